@@ -1,0 +1,26 @@
+# Helpers shared by every folder's CMakeLists.
+
+set(MORVANE_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+
+# morvane_add_library(<name> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# Creates the static library morvane_<name> with src/ as its include root.
+function(morvane_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  add_library(morvane_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(morvane_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(morvane_${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...])
+# Creates the GoogleTest executable <name>_tests and registers its cases with ctest.
+# Tests find their fixtures through the MORVANE_TEST_DATA definition.
+function(morvane_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  add_executable(${name}_tests ${ARG_SOURCES})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name}_tests PRIVATE MORVANE_TEST_DATA="${MORVANE_TEST_DATA_DIR}")
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600)
+endfunction()

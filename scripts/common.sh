@@ -1,0 +1,13 @@
+# Shared by run.sh and test.sh: install what is missing and build into build/.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh
+
+# Developers and CI share one compiler cache: paths are hashed relative to the clone.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build

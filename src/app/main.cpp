@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "framework/version.h"
+
+int main()
+{
+  std::printf("%s %s\n", ProductName, ProgramFileVersion().c_str());
+  return 0;
+}

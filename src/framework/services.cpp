@@ -1,0 +1,18 @@
+#include "framework/services.h"
+
+void TMainServices::PostToConsole(const std::string&, uint8_t, int32_t) {}
+void TMainServices::DrawDisplay() {}
+void TMainServices::UpdateActionsAndMenus() {}
+void TMainServices::UpdateIconArea() {}
+
+namespace {
+TMainServices defaultServices;
+TMainServices* installedServices = &defaultServices;
+}
+
+TMainServices& MainServices() { return *installedServices; }
+
+void InstallMainServices(TMainServices* services)
+{
+  installedServices = services ? services : &defaultServices;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Upward calls from logic code to the main window. The main window installs its
+// implementation at start; until then (and in tests that install nothing) every call
+// is a no-op. Tests install a recording fake. Add a method here, with an empty
+// default body, when lower code needs a new main-window service.
+class TMainServices {
+public:
+  virtual ~TMainServices() = default;
+
+  // Appends a console line; priority 0 message, 1 warning, 2 error, 3 note; imIdx -1: no icon.
+  virtual void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx);
+  // Redraws the main display.
+  virtual void DrawDisplay();
+  // Recomputes enabled and checked states of every action.
+  virtual void UpdateActionsAndMenus();
+  // Refreshes the icon area of the object tree.
+  virtual void UpdateIconArea();
+};
+
+// The installed services; never null.
+TMainServices& MainServices();
+// Installs services (nullptr restores the no-op default). The caller keeps ownership.
+void InstallMainServices(TMainServices* services);

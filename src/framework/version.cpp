@@ -1,0 +1,7 @@
+#include "framework/version.h"
+
+std::string ProgramFileVersion()
+{
+  return std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor) + "." +
+         std::to_string(ProgramVersionRelease) + "." + std::to_string(ProgramVersionBuild);
+}
