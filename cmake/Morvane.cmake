@@ -24,3 +24,15 @@ function(morvane_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600)
 endfunction()
+
+# morvane_include_parts(<var> <part>...)
+# Folders shared by several owners keep one sources.cmake per sub-folder that appends
+# its files (relative to the folder) to <var>; missing parts are skipped.
+macro(morvane_include_parts var)
+  set(${var})
+  foreach(part ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
+      include(${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
+    endif()
+  endforeach()
+endmacro()
