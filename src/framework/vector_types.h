@@ -75,6 +75,16 @@ struct TPose {
   vectord3 s{1.0, 1.0, 1.0};
 };
 
+// One point found on an object by a ray, line or closest-point query.
+struct TRulerIntersection {
+  vectord3 coords{0.0, 0.0, 0.0};
+  double distance = 0.0;  // from the query's start, negative behind it
+  int32_t idx = 0;        // triangle, slice or voxel index, as the query defines it
+  vectord2 curOffset{0.0, 0.0};  // screen offset of the label, pixels, y upward
+  uint8_t align = 0;      // 0 text starts at the anchor, 2 text ends at it
+};
+using TRulerIntersectionArray = std::vector<TRulerIntersection>;
+
 struct RGBTriple16 {
   uint16_t blue = 0;
   uint16_t green = 0;
