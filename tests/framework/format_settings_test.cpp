@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/format_settings.h"
+
+namespace {
+
+struct FormatCase {
+  const char* format;
+  double value;
+  const char* expected;
+};
+
+// Expected texts worked out by hand from the formatting rules.
+TEST(Format, RealNumbers)
+{
+  const FormatCase cases[] = {
+      {"%g", 0.1, "0.1"},
+      {"%g", 1.0 / 3.0, "0.333333333333333"},
+      {"%g", 123456789012345.0, "123456789012345"},
+      {"%g", 1e15, "1E15"},
+      {"%g", 0.0001, "0.0001"},
+      {"%g", 1e-5, "1E-5"},
+      {"%g", 1.5e-7, "1.5E-7"},
+      {"%g", -2.5, "-2.5"},
+      {"%g", 0.0, "0"},
+      {"%g", 1e300, "1E300"},
+      {"%.9g", static_cast<double>(0.1f), "0.100000001"},
+      {"%.9g", 1234567890.0, "1.23456789E9"},
+      {"%.9g", 123456789.0, "123456789"},
+      {"%16.8e", 1.0, " 1.00000000E+000"},
+      {"%16.8e", -123.456, "-1.23456000E+002"},
+      {"%16.8e", 1e-300, " 1.00000000E-300"},
+      {"%16.8e", 0.0, " 0.00000000E+000"},
+      {"%16.8e", 9.999999999, " 1.00000000E+001"},
+      {"%5.1f", 3.14159, "  3.1"},
+      {"%1.5f", 2.0, "2.00000"},
+      {"%f", 0.125, "0.13"},
+      {"%.2f", 2.675, "2.67"},
+      {"%.0f", 0.5, "1"},
+      {"%.1f", -0.04, "0.0"},
+      {"%n", 1234567.891, "1,234,567.89"},
+      {"%g", std::numeric_limits<double>::infinity(), "INF"},
+      {"%g", -std::numeric_limits<double>::infinity(), "-INF"},
+      {"%g", std::nan(""), "NAN"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Format(c.format, {c.value}), c.expected) << c.format << " of " << c.value;
+}
+
+TEST(Format, IntegersStringsAndLayout)
+{
+  EXPECT_EQ(Format("%d", {-42}), "-42");
+  EXPECT_EQ(Format("%.3d", {5}), "005");
+  EXPECT_EQ(Format("%-4d|", {5}), "5   |");
+  EXPECT_EQ(Format("%3u", {7u}), "  7");
+  EXPECT_EQ(Format("%x", {255}), "FF");
+  EXPECT_EQ(Format("%5s|%-5s|%.2s", {"abc", "de", "xyz"}), "  abc|de   |xy");
+  EXPECT_EQ(Format("%1:s %0:s", {"a", "b"}), "b a");
+  EXPECT_EQ(Format("%*d", {4, 7}), "   7");
+  EXPECT_EQ(Format("100%% of %s", {"it"}), "100% of it");
+  EXPECT_EQ(Format("%d", {static_cast<long long>(INT64_MIN)}), "-9223372036854775808");
+}
+
+TEST(Format, BadDirectivesRaise)
+{
+  EXPECT_THROW(Format("%d", {1.5}), EConvertError);
+  EXPECT_THROW(Format("%g", {1}), EConvertError);
+  EXPECT_THROW(Format("%s %s", {"one"}), EConvertError);
+  EXPECT_THROW(Format("%q", {1}), EConvertError);
+  EXPECT_THROW(Format("50%", {}), EConvertError);
+}
+
+TEST(Format, UsesTheSettingsDecimalSeparator)
+{
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  EXPECT_EQ(Format("%g", {2.5}, comma), "2,5");
+  EXPECT_EQ(Format("%n", {1234.5}, comma), "1.234,50");
+  EXPECT_EQ(Format("%g", {2.5}), "2.5");
+}
+
+TEST(FormatFloat, Pictures)
+{
+  const FormatCase cases[] = {
+      {"0.###", 1.23456, "1.235"},
+      {"0.###", 2.0, "2"},
+      {"0.###", -0.0004, "0"},
+      {"0.###", -1.5, "-1.5"},
+      {"0.#", 0.25, "0.3"},
+      {"0.00", 0.125, "0.13"},
+      {"0.00", 2.675, "2.67"},
+      {"0.######", 1.0 / 3.0, "0.333333"},
+      {"#,##0.0", 1234567.25, "1,234,567.3"},
+      {"#.##", 0.5, ".5"},
+      {"000", 7.0, "007"},
+      {"0.00E+00", 12345.0, "1.23E+04"},
+      {"0.00E-00", 0.00012345, "1.23E-04"},
+      {"0;(0)", -5.0, "(5)"},
+      {"0.0;-0.0;'zero'", 0.0, "zero"},
+      {"0.0' mm'", 3.14, "3.1 mm"},
+      {"", 0.1, "0.1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatFloat(c.format, c.value), c.expected) << c.format << " of " << c.value;
+}
+
+TEST(StrToFloat, AcceptsFileNumbersOnly)
+{
+  EXPECT_EQ(StrToFloat("1.5"), 1.5);
+  EXPECT_EQ(StrToFloat(" -2.5E3 "), -2500.0);
+  EXPECT_EQ(StrToFloat(".5"), 0.5);
+  EXPECT_EQ(StrToFloat("5."), 5.0);
+  EXPECT_EQ(StrToFloat("+1e-2"), 0.01);
+  EXPECT_TRUE(std::isinf(StrToFloat("INF")));
+  EXPECT_TRUE(std::isinf(StrToFloat("1e999")));
+  EXPECT_TRUE(std::isnan(StrToFloat("nan")));
+  double v = 0;
+  for (const char* bad : {"", "1,5", "abc", "1e", "1.2.3", "--1", "1 2", "0x10"})
+    EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
+  try {
+    StrToFloat("abc");
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+  }
+  EXPECT_EQ(StrToFloatDef("x", 7.0), 7.0);
+}
+
+TEST(StrToFloat, SeventeenDigitsRoundTripExactly)
+{
+  for (double x : {0.1, 1.0 / 3.0, 2.0 / 3.0 * 1e-200, 6.02214076e23, -123.456, 5e-324,
+                   1.7976931348623157e308, static_cast<double>(0.3f)}) {
+    const std::string text = Format("%.17g", {x});
+    EXPECT_EQ(StrToFloat(text), x) << text;
+  }
+}
+
+TEST(StrToInt, DecimalHexAndRange)
+{
+  EXPECT_EQ(StrToInt(" 12 "), 12);
+  EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+  EXPECT_EQ(StrToInt("$FF"), 255);
+  EXPECT_EQ(StrToInt("0x10"), 16);
+  int32_t v = 0;
+  for (const char* bad : {"2147483648", "", "1.0", "12a", "-"})
+    EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
+  EXPECT_THROW(StrToInt("x"), EConvertError);
+  EXPECT_EQ(StrToIntDef("x", -1), -1);
+  EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
+}
+
+TEST(FileFormatSettings, FixedWhateverTheLocale)
+{
+  InitFileFormatSettings();
+  EXPECT_EQ(FileFormatSettings.DecimalSeparator, '.');
+  EXPECT_EQ(FileFormatSettings.ThousandSeparator, ',');
+  EXPECT_EQ(FileFormatSettings.DateSeparator, '-');
+  EXPECT_EQ(FileFormatSettings.ShortDateFormat, "yyyy-mm-dd");
+  EXPECT_EQ(FileFormatSettings.LongTimeFormat, "hh:mm:ss.zzz");
+}
+
+}  // namespace
