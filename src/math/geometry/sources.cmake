@@ -1,0 +1,5 @@
+list(APPEND MATH_SOURCES
+  geometry/vector_ops.cpp
+  geometry/matrix_ops.cpp
+  geometry/quaternion_ops.cpp
+)
