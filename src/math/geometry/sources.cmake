@@ -3,3 +3,8 @@ list(APPEND MATH_SOURCES
   geometry/matrix_ops.cpp
   geometry/quaternion_ops.cpp
 )
+list(APPEND MATH_SOURCES
+  geometry/orthonormalize.cpp
+  geometry/matrix_decompose.cpp
+  geometry/rotation_builders.cpp
+)

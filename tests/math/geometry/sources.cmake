@@ -3,3 +3,7 @@ list(APPEND MATH_TEST_SOURCES
   geometry/matrix_ops_test.cpp
   geometry/quaternion_ops_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/matrix_decompose_test.cpp
+  geometry/rotation_builders_test.cpp
+)
