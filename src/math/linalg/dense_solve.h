@@ -1,0 +1,35 @@
+#pragma once
+// Dense inverse, Cholesky factor and linear solvers, and a conjugate-gradient solver
+// for a sparse matrix in compressed-row arrays.
+
+#include "framework/vector_types.h"
+
+#include <cstdint>
+#include <span>
+
+// Gauss-Jordan inversion with full pivoting, in place. False when A is not square
+// (A untouched) or a pivot is exactly 0 (A then holds a partial reduction and must
+// not be used); any other pivot, however small, is accepted.
+bool RealMatrixInvert(T2DRealArray& A);
+
+// Lower-triangular L with L*L^T = A for a symmetric positive-definite A (row by row,
+// Cholesky-Banachiewicz). Only the lower triangle and diagonal of L are written; L
+// is resized to n x n keeping earlier values elsewhere. A non-positive pivot gives
+// a 0 diagonal entry and later infinities or NaN; nothing is reported. An empty A
+// gives an empty L.
+void RealMatrixCholesky(const T2DRealArray& A, T2DRealArray& L);
+
+// Solves the n x (n+1) augmented system A (in place, left upper-triangular) by
+// Gaussian elimination with partial pivoting; x needs at least n entries. False
+// when a pivot is below 1e-16 in magnitude.
+bool SolveLinearSystem(T2DRealArray& A, std::span<double> x);
+
+// Unpreconditioned conjugate gradients for the symmetric positive-definite matrix
+// given by rows: row i holds values[k] in column columns[k] for
+// rowStarts[i] <= k < rowStarts[i+1]. n = b.size(); x (n entries) is the start vector
+// and receives the solution. Stops after maxIter iterations, when the residual norm
+// has fallen to tol times the start residual's, or on breakdown (p.Ap = 0). A zero
+// start residual leaves x as it is.
+void SparseCSRConjugateGradient(std::span<const double> values, std::span<const int32_t> columns,
+                                std::span<const int32_t> rowStarts, std::span<const double> b,
+                                std::span<double> x, int maxIter, double tol);

@@ -1,0 +1,6 @@
+list(APPEND MATH_SOURCES
+  linalg/dense_matrix.cpp
+  linalg/dense_solve.cpp
+  linalg/svd.cpp
+  linalg/pca_nipals.cpp
+)

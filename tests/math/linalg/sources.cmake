@@ -1,0 +1,6 @@
+list(APPEND MATH_TEST_SOURCES
+  linalg/dense_matrix_test.cpp
+  linalg/dense_solve_test.cpp
+  linalg/svd_test.cpp
+  linalg/pca_nipals_test.cpp
+)
