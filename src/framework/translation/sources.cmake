@@ -1,0 +1,3 @@
+list(APPEND FRAMEWORK_PART_SOURCES
+  translation/resource_string.cpp
+)

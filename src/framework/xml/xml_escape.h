@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Escapes text for XML content and attribute values: "&" "'" '"' ">" "<" become
+// "&amp;" "&apos;" "&quot;" "&gt;" "&lt;". Every XML writer of the program uses it.
+std::string XMLEscape(std::string_view s);
+
+// Turns the five predefined entities and numeric character references ("&#65;",
+// "&#x41;") back into characters, in one pass, so that an escaped entity stays escaped
+// once ("&amp;lt;" gives "&lt;"). Entity names are case-sensitive; a reference that is
+// malformed or names no Unicode scalar value (0, a surrogate, above 10FFFF) is left as
+// it stands.
+std::string XMLUnescape(std::string_view s);
