@@ -8,3 +8,7 @@ list(APPEND MATH_SOURCES
   geometry/matrix_decompose.cpp
   geometry/rotation_builders.cpp
 )
+list(APPEND MATH_SOURCES
+  geometry/sym_eigen3.cpp
+  geometry/sphere_centre.cpp
+)

@@ -7,3 +7,6 @@ list(APPEND MATH_TEST_SOURCES
   geometry/matrix_decompose_test.cpp
   geometry/rotation_builders_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/sym_eigen3_test.cpp
+)
