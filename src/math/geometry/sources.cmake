@@ -12,3 +12,8 @@ list(APPEND MATH_SOURCES
   geometry/sym_eigen3.cpp
   geometry/sphere_centre.cpp
 )
+list(APPEND MATH_SOURCES
+  geometry/predicates.cpp
+)
+# The error-free sums and products must not be fused into multiply-adds.
+set_source_files_properties(geometry/predicates.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)

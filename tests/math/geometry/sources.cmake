@@ -10,3 +10,6 @@ list(APPEND MATH_TEST_SOURCES
 list(APPEND MATH_TEST_SOURCES
   geometry/sym_eigen3_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/predicates_test.cpp
+)
