@@ -1,0 +1,125 @@
+#include "framework/widgets/kz_expand_panel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+TkzExpandPanel::TkzExpandPanel(QWidget* owner) : QFrame(owner), FButton(new QLabel(this))
+{
+  resize(161, 81);
+  FButton->setObjectName(QStringLiteral("Button"));
+  FButton->setGeometry(0, 0, width(), 18);
+  FButton->setAlignment(Qt::AlignCenter);
+  FButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FButton->setLineWidth(1);
+  FButton->setAutoFillBackground(true);
+  FButton->installEventFilter(this);
+  FBCaption = QStringLiteral("Expand/Shrink");
+  FButton->setText(FBCaption);
+  FBColor = QApplication::palette().color(QPalette::Light);
+  SetButtonColor(FBColor);
+  FBFont = FButton->font();
+  FBParentBack = false;
+  FBHeight = FButton->height();
+  FExpand = true;
+  FOldHeight = 81;
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  FCollapsible = true;
+}
+
+void TkzExpandPanel::SetExpand(bool value)
+{
+  if (value == FExpand)
+    return;
+  FExpand = value;
+  const int h = height();
+  int delta;
+  if (value) {
+    FButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    delta = h - FOldHeight;
+    resize(width(), FOldHeight);
+  } else {
+    FButton->setFrameStyle(QFrame::NoFrame);
+    FOldHeight = h;
+    resize(width(), FButton->height() + 4);
+    delta = h - FButton->height() - 4;
+  }
+  QWidget* parent = parentWidget();
+  if (!parent)
+    return;
+  for (QObject* child : parent->children()) {
+    auto* panel = qobject_cast<TkzExpandPanel*>(child);
+    if (!panel || panel == this)
+      continue;
+    if (panel->y() > y() + h && panel->x() == x() && panel->width() == width())
+      panel->move(panel->x(), panel->y() - delta);
+  }
+}
+
+void TkzExpandPanel::SetCollapsible(bool value)
+{
+  FCollapsible = value;
+  update();
+}
+
+void TkzExpandPanel::SetButtonCaption(const QString& value)
+{
+  FBCaption = value;
+  FButton->setText(value);
+  update();
+}
+
+void TkzExpandPanel::SetButtonFont(const QFont& value)
+{
+  FBFont = value;
+  FButton->setFont(value);
+  update();
+}
+
+void TkzExpandPanel::SetButtonColor(const QColor& value)
+{
+  FBColor = value;
+  QPalette palette = FButton->palette();
+  palette.setColor(QPalette::Window, value);
+  FButton->setPalette(palette);
+  update();
+}
+
+void TkzExpandPanel::SetButtonParentBackground(bool value)
+{
+  FBParentBack = value;
+  FButton->setAutoFillBackground(!value);
+  update();
+}
+
+void TkzExpandPanel::SetButtonHeight(int value)
+{
+  FBHeight = value;
+  FButton->resize(FButton->width(), value);
+  update();
+}
+
+void TkzExpandPanel::resizeEvent(QResizeEvent* event)
+{
+  QFrame::resizeEvent(event);
+  FButton->resize(width(), FButton->height());
+  if (FExpand)
+    FOldHeight = height();
+}
+
+bool TkzExpandPanel::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == FButton && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      FButton->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    HeaderClick();
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void TkzExpandPanel::HeaderClick()
+{
+  if (FCollapsible)
+    SetExpand(!FExpand);
+}
