@@ -138,9 +138,14 @@ TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength
         TqxSAXTag token;
         token.Attributes = &Attributes;
         Declared declared = Declared::Nothing;
-        if (ReadNextTag(token) == tagPI) {
-          const int i = Attributes.IndexOfName("encoding");
-          if (i >= 0) declared = DeclaredEncoding(Attributes.ValueFromIndex(i));
+        try {
+          if (ReadNextTag(token) == tagPI) {
+            const int i = Attributes.IndexOfName("encoding");
+            if (i >= 0) declared = DeclaredEncoding(Attributes.ValueFromIndex(i));
+          }
+        } catch (const EqxSAX&) {
+          // A malformed first tag declares nothing; the parse reports it, so that a
+          // damaged file does not read as an empty one.
         }
         // No declaration, or one without an encoding, means UTF-8 text; a byte-order
         // mark or UTF-16 signature wins when the declaration does not contradict it.
