@@ -17,3 +17,8 @@ list(APPEND MATH_SOURCES
 )
 # The error-free sums and products must not be fused into multiply-adds.
 set_source_files_properties(geometry/predicates.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+list(APPEND MATH_SOURCES
+  geometry/curves.cpp
+  geometry/box_ray.cpp
+  geometry/sphere_directions.cpp
+)

@@ -13,3 +13,8 @@ list(APPEND MATH_TEST_SOURCES
 list(APPEND MATH_TEST_SOURCES
   geometry/predicates_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/curves_test.cpp
+  geometry/box_ray_test.cpp
+  geometry/sphere_directions_test.cpp
+)
