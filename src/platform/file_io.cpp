@@ -1,0 +1,110 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+class FileDescriptor {
+public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& fileName) {
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0)
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(errno));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(EISDIR));
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EReadError("Error reading file \"" + fileName + "\". " + SystemReason(errno));
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  return data;
+}
+
+void WriteFileAtomically(const std::string& fileName, std::string_view data) {
+  namespace fs = std::filesystem;
+  const fs::path target(fileName);
+  mode_t mode = 0666;
+  struct stat info {};
+  const bool existed = ::stat(fileName.c_str(), &info) == 0;
+  if (existed) {
+    if (S_ISDIR(info.st_mode))
+      throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(EISDIR));
+    // A file without write permission is refused even where the rename would succeed.
+    if ((info.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0)
+      throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(EACCES));
+    mode = info.st_mode & 07777;
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  FileDescriptor fd(::mkstemp(pattern.data()));
+  if (fd.get() < 0)
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(errno));
+  const std::string tempName = pattern;
+  auto fail = [&](const std::string& what, int error) {
+    ::unlink(tempName.c_str());
+    throw EWriteError(what + " \"" + fileName + "\". " + SystemReason(error));
+  };
+  // mkstemp creates 0600; give the file the target's mode or the usual mode of a new file.
+  if (!existed) mode &= ~ProcessUmask();
+  if (::fchmod(fd.get(), mode) != 0) fail("Cannot write file", errno);
+  if (!WriteAll(fd.get(), data)) fail("Error writing file", errno);
+  if (::fsync(fd.get()) != 0) fail("Error writing file", errno);
+  if (::close(fd.release()) != 0) fail("Error writing file", errno);
+  if (::rename(tempName.c_str(), fileName.c_str()) != 0) fail("Cannot write file", errno);
+}

@@ -1,0 +1,102 @@
+#include "platform/streams.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "test_files.h"
+
+namespace {
+
+TEST(MemoryStream, ReadWriteSeekAndGrow) {
+  MemoryStream s;
+  const char hello[] = "hello";
+  s.WriteBuffer(hello, 5);
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_EQ(s.Seek(-2, SeekOrigin::End), 3);
+  char two[2];
+  s.ReadBuffer(two, 2);
+  EXPECT_EQ(std::string(two, 2), "lo");
+  EXPECT_EQ(s.Read(two, 2), 0);  // at the end
+
+  // Writing past the end fills the gap with zero bytes.
+  s.Seek(2, SeekOrigin::Current);
+  s.WriteBuffer("!", 1);
+  EXPECT_EQ(s.Bytes(), std::string("hello\0\0!", 8));
+
+  s.SetSize(3);
+  EXPECT_EQ(s.Position(), 3);
+  EXPECT_EQ(s.Bytes(), "hel");
+  EXPECT_THROW(s.Seek(-4, SeekOrigin::Current), EStreamError);
+  s.SetPosition(1);
+  EXPECT_THROW(s.ReadBuffer(two, 3), EReadError);
+}
+
+TEST(MemoryStream, CopyFromTakesTheWholeSourceForCountZero) {
+  MemoryStream source(std::string("0123456789"));
+  source.SetPosition(7);
+  MemoryStream target;
+  EXPECT_EQ(target.CopyFrom(source, 0), 10);
+  EXPECT_EQ(target.Bytes(), "0123456789");
+
+  source.SetPosition(2);
+  MemoryStream part;
+  EXPECT_EQ(part.CopyFrom(source, 3), 3);
+  EXPECT_EQ(part.Bytes(), "234");
+  EXPECT_THROW(part.CopyFrom(source, 100), EReadError);
+}
+
+TEST(FileStream, RoundTripThroughARealFile) {
+  TempFolder folder;
+  const std::string name = folder.File("data.bin");
+  {
+    FileStream out(name, FileMode::Create);
+    const uint32_t values[3] = {1u, 0xDEADBEEFu, 42u};
+    out.WriteBuffer(values, sizeof values);
+    EXPECT_EQ(out.Size(), 12);
+  }
+  {
+    FileStream in(name, FileMode::OpenReadWrite);
+    in.Seek(4, SeekOrigin::Beginning);
+    uint32_t v = 0;
+    in.ReadBuffer(&v, 4);
+    EXPECT_EQ(v, 0xDEADBEEFu);
+    in.SetSize(8);
+    EXPECT_EQ(in.Read(&v, 4), 0);
+  }
+  MemoryStream whole;
+  whole.LoadFromFile(name);
+  ASSERT_EQ(whole.Size(), 8);
+  EXPECT_EQ(whole.Memory()[4], 0xEF);
+}
+
+TEST(FileStream, OpenErrorsNameTheFile) {
+  TempFolder folder;
+  try {
+    FileStream in(folder.File("none.bin"), FileMode::OpenRead);
+    FAIL() << "opening a missing file must fail";
+  } catch (const EFOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("none.bin"), std::string::npos);
+  }
+  EXPECT_THROW(FileStream(folder.File("no/such/folder.bin"), FileMode::Create), EFCreateError);
+  EXPECT_THROW(FileStream(folder.Path(), FileMode::OpenRead), EFOpenError);
+}
+
+TEST(AtomicWrite, ReplacesCompletelyOrLeavesTheFileAsItWas) {
+  TempFolder folder;
+  const std::string name = folder.File("out.txt");
+  WriteFileAtomically(name, "first");
+  WriteFileAtomically(name, "second");
+  EXPECT_EQ(ReadWholeFile(name), "second");
+
+  // A read-only target is refused and keeps its content; no temporary file is left.
+  ::chmod(name.c_str(), 0444);
+  EXPECT_THROW(WriteFileAtomically(name, "third"), EFCreateError);
+  EXPECT_EQ(ReadWholeFile(name), "second");
+  EXPECT_THROW(WriteFileAtomically(folder.File("missing/x.txt"), "x"), EFCreateError);
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder.Path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
