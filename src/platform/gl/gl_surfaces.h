@@ -1,0 +1,36 @@
+#pragma once
+// Creation of OpenGL surfaces and rendering contexts: a window's surface for
+// on-screen views, an off-screen surface drawing into a frame-buffer object
+// for off-screen work and tests.
+
+#include "platform/gl/gl_platform.h"
+
+#include <cstdint>
+#include <string>
+
+class QWindow;
+
+struct TGLContextRequest {
+  int32_t majorVersion = 3;
+  int32_t minorVersion = 3;
+  bool coreProfile = true;
+};
+
+// Off-screen surface of width x height pixels. Whenever it is made current its
+// frame-buffer object (RGBA 8 bits per channel, 24 depth and 8 stencil bits)
+// is bound, so drawing and glReadPixels work on it like on a window.
+HDC GLCreateOffscreenSurface(int32_t width, int32_t height);
+// The surface of an OpenGL window (the window keeps its ownership).
+HDC GLSurfaceForWindow(QWindow* window);
+// Frees a surface made by the functions above (its frame-buffer object too).
+void GLFreeSurface(HDC dc);
+// Name of the frame buffer that stands for the surface's default one (0 for windows).
+uint32_t GLSurfaceFramebuffer(HDC dc);
+
+// A context of the requested version and profile for the surface, sharing
+// objects with shareWith when that is not null; null with a reason on failure.
+HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith, std::string& error);
+// Actual version and profile of a context.
+void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core);
+// Presents the back buffer of a window surface; nothing for off-screen ones.
+void GLSwapBuffers(HDC dc);

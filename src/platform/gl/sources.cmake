@@ -1,0 +1,1 @@
+list(APPEND PLATFORM_GL_SOURCES gl/gl_platform_qt.cpp)

@@ -1,0 +1,25 @@
+#include "render/draw_color.h"
+
+TVector4f CurrentColor{0.0f, 0.0f, 0.0f, 0.0f};
+
+namespace {
+
+constexpr double kByteScale = 0.0039215686;
+
+float ByteToUnit(uint32_t b) { return static_cast<float>((b & 0xFF) * kByteScale); }
+
+}  // namespace
+
+void SetCurrentColor4f(float r, float g, float b, float a) { CurrentColor = {r, g, b, a}; }
+
+void SetCurrentColor4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  CurrentColor = {ByteToUnit(r), ByteToUnit(g), ByteToUnit(b), ByteToUnit(a)};
+}
+
+void SetCurrentColorRGBA32(uint32_t c) {
+  CurrentColor = {ByteToUnit(c >> 24), ByteToUnit(c >> 16), ByteToUnit(c >> 8), ByteToUnit(c)};
+}
+
+void SetCurrentColorTColor(uint32_t c) {
+  CurrentColor = {ByteToUnit(c), ByteToUnit(c >> 8), ByteToUnit(c >> 16), 1.0f};
+}

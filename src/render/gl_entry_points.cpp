@@ -1,0 +1,121 @@
+#include "render/gl_entry_points.h"
+
+#include <cstdint>
+
+#define GL_CORE(name, type) type name = nullptr;
+#define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
+#define GL_EXTENSION(name, type) GL_CORE(name, type)
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+
+PFNWGLGETPROCADDRESSPROC wglGetProcAddress = nullptr;
+std::string GLLibraryName = "libGL.so.1";
+bool GLLibraryLoaded = false;
+
+namespace {
+
+TGLProc ContextLookup(const char* name) { return GLPlatform().ContextProcAddress(name); }
+
+template <typename T>
+void Resolve(T& variable, TGLProc proc) {
+  variable = reinterpret_cast<T>(proc);
+}
+
+TGLProc DirectLookup(const char* name) { return wglGetProcAddress ? wglGetProcAddress(name) : nullptr; }
+
+}  // namespace
+
+TGLProc GLGetProcAddress(const char* name) {
+  const TGLProc proc = wglGetProcAddress ? wglGetProcAddress(name) : nullptr;
+  const auto value = reinterpret_cast<intptr_t>(proc);
+  if (value >= 0 && value <= 3) return GLPlatform().LibraryExport(name);
+  if (value == -1) return GLPlatform().LibraryExport(name);
+  return proc;
+}
+
+bool GLLoadLibrary() {
+  if (GLLibraryLoaded) return true;
+  GLUnloadLibrary(false);
+  if (!GLPlatform().LoadLibrary(GLLibraryName)) return false;
+  GLLibraryLoaded = true;
+  wglGetProcAddress = ContextLookup;
+  return true;
+}
+
+void GLUnloadLibrary(bool freeLibrary) {
+  if (GLLibraryLoaded) {
+    if (freeLibrary) GLPlatform().FreeLibrary();
+    GLLibraryLoaded = false;
+  }
+  GLClearEntryPoints();
+  GLClearExtensionEntryPoints();
+}
+
+void GLLoadEntryPoints() {
+  if (!GLLibraryLoaded) return;
+  wglGetProcAddress = ContextLookup;
+#define GL_CORE(name, type) Resolve(name, GLGetProcAddress(#name));
+#define GL_CORE_DIRECT(name, type) Resolve(name, DirectLookup(#name));
+#define GL_EXTENSION(name, type)
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+}
+
+void GLLoadExtensionEntryPoints() {
+#define GL_CORE(name, type)
+#define GL_CORE_DIRECT(name, type)
+#define GL_EXTENSION(name, type) Resolve(name, DirectLookup(#name));
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+}
+
+void GLClearEntryPoints() {
+  wglGetProcAddress = nullptr;
+#define GL_CORE(name, type) name = nullptr;
+#define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
+#define GL_EXTENSION(name, type)
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+}
+
+void GLClearExtensionEntryPoints() {
+#define GL_CORE(name, type)
+#define GL_CORE_DIRECT(name, type)
+#define GL_EXTENSION(name, type) name = nullptr;
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+}
+
+int GLResolvedCoreEntryPoints() {
+  int n = 0;
+#define GL_CORE(name, type) n += name != nullptr;
+#define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
+#define GL_EXTENSION(name, type)
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+  return n;
+}
+
+int GLResolvedExtensionEntryPoints() {
+  int n = 0;
+#define GL_CORE(name, type)
+#define GL_CORE_DIRECT(name, type)
+#define GL_EXTENSION(name, type) n += name != nullptr;
+#include "render/gl_entry_point_list.h"
+#undef GL_CORE
+#undef GL_CORE_DIRECT
+#undef GL_EXTENSION
+  return n;
+}

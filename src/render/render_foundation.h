@@ -1,0 +1,33 @@
+#pragma once
+// Program-wide defaults of the rendering foundation and its start-up and
+// shut-down. InitRenderFoundation runs once before any window exists;
+// FinalizeRenderFoundation undoes it at program end.
+
+#include "framework/vector_types.h"
+
+#include <cstdint>
+
+// OpenGL version and profile the context set-up requests (settings "OpenGL
+// Version Major", "OpenGL Version Minor", "OpenGL Mode Core").
+extern int32_t GLVersionMajor;
+extern int32_t GLVersionMinor;
+extern bool GLCoreProfile;
+
+// Distance of a freshly created or reset camera.
+extern double DefaultCameraDistance;
+// Near and far values of the main view's orthographic projection.
+extern double OrthoNearPlane;
+extern double OrthoFarPlane;
+
+// Set while a menu item naming a mesh is highlighted, and while the shadow map is drawn.
+extern bool MenuHighlightActive;
+extern bool ShadowPass;
+// Blue-green-red byte triples: the highlighted mesh and every other mesh.
+extern v3Byte MenuHighlightColor;
+extern v3Byte MenuDimColor;
+
+// 0 lit, 1 flat drawing of the shape primitives outside the picking pass.
+extern uint8_t ShadingMode;
+
+void InitRenderFoundation();
+void FinalizeRenderFoundation();
