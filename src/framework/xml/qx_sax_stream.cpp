@@ -182,9 +182,10 @@ bool TqxSAX::StartReading(std::istream* Stream) {
   if (!Stream) return false;
   FStreamSize = StreamSize(*Stream);
   if (FStreamSize < 4) return false;
-  const TEncodingType enc = GetEncodingFromStream(*Stream, FBOMlength);
-  FEncoding = GetEncoding(enc);
-  return FEncoding != nullptr;
+  const TTextEncoding* encoding = GetEncoding(GetEncodingFromStream(*Stream, FBOMlength));
+  if (!encoding) return false;
+  FEncoding = encoding;
+  return true;
 }
 
 void TqxSAX::ParseStream(std::istream* Stream) {

@@ -50,6 +50,7 @@ bool SurvivesParsing(const std::string& bytes) {
       find.Attributes = &attrs;
       try {
         finder.ParseStreamFind(&again, find);
+        finder.StreamPosition(qxsPrevious);
       } catch (const EqxSAX&) {
       }
     }
