@@ -1,0 +1,79 @@
+#include "document/patient/byte_parse.h"
+
+#include <istream>
+#include <streambuf>
+
+namespace {
+
+// A read-only stream over bytes held elsewhere.
+class TBytesInBuf : public std::streambuf {
+public:
+  explicit TBytesInBuf(const std::string& bytes)
+  {
+    char* begin = const_cast<char*>(bytes.data());
+    setg(begin, begin, begin + bytes.size());
+  }
+
+protected:
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+  {
+    off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+    const off_type target = base + off;
+    if (target < 0 || target > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode mode) override
+  {
+    return seekoff(off_type(pos), std::ios_base::beg, mode);
+  }
+};
+
+std::string TrimBlank(std::string_view s)
+{
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+}  // namespace
+
+const TTextEncoding* ParseBytes(const std::string& bytes,
+                                const std::function<void(TqxSAX&, const TqxSAXTag&)>& onTag)
+{
+  TBytesInBuf buf(bytes);
+  std::istream in(&buf);
+  TqxSAX sax(nullptr, nullptr, nullptr, nullptr, onTag);
+  int bomLength = 0;
+  const TTextEncoding* encoding = TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength));
+  if (!encoding) return nullptr;
+  in.clear();
+  in.seekg(0);
+  sax.ParseStream(&in);
+  return encoding;
+}
+
+const TTextEncoding* GetPatientExtents(const std::string& bytes, std::vector<TPatientExtent>& extents)
+{
+  int32_t counter = 0;
+  TPatientExtent* current = nullptr;
+  return ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+    const std::string& path = sax.XMLStack.DelimitedText();
+    if (tag.TagType == tagStart && path == "patients patient") {
+      ++counter;
+      current = nullptr;
+      for (TPatientExtent& e : extents)
+        if (e.number == counter && e.start < 0) {
+          e.start = sax.StreamPosition(qxsPrevious);
+          current = &e;
+          break;
+        }
+    } else if (current && tag.TagType == tagText && path == "patients patient objectsFolder") {
+      current->objectsFolder = TrimBlank(XMLUnescape(tag.Name));
+    } else if (current && tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
+      current->end = sax.StreamPosition(qxsCurrent);
+      current = nullptr;
+    }
+  });
+}

@@ -1,0 +1,212 @@
+#include "document/patient/patient.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "document/patient/age_text.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/matrix_helpers.h"
+#include "framework/date_time.h"
+
+std::string PatientObjectsRoot;
+std::string TemplateObjectsRoot;
+
+namespace {
+
+std::mt19937& RandomSource()
+{
+  static std::mt19937 engine{std::random_device{}()};
+  return engine;
+}
+
+// Trimmed of spaces and control characters at both ends.
+std::string TrimControl(const std::string& s)
+{
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// Up to maxChars characters (UTF-8 aware), trimmed, without characters a file name may
+// not hold and without ".", trimmed again.
+std::string FolderNamePart(const std::string& s, size_t maxChars)
+{
+  size_t end = 0, chars = 0;
+  while (end < s.size() && chars < maxChars) {
+    ++end;
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+    ++chars;
+  }
+  std::string part;
+  for (char c : TrimControl(s.substr(0, end))) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || std::string_view("\"*/:<>?\\|.").find(c) != std::string_view::npos) continue;
+    part += c;
+  }
+  return TrimControl(part);
+}
+
+std::string NewGuidHex()
+{
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string hex;
+  char buf[3];
+  for (int i = 0; i < 16; ++i) {
+    int b = byte(RandomSource());
+    if (i == 6) b = (b & 0x0F) | 0x40;  // version 4
+    if (i == 8) b = (b & 0x3F) | 0x80;  // variant
+    std::snprintf(buf, sizeof buf, "%.2x", b);
+    hex += buf;
+  }
+  return hex;
+}
+
+}  // namespace
+
+TQXPatient::TQXPatient()
+{
+  DateOfBirth = Now();
+  theMovieRec.theObject = this;
+  theMovieRec.kind = mfObject;
+}
+
+TQXPatient::~TQXPatient()
+{
+  for (auto& child : Children) child.reset();
+  Children.clear();
+}
+
+void TQXPatient::SetName(const std::string& Value)
+{
+  FName = Value;
+  ObjectsFolder.clear();
+}
+
+void TQXPatient::SetID(const std::string& Value)
+{
+  FID = Value;
+  ObjectsFolder.clear();
+}
+
+std::string TQXPatient::GetObjectFolderName()
+{
+  // Bare names of a patient that lives in a file are resolved inside that file's folder.
+  std::string root = isTemplate ? TemplateObjectsRoot : PatientObjectsRoot;
+  if (!isTemplate && !FileName.empty())
+    root = (std::filesystem::absolute(FileName).parent_path() / "").string();
+  if (!ObjectsFolder.empty()) {
+    if (ObjectsFolder.find_first_of("\\/:") != std::string::npos) return ObjectsFolder;
+    return root + ObjectsFolder;
+  }
+  const std::string idPart = FolderNamePart(FID, 15);
+  const std::string namePart = FolderNamePart(FName, 20);
+  ObjectsFolder = idPart + (idPart.empty() ? "" : "_") + namePart + (namePart.empty() ? "" : "_");
+  ObjectsFolder += NewGuidHex();
+  return root + ObjectsFolder;
+}
+
+std::string TQXPatient::GetObjectFileName(int32_t n)
+{
+  std::uniform_int_distribution<int> word(0, 65535);
+  return Format("Obj%.3d", {n}) + "_" + Format("%.4x%.4x", {word(RandomSource()), word(RandomSource())});
+}
+
+std::string TQXPatient::Title() const
+{
+  const auto age = [this] { return patient_text::FormatAge(Date(), DateOfBirth); };
+  switch (PatientTitleMode) {
+    case 0: return FID.empty() ? "-" : FID;
+    case 1: return FName.empty() ? "-" : FName;
+    case 2: return FID + " - " + FName;
+    case 3: return FID + " - " + patient_text::WordInitials(FName);
+    case 4: return FID + " - " + DateToStr(DateOfBirth, DefaultLocaleFormatSettings());
+    case 5: return age();
+    case 6: return FName + " - " + age();
+    default: return FName;
+  }
+}
+
+void TQXPatient::NameChild(TRadChild& aChild)
+{
+  const std::string pattern = aChild.NameTemplate();
+  for (int32_t i = 1;; ++i) {
+    const std::string candidate = Format(pattern, {i});
+    const bool taken = std::any_of(Children.begin(), Children.end(), [&](const auto& c) {
+      return c.get() != &aChild && c->name == candidate;
+    });
+    if (!taken) {
+      aChild.name = candidate;
+      return;
+    }
+  }
+}
+
+TRadChild* TQXPatient::AddChild(TRadChildClass aChildClass)
+{
+  Children.push_back(aChildClass());
+  TRadChild* child = Children.back().get();
+  child->parent = this;
+  NameChild(*child);
+  return child;
+}
+
+void TQXPatient::InsertChildLastPos(std::unique_ptr<TRadChild> aChild)
+{
+  TRadChild* child = aChild.get();
+  Children.push_back(std::move(aChild));
+  child->parent = this;
+  NameChild(*child);
+}
+
+int32_t TQXPatient::ChildIndex(const TRadChild* aChild) const
+{
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (Children[i].get() == aChild) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool TQXPatient::ContainsChild(const TRadChild* aChild) const
+{
+  return ChildIndex(aChild) >= 0;
+}
+
+std::unique_ptr<TRadChild> TQXPatient::RemoveChildbyRef(TRadChild* aChild)
+{
+  const int32_t i = ChildIndex(aChild);
+  if (i < 0) return nullptr;
+  if (SelectedChild == aChild) SelectedChild = nullptr;
+  if (CurrentRad == aChild) CurrentRad = nullptr;
+  std::unique_ptr<TRadChild> taken = std::move(Children[i]);
+  Children.erase(Children.begin() + i);
+  return taken;
+}
+
+TRadChild* TQXPatient::GetSelectedImage() const
+{
+  return SelectedChild && SelectedChild->IsImageRecord() && SelectedChild->visible() ? SelectedChild
+                                                                                      : nullptr;
+}
+
+void TQXPatient::HoldChildrenMatrices()
+{
+  for (auto& c : Children) c->preMoveMatrix = c->theMatrix;
+}
+
+void TQXPatient::ResetChildrenMatrices()
+{
+  for (auto& c : Children) c->theMatrix = c->preMoveMatrix;
+}
+
+void TQXPatient::SaveChildrenTransformCoords(bool toInitial)
+{
+  for (auto& c : Children)
+    if (c->IsTracingRecord()) c->SaveChildTransformCoords(toInitial);
+}
+
+void TQXPatient::LoadChildrenTransformCoords(bool fromInitial)
+{
+  for (auto& c : Children)
+    if (c->IsTracingRecord()) c->LoadChildTransformCoords(fromInitial);
+}

@@ -1,0 +1,94 @@
+#include "document/patient/patient_file.h"
+
+#include <filesystem>
+
+#include "document/patient/patient.h"
+#include "framework/date_time.h"
+#include "framework/version.h"
+#include "framework/xml/qx_sax.h"
+
+bool IncludeLinkedObjects = true;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The parts of a path written on either system ("\" and "/" both separate).
+std::vector<std::string> PathParts(const std::string& value, bool& absolute)
+{
+  absolute = !value.empty() && (value[0] == '/' || value[0] == '\\' ||
+                                (value.size() > 1 && value[1] == ':'));
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : value + "/") {
+    if (c == '/' || c == '\\') {
+      if (!part.empty() && part != ".") parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') parts.erase(parts.begin());
+  return parts;
+}
+
+}  // namespace
+
+std::string PatientsFileComment()
+{
+  return "<!-- File produced by Morvane " + ProgramFileVersion() + ", Zelk Software -->";
+}
+
+std::string ResolveInsideFolder(const std::string& value, const std::string& baseFolder,
+                                const std::string& fallbackFolder)
+{
+  bool absolute = false;
+  const std::vector<std::string> parts = PathParts(value, absolute);
+  if (parts.empty()) return {};
+  bool climbs = false;
+  for (const std::string& p : parts) climbs = climbs || p == "..";
+  const fs::path base = fs::path(baseFolder).lexically_normal();
+  if (!climbs) {
+    fs::path joined = absolute ? fs::path("/") : base;
+    if (absolute && value[0] != '/') joined = fs::path();  // another system's drive
+    for (const std::string& p : parts) joined /= p;
+    if (!joined.empty()) {
+      const fs::path rel = joined.lexically_normal().lexically_relative(base);
+      if (!rel.empty() && *rel.begin() != "..") return (base / rel).string();
+    }
+  }
+  const std::string& last = parts.back();
+  if (last == "..") return {};
+  return (fs::path(fallbackFolder) / last).lexically_normal().string();
+}
+
+void TQXPatient::WriteXMLFileHead(std::string& aStream, const TTextEncoding& theEncoding)
+{
+  aStream += EncodeText(TqxSAX::XMLDeclaration(theEncoding) + "\n" + PatientsFileComment() +
+                            "\n<patients>\n",
+                        theEncoding);
+}
+
+void TQXPatient::WriteXMLFileTail(std::string& aStream, const TTextEncoding& theEncoding)
+{
+  aStream += EncodeText("</patients>\n", theEncoding);
+}
+
+void TQXPatient::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding)
+{
+  std::string head = "\t<patient>\n";
+  head += "\t\t<ID>" + XMLEscape(FID) + "</ID>\n";
+  head += "\t\t<name>" + XMLEscape(FName) + "</name>\n";
+  head += "\t\t<birthDate>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateOfBirth) +
+          "</birthDate>\n";
+  head += std::string("\t\t<sex>") + (Sex ? "female" : "male") + "</sex>\n";
+  head += "\t\t<objectsFolder>" + XMLEscape(ObjectsFolder) + "</objectsFolder>\n";
+  aStream += EncodeText(head, theEncoding);
+  for (auto& child : Children) child->WriteXMLStream(aStream, theEncoding, 2);
+  if (!SkippedLinkedObjects.empty()) {
+    size_t b = 0;
+    while (b < SkippedLinkedObjects.size() && (SkippedLinkedObjects[b] == '\r' || SkippedLinkedObjects[b] == '\n')) ++b;
+    aStream += EncodeText(SkippedLinkedObjects.substr(b) + "\n", theEncoding);
+  }
+  aStream += EncodeText("\t</patient>\n", theEncoding);
+}

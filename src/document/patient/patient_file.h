@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Options and helpers of the patients file shared by the reader, the writer and the
+// in-place editing operations (the operations themselves are members of TQXPatient).
+
+// Linked objects are read only while this is on; True at start. The open-patient
+// commands set it from the Load Patients dialog. Linked objects skipped by a read are
+// kept as raw XML in the patient and written back with it.
+extern bool IncludeLinkedObjects;
+
+// The "<!-- File produced by ... -->" line of the head, without line feed.
+std::string PatientsFileComment();
+
+// A path read from a patients file, made safe: relative paths and absolute paths inside
+// baseFolder are resolved inside baseFolder; any other absolute path (another machine's
+// drive, a folder elsewhere) and any path with a ".." part is re-based by its last name
+// into fallbackFolder. Both folders must be absolute. Returns empty when no usable name
+// remains (the value is then refused).
+std::string ResolveInsideFolder(const std::string& value, const std::string& baseFolder,
+                                const std::string& fallbackFolder);

@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "document/patient/byte_parse.h"
+#include "document/patient/file_replace.h"
+#include "document/patient/patient.h"
+
+namespace {
+
+std::string_view Slice(const std::string& bytes, int64_t from, int64_t to)
+{
+  return std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+// Where copied patients go in the destination: the start of its first patient, or, when
+// it has none, the start of its last tag (the "patients" end tag); -1 when unknown.
+int64_t CopyInsertionPoint(const std::string& bytes, const TTextEncoding*& encoding)
+{
+  int64_t firstPatient = -1, lastTag = -1;
+  encoding = ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+    lastTag = sax.StreamPosition(qxsPrevious);
+    if (tag.TagType == tagStart && sax.XMLStack.DelimitedText() == "patients patient") {
+      firstPatient = lastTag;
+      sax.StopParsing = true;
+    }
+  });
+  return firstPatient >= 0 ? firstPatient : lastTag;
+}
+
+}  // namespace
+
+TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName, const std::vector<int32_t>& Indices,
+                                         std::string& TempFileName, T1DStringVector& ObjectFolders)
+{
+  TempFileName.clear();
+  ObjectFolders.assign(Indices.size(), std::string());
+  if (Indices.empty()) return EC_NoError;
+  std::string bytes;
+  if (!ReadWholeFile(aFileName, bytes)) return EC_PatientDelete_FileOpen;
+  std::vector<int32_t> numbers = Indices;
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<TPatientExtent> extents;
+  for (int32_t n : numbers) extents.emplace_back().number = n;
+  try {
+    if (!GetPatientExtents(bytes, extents)) return EC_PatientDelete_FileParse;
+  } catch (const std::exception&) {
+    return EC_PatientDelete_FileParse;
+  }
+  // Every number must name a distinct, complete block; otherwise nothing is deleted.
+  for (const TPatientExtent& e : extents)
+    if (e.start < 0 || e.end < e.start) return EC_PatientDelete_TempFileCopy;
+  std::string out;
+  out.reserve(bytes.size());
+  int64_t from = 0;
+  for (const TPatientExtent& e : extents) {
+    out.append(Slice(bytes, from, e.start));
+    from = e.end;
+  }
+  out.append(Slice(bytes, from, static_cast<int64_t>(bytes.size())));
+  try {
+    ReplaceFileAtomically(aFileName, out);
+  } catch (const EFileReplace& e) {
+    switch (e.stage) {
+      case EFileReplace::TempCreate: return EC_PatientDelete_TempFileCreate;
+      case EFileReplace::Write: return EC_PatientDelete_TempFileCopy;
+      default: return EC_PatientDelete_FileRename;
+    }
+  }
+  for (size_t i = 0; i < extents.size(); ++i) ObjectFolders[i] = extents[i].objectsFolder;
+  return EC_NoError;
+}
+
+TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, const std::string& DestFileName,
+                                            const std::vector<int32_t>& Indices)
+{
+  TReturnStruct result;
+  result.title = "Error during copying.";
+  const auto fail = [&result](const std::string& title) {
+    result.returnType = rtFatal;
+    result.title = title;
+    return result;
+  };
+  std::string source;
+  if (!ReadWholeFile(SourceFileName, source)) return fail("Error during copying. Could not read \"" + SourceFileName + "\".");
+  std::vector<TPatientExtent> extents;
+  for (int32_t n : Indices) extents.emplace_back().number = n;
+  const TTextEncoding* sourceEncoding = nullptr;
+  try {
+    sourceEncoding = GetPatientExtents(source, extents);
+  } catch (const std::exception& e) {
+    return fail("Error during copying. " + std::string(e.what()));
+  }
+  if (!sourceEncoding) return fail("Error during copying. \"" + SourceFileName + "\" is not a patients file.");
+  try {
+    std::error_code ec;
+    const bool destExists = std::filesystem::exists(DestFileName, ec);
+    std::string dest;
+    const TTextEncoding* destEncoding = &TTextEncoding::UTF8();
+    int64_t at = 0;
+    if (destExists) {
+      if (!ReadWholeFile(DestFileName, dest)) return fail("Error during copying. Could not read \"" + DestFileName + "\".");
+      at = CopyInsertionPoint(dest, destEncoding);
+      if (!destEncoding || at < 1) return fail("Error during copying. No place to insert patients in \"" + DestFileName + "\".");
+    }
+    std::string blocks;
+    for (const TPatientExtent& e : extents) {
+      if (e.start < 0 || e.end < e.start) continue;
+      const std::string text = DecodeText(Slice(source, e.start, e.end), *sourceEncoding);
+      try {
+        blocks += EncodeText(text, *destEncoding);
+      } catch (const EEncodingLoss&) {
+        return fail("Patient " + std::to_string(e.number) + " cannot be copied into \"" + DestFileName +
+                    "\" without losing characters: that file's encoding cannot hold some of its text. "
+                    "Nothing was copied.");
+      }
+    }
+    std::string out;
+    if (destExists) {
+      out.reserve(dest.size() + blocks.size());
+      out.append(Slice(dest, 0, at)).append(blocks).append(Slice(dest, at, static_cast<int64_t>(dest.size())));
+    } else {
+      WriteXMLFileHead(out, *destEncoding);
+      out += blocks;
+      WriteXMLFileTail(out, *destEncoding);
+    }
+    ReplaceFileAtomically(DestFileName, out);
+  } catch (const std::exception& e) {
+    return fail(std::string("Error during copying. ") + e.what());
+  }
+  return result;
+}

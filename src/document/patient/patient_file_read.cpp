@@ -1,0 +1,186 @@
+#include <filesystem>
+#include <fstream>
+
+#include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
+#include "document/patient/record_types.h"
+#include "framework/date_time.h"
+#include "framework/xml/qx_sax.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TrimBlank(std::string_view s)
+{
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Reading one patient: the state of the tag callback.
+struct TPatientReader {
+  TQXPatient& patient;
+  int32_t target;
+  int32_t count = 0;
+  // The end tag of the wanted patient was read.
+  bool finished = false;
+  // Skipping a linked object (with IncludeLinkedObjects off): its raw XML is kept.
+  bool skipping = false;
+
+  void OnTag(TqxSAX& sax, const TqxSAXTag& tag);
+  void ReadRecordTag(TqxSAX& sax, const TqxSAXTag& tag, const std::string& path, size_t prefix);
+};
+
+void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
+{
+  const std::string& path = sax.XMLStack.DelimitedText();
+  if (tag.TagType == tagStart && path == "patients patient") ++count;
+  if (count != target) return;
+  if (path == "patients" && tag.TagType == tagEnd && tag.Name == "patient") {
+    finished = true;
+    sax.StopParsing = true;
+    return;
+  }
+  if (tag.TagType == tagText) {
+    if (path == "patients patient ID") {
+      patient.SetID(TrimBlank(XMLUnescape(tag.Name)));
+      return;
+    }
+    if (path == "patients patient name") {
+      patient.SetName(TrimBlank(XMLUnescape(tag.Name)));
+      return;
+    }
+    if (path == "patients patient sex") {
+      patient.Sex = TrimBlank(tag.Name) == "female";
+      return;
+    }
+    if (path == "patients patient birthDate") {
+      TDateTime d;
+      if (TryStrToDate(TrimBlank(tag.Name), d, FileFormatSettings)) patient.DateOfBirth = d;
+      return;
+    }
+    if (path == "patients patient objectsFolder") {
+      patient.ObjectsFolder = TrimBlank(XMLUnescape(tag.Name));
+      return;
+    }
+  }
+  if (StartsWith(path, "patients patient dataset")) {
+    if (tag.TagType == tagStart && path == "patients patient dataset") {
+      patient.SelectedChild = patient.AddChild(
+          PatientDatasetClass ? PatientDatasetClass : &NewRecord<TGenericRecord>);
+    }
+    if (patient.SelectedChild) patient.SelectedChild->XMLElement_ReadRadiograph(sax, tag);
+    return;
+  }
+  if (path == "patients patient" && tag.TagType == tagEnd && tag.Name == "dataset") {
+    if (patient.SelectedChild) patient.SelectedChild->XMLElement_ReadRadiograph(sax, tag);
+    return;
+  }
+  if (StartsWith(path, "patients patient internalObject")) {
+    ReadRecordTag(sax, tag, path, 31);
+  } else if (StartsWith(path, "patients patient linkedObject")) {
+    if (IncludeLinkedObjects) {
+      ReadRecordTag(sax, tag, path, 29);
+    } else {
+      patient.SkippedLinkedObjects += tag.XML;
+      skipping = true;
+    }
+  } else if (skipping && path == "patients patient" && tag.TagType == tagEnd &&
+             tag.Name == "linkedObject") {
+    patient.SkippedLinkedObjects += tag.XML;
+    skipping = false;
+  }
+}
+
+void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::string& path, size_t prefix)
+{
+  if (tag.TagType == tagStart && path.size() == prefix) {
+    const std::string type = tag.Attributes ? tag.Attributes->Values("type") : std::string();
+    TRadChildClass kind = FindPatientRecordType(type);
+    TRadChild* record = patient.AddChild(kind ? kind : &NewRecord<TGenericRecord>);
+    if (!kind) {
+      auto* generic = static_cast<TGenericRecord*>(record);
+      generic->elementName = tag.Name;
+      generic->typeName = XMLUnescape(type);
+    }
+    patient.SelectedChild = record;
+  }
+  if (patient.SelectedChild) patient.SelectedChild->ReadXMLStream("object" + path.substr(prefix), tag);
+}
+
+}  // namespace
+
+// Makes the objects folder and the records' links safe to use: they decide where object
+// files are read and written, so they must stay inside the patients file's folder.
+bool TQXPatient::ResolveReadPaths(std::string& error)
+{
+  const std::string base = fs::absolute(fs::path(FileName)).parent_path().lexically_normal().string();
+  if (!ObjectsFolder.empty() && ObjectsFolder.find_first_of("\\/:") != std::string::npos) {
+    const std::string resolved = ResolveInsideFolder(ObjectsFolder, base, base);
+    if (resolved.empty()) {
+      error = "The objects folder \"" + ObjectsFolder + "\" leads outside the folder of the file.";
+      return false;
+    }
+    ObjectsFolder = fs::path(resolved).parent_path() == fs::path(base) ? fs::path(resolved).filename().string()
+                                                                        : resolved;
+  } else if (ObjectsFolder == "..") {
+    error = "The objects folder \"..\" leads outside the folder of the file.";
+    return false;
+  }
+  const std::string objects = ObjectsFolder.empty() ? base : GetObjectFolderName();
+  for (auto& child : Children) {
+    if (child->fileName.empty()) continue;
+    const std::string resolved = ResolveInsideFolder(child->fileName, base, objects);
+    if (resolved.empty()) {
+      error = "The link \"" + child->fileName + "\" of \"" + child->name +
+              "\" leads outside the folder of the file.";
+      return false;
+    }
+    child->fileName = resolved;
+  }
+  return true;
+}
+
+int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
+{
+  LastReadError.clear();
+  std::ifstream in(aFileName, std::ios::binary);
+  if (!in) {
+    LastReadError = "Could not open file \"" + aFileName + "\".";
+    return -1;
+  }
+  TPatientReader reader{*this, index};
+  TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
+             [&reader](TqxSAX& s, const TqxSAXTag& t) { reader.OnTag(s, t); });
+  try {
+    sax.ParseStream(&in);
+  } catch (const std::exception& e) {
+    LastReadError = "Could not read patient " + std::to_string(index) + " of file \"" + aFileName +
+                    "\" (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) + "): " + e.what();
+    return -1;
+  }
+  if (reader.count >= index && index > 0 && !reader.finished) {
+    LastReadError = "File \"" + aFileName + "\" ends inside patient " + std::to_string(index) +
+                    " (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) +
+                    "): the file is truncated or damaged.";
+    return -1;
+  }
+  const std::string previousFileName = FileName;
+  FileName = aFileName;
+  if (reader.count >= index && index > 0 && !ResolveReadPaths(LastReadError)) {
+    LastReadError = "File \"" + aFileName + "\", patient " + std::to_string(index) + ": " + LastReadError;
+    FileName = previousFileName;
+    return -1;
+  }
+  SetDirty(false, d_ObjectLoaded, "");
+  for (auto& child : Children) child->SetDirty(false, d_ObjectLoaded, "");
+  for (auto& child : Children) child->ResolveObjectReferences();
+  return 0;
+}

@@ -1,0 +1,22 @@
+list(APPEND DOCUMENT_SOURCES
+  patient/age_text.cpp
+  patient/byte_parse.cpp
+  patient/display_defaults.cpp
+  patient/file_encoding.cpp
+  patient/file_replace.cpp
+  patient/matrix_helpers.cpp
+  patient/patient.cpp
+  patient/patient_children.cpp
+  patient/patient_file.cpp
+  patient/patient_file_copy.cpp
+  patient/patient_file_edit.cpp
+  patient/patient_file_read.cpp
+  patient/patient_placement.cpp
+  patient/rad_child.cpp
+  patient/rad_child_dirty.cpp
+  patient/rad_child_locks.cpp
+  patient/rad_child_movie.cpp
+  patient/rad_child_xml.cpp
+  patient/rad_dirty.cpp
+  patient/record_types.cpp
+)
