@@ -22,3 +22,8 @@ list(APPEND MATH_SOURCES
   geometry/box_ray.cpp
   geometry/sphere_directions.cpp
 )
+list(APPEND MATH_SOURCES
+  geometry/containment.cpp
+  geometry/closest_point.cpp
+  geometry/convex_hull.cpp
+)

@@ -18,3 +18,8 @@ list(APPEND MATH_TEST_SOURCES
   geometry/box_ray_test.cpp
   geometry/sphere_directions_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/containment_test.cpp
+  geometry/closest_point_test.cpp
+  geometry/convex_hull_test.cpp
+)

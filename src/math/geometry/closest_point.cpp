@@ -1,0 +1,229 @@
+#include "math/geometry/closest_point.h"
+
+#include <limits>
+
+#include "math/geometry/vector_ops.h"
+
+namespace {
+
+float DotS(const vector3& a, const vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+vector3 SubS(const vector3& a, const vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+}  // namespace
+
+void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, double py, double pz,
+                            float& sqDistance, float& cx, float& cy, float& cz, int32_t& region) {
+  const vector3 p{static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
+  const vector3 e = SubS(B, A);
+  const float len2 = DotS(e, e);
+  float t = 0.0f;
+  if (!(len2 < 1e-8f)) {
+    region = 0;
+    t = DotS(e, SubS(p, A)) / len2;
+    if (t <= 0.0f) {
+      t = 0.0f;
+      region = 1;
+    } else if (t >= 1.0f) {
+      t = 1.0f;
+      region = 2;
+    }
+  }
+  cx = A[0] + t * e[0];
+  cy = A[1] + t * e[1];
+  cz = A[2] + t * e[2];
+  const vector3 d = SubS(p, {cx, cy, cz});
+  sqDistance = DotS(d, d);
+}
+
+bool ClosestPointOnTriangleS(double px, double py, double pz, const vector3& A, const vector3& B,
+                             const vector3& C, vector3& closest, float& sqDistance, int32_t& region) {
+  closest = A;
+  sqDistance = std::numeric_limits<float>::max();
+  const vector3 u = SubS(C, A), v = SubS(B, A);
+  const vector3 n = VectorCross3S(u, v);
+  const float nn = DotS(n, n);
+  if (nn < 1e-8f) return false;
+  const vector3 p{static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
+  const float k = (DotS(n, p) - DotS(n, A)) / nn;
+  const vector3 q{p[0] - n[0] * k, p[1] - n[1] * k, p[2] - n[2] * k};
+  // q - A = s*u + t*v by the normal equations.
+  const vector3 w = SubS(q, A);
+  const float uu = DotS(u, u), uv = DotS(u, v), vv = DotS(v, v), uw = DotS(u, w), vw = DotS(v, w);
+  const float det = uu * vv - uv * uv;
+  if (det == 0.0f) return false;
+  const float s = (uw * vv - uv * vw) / det;
+  const float t = (uu * vw - uv * uw) / det;
+  if (s >= -1e-8f && t >= -1e-8f && 1.0f - (s + t) >= -1e-8f) {
+    const vector3 d = SubS(p, q);
+    const float dist = DotS(d, d);
+    if (dist < sqDistance) {
+      sqDistance = dist;
+      closest = q;
+      region = 0;
+    }
+    return true;
+  }
+  // Segment regions 0 (inside), 1 (first end), 2 (second end) per edge.
+  struct Edge {
+    const vector3* a;
+    const vector3* b;
+    int32_t codes[3];
+  } const edges[3] = {{&A, &B, {2, 4, 5}}, {&A, &C, {1, 4, 6}}, {&B, &C, {3, 5, 6}}};
+  for (const Edge& e : edges) {
+    float dist, cx, cy, cz;
+    int32_t segRegion = 1;  // an edge too short to parametrise answers its first end
+    ClosestPointOnSegmentS(*e.a, *e.b, px, py, pz, dist, cx, cy, cz, segRegion);
+    if (dist < sqDistance) {
+      sqDistance = dist;
+      closest = {cx, cy, cz};
+      region = e.codes[segRegion];
+    }
+  }
+  return true;
+}
+
+bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0, const vectord3& V1,
+                              const vectord3& V2, double& sqDistance, int32_t& region, vectord3& closest,
+                              vectord3& barycentric) {
+  const vectord3 diff = VectorSub3D(V0, {px, py, pz});
+  const vectord3 e0 = VectorSub3D(V1, V0), e1 = VectorSub3D(V2, V0);
+  const double a = VectorDot3D(e0, e0), b = VectorDot3D(e0, e1), c = VectorDot3D(e1, e1);
+  const double d = VectorDot3D(e0, diff), e = VectorDot3D(e1, diff), f = VectorDot3D(diff, diff);
+  const double det = std::abs(a * c - b * b);
+  double s = b * e - c * d;
+  double t = b * d - a * e;
+  double sq;
+  // Minimum of the quadratic along t with s = 0 (edge V0-V2), and along s with t = 0 (edge V0-V1).
+  auto onEdge02 = [&] {
+    s = 0;
+    if (e >= 0) {
+      t = 0;
+      sq = f;
+      region = 4;
+    } else if (-e >= c) {
+      t = 1;
+      sq = c + 2 * e + f;
+      region = 6;
+    } else {
+      t = -e / c;
+      sq = e * t + f;
+      region = 1;
+    }
+  };
+  auto onEdge01 = [&] {
+    t = 0;
+    if (d >= 0) {
+      s = 0;
+      sq = f;
+      region = 4;
+    } else if (-d >= a) {
+      s = 1;
+      sq = a + 2 * d + f;
+      region = 5;
+    } else {
+      s = -d / a;
+      sq = d * s + f;
+      region = 2;
+    }
+  };
+  auto general = [&] { return s * (a * s + b * t + 2 * d) + t * (b * s + c * t + 2 * e) + f; };
+  // Minimum on edge V1-V2 parametrised by s (t = 1 - s) from numer/denom.
+  auto onEdge12 = [&](double numer) {
+    const double denom = a - 2 * b + c;
+    if (numer >= denom) {
+      s = 1;
+      t = 0;
+      sq = a + 2 * d + f;
+      region = 5;
+    } else {
+      s = numer / denom;
+      t = 1 - s;
+      sq = general();
+      region = 3;
+    }
+  };
+
+  if (s + t <= det) {
+    if (s < 0) {
+      if (t < 0 && d < 0)
+        onEdge01();
+      else
+        onEdge02();
+    } else if (t < 0) {
+      onEdge01();
+    } else {
+      const double inv = det == 0 ? 1.0 : 1.0 / det;
+      s *= inv;
+      t *= inv;
+      sq = general();
+      region = (s == 0 && t == 0) ? 4 : 0;
+    }
+  } else if (s < 0) {
+    const double tmp0 = b + d, tmp1 = c + e;
+    if (tmp1 > tmp0) {
+      onEdge12(tmp1 - tmp0);
+    } else {
+      s = 0;
+      if (tmp1 <= 0) {
+        t = 1;
+        sq = c + 2 * e + f;
+        region = 6;
+      } else if (e >= 0) {
+        t = 0;
+        sq = f;
+        region = 4;
+      } else {
+        t = -e / c;
+        sq = e * t + f;
+        region = 1;
+      }
+    }
+  } else if (t < 0) {
+    const double tmp0 = b + e, tmp1 = a + d;
+    if (tmp1 > tmp0) {
+      // Along V1-V2 parametrised by t here.
+      const double numer = tmp1 - tmp0, denom = a - 2 * b + c;
+      if (numer >= denom) {
+        t = 1;
+        s = 0;
+        sq = c + 2 * e + f;
+        region = 6;
+      } else {
+        t = numer / denom;
+        s = 1 - t;
+        sq = general();
+        region = 3;
+      }
+    } else {
+      t = 0;
+      if (tmp1 <= 0) {
+        s = 1;
+        sq = a + 2 * d + f;
+        region = 5;
+      } else if (d >= 0) {
+        s = 0;
+        sq = f;
+        region = 4;
+      } else {
+        s = -d / a;
+        sq = d * s + f;
+        region = 2;
+      }
+    }
+  } else {
+    const double numer = c + e - b - d;
+    if (numer <= 0) {
+      s = 0;
+      t = 1;
+      sq = c + 2 * e + f;
+      region = 6;
+    } else {
+      onEdge12(numer);
+    }
+  }
+  sqDistance = sq < 0 ? 0 : sq;
+  closest = VectorAdd3D(V0, VectorAdd3D(VectorScale3D(e0, s), VectorScale3D(e1, t)));
+  barycentric = {1 - s - t, s, t};
+  return true;
+}
