@@ -1,0 +1,3 @@
+list(APPEND MATH_SOURCES
+  text/sorting.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND MATH_TEST_SOURCES
+  text/sorting_test.cpp
+)
