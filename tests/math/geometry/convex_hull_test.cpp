@@ -95,6 +95,18 @@ TEST(ConvexHull, CubeWithCentreAndDuplicates) {
   ExpectAllInside(tris, twice);
 }
 
+TEST(ConvexHull, GridFullOfCoplanarAndCollinearPoints) {
+  // A 5 x 5 x 5 grid in shuffled order: most points lie on face planes and edge lines.
+  TVd3Array pts;
+  for (int i = 0; i < 125; ++i) pts.push_back({double(i % 5), double(i / 5 % 5), double(i / 25)});
+  for (size_t i = 0; i < pts.size(); ++i) std::swap(pts[i], pts[(i * 37 + 11) % pts.size()]);
+  const TVd3Array all = pts;
+  TVd3Array tris;
+  ASSERT_EQ(ConvexHull3D(pts, tris, nullptr), 0);
+  EXPECT_NEAR(Volume(tris), 64.0, 1e-12);
+  ExpectAllInside(tris, all);
+}
+
 TEST(ConvexHull, DegenerateInputLeavesOutputUntouched) {
   const TVd3Array marker{{7, 7, 7}};
   TVd3Array tris = marker;
