@@ -8,7 +8,6 @@
 #include <vector>
 
 int32_t ActivationCount = 0;
-int32_t LastPixelFormat = 0;
 
 namespace {
 

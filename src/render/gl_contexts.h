@@ -26,8 +26,6 @@ public:
 
 // Nesting depth of open activations (0: none).
 extern int32_t ActivationCount;
-// Pixel-format index at the last activation that (re)loaded the entry points.
-extern int32_t LastPixelFormat;
 
 // Chooses and sets an RGBA double-buffered format with 32 colour, 8 alpha,
 // 24 depth and 8 stencil bits; false when none fits.

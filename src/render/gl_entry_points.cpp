@@ -13,6 +13,7 @@
 PFNWGLGETPROCADDRESSPROC wglGetProcAddress = nullptr;
 std::string GLLibraryName = "libGL.so.1";
 bool GLLibraryLoaded = false;
+int32_t LastPixelFormat = 0;
 
 namespace {
 
@@ -30,9 +31,8 @@ TGLProc DirectLookup(const char* name) { return wglGetProcAddress ? wglGetProcAd
 TGLProc GLGetProcAddress(const char* name) {
   const TGLProc proc = wglGetProcAddress ? wglGetProcAddress(name) : nullptr;
   const auto value = reinterpret_cast<intptr_t>(proc);
-  if (value >= 0 && value <= 3) return GLPlatform().LibraryExport(name);
-  if (value == -1) return GLPlatform().LibraryExport(name);
-  return proc;
+  const bool notFound = (value >= 0 && value <= 3) || value == -1;
+  return notFound ? GLPlatform().LibraryExport(name) : proc;
 }
 
 bool GLLoadLibrary() {
@@ -51,6 +51,7 @@ void GLUnloadLibrary(bool freeLibrary) {
   }
   GLClearEntryPoints();
   GLClearExtensionEntryPoints();
+  LastPixelFormat = 0;
 }
 
 void GLLoadEntryPoints() {

@@ -58,10 +58,13 @@ constexpr int GLExtensionEntryPointCount = 16;
 extern std::string GLLibraryName;
 // True while the library is loaded.
 extern bool GLLibraryLoaded;
+// Pixel-format index at the last activation that (re)loaded the entry points;
+// 0 after an unload, so the next activation loads them again.
+extern int32_t LastPixelFormat;
 
 // Loads the library unless loaded and binds only wglGetProcAddress; true when loaded.
 bool GLLoadLibrary();
-// Clears every entry-point variable and forgets the library; frees it only when asked.
+// Clears every entry-point variable, LastPixelFormat and the library; frees it only when asked.
 void GLUnloadLibrary(bool freeLibrary);
 // Resolves one name through wglGetProcAddress; answers of 0, 1, 2, 3 or -1 fall
 // back to the library's own export.

@@ -178,6 +178,22 @@ TEST_F(GLContexts, EntryPointsReloadOnlyWhenThePixelFormatChanges) {
   EXPECT_EQ(glClear, reinterpret_cast<PFNGLCLEARPROC>(OtherMarker));
 }
 
+// After an unload (a failed 3D set-up) a new load with the same pixel format
+// must resolve the entry points again instead of leaving them empty.
+TEST_F(GLContexts, ReloadAfterUnloadResolvesAgainForTheSameFormat) {
+  ASSERT_TRUE(GLLoadLibrary());
+  fake.formats[FakeDC(1)] = 7;
+  fake.contextProcs["glClear"] = Marker;
+  GLActivateContext(FakeDC(1), FakeRC(1));
+  GLDeactivateContext();
+  GLUnloadLibrary(false);
+  EXPECT_EQ(glClear, nullptr);
+  ASSERT_TRUE(GLLoadLibrary());
+  GLActivateContext(FakeDC(1), FakeRC(1));
+  GLDeactivateContext();
+  EXPECT_EQ(glClear, reinterpret_cast<PFNGLCLEARPROC>(Marker));
+}
+
 TEST_F(GLContexts, PixelFormatRequestAsksForTheStandardFormat) {
   EXPECT_TRUE(GLSetPixelFormat(FakeDC(1)));
   EXPECT_EQ(fake.chosen.colorBits, 32);

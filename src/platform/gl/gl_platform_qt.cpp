@@ -61,6 +61,18 @@ const std::map<std::string_view, const char*>& ExtensionOf() {
   return map;
 }
 
+// Whether the current context offers an OpenGL call of this name (only "gl" names exist here).
+bool OfferedByCurrentContext(const char* name) {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  if (!context || std::strncmp(name, "gl", 2) != 0) return false;
+  const std::string_view view(name);
+  if (context->format().profile() == QSurfaceFormat::CoreProfile &&
+      std::find(std::begin(kCompatibilityOnly), std::end(kCompatibilityOnly), view) != std::end(kCompatibilityOnly))
+    return false;
+  const auto ext = ExtensionOf().find(view);
+  return ext == ExtensionOf().end() || context->hasExtension(ext->second);
+}
+
 std::set<TGLSurface*>& LiveSurfaces() {
   static std::set<TGLSurface*> surfaces;
   return surfaces;
@@ -127,21 +139,15 @@ public:
 
   void FreeLibrary() override { library_.unload(); }
 
+  // The library exports every call it knows; only those the current context offers are answered.
   TGLProc LibraryExport(const char* name) override {
-    return library_.isLoaded() ? reinterpret_cast<TGLProc>(library_.resolve(name)) : nullptr;
+    if (!library_.isLoaded() || !OfferedByCurrentContext(name)) return nullptr;
+    return reinterpret_cast<TGLProc>(library_.resolve(name));
   }
 
   TGLProc ContextProcAddress(const char* name) override {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (!context || std::strncmp(name, "gl", 2) != 0) return nullptr;
-    const std::string_view view(name);
-    if (context->format().profile() == QSurfaceFormat::CoreProfile &&
-        std::find(std::begin(kCompatibilityOnly), std::end(kCompatibilityOnly), view) !=
-            std::end(kCompatibilityOnly))
-      return nullptr;
-    const auto ext = ExtensionOf().find(view);
-    if (ext != ExtensionOf().end() && !context->hasExtension(ext->second)) return nullptr;
-    return reinterpret_cast<TGLProc>(context->getProcAddress(name));
+    if (!OfferedByCurrentContext(name)) return nullptr;
+    return reinterpret_cast<TGLProc>(QOpenGLContext::currentContext()->getProcAddress(name));
   }
 
   bool MakeCurrent(HDC dc, HGLRC rc) override {

@@ -1,0 +1,114 @@
+#include "render/shader_programs.h"
+
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_shader_build.h"
+
+#include "gl_test_context.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+using ShaderPrograms = GLTest;
+
+TEST_F(ShaderPrograms, ContextIsCoreProfileWithCompatibilityCallsLeftEmpty) {
+  int32_t major = 0, minor = 0;
+  bool core = false;
+  GLContextVersion(rc, major, minor, core);
+  EXPECT_GE(major * 10 + minor, 33);
+  EXPECT_TRUE(core);
+  EXPECT_NE(glCreateShader, nullptr);
+  EXPECT_NE(glDrawArraysInstanced, nullptr);
+  EXPECT_EQ(glBegin, nullptr);
+  EXPECT_EQ(glPushMatrix, nullptr);
+  EXPECT_EQ(wglCreateContextAttribsARB, nullptr);
+  EXPECT_EQ(GLResolvedCoreEntryPoints(), GLCoreEntryPointCount - 23);
+}
+
+TEST_F(ShaderPrograms, AllProgramsBuildInBothGammaModesAndDeleteOnce) {
+  for (bool gamma : {true, false}) {
+    ShaderGammaCorrection = gamma;
+    const std::string errors = BuildShaderPrograms();
+    EXPECT_EQ(errors, "") << "gamma " << gamma;
+    for (int i = 0; i < ShaderProgramCount; ++i) EXPECT_NE(ShaderProgramTable[i].handle, 0u) << i;
+    DeleteShaderPrograms();
+    for (const auto& entry : ShaderProgramTable) EXPECT_EQ(entry.handle, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    DeleteShaderPrograms();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  ShaderGammaCorrection = true;
+}
+
+TEST_F(ShaderPrograms, CompileErrorCarriesTheDriverLog) {
+  AssignShaderSources();
+  std::string text;
+  EXPECT_EQ(GLCompileShader("#version 330\nvoid main() { nonsense; }\n", GL_FRAGMENT_SHADER, text), 0u);
+  EXPECT_THAT(text, EndsWith("\r\nShader Compile error"));
+  EXPECT_GT(text.size(), std::string("\r\nShader Compile error").size());
+  EXPECT_NE(GLCompileShader(ShaderSources[2], GL_VERTEX_SHADER, text), 0u);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(ShaderPrograms, LinkErrorReportsAndDeletesTheProgram) {
+  std::string text;
+  const uint32_t vertex = GLCompileShader("#version 330\nout vec4 a;\nvoid main() { a = vec4(1.0); gl_Position = vec4(0.0); }\n",
+                                          GL_VERTEX_SHADER, text);
+  const uint32_t fragment = GLCompileShader(
+      "#version 330\nout vec4 c;\nvoid helper() { c = vec4(1.0); }\n", GL_FRAGMENT_SHADER, text);
+  ASSERT_NE(vertex, 0u);
+  ASSERT_NE(fragment, 0u);
+  EXPECT_EQ(GLLinkProgram(vertex, fragment, text), 0u);
+  EXPECT_THAT(text, EndsWith("\r\nProgram link error"));
+}
+
+TEST_F(ShaderPrograms, InfoTextDescribesTheContextAndSurface) {
+  OpenGLPropertiesRec props;
+  bool insufficient = true;
+  MultisampleNote = "no multisampling";
+  GetOpenGLInfoText(dc, props, insufficient);
+  EXPECT_FALSE(insufficient);
+  EXPECT_GE(props.numVersion, 330.0f);
+  EXPECT_THAT(props.general, HasSubstr("Core: True."));
+  EXPECT_THAT(props.general, HasSubstr("OpenGL version: " + props.version + ". Renderer: "));
+  EXPECT_EQ(props.details, "RGBA pixel type, Colour Bits: 24, Alpha Bits: 8, Depth Bits: 24, Accum Bits: 0, Stencil Bits: 8.");
+  EXPECT_EQ(props.special, "no multisampling");
+  MultisampleNote.clear();
+}
+
+// The sources are also valid for the reference GLSL front end.
+TEST(ShaderSources, PassTheReferenceValidator) {
+  InitShaderProgramTable();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane_shader_check";
+  std::filesystem::create_directories(folder);
+  for (bool gamma : {true, false}) {
+    ShaderGammaCorrection = gamma;
+    AssignShaderSources();
+    std::string command = "glslangValidator";
+    for (int i = 0; i < ShaderProgramCount; ++i) {
+      const auto& entry = ShaderProgramTable[i];
+      for (const auto& [index, ext] : {std::pair{entry.vertexSource, ".vert"}, std::pair{entry.fragmentSource, ".frag"}}) {
+        const auto file = folder / ("Shader" + std::to_string(i) + ext);
+        std::ofstream(file, std::ios::binary) << ShaderSources[index];
+        command += " " + file.string();
+      }
+    }
+    const auto log = folder / "log.txt";
+    const int status = std::system((command + " > " + log.string() + " 2>&1").c_str());
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << "gamma " << gamma << "\n" << output;
+  }
+  ShaderGammaCorrection = true;
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
