@@ -1,6 +1,7 @@
 #include "document/patient/patient.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 
@@ -110,7 +111,9 @@ std::string TQXPatient::GetObjectFolderName()
 std::string TQXPatient::GetObjectFileName(int32_t n)
 {
   std::uniform_int_distribution<int> word(0, 65535);
-  return Format("Obj%.3d", {n}) + "_" + Format("%.4x%.4x", {word(RandomSource()), word(RandomSource())});
+  std::string suffix = Format("%.4x%.4x", {word(RandomSource()), word(RandomSource())});
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return Format("Obj%.3d", {n}) + "_" + suffix;
 }
 
 std::string TQXPatient::Title() const

@@ -1,4 +1,7 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   patient/dirty_tracking_test.cpp
+  patient/lock_groups_test.cpp
+  patient/patient_test.cpp
+  patient/rad_child_test.cpp
   patient/test_records.cpp
 )
