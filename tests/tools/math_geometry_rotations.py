@@ -69,6 +69,13 @@ for c in cases:
     w, v = np.linalg.eigh(a)
     line("eig", [a[0, 0], a[0, 1], a[0, 2], a[1, 1], a[1, 2], a[2, 2]], w, v.T)
 
+# Nearest orthogonal matrix (orthogonal polar factor) of perturbed and sheared rotations.
+from scipy.linalg import polar
+for noise in (1e-9, 1e-3, 0.3):
+    m = Rotation.from_rotvec(rng.normal(size=3)).as_matrix().T + noise * rng.normal(size=(3, 3))
+    line("polar", m, polar(m)[0])
+line("polar", [[1, 0.8, 0], [0, 1, 0], [0, 0, 2]], polar(np.array([[1, 0.8, 0], [0, 1, 0], [0, 0, 2.0]]))[0])
+
 path = os.path.join(os.path.dirname(__file__), "..", "data", "math", "geometry_rotations.txt")
 with open(path, "w") as f:
     f.write("\n".join(out) + "\n")

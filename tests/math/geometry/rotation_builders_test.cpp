@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/orthonormalize.h"
 #include "math/geometry/vector_ops.h"
 
 namespace {
@@ -74,4 +76,25 @@ TEST(RotationBuilders, RotationBetweenDirections) {
   const vectord3 axis = VectorCross3D(a, b);
   ExpectNear(MatrixTransformPoint3D(axis, r), axis, 1e-15);
   EXPECT_TRUE(MatrixKeepsHandedness4x4D(r));
+}
+
+TEST(RotationBuilders, ReorthonormalizationGivesScipyPolarFactor) {
+  const auto rows = FixtureRows("geometry_rotations.txt", "polar");
+  ASSERT_FALSE(rows.empty());
+  for (const auto& r : rows) {
+    TMatrix4d m = MatrixIdentity4x4D();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[4 * i + j] = r[3 * i + j];
+    m[12] = 5;
+    m[3] = 0.25;  // column 3 and row 3 are left alone
+    ReorthonormalizeRotationBlock(m);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m[4 * i + j], r[9 + 3 * i + j], 1e-14);
+    EXPECT_EQ(m[12], 5);
+    EXPECT_EQ(m[3], 0.25);
+  }
+  TMatrix4d singular = MatrixIdentity4x4D();
+  singular[0] = 0;
+  ReorthonormalizeRotationBlock(singular);
+  EXPECT_EQ(singular[0], 0.0);
 }
