@@ -1,10 +1,17 @@
 #include "framework/file_utils.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "framework/format_settings.h"
+#include "framework/translation/log_file.h"
 
 namespace fs = std::filesystem;
 
@@ -12,7 +19,63 @@ namespace {
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?[") != std::string_view::npos; }
 
+// Moves temp to target unless target exists; 0 or the system error code.
+int RenameNoReplace(const std::string& temp, const std::string& target)
+{
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // File systems without the flag: a hard link fails as well when target exists.
+  if (::link(temp.c_str(), target.c_str()) != 0)
+    return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
+// Copies one file without replacing target; 0, EEXIST or another system error code.
+int CopyFileNoReplace(const std::string& source, const std::string& target)
+{
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec)))
+    return EEXIST;
+  std::string temp = target + ".part-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0)
+    return errno;
+  ::close(fd);
+  fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+  const int error = ec ? ec.value() : RenameNoReplace(temp, target);
+  if (error != 0)
+    ::unlink(temp.c_str());
+  return error;
+}
+
 }  // namespace
+
+void CopyFolderTree(const std::string& source, const std::string& target)
+{
+  std::error_code ec;
+  fs::directory_iterator it(source, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    if (it->is_directory(entryError) && !it->is_symlink(entryError)) {
+      fs::create_directories(target + name, entryError);
+      CopyFolderTree(source + name + "/", target + name + "/");
+      continue;
+    }
+    if (!it->is_regular_file(entryError))
+      continue;
+    const int error = CopyFileNoReplace(source + name, target + name);
+    if (error == 0)
+      WriteLog(LogFileName, "Copied file: " + source + name);
+    else if (error == EEXIST)
+      WriteLog(LogFileName, "File already exists: " + name);
+    else
+      WriteLog(LogFileName, Format("*** Error %d. Failed to copy file: ", {error}) + source + name);
+  }
+}
 
 int ShellDeleteFiles(std::string_view folder, std::string_view name, bool allowFolders)
 {

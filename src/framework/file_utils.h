@@ -4,6 +4,16 @@
 #include <string>
 #include <string_view>
 
+// Copies the files and sub-folders of source into target (both folder names ending
+// with '/'), never replacing a file target already has; sub-folders are created as
+// needed. Each file is written under a temporary name and renamed into place, so a
+// failed copy leaves no partial file. Logs one line per file through WriteLog:
+// "Copied file: " + source path and name, "File already exists: " + name, or
+// "*** Error <code>. Failed to copy file: " + source path and name with the system
+// error code. Errors never stop the copy. Links to folders are not followed; entries
+// that are neither files nor folders are left out.
+void CopyFolderTree(const std::string& source, const std::string& target);
+
 // Deletes the entries of folder whose names match name, which may be a wildcard
 // pattern ("*", "?", "[...]"; "*.*" matches every name). Matching folders are deleted
 // with their content only when allowFolders is set, else left alone; links are
