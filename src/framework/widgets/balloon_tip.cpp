@@ -184,5 +184,5 @@ void TMyBalloonTip::Open(QWidget* Control, bool balloon, int Icon, const QString
   hWndTip->move(balloon ? QPoint(position.x() - StemOffset, position.y())
                         : QPoint(position.x() - size.width() / 2, position.y() - size.height()));
   hWndTip->show();
-  timerID = hWndTip->startTimer(milliseconds);
+  timerID = hWndTip->startTimer(milliseconds, Qt::PreciseTimer);
 }

@@ -1,6 +1,7 @@
 #include "framework/widgets/base_form.h"
 
 #include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/form_translation.h"
 #include "framework/widgets/image_list.h"
@@ -8,6 +9,7 @@
 #include "framework/widgets/screen_placement.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -207,4 +209,12 @@ void TBaseForm::moveEvent(QMoveEvent* event)
   QDialog::moveEvent(event);
   if (BalloonTip)
     BalloonTip->Close();
+}
+
+void TBaseForm::closeEvent(QCloseEvent* event)
+{
+  if (event->spontaneous() && !FormCloseCommandEnabled(this))
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
 }

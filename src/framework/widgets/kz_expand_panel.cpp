@@ -4,7 +4,34 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-TkzExpandPanel::TkzExpandPanel(QWidget* owner) : QFrame(owner), FButton(new QLabel(this))
+#include <functional>
+
+namespace {
+
+// The header: a panel that reports a completed left click.
+class THeaderButton : public QLabel {
+public:
+  THeaderButton(QWidget* parent, std::function<void()> onClick)
+      : QLabel(parent), onClick_(std::move(onClick))
+  {
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override
+  {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+      onClick_();
+  }
+
+private:
+  std::function<void()> onClick_;
+};
+
+}  // namespace
+
+TkzExpandPanel::TkzExpandPanel(QWidget* owner)
+    : QFrame(owner), FButton(new THeaderButton(this, [this] { HeaderClick(); }))
 {
   resize(161, 81);
   FButton->setObjectName(QStringLiteral("Button"));
@@ -13,7 +40,6 @@ TkzExpandPanel::TkzExpandPanel(QWidget* owner) : QFrame(owner), FButton(new QLab
   FButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FButton->setLineWidth(1);
   FButton->setAutoFillBackground(true);
-  FButton->installEventFilter(this);
   FBCaption = QStringLiteral("Expand/Shrink");
   FButton->setText(FBCaption);
   FBColor = QApplication::palette().color(QPalette::Light);
@@ -51,7 +77,8 @@ void TkzExpandPanel::SetExpand(bool value)
     auto* panel = qobject_cast<TkzExpandPanel*>(child);
     if (!panel || panel == this)
       continue;
-    if (panel->y() > y() + h && panel->x() == x() && panel->width() == width())
+    // Panels touching this one's bottom edge belong to the column too.
+    if (panel->y() >= y() + h && panel->x() == x() && panel->width() == width())
       panel->move(panel->x(), panel->y() - delta);
   }
 }
@@ -105,17 +132,6 @@ void TkzExpandPanel::resizeEvent(QResizeEvent* event)
   FButton->resize(width(), FButton->height());
   if (FExpand)
     FOldHeight = height();
-}
-
-bool TkzExpandPanel::eventFilter(QObject* watched, QEvent* event)
-{
-  if (watched == FButton && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-      FButton->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-    HeaderClick();
-    return true;
-  }
-  return QFrame::eventFilter(watched, event);
 }
 
 void TkzExpandPanel::HeaderClick()

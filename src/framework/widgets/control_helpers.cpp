@@ -1,0 +1,155 @@
+#include "framework/widgets/control_helpers.h"
+
+#include "framework/widgets/base_form.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyle>
+#include <QThread>
+
+namespace {
+
+const char* const TagProperty = "Tag";
+
+// Runs `work` on the bar's thread, waiting for it when called from another thread.
+template <class F>
+void OnBarThread(QProgressBar* bar, F work)
+{
+  if (QThread::currentThread() == bar->thread())
+    work();
+  else
+    QMetaObject::invokeMethod(bar, work, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+int32_t TProgressBarGauge::Position() const
+{
+  int32_t value = 0;
+  OnBarThread(bar_, [&] { value = bar_->value(); });
+  return value;
+}
+
+void TProgressBarGauge::SetPosition(int32_t position)
+{
+  OnBarThread(bar_, [&] { bar_->setValue(position); });
+}
+
+int32_t TProgressBarGauge::Max() const
+{
+  int32_t value = 0;
+  OnBarThread(bar_, [&] { value = bar_->maximum(); });
+  return value;
+}
+
+void TProgressBarGauge::SetMax(int32_t max)
+{
+  OnBarThread(bar_, [&] { bar_->setMaximum(max); });
+}
+
+int Tag(const QObject* object)
+{
+  return object->property(TagProperty).toInt();
+}
+
+void SetTag(QObject* object, int tag)
+{
+  object->setProperty(TagProperty, tag);
+}
+
+void RefreshMouseCursor()
+{
+  QCursor::setPos(QCursor::pos());
+}
+
+void EnableFormCloseCommand(QWidget* form, bool enable)
+{
+  if (!form->isWindow() || FormCloseCommandEnabled(form) == enable)
+    return;
+  const bool visible = form->isVisible();
+  Qt::WindowFlags flags = form->windowFlags();
+  if (enable)
+    flags |= Qt::WindowCloseButtonHint;
+  else
+    flags = (flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) &
+            ~Qt::WindowCloseButtonHint;
+  form->setWindowFlags(flags);
+  if (visible)
+    form->show();  // changing the window flags hides a shown window
+}
+
+bool FormCloseCommandEnabled(const QWidget* form)
+{
+  return form->windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
+         !form->windowFlags().testFlag(Qt::CustomizeWindowHint);
+}
+
+void EnableControlsWithTag(QWidget* control, int tag, bool enable)
+{
+  if (Tag(control) == tag)
+    control->setEnabled(enable);
+  for (QObject* child : control->children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) {
+      if (!widget->isWindow())
+        EnableControlsWithTag(widget, tag, enable);
+    } else if (auto* action = qobject_cast<QAction*>(child)) {
+      if (Tag(action) == tag)
+        action->setEnabled(enable);
+    }
+  }
+}
+
+void EnableControlTree(QWidget* control, bool enable)
+{
+  control->setEnabled(enable);
+  for (QObject* child : control->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+      EnableControlTree(widget, enable);
+}
+
+int IndexOfTextExact(const QStringList& list, const QString& text)
+{
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].compare(text, Qt::CaseSensitive) == 0)
+      return i;
+  return -1;
+}
+
+void FitComboDropDownWidth(QWidget* control, int extra)
+{
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo)
+    return;
+  const QFontMetrics metrics(combo->font());
+  int widest = 0;
+  for (int i = 0; i < combo->count(); ++i)
+    widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+  int w = widest + extra + 10;
+  if (combo->count() > combo->maxVisibleItems())
+    w += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+  w = qMax(w, combo->width());
+  combo->view()->setMinimumWidth(w);
+}
+
+void FitCheckBoxWidth(QCheckBox* checkBox)
+{
+  if (!checkBox->text().isEmpty())
+    checkBox->setFixedWidth(CheckBoxFitWidth(checkBox, checkBox->text()));
+}
+
+TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale)
+{
+  const QTransform toLogical = canvas.deviceTransform().inverted();
+  TFloatPoints result(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const QPointF logical = toLogical.map(QPointF(points[i]));
+    points[i] = logical.toPoint();
+    result[i] = {points[i].x() / scale, points[i].y() / scale};
+  }
+  return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/progress_gauge.h"
+#include "framework/vector_types.h"
+
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QObject;
+class QPainter;
+class QPoint;
+class QProgressBar;
+class QWidget;
+
+// Small helpers windows use to tidy their controls.
+
+// A progress bar widget as logic code sees it; calls from other threads are carried out
+// on the bar's thread (and wait for it).
+class TProgressBarGauge : public TProgressGauge {
+public:
+  explicit TProgressBarGauge(QProgressBar* bar) : bar_(bar) {}
+  int32_t Position() const override;
+  void SetPosition(int32_t position) override;
+  int32_t Max() const override;
+  void SetMax(int32_t max) override;
+
+private:
+  QProgressBar* bar_;
+};
+
+// The design Tag of a control or action (0 when never set).
+int Tag(const QObject* object);
+void SetTag(QObject* object, int tag);
+
+// Sets the mouse to where it is, so the cursor shape is refreshed.
+void RefreshMouseCursor();
+
+// Enables or greys the window's Close command (title-bar button and closing by the
+// window manager); a TBaseForm refuses to be closed by the user while it is greyed.
+void EnableFormCloseCommand(QWidget* form, bool enable);
+bool FormCloseCommandEnabled(const QWidget* form);
+
+// Enables the control when its Tag equals `tag`, and likewise, recursively, every child
+// control and every action of the control whose Tag equals it.
+void EnableControlsWithTag(QWidget* control, int tag, bool enable);
+// Enables the control and every control below it.
+void EnableControlTree(QWidget* control, bool enable);
+
+// Index of the first string equal to `text` (exact, case-sensitive); -1 when none.
+int IndexOfTextExact(const QStringList& list, const QString& text);
+
+// For a combo box: its drop-down list becomes as wide as the widest item + extra + 10
+// (+ a scroll bar when there are more items than visible rows), never narrower than the
+// combo box itself. Other controls are left alone.
+void FitComboDropDownWidth(QWidget* control, int extra);
+// A check box with a caption becomes as wide as its caption needs.
+void FitCheckBoxWidth(QCheckBox* checkBox);
+
+// Converts `count` device points of the painter to its logical coordinates (in place)
+// and answers them divided by `scale`.
+TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Acts on the next modal dialog once it is shown: `act` receives the dialog (it may
+// inspect it, click a button or close it). Gives up after two seconds.
+void WhenModalShown(std::function<void(QWidget* dialog)> act);
+
+// Clicks the button named `name` of the next modal dialog.
+void ClickWhenShown(const QString& name);

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/owner_drawn_menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+TEST(OwnerDrawnMenus, LayoutAt144DpiScalesEveryDesignDistance)
+{
+  // 16-pixel icons: the gutter is 16 + s(6) = 25 wide; a 15-pixel line needs 15 + s(12) = 33.
+  const TMenuItemLayout L = MenuItemLayout(QRect(0, 0, 200, 33), 16, 15, 144);
+  EXPECT_EQ(L.gutter, QRect(0, 0, 25, 33));
+  EXPECT_EQ(L.itemArea, QRect(25, 0, 175, 33));
+  EXPECT_EQ(L.checkBox, QRect(2, 2, 16 + 8 - 2, 33 - 2 - 2));  // s(1) = 2 (1.5 rounds up), s(5) = 8
+  EXPECT_EQ(L.text, QRect(31, 9, 169, 15));
+
+  // A taller item centres the line: 40 - 18 = 22 of room, 15 used, 3 each side.
+  const TMenuItemLayout tall = MenuItemLayout(QRect(0, 0, 200, 40), 16, 15, 144);
+  EXPECT_EQ(tall.text, QRect(31, 12, 169, 16));  // 22 - 2 * 3
+  const TMenuItemLayout at96 = MenuItemLayout(QRect(0, 10, 200, 27), 16, 15, 96);
+  EXPECT_EQ(at96.gutter.width(), 22);
+  EXPECT_EQ(at96.text, QRect(26, 16, 174, 15));
+}
+
+TEST(OwnerDrawnMenus, MeasuringItemsAndTitles)
+{
+  QFont font;
+  font.setPixelSize(12);
+  const QFontMetrics metrics(font);
+  const int h = metrics.height();
+
+  TMenuItemInfo item{"Open", "", QIcon(), false};
+  int width = 100, height = 10;
+  MenuMeasureItem(item, metrics, 144, QSize(16, 16), width, height);
+  EXPECT_EQ(width, 115);
+  EXPECT_EQ(height, std::max(h + 18, 16 + 6));
+  width = 100, height = 10;
+  MenuMeasureItem(item, metrics, 96, QSize(16, 40), width, height);
+  EXPECT_EQ(height, 44);  // raised to the image height + s(4)
+
+  TMenuItemInfo separator{"-", "", QIcon(), false};
+  width = 100, height = 7;
+  MenuMeasureItem(separator, metrics, 144, QSize(16, 16), width, height);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(height, 7);
+
+  width = 100, height = 10;
+  MenuMeasureTitleItem(item, metrics, 144, QSize(16, 16), width, height);
+  EXPECT_EQ(width, 100 - 16 + 6);
+  EXPECT_EQ(height, h + 18);
+}
+
+TEST(OwnerDrawnMenus, ItemsOwnedByAWindowUseItsResolution)
+{
+  std::unique_ptr<TBaseForm> form(CreateForm<TBaseForm>());
+  form->PixelsPerInch = 144;
+  auto* menu = new QMenu(form.get());
+  QAction* owned = menu->addAction("Crop");
+  EXPECT_EQ(MenuItemDPI(owned), 144);
+  QAction loose("Loose");
+  EXPECT_EQ(MenuItemDPI(&loose), 96);
+  QWidget plain;
+  QAction underPlain("Plain", &plain);
+  EXPECT_EQ(MenuItemDPI(&underPlain), 96);
+}
+
+QImage Draw(const TMenuItemInfo& item, unsigned state, bool title = false)
+{
+  QImage image(200, 33, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  if (title)
+    MenuDrawTitleItem(item, painter, QRect(0, 0, 200, 33), state, 144);
+  else
+    MenuDrawItem(item, painter, QRect(0, 0, 200, 33), state, 144, QSize(16, 16));
+  return image;
+}
+
+TEST(OwnerDrawnMenus, HighlightCheckBoxAndDisabledItems)
+{
+  SetMenuColors();
+  EXPECT_EQ(MenuColors.highlight, QColor(220, 231, 255));
+  EXPECT_EQ(MenuColors.frame, QColor(116, 149, 216));
+
+  const TMenuItemInfo plain{"Open", "Ctrl+O", QIcon(), false};
+  const QImage normal = Draw(plain, 0);
+  EXPECT_EQ(normal.pixelColor(10, 16), MenuColors.gutter);
+  EXPECT_EQ(normal.pixelColor(150, 3), MenuColors.item);
+
+  const QImage selected = Draw(plain, mdsSelected);
+  EXPECT_EQ(selected.pixelColor(150, 3), MenuColors.highlight);
+  EXPECT_EQ(selected.pixelColor(10, 16), MenuColors.highlight);
+  EXPECT_EQ(selected.pixelColor(100, 0), MenuColors.frame);
+
+  const TMenuItemInfo checked{"Grid", "", QIcon(), true};
+  const QImage box = Draw(checked, 0);
+  EXPECT_EQ(box.pixelColor(2, 2), MenuColors.frame);       // the check box frame
+  EXPECT_EQ(box.pixelColor(4, 4), MenuColors.highlight);   // its fill
+
+  // Disabled, checked and selected: neither highlight nor check box.
+  const QImage disabled = Draw(checked, mdsSelected | mdsDisabled);
+  EXPECT_EQ(disabled.pixelColor(150, 3), MenuColors.item);
+  EXPECT_EQ(disabled.pixelColor(4, 4), MenuColors.gutter);
+}
+
+TEST(OwnerDrawnMenus, TitlesAndSeparatorsAreEtchedLines)
+{
+  SetMenuColors();
+  const QRgb shadow = QApplication::palette().color(QPalette::Mid).rgb();
+  const QImage empty = Draw({"", "", QIcon(), false}, 0, true);
+  EXPECT_EQ(empty.pixel(100, 0), shadow);
+  EXPECT_EQ(empty.pixelColor(100, 20), MenuColors.gutter);
+  EXPECT_EQ(empty.pixelColor(100, 31), MenuColors.gutter);  // no bottom line
+
+  const QImage titled = Draw({"Crop", "", QIcon(), false}, 0, true);
+  EXPECT_EQ(titled.pixelColor(150, 0), MenuColors.gutter);  // at the very top: no top line
+  EXPECT_EQ(titled.pixel(150, 31), shadow);
+
+  // A separator: one etched line across the text area, half-way down.
+  const QImage separator = Draw({"-", "", QIcon(), false}, 0);
+  EXPECT_EQ(separator.pixel(100, 9 + 7), shadow);
+  EXPECT_EQ(separator.pixelColor(100, 9), MenuColors.item);
+}
+
+TEST(TMenuStyle, MenusMeasureTheirItemsThroughTheRoutines)
+{
+  TMenuStyle style;
+  QMenu menu;
+  menu.setStyle(&style);
+  QAction* open = menu.addAction("Open");
+  QAction* title = menu.addAction("Crop");
+  title->setObjectName("CropTitle");
+  menu.adjustSize();
+  const int h = menu.fontMetrics().height();
+  EXPECT_EQ(menu.actionGeometry(open).height(), std::max(h + 12, 16 + 4));
+  EXPECT_EQ(menu.actionGeometry(title).height(), h + 12);
+  menu.grab();  // draws every item through the style
+}
+
+}  // namespace

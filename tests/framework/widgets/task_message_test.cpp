@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "framework/widgets/task_message.h"
+#include "modal_driver.h"
+
+#include <QAbstractButton>
+#include <QCommandLinkButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace {
+
+TEST(ShowTaskMessage, AnswersTheModalResultOfTheClickedButton)
+{
+  struct Case { const char* button; int expected; };
+  const Case cases[] = {{"OK", mrOk}, {"Yes", mrYes}, {"No", mrNo},
+                        {"Cancel", mrCancel}, {"Retry", mrRetry}, {"Close", mrClose}};
+  for (const Case& c : cases) {
+    ClickWhenShown(QLatin1String(c.button));
+    EXPECT_EQ(ShowTaskMessage(nullptr, "Title", "Text", tdiWarning,
+                              tcbOk | tcbYes | tcbNo | tcbCancel | tcbRetry | tcbClose),
+              c.expected)
+        << c.button;
+  }
+}
+
+TEST(ShowTaskMessage, ShowsCaptionTitleTextAndOnlyTheAskedButtons)
+{
+  QString caption, instruction, content;
+  QStringList buttons;
+  bool yesIsDefault = false;
+  WhenModalShown([&](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    instruction = dialog->findChild<QLabel*>("MainInstruction")->text();
+    content = dialog->findChild<QLabel*>("Content")->text();
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      buttons << b->objectName();
+    yesIsDefault = dialog->findChild<QPushButton*>("Yes")->isDefault();
+    dialog->findChild<QAbstractButton*>("No")->click();
+  });
+  EXPECT_EQ(ShowTaskMessage(nullptr, "Save changes?", "The patient was modified.", tdiInformation,
+                            tcbYes | tcbNo, tcbYes),
+            mrNo);
+  EXPECT_EQ(caption, "Morvane 4");
+  EXPECT_EQ(instruction, "Save changes?");
+  EXPECT_EQ(content, "The patient was modified.");
+  EXPECT_EQ(buttons, QStringList({"Yes", "No"}));
+  EXPECT_TRUE(yesIsDefault);
+}
+
+TEST(ShowTaskMessage, EscapeCancelsOnlyWhenCancelIsOffered)
+{
+  // With Cancel, Escape answers 2.
+  WhenModalShown([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+  EXPECT_EQ(ShowTaskMessage(nullptr, "T", "", tdiNone, tcbOk | tcbCancel), mrCancel);
+
+  // Without Cancel, Escape is ignored and the dialog stays until a button is clicked.
+  bool stillShown = false;
+  WhenModalShown([&](QWidget* dialog) {
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    stillShown = dialog->isVisible();
+    dialog->findChild<QAbstractButton*>("OK")->click();
+  });
+  EXPECT_EQ(ShowTaskMessage(nullptr, "T", "", tdiError, tcbOk), mrOk);
+  EXPECT_TRUE(stillShown);
+}
+
+TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
+{
+  const std::vector<TTaskButton> buttons = {
+      {"Save", "Write the patient file", 100},
+      {"Discard", "Lose the changes", 101},
+      {"Cancel", "", mrCancel},
+  };
+  QStringList hints;
+  QString footer;
+  bool defaultIsDiscard = false;
+  WhenModalShown([&](QWidget* dialog) {
+    for (auto* link : dialog->findChildren<QCommandLinkButton*>())
+      hints << link->description();
+    footer = dialog->findChild<QLabel*>("Footer")->text();
+    defaultIsDiscard = dialog->findChild<QAbstractButton*>("Button1")->hasFocus();
+    dialog->findChild<QAbstractButton*>("Button1")->click();
+  });
+  EXPECT_EQ(ShowTaskMessageButtons(nullptr, "Close patient", "Changed.", tdiWarning, buttons,
+                                   "Changes cannot be undone.", tdiInformation, true, 101),
+            101);
+  EXPECT_EQ(hints, QStringList({"Write the patient file", "Lose the changes", ""}));
+  EXPECT_EQ(footer, "Changes cannot be undone.");
+  EXPECT_TRUE(defaultIsDiscard);
+
+  // Plain push buttons without command links.
+  ClickWhenShown("Button0");
+  EXPECT_EQ(ShowTaskMessageButtons(nullptr, "T", "", tdiNone, buttons, "", tdiNone, false, 0), 100);
+}
+
+}  // namespace
