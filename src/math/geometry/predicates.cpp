@@ -7,7 +7,7 @@
 
 namespace {
 
-TExactConstants ComputeConstants() {
+constexpr TExactConstants ComputeConstants() {
   double epsilon = 1.0, splitter = 1.0, check = 1.0, lastcheck;
   bool every_other = true;
   do {
@@ -21,7 +21,7 @@ TExactConstants ComputeConstants() {
   return {epsilon, splitter, (3.0 + 16.0 * epsilon) * epsilon, (7.0 + 56.0 * epsilon) * epsilon};
 }
 
-TExactConstants g_constants = ComputeConstants();
+constinit TExactConstants g_constants = ComputeConstants();
 
 inline void TwoSum(double a, double b, double& x, double& y) {
   x = a + b;

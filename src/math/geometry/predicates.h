@@ -11,7 +11,8 @@
 // increasing magnitude, non-overlapping, none zero except the value 0 itself as
 // the single component 0; the last component carries the sign.
 
-// h = e + f exactly; h is grown to elen + flen when shorter. Returns h's length.
+// h = e + f exactly (elen, flen >= 1); h is grown to elen + flen when shorter.
+// Returns the length of h.
 // h must not be e or f.
 int ExpansionSumZeroElim(int elen, const T1DDoubleVector& e, int flen, const T1DDoubleVector& f,
                          T1DDoubleVector& h);
@@ -42,6 +43,7 @@ struct TExactConstants {
   double bound3D;   // (7 + 56 eps) eps
 };
 
-// Recomputes the constants from the arithmetic; they are also set before main.
+// Recomputes the constants from the arithmetic; they already hold these values
+// from compile time, so calling it is optional.
 void ExactInit();
 const TExactConstants& ExactConstants();
