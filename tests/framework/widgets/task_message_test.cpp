@@ -81,7 +81,7 @@ TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
     for (auto* link : dialog->findChildren<QCommandLinkButton*>())
       hints << link->description();
     footer = dialog->findChild<QLabel*>("Footer")->text();
-    defaultIsDiscard = dialog->findChild<QAbstractButton*>("Button1")->hasFocus();
+    defaultIsDiscard = dialog->focusWidget() == dialog->findChild<QAbstractButton*>("Button1");
     dialog->findChild<QAbstractButton*>("Button1")->click();
   });
   EXPECT_EQ(ShowTaskMessageButtons(nullptr, "Close patient", "Changed.", tdiWarning, buttons,
