@@ -1,5 +1,6 @@
 #include "framework/xml/qx_sax.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,7 @@ TqxSAX::TqxSAX(TSAXStartElementMethod onStartElement, TSAXEndElementMethod onEnd
 void TqxSAX::BeginOfParsing() {
   XML.clear();
   FStringPosition = 0;
+  FBlankRun = FTextScanned = 0;
 }
 
 void TqxSAX::StartElement(const std::string& Name, const TAttributes& Attrs) {
@@ -76,6 +78,7 @@ TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_
   tag.TagType = kind;
   tag.XML.assign(XML, FStringPosition, end - FStringPosition);
   FStringPosition = end;
+  FBlankRun = FTextScanned = 0;
   return kind;
 }
 
@@ -84,15 +87,23 @@ TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_
 TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
   const char* s = XML.data();
   const std::size_t L = XML.size();
-  std::size_t p = FStringPosition;
   tag.TagType = tagUnknown;
 
+  // A token left incomplete is read again from its start with the next block; the
+  // white space and text already scanned are not scanned again, so long runs of either
+  // cost linear time.
+  std::size_t p = FStringPosition + FBlankRun;
   while (p < L && IsBlank(s[p])) ++p;
+  FBlankRun = p - FStringPosition;
   if (p >= L) return tagUnknown;
 
   if (s[p] != '<') {
-    const auto* lt = static_cast<const char*>(std::memchr(s + p, '<', L - p));
-    if (!lt) return tagUnknown;
+    const std::size_t from = std::max(p, FStringPosition + FTextScanned);
+    const auto* lt = static_cast<const char*>(std::memchr(s + from, '<', L - from));
+    if (!lt) {
+      FTextScanned = L - FStringPosition;
+      return tagUnknown;
+    }
     const std::size_t e = lt - s;
     tag.Name.assign(s + p, e - p);
     return FinishToken(tag, tagText, e);

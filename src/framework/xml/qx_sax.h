@@ -139,6 +139,10 @@ private:
   int FNumBytesRead = 0;
   // 0-based index in XML of the first character not yet consumed.
   std::size_t FStringPosition = 0;
+  // For an incomplete token: how far from its start the leading white space and the
+  // search for the "<" ending its text have got.
+  std::size_t FBlankRun = 0;
+  std::size_t FTextScanned = 0;
   std::istream* FStream = nullptr;
   std::string XMLStr;
   std::string FBlock;

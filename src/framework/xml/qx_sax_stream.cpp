@@ -135,6 +135,7 @@ TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength
         XML.clear();
         FEncoding->AppendString(head.data(), head.size(), XML);
         FStringPosition = 0;
+        FBlankRun = FTextScanned = 0;
         TqxSAXTag token;
         token.Attributes = &Attributes;
         Declared declared = Declared::Nothing;

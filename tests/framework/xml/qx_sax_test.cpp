@@ -103,6 +103,23 @@ TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole) {
   }
 }
 
+TEST(QxSaxBlocks, BlankRunAndTextLongerThanABlock) {
+  const std::string doc = "<r>" + std::string(70000, ' ') + "<e/>" + std::string(140000, 'x') + "</r>";
+  std::istringstream in(doc);
+  int64_t start = -1;
+  std::size_t rawSize = 0, textSize = 0;
+  TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { textSize = t.size(); }, nullptr,
+             [&](TqxSAX& s, const TqxSAXTag& tag) {
+               if (tag.Name != "e") return;
+               start = s.StreamPosition(qxsPrevious);
+               rawSize = tag.XML.size();
+             });
+  sax.ParseStream(&in);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(rawSize, 70004u);
+  EXPECT_EQ(textSize, 140000u);
+}
+
 TEST(QxSaxBlocks, Utf16SurrogatePairStraddlingTheBlockBoundary) {
   // U+1F600 as D83D DE00 with the high surrogate in the last unit of the first block.
   std::string doc = "\xFF\xFE";
