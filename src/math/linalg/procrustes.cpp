@@ -1,0 +1,222 @@
+#include "math/linalg/procrustes.h"
+
+#include "math/geometry/matrix_ops.h"
+#include "math/linalg/dense_checks.h"
+#include "math/linalg/dense_matrix.h"
+#include "math/linalg/svd.h"
+
+#include <cmath>
+
+using linalg_detail::Cols;
+using linalg_detail::Require;
+
+namespace {
+
+// Built row by row: the fill constructor trips a false -Wfree-nonheap-object in GCC 12.
+T2DRealArray Zeros(size_t rows, size_t cols) {
+  T2DRealArray m(rows);
+  for (auto& row : m) row.assign(cols, 0.0);
+  return m;
+}
+
+// Column means over the first k columns, three entries (zeros beyond k).
+vectord3 Centroid(const T2DRealArray& X, size_t k) {
+  vectord3 c{0, 0, 0};
+  if (X.empty()) return c;
+  for (const auto& row : X)
+    for (size_t j = 0; j < k; ++j) c[j] += row[j];
+  for (size_t j = 0; j < k; ++j) c[j] /= static_cast<double>(X.size());
+  return c;
+}
+
+double CentroidSize(const T2DRealArray& X, size_t k) {
+  const vectord3 c = Centroid(X, k);
+  double s = 0;
+  for (const auto& row : X)
+    for (size_t j = 0; j < k; ++j) s += (row[j] - c[j]) * (row[j] - c[j]);
+  return std::sqrt(s);
+}
+
+// V * D * U^T for the k x k factors of an SVD and the signs d.
+T2DRealArray Compose(const T2DRealArray& V, const T1DRealVector& d, const T2DRealArray& U) {
+  const size_t k = d.size();
+  T2DRealArray r = Zeros(k, k);
+  for (size_t i = 0; i < k; ++i) {
+    for (size_t j = 0; j < k; ++j) {
+      double s = 0;
+      for (size_t t = 0; t < k; ++t) s += V[i][t] * d[t] * U[j][t];
+      r[i][j] = s;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+double RealMatrixDeterminant(const T2DRealArray& M) {
+  Require(M.size() >= 2 && M[0].size() >= 2 && M[1].size() >= 2, "RealMatrixDeterminant",
+          "matrix smaller than 2x2");
+  if (M.size() == 3) {
+    Require(M[0].size() >= 3 && M[1].size() >= 3 && M[2].size() >= 3, "RealMatrixDeterminant",
+            "3-row matrix with fewer than 3 columns");
+    return M[0][0] * M[1][1] * M[2][2] + M[0][1] * M[1][2] * M[2][0] + M[0][2] * M[1][0] * M[2][1] -
+           M[2][0] * M[1][1] * M[0][2] - M[2][1] * M[1][2] * M[0][0] - M[2][2] * M[1][0] * M[0][1];
+  }
+  return M[0][0] * M[1][1] - M[0][1] * M[1][0];
+}
+
+void RealMatrixOrthonormalize(T2DRealArray& M) {
+  const size_t k = M.size();
+  Require(k <= 4, "RealMatrixOrthonormalize", "more than 4 rows");
+  for (const auto& row : M) Require(row.size() >= k, "RealMatrixOrthonormalize", "matrix not square");
+  TMatrix4d x = MatrixIdentity4x4D();
+  for (size_t i = 0; i < k; ++i)
+    for (size_t j = 0; j < k; ++j) x[4 * i + j] = M[i][j];
+  for (int step = 0; step < 6; ++step) {
+    const TMatrix4d inv = MatrixInverse4x4D(x);
+    for (size_t i = 0; i < k; ++i)
+      for (size_t j = 0; j < k; ++j) x[4 * i + j] = (x[4 * i + j] + inv[4 * j + i]) / 2;
+  }
+  for (size_t i = 0; i < k; ++i)
+    for (size_t j = 0; j < k; ++j) M[i][j] = x[4 * i + j];
+}
+
+void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X) {
+  const size_t k = Cols(X);
+  Require(k <= 3 && Cols(reference) <= 3, "ScaleToCentroidSize", "more than 3 columns");
+  for (const auto& row : X) Require(row.size() >= k, "ScaleToCentroidSize", "rows of unequal length");
+  for (const auto& row : reference)
+    Require(row.size() >= Cols(reference), "ScaleToCentroidSize", "rows of unequal length");
+  const double f = CentroidSize(reference, Cols(reference)) / CentroidSize(X, k);
+  for (auto& row : X)
+    for (size_t j = 0; j < k; ++j) row[j] *= f;
+}
+
+void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
+                   int32_t options) {
+  const size_t n = A.size();
+  Require(B.size() == n, "ProcrustesFit", "configurations with different landmark counts");
+  sizeA = sizeB = 0;
+  if (n == 0) return;
+  const size_t k = A[0].size();
+  Require(k >= 2 && k <= 3, "ProcrustesFit", "coordinates per landmark not 2 or 3");
+  for (size_t i = 0; i < n; ++i)
+    Require(A[i].size() >= k && B[i].size() >= k, "ProcrustesFit", "landmark with too few coordinates");
+
+  const vectord3 cA = Centroid(A, k), cB = Centroid(B, k);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < k; ++j) {
+      A[i][j] -= cA[j];
+      B[i][j] -= cB[j];
+    }
+  sizeA = CentroidSize(A, k);
+  sizeB = CentroidSize(B, k);
+  if (sizeA == 0 || sizeB == 0) return;
+
+  double divisor = sizeB;
+  if (options & kProcrustesKeepReferenceSize) {
+    divisor = sizeB / sizeA;
+  } else {
+    for (auto& row : A)
+      for (size_t j = 0; j < k; ++j) row[j] /= sizeA;
+  }
+  if (!(options & kProcrustesNoScaling))
+    for (auto& row : B)
+      for (size_t j = 0; j < k; ++j) row[j] /= divisor;
+
+  // C = A^T B over the k coordinates; R = V D U^T from C = U diag(w) V^T.
+  T2DRealArray C = Zeros(k, k);
+  for (size_t a = 0; a < k; ++a)
+    for (size_t b = 0; b < k; ++b) {
+      double s = 0;
+      for (size_t i = 0; i < n; ++i) s += A[i][a] * B[i][b];
+      C[a][b] = s;
+    }
+  T1DRealVector w;
+  T2DRealArray V;
+  RealMatrixSVD(C, w, V, true);
+  T1DRealVector d(k);
+  for (size_t i = 0; i < k; ++i) d[i] = w[i] < 0 ? -1.0 : 1.0;
+  T2DRealArray rot = Compose(V, d, C);
+  RealMatrixOrthonormalize(rot);
+
+  if (RealMatrixDeterminant(rot) < 0) {
+    size_t m = k;
+    // A rotation that leaves the third axis alone (flat 3D data): remove the
+    // reflection within the plane instead of flipping out of it.
+    if (k == 3 && rot[0][2] == 0 && rot[1][2] == 0 && rot[2][0] == 0 && rot[2][1] == 0 && rot[2][2] == 1)
+      m = 2;
+    size_t s = 0;
+    for (size_t i = 1; i < m; ++i)
+      if (w[i] <= w[s]) s = i;
+    d[s] = -d[s];
+    rot = Compose(V, d, C);
+    RealMatrixOrthonormalize(rot);
+  }
+
+  for (auto& row : B) {
+    double moved[3] = {0, 0, 0};
+    for (size_t j = 0; j < k; ++j)
+      for (size_t t = 0; t < k; ++t) moved[j] += row[t] * rot[t][j];
+    for (size_t j = 0; j < k; ++j) row[j] = moved[j];
+  }
+  if (options & kProcrustesMoveToReference)
+    for (auto& row : B)
+      for (size_t j = 0; j < k; ++j) row[j] += cA[j];
+  if (options & kProcrustesRestoreReference)
+    for (auto& row : A)
+      for (size_t j = 0; j < k; ++j) row[j] += cA[j];
+
+  T2DRealArray result = Zeros(5, 3);
+  for (size_t i = 0; i < k; ++i)
+    for (size_t j = 0; j < k; ++j) result[i][j] = rot[i][j];
+  for (size_t j = 0; j < 3; ++j) {
+    result[3][j] = cB[j];
+    result[4][j] = cA[j];
+  }
+  R = std::move(result);
+}
+
+void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M) {
+  Require(P.size() == Q.size(), "RigidAlignPoints", "point lists of different length");
+  M = MatrixIdentity4x4D();
+  const size_t n = P.size();
+  if (n == 0) return;
+  vectord3 cP{0, 0, 0}, cQ{0, 0, 0};
+  for (size_t i = 0; i < n; ++i)
+    for (int j = 0; j < 3; ++j) {
+      cP[j] += P[i][j];
+      cQ[j] += Q[i][j];
+    }
+  for (int j = 0; j < 3; ++j) {
+    cP[j] /= static_cast<double>(n);
+    cQ[j] /= static_cast<double>(n);
+  }
+  T2DRealArray H = Zeros(3, 3);
+  for (size_t i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) H[a][b] += (P[i][a] - cP[a]) * (Q[i][b] - cQ[b]);
+  T1DRealVector w;
+  T2DRealArray V;
+  RealMatrixSVD(H, w, V, true);
+  T1DRealVector d(3);
+  for (int i = 0; i < 3; ++i) d[i] = w[i] >= 0 ? 1.0 : -1.0;
+  T2DRealArray rot = Compose(V, d, H);
+  if (RealMatrixDeterminant(rot) < 0) {
+    size_t s = 0;
+    for (size_t i = 1; i < 3; ++i)
+      if (std::fabs(w[i]) < std::fabs(w[s])) s = i;
+    d[s] = -d[s];
+    rot = Compose(V, d, H);
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) M[4 * i + j] = rot[i][j];
+    M[4 * i + 3] = 0;
+  }
+  for (int j = 0; j < 3; ++j) {
+    double s = 0;
+    for (int t = 0; t < 3; ++t) s += cQ[t] * rot[t][j];
+    M[12 + j] = cP[j] - s;
+  }
+  M[15] = 1;
+}
