@@ -5,3 +5,8 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/rad_child_test.cpp
   patient/test_records.cpp
 )
+list(APPEND DOCUMENT_TEST_SOURCES
+  patient/file_test_support.cpp
+  patient/record_element_test.cpp
+)
+list(APPEND DOCUMENT_TEST_SOURCES patient/patients_file_test.cpp)

@@ -16,6 +16,14 @@ public:
   int boundsComputed = 0;
 };
 
+// A kind with neither a writer of its own nor a registered type name.
+class TTestSoftBody : public TRadChild {
+public:
+  std::string NameTemplate() const override { return "Soft Body %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+};
+
 class TTestImage : public TTestMesh {
 public:
   std::string NameTemplate() const override { return "Image %d"; }
