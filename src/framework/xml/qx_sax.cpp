@@ -185,8 +185,7 @@ void TqxSAX::ParseBlock(const std::string& Data) {
   XML.erase(0, FStringPosition);
   FStringPosition = 0;
   XML.append(Data);
-  while (ReadNextTag(FToken) != tagUnknown) {
-    std::swap(CurrentTag, FToken);
+  while (ReadNextTag(CurrentTag) != tagUnknown) {
     const std::string& name = CurrentTag.Name;
     switch (CurrentTag.TagType) {
       case tagPI:
