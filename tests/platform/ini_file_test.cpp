@@ -40,6 +40,8 @@ TEST(IniFile, RoundTripKeepsTheTextAndAgreesWithConfigparser) {
   WriteFileAtomically(name, ReadWholeFile(FixturePath("ini_input.ini")));
   {
     IniFile ini(name);
+    EXPECT_EQ(ini.ReadString("general", "dup", ""), "first");  // the first of two is read
+    EXPECT_EQ(ini.ReadString("General", "Script Font Name", ""), "Courier New");
     ApplyEdits(ini);
     ini.UpdateFile();
   }
