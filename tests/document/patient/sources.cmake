@@ -1,12 +1,11 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   patient/dirty_tracking_test.cpp
+  patient/file_edit_test.cpp
+  patient/file_test_support.cpp
   patient/lock_groups_test.cpp
   patient/patient_test.cpp
+  patient/patients_file_test.cpp
   patient/rad_child_test.cpp
+  patient/record_element_test.cpp
   patient/test_records.cpp
 )
-list(APPEND DOCUMENT_TEST_SOURCES
-  patient/file_test_support.cpp
-  patient/record_element_test.cpp
-)
-list(APPEND DOCUMENT_TEST_SOURCES patient/patients_file_test.cpp)
