@@ -6,22 +6,14 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include <utility>
-
 namespace {
 
-TFormTextSource& InstalledSource()
-{
-  static TFormTextSource source;
-  return source;
-}
+using TPropertyKind = TTranslationTarget::TPropertyKind;
 
-// What one path element names on the current object.
-struct TResolved {
-  enum Kind { None, String, StringList, Object, Other } kind = None;
-  QByteArray property;  // String: the property to set
-  QObject* object = nullptr;  // Object: the held object; StringList: the list's owner
-};
+QString Q(const std::string& text)
+{
+  return QString::fromStdString(text);
+}
 
 int FindProperty(const QObject* obj, const QString& name)
 {
@@ -38,124 +30,144 @@ bool HasStringProperty(const QObject* obj, const char* name)
   return i >= 0 && obj->metaObject()->property(i).metaType().id() == QMetaType::QString;
 }
 
-bool HoldsStringList(const QObject* obj)
+bool IsStringList(const QObject* obj, const QString& name)
 {
-  return qobject_cast<const QComboBox*>(obj) || qobject_cast<const QListWidget*>(obj) ||
-         qobject_cast<const QPlainTextEdit*>(obj);
+  const QString lower = name.toLower();
+  return (lower == QLatin1String("items") || lower == QLatin1String("lines")) &&
+         (qobject_cast<const QComboBox*>(obj) || qobject_cast<const QListWidget*>(obj) ||
+          qobject_cast<const QPlainTextEdit*>(obj));
 }
 
-// Maps the design names of properties onto the widgets' own.
-QByteArray DesignAlias(const QObject* obj, const QString& element)
+// The widget property a design name stands for; empty when it is not a design name.
+QByteArray DesignAlias(const QObject* obj, const QString& name)
 {
-  const QString e = element.toLower();
+  const QString e = name.toLower();
   if (e == QLatin1String("caption")) {
     const auto* widget = qobject_cast<const QWidget*>(obj);
     if (widget && widget->isWindow())
       return "windowTitle";
-    for (const char* name : {"text", "title"})
-      if (HasStringProperty(obj, name))
-        return name;
+    for (const char* candidate : {"text", "title"})
+      if (HasStringProperty(obj, candidate))
+        return candidate;
   } else if (e == QLatin1String("hint")) {
     return "toolTip";
   } else if (e == QLatin1String("text")) {
-    for (const char* name : {"text", "plainText"})
-      if (HasStringProperty(obj, name))
-        return name;
+    for (const char* candidate : {"text", "plainText"})
+      if (HasStringProperty(obj, candidate))
+        return candidate;
   }
   return {};
 }
 
-TResolved Resolve(QObject* obj, const QString& element)
+QByteArray StringPropertyName(const QObject* obj, const QString& name)
 {
-  const QString lower = element.toLower();
-  if ((lower == QLatin1String("items") || lower == QLatin1String("lines")) && HoldsStringList(obj))
-    return {TResolved::StringList, {}, obj};
-  const QByteArray alias = DesignAlias(obj, element);
+  const QByteArray alias = DesignAlias(obj, name);
   if (!alias.isEmpty())
-    return {TResolved::String, alias, nullptr};
-  const int index = FindProperty(obj, element);
-  if (index < 0)
-    return {};
-  const QMetaProperty prop = obj->metaObject()->property(index);
-  if (prop.metaType().id() == QMetaType::QString)
-    return {TResolved::String, prop.name(), nullptr};
-  if (prop.metaType().flags() & QMetaType::PointerToQObject)
-    return {TResolved::Object, {}, prop.read(obj).value<QObject*>()};
-  return {TResolved::Other, {}, nullptr};
+    return alias;
+  const int index = FindProperty(obj, name);
+  return index >= 0 ? QByteArray(obj->metaObject()->property(index).name()) : QByteArray();
 }
 
-void SetListItem(QObject* owner, const QString& element, const QString& value)
+}  // namespace
+
+TPropertyKind TWidgetTranslationTarget::PropertyKind(const std::string& name) const
 {
-  const int open = element.indexOf('[');
-  if (open < 0)
+  const QString qname = Q(name);
+  if (IsStringList(object_, qname))
+    return TPropertyKind::StringList;
+  if (!DesignAlias(object_, qname).isEmpty())
+    return TPropertyKind::String;
+  const int index = FindProperty(object_, qname);
+  if (index < 0)
+    return TPropertyKind::None;
+  const QMetaType type = object_->metaObject()->property(index).metaType();
+  if (type.id() == QMetaType::QString)
+    return TPropertyKind::String;
+  if (type.flags() & QMetaType::PointerToQObject)
+    return TPropertyKind::Object;
+  return TPropertyKind::Other;
+}
+
+void TWidgetTranslationTarget::SetString(const std::string& name, const std::string& value)
+{
+  const QByteArray property = StringPropertyName(object_, Q(name));
+  if (!property.isEmpty())
+    object_->setProperty(property.constData(), Q(value));
+}
+
+void TWidgetTranslationTarget::SetListItem(const std::string& name, int index, const std::string& value)
+{
+  if (index < 0 || !IsStringList(object_, Q(name)))
     return;
-  bool ok = false;
-  const int index = element.mid(open + 1, element.size() - open - 2).trimmed().toInt(&ok);
-  if (!ok || index < 0)
-    return;
-  if (auto* combo = qobject_cast<QComboBox*>(owner)) {
+  if (auto* combo = qobject_cast<QComboBox*>(object_)) {
     if (index < combo->count())
-      combo->setItemText(index, value);
-  } else if (auto* list = qobject_cast<QListWidget*>(owner)) {
+      combo->setItemText(index, Q(value));
+  } else if (auto* list = qobject_cast<QListWidget*>(object_)) {
     if (index < list->count())
-      list->item(index)->setText(value);
-  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(owner)) {
+      list->item(index)->setText(Q(value));
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(object_)) {
     QStringList lines = edit->toPlainText().split('\n');
     if (index < lines.size()) {
-      lines[index] = value;
+      lines[index] = Q(value);
       edit->setPlainText(lines.join('\n'));
     }
   }
 }
 
-void ApplyOne(QWidget* form, const TFormTextItem& item)
+std::unique_ptr<TTranslationTarget> TWidgetTranslationTarget::ObjectProperty(const std::string& name)
 {
-  const QStringList elements = QString::fromStdString(item.key).split('.');
-  const QString value = QString::fromStdString(item.value);
-  QObject* current = form;
-  for (int i = 1; i < elements.size(); ++i) {
-    const TResolved r = Resolve(current, elements[i]);
-    switch (r.kind) {
-    case TResolved::String:
-      current->setProperty(r.property.constData(), value);
-      return;
-    case TResolved::StringList:
-      if (i + 1 < elements.size())
-        SetListItem(r.object, elements[i + 1], value);
-      return;
-    case TResolved::Object:
-      if (!r.object)
-        return;
-      current = r.object;
-      break;
-    case TResolved::Other:
-      break;
-    case TResolved::None:
-      current = elements[i].isEmpty() ? nullptr : form->findChild<QObject*>(elements[i]);
-      if (!current)
-        return;
-      break;
-    }
-  }
+  const int index = FindProperty(object_, Q(name));
+  if (index < 0)
+    return nullptr;
+  QObject* held = object_->metaObject()->property(index).read(object_).value<QObject*>();
+  return held ? std::make_unique<TWidgetTranslationTarget>(held) : nullptr;
 }
 
-}  // namespace
-
-void SetFormTextSource(TFormTextSource source)
+TWidgetTranslationWindow::TWidgetTranslationWindow(QWidget* window)
+    : window_(window), self_(window)
 {
-  InstalledSource() = std::move(source);
+}
+
+TPropertyKind TWidgetTranslationWindow::PropertyKind(const std::string& name) const
+{
+  return self_.PropertyKind(name);
+}
+
+void TWidgetTranslationWindow::SetString(const std::string& name, const std::string& value)
+{
+  self_.SetString(name, value);
+}
+
+void TWidgetTranslationWindow::SetListItem(const std::string& name, int index, const std::string& value)
+{
+  self_.SetListItem(name, index, value);
+}
+
+std::unique_ptr<TTranslationTarget> TWidgetTranslationWindow::ObjectProperty(const std::string& name)
+{
+  return self_.ObjectProperty(name);
+}
+
+std::string TWidgetTranslationWindow::ClassName() const
+{
+  return window_->metaObject()->className();
+}
+
+std::string TWidgetTranslationWindow::Name() const
+{
+  return window_->objectName().toStdString();
+}
+
+std::unique_ptr<TTranslationTarget> TWidgetTranslationWindow::FindComponent(const std::string& name)
+{
+  if (name.empty())
+    return nullptr;
+  QObject* component = window_->findChild<QObject*>(Q(name));
+  return component ? std::make_unique<TWidgetTranslationTarget>(component) : nullptr;
 }
 
 void TranslateForm(QWidget* form)
 {
-  const TFormTextSource& source = InstalledSource();
-  std::vector<TFormTextItem> items;
-  if (source && source(form->metaObject()->className(), items))
-    ApplyFormTexts(form, items);
-}
-
-void ApplyFormTexts(QWidget* form, const std::vector<TFormTextItem>& items)
-{
-  for (const TFormTextItem& item : items)
-    ApplyOne(form, item);
+  TWidgetTranslationWindow window(form);
+  TranslateForm(static_cast<TTranslatableWindow&>(window));
 }

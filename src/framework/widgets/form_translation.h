@@ -1,35 +1,53 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "framework/translation/translate_form.h"
+
+#include <memory>
 
 class QObject;
 class QWidget;
 
-// Translation of a window's design texts by dotted paths of component and property
-// names ("AboutForm.OKBut.Caption", "MainForm.ViewMenu.Items.Strings[2]").
+// The widget side of translating a window's design texts by dotted paths
+// ("AboutForm.OKBut.Caption", "OptionsForm.UnitCombo.Items.Strings[2]"): windows,
+// components (found by objectName anywhere below the window) and their properties as
+// the translation logic walks them.
+//
+// Properties are the widgets' own (any QString property: "text", "toolTip",
+// "ButtonCaption"...) plus the design names Caption (window title, text or title),
+// Hint (tool tip), Text (text or plain text) and the string lists Items and Lines of
+// combo boxes, list widgets and plain-text edits. Names compare without regard to case.
+class TWidgetTranslationTarget : public TTranslationTarget {
+public:
+  explicit TWidgetTranslationTarget(QObject* object) : object_(object) {}
 
-// One key of a window's section of the language file, in file order.
-struct TFormTextItem {
-  std::string key;
-  std::string value;
+  TPropertyKind PropertyKind(const std::string& name) const override;
+  void SetString(const std::string& name, const std::string& value) override;
+  void SetListItem(const std::string& name, int index, const std::string& value) override;
+  std::unique_ptr<TTranslationTarget> ObjectProperty(const std::string& name) override;
+
+private:
+  QObject* object_;
 };
 
-// Supplies the section of the language file named after a window class; answers false
-// (and logs why) when there is no language file. Installed by the translation start-up.
-using TFormTextSource =
-    std::function<bool(const std::string& className, std::vector<TFormTextItem>& items)>;
-void SetFormTextSource(TFormTextSource source);
+class TWidgetTranslationWindow : public TTranslatableWindow {
+public:
+  explicit TWidgetTranslationWindow(QWidget* window);
 
-// Translates `form` from the section of its class name (the meta-object class name,
-// "TAboutForm"), through the installed source; nothing when none is installed.
+  // TTranslationTarget through the window itself.
+  TPropertyKind PropertyKind(const std::string& name) const override;
+  void SetString(const std::string& name, const std::string& value) override;
+  void SetListItem(const std::string& name, int index, const std::string& value) override;
+  std::unique_ptr<TTranslationTarget> ObjectProperty(const std::string& name) override;
+
+  // The meta-object class name ("TAboutForm").
+  std::string ClassName() const override;
+  std::string Name() const override;
+  std::unique_ptr<TTranslationTarget> FindComponent(const std::string& name) override;
+
+private:
+  QWidget* window_;
+  TWidgetTranslationTarget self_;
+};
+
+// Translates `form` from the section of its class in the language file (logged).
 void TranslateForm(QWidget* form);
-
-// Applies the texts to `form`. Per key: the first element (the window's name) is skipped;
-// each further element names a property of the current object or, failing that, a
-// component (objectName) anywhere below the window. A string property takes the value; a
-// string-list property ("Items", "Lines") takes it at the index in brackets of the next
-// element; a key that names nothing changes nothing. Design property names map onto the
-// widgets: Caption (window title, text or title), Hint (tool tip), Text, Items, Lines.
-void ApplyFormTexts(QWidget* form, const std::vector<TFormTextItem>& items);

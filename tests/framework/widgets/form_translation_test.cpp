@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/base_form.h"
+#include "framework/translation/log_file.h"
+#include "framework/translation/translation.h"
 #include "framework/widgets/form_translation.h"
 #include "framework/widgets/kz_expand_panel.h"
 
@@ -9,6 +11,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -40,23 +46,53 @@ public:
   TkzExpandPanel* panel;
 };
 
-TEST(FormTranslation, DottedPathsReachComponentsAndProperties)
+// A language file in a temporary folder, made the active one for the test's duration.
+class LanguageFileFixture : public ::testing::Test {
+protected:
+  void Write(const std::string& text)
+  {
+    folder_ = std::filesystem::temp_directory_path() / ("widgets_lang_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const auto path = folder_ / "res_Morvane_de.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    LanguageFile = path.string();
+    LogFileName = (folder_ / "MorvaneLog.txt").string();
+  }
+  std::string Log() const
+  {
+    std::ifstream in(folder_ / "MorvaneLog.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void TearDown() override
+  {
+    LanguageFile.clear();
+    LogFileName.clear();
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(LanguageFileFixture, DottedPathsReachComponentsAndProperties)
 {
+  Write("[STRINGS]\r\n"
+        "SOther=Anderes\r\n"
+        "[TTranslatedForm]\r\n"
+        "TranslatedForm.Caption=Optionen\r\n"
+        "TranslatedForm.SizeLabel.Caption=Gr\xC3\xB6\xC3\x9F" "e\r\n"
+        "TranslatedForm.OKBtn.Hint=\xC3\x9C" "bernehmen\r\n"
+        "TranslatedForm.ViewGroup.Caption=Ansicht\r\n"
+        "TranslatedForm.UnitCombo.Items.Strings[1]=Pixel\r\n"
+        "TranslatedForm.ActionOpen.Caption=\xC3\x96" "ffnen\r\n"
+        "TranslatedForm.LightPanel.ButtonCaption=Licht\r\n"
+        "TranslatedForm.Missing.Caption=ignored\r\n"
+        "TranslatedForm.UnitCombo.Items.Strings[7]=out of range\r\n"
+        "TranslatedForm.UnitCombo.Items=no index\r\n"
+        "TranslatedForm.OKBtn.Font.Caption=Ja\\n\r\n"
+        "[TOtherForm]\r\n"
+        "TranslatedForm.Caption=wrong section\r\n");
   std::unique_ptr<TTranslatedForm> form(CreateForm<TTranslatedForm>());
-  ApplyFormTexts(form.get(), {
-      {"TranslatedForm.Caption", "Optionen"},
-      {"TranslatedForm.SizeLabel.Caption", "Größe"},       // nested component, found by name
-      {"TranslatedForm.OKBtn.Hint", "Übernehmen"},
-      {"TranslatedForm.OKBtn.Caption", "\\n stays"},       // values are used unchanged
-      {"TranslatedForm.ViewGroup.Caption", "Ansicht"},
-      {"TranslatedForm.UnitCombo.Items.Strings[1]", "Pixel"},
-      {"TranslatedForm.ActionOpen.Caption", "Öffnen"},
-      {"TranslatedForm.LightPanel.ButtonCaption", "Licht"},
-      {"TranslatedForm.Missing.Caption", "ignored"},
-      {"TranslatedForm.UnitCombo.Items.Strings[7]", "out of range"},
-      {"TranslatedForm.UnitCombo.Items", "no index"},
-      {"TranslatedForm.OKBtn.Font.Caption", "through a non-string property"},
-  });
+  form->AfterConstruction();  // a second call changes nothing
+
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Optionen"));
   EXPECT_EQ(form->label->text(), QStringLiteral("Größe"));
   EXPECT_EQ(form->button->toolTip(), QStringLiteral("Übernehmen"));
@@ -66,25 +102,23 @@ TEST(FormTranslation, DottedPathsReachComponentsAndProperties)
   EXPECT_EQ(form->action->text(), QStringLiteral("Öffnen"));
   EXPECT_EQ(form->panel->ButtonCaption(), QStringLiteral("Licht"));
   EXPECT_EQ(form->panel->HeaderButton()->text(), QStringLiteral("Licht"));
-  // A non-string property is stepped over: the next element applies to the same object.
-  EXPECT_EQ(form->button->text(), QStringLiteral("through a non-string property"));
+  // A non-string property is stepped over: the next element applies to the same object;
+  // values are used unchanged (no escapes).
+  EXPECT_EQ(form->button->text(), QStringLiteral("Ja\\n"));
+
+  const std::string log = Log();
+  EXPECT_NE(log.find("TranslatedForm - Translation: start ["), std::string::npos);
+  EXPECT_NE(log.find("TranslatedForm - Translation: end"), std::string::npos);
+  EXPECT_EQ(log.find("start", log.find("start") + 1), std::string::npos);  // translated once
 }
 
-TEST(FormTranslation, WindowsAreTranslatedFromTheSectionOfTheirClass)
+TEST_F(LanguageFileFixture, WithoutALanguageFileTheDesignTextsStay)
 {
-  std::vector<std::string> asked;
-  SetFormTextSource([&](const std::string& className, std::vector<TFormTextItem>& items) {
-    asked.push_back(className);
-    if (className != "TTranslatedForm")
-      return false;
-    items = {{"TranslatedForm.OKBtn.Caption", "Ja"}};
-    return true;
-  });
+  Write("");
+  LanguageFile.clear();
   std::unique_ptr<TTranslatedForm> form(CreateForm<TTranslatedForm>());
-  form->AfterConstruction();  // a second call changes nothing
-  SetFormTextSource(nullptr);
-  EXPECT_EQ(asked, std::vector<std::string>{"TTranslatedForm"});
-  EXPECT_EQ(form->button->text(), QStringLiteral("Ja"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Options"));
+  EXPECT_NE(Log().find("TranslatedForm - Translation: language resource file: nil"), std::string::npos);
 }
 
 }  // namespace
