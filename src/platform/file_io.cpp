@@ -77,15 +77,21 @@ std::string ReadWholeFile(const std::string& fileName) {
 
 void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   namespace fs = std::filesystem;
-  const fs::path target(fileName);
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::error_code ec;
+  fs::path target(fileName);
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
   mode_t mode = 0666;
   struct stat info {};
-  const bool existed = ::stat(fileName.c_str(), &info) == 0;
+  const bool existed = ::stat(target.c_str(), &info) == 0;
   if (existed) {
     if (S_ISDIR(info.st_mode))
       throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(EISDIR));
     // A file without write permission is refused even where the rename would succeed.
-    if ((info.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0)
+    if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
       throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(EACCES));
     mode = info.st_mode & 07777;
   }
@@ -106,5 +112,5 @@ void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   if (!WriteAll(fd.get(), data)) fail("Error writing file", errno);
   if (::fsync(fd.get()) != 0) fail("Error writing file", errno);
   if (::close(fd.release()) != 0) fail("Error writing file", errno);
-  if (::rename(tempName.c_str(), fileName.c_str()) != 0) fail("Cannot write file", errno);
+  if (::rename(tempName.c_str(), target.c_str()) != 0) fail("Cannot write file", errno);
 }

@@ -89,6 +89,19 @@ TEST(AtomicWrite, ReplacesCompletelyOrLeavesTheFileAsItWas) {
   WriteFileAtomically(name, "second");
   EXPECT_EQ(ReadWholeFile(name), "second");
 
+  // The file keeps its permissions; a link keeps pointing at the file it names.
+  ::chmod(name.c_str(), 0640);
+  const std::string link = folder.File("link.txt");
+  std::filesystem::create_symlink(name, link);
+  WriteFileAtomically(link, "through the link");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadWholeFile(name), "through the link");
+  struct stat info {};
+  ::stat(name.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  std::filesystem::remove(link);
+  WriteFileAtomically(name, "second");
+
   // A read-only target is refused and keeps its content; no temporary file is left.
   ::chmod(name.c_str(), 0444);
   EXPECT_THROW(WriteFileAtomically(name, "third"), EFCreateError);
