@@ -1,0 +1,115 @@
+#include "render/gl_draw_helpers.h"
+
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
+#include "render/matrix_stack.h"
+#include "render/render_math.h"
+#include "render/shader_programs.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Binds a program, a vertex array object and buffers for one draw call and
+// releases them all on destruction.
+class TDrawFrame {
+public:
+  explicit TDrawFrame(int32_t program) {
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    previous_ = GLuint(previous);
+    program_ = ShaderProgramTable[program].handle;
+    glUseProgram(program_);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    const TMatrix4d mvp = render_math::Multiply(ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix());
+    const TMatrix4f mvpf = render_math::ToSingle(mvp);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvpf.data());
+  }
+  ~TDrawFrame() {
+    for (GLint a : enabled_) glDisableVertexAttribArray(GLuint(a));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!buffers_.empty()) glDeleteBuffers(GLsizei(buffers_.size()), buffers_.data());
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao_);
+    glUseProgram(previous_);
+  }
+  TDrawFrame(const TDrawFrame&) = delete;
+  TDrawFrame& operator=(const TDrawFrame&) = delete;
+
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+  // Uploads data and points the named attribute at it (skipped when the program lacks it).
+  void Attribute(const char* name, const void* data, size_t bytes, GLint size, GLenum type, bool normalized,
+                 GLsizei stride, size_t offset, bool required) {
+    const GLint location = glGetAttribLocation(program_, name);
+    if (location < 0) {
+      if (required) throw std::out_of_range(std::string("attribute missing: ") + name);
+      return;
+    }
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    buffers_.push_back(buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(GLuint(location));
+    enabled_.push_back(location);
+    glVertexAttribPointer(GLuint(location), size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+  }
+
+private:
+  GLuint previous_ = 0, program_ = 0, vao_ = 0;
+  std::vector<GLuint> buffers_;
+  std::vector<GLint> enabled_;
+};
+
+}  // namespace
+
+void DrawVertices(uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count) {
+  if (vertices.empty()) return;
+  if (count < 0) count = int32_t(vertices.size());
+  TDrawFrame frame(PickingPass ? ProgPick : ProgFlat);
+  glUniform4fv(frame.Uniform("vertexColor"), 1, CurrentColor.data());
+  frame.Attribute("vertexPos", vertices.data(), vertices.size() * sizeof(vector3), 3, GL_FLOAT, false, 0, 0, true);
+  glDrawArrays(mode, first, count);
+}
+
+void DrawColoredVertices(uint32_t mode, const TV3Array& vertices, const TV4ByteArray& colors) {
+  if (vertices.empty() || colors.empty()) return;
+  TDrawFrame frame(PickingPass ? ProgPick : ProgVertexColor);
+  glUniform4fv(frame.Uniform("vertexColor"), 1, CurrentColor.data());
+  frame.Attribute("vertexPos", vertices.data(), vertices.size() * sizeof(vector3), 3, GL_FLOAT, false, 0, 0, true);
+  if (!PickingPass)
+    frame.Attribute("vertexColor", colors.data(), colors.size() * sizeof(v4Byte), 4, GL_UNSIGNED_BYTE, true, 0, 0,
+                    false);
+  glDrawArrays(mode, 0, GLsizei(vertices.size()));
+}
+
+void DrawTexturedQuad(uint32_t mode, const TV3Array& vertices, int32_t xpixels, int32_t squares) {
+  if (vertices.size() < 2) return;
+  TDrawFrame frame(PickingPass ? ProgPick : ProgTexture);
+  glUniform1i(frame.Uniform("myTexture"), 0);
+  glUniform1i(frame.Uniform("squares"), squares);
+  glUniform1i(frame.Uniform("xpixels"), xpixels);
+  glUniform4fv(frame.Uniform("vertexColor"), 1, CurrentColor.data());
+  const size_t bytes = vertices.size() * sizeof(vector3);
+  frame.Attribute("vertexPos", vertices.data(), bytes, 3, GL_FLOAT, false, 24, 0, true);
+  frame.Attribute("texCoord", vertices.data(), bytes, 3, GL_FLOAT, false, 24, 12, false);
+  glDrawArrays(mode, 0, GLsizei(vertices.size() / 2));
+}
+
+void DrawSDFQuads(uint32_t mode, const TV4Array& vertices, const TVector4f& fillColor, const TVector4f& borderColor,
+                  float borderWidth) {
+  if (vertices.empty()) return;
+  TDrawFrame frame(ProgText);
+  glUniform1i(frame.Uniform("myTexture"), 0);
+  glUniform4fv(frame.Uniform("vertexColor"), 1, fillColor.data());
+  glUniform4fv(frame.Uniform("borderColor"), 1, borderColor.data());
+  glUniform1f(frame.Uniform("borderWidth"), borderWidth);
+  glUniform1f(frame.Uniform("threshold"), 0.0f);
+  frame.Attribute("vertexPos", vertices.data(), vertices.size() * sizeof(vector4), 4, GL_FLOAT, false, 0, 0, true);
+  glDrawArrays(mode, 0, GLsizei(vertices.size()));
+}

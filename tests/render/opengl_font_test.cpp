@@ -1,0 +1,179 @@
+#include "render/opengl_font.h"
+
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/glyph_distance_field.h"
+#include "render/matrix_stack.h"
+#include "render/shader_programs.h"
+
+#include "gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string SlotText(const TOpenGLFont3D& font) {
+  std::string text;
+  for (int32_t c : font.glyphIdxArray) text += char(c);
+  return text;
+}
+
+TEST(OpenGLFont, LoadFontFillsTheBaseSetInOrder) {
+  TOpenGLFont3D digits;
+  digits.LoadFont(false);
+  EXPECT_EQ(SlotText(digits), "0123456789-.,*");
+  EXPECT_EQ(digits.ABCarray.size(), 14u);
+  EXPECT_TRUE(digits.textureNeedsUpdate);
+  TOpenGLFont3D axes;
+  axes.size = -30;
+  axes.LoadFont(true);
+  EXPECT_EQ(SlotText(axes), "XYZ");
+  EXPECT_FLOAT_EQ(axes.scl, 30.0f);
+  // A character the face lacks, and code 0, yield no slot.
+  EXPECT_EQ(axes.AddGlyph(U'\uE000', false), -1);
+  EXPECT_EQ(axes.AddGlyph(0, false), -1);
+  EXPECT_EQ(axes.GetGlyphPosition(0), -1);
+}
+
+TEST(OpenGLFont, AddGlyphReusesOrRebuildsItsSlot) {
+  TOpenGLFont3D font;
+  font.LoadFont(true);
+  const int32_t slot = font.AddGlyph(U'Y', false);
+  EXPECT_EQ(slot, 1);
+  font.sdfTexAr[slot][0] = 42.0f;
+  font.textureNeedsUpdate = false;
+  EXPECT_EQ(font.AddGlyph(U'Y', false), 1);
+  EXPECT_EQ(font.sdfTexAr[slot][0], 42.0f);
+  EXPECT_FALSE(font.textureNeedsUpdate);
+  EXPECT_EQ(font.AddGlyph(U'Y', true), 1);
+  EXPECT_NE(font.sdfTexAr[slot][0], 42.0f);
+  EXPECT_TRUE(font.textureNeedsUpdate);
+  EXPECT_EQ(font.glyphIdxArray.size(), 3u);
+}
+
+TEST(OpenGLFont, SlotsStopAtTwoHundredFifty) {
+  TOpenGLFont3D font;
+  font.LoadFont(true);
+  int32_t last = 0;
+  for (char32_t c = 0x100; font.glyphIdxArray.size() < size_t(MaxFontGlyphs); ++c) last = font.AddGlyph(c, false);
+  EXPECT_EQ(last, MaxFontGlyphs - 1);
+  EXPECT_EQ(font.AddGlyph(U'q', false), -1);
+  EXPECT_EQ(font.glyphIdxArray.size(), size_t(MaxFontGlyphs));
+}
+
+TEST(OpenGLFont, GlyphFieldsOfSolidAndBlankCharacters) {
+  TOpenGLFont3D font;
+  font.LoadFont(true);
+  const int32_t space = font.AddGlyph(U' ', false);
+  ASSERT_GE(space, 0);
+  for (float v : font.sdfTexAr[space]) EXPECT_EQ(v, -1000.0f);
+  const int32_t block = font.AddGlyph(U'\u25A0', false);  // black square
+  ASSERT_GE(block, 0);
+  const std::vector<float>& f = font.sdfTexAr[block];
+  const int32_t tw = font.TextureWidth(block);
+  const float middle = f[size_t(SDFGlyphSize / 2) * tw + tw / 2];
+  EXPECT_GT(middle, 1.0f);
+  // Along the middle row: far value at the border column, then rising
+  // through the margin (at most 41/8 texels below the edge) into the glyph.
+  const float* row = &f[size_t(SDFGlyphSize / 2) * tw];
+  EXPECT_EQ(row[0], -125.0f);
+  EXPECT_LT(row[1], 0.0f);
+  EXPECT_GT(row[1], -41.0f / 8 - 0.5f);
+  EXPECT_LE(row[1], row[2]);
+}
+
+class FontPrint : public GLTest {
+protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ASSERT_EQ(BuildShaderPrograms(), "");
+    font.size = 40;
+    font.LoadFont(false);
+    ProjectionStack->LoadIdentity();
+    ProjectionStack->Ortho(0, kWidth, 0, kHeight, -1, 1);
+    ModelViewStack->LoadIdentity();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  void TearDown() override {
+    font.DeleteTexture();
+    DeleteShaderPrograms();
+    GLTest::TearDown();
+  }
+  // Bounding box of the pixels that are not white, in the rectangle's
+  // convention (y down from the top); Right and Bottom are exclusive.
+  TRect DrawnBox() const {
+    const std::vector<uint8_t> px = ReadPixels();
+    TRect box{kWidth, kHeight, -1, -1};
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (px[4 * (size_t(y) * kWidth + x)] < 128 || px[4 * (size_t(y) * kWidth + x) + 1] < 128) {
+          const int top = kHeight - 1 - y;
+          box.Left = std::min(box.Left, x);
+          box.Right = std::max(box.Right, x + 1);
+          box.Top = std::min(box.Top, top);
+          box.Bottom = std::max(box.Bottom, top + 1);
+        }
+    return box;
+  }
+  TOpenGLFont3D font;
+};
+
+TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels) {
+  TOpenGLFontPrintPos rec;
+  rec.x = 20;
+  rec.y = 30;
+  rec.textColor = 0x000000FF;  // black, opaque
+  SetCurrentColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+  const TRect rect = font.Print("0.5-42", rec);
+  EXPECT_EQ(CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1.0f}));
+  const TRect drawn = DrawnBox();
+  ASSERT_GE(drawn.Right, 0) << "nothing was drawn";
+  // The rectangle is the em box of the advances: 40 pixels high, from the anchor.
+  EXPECT_EQ(rect.Left, 20);
+  EXPECT_EQ(rect.Bottom, kHeight - 30);
+  EXPECT_EQ(rect.Top, kHeight - 70);
+  // The glyphs lie inside it and fill most of it.
+  EXPECT_GE(drawn.Left, rect.Left);
+  EXPECT_LE(drawn.Right, rect.Right + 1);
+  EXPECT_GE(drawn.Top, rect.Top);
+  EXPECT_LE(drawn.Bottom, rect.Bottom);
+  EXPECT_GT(drawn.Right - drawn.Left, 0.85 * (rect.Right - rect.Left));
+  EXPECT_GT(drawn.Bottom - drawn.Top, 0.5 * (rect.Bottom - rect.Top));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor) {
+  TOpenGLFontPrintPos rec;
+  rec.x = 128;
+  rec.y = 40;
+  rec.align = 1;
+  const TRect rect = font.Print("123", rec);
+  EXPECT_NEAR(rect.Left + rect.Right, 2 * 128, 1);
+  const TRect drawn = DrawnBox();
+  EXPECT_NEAR(drawn.Left + drawn.Right, 2 * 128, 4);
+}
+
+TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom) {
+  TOpenGLFontPrintPos rec;
+  rec.noZoom = true;
+  rec.noZoomSize = 24;
+  const TRect near = font.Print("42", rec);
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0, 4 * kWidth, 0, 4 * kHeight, -1, 1);
+  const TRect far = font.Print("42", rec);
+  EXPECT_EQ(near.Bottom - near.Top, 24);
+  EXPECT_EQ(far.Bottom - far.Top, 24);
+  EXPECT_EQ(font.scl, 40.0f);
+}
+
+TEST_F(FontPrint, UnavailableCharactersDrawNothing) {
+  TOpenGLFontPrintPos rec;
+  const TRect rect = font.Print(std::string("\xEE\x80\x80", 3), rec);  // U+E000
+  EXPECT_EQ(rect, TRect{});
+  EXPECT_LT(DrawnBox().Right, 0);
+}
+
+}  // namespace
