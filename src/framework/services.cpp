@@ -4,6 +4,7 @@ void TMainServices::PostToConsole(const std::string&, uint8_t, int32_t) {}
 void TMainServices::DrawDisplay() {}
 void TMainServices::UpdateActionsAndMenus() {}
 void TMainServices::UpdateIconArea() {}
+void TMainServices::ShowHelpTopic(int32_t) {}
 
 namespace {
 TMainServices defaultServices;

@@ -19,6 +19,8 @@ public:
   virtual void UpdateActionsAndMenus();
   // Refreshes the icon area of the object tree.
   virtual void UpdateIconArea();
+  // Opens the help topic of a window's help context.
+  virtual void ShowHelpTopic(int32_t helpContext);
 };
 
 // The installed services; never null.
