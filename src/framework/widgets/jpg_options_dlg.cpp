@@ -1,0 +1,84 @@
+#include "framework/widgets/jpg_options_dlg.h"
+
+#include "framework/format_settings.h"
+#include "framework/services.h"
+#include "framework/translation/resource_string.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+
+namespace {
+
+const ResourceString SCompressionQuality{"jpg_options_dlg.SCompressionQuality",
+                                         "Compression Quality: %d"};
+
+}  // namespace
+
+TJPGOptionsDlg::TJPGOptionsDlg(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName(QStringLiteral("JPGOptionsDlg"));
+  setWindowTitle(QStringLiteral("JPEG Options"));
+  setFixedSize(396, 109);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(8, 6, 250, 16);
+  CompressionTrackBar = new QSlider(Qt::Horizontal, this);
+  CompressionTrackBar->setObjectName(QStringLiteral("CompressionTrackBar"));
+  CompressionTrackBar->setGeometry(8, 24, 290, 30);
+  CompressionTrackBar->setRange(1, 100);
+  CompressionTrackBar->setValue(90);
+  CompressionTrackBar->setSingleStep(5);
+  CompressionTrackBar->setPageStep(10);
+  CompressionTrackBar->setTickInterval(5);
+  CompressionTrackBar->setTickPosition(QSlider::TicksBelow);
+  Lbl2 = new QLabel(QStringLiteral("Highest Compression"), this);
+  Lbl2->setObjectName(QStringLiteral("Lbl2"));
+  Lbl2->setGeometry(8, 56, 140, 16);
+  Lbl3 = new QLabel(QStringLiteral("Best Quality"), this);
+  Lbl3->setObjectName(QStringLiteral("Lbl3"));
+  Lbl3->setGeometry(158, 56, 140, 16);
+  Lbl3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  GrayscaleCB = new QCheckBox(QStringLiteral("Greyscale"), this);
+  GrayscaleCB->setObjectName(QStringLiteral("GrayscaleCB"));
+  GrayscaleCB->setGeometry(8, 82, 120, 18);
+
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setGeometry(313, 8, 75, 25);
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn->setGeometry(313, 39, 75, 25);
+  HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
+  HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+  HelpBtn->setGeometry(313, 70, 75, 25);
+
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, &TJPGOptionsDlg::HelpBtnClick);
+  connect(CompressionTrackBar, &QSlider::valueChanged, this, &TJPGOptionsDlg::CompressionTrackBarChange);
+}
+
+void TJPGOptionsDlg::showEvent(QShowEvent* event)
+{
+  TBaseForm::showEvent(event);
+  if (event->spontaneous())
+    return;
+  CenterInOwner();
+  CompressionTrackBarChange();
+}
+
+void TJPGOptionsDlg::CompressionTrackBarChange()
+{
+  Label1->setText(QString::fromStdString(
+      Format(SCompressionQuality.str(), {CompressionTrackBar->value()})));
+}
+
+void TJPGOptionsDlg::HelpBtnClick()
+{
+  MainServices().ShowHelpTopic(HelpContext);
+}

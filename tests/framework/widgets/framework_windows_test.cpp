@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "framework/services.h"
+#include "framework/version.h"
+#include "framework/widgets/about_form.h"
+#include "framework/widgets/dpi_scale.h"
+#include "framework/widgets/jpg_options_dlg.h"
+#include "modal_driver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+struct ScreenPPI {
+  explicit ScreenPPI(int ppi) { ScreenPixelsPerInchOverride = ppi; }
+  ~ScreenPPI() { ScreenPixelsPerInchOverride = 0; }
+};
+
+TEST(TAboutForm, VersionLineAndLayoutOnThePicture)
+{
+  std::unique_ptr<TAboutForm> form(CreateForm<TAboutForm>());
+  const QString expected = QStringLiteral("version %1 64bit ").arg(QString::fromStdString(ProgramFileVersion()));
+  EXPECT_EQ(form->Label2->text(), expected);
+  EXPECT_EQ(form->Label3->text(), "Morvane, Zelk Software");
+  EXPECT_EQ(form->windowTitle(), "About Morvane");
+
+  // Product line at the picture's bottom-left corner, version line right-aligned one line up.
+  const int h3 = form->Label3->height();
+  EXPECT_EQ(form->Label3->x(), h3 / 2);
+  EXPECT_EQ(form->Label3->y(), 311 - h3 - h3 / 3);
+  const int h2 = form->Label2->height();
+  EXPECT_EQ(form->Label2->x() + form->Label2->width(), 600 - h2 / 2);
+  EXPECT_EQ(form->Label2->y(), 311 - 2 * (h2 + h2 / 3));
+
+  EXPECT_EQ(form->height(), 463);
+  EXPECT_EQ(form->OKBut->x(), (form->Panel1->width() - form->OKBut->width()) / 2);
+  const QStringList lines = form->Memo1->toPlainText().split('\n');
+  EXPECT_EQ(lines.value(0).trimmed(), ("Morvane " + expected).trimmed());
+  EXPECT_TRUE(lines.contains("Display dpi: 96"));
+
+  ClickWhenShown("OKBut");
+  EXPECT_EQ(form->exec(), QDialog::Accepted);
+}
+
+TEST(TAboutForm, TellsTheDisplayResolution)
+{
+  ScreenPPI ppi(144);
+  std::unique_ptr<TAboutForm> form(CreateForm<TAboutForm>());
+  EXPECT_TRUE(form->Memo1->toPlainText().split('\n').contains("Display dpi: 144"));
+  EXPECT_EQ(form->height(), MulDivRound(311, 144, 96) + MulDivRound(463 - 311, 144, 96));
+}
+
+class HelpRecorder : public TMainServices {
+public:
+  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
+  std::vector<int32_t> topics;
+};
+
+TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
+{
+  std::unique_ptr<TJPGOptionsDlg> dialog(CreateForm<TJPGOptionsDlg>());
+  EXPECT_EQ(dialog->CompressionTrackBar->value(), 90);
+  EXPECT_FALSE(dialog->GrayscaleCB->isChecked());
+
+  QString shown;
+  QString afterMove;
+  WhenModalShown([&](QWidget*) {
+    shown = dialog->Label1->text();
+    dialog->CompressionTrackBar->setValue(40);
+    afterMove = dialog->Label1->text();
+    dialog->GrayscaleCB->setChecked(true);
+    dialog->CancelBtn->click();
+  });
+  EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+  EXPECT_EQ(shown, "Compression Quality: 90");
+  EXPECT_EQ(afterMove, "Compression Quality: 40");
+
+  HelpRecorder help;
+  InstallMainServices(&help);
+  WhenModalShown([&](QWidget*) {
+    shown = dialog->Label1->text();
+    dialog->HelpBtn->click();
+    dialog->OKBtn->click();
+  });
+  EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+  InstallMainServices(nullptr);
+  EXPECT_EQ(shown, "Compression Quality: 40");  // the position left by the user
+  EXPECT_TRUE(dialog->GrayscaleCB->isChecked());
+  EXPECT_EQ(help.topics, std::vector<int32_t>{223});
+}
+
+}  // namespace
