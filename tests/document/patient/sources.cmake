@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/patient_test.cpp
   patient/patients_file_test.cpp
   patient/rad_child_test.cpp
+  patient/reader_fuzz_test.cpp
   patient/record_element_test.cpp
   patient/test_records.cpp
 )
