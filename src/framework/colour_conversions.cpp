@@ -4,7 +4,7 @@ namespace {
 
 uint8_t ByteAt(TColor color, int shift)
 {
-  return static_cast<uint8_t>((static_cast<uint32_t>(color) >> shift) & 0xFFu);
+  return static_cast<uint8_t>((color >> shift) & 0xFFu);
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ TColor RGBTripleToGray(const tagRGBTRIPLE& triple)
   const int rest = sum % 100;
   if (rest > 50 || (rest == 50 && grey % 2 == 1))
     ++grey;
-  return grey * 65793;
+  return static_cast<TColor>(grey) * 65793u;
 }
 
 TColor MakeColorRGB(uint8_t red, uint8_t green, uint8_t blue)
 {
-  return red + green * 256 + blue * 65536;
+  return red + green * 256u + blue * 65536u;
 }
 
 TByteTriple ColorToByteTriple(TColor color)

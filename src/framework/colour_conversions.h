@@ -7,7 +7,7 @@
 
 // A colour value with red in bits 0-7, green in 8-15 and blue in 16-23. (ARGB colours
 // of the 2D drawing layer are plain uint32_t with blue in the low byte.)
-using TColor = int32_t;
+using TColor = uint32_t;
 
 // rgbtBlue from bits 16-23, rgbtGreen from 8-15, rgbtRed from 0-7.
 tagRGBTRIPLE ColorToRGBTriple(TColor color);

@@ -35,7 +35,7 @@ TEST(ColourConversions, GrayRoundsHalvesToEven)
 {
   struct Case {
     uint8_t r, g, b;
-    int grey;
+    TColor grey;
   };
   const Case cases[] = {{255, 0, 0, 76},  {0, 255, 0, 150}, {0, 0, 255, 28}, {255, 255, 255, 255},
                         {0, 0, 0, 0},     {1, 0, 5, 1},     {5, 0, 0, 2},    {15, 0, 0, 4}};
@@ -44,7 +44,7 @@ TEST(ColourConversions, GrayRoundsHalvesToEven)
     t.rgbtRed = c.r;
     t.rgbtGreen = c.g;
     t.rgbtBlue = c.b;
-    EXPECT_EQ(RGBTripleToGray(t), c.grey * 0x010101) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(RGBTripleToGray(t), c.grey * 0x010101u) << int(c.r) << "," << int(c.g) << "," << int(c.b);
   }
 }
 
