@@ -1,0 +1,191 @@
+// What the programs compute, checked on pixels of a full-viewport quad
+// against hand-worked values.
+
+#include "render/gl_entry_points.h"
+#include "render/shader_programs.h"
+
+#include "gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+// Per-vertex attribute values: name -> components per vertex, values of the six corners.
+using TAttributes = std::map<std::string, std::pair<int, std::vector<float>>>;
+
+class ShaderBehaviour : public GLTest {
+protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ShaderGammaCorrection = true;
+    ASSERT_EQ(BuildShaderPrograms(), "");
+  }
+  void TearDown() override {
+    DeleteShaderPrograms();
+    ShaderGammaCorrection = true;
+    GLTest::TearDown();
+  }
+  void Rebuild(bool gamma) {
+    DeleteShaderPrograms();
+    ShaderGammaCorrection = gamma;
+    ASSERT_EQ(BuildShaderPrograms(), "");
+  }
+  GLuint Use(int program) {
+    const GLuint handle = ShaderProgramTable[program].handle;
+    glUseProgram(handle);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const char* m : {"sdrModelViewMatrix", "sdrNormalMatrix", "sdrModelViewProjectionMatrix", "lightSpaceMatrix"})
+      glUniformMatrix4fv(glGetUniformLocation(handle, m), 1, GL_FALSE, identity);
+    return handle;
+  }
+  // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels.
+  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    TAttributes attributes = extra;
+    attributes["vertexPos"] = {3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0}};
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    std::vector<GLuint> buffers;
+    for (const auto& [name, data] : attributes) {
+      const GLint location = glGetAttribLocation(program, name.c_str());
+      if (location < 0) continue;
+      GLuint buffer = 0;
+      glGenBuffers(1, &buffer);
+      buffers.push_back(buffer);
+      glBindBuffer(GL_ARRAY_BUFFER, buffer);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.second.size() * sizeof(float)), data.second.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(GLuint(location));
+      glVertexAttribPointer(GLuint(location), data.first, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    std::vector<uint8_t> pixels = ReadPixels();
+    glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
+    glDeleteVertexArrays(1, &vao);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    return pixels;
+  }
+  static std::vector<float> Repeat(std::vector<float> one) {
+    std::vector<float> all;
+    for (int i = 0; i < 6; ++i) all.insert(all.end(), one.begin(), one.end());
+    return all;
+  }
+  static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) { return &px[4 * (size_t(y) * kWidth + x)]; }
+};
+
+// Grey 0.5 facing the eye, sky and ground 0.25, key light 0.9 along the view,
+// fill light 0.15 edge-on, no highlights: lin(0.5) * (0.25 * 0.625 + 0.9).
+TEST_F(ShaderBehaviour, LitProgramHemisphereAndTwoLights) {
+  for (bool gamma : {true, false}) {
+    Rebuild(gamma);
+    const GLuint p = Use(ProgLit);
+    glUniform4f(glGetUniformLocation(p, "vertexColor"), 0.5f, 0.5f, 0.5f, 0.75f);
+    glUniform1f(glGetUniformLocation(p, "skylightIntensity"), 0.25f);
+    glUniform1f(glGetUniformLocation(p, "groundIntensity"), 0.25f);
+    glUniform1f(glGetUniformLocation(p, "shininessFactor"), 0.0f);
+    const float intensity[2] = {0.9f, 0.15f};
+    glUniform1fv(glGetUniformLocation(p, "lightIntensity"), 2, intensity);
+    const float positions[6] = {0, 0, 1, 1, 0, 0};
+    glUniform3fv(glGetUniformLocation(p, "lightPosition"), 2, positions);
+    const auto px = DrawQuad(p, {{"vertexNormal", {3, Repeat({0, 0, 1})}}});
+    const uint8_t* c = At(px, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c[0], gamma ? 131 : 59, 1) << "gamma " << gamma;
+    EXPECT_EQ(c[0], c[2]);
+    EXPECT_NEAR(c[3], 191, 1);
+  }
+}
+
+TEST_F(ShaderBehaviour, PickingProgramWritesTheIdentifierUnchanged) {
+  for (bool gamma : {true, false}) {
+    Rebuild(gamma);
+    const GLuint p = Use(ProgPick);
+    glUniform4f(glGetUniformLocation(p, "vertexColor"), 1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 1.0f);
+    const auto px = DrawQuad(p, {});
+    const uint8_t* c = At(px, 17, 9);
+    EXPECT_EQ(c[0], 1);
+    EXPECT_EQ(c[1], 2);
+    EXPECT_EQ(c[2], 3);
+    EXPECT_EQ(c[3], 255);
+  }
+}
+
+TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing) {
+  const GLuint p = Use(ProgHatch);
+  glUniform4f(glGetUniformLocation(p, "vertexColor"), 1, 1, 1, 1);
+  glUniform1i(glGetUniformLocation(p, "hatchStyle"), 0);
+  auto px = DrawQuad(p, {});
+  int rows = 0;
+  for (int y = 0; y < kHeight; ++y) rows += At(px, 5, y)[0] == 255;
+  EXPECT_EQ(rows, kHeight / 8);
+  EXPECT_EQ(At(px, 5, 7)[0], 255);
+  EXPECT_EQ(At(px, 5, 6)[0], 0);
+  glUniform1i(glGetUniformLocation(p, "hatchStyle"), 6);
+  px = DrawQuad(p, {});
+  for (size_t i = 0; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+}
+
+class MeshProgram : public ShaderBehaviour {
+protected:
+  // Selection table: texel 0 the base grey 0.5, groups 2 to 4 hidden.
+  void SetUp() override {
+    ShaderBehaviour::SetUp();
+    std::vector<uint8_t> table(32 * 4, 255);
+    for (int k = 0; k < 3; ++k) table[k] = 128;
+    for (int g = 2; g <= 4; ++g) table[4 * g + 3] = 0;
+    glGenTextures(1, &selColors);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_1D, selColors);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, table.data());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    program = Use(ProgMesh);
+    glUniform1i(glGetUniformLocation(program, "selColors"), 1);
+    glUniform1i(glGetUniformLocation(program, "shading"), 2);
+    glUniform1i(glGetUniformLocation(program, "shadowMethod"), 0);
+    glUniform1i(glGetUniformLocation(program, "shadowSize"), 1024);
+    glUniform1f(glGetUniformLocation(program, "skylightIntensity"), 0.5f);
+    glUniform1f(glGetUniformLocation(program, "groundIntensity"), 0.5f);
+    const float positions[6] = {0, 0, 1, 0, 1, 0};
+    glUniform3fv(glGetUniformLocation(program, "lightPosition"), 2, positions);
+    SetClipBox(-1, 1);
+  }
+  void TearDown() override {
+    glDeleteTextures(1, &selColors);
+    ShaderBehaviour::TearDown();
+  }
+  void SetClipBox(float low, float highX) {
+    const float box[6] = {low, low, low, highX, 1, 1};
+    glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
+  }
+  std::vector<uint8_t> Draw(float group) {
+    return DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
+                              {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                              {"vertexAuxData", {3, Repeat({group / 255.0f, 1, 0.5f})}}});
+  }
+  GLuint selColors = 0, program = 0;
+};
+
+// Unlit shading without shadow: ambient + c = lin(0.5) * (0.5 * 0.75 + 1).
+TEST_F(MeshProgram, UnlitShadingIsAmbientPlusColour) {
+  const auto px = Draw(0);
+  EXPECT_NEAR(At(px, kWidth / 2, kHeight / 2)[0], 147, 1);
+  EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[3], 255);
+}
+
+TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard) {
+  SetClipBox(-1, 0);
+  auto px = Draw(0);
+  EXPECT_NE(At(px, kWidth / 4, kHeight / 2)[3], 0);
+  EXPECT_EQ(At(px, 3 * kWidth / 4, kHeight / 2)[3], 0);
+  SetClipBox(-1, 1);
+  px = Draw(3);
+  for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+}
+
+}  // namespace
