@@ -3,6 +3,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/file_edit_test.cpp
   patient/file_test_support.cpp
   patient/lock_groups_test.cpp
+  patient/outside_tools_test.cpp
   patient/patient_test.cpp
   patient/patients_file_test.cpp
   patient/rad_child_test.cpp
