@@ -160,6 +160,9 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
     if (!SymbolicPermutation(Cp, Ci, Cx, true)) throw std::bad_alloc();
     std::vector<int32_t> fill(acumc.begin(), acumc.begin() + n), stack(n), visited(n, -1);
     std::vector<double> work(n, 0.0);
+    const int32_t* cp = Cp.data();
+    const int32_t* ci = Ci.data();
+    const double* cx = Cx.data();
     int32_t* li = Li.data();
     double* lx = Lx.data();
     const int32_t* lp = Lp.data();
@@ -173,9 +176,10 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
       // stacked so that every node precedes its ancestors.
       int32_t top = n;
       mark[k] = k;
-      for (int32_t p = Cp[k]; p < Cp[k + 1]; ++p) {
-        int32_t i = Ci[p];
+      for (int32_t p = cp[k]; p < cp[k + 1]; ++p) {
+        int32_t i = ci[p];
         if (i > k) continue;
+        x[i] = cx[p];
         int32_t len = 0;
         for (; mark[i] != k; i = par[i]) {
           s[len++] = i;
@@ -183,8 +187,6 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
         }
         while (len > 0) s[--top] = s[--len];
       }
-      for (int32_t p = Cp[k]; p < Cp[k + 1]; ++p)
-        if (Ci[p] <= k) x[Ci[p]] = Cx[p];
       double d = x[k];
       x[k] = 0;
       for (; top < n; ++top) {
