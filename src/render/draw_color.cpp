@@ -20,6 +20,7 @@ void SetCurrentColorRGBA32(uint32_t c) {
   CurrentColor = {ByteToUnit(c >> 24), ByteToUnit(c >> 16), ByteToUnit(c >> 8), ByteToUnit(c)};
 }
 
-void SetCurrentColorTColor(uint32_t c) {
-  CurrentColor = {ByteToUnit(c), ByteToUnit(c >> 8), ByteToUnit(c >> 16), 1.0f};
+void SetCurrentColorTColor(TColor c) {
+  const auto u = static_cast<uint32_t>(c);
+  CurrentColor = {ByteToUnit(u), ByteToUnit(u >> 8), ByteToUnit(u >> 16), 1.0f};
 }

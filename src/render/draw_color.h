@@ -2,6 +2,7 @@
 // The one current drawing colour of all OpenGL primitives (display colour,
 // components 0..1). Callers set it right before drawing; nothing saves it.
 
+#include "framework/colour_conversions.h"
 #include "framework/vector_types.h"
 
 #include <cstdint>
@@ -16,4 +17,4 @@ void SetCurrentColor4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 // Red in bits 24-31, green 16-23, blue 8-15, alpha 0-7.
 void SetCurrentColorRGBA32(uint32_t c);
 // A colour value with red in the low byte, then green and blue; alpha 1.
-void SetCurrentColorTColor(uint32_t c);
+void SetCurrentColorTColor(TColor c);

@@ -4,7 +4,7 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
-#include "render/render_math.h"
+#include "math/geometry/matrix_ops.h"
 #include "render/shader_programs.h"
 
 #include <stdexcept>
@@ -25,8 +25,8 @@ public:
     glUseProgram(program_);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    const TMatrix4d mvp = render_math::Multiply(ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix());
-    const TMatrix4f mvpf = render_math::ToSingle(mvp);
+    const TMatrix4d mvp = MatrixMultiply4x4D(ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix());
+    const TMatrix4f mvpf = MatrixToSingle4x4D(mvp);
     glUniformMatrix4fv(glGetUniformLocation(program_, "sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvpf.data());
   }
   ~TDrawFrame() {

@@ -1,14 +1,14 @@
 #include "render/gl_projection.h"
 
 #include "render/draw_color.h"
-#include "render/render_math.h"
+#include "math/geometry/matrix_ops.h"
 
 bool PickingPass = false;
 
 void GLProject(double objx, double objy, double objz, const TMatrix4d& modelMatrix, const TMatrix4d& projMatrix,
                const TGLViewport& viewport, double& winx, double& winy, double& winz) {
-  vectord4 v = render_math::Transform({objx, objy, objz, 1.0}, modelMatrix);
-  v = render_math::Transform(v, projMatrix);
+  vectord4 v = MatrixTransformVector4D({objx, objy, objz, 1.0}, modelMatrix);
+  v = MatrixTransformVector4D(v, projMatrix);
   winx = viewport[0] + viewport[2] * (v[0] + 1.0) * 0.5;
   winy = viewport[1] + viewport[3] * (v[1] + 1.0) * 0.5;
   winz = (v[2] + 1.0) * 0.5;
@@ -16,10 +16,10 @@ void GLProject(double objx, double objy, double objz, const TMatrix4d& modelMatr
 
 void GLUnProject(double winx, double winy, double winz, const TMatrix4d& modelMatrix, const TMatrix4d& projMatrix,
                  const TGLViewport& viewport, double& objx, double& objy, double& objz) {
-  const TMatrix4d inverse = render_math::Inverse(render_math::Multiply(modelMatrix, projMatrix));
+  const TMatrix4d inverse = MatrixInverse4x4D(MatrixMultiply4x4D(modelMatrix, projMatrix));
   const vectord4 n{(winx - viewport[0]) * 2.0 / viewport[2] - 1.0, (winy - viewport[1]) * 2.0 / viewport[3] - 1.0,
                    2.0 * winz - 1.0, 1.0};
-  const vectord4 r = render_math::Transform(n, inverse);
+  const vectord4 r = MatrixTransformVector4D(n, inverse);
   objx = r[0];
   objy = r[1];
   objz = r[2];

@@ -1,6 +1,6 @@
 #include "render/matrix_stack.h"
 
-#include "render/render_math.h"
+#include "math/geometry/matrix_ops.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
-T3DMatrixStack::T3DMatrixStack() : FStack(3, TMatrix4d{}) { FStack[0] = render_math::Identity4d(); }
+T3DMatrixStack::T3DMatrixStack() : FStack(3, TMatrix4d{}) { FStack[0] = MatrixIdentity4x4D(); }
 
 void T3DMatrixStack::PushMatrix() {
   ++FStackPointer;
@@ -28,19 +28,19 @@ void T3DMatrixStack::PopMatrix() {
 
 TMatrix4d T3DMatrixStack::GetMatrix() const { return FStack[FStackPointer]; }
 
-TMatrix4f T3DMatrixStack::GetMatrixf() const { return render_math::ToSingle(FStack[FStackPointer]); }
+TMatrix4f T3DMatrixStack::GetMatrixf() const { return MatrixToSingle4x4D(FStack[FStackPointer]); }
 
-void T3DMatrixStack::LoadIdentity() { FStack[FStackPointer] = render_math::Identity4d(); }
+void T3DMatrixStack::LoadIdentity() { FStack[FStackPointer] = MatrixIdentity4x4D(); }
 
 void T3DMatrixStack::LoadMatrix(const TMatrix4d& aM) { FStack[FStackPointer] = aM; }
 
 void T3DMatrixStack::MultMatrix(const TMatrix4d& aM) {
-  FStack[FStackPointer] = render_math::Multiply(aM, FStack[FStackPointer]);
+  FStack[FStackPointer] = MatrixMultiply4x4D(aM, FStack[FStackPointer]);
 }
 
 void T3DMatrixStack::Ortho(double left, double right, double bottom, double top, double nearVal,
                            double farVal) {
-  TMatrix4d o = render_math::Identity4d();
+  TMatrix4d o = MatrixIdentity4x4D();
   o[0] = 2.0 / (right - left);
   o[5] = 2.0 / (top - bottom);
   o[10] = -2.0 / (farVal - nearVal);
@@ -66,7 +66,7 @@ void T3DMatrixStack::LookAt(double eyeX, double eyeY, double eyeZ, double center
   if (sl > 0.0)
     for (double& c : sn) c /= sl;
   const double uu[3] = {sn[1] * f[2] - sn[2] * f[1], sn[2] * f[0] - sn[0] * f[2], sn[0] * f[1] - sn[1] * f[0]};
-  TMatrix4d r = render_math::Identity4d();
+  TMatrix4d r = MatrixIdentity4x4D();
   for (int i = 0; i < 3; ++i) {
     r[4 * i + 0] = s[i];
     r[4 * i + 1] = uu[i];
@@ -77,7 +77,7 @@ void T3DMatrixStack::LookAt(double eyeX, double eyeY, double eyeZ, double center
 }
 
 void T3DMatrixStack::Translate(double x, double y, double z) {
-  TMatrix4d t = render_math::Identity4d();
+  TMatrix4d t = MatrixIdentity4x4D();
   t[12] = x;
   t[13] = y;
   t[14] = z;
@@ -85,7 +85,7 @@ void T3DMatrixStack::Translate(double x, double y, double z) {
 }
 
 void T3DMatrixStack::Scale(double sx, double sy, double sz) {
-  TMatrix4d s = render_math::Identity4d();
+  TMatrix4d s = MatrixIdentity4x4D();
   s[0] = sx;
   s[5] = sy;
   s[10] = sz;
@@ -102,7 +102,7 @@ void T3DMatrixStack::Rotate(double angle, double x, double y, double z) {
   const double c = std::cos(a);
   const double s = std::sin(a);
   const double t = 1.0 - c;
-  TMatrix4d r = render_math::Identity4d();
+  TMatrix4d r = MatrixIdentity4x4D();
   r[0] = x * x * t + c;
   r[1] = x * y * t + z * s;
   r[2] = x * z * t - y * s;

@@ -1,10 +1,16 @@
 #include "render/render_foundation.h"
 
+#include "framework/colour_conversions.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
+#include "render/gl_shader_build.h"
+#include "render/glyph_distance_field.h"
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
+#include "render/primitive_meshes.h"
 #include "render/shader_programs.h"
+
+#include <cmath>
 
 int32_t GLVersionMajor = 3;
 int32_t GLVersionMinor = 3;
@@ -14,8 +20,8 @@ double OrthoNearPlane = 0.0;
 double OrthoFarPlane = 10000.0;
 bool MenuHighlightActive = false;
 bool ShadowPass = false;
-v3Byte MenuHighlightColor{0x22, 0x22, 0xB2};
-v3Byte MenuDimColor{0xF5, 0xF0, 0xFF};
+tagRGBTRIPLE MenuHighlightColor = ColorToRGBTriple(0x2222B2);
+tagRGBTRIPLE MenuDimColor = ColorToRGBTriple(0xF5F0FF);
 uint8_t ShadingMode = 0;
 
 void InitRenderFoundation() {
@@ -35,8 +41,8 @@ void InitRenderFoundation() {
   PickingPass = false;
   MenuHighlightActive = false;
   ShadowPass = false;
-  MenuHighlightColor = {0x22, 0x22, 0xB2};
-  MenuDimColor = {0xF5, 0xF0, 0xFF};
+  MenuHighlightColor = ColorToRGBTriple(0x2222B2);
+  MenuDimColor = ColorToRGBTriple(0xF5F0FF);
   BuildSRGBTables();
   SphereLevelCount = 3;
   SphereQuality = 2;
@@ -47,6 +53,9 @@ void InitRenderFoundation() {
   BuildCircleTable();
   ShadingMode = 0;
   InitShaderProgramTable();
+  SDFRenderSize = 512;
+  SDFSpread = int32_t(std::lround(SDFRenderSize * 0.08));
+  SDFGlyphSize = 64;
 }
 
 void FinalizeRenderFoundation() {
@@ -58,5 +67,8 @@ void FinalizeRenderFoundation() {
   OctaSphereRows.clear();
   OctantBallModel.clear();
   CircleTable.clear();
+  for (std::string& source : ShaderSources) source.clear();
+  PrimitiveMeshTable.clear();
+  MultisampleNote.clear();
   GLUnloadLibrary(true);
 }

@@ -3,7 +3,7 @@
 // shut-down. InitRenderFoundation runs once before any window exists;
 // FinalizeRenderFoundation undoes it at program end.
 
-#include "framework/vector_types.h"
+#include "framework/shared_records.h"
 
 #include <cstdint>
 
@@ -22,9 +22,9 @@ extern double OrthoFarPlane;
 // Set while a menu item naming a mesh is highlighted, and while the shadow map is drawn.
 extern bool MenuHighlightActive;
 extern bool ShadowPass;
-// Blue-green-red byte triples: the highlighted mesh and every other mesh.
-extern v3Byte MenuHighlightColor;
-extern v3Byte MenuDimColor;
+// The highlighted mesh and every other mesh while MenuHighlightActive.
+extern tagRGBTRIPLE MenuHighlightColor;
+extern tagRGBTRIPLE MenuDimColor;
 
 // 0 lit, 1 flat drawing of the shape primitives outside the picking pass.
 extern uint8_t ShadingMode;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/shapes2d/my_shape.h"
+
+// Aliased drawing with a shape pen and brush at integer logical coordinates, as the
+// markers and rectangles draw. Each call switches the canvas to aliased drawing for the
+// call and restores the smoothing mode it found.
+struct TPlainPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+void PlainLine(const TShapeCanvas& canvas, const TShapePen& pen, TPlainPoint a, TPlainPoint b);
+// The box from a to b: filled with the brush, outlined with the pen.
+void PlainRectangle(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,
+                    TPlainPoint a, TPlainPoint b);
+void PlainEllipse(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,
+                  TPlainPoint a, TPlainPoint b);
+void PlainPolygon(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,
+                  const std::vector<TPlainPoint>& points);

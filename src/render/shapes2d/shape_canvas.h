@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+class TGPGraphics;
+
+// The target of the 2D shapes: a drawing surface whose world coordinates are logical
+// units, set up by its owner so that one drawing unit is CanvasUnitScale logical units.
+// logicalPerPixel converts device pixels to logical units (the owner's mapping mode);
+// it sizes the parts of shapes that keep their pixel size at every zoom.
+struct TShapeCanvas {
+  TGPGraphics* graphics = nullptr;
+  double logicalPerPixel = 1.0;
+};
+
+// Logical units per drawing unit of the 2D canvases; 10 at start.
+extern int32_t CanvasUnitScale;
+// Drawing units per millimetre of the tracing coordinates; 10 at start.
+extern int32_t UnitsPerMillimetre;
+// Millimetres the magnifying ruler shows beyond its length cut to a multiple of 5; 0 at start.
+extern int32_t RulerMagnifyExtra;
+
+// Integer logical coordinate of a drawing-unit value (halves to even).
+inline int32_t ShapeL(double v) { return static_cast<int32_t>(std::nearbyint(v * CanvasUnitScale)); }
+// Logical coordinate of a drawing-unit value in single precision.
+inline float ShapeF(double v) { return static_cast<float>(v * CanvasUnitScale); }
+// An opaque ARGB colour from a colour value 0x00BBGGRR.
+inline uint32_t ColorToARGB(uint32_t c)
+{
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
