@@ -157,7 +157,8 @@ void Decompose(Work& W, std::vector<double>& w) {
       bool cancel = true;
       size_t nm = 0;
       for (l = k + 1; l-- > 0;) {
-        if (std::fabs(rv1[l]) <= eps) {  // rv1[0] is always 0
+        // rv1[0] is always 0; testing l first also keeps NaN input inside the arrays.
+        if (l == 0 || std::fabs(rv1[l]) <= eps) {
           cancel = false;
           break;
         }

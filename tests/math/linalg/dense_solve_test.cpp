@@ -136,3 +136,15 @@ TEST(SparseCSRConjugateGradient, ExactStartAndBreakdownLeaveFiniteValues) {
                                           50, 0.01),
                std::out_of_range);
 }
+
+TEST(DenseSolvers, NotANumberInputFinishesWithoutCrashing) {
+  const double nan = std::nan("");
+  T2DRealArray inv{{nan, nan}, {nan, nan}};
+  RealMatrixInvert(inv);
+  T2DRealArray sys{{nan, 1, 2}, {1, nan, 3}};
+  double x[2];
+  SolveLinearSystem(sys, x);
+  T2DRealArray l;
+  RealMatrixCholesky({{nan, 0}, {0, 1}}, l);
+  EXPECT_EQ(l.size(), 2u);
+}

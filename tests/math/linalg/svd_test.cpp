@@ -84,6 +84,9 @@ TEST(RealMatrixSVD, DegenerateShapesDoNotFail) {
   T1DRealVector w;
   RealMatrixSVD(zero, w, v, true);
   EXPECT_EQ(w, (T1DRealVector{0, 0}));
+  T2DRealArray withNaN{{1, 2}, {std::nan(""), 3}, {4, 5}};
+  RealMatrixSVD(withNaN, w, v, true);  // finishes; the values are simply not numbers
+  EXPECT_EQ(w.size(), 2u);
   T2DRealArray empty;
   RealMatrixSVD(empty, w, v, true);
   EXPECT_TRUE(w.empty());
