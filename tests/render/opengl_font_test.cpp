@@ -169,6 +169,65 @@ TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom) {
   EXPECT_EQ(font.scl, 40.0f);
 }
 
+// The recorder's 3D box and the window layout agree with what Print returns.
+TEST_F(FontPrint, TextRectAndTextRect2DAgreeWithPrint) {
+  TOpenGLFontPrintPos rec;
+  rec.x = 200;
+  rec.y = 50;
+  rec.xoff = 5;
+  rec.align = 2;
+  const TRect printed = font.Print("8.25", rec);
+  vector3 origin, extents;
+  font.TextRect("8.25", rec, origin, extents);
+  EXPECT_NEAR(extents[0], printed.Right - printed.Left, 1.0);
+  EXPECT_EQ(extents[1], 40.0f);
+  EXPECT_FLOAT_EQ(origin[0], 205 - extents[0]);
+  EXPECT_FLOAT_EQ(origin[1], 50);
+  TRect box;
+  vectord2 anchor{};
+  double width = 0;
+  font.TextRect2D("8.25", rec, box, anchor, width);
+  EXPECT_NEAR(anchor[0], 200, 1e-9);
+  EXPECT_NEAR(anchor[1], kHeight - 50, 1e-9);
+  EXPECT_NEAR(width, extents[0], 1e-3);
+  EXPECT_EQ(box.Left, printed.Left - 6);  // margin 0.15 em of 40 pixels
+  EXPECT_EQ(box.Right, printed.Right + 6);
+  EXPECT_EQ(box.Top, printed.Top - 6);
+  EXPECT_EQ(box.Bottom, printed.Bottom + 6);
+  EXPECT_EQ(ModelViewStack->StackPointer(), 0);
+}
+
+TEST_F(FontPrint, ColouredPiecesKeepTheirColoursAndTheLastOne) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  FontOutline = false;
+  TOpenGLFontPrintPos rec;
+  rec.x = 10;
+  rec.y = 40;
+  const TRect rect = font.Print(TColorStringArray{{"11", 0x0000FF}, {"22", 0xFF0000}}, rec);
+  FontOutline = true;
+  EXPECT_EQ(CurrentColor, (TVector4f{0, 0, 1, 1}));
+  const std::vector<uint8_t> px = ReadPixels();
+  int red = 0, blue = 0, redRight = 0, blueLeft = 0;
+  const int middle = (rect.Left + rect.Right) / 2;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = &px[4 * (size_t(y) * kWidth + x)];
+      if (p[0] > 200 && p[2] < 50) {
+        ++red;
+        redRight += x > middle;
+      }
+      if (p[2] > 200 && p[0] < 50) {
+        ++blue;
+        blueLeft += x < middle;
+      }
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_EQ(redRight, 0);
+  EXPECT_GT(blue, 50);
+  EXPECT_EQ(blueLeft, 0);
+}
+
 TEST_F(FontPrint, UnavailableCharactersDrawNothing) {
   TOpenGLFontPrintPos rec;
   const TRect rect = font.Print(std::string("\xEE\x80\x80", 3), rec);  // U+E000
