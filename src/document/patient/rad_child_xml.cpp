@@ -88,19 +88,30 @@ bool ReadFiniteDouble(std::string_view text, double& value)
   return true;
 }
 
+// The number form of the file; placement matrices are mostly zeros and ones, whose text
+// is taken once.
+std::string NumberText(double v)
+{
+  static const std::string zero = FloatToStr(0.0, FileFormatSettings);
+  static const std::string one = FloatToStr(1.0, FileFormatSettings);
+  if (v == 0.0 && !std::signbit(v)) return zero;
+  if (v == 1.0) return one;
+  return FloatToStr(v, FileFormatSettings);
+}
+
 }  // namespace
 
 void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
 {
   const std::string in(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
   std::string matrix;
-  for (int i = 0; i < 16; ++i) matrix += (i ? " " : "") + FloatToStr(theMatrix[i], FileFormatSettings);
+  for (int i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
   const std::string element = XMLElementName();
   std::string text = in + "<" + element + " type=\"" + XMLEscape(XMLTypeName()) + "\">\n";
   text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
   text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
   text += in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
-  text += in + "\t<opacity>" + FloatToStr(FOpacity, FileFormatSettings) + "</opacity>\n";
+  text += in + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
   text += in + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";
   text += WriteXMLExtraChildren(in + "\t");
