@@ -4,6 +4,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "framework/format_settings.h"
 #include "framework/translation/log_file.h"
@@ -18,7 +21,7 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 TEST(LogFile, LinesAreDatedAnsiTextAndStartLogStartsAFreshFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "morvane_log_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("morvane_log_test_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   const std::string file = (dir / "Settings" / "MorvaneLog.txt").string();
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/translation/log_file.h"
 #include "framework/translation/translate_form.h"
 #include "framework/translation/translation.h"
@@ -80,7 +82,7 @@ private:
 
 // "Combo.Items.Strings[1]" reaches item 1 of the list property Items.
 TEST(TranslateForm, DottedPathsSetTheTexts) {
-  const auto log = std::filesystem::temp_directory_path() / "morvane_translate_form_log.txt";
+  const auto log = std::filesystem::temp_directory_path() / ("morvane_translate_form_" + std::to_string(getpid()) + ".txt");
   std::filesystem::remove(log);
   LogFileName = log.string();
   LanguageFile = std::string(MORVANE_TEST_DATA) + "/translation/res_de.txt";

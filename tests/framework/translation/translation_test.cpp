@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "framework/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
@@ -31,7 +33,7 @@ protected:
   void SetUp() override {
     saved_ = {TranslationMapFile, LanguageFile, SettingsFileName, ExeFolder, ExeFileName, UserDataFolder};
     dir_ = std::filesystem::temp_directory_path() /
-           ("morvane_translation_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("morvane_translation_" + std::to_string(getpid()) +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
