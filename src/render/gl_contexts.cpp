@@ -1,5 +1,6 @@
 #include "render/gl_contexts.h"
 
+#include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
 
 #include <algorithm>
@@ -10,6 +11,13 @@
 int32_t ActivationCount = 0;
 
 namespace {
+
+const ResourceString SContextInOtherThread{"gl_contexts.SContextInOtherThread",
+                                           "Rendering context already active in another thread."};
+const ResourceString SMakeCurrentFailed{"gl_contexts.SMakeCurrentFailed", "wglMakeCurrent failed"};
+const ResourceString SContextStillInUse{"gl_contexts.SContextStillInUse",
+                                        "Cannot delete rendering context. It is still in use by another thread."};
+const ResourceString SDeleteContextFailed{"gl_contexts.SDeleteContextFailed", "wglDeleteContext failed"};
 
 std::mutex& RegistryLock() {
   static std::mutex lock;
@@ -57,8 +65,8 @@ void GLActivateContext(HDC dc, HGLRC rc) {
   }
   {
     std::lock_guard<std::mutex> guard(RegistryLock());
-    if (InRegistry(rc)) throw EOpenGLException("Rendering context already active in another thread.");
-    if (!platform.MakeCurrent(dc, rc)) throw EOpenGLException("wglMakeCurrent failed");
+    if (InRegistry(rc)) throw EOpenGLException(SContextInOtherThread);
+    if (!platform.MakeCurrent(dc, rc)) throw EOpenGLException(SMakeCurrentFailed);
     ActiveContexts().push_back(rc);
   }
   ++ActivationCount;
@@ -79,15 +87,15 @@ void GLDeactivateContext() {
   auto& list = ActiveContexts();
   const HGLRC current = platform.CurrentContext();
   list.erase(std::remove(list.begin(), list.end(), current), list.end());
-  if (!platform.MakeCurrent(nullptr, nullptr)) throw EOpenGLException("wglMakeCurrent failed");
+  if (!platform.MakeCurrent(nullptr, nullptr)) throw EOpenGLException(SMakeCurrentFailed);
 }
 
 void GLDestroyContext(HGLRC rc) {
   GL_ASSERT(ActivationCount == 0, "Active contexts cannot be deleted.");
   std::lock_guard<std::mutex> guard(RegistryLock());
   if (InRegistry(rc))
-    throw EOpenGLException("Cannot delete rendering context. It is still in use by another thread.");
-  if (!GLPlatform().DeleteContext(rc)) throw EOpenGLException("wglDeleteContext failed");
+    throw EOpenGLException(SContextStillInUse);
+  if (!GLPlatform().DeleteContext(rc)) throw EOpenGLException(SDeleteContextFailed);
 }
 
 bool GLContextIsActive(HGLRC rc) {

@@ -1,5 +1,7 @@
 #include "render/gl_entry_points.h"
 
+#include "framework/translation/resource_string.h"
+
 #include <cstdint>
 
 #define GL_CORE(name, type) type name = nullptr;
@@ -11,11 +13,13 @@
 #undef GL_EXTENSION
 
 PFNWGLGETPROCADDRESSPROC wglGetProcAddress = nullptr;
-std::string GLLibraryName = "libGL.so.1";
+std::string GLLibraryName;
 bool GLLibraryLoaded = false;
 int32_t LastPixelFormat = 0;
 
 namespace {
+
+const ResourceString SOpenGLLibrary{"gl_entry_points.SOpenGLLibrary", "libGL.so.1"};
 
 TGLProc ContextLookup(const char* name) { return GLPlatform().ContextProcAddress(name); }
 
@@ -38,6 +42,7 @@ TGLProc GLGetProcAddress(const char* name) {
 bool GLLoadLibrary() {
   if (GLLibraryLoaded) return true;
   GLUnloadLibrary(false);
+  GLLibraryName = SOpenGLLibrary.str();
   if (!GLPlatform().LoadLibrary(GLLibraryName)) return false;
   GLLibraryLoaded = true;
   wglGetProcAddress = ContextLookup;

@@ -54,7 +54,7 @@ extern __attribute__((visibility("hidden"))) PFNWGLGETPROCADDRESSPROC wglGetProc
 constexpr int GLCoreEntryPointCount = 130;
 constexpr int GLExtensionEntryPointCount = 16;
 
-// Name of the OpenGL library file (a user text).
+// Name of the OpenGL library file last loaded (taken from a user text).
 extern std::string GLLibraryName;
 // True while the library is loaded.
 extern bool GLLibraryLoaded;

@@ -1,6 +1,7 @@
 #include "render/gl_shader_build.h"
 
 #include "framework/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
 
 #include <cmath>
@@ -9,6 +10,13 @@
 std::string MultisampleNote;
 
 namespace {
+
+const ResourceString SGLGeneral{"gl_shader_build.SGLGeneral", "OpenGL version: %s. Renderer: %s. Vendor: %s. Core: %s."};
+const ResourceString SGLDetails{"gl_shader_build.SGLDetails",
+                                "%s, Colour Bits: %d, Alpha Bits: %d, Depth Bits: %d, Accum Bits: %d, Stencil Bits: %d."};
+const ResourceString SGLSpecial{"gl_shader_build.SGLSpecial", "%s"};
+const ResourceString SRGBAPixelType{"gl_shader_build.SRGBAPixelType", "RGBA pixel type"};
+const ResourceString SColourIndexPixelType{"gl_shader_build.SColourIndexPixelType", "Colour-index pixel type"};
 
 std::string ReadLog(uint32_t object, bool program) {
   GLint length = 0;
@@ -85,10 +93,9 @@ void GetOpenGLInfoText(HDC dc, OpenGLPropertiesRec& props, bool& insufficient) {
   if (!GLPlatform().DescribePixelFormat(dc, format)) format = TGLPixelFormatInfo{};
   insufficient = format.colorBits < 24 || format.depthBits < 8 || format.stencilBits < 1;
   const bool core = coreBit || !compatibilityBit;
-  props.general = Format("OpenGL version: %s. Renderer: %s. Vendor: %s. Core: %s.",
-                         {props.version, renderer, vendor, core ? "True" : "False"});
-  props.details = Format("%s, Colour Bits: %d, Alpha Bits: %d, Depth Bits: %d, Accum Bits: %d, Stencil Bits: %d.",
-                         {format.rgba ? "RGBA pixel type" : "Colour-index pixel type", format.colorBits,
-                          format.alphaBits, format.depthBits, format.accumBits, format.stencilBits});
-  props.special = Format("%s", {MultisampleNote});
+  props.general = Format(SGLGeneral.str(), {props.version, renderer, vendor, core ? "True" : "False"});
+  props.details = Format(SGLDetails.str(), {format.rgba ? SRGBAPixelType.str() : SColourIndexPixelType.str(),
+                                            format.colorBits, format.alphaBits, format.depthBits, format.accumBits,
+                                            format.stencilBits});
+  props.special = Format(SGLSpecial.str(), {MultisampleNote});
 }
