@@ -29,8 +29,9 @@ struct TPatientReader {
   TQXPatient& patient;
   int32_t target;
   int32_t count = 0;
-  // The end tag of the wanted patient was read.
+  // The end tags of the wanted patient and of the root element were read.
   bool finished = false;
+  bool closed = false;
   // Skipping a linked object (with IncludeLinkedObjects off): its raw XML is kept.
   bool skipping = false;
 
@@ -41,6 +42,7 @@ struct TPatientReader {
 void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
 {
   const std::string& path = sax.XMLStack.DelimitedText();
+  if (tag.TagType == tagEnd && path.empty()) closed = true;
   if (tag.TagType == tagStart && path == "patients patient") ++count;
   if (count != target) return;
   if (path == "patients" && tag.TagType == tagEnd && tag.Name == "patient") {
@@ -159,6 +161,13 @@ int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
   TPatientReader reader{*this, index};
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
              [&reader](TqxSAX& s, const TqxSAXTag& t) { reader.OnTag(s, t); });
+  int bomLength = 0;
+  if (!TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength))) {
+    LastReadError = "File \"" + aFileName + "\" is empty or not a patients file in a supported encoding.";
+    return -1;
+  }
+  in.clear();
+  in.seekg(0);
   try {
     sax.ParseStream(&in);
   } catch (const std::exception& e) {
@@ -166,10 +175,11 @@ int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
                     "\" (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) + "): " + e.what();
     return -1;
   }
-  if (reader.count >= index && index > 0 && !reader.finished) {
-    LastReadError = "File \"" + aFileName + "\" ends inside patient " + std::to_string(index) +
-                    " (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) +
-                    "): the file is truncated or damaged.";
+  // Without the closing "patients" tag the file may have lost the wanted patient.
+  if (!reader.finished && !reader.closed) {
+    const char* where = reader.count < index ? "\" ends before patient " : "\" ends inside patient ";
+    LastReadError = "File \"" + aFileName + where + std::to_string(index) + " (near byte " +
+                    std::to_string(sax.StreamPosition(qxsCurrent)) + "): the file is truncated or damaged.";
     return -1;
   }
   const std::string previousFileName = FileName;

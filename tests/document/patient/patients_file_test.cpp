@@ -215,6 +215,18 @@ TEST_F(PatientsFile, DamagedFilesGiveErrorsNamingFileAndPosition)
   EXPECT_NE(m.LastReadError.find(mismatched), std::string::npos) << m.LastReadError;
   EXPECT_NE(m.LastReadError.find("byte"), std::string::npos) << m.LastReadError;
 
+  const std::string cutBetween = folder.File("cut_between.xml");
+  WriteBytes(cutBetween, whole.substr(0, whole.find("</patients>")));
+  TQXPatient later;
+  EXPECT_EQ(later.LoadFromXMLFile(cutBetween, 2), -1);
+  EXPECT_NE(later.LastReadError.find("ends before patient 2"), std::string::npos) << later.LastReadError;
+
+  const std::string empty = folder.File("empty.xml");
+  WriteBytes(empty, "");
+  TQXPatient nothing;
+  EXPECT_EQ(nothing.LoadFromXMLFile(empty, 1), -1);
+  EXPECT_NE(nothing.LastReadError.find("empty"), std::string::npos) << nothing.LastReadError;
+
   TQXPatient missing;
   EXPECT_EQ(missing.LoadFromXMLFile(folder.File("absent.xml"), 1), -1);
   EXPECT_NE(missing.LastReadError.find("absent.xml"), std::string::npos);
