@@ -4,6 +4,7 @@
 // textures and drawn as screen-facing quads by the distance-field program.
 
 #include "framework/vector_types.h"
+#include "render/text_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,15 +12,6 @@
 #include <vector>
 
 class TGlyphFont;
-
-// Window rectangle in pixels, y measured down from the top of the viewport.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-  bool operator==(const TRect&) const = default;
-};
 
 struct _ABC {
   int32_t abcA = 0;
@@ -44,12 +36,6 @@ struct TOpenGLFontPrintPos {
   uint32_t rectColor = 0;
   bool depthAlways = false;            // draw over everything
 };
-
-struct TColorString {
-  std::string str;
-  int32_t color = 0;  // red in bits 0-7, green 8-15, blue 16-23
-};
-using TColorStringArray = std::vector<TColorString>;
 
 // Pixels per inch of the main window; scales noZoomSize from 96 DPI.
 extern int32_t MainFormPixelsPerInch;
