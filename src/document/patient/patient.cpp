@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <random>
 
-#include "document/patient/age_text.h"
 #include "document/patient/display_defaults.h"
-#include "document/patient/matrix_helpers.h"
+#include "math/text/age_format.h"
+#include "math/text/text_helpers.h"
 #include "framework/date_time.h"
 
 std::string PatientObjectsRoot;
@@ -118,12 +118,12 @@ std::string TQXPatient::GetObjectFileName(int32_t n)
 
 std::string TQXPatient::Title() const
 {
-  const auto age = [this] { return patient_text::FormatAge(Date(), DateOfBirth); };
+  const auto age = [this] { return FormatAge(Date(), DateOfBirth, AgeFormatMode); };
   switch (PatientTitleMode) {
     case 0: return FID.empty() ? "-" : FID;
     case 1: return FName.empty() ? "-" : FName;
     case 2: return FID + " - " + FName;
-    case 3: return FID + " - " + patient_text::WordInitials(FName);
+    case 3: return FID + " - " + WordInitials(FName);
     case 4: return FID + " - " + DateToStr(DateOfBirth, DefaultLocaleFormatSettings());
     case 5: return age();
     case 6: return FName + " - " + age();

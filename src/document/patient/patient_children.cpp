@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "document/patient/matrix_helpers.h"
 #include "document/patient/patient.h"
 
 int32_t TQXPatient::SmallestFreeLockGroup() const

@@ -3,22 +3,22 @@
 #include <cmath>
 #include <new>
 
-#include "document/patient/age_text.h"
-#include "document/patient/matrix_helpers.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "framework/date_time.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/rotation_builders.h"
+#include "math/text/age_format.h"
 
 int32_t ObjectTitleMode = 0;
 int32_t ObjectUndoLevels = 2147483647;
-
-using namespace patient_matrix;
 
 TRadChild::TRadChild()
 {
   SetVisible(true);
   SetOpacity(1.0);
-  theMatrix = Identity();
-  preMoveMatrix = Identity();
+  theMatrix = MatrixIdentity4x4D();
+  preMoveMatrix = MatrixIdentity4x4D();
   SetRenderUpdate(nruFull);
   DateTaken = Now();
 }
@@ -73,24 +73,24 @@ void TRadChild::CopyDataFrom(const TRadChild& aChild)
 
 void TRadChild::Resize(const TMatrix4d& scMatrix)
 {
-  theMatrix = Multiply(theMatrix, scMatrix);
+  theMatrix = MatrixMultiply4x4D(theMatrix, scMatrix);
   SetLinkDirty(true, d_ObjectResized, "");
 }
 
 void TRadChild::Resize(float x, float y, float z)
 {
-  TMatrix4d s = Identity();
+  TMatrix4d s = MatrixIdentity4x4D();
   s[0] = x;
   s[5] = y;
   s[10] = z;
-  theMatrix = Multiply(theMatrix, s);
+  theMatrix = MatrixMultiply4x4D(theMatrix, s);
   SetLinkDirty(true, d_ObjectResized, "");
   CalculateBoundingCoords();
 }
 
 void TRadChild::Transform(const TMatrix4d& aMatrix, bool)
 {
-  theMatrix = Multiply(theMatrix, aMatrix);
+  theMatrix = MatrixMultiply4x4D(theMatrix, aMatrix);
   SetLinkDirty(true, d_ObjectRepositioned, "");
 }
 
@@ -159,19 +159,19 @@ TVector4f TRadChild::ObjectClipCenter(bool convertToWorld) const
               (clip[0][2] + clip[1][2]) / 2, 1.0};
   // Each coordinate is kept in single precision before any conversion.
   for (double& v : c) v = static_cast<float>(v);
-  if (convertToWorld) c = Project(c, theMatrix);
+  if (convertToWorld) c = MatrixProjectVector4D(c, theMatrix);
   return {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
           static_cast<float>(c[3])};
 }
 
 TMatrix4d TRadChild::RotationMatrix() const
 {
-  TVector4d o = Project({0, 0, 0, 1}, theMatrix);
+  TVector4d o = MatrixProjectVector4D({0, 0, 0, 1}, theMatrix);
   TMatrix4d r{};
   for (int axis = 0; axis < 3; ++axis) {
     TVector4d unit{0, 0, 0, 1};
     unit[axis] = 1;
-    TVector4d p = Project(unit, theMatrix);
+    TVector4d p = MatrixProjectVector4D(unit, theMatrix);
     float a[3] = {static_cast<float>(p[0] - o[0]), static_cast<float>(p[1] - o[1]),
                   static_cast<float>(p[2] - o[2])};
     double len = std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]);
@@ -190,7 +190,7 @@ void TRadChild::SetPosition(float x, float y, float z)
 
 void TRadChild::SetRotation(float x, float y, float z, float rotx, float roty, float rotz)
 {
-  TMatrix4d r = RotationEulerAbout(x, y, z, rotx, roty, rotz);
+  TMatrix4d r = MatrixRotationEulerAbout4x4D(x, y, z, rotx, roty, rotz);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) theMatrix[4 * row + col] = r[4 * row + col];
 }
@@ -207,7 +207,7 @@ std::string TRadChild::Title() const
         return DateToStr(DateTaken, DefaultLocaleFormatSettings());
       case 2:
         if (!parent) return {};
-        return patient_text::FormatAge(DateTaken, parent->DateOfBirth);
+        return FormatAge(DateTaken, parent->DateOfBirth, AgeFormatMode);
       case 3:
         return name;
       default:

@@ -1,10 +1,8 @@
 list(APPEND DOCUMENT_SOURCES
-  patient/age_text.cpp
   patient/byte_parse.cpp
   patient/display_defaults.cpp
   patient/file_encoding.cpp
   patient/file_replace.cpp
-  patient/matrix_helpers.cpp
   patient/patient.cpp
   patient/patient_children.cpp
   patient/patient_file.cpp

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "document/patient/display_defaults.h"
-#include "document/patient/matrix_helpers.h"
+#include "math/geometry/matrix_ops.h"
 #include "framework/date_time.h"
 #include "test_records.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "document/patient/matrix_helpers.h"
+#include "math/geometry/matrix_ops.h"
 #include "test_records.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(RecordBase, NewRecordDefaults)
   EXPECT_FLOAT_EQ(r->FShininessFactor, 0.7f);
   EXPECT_EQ(r->GetObjectUndoCaption(), "");
   EXPECT_EQ(r->Title(), "");
-  EXPECT_EQ(r->theMatrix, patient_matrix::Identity());
+  EXPECT_EQ(r->theMatrix, MatrixIdentity4x4D());
   EXPECT_EQ(r->undoStackHead, -1);
 }
 
@@ -44,7 +44,7 @@ TEST(RecordBase, ResizeMarksLinkEvenWithoutChange)
   auto r = NewRecord<TTestMesh>();
   r0 = static_cast<TTestMesh*>(r.get());
   r->Resize(1, 1, 1);
-  EXPECT_EQ(r->theMatrix, patient_matrix::Identity());
+  EXPECT_EQ(r->theMatrix, MatrixIdentity4x4D());
   EXPECT_TRUE(r->DirtyLink);
   EXPECT_EQ(r->DirtyArray.back().token, d_ObjectResized);
   EXPECT_EQ(r0->boundsComputed, 1);
@@ -54,11 +54,11 @@ TEST(RecordBase, TransformAppliesCurrentPlacementFirst)
 {
   auto r = NewRecord<TTestMesh>();
   r->Resize(2, 2, 2);
-  TMatrix4d t = patient_matrix::Identity();
+  TMatrix4d t = MatrixIdentity4x4D();
   t[12] = 5;
   r->Transform(t, true);
   // A point (1, 0, 0) is scaled to 2 and then moved by 5.
-  EXPECT_EQ(patient_matrix::Project({1, 0, 0, 1}, r->theMatrix)[0], 7.0);
+  EXPECT_EQ(MatrixProjectVector4D({1, 0, 0, 1}, r->theMatrix)[0], 7.0);
   EXPECT_EQ(r->DirtyArray.back().token, d_ObjectRepositioned);
 }
 
@@ -69,7 +69,7 @@ TEST(RecordBase, SetRotationKeepsTranslationAndMarksNothing)
   r->SetPosition(1, 2, 3);
   r->SetRotation(0.5f, 0, 0, 0, 0, 0);
   r->SetRotation(0, 0, 0, 5, 5, 5);
-  TMatrix4d expected = patient_matrix::Identity();
+  TMatrix4d expected = MatrixIdentity4x4D();
   expected[12] = 1;
   expected[13] = 2;
   expected[14] = 3;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "document/patient/matrix_helpers.h"
+#include "math/geometry/matrix_ops.h"
 #include "document/patient/record_types.h"
 #include "framework/date_time.h"
 #include "framework/xml/qx_sax.h"
@@ -83,7 +83,7 @@ TEST(RecordElement, CommonChildrenReadRules)
 TEST(RecordElement, MatrixNeedsSixteenItemsAndKeepsDoublePrecision)
 {
   auto r = NewRecord<TTestMesh>();
-  const TMatrix4d identity = patient_matrix::Identity();
+  const TMatrix4d identity = MatrixIdentity4x4D();
   r->ReadXMLStream("object transformMatrix", Text("2 0 0 0 0 2 0 0 0 0 2 0 0 0 0"));
   EXPECT_EQ(r->theMatrix, identity);
   r->ReadXMLStream("object transformMatrix", Text("2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1 7"));
@@ -107,7 +107,7 @@ TEST(RecordElement, PixelSizeScalesImagesOnly)
   tag.Attributes = &attributes;
   auto mesh = NewRecord<TTestMesh>();
   mesh->ReadXMLStream("object", tag);
-  EXPECT_EQ(mesh->theMatrix, patient_matrix::Identity());
+  EXPECT_EQ(mesh->theMatrix, MatrixIdentity4x4D());
   auto image = NewRecord<TTestImage>();
   image->SetPosition(5, 0, 0);
   image->ReadXMLStream("object", tag);
