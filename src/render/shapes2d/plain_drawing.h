@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/drawing_pen.h"
 #include "render/shapes2d/my_shape.h"
 
 // Aliased drawing with a shape pen and brush at integer logical coordinates, as the
@@ -21,3 +22,7 @@ void PlainEllipse(const TShapeCanvas& canvas, const TShapePen& pen, const TShape
                   TPlainPoint a, TPlainPoint b);
 void PlainPolygon(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,
                   const std::vector<TPlainPoint>& points);
+
+// The pen of a drawing style: colour and width, and with withDashes its dash style
+// (the custom style built from the dash factor and pattern).
+TGPPen MakeShapePen(const TGraphicInfo& info, bool withDashes);

@@ -3,14 +3,18 @@
 #include <cmath>
 #include <cstdint>
 
+class Bitmap;
 class TGPGraphics;
 
 // The target of the 2D shapes: a drawing surface whose world coordinates are logical
 // units, set up by its owner so that one drawing unit is CanvasUnitScale logical units.
 // logicalPerPixel converts device pixels to logical units (the owner's mapping mode);
-// it sizes the parts of shapes that keep their pixel size at every zoom.
+// it sizes the parts of shapes that keep their pixel size at every zoom. Pictures are
+// blended straight into bitmap (the surface graphics draws on), whose pixel (0, 0) is
+// logical (0, 0); without a bitmap they are not drawn.
 struct TShapeCanvas {
   TGPGraphics* graphics = nullptr;
+  Bitmap* bitmap = nullptr;
   double logicalPerPixel = 1.0;
 };
 

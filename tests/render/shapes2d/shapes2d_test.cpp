@@ -141,7 +141,7 @@ TEST_F(Shapes2D, ArrowHeadIsOneFifthLongAndNotched)
   a.Draw(canvas);
   EXPECT_TRUE(Painted(57, 29));   // inside the head
   EXPECT_TRUE(Painted(57, 31));
-  EXPECT_FALSE(Painted(51, 27));  // in the notch behind the head
+  EXPECT_FALSE(Painted(52, 29));  // in the notch behind the head
   EXPECT_FALSE(Painted(45, 28));  // before the head, beside the shaft
   EXPECT_TRUE(Painted(30, 30));   // shaft
 }
@@ -189,7 +189,9 @@ TEST_F(Shapes2D, CoincidentRulerPointsCollapseOntoThePoint)
   r.Draw(canvas);
   for (int y = 30; y <= 50; y += 5)
     for (int x = 30; x <= 50; x += 5)
-      if (x != 40 || y != 40) EXPECT_FALSE(Painted(x, y)) << x << "," << y;
+      if (x != 40 || y != 40) {
+        EXPECT_FALSE(Painted(x, y)) << x << "," << y;
+      }
 }
 
 }  // namespace

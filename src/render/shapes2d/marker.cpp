@@ -1,0 +1,138 @@
+#include "render/shapes2d/marker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/plain_drawing.h"
+
+TOGLMarkerType MarkerNormalShape = oglmSquare;
+uint32_t MarkerNormalFill = 0x0000FF;
+uint32_t MarkerNormalLine = 0x008000;
+double MarkerNormalSize = 3.0;
+std::vector<Bitmap> ImageListMarkers;
+
+namespace {
+
+// Blends picture over target into the device box (left, top, width, height), nearest
+// pixel sampling, per-pixel alpha.
+void BlendPicture(Bitmap& target, const Bitmap& picture, double left, double top, double width,
+                  double height)
+{
+  if (picture.Empty() || width <= 0 || height <= 0) return;
+  const int x0 = int(std::floor(left)), y0 = int(std::floor(top));
+  const int x1 = int(std::ceil(left + width)), y1 = int(std::ceil(top + height));
+  for (int y = std::max(y0, 0); y < std::min(y1, target.Height()); ++y) {
+    const int sy = std::clamp(int((y + 0.5 - top) / height * picture.Height()), 0, picture.Height() - 1);
+    for (int x = std::max(x0, 0); x < std::min(x1, target.Width()); ++x) {
+      const int sx = std::clamp(int((x + 0.5 - left) / width * picture.Width()), 0, picture.Width() - 1);
+      const uint32_t src = picture.Pixel(sx, sy), dst = target.Pixel(x, y);
+      const uint32_t a = src >> 24;
+      uint32_t out = dst & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+      }
+      target.SetPixel(x, y, out);
+    }
+  }
+}
+
+}  // namespace
+
+TMarker::TMarker()
+{
+  size = MarkerNormalSize;
+  pen.color = MarkerNormalLine;
+  brush.color = MarkerNormalFill;
+  brush.clear = true;
+  FShapeType = MarkerNormalShape;
+}
+
+TFloatPoint TMarker::ImageExtent(const TShapeCanvas& canvas) const
+{
+  if (ImageListMarkers.empty()) return {};
+  const double k = canvas.logicalPerPixel / CanvasUnitScale;
+  return {ImageListMarkers.front().Width() * k, ImageListMarkers.front().Height() * k};
+}
+
+void TMarker::Draw(const TShapeCanvas& canvas)
+{
+  if (FShapeType == oglmNone || FShapeType == oglFlag) return;
+  const double x = origin.x, y = origin.y;
+  int32_t w, h;
+  if (FShapeType == oglmImage) {
+    const TFloatPoint e = ImageExtent(canvas);
+    w = int32_t(std::nearbyint(e.x));
+    h = int32_t(std::nearbyint(e.y));
+  } else {
+    w = h = int32_t(std::nearbyint(size));
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  TShapePen p = pen;
+  p.width = CanvasUnitScale;
+  auto at = [](double px, double py) { return TPlainPoint{ShapeL(px), ShapeL(py)}; };
+  switch (FShapeType) {
+    case oglmCross:
+      PlainLine(canvas, p, at(x, y - h), at(x, y + h));
+      PlainLine(canvas, p, at(x - w, y), at(x + w, y));
+      break;
+    case oglmSquare:
+      PlainRectangle(canvas, p, brush, at(x - w, y - h), at(x + w, y + h));
+      break;
+    case oglmCircle:
+      PlainEllipse(canvas, p, brush, at(x - w, y - h), at(x + w, y + h));
+      break;
+    case oglmDiamond:
+      PlainPolygon(canvas, p, brush, {at(x, y - h), at(x + w, y), at(x, y + h), at(x - w, y)});
+      break;
+    case oglmTriangle:
+    case oglmInvTriangle: {
+      const double s = FShapeType == oglmTriangle ? 1.0 : -1.0;
+      const double dx = std::nearbyint(0.87 * w), dy = std::nearbyint(h / 2.0);
+      PlainPolygon(canvas, p, brush,
+                   {at(x, y - s * h), at(x + dx, y + s * dy), at(x - dx, y + s * dy)});
+      break;
+    }
+    case oglmDot:
+      PlainEllipse(canvas, p, brush, at(x - w / 2, y - h / 2), at(x + w / 2, y + h / 2));
+      break;
+    case oglmImage:
+      if (canvas.bitmap && imageIdx >= 0 && imageIdx < int32_t(ImageListMarkers.size()))
+        BlendPicture(*canvas.bitmap, ImageListMarkers[size_t(imageIdx)],
+                     ShapeL(x - w / 2) / canvas.logicalPerPixel,
+                     ShapeL(y - h / 2) / canvas.logicalPerPixel,
+                     double(w) * CanvasUnitScale / canvas.logicalPerPixel,
+                     double(h) * CanvasUnitScale / canvas.logicalPerPixel);
+      break;
+    default:
+      break;
+  }
+}
+
+bool TMarker::Contains(double ax, double ay, const TShapeCanvas& canvas) const
+{
+  double a = size, c = size;
+  if (FShapeType == oglmImage) {
+    const TFloatPoint e = ImageExtent(canvas);
+    a = e.x / 2;
+    c = e.y / 2;
+  }
+  if (FShapeType == oglmCircle || FShapeType == oglmNone)
+    return std::hypot(origin.x - ax, origin.y - ay) <= (a + c) / 2;
+  return std::abs(origin.x - ax) <= a && std::abs(origin.y - ay) <= c;
+}
+
+void TMarker::MarkerSize(double& ax, double& ay, const TShapeCanvas& canvas) const
+{
+  if (FShapeType == oglmImage) {
+    const TFloatPoint e = ImageExtent(canvas);
+    ax = e.x;
+    ay = e.y;
+    return;
+  }
+  ax = 2 * size;
+  ay = 2 * size;
+}
