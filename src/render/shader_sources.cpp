@@ -170,7 +170,7 @@ void main() {
 }
 )";
 
-const char* const kLitColorVertex = R"(#version 330
+const char* const kLitColorVertex = R"(#version 330 core
 in vec3 vertexPos;
 in vec3 vertexNormal;
 in vec3 vertexColor;

@@ -84,6 +84,26 @@ TEST_F(ShaderPrograms, InfoTextDescribesTheContextAndSurface) {
   MultisampleNote.clear();
 }
 
+TEST(ShaderSources, VersionLinesAndOutputDeclarations) {
+  for (bool gamma : {true, false}) {
+    ShaderGammaCorrection = gamma;
+    AssignShaderSources();
+    for (int i = 0; i < ShaderSourceCount; ++i) {
+      const std::string& s = ShaderSources[i];
+      const bool core = i == 0 || i == 13 || i == 21;
+      EXPECT_EQ(s.rfind(core ? "#version 330 core\r\n" : "#version 330\r\n", 0), 0u) << i;
+      for (size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at + 1))
+        ASSERT_EQ(s[at - 1], '\r') << "source " << i << " at " << at;
+    }
+    EXPECT_EQ(ShaderSources[7], ShaderSources[18]);
+    EXPECT_NE(ShaderSources[26].find("\r\nout vec4 outColor;"), std::string::npos);
+    for (int i : {1, 3, 5, 10, 20, 23, 24})
+      EXPECT_NE(ShaderSources[i].find("layout(location=0) out vec4 outColor;"), std::string::npos) << i;
+    EXPECT_EQ(ShaderSources[3].find("pow(vColor.rgb, vec3(1.0 / 2.2))") != std::string::npos, gamma);
+  }
+  ShaderGammaCorrection = true;
+}
+
 // The sources are also valid for the reference GLSL front end.
 TEST(ShaderSources, PassTheReferenceValidator) {
   InitShaderProgramTable();
