@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/colour_conversions.h"
+
 // Program-wide display settings of the document model. They hold their start values
 // until the settings reader overwrites them; the options dialog and a few view
 // commands change them while the program runs.
-
-// Windows colour value: red in bits 0-7, green 8-15, blue 16-23.
-using TColor = uint32_t;
 
 extern std::string NotAvailableText;       // "N/A": a measurement that cannot be calculated
 extern bool AreaHandlesShown;              // False
