@@ -145,19 +145,23 @@ TEST_F(FileEdit, BirthDateWrittenDifferentlyDoesNotMatch)
 
 TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
 {
-  const std::string file = folder.File("del.xml");
-  const std::string before = PatientsFileBytes(Some({1, 2, 3, 4, 5}), TTextEncoding::UTF8());
-  WriteBytes(file, before);
+  for (const TTextEncoding* encoding : {&TTextEncoding::UTF8(), &TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
+    const std::string file = folder.File("del.xml");
+    const std::string before = PatientsFileBytes(Some({1, 2, 3, 4, 5}), *encoding);
+    WriteBytes(file, before);
+    std::string temp;
+    T1DStringVector folders;
+    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {7}, temp, folders), EC_PatientDelete_TempFileCopy);
+    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {2, 2}, temp, folders), EC_PatientDelete_TempFileCopy);
+    EXPECT_EQ(ReadBytes(file), before);
+    ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {3, 1}, temp, folders), EC_NoError);
+    EXPECT_EQ(PatientIDs(file), (IDs{"2", "4", "5"}));
+    EXPECT_EQ(folders, (T1DStringVector{"folder1", "folder3"}));
+    EXPECT_EQ(ReadBytes(file), PatientsFileBytes(Some({2, 4, 5}), *encoding));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+  }
   std::string temp;
   T1DStringVector folders;
-  EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {7}, temp, folders), EC_PatientDelete_TempFileCopy);
-  EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {2, 2}, temp, folders), EC_PatientDelete_TempFileCopy);
-  EXPECT_EQ(ReadBytes(file), before);
-  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {3, 1}, temp, folders), EC_NoError);
-  EXPECT_EQ(PatientIDs(file), (IDs{"2", "4", "5"}));
-  EXPECT_EQ(folders, (T1DStringVector{"folder1", "folder3"}));
-  EXPECT_EQ(ReadBytes(file), PatientsFileBytes(Some({2, 4, 5}), TTextEncoding::UTF8()));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
   EXPECT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("none.xml"), {1}, temp, folders), EC_PatientDelete_FileOpen);
 }
 
@@ -204,6 +208,12 @@ TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
   EXPECT_NE(refused.title.find("without losing characters"), std::string::npos) << refused.title;
   EXPECT_EQ(ReadBytes(ansi), before);
   EXPECT_THROW(patients[2]->SaveToXMLFileReplace(ansi, before, TTextEncoding::Ansi(), 0, 0), EEncodingLoss);
+  EXPECT_EQ(ReadBytes(ansi), before);
+  const std::string source = folder.File("source.xml");
+  WriteBytes(source, PatientsFileBytes(Some({3}), TTextEncoding::UTF8()));
+  const TReturnStruct copy = TQXPatient::CopyFromToXMLFile(source, ansi, {1});
+  EXPECT_EQ(copy.returnType, rtFatal);
+  EXPECT_NE(copy.title.find("without losing characters"), std::string::npos) << copy.title;
   EXPECT_EQ(ReadBytes(ansi), before);
 }
 
