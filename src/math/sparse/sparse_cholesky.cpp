@@ -154,8 +154,8 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
     T1DIntegerArray Cp, Ci;
     T1DDoubleVector Cx;
     Lnnz = acumc[n];
-    Lx.assign(Lnnz, 0.0);
-    Li.assign(Lnnz, 0);
+    Lx.resize(Lnnz);
+    Li.resize(Lnnz);
     Lp.assign(acumc.begin(), acumc.begin() + n + 1);
     if (!SymbolicPermutation(Cp, Ci, Cx, true)) throw std::bad_alloc();
     std::vector<int32_t> fill(acumc.begin(), acumc.begin() + n), stack(n), visited(n, -1);
@@ -193,21 +193,40 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
         const int32_t i = s[top];
         const double lki = x[i] / lx[lp[i]];
         x[i] = 0;
-        for (int32_t p = lp[i] + 1; p < c[i]; ++p) x[li[p]] -= lx[p] * lki;
+        // Rows within a column are distinct, so four updates may be in flight at once.
+        const int32_t end = c[i];
+        int32_t p = lp[i] + 1;
+        for (; p + 3 < end; p += 4) {
+          const int32_t r0 = li[p], r1 = li[p + 1], r2 = li[p + 2], r3 = li[p + 3];
+          const double v0 = x[r0] - lx[p] * lki, v1 = x[r1] - lx[p + 1] * lki;
+          const double v2 = x[r2] - lx[p + 2] * lki, v3 = x[r3] - lx[p + 3] * lki;
+          x[r0] = v0;
+          x[r1] = v1;
+          x[r2] = v2;
+          x[r3] = v3;
+        }
+        for (; p < end; ++p) x[li[p]] -= lx[p] * lki;
         d -= lki * lki;
-        const int32_t p = c[i]++;
-        li[p] = k;
-        lx[p] = lki;
+        const int32_t slot = c[i]++;
+        li[slot] = k;
+        lx[slot] = lki;
       }
-      if (d <= 0) return false;
+      if (d <= 0) {
+        // The factor arrays are only partly written: drop them rather than leave
+        // indeterminate values behind.
+        TFactorValueArray().swap(Lx);
+        TFactorIndexArray().swap(Li);
+        T1DIntegerArray().swap(Lp);
+        return false;
+      }
       const int32_t p = c[k]++;
       li[p] = k;
       lx[p] = std::sqrt(d);
     }
     return true;
   } catch (const std::bad_alloc&) {
-    T1DDoubleVector().swap(Lx);
-    T1DIntegerArray().swap(Li);
+    TFactorValueArray().swap(Lx);
+    TFactorIndexArray().swap(Li);
     T1DIntegerArray().swap(Lp);
     return false;
   }

@@ -38,8 +38,8 @@ void TSparseMatrixSPD::ClearA() {
 
 void TSparseMatrixSPD::ClearLPInv() {
   T1DIntegerArray().swap(Pinv);
-  T1DDoubleVector().swap(Lx);
-  T1DIntegerArray().swap(Li);
+  TFactorValueArray().swap(Lx);
+  TFactorIndexArray().swap(Li);
   T1DIntegerArray().swap(Lp);
 }
 

@@ -18,6 +18,34 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+// Leaves new elements uninitialised on resize: the factor arrays are written in full
+// by the numeric factorisation, so zero-filling them first would only cost a pass
+// over the largest arrays of the solver.
+template <class T>
+struct TUninitAllocator : std::allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = TUninitAllocator<U>;
+  };
+  TUninitAllocator() = default;
+  template <class U>
+  TUninitAllocator(const TUninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using TFactorIndexArray = std::vector<int32_t, TUninitAllocator<int32_t>>;
+using TFactorValueArray = std::vector<double, TUninitAllocator<double>>;
 
 class TSparseMatrixSPD {
 public:
@@ -25,9 +53,9 @@ public:
   T1DIntegerArray i_row;  // row index of each stored entry
   T1DIntegerArray p_col;  // n+1 column starts into i_row / x_val
   T1DIntegerArray Pinv;   // Pinv[i]: elimination position of index i
-  T1DIntegerArray Li;     // row indices of L by columns, diagonal first
+  TFactorIndexArray Li;   // row indices of L by columns, diagonal first
   T1DIntegerArray Lp;     // n+1 column starts of L
-  T1DDoubleVector Lx;     // values of L, parallel to Li
+  TFactorValueArray Lx;   // values of L, parallel to Li
   int32_t ncol = 0;       // order n
   int32_t nnz = 0;        // capacity given at creation
   int32_t Lnnz = 0;       // number of entries of L

@@ -70,7 +70,8 @@ TEST(SparseCholesky, HandWorkedFactors) {
   one.FillRowIndices(0, r0);
   one.AddValue(0, 0, 4.0);
   ASSERT_TRUE(one.Cholesky());
-  EXPECT_EQ(one.Lx, T1DDoubleVector{2.0});
+  ASSERT_EQ(one.Lx.size(), 1u);
+  EXPECT_EQ(one.Lx[0], 2.0);
   T1DDoubleVector x;
   ASSERT_TRUE(one.Solve({6.0}, x));
   EXPECT_EQ(x, T1DDoubleVector{1.5});
@@ -99,6 +100,8 @@ TEST(SparseCholesky, NotPositiveDefiniteAndMisuse) {
   a.AddValue(0, 1, 2.0);
   a.AddValue(1, 1, 1.0);  // eigenvalues 3 and -1
   EXPECT_FALSE(a.Cholesky());
+  T1DDoubleVector y;
+  EXPECT_THROW(a.Solve({1.0, 1.0}, y), std::out_of_range);  // no usable factor is left
 
   TSparseMatrixSPD neg(1, 1);
   T1DIntegerArray r0{0};
