@@ -70,8 +70,15 @@ std::string TempFileNameInFolder(const std::string& aFileName, const std::string
   return {};
 }
 
-void ReplaceFileAtomically(const std::string& aFileName, std::string_view bytes)
+void ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes)
 {
+  // A patients file reached through a symbolic link is replaced where it lives, so that
+  // the link keeps pointing at the data.
+  std::error_code ec;
+  const std::string aFileName =
+      fs::is_symlink(linkOrFile, ec) ? fs::canonical(linkOrFile, ec).string() : linkOrFile;
+  if (aFileName.empty())
+    throw EFileReplace(EFileReplace::Write, "The link \"" + linkOrFile + "\" leads to no file.");
   const std::string folder = FolderOf(aFileName);
   const std::string temp = CreateTempFileInFolder(folder);
   if (temp.empty())

@@ -242,6 +242,18 @@ TEST_F(FileEdit, FailedRewriteLeavesOldFileAndNoTemporary)
   EXPECT_TRUE(patients[0]->Dirty);
 }
 
+TEST_F(FileEdit, RewriteThroughSymbolicLinkKeepsTheLink)
+{
+  std::filesystem::create_directories(folder.path / "real");
+  const std::string target = folder.File("real/patients.xml");
+  WriteBytes(target, "old");
+  const std::string link = folder.File("link.xml");
+  std::filesystem::create_symlink(target, link);
+  ReplaceFileAtomically(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), "new");
+}
+
 TEST_F(FileEdit, TempFileNameInFolderTakesFirstFreeNumber)
 {
   const std::string file = folder.File("x.xml");
