@@ -41,8 +41,12 @@ void BM_ProcrustesFit1000(benchmark::State& state) {
   for (auto& p : b) p = {1.3 * (c * p[0] - s * p[1]) + 2, 1.3 * (s * p[0] + c * p[1]) - 1, 1.3 * p[2] + 0.5};
   T2DRealArray r;
   double sizeA, sizeB;
+  T2DRealArray x, y;
   for (auto _ : state) {
-    T2DRealArray x = a, y = b;
+    state.PauseTiming();  // the fit works in place: fresh inputs, untimed
+    x = a;
+    y = b;
+    state.ResumeTiming();
     ProcrustesFit(x, y, r, sizeA, sizeB, 0);
     benchmark::DoNotOptimize(r.data());
   }
