@@ -35,7 +35,8 @@ public:
   void SetID(const std::string& Value);
 
   // Full path of the objects folder; makes and keeps a new folder name when none is set.
-  // Does not create the folder.
+  // A bare name is joined to the folder of FileName (to the objects root while the
+  // patient has no file, and always for templates). Does not create the folder.
   std::string GetObjectFolderName();
   // A new file name (no extension) for the n-th object file: "Obj007_" + 8 hex digits.
   static std::string GetObjectFileName(int32_t n);
@@ -49,7 +50,8 @@ public:
   void InsertChildToChildren(std::unique_ptr<TRadChild> aChild, int32_t Index);
   // Takes the record out of Children without freeing it; nullptr when it is absent.
   std::unique_ptr<TRadChild> RemoveChildbyRef(TRadChild* aChild);
-  // Removes the record, releases a lone member of its lock group and frees it.
+  // Removes the record, releases a lone member of its lock group and frees it. A record
+  // that is not one of Children is not owned here and is left alone.
   void DeleteChildbyRef(TRadChild* aChild);
   // Moves the record to follow the record now at Index (-1: first); adjusts lock groups.
   void MoveChildToIndex(TRadChild* aChild, int32_t Index);
