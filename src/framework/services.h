@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class TRadChild;
+
 // Upward calls from logic code to the main window. The main window installs its
 // implementation at start; until then (and in tests that install nothing) every call
 // is a no-op. Tests install a recording fake. Add a method here, with an empty
@@ -21,6 +23,19 @@ public:
   virtual void UpdateIconArea();
   // Opens the help topic of a window's help context.
   virtual void ShowHelpTopic(int32_t helpContext);
+  // Guided digitizing of a dataset: opens its window (flag: new or redigitizing), hands
+  // it a digitized position (aChild: the record it was picked on, or null), shows or
+  // hides it with the dataset, and closes it.
+  virtual void OpenDigitizeWindow(TRadChild&, int32_t) {}
+  virtual void DigitizeWindowPoint(TRadChild&, double, double, double, TRadChild*, bool) {}
+  virtual void ShowDigitizeWindow(TRadChild&, bool) {}
+  virtual void CloseDigitizeWindow(TRadChild&) {}
+  // Shows the dataset properties dialog with the date, magnification and comments texts;
+  // true when the user confirmed (the texts then hold the entries).
+  virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)
+  {
+    return false;
+  }
 };
 
 // The installed services; never null.
