@@ -63,6 +63,13 @@ TJPGOptionsDlg::TJPGOptionsDlg(QWidget* owner) : TBaseForm(owner)
   connect(CompressionTrackBar, &QSlider::valueChanged, this, &TJPGOptionsDlg::CompressionTrackBarChange);
 }
 
+std::optional<TJPGOptionsDlg::TJPEGChoice> TJPGOptionsDlg::Execute()
+{
+  if (exec() != QDialog::Accepted)
+    return std::nullopt;
+  return TJPEGChoice{CompressionTrackBar->value(), GrayscaleCB->isChecked()};
+}
+
 void TJPGOptionsDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);

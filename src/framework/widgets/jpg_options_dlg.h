@@ -2,6 +2,8 @@
 
 #include "framework/widgets/base_form.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -14,6 +16,13 @@ class TJPGOptionsDlg : public TBaseForm {
   Q_OBJECT
 public:
   explicit TJPGOptionsDlg(QWidget* owner = nullptr);
+
+  struct TJPEGChoice {
+    int quality = 90;  // 1..100
+    bool grayscale = false;
+  };
+  // Shows the dialog modally; the choice on OK, nothing on Cancel.
+  std::optional<TJPEGChoice> Execute();
 
   QSlider* CompressionTrackBar;
   QLabel* Label1;

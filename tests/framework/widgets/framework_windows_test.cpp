@@ -75,7 +75,7 @@ TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
     dialog->GrayscaleCB->setChecked(true);
     dialog->CancelBtn->click();
   });
-  EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+  EXPECT_FALSE(dialog->Execute().has_value());
   EXPECT_EQ(shown, "Compression Quality: 90");
   EXPECT_EQ(afterMove, "Compression Quality: 40");
 
@@ -86,8 +86,11 @@ TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
     dialog->HelpBtn->click();
     dialog->OKBtn->click();
   });
-  EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+  const auto choice = dialog->Execute();
   InstallMainServices(nullptr);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->quality, 40);
+  EXPECT_TRUE(choice->grayscale);
   EXPECT_EQ(shown, "Compression Quality: 40");  // the position left by the user
   EXPECT_TRUE(dialog->GrayscaleCB->isChecked());
   EXPECT_EQ(help.topics, std::vector<int32_t>{223});
