@@ -7,6 +7,7 @@
 
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
+#include "render/opengl_camera.h"
 
 // Channels and frame arrays of the movie timeline. Each record declares its animatable
 // channels (a structure) and keeps one typed frame array per channel that has values.
@@ -35,6 +36,11 @@ struct TMovieFrameInteger { uint8_t key = movFEmpty; int32_t vInteger = 0; };
 struct TMovieFrameSingle { uint8_t key = movFEmpty; float vSingle = 0; };
 struct TMovieFrameRGB { uint8_t key = movFEmpty; tagRGBTRIPLE vRGB; };
 struct TMovieFrameMatrix { TMovieFrameKeyType key = movFEmpty; TMatrix4d vMatrix{}; };
+struct TMovieFrameCamera {
+  TMovieFrameKeyType key = movFEmpty;
+  TGLCameraPos cameraPosition;
+  float zoomExtent = 0;
+};
 
 // Base of the typed frame arrays, so that a record can keep them in one list.
 class TMovieFrameArray {
@@ -58,9 +64,10 @@ using TMovieFrameArrayInteger = TMovieFrameArrayOf<TMovieFrameInteger>;
 using TMovieFrameArraySingle = TMovieFrameArrayOf<TMovieFrameSingle>;
 using TMovieFrameArrayRGB = TMovieFrameArrayOf<TMovieFrameRGB>;
 using TMovieFrameArrayMatrix = TMovieFrameArrayOf<TMovieFrameMatrix>;
+using TMovieFrameArrayCamera = TMovieFrameArrayOf<TMovieFrameCamera>;
 
-// A new empty frame array for a channel kind with values; nullptr for node kinds
-// (mfObject, mfLabel) and for the camera, whose frames only the main window keeps.
+// A new empty frame array of the given length for a channel kind with values; nullptr
+// for the node kinds mfObject and mfLabel.
 std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32_t frames);
 
 // Number of frames of the timeline; 100 at start. Owned by the main window's movie code.

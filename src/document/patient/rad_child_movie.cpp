@@ -13,6 +13,7 @@ std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32
     case mfSingle: array = std::make_unique<TMovieFrameArraySingle>(); break;
     case mfRGB: array = std::make_unique<TMovieFrameArrayRGB>(); break;
     case mfMatrix: array = std::make_unique<TMovieFrameArrayMatrix>(); break;
+    case mfCamera: array = std::make_unique<TMovieFrameArrayCamera>(); break;
     default: return nullptr;
   }
   array->SetLength(frames);

@@ -188,4 +188,15 @@ TEST(MovieFrames, VisibilityChannelRecordsAndApplies)
   EXPECT_EQ(r->MovieStructure()[0].title, "Renamed");
 }
 
+TEST(MovieFrames, ArrayClassByChannelKind)
+{
+  EXPECT_EQ(NewMovieFrameArray(mfObject, 5), nullptr);
+  EXPECT_EQ(NewMovieFrameArray(mfLabel, 5), nullptr);
+  EXPECT_NE(dynamic_cast<TMovieFrameArrayInteger*>(NewMovieFrameArray(mfIntegerCode, 5).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TMovieFrameArrayRGB*>(NewMovieFrameArray(mfRGB, 5).get()), nullptr);
+  auto camera = NewMovieFrameArray(mfCamera, 3);
+  ASSERT_NE(dynamic_cast<TMovieFrameArrayCamera*>(camera.get()), nullptr);
+  EXPECT_EQ(camera->Length(), 3);
+}
+
 }  // namespace
