@@ -26,7 +26,8 @@ std::string CreateTempFileInFolder(const std::string& folder);
 std::string TempFileNameInFolder(const std::string& aFileName, const std::string& anExtension);
 
 // Writes bytes to a new temporary file in the folder of aFileName, flushes it to disk
-// and renames it over aFileName (which gets the old file's permissions). On any failure
+// and renames it over aFileName (which gets the old file's permissions; a symbolic link
+// is followed and the file it points to is replaced). On any failure
 // the temporary file is removed, aFileName is left as it was, and EFileReplace is raised
 // with a message naming the file.
 void ReplaceFileAtomically(const std::string& aFileName, std::string_view bytes);
