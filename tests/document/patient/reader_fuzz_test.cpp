@@ -51,7 +51,9 @@ TEST(ReaderFuzz, DamagedFilesNeverCrash)
       TQXPatient p;
       const int32_t result = p.LoadFromXMLFile(file, index);
       ASSERT_TRUE(result == 0 || result == -1);
-      if (result == -1) EXPECT_NE(p.LastReadError.find(file), std::string::npos) << p.LastReadError;
+      if (result == -1) {
+        EXPECT_NE(p.LastReadError.find(file), std::string::npos) << p.LastReadError;
+      }
     }
     const TTextEncoding* encoding = nullptr;
     int32_t index;
