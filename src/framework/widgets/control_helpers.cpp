@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
@@ -140,6 +141,17 @@ void FitCheckBoxWidth(QCheckBox* checkBox)
 {
   if (!checkBox->text().isEmpty())
     checkBox->setFixedWidth(CheckBoxFitWidth(checkBox, checkBox->text()));
+}
+
+void SetListBoxHorizontalExtent(QListWidget* listBox, int margin)
+{
+  const QFontMetrics metrics(listBox->font());
+  int widest = 0;
+  for (int i = 0; i < listBox->count(); ++i)
+    widest = qMax(widest, metrics.horizontalAdvance(listBox->item(i)->text()));
+  const int extent = widest + 2 * listBox->frameWidth() + margin;
+  for (int i = 0; i < listBox->count(); ++i)
+    listBox->item(i)->setSizeHint(QSize(extent, listBox->sizeHintForRow(i)));
 }
 
 TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale)

@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QListWidget;
 class QObject;
 class QPainter;
 class QPoint;
@@ -56,6 +57,10 @@ int IndexOfTextExact(const QStringList& list, const QString& text);
 void FitComboDropDownWidth(QWidget* control, int extra);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
+
+// Lets a list box scroll horizontally over its widest item: every item becomes as wide as
+// the widest item text + the frame on both sides + margin.
+void SetListBoxHorizontalExtent(QListWidget* listBox, int margin);
 
 // Converts `count` device points of the painter to its logical coordinates (in place)
 // and answers them divided by `scale`.

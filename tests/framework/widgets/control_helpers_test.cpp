@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,6 +128,21 @@ TEST(ControlHelpers, ComboDropDownFitsItsItemsButNeverShrinks)
 
   QPushButton notACombo;
   FitComboDropDownWidth(&notACombo, 6);  // left alone
+}
+
+TEST(ControlHelpers, ListBoxesScrollOverTheirWidestItem)
+{
+  QListWidget list;
+  list.resize(100, 120);
+  const QString longText(60, QChar('M'));
+  list.addItems({"short", longText});
+  list.show();
+  SetListBoxHorizontalExtent(&list, 8);
+  const int extent = list.fontMetrics().horizontalAdvance(longText) + 2 * list.frameWidth() + 8;
+  EXPECT_EQ(list.item(0)->sizeHint().width(), extent);
+  EXPECT_GT(list.item(0)->sizeHint().height(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(ControlHelpers, CloseCommandCanBeGreyed)
