@@ -119,10 +119,12 @@ TEST(OutsideTools, XmllintAcceptsWrittenFiles)
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
-  const std::string utf16 = folder.File("utf16.xml");
   auto p = MakePatient("1", "Zoë");
-  WriteBytes(utf16, PatientsFileBytes({p.get()}, TTextEncoding::UTF16LE()));
-  EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + utf16 + "'").c_str()), 0);
+  for (const TTextEncoding* encoding : {&TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
+    const std::string other = folder.File("other.xml");
+    WriteBytes(other, PatientsFileBytes({p.get()}, *encoding));
+    EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + other + "'").c_str()), 0) << encoding->CodePage();
+  }
 }
 
 }  // namespace
