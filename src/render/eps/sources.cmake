@@ -1,0 +1,4 @@
+list(APPEND RENDER_PART_SOURCES
+  eps/feedback_builder.cpp
+  eps/feedback_eps.cpp
+)
