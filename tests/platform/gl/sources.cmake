@@ -1,0 +1,1 @@
+list(APPEND PLATFORM_GL_TEST_SOURCES gl/glyph_font_test.cpp)
