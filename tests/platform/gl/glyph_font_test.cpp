@@ -26,7 +26,8 @@ TEST(GlyphFont, BitmapBlackBoxSitsOnTheBaseline) {
   ASSERT_TRUE(font.GlyphBitmap(U'H', h));
   // The installed substitute (Liberation Sans) draws 'H' 1409 units of 2048
   // high (Arial itself: 1466), on an em of 430 * 2048 / 2288 pixels.
-  EXPECT_NEAR(h.height, 1409.0 / 2288 * 430, 3);
+  EXPECT_GE(h.height, 1409.0 / 2288 * 430 - 3);
+  EXPECT_LE(h.height, 1466.0 / 2288 * 430 + 3);
   EXPECT_NEAR(h.originY, h.height, 1);
   EXPECT_EQ(h.levels.size(), size_t(h.width) * h.height);
   // The stems are solid: the middle of the left stem is fully covered.
