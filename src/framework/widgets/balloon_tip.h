@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 class QToolBar;
 class QWidget;
-class TBalloonWindow;
 
 // The tool information of a tip: what it points at.
 struct TToolInfo {
   enum Flags : unsigned { Track = 0x20, CenterTip = 0x02 };
   unsigned uFlags = 0;
-  QWidget* hwnd = nullptr;  // the control the tip belongs to (may be null)
+  QPointer<QWidget> hwnd;   // the control the tip belongs to (null when none or gone)
   QString text;
   QRect rect;               // the control's rectangle in screen coordinates
 };
@@ -37,8 +37,9 @@ public:
   void ShowConsole(QWidget* Control, int Icon, const QString& Title, const QString& Text);
   void Close();
 
-  // The tip window; null when no tip is shown.
-  TBalloonWindow* hWndTip = nullptr;
+  // The tip window; null when no tip is shown (also once its control was destroyed,
+  // which takes the tip with it).
+  QPointer<QWidget> hWndTip;
   TToolInfo ti;
   // The closing timer of the tip window (0 when none).
   int timerID = 0;

@@ -29,7 +29,7 @@ TEST(TMyBalloonTip, ShowingATipClosesThePreviousOne)
   window.show();
 
   BalloonTip->Show(edit, 3, "Value", "Must be positive");
-  QPointer<QWidget> first = reinterpret_cast<QWidget*>(BalloonTip->hWndTip);
+  QPointer<QWidget> first = BalloonTip->hWndTip.data();
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(BalloonTip->ti.rect, QRect(edit->mapToGlobal(QPoint(0, 0)), QSize(100, 20)));
@@ -45,6 +45,22 @@ TEST(TMyBalloonTip, ShowingATipClosesThePreviousOne)
   BalloonTip->Close();
   EXPECT_EQ(BalloonTip->hWndTip, nullptr);
   BalloonTip->Close();  // closing twice is harmless
+}
+
+TEST(TMyBalloonTip, ATipWhoseControlIsDestroyedGoesWithIt)
+{
+  auto* window = new QWidget;
+  window->setGeometry(100, 100, 300, 200);
+  window->show();
+  BalloonTip->Show(window, 2, "Range", "Too large");
+  ASSERT_NE(BalloonTip->hWndTip, nullptr);
+  delete window;
+  EXPECT_EQ(BalloonTip->hWndTip, nullptr);
+  EXPECT_EQ(BalloonTip->ti.hwnd, nullptr);
+  BalloonTip->Close();
+  BalloonTip->Show(nullptr, 0, "", "No control");  // a tip without a control
+  EXPECT_NE(BalloonTip->hWndTip, nullptr);
+  BalloonTip->Close();
 }
 
 TEST(TMyBalloonTip, TipsCloseThemselvesAfterTheirTime)
