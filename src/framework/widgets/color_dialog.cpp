@@ -4,6 +4,7 @@
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/popup_list_ex.h"
 
+#include <QApplication>
 #include <QColorDialog>
 
 QColorDialog* SharedColorDialog = nullptr;
@@ -38,6 +39,9 @@ void InitializeWindowKit()
   InstallPopupListEx();
   CreateSharedColorDialog();
   SetMenuColors();
+  // Every menu of the program is drawn by the menu routines; the application owns the style.
+  if (qApp && !qobject_cast<TMenuStyle*>(QApplication::style()))
+    QApplication::setStyle(new TMenuStyle);
 }
 
 void FinalizeWindowKit()

@@ -17,7 +17,7 @@ void CreateSharedColorDialog();
 void FreeSharedColorDialog();
 
 // Start-up and shut-down of the window kit, after the application object exists:
-// the shared balloon tip, the popup-menu notifications, the shared colour dialog and the
-// menu colours; FinalizeWindowKit undoes them in reverse order.
+// the shared balloon tip, the popup-menu notifications, the shared colour dialog, the
+// menu colours and the owner-drawn menu style; FinalizeWindowKit frees what it created.
 void InitializeWindowKit();
 void FinalizeWindowKit();

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QToolBar>
 
-#include <algorithm>
-
 namespace {
 
 const char* const ImagesProperty = "morvaneImageList";
@@ -38,12 +36,9 @@ void TImageList::SetSize(int width, int height)
 
 void ScaleImageList(TImageList* list, int m, int d)
 {
-  const QVector<QImage> old = [&] {
-    QVector<QImage> copy;
-    for (int i = 0; i < list->Count(); ++i)
-      copy.append(list->Image(i));
-    return copy;
-  }();
+  QVector<QImage> old;
+  for (int i = 0; i < list->Count(); ++i)
+    old.append(list->Image(i));
   const bool alpha = list->ColorDepth() == 32;
   list->SetSize(MulDivRound(list->Width(), m, d), MulDivRound(list->Height(), m, d));
   for (const QImage& image : old)
