@@ -5,6 +5,7 @@
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/form_translation.h"
 #include "framework/widgets/image_list.h"
+#include "framework/widgets/kz_controls.h"
 #include "framework/widgets/kz_expand_panel.h"
 #include "framework/widgets/screen_placement.h"
 
@@ -168,6 +169,9 @@ void TBaseForm::FormDPIScale(int m, int d, const QRect& aRect)
     if (TImageList* images = ToolBarImages(toolBar))
       toolBar->setIconSize(QSize(images->Width(), images->Height()));
   }
+  for (TkzOwnerDrawListBox* list : findChildren<TkzOwnerDrawListBox*>())
+    if (list->OnMeasureItem)
+      list->doItemsLayout();  // asks the handler for every item's height again
   for (QTableView* grid : findChildren<QTableView*>()) {
     QHeaderView* rows = grid->verticalHeader();
     rows->setDefaultSectionSize(MulDivRound(rows->defaultSectionSize(), m, d));

@@ -85,6 +85,12 @@ public:
     painter->restore();
   }
 
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    const QSize base = QStyledItemDelegate::sizeHint(option, index);
+    return list_->OnMeasureItem ? QSize(base.width(), list_->OnMeasureItem(index.row())) : base;
+  }
+
 private:
   TkzOwnerDrawListBox* list_;
 };

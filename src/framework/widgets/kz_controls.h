@@ -61,6 +61,9 @@ public:
   using TDrawItemEvent =
       std::function<void(QPainter& canvas, int index, const QRect& rect, bool selected)>;
   TDrawItemEvent OnDrawItem;
+  // Height of one item; when set, items take their heights from it (asked again when a
+  // window rescales, see TBaseForm::FormDPIScale).
+  std::function<int(int index)> OnMeasureItem;
   TItemPaintActions ItemPaintActions = ipaDrawEntire | ipaSelect;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/kz_expand_panel.h"
 
@@ -175,6 +176,29 @@ TEST(TkzOwnerDrawListBox, ItemsReachTheOwnersPainterWithHighlightColours)
   painted.clear();
   list.grab();
   EXPECT_EQ(painted, QList<int>({1}));
+}
+
+class TListForm : public TBaseForm {
+public:
+  TListForm()
+  {
+    list = new TkzOwnerDrawListBox(this);
+    list->setObjectName("ObjectList");
+    list->addItems({"a", "b"});
+    list->OnMeasureItem = [this](int index) { return MulDivDPI(16 + 4 * index); };
+  }
+  TkzOwnerDrawListBox* list;
+};
+
+TEST(TkzOwnerDrawListBox, ItemHeightsComeFromTheMeasureHandlerAtTheWindowsResolution)
+{
+  ScreenPixelsPerInchOverride = 144;
+  std::unique_ptr<TListForm> form(CreateForm<TListForm>());
+  ScreenPixelsPerInchOverride = 0;
+  EXPECT_EQ(form->list->sizeHintForRow(0), 24);
+  EXPECT_EQ(form->list->sizeHintForRow(1), 30);
+  form->FormDPIScale(96, 144, QRect());
+  EXPECT_EQ(form->list->sizeHintForRow(1), 20);
 }
 
 TEST(TkzTrackBar, ReportsMouseDownAndUp)
