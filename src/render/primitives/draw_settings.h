@@ -1,0 +1,62 @@
+#pragma once
+// Program-wide values the drawing primitives read: the light settings of the 3D
+// view and their defaults, the light directions, the printer box, the scene
+// scale, the main view's camera, highlighted manipulator part and label font,
+// and the dash patterns of pens.
+
+#include "framework/colour_conversions.h"
+#include "framework/vector_types.h"
+
+#include <array>
+#include <cstdint>
+
+class TOpenGlCamera;
+class TOpenGLFont3D;
+
+// Lights of the 3D view (section "3D View"): intensities in percent 0..100,
+// angles in degrees.
+struct TLightSettings {
+  int32_t lightIntensity = 90;       // "Light Intensity"
+  int32_t fillLightIntensity = 15;   // "Fill Light Intensity"
+  int32_t skylightIntensity = 25;    // "Skylight Intensity"
+  int32_t groundlightIntensity = 25; // "Groundlight Intensity"
+  float lightHorizontalAngle = 190;  // "Light Horizontal Angle"
+  float lightVerticalAngle = 15;     // "Light Vertical Angle"
+  float fillLightHorizontalAngle = 135;
+  float fillLightVerticalAngle = -20;
+  bool operator==(const TLightSettings&) const = default;
+};
+
+extern TLightSettings LightSettings;
+extern TLightSettings DefaultLightSettings;
+// "Specular": highlights of the lit programs.
+extern bool SpecularLight;
+// Directions of the key and fill lights (x, y, z, 1), set by the 3D scene pass.
+extern vector4 KeyLightVector;
+extern vector4 FillLightVector;
+
+// "Draw Printer Box", "Printer Box Size" and "Printer Box Origin" (millimetres).
+struct TPrinterBoxSettings {
+  bool drawPrinterBox = false;
+  vectord3 size{120, 150, 200};
+  vectord3 origin{0, 0, 0};
+};
+extern TPrinterBoxSettings PrinterBoxSettings;
+extern TColor PrinterBoxColor;
+
+// Scene units per millimetre (10).
+extern int32_t SceneUnitsPerMM;
+// The main 3D view's camera (null before it exists), the picking identifier
+// under its mouse, and its label font (null before it exists).
+extern TOpenGlCamera* MainCamera;
+extern int32_t ActiveGizmoPart;
+extern TOpenGLFont3D* LabelFont3D;
+
+// 16-bit dash patterns of the solid, dash, dot, dash-dot and dash-dot-dot pens.
+extern const std::array<uint16_t, 5> DashStylePatterns;
+// Corner tables of the flat square and triangle markers.
+extern const std::array<vector3, 4> MarkerSquareCorners;
+extern const std::array<vector3, 3> MarkerTriangleCorners;
+
+// Sets every value above to its start value.
+void InitDrawSettings();

@@ -1,0 +1,6 @@
+list(APPEND RENDER_PART_SOURCES
+  primitives/draw_frame.cpp
+  primitives/draw_settings.cpp
+  primitives/solid_shapes.cpp
+  primitives/vertex_primitives.cpp
+)

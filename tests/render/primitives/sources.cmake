@@ -1,0 +1,4 @@
+list(APPEND RENDER_PART_TEST_SOURCES
+  primitives/primitive_test_fixture.cpp
+  primitives/vertex_primitives_test.cpp
+)
