@@ -1,0 +1,55 @@
+#pragma once
+
+#include "document/elements/xray_element.h"
+
+// The shared part of areas and protocols: a list of landmark and curve members.
+class TMemberListElement : public TXRPointElement {
+public:
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  TXRayElemArray ChildElements() const override;
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+  void UpdateXMLPointers(const TElementReadArray& readArray) override;
+
+protected:
+  // Takes the name and the members' text; true when the tag was one of them.
+  bool ReadNameOrMembers(const std::string& Path, const TqxSAXTag& Tag);
+};
+
+// A named group of landmarks and curves selected and moved as one unit.
+class TArea : public TMemberListElement {
+public:
+  TElementType ElementType() const override { return xrArea; }
+  // True when a valid point member lies within r of (ax, ay) in x and in y; the 2D
+  // display passes 5 device pixels in tracing units, rounded. Curves are skipped.
+  bool ContainsWithin(double ax, double ay, int r) const;
+  // True when a valid point member lies within 12 x markerNormalSize of the point in
+  // each of x, y and z.
+  bool Contains3D(double ax, double ay, double az, double markerNormalSize) const;
+  // The mean of the valid point members; false when there is none.
+  bool AverageOfPoints(double& x, double& y, double& z) const;
+
+  void CopyFrom(TXRayElement* aElem) override;
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+};
+
+// An ordered list of the landmarks and curves to digitize, with its options.
+class TXRProtocol : public TMemberListElement {
+public:
+  TElementType ElementType() const override { return xrProtocol; }
+
+  void CopyFrom(TXRayElement* aElem) override;
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+
+  bool AutoAdvance = true;
+  bool Beep = true;
+  // Allowed spread of repeated entries of one landmark, in millimetres.
+  double ErrorMargin = 2.0;
+};

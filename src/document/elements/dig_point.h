@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "document/elements/xray_point.h"
+
+class TRadChild;
+class TXRGraphic;
+
+enum TDigPointKind : uint8_t {
+  dk_None,
+  dk_Normal,
+  dk_Preset,
+  dk_Duplicate,
+  dk_Extreme,
+  dk_FirstExtreme,
+  dk_SelfExtreme,
+  dk_SelfFirstExtreme,
+  dk_LowestCurvature,
+  dk_HighestCurvature,
+  dk_Centered,
+  dk_Intersection,
+  dk_WalkPercent,
+  dk_WalkAbsolute,
+  dk_ObjExtreme,
+  dk_ObjRandom,
+  dk_ObjAreaCentroid,
+  dk_ObjFixed
+};
+
+// Stored names of the relocation kinds 0..5.
+extern const char* const kRelocationNames[6];
+
+// A landmark: in a template its definition (kind, references, edge-lock and relocation
+// settings, counterpart, hint drawing), in a dataset its coordinates only. A 2D
+// landmark holds z at 0. Reading the coordinates of a dirty landmark computes it first.
+class TDigPoint : public TXRPoint {
+public:
+  TDigPoint();
+  TElementType ElementType() const override { return xrDigPoint; }
+
+  double GetX() override;
+  double GetY() override;
+  double GetZ() override;
+  bool GetValid() override;
+  void SetZ(double value) override;
+
+  void MakeDirty() { FDirty = true; }
+  void MakeClean() { FDirty = false; }
+  bool IsDirty() const { return FDirty; }
+
+  // Sets the kind, emptying every slot whose element does not fit the new kind; the
+  // landmark becomes dirty. dk_None and the current kind change nothing.
+  void SetKind(TDigPointKind tempKind);
+  TDigPointKind GetKind() const;
+  std::string UserKind() const;
+  std::string AuxLabels() const;
+  array5ElementType GetPointsTypes() const;
+  bool Updatable() const { return GetKind() != dk_Normal; }
+  bool RequiresObject() const;
+  // Recomputes a preset or copied landmark; the landmarks placed by curve and object
+  // constructions keep their coordinates here. Always leaves the landmark clean.
+  void calcXY();
+
+  void CopyFrom(TXRayElement* aElem) override;
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  TXRayElemArray ChildElements() const override;
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void UpdateXMLPointers(const TElementReadArray& readArray) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+
+  double edgeExtent = 0;
+  bool orientOnly = true;
+  double edgeAngle = 0;
+  int32_t edgeTrans = 1;
+  int32_t lockBias = 0;
+  TXRPoint* auxP1 = nullptr;
+  TXRPoint* auxP2 = nullptr;
+  std::array<TXRayElement*, 5> points{};
+  double aux1 = 0, aux2 = 0, aux3 = 0;
+  std::string description;
+  TXRGraphic* hintGraphic = nullptr;
+  bool is3D = true;
+  int32_t refineKind = 0;
+  TXRayElement* refineP1 = nullptr;
+  TXRayElement* refineP2 = nullptr;
+  TRadChild* refObject = nullptr;
+  std::string refObjectName;
+  TXRPoint* symmetryPair = nullptr;
+  TXRayElement* surfDir1 = nullptr;
+  TXRayElement* surfDir2 = nullptr;
+
+protected:
+  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+
+private:
+  void ResetEdgeSettings();
+
+  int32_t FKindIdx = 0;
+  bool FDirty = true;
+  // Raw numbers read from XML: the five slots, then auxP1, auxP2, hintGraphic, refineP1,
+  // refineP2, symmetryPair, surfDir1, surfDir2.
+  std::array<int32_t, 13> raw_{};
+};

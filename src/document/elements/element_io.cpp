@@ -1,0 +1,330 @@
+#include "document/elements/element_io.h"
+
+#include "document/elements/xray_point.h"
+#include "framework/format_settings.h"
+#include "platform/streams.h"
+
+TTextLineReader::TTextLineReader(std::string_view text)
+{
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    lines_.emplace_back(line);
+    start = end + 1;
+  }
+}
+
+std::string TTextLineReader::ReadLine()
+{
+  if (Eof())
+    throw EElementRead("Unexpected end of file: an element block is not complete.");
+  return lines_[pos_++];
+}
+
+void TElementReadArray::Store(int32_t idx, TXRayElement* elem)
+{
+  if (idx < 1 || idx > kMaxElementIdx)
+    throw EElementRead(Format("Element index %d is outside 1..%d.", {idx, kMaxElementIdx}));
+  if (static_cast<size_t>(idx) >= items_.size())
+    items_.resize(static_cast<size_t>(idx) + 100, nullptr);
+  items_[static_cast<size_t>(idx)] = elem;
+}
+
+TXRayElement* TElementReadArray::Resolve(int32_t n) const
+{
+  if (n <= 0)
+    return nullptr;
+  if (static_cast<size_t>(n) >= items_.size())
+    throw EElementRead(Format("Reference to element %d, which the template does not hold.", {n}));
+  return items_[static_cast<size_t>(n)];
+}
+
+namespace {
+
+void CheckFits(TXRayElement* elem, int32_t n, TElementType slotType)
+{
+  RefuseUnless(FitsSlotType(elem, slotType), elem, n);
+}
+
+// Splits at blanks, tabs, CR and LF; runs of them give no empty fields.
+std::vector<std::string_view> SplitWhite(std::string_view s)
+{
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+      ++i;
+    const size_t start = i;
+    while (i < s.size() && !(s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+      ++i;
+    if (i > start)
+      fields.push_back(s.substr(start, i - start));
+  }
+  return fields;
+}
+
+// Appends "entry " per entry with a line break and indent tabs after entries 20, 40, ...
+// when more follow, then closes the child.
+std::string ListChild(const std::vector<std::string>& texts, std::string_view header, int indent)
+{
+  if (texts.empty())
+    return {};
+  std::string s = Tabs(indent) + "<" + std::string(header) + ">";
+  for (size_t k = 0; k < texts.size(); ++k) {
+    s += texts[k];
+    if (k > 0 && k % 20 == 0 && k + 1 != texts.size())
+      s += "\n" + Tabs(indent);
+  }
+  s.pop_back();
+  s += "</" + std::string(header) + ">\n";
+  return s;
+}
+
+void WriteNumberBlock(std::string& file, const std::vector<int32_t>& values)
+{
+  file += '\t';
+  for (size_t k = 0; k < values.size(); ++k) {
+    file += ' ' + std::to_string(values[k]);
+    if ((k + 1) % 20 == 0)
+      file += "\r\n\t";
+  }
+  file += " end\r\n";
+}
+
+}  // namespace
+
+void RefuseUnless(bool fits, const TXRayElement* elem, int32_t n)
+{
+  if (!fits)
+    throw EElementRead(Format("Reference to element %d (\"%s\"), which is of the wrong kind.",
+                              {n, elem ? elem->name : std::string()}));
+}
+
+bool IsPoint(const TXRayElement* elem) { return FitsSlotType(elem, xrAllPoints); }
+bool IsCurve(const TXRayElement* elem) { return FitsSlotType(elem, xrDigSnake); }
+bool IsPointOrCurve(const TXRayElement* elem) { return IsPoint(elem) || IsCurve(elem); }
+
+bool IsPointOrOutline(const TXRayElement* elem)
+{
+  return IsPoint(elem) || FitsSlotType(elem, xrDrawingSnake);
+}
+
+TElementFilter SlotFilter(TElementType slotType)
+{
+  return [slotType](const TXRayElement* e) { return FitsSlotType(e, slotType); };
+}
+
+TXRayElement* TElementReadArray::ResolveAs(int32_t n, TElementType slotType) const
+{
+  TXRayElement* elem = Resolve(n);
+  CheckFits(elem, n, slotType);
+  return elem;
+}
+
+TXRayElement* ElementFromNumber(const TElementList& all, int32_t n)
+{
+  if (n <= 0)
+    return nullptr;
+  if (static_cast<size_t>(n) > all.size())
+    throw EElementRead(Format("Reference to element %d, which the template does not hold.", {n}));
+  return all[static_cast<size_t>(n) - 1];
+}
+
+TXRayElement* ElementFromNumber(const TElementList& all, int32_t n, TElementType slotType)
+{
+  TXRayElement* elem = ElementFromNumber(all, n);
+  CheckFits(elem, n, slotType);
+  return elem;
+}
+
+std::string QuoteField(std::string_view s)
+{
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"')
+      q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::vector<std::string> SplitFields(std::string_view S)
+{
+  std::vector<std::string> list;
+  size_t i = 0;
+  while (i < S.size()) {
+    if (S[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string field;
+    if (S[i] != '"') {
+      while (i < S.size() && S[i] != ' ')
+        field += S[i++];
+    } else {
+      ++i;
+      while (i < S.size()) {
+        if (S[i] == '"') {
+          if (i + 1 < S.size() && S[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += S[i++];
+      }
+    }
+    list.push_back(std::move(field));
+  }
+  return list;
+}
+
+std::string FormatPointsForStreamWrite(const TElementList& readList,
+                                       const std::vector<TXRayElement*>& aList,
+                                       std::string_view header, int indent)
+{
+  std::vector<std::string> texts;
+  for (TXRayElement* e : aList)
+    texts.push_back(std::to_string(ElementNumber(readList, e)) + " ");
+  return ListChild(texts, header, indent);
+}
+
+std::string FormatIntArrayForStreamWrite(const T1DIntegerArray& anArray,
+                                         std::string_view header, int indent)
+{
+  std::vector<std::string> texts;
+  for (int32_t v : anArray)
+    texts.push_back(std::to_string(v) + " ");
+  return ListChild(texts, header, indent);
+}
+
+std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList,
+                                       std::string_view header, int indent)
+{
+  std::vector<std::string> texts;
+  for (TXRPoint* p : aList)
+    texts.push_back(Format("%g %g %g ", {p->GetX(), p->GetY(), p->GetZ()}));
+  return ListChild(texts, header, indent);
+}
+
+T1DIntegerArray ReadPointsFromString(std::string_view coordStr)
+{
+  T1DIntegerArray result;
+  for (std::string_view f : SplitWhite(coordStr))
+    result.push_back(StrToInt(f));
+  return result;
+}
+
+T1DRealVector ReadFloatsFromString(std::string_view coordStr)
+{
+  T1DRealVector result;
+  for (std::string_view f : SplitWhite(coordStr))
+    result.push_back(StrToFloat(f));
+  return result;
+}
+
+void WritePointsToFile(std::string& file, const TElementList& all,
+                       const std::vector<TXRayElement*>& aList)
+{
+  std::vector<int32_t> numbers;
+  for (TXRayElement* e : aList)
+    numbers.push_back(ElementNumber(all, e));
+  WriteNumberBlock(file, numbers);
+}
+
+TBlockLine ReadBlockLine(TTextLineReader& file)
+{
+  TBlockLine result;
+  std::string line = file.ReadLine();
+  if (line.empty())
+    throw EElementRead("Empty line inside an element block.");
+  if (line[0] != '\t')
+    return result;
+  result.isBlockLine = true;
+  line[0] = ' ';
+  for (char& c : line)
+    if (c == '\t')
+      c = ' ';
+  for (auto& f : SplitFields(line)) {
+    if (f == "end") {
+      result.hasEnd = true;
+      break;
+    }
+    result.fields.push_back(std::move(f));
+  }
+  return result;
+}
+
+void ReadPointsFromFile(TTextLineReader& file, const TElementList& all,
+                        std::vector<TXRayElement*>& target, const TElementFilter& filter)
+{
+  for (;;) {
+    const TBlockLine line = ReadBlockLine(file);
+    for (const auto& f : line.fields) {
+      const int32_t n = StrToInt(f);
+      TXRayElement* e = ElementFromNumber(all, n);
+      RefuseUnless(filter(e), e, n);
+      target.push_back(e);
+    }
+    if (line.hasEnd)
+      return;
+  }
+}
+
+void WriteIntArrayToFile(std::string& file, const T1DIntegerArray& anArray)
+{
+  WriteNumberBlock(file, anArray);
+}
+
+void ReadIntArrayFromFile(TTextLineReader& file, T1DIntegerArray& anArray)
+{
+  size_t k = 0;
+  for (;;) {
+    const TBlockLine line = ReadBlockLine(file);
+    for (const auto& f : line.fields) {
+      if (k >= anArray.size())
+        throw EElementRead("An integer block holds more values than expected.");
+      anArray[k++] = StrToInt(f);
+    }
+    if (line.hasEnd)
+      return;
+  }
+}
+
+void WriteText(Stream& aStream, const std::string& text)
+{
+  aStream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+}
+
+bool AttrInt(const std::string& text, int32_t& value)
+{
+  return TryStrToInt(text, value);
+}
+
+int32_t LeadingDigitsInt(const std::string& text)
+{
+  int32_t v = 0;
+  if (TryStrToInt(text, v))
+    return v;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  int64_t acc = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && acc < INT32_MAX)
+    acc = acc * 10 + (text[i++] - '0');
+  return static_cast<int32_t>(acc > INT32_MAX ? INT32_MAX : acc);
+}
+
+bool AttrFloat(const std::string& text, double& value)
+{
+  return TryStrToFloat(text, value);
+}

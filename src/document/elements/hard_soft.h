@@ -1,0 +1,33 @@
+#pragma once
+
+#include "document/elements/xray_element.h"
+
+// Soft-tissue points (points) that follow a hard-tissue Master point by percentages of
+// its translation (separately for positive and other x and y) and of its rotation.
+class TXRHardSoft : public TXRPointElement {
+public:
+  TElementType ElementType() const override { return xrHardSoft; }
+
+  void CopyFrom(TXRayElement* aElem) override;
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  // The followers, then Master, X1Point and X2Point when set.
+  TXRayElemArray ChildElements() const override;
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void UpdateXMLPointers(const TElementReadArray& readArray) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+
+  double XPlus = 0, XMinus = 0, YPlus = 0, YMinus = 0;
+  double Rotation = 0;
+  TXRPoint* Master = nullptr;
+  TXRPoint* X1Point = nullptr;
+  TXRPoint* X2Point = nullptr;
+  bool RotAsTrans = false;
+
+private:
+  int32_t rawMaster_ = 0, rawX1_ = 0, rawX2_ = 0;
+};

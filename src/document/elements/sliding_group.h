@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/elements/xray_element.h"
+#include "framework/vector_types.h"
+
+class TDigPoint;
+class TDigSnake;
+
+// Landmarks marked as semilandmarks, each with how it may slide: 0 fixed, 1 on a curve
+// (slidingCurves holds it), 2 on a surface, 3 free. points, slidingModes and
+// slidingCurves always have the same length.
+class TXRSlidingGroup : public TXRPointElement {
+public:
+  TElementType ElementType() const override { return xrSlidingGroup; }
+
+  // The landmark's index; appended with mode 0 and no curve when it is new.
+  int AddPoint(TDigPoint* aPt);
+  void DeletePoint(TDigPoint* aPt);
+  void Clear();
+  // Square root of the summed squared 3D distances from the mean of all landmarks.
+  double CentroidSize() const;
+
+  void CopyFrom(TXRayElement* aElem) override;
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  // The landmarks, then the curve entries (empty ones included).
+  TXRayElemArray ChildElements() const override;
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void UpdateXMLPointers(const TElementReadArray& readArray) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+
+  T1DIntegerArray slidingModes;
+  std::vector<TXRayElement*> slidingCurves;
+
+private:
+  std::vector<int32_t> rawCurves_;
+};

@@ -1,0 +1,3 @@
+#include "document/elements/tracing_units.h"
+
+int32_t CoordUnitsPerLengthUnit = 10;

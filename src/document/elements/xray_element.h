@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/elements/element_types.h"
+
+class Stream;
+class TElementHost;
+class TElementReadArray;
+class TTextLineReader;
+class TXRPoint;
+struct TqxSAXTag;
+
+using TPointList = std::vector<std::unique_ptr<TXRPoint>>;
+
+// Root of the tracing element family: every definition of a template and every
+// coordinate record of a dataset. References between elements never own.
+class TXRayElement {
+public:
+  TXRayElement() = default;
+  TXRayElement(const TXRayElement&) = delete;
+  TXRayElement& operator=(const TXRayElement&) = delete;
+  virtual ~TXRayElement() = default;
+
+  // The kind of the element's class (xrNone for the bases and stand-alone points).
+  virtual TElementType ElementType() const { return xrNone; }
+  // The XML type name of the class; empty for a class of no element list.
+  std::string xmlName() const { return XmlTypeName(ElementType()); }
+
+  // Appends the rest of the element's line of the text format and any further lines
+  // (each beginning with a tab, ending with CR LF). `all` is the list of all elements.
+  virtual void WriteToFile(std::string& file, const TElementList& all);
+  // Writes the element's XML block, indented by `indent` tabs, as UTF-8 in one piece.
+  virtual void WriteToStream(Stream& aStream, const TElementList& readList, int indent);
+  // Takes one parsed tag of the element's XML block; references are kept as raw numbers
+  // until UpdateXMLPointers.
+  virtual void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag);
+  // Replaces the raw numbers read from XML by elements of the read array. Raises
+  // EElementRead for a number beyond the array or an element of the wrong kind.
+  virtual void UpdateXMLPointers(const TElementReadArray& readArray);
+  // Reads the element from its text-format line and the lines after it; references are
+  // resolved at once against `all`. Raises on malformed blocks and at end of file.
+  virtual void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                            const std::string& line);
+  // Reads a text coordinate block (pairs x y up to "end") into new 2D points.
+  virtual void ReadCoordsFromFile(TTextLineReader& file, TPointList& aList);
+  // Parses triples x y z into new valid 3D points appended to aList.
+  virtual void ReadCoordsFromString(const std::string& coordStr, TPointList& aList);
+  // Copies the definition of an element of the same class; other classes are ignored.
+  virtual void CopyFrom(TXRayElement* aElem);
+  virtual bool ContainsElem(const TXRayElement* aElem) const;
+  // The referenced elements in the kind's fixed order, and the inverse rewiring; the
+  // array must have the shape ChildElements gave (a short one raises std::out_of_range).
+  virtual TXRayElemArray ChildElements() const;
+  virtual void ToChildElements(const TXRayElemArray& theChildren);
+
+  // True when aElem is reached by following the reference slots that computations
+  // follow. Each element is visited once, so cycles not through aElem end too.
+  bool CheckSelfReference(const TXRayElement* aElem) const;
+
+  std::string name;
+
+protected:
+  // The references CheckSelfReference follows (none by default).
+  virtual void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const;
+  // The first line of an XML block: indent tabs and <element type=".." idx="..">.
+  std::string XmlBlockStart(const TElementList& readList, int indent) const;
+};
+
+// An element whose references are the list `points`.
+class TXRPointElement : public TXRayElement {
+public:
+  void SetRef(int i, TXRayElement* aXRElem) { points.at(static_cast<size_t>(i)) = aXRElem; }
+  void SetRefNil(int i) { points.at(static_cast<size_t>(i)) = nullptr; }
+
+  std::vector<TXRayElement*> points;
+
+protected:
+  // Raw numbers of `points` read from XML, resolved by ResolvePoints.
+  std::vector<int32_t> rawPoints_;
+  // Replaces `points` by the resolved raw numbers (0 gives an empty entry) when any
+  // were read; every element must pass the filter.
+  void ResolvePoints(const TElementReadArray& readArray,
+                     const std::function<bool(const TXRayElement*)>& filter);
+};
+
+// An element with a kind index and reference slots (variables, superimpositions,
+// orientations). Its `points` list starts with four empty slots.
+class TXRPointKindElement : public TXRPointElement {
+public:
+  TXRPointKindElement() { points.resize(4); }
+  // Transfers aR into its template, then true when the first NumberOfPoints slots all
+  // hold points that read valid.
+  virtual bool ValidPoints(TElementHost* aR);
+  virtual int NumberOfPoints() const = 0;
+
+protected:
+  int32_t FKind = 0;
+};
+
+// The record whose coordinates the template's elements hold while they compute.
+class TElementHost {
+public:
+  virtual ~TElementHost() = default;
+  // Copies the record's coordinates into its template and marks derived values dirty.
+  virtual void TransferTo() = 0;
+};

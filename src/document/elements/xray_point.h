@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include "document/elements/xray_element.h"
+#include "framework/shared_records.h"
+#include "framework/vector_types.h"
+
+// Integer screen coordinates.
+struct TScreenPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// A 3D point with one validity flag per coordinate. Writing a coordinate makes it
+// valid; the point reads valid only when all three are. Subclasses may compute on read.
+class TXRPoint : public TXRayElement {
+public:
+  TXRPoint() = default;
+  // A valid point with z = 0.
+  static std::unique_ptr<TXRPoint> Build(double x, double y);
+  static std::unique_ptr<TXRPoint> Build3D(double x, double y, double z);
+
+  virtual double GetX();
+  virtual double GetY();
+  virtual double GetZ();
+  virtual void SetX(double value);
+  virtual void SetY(double value);
+  virtual void SetZ(double value);
+  virtual bool GetValid();
+  virtual void SetValid(bool value);
+
+  void SetXY(double newX, double newY);
+  void SetXYZ(double newX, double newY, double newZ);
+  // Integer screen coordinates, rounded half to even; (0, 0) when out of range.
+  TScreenPoint AsTPoint();
+  TFloatPoint AsFloatPoint();
+  // Turns a valid point by theta radians about rotationPt in the x-y plane.
+  void Rotate(double theta, TFloatPoint rotationPt);
+
+  // From another point: coordinates through its getters, then all-or-nothing validity.
+  void CopyFrom(TXRayElement* aElem) override;
+
+  // The stored values and flags, without computing.
+  double StoredX() const { return Fx; }
+  double StoredY() const { return Fy; }
+  double StoredZ() const { return Fz; }
+  bool StoredValidX() const { return FvalidX; }
+  bool StoredValidY() const { return FvalidY; }
+  bool StoredValidZ() const { return FvalidZ; }
+  // Clears one coordinate's flag (a coordinate read from a file as unreadable text).
+  void InvalidateX() { FvalidX = false; }
+  void InvalidateY() { FvalidY = false; }
+  void InvalidateZ() { FvalidZ = false; }
+
+private:
+  double Fx = 0, Fy = 0, Fz = 0;
+  bool FvalidX = false, FvalidY = false, FvalidZ = false;
+};
+
+enum TPointCurveType : uint8_t { ctLine, ctSpline, ctLineSpline };
+
+// A sample of a spline through control points.
+class TLinkedPoint : public TXRPoint {
+public:
+  int32_t preIdx = -1;
+  int32_t postIdx = -1;
+  TPointCurveType curveType = ctLine;
+};
+
+// A vertex of a curve; Owner is the curve, not owned.
+class TXROwnedPoint : public TXRPoint {
+public:
+  TXRayElement* Owner = nullptr;
+};

@@ -1,0 +1,261 @@
+#include "document/measure/drawing.h"
+
+#include <stdexcept>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/tracing_units.h"
+#include "document/measure/drawing_kinds.h"
+#include "document/measure/shape_model.h"
+#include "document/measure/variable.h"
+
+const uint16_t kDashStylePatterns[6] = {3, 14, 2, 58, 234, 0};
+
+namespace {
+
+bool HasText(const char* s) { return s && *s; }
+
+int SlotCount(int row)
+{
+  int n = 0;
+  for (const char* s : kGraphicKinds[row].slots)
+    if (HasText(s))
+      ++n;
+  return n;
+}
+
+uint32_t Argb(int32_t color, uint32_t alpha = 255)
+{
+  const auto c = static_cast<uint32_t>(color);
+  return (alpha << 24) | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TXRGraphic::TXRGraphic() : penWidth(static_cast<float>(CoordUnitsPerLengthUnit)) {}
+
+void TXRGraphic::SetKind(int tempKind)
+{
+  if (tempKind < 0)
+    return;
+  if (tempKind > 31)
+    throw std::out_of_range("Drawing kind out of range.");
+  if (kGraphicKinds[tempKind].connects != kGraphicKinds[FKind].connects)
+    points.clear();
+  if (SlotCount(FKind) > 0 && SlotCount(tempKind) == 0)
+    std::erase(points, nullptr);
+  FKind = tempKind;
+}
+
+std::string TXRGraphic::GetUserKindStr() const { return kGraphicKinds[FKind].caption; }
+TElementType TXRGraphic::GetPointsType() const { return kGraphicKinds[FKind].connects; }
+int TXRGraphic::HasAux() const { return kGraphicKinds[FKind].flags; }
+int TXRGraphic::MinNumPoints() const { return kGraphicKinds[FKind].minRefs; }
+
+std::string TXRGraphic::AuxLbl(int idx) const
+{
+  if (idx == 1)
+    return kGraphicKinds[FKind].aux1Caption;
+  if (idx == 2)
+    return kGraphicKinds[FKind].aux2Caption;
+  return {};
+}
+
+std::vector<std::string> TXRGraphic::TemplateStrings() const
+{
+  std::vector<std::string> result;
+  for (const char* s : kGraphicKinds[FKind].slots)
+    if (HasText(s))
+      result.emplace_back(s);
+  return result;
+}
+
+void TXRGraphic::OptionsStrings(std::string& theHeader, std::vector<std::string>& theStr) const
+{
+  theHeader.clear();
+  theStr.clear();
+  const TGraphicKindRow& row = kGraphicKinds[FKind];
+  if (!HasText(row.optionHeader))
+    return;
+  theHeader = row.optionHeader;
+  for (const char* s : row.options)
+    if (HasText(s))
+      theStr.emplace_back(s);
+}
+
+TGraphicInfo TXRGraphic::GraphicInfo() const
+{
+  if (penDashPattern < 0 || penDashPattern > 0xFFFF)
+    throw std::out_of_range("Dash pattern does not fit 16 bits.");
+  TGraphicInfo info;
+  info.penColor = Argb(color);
+  info.penType = 0;
+  info.penWidth = penWidth;
+  info.penUnits = penUnits;
+  info.penDashStyle = style;
+  info.penDashFactor = static_cast<float>(penDashFactor);
+  info.penDashPattern = static_cast<uint16_t>(penDashPattern);
+  info.isFlat = option1 == 1;
+  static constexpr HatchStyle kHatches[] = {HatchStyleHorizontal, HatchStyleVertical,
+                                            HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal,
+                                            HatchStyleCross, HatchStyleDiagonalCross};
+  if (fillStyle == bsSolid) {
+    info.isFilled = true;
+    info.brushType = BrushTypeSolidColor;
+    info.brushColor = Argb(fillColor);
+  } else if (fillStyle == bsClear || fillStyle > bsDiagCross) {
+    // Styles beyond the hatches (possible from XML) draw unfilled.
+    info.isFilled = false;
+    info.brushType = BrushTypeSolidColor;
+    info.brushColor = Argb(fillColor, 0);
+  } else {
+    info.isFilled = true;
+    info.brushType = BrushTypeHatchFill;
+    info.brushColor = Argb(fillColor);
+    info.brushBackColor = fillMode ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    info.hatchStyle = kHatches[fillStyle - bsHorizontal];
+  }
+  return info;
+}
+
+int TXRGraphic::NumberOfPointsDeep() const
+{
+  int n = 0;
+  for (TXRayElement* e : points) {
+    if (UsesPCA()) {
+      if (auto* pca = dynamic_cast<TXRPCA*>(e))
+        n += static_cast<int>(pca->points.size());
+    } else if (UsesCurve()) {
+      if (auto* c = dynamic_cast<TDigSnake*>(e))
+        n += static_cast<int>(c->activePoints.size());
+    } else {
+      ++n;
+    }
+  }
+  return n;
+}
+
+bool TXRGraphic::AllPointsValidEx() const
+{
+  if (UsesCurve())
+    return true;
+  for (TXRayElement* e : points) {
+    if (UsesPCA()) {
+      auto* pca = dynamic_cast<TXRPCA*>(e);
+      if (!pca || !pca->AllPointsValid())
+        return false;
+    } else {
+      auto* p = dynamic_cast<TXRPoint*>(e);
+      if (!p || !p->GetValid())
+        return false;
+    }
+  }
+  return true;
+}
+
+std::vector<TXRPoint*> TXRGraphic::ValidPointsOnlyEx() const
+{
+  std::vector<TXRPoint*> result;
+  for (TXRayElement* e : points) {
+    if (auto* pca = dynamic_cast<TXRPCA*>(e)) {
+      for (TXRPoint* p : pca->ValidPointsOnlyPCA())
+        result.push_back(p);
+    } else if (auto* c = dynamic_cast<TDigSnake*>(e)) {
+      for (TXROwnedPoint* p : c->activePoints)
+        if (p->GetValid())
+          result.push_back(p);
+    } else if (auto* p = dynamic_cast<TXRPoint*>(e); p && p->GetValid()) {
+      result.push_back(p);
+    }
+  }
+  return result;
+}
+
+std::vector<TXRPoint*> TXRGraphic::ValidDigPointsOnly() const
+{
+  std::vector<TXRPoint*> result;
+  if (UsesCurve() || UsesPCA())
+    return result;
+  for (TXRayElement* e : points)
+    if (auto* p = dynamic_cast<TDigPoint*>(e); p && p->GetValid())
+      result.push_back(p);
+  return result;
+}
+
+void TXRGraphic::AllPointsDeep(std::vector<TXRPoint*>& aList) const
+{
+  for (TXRayElement* e : points) {
+    if (auto* pca = dynamic_cast<TXRPCA*>(e)) {
+      pca->AllPointsList(aList);
+    } else if (auto* c = dynamic_cast<TDigSnake*>(e)) {
+      aList.insert(aList.end(), c->activePoints.begin(), c->activePoints.end());
+    } else if (auto* p = dynamic_cast<TXRPoint*>(e)) {
+      aList.push_back(p);
+    }
+  }
+}
+
+void TXRGraphic::CopyFrom(TXRayElement* aElem)
+{
+  auto* src = dynamic_cast<TXRGraphic*>(aElem);
+  if (!src)
+    return;
+  SetKind(src->GetKind());
+  points = src->points;
+  drawOption = src->drawOption;
+  color = src->color;
+  fillColor = src->fillColor;
+  style = src->style;
+  fillStyle = src->fillStyle;
+  fillMode = src->fillMode;
+  penWidth = src->penWidth;
+  aux1 = src->aux1;
+  aux2 = src->aux2;
+  auxTxt = src->auxTxt;
+  linkVar = src->linkVar;
+  fillLinkVar = src->fillLinkVar;
+  morphing = src->morphing;
+  markerType = src->markerType;
+  option1 = src->option1;
+  penDashFactor = src->penDashFactor;
+  penDashPattern = src->penDashPattern;
+  penUnits = src->penUnits;
+}
+
+bool TXRGraphic::ContainsElem(const TXRayElement* aElem) const
+{
+  if (!aElem)
+    return false;
+  for (TXRayElement* e : points)
+    if (e == aElem)
+      return true;
+  return aElem == linkVar || aElem == fillLinkVar;
+}
+
+TXRayElemArray TXRGraphic::ChildElements() const
+{
+  TXRayElemArray result = points;
+  if (linkVar)
+    result.push_back(linkVar);
+  if (fillLinkVar)
+    result.push_back(fillLinkVar);
+  return result;
+}
+
+void TXRGraphic::ToChildElements(const TXRayElemArray& theChildren)
+{
+  size_t k = 0;
+  for (TXRayElement*& e : points)
+    e = theChildren.at(k++);
+  if (linkVar)
+    linkVar = dynamic_cast<TXRVariable*>(theChildren.at(k++));
+  if (fillLinkVar)
+    fillLinkVar = dynamic_cast<TXRVariable*>(theChildren.at(k++));
+}
+
+void TXRGraphic::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
+{
+  for (TXRayElement* e : points)
+    if (e)
+      targets.push_back(e);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/elements/xray_element.h"
+#include "framework/gdiplus_enums.h"
+#include "framework/graphic_info.h"
+
+class TXRVariable;
+
+enum TGraphicKind : uint8_t {
+  gk_Line, gk_LineNoBreaks, gk_LinePairs, gk_Polygon, gk_Spline, gk_SplineNoBreaks,
+  gk_SplineClosed, gk_SplineCyclic, gk_SnakeCurve, gk_Markers, gk_PCAConsensusMarkers,
+  gk_PCAJoinPoints, gk_Pie, gk_PieVar, gk_Arc, gk_ArcVar, gk_CircleSeg, gk_svgPath,
+  gk_UpperIncisor, gk_UpperMolar, gk_LowerIncisor, gk_LowerMolar, gk_LowerCanine,
+  gk_LowerFirstPremolar, gk_LowerSecondPremolar, gk_UpperCanine, gk_UpperFirstPremolar,
+  gk_UpperSecondPremolar, gk_UpperIncisorFrontal, gk_UpperMolarFrontal,
+  gk_LowerIncisorFrontal, gk_LowerMolarFrontal
+};
+
+// Fill styles of a drawing, in stored order.
+enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal,
+                             bsBDiagonal, bsCross, bsDiagCross };
+
+// The on/off patterns of the dash styles; the last belongs to the custom style.
+extern const uint16_t kDashStylePatterns[6];
+
+// A template drawing: lines, splines, markers, sectors, paths and tooth outlines through
+// referenced points, curves or shape models.
+class TXRGraphic : public TXRPointElement {
+public:
+  TXRGraphic();
+  TElementType ElementType() const override { return xrDrawing; }
+
+  // Sets the kind by row: clears the references when the connected type changes, drops
+  // empty entries when leaving a kind with named slots for one without. A negative
+  // index changes nothing; one above 31 raises std::out_of_range.
+  void SetKind(int tempKind);
+  int GetKind() const { return FKind; }
+  void SetGraphicKind(TGraphicKind tempKind) { SetKind(static_cast<int>(tempKind)); }
+  TGraphicKind GetGraphicKind() const { return static_cast<TGraphicKind>(FKind); }
+  std::string GetUserKindStr() const;
+  TElementType GetPointsType() const;
+  bool UsesPCA() const { return GetPointsType() == xrPCA; }
+  bool UsesCurve() const { return GetPointsType() == xrDigSnake; }
+  int HasAux() const;
+  int MinNumPoints() const;
+  std::string AuxLbl(int idx) const;
+  std::vector<std::string> TemplateStrings() const;
+  int TemplateCount() const { return static_cast<int>(TemplateStrings().size()); }
+  // The option-list caption and its non-empty options; both empty without a list.
+  void OptionsStrings(std::string& theHeader, std::vector<std::string>& theStr) const;
+  bool CanMorph() const { return FKind < 8; }
+  // The pen and brush for drawing with the drawing's own colours.
+  TGraphicInfo GraphicInfo() const;
+
+  int NumberOfPointsDeep() const;
+  bool AllPointsValidEx() const;
+  std::vector<TXRPoint*> ValidPointsOnlyEx() const;
+  std::vector<TXRPoint*> ValidDigPointsOnly() const;
+  void AllPointsDeep(std::vector<TXRPoint*>& aList) const;
+
+  void CopyFrom(TXRayElement* aElem) override;
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  TXRayElemArray ChildElements() const override;
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+
+  void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
+  void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  void UpdateXMLPointers(const TElementReadArray& readArray) override;
+  void WriteToFile(std::string& file, const TElementList& all) override;
+  void ReadFromFile(TTextLineReader& file, const TElementList& all,
+                    const std::string& line) override;
+
+  int32_t drawOption = 0;
+  int32_t displayOption = 2;
+  int32_t color = 0;
+  int32_t fillColor = 0x808080;
+  DashStyle style = DashStyleSolid;
+  double penDashFactor = 1.0;
+  int32_t penDashPattern = 3;
+  uint8_t fillStyle = bsClear;
+  bool fillMode = false;
+  float penWidth;
+  int32_t penUnits = 1;
+  double aux1 = 0;
+  double aux2 = 0;
+  std::string auxTxt;
+  TXRVariable* linkVar = nullptr;
+  TXRVariable* fillLinkVar = nullptr;
+  bool morphing = false;
+  int32_t markerType = 0;
+  int32_t option1 = 0;
+
+protected:
+  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+
+private:
+  // The stored auxTxt: blanks for line breaks and tabs, runs of blanks reduced to one;
+  // empty for kinds without a text parameter.
+  void NormaliseAuxTxt();
+  // Raw numbers from XML; kUnsetLink marks a fill link not given by the file.
+  static constexpr int32_t kUnsetLink = -1;
+  int32_t FKind = 0;
+  int32_t rawLink_ = 0;
+  int32_t rawFillLink_ = 0;
+  bool fillColorRead_ = false;
+  bool penUnitsRead_ = false;
+};

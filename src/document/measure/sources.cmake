@@ -1,0 +1,9 @@
+list(APPEND DOCUMENT_SOURCES
+  measure/drawing.cpp
+  measure/drawing_kinds.cpp
+  measure/drawing_files.cpp
+  measure/variable.cpp
+  measure/variable_kinds.cpp
+  measure/variable_files.cpp
+  measure/shape_model.cpp
+  measure/shape_model_files.cpp)

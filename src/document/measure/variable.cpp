@@ -1,0 +1,117 @@
+#include "document/measure/variable.h"
+
+#include "document/elements/xray_point.h"
+#include "document/measure/variable_kinds.h"
+
+TXRVariable::TXRVariable() { points.resize(10); }
+
+void TXRVariable::SetKind(int tempKind)
+{
+  const TVarKindRow& row = VarKindRow(tempKind);
+  if (tempKind != FKind)
+    for (size_t i = 0; i < 6; ++i)
+      if (points[i] && !FitsSlotType(points[i], row.slots[i]))
+        points[i] = nullptr;
+  FKind = tempKind;
+  FDirty = true;
+}
+
+std::string TXRVariable::StoredKindName() const { return VarKindRow(FKind).storedName; }
+
+std::string TXRVariable::GetUserKindStr() const
+{
+  const TVarKindRow& row = VarKindRow(FKind);
+  return row.reference ? "[R] " + row.caption : row.caption;
+}
+
+std::string TXRVariable::GetLabel() const { return VarKindRow(FKind).auxCaption; }
+
+std::array<TElementType, 6> TXRVariable::GetPointsTypes() const { return VarKindRow(FKind).slots; }
+
+int TXRVariable::NumberOfPoints() const
+{
+  const auto& slots = VarKindRow(FKind).slots;
+  for (int i = 0; i < 6; ++i)
+    if (slots[static_cast<size_t>(i)] == xrNone)
+      return i;
+  return 6;
+}
+
+void TXRVariable::SetRef(int i, TXRayElement* aXRElem)
+{
+  TXRPointElement::SetRef(i, aXRElem);
+  FDirty = true;
+}
+
+void TXRVariable::SetRefNil(int i)
+{
+  TXRPointElement::SetRefNil(i);
+  FDirty = true;
+}
+
+void TXRVariable::CopyFrom(TXRayElement* aElem)
+{
+  auto* src = dynamic_cast<TXRVariable*>(aElem);
+  if (!src || src == this)
+    return;
+  SetKind(src->FKind);
+  for (size_t i = 0; i < points.size(); ++i)
+    SetRef(static_cast<int>(i), i < src->points.size() ? src->points[i] : nullptr);
+  pointFlags = src->pointFlags;
+  anchor = src->anchor;
+  anchorOffset = src->anchorOffset;
+  align = src->align;
+  displayMode = src->displayMode;
+  showName = src->showName;
+  numFormat = src->numFormat;
+  textBefore = src->textBefore;
+  textAfter = src->textAfter;
+  textStyle = src->textStyle;
+  aux1 = src->aux1;
+  femaleNormals.clear();
+  maleNormals.clear();
+  for (const auto& n : src->femaleNormals)
+    femaleNormals.push_back(std::make_unique<TNormalValue>(*n));
+  for (const auto& n : src->maleNormals)
+    maleNormals.push_back(std::make_unique<TNormalValue>(*n));
+}
+
+bool TXRVariable::ContainsElem(const TXRayElement* aElem) const
+{
+  if (!aElem)
+    return false;
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    if (points[static_cast<size_t>(i)] == aElem)
+      return true;
+  return aElem == anchor;
+}
+
+TXRayElemArray TXRVariable::ChildElements() const
+{
+  TXRayElemArray result;
+  for (TXRayElement* e : points)
+    if (e)
+      result.push_back(e);
+  if (anchor)
+    result.push_back(anchor);
+  return result;
+}
+
+void TXRVariable::ToChildElements(const TXRayElemArray& theChildren)
+{
+  size_t k = 0;
+  for (TXRayElement*& e : points)
+    if (e)
+      e = theChildren.at(k++);
+  if (anchor)
+    anchor = dynamic_cast<TXRPoint*>(theChildren.at(k++));
+}
+
+void TXRVariable::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
+{
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    if (points[static_cast<size_t>(i)])
+      targets.push_back(points[static_cast<size_t>(i)]);
+}

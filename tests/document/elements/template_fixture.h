@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "document/elements/element_container.h"
+
+// A small template file container for the element tests: frames the elements of a
+// container in the XML and text template formats, numbers them in file order and drives
+// their readers and writers the way template files are read and written.
+std::string WriteTemplateXml(TElementContainer& c);
+// Reads a template written by WriteTemplateXml; raises EElementRead (or a conversion or
+// range error) on a malformed block, a wrong reference or a reference cycle.
+void ReadTemplateXml(const std::string& xml, TElementContainer& c);
+std::string WriteTemplateText(TElementContainer& c);
+void ReadTemplateText(const std::string& text, TElementContainer& c);
+
+// Fills the container with a template that uses every element kind this program
+// builds, with references between them, special characters in texts and a shape model.
+void BuildEveryKindTemplate(TElementContainer& c);

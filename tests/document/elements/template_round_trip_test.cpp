@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/element_container.h"
+#include "document/elements/xray_element.h"
+#include "document/measure/variable.h"
+#include "document/measure/variable_kinds.h"
+#include "template_fixture.h"
+
+namespace {
+
+std::string DataFile(const std::string& name)
+{
+  return std::string(MORVANE_TEST_DATA) + "/document/elements/" + name;
+}
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One line per element (number, XML type, name) and per reference (the referencing
+// element's number, the referenced element's number, type and name), as the Python
+// check of the stored template lists them.
+std::string ReferenceListing(const TElementContainer& c)
+{
+  const TElementList all = c.AllElements();
+  std::string s;
+  for (size_t i = 0; i < all.size(); ++i) {
+    s += "element " + std::to_string(i + 1) + " " + all[i]->xmlName() + " " + all[i]->name + "\n";
+    for (TXRayElement* child : all[i]->ChildElements())
+      if (const int32_t n = ElementNumber(all, child))
+        s += "  ref " + std::to_string(n) + " " + child->xmlName() + " " + child->name + "\n";
+  }
+  return s;
+}
+
+TEST(TemplateRoundTrip, XmlWriteReadWriteGivesIdenticalBytes)
+{
+  TElementContainer original;
+  BuildEveryKindTemplate(original);
+  const std::string first = WriteTemplateXml(original);
+  TElementContainer read;
+  ReadTemplateXml(first, read);
+  EXPECT_EQ(WriteTemplateXml(read), first);
+  EXPECT_EQ(ReferenceListing(read), ReferenceListing(original));
+}
+
+TEST(TemplateRoundTrip, TextWriteReadWriteGivesIdenticalBytes)
+{
+  TElementContainer original;
+  BuildEveryKindTemplate(original);
+  const std::string first = WriteTemplateText(original);
+  TElementContainer read;
+  ReadTemplateText(first, read);
+  const std::string second = WriteTemplateText(read);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(ReferenceListing(read), ReferenceListing(original));
+  // The double quotes inside names and texts survive the text format.
+  EXPECT_EQ(read.List(xrDigPoint)[0]->name, "S \"Sella\" & <co>");
+  EXPECT_EQ(static_cast<TXRVariable*>(read.List(xrVariable)[0].get())->textBefore,
+            "a \"quoted\" <text>");
+}
+
+// The stored fixture is what the writer produces; the Python script walked its idx
+// attributes and references independently and saved the listing.
+TEST(TemplateRoundTrip, StoredTemplateMatchesWriterAndIndependentReferenceCheck)
+{
+  TElementContainer c;
+  BuildEveryKindTemplate(c);
+  EXPECT_EQ(WriteTemplateXml(c), ReadFile(DataFile("every_kind.qxrx")));
+  TElementContainer read;
+  ReadTemplateXml(ReadFile(DataFile("every_kind.qxrx")), read);
+  EXPECT_EQ(ReferenceListing(read), ReadFile(DataFile("every_kind_references.txt")));
+}
+
+TEST(TemplateRoundTrip, WrittenXmlIsWellFormedForXmllint)
+{
+  if (std::system("xmllint --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xmllint not installed";
+  TElementContainer c;
+  BuildEveryKindTemplate(c);
+  const auto path = std::filesystem::temp_directory_path() / "morvane_every_kind.qxrx";
+  std::ofstream(path, std::ios::binary) << WriteTemplateXml(c);
+  const std::string cmd = "xmllint --noout '" + path.string() + "' 2>/dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::filesystem::remove(path);
+}
+
+const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n";
+
+TEST(TemplateRoundTrip, XmlReadRefusesBadIndicesReferencesAndCycles)
+{
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"huge idx", "\t<element type=\"Area\" idx=\"2000000000\">\n\t\t<name>A</name>\n\t</element>\n"},
+      {"idx zero", "\t<element type=\"Area\" idx=\"0\">\n\t</element>\n"},
+      {"reference beyond the read array",
+       "\t<element type=\"Area\" idx=\"1\">\n\t\t<points>500</points>\n\t</element>\n"},
+      {"curve pair that is a landmark",
+       "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
+       "\t<element type=\"DigSnake\" idx=\"2\">\n\t\t<symmetryPair>1</symmetryPair>\n\t</element>\n"},
+      {"variable slot holding a landmark",
+       "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
+       "\t<element type=\"Variable\" idx=\"2\">\n\t\t<type>Sum</type>\n"
+       "\t\t<typeParams aux1=\"0\" ref1=\"1\"/>\n\t</element>\n"},
+      {"variables summing each other",
+       "\t<element type=\"Variable\" idx=\"1\">\n\t\t<name>A</name>\n\t\t<type>Sum</type>\n"
+       "\t\t<typeParams aux1=\"0\" ref1=\"2\"/>\n\t</element>\n"
+       "\t<element type=\"Variable\" idx=\"2\">\n\t\t<name>B</name>\n\t\t<type>Sum</type>\n"
+       "\t\t<typeParams aux1=\"0\" ref1=\"1\"/>\n\t</element>\n"},
+      {"landmark copying itself through another",
+       "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<type>Duplicate</type>\n"
+       "\t\t<typeParams d3=\"1\" aux1=\"0\" aux2=\"0\" aux3=\"0\" ref1=\"2\"/>\n\t</element>\n"
+       "\t<element type=\"DigPoint\" idx=\"2\">\n\t\t<type>Duplicate</type>\n"
+       "\t\t<typeParams d3=\"1\" aux1=\"0\" aux2=\"0\" aux3=\"0\" ref1=\"1\"/>\n\t</element>\n"},
+  };
+  for (const Case& c : cases) {
+    TElementContainer t;
+    EXPECT_THROW(ReadTemplateXml(kHead + c.body + "</template>\n", t), EElementRead) << c.what;
+    EXPECT_TRUE(t.AllElements().empty()) << c.what;
+  }
+}
+
+TEST(TemplateRoundTrip, XmlReferenceToAnUnknownElementResolvesToNothing)
+{
+  TElementContainer t;
+  ReadTemplateXml(std::string(kHead) +
+                      "\t<element type=\"Analysis\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
+                      "\t<element type=\"Area\" idx=\"2\">\n\t\t<points>1 0</points>\n\t</element>\n"
+                      "</template>\n",
+                  t);
+  ASSERT_EQ(t.List(xrArea).size(), 1u);
+  const auto& members = static_cast<TXRPointElement*>(t.List(xrArea)[0].get())->points;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0], nullptr);
+}
+
+TEST(TemplateRoundTrip, TextReadRefusesCyclesWrongKindsAndTruncatedBlocks)
+{
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"copy cycle",
+       " 1 DigPoint3D \"A\" 0 0 0 \"\" 0 0 1 0 0 \"Duplicate\" 0 0 0 2 0 0 0 0\r\n"
+       " 2 DigPoint3D \"B\" 0 0 0 \"\" 0 0 1 0 0 \"Duplicate\" 0 0 0 1 0 0 0 0\r\n"},
+      {"area member beyond the list", " 1 Area \"A\"\r\n\t 7 end\r\n"},
+      {"sliding curve that is a landmark",
+       " 1 DigPoint3D \"A\" 0 0 0\r\n 2 SlidingGroup \"G\"\r\n\tpoints\r\n\t 1 end\r\n\tmodes\r\n"
+       "\t 1 end\r\n\tcurves\r\n\t 1 end\r\n"},
+      {"reference block cut off", " 1 Area \"A\"\r\n\t 0 0"},
+      {"norms without their end", " 1 Variable \"V\" \"Label\" 0 10 -10 0 2 0 \"\" \"0.#\" \"\"\r\n"
+                                  "\tfemale normals\r\n\t 1 2 3 4\r\n"},
+      {"curve coordinates without end", " 1 DigSnake \"C\" \"\" 50 0 0 0 0 0\r\n\t 1 2 3 4\r\n"},
+  };
+  for (const Case& c : cases) {
+    TElementContainer t;
+    EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n" + c.text, t)) << c.what;
+  }
+}
+
+}  // namespace
