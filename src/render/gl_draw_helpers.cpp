@@ -4,7 +4,9 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
+#include "render/recorder/vdraw_canvas.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "render/shader_programs.h"
 
 #include <stdexcept>
@@ -112,4 +114,59 @@ void DrawSDFQuads(uint32_t mode, const TV4Array& vertices, const TVector4f& fill
   glUniform1f(frame.Uniform("threshold"), 0.0f);
   frame.Attribute("vertexPos", vertices.data(), vertices.size() * sizeof(vector4), 4, GL_FLOAT, false, 0, 0, true);
   glDrawArrays(mode, 0, GLsizei(vertices.size()));
+}
+
+void DrawArrowLine3D(float x1, float y1, float z1, float x2, float y2, float z2, float headSize, const vector3& eye,
+                     bool centredHead) {
+  const vector3 p2{x2, y2, z2};
+  const vector3 d{x2 - x1, y2 - y1, z2 - z1};
+  if (VectorLength3S(d) == 0.0f) return;
+  DrawVertices(GL_LINES, {{x1, y1, z1}, p2});
+  if (headSize == 0.0f) return;
+  const vector3 u = VectorNormalize3S(d);
+  const vector3 s = VectorNormalize3S(VectorCross3S(u, eye));
+  const double h = headSize;
+  auto at = [&](double along, double side) {
+    return vector3{float(p2[0] + along * h * u[0] + side * h * s[0]), float(p2[1] + along * h * u[1] + side * h * s[1]),
+                   float(p2[2] + along * h * u[2] + side * h * s[2])};
+  };
+  const TV3Array head = centredHead ? TV3Array{at(-0.3, -0.4), at(0.7, 0), at(0, 0), at(-0.3, 0.4)}
+                                    : TV3Array{at(-1, -0.4), at(0, 0), at(-0.7, 0), at(-1, 0.4)};
+  DrawVertices(GL_TRIANGLE_STRIP, head);
+}
+
+void DrawWireBox(float cx, float cy, float cz, float hx, float hy, float hz) {
+  auto corner = [&](int sx, int sy, int sz) {
+    return vector3{float(double(cx) + sx * double(hx)), float(double(cy) + sy * double(hy)),
+                   float(double(cz) + sz * double(hz))};
+  };
+  if (vdRecording && vdCanvas) {
+    vdCanvas->BeginLineStrip();
+    for (const auto& c : {corner(-1, -1, -1), corner(1, -1, -1), corner(1, 1, -1), corner(-1, 1, -1),
+                          corner(-1, -1, -1), corner(-1, -1, 1), corner(1, -1, 1), corner(1, 1, 1), corner(-1, 1, 1),
+                          corner(-1, -1, 1)})
+      vdCanvas->Vertex(c[0], c[1], c[2]);
+    vdCanvas->EndDraw();
+    vdCanvas->BeginLines();
+    for (const auto& c : {corner(1, -1, -1), corner(1, -1, 1), corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, -1),
+                          corner(1, 1, 1)})
+      vdCanvas->Vertex(c[0], c[1], c[2]);
+    vdCanvas->EndDraw();
+  }
+  const int ring[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  TV3Array edges;
+  for (int sz : {-1, 1})
+    for (int i = 0; i < 4; ++i) {
+      edges.push_back(corner(ring[i][0], ring[i][1], sz));
+      edges.push_back(corner(ring[(i + 1) % 4][0], ring[(i + 1) % 4][1], sz));
+    }
+  for (const auto& r : ring) {
+    edges.push_back(corner(r[0], r[1], -1));
+    edges.push_back(corner(r[0], r[1], 1));
+  }
+  TDrawFrame frame(ProgFlat);
+  glUniform4fv(frame.Uniform("vertexColor"), 1, CurrentColor.data());
+  frame.Attribute("vertexPos", edges.data(), edges.size() * sizeof(vector3), 3, GL_FLOAT, false, 0, 0, true);
+  glDrawArrays(GL_LINES, 0, GLsizei(edges.size()));
+  glDisable(GL_CULL_FACE);
 }

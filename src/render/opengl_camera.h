@@ -3,6 +3,7 @@
 // a viewing direction. UpdateMatrix writes the viewing transform into the
 // global ModelViewStack and its rotation into CameraStack.
 
+#include "framework/shared_records.h"
 #include "framework/vector_types.h"
 
 #include <vector>
@@ -15,6 +16,14 @@ struct TGLCameraPos {
   vector3 pos{0, 0, 0};   // the target point
   float dist = 5000.0f;
 };
+
+// Settings of section "3D View" read by DrawTarget.
+extern int32_t AxesStyle;         // "Axes Style": 0 half axes with arrowheads, 1 full axes, other none
+extern int32_t AxesColorStyle;    // "Axes Color Style": 0 red/green/blue, other AxesColor
+extern tagRGBTRIPLE AxesColor;    // "Axes Color"
+extern bool DrawTargetBox;        // "Draw Target Box"
+extern bool AxesIntegrated;       // "Axes Integrated": axes depth-tested with the scene
+constexpr int32_t TargetBoxSize = 50;
 
 class TOpenGlCamera {
 public:
@@ -39,6 +48,9 @@ public:
   void Translate(float x, float y, float z);
   // Sets the target.
   void LookAt(float x, float y, float z);
+  // Draws the axes and the target box (and records them while vdRecording);
+  // needs the view's context current, after UpdateMatrix.
+  void DrawTarget();
 
   TGLCameraPos cameraPos;
   std::vector<TGLCameraPos> savedPositions;

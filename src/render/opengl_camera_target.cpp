@@ -1,0 +1,107 @@
+// Axes and target marker of the camera.
+
+#include "render/opengl_camera.h"
+
+#include "math/geometry/matrix_ops.h"
+#include "render/draw_color.h"
+#include "render/gl_draw_helpers.h"
+#include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/recorder/vdraw_canvas.h"
+
+int32_t AxesStyle = 0;
+int32_t AxesColorStyle = 0;
+tagRGBTRIPLE AxesColor{};
+bool DrawTargetBox = true;
+bool AxesIntegrated = true;
+
+namespace {
+
+constexpr float kUnitColors[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+
+void SetAxisColor(int axis) {
+  if (AxesColorStyle == 0)
+    SetCurrentColor4f(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
+  else
+    SetCurrentColor4ub(AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255);
+}
+
+void RecordAxisColor(int axis) {
+  if (AxesColorStyle == 0)
+    vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
+  else
+    vdCanvas->ColorUB(AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255);
+}
+
+// End points of axis i for style 0 (origin to 2000) or 1 (-2000 to 2000).
+void AxisEnds(int axis, vector3& from, vector3& to) {
+  from = {0, 0, 0};
+  to = {0, 0, 0};
+  to[axis] = 2000;
+  if (AxesStyle == 1) from[axis] = -2000;
+}
+
+}  // namespace
+
+void TOpenGlCamera::DrawTarget() {
+  const bool recording = vdRecording && vdCanvas;
+  if (!AxesIntegrated) {
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+  }
+  if (AxesStyle == 0 || AxesStyle == 1)
+    for (int axis = 0; axis < 3; ++axis) {
+      vector3 from, to;
+      AxisEnds(axis, from, to);
+      SetAxisColor(axis);
+      DrawArrowLine3D(from[0], from[1], from[2], to[0], to[1], to[2], AxesStyle == 0 ? 100.0f : 0.0f,
+                      cameraPos.eye, false);
+    }
+  if (!AxesIntegrated) {
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+  }
+  if (recording) {
+    vdCanvas->AddObject("Axes", MatrixIdentity4x4D());
+    vdCanvas->BeginLines();
+    if (AxesStyle == 0 || AxesStyle == 1)
+      for (int axis = 0; axis < 3; ++axis) {
+        vector3 from, to;
+        AxisEnds(axis, from, to);
+        RecordAxisColor(axis);
+        vdCanvas->Vertex(from[0], from[1], from[2]);
+        vdCanvas->Vertex(to[0], to[1], to[2]);
+      }
+    vdCanvas->EndDraw();
+    vdCanvas->Close();
+  }
+  if (!DrawTargetBox) return;
+  const vector3& pos = cameraPos.pos;
+  ModelViewStack->PushMatrix();
+  ModelViewStack->Translate(pos[0], pos[1], pos[2]);
+  const TV3Array ends{{-100, 0, 0}, {100, 0, 0}, {0, -100, 0}, {0, 100, 0}, {0, 0, -100}, {0, 0, 100}};
+  TV4ByteArray colors(6, v4Byte{AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255});
+  if (AxesColorStyle == 0)
+    colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+  DrawColoredVertices(GL_LINES, ends, colors);
+  if (recording) {
+    TMatrix4d translation = MatrixIdentity4x4D();
+    translation[12] = pos[0];
+    translation[13] = pos[1];
+    translation[14] = pos[2];
+    vdCanvas->AddObject("Camera Target", translation);
+    vdCanvas->BeginLines();
+    for (int axis = 0; axis < 3; ++axis) {
+      vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
+      vdCanvas->Vertex(ends[2 * axis][0], ends[2 * axis][1], ends[2 * axis][2]);
+      vdCanvas->Vertex(ends[2 * axis + 1][0], ends[2 * axis + 1][1], ends[2 * axis + 1][2]);
+    }
+    vdCanvas->EndDraw();
+    vdCanvas->Color(1, 0.5f, 0, 1);
+  }
+  SetCurrentColor4f(1, 0.5f, 0, 1);
+  DrawWireBox(0, 0, 0, TargetBoxSize, TargetBoxSize, TargetBoxSize);
+  DrawWireBox(0, 0, 0, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f);
+  if (recording) vdCanvas->Close();
+  ModelViewStack->PopMatrix();
+}
