@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/elements/xray_element.h"
+#include "document/patient/rad_child.h"
+#include "framework/shared_records.h"
+#include "render/text_types.h"
+
+class TDigPoint;
+class TDigSnake;
+class TMarkerExtended;
+class TXRPoint;
+class TXRayType;
+
+// The record that carries a tracing: a template (TXRayType) or a dataset (TXRay). The
+// coordinates live in the elements of the template xRType; a dataset lends its own
+// coordinates to it (TransferTo) and takes them back (TransferFrom). Operations that
+// change coordinates end with the refresh sequence (RefreshAfterChange).
+class TRadiograph : public TRadChild, public TElementHost {
+public:
+  TRadiograph();
+  ~TRadiograph() override;
+
+  std::string NameTemplate() const override { return "Dataset %d"; }
+  void Resize(const TMatrix4d& scMatrix) override { Transform(scMatrix, true); }
+  using TRadChild::Resize;
+  // Moves every non-preset digitized point and every curve (fullObject or an empty
+  // selection), or the selection; invalid points stay.
+  void Transform(const TMatrix4d& aMatrix, bool fullObject) override;
+  // Box of the digitized points and all curve points into boundingCoords and clip.
+  void CalculateBoundingCoords() override;
+  // Raises std::out_of_range for Idx outside 1..8.
+  void SaveCapturedView(int32_t Idx) override;
+  void RestoreCapturedView(int32_t Idx) override;
+  std::string Title() const override { return name; }
+  bool IsTracingRecord() const override { return true; }
+  void SaveChildTransformCoords(bool toInitial) override;
+  void LoadChildTransformCoords(bool fromInitial) override;
+
+  // Base: marks the template's derived points and variables for recalculation.
+  void TransferTo() override;
+  virtual void TransferFrom() {}
+  virtual void SelectAll() = 0;
+  virtual void SelectInverse() = 0;
+  virtual void SelectNone() = 0;
+  virtual bool Properties() = 0;
+  virtual void Activate() = 0;
+  virtual void Deactivate() = 0;
+  virtual void SetCurrentAnalysis(const std::string& aName) = 0;
+  virtual void SetCurrentView(const std::string& aName) = 0;
+  // Scales valid digitized and curve points about the mean of the valid digitized points.
+  virtual void ScaleBy(double scale);
+  virtual void ScaleLife(double) {}
+  virtual void SetMagn(double newMagn) { Magn = newMagn; }
+  // The selection expanded to points and curves (areas give their members), each once.
+  virtual std::vector<TXRayElement*> CollectPoints();
+  // A snapshot of all coordinates: digitized points, then per curve a count point and
+  // its points.
+  virtual void SaveTransformCoords(std::vector<std::unique_ptr<TXRPoint>>& aList);
+  virtual void LoadTransformCoords(const std::vector<std::unique_ptr<TXRPoint>>& aList);
+
+  void SetCurrent(bool Value);
+  bool Current() const { return FCurrent; }
+  std::vector<TXRayElement*> CollectPointsOnly();
+  // Rebuilds the point markers of the selection (valid points only, one per point).
+  void UpdateMarkers();
+  std::string CurrentAreaName() const;
+  // First template digitized point within sqdist (squared) of (x, y, z); null when none.
+  TXRPoint* PointAt(double x, double y, double z, double sqdist);
+  TRect BoundsRect();
+  TRect DigBoundsRect();
+  TRect3D BoundsRect3D();
+  int32_t ValidDigPoints();
+  // Exchanges the coordinates of symmetric point pairs and the points of symmetric
+  // curves; the number of pairs exchanged.
+  int32_t RelabelSymmetry();
+  void RecalcPointsNotDigitized();
+  void RecalcPointNotDigitized(TDigPoint* aDigP);
+  // Header texts: 1 id, 2 patient name, 3 sex, 4 date of birth, 5 title, 6 age, 7
+  // comments, 8 date taken; any other the record's name.
+  std::string DemographicData(int32_t aFlag);
+  std::string AgeString() const;
+  // Every tracing record alive now (for clearing links to deleted template elements).
+  static const std::vector<TRadiograph*>& LiveTracings();
+  // TransferFrom, derived values reset, markers and bounds rebuilt.
+  void RefreshAfterChange();
+
+  bool FCurrent = false;
+  TXRayType* xRType = nullptr;
+  bool lifeSize = false;
+  std::string Comments;
+  double Magn = 0;
+  std::string FileName;
+  int32_t DrawingStyle = -1;
+  bool Digitizing = false;
+  int32_t DigDevice = 0;
+  bool Aligning = false;
+  std::string OV_ImageFileName;
+  std::array<float, 2> OV_ImageScaling{};
+  std::array<float, 2> OV_ImagePos{};
+  float OV_ImageRotation = 0;
+  TDateTime OV_DateOfBirth = 0;
+  bool OV_Sex = false;
+  TXRayElement* currentAnalysis = nullptr;
+  TXRayElement* currentView = nullptr;
+  std::vector<TXRayElement*> currentArea;
+  std::vector<std::unique_ptr<TMarkerExtended>> theMarkers;
+  std::vector<std::unique_ptr<TXRPoint>> PreTransformCoords;
+  std::vector<std::unique_ptr<TXRPoint>> PostTransformCoords;
+  std::array<bool, 9> CapturedViews{};  // indices 1..8 are used
+
+protected:
+  // Box of the valid points of the template's digitized points, optionally with the
+  // derived points and the curve points, pushed out by 10 % when enlarged.
+  TRect3D TracingBox(bool withDerived, bool withCurves, bool enlarge);
+};

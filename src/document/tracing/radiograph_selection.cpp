@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "render/shapes2d/marker.h"
+
+namespace {
+
+void AddOnce(std::vector<TXRayElement*>& list, TXRayElement* e)
+{
+  if (e && std::find(list.begin(), list.end(), e) == list.end()) list.push_back(e);
+}
+
+}  // namespace
+
+std::vector<TXRayElement*> TRadiograph::CollectPoints()
+{
+  std::vector<TXRayElement*> result;
+  if (xRType) result.reserve(xRType->DigPoints.size() + xRType->DigSnakes.size());
+  for (TXRayElement* e : currentArea) {
+    if (auto* area = dynamic_cast<TArea*>(e)) {
+      for (TXRayElement* m : area->points) AddOnce(result, m);
+    } else if (dynamic_cast<TXRPoint*>(e) || dynamic_cast<TDigSnake*>(e)) {
+      AddOnce(result, e);
+    }
+  }
+  return result;
+}
+
+std::vector<TXRayElement*> TRadiograph::CollectPointsOnly()
+{
+  std::vector<TXRayElement*> result;
+  for (TXRayElement* e : currentArea) {
+    if (auto* area = dynamic_cast<TArea*>(e)) {
+      for (TXRayElement* m : area->points)
+        if (dynamic_cast<TXRPoint*>(m)) AddOnce(result, m);
+    } else if (dynamic_cast<TXRPoint*>(e)) {
+      AddOnce(result, e);
+    }
+  }
+  return result;
+}
+
+void TRadiograph::UpdateMarkers()
+{
+  theMarkers.clear();
+  for (TXRayElement* e : CollectPoints()) {
+    auto* p = dynamic_cast<TXRPoint*>(e);
+    if (!p || !p->GetValid()) continue;
+    const bool present = std::any_of(theMarkers.begin(), theMarkers.end(),
+                                     [&](const auto& m) { return m->Owner() == p; });
+    if (present) continue;
+    auto m = std::make_unique<TMarkerExtended>();
+    m->SetOwner(p);
+    m->SetCursor(-22);
+    m->origin = p->AsFloatPoint();
+    m->SetShapeType(MarkerNormalShape);
+    m->brush.color = MarkerNormalFill;
+    m->pen.color = MarkerNormalLine;
+    m->size = 5 * MarkerNormalSize;
+    theMarkers.push_back(std::move(m));
+  }
+}
+
+std::string TRadiograph::CurrentAreaName() const
+{
+  if (currentArea.empty()) return {};
+  if (currentArea.size() == 1) return currentArea.front() ? currentArea.front()->name : std::string();
+  return "Multiple Selection";
+}
+
+TXRPoint* TRadiograph::PointAt(double x, double y, double z, double sqdist)
+{
+  if (!xRType) return nullptr;
+  for (auto& e : xRType->DigPoints) {
+    auto* p = static_cast<TXRPoint*>(e.get());
+    const double dx = p->GetX() - x, dy = p->GetY() - y, dz = p->GetZ() - z;
+    if (dx * dx + dy * dy + dz * dz <= sqdist) return p;
+  }
+  return nullptr;
+}

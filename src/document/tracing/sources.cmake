@@ -1,0 +1,10 @@
+list(APPEND DOCUMENT_SOURCES
+  tracing/movement.cpp
+  tracing/radiograph.cpp
+  tracing/radiograph_selection.cpp
+  tracing/template_file_io.cpp
+  tracing/template_files.cpp
+  tracing/xray.cpp
+  tracing/xray_type.cpp
+  tracing/xray_xml.cpp
+)

@@ -1,0 +1,297 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/element_container.h"
+#include "document/elements/element_factory.h"
+#include "document/elements/element_io.h"
+#include "document/measure/shape_model.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray_type.h"
+#include "framework/base64.h"
+#include "framework/format_settings.h"
+#include "framework/services.h"
+#include "framework/xml/qx_sax.h"
+#include "platform/file_io.h"
+#include "platform/streams.h"
+
+namespace {
+
+std::string Lower(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+int HexValue(char c)
+{
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+void PostLoadError(const std::string& text) { MainServices().PostToConsole(text, 2, -1); }
+
+}  // namespace
+
+bool TXRayType::ReadFromFile(const std::string& aFileName)
+{
+  return Lower(std::filesystem::path(aFileName).extension().string()) == ".qxrx" ? ReadFromQXRXFile(aFileName)
+                                                                                : ReadFromQXRFile(aFileName);
+}
+
+bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
+{
+  TDateTime modified = 0;
+  if (!TemplateFileDate(aFileName, modified)) {
+    PostLoadError(Format("Could not load dataset template [%s]", {name}));
+    return false;
+  }
+  fileDateModified = modified;
+  readOwned_.clear();
+  readArray_->Clear();
+  readCurrent_ = nullptr;
+  readComplete_ = false;
+  bool ok = true;
+  try {
+    std::istringstream in(ReadWholeFile(aFileName));
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
+               [this](TqxSAX& s, const TqxSAXTag& t) { XMLElement_Read(s, t); });
+    sax.ParseStream(&in);
+    // A file cut off before the end of its template section is damaged, not empty.
+    if (!readComplete_) throw EElementRead("the template section is incomplete");
+  } catch (const std::exception&) {
+    ok = false;
+    PostLoadError(Format("Could not load dataset template [%s]", {name}));
+  }
+  readOwned_.clear();
+  readArray_->Clear();
+  readCurrent_ = nullptr;
+  return ok;
+}
+
+void TXRayType::XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag)
+{
+  const std::string& path = theSAX.XMLStack.DelimitedText();
+  if (path.empty() && Tag.TagType == tagEnd && Tag.Name == "patientTemplate") {
+    theSAX.StopParsing = true;
+  } else if (path.rfind("patientTemplate template", 0) == 0) {
+    ReadQXRXTemplate(path.substr(16), Tag);
+  } else if (path == "patientTemplate" && Tag.TagType == tagEnd && Tag.Name == "template") {
+    ReadQXRXTemplate("", Tag);
+  }
+}
+
+void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
+{
+  auto attr = [&](const char* n) { return Tag.Attributes ? Tag.Attributes->Values(n) : std::string(); };
+  if (Path.empty()) {
+    EndOfXMLTemplate();
+  } else if (Path == "template" && Tag.TagType == tagStart) {
+    name = XMLUnescape(attr("name"));
+    readArray_->Clear();
+    readCurrent_ = nullptr;
+  } else if (Path == "template image" && Tag.TagType == tagStart) {
+    ImageType = Lower(attr("type")) == "icon";
+  } else if (Path == "template image imageData" && Tag.TagType == tagStart) {
+    ImageData.clear();
+  } else if (Path == "template image imageData" && Tag.TagType == tagText) {
+    const std::vector<uint8_t> bytes = Base64Decode(Tag.Name);
+    ImageData.insert(ImageData.end(), bytes.begin(), bytes.end());
+  } else if (Path == "template element" && Tag.TagType == tagStart && Tag.Name == "element") {
+    readCurrent_ = nullptr;
+    const TElementType type = TypeOfXmlName(attr("type"));
+    if (type == xrNone) return;
+    try {
+      std::unique_ptr<TXRayElement> elem = CreateElement(type);
+      if (!elem) return;
+      readArray_->Store(StrToInt(attr("idx")), elem.get());
+      readCurrent_ = elem.get();
+      readOwned_.push_back(std::move(elem));
+      readCurrent_->ReadDataFromQXRX(Path, Tag);
+    } catch (const std::exception&) {
+      if (readCurrent_) readArray_->Store(StrToInt(attr("idx")), nullptr);
+      readCurrent_ = nullptr;
+    }
+  } else if (Path.rfind("template element", 0) == 0 ||
+             (Path == "template" && Tag.TagType == tagEnd && Tag.Name == "element")) {
+    if (readCurrent_) readCurrent_->ReadDataFromQXRX(Path, Tag);
+    if (Path == "template") readCurrent_ = nullptr;
+  }
+}
+
+void TXRayType::EndOfXMLTemplate()
+{
+  const TElementReadArray& array = *readArray_;
+  TElementList read;
+  for (size_t i = 0; i < array.Size(); ++i)
+    if (TXRayElement* e = array.At(i)) {
+      e->UpdateXMLPointers(array);
+      read.push_back(e);
+    }
+  CheckReferenceCycles(read);
+  for (size_t i = 0; i < array.Size(); ++i) {
+    TXRayElement* e = array.At(i);
+    if (!e) continue;
+    auto it = std::find_if(readOwned_.begin(), readOwned_.end(), [&](const auto& o) { return o.get() == e; });
+    if (it == readOwned_.end()) continue;
+    ElementList(e->ElementType()).push_back(std::move(*it));
+    readOwned_.erase(it);
+  }
+  readOwned_.clear();
+  readArray_->Clear();
+  readCurrent_ = nullptr;
+  Initialize();
+  RebuildWorkingCopies();
+  for (auto& e : PCAs)
+    if (auto* shape = dynamic_cast<TXRPCA*>(e.get())) shape->SetDataValid(shape->CheckDataAreValid());
+  readComplete_ = true;
+}
+
+void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
+{
+  const std::string I = Tabs(indent);
+  std::string head = I + "<template name=\"" + XMLEscape(name) + "\">\n";
+  head += I + (ImageType ? "\t<image type=\"icon\">\n" : "\t<image type=\"bitmap\">\n");
+  head += I + "\t\t<imageData>\n";
+  const std::string b64 = Base64Encode(ImageData);
+  for (size_t i = 0; i < b64.size(); i += 80) head += Tabs(indent + 2) + b64.substr(i, 80) + "\n";
+  head += I + "\t\t</imageData>\n" + I + "\t</image>\n";
+  WriteText(aStream, head);
+  const TElementList all = AllElements();
+  for (TXRayElement* e : all) e->WriteToStream(aStream, all, indent + 1);
+  WriteText(aStream, I + "</template>\n");
+  SetDirty(false, d_XRay_TypeSaved, "");
+}
+
+std::string TXRayType::TextTemplateSection()
+{
+  static const char* const hex = "0123456789ABCDEF";
+  std::string s = "Image\r\n";
+  s += ImageType ? "Icon\r\n" : "Bitmap\r\n";
+  if (ImageData.empty()) s += "\r\n";
+  for (size_t i = 0; i < ImageData.size(); i += 32) {
+    for (size_t k = i; k < std::min(i + 32, ImageData.size()); ++k) {
+      s += hex[ImageData[k] >> 4];
+      s += hex[ImageData[k] & 15];
+    }
+    s += "\r\n";
+  }
+  s += "Image end\r\n";
+  const TElementList all = AllElements();
+  for (size_t i = 0; i < all.size(); ++i) {
+    s += " " + std::to_string(i + 1);
+    all[i]->WriteToFile(s, all);
+  }
+  return s;
+}
+
+void TXRayType::SaveToFileAppend(const std::string& aFileName)
+{
+  std::string content = ReadWholeFile(aFileName);
+  content += TextTemplateSection();
+  WriteFileAtomically(aFileName, content);
+  SetDirty(false, d_XRay_TypeSaved, "");
+}
+
+bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
+{
+  OV_ImageFileName.clear();
+  TDateTime modified = 0;
+  if (!TemplateFileDate(aFileName, modified)) {
+    PostLoadError(Format("Could not load dataset template [%s]", {name}));
+    return false;
+  }
+  fileDateModified = modified;
+  std::string part;
+  std::vector<std::unique_ptr<TXRayElement>> made;
+  try {
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(aFileName));
+    if (lines.empty()) throw EElementRead("empty file");
+    name = lines[0];
+    const size_t from = lines.size() > 1 && lines[1] == "Image" ? 0 : 1;
+    for (size_t i = from; i < lines.size(); ++i) {
+      if (lines[i].rfind("ImageFile", 0) != 0) continue;
+      const std::vector<std::string> f = SplitFields(lines[i]);
+      double v[10] = {};
+      for (size_t k = 2; k < 10 && k < f.size(); ++k) TryStrToFloat(f[k], v[k]);
+      if (f.size() > 1 && !f[1].empty()) {
+        OV_ImageFileName = f[1];
+        OV_ImageScaling = {float(v[4]), float(v[5])};
+        double rot = 0;
+        if (f.size() > 9 && TryStrToFloat(f[9], rot)) OV_ImageRotation = float(rot);
+        OV_ImagePos = {float(v[2]), float(v[3])};
+      }
+      imScaleX = v[4];
+      imScaleY = v[5];
+      break;
+    }
+    part = "image data";
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "Image") ++i;
+    if (i + 1 >= lines.size()) throw EElementRead("no image");
+    ImageType = lines[i + 1] == "Icon";
+    ImageData.clear();
+    for (i += 2; i < lines.size() && lines[i] != "Image end"; ++i)
+      for (size_t k = 0; k + 1 < lines[i].size(); k += 2) {
+        const int hi = HexValue(lines[i][k]), lo = HexValue(lines[i][k + 1]);
+        if (hi >= 0 && lo >= 0) ImageData.push_back(uint8_t(hi * 16 + lo));
+      }
+    if (i >= lines.size()) throw EElementRead("no image end");
+    const size_t first = i + 1;
+    TElementList all;
+    for (size_t k = first; k < lines.size(); ++k) {
+      if (lines[k].empty() || lines[k][0] == '\t') continue;
+      const std::vector<std::string> f = SplitFields(lines[k]);
+      part = f.empty() ? std::to_string(all.size() + 1) : f[0];
+      int32_t n = 0;
+      if (f.size() < 2 || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
+        throw EElementRead("element numbers are not consecutive");
+      std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f[1]);
+      all.push_back(e.get());
+      made.push_back(std::move(e));
+    }
+    std::string rest;
+    for (size_t k = first; k < lines.size(); ++k) rest += lines[k] + "\n";
+    TTextLineReader reader(rest);
+    while (!reader.Eof()) {
+      const std::string line = reader.ReadLine();
+      if (line.empty() || line[0] == '\t') continue;
+      const std::vector<std::string> f = SplitFields(line);
+      const int32_t n = StrToInt(f[0]);
+      part = f[0];
+      if (TXRayElement* e = all[size_t(n - 1)]) e->ReadFromFile(reader, all, line);
+    }
+    CheckReferenceCycles(all);
+    for (auto& e : made)
+      if (e) ElementList(e->ElementType()).push_back(std::move(e));
+  } catch (const std::exception&) {
+    if (part.empty())
+      PostLoadError(Format("Could not load dataset template [%s]", {name}));
+    else
+      PostLoadError(Format("Could not load dataset template [%s]\r\n\r\nError reading %s", {name, part}));
+    return false;
+  }
+  Initialize();
+  RebuildWorkingCopies();
+  return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/format_settings.h"
+
+class TXRayType;
+
+struct TTemplateFileName {
+  std::string fileName;      // templates folder + the file's name
+  std::string templateName;  // the name stored in the file
+};
+using TTemplateFileNameArray = std::vector<TTemplateFileName>;
+
+// The main window's setting "QXR Path": the folder template files are read from; empty
+// means TemplatesFolder.
+extern std::string QXRPath;
+// QXRPath, or TemplatesFolder when it is empty, with a trailing separator.
+std::string TemplatesFolderPath();
+
+// The template name stored in a file: the first line of a ".qxr" file, the name of the
+// root patientTemplate of a ".qxrx" file (empty when it cannot be read); "(Untitled)"
+// for other extensions and unreadable text files.
+std::string ReadName(const std::string& aFileName);
+// One entry per ".qxr" / ".qxrx" file of the templates folder (case-insensitive).
+TTemplateFileNameArray GetTemplates();
+// The first template file whose stored name equals aName (case-insensitive); empty when none.
+std::string GetTemplateFileName(const std::string& aName);
+void GetTemplateFileNames(const std::string& aName, std::vector<std::string>& theList);
+// The file's modification time; false when the file does not exist.
+bool TemplateFileDate(const std::string& aFileName, TDateTime& modified);
+
+// The template file a dataset names by its file attribute, always inside the templates
+// folder: folders and ".." parts are dropped down to the last name, and only ".qxr" and
+// ".qxrx" names are accepted. Empty when no such name remains.
+std::string ResolveTemplateFile(const std::string& fileAttribute);
+
+// The loaded template of that name and file: one already in memory with the same name,
+// file and file date; else the file read; else the first template file holding that
+// name; else a new empty template named aName. Missing and mismatched files are posted
+// to the console unless silent. The template stays in LoadedTypes.
+TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName, bool silent);
+// The templates loaded by GetOrLoadType; the program frees them when they are no longer used.
+std::vector<std::unique_ptr<TXRayType>>& LoadedTypes();

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/tracing/radiograph.h"
+
+class TDigPoint;
+class TDigSnake;
+
+// The main window's setting "Show Life Size": datasets are shown reduced by their
+// magnification; False at start.
+extern bool ShowLifeSize;
+
+// The property texts of a dataset as its properties dialog edits them.
+struct TXRayPropertyTexts {
+  std::string dateTaken;      // a date in the user's short date format
+  std::string magnification;  // a number in the user's locale
+  std::string comments;
+};
+
+// A dataset: the coordinates of one tracing made with one template. It owns one point
+// per template digitized point and one curve per template curve, same order, and lends
+// them to its template (TransferTo) for every computation. Coordinates are image
+// coordinates, or life-size coordinates (x 100 / (100 + Magn)) while lifeSize is set.
+class TXRay : public TRadiograph {
+public:
+  TXRay();
+  ~TXRay() override;
+
+  // Rebuilds Points and Snakes to match xRType (all points invalid, curves empty).
+  void InitializeType();
+  void Initialize();
+  void CopyXRay(TXRay& aXRay, bool snakeFlag);
+
+  void TransferTo() override;
+  void TransferFrom() override;
+  // Takes the points and curves of the current selection from another record of the
+  // same template (a dataset's own lists or a template's elements).
+  virtual void TransferFromR(TRadiograph& theRef);
+  // Takes the template's default coordinates for all points and curves.
+  void TransferFromType();
+
+  void SelectAll() override;
+  void SelectInverse() override;
+  void SelectNone() override;
+  // Shows the properties dialog through the main window and applies its texts.
+  bool Properties() override;
+  // Applies all three texts, or none (and raises EConvertError) when the date or the
+  // magnification cannot be converted with the user's locale.
+  void ApplyProperties(const TXRayPropertyTexts& texts);
+  void Activate() override;
+  void Deactivate() override;
+  void SetCurrentAnalysis(const std::string& aName) override;
+  void SetCurrentView(const std::string& aName) override;
+  void ScaleBy(double scale) override;
+  void ScaleLife(double scale) override;
+  void SetMagn(double newMagn) override;
+  std::string Title() const override;
+
+  void Digitize(int32_t flag);
+  void EndDigitize();
+  void DigitizePoint(double X, double Y, double Z, TRadChild* aChild, bool shift);
+  void CorrectedPoint();
+
+  // The dataset element of the patients file (xray_xml.cpp).
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent) override;
+  void XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag) override;
+  void ResolveObjectReferences() override;
+
+  int32_t loadingSnakeIdx = -1;
+  std::vector<std::unique_ptr<TDigPoint>> Points;
+  std::vector<std::unique_ptr<TDigSnake>> Snakes;
+
+private:
+  // Runs op on the template with this dataset's selection lent to it.
+  template <class Op>
+  void WithLentSelection(Op op, bool rebuildMarkers);
+};
+
+// Registers the dataset as the record kind of "dataset" elements of the patients file.
+void RegisterDatasetRecordKind();

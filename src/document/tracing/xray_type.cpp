@@ -1,0 +1,356 @@
+#include "document/tracing/xray_type.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/element_factory.h"
+#include "document/elements/element_io.h"
+#include "document/measure/variable.h"
+#include "document/tracing/movement.h"
+#include "framework/date_time.h"
+#include "framework/format_settings.h"
+#include "platform/bitmap.h"
+#include "platform/streams.h"
+
+namespace {
+
+const char* const kAllPointsText = "<All Points>";
+const char* const kNoneViewText = "<none>";
+
+// The reference-search order of the lists.
+constexpr std::array<TElementType, 14> kReferenceOrder = {
+    xrDigPoint, xrDerPoint, xrArea,  xrDrawing, xrVariable, xrAnalysis, xrProtocol,
+    xrSupImp,   xrOrient,   xrHardSoft, xrView, xrDigSnake, xrPCA,      xrSlidingGroup};
+
+TXRayElement* FindIn(const TElementOwnList& list, const std::string& aName)
+{
+  for (const auto& e : list)
+    if (e->name == aName) return e.get();
+  return nullptr;
+}
+
+std::string Trimmed(const std::string& s)
+{
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+TXRayType::TXRayType() : readArray_(std::make_unique<TElementReadArray>())
+{
+  name = "Dataset Template";
+  DateTaken = Now();
+  Comments = "Comments";
+  Magn = 10;
+  xRType = this;
+}
+
+TXRayType::~TXRayType()
+{
+  currentArea.clear();
+  currentAnalysis = currentView = nullptr;
+  for (TElementType t : kElementListOrder)
+    for (auto& e : ElementList(t)) TMovement::ElementDeleted(e.get());
+}
+
+bool TXRayType::HasList(TElementType aElemType)
+{
+  return std::find(kElementListOrder.begin(), kElementListOrder.end(), aElemType) !=
+         kElementListOrder.end();
+}
+
+TElementOwnList& TXRayType::ElementList(TElementType aElemType)
+{
+  switch (aElemType) {
+    case xrDigSnake: return DigSnakes;
+    case xrDerPoint: return DerPoints;
+    case xrArea: return Areas;
+    case xrDrawing:
+    case xrDrawingSnake: return Xgraphics;
+    case xrVariable: return Variables;
+    case xrAnalysis: return Analyses;
+    case xrProtocol: return Protocols;
+    case xrSupImp: return Supimps;
+    case xrOrient: return Orients;
+    case xrHardSoft: return HardSofts;
+    case xrView: return Views;
+    case xrPCA: return PCAs;
+    case xrSlidingGroup: return SlidingGroups;
+    case xrDigPointTemplate: return DigPointsTmpl;
+    case xrDigSnakeTemplate: return DigSnakesTmpl;
+    default: return DigPoints;
+  }
+}
+
+TElementOwnList* TXRayType::ElementListByClass(const TXRayElement* aElem)
+{
+  if (!aElem || !HasList(aElem->ElementType())) return nullptr;
+  return &ElementList(aElem->ElementType());
+}
+
+std::string TXRayType::ElementListName(TElementType aElemType)
+{
+  static const char* const names[] = {
+      "Point",    "Curve",      "Point",       "Area",     "Graphic",  "Variable",
+      "Analysis", "Protocol",   "Superimp.",   "Orientation", "Relation", "View",
+      "Shape",    "Point",      "Sliding Group", "",       "",         "",
+      "Graphic/Curve"};
+  if (aElemType > xrDrawingSnake) throw std::out_of_range("Range check error");
+  return names[aElemType];
+}
+
+std::vector<std::string> TXRayType::ElementNames(const TSetofType& aElemSet)
+{
+  std::vector<std::string> names;
+  for (TElementType t : kElementListOrder)
+    if (aElemSet.count(t))
+      for (auto& e : ElementList(t)) names.push_back(e->name);
+  return names;
+}
+
+std::vector<TDigPoint*> TXRayType::digPointPartial(const std::set<uint8_t>& excludeKinds)
+{
+  std::vector<TDigPoint*> result;
+  for (auto& e : DigPoints) {
+    auto* p = static_cast<TDigPoint*>(e.get());
+    if (!excludeKinds.count(p->GetKind())) result.push_back(p);
+  }
+  return result;
+}
+
+TDigPoint* TXRayType::DigPointAt(size_t i) const { return static_cast<TDigPoint*>(DigPoints.at(i).get()); }
+
+TDigSnake* TXRayType::DigSnakeAt(size_t i) const { return static_cast<TDigSnake*>(DigSnakes.at(i).get()); }
+
+TElementList TXRayType::AllElements() const
+{
+  TElementList all;
+  for (TElementType t : kElementListOrder)
+    for (auto& e : const_cast<TXRayType*>(this)->ElementList(t)) all.push_back(e.get());
+  return all;
+}
+
+TXRayElement* TXRayType::FindElement(const std::string& aName, TElementType aElemType)
+{
+  TXRayElement* found = FindIn(ElementList(aElemType), aName);
+  if (aElemType == xrAllPoints) {
+    if (TXRayElement* d = FindIn(DerPoints, aName)) found = d;
+  } else if (aElemType == xrDrawingSnake) {
+    if (TXRayElement* c = FindIn(DigSnakes, aName)) found = c;
+  }
+  return found;
+}
+
+TReturnStruct TXRayType::NameExists(const std::string& newName, TElementType aElemType)
+{
+  const std::string n = Trimmed(newName);
+  TReturnStruct r;
+  if (n.empty()) {
+    r.returnType = rtFatal;
+    r.title = "No name was entered";
+    return r;
+  }
+  if (n == kAllPointsText || n[0] == '<' || n[0] == '[') {
+    r.returnType = rtFatal;
+    r.title = "Name reserved by Morvane\r\nDo not use < or [ as the first character.";
+    return r;
+  }
+  std::vector<const TElementOwnList*> lists{&ElementList(aElemType)};
+  if (aElemType == xrDigPoint) lists.insert(lists.end(), {&DerPoints, &DigSnakes});
+  if (aElemType == xrDerPoint) lists.push_back(&DigPoints);
+  if (aElemType == xrDigSnake) lists.insert(lists.end(), {&DigPoints, &Xgraphics});
+  if (aElemType == xrDrawing) lists.push_back(&DigSnakes);
+  for (const TElementOwnList* list : lists)
+    if (FindIn(*list, n)) {
+      r.returnType = rtFatal;
+      r.title = Format("\"%s\" : This name is already used", {n});
+      return r;
+    }
+  return r;
+}
+
+TReturnStruct TXRayType::AddElement(const std::string& newName, TElementType aElemType)
+{
+  if (aElemType > xrSlidingGroup) throw std::out_of_range("Range check error");
+  TReturnStruct r = NameExists(newName, aElemType);
+  if (r.returnType != rtOK) return r;
+  std::unique_ptr<TXRayElement> e = HasList(aElemType) ? CreateElement(aElemType) : nullptr;
+  if (!e) {
+    r.returnType = rtFatal;
+    r.title = Format("Elements of the kind \"%s\" cannot be made", {ElementListName(aElemType)});
+    return r;
+  }
+  e->name = newName;
+  ElementList(aElemType).push_back(std::move(e));
+  SetDirty(true, d_XRay_TypeAddedStr, newName);
+  return r;
+}
+
+TReturnStruct TXRayType::RenameElement(const std::string& oldName, const std::string& newName,
+                                       TElementType aElemType)
+{
+  TReturnStruct r = NameExists(newName, aElemType);
+  if (r.returnType != rtOK) return r;
+  for (auto& e : ElementList(aElemType))
+    if (e->name == oldName) e->name = newName;
+  SetDirty(true, d_XRay_TypeRenamedStr, oldName);
+  return r;
+}
+
+TReturnStruct TXRayType::DeleteElement(const std::string& aName, TElementOwnList& aList)
+{
+  TReturnStruct r;
+  auto it = std::find_if(aList.begin(), aList.end(), [&](const auto& e) { return e->name == aName; });
+  if (it == aList.end()) return r;
+  TXRayElement* elem = it->get();
+  const std::string by = Referenced(elem);
+  if (!by.empty()) {
+    r.returnType = rtFatal;
+    r.title = Format("Cannot delete \"%s\"\r\n\r\nReferenced in %s.", {aName, by});
+    return r;
+  }
+  ForgetElement(elem);
+  TMovement::ElementDeleted(elem);
+  aList.erase(it);
+  SetDirty(true, d_XRay_TypeDeletedStr, aName);
+  return r;
+}
+
+std::string TXRayType::Referenced(const TXRayElement* aXRElem)
+{
+  for (TElementType t : kReferenceOrder)
+    for (auto& e : ElementList(t))
+      if (e.get() != aXRElem && e->ContainsElem(aXRElem))
+        return ElementListName(t) + ": '" + e->name + "'";
+  return {};
+}
+
+void TXRayType::ForgetElement(TXRayElement* elem)
+{
+  for (TRadiograph* r : LiveTracings()) {
+    if (r->xRType != this) continue;
+    if (r->currentAnalysis == elem) r->currentAnalysis = nullptr;
+    if (r->currentView == elem) r->currentView = nullptr;
+    auto& sel = r->currentArea;
+    if (std::find(sel.begin(), sel.end(), elem) == sel.end()) continue;
+    sel.erase(std::remove(sel.begin(), sel.end(), elem), sel.end());
+    r->UpdateMarkers();
+  }
+}
+
+TXRayElement& NoneView()
+{
+  static TXRayElement none;
+  none.name = kNoneViewText;
+  return none;
+}
+
+void TXRayType::ResetDerPoints()
+{
+  for (auto& e : DerPoints)
+    if (auto* p = dynamic_cast<TDigPoint*>(e.get())) p->MakeDirty();
+}
+
+void TXRayType::ResetVariables()
+{
+  for (auto& e : Variables)
+    if (auto* v = dynamic_cast<TXRVariable*>(e.get())) v->MakeDirty();
+}
+
+void TXRayType::Initialize()
+{
+  currentAnalysis = Analyses.empty() ? nullptr : Analyses.front().get();
+  currentView = nullptr;
+  UpdateMarkers();
+  CalculateBoundingCoords();
+}
+
+void TXRayType::RebuildWorkingCopies()
+{
+  DigSnakesTmpl.clear();
+  for (auto& e : DigSnakes) {
+    auto copy = std::make_unique<TDigSnake>();
+    copy->CopyFrom(e.get());
+    DigSnakesTmpl.push_back(std::move(copy));
+    static_cast<TDigSnake&>(*e).isDirty = true;
+  }
+  DigPointsTmpl.clear();
+  for (auto& e : DigPoints) {
+    auto& p = static_cast<TDigPoint&>(*e);
+    auto copy = std::make_unique<TDigPoint>();
+    copy->SetXYZ(p.GetX(), p.GetY(), p.GetZ());
+    copy->name = p.name;
+    copy->SetValid(p.GetValid());
+    DigPointsTmpl.push_back(std::move(copy));
+  }
+}
+
+void TXRayType::SelectAll()
+{
+  currentArea.clear();
+  for (auto& e : DigPoints) currentArea.push_back(e.get());
+  for (auto& e : DigSnakes) currentArea.push_back(e.get());
+  UpdateMarkers();
+}
+
+void TXRayType::SelectInverse()
+{
+  const std::vector<TXRayElement*> selected = CollectPoints();
+  auto in = [&](TXRayElement* e) { return std::find(selected.begin(), selected.end(), e) != selected.end(); };
+  currentArea.clear();
+  for (auto& e : DigPoints)
+    if (!in(e.get())) currentArea.push_back(e.get());
+  for (auto& e : DigSnakes)
+    if (!in(e.get())) currentArea.push_back(e.get());
+  UpdateMarkers();
+}
+
+void TXRayType::SelectNone()
+{
+  currentArea.clear();
+  UpdateMarkers();
+}
+
+void TXRayType::SetCurrentAnalysis(const std::string& aName)
+{
+  if (TXRayElement* a = FindElement(aName, xrAnalysis)) currentAnalysis = a;
+}
+
+void TXRayType::SetCurrentView(const std::string& aName)
+{
+  if (TXRayElement* v = FindElement(aName, xrView))
+    currentView = v;
+  else
+    currentView = aName == kNoneViewText ? &NoneView() : nullptr;
+}
+
+TDigSnake* TXRayType::GetSnakePointFromIdx(int32_t& idx)
+{
+  if (DigSnakes.empty()) return nullptr;
+  for (size_t i = 0; i < DigSnakes.size(); ++i) {
+    TDigSnake* c = DigSnakeAt(i);
+    const int32_t n = int32_t(c->activePoints.size());
+    if (idx < n || i + 1 == DigSnakes.size()) return c;
+    idx -= n;
+  }
+  return nullptr;
+}
+
+void TXRayType::SetIconData(std::vector<uint8_t> data, bool isIcon)
+{
+  ImageData = std::move(data);
+  ImageType = isIcon;
+}
+
+void TXRayType::SetIcon(const Bitmap& aBitmap)
+{
+  MemoryStream s;
+  aBitmap.SaveToStream(s, ImageFileFormat::BMP, ImageSaveOptions{.keepAlpha = false});
+  SetIconData(std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()), false);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/elements/element_types.h"
+#include "document/tracing/radiograph.h"
+#include "framework/return_struct.h"
+
+class Bitmap;
+class Stream;
+class TElementReadArray;
+class TqxSAX;
+
+using TElementOwnList = std::vector<std::unique_ptr<TXRayElement>>;
+using TSetofType = std::set<TElementType>;
+
+// A dataset template: the definitions of every element a tracing can hold and a small
+// picture. It owns its elements; datasets made with it lend their coordinates to its
+// digitized points and curves. Element names are compared exactly; a name is unique in
+// its list and, for points, curves and drawings, across the lists that share a name space.
+class TXRayType : public TRadiograph {
+public:
+  TXRayType();
+  ~TXRayType() override;
+
+  // The element kinds with a list of their own; other kinds have none.
+  static bool HasList(TElementType aElemType);
+  // The list of a kind (xrAllPoints and xrNone give DigPoints, xrDrawingSnake Xgraphics).
+  TElementOwnList& ElementList(TElementType aElemType);
+  // The list of an element's kind; nullptr for an element of no list.
+  TElementOwnList* ElementListByClass(const TXRayElement* aElem);
+  // Display name of a kind's list; raises std::out_of_range past xrDrawingSnake.
+  static std::string ElementListName(TElementType aElemType);
+  // Names of the elements whose kind is in the set, in file order.
+  std::vector<std::string> ElementNames(const TSetofType& aElemSet);
+  // Digitized points whose kind is not in excludeKinds, in list order.
+  std::vector<TDigPoint*> digPointPartial(const std::set<uint8_t>& excludeKinds);
+  TDigPoint* DigPointAt(size_t i) const;
+  TDigSnake* DigSnakeAt(size_t i) const;
+  // Every element in file order (the numbering of both template formats).
+  TElementList AllElements() const;
+
+  TXRayElement* FindElement(const std::string& aName, TElementType aElemType);
+  TReturnStruct NameExists(const std::string& newName, TElementType aElemType);
+  // Creates an element of the kind under newName (as given). Raises std::out_of_range
+  // for a kind past xrSlidingGroup; rtFatal when the kind has no element class yet.
+  TReturnStruct AddElement(const std::string& newName, TElementType aElemType);
+  TReturnStruct RenameElement(const std::string& oldName, const std::string& newName,
+                              TElementType aElemType);
+  // Deletes the first element of aList named aName unless another element refers to
+  // it. The element is detached from kept movements before it is freed.
+  TReturnStruct DeleteElement(const std::string& aName, TElementOwnList& aList);
+  // "List: 'name'" of the first element referring to aXRElem; empty when none.
+  std::string Referenced(const TXRayElement* aXRElem);
+  void ResetDerPoints();
+  void ResetVariables();
+  // The analysis, view, markers and bounds after a read.
+  void Initialize();
+  // Rebuilds the working copies DigPointsTmpl and DigSnakesTmpl.
+  void RebuildWorkingCopies();
+
+  // Selection (markers are rebuilt after each change).
+  void SelectAll() override;
+  void SelectInverse() override;
+  void SelectNone() override;
+  bool Properties() override { return false; }
+  void Activate() override {}
+  void Deactivate() override {}
+  void SetCurrentAnalysis(const std::string& aName) override;
+  void SetCurrentView(const std::string& aName) override;
+  // The curve holding global curve-point number idx; idx becomes the local number.
+  TDigSnake* GetSnakePointFromIdx(int32_t& idx);
+
+  // Picture: an icon (isIcon) or a bitmap, in its stored form.
+  void SetIconData(std::vector<uint8_t> data, bool isIcon);
+  // Stores the bitmap as a 24-bit BMP.
+  void SetIcon(const Bitmap& aBitmap);
+
+  // Template files (template_file_io.cpp).
+  bool ReadFromFile(const std::string& aFileName);
+  bool ReadFromQXRXFile(const std::string& aFileName);
+  bool ReadFromQXRFile(const std::string& aFileName);
+  // Appends the XML template section at the stream's position.
+  void SaveToQXRXFile(Stream& aStream, int32_t indent);
+  // The text template section (CR LF lines) that follows the header of a text file.
+  std::string TextTemplateSection();
+  // Appends the text template section to the file aFileName (header already written):
+  // the whole new content is written to a temporary file and renamed over it.
+  void SaveToFileAppend(const std::string& aFileName);
+  // Tag callback of the XML read.
+  void XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag);
+
+  TDateTime fileDateModified = -0.5;
+  double imScaleX = 0, imScaleY = 0;
+  bool ImageType = false;
+  std::vector<uint8_t> ImageData;
+  TElementOwnList DigPoints, DigPointsTmpl, DerPoints, Areas, Xgraphics, Variables, Analyses,
+      Protocols, Supimps, Orients, HardSofts, Views, DigSnakes, DigSnakesTmpl, PCAs,
+      SlidingGroups;
+
+private:
+  // Clears every link of this template and of the tracings bound to it to an element
+  // about to be freed: current analysis and view, selections and their markers.
+  void ForgetElement(TXRayElement* elem);
+  void ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag);
+  void EndOfXMLTemplate();
+
+  // State of one XML read: the elements by number, the ones made so far (owned until
+  // they join their lists) and the element whose block is being read.
+  std::unique_ptr<TElementReadArray> readArray_;
+  std::vector<std::unique_ptr<TXRayElement>> readOwned_;
+  TXRayElement* readCurrent_ = nullptr;
+  bool readComplete_ = false;
+};
+
+// The shared view named "<none>" that holds no entries (no drawing is shown).
+TXRayElement& NoneView();
+

@@ -1,0 +1,182 @@
+#include <cmath>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/patient/file_encoding.h"
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/date_time.h"
+#include "framework/format_settings.h"
+#include "framework/xml/qx_sax.h"
+
+namespace {
+
+// Coordinates are stored with nine significant digits: enough to give back the same
+// single-precision value on reading.
+std::string Coord(double v) { return Format("%.9g", {v}); }
+
+// A coordinate text as single precision; false when absent or not a number.
+bool ReadCoord(const TAttributes* attrs, const char* name, double& value)
+{
+  if (!attrs || attrs->IndexOfName(name) < 0) return false;
+  double v = 0;
+  if (!TryStrToFloat(attrs->Values(name), v, FileFormatSettings)) return false;
+  value = double(float(v));
+  return true;
+}
+
+std::string Trim(const std::string& s)
+{
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::string FileNamePart(const std::string& path)
+{
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
+{
+  const std::string P(size_t(indent < 0 ? 0 : indent), '\t');
+  std::string typeName = xRType ? xRType->name : std::string();
+  if (!typeName.empty() && typeName[0] == ',') typeName.erase(0, 1);
+  const std::string file = xRType ? FileNamePart(xRType->FileName) : std::string();
+  const double factor = lifeSize ? double(float((Magn + 100) / 100)) : 1.0;
+  std::string t = P + "<dataset type=\"" + XMLEscape(typeName) + "\" file=\"" + XMLEscape(file) + "\">\n";
+  t += P + (visible() ? "\t<visible>1</visible>\n" : "\t<visible>0</visible>\n");
+  t += P + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
+  t += P + "\t<magnification>" + FloatToStr(Magn) + "</magnification>\n";
+  t += P + "\t<comments>" + XMLEscape(Comments) + "</comments>\n";
+  t += P + "\t<drawStyle>" + IntToStr(DrawingStyle) + "</drawStyle>\n";
+  t += P + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
+  t += P + "\t<points>\n";
+  for (size_t i = 0; i < Points.size(); ++i) {
+    TDigPoint& p = *Points[i];
+    if (!p.GetValid()) continue;
+    t += P + "\t\t<point id=\"" + std::to_string(i) + "\" x=\"" + Coord(p.GetX() * factor) + "\" y=\"" +
+         Coord(p.GetY() * factor) + "\"";
+    if (xRType && i < xRType->DigPoints.size() && xRType->DigPointAt(i)->is3D)
+      t += " z=\"" + Coord(p.GetZ() * factor) + "\"";
+    if (p.refObject) t += " obj=\"" + XMLEscape(p.refObject->name) + "\"";
+    t += "/>\n";
+  }
+  t += P + "\t</points>\n";
+  t += P + "\t<curves>\n";
+  for (size_t i = 0; i < Snakes.size(); ++i) {
+    TDigSnake& c = *Snakes[i];
+    if (!c.isDirty || c.activePoints.empty()) continue;
+    t += P + "\t\t<curve id=\"" + std::to_string(i) + "\">\n";
+    for (TXROwnedPoint* p : c.activePoints)
+      t += P + "\t\t\t<point x=\"" + Coord(p->StoredX() * factor) + "\" y=\"" + Coord(p->StoredY() * factor) +
+           "\" z=\"" + Coord(p->StoredZ() * factor) + "\"/>\n";
+    t += P + "\t\t</curve>\n";
+  }
+  t += P + "\t</curves>\n";
+  t += P + "</dataset>\n";
+  aStream += EncodeText(t, theEncoding);
+}
+
+void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
+{
+  const std::string& path = theSAX.XMLStack.DelimitedText();
+  const TAttributes* attrs = Tag.Attributes;
+  auto attr = [&](const char* n) { return attrs ? attrs->Values(n) : std::string(); };
+  const bool text = Tag.TagType == tagText;
+  if (Tag.TagType == tagStart && Tag.Name == "dataset" && path == "patients patient dataset") {
+    const std::string type = XMLUnescape(attr("type"));
+    const std::string file = ResolveTemplateFile(XMLUnescape(attr("file")));
+    xRType = GetOrLoadType(type, file, true);
+    InitializeType();
+  } else if (Tag.TagType == tagEnd && Tag.Name == "dataset" && path == "patients patient") {
+    if (!ShowLifeSize) return;
+    const double k = 100 / (Magn + 100);
+    for (auto& p : Points)
+      if (p->GetValid()) {
+        p->SetX(p->GetX() * k);
+        p->SetY(p->GetY() * k);
+        p->SetZ(p->GetZ() * k);
+      }
+    for (auto& c : Snakes)
+      if (c->isDirty)
+        for (TXROwnedPoint* p : c->activePoints) {
+          p->SetX(p->StoredX() * k);
+          p->SetY(p->StoredY() * k);
+          p->SetZ(p->StoredZ() * k);
+        }
+    lifeSize = true;
+  } else if (text && path == "patients patient dataset visible") {
+    SetVisible(Tag.Name != "0");
+  } else if (text && path == "patients patient dataset comments") {
+    Comments = Trim(XMLUnescape(Tag.Name));
+  } else if (text && path == "patients patient dataset date") {
+    TDateTime d = 0;
+    if (TryStrToDateTime(Trim(Tag.Name), d, FileFormatSettings)) DateTaken = d;
+  } else if (text && path == "patients patient dataset magnification") {
+    double m = 0;
+    if (TryStrToFloat(Trim(Tag.Name), m, FileFormatSettings)) Magn = m == -100 ? 0 : m;
+  } else if (text && path == "patients patient dataset drawStyle") {
+    int32_t v = 0;
+    if (TryStrToInt(Trim(Tag.Name), v)) DrawingStyle = v < -1 || v > 9 ? -1 : v;
+  } else if (text && path == "patients patient dataset grouping") {
+    int32_t v = 0;
+    if (TryStrToInt(Trim(Tag.Name), v)) lockGroup = v;
+  } else if (Tag.Name == "point" && ((Tag.TagType == tagFull && path == "patients patient dataset points") ||
+                                     (Tag.TagType == tagStart && path == "patients patient dataset points point"))) {
+    if (!xRType) return;
+    int32_t id = 0;
+    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Points.size())) return;
+    TDigPoint& p = *Points[size_t(id)];
+    const bool is3D = size_t(id) < xRType->DigPoints.size() && xRType->DigPointAt(size_t(id))->is3D;
+    double x = 0, y = 0, z = 0;
+    bool readable = ReadCoord(attrs, "x", x) && ReadCoord(attrs, "y", y);
+    if (is3D) readable = readable && ReadCoord(attrs, "z", z);
+    p.refObjectName = XMLUnescape(attr("obj"));
+    if (!readable) {
+      p.SetValid(false);
+      return;
+    }
+    p.SetXYZ(x, y, z);
+    p.MakeClean();
+  } else if (Tag.TagType == tagStart && Tag.Name == "curve" && path == "patients patient dataset curves curve") {
+    if (!xRType) return;
+    loadingSnakeIdx = -1;
+    int32_t id = 0;
+    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Snakes.size())) return;
+    loadingSnakeIdx = id;
+    Snakes[size_t(id)]->isDirty = true;
+    Snakes[size_t(id)]->SetNumberOfPoints(0);
+  } else if (Tag.Name == "point" &&
+             ((Tag.TagType == tagFull && path == "patients patient dataset curves curve") ||
+              (Tag.TagType == tagStart && path == "patients patient dataset curves curve point"))) {
+    if (!xRType || loadingSnakeIdx < 0) return;
+    double x = 0, y = 0, z = 0;
+    ReadCoord(attrs, "x", x);
+    ReadCoord(attrs, "y", y);
+    ReadCoord(attrs, "z", z);
+    Snakes[size_t(loadingSnakeIdx)]->AddPoint(x, y, z, -1);
+  }
+}
+
+void TXRay::ResolveObjectReferences()
+{
+  for (auto& p : Points) {
+    p->refObject = nullptr;
+    if (p->refObjectName.empty() || !parent) continue;
+    for (const auto& c : parent->Children)
+      if (c->name == p->refObjectName) {
+        p->refObject = c.get();
+        break;
+      }
+  }
+}
+
+void RegisterDatasetRecordKind() { PatientDatasetClass = &NewRecord<TXRay>; }

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../patient/file_test_support.h"
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/tracing/template_files.h"
+#include "framework/services.h"
+#include "framework/xml/xml_escape.h"
+#include "platform/streams.h"
+#include "tracing_samples.h"
+
+namespace {
+
+const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
+
+// A whole XML template file: the root element around the template section.
+std::string XmlTemplateFile(TXRayType& t)
+{
+  MemoryStream s;
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
+                           XMLEscape(t.name) + "\">\n";
+  s.WriteBuffer(head.data(), int64_t(head.size()));
+  t.SaveToQXRXFile(s, 1);
+  const std::string tail = "</patientTemplate>\n";
+  s.WriteBuffer(tail.data(), int64_t(tail.size()));
+  return s.Bytes();
+}
+
+// A whole text template file: name and version lines, then the template section.
+std::string TextTemplateFile(TXRayType& t) { return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection(); }
+
+struct ConsoleLog : TMainServices {
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
+  {
+    lines.push_back(std::to_string(priority) + ":" + text);
+  }
+  std::vector<std::string> lines;
+};
+
+class TemplateFiles : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    savedPath = QXRPath;
+    QXRPath = folder.path.string();
+    InstallMainServices(&console);
+  }
+  void TearDown() override
+  {
+    QXRPath = savedPath;
+    InstallMainServices(nullptr);
+  }
+  TTempFolder folder;
+  ConsoleLog console;
+  std::string savedPath;
+};
+
+void ExpectSameAsSample(TXRayType& t)
+{
+  EXPECT_EQ(t.name, "Ceph & <Test>");
+  ASSERT_EQ(t.DigPoints.size(), 3u);
+  ASSERT_EQ(t.DigSnakes.size(), 1u);
+  ASSERT_EQ(t.Areas.size(), 1u);
+  EXPECT_DOUBLE_EQ(Landmark(t, 1).GetZ(), 5);
+  EXPECT_FALSE(Landmark(t, 2).GetValid());
+  auto& area = static_cast<TArea&>(*t.Areas[0]);  // references resolve to this file's elements
+  EXPECT_EQ(area.points, (std::vector<TXRayElement*>{&Landmark(t, 0), &Curve(t, 0)}));
+  ASSERT_EQ(t.DigSnakesTmpl.size(), 1u);  // working copies rebuilt
+  EXPECT_EQ(static_cast<TDigSnake&>(*t.DigSnakesTmpl[0]).activePoints.size(), 3u);
+  EXPECT_TRUE(Curve(t, 0).isDirty);
+}
+
+TEST_F(TemplateFiles, XmlFixtureReadsAndWritesBackByteForByte)
+{
+  const std::string fixture = kData + "sample_template.qxrx";
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(fixture));
+  ExpectSameAsSample(t);
+  EXPECT_GT(t.fileDateModified, 40000);
+  EXPECT_EQ(XmlTemplateFile(t), ReadBytes(fixture));
+  EXPECT_FALSE(t.Dirty);
+}
+
+TEST_F(TemplateFiles, TextFixtureReadsAndWritesBackByteForByte)
+{
+  const std::string fixture = kData + "sample_template.qxr";
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(fixture));
+  ExpectSameAsSample(t);
+  EXPECT_EQ(TextTemplateFile(t), ReadBytes(fixture));
+}
+
+TEST_F(TemplateFiles, WrittenTemplatesMatchTheFixtures)
+{
+  auto t = MakeSampleTemplate();
+  EXPECT_EQ(XmlTemplateFile(*t), ReadBytes(kData + "sample_template.qxrx"));
+  EXPECT_EQ(TextTemplateFile(*t), ReadBytes(kData + "sample_template.qxr"));
+}
+
+TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
+{
+  auto t = MakeSampleTemplate();
+  std::vector<uint8_t> image(100);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
+  t->SetIconData(image, true);
+  const std::string xml = XmlTemplateFile(*t);
+  EXPECT_NE(xml.find("\t<image type=\"icon\">\n"), std::string::npos);
+  WriteBytes(folder.File("a.qxrx"), xml);
+  WriteBytes(folder.File("a.qxr"), TextTemplateFile(*t));
+  for (const char* name : {"a.qxrx", "a.qxr"}) {
+    TXRayType back;
+    ASSERT_TRUE(back.ReadFromFile(folder.File(name))) << name;
+    EXPECT_TRUE(back.ImageType);
+    EXPECT_EQ(back.ImageData, image) << name;
+  }
+}
+
+TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
+{
+  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  const std::string unknown =
+      "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t\t<name>X</name>\n\t\t\t<points>1</points>\n\t\t</element>\n";
+  xml.insert(xml.find("\t</template>"), unknown);
+  WriteBytes(folder.File("u.qxrx"), xml);
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("u.qxrx")));
+  ExpectSameAsSample(t);
+}
+
+TEST_F(TemplateFiles, ElementsTakeTheirNumberOrderNotTheFileOrder)
+{
+  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  // Move the first landmark's block behind all others.
+  const size_t a = xml.find("\t\t<element type=\"DigPoint\" idx=\"1\">");
+  const size_t b = xml.find("\t\t<element", a + 1);
+  const std::string block = xml.substr(a, b - a);
+  xml.erase(a, b - a);
+  xml.insert(xml.find("\t</template>"), block);
+  WriteBytes(folder.File("o.qxrx"), xml);
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("o.qxrx")));
+  ExpectSameAsSample(t);
+  EXPECT_EQ(t.DigPoints[0]->name, "S");
+}
+
+TEST_F(TemplateFiles, TextGapInNumbersFailsNamingTheElement)
+{
+  std::string text = ReadBytes(kData + "sample_template.qxr");
+  const size_t p = text.find("\r\n 3 ");
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, 5, "\r\n 7 ");
+  WriteBytes(folder.File("gap.qxr"), text);
+  TXRayType t;
+  EXPECT_FALSE(t.ReadFromFile(folder.File("gap.qxr")));
+  EXPECT_TRUE(t.DigPoints.empty());  // nothing half-read is kept
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]\r\n\r\nError reading 7");
+}
+
+TEST_F(TemplateFiles, OldTextLayoutWithoutVersionAndWithOverlayLine)
+{
+  std::string text = ReadBytes(kData + "sample_template.qxr");
+  text.erase(text.find("Version 4.0\r\n"), 13);
+  WriteBytes(folder.File("old.qxr"), text);
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("old.qxr")));
+  ExpectSameAsSample(t);
+
+  text.insert(text.find("Image\r\n"), "ImageFile \"my scan.jpg\" 1.5 2.5 0.5 0.75 0 0 0 12\r\n");
+  WriteBytes(folder.File("overlay.qxr"), text);
+  TXRayType o;
+  ASSERT_TRUE(o.ReadFromFile(folder.File("overlay.qxr")));
+  EXPECT_EQ(o.OV_ImageFileName, "my scan.jpg");
+  EXPECT_EQ(o.OV_ImagePos, (std::array<float, 2>{1.5f, 2.5f}));
+  EXPECT_EQ(o.OV_ImageScaling, (std::array<float, 2>{0.5f, 0.75f}));
+  EXPECT_EQ(o.OV_ImageRotation, 12.0f);
+  EXPECT_EQ(o.imScaleY, 0.75);
+}
+
+TEST_F(TemplateFiles, MissingFilesAndDamagedXmlFail)
+{
+  TXRayType t;
+  EXPECT_FALSE(t.ReadFromFile(folder.File("none.qxrx")));
+  WriteBytes(folder.File("bad.qxrx"), "<patientTemplate name=\"x\"><template name=\"x\"><element type=\"DigPoint\" idx=\"1\"></templ");
+  EXPECT_FALSE(t.ReadFromFile(folder.File("bad.qxrx")));
+  WriteBytes(folder.File("noimage.qxr"), "x\r\nVersion 4.0\r\n 1 DigPoint S 1 2\r\n");
+  EXPECT_FALSE(t.ReadFromFile(folder.File("noimage.qxr")));
+  EXPECT_TRUE(t.DigPoints.empty());
+}
+
+TEST_F(TemplateFiles, FolderSearchAndNameLookups)
+{
+  WriteBytes(folder.File("one.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+  WriteBytes(folder.File("TWO.QXR"), ReadBytes(kData + "sample_template.qxr"));
+  WriteBytes(folder.File("one.qxrx.bak"), ReadBytes(kData + "sample_template.qxrx"));
+  WriteBytes(folder.File("other.qxr"), "Other\r\n");
+  EXPECT_EQ(ReadName(folder.File("one.qxrx")), "Ceph & <Test>");
+  EXPECT_EQ(ReadName(folder.File("x.txt")), "(Untitled)");
+  EXPECT_EQ(ReadName(folder.File("missing.qxr")), "(Untitled)");
+  EXPECT_EQ(ReadName(folder.File("missing.qxrx")), "");
+  EXPECT_EQ(GetTemplates().size(), 3u);
+  std::vector<std::string> files;
+  GetTemplateFileNames("CEPH & <test>", files);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{folder.File("TWO.QXR"), folder.File("one.qxrx")}));
+  EXPECT_EQ(GetTemplateFileName("other"), folder.File("other.qxr"));
+  EXPECT_EQ(GetTemplateFileName("nobody"), "");
+}
+
+TEST_F(TemplateFiles, DatasetFileAttributeStaysInsideTheTemplatesFolder)
+{
+  const std::string base = std::filesystem::absolute(folder.path).lexically_normal().string();
+  EXPECT_EQ(ResolveTemplateFile("ceph.qxrx"), base + "/ceph.qxrx");
+  EXPECT_EQ(ResolveTemplateFile("..\\..\\secret\\ceph.qxr"), base + "/ceph.qxr");
+  EXPECT_EQ(ResolveTemplateFile("../../etc/passwd"), "");
+  EXPECT_EQ(ResolveTemplateFile("/etc/ceph.qxrx"), base + "/ceph.qxrx");
+  EXPECT_EQ(ResolveTemplateFile(""), "");
+}
+
+TEST_F(TemplateFiles, AppendingTheTextSectionKeepsTheHeaderAndReplacesTheFileWhole)
+{
+  auto t = MakeSampleTemplate();
+  const std::string file = folder.File("p.qxr");
+  WriteBytes(file, "Ceph & <Test>\r\nVersion 4.0\r\n");
+  t->SaveToFileAppend(file);
+  EXPECT_EQ(ReadBytes(file), ReadBytes(kData + "sample_template.qxr"));
+  EXPECT_FALSE(t->Dirty);
+  EXPECT_THROW(t->SaveToFileAppend(folder.File("absent.qxr")), std::exception);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("absent.qxr")));
+}
+
+TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
+{
+  WriteBytes(folder.File("one.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+  LoadedTypes().clear();
+  TXRayType* a = GetOrLoadType("Ceph & <Test>", folder.File("one.qxrx"), true);
+  TXRayType* b = GetOrLoadType("Ceph & <Test>", folder.File("one.qxrx"), true);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->DigPoints.size(), 3u);
+  TXRayType* found = GetOrLoadType("ceph & <test>", folder.File("moved.qxrx"), true);
+  EXPECT_EQ(found->DigPoints.size(), 3u);  // found by name in another file
+  TXRayType* none = GetOrLoadType("Unknown", folder.File("x.qxrx"), true);
+  EXPECT_EQ(none->name, "Unknown");
+  EXPECT_TRUE(none->DigPoints.empty());
+  LoadedTypes().clear();
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/tracing/movement.h"
+#include "tracing_samples.h"
+
+namespace {
+
+TEST(Template, NameRulesForNewElements)
+{
+  auto t = MakeSampleTemplate();
+  struct Case {
+    std::string name;
+    TElementType type;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"   ", xrDigPoint, "No name was entered"},
+      {"<All Points>", xrArea, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
+      {"[x", xrVariable, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
+      {" <x", xrArea, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
+      {"a<b", xrArea, ""},
+      {"Profile", xrDigPoint, "\"Profile\" : This name is already used"},  // points vs curves
+      {" S ", xrDigSnake, "\"S\" : This name is already used"},            // curves vs points
+      {"S", xrDerPoint, "\"S\" : This name is already used"},              // derived vs points
+      {"Front", xrProtocol, ""},                                           // other lists are free
+      {"Profile", xrDrawing, "\"Profile\" : This name is already used"},
+  };
+  for (const Case& c : cases) {
+    const TReturnStruct r = t->NameExists(c.name, c.type);
+    EXPECT_EQ(r.returnType, c.error.empty() ? rtOK : rtFatal) << c.name;
+    EXPECT_EQ(r.title, c.error) << c.name;
+  }
+}
+
+TEST(Template, AddKeepsNameAsGivenAndRenameChecksIt)
+{
+  auto t = MakeSampleTemplate();
+  ASSERT_EQ(t->AddElement(" A", xrDigPoint).returnType, rtOK);
+  EXPECT_EQ(t->DigPoints.back()->name, " A");
+  EXPECT_EQ(t->RenameElement("S", "S", xrDigPoint).title, "\"S\" : This name is already used");
+  t->Dirty = false;
+  EXPECT_EQ(t->RenameElement("nothing", "Free", xrDigPoint).returnType, rtOK);
+  EXPECT_TRUE(t->Dirty);
+  EXPECT_EQ(t->RenameElement("N", "Nasion", xrDigPoint).returnType, rtOK);
+  EXPECT_NE(t->FindElement("Nasion", xrDigPoint), nullptr);
+  EXPECT_THROW(t->AddElement("x", xrNone), std::out_of_range);
+  EXPECT_THROW(TXRayType::ElementListName(TElementType(19)), std::out_of_range);
+}
+
+TEST(Template, DeleteRefusesReferencedElementsAndClearsLinks)
+{
+  auto t = MakeSampleTemplate();
+  const TReturnStruct r = t->DeleteElement("S", t->DigPoints);
+  EXPECT_EQ(r.returnType, rtFatal);
+  EXPECT_EQ(r.title, "Cannot delete \"S\"\r\n\r\nReferenced in Area: 'Front'.");
+  EXPECT_EQ(t->DigPoints.size(), 3u);
+
+  TXRayElement* front = t->Areas[0].get();
+  t->currentArea = {front};
+  auto d = MakeSampleDataset(*t);
+  d->currentArea = {front, &Landmark(*t, 1)};
+  EXPECT_EQ(t->DeleteElement("Front", t->Areas).returnType, rtOK);
+  EXPECT_TRUE(t->Areas.empty());
+  EXPECT_TRUE(t->currentArea.empty());
+  ASSERT_EQ(d->currentArea.size(), 1u);  // the dataset's selection loses it too
+  EXPECT_EQ(d->currentArea[0], &Landmark(*t, 1));
+  EXPECT_EQ(t->DeleteElement("absent", t->Areas).returnType, rtOK);
+  EXPECT_EQ(t->DeleteElement("S", t->DigPoints).returnType, rtOK);
+}
+
+TEST(Template, DeletedElementIsDetachedFromKeptMovements)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  TXRayElement* me = &Landmark(*t, 2);
+  TMoveArea area{&Landmark(*t, 1), me};
+  TMovement::BuildTranslation(mTrans, &area, 5, 0, 0)->Keep(*d);
+  ASSERT_EQ(t->DeleteElement("Me", t->DigPoints).returnType, rtOK);
+  TMovement& kept = *d->TotalUndo.back();
+  ASSERT_TRUE(kept.theArea);
+  EXPECT_EQ((*kept.theArea)[0], &Landmark(*t, 1));
+  EXPECT_EQ((*kept.theArea)[1], nullptr);
+  EXPECT_EQ(kept.AsString(200), "Translate: dx: 0.5, dy: 0, dz: 0: N, <unknown>");
+  kept.Redo(*d);  // the cleared entry is skipped
+  EXPECT_DOUBLE_EQ(d->Points[1]->GetX(), 6);
+}
+
+TEST(Template, FindPrefersDerivedPointsAndCurvesWhereAsked)
+{
+  auto t = MakeSampleTemplate();
+  EXPECT_EQ(t->FindElement("S", xrAllPoints), &Landmark(*t, 0));
+  EXPECT_EQ(t->FindElement("Profile", xrDrawingSnake), &Curve(*t, 0));
+  EXPECT_EQ(t->FindElement("s", xrDigPoint), nullptr);  // names are case-sensitive
+  EXPECT_EQ(t->ElementNames({xrArea, xrDigPoint}), (std::vector<std::string>{"S", "N", "Me", "Front"}));
+  Landmark(*t, 1).SetKind(dk_Preset);
+  const std::vector<TDigPoint*> partial = t->digPointPartial({dk_Preset});
+  ASSERT_EQ(partial.size(), 2u);
+  EXPECT_EQ(partial[1], &Landmark(*t, 2));
+}
+
+TEST(Template, SelectionInverseAndMarkers)
+{
+  auto t = MakeSampleTemplate();
+  t->currentArea = {t->Areas[0].get(), &Landmark(*t, 0)};
+  EXPECT_EQ(t->CollectPoints(), (std::vector<TXRayElement*>{&Landmark(*t, 0), &Curve(*t, 0)}));
+  t->currentArea = {&Curve(*t, 0)};
+  EXPECT_TRUE(t->CollectPointsOnly().empty());
+  t->SelectInverse();
+  EXPECT_EQ(t->currentArea, (std::vector<TXRayElement*>{&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2)}));
+  EXPECT_EQ(t->theMarkers.size(), 2u);  // the invalid landmark gets no marker
+  EXPECT_EQ(t->CurrentAreaName(), "Multiple Selection");
+  t->SelectNone();
+  EXPECT_EQ(t->CurrentAreaName(), "");
+  EXPECT_TRUE(t->theMarkers.empty());
+}
+
+TEST(Template, BoundsScaleAndSymmetry)
+{
+  auto t = MakeSampleTemplate();
+  t->CalculateBoundingCoords();
+  EXPECT_EQ(t->boundingCoords[0], (std::array<double, 3>{1, 2, 0}));
+  EXPECT_EQ(t->boundingCoords[1], (std::array<double, 3>{30, 40, 5}));
+  EXPECT_EQ(t->clip, t->boundingCoords);
+  const TRect r = t->DigBoundsRect();  // S and N pushed out by 10 %: 8 18 32 42
+  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{8, 18, 32, 42}));
+
+  t->ScaleBy(2);  // about the mean (20, 30, 2.5) of the valid landmarks
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 0);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 1).GetZ(), 7.5);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+  EXPECT_EQ(t->DirtyArray.back().extraInfo, "2");
+
+  Landmark(*t, 0).symmetryPair = &Landmark(*t, 1);
+  Landmark(*t, 1).symmetryPair = &Landmark(*t, 0);
+  Curve(*t, 0).symmetryPair = &Curve(*t, 0);
+  EXPECT_EQ(t->RelabelSymmetry(), 2);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 40);
+  EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[0]->GetX(), -10);  // scaled 5, reversed in place
+}
+
+TEST(Template, SnapshotRestoresCoordinatesAndCurveLengths)
+{
+  auto t = MakeSampleTemplate();
+  std::vector<std::unique_ptr<TXRPoint>> snap;
+  t->SaveTransformCoords(snap);
+  ASSERT_EQ(snap.size(), 3u + 1u + 3u);
+  Landmark(*t, 0).SetXYZ(-1, -1, 0);
+  Curve(*t, 0).AddPoint(9, 9, 0, -1);
+  t->LoadTransformCoords(snap);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 10);
+  EXPECT_EQ(Curve(*t, 0).activePoints.size(), 3u);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "tracing_samples.h"
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+
+TDigPoint& Landmark(TXRayType& t, size_t i) { return *t.DigPointAt(i); }
+TDigSnake& Curve(TXRayType& t, size_t i) { return *t.DigSnakeAt(i); }
+
+std::unique_ptr<TXRayType> MakeSampleTemplate()
+{
+  auto t = std::make_unique<TXRayType>();
+  t->name = "Ceph & <Test>";
+  t->AddElement("S", xrDigPoint);
+  t->AddElement("N", xrDigPoint);
+  t->AddElement("Me", xrDigPoint);
+  t->AddElement("Profile", xrDigSnake);
+  t->AddElement("Front", xrArea);
+  Landmark(*t, 0).is3D = false;
+  Landmark(*t, 0).SetXYZ(10, 20, 0);
+  Landmark(*t, 1).SetXYZ(30, 40, 5);
+  Landmark(*t, 2).is3D = false;
+  Landmark(*t, 2).SetValid(false);
+  TDigSnake& c = Curve(*t, 0);
+  c.AddPoint(1, 2, 0, -1);
+  c.AddPoint(3, 4, 0, -1);
+  c.AddPoint(5, 6, 0, -1);
+  auto& area = static_cast<TArea&>(*t->Areas[0]);
+  area.points = {&Landmark(*t, 0), &c};
+  t->RebuildWorkingCopies();
+  return t;
+}
+
+std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x, double y)
+{
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &t;
+  d->InitializeType();
+  d->Points[0]->SetXYZ(x, y, 0);
+  d->Points[1]->SetXYZ(1, 2, 3);
+  TDigSnake& c = *d->Snakes[0];
+  c.AddPoint(0, 0, 0, -1);
+  c.AddPoint(1, 1, 0, -1);
+  c.AddPoint(2, 0, 0, -1);
+  c.isDirty = true;
+  return d;
+}

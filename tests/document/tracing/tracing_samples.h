@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+
+class TDigPoint;
+class TDigSnake;
+
+// A template "Ceph & <Test>" with the landmarks S (2D, 10 20), N (3D, 30 40 5) and Me (2D,
+// invalid), the curve Profile (3 points), and the area Front holding S and Profile.
+std::unique_ptr<TXRayType> MakeSampleTemplate();
+
+// A dataset bound to the template with S at (x, y), N at (1, 2, 3), Me invalid and the
+// curve digitized with the points (0 0 0) (1 1 0) (2 0 0).
+std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x = 100, double y = 200);
+
+TDigPoint& Landmark(TXRayType& t, size_t i);
+TDigSnake& Curve(TXRayType& t, size_t i);
