@@ -4,9 +4,10 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
-#include "render/gl_draw_helpers.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/line_primitives.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
 
 int32_t AxesStyle = 0;
@@ -54,7 +55,7 @@ void TOpenGlCamera::DrawTarget() {
       vector3 from, to;
       AxisEnds(axis, from, to);
       SetAxisColor(axis);
-      DrawArrowLine3D(from[0], from[1], from[2], to[0], to[1], to[2], AxesStyle == 0 ? 100.0f : 0.0f,
+      GLDrawArrowLine3D(from[0], from[1], from[2], to[0], to[1], to[2], AxesStyle == 0 ? 100.0f : 0.0f,
                       cameraPos.eye, false);
     }
   if (!AxesIntegrated) {
@@ -83,7 +84,7 @@ void TOpenGlCamera::DrawTarget() {
   TV4ByteArray colors(6, v4Byte{AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255});
   if (AxesColorStyle == 0)
     colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
-  DrawColoredVertices(GL_LINES, ends, colors);
+  GLDrawColoredVertices(GL_LINES, ends, colors);
   if (recording) {
     TMatrix4d translation = MatrixIdentity4x4D();
     translation[12] = pos[0];
@@ -100,8 +101,8 @@ void TOpenGlCamera::DrawTarget() {
     vdCanvas->Color(1, 0.5f, 0, 1);
   }
   SetCurrentColor4f(1, 0.5f, 0, 1);
-  DrawWireBox(0, 0, 0, TargetBoxSize, TargetBoxSize, TargetBoxSize);
-  DrawWireBox(0, 0, 0, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f);
+  GLDrawWireBox(0, 0, 0, TargetBoxSize, TargetBoxSize, TargetBoxSize);
+  GLDrawWireBox(0, 0, 0, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f);
   if (recording) vdCanvas->Close();
   ModelViewStack->PopMatrix();
 }

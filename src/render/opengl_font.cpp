@@ -2,11 +2,11 @@
 
 #include "platform/gl/glyph_font.h"
 #include "render/draw_color.h"
-#include "render/gl_draw_helpers.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/glyph_distance_field.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/vertex_primitives.h"
 
 #include <cmath>
 
@@ -234,7 +234,7 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     SetCurrentColor4f(0, 0, 0, 1);
     const TV3Array line{{float(anchor[0]), float(anchor[1]), float(anchor[2])},
                         {float(textPos[0]), float(textPos[1]), float(textPos[2])}};
-    WithDepth(rec.depthAlways, [&] { DrawVertices(GL_LINES, line); });
+    WithDepth(rec.depthAlways, [&] { GLDrawVertices(GL_LINES, line); });
     glLineWidth(1.0f);
   }
   const double widthEm = layout.WidthEm();
@@ -248,10 +248,10 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     else
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     SetCurrentColorRGBA32(rec.rectColor);
-    WithDepth(rec.depthAlways, [&] { DrawVertices(GL_TRIANGLE_FAN, box); });
+    WithDepth(rec.depthAlways, [&] { GLDrawVertices(GL_TRIANGLE_FAN, box); });
     glDisable(GL_BLEND);
     SetCurrentColor4f(0, 0, 0, 1);
-    WithDepth(rec.depthAlways, [&] { DrawVertices(GL_LINE_LOOP, box); });
+    WithDepth(rec.depthAlways, [&] { GLDrawVertices(GL_LINE_LOOP, box); });
   }
   ModelViewStack->Scale(h, h, h);
   const TRect rect = ProjectedRect({0, 0, 0}, {widthEm, 1, 0}, viewport);
@@ -262,7 +262,7 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     float pen = 0.0f;
     for (size_t i = 0; i < layout.slots.size(); ++i) {
       glBindTexture(GL_TEXTURE_2D, texIDs[layout.slots[i]]);
-      DrawSDFQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), CurrentColor, CurrentColor, 0.5f);
+      GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), CurrentColor, CurrentColor, 0.5f);
     }
   });
   ModelViewStack->PopMatrix();
@@ -296,7 +296,7 @@ TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPri
       SetCurrentColor4ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
       for (; i < pieceEnds[p]; ++i) {
         glBindTexture(GL_TEXTURE_2D, texIDs[all.slots[i]]);
-        DrawSDFQuads(GL_TRIANGLES, GlyphQuads(all, i, pen), CurrentColor, border, FontOutline ? 2.0f : 0.0f);
+        GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(all, i, pen), CurrentColor, border, FontOutline ? 2.0f : 0.0f);
       }
     }
   });

@@ -1,8 +1,8 @@
 #include "render/overlay_control.h"
 
 #include "platform/bitmap.h"
-#include "render/gl_draw_helpers.h"
 #include "render/gl_entry_points.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
 namespace {
@@ -53,12 +53,12 @@ void TOGLOverlayControl::DrawSimple(float w, float h) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glDisable(GL_CULL_FACE);
   const TV3Array quad{{0, 0, 0}, {0, 0, 0}, {w, 0, 0}, {1, 0, 0}, {0, h, 0}, {0, 1, 0}, {w, h, 0}, {1, 1, 0}};
-  DrawTexturedQuad(GL_TRIANGLE_STRIP, quad, 1, 0);
+  GLDrawTexturedQuad(GL_TRIANGLE_STRIP, quad, 1, 0);
 }
 
 void TOGLOverlayControl::DrawSimpleNoTexture(float w, float h) {
   glDepthFunc(GL_ALWAYS);
   glDisable(GL_CULL_FACE);
-  DrawVertices(GL_TRIANGLE_STRIP, {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}});
+  GLDrawVertices(GL_TRIANGLE_STRIP, {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}});
   glDepthFunc(GL_LEQUAL);
 }

@@ -2,6 +2,7 @@
 
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
+#include "render/primitive_meshes.h"
 #include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
@@ -17,6 +18,7 @@ protected:
   void SetUp() override {
     GLTest::SetUp();
     ASSERT_EQ(BuildShaderPrograms(), "");
+    BuildPrimitiveMeshes();
     AxesStyle = 0;
     AxesColorStyle = 0;
     DrawTargetBox = true;
@@ -30,6 +32,7 @@ protected:
   void TearDown() override {
     vdRecording = false;
     vdCanvas = nullptr;
+    DeletePrimitiveMeshes();
     DeleteShaderPrograms();
     GLTest::TearDown();
   }
