@@ -1,4 +1,9 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   elements/template_fixture.cpp
   elements/every_kind_template.cpp
+  elements/element_io_test.cpp
+  elements/xray_point_test.cpp
+  elements/dig_point_test.cpp
+  elements/dig_snake_test.cpp
+  elements/member_elements_test.cpp
   elements/template_round_trip_test.cpp)

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/hard_soft.h"
+#include "document/elements/sliding_group.h"
+#include "template_fixture.h"
+
+namespace {
+
+template <class T>
+T* Add(TElementContainer& c, const std::string& name)
+{
+  auto e = std::make_unique<T>();
+  e->name = name;
+  return static_cast<T*>(c.Add(std::move(e)));
+}
+
+TEST(Area, HitsAndAverageUseValidPointMembersOnly)
+{
+  TDigSnake curve;
+  curve.AddPoint(0, 0, 0, -1);
+  TDigPoint a, invalid;
+  a.SetXYZ(10, 20, 0);
+  a.MakeClean();
+  invalid.MakeClean();
+  TArea curvesOnly;
+  curvesOnly.points = {&curve};
+  double x, y, z;
+  EXPECT_FALSE(curvesOnly.ContainsWithin(0, 0, 5));
+  EXPECT_FALSE(curvesOnly.AverageOfPoints(x, y, z));
+  TArea area;
+  area.points = {&curve, &a, &invalid};
+  EXPECT_TRUE(area.ContainsWithin(13, 17, 3));
+  EXPECT_FALSE(area.ContainsWithin(13.5, 20, 3));
+  EXPECT_FALSE(area.ContainsWithin(10.2, 20, 0));
+  EXPECT_TRUE(area.Contains3D(45, 20, 0, 3));
+  ASSERT_TRUE(area.AverageOfPoints(x, y, z));
+  EXPECT_EQ(x, 10);
+  EXPECT_TRUE(area.ContainsElem(&curve));
+}
+
+TEST(Protocol, OptionsInBothFormats)
+{
+  TElementContainer c;
+  auto* p = Add<TXRProtocol>(c, "P");
+  p->ErrorMargin = 2.25;
+  EXPECT_NE(WriteTemplateText(c).find(" 1 Protocol \"P\" 1 1 2.3\r\n"), std::string::npos);
+  TElementContainer r;
+  ReadTemplateXml("<template>\n\t<element type=\"Protocol\" idx=\"1\">\n"
+                  "\t\t<params errorMargin=\"x\"/>\n\t</element>\n</template>\n",
+                  r);
+  auto* read = static_cast<TXRProtocol*>(r.List(xrProtocol)[0].get());
+  EXPECT_FALSE(read->AutoAdvance);
+  EXPECT_FALSE(read->Beep);
+  EXPECT_EQ(read->ErrorMargin, 2.0);
+  TElementContainer bad;
+  EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n 1 Protocol \"P\" 1 1 x\r\n\t end\r\n", bad));
+}
+
+TEST(SlidingGroup, ListsStayAligned)
+{
+  TDigPoint a, b, c;
+  a.SetXYZ(0, 0, 0);
+  b.SetXYZ(3, 4, 0);
+  c.SetXYZ(9, 9, 9);
+  for (TDigPoint* p : {&a, &b, &c})
+    p->MakeClean();
+  TDigSnake curve;
+  TXRSlidingGroup g;
+  EXPECT_EQ(g.CentroidSize(), 0);
+  EXPECT_EQ(g.AddPoint(&a), 0);
+  EXPECT_EQ(g.CentroidSize(), 0);
+  EXPECT_EQ(g.AddPoint(&b), 1);
+  EXPECT_EQ(g.AddPoint(&a), 0);
+  EXPECT_DOUBLE_EQ(g.CentroidSize(), 5 / std::sqrt(2.0));
+  g.AddPoint(&c);
+  g.slidingModes = {0, 1, 3};
+  g.slidingCurves[1] = &curve;
+  g.DeletePoint(&a);
+  EXPECT_EQ(g.slidingModes, (T1DIntegerArray{1, 3}));
+  EXPECT_EQ(g.slidingCurves[0], &curve);
+  EXPECT_EQ(g.ChildElements().size(), 4u);
+}
+
+TEST(SlidingGroup, StorageKeepsEmptyCurveEntriesAndRefusesMisalignedLists)
+{
+  TElementContainer c;
+  auto* a = Add<TDigPoint>(c, "a");
+  auto* b = Add<TDigPoint>(c, "b");
+  auto* d = Add<TDigPoint>(c, "d");
+  auto* curve = Add<TDigSnake>(c, "curve");
+  auto* g = Add<TXRSlidingGroup>(c, "g");
+  g->AddPoint(a);
+  g->AddPoint(b);
+  g->AddPoint(d);
+  g->slidingModes[1] = 1;
+  g->slidingCurves[1] = curve;
+  for (const bool xml : {true, false}) {
+    TElementContainer r;
+    if (xml)
+      ReadTemplateXml(WriteTemplateXml(c), r);
+    else
+      ReadTemplateText(WriteTemplateText(c), r);
+    auto* rg = static_cast<TXRSlidingGroup*>(r.List(xrSlidingGroup)[0].get());
+    EXPECT_EQ(rg->slidingModes, (T1DIntegerArray{0, 1, 0})) << xml;
+    EXPECT_EQ(rg->slidingCurves,
+              (std::vector<TXRayElement*>{nullptr, r.List(xrDigSnake)[0].get(), nullptr}))
+        << xml;
+  }
+  TElementContainer bad;
+  EXPECT_THROW(ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
+                               "\t<element type=\"SlidingGroup\" idx=\"2\">\n\t\t<points>1 1</points>\n"
+                               "\t\t<modes>0</modes>\n\t\t<curves>0 0</curves>\n\t</element>\n"
+                               "</template>\n",
+                               bad),
+               EElementRead);
+}
+
+TEST(Relationship, ReferencesAndPercentagesInBothFormats)
+{
+  TElementContainer c;
+  auto* m = Add<TDigPoint>(c, "m");
+  auto* x1 = Add<TDigPoint>(c, "x1");
+  auto* f = Add<TDigPoint>(c, "f");
+  auto* r = Add<TXRHardSoft>(c, "r");
+  r->Master = m;
+  r->X1Point = x1;
+  r->points = {f};
+  r->XPlus = 66.66;
+  EXPECT_EQ(r->ChildElements(), (TXRayElemArray{f, m, x1}));
+  EXPECT_NE(WriteTemplateText(c).find("Relationship \"r\" 1 2 0 66.7 0 0 0 0 0\r\n"), std::string::npos);
+  TElementContainer read;
+  ReadTemplateXml(WriteTemplateXml(c), read);
+  auto* rr = static_cast<TXRHardSoft*>(read.List(xrHardSoft)[0].get());
+  EXPECT_EQ(rr->Master, read.List(xrDigPoint)[0].get());
+  EXPECT_EQ(rr->X1Point, read.List(xrDigPoint)[1].get());
+  EXPECT_EQ(rr->X2Point, nullptr);
+  EXPECT_EQ(rr->XPlus, 66.66);
+}
+
+}  // namespace
