@@ -2,7 +2,7 @@
 
 #include "framework/progress_gauge.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/widgets/progress_bar_step.h"
+#include "framework/progress_bar_step.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "framework/widgets/presentation_style.h"
+#include "framework/presentation_style.h"
 
 #include "framework/drawing_defaults.h"
 

@@ -1,4 +1,4 @@
-#include "framework/widgets/progress_bar_step.h"
+#include "framework/progress_bar_step.h"
 
 #include "framework/progress_gauge.h"
 
