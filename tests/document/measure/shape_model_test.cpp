@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "../elements/template_fixture.h"
+#include "document/elements/dig_point.h"
+#include "document/measure/shape_model.h"
+#include "document/measure/variable.h"
+
+namespace {
+
+// A valid 2D shape-space model over three landmarks of the container.
+TXRPCA* AddModel(TElementContainer& c)
+{
+  std::vector<TXRayElement*> pts;
+  for (int i = 0; i < 3; ++i) {
+    auto p = std::make_unique<TDigPoint>();
+    p->name = "L" + std::to_string(i);
+    pts.push_back(c.Add(std::move(p)));
+  }
+  auto* m = static_cast<TXRPCA*>(c.Add(std::make_unique<TXRPCA>()));
+  m->name = "Face shape";
+  m->points = pts;
+  m->SetDataValid(true);
+  m->Samples = 10;
+  m->Consensus = {1, 2, 3, 4, 5, 6};
+  m->Variances = {3, 2, 1, 0.5, 0, 0};
+  m->PCs.assign(6, std::vector<double>(6, 0.0));
+  return m;
+}
+
+TEST(ShapeModel, NewElementAndValidity)
+{
+  TXRPCA m;
+  EXPECT_FALSE(m.dataValid());
+  EXPECT_EQ(m.NumOfPCs(), 0);
+  EXPECT_EQ(m.NumOfColumns(), 0);
+  EXPECT_TRUE(m.AllPointsValid());
+  EXPECT_TRUE(m.ChildElements().empty());
+  m.ConsensusLnCS = 3;
+  m.SetDataValid(false);
+  EXPECT_EQ(m.ConsensusLnCS, 3);
+  m.SetDataValid(true);
+  m.SetDataValid(false);
+  EXPECT_EQ(m.ConsensusLnCS, 0);
+
+  TDigPoint pts[5];
+  for (TDigPoint& p : pts)
+    m.points.push_back(&p);
+  m.formSpace = true;
+  EXPECT_EQ(m.NumOfColumns(), 11);
+  m.formSpace = false;
+  m.data3D = true;
+  EXPECT_EQ(m.NumOfColumns(), 15);
+}
+
+TEST(ShapeModel, ConsistencyCheck)
+{
+  TElementContainer c;
+  TXRPCA* m = AddModel(c);
+  EXPECT_TRUE(m->CheckDataAreValid());
+  m->Samples = 0;
+  EXPECT_FALSE(m->CheckDataAreValid());
+  m->Samples = 10;
+  m->Consensus.pop_back();
+  EXPECT_FALSE(m->CheckDataAreValid());
+  m->Consensus.push_back(6);
+  m->formSpace = true;
+  EXPECT_FALSE(m->CheckDataAreValid());
+  m->PCs.assign(7, std::vector<double>(7, 0.0));
+  EXPECT_TRUE(m->CheckDataAreValid());
+}
+
+TEST(ShapeModel, CopyAndReferences)
+{
+  TElementContainer c;
+  TXRPCA* m = AddModel(c);
+  m->PCs[1][2] = 7;
+  TXRPCA copy;
+  TXRVariable notAModel;
+  copy.CopyFrom(&notAModel);
+  EXPECT_TRUE(copy.points.empty());
+  copy.CopyFrom(m);
+  EXPECT_TRUE(copy.dataValid());
+  EXPECT_EQ(copy.points, m->points);
+  EXPECT_EQ(copy.PCs[1][2], 7);
+  m->points[1] = nullptr;
+  const TXRayElemArray children = m->ChildElements();
+  EXPECT_EQ(children.size(), 3u);
+  copy.ToChildElements(children);
+  EXPECT_EQ(copy.points[1], nullptr);
+  EXPECT_THROW(copy.ToChildElements({}), std::out_of_range);
+}
+
+// Rows shortened by different numbers of trailing zeros, and rows of zeros, come back
+// into their own rows from both formats.
+TEST(ShapeModelFiles, LoadingsKeepTheirRows)
+{
+  TElementContainer c;
+  TXRPCA* m = AddModel(c);
+  m->PCs[1] = {1, 2, 3, 0, 0, 0};
+  m->PCs[2] = {4, 0, 0, 0, 0, 0};
+  m->PCs[4] = {5, 6, 7, 8, 9, 10};
+  m->PCs[5] = {0, 0, 0, 0, 0, 11};
+  const std::string xml = WriteTemplateXml(c);
+  EXPECT_NE(xml.find("<variances n=\"6\">\n\t\t\t3\n\t\t\t2\n\t\t\t1\n\t\t\t0.5\n\t\t</variances>"),
+            std::string::npos);
+  for (const bool xmlFormat : {true, false}) {
+    TElementContainer r;
+    if (xmlFormat)
+      ReadTemplateXml(xml, r);
+    else
+      ReadTemplateText(WriteTemplateText(c), r);
+    auto* rm = static_cast<TXRPCA*>(r.List(xrPCA)[0].get());
+    EXPECT_TRUE(rm->dataValid()) << xmlFormat;
+    EXPECT_EQ(rm->PCs, m->PCs) << xmlFormat;
+    EXPECT_EQ(rm->Variances, m->Variances) << xmlFormat;
+    EXPECT_EQ(rm->Consensus, m->Consensus) << xmlFormat;
+  }
+}
+
+TEST(ShapeModelFiles, EqualRowsWrittenOnOneLineDivideEvenly)
+{
+  TElementContainer r;
+  ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
+                  "\t<element type=\"Shape\" idx=\"2\">\n\t\t<points>1</points>\n"
+                  "\t\t<loadings rows=\"2\" cols=\"2\">1 2 3 4</loadings>\n"
+                  "\t\t<consensus n=\"1\" d=\"2\">\n\t\t\t7\n\t\t</consensus>\n"
+                  "\t\t<variances n=\"99999999999\">1</variances>\n\t</element>\n</template>\n",
+                  r);
+  auto* m = static_cast<TXRPCA*>(r.List(xrPCA)[0].get());
+  EXPECT_EQ(m->PCs, (T2DRealArray{{1, 2}, {3, 4}}));
+  EXPECT_EQ(m->Consensus, (T1DRealVector{0, 0}));
+  EXPECT_TRUE(m->Variances.empty());
+  EXPECT_FALSE(m->dataValid());
+}
+
+TEST(ShapeModelFiles, OlderBlocks)
+{
+  const std::string refs = " 1 DigPoint3D \"a\" 0 0 0\r\n 2 DigPoint3D \"b\" 0 0 0\r\n";
+  TElementContainer two;
+  ReadTemplateText("TEMPLATE\r\n" + refs + " 3 PCA \"Face shape\" 1 0\r\n\t 1 2 end\r\n\tConsensus\r\n"
+                   "\t 1 2 3\r\n\tend\r\n",
+                   two);
+  auto* m = static_cast<TXRPCA*>(two.List(xrPCA)[0].get());
+  EXPECT_EQ(m->name, "Face shape");
+  EXPECT_TRUE(m->data3D);
+  EXPECT_FALSE(m->formSpace);
+  EXPECT_FALSE(m->dataValid());
+
+  TElementContainer empty;
+  auto* e = AddModel(empty);
+  e->SetDataValid(false);
+  const std::string text = WriteTemplateText(empty);
+  EXPECT_NE(text.find("\tConsensus\r\n\tend\r\n\tConsensusLnCS\r\n\t  0.0000000E+000\r\n\tend\r\n"
+                      "\tSample data\r\n\t 0  0.0000000E+000  0.0000000E+000\r\n\tend\r\n"
+                      "\tVariances\r\n\tend\r\n\tLoadings\r\n\tend\r\n"),
+            std::string::npos);
+  const std::string xml = WriteTemplateXml(empty);
+  EXPECT_EQ(xml.find("sampleSize"), std::string::npos);
+
+  TElementContainer full;
+  AddModel(full);
+  std::string cut = WriteTemplateText(full);
+  cut.resize(cut.find("\tLoadings"));
+  TElementContainer truncated;
+  EXPECT_THROW(ReadTemplateText(cut, truncated), EElementRead);
+}
+
+}  // namespace

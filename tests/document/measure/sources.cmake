@@ -1,0 +1,4 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  measure/variable_test.cpp
+  measure/drawing_test.cpp
+  measure/shape_model_test.cpp)

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../elements/template_fixture.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/measure/drawing.h"
+#include "document/measure/variable.h"
+#include "document/measure/variable_kinds.h"
+
+namespace {
+
+template <class T>
+T* Add(TElementContainer& c, const std::string& name)
+{
+  auto e = std::make_unique<T>();
+  e->name = name;
+  return static_cast<T*>(c.Add(std::move(e)));
+}
+
+TEST(VariableKinds, TableShape)
+{
+  std::set<std::string> names;
+  for (int i = 0; i < kVarKindCount; ++i)
+    names.insert(VarKindRow(i).storedName);
+  EXPECT_EQ(names.size(), 90u);
+  EXPECT_EQ(VarKindRow(82).storedName, "[R] Patient Sex");
+  EXPECT_EQ(VarKindRow(83).storedName, "[R] Patient Sex (text)");
+  EXPECT_EQ(VarKindRow(89).storedName, "[R] Comments");
+  EXPECT_THROW(VarKindRow(90), std::out_of_range);
+  TXRVariable v;
+  v.SetKind(82);
+  EXPECT_EQ(v.GetUserKindStr(), "[R] Patient Sex");
+  EXPECT_EQ(v.NumberOfPoints(), 0);
+  v.SetKind(VarKindOfName("3D Angle Signed"));
+  EXPECT_EQ(v.NumberOfPoints(), 6);
+  v.SetKind(VarKindOfName("Principal Component"));
+  EXPECT_EQ(v.GetLabel(), "&PC:");
+}
+
+TEST(Variable, KindChangesKeepFittingSlots)
+{
+  TDigPoint a, b, c, d;
+  TDigSnake curve;
+  TXRGraphic drawing;
+  TXRVariable v;
+  v.SetKind(VarKindOfName("Angle 180"));
+  for (int i = 0; i < 4; ++i)
+    v.SetRef(i, std::array<TXRayElement*, 4>{&a, &b, &c, &d}[static_cast<size_t>(i)]);
+  v.SetKind(VarKindOfName("Distance2"));
+  EXPECT_EQ(v.points[2], &c);
+  EXPECT_EQ(v.points[3], nullptr);
+  v.SetKind(VarKindOfName("Sum"));
+  EXPECT_EQ(v.points[0], nullptr);
+  v.SetKind(VarKindOfName("Area Semi-plane"));
+  v.SetRef(0, &curve);
+  v.SetRef(1, &a);
+  v.SetKind(VarKindOfName("Length"));
+  EXPECT_EQ(v.points[0], &curve);
+  v.SetRef(0, &drawing);
+  v.SetKind(VarKindOfName("Area"));
+  EXPECT_EQ(v.points[0], &drawing);
+}
+
+TEST(Variable, ChildrenSelfReferenceAndCopy)
+{
+  TDigPoint a, b, anchor;
+  TXRVariable v;
+  v.SetKind(VarKindOfName("Distance3"));
+  v.SetRef(0, &a);
+  v.SetRef(2, &b);
+  v.anchor = &anchor;
+  EXPECT_EQ(v.ChildElements(), (TXRayElemArray{&a, &b, &anchor}));
+  TDigPoint a2, b2, anchor2;
+  v.ToChildElements({&a2, &b2, &anchor2});
+  EXPECT_EQ(v.points[2], &b2);
+  EXPECT_EQ(v.anchor, &anchor2);
+
+  TXRVariable first, second;
+  first.SetKind(VarKindOfName("Sum"));
+  second.SetKind(VarKindOfName("Sum"));
+  first.SetRef(0, &second);
+  second.SetRef(0, &first);
+  EXPECT_TRUE(first.CheckSelfReference(&first));
+
+  v.femaleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{1, 2, 3, 4}));
+  TXRVariable copy;
+  copy.CopyFrom(&v);
+  EXPECT_EQ(copy.points[0], &a2);
+  ASSERT_EQ(copy.femaleNormals.size(), 1u);
+  EXPECT_NE(copy.femaleNormals[0].get(), v.femaleNormals[0].get());
+  EXPECT_EQ(copy.femaleNormals[0]->StDev, 4);
+  EXPECT_TRUE(copy.IsDirty());
+}
+
+TEST(VariableFiles, EveryKindReadsBackAsItselfFromBothFormats)
+{
+  TElementContainer c;
+  for (int k = 0; k < kVarKindCount; ++k)
+    Add<TXRVariable>(c, "v" + std::to_string(k))->SetKind(k);
+  for (const bool xml : {true, false}) {
+    TElementContainer r;
+    if (xml)
+      ReadTemplateXml(WriteTemplateXml(c), r);
+    else
+      ReadTemplateText(WriteTemplateText(c), r);
+    ASSERT_EQ(r.List(xrVariable).size(), 90u);
+    for (int k = 0; k < kVarKindCount; ++k)
+      EXPECT_EQ(static_cast<TXRVariable*>(r.List(xrVariable)[static_cast<size_t>(k)].get())->GetKind(), k)
+          << k << " xml " << xml;
+  }
+}
+
+TEST(VariableFiles, FlagsNumbersAndNorms)
+{
+  TElementContainer c;
+  for (int i = 0; i < 6; ++i)
+    Add<TDigPoint>(c, "p" + std::to_string(i));
+  auto* target = Add<TDigPoint>(c, "seventh");
+  auto* v = Add<TXRVariable>(c, "v");
+  v->SetKind(VarKindOfName("[R] Distance1"));
+  v->SetRef(1, target);
+  v->pointFlags[1] = 1;
+  v->aux1 = 2.6;
+  v->femaleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{12.25, 14, 81.23456, 2}));
+  const std::string xml = WriteTemplateXml(c);
+  EXPECT_NE(xml.find("<typeParams aux1=\"2.6\" ref2=\"-7\"/>"), std::string::npos);
+  EXPECT_NE(xml.find("<n startAge=\"12.25\" endAge=\"14\" mean=\"81.23456\" sd=\"2\"/>"),
+            std::string::npos);
+  EXPECT_EQ(xml.find("<maleNormals>"), std::string::npos);
+  const std::string text = WriteTemplateText(c);
+  EXPECT_NE(text.find(" 8 Variable \"v\" \"[R] Distance1\" 0 -7 "), std::string::npos);
+  EXPECT_NE(text.find(" 1 3 7\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\t 12.25 14 81.235 2\r\n"), std::string::npos);
+  for (const bool xmlFormat : {true, false}) {
+    TElementContainer r;
+    if (xmlFormat)
+      ReadTemplateXml(xml, r);
+    else
+      ReadTemplateText(text, r);
+    auto* rv = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+    EXPECT_EQ(rv->points[1], r.List(xrDigPoint)[6].get());
+    EXPECT_EQ(rv->points[0], nullptr);
+    EXPECT_EQ(rv->pointFlags[1], 1);
+    EXPECT_EQ(rv->pointFlags[0], 0);
+    EXPECT_TRUE(rv->maleNormals.empty());
+  }
+}
+
+TEST(VariableFiles, OlderLinesWithoutTheLastFields)
+{
+  TElementContainer r;
+  ReadTemplateText("TEMPLATE\r\n 1 Variable \"L\" \"Label\" 0 5 6 1 1 1 \"b\" \"0.0\" \"a\"\r\n"
+                   "\tfemale normals\r\n\t 1 2 x 4\r\n\t 0 10 5 1\r\n\tend\r\n\tmale normals\r\n\tend\r\n",
+                   r);
+  auto* v = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
+  EXPECT_EQ(v->textStyle, 1);
+  EXPECT_EQ(v->aux1, 0);
+  EXPECT_EQ(v->displayMode, 1);
+  EXPECT_TRUE(v->showName);
+  EXPECT_EQ(v->anchorOffset.x, 5);
+  ASSERT_EQ(v->femaleNormals.size(), 1u);
+  EXPECT_EQ(v->femaleNormals[0]->EndAge, 10);
+}
+
+}  // namespace
