@@ -163,11 +163,13 @@ protected:
     const float box[6] = {low, low, low, highX, 1, 1};
     glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
   }
-  std::vector<uint8_t> Draw(float group) {
+  std::vector<uint8_t> Draw(float group, float faceZ = 1) {
     return DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
-                              {"triFaceNormal", {3, Repeat({0, 0, 1})}},
+                              {"triFaceNormal", {3, Repeat({0, 0, faceZ})}},
                               {"vertexAuxData", {3, Repeat({group / 255.0f, 1, 0.5f})}}});
   }
+  uint8_t CentreRed(const std::vector<uint8_t>& px) const { return At(px, kWidth / 2, kHeight / 2)[0]; }
+  void Uniform1i(const char* name, int value) { glUniform1i(glGetUniformLocation(program, name), value); }
   GLuint selColors = 0, program = 0;
 };
 
@@ -186,6 +188,49 @@ TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard) {
   SetClipBox(-1, 1);
   px = Draw(3);
   for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 0);
+}
+
+// Back faces take the back style unless the mesh is drawn transparent.
+TEST_F(MeshProgram, BackStyleAppliesOnlyToOpaqueMeshes) {
+  Uniform1i("backStyle", 2);
+  glUniform3f(glGetUniformLocation(program, "backColor"), 1, 0, 0);
+  glUniform1f(glGetUniformLocation(program, "transparencyFactor"), 1);
+  auto px = Draw(0, -1);
+  EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[0], 255);
+  EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[1], 0);
+  Uniform1i("isTransparent", 1);
+  px = Draw(0, -1);
+  EXPECT_NEAR(CentreRed(px), 147, 1);
+  EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[1], At(px, kWidth / 2, kHeight / 2)[0]);
+}
+
+// A shadow map of depth 0 shadows every fragment at light depth 0.5: only the
+// ambient term lin(0.5) * 0.375 is left, unless the fragment lies beyond the
+// light's far plane.
+TEST_F(MeshProgram, ShadowMethodsAndTheFarPlane) {
+  GLuint shadowMap = 0;
+  glGenTextures(1, &shadowMap);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  const float depth[4] = {0, 0, 0, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, 2, 2, 0, GL_RED, GL_FLOAT, depth);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glActiveTexture(GL_TEXTURE0);
+  Uniform1i("shadowMap", 2);
+  Uniform1i("shadowSize", 2);
+  Uniform1i("shadowFilterSize", 0);
+  for (int method : {1, 2, 3}) {
+    Uniform1i("shadowMethod", method);
+    EXPECT_NEAR(CentreRed(Draw(0)), 82, 1) << method;
+  }
+  Uniform1i("shadowMethod", 4);
+  EXPECT_NEAR(CentreRed(Draw(0)), 147, 1);
+  Uniform1i("shadowMethod", 1);
+  const float beyond[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 2, 1};
+  glUniformMatrix4fv(glGetUniformLocation(program, "lightSpaceMatrix"), 1, GL_FALSE, beyond);
+  EXPECT_NEAR(CentreRed(Draw(0)), 147, 1);
+  glDeleteTextures(1, &shadowMap);
 }
 
 }  // namespace
