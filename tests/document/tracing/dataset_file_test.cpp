@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../patient/file_test_support.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "framework/date_time.h"
+#include "tracing_samples.h"
+
+namespace {
+
+const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
+
+class DatasetFile : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    savedPath = QXRPath;
+    savedClass = PatientDatasetClass;
+    QXRPath = templates.path.string();
+    RegisterDatasetRecordKind();
+    LoadedTypes().clear();
+    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+  }
+  void TearDown() override
+  {
+    QXRPath = savedPath;
+    PatientDatasetClass = savedClass;
+    ShowLifeSize = false;
+    LoadedTypes().clear();
+  }
+  // Reads patient 1 of the file.
+  std::unique_ptr<TQXPatient> Read(const std::string& file)
+  {
+    auto p = std::make_unique<TQXPatient>();
+    EXPECT_EQ(p->LoadFromXMLFile(file, 1), 0) << p->LastReadError;
+    return p;
+  }
+  TXRay& Dataset(TQXPatient& p, int i = 0) { return dynamic_cast<TXRay&>(*p.Child(i)); }
+
+  TTempFolder templates;
+  TTempFolder work;
+  std::string savedPath;
+  TRadChildClass savedClass = nullptr;
+};
+
+TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
+{
+  auto p = Read(kData + "patients_dataset_input.xml");
+  ASSERT_EQ(p->ChildCount(), 2);
+  TXRay& d = Dataset(*p);
+  ASSERT_NE(d.xRType, nullptr);
+  EXPECT_EQ(d.xRType->DigPoints.size(), 3u);
+  EXPECT_FALSE(d.visible());
+  EXPECT_EQ(d.Magn, 0);            // -100 is stored as 0
+  EXPECT_EQ(d.DrawingStyle, -1);   // 12 is out of range
+  EXPECT_EQ(d.lockGroup, 3);
+  EXPECT_EQ(d.Comments, "a \"note\" & more");
+  EXPECT_EQ(d.DateTaken, EncodeDate(2019, 4, 1));
+  EXPECT_EQ(d.Points[0]->GetX(), double(0.1f));  // single precision
+  EXPECT_EQ(d.Points[0]->GetZ(), 0);             // 2D point: z attribute not read
+  EXPECT_FALSE(d.Points[1]->GetValid());         // x="abc"
+  EXPECT_EQ(d.Points[1]->refObjectName, "Scan \"A\" & B");
+  EXPECT_FALSE(d.Points[2]->GetValid());         // never written
+  ASSERT_TRUE(d.Snakes[0]->isDirty);
+  EXPECT_EQ(d.Snakes[0]->activePoints.size(), 2u);  // the second curve element replaced the first
+  EXPECT_EQ(d.Snakes[0]->activePoints[1]->GetZ(), 0);  // "bad" z reads 0
+
+  TXRay& second = Dataset(*p, 1);
+  EXPECT_EQ(second.xRType, d.xRType);  // one shared template
+  EXPECT_EQ(second.DrawingStyle, -1);  // an unreadable text keeps the value
+  EXPECT_EQ(second.Points[1]->refObject, p->Child(0));  // resolved by name after the read
+
+  const std::string written = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
+  EXPECT_EQ(written, ReadBytes(kData + "patients_dataset_written.xml"));
+  WriteBytes(work.File("again.xml"), written);
+  auto again = Read(work.File("again.xml"));
+  EXPECT_EQ(PatientsFileBytes({again.get()}, TTextEncoding::UTF8()), written);
+}
+
+TEST_F(DatasetFile, NineDigitCoordinatesGiveBackTheSameSingle)
+{
+  auto p = MakePatient("1", "A");
+  auto* d = static_cast<TXRay*>(p->AddChild(&NewRecord<TXRay>));
+  d->xRType = GetOrLoadType("Ceph & <Test>", templates.File("ceph.qxrx"), true);
+  d->InitializeType();
+  const float values[] = {0.1f, 1.0f / 3.0f, 123456.789f, -7.25e-6f, 3.4e38f};
+  for (float v : values) {
+    d->Points[1]->SetXYZ(v, -v, v);
+    WriteBytes(work.File("f.xml"), PatientsFileBytes({p.get()}, TTextEncoding::UTF8()));
+    auto back = Read(work.File("f.xml"));
+    TXRay& r = Dataset(*back);
+    EXPECT_EQ(float(r.Points[1]->GetX()), v);
+    EXPECT_EQ(float(r.Points[1]->GetY()), -v);
+    EXPECT_EQ(float(r.Points[1]->GetZ()), v);
+  }
+  d->Points[1]->SetXYZ(0.1f, 0, 0);
+  const std::string bytes = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
+  EXPECT_NE(bytes.find("<point id=\"1\" x=\"0.100000001\" y=\"0\" z=\"0\"/>"), std::string::npos);
+}
+
+TEST_F(DatasetFile, LifeSizeReadsReducedAndWritesImageCoordinates)
+{
+  ShowLifeSize = true;
+  auto p = Read(kData + "patients_dataset_lifesize.xml");
+  TXRay& d = Dataset(*p);
+  EXPECT_TRUE(d.lifeSize);
+  EXPECT_NEAR(d.Points[0]->GetX(), 100, 1e-4);
+  EXPECT_NEAR(d.Snakes[0]->activePoints[0]->GetX(), 10, 1e-5);
+  // Written back as image coordinates, equal within single precision.
+  WriteBytes(work.File("l.xml"), PatientsFileBytes({p.get()}, TTextEncoding::UTF8()));
+  ShowLifeSize = false;
+  auto back = Read(work.File("l.xml"));
+  EXPECT_FALSE(Dataset(*back).lifeSize);
+  EXPECT_EQ(float(Dataset(*back).Points[0]->GetX()), 110.0f);
+  EXPECT_EQ(float(Dataset(*back).Points[0]->GetY()), 220.0f);
+  EXPECT_EQ(float(Dataset(*back).Snakes[0]->activePoints[0]->GetX()), 11.0f);
+}
+
+TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
+{
+  // A template file beside the templates folder, named through "..": never read.
+  WriteBytes(work.File("evil.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+  std::string file = ReadBytes(kData + "patients_dataset_lifesize.xml");
+  const std::string rel = "../" + work.path.filename().string() + "/evil.qxrx";
+  file.replace(file.find("file=\"ceph.qxrx\""), 16, "file=\"" + rel + "\"");
+  WriteBytes(work.File("p.xml"), file);
+  auto p = Read(work.File("p.xml"));
+  TXRay& d = Dataset(*p);
+  ASSERT_NE(d.xRType, nullptr);
+  EXPECT_NE(d.xRType->FileName, work.File("evil.qxrx"));
+  EXPECT_EQ(d.xRType->FileName, templates.File("ceph.qxrx"));  // found by its name instead
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "../patient/file_test_support.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/patient/display_defaults.h"
+#include "framework/date_time.h"
+#include "framework/services.h"
+#include "tracing_samples.h"
+
+namespace {
+
+TEST(Dataset, BindsToItsTemplateWithInvalidPointsAndEmptyCurves)
+{
+  auto t = MakeSampleTemplate();
+  TXRay d;
+  d.xRType = t.get();
+  d.InitializeType();
+  ASSERT_EQ(d.Points.size(), 3u);
+  ASSERT_EQ(d.Snakes.size(), 1u);
+  EXPECT_FALSE(d.Points[1]->GetValid());
+  EXPECT_TRUE(d.Points[1]->is3D);
+  EXPECT_FALSE(d.Points[0]->is3D);
+  EXPECT_TRUE(d.Snakes[0]->activePoints.empty());
+  EXPECT_EQ(d.Snakes[0]->name, "Profile");
+}
+
+TEST(Dataset, LendsCoordinatesAndTakesChangesBack)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 100, 200);
+  d->DateTaken = EncodeDate(2020, 5, 6);
+  d->TransferTo();
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 100);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+  EXPECT_EQ(Curve(*t, 0).activePoints.size(), 3u);
+  EXPECT_EQ(t->DateTaken, d->DateTaken);
+  Landmark(*t, 0).SetXYZ(7, 8, 0);
+  d->TransferFrom();
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetY(), 8);
+
+  // A dataset bound before the template grew keeps its length; the new point is invalid.
+  t->AddElement("Go", xrDigPoint);
+  Landmark(*t, 3).SetXYZ(1, 1, 1);
+  d->TransferTo();
+  EXPECT_FALSE(Landmark(*t, 3).GetValid());
+  EXPECT_EQ(d->Points.size(), 3u);
+}
+
+TEST(Dataset, SelectionIsTheDatasetsOwnAndMovesOnlyItsPoints)
+{
+  auto t = MakeSampleTemplate();
+  auto a = MakeSampleDataset(*t, 100, 200);
+  auto b = MakeSampleDataset(*t, 50, 50);
+  a->SelectAll();
+  EXPECT_EQ(a->currentArea.size(), 4u);
+  EXPECT_TRUE(t->currentArea.empty());
+  EXPECT_TRUE(b->currentArea.empty());
+  EXPECT_EQ(a->theMarkers.size(), 2u);  // S and N; Me is invalid
+  a->currentArea = {&Landmark(*t, 0)};
+  TMatrix4d m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  a->Transform(m, false);
+  EXPECT_DOUBLE_EQ(a->Points[0]->GetX(), 110);
+  EXPECT_DOUBLE_EQ(a->Points[1]->GetX(), 1);  // not selected
+  b->Transform(m, true);                      // whole dataset, selection empty
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 60);
+  EXPECT_DOUBLE_EQ(b->Snakes[0]->activePoints[2]->GetX(), 12);
+  EXPECT_DOUBLE_EQ(a->Points[0]->GetX(), 110);
+}
+
+TEST(Dataset, LifeSizeFollowsTheMagnification)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 110, 220);
+  d->Magn = 10;
+  d->ScaleLife(100.0 / 110.0);
+  d->lifeSize = true;
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 100);
+  d->Dirty = false;
+  d->SetMagn(10);  // same value: coordinates stay, still marked modified
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 100);
+  EXPECT_TRUE(d->Dirty);
+  d->SetMagn(20);
+  EXPECT_NEAR(d->Points[0]->GetX(), 110 * 100.0 / 120.0, 1e-9);
+  EXPECT_FALSE(d->Points[2]->GetValid());
+
+  d->Digitize(0);
+  EXPECT_FALSE(d->lifeSize);
+  EXPECT_NEAR(d->Points[0]->GetX(), 110, 1e-9);
+  ShowLifeSize = true;
+  d->EndDigitize();
+  ShowLifeSize = false;
+  EXPECT_TRUE(d->lifeSize);
+  EXPECT_FALSE(d->Digitizing);
+}
+
+TEST(Dataset, PropertiesApplyAllFieldsOrNone)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->Magn = 10;
+  d->Comments = "before";
+  const TDateTime before = d->DateTaken;
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  const std::string goodDate = FormatDateTime(locale.ShortDateFormat, EncodeDate(2021, 2, 3), locale);
+  EXPECT_THROW(d->ApplyProperties({goodDate, "abc", "after"}), EConvertError);
+  EXPECT_THROW(d->ApplyProperties({"31 Febtember", "12", "after"}), EConvertError);
+  EXPECT_EQ(d->DateTaken, before);
+  EXPECT_EQ(d->Magn, 10);
+  EXPECT_EQ(d->Comments, "before");
+  d->ApplyProperties({goodDate, "12", "after"});
+  EXPECT_EQ(d->DateTaken, EncodeDate(2021, 2, 3));
+  EXPECT_EQ(d->Magn, 12);
+  EXPECT_EQ(d->Comments, "after");
+  EXPECT_FALSE(d->Properties());  // no dialog installed: nothing changes
+}
+
+TEST(Dataset, TitleModes)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->Comments = "note";
+  const int32_t saved = DatasetTitleMode;
+  DatasetTitleMode = 0;
+  EXPECT_EQ(d->Title(), "Ceph & <Test>");
+  DatasetTitleMode = 4;
+  EXPECT_EQ(d->Title(), " - note");  // no patient, no age
+  DatasetTitleMode = 3;
+  EXPECT_EQ(d->Title(), "note");
+  DatasetTitleMode = saved;
+}
+
+TEST(Dataset, CopiesAndTakesCoordinatesFromOtherRecords)
+{
+  auto t = MakeSampleTemplate();
+  auto a = MakeSampleDataset(*t, 100, 200);
+  TXRay copy;
+  copy.CopyXRay(*a, false);
+  EXPECT_DOUBLE_EQ(copy.Points[0]->GetX(), 100);
+  EXPECT_TRUE(copy.Snakes[0]->activePoints.empty());
+  TXRay full;
+  full.CopyXRay(*a, true);
+  EXPECT_EQ(full.Snakes[0]->activePoints.size(), 3u);
+
+  auto b = MakeSampleDataset(*t, 1, 1);
+  b->currentArea = {&Landmark(*t, 0)};
+  b->TransferFromR(*a);
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 100);
+  EXPECT_DOUBLE_EQ(b->Points[1]->GetX(), 1);  // not selected
+  b->TransferFromType();
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 10);
+  EXPECT_TRUE(b->Snakes[0]->isDirty);
+  EXPECT_EQ(b->Snakes[0]->activePoints.size(), 3u);
+}
+
+TEST(Dataset, ViewAndAnalysisByName)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->SetCurrentView("<none>");
+  ASSERT_NE(d->currentView, nullptr);
+  EXPECT_EQ(d->currentView->name, "<none>");
+  d->SetCurrentView("unknown");
+  EXPECT_EQ(d->currentView, nullptr);
+  TXRayElement marker;
+  d->currentAnalysis = &marker;
+  d->SetCurrentAnalysis("unknown");
+  EXPECT_EQ(d->currentAnalysis, &marker);
+}
+
+}  // namespace

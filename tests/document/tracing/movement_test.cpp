@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../patient/file_test_support.h"
+#include "../patient/test_records.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/tracing/movement.h"
+#include "math/geometry/matrix_ops.h"
+#include "tracing_samples.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+vectord3 Apply(const TMovement& m, vectord3 p) { return MatrixTransformPoint3D(p, m.theMatrix); }
+
+void ExpectNear(vectord3 a, vectord3 b)
+{
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[size_t(i)], b[size_t(i)], 1e-9) << i;
+}
+
+TEST(Movement, BuildersGiveTheirMatrices)
+{
+  auto flip = TMovement::BuildFlip(mFlipH, nullptr, 0, 5);
+  ExpectNear(Apply(*flip, {2, 3, 4}), {8, 3, 4});
+  ExpectNear(MatrixTransformPoint3D(Apply(*flip, {2, 3, 4}), flip->theMatrix), {2, 3, 4});
+
+  auto rot = TMovement::BuildRotation(mRot, nullptr, 0, 0, 0, 0, 0, 10, kPi / 2, false);
+  EXPECT_EQ(rot->moveType, mRot);
+  EXPECT_EQ(rot->secondRotPt->StoredZ(), 1);
+  ExpectNear(Apply(*rot, {1, 0, 0}), {0, 1, 0});  // row vectors: counter-clockwise about +z
+  auto about = TMovement::BuildRotation(mRot, nullptr, 1, 1, 0, 0, 0, 1, kPi, true);
+  ExpectNear(Apply(*about, {2, 1, 7}), {0, 1, 7});  // half turn about the axis through (1, 1)
+  auto axisX = TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 1, 0, 0, kPi / 2, true);
+  ExpectNear(Apply(*axisX, {0, 1, 0}), {0, 0, 1});
+  auto degenerate = TMovement::BuildRotation(mRot, nullptr, 1, 2, 3, 1, 2, 3, 1, false);
+  EXPECT_EQ(degenerate->moveType, mNone);
+  EXPECT_TRUE(MatrixIsIdentity4x4D(degenerate->theMatrix));
+
+  auto scale = TMovement::BuildScale(mScale, nullptr, 2, 3, 4, 1, 1, 1);
+  ExpectNear(Apply(*scale, {2, 2, 2}), {3, 4, 5});
+  EXPECT_EQ(scale->dx, 2);
+  auto zero = TMovement::BuildScale(mScale, nullptr, 0, 3, 4, 1, 1, 1);
+  EXPECT_TRUE(MatrixIsIdentity4x4D(zero->theMatrix));
+}
+
+TEST(Movement, IsZeroLooksAtAllThreeAxes)
+{
+  EXPECT_TRUE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 0)->IsZero());
+  EXPECT_FALSE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 1)->IsZero());
+  EXPECT_TRUE(TMovement::BuildRotation(mRot, nullptr, 0, 0, 0, 0, 0, 1, 0, true)->IsZero());
+  EXPECT_TRUE(TMovement::BuildScale(mScale, nullptr, 1, 1, 1, 0, 0, 0)->IsZero());
+  EXPECT_FALSE(TMovement::BuildFlip(mFlipH, nullptr, 0, 0)->IsZero());
+}
+
+TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
+{
+  TTestMesh record;
+  TMovement::BuildTranslation(mTransAll, nullptr, 1, 2, 0)->Keep(record);
+  TMovement::BuildTranslation(mTransAll, nullptr, 3, 0, 5)->Keep(record);
+  ASSERT_EQ(record.TotalUndo.size(), 1u);
+  TMovement& merged = *record.TotalUndo[0];
+  ExpectNear(Apply(merged, {0, 0, 0}), {4, 2, 5});
+  EXPECT_FALSE(merged.IsZero());  // a merged translation keeps its offset
+  EXPECT_EQ(merged.AsString(200), "Translate: dx: 0.4, dy: 0.2, dz: 0.5: <All Points>");
+
+  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 0, 0, 1, 0.1, true)->Keep(record);
+  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 0, 0, 1, 0.2, true)->Keep(record);
+  ASSERT_EQ(record.TotalUndo.size(), 2u);
+  EXPECT_NEAR(record.TotalUndo[1]->dtheta, 0.3, 1e-12);
+  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 0, 0, 1, 0.2, true)->Keep(record);  // other z
+  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 1, 0, 0, 0.2, true)->Keep(record);  // other axis
+  EXPECT_EQ(record.TotalUndo.size(), 4u);
+
+  CompileMovements = false;
+  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 1, 0, 0, 0.2, true)->Keep(record);
+  CompileMovements = true;
+  EXPECT_EQ(record.TotalUndo.size(), 5u);
+}
+
+TEST(Movement, AreaMovementsMoveTheirOwnAreaAndUndo)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 100, 200);
+  TMoveArea area{&Landmark(*t, 0)};
+  auto m = TMovement::BuildTranslation(mTrans, &area, 10, 0, 0);
+  d->currentArea = {&Landmark(*t, 1)};
+  m->RedoAndKeep(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 110);
+  EXPECT_DOUBLE_EQ(d->Points[1]->GetX(), 1);
+  EXPECT_EQ(d->currentArea, (std::vector<TXRayElement*>{&Landmark(*t, 1)}));  // restored
+  d->TotalUndo.back()->Undo(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 100);
+
+  MoveOriginalAreas = false;
+  m->Redo(*d);  // the current selection instead
+  MoveOriginalAreas = true;
+  EXPECT_DOUBLE_EQ(d->Points[1]->GetX(), 11);
+  EXPECT_EQ(m->AsString(200), "Translate: dx: 1, dy: 0, dz: 0: S");
+  MoveOriginalAreas = false;
+  EXPECT_EQ(m->AsString(200), "Translate: dx: 1, dy: 0, dz: 0: - Current -");
+  MoveOriginalAreas = true;
+  EXPECT_EQ(m->AsString(20), "Translat... dz: 0: S");  // start and end kept around "..."
+}
+
+TEST(Movement, SnapshotsRedoAndUndoToTheirCoordinates)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 100, 200);
+  auto m = TMovement::BuildSnapshot(mSnapshot);
+  d->SaveTransformCoords(m->undoPList);
+  d->Points[0]->SetXYZ(5, 5, 0);
+  d->SaveTransformCoords(m->redoPList);
+  d->Points[0]->SetXYZ(-1, -1, 0);
+  m->Redo(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 5);
+  m->Undo(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 100);
+  EXPECT_EQ(m->AsString(100), "Complex movement: <All Points>");
+}
+
+TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
+{
+  auto t = MakeSampleTemplate();
+  auto patient = MakePatient("1", "A");
+  auto* a = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  auto* b = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  auto* mesh = static_cast<TTestMesh*>(patient->AddChild(&NewRecord<TTestMesh>));
+  for (TXRay* d : {a, b}) {
+    d->xRType = t.get();
+    d->InitializeType();
+    d->Points[0]->SetXYZ(10, 10, 0);
+  }
+  a->lockGroup = b->lockGroup = mesh->lockGroup = 2;
+  auto m = TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0);
+  m->RedoAndKeep(*a);
+  m->RedoAndKeep(*a);  // never merged while the group has other members
+  EXPECT_EQ(a->TotalUndo.size(), 2u);
+  EXPECT_EQ(b->TotalUndo.size(), 2u);
+  EXPECT_EQ(mesh->TotalUndo.size(), 2u);
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 20);
+  EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 10);  // placement of a record of another kind
+  a->TotalUndo.back()->Undo(*a);
+  EXPECT_DOUBLE_EQ(a->Points[0]->GetX(), 15);
+  EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 15);
+  EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
+  EXPECT_TRUE(CompileMovements);
+}
+
+}  // namespace
