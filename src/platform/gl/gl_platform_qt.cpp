@@ -3,6 +3,7 @@
 
 #include "platform/gl/gl_platform.h"
 #include "platform/gl/gl_surfaces.h"
+#include "platform/gl/gui_application.h"
 
 #include <QGuiApplication>
 #include <QLibrary>
@@ -81,14 +82,6 @@ std::set<TGLSurface*>& LiveSurfaces() {
 thread_local TGLSurface* CurrentSurface = nullptr;
 thread_local TGLContext* CurrentRC = nullptr;
 
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "morvane";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
 
 TGLPixelFormatInfo FromSurfaceFormat(const QSurfaceFormat& f) {
   TGLPixelFormatInfo info;
@@ -228,6 +221,15 @@ private:
 TGLPlatform* Installed = nullptr;
 
 }  // namespace
+
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "morvane";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
 
 TGLPlatform& GLPlatform() {
   static TQtGLPlatform qtPlatform;

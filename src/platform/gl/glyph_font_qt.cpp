@@ -1,10 +1,10 @@
 // Glyph rasterising on Qt's font engine.
 
 #include "platform/gl/glyph_font.h"
+#include "platform/gl/gui_application.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -19,15 +19,6 @@ struct TGlyphFont::TImpl {
 };
 
 namespace {
-
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "morvane";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
 
 QString FromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
 
