@@ -1,12 +1,25 @@
 #pragma once
 
+#include <memory>
+
 #include "document/elements/xray_element.h"
+
+class TMovement;
+class TRadiograph;
 
 // Soft-tissue points (points) that follow a hard-tissue Master point by percentages of
 // its translation (separately for positive and other x and y) and of its rotation.
 class TXRHardSoft : public TXRPointElement {
 public:
   TElementType ElementType() const override { return xrHardSoft; }
+
+  // The movement of the followers induced by aMov applied to aR's selection: empty
+  // unless the master is selected and valid; one translation for mTrans (and for mRot
+  // with RotAsTrans), one rotation about aMov's axis for mRot, nothing for other types.
+  std::vector<std::unique_ptr<TMovement>> Movement(TRadiograph& aR, const TMovement& aMov);
+  // The same with the selection's points given.
+  std::vector<std::unique_ptr<TMovement>> MovementFor(const std::vector<TXRayElement*>& selection,
+                                                      const TMovement& aMov);
 
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;

@@ -13,4 +13,5 @@ list(APPEND DOCUMENT_SOURCES
   elements/dig_snake_files.cpp
   elements/area_protocol.cpp
   elements/sliding_group.cpp
-  elements/hard_soft.cpp)
+  elements/hard_soft.cpp
+  elements/hard_soft_movement.cpp)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/hard_soft.h"
 #include "document/elements/sliding_group.h"
+#include "document/tracing/movement.h"
 #include "template_fixture.h"
 
 namespace {
@@ -140,6 +142,64 @@ TEST(Relationship, ReferencesAndPercentagesInBothFormats)
   EXPECT_EQ(rr->X1Point, read.List(xrDigPoint)[1].get());
   EXPECT_EQ(rr->X2Point, nullptr);
   EXPECT_EQ(rr->XPlus, 66.66);
+}
+
+}  // namespace
+
+namespace {
+
+struct MovementCase : ::testing::Test {
+  MovementCase()
+  {
+    master.SetXYZ(5, 5, 0);
+    master.MakeClean();
+    follower.SetXYZ(0, 0, 0);
+    follower.MakeClean();
+    r.Master = &master;
+    r.points = {&follower};
+    r.XPlus = 80;
+    r.XMinus = 50;
+    r.YPlus = 70;
+    r.YMinus = 60;
+    r.Rotation = 50;
+  }
+  TDigPoint master, follower, other;
+  TXRHardSoft r;
+};
+
+TEST_F(MovementCase, TranslationsTakeTheirPercentages)
+{
+  const auto mov = TMovement::BuildTranslation(mTrans, nullptr, 10, -4, 2);
+  const auto result = r.MovementFor({&other, &master}, *mov);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_DOUBLE_EQ(result[0]->dx, 8);
+  EXPECT_DOUBLE_EQ(result[0]->dy, -2.4);
+  EXPECT_DOUBLE_EQ(result[0]->dz, 2);
+  ASSERT_TRUE(result[0]->theArea);
+  EXPECT_EQ(*result[0]->theArea, (std::vector<TXRayElement*>{&follower}));
+  const auto zero = r.MovementFor({&master}, *TMovement::BuildTranslation(mTrans, nullptr, 0, 1, 0));
+  EXPECT_DOUBLE_EQ(zero[0]->dx, 0);
+  EXPECT_DOUBLE_EQ(zero[0]->dy, 0.7);
+  EXPECT_TRUE(r.MovementFor({&other}, *mov).empty());
+  EXPECT_TRUE(r.MovementFor({&master}, *TMovement::BuildTranslation(mTransAll, nullptr, 1, 1, 0)).empty());
+}
+
+TEST_F(MovementCase, RotationsTurnOrTranslate)
+{
+  const double tenDegrees = 10 * std::numbers::pi / 180;
+  const auto rot = TMovement::BuildRotation(mRot, nullptr, 1, 2, 0, 0, 0, 1, tenDegrees, true);
+  const auto turned = r.MovementFor({&master}, *rot);
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_EQ(turned[0]->moveType, mRot);
+  EXPECT_DOUBLE_EQ(turned[0]->dtheta, tenDegrees / 2);
+  EXPECT_DOUBLE_EQ(turned[0]->rotationPt->GetY(), 2);
+  r.RotAsTrans = true;
+  const auto aboutMaster = TMovement::BuildRotation(mRot, nullptr, 5, 5, 0, 0, 0, 1, tenDegrees, true);
+  const auto still = r.MovementFor({&master}, *aboutMaster);
+  ASSERT_EQ(still.size(), 1u);
+  EXPECT_EQ(still[0]->moveType, mTrans);
+  EXPECT_NEAR(still[0]->dx, 0, 1e-5);
+  EXPECT_NEAR(still[0]->dy, 0, 1e-5);
 }
 
 }  // namespace

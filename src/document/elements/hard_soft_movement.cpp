@@ -1,0 +1,53 @@
+#include <algorithm>
+
+#include "document/elements/hard_soft.h"
+#include "document/elements/xray_point.h"
+#include "document/tracing/movement.h"
+#include "document/tracing/radiograph.h"
+
+std::vector<std::unique_ptr<TMovement>> TXRHardSoft::Movement(TRadiograph& aR, const TMovement& aMov)
+{
+  return MovementFor(aR.CollectPoints(), aMov);
+}
+
+std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
+    const std::vector<TXRayElement*>& selection, const TMovement& aMov)
+{
+  std::vector<std::unique_ptr<TMovement>> result;
+  if (!Master || std::find(selection.begin(), selection.end(), Master) == selection.end() ||
+      !Master->GetValid())
+    return result;
+  auto followerTranslation = [&](double dx, double dy, double dz) {
+    const double p = dx > 0 ? XPlus : XMinus;
+    const double q = dy > 0 ? YPlus : YMinus;
+    return TMovement::BuildTranslation(mTrans, &points, dx * p / 100, dy * q / 100, dz);
+  };
+  if (aMov.moveType == mTrans) {
+    result.push_back(followerTranslation(aMov.dx, aMov.dy, aMov.dz));
+  } else if (aMov.moveType == mRot && !RotAsTrans) {
+    TXRPoint* centre = aMov.rotationPt.get();
+    TXRPoint* direction = aMov.secondRotPt.get();
+    if (!centre || !direction)
+      return result;
+    result.push_back(TMovement::BuildRotation(mRot, &points, centre->GetX(), centre->GetY(),
+                                              centre->GetZ(), direction->GetX(), direction->GetY(),
+                                              direction->GetZ(), aMov.dtheta * Rotation / 100, true));
+  } else if (aMov.moveType == mRot) {
+    // The master's position through the movement's matrix in single precision.
+    const float m[3] = {static_cast<float>(Master->GetX()), static_cast<float>(Master->GetY()),
+                        static_cast<float>(Master->GetZ())};
+    float r[4] = {0, 0, 0, 0};
+    for (int col = 0; col < 4; ++col) {
+      float sum = static_cast<float>(aMov.theMatrix[static_cast<size_t>(12 + col)]);
+      for (int k = 0; k < 3; ++k)
+        sum += m[k] * static_cast<float>(aMov.theMatrix[static_cast<size_t>(4 * k + col)]);
+      r[col] = sum;
+    }
+    if (r[3] != 0 && r[3] != 1)
+      for (int k = 0; k < 3; ++k)
+        r[k] /= r[3];
+    result.push_back(followerTranslation(r[0] - Master->GetX(), r[1] - Master->GetY(),
+                                         r[2] - Master->GetZ()));
+  }
+  return result;
+}
