@@ -2,6 +2,7 @@ list(APPEND RENDER_PART_SOURCES
   primitives/draw_frame.cpp
   primitives/draw_settings.cpp
   primitives/line_primitives.cpp
+  primitives/point_markers.cpp
   primitives/round_shapes.cpp
   primitives/solid_shapes.cpp
   primitives/vertex_primitives.cpp

@@ -1,5 +1,6 @@
 list(APPEND RENDER_PART_TEST_SOURCES
   primitives/line_primitives_test.cpp
+  primitives/point_markers_test.cpp
   primitives/primitive_test_fixture.cpp
   primitives/round_shapes_test.cpp
   primitives/solid_shapes_test.cpp
