@@ -45,6 +45,10 @@ public:
   // Base: marks the template's derived points and variables for recalculation.
   void TransferTo() override;
   virtual void TransferFrom() {}
+  // Changes the selection by the area within hitRadius of (ax, ay) (drawing units).
+  virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) = 0;
+  // The drawings to redraw while the selection moves.
+  virtual std::vector<TXRayElement*> GraphicsToMove() = 0;
   virtual void SelectAll() = 0;
   virtual void SelectInverse() = 0;
   virtual void SelectNone() = 0;

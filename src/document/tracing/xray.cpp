@@ -197,9 +197,23 @@ void TXRay::WithLentSelection(Op op, bool rebuildMarkers)
   if (!xRType) return;
   TransferTo();
   std::swap(xRType->currentArea, currentArea);
+  xRType->lentBy = this;
   op(*xRType);
+  xRType->lentBy = nullptr;
   std::swap(xRType->currentArea, currentArea);
   if (rebuildMarkers) UpdateMarkers();
+}
+
+void TXRay::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius)
+{
+  WithLentSelection([&](TXRayType& t) { t.AddRemoveAreaToCurrent(ax, ay, shift, ctrl, hitRadius); }, true);
+}
+
+std::vector<TXRayElement*> TXRay::GraphicsToMove()
+{
+  std::vector<TXRayElement*> result;
+  WithLentSelection([&](TXRayType& t) { result = t.GraphicsToMove(); }, false);
+  return result;
 }
 
 void TXRay::SelectAll() { WithLentSelection([](TXRayType& t) { t.SelectAll(); }, true); }

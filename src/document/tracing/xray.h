@@ -43,6 +43,8 @@ public:
   // Takes the template's default coordinates for all points and curves.
   void TransferFromType();
 
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  std::vector<TXRayElement*> GraphicsToMove() override;
   void SelectAll() override;
   void SelectInverse() override;
   void SelectNone() override;

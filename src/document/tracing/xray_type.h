@@ -72,6 +72,17 @@ public:
   void Deactivate() override {}
   void SetCurrentAnalysis(const std::string& aName) override;
   void SetCurrentView(const std::string& aName) override;
+  // Picks the area within hitRadius of (ax, ay) (drawing units): Ctrl steps through
+  // overlapping selected areas, Shift adds or removes, a plain click replaces the current
+  // record's selection.
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  // Points of the relationships whose master point is in aList, each once.
+  std::vector<TXRayElement*> CollectHardSoftPoints(const std::vector<TXRayElement*>& aList);
+  // The drawings that show a selected point (or a relationship follower with AutoVTO).
+  std::vector<TXRayElement*> GraphicsToMove() override;
+  // Mirrors the template left to right about the middle of its points, with every
+  // side-dependent setting of its elements; twice restores it.
+  void FlipFaceLeftRight();
   // The curve holding global curve-point number idx; idx becomes the local number.
   TDigSnake* GetSnakePointFromIdx(int32_t& idx);
 
@@ -94,6 +105,8 @@ public:
   // Tag callback of the XML read.
   void XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag);
 
+  // The dataset whose selection the template holds during a lent call; null otherwise.
+  TRadiograph* lentBy = nullptr;
   TDateTime fileDateModified = -0.5;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/hard_soft.h"
+#include "document/measure/drawing.h"
+#include "document/measure/variable.h"
+#include "document/measure/variable_kinds.h"
+#include "document/patient/display_defaults.h"
+#include "tracing_samples.h"
+
+namespace {
+
+template <class T>
+T& Last(TElementOwnList& list)
+{
+  return dynamic_cast<T&>(*list.back());
+}
+
+TEST(TemplateEditing, FlipTwiceRestoresCoordinatesAndSideSettings)
+{
+  auto t = MakeSampleTemplate();
+  Landmark(*t, 0).edgeAngle = 1.0;
+  Curve(*t, 0).edgeTrans = 2;
+  ASSERT_EQ(t->AddElement("SNA", xrVariable).returnType, rtOK);
+  auto& v = Last<TXRVariable>(t->Variables);
+  v.SetKind(VarKindOfName("Angle 180"));
+  v.points = {&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2), &Landmark(*t, 0)};
+  v.anchorOffset.x = 7;
+  ASSERT_EQ(t->AddElement("Incisor", xrDrawing).returnType, rtOK);
+  auto& tooth = Last<TXRGraphic>(t->Xgraphics);
+  tooth.SetGraphicKind(gk_UpperIncisor);
+  tooth.aux1 = 0.5;
+  ASSERT_EQ(t->AddElement("Lip", xrHardSoft).returnType, rtOK);
+  auto& lip = Last<TXRHardSoft>(t->HardSofts);
+  lip.XPlus = 80;
+  lip.XMinus = 20;
+
+  t->FlipFaceLeftRight();
+  // Points span x 1 .. 30 (curve included): mirrored about 15.5.
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 21);
+  EXPECT_DOUBLE_EQ(Curve(*t, 0).activePoints[0]->GetX(), 30);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetY(), 20);
+  EXPECT_EQ(Curve(*t, 0).edgeTrans, 0);
+  EXPECT_EQ(v.points[0], &Landmark(*t, 2));
+  EXPECT_EQ(v.points[1], &Landmark(*t, 0));
+  EXPECT_EQ(v.anchorOffset.x, -7);
+  EXPECT_EQ(tooth.aux1, -1);
+  EXPECT_EQ(lip.XPlus, 20);
+  EXPECT_TRUE(t->currentArea.empty());
+
+  t->FlipFaceLeftRight();
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 10);
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).edgeAngle, 1.0);
+  EXPECT_EQ(Curve(*t, 0).edgeTrans, 2);
+  EXPECT_EQ(v.points[0], &Landmark(*t, 0));
+  EXPECT_EQ(v.points[1], &Landmark(*t, 1));
+  EXPECT_EQ(v.anchorOffset.x, 7);
+  EXPECT_EQ(tooth.aux1, 1);
+  EXPECT_EQ(lip.XPlus, 80);
+}
+
+TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
+{
+  auto t = MakeSampleTemplate();
+  for (const char* n : {"B", "C"}) {
+    ASSERT_EQ(t->AddElement(n, xrArea).returnType, rtOK);
+    Last<TArea>(t->Areas).points = {&Landmark(*t, 0)};
+  }
+  t->SetCurrent(true);
+  std::vector<TXRayElement*> seen;
+  for (int i = 0; i < 4; ++i) {
+    t->AddRemoveAreaToCurrent(10, 20, false, true, 2);
+    ASSERT_EQ(t->currentArea.size(), 1u);
+    seen.push_back(t->currentArea[0]);
+  }
+  EXPECT_EQ(seen, (std::vector<TXRayElement*>{t->Areas[0].get(), t->Areas[1].get(), t->Areas[2].get(),
+                                              t->Areas[0].get()}));
+  t->AddRemoveAreaToCurrent(10, 20, true, false, 2);  // Shift on a selected area removes it
+  EXPECT_TRUE(t->currentArea.empty());
+  t->currentArea = {t->Areas[1].get()};
+  t->AddRemoveAreaToCurrent(500, 500, false, false, 2);  // nothing there: selection emptied
+  EXPECT_TRUE(t->currentArea.empty());
+}
+
+TEST(TemplateEditing, DatasetPicksIntoItsOwnSelection)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 100, 200);
+  d->SetCurrent(true);
+  d->currentArea = {&Landmark(*t, 1)};
+  d->AddRemoveAreaToCurrent(100, 200, false, false, 2);  // S of this dataset lies at (100, 200)
+  EXPECT_EQ(d->currentArea, (std::vector<TXRayElement*>{t->Areas[0].get()}));
+  EXPECT_TRUE(t->currentArea.empty());
+}
+
+TEST(TemplateEditing, CurvePointNumbersAndGraphicsToMove)
+{
+  auto t = MakeSampleTemplate();
+  int idx = 6;
+  EXPECT_EQ(t->GetSnakePointFromIdx(idx), &Curve(*t, 0));  // past the end: the last curve
+  ASSERT_EQ(t->AddElement("Chin", xrDigSnake).returnType, rtOK);
+  Curve(*t, 0).SetNumberOfPoints(5);
+  Curve(*t, 1).SetNumberOfPoints(7);
+  idx = 6;
+  EXPECT_EQ(t->GetSnakePointFromIdx(idx), &Curve(*t, 1));
+  EXPECT_EQ(idx, 1);
+  TXRayType empty;
+  EXPECT_EQ(empty.GetSnakePointFromIdx(idx), nullptr);
+
+  ASSERT_EQ(t->AddElement("Line", xrDrawing).returnType, rtOK);
+  Last<TXRGraphic>(t->Xgraphics).points = {&Landmark(*t, 1)};
+  ASSERT_EQ(t->AddElement("Lip", xrHardSoft).returnType, rtOK);
+  auto& lip = Last<TXRHardSoft>(t->HardSofts);
+  lip.Master = &Landmark(*t, 0);
+  lip.points = {&Landmark(*t, 1)};
+  t->currentArea = {&Landmark(*t, 0)};
+  EXPECT_TRUE(t->GraphicsToMove().empty());
+  AutoVTO = true;
+  EXPECT_EQ(t->GraphicsToMove(), (std::vector<TXRayElement*>{t->Xgraphics[0].get()}));
+  AutoVTO = false;
+}
+
+}  // namespace
