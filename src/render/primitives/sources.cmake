@@ -1,6 +1,7 @@
 list(APPEND RENDER_PART_SOURCES
   primitives/draw_frame.cpp
   primitives/draw_settings.cpp
+  primitives/element_arcs.cpp
   primitives/line_primitives.cpp
   primitives/point_markers.cpp
   primitives/round_shapes.cpp
