@@ -32,6 +32,9 @@ void TElementReadArray::Store(int32_t idx, TXRayElement* elem)
     throw EElementRead(Format("Element index %d is outside 1..%d.", {idx, kMaxElementIdx}));
   if (static_cast<size_t>(idx) >= items_.size())
     items_.resize(static_cast<size_t>(idx) + 100, nullptr);
+  // A second element with the same number would make references to it ambiguous.
+  if (items_[static_cast<size_t>(idx)])
+    throw EElementRead(Format("Element index %d is used twice.", {idx}));
   items_[static_cast<size_t>(idx)] = elem;
 }
 

@@ -36,7 +36,7 @@ class TElementReadArray {
 public:
   void Clear() { items_.clear(); }
   // Stores the element at idx, growing the array to idx + 100 entries when needed.
-  // Raises EElementRead for an idx below 1 or above kMaxElementIdx.
+  // Raises EElementRead for an idx below 1, above kMaxElementIdx or already used.
   void Store(int32_t idx, TXRayElement* elem);
   // The element read with number n; null for an entry without one. Raises
   // EElementRead for n beyond the array; n <= 0 gives null.

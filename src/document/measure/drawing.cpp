@@ -9,8 +9,6 @@
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 
-const uint16_t kDashStylePatterns[6] = {3, 14, 2, 58, 234, 0};
-
 namespace {
 
 bool HasText(const char* s) { return s && *s; }

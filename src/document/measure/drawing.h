@@ -23,9 +23,6 @@ enum TGraphicKind : uint8_t {
 enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal,
                              bsBDiagonal, bsCross, bsDiagCross };
 
-// The on/off patterns of the dash styles; the last belongs to the custom style.
-extern const uint16_t kDashStylePatterns[6];
-
 // A template drawing: lines, splines, markers, sectors, paths and tooth outlines through
 // referenced points, curves or shape models.
 class TXRGraphic : public TXRPointElement {

@@ -6,6 +6,7 @@
 #include "document/measure/drawing_kinds.h"
 #include "document/measure/variable.h"
 #include "framework/format_settings.h"
+#include "render/primitives/draw_settings.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {
@@ -143,7 +144,7 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     if (TryStrToInt(a.Values("style"), n)) {
       style = StyleOf(n);
       if (style != DashStyleCustom)
-        penDashPattern = kDashStylePatterns[style];
+        penDashPattern = DashStylePatterns[style];
     }
     if (TryStrToInt(a.Values("dashpattern"), n) && style == DashStyleCustom)
       penDashPattern = n;
