@@ -97,13 +97,15 @@ public:
   virtual void DrawOglSelection(uint32_t) {}
   virtual void DrawBoundingBox(bool) {}
   virtual void DrawWidgetBox() {}
-  virtual double GetClippingBoxScale() { return 1.0; }
+  // Record 3D widgets (tracing/record_widgets.cpp): the size unit of the clipping-box
+  // handles, resetting the clipping box to the bounds and placing it around a point.
+  virtual double GetClippingBoxScale();
   virtual void DrawClippingBox(bool) {}
   virtual void SaveCapturedView(int32_t Idx) = 0;
   virtual void RestoreCapturedView(int32_t Idx) = 0;
   virtual std::string Title() const;
-  virtual void ClipReset(int32_t) {}
-  virtual void ClipSetTarget(float, float, float) {}
+  virtual void ClipReset(int32_t axis);
+  virtual void ClipSetTarget(float x, float y, float z);
   virtual void WarpTPS(const T2DRealArray&, const T2DRealArray&, double) {}
   virtual void RecordFrame(int32_t channel, int32_t frame, bool recFlag);
   virtual void SetToFrame(int32_t frame);

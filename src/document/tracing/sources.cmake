@@ -3,6 +3,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/radiograph.cpp
   tracing/radiograph_selection.cpp
   tracing/template_file_io.cpp
+  tracing/record_widgets.cpp
   tracing/template_editing.cpp
   tracing/template_files.cpp
   tracing/xray.cpp

@@ -2,6 +2,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/dataset_file_test.cpp
   tracing/dataset_test.cpp
   tracing/movement_test.cpp
+  tracing/record_widgets_test.cpp
   tracing/template_editing_test.cpp
   tracing/template_files_test.cpp
   tracing/template_test.cpp
