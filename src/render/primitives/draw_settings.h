@@ -60,3 +60,15 @@ extern const std::array<vector3, 3> MarkerTriangleCorners;
 
 // Sets every value above to its start value.
 void InitDrawSettings();
+
+// Puts DefaultLightSettings in place of LightSettings for a scope.
+class TDefaultLightScope {
+public:
+  TDefaultLightScope() : saved_(LightSettings) { LightSettings = DefaultLightSettings; }
+  ~TDefaultLightScope() { LightSettings = saved_; }
+  TDefaultLightScope(const TDefaultLightScope&) = delete;
+  TDefaultLightScope& operator=(const TDefaultLightScope&) = delete;
+
+private:
+  TLightSettings saved_;
+};

@@ -3,6 +3,7 @@ list(APPEND RENDER_PART_SOURCES
   primitives/draw_settings.cpp
   primitives/element_arcs.cpp
   primitives/line_primitives.cpp
+  primitives/manipulators.cpp
   primitives/point_markers.cpp
   primitives/round_shapes.cpp
   primitives/solid_shapes.cpp

@@ -1,6 +1,7 @@
 list(APPEND RENDER_PART_TEST_SOURCES
   primitives/element_arcs_test.cpp
   primitives/line_primitives_test.cpp
+  primitives/manipulators_test.cpp
   primitives/point_markers_test.cpp
   primitives/primitive_test_fixture.cpp
   primitives/round_shapes_test.cpp
