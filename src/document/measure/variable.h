@@ -18,6 +18,29 @@ struct TNormalValue {
   double StDev = 0;
 };
 
+// The measurement kinds; row i of the kinds table is kind i + 1.
+enum TVarKind : uint8_t {
+  vk_None, vk_Label, vk_Constant, vk_Angle_180, vk_Angle_360, vk_3D_Angle_180,
+  vk_3D_Angle_90, vk_3D_AngleSigned, vk_Distance1, vk_Distance2, vk_Distance3,
+  vk_Distance4, vk_3D_Distance2, vk_3D_Distance4, vk_Sum, vk_Sum_any, vk_Sum4, vk_Sum4_any,
+  vk_Difference, vk_Product, vk_Ratio, vk_Ratio_100, vk_Area, vk_Area_Semi, vk_Length,
+  vk_Centroid_Size, vk_Normalized_Centroid_Size, vk_Procrustes_Distance,
+  vk_Principal_Component, vk_Principal_Component_z, vk_Absolute, vk_Minimum, vk_Maximum,
+  vk_Square_Root, vk_X_Coordinate, vk_Y_Coordinate, vk_Z_Coordinate, vk_Patient_ID,
+  vk_Patient_Name, vk_Patient_Sex, vk_Patient_Sex_text, vk_Date_of_Birth, vk_Patient_Age,
+  vk_Patient_Age_text, vk_Date_Taken, vk_Magnification, vk_Comments, vk_R_Angle_180,
+  vk_R_Angle_360, vk_R_3D_Angle_180, vk_R_3D_Angle_90, vk_R_3D_AngleSigned, vk_R_Distance1,
+  vk_R_Distance2, vk_R_Distance3, vk_R_Distance4, vk_R_3D_Distance2, vk_R_3D_Distance4,
+  vk_R_Sum, vk_R_Sum_any, vk_R_Sum4, vk_R_Sum4_any, vk_R_Difference, vk_R_Product,
+  vk_R_Ratio, vk_R_Ratio_100, vk_R_Area, vk_R_Area_Semi, vk_R_Length, vk_R_Centroid_Size,
+  vk_R_Normalized_Centroid_Size, vk_R_Procrustes_Distance, vk_R_Principal_Component,
+  vk_R_Principal_Component_z, vk_R_Absolute, vk_R_Minimum, vk_R_Maximum, vk_R_Square_Root,
+  vk_R_X_Coordinate, vk_R_Y_Coordinate, vk_R_Z_Coordinate, vk_R_Patient_ID,
+  vk_R_Patient_Name, vk_R_Patient_Sex, vk_R_Patient_Sex_text, vk_R_Date_of_Birth,
+  vk_R_Patient_Age, vk_R_Patient_Age_text, vk_R_Date_Taken, vk_R_Magnification,
+  vk_R_Comments
+};
+
 // Number of rows of the variable kinds table; rows 46..89 are the reference kinds.
 inline constexpr int kVarKindCount = 90;
 
@@ -33,6 +56,7 @@ public:
   std::string GetValue() const { return FStrValue; }
   bool GetValid() const { return Fvalid; }
   int GetKind() const { return FKind; }
+  TVarKind GetVarKind() const { return static_cast<TVarKind>(FKind + 1); }
   // Sets the kind, emptying slots whose element does not fit; always makes the variable
   // dirty. An index outside 0..89 raises std::out_of_range.
   void SetKind(int tempKind);

@@ -31,6 +31,7 @@ TEST(VariableKinds, TableShape)
   EXPECT_THROW(VarKindRow(90), std::out_of_range);
   TXRVariable v;
   v.SetKind(82);
+  EXPECT_EQ(v.GetVarKind(), vk_R_Patient_Sex);
   EXPECT_EQ(v.GetUserKindStr(), "[R] Patient Sex");
   EXPECT_EQ(v.NumberOfPoints(), 0);
   v.SetKind(VarKindOfName("3D Angle Signed"));
