@@ -14,6 +14,7 @@
 class TDigPoint;
 class TDigSnake;
 class TMarkerExtended;
+struct TShapeCanvas;
 class TXRPoint;
 class TXRayType;
 
@@ -74,6 +75,16 @@ public:
   // Rebuilds the point markers of the selection (valid points only, one per point).
   void UpdateMarkers();
   std::string CurrentAreaName() const;
+  // Draws the markers in list order; nothing when the record or its patient is hidden.
+  void DrawMarkers(const TShapeCanvas& canvas);
+  // Handle idx (0..8: rows minimum y, middle, maximum y; columns minimum x, centre,
+  // maximum x) of the box around the markers that are not area handles; false when the
+  // record is hidden or there is no such marker.
+  bool BoundingMarkers(double& Fx, double& Fy, int32_t idx);
+  // The template's areas with a valid member within hitRadius of (ax, ay) in x and y.
+  std::vector<TXRayElement*> ListOfAreasAt(double ax, double ay, int32_t hitRadius);
+  // The template's areas with a valid member near the 3D point (12 marker sizes).
+  std::vector<TXRayElement*> ListOfAreasAt3D(double ax, double ay, double az);
   // First template digitized point within sqdist (squared) of (x, y, z); null when none.
   TXRPoint* PointAt(double x, double y, double z, double sqdist);
   TRect BoundsRect();

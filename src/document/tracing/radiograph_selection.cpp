@@ -3,6 +3,7 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "render/shapes2d/marker.h"
@@ -81,4 +82,52 @@ TXRPoint* TRadiograph::PointAt(double x, double y, double z, double sqdist)
     if (dx * dx + dy * dy + dz * dz <= sqdist) return p;
   }
   return nullptr;
+}
+
+void TRadiograph::DrawMarkers(const TShapeCanvas& canvas)
+{
+  if (!visible() || (parent && !parent->Visible)) return;
+  for (auto& m : theMarkers) m->Draw(canvas);
+}
+
+bool TRadiograph::BoundingMarkers(double& Fx, double& Fy, int32_t idx)
+{
+  if (!visible()) return false;
+  bool any = false;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (auto& m : theMarkers) {
+    if (dynamic_cast<TArea*>(static_cast<TXRayElement*>(m->Owner()))) continue;
+    const double x = m->origin.x, y = m->origin.y;
+    minX = any ? std::min(minX, x) : x;
+    maxX = any ? std::max(maxX, x) : x;
+    minY = any ? std::min(minY, y) : y;
+    maxY = any ? std::max(maxY, y) : y;
+    any = true;
+  }
+  if (!any || idx < 0 || idx > 8) return false;
+  const double xs[3] = {minX, (minX + maxX) / 2, maxX};
+  const double ys[3] = {minY, (minY + maxY) / 2, maxY};
+  Fx = xs[idx % 3];
+  Fy = ys[idx / 3];
+  return true;
+}
+
+std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, int32_t hitRadius)
+{
+  std::vector<TXRayElement*> result;
+  if (!xRType) return result;
+  TransferTo();
+  for (auto& e : xRType->Areas)
+    if (static_cast<TArea&>(*e).ContainsWithin(ax, ay, hitRadius)) result.push_back(e.get());
+  return result;
+}
+
+std::vector<TXRayElement*> TRadiograph::ListOfAreasAt3D(double ax, double ay, double az)
+{
+  std::vector<TXRayElement*> result;
+  if (!xRType) return result;
+  TransferTo();
+  for (auto& e : xRType->Areas)
+    if (static_cast<TArea&>(*e).Contains3D(ax, ay, az, MarkerNormalSize)) result.push_back(e.get());
+  return result;
 }

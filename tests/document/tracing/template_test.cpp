@@ -4,6 +4,9 @@
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/tracing/movement.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/marker.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -114,6 +117,40 @@ TEST(Template, SelectionInverseAndMarkers)
   t->SelectNone();
   EXPECT_EQ(t->CurrentAreaName(), "");
   EXPECT_TRUE(t->theMarkers.empty());
+}
+
+TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
+{
+  auto t = MakeSampleTemplate();
+  t->SelectAll();
+  ASSERT_EQ(t->theMarkers.size(), 2u);
+  EXPECT_EQ(t->theMarkers[1]->Owner(), &Landmark(*t, 1));
+  EXPECT_EQ(t->theMarkers[1]->size, 5 * MarkerNormalSize);
+  double x = 0, y = 0;
+  ASSERT_TRUE(t->BoundingMarkers(x, y, 8));
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  ASSERT_TRUE(t->BoundingMarkers(x, y, 4));
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  EXPECT_FALSE(t->BoundingMarkers(x, y, 9));
+
+  const int32_t saved = CanvasUnitScale;
+  CanvasUnitScale = 1;
+  Bitmap picture(60, 60, 0xFFFFFFFFu);
+  TGPGraphics graphics(picture);
+  TShapeCanvas canvas{&graphics, &picture};
+  for (auto& m : t->theMarkers) m->brush.clear = false;
+  t->DrawMarkers(canvas);
+  CanvasUnitScale = saved;
+  EXPECT_EQ(picture.Pixel(10, 20), 0xFFFF0000u);  // red fill at S
+  EXPECT_EQ(picture.Pixel(30, 40), 0xFFFF0000u);  // and at N
+  EXPECT_EQ(picture.Pixel(55, 5), 0xFFFFFFFFu);  // beyond both markers (half size 15)
+
+  EXPECT_EQ(t->ListOfAreasAt(11, 19, 2), (std::vector<TXRayElement*>{t->Areas[0].get()}));
+  EXPECT_TRUE(t->ListOfAreasAt(30, 40, 2).empty());
+  EXPECT_EQ(t->PointAt(20, 30, 0, 1000), &Landmark(*t, 0));  // both within reach: the first
+  EXPECT_EQ(t->PointAt(30, 40, 5, 1), &Landmark(*t, 1));
 }
 
 TEST(Template, BoundsScaleAndSymmetry)
