@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "document/elements/dig_point.h"
@@ -170,6 +171,40 @@ TEST(TemplateRoundTrip, TextReadRefusesCyclesWrongKindsAndTruncatedBlocks)
   for (const Case& c : cases) {
     TElementContainer t;
     EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n" + c.text, t)) << c.what;
+  }
+}
+
+// Damaged files either fail with an error or read into a template that writes and reads
+// again; nothing crashes or reads out of bounds.
+TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
+{
+  TElementContainer c;
+  BuildEveryKindTemplate(c);
+  const std::string files[] = {WriteTemplateXml(c), WriteTemplateText(c)};
+  const char* pieces[] = {"0", "-1", "99999", "\n", "\t", " ", "\"", "end", "x", "<", "/>", "1e308"};
+  std::mt19937 rng(7);
+  for (int iter = 0; iter < 300; ++iter) {
+    for (int which = 0; which < 2; ++which) {
+      std::string s = files[which];
+      for (int e = 0; e < 2; ++e) {
+        const size_t pos = rng() % s.size();
+        if (rng() % 2)
+          s.erase(pos, 1 + rng() % 5);
+        else
+          s.insert(pos, pieces[rng() % std::size(pieces)]);
+      }
+      try {
+        TElementContainer r, again;
+        if (which == 0) {
+          ReadTemplateXml(s, r);
+          ReadTemplateXml(WriteTemplateXml(r), again);
+        } else {
+          ReadTemplateText(s, r);
+          ReadTemplateText(WriteTemplateText(r), again);
+        }
+      } catch (const std::exception&) {
+      }
+    }
   }
 }
 
