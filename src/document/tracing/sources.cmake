@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/record_widgets.cpp
   tracing/template_editing.cpp
   tracing/template_files.cpp
+  tracing/template_paste.cpp
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp

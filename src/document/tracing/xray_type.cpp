@@ -14,6 +14,7 @@
 #include "framework/format_settings.h"
 #include "platform/bitmap.h"
 #include "platform/streams.h"
+#include "render/shapes2d/marker.h"
 
 namespace {
 
@@ -53,6 +54,14 @@ TXRayType::TXRayType() : readArray_(std::make_unique<TElementReadArray>())
 
 TXRayType::~TXRayType()
 {
+  // Datasets bound to this template lose it rather than keep a dangling link.
+  for (TRadiograph* r : LiveTracings())
+    if (r != this && r->xRType == this) {
+      r->xRType = nullptr;
+      r->currentArea.clear();
+      r->currentAnalysis = r->currentView = nullptr;
+      r->theMarkers.clear();
+    }
   currentArea.clear();
   currentAnalysis = currentView = nullptr;
   for (TElementType t : kElementListOrder)

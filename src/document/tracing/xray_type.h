@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,11 @@ class TqxSAX;
 
 using TElementOwnList = std::vector<std::unique_ptr<TXRayElement>>;
 using TSetofType = std::set<TElementType>;
+// The paste window: shown with the source elements and their targets in this template
+// (null: make a new element), it may change the targets; false when cancelled.
+using TPasteChooser = std::function<bool(const std::vector<TXRayElement*>& sources,
+                                         std::vector<TXRayElement*>& targets, TXRayType& from,
+                                         TXRayType& to)>;
 
 // A dataset template: the definitions of every element a tracing can hold and a small
 // picture. It owns its elements; datasets made with it lend their coordinates to its
@@ -56,6 +62,11 @@ public:
   TReturnStruct DeleteElement(const std::string& aName, TElementOwnList& aList);
   // "List: 'name'" of the first element referring to aXRElem; empty when none.
   std::string Referenced(const TXRayElement* aXRElem);
+  // Copies an element of another template with everything it refers to: elements of
+  // the same name and kind here are reused, the others are made (a taken name gets
+  // " - 1", " - 2" ...). Without a chooser the proposed targets are taken. Returns 0.
+  int32_t PasteElementFromTemplate(TXRayElement* theElem, TXRayType* aTemplate,
+                                   const TPasteChooser& chooser = {});
   void ResetDerPoints();
   void ResetVariables();
   // The analysis, view, markers and bounds after a read.

@@ -192,3 +192,51 @@ TEST(Template, SnapshotRestoresCoordinatesAndCurveLengths)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplatePaste, CopiesWithReferencesAndNumbersTakenNames)
+{
+  auto from = MakeSampleTemplate();
+  TXRayType to;
+  to.PasteElementFromTemplate(from->Areas[0].get(), from.get());
+  ASSERT_EQ(to.Areas.size(), 1u);
+  ASSERT_EQ(to.DigPoints.size(), 1u);
+  ASSERT_EQ(to.DigSnakes.size(), 1u);
+  auto& area = static_cast<TArea&>(*to.Areas[0]);
+  EXPECT_EQ(area.points, (std::vector<TXRayElement*>{to.DigPoints[0].get(), to.DigSnakes[0].get()}));
+
+  auto markNew = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>& targets, TXRayType&,
+                    TXRayType&) {
+    targets[0] = nullptr;
+    return true;
+  };
+  to.PasteElementFromTemplate(from->Areas[0].get(), from.get(), markNew);
+  to.PasteElementFromTemplate(from->Areas[0].get(), from.get(), markNew);
+  ASSERT_EQ(to.Areas.size(), 3u);
+  EXPECT_EQ(to.Areas[1]->name, "Front - 1");
+  EXPECT_EQ(to.Areas[2]->name, "Front - 2");
+  EXPECT_EQ(static_cast<TArea&>(*to.Areas[2]).points[0], to.DigPoints[0].get());  // existing S reused
+  EXPECT_EQ(to.DigPoints.size(), 1u);
+
+  auto cancel = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>&, TXRayType&, TXRayType&) {
+    return false;
+  };
+  to.PasteElementFromTemplate(from->Areas[0].get(), from.get(), cancel);
+  to.PasteElementFromTemplate(to.Areas[0].get(), &to);
+  EXPECT_EQ(to.Areas.size(), 3u);
+}
+
+TEST(TemplatePaste, FreedTemplateUnbindsItsDatasets)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->SelectAll();
+  t.reset();
+  EXPECT_EQ(d->xRType, nullptr);
+  EXPECT_TRUE(d->currentArea.empty());
+  EXPECT_TRUE(d->theMarkers.empty());
+  d->TransferTo();  // without a template: nothing happens
+}
+
+}  // namespace
