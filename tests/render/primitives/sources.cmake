@@ -5,6 +5,7 @@ list(APPEND RENDER_PART_TEST_SOURCES
   primitives/point_markers_test.cpp
   primitives/primitive_test_fixture.cpp
   primitives/round_shapes_test.cpp
+  primitives/scene_furniture_test.cpp
   primitives/solid_shapes_test.cpp
   primitives/vertex_primitives_test.cpp
 )
