@@ -149,8 +149,9 @@ TEST(DrawingFiles, WidthsAndDashFactorKeepTheirPrecision)
       ReadTemplateText(WriteTemplateText(c), r);
     auto* rg = static_cast<TXRGraphic*>(r.List(xrDrawing)[0].get());
     EXPECT_EQ(rg->penWidth, 25) << xml;
-    if (xml)
+    if (xml) {
       EXPECT_EQ(rg->penDashFactor, 1.27);
+    }
   }
 }
 
