@@ -169,3 +169,36 @@ TEST(Dataset, ViewAndAnalysisByName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TracingRecord, CapturedViewsDemographicTextsAndRangeChecks)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->name = "Dataset 4";
+  d->SetVisible(false);
+  d->RestoreCapturedView(3);  // nothing saved: unchanged
+  EXPECT_FALSE(d->visible());
+  d->SaveCapturedView(3);
+  d->SetVisible(true);
+  d->RestoreCapturedView(3);
+  EXPECT_FALSE(d->visible());
+  EXPECT_THROW(d->SaveCapturedView(9), std::out_of_range);
+  EXPECT_THROW(d->RestoreCapturedView(0), std::out_of_range);
+
+  EXPECT_EQ(d->DemographicData(0), "Dataset 4");
+  EXPECT_EQ(d->DemographicData(9), "Dataset 4");
+  d->Comments = "c";
+  EXPECT_EQ(d->DemographicData(7), "c");
+  EXPECT_EQ(d->DemographicData(6), "");  // no patient, no age
+
+  d->Points[0]->SetXYZ(3e9, 0, 0);
+  EXPECT_THROW(d->BoundsRect(), std::range_error);
+  EXPECT_EQ(d->ValidDigPoints(), 2);
+  TXRay unbound;
+  const TRect r = unbound.BoundsRect();
+  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+}  // namespace
