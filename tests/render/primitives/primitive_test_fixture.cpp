@@ -68,10 +68,6 @@ void PrimitiveTest::ExpectMatchesReference(const char* name, int tolerance) {
   Bitmap frame(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) frame.SetPixel(x, kHeight - 1 - y, 0xFF000000u | Pixel(x, y));
-  if (std::getenv("MORVANE_UPDATE_REFERENCES")) {
-    frame.SaveToFile(file, ImageFileFormat::PNG);
-    return;
-  }
   Bitmap reference;
   ASSERT_NO_THROW(reference.LoadFromFile(file)) << file;
   ASSERT_EQ(reference.Width(), kWidth);

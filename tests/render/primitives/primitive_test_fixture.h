@@ -26,9 +26,9 @@ protected:
   uint32_t Alpha(int x, int y) const;
   // Number of pixels in the rectangle whose colour equals rgb.
   int Count(int x0, int y0, int x1, int y1, uint32_t rgb) const;
-  // Compares the frame with a small reference picture (PNG in
-  // tests/data/render/primitives); max channel difference within tolerance at
-  // all but a few edge pixels. With MORVANE_UPDATE_REFERENCES set it writes it.
+  // Compares the frame read last with a reference picture (PNG in
+  // tests/data/render/primitives, made by tests/tools/render_prims_reference.py):
+  // every channel within tolerance at all but 1 in 500 pixels (outline pixels).
   void ExpectMatchesReference(const char* name, int tolerance = 8);
 
   std::vector<uint8_t> pixels_;
