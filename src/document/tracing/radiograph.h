@@ -50,6 +50,8 @@ public:
   virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) = 0;
   // The drawings to redraw while the selection moves.
   virtual std::vector<TXRayElement*> GraphicsToMove() = 0;
+  // Draws the record's icon into the rectangle (logical units) of the canvas.
+  virtual void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
   virtual void SelectAll() = 0;
   virtual void SelectInverse() = 0;
   virtual void SelectNone() = 0;

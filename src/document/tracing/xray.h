@@ -45,6 +45,8 @@ public:
 
   void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
   std::vector<TXRayElement*> GraphicsToMove() override;
+  // The template's icon, drawn with this dataset's current and visible states.
+  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
   void SelectAll() override;
   void SelectInverse() override;
   void SelectNone() override;

@@ -15,6 +15,7 @@
 #include "platform/bitmap.h"
 #include "platform/streams.h"
 #include "render/shapes2d/marker.h"
+#include "render/shapes2d/plain_drawing.h"
 
 namespace {
 
@@ -362,4 +363,17 @@ void TXRayType::SetIcon(const Bitmap& aBitmap)
   MemoryStream s;
   aBitmap.SaveToStream(s, ImageFileFormat::BMP, ImageSaveOptions{.keepAlpha = false});
   SetIconData(std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()), false);
+}
+
+void TXRayType::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+  if (ImageData.empty() || !canvas.bitmap) return;
+  Bitmap picture;
+  try {
+    picture.LoadFromMemory(ImageData.data(), ImageData.size());
+  } catch (const std::exception&) {
+    return;
+  }
+  const double k = canvas.logicalPerPixel;
+  BlendPicture(*canvas.bitmap, picture, x / k, y / k, w / k, h / k);
 }

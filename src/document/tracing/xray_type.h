@@ -74,6 +74,9 @@ public:
   // Rebuilds the working copies DigPointsTmpl and DigSnakesTmpl.
   void RebuildWorkingCopies();
 
+  // The template picture stretched into the rectangle; nothing for an empty picture or
+  // one that is not a readable bitmap.
+  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
   // Selection (markers are rebuilt after each change).
   void SelectAll() override;
   void SelectInverse() override;

@@ -13,34 +13,6 @@ uint32_t MarkerNormalLine = 0x008000;
 double MarkerNormalSize = 3.0;
 std::vector<Bitmap> ImageListMarkers;
 
-namespace {
-
-// Blends picture over target into the device box (left, top, width, height), nearest
-// pixel sampling, per-pixel alpha.
-void BlendPicture(Bitmap& target, const Bitmap& picture, double left, double top, double width,
-                  double height)
-{
-  if (picture.Empty() || width <= 0 || height <= 0) return;
-  const int x0 = int(std::floor(left)), y0 = int(std::floor(top));
-  const int x1 = int(std::ceil(left + width)), y1 = int(std::ceil(top + height));
-  for (int y = std::max(y0, 0); y < std::min(y1, target.Height()); ++y) {
-    const int sy = std::clamp(int((y + 0.5 - top) / height * picture.Height()), 0, picture.Height() - 1);
-    for (int x = std::max(x0, 0); x < std::min(x1, target.Width()); ++x) {
-      const int sx = std::clamp(int((x + 0.5 - left) / width * picture.Width()), 0, picture.Width() - 1);
-      const uint32_t src = picture.Pixel(sx, sy), dst = target.Pixel(x, y);
-      const uint32_t a = src >> 24;
-      uint32_t out = dst & 0xFF000000u;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
-      }
-      target.SetPixel(x, y, out);
-    }
-  }
-}
-
-}  // namespace
-
 TMarker::TMarker()
 {
   size = MarkerNormalSize;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+class Bitmap;
+
 #include "platform/drawing_pen.h"
 #include "render/shapes2d/my_shape.h"
 
@@ -26,3 +28,8 @@ void PlainPolygon(const TShapeCanvas& canvas, const TShapePen& pen, const TShape
 // The pen of a drawing style: colour and width, and with withDashes its dash style
 // (the custom style built from the dash factor and pattern).
 TGPPen MakeShapePen(const TGraphicInfo& info, bool withDashes);
+
+// Blends picture over target into the device box (left, top, width, height) with
+// nearest-pixel sampling and the picture's per-pixel alpha.
+void BlendPicture(Bitmap& target, const Bitmap& picture, double left, double top, double width,
+                  double height);

@@ -6,6 +6,9 @@
 #include "document/patient/display_defaults.h"
 #include "framework/date_time.h"
 #include "framework/services.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -199,6 +202,29 @@ TEST(TracingRecord, CapturedViewsDemographicTextsAndRangeChecks)
   TXRay unbound;
   const TRect r = unbound.BoundsRect();
   EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  Bitmap picture(60, 60, 0xFFFFFFFFu);
+  TGPGraphics graphics(picture);
+  const TShapeCanvas canvas{&graphics, &picture, 1.0};
+  d->DrawMainIcon(canvas, 10, 10, 20, 20);  // empty picture: nothing drawn
+  EXPECT_EQ(picture.Pixel(15, 15), 0xFFFFFFFFu);
+  Bitmap icon(2, 2, 0xFF0000FFu);
+  icon.SetPixel(1, 1, 0xFF00FF00u);
+  t->SetIcon(icon);
+  EXPECT_FALSE(t->ImageType);
+  d->DrawMainIcon(canvas, 10, 10, 20, 20);
+  EXPECT_EQ(picture.Pixel(12, 12), 0xFF0000FFu);
+  EXPECT_EQ(picture.Pixel(27, 27), 0xFF00FF00u);
+  EXPECT_EQ(picture.Pixel(31, 31), 0xFFFFFFFFu);
 }
 
 }  // namespace
