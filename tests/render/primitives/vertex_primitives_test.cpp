@@ -67,6 +67,21 @@ TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
   }
 }
 
+TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours) {
+  PickingPass = true;
+  for (int32_t id : {0x010203, 0x7F80FE, 0xFFFFFF}) {
+    Clear();
+    SetPickColor(id);
+    glPointSize(9);
+    GLDrawDiscPoints(GL_POINTS, {{100.5f, 64.5f, 0}}, {1, 0, 0, 1}, {0, 0, 1, 1}, 2.0f);
+    glPointSize(1);
+    Read();
+    EXPECT_EQ(Id(100, 64), id);  // fill
+    EXPECT_EQ(Id(103, 64), id);  // border ring
+  }
+  PickingPass = false;
+}
+
 TEST_F(VertexPrimitives, ColoursOutsideThePickingPass) {
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawVertices(GL_TRIANGLE_STRIP, Square(10, 10, 30, 30));
