@@ -8,6 +8,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -105,6 +106,20 @@ TEST_F(LinePrimitives, StyledPolylineWidthDashesAndCaps) {
   EXPECT_EQ(Pixel(41, 80), 0x00FFFFu);
   EXPECT_EQ(Count(0, 100, 255, 120, 0x00FFFF), 0);  // pattern 0 draws nothing
   EXPECT_EQ(Count(140, 10, 160, 30, 0x00FFFF), 0);  // one point draws nothing
+}
+
+TEST_F(LinePrimitives, IdentifiersInThePickingPass) {
+  PickingPass = true;
+  for (int32_t id : {0x010203, 0x7F80FE}) {
+    Clear();
+    SetPickColor(id);
+    GLDrawStyledPolyline({{10, 20, 0}, {110, 20, 0}}, Pen(4, DashStyleSolid), {0, 0, 1}, false);
+    GLDrawArrowLine3D(20.5f, 60.5f, 0, 120.5f, 60.5f, 0, 20, {0, 0, 1}, false);
+    Read();
+    EXPECT_EQ(Id(60, 20), id);
+    EXPECT_EQ(Id(104, 64), id);
+  }
+  PickingPass = false;
 }
 
 TEST_F(LinePrimitives, ClosedPolylineAndPixelPen) {
