@@ -5,6 +5,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/template_file_io.cpp
   tracing/record_widgets.cpp
   tracing/template_editing.cpp
+  tracing/template_editors.cpp
   tracing/template_files.cpp
   tracing/template_paste.cpp
   tracing/xray.cpp

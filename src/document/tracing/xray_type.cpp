@@ -10,6 +10,7 @@
 #include "document/elements/element_io.h"
 #include "document/measure/variable.h"
 #include "document/tracing/movement.h"
+#include "document/tracing/template_editor.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
 #include "platform/bitmap.h"

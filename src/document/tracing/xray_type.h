@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 class Bitmap;
 class Stream;
 class TElementReadArray;
+class TTemplateEditor;
 class TqxSAX;
 
 using TElementOwnList = std::vector<std::unique_ptr<TXRayElement>>;
@@ -82,8 +84,9 @@ public:
   void SelectInverse() override;
   void SelectNone() override;
   bool Properties() override { return false; }
-  void Activate() override {}
-  void Deactivate() override {}
+  // Shows / hides every open editor window.
+  void Activate() override;
+  void Deactivate() override;
   void SetCurrentAnalysis(const std::string& aName) override;
   void SetCurrentView(const std::string& aName) override;
   // Picks the area within hitRadius of (ax, ay) (drawing units): Ctrl steps through
@@ -99,6 +102,19 @@ public:
   void FlipFaceLeftRight();
   // The curve holding global curve-point number idx; idx becomes the local number.
   TDigSnake* GetSnakePointFromIdx(int32_t& idx);
+
+  // Editor windows: opened on demand (through TemplateEditorFactory), reported active
+  // and closed by the windows themselves. Closing the last of the points, curves,
+  // derived-points and variables windows ends digitizing.
+  void OpenDefiningDlg(TElementType aElemType);
+  void ClosedDefiningDlg(TElementType aElemType);
+  void SetActiveTypeDlg(TTemplateEditor* aForm);
+  TTemplateEditor* Editor(TElementType aElemType) const;
+  // The current curve of the curves window when it was active last; null otherwise.
+  TDigSnake* CurveCurrentlyActive();
+  // Hands a digitized position to the editor window active last: a landmark takes it,
+  // the curves window appends it, the variables window sets the text offset.
+  void DigitizePoint(double X, double Y, double Z, TRadChild* aChild);
 
   // Picture: an icon (isIcon) or a bitmap, in its stored form.
   void SetIconData(std::vector<uint8_t> data, bool isIcon);
@@ -121,6 +137,8 @@ public:
 
   // The dataset whose selection the template holds during a lent call; null otherwise.
   TRadiograph* lentBy = nullptr;
+  TTemplateEditor* theActiveTypeDlg = nullptr;
+  TTemplateEditor* theLastActiveDlg = nullptr;
   TDateTime fileDateModified = -0.5;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;
@@ -130,6 +148,7 @@ public:
       SlidingGroups;
 
 private:
+  std::array<std::unique_ptr<TTemplateEditor>, 15> editors_;
   // Clears every link of this template and of the tracings bound to it to an element
   // about to be freed: current analysis and view, selections and their markers.
   void ForgetElement(TXRayElement* elem);

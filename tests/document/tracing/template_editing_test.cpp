@@ -8,6 +8,7 @@
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
+#include "document/tracing/template_editor.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -120,6 +121,99 @@ TEST(TemplateEditing, CurvePointNumbersAndGraphicsToMove)
   AutoVTO = true;
   EXPECT_EQ(t->GraphicsToMove(), (std::vector<TXRayElement*>{t->Xgraphics[0].get()}));
   AutoVTO = false;
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeEditor : TTemplateEditor {
+  FakeEditor(TElementType k, int* alive) : kind(k), alive(alive) { ++*alive; }
+  ~FakeEditor() override { --*alive; }
+  TElementType Kind() const override { return kind; }
+  void ShowEditor(bool v) override { shown = v; }
+  TXRayElement* CurrentElement() const override { return current; }
+  void ShowAuxCoordinates(double x, double y, double z) override { aux = {x, y, z}; }
+  void AddCurvePoint(double x, double, double) override { curveX.push_back(x); }
+  void SetAnchorOffset(int32_t x, int32_t y) override { offset = {x, y}; }
+  TElementType kind;
+  int* alive;
+  bool shown = false;
+  TXRayElement* current = nullptr;
+  std::array<double, 3> aux{};
+  std::vector<double> curveX;
+  std::array<int32_t, 2> offset{};
+};
+
+class TemplateEditors : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    TemplateEditorFactory = [this](TXRayType&, TElementType k) {
+      return std::make_unique<FakeEditor>(k, &alive);
+    };
+  }
+  void TearDown() override { TemplateEditorFactory = nullptr; }
+  FakeEditor& Open(TXRayType& t, TElementType k)
+  {
+    t.OpenDefiningDlg(k);
+    return static_cast<FakeEditor&>(*t.Editor(k));
+  }
+  int alive = 0;
+};
+
+TEST_F(TemplateEditors, DigitizedPositionsGoToTheEditorActiveLast)
+{
+  auto t = MakeSampleTemplate();
+  FakeEditor& points = Open(*t, xrDigPoint);
+  EXPECT_TRUE(points.shown);
+  points.current = &Landmark(*t, 2);
+  t->SetActiveTypeDlg(&points);
+  t->SetActiveTypeDlg(nullptr);  // still the last active one
+  t->DigitizePoint(7, 8, 0, nullptr);
+  EXPECT_TRUE(Landmark(*t, 2).GetValid());
+  EXPECT_DOUBLE_EQ(Landmark(*t, 2).GetX(), 7);
+  Landmark(*t, 1).SetKind(dk_Preset);
+  points.current = &Landmark(*t, 1);
+  t->DigitizePoint(1, 2, 3, nullptr);
+  EXPECT_EQ(points.aux, (std::array<double, 3>{1, 2, 3}));
+  EXPECT_EQ(t->CurveCurrentlyActive(), nullptr);
+
+  FakeEditor& curves = Open(*t, xrDigSnake);
+  curves.current = &Curve(*t, 0);
+  t->SetActiveTypeDlg(&curves);
+  EXPECT_EQ(t->CurveCurrentlyActive(), &Curve(*t, 0));
+  t->DigitizePoint(4, 4, 0, nullptr);
+  EXPECT_EQ(curves.curveX, (std::vector<double>{4}));
+
+  ASSERT_EQ(t->AddElement("SNA", xrVariable).returnType, rtOK);
+  auto& v = Last<TXRVariable>(t->Variables);
+  v.anchor = &Landmark(*t, 0);  // at (10, 20)
+  FakeEditor& variables = Open(*t, xrVariable);
+  variables.current = &v;
+  t->SetActiveTypeDlg(&variables);
+  t->DigitizePoint(15.4, 12.6, 0, nullptr);
+  EXPECT_EQ(variables.offset, (std::array<int32_t, 2>{5, -7}));
+}
+
+TEST_F(TemplateEditors, ClosingTheLastDigitizingWindowEndsDigitizing)
+{
+  auto t = MakeSampleTemplate();
+  Open(*t, xrDigPoint);
+  FakeEditor& curves = Open(*t, xrDigSnake);
+  Open(*t, xrArea);
+  t->SetActiveTypeDlg(&curves);
+  t->Digitizing = true;
+  t->ClosedDefiningDlg(xrDigSnake);
+  EXPECT_TRUE(t->Digitizing);
+  EXPECT_EQ(t->theLastActiveDlg, nullptr);  // no link to the closed window
+  t->ClosedDefiningDlg(xrDigPoint);
+  EXPECT_FALSE(t->Digitizing);
+  EXPECT_EQ(alive, 1);
+  t->Deactivate();
+  EXPECT_FALSE(static_cast<FakeEditor*>(t->Editor(xrArea))->shown);
+  t.reset();  // the template frees its open windows
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "document/elements/element_types.h"
+
+class TXRayElement;
+class TXRayType;
+
+// An open editor window of one element kind of a template, as the template sees it.
+// The window layer implements it; destroying the object closes the window.
+class TTemplateEditor {
+public:
+  virtual ~TTemplateEditor() = default;
+  virtual TElementType Kind() const = 0;
+  virtual void ShowEditor(bool visible) = 0;
+  // The element being edited; null when none.
+  virtual TXRayElement* CurrentElement() const = 0;
+  // Shows the auxiliary coordinates of a preset or object landmark.
+  virtual void ShowAuxCoordinates(double, double, double) {}
+  // Curves window: appends a point to the current curve.
+  virtual void AddCurvePoint(double, double, double) {}
+  // Variables window: the offset of the current variable's text from its anchor.
+  virtual void SetAnchorOffset(int32_t, int32_t) {}
+};
+
+// Makes the editor window of a kind for a template; installed by the window layer at
+// start. Without it no editor window opens.
+extern std::function<std::unique_ptr<TTemplateEditor>(TXRayType&, TElementType)> TemplateEditorFactory;
