@@ -277,7 +277,9 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
       const std::string line = reader.ReadLine();
       if (line.empty() || line[0] == '\t') continue;
       const std::vector<std::string> f = SplitFields(line);
-      const int32_t n = StrToInt(f[0]);
+      int32_t n = 0;
+      if (f.empty() || !TryStrToInt(f[0], n) || n < 1 || size_t(n) > all.size())
+        throw EElementRead("an element line was read as data");
       part = f[0];
       if (TXRayElement* e = all[size_t(n - 1)]) e->ReadFromFile(reader, all, line);
     }

@@ -150,3 +150,24 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Movement, DatasetFlipUndoAndRedo)
+{
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 100, 200);
+  auto flip = TMovement::BuildFlip(mFlipHAll, nullptr, 0, 50);
+  flip->RedoAndKeep(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 0);
+  EXPECT_DOUBLE_EQ(d->Snakes[0]->activePoints[1]->GetX(), 99);
+  EXPECT_FALSE(d->Points[2]->GetValid());  // invalid points stay where they are
+  EXPECT_EQ(d->TotalUndo.back()->AsString(100), "Flip Horizontal: <All Points>");
+  d->TotalUndo.back()->Undo(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 100);
+  d->TotalUndo.back()->Redo(*d);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 0);
+  EXPECT_DOUBLE_EQ(d->Points[0]->GetY(), 200);
+}
+
+}  // namespace
