@@ -10,6 +10,7 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
+#include "render/primitive_meshes.h"
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/solid_shapes.h"
 
@@ -117,6 +118,16 @@ TEST_F(PointMarkers, CrossesDotsAndFlags) {
   // The cloth 2 * 5 wide from y + 15 to y + 25, drawn over the nearer box.
   EXPECT_EQ(Pixel(205, 50), 0x808000u);
   EXPECT_NE(Pixel(212, 50), 0x808000u);
+}
+
+TEST_F(PointMarkers, FailureRestoresStackAndSpecular) {
+  const std::vector<TMiscObjectData> table = PrimitiveMeshTable;
+  PrimitiveMeshTable.clear();
+  const int32_t top = ModelViewStack->StackPointer();
+  EXPECT_THROW(GLDrawMarker(10, 10, 0, 5, oglmDiamond, nullptr), std::out_of_range);
+  EXPECT_EQ(ModelViewStack->StackPointer(), top);
+  EXPECT_TRUE(SpecularLight);
+  PrimitiveMeshTable = table;
 }
 
 TEST_F(PointMarkers, NothingForSizeZeroImagesAndUnknownKinds) {
