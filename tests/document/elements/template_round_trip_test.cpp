@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "document/elements/dig_point.h"
 #include "document/elements/element_container.h"
+#include "document/elements/element_factory.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
@@ -172,6 +174,36 @@ TEST(TemplateRoundTrip, TextReadRefusesCyclesWrongKindsAndTruncatedBlocks)
     TElementContainer t;
     EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n" + c.text, t)) << c.what;
   }
+}
+
+// Pasting elements into another template: each element copied with CopyFrom still refers
+// to the source template; its children, mapped onto the copies and put back with
+// ToChildElements, read back in the same places, for every kind.
+TEST(TemplateRoundTrip, ChildElementsRewireCopiesOntoTheirNewTemplate)
+{
+  TElementContainer source, pasted;
+  BuildEveryKindTemplate(source);
+  const TElementList from = source.AllElements();
+  for (TXRayElement* e : from) {
+    auto copy = CreateElement(e->ElementType());
+    copy->CopyFrom(e);
+    copy->name = e->name;
+    pasted.Add(std::move(copy));
+  }
+  const TElementList to = pasted.AllElements();
+  for (size_t i = 0; i < to.size(); ++i) {
+    TXRayElemArray children = to[i]->ChildElements();
+    ASSERT_FALSE(children.empty() && !from[i]->ChildElements().empty()) << to[i]->name;
+    for (TXRayElement*& child : children)
+      if (child)
+        child = to[static_cast<size_t>(ElementNumber(from, child)) - 1];
+    to[i]->ToChildElements(children);
+    EXPECT_EQ(to[i]->ChildElements(), children) << to[i]->name;
+  }
+  // Nothing in the pasted template refers to the source any more.
+  for (TXRayElement* e : to)
+    for (TXRayElement* child : e->ChildElements())
+      EXPECT_TRUE(!child || ElementNumber(to, child) > 0) << e->name;
 }
 
 // Damaged files either fail with an error or read into a template that writes and reads
