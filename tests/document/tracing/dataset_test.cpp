@@ -228,3 +228,25 @@ TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
+{
+  auto t = MakeSampleTemplate();
+  Landmark(*t, 2).SetKind(dk_Duplicate);
+  Landmark(*t, 2).points[0] = &Landmark(*t, 1);
+  auto d = MakeSampleDataset(*t);
+  d->RecalcPointsNotDigitized();
+  ASSERT_TRUE(d->Points[2]->GetValid());
+  EXPECT_DOUBLE_EQ(d->Points[2]->GetX(), 1);
+  EXPECT_DOUBLE_EQ(d->Points[2]->GetZ(), 0);  // a 2D landmark holds z at 0
+  EXPECT_EQ(d->DirtyArray.back().token, d_ChangedAllPoints);
+  d->Points[1]->SetXYZ(9, 9, 9);
+  d->RecalcPointNotDigitized(&Landmark(*t, 0));  // not computed: nothing happens
+  EXPECT_DOUBLE_EQ(d->Points[2]->GetX(), 1);
+  d->RecalcPointNotDigitized(&Landmark(*t, 2));
+  EXPECT_DOUBLE_EQ(d->Points[2]->GetX(), 9);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "../patient/file_test_support.h"
 #include "../patient/test_records.h"
@@ -168,6 +169,29 @@ TEST(Movement, DatasetFlipUndoAndRedo)
   d->TotalUndo.back()->Redo(*d);
   EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 0);
   EXPECT_DOUBLE_EQ(d->Points[0]->GetY(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+// Rotations about axes through centres against scipy's Rotation
+// (tests/tools/document_tracing_rotation.py).
+TEST(Movement, RotationsMatchTheReference)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/rotations.txt");
+  ASSERT_TRUE(in);
+  int cases = 0;
+  double v[13];
+  while (in >> v[0]) {
+    for (int i = 1; i < 13; ++i) in >> v[i];
+    auto m = TMovement::BuildRotation(mRot, nullptr, v[0], v[1], v[2], v[0] + v[3], v[1] + v[4], v[2] + v[5],
+                                      v[6], false);
+    const vectord3 r = MatrixTransformPoint3D({v[7], v[8], v[9]}, m->theMatrix);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(r[size_t(i)], v[10 + i], 1e-5) << "case " << cases;
+    ++cases;
+  }
+  EXPECT_EQ(cases, 4);
 }
 
 }  // namespace
