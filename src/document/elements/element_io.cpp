@@ -33,7 +33,7 @@ void TElementReadArray::Store(int32_t idx, TXRayElement* elem)
   if (static_cast<size_t>(idx) >= items_.size())
     items_.resize(static_cast<size_t>(idx) + 100, nullptr);
   // A second element with the same number would make references to it ambiguous.
-  if (items_[static_cast<size_t>(idx)])
+  if (elem && items_[static_cast<size_t>(idx)])
     throw EElementRead(Format("Element index %d is used twice.", {idx}));
   items_[static_cast<size_t>(idx)] = elem;
 }

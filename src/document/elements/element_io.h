@@ -35,8 +35,9 @@ inline constexpr int32_t kMaxElementIdx = 1000000;
 class TElementReadArray {
 public:
   void Clear() { items_.clear(); }
-  // Stores the element at idx, growing the array to idx + 100 entries when needed.
-  // Raises EElementRead for an idx below 1, above kMaxElementIdx or already used.
+  // Stores the element at idx, growing the array to idx + 100 entries when needed; a
+  // null element clears the entry. Raises EElementRead for an idx below 1, above
+  // kMaxElementIdx, or already holding an element when elem is not null.
   void Store(int32_t idx, TXRayElement* elem);
   // The element read with number n; null for an entry without one. Raises
   // EElementRead for n beyond the array; n <= 0 gives null.
