@@ -146,12 +146,12 @@ TEST(ReadArray, IndicesAreBoundedAndResolved)
   EXPECT_EQ(array.Size(), 0u);
   array.Store(5, &p);
   EXPECT_EQ(array.Size(), 105u);
+  EXPECT_EQ(array.Resolve(5), &p);
+  EXPECT_EQ(array.Resolve(104), nullptr);
   TXRPoint q;
   EXPECT_THROW(array.Store(5, &q), EElementRead);
   array.Store(5, nullptr);
   EXPECT_EQ(array.Resolve(5), nullptr);
-  EXPECT_EQ(array.Resolve(5), &p);
-  EXPECT_EQ(array.Resolve(104), nullptr);
   EXPECT_EQ(array.Resolve(0), nullptr);
   EXPECT_THROW(array.Resolve(105), EElementRead);
 }
