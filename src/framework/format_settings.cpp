@@ -90,18 +90,20 @@ std::string ExponentText(int exponent, bool alwaysSign, int minDigits)
   return alwaysSign ? "+" + digits : digits;
 }
 
-std::string FormatScientific(double v, int decimals, const TFormatSettings& s)
+std::string FormatScientific(double v, int digits, const TFormatSettings& s)
 {
   if (!std::isfinite(v))
     return NonFinite(v);
+  if (digits < 1)
+    digits = 1;
   TDecimalDigits d = ToDecimalDigits(v);
-  d.RoundToSignificant(decimals + 1);
+  d.RoundToSignificant(digits);
   std::string mant = d.digits.empty() ? std::string("0") : d.digits;
-  mant.resize(static_cast<size_t>(decimals) + 1, '0');
+  mant.resize(static_cast<size_t>(digits), '0');
   const int exponent = d.IsZero() ? 0 : d.exponent - 1;
   std::string out = (d.negative && !d.IsZero()) ? "-" : "";
   out += mant[0];
-  if (decimals > 0) {
+  if (digits > 1) {
     out += s.DecimalSeparator;
     out += mant.substr(1);
   }
@@ -199,7 +201,7 @@ std::string FormatOne(const Directive& dir, const TFormatArg& arg, std::string_v
       BadFormat(format);
     const double v = arg.asFloat();
     if (dir.type == 'e')
-      return FormatScientific(v, dir.precision < 0 ? 14 : dir.precision, s);
+      return FormatScientific(v, dir.precision < 0 ? 15 : dir.precision, s);
     if (dir.type == 'g')
       return FormatGeneral(v, dir.precision, s);
     return FormatFixed(v, dir.precision < 0 ? 2 : dir.precision, dir.type == 'n', s);

@@ -14,8 +14,9 @@
 //   "%g"    at most 15 significant digits (or the given precision), fixed notation while
 //           the decimal exponent lies in -4..precision-1, else "d.dddE[-]x"; no trailing
 //           zeros; "NAN", "INF", "-INF" for non-finite values.
-//   "%e"    one digit, the separator, `precision` digits (default 14), "E", a sign and at
-//           least three exponent digits ("%16.8e" of 1 is "  1.00000000E+000" cut to 16).
+//   "%e"    `precision` significant digits (default 15): one digit, the separator and
+//           the rest, then "E", a sign and at least three exponent digits
+//           ("%16.8e" of 1 is "  1.0000000E+000").
 //   "%f"    fixed with `precision` decimals (default 2); "%n" adds thousands separators.
 //   "%d" "%u" "%x" "%s" with width, "-" (left align), precision and "*" from arguments,
 //   and an optional argument index ("%1:s").

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cmath>
 
 #include "document/elements/element_io.h"
@@ -12,22 +11,9 @@ namespace {
 // Largest table a file may ask for; larger sizes are ignored rather than allocated.
 constexpr int64_t kMaxTableEntries = 10000000;
 
-// A number in scientific notation with 8 significant digits, "E", the exponent's sign
-// and at least three exponent digits, right-aligned in 16 characters.
-std::string E16(double v)
-{
-  if (!std::isfinite(v))
-    return Format("%16s", {FloatToStr(v)});
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 7);
-  std::string s(buf, res.ptr);
-  const size_t e = s.find('e');
-  std::string exponent = s.substr(e + 2);
-  while (exponent.size() < 3)
-    exponent.insert(0, "0");
-  s = s.substr(0, e) + "E" + s[e + 1] + exponent;
-  return s.size() < 16 ? std::string(16 - s.size(), ' ') + s : s;
-}
+// Scientific notation with 8 significant digits, right-aligned in 16 characters, so a
+// field always starts with a blank.
+std::string E16(double v) { return Format("%16.8e", {v}); }
 
 // The values up to and including the last one that is not exactly 0.
 size_t LengthWithoutTrailingZeros(const std::vector<double>& v)
