@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TRadChild;
 
@@ -33,6 +34,12 @@ public:
   // Shows the dataset properties dialog with the date, magnification and comments texts;
   // true when the user confirmed (the texts then hold the entries).
   virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)
+  {
+    return false;
+  }
+  // Shows the template properties dialog with the name and the picture (stored bytes,
+  // icon or bitmap); true when the user confirmed (the values then hold the entries).
+  virtual bool EditTemplateProperties(TRadChild&, std::string&, std::vector<uint8_t>&, bool&)
   {
     return false;
   }

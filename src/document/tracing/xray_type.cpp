@@ -9,10 +9,12 @@
 #include "document/elements/element_factory.h"
 #include "document/elements/element_io.h"
 #include "document/measure/variable.h"
+#include "document/patient/patient.h"
 #include "document/tracing/movement.h"
 #include "document/tracing/template_editor.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
+#include "framework/services.h"
 #include "platform/bitmap.h"
 #include "platform/streams.h"
 #include "render/shapes2d/marker.h"
@@ -377,4 +379,18 @@ void TXRayType::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, i
   }
   const double k = canvas.logicalPerPixel;
   BlendPicture(*canvas.bitmap, picture, x / k, y / k, w / k, h / k);
+}
+
+bool TXRayType::Properties()
+{
+  std::string newName = name;
+  std::vector<uint8_t> picture = ImageData;
+  bool isIcon = ImageType;
+  if (!MainServices().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
+  name = newName;
+  if (parent) parent->SetName(newName);
+  SetIconData(std::move(picture), isIcon);
+  Dirty = true;
+  SetDirty(true, d_XRay_TypeChangedProp, "");
+  return true;
 }

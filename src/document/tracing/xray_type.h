@@ -83,7 +83,9 @@ public:
   void SelectAll() override;
   void SelectInverse() override;
   void SelectNone() override;
-  bool Properties() override { return false; }
+  // Shows the properties dialog through the main window; on OK takes the name (also as
+  // the owning patient's name) and the picture and marks the template changed.
+  bool Properties() override;
   // Shows / hides every open editor window.
   void Activate() override;
   void Deactivate() override;

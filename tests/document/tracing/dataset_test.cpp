@@ -250,3 +250,52 @@ TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
 }
 
 }  // namespace
+
+namespace {
+
+struct DialogAnswers : TMainServices {
+  bool EditDatasetProperties(TRadChild&, std::string& date, std::string& magn, std::string& comments) override
+  {
+    shownMagn = magn;
+    date = newDate;
+    magn = "15";
+    comments = "edited";
+    return true;
+  }
+  bool EditTemplateProperties(TRadChild&, std::string& name, std::vector<uint8_t>& picture, bool& isIcon) override
+  {
+    name = "Renamed";
+    picture = {1, 2, 3};
+    isIcon = true;
+    return true;
+  }
+  std::string newDate;
+  std::string shownMagn;
+};
+
+TEST(TracingRecord, PropertiesDialogsEditDatasetsAndTemplates)
+{
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  DialogAnswers answers;
+  answers.newDate = FormatDateTime(locale.ShortDateFormat, EncodeDate(2022, 8, 9), locale);
+  InstallMainServices(&answers);
+  auto patient = MakePatient("1", "Template owner");
+  auto* t = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  auto d = std::make_unique<TXRay>();
+  d->xRType = t;
+  d->InitializeType();
+  d->Magn = 10;
+  EXPECT_TRUE(d->Properties());
+  EXPECT_EQ(answers.shownMagn, "10");
+  EXPECT_EQ(d->DateTaken, EncodeDate(2022, 8, 9));
+  EXPECT_EQ(d->Magn, 15);
+  EXPECT_EQ(d->Comments, "edited");
+  EXPECT_TRUE(t->Properties());
+  EXPECT_EQ(t->name, "Renamed");
+  EXPECT_EQ(patient->GetName(), "Renamed");
+  EXPECT_EQ(t->ImageData, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(t->ImageType);
+  InstallMainServices(nullptr);
+}
+
+}  // namespace
