@@ -66,7 +66,9 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
          Coord(p.GetY() * factor) + "\"";
     if (xRType && i < xRType->DigPoints.size() && xRType->DigPointAt(i)->is3D)
       t += " z=\"" + Coord(p.GetZ() * factor) + "\"";
-    if (p.refObject) t += " obj=\"" + XMLEscape(p.refObject->name) + "\"";
+    // The record may have left the patient since the point was digitized on it.
+    if (p.refObject && parent && parent->ContainsChild(p.refObject))
+      t += " obj=\"" + XMLEscape(p.refObject->name) + "\"";
     t += "/>\n";
   }
   t += P + "\t</points>\n";

@@ -136,3 +136,27 @@ TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatasetObjectLinks, RecordRemovedFromThePatientIsNotWritten)
+{
+  auto t = MakeSampleTemplate();
+  auto patient = MakePatient("1", "A");
+  auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  d->xRType = t.get();
+  d->InitializeType();
+  auto* mesh = patient->AddChild(&NewRecord<TXRay>);
+  mesh->name = "Skull & jaw";
+  d->Points[1]->SetXYZ(1, 2, 3);
+  d->Points[1]->refObject = mesh;
+  std::string bytes;
+  d->WriteXMLStream(bytes, TTextEncoding::UTF8(), 0);
+  EXPECT_NE(bytes.find(" obj=\"Skull &amp; jaw\"/>"), std::string::npos);
+  patient->DeleteChildbyRef(mesh);
+  bytes.clear();
+  d->WriteXMLStream(bytes, TTextEncoding::UTF8(), 0);
+  EXPECT_EQ(bytes.find("obj="), std::string::npos);
+}
+
+}  // namespace
