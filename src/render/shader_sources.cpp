@@ -256,7 +256,7 @@ layout(location=0) out vec4 outColor;
 void main() {
   float dist = length(p - p0);
   if (fract(dist / (dash + gap)) > dash / (dash + gap)) discard;
-  vec4 finalColor = color;
+  vec4 finalColor = vec4(pow(color.rgb, vec3(2.2)), color.a);
 )";
 
 const char* const kInstancedVertex = R"(#version 330 core

@@ -136,6 +136,20 @@ TEST_F(VertexPrimitives, DisksAndDashes) {
   EXPECT_EQ(Pixel(85, 100), 0x00FF00u);
 }
 
+TEST_F(VertexPrimitives, DashedLinesKeepTheirColourAndIdentifier) {
+  SetCurrentColor4ub(0x80, 0x40, 0x20, 255);
+  GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
+  Read();
+  EXPECT_EQ(Pixel(105, 100), 0x804020u);  // the display colour, not a lighter one
+  PickingPass = true;
+  Clear();
+  SetPickColor(0x010203);
+  GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
+  PickingPass = false;
+  Read();
+  EXPECT_EQ(Id(105, 100), 0x010203);
+}
+
 TEST_F(VertexPrimitives, ProgramIsKeptAndEmptyInputTouchesNothing) {
   glUseProgram(ShaderProgramTable[ProgLit].handle);
   GLDrawVertices(GL_TRIANGLES, {});
