@@ -8,6 +8,8 @@
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "render/primitive_meshes.h"
+#include "render/primitives/draw_settings.h"
+#include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
 
 #include <cmath>
@@ -56,6 +58,8 @@ void InitRenderFoundation() {
   SDFRenderSize = 512;
   SDFSpread = int32_t(std::lround(SDFRenderSize * 0.08));
   SDFGlyphSize = 64;
+  InitDrawSettings();
+  InitSceneRecorder();
 }
 
 void FinalizeRenderFoundation() {
