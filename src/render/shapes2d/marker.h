@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "render/primitives/point_markers.h"
 #include "render/shapes2d/my_shape.h"
 
 class Bitmap;
-
-enum TOGLMarkerType : uint8_t {
-  oglmCross, oglmSquare, oglmCircle, oglmDiamond, oglmTriangle, oglmInvTriangle, oglmDot,
-  oglmImage, oglFlag, oglmNone
-};
 
 // Marker settings of the "View" section: shape, fill and outline colours (0x00BBGGRR)
 // and the base size of landmark markers.
