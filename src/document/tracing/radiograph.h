@@ -79,6 +79,10 @@ public:
   std::string CurrentAreaName() const;
   // Draws the markers in list order; nothing when the record or its patient is hidden.
   void DrawMarkers(const TShapeCanvas& canvas);
+  // Draws the selection's valid points (picking identifier 10000 + landmark position)
+  // and, while area handles are shown, the area handles (30000 + area position) in the
+  // current OpenGL view.
+  void Draw3DMarkers(const vector3& eye);
   // Handle idx (0..8: rows minimum y, middle, maximum y; columns minimum x, centre,
   // maximum x) of the box around the markers that are not area handles; false when the
   // record is hidden or there is no such marker.
