@@ -14,17 +14,17 @@
 
 namespace {
 
-// Coordinates are stored with nine significant digits: enough to give back the same
-// single-precision value on reading.
+// Coordinates are stored with nine significant digits.
 std::string Coord(double v) { return Format("%.9g", {v}); }
 
-// A coordinate text as single precision; false when absent or not a number.
+// A coordinate text read as the Double it says (not cut to single precision, which
+// would change a value on every save and load); false when absent or not a number.
 bool ReadCoord(const TAttributes* attrs, const char* name, double& value)
 {
   if (!attrs || attrs->IndexOfName(name) < 0) return false;
   double v = 0;
   if (!TryStrToFloat(attrs->Values(name), v, FileFormatSettings)) return false;
-  value = double(float(v));
+  value = v;
   return true;
 }
 

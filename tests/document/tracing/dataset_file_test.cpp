@@ -60,7 +60,7 @@ TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
   EXPECT_EQ(d.lockGroup, 3);
   EXPECT_EQ(d.Comments, "a \"note\" & more");
   EXPECT_EQ(d.DateTaken, EncodeDate(2019, 4, 1));
-  EXPECT_EQ(d.Points[0]->GetX(), double(0.1f));  // single precision
+  EXPECT_EQ(d.Points[0]->GetX(), 0.1);           // read as Double, not single precision
   EXPECT_EQ(d.Points[0]->GetZ(), 0);             // 2D point: z attribute not read
   EXPECT_FALSE(d.Points[1]->GetValid());         // x="abc"
   EXPECT_EQ(d.Points[1]->refObjectName, "Scan \"A\" & B");
@@ -96,6 +96,9 @@ TEST_F(DatasetFile, NineDigitCoordinatesGiveBackTheSameSingle)
     EXPECT_EQ(float(r.Points[1]->GetX()), v);
     EXPECT_EQ(float(r.Points[1]->GetY()), -v);
     EXPECT_EQ(float(r.Points[1]->GetZ()), v);
+    // A second save writes what the first one did: reading does not shift the values.
+    EXPECT_EQ(PatientsFileBytes({back.get()}, TTextEncoding::UTF8()),
+              PatientsFileBytes({p.get()}, TTextEncoding::UTF8()));
   }
   d->Points[1]->SetXYZ(0.1f, 0, 0);
   const std::string bytes = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
