@@ -79,9 +79,10 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
     sax.ParseStream(&in);
     // A file cut off before the end of its template section is damaged, not empty.
     if (!readComplete_) throw EElementRead("the template section is incomplete");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ok = false;
     PostLoadError(Format("Could not load dataset template [%s]", {name}));
+    PostLoadError(e.what());
   }
   readOwned_.clear();
   readArray_->Clear();
@@ -121,17 +122,14 @@ void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
     readCurrent_ = nullptr;
     const TElementType type = TypeOfXmlName(attr("type"));
     if (type == xrNone) return;
-    try {
-      std::unique_ptr<TXRayElement> elem = CreateElement(type);
-      if (!elem) return;
-      readArray_->Store(StrToInt(attr("idx")), elem.get());
-      readCurrent_ = elem.get();
-      readOwned_.push_back(std::move(elem));
-      readCurrent_->ReadDataFromQXRX(Path, Tag);
-    } catch (const std::exception&) {
-      if (readCurrent_) readArray_->Store(StrToInt(attr("idx")), nullptr);
-      readCurrent_ = nullptr;
-    }
+    // A bad or duplicate idx fails the whole template: dropping the element would lose
+    // it on the next save.
+    std::unique_ptr<TXRayElement> elem = CreateElement(type);
+    if (!elem) return;
+    readArray_->Store(StrToInt(attr("idx")), elem.get());
+    readCurrent_ = elem.get();
+    readOwned_.push_back(std::move(elem));
+    readCurrent_->ReadDataFromQXRX(Path, Tag);
   } else if (Path.rfind("template element", 0) == 0 ||
              (Path == "template" && Tag.TagType == tagEnd && Tag.Name == "element")) {
     if (readCurrent_) readCurrent_->ReadDataFromQXRX(Path, Tag);

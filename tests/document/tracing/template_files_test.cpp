@@ -191,6 +191,24 @@ TEST_F(TemplateFiles, MissingFilesAndDamagedXmlFail)
   EXPECT_TRUE(t.DigPoints.empty());
 }
 
+TEST_F(TemplateFiles, BadElementNumberFailsTheTemplateWithItsReason)
+{
+  for (const char* idx : {"99999999", "abc", "1"}) {
+    std::string xml = ReadBytes(kData + "sample_template.qxrx");
+    const size_t p = xml.find("idx=\"2\"");
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p, 7, std::string("idx=\"") + idx + "\"");  // "1" appears twice
+    WriteBytes(folder.File("bad_idx.qxrx"), xml);
+    console.lines.clear();
+    TXRayType t;
+    EXPECT_FALSE(t.ReadFromFile(folder.File("bad_idx.qxrx"))) << idx;
+    EXPECT_TRUE(t.DigPoints.empty()) << idx;
+    ASSERT_EQ(console.lines.size(), 2u) << idx;
+    EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]");
+    EXPECT_GT(console.lines[1].size(), 2u);  // the reason
+  }
+}
+
 TEST_F(TemplateFiles, FolderSearchAndNameLookups)
 {
   WriteBytes(folder.File("one.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
