@@ -1,0 +1,3 @@
+list(APPEND RENDER_PART_TEST_SOURCES
+  spline/poly_spline_test.cpp
+)
