@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 #include "framework/format_settings.h"
 
@@ -210,4 +212,158 @@ void TDigSnake::ToChildElements(const TXRayElemArray& theChildren)
 {
   if (symmetryPair)
     symmetryPair = dynamic_cast<TDigSnake*>(theChildren.at(0));
+}
+
+std::vector<TSplineVertex> SplineVerticesOf(const std::vector<TXRPoint*>& points)
+{
+  std::vector<TSplineVertex> v;
+  v.reserve(points.size());
+  for (TXRPoint* p : points) v.push_back({p->GetX(), p->GetY(), p->GetZ(), p});
+  return v;
+}
+
+TLinkedPointList LinkedPointsOf(const TSplinePoints& samples)
+{
+  TLinkedPointList list;
+  list.reserve(samples.size());
+  for (const TSplinePoint& s : samples) {
+    auto p = std::make_unique<TLinkedPoint>();
+    p->SetXYZ(s.x, s.y, s.z);
+    p->preIdx = s.preIdx;
+    p->postIdx = s.postIdx;
+    p->curveType = s.isSpline ? ctSpline : ctLine;
+    list.push_back(std::move(p));
+  }
+  return list;
+}
+
+namespace {
+
+vectord3 Coords(TXRPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+
+double Distance(const vectord3& a, const vectord3& b)
+{
+  return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+}
+
+double PolylineLength(const TVd3Array& s)
+{
+  double length = 0;
+  for (size_t i = 0; i + 1 < s.size(); ++i) length += Distance(s[i], s[i + 1]);
+  return length;
+}
+
+// Walks the polyline s, handing place(k, position) the points every spacing along it
+// for k = 1 ... last; a position reached becomes the start of the rest of its segment.
+void WalkAtSpacing(TVd3Array s, double spacing, int last, const std::function<void(int, const vectord3&)>& place)
+{
+  int k = 1;
+  double acc = 0;
+  size_t i = 0;
+  while (i + 1 < s.size()) {
+    const vectord3 a = s[i], b = s[i + 1];
+    const double d = Distance(a, b);
+    acc += d;
+    if (acc < spacing) {
+      ++i;
+      continue;
+    }
+    if (k > last) return;
+    const double t = d > 0 ? 1 - (acc - spacing) / d : 0;
+    const vectord3 p{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
+    place(k, p);
+    s[i] = p;
+    ++k;
+    acc = 0;
+  }
+}
+
+TVd3Array SampleCoords(const TLinkedPointList& samples)
+{
+  TVd3Array s;
+  s.reserve(samples.size());
+  for (const auto& p : samples) s.push_back(Coords(*p));
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<TPolySpline> TDigSnake::Polyspline()
+{
+  auto spline = std::make_unique<TPolySpline>();
+  std::vector<TXRPoint*> taken;
+  for (TXROwnedPoint* p : activePoints)
+    if (taken.empty() || Coords(*taken.back()) != Coords(*p)) taken.push_back(p);
+  if (isClosed && taken.size() > 1) {
+    taken.push_back(taken.front());
+    spline->endConditions = cbec_cyclic;
+  }
+  spline->vertices = SplineVerticesOf(taken);
+  return spline;
+}
+
+TLinkedPointList TDigSnake::PointsForActiveShapeAndSegmentInfo(int aStep, T1DIntegerArray& segmentAr)
+{
+  if (activePoints.empty()) return {};
+  return LinkedPointsOf(Polyspline()->SplinePoints(aStep, segmentAr));
+}
+
+TLinkedPointList TDigSnake::PointsForActiveShape(int aStep)
+{
+  T1DIntegerArray noSegments;
+  return PointsForActiveShapeAndSegmentInfo(aStep, noSegments);
+}
+
+void TDigSnake::DistributePoints(int aNum)
+{
+  if (activePoints.size() < 2) return;
+  const TVd3Array samples = SampleCoords(PointsForActiveShape(SplineStep));
+  if (samples.size() < 2) return;
+  const int count = static_cast<int>(activePoints.size());
+  if (aNum > 1 && aNum > count) {
+    for (int j = count + 1; j <= aNum; ++j) {
+      if (static_cast<int>(allPoints.size()) < j) allPoints.push_back(NewVertex());
+      TXROwnedPoint* p = allPoints[j - 1].get();
+      p->Owner = this;
+      NameVertex(p, j);
+      activePoints.push_back(p);
+    }
+  } else if (aNum > 1 && aNum < count) {
+    activePoints.resize(aNum);
+  }
+  const int n = static_cast<int>(activePoints.size());
+  const double length = PolylineLength(samples);
+  int last = n - 1;
+  if (!isClosed) {
+    const vectord3& end = samples.back();
+    activePoints[n - 1]->SetX(end[0]);
+    activePoints[n - 1]->SetY(end[1]);
+    activePoints[n - 1]->SetZ(end[2]);
+    last = n - 2;
+  }
+  const double spacing = length / (isClosed ? n : n - 1);
+  WalkAtSpacing(samples, spacing, last, [&](int k, const vectord3& p) {
+    activePoints[k]->SetX(p[0]);
+    activePoints[k]->SetY(p[1]);
+    activePoints[k]->SetZ(p[2]);
+  });
+  isDirty = true;
+}
+
+void TDigSnake::CreateDistributedPoints(TVd3Array& dPoints, int aNum)
+{
+  dPoints.clear();
+  const TVd3Array samples = SampleCoords(PointsForActiveShape(SplineStep));
+  if (samples.size() <= 2) return;
+  if (aNum < (isClosed ? 1 : 2))
+    throw std::out_of_range(Format("Curve %s: %d distributed points are too few", {name, aNum}));
+  dPoints.assign(aNum, vectord3{0, 0, 0});
+  dPoints[0] = samples.front();
+  int last = aNum - 1;
+  if (!isClosed) {
+    dPoints[aNum - 1] = samples.back();
+    last = aNum - 2;
+  }
+  const double spacing = PolylineLength(samples) / (isClosed ? aNum : aNum - 1);
+  WalkAtSpacing(samples, spacing, last, [&](int k, const vectord3& p) { dPoints[k] = p; });
 }

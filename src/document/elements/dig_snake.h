@@ -5,6 +5,16 @@
 #include <vector>
 
 #include "document/elements/xray_point.h"
+#include "framework/vector_types.h"
+#include "render/spline/poly_spline.h"
+
+// Samples of a spline as tracing points, owned by the list.
+using TLinkedPointList = std::vector<std::unique_ptr<TLinkedPoint>>;
+
+// Spline vertices at the points' coordinates, each identified by its point object.
+std::vector<TSplineVertex> SplineVerticesOf(const std::vector<TXRPoint*>& points);
+// New valid tracing points for spline samples (spline samples ctSpline, others ctLine).
+TLinkedPointList LinkedPointsOf(const TSplinePoints& samples);
 
 // Stored names of the curve relocation methods 0..2.
 extern const char* const kCurveRelocationNames[3];
@@ -39,6 +49,24 @@ public:
   // Full 3D transform as row vectors, divided by w unless w is 0 or 1; the results pass
   // through single precision.
   void MatrixTransform(const TMatrix4d& theMatrix);
+
+  // Places the active vertices (first changing their count to aNum when aNum > 1)
+  // at equal arc length along the sampled spline; vertex 0 stays, an open curve's
+  // last vertex goes to the spline's end. Needs two active vertices. Sets isDirty.
+  void DistributePoints(int aNum);
+  // The same spacing for aNum positions into dPoints (emptied first), leaving the
+  // curve unchanged; dPoints stays empty when the spline has at most two samples.
+  // aNum must be at least 2 (1 for a closed curve): std::out_of_range otherwise.
+  void CreateDistributedPoints(TVd3Array& dPoints, int aNum);
+
+  // A spline over the active vertices (the vertex objects), consecutive exact
+  // duplicates collapsed; a closed curve of two or more vertices repeats its first
+  // vertex at the end and has cyclic ends.
+  std::unique_ptr<TPolySpline> Polyspline();
+  // Samples of Polyspline at aStep (see TPolySpline); empty without active vertices.
+  TLinkedPointList PointsForActiveShape(int aStep);
+  // The same, with segmentAr filled as TPolySpline::SplinePoints does.
+  TLinkedPointList PointsForActiveShapeAndSegmentInfo(int aStep, T1DIntegerArray& segmentAr);
 
   bool ContainsElem(const TXRayElement* aElem) const override;
   TXRayElemArray ChildElements() const override;

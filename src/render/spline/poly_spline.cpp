@@ -7,6 +7,7 @@
 #include "math/linalg/dense_solve.h"
 
 int32_t SplineStepBase = 2;
+int32_t SplineStep = 2;
 
 namespace {
 

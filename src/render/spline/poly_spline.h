@@ -31,6 +31,8 @@ using TSplinePoints = std::vector<TSplinePoint>;
 
 // Sampling step base of the spline drawings; other sampling reads it too. 2 at start.
 extern int32_t SplineStepBase;
+// Sampling step of every spline sampling of tracing curves and drawings. 2 at start.
+extern int32_t SplineStep;
 
 // An interpolating cubic spline in chord-length parameter through 3D vertices.
 //

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <stdexcept>
+
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/element_io.h"
@@ -156,6 +159,123 @@ TEST(DigSnakeFiles, OlderHeadLinesAndPairs)
 
   TElementContainer bad;
   EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n 1 DigSnake \"A\" \"\" 30\r\n\t end\r\n", bad));
+}
+
+void CurveThrough(TDigSnake& c, std::initializer_list<std::array<double, 3>> pts, bool closed = false)
+{
+  c.name = "C";
+  c.isClosed = closed;
+  for (const auto& p : pts) {
+    c.allPoints.push_back(std::make_unique<TXROwnedPoint>());
+    c.allPoints.back()->SetXYZ(p[0], p[1], p[2]);
+    c.activePoints.push_back(c.allPoints.back().get());
+  }
+}
+
+TEST(DigSnakeSpline, PolysplineCollapsesRepeatsAndClosesCyclic)
+{
+  TDigSnake open;
+  CurveThrough(open, {{1, 2, 0}, {1, 2, 0}, {5, 2, 0}, {1, 2, 0}});
+  auto s = open.Polyspline();
+  ASSERT_EQ(s->vertices.size(), 3u);
+  EXPECT_EQ(s->vertices[0].object, open.activePoints[0]);
+  EXPECT_EQ(s->vertices[1].object, open.activePoints[2]);
+  EXPECT_EQ(s->vertices[2].object, open.activePoints[3]);
+  EXPECT_EQ(s->endConditions, cbec_relax);
+
+  TDigSnake closed;
+  CurveThrough(closed, {{0, 0, 0}, {4, 0, 0}}, true);
+  s = closed.Polyspline();
+  ASSERT_EQ(s->vertices.size(), 3u);
+  EXPECT_EQ(s->vertices[2].object, closed.activePoints[0]);
+  EXPECT_EQ(s->endConditions, cbec_cyclic);
+
+  TDigSnake point;
+  CurveThrough(point, {{3, 3, 3}, {3, 3, 3}}, true);
+  s = point.Polyspline();
+  EXPECT_EQ(s->vertices.size(), 1u);
+  EXPECT_EQ(s->endConditions, cbec_relax);
+}
+
+TEST(DigSnakeSpline, SamplesAreValidLinkedPointsWithSegmentStarts)
+{
+  TDigSnake none;
+  T1DIntegerArray seg{5};
+  EXPECT_TRUE(none.PointsForActiveShapeAndSegmentInfo(-4, seg).empty());
+  EXPECT_EQ(seg, (T1DIntegerArray{5}));
+
+  TDigSnake c;
+  CurveThrough(c, {{0, 0, 0}, {8, 6, 0}, {16, 0, 0}});
+  const TLinkedPointList pts = c.PointsForActiveShapeAndSegmentInfo(-4, seg);
+  ASSERT_EQ(pts.size(), 9u);
+  EXPECT_EQ(seg, (T1DIntegerArray{0, 4}));
+  for (size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_TRUE(pts[i]->GetValid());
+    EXPECT_EQ(pts[i]->curveType, ctSpline);
+    EXPECT_EQ(pts[i]->preIdx, i == 0 ? 0 : -1);
+    EXPECT_EQ(pts[i]->postIdx, i == 8 ? 0 : 1);
+  }
+  EXPECT_EQ(pts[4]->GetX(), 8);
+  EXPECT_EQ(pts[4]->GetY(), 6);
+  // Symmetric about x = 8.
+  EXPECT_NEAR(pts[2]->GetY(), pts[6]->GetY(), 1e-12);
+  EXPECT_NEAR(pts[2]->GetX() + pts[6]->GetX(), 16, 1e-12);
+}
+
+// On collinear vertices in increasing order the chord-parameter spline is the line
+// itself, so arc length is plain x.
+TEST(DigSnakeSpline, DistributeOpenCurveEvenlyAlongLength)
+{
+  TDigSnake c;
+  CurveThrough(c, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {9, 0, 0}});
+  TVd3Array d{{7, 7, 7}};
+  c.CreateDistributedPoints(d, 4);
+  ASSERT_EQ(d.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(d[k][0], 3.0 * k, 1e-9) << k;
+    EXPECT_NEAR(d[k][1], 0, 1e-12) << k;
+  }
+  EXPECT_EQ(Xs(c), (std::vector<double>{0, 1, 2, 9}));
+  EXPECT_FALSE(c.isDirty);
+  EXPECT_THROW(c.CreateDistributedPoints(d, 1), std::out_of_range);
+
+  c.DistributePoints(0);
+  const std::vector<double> xs = Xs(c);
+  ASSERT_EQ(xs.size(), 4u);
+  EXPECT_EQ(xs[0], 0);
+  EXPECT_NEAR(xs[1], 3, 1e-9);
+  EXPECT_NEAR(xs[2], 6, 1e-9);
+  EXPECT_EQ(xs[3], 9);
+  EXPECT_TRUE(c.isDirty);
+
+  TDigSnake empty;
+  empty.CreateDistributedPoints(d, 4);
+  EXPECT_TRUE(d.empty());
+}
+
+// The cyclic spline through a square is symmetric under its quarter turns and its
+// reflection in the diagonal through the first vertex.
+TEST(DigSnakeSpline, DistributeClosedCurveReusesReserveAndKeepsSymmetry)
+{
+  TDigSnake c;
+  CurveThrough(c, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {5, 5, 5}}, true);
+  c.activePoints.pop_back();
+  TXROwnedPoint* reserve = c.allPoints[4].get();
+  c.DistributePoints(6);
+  ASSERT_EQ(c.activePoints.size(), 6u);
+  EXPECT_EQ(c.allPoints.size(), 6u);
+  EXPECT_EQ(c.activePoints[4], reserve);
+  EXPECT_EQ(c.activePoints[5]->name, "Point 6 on C");
+  EXPECT_EQ(c.activePoints[0]->GetX(), 0);
+  EXPECT_EQ(c.activePoints[0]->GetY(), 0);
+  EXPECT_NEAR(c.activePoints[3]->GetX(), 10, 1e-9);
+  EXPECT_NEAR(c.activePoints[3]->GetY(), 10, 1e-9);
+  EXPECT_NEAR(c.activePoints[1]->GetX(), c.activePoints[5]->GetY(), 1e-9);
+  EXPECT_NEAR(c.activePoints[1]->GetY(), c.activePoints[5]->GetX(), 1e-9);
+  EXPECT_NEAR(c.activePoints[2]->GetX(), c.activePoints[4]->GetY(), 1e-9);
+  EXPECT_GT(c.activePoints[1]->GetX(), 5);
+  for (TXROwnedPoint* p : c.activePoints)
+    EXPECT_EQ(p->GetZ(), 0);
 }
 
 }  // namespace
