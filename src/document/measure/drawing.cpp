@@ -257,3 +257,115 @@ void TXRGraphic::SelfReferenceTargets(std::vector<const TXRayElement*>& targets)
     if (e)
       targets.push_back(e);
 }
+
+int32_t MorphQuality = 0;
+int32_t WarpFunction = 2;
+
+namespace {
+
+// One sample per valid reference, consecutive equal x and y dropped, in the plane;
+// a ring's ends point at each other.
+TLinkedPointList LineSamples(const std::vector<TXRPoint*>& refs, bool ring)
+{
+  TLinkedPointList list;
+  for (TXRPoint* r : refs) {
+    const double x = r->GetX(), y = r->GetY();
+    if (!list.empty() && list.back()->GetX() == x && list.back()->GetY() == y)
+      continue;
+    auto p = std::make_unique<TLinkedPoint>();
+    p->SetXYZ(x, y, 0);
+    p->preIdx = -1;
+    p->postIdx = 1;
+    list.push_back(std::move(p));
+  }
+  if (!list.empty()) {
+    const int count = static_cast<int>(list.size());
+    list.front()->preIdx = ring ? count - 1 : 0;
+    list.back()->postIdx = ring ? 1 - count : 0;
+  }
+  return list;
+}
+
+TSplinePoints SplineSamples(const std::vector<TXRPoint*>& refs, int step)
+{
+  TPolySpline spline;
+  spline.vertices = SplineVerticesOf(refs);
+  T1DIntegerArray noSegments;
+  return spline.SplinePointsCombi(step, noSegments);
+}
+
+std::unique_ptr<TXRPoint> CopyOf(TXRPoint* p) { return TXRPoint::Build3D(p->GetX(), p->GetY(), p->GetZ()); }
+
+}  // namespace
+
+TLinkedPointList TXRGraphic::GrPointsForActiveShape(int aStep) const
+{
+  switch (GetGraphicKind()) {
+  case gk_Line:
+  case gk_LineNoBreaks:
+    return LineSamples(ValidPointsOnlyEx(), false);
+  case gk_Polygon:
+    return LineSamples(ValidPointsOnlyEx(), true);
+  case gk_Spline:
+    if (!AllPointsValidEx())
+      return LineSamples(ValidPointsOnlyEx(), false);
+    [[fallthrough]];
+  case gk_SplineNoBreaks:
+  case gk_SplineClosed:
+  case gk_SplineCyclic:
+    return LinkedPointsOf(SplineSamples(ValidPointsOnlyEx(), aStep));
+  case gk_SnakeCurve: {
+    TLinkedPointList all;
+    for (TXRayElement* e : points)
+      if (auto* c = dynamic_cast<TDigSnake*>(e)) {
+        TLinkedPointList own = c->PointsForActiveShape(aStep);
+        for (auto& p : own)
+          all.push_back(std::move(p));
+      }
+    return all;
+  }
+  default:
+    return {};
+  }
+}
+
+std::vector<std::unique_ptr<TXRPoint>> TXRGraphic::PointsForMorph() const
+{
+  std::vector<std::unique_ptr<TXRPoint>> result;
+  if (!CanMorph())
+    return result;
+  const TGraphicKind kind = GetGraphicKind();
+  if (kind == gk_LinePairs) {
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+      auto* a = dynamic_cast<TXRPoint*>(points[i]);
+      auto* b = dynamic_cast<TXRPoint*>(points[i + 1]);
+      if (a && b && a->GetValid() && b->GetValid()) {
+        result.push_back(CopyOf(a));
+        result.push_back(CopyOf(b));
+        result.push_back(nullptr);
+      }
+    }
+    return result;
+  }
+  const bool isSpline = kind >= gk_Spline && kind <= gk_SplineCyclic;
+  if (isSpline && (kind != gk_Spline || AllPointsValidEx()) && MorphQuality >= 2 && WarpFunction != 3) {
+    for (const TSplinePoint& s : SplineSamples(ValidPointsOnlyEx(), -5))
+      result.push_back(TXRPoint::Build3D(s.x, s.y, s.z));
+    if (kind == gk_SplineClosed && !result.empty())
+      result.push_back(CopyOf(result.front().get()));
+    return result;
+  }
+  const bool breaks = isSpline || kind == gk_Line;
+  for (TXRayElement* e : points) {
+    if (!e)
+      continue;
+    auto* p = dynamic_cast<TXRPoint*>(e);
+    if (p && p->GetValid())
+      result.push_back(CopyOf(p));
+    else if (breaks)
+      result.push_back(nullptr);
+  }
+  if (kind == gk_Polygon && !result.empty())
+    result.push_back(CopyOf(result.front().get()));
+  return result;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,13 @@
 #include "framework/gdiplus_enums.h"
 #include "framework/graphic_info.h"
 
+class TLinkedPoint;
 class TXRVariable;
+
+// Image morphing settings ("Morph Quality" 0..2, "Warp Function" 0..3, section
+// "General") that decide which points spline drawings give for morphing; 0 and 2 at start.
+extern int32_t MorphQuality;
+extern int32_t WarpFunction;
 
 enum TGraphicKind : uint8_t {
   gk_Line, gk_LineNoBreaks, gk_LinePairs, gk_Polygon, gk_Spline, gk_SplineNoBreaks,
@@ -57,6 +64,13 @@ public:
   std::vector<TXRPoint*> ValidPointsOnlyEx() const;
   std::vector<TXRPoint*> ValidDigPointsOnly() const;
   void AllPointsDeep(std::vector<TXRPoint*>& aList) const;
+
+  // Samples of the drawn line, polygon, spline or curves for the active shape model
+  // (spline sampling at aStep); empty for other kinds.
+  std::vector<std::unique_ptr<TLinkedPoint>> GrPointsForActiveShape(int aStep) const;
+  // New copies of the landmarks for image morphing; a null entry breaks the polyline.
+  // Empty for kinds that cannot morph.
+  std::vector<std::unique_ptr<TXRPoint>> PointsForMorph() const;
 
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../elements/template_fixture.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
@@ -194,6 +196,143 @@ TEST(DrawingFiles, PathTextNormalised)
   ReadTemplateXml(WriteTemplateXml(c), r);
   EXPECT_EQ(static_cast<TXRGraphic*>(r.List(xrDrawing)[0].get())->auxTxt, "");
   EXPECT_EQ(static_cast<TXRGraphic*>(r.List(xrDrawing)[1].get())->auxTxt, "M 1 2 L 3 4");
+}
+
+// Offsets (preIdx, postIdx) of the samples.
+std::vector<std::pair<int, int>> Offsets(const std::vector<std::unique_ptr<TLinkedPoint>>& pts)
+{
+  std::vector<std::pair<int, int>> o;
+  for (const auto& p : pts)
+    o.emplace_back(p->preIdx, p->postIdx);
+  return o;
+}
+
+TEST(DrawingPoints, ActiveShapeSamplesOfLinesAndPolygons)
+{
+  auto a = TXRPoint::Build3D(0, 0, 4), b = TXRPoint::Build(10, 0), b2 = TXRPoint::Build3D(10, 0, 7),
+       c = TXRPoint::Build(10, 10);
+  TXRPoint invalid;
+  const struct {
+    TGraphicKind kind;
+    std::vector<TXRayElement*> refs;
+    std::vector<std::pair<int, int>> offsets;
+  } cases[] = {
+      {gk_Polygon, {a.get(), b.get(), c.get()}, {{2, 1}, {-1, 1}, {-1, -2}}},
+      {gk_Line, {a.get(), b.get(), c.get()}, {{0, 1}, {-1, 1}, {-1, 0}}},
+      {gk_LineNoBreaks, {a.get(), b.get(), b2.get(), &invalid, c.get()}, {{0, 1}, {-1, 1}, {-1, 0}}},
+      {gk_Spline, {a.get(), &invalid, c.get()}, {{0, 1}, {-1, 0}}},
+      {gk_Markers, {a.get(), b.get()}, {}},
+  };
+  for (const auto& t : cases) {
+    TXRGraphic g;
+    g.SetGraphicKind(t.kind);
+    g.points = t.refs;
+    const auto pts = g.GrPointsForActiveShape(-4);
+    EXPECT_EQ(Offsets(pts), t.offsets) << t.kind;
+    for (const auto& p : pts) {
+      EXPECT_EQ(p->GetZ(), 0);
+      EXPECT_EQ(p->curveType, ctLine);
+    }
+  }
+}
+
+TEST(DrawingPoints, ActiveShapeSamplesOfSplinesAndCurves)
+{
+  auto a = TXRPoint::Build(0, 0), b = TXRPoint::Build(8, 6), c = TXRPoint::Build(16, 0);
+  TXRGraphic g;
+  g.SetGraphicKind(gk_SplineClosed);
+  g.points = {a.get(), b.get(), c.get()};
+  auto pts = g.GrPointsForActiveShape(-4);
+  ASSERT_EQ(pts.size(), 9u);
+  EXPECT_EQ(pts[0]->curveType, ctLine);
+  EXPECT_EQ(pts[1]->curveType, ctSpline);
+  EXPECT_EQ(pts[4]->GetX(), 8);
+  EXPECT_NEAR(pts[2]->GetY(), pts[6]->GetY(), 1e-12);
+
+  // The same point twice switches to a straight run: a-b spline, b-c straight.
+  g.points = {a.get(), b.get(), b.get(), c.get()};
+  pts = g.GrPointsForActiveShape(-4);
+  ASSERT_EQ(pts.size(), 6u);
+  EXPECT_EQ(pts[4]->curveType, ctLine);
+  EXPECT_EQ(pts[4]->GetX(), 8);
+  EXPECT_EQ(pts[5]->postIdx, 0);
+
+  TDigSnake one, two;
+  one.AddPoint(0, 0, 0, -1);
+  one.AddPoint(8, 0, 0, -1);
+  two.AddPoint(0, 5, 0, -1);
+  two.AddPoint(4, 5, 0, -1);
+  two.AddPoint(8, 5, 0, -1);
+  TXRGraphic curves;
+  curves.SetGraphicKind(gk_SnakeCurve);
+  curves.points = {&one, nullptr, &two};
+  pts = curves.GrPointsForActiveShape(-2);
+  ASSERT_EQ(pts.size(), 3u + 5u);
+  EXPECT_EQ(pts[2]->postIdx, 0);
+  EXPECT_EQ(pts[3]->preIdx, 0);
+  EXPECT_EQ(pts[7]->GetX(), 8);
+  EXPECT_EQ(pts[7]->GetY(), 5);
+}
+
+// Coordinates of the morphing points; a break is written as a nan x.
+std::vector<double> MorphXs(const TXRGraphic& g)
+{
+  std::vector<double> xs;
+  for (const auto& p : g.PointsForMorph())
+    xs.push_back(p ? p->GetX() : NAN);
+  return xs;
+}
+
+void ExpectXs(const std::vector<double>& got, const std::vector<double>& want, const char* what)
+{
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (std::isnan(want[i]))
+      EXPECT_TRUE(std::isnan(got[i])) << what << " " << i;
+    else
+      EXPECT_EQ(got[i], want[i]) << what << " " << i;
+  }
+}
+
+TEST(DrawingPoints, MorphPointsByKindAndSettings)
+{
+  const int32_t savedQuality = MorphQuality, savedWarp = WarpFunction;
+  auto a = TXRPoint::Build(1, 0), b = TXRPoint::Build(2, 0), c = TXRPoint::Build(3, 3);
+  TXRPoint invalid;
+  const double gap = NAN;
+  const struct {
+    const char* what;
+    TGraphicKind kind;
+    std::vector<TXRayElement*> refs;
+    int32_t quality, warp;
+    std::vector<double> xs;
+  } cases[] = {
+      {"line", gk_Line, {a.get(), &invalid, nullptr, c.get()}, 0, 2, {1, gap, 3}},
+      {"line no breaks", gk_LineNoBreaks, {a.get(), &invalid, c.get()}, 0, 2, {1, 3}},
+      {"polygon", gk_Polygon, {a.get(), b.get(), c.get()}, 0, 2, {1, 2, 3, 1}},
+      {"polygon none valid", gk_Polygon, {&invalid}, 0, 2, {}},
+      {"pairs", gk_LinePairs, {a.get(), b.get(), c.get(), &invalid, b.get()}, 0, 2, {1, 2, gap}},
+      {"open spline with a gap", gk_Spline, {a.get(), &invalid, c.get()}, 2, 2, {1, gap, 3}},
+      {"spline medium quality", gk_SplineNoBreaks, {a.get(), c.get()}, 1, 2, {1, 3}},
+      {"spline triangles", gk_SplineNoBreaks, {a.get(), c.get()}, 2, 3, {1, 3}},
+      {"spline sampled", gk_SplineNoBreaks, {a.get(), c.get()}, 2, 2, {1, 1.4, 1.8, 2.2, 2.6, 3}},
+      {"closed spline", gk_SplineClosed, {a.get(), c.get()}, 2, 0, {1, 1.4, 1.8, 2.2, 2.6, 3, 1}},
+      {"cannot morph", gk_SnakeCurve, {}, 2, 2, {}},
+  };
+  for (const auto& t : cases) {
+    MorphQuality = t.quality;
+    WarpFunction = t.warp;
+    TXRGraphic g;
+    g.SetGraphicKind(t.kind);
+    g.points = t.refs;
+    std::vector<double> xs = MorphXs(g);
+    for (double& x : xs)
+      if (!std::isnan(x))
+        x = std::round(x * 1e9) / 1e9;
+    ExpectXs(xs, t.xs, t.what);
+  }
+  MorphQuality = savedQuality;
+  WarpFunction = savedWarp;
 }
 
 }  // namespace
