@@ -1,0 +1,43 @@
+// The spline drawn in an OpenGL view: fill in the brush colour, outline in the current
+// colour, and the samples recorded for vector export.
+
+#include "../primitives/primitive_test_fixture.h"
+
+#include "math/geometry/matrix_ops.h"
+#include "render/draw_color.h"
+#include "render/recorder/vdraw_canvas.h"
+#include "render/spline/poly_spline.h"
+
+namespace {
+
+using PolySplineGL = PrimitiveTest;
+
+TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
+{
+  TPolySpline s;
+  for (auto [x, y] : {std::pair{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 20}})
+    s.vertices.push_back({double(x), double(y), 0});
+  s.endConditions = cbec_cyclic;
+  s.closed = true;
+  s.brush.clear = false;
+  s.grInfo.brushColor = 0xFF00FF00u;
+  s.grInfo.penWidth = 2;
+  VDrawCanvas recorder;
+  recorder.AddObject("spline", MatrixIdentity4x4D());
+  vdCanvas = &recorder;
+  vdRecording = true;
+  SetCurrentColor4f(1, 0, 0, 1);
+  s.Draw(TShapeCanvas{}, vector3{0, 0, 1});
+  vdRecording = false;
+  vdCanvas = nullptr;
+  EXPECT_EQ(CurrentColor, (TVector4f{1, 0, 0, 1}));
+  Read();
+  EXPECT_EQ(Pixel(60, 60), 0x00FF00u);
+  EXPECT_EQ(Pixel(100, 99), 0xFF0000u);  // the outline passes the vertex (100, 100)
+  EXPECT_EQ(Pixel(5, 5), 0u);
+  T1DIntegerArray noSegments;
+  const size_t samples = s.SplinePointsCombi(2 * SplineStepBase, noSegments).size();
+  EXPECT_EQ(recorder.Current()->lnNPos, int32_t(samples));
+}
+
+}  // namespace
