@@ -8,6 +8,7 @@
 
 int32_t SplineStepBase = 2;
 int32_t SplineStep = 2;
+int32_t DisplayZoomPermille = 1000;
 
 namespace {
 

@@ -31,6 +31,9 @@ using TSplinePoints = std::vector<TSplinePoint>;
 
 // Sampling step base of the spline drawings; other sampling reads it too. 2 at start.
 extern int32_t SplineStepBase;
+// Zoom of the 2D display in per mille, kept by the display; 1000 at start. Pens whose
+// width is in screen units keep that width at every zoom.
+extern int32_t DisplayZoomPermille;
 // Sampling step of every spline sampling of tracing curves and drawings. 2 at start.
 extern int32_t SplineStep;
 
@@ -54,7 +57,8 @@ public:
   TSplinePoints SplinePointsCombi(int32_t step, T1DIntegerArray& segmentAr) const;
 
   // Draws the curve (SplinePointsCombi at step 2 x SplineStepBase) on the canvas with
-  // grInfo; closed joins the last sample to the first.
+  // grInfo (penUnits 1: a width in screen pixels at every zoom); closed joins the last
+  // sample to the first.
   void Draw(const TShapeCanvas& canvas) override;
   // Draws the curve in the current OpenGL view when canvas has no graphics.
   void Draw(const TShapeCanvas& canvas, const vector3& eye) override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/drawing_defaults.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_path.h"
@@ -40,6 +41,8 @@ void TPolySpline::Draw(const TShapeCanvas& canvas)
     canvas.graphics->FillPath(fill.get(), &path);
   }
   TGPPen pen = MakeShapePen(grInfo, true);
+  if (grInfo.penUnits == 1)
+    pen.SetWidth(float(grInfo.penWidth / MonitorPixelsPerMM / (DisplayZoomPermille / 1000.0)));
   canvas.graphics->DrawPath(&pen, &path);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/drawing_defaults.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/spline/poly_spline.h"
@@ -239,6 +240,36 @@ TEST(PolySpline, DrawsClosedFilledCurveOnCanvas)
   // The outline passes through the vertices: mostly pen blue at (50, 10).
   EXPECT_GT(bitmap.Pixel(50, 10) & 0xFFu, 0x80u);
   EXPECT_LT((bitmap.Pixel(50, 10) >> 8) & 0xFFu, 0x80u);
+}
+
+TEST(PolySpline, ScreenPenKeepsItsWidthAtEveryZoom)
+{
+  const int32_t savedScale = CanvasUnitScale, savedZoom = DisplayZoomPermille;
+  const double savedPpmm = MonitorPixelsPerMM;
+  CanvasUnitScale = 1;
+  MonitorPixelsPerMM = 0.5;
+  struct Case {
+    int32_t penUnits, zoom;
+    bool wide;  // 8 units (painted 3 off the line) rather than 2
+  };
+  for (const Case c : {Case{0, 1000, false}, Case{1, 500, true}, Case{1, 2000, false}}) {
+    DisplayZoomPermille = c.zoom;
+    Bitmap bitmap{60, 60, 0xFFFFFFFFu};
+    TGPGraphics graphics{bitmap};
+    TShapeCanvas canvas;
+    canvas.graphics = &graphics;
+    TPolySpline s;
+    s.vertices = Vertices({{10, 30, 0}, {50, 30, 0}});
+    s.grInfo.penColor = 0xFF000000u;
+    s.grInfo.penWidth = 2;
+    s.grInfo.penUnits = c.penUnits;
+    s.Draw(canvas);
+    EXPECT_EQ(bitmap.Pixel(30, 30), 0xFF000000u) << c.zoom;
+    EXPECT_EQ(bitmap.Pixel(30, 33) != 0xFFFFFFFFu, c.wide) << c.penUnits << " " << c.zoom;
+  }
+  CanvasUnitScale = savedScale;
+  DisplayZoomPermille = savedZoom;
+  MonitorPixelsPerMM = savedPpmm;
 }
 
 }  // namespace
