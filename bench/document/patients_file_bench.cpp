@@ -87,7 +87,7 @@ void BM_ReplaceMiddlePatient(benchmark::State& state)
     const TTextEncoding* encoding = nullptr;
     int32_t index;
     int64_t patientsPos, start, end;
-    ReadWholeFile(Bench().fileName, bytes);
+    TryReadWholeFile(Bench().fileName, bytes);
     if (!middle.IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true, error) ||
         index != PatientCount / 2 + 1) {
       state.SkipWithError("patient not found");

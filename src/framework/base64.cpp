@@ -1,6 +1,6 @@
 #include "framework/base64.h"
 
-#include "framework/memory_stream.h"
+#include "framework/streams.h"
 
 namespace {
 
@@ -49,7 +49,10 @@ std::string Base64Encode(std::span<const uint8_t> bytes)
   return out;
 }
 
-std::string Base64Encode(const TMemoryStream& stream) { return Base64Encode(stream.Bytes()); }
+std::string Base64Encode(const MemoryStream& stream)
+{
+  return Base64Encode(std::span<const uint8_t>(stream.Memory(), static_cast<size_t>(stream.Size())));
+}
 
 std::vector<uint8_t> Base64Decode(std::string_view text)
 {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/memory_stream.h"
+#include "framework/streams.h"
 #include "framework/vector_types.h"
 
 // What a mesh undo entry holds.
@@ -44,7 +44,7 @@ private:
 struct TObjectUndoStackStruct {
   TUndoActionTypes actionTypes;
   std::string caption;  // name of the action shown for undo
-  std::unique_ptr<TMemoryStream> hold1, hold2, hold3, hold4, hold5;
+  std::unique_ptr<MemoryStream> hold1, hold2, hold3, hold4, hold5;
 };
 // Frees the five streams and clears the caption.
 void FreeObjectUndoEntry(TObjectUndoStackStruct& entry);

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file_io.h"
-#include "platform/streams.h"
+#include "framework/file_io.h"
+#include "framework/streams.h"
 
 namespace {
 

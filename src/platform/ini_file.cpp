@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "framework/format_settings.h"
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 
 namespace {
 

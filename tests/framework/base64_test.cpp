@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/base64.h"
-#include "framework/memory_stream.h"
+#include "framework/streams.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(Base64, EncodesRfcVectorsWithoutPadding)
 
 TEST(Base64, EncodesWholeStreamWhateverItsPosition)
 {
-  TMemoryStream stream;
+  MemoryStream stream;
   stream.Write("foobar", 6);
   stream.SetPosition(4);
   EXPECT_EQ(Base64Encode(stream), "Zm9vYmFy");

@@ -7,7 +7,7 @@
 
 #include "framework/file_utils.h"
 #include "framework/translation/log_file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "framework/program_folders.h"
 #include "scoped_env.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@ TEST(SharedRecords, FreeObjectUndoEntryReleasesStreamsAndCaption)
   TObjectUndoStackStruct entry;
   entry.actionTypes = {uatMeshVertices, uatMeshEdges};
   entry.caption = "Smooth";
-  entry.hold1 = std::make_unique<TMemoryStream>();
-  entry.hold4 = std::make_unique<TMemoryStream>();
+  entry.hold1 = std::make_unique<MemoryStream>();
+  entry.hold4 = std::make_unique<MemoryStream>();
   FreeObjectUndoEntry(entry);
   EXPECT_TRUE(entry.caption.empty());
   EXPECT_FALSE(entry.hold1 || entry.hold2 || entry.hold3 || entry.hold4 || entry.hold5);
@@ -26,20 +26,6 @@ TEST(SharedRecords, InitImpulseKeepsTheVertex)
   EXPECT_EQ(impulse.cpoint, (vectord3{0, 0, 0}));
   EXPECT_EQ(impulse.r1, (vectord3{0, 0, 0}));
   EXPECT_EQ(impulse.penetration + impulse.kmass + impulse.Pn + impulse.bias, 0.0);
-}
-
-TEST(MemoryStream, ReadsWhatWasWrittenAndStopsAtTheEnd)
-{
-  TMemoryStream s;
-  s.Write("abcdef", 6);
-  s.SetPosition(8);
-  s.Write("z", 1);  // the gap is zero-filled
-  EXPECT_EQ(s.Size(), 9u);
-  s.SetPosition(4);
-  char buf[8] = {};
-  EXPECT_EQ(s.Read(buf, sizeof buf), 5u);
-  EXPECT_EQ(std::string(buf, 5), std::string("ef\0\0z", 5));
-  EXPECT_EQ(s.Read(buf, 1), 0u);
 }
 
 }  // namespace

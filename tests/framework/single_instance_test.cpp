@@ -15,7 +15,7 @@
 
 #include "framework/single_instance.h"
 #include "scoped_env.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/file_io.h"
-#include "platform/streams.h"
+#include "framework/file_io.h"
+#include "framework/streams.h"
 #include "test_files.h"
 
 namespace {

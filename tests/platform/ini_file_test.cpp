@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 #include "test_files.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_io.h"
-#include "platform/streams.h"
+#include "framework/file_io.h"
+#include "framework/streams.h"
 #include "test_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "document/elements/xray_point.h"
 #include "framework/format_settings.h"
-#include "platform/streams.h"
+#include "framework/streams.h"
 
 TTextLineReader::TTextLineReader(std::string_view text)
 {

@@ -36,7 +36,7 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName, const std
   ObjectFolders.assign(Indices.size(), std::string());
   if (Indices.empty()) return EC_NoError;
   std::string bytes;
-  if (!ReadWholeFile(aFileName, bytes)) return EC_PatientDelete_FileOpen;
+  if (!TryReadWholeFile(aFileName, bytes)) return EC_PatientDelete_FileOpen;
   std::vector<int32_t> numbers = Indices;
   std::sort(numbers.begin(), numbers.end());
   std::vector<TPatientExtent> extents;
@@ -81,7 +81,7 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
     return result;
   };
   std::string source;
-  if (!ReadWholeFile(SourceFileName, source)) return fail("Error during copying. Could not read \"" + SourceFileName + "\".");
+  if (!TryReadWholeFile(SourceFileName, source)) return fail("Error during copying. Could not read \"" + SourceFileName + "\".");
   std::vector<TPatientExtent> extents;
   for (int32_t n : Indices) extents.emplace_back().number = n;
   const TTextEncoding* sourceEncoding = nullptr;
@@ -98,7 +98,7 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
     const TTextEncoding* destEncoding = &TTextEncoding::UTF8();
     int64_t at = 0;
     if (destExists) {
-      if (!ReadWholeFile(DestFileName, dest)) return fail("Error during copying. Could not read \"" + DestFileName + "\".");
+      if (!TryReadWholeFile(DestFileName, dest)) return fail("Error during copying. Could not read \"" + DestFileName + "\".");
       at = CopyInsertionPoint(dest, destEncoding);
       if (!destEncoding || at < 1) return fail("Error during copying. No place to insert patients in \"" + DestFileName + "\".");
     }

@@ -172,7 +172,7 @@ bool TQXPatient::SaveToXMLFileAppend(const std::string& aFileName)
     const TTextEncoding* encoding = nullptr;
     int32_t index;
     int64_t patientsPos, start, end;
-    if (!ReadWholeFile(aFileName, bytes)) {
+    if (!TryReadWholeFile(aFileName, bytes)) {
       message = "Could not get access to write to file " + Quoted(aFileName) +
                 ".\r\nFile may be in use by another programme.";
     } else if (!IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, false, error)) {
@@ -200,7 +200,7 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
     if (std::filesystem::exists(aFileName, ec)) {
       result.title = "File error reading " + aFileName;
       std::string bytes;
-      if (!ReadWholeFile(aFileName, bytes)) throw EFileReplace(EFileReplace::Write, result.title);
+      if (!TryReadWholeFile(aFileName, bytes)) throw EFileReplace(EFileReplace::Write, result.title);
       const TTextEncoding* encoding = nullptr;
       const int64_t at = PatientsTagEnd(bytes, encoding);
       if (at < 0) throw EFileReplace(EFileReplace::Write, result.title);

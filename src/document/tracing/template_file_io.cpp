@@ -15,8 +15,8 @@
 #include "framework/format_settings.h"
 #include "framework/services.h"
 #include "framework/xml/qx_sax.h"
-#include "platform/file_io.h"
-#include "platform/streams.h"
+#include "framework/file_io.h"
+#include "framework/streams.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "framework/program_folders.h"
 #include "framework/services.h"
 #include "framework/xml/qx_sax.h"
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 
 namespace fs = std::filesystem;
 

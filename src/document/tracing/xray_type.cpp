@@ -16,7 +16,7 @@
 #include "framework/format_settings.h"
 #include "framework/services.h"
 #include "platform/bitmap.h"
-#include "platform/streams.h"
+#include "framework/streams.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/drawing_defaults.h"
 #include "framework/format_settings.h"
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 
 #include <algorithm>
 #include <cmath>

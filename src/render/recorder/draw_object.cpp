@@ -178,8 +178,8 @@ void TDrawObject::TriangleList(const TV3Array& positions, const TV3Array& normal
   trNTex += int32_t(texCoords.size());
 }
 
-void TDrawObject::Texture(const TMemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
-  tex = std::make_unique<TMemoryStream>();
+void TDrawObject::Texture(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
+  tex = std::make_unique<MemoryStream>();
   if (aTex.Size() > 0) tex->Write(aTex.Memory(), aTex.Size());
   tex->SetPosition(0);
   texType = aTexType;
@@ -200,7 +200,7 @@ void TDrawObject::AddLabel(const TColorStringArray& aCStringAr, const vector3& o
   f1.pt = f1.tex = {0, 2, 3};
   TriangleList({origin, p1, p2, p3}, {}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {f0, f1});
 
-  TMemoryStream png;
+  MemoryStream png;
   vectori2 dims{};
   if (RenderLabelTexture(aCStringAr, extents[0], png, dims)) Texture(png, vdt_PNG, dims);
 }

@@ -5,7 +5,7 @@
 // EndDraw). Lists grow in steps of 1000 and are trimmed by Close. Calls that do
 // not fit the open primitive are ignored; nothing is reported.
 
-#include "framework/memory_stream.h"
+#include "framework/streams.h"
 #include "framework/vector_types.h"
 
 #include <array>
@@ -76,7 +76,7 @@ public:
   void TriangleList(const TV3Array& positions, const TV3Array& normals, const TV2Array& texCoords,
                     const std::vector<vdFace>& faces);
   // Copies the whole stream (from its first byte); the caller keeps its own.
-  void Texture(const TMemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims);
+  void Texture(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims);
   // A textured quad at origin spanned by extents along vdLabelXDir and vdLabelYDir
   // whose PNG texture shows the coloured text on a transparent ground.
   void AddLabel(const TColorStringArray& aCStringAr, const vector3& origin, const vector3& extents);
@@ -123,7 +123,7 @@ public:
   TV2Array triTexAr;
   std::vector<vdFace> trisArray;
   int32_t trN = 0, trNPos = 0, trNNorm = 0, trNTex = 0;
-  std::unique_ptr<TMemoryStream> tex;
+  std::unique_ptr<MemoryStream> tex;
   vdTextureType texType = vdt_JPEG24;
   vectori2 texDims{};
   TMatrix4d transformMatrix{};

@@ -2,7 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/gl/glyph_font.h"
-#include "platform/streams.h"
+#include "framework/streams.h"
 #include "render/opengl_font.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ uint32_t ToRGB(int32_t color) {
 
 }  // namespace
 
-bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, TMemoryStream& png, vectori2& dims) {
+bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, MemoryStream& png, vectori2& dims) {
   std::u32string all;
   for (const TColorString& piece : pieces) all += DecodeUtf8(piece.str);
   if (!(width > 0.0f) || all.empty()) return false;

@@ -136,7 +136,7 @@ void VDrawCanvas::TriangleList(const TV3Array& positions, const TV3Array& normal
                                const std::vector<vdFace>& faces) {
   FORWARD(TriangleList(positions, normals, texCoords, faces));
 }
-void VDrawCanvas::TextureResource(const TMemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
+void VDrawCanvas::TextureResource(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
   FORWARD(Texture(aTex, aTexType, aTexDims));
 }
 void VDrawCanvas::AddLabel(const TColorStringArray& aCStringAr, const vector3& origin, const vector3& extents) {

@@ -45,7 +45,7 @@ public:
   void TextureVertex(float s, float t);
   void TriangleList(const TV3Array& positions, const TV3Array& normals, const TV2Array& texCoords,
                     const std::vector<vdFace>& faces);
-  void TextureResource(const TMemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims);
+  void TextureResource(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims);
   void AddLabel(const TColorStringArray& aCStringAr, const vector3& origin, const vector3& extents);
 
   TDrawObject* Current() const { return currentObj; }

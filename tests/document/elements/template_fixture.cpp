@@ -8,7 +8,7 @@
 #include "document/measure/shape_model.h"
 #include "framework/format_settings.h"
 #include "framework/xml/qx_sax.h"
-#include "platform/streams.h"
+#include "framework/streams.h"
 
 std::string WriteTemplateXml(TElementContainer& c)
 {

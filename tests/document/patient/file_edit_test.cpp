@@ -45,7 +45,7 @@ protected:
 
   RecordingServices console;
   std::vector<std::unique_ptr<TQXPatient>> patients;
-  TTempFolder folder;
+  TempFolder folder;
 };
 
 using IDs = std::vector<std::string>;
@@ -158,7 +158,7 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
     EXPECT_EQ(PatientIDs(file), (IDs{"2", "4", "5"}));
     EXPECT_EQ(folders, (T1DStringVector{"folder1", "folder3"}));
     EXPECT_EQ(ReadBytes(file), PatientsFileBytes(Some({2, 4, 5}), *encoding));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
   }
   std::string temp;
   T1DStringVector folders;
@@ -237,14 +237,14 @@ TEST_F(FileEdit, FailedRewriteLeavesOldFileAndNoTemporary)
   WriteBytes(target + "/keep.txt", "kept");
   EXPECT_THROW(ReplaceFileAtomically(target, "new content"), EFileReplace);
   EXPECT_EQ(ReadBytes(target + "/keep.txt"), "kept");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
   EXPECT_EQ(patients[0]->SaveToXMLEmptyFile(folder.File("no/such/folder.xml")), EC_Unknown);
   EXPECT_TRUE(patients[0]->Dirty);
 }
 
 TEST_F(FileEdit, RewriteThroughSymbolicLinkKeepsTheLink)
 {
-  std::filesystem::create_directories(folder.path / "real");
+  std::filesystem::create_directories(folder.Path() / "real");
   const std::string target = folder.File("real/patients.xml");
   WriteBytes(target, "old");
   const std::string link = folder.File("link.xml");

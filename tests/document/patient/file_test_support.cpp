@@ -1,23 +1,8 @@
 #include "file_test_support.h"
 
 #include <fstream>
-#include <random>
 
 #include "framework/date_time.h"
-
-TTempFolder::TTempFolder()
-{
-  std::random_device rd;
-  path = std::filesystem::temp_directory_path() / ("morvane_patients_" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(path);
-}
-
-TTempFolder::~TTempFolder()
-{
-  std::error_code ec;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(path, ec);
-}
 
 std::string ReadBytes(const std::string& fileName)
 {

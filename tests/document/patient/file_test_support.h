@@ -6,15 +6,7 @@
 
 #include "document/patient/patient.h"
 #include "framework/xml/text_encoding.h"
-
-// A fresh folder for one test, removed afterwards.
-class TTempFolder {
-public:
-  TTempFolder();
-  ~TTempFolder();
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
+#include "support/temp_folder.h"
 
 std::string ReadBytes(const std::string& fileName);
 void WriteBytes(const std::string& fileName, const std::string& bytes);

@@ -84,7 +84,7 @@ std::string RunAndCapture(const std::string& command)
 
 TEST(OutsideTools, SampleFileIsStable)
 {
-  TTempFolder folder;
+  TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
   if (const char* keep = std::getenv("MORVANE_KEEP_SAMPLE")) std::filesystem::copy_file(file, keep);
@@ -93,7 +93,7 @@ TEST(OutsideTools, SampleFileIsStable)
 
 TEST(OutsideTools, ReaderAgreesWithPythonEtree)
 {
-  TTempFolder folder;
+  TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
   const std::string expected = ReadBytes(dataDir + "patients_sample_etree.txt");
@@ -104,7 +104,7 @@ TEST(OutsideTools, ReaderAgreesWithPythonEtree)
 TEST(OutsideTools, EtreeScriptReadsWhatWeWrite)
 {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
-  TTempFolder folder;
+  TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
   const std::string script = std::string(MORVANE_TEST_DATA) + "/../tools/document_patients_etree.py";
@@ -115,7 +115,7 @@ TEST(OutsideTools, EtreeScriptReadsWhatWeWrite)
 TEST(OutsideTools, XmllintAcceptsWrittenFiles)
 {
   if (!std::filesystem::exists("/usr/bin/xmllint")) GTEST_SKIP() << "no /usr/bin/xmllint";
-  TTempFolder folder;
+  TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);

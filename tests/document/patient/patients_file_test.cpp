@@ -16,7 +16,7 @@ protected:
     IncludeLinkedObjects = true;
   }
   void TearDown() override { IncludeLinkedObjects = true; }
-  TTempFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(PatientsFile, OnePatientFileExactBytes)
@@ -234,7 +234,7 @@ TEST_F(PatientsFile, DamagedFilesGiveErrorsNamingFileAndPosition)
 
 TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
 {
-  const std::string base = folder.path.string();
+  const std::string base = folder.Path().string();
   struct Case {
     std::string objectsFolder, link, folderAfter, linkAfter;
   };

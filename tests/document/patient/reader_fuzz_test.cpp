@@ -15,7 +15,7 @@ namespace {
 TEST(ReaderFuzz, DamagedFilesNeverCrash)
 {
   RegisterTestRecordTypes();
-  TTempFolder folder;
+  TempFolder folder;
   std::vector<std::unique_ptr<TQXPatient>> patients;
   for (int i = 1; i <= 3; ++i) {
     patients.push_back(MakePatient(std::to_string(i), "P&" + std::to_string(i)));

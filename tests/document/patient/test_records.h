@@ -43,7 +43,7 @@ public:
   TReturnStruct SnapshotForUndo(TUndoActionTypes actions, const std::string& caption) override
   {
     return SnapshotWith(actions, caption, [this](TObjectUndoStackStruct& e) {
-      e.hold1 = std::make_unique<TMemoryStream>();
+      e.hold1 = std::make_unique<MemoryStream>();
       e.hold1->Write(&value, sizeof value);
     });
   }

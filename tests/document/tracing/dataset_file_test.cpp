@@ -20,7 +20,7 @@ protected:
   {
     savedPath = QXRPath;
     savedClass = PatientDatasetClass;
-    QXRPath = templates.path.string();
+    QXRPath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
@@ -41,8 +41,8 @@ protected:
   }
   TXRay& Dataset(TQXPatient& p, int i = 0) { return dynamic_cast<TXRay&>(*p.Child(i)); }
 
-  TTempFolder templates;
-  TTempFolder work;
+  TempFolder templates;
+  TempFolder work;
   std::string savedPath;
   TRadChildClass savedClass = nullptr;
 };
@@ -128,7 +128,7 @@ TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
   // A template file beside the templates folder, named through "..": never read.
   WriteBytes(work.File("evil.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
   std::string file = ReadBytes(kData + "patients_dataset_lifesize.xml");
-  const std::string rel = "../" + work.path.filename().string() + "/evil.qxrx";
+  const std::string rel = "../" + work.Path().filename().string() + "/evil.qxrx";
   file.replace(file.find("file=\"ceph.qxrx\""), 16, "file=\"" + rel + "\"");
   WriteBytes(work.File("p.xml"), file);
   auto p = Read(work.File("p.xml"));

@@ -9,7 +9,7 @@
 #include "document/tracing/template_files.h"
 #include "framework/services.h"
 #include "framework/xml/xml_escape.h"
-#include "platform/streams.h"
+#include "framework/streams.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -45,7 +45,7 @@ protected:
   void SetUp() override
   {
     savedPath = QXRPath;
-    QXRPath = folder.path.string();
+    QXRPath = folder.Path().string();
     InstallMainServices(&console);
   }
   void TearDown() override
@@ -53,7 +53,7 @@ protected:
     QXRPath = savedPath;
     InstallMainServices(nullptr);
   }
-  TTempFolder folder;
+  TempFolder folder;
   ConsoleLog console;
   std::string savedPath;
 };
@@ -230,7 +230,7 @@ TEST_F(TemplateFiles, FolderSearchAndNameLookups)
 
 TEST_F(TemplateFiles, DatasetFileAttributeStaysInsideTheTemplatesFolder)
 {
-  const std::string base = std::filesystem::absolute(folder.path).lexically_normal().string();
+  const std::string base = std::filesystem::absolute(folder.Path()).lexically_normal().string();
   EXPECT_EQ(ResolveTemplateFile("ceph.qxrx"), base + "/ceph.qxrx");
   EXPECT_EQ(ResolveTemplateFile("..\\..\\secret\\ceph.qxr"), base + "/ceph.qxr");
   EXPECT_EQ(ResolveTemplateFile("../../etc/passwd"), "");

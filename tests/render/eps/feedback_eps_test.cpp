@@ -4,7 +4,7 @@
 #include "render/eps/feedback_eps.h"
 
 #include "framework/drawing_defaults.h"
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 
 #include <gtest/gtest.h>
 

@@ -148,7 +148,7 @@ TEST(DrawObject, CloseCompactsTriangleColoursIntoRuns) {
 
 TEST(DrawObject, TextureIsCopiedAndNeedsCoordinates) {
   TDrawObject o;
-  TMemoryStream source;
+  MemoryStream source;
   const char bytes[] = "abcdef";
   source.Write(bytes, 6);
   o.Texture(source, vdt_JPEG24, {3, 2});

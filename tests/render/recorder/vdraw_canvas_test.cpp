@@ -63,7 +63,7 @@ TEST(VDrawCanvas, CloseAllSplitsAnObjectByKind) {
   canvas.AddObject("Skull", m);
   AddPoint(canvas);
   AddTriangle(canvas);
-  TMemoryStream texture;
+  MemoryStream texture;
   texture.Write("jpg", 3);
   canvas.TextureResource(texture, vdt_JPEG24, {1, 1});
   canvas.CloseAll();

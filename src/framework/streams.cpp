@@ -1,4 +1,4 @@
-#include "platform/streams.h"
+#include "framework/streams.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/file_io.h"
+#include "framework/file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -113,4 +113,7 @@ void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   if (::fsync(fd.get()) != 0) fail("Error writing file", errno);
   if (::close(fd.release()) != 0) fail("Error writing file", errno);
   if (::rename(tempName.c_str(), target.c_str()) != 0) fail("Cannot write file", errno);
+  // Make the rename itself durable.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
 }

@@ -1,10 +1,10 @@
-#include "platform/streams.h"
+#include "framework/streams.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "test_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// File errors of the platform layer. Messages name the file and the system's reason.
+// File and stream errors. Messages name the file and the system's reason.
 class EStreamError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
