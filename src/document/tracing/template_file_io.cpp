@@ -17,6 +17,7 @@
 #include "framework/xml/qx_sax.h"
 #include "framework/file_io.h"
 #include "framework/streams.h"
+#include "framework/translation/resource_string.h"
 
 namespace {
 
@@ -51,7 +52,17 @@ int HexValue(char c)
 
 void PostLoadError(const std::string& text) { MainServices().PostToConsole(text, 2, -1); }
 
+const ResourceString SCannotKeepElements{
+    "template_file_io.SCannotKeepElements",
+    "The template [%s] holds %d elements of kinds this version cannot keep; it is not saved, so that they are not lost."};
+
 }  // namespace
+
+void TXRayType::RefuseLossyWrite() const
+{
+  if (skippedElementBlocks > 0)
+    throw EElementRead(Format(SCannotKeepElements.str(), {name, skippedElementBlocks}));
+}
 
 bool TXRayType::ReadFromFile(const std::string& aFileName)
 {
@@ -67,6 +78,7 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
     return false;
   }
   fileDateModified = modified;
+  skippedElementBlocks = 0;
   readOwned_.clear();
   readArray_->Clear();
   readCurrent_ = nullptr;
@@ -125,7 +137,10 @@ void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
     // A bad or duplicate idx fails the whole template: dropping the element would lose
     // it on the next save.
     std::unique_ptr<TXRayElement> elem = CreateElement(type);
-    if (!elem) return;
+    if (!elem) {
+      ++skippedElementBlocks;
+      return;
+    }
     readArray_->Store(StrToInt(attr("idx")), elem.get());
     readCurrent_ = elem.get();
     readOwned_.push_back(std::move(elem));
@@ -167,6 +182,7 @@ void TXRayType::EndOfXMLTemplate()
 
 void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
 {
+  RefuseLossyWrite();
   const std::string I = Tabs(indent);
   std::string head = I + "<template name=\"" + XMLEscape(name) + "\">\n";
   head += I + (ImageType ? "\t<image type=\"icon\">\n" : "\t<image type=\"bitmap\">\n");
@@ -183,6 +199,7 @@ void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
 
 std::string TXRayType::TextTemplateSection()
 {
+  RefuseLossyWrite();
   static const char* const hex = "0123456789ABCDEF";
   std::string s = "Image\r\n";
   s += ImageType ? "Icon\r\n" : "Bitmap\r\n";
@@ -220,6 +237,7 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
     return false;
   }
   fileDateModified = modified;
+  skippedElementBlocks = 0;
   std::string part;
   std::vector<std::unique_ptr<TXRayElement>> made;
   try {
@@ -265,6 +283,7 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
       if (f.size() < 2 || !TryStrToInt(f[0], n) || n != int32_t(all.size()) + 1)
         throw EElementRead("element numbers are not consecutive");
       std::unique_ptr<TXRayElement> e = CreateElementForKeyword(f[1]);
+      if (!e) ++skippedElementBlocks;
       all.push_back(e.get());
       made.push_back(std::move(e));
     }

@@ -142,6 +142,9 @@ public:
   TTemplateEditor* theActiveTypeDlg = nullptr;
   TTemplateEditor* theLastActiveDlg = nullptr;
   TDateTime fileDateModified = -0.5;
+  // Element blocks of kinds this build cannot hold, passed over by the last read. Such a
+  // template is not written back: the blocks, and references to them, would be lost.
+  int32_t skippedElementBlocks = 0;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;
   std::vector<uint8_t> ImageData;
@@ -155,6 +158,8 @@ private:
   // about to be freed: current analysis and view, selections and their markers.
   void ForgetElement(TXRayElement* elem);
   void ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag);
+  // Raises when skipped element blocks would be lost by writing the template.
+  void RefuseLossyWrite() const;
   void EndOfXMLTemplate();
 
   // State of one XML read: the elements by number, the ones made so far (owned until

@@ -130,6 +130,20 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
   ExpectSameAsSample(t);
 }
 
+TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
+{
+  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  const std::string derived =
+      "\t\t<element type=\"DerPoint\" idx=\"9\">\n\t\t\t<name>Mid</name>\n\t\t</element>\n";
+  xml.insert(xml.find("\t</template>"), derived);
+  WriteBytes(folder.File("d.qxrx"), xml);
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(folder.File("d.qxrx")));
+  EXPECT_EQ(t.skippedElementBlocks, 1);
+  EXPECT_THROW(XmlTemplateFile(t), EElementRead);
+  EXPECT_THROW(t.TextTemplateSection(), EElementRead);
+}
+
 TEST_F(TemplateFiles, ElementsTakeTheirNumberOrderNotTheFileOrder)
 {
   std::string xml = ReadBytes(kData + "sample_template.qxrx");
