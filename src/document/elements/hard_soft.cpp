@@ -153,3 +153,11 @@ void TXRHardSoft::ReadFromFile(TTextLineReader& file, const TElementList& all,
   points.clear();
   ReadPointsFromFile(file, all, points, IsPoint);
 }
+
+void TXRHardSoft::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                                const vector3& eye)
+{
+  if (Master)
+    Master->DrawHighlight(aCanvas, aXR, false, eye);
+  TXRPointElement::DrawHighlight(aCanvas, aXR, deep, eye);
+}

@@ -21,6 +21,10 @@ public:
   std::vector<std::unique_ptr<TMovement>> MovementFor(const std::vector<TXRayElement*>& selection,
                                                       const TMovement& aMov);
 
+  // The master highlighted, then every follower, none of them deep.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;
   // The followers, then Master, X1Point and X2Point when set.

@@ -173,3 +173,19 @@ void TXRSlidingGroup::ReadFromFile(TTextLineReader& file, const TElementList& al
   ReadPointsFromFile(file, all, slidingCurves, IsCurve);
   RequireAligned(points.size(), slidingModes.size(), slidingCurves.size(), name);
 }
+
+void TXRSlidingGroup::DrawHighlight(TShapeCanvas* aCanvas, TElementHost*, bool, const vector3&)
+{
+  // 0x00BBGGRR colours of the modes.
+  static constexpr uint32_t kModeColors[4] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFB48C};
+  for (size_t i = 0; i < points.size(); ++i) {
+    auto* p = dynamic_cast<TXRPoint*>(points[i]);
+    if (!p)
+      continue;
+    const int32_t mode = i < slidingModes.size() ? slidingModes[i] : -1;
+    if (mode >= 0 && mode < 4)
+      p->DrawHighlightColor(aCanvas, kModeColors[mode], false);
+    else
+      p->DrawHighlightColor(aCanvas, 0, true);
+  }
+}

@@ -20,6 +20,11 @@ public:
   // Square root of the summed squared 3D distances from the mean of all landmarks.
   double CentroidSize() const;
 
+  // Every landmark in the colour of its mode: 0 red, 1 yellow, 2 green, 3 light blue
+  // (the default colour for any other mode).
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;
   // The landmarks, then the curve entries (empty ones included).

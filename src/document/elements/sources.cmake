@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/tracing_units.cpp
   elements/xray_element.cpp
   elements/xray_point.cpp
+  elements/xray_point_draw.cpp
   elements/dig_point.cpp
   elements/dig_point_kinds.cpp
   elements/dig_point_files.cpp

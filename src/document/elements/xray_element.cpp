@@ -7,6 +7,7 @@
 #include "document/elements/xray_point.h"
 #include "framework/format_settings.h"
 
+void TXRayElement::DrawHighlight(TShapeCanvas*, TElementHost*, bool, const vector3&) {}
 void TXRayElement::WriteToFile(std::string&, const TElementList&) {}
 void TXRayElement::WriteToStream(Stream&, const TElementList&, int) {}
 void TXRayElement::ReadDataFromQXRX(const std::string&, const TqxSAXTag&) {}
@@ -91,4 +92,12 @@ bool TXRPointKindElement::ValidPoints(TElementHost* aR)
       return false;
   }
   return true;
+}
+
+void TXRPointElement::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool,
+                                    const vector3& eye)
+{
+  for (TXRayElement* e : points)
+    if (e)
+      e->DrawHighlight(aCanvas, aXR, false, eye);
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "document/elements/element_types.h"
+#include "framework/vector_types.h"
 
 class Stream;
 class TElementHost;
 class TElementReadArray;
 class TTextLineReader;
 class TXRPoint;
+struct TShapeCanvas;
 struct TqxSAXTag;
 
 using TPointList = std::vector<std::unique_ptr<TXRPoint>>;
@@ -29,6 +31,12 @@ public:
   virtual TElementType ElementType() const { return xrNone; }
   // The XML type name of the class; empty for a class of no element list.
   std::string xmlName() const { return XmlTypeName(ElementType()); }
+
+  // Draws the element emphasised (selected or pointed at) on aCanvas, or in the current
+  // OpenGL context when aCanvas is null. aXR is the record drawn, deep asks for what the
+  // element is built from to be highlighted too, eye is the viewer position in 3D.
+  virtual void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                             const vector3& eye);
 
   // Appends the rest of the element's line of the text format and any further lines
   // (each beginning with a tab, ending with CR LF). `all` is the list of all elements.
@@ -73,6 +81,9 @@ protected:
 // An element whose references are the list `points`.
 class TXRPointElement : public TXRayElement {
 public:
+  // Highlights every non-empty entry of points, not deep.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
   void SetRef(int i, TXRayElement* aXRElem) { points.at(static_cast<size_t>(i)) = aXRElem; }
   void SetRefNil(int i) { points.at(static_cast<size_t>(i)) = nullptr; }
 

@@ -41,6 +41,14 @@ public:
   // From another point: coordinates through its getters, then all-or-nothing validity.
   void CopyFrom(TXRayElement* aElem) override;
 
+  // The point's marker in its default colour.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+  // A valid point's marker of radius 6 x MarkerNormalSize: on a canvas a black-edged disc
+  // filled with aColor (0x00BBGGRR), in OpenGL a sphere in aColor with the name as a 3D
+  // label. With useDefault the colour is yellow for a derived point, aqua otherwise.
+  void DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool useDefault);
+
   // The stored values and flags, without computing.
   double StoredX() const { return Fx; }
   double StoredY() const { return Fy; }
@@ -71,5 +79,9 @@ public:
 // A vertex of a curve; Owner is the curve, not owned.
 class TXROwnedPoint : public TXRPoint {
 public:
+  // On a canvas only: an aqua disc of radius 2.5 x MarkerNormalSize, without label.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+
   TXRayElement* Owner = nullptr;
 };

@@ -3,6 +3,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/every_kind_template.cpp
   elements/element_io_test.cpp
   elements/xray_point_test.cpp
+  elements/highlight_test.cpp
   elements/dig_point_test.cpp
   elements/dig_snake_test.cpp
   elements/member_elements_test.cpp

@@ -1,0 +1,176 @@
+// Highlight markers of points and of the elements built from them, checked by pixels.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "document/elements/dig_point.h"
+#include "document/elements/hard_soft.h"
+#include "document/elements/sliding_group.h"
+#include "document/elements/xray_point.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/draw_color.h"
+#include "render/shapes2d/marker.h"
+#include "render/shapes2d/shape_canvas.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAqua = 0xFF00FFFFu;
+constexpr uint32_t kYellow = 0xFFFFFF00u;
+
+// A point that reports itself as derived, as derived points do.
+class DerivedKindPoint : public TXRPoint {
+public:
+  TElementType ElementType() const override { return xrDerPoint; }
+};
+
+// A white picture drawn at a given display scale; the scale is restored afterwards.
+class HighlightCanvas : public ::testing::Test {
+protected:
+  void Use(int32_t scale, int size)
+  {
+    CanvasUnitScale = scale;
+    picture_ = Bitmap(size, size, kWhite);
+    graphics_ = std::make_unique<TGPGraphics>(picture_);
+    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0};
+  }
+  void TearDown() override
+  {
+    CanvasUnitScale = savedScale_;
+    MarkerNormalSize = savedMarker_;
+  }
+  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
+
+  TShapeCanvas canvas_;
+  const vector3 eye_{0, 0, 1};
+
+private:
+  int32_t savedScale_ = CanvasUnitScale;
+  double savedMarker_ = MarkerNormalSize;
+  Bitmap picture_;
+  std::unique_ptr<TGPGraphics> graphics_;
+};
+
+// Scale 10, marker size 3: the disc of a point at (20, 20) has radius 6 x 3 = 18 units,
+// so its box runs from 20 to 380 logical units, edged by a pen 10 units wide.
+TEST_F(HighlightCanvas, PointDiscTakesItsColourAndScale)
+{
+  struct Case {
+    const char* what;
+    std::function<void(TXRPoint&, TShapeCanvas*)> draw;
+    bool derived;
+    uint32_t fill;
+  };
+  const Case cases[] = {
+      {"default point", [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); },
+       false, kAqua},
+      {"derived point", [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); },
+       true, kYellow},
+      {"given colour", [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, false); },
+       true, 0xFFFF0000u},
+      {"default over given", [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, true); },
+       false, kAqua},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use(10, 400);
+    DerivedKindPoint derived;
+    TXRPoint plain;
+    TXRPoint& p = c.derived ? static_cast<TXRPoint&>(derived) : plain;
+    p.SetXYZ(20, 20, 0);
+    c.draw(p, &canvas_);
+    EXPECT_EQ(Px(200, 200), c.fill);
+    EXPECT_EQ(Px(200, 35), c.fill);
+    for (auto [x, y] : {std::pair{200, 20}, {200, 380}, {20, 200}, {380, 200}})
+      EXPECT_EQ(Px(x, y), kBlack) << x << "," << y;
+    for (auto [x, y] : {std::pair{200, 10}, {200, 390}, {10, 200}, {390, 200}, {60, 60}})
+      EXPECT_EQ(Px(x, y), kWhite) << x << "," << y;
+  }
+}
+
+TEST_F(HighlightCanvas, InvalidPointsDrawNothing)
+{
+  Use(1, 60);
+  TXRPoint p;
+  p.SetXY(30, 30);  // z never set: not valid
+  p.DrawHighlight(&canvas_, nullptr, false, eye_);
+  TXROwnedPoint v;
+  v.SetXYZ(30, 30, 0);
+  v.SetValid(false);
+  v.DrawHighlight(&canvas_, nullptr, false, eye_);
+  for (int y = 0; y < 60; y += 3)
+    for (int x = 0; x < 60; x += 3) ASSERT_EQ(Px(x, y), kWhite) << x << "," << y;
+}
+
+// Radius 2.5 x 3 = 7.5 units: at scale 10 a vertex at (20, 20) spans 125 to 275.
+TEST_F(HighlightCanvas, CurveVertexIsASmallDiscAndNothingIn3D)
+{
+  Use(10, 400);
+  TXROwnedPoint v;
+  v.SetXYZ(20, 20, 0);
+  v.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(200, 200), kAqua);
+  EXPECT_EQ(Px(200, 140), kAqua);
+  EXPECT_EQ(Px(200, 125), kBlack);
+  EXPECT_EQ(Px(275, 200), kBlack);
+  EXPECT_EQ(Px(200, 115), kWhite);
+  EXPECT_EQ(Px(285, 200), kWhite);
+
+  MarkerNormalSize = 2;  // radius 5 units: 150 to 250
+  Use(10, 400);
+  v.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(200, 150), kBlack);
+  EXPECT_EQ(Px(200, 140), kWhite);
+
+  SetCurrentColor4f(0.25f, 0.5f, 0.75f, 1);
+  v.DrawHighlight(nullptr, nullptr, false, eye_);  // no OpenGL drawing at all
+  EXPECT_EQ(CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1}));
+}
+
+// Scale 1: discs of radius 18 about points 50 units apart.
+TEST_F(HighlightCanvas, ElementsHighlightTheirPoints)
+{
+  Use(1, 260);
+  TXRPoint a, b;
+  a.SetXYZ(30, 30, 0);
+  b.SetXYZ(80, 30, 0);
+  TXRPointElement list;
+  list.points = {&a, nullptr, &b};
+  list.DrawHighlight(&canvas_, nullptr, true, eye_);
+  EXPECT_EQ(Px(30, 30), kAqua);
+  EXPECT_EQ(Px(80, 30), kAqua);
+  EXPECT_EQ(Px(30, 80), kWhite);
+
+  Use(1, 260);
+  TXRHardSoft relation;
+  DerivedKindPoint master;
+  master.SetXYZ(30, 80, 0);
+  relation.Master = &master;
+  relation.points = {&b};
+  relation.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(30, 80), kYellow);
+  EXPECT_EQ(Px(80, 30), kAqua);
+  EXPECT_EQ(Px(30, 30), kWhite);
+}
+
+TEST_F(HighlightCanvas, SlidingLandmarksTakeTheColourOfTheirMode)
+{
+  Use(1, 300);
+  TXRSlidingGroup group;
+  std::vector<std::unique_ptr<TDigPoint>> landmarks;
+  const std::pair<int32_t, uint32_t> modes[] = {
+      {0, 0xFFFF0000u}, {1, 0xFFFFFF00u}, {2, 0xFF00FF00u}, {3, 0xFF8CB4FFu}, {7, kAqua}};
+  for (size_t i = 0; i < std::size(modes); ++i) {
+    landmarks.push_back(std::make_unique<TDigPoint>());
+    landmarks.back()->SetXYZ(30 + 50 * double(i), 30, 0);
+    group.AddPoint(landmarks.back().get());
+    group.slidingModes[i] = modes[i].first;
+  }
+  group.DrawHighlight(&canvas_, nullptr, false, eye_);
+  for (size_t i = 0; i < std::size(modes); ++i)
+    EXPECT_EQ(Px(30 + 50 * int(i), 30), modes[i].second) << "mode " << modes[i].first;
+}
+
+}  // namespace
