@@ -46,6 +46,13 @@ public:
   bool GetValid() override;
   void SetZ(double value) override;
 
+  // The point's highlight marker, then the line to a valid counterpart.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+  // When this landmark and symmetryPair both read valid: a green line to the counterpart,
+  // on a canvas from a small square, in OpenGL as an arrow seen from eye.
+  void DrawSymmetry(TShapeCanvas* aCanvas, const vector3& eye);
+
   void MakeDirty() { FDirty = true; }
   void MakeClean() { FDirty = false; }
   bool IsDirty() const { return FDirty; }

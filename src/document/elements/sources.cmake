@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/dig_point.cpp
   elements/dig_point_kinds.cpp
   elements/dig_point_files.cpp
+  elements/dig_point_draw.cpp
   elements/dig_snake.cpp
   elements/dig_snake_files.cpp
   elements/area_protocol.cpp

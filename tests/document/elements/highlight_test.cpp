@@ -155,6 +155,33 @@ TEST_F(HighlightCanvas, ElementsHighlightTheirPoints)
   EXPECT_EQ(Px(30, 30), kWhite);
 }
 
+// Scale 1: the landmark's disc of radius 18 at (30, 30), then the green line from a
+// 10-unit square about it to the counterpart at (150, 30).
+TEST_F(HighlightCanvas, LandmarkDrawsTheLineToAValidCounterpart)
+{
+  constexpr uint32_t kGreen = 0xFF008000u;
+  TDigPoint a, b;
+  a.SetXYZ(30, 30, 0);
+  b.SetXYZ(150, 30, 0);
+  a.symmetryPair = &b;
+  Use(1, 200);
+  a.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(40, 40), kAqua);
+  EXPECT_EQ(Px(30, 12), kBlack);
+  EXPECT_EQ(Px(25, 30), kGreen);  // the square's left side
+  EXPECT_EQ(Px(100, 30), kGreen);
+  EXPECT_EQ(Px(149, 30), kGreen);
+  EXPECT_EQ(Px(100, 33), kWhite);
+  EXPECT_EQ(Px(150, 45), kWhite);  // no marker at the counterpart
+
+  b.SetValid(false);
+  Use(1, 200);
+  a.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(40, 40), kAqua);
+  EXPECT_EQ(Px(100, 30), kWhite);
+  EXPECT_EQ(Px(25, 30), kAqua);
+}
+
 TEST_F(HighlightCanvas, SlidingLandmarksTakeTheColourOfTheirMode)
 {
   Use(1, 300);
