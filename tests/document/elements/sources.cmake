@@ -4,6 +4,9 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/element_io_test.cpp
   elements/xray_point_test.cpp
   elements/highlight_test.cpp
+  elements/highlight_gl_test.cpp
+  ../render/gl_test_context.cpp
+  ../render/primitives/primitive_test_fixture.cpp
   elements/dig_point_test.cpp
   elements/dig_snake_test.cpp
   elements/member_elements_test.cpp
