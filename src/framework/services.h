@@ -24,6 +24,9 @@ public:
   virtual void UpdateIconArea();
   // Opens the help topic of a window's help context.
   virtual void ShowHelpTopic(int32_t helpContext);
+  // A grey level 0..1 contrasting with the 3D view's background; 0.67 suits the
+  // default white background.
+  virtual float GetBackgroundContrastGrey() { return 0.67f; }
   // Guided digitizing of a dataset: opens its window (flag: new or redigitizing), hands
   // it a digitized position (aChild: the record it was picked on, or null), shows or
   // hides it with the dataset, and closes it.
