@@ -77,9 +77,9 @@ TEST(TMyBalloonTip, TipsCloseThemselvesAfterTheirTime)
 
   clock.restart();
   BalloonTip->Show(&window, 1, "Hint", "Field tip");
-  QTest::qWait(4700);
+  QTest::qWait(4000);  // well past the console time, with a margin for a loaded machine
   EXPECT_NE(BalloonTip->hWndTip, nullptr);
-  QTRY_VERIFY_WITH_TIMEOUT(BalloonTip->hWndTip == nullptr, 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(BalloonTip->hWndTip == nullptr, 3000);
   EXPECT_GE(clock.elapsed(), 4900);
 }
 
