@@ -95,12 +95,16 @@ public:
   virtual void SaveDefault(const std::string&) {}
   virtual void CalculateBoundingCoords() {}
   virtual void DrawOglSelection(uint32_t) {}
-  virtual void DrawBoundingBox(bool) {}
-  virtual void DrawWidgetBox() {}
-  // Record 3D widgets (tracing/record_widgets.cpp): the size unit of the clipping-box
-  // handles, resetting the clipping box to the bounds and placing it around a point.
+  // Record 3D widgets, drawn in rad_child_widgets_draw.cpp: the bounding box with the
+  // principal axes (red when highlighted; a hidden record only then), the move and
+  // rotate manipulators (picking identifiers 48, 49, 56) and the clipping box with its
+  // face handles (20 to 25). Each leaves the model-view stack as it found it.
+  virtual void DrawBoundingBox(bool highlight);
+  virtual void DrawWidgetBox();
+  // The size unit of the clipping-box handles; resetting the clipping box to the bounds
+  // and placing it around a point are in tracing/record_widgets.cpp.
   virtual double GetClippingBoxScale();
-  virtual void DrawClippingBox(bool) {}
+  virtual void DrawClippingBox(bool mode2D);
   virtual void SaveCapturedView(int32_t Idx) = 0;
   virtual void RestoreCapturedView(int32_t Idx) = 0;
   virtual std::string Title() const;
@@ -141,6 +145,9 @@ public:
   void SetRenderUpdate(TRenderUpdateOption aValue);
   std::string GetObjectUndoCaption() const;
   void FreeUndo(int32_t idx);
+  // The user coordinate system: spheres at its origin and x ends (identifier 66) and y
+  // ends, joined by bars (identifier 48).
+  void DrawUserAxis();
   void SetPosition(float x, float y, float z);
   void SetRotation(float x, float y, float z, float rotx, float roty, float rotz);
 

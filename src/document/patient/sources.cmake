@@ -14,6 +14,7 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_child_dirty.cpp
   patient/rad_child_locks.cpp
   patient/rad_child_movie.cpp
+  patient/rad_child_widgets_draw.cpp
   patient/rad_child_xml.cpp
   patient/rad_dirty.cpp
   patient/record_types.cpp

@@ -8,6 +8,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/patients_file_test.cpp
   patient/rad_child_test.cpp
   patient/reader_fuzz_test.cpp
+  patient/record_widgets_draw_test.cpp
   patient/record_element_test.cpp
   patient/test_records.cpp
 )
