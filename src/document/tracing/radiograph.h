@@ -35,6 +35,9 @@ public:
   void Transform(const TMatrix4d& aMatrix, bool fullObject) override;
   // Box of the digitized points and all curve points into boundingCoords and clip.
   void CalculateBoundingCoords() override;
+  // Tracings have no 3D manipulators and no clipping box.
+  void DrawWidgetBox() override {}
+  void DrawClippingBox(bool) override {}
   // Raises std::out_of_range for Idx outside 1..8.
   void SaveCapturedView(int32_t Idx) override;
   void RestoreCapturedView(int32_t Idx) override;
