@@ -1,5 +1,7 @@
 #include "platform/drawing_graphics.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
 #include <QPainter>
@@ -8,9 +10,11 @@
 #include <QTransform>
 
 #include "platform/bitmap.h"
+#include "platform/canvas_font.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_path.h"
 #include "platform/drawing_pen.h"
+#include "platform/gl/gui_application.h"
 
 namespace {
 
@@ -85,6 +89,9 @@ TGPGraphics::TGPGraphics(Bitmap& target) {
   impl_ = std::make_unique<Impl>();
   impl_->image = QImage(reinterpret_cast<uchar*>(target.Bits()), target.Width(), target.Height(),
                         target.Width() * 4, QImage::Format_ARGB32);
+  // 96 per inch, so that font points convert as for the screen.
+  impl_->image.setDotsPerMeterX(3780);
+  impl_->image.setDotsPerMeterY(3780);
   impl_->painter.begin(&impl_->image);
   SetSmoothingMode(SmoothingModeAntiAlias);
 }
@@ -267,4 +274,31 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float w
   if (path.AddArc(x, y, width, height, 0, 360) != Ok) return Record(InvalidParameter);
   path.CloseFigure();
   return Fill(brush, path);
+}
+
+Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
+                            std::optional<uint32_t> background) {
+  if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
+  if (text.empty()) return Ok;
+  EnsureGuiApplication();
+  QFont q(QString::fromStdString(font.name));
+  q.setPointSizeF(font.size);
+  q.setBold(font.bold);
+  q.setItalic(font.italic);
+  q.setUnderline(font.underline);
+  q.setStrikeOut(font.strikeOut);
+  q.setStyleStrategy(QFont::PreferAntialias);
+  QPainter& p = impl_->painter;
+  // Text cells start at pixel edges, not centres.
+  p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) * QTransform::fromTranslate(-0.5, -0.5));
+  p.setFont(q);
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const QFontMetricsF metrics(p.font(), &impl_->image);
+  if (background)
+    p.fillRect(QRectF(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()),
+               QColor::fromRgba(*background));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setPen(QColor::fromRgba(font.color));
+  p.drawText(QPointF(x, y + metrics.ascent()), s);
+  return Ok;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/drawing_matrix.h"
 #include "platform/drawing_types.h"
@@ -10,6 +12,7 @@ class Bitmap;
 class TGPBrush;
 class TGPGraphicsPath;
 class TGPPen;
+struct TCanvasFont;
 
 // Anti-aliased 2D drawing on a bitmap, in the manner of the classic flat drawing
 // interface: world coordinates (Singles) pass the world transform, then the page unit
@@ -61,6 +64,14 @@ public:
   Status FillPie(const TGPBrush* brush, float x, float y, float width, float height, float startAngle,
                  float sweepAngle);
   Status FillEllipse(const TGPBrush* brush, float x, float y, float width, float height);
+
+  // Writes UTF-8 text in font, anti-aliased, with the top-left corner of its cell (ascent
+  // above the baseline, descent below, advance wide) at (x, y): the corner of the pixel
+  // whose centre (x, y) maps to. With a background colour (ARGB) the cell is filled
+  // first; without one only the glyphs are drawn. Empty text draws nothing; a size that
+  // is not positive gives InvalidParameter.
+  Status TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
+                 std::optional<uint32_t> background = std::nullopt);
 
   // The last failure status, reset to Ok by the call.
   Status GetLastStatus();

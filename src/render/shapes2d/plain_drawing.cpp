@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/drawing_brush.h"
@@ -78,6 +79,15 @@ void PlainEllipse(const TShapeCanvas& canvas, const TShapePen& pen, const TShape
     TGPPen stroke(ColorToARGB(pen.color), float(pen.width));
     g.DrawEllipse(&stroke, x, y, w, h);
   }
+}
+
+void PlainTextOut(const TShapeCanvas& canvas, const TShapeBrush& brush, TPlainPoint at,
+                  const std::string& text)
+{
+  std::optional<uint32_t> background;
+  if (!brush.clear)
+    background = ColorToARGB(brush.color);
+  canvas.graphics->TextOut(canvas.font, float(at.x), float(at.y), text, background);
 }
 
 void PlainPolygon(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bitmap;
@@ -24,6 +25,10 @@ void PlainEllipse(const TShapeCanvas& canvas, const TShapePen& pen, const TShape
                   TPlainPoint a, TPlainPoint b);
 void PlainPolygon(const TShapeCanvas& canvas, const TShapePen& pen, const TShapeBrush& brush,
                   const std::vector<TPlainPoint>& points);
+// Anti-aliased UTF-8 text in the canvas font with the top-left corner of its cell at the logical
+// point at; a brush that is not clear fills the cell behind the glyphs.
+void PlainTextOut(const TShapeCanvas& canvas, const TShapeBrush& brush, TPlainPoint at,
+                  const std::string& text);
 
 // The pen of a drawing style: colour and width, and with withDashes its dash style
 // (the custom style built from the dash factor and pattern).

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/canvas_font.h"
+
 class Bitmap;
 class TGPGraphics;
 
@@ -11,11 +13,13 @@ class TGPGraphics;
 // logicalPerPixel converts device pixels to logical units (the owner's mapping mode);
 // it sizes the parts of shapes that keep their pixel size at every zoom. Pictures are
 // blended straight into bitmap (the surface graphics draws on), whose pixel (0, 0) is
-// logical (0, 0); without a bitmap they are not drawn.
+// logical (0, 0); without a bitmap they are not drawn. Text is written in font, whose
+// size counts in logical units as every other length.
 struct TShapeCanvas {
   TGPGraphics* graphics = nullptr;
   Bitmap* bitmap = nullptr;
   double logicalPerPixel = 1.0;
+  TCanvasFont font;
 };
 
 // Logical units per drawing unit of the 2D canvases; 10 at start.
