@@ -40,6 +40,7 @@ void TXRPoint::DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool u
   const double x = GetX(), y = GetY(), z = GetZ();
   if (aCanvas) {
     DrawDisc(*aCanvas, x, y, r, useDefault ? (derived ? kYellow : kAqua) : aColor);
+    PlainTextOut(*aCanvas, TShapeBrush{}, {ShapeL(x + 10), ShapeL(y - 10)}, name);
     return;
   }
   if (!useDefault)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -34,7 +36,7 @@ protected:
     CanvasUnitScale = scale;
     picture_ = Bitmap(size, size, kWhite);
     graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0};
+    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
   }
   void TearDown() override
   {
@@ -87,6 +89,50 @@ TEST_F(HighlightCanvas, PointDiscTakesItsColourAndScale)
       EXPECT_EQ(Px(x, y), kBlack) << x << "," << y;
     for (auto [x, y] : {std::pair{200, 10}, {200, 390}, {10, 200}, {390, 200}, {60, 60}})
       EXPECT_EQ(Px(x, y), kWhite) << x << "," << y;
+  }
+}
+
+// Marker size 1: a disc of radius 6 units about (20, 20), and the name's cell from
+// (30, 10) units on, in the canvas font (8 points: 10.7 pixels to the em, so capitals
+// start 2.3 pixels below the cell top and the name spans some 12 x 12 pixels).
+TEST_F(HighlightCanvas, PointNameIsWrittenUpRightOfTheDisc)
+{
+  MarkerNormalSize = 1;
+  for (int32_t scale : {1, 10}) {
+    for (const char* name : {"PT", ""}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " name '" << name << "'");
+      const int size = 60 * scale, corner_x = 30 * scale, corner_y = 10 * scale;
+      Use(scale, size);
+      TXRPoint p;
+      p.name = name;
+      p.SetXYZ(20, 20, 0);
+      p.DrawHighlight(&canvas_, nullptr, true, eye_);
+      int left = size, top = size, right = -1, bottom = -1;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const bool inDiscBox = std::abs(x - 20 * scale) <= 7 * scale && std::abs(y - 20 * scale) <= 7 * scale;
+          if (inDiscBox || Px(x, y) == kWhite)
+            continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      EXPECT_EQ(Px(20 * scale, 20 * scale), kAqua);
+      if (!*name) {
+        EXPECT_LT(right, 0) << "ink at " << left << "," << top;
+        continue;
+      }
+      ASSERT_GE(right, 0);
+      EXPECT_GE(left, corner_x);
+      EXPECT_LE(left, corner_x + 2);
+      EXPECT_GE(top, corner_y + 1);
+      EXPECT_LE(top, corner_y + 4);
+      EXPECT_LE(right, corner_x + 16);
+      EXPECT_LE(bottom, corner_y + 12);
+      // The clear brush leaves the cell's background alone.
+      EXPECT_EQ(Px(corner_x, corner_y), kWhite);
+    }
   }
 }
 
