@@ -151,6 +151,26 @@ TEST_F(RecordWidgetsGL, ManipulatorsFaceTheCamera)
   EXPECT_EQ(Id(100, 92), 49);
 }
 
+TEST_F(RecordWidgetsGL, ManipulatorsAreLitByTheWidgetLights)
+{
+  record_.boundingCoords = {{{80, 40, -100}, {120, 80, 100}}};
+  ShadingMode = 0;
+  const TLightSettings dark{0, 0, 0, 0, 190, 15, 135, -20};
+  auto barColour = [&] {
+    Clear();
+    record_.DrawWidgetBox();
+    Read();
+    return Pixel(132, 60);  // x bar
+  };
+  LightSettings = dark;
+  EXPECT_NE(barColour(), 0u);
+  EXPECT_EQ(LightSettings, dark);
+  LightSettings = TLightSettings{};
+  WidgetLightSettings = dark;
+  EXPECT_EQ(barColour(), 0u);
+  WidgetLightSettings = TLightSettings{};
+}
+
 TEST_F(RecordWidgetsGL, ClippingBoxHandlesCarryTheirFaces)
 {
   // Bounding-box edges 150 + 90 + 60: handles 5 thick, 10 wide.
