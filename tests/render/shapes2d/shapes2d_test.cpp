@@ -4,6 +4,7 @@
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/my_shape.h"
+#include "render/shapes2d/plain_drawing.h"
 #include "render/shapes2d/ruler_double_arrow.h"
 
 namespace {
@@ -48,6 +49,24 @@ TEST_F(Shapes2D, SquareMarkerFillsWithBrushAndOutlinesWithPen)
   EXPECT_EQ(bitmap.Pixel(24, 20), 0xFF008000u);
   EXPECT_FALSE(Painted(20, 27));
   EXPECT_FALSE(Painted(27, 20));
+}
+
+// 24 points, 32 pixels to the em: the cell above the capital's top (7 pixels down) takes
+// the brush colour, the glyph the canvas font's colour.
+TEST_F(Shapes2D, TextTakesTheCanvasFontAndFillsItsCellWithAnOpaqueBrush)
+{
+  canvas.font.size = 24;
+  canvas.font.color = 0xFF0000FFu;
+  PlainTextOut(canvas, TShapeBrush{0x0000FF, false}, {10, 10}, "W");
+  EXPECT_EQ(bitmap.Pixel(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(bitmap.Pixel(30, 14), 0xFFFF0000u);
+  EXPECT_FALSE(Painted(9, 10));
+  EXPECT_FALSE(Painted(10, 9));
+  int glyphPixels = 0;
+  for (int y = 10; y < 50; ++y)
+    for (int x = 10; x < 50; ++x)
+      glyphPixels += bitmap.Pixel(x, y) == 0xFF0000FFu;
+  EXPECT_GT(glyphPixels, 20);
 }
 
 TEST_F(Shapes2D, SmallMarkerKeepsAtLeastOneUnitAndNoneDrawsNothing)
