@@ -202,9 +202,11 @@ private:
     std::string text;
     if (!ReadAll(fd, text))
       return;
+    // Acknowledge only once the text is queued: a second instance that has its answer
+    // may end, and the text must already be waiting for the user-interface thread.
+    Deliver(std::move(text));
     const char ack = 1;
     WriteAll(fd, &ack, 1);
-    Deliver(std::move(text));
   }
 
   UniqueFd lock_;

@@ -214,7 +214,7 @@ TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
   auto d = MakeSampleDataset(*t);
   Bitmap picture(60, 60, 0xFFFFFFFFu);
   TGPGraphics graphics(picture);
-  const TShapeCanvas canvas{&graphics, &picture, 1.0};
+  const TShapeCanvas canvas{&graphics, &picture, 1.0, {}};
   d->DrawMainIcon(canvas, 10, 10, 20, 20);  // empty picture: nothing drawn
   EXPECT_EQ(picture.Pixel(15, 15), 0xFFFFFFFFu);
   Bitmap icon(2, 2, 0xFF0000FFu);

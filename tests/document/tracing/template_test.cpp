@@ -139,7 +139,7 @@ TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
   CanvasUnitScale = 1;
   Bitmap picture(60, 60, 0xFFFFFFFFu);
   TGPGraphics graphics(picture);
-  TShapeCanvas canvas{&graphics, &picture};
+  TShapeCanvas canvas{&graphics, &picture, 1.0, {}};
   for (auto& m : t->theMarkers) m->brush.clear = false;
   t->DrawMarkers(canvas);
   CanvasUnitScale = saved;
