@@ -141,7 +141,8 @@ void BM_SparseAMDOnly(benchmark::State& state) {
 BENCHMARK(BM_SparseAMDOnly)->Unit(benchmark::kMillisecond);
 
 #ifdef MORVANE_HAVE_CSPARSE
-void BM_CSparseCholsol(benchmark::State& state) {
+// The Laplacian's upper triangle as a CSparse compressed-column matrix (caller frees).
+cs_di* LaplacianForCSparse() {
   const Upper& u = Laplacian();
   size_t count = 0;
   for (const auto& c : u.cols) count += c.size();
@@ -155,7 +156,12 @@ void BM_CSparseCholsol(benchmark::State& state) {
     }
   }
   a->p[u.n] = q;
-  std::vector<double> b(u.n);
+  return a;
+}
+
+void BM_CSparseCholsol(benchmark::State& state) {
+  cs_di* a = LaplacianForCSparse();
+  std::vector<double> b(a->n);
   for (auto _ : state) {
     std::fill(b.begin(), b.end(), 1.0);
     if (!cs_di_cholsol(1, a, b.data())) state.SkipWithError("cs_cholsol failed");
@@ -166,19 +172,7 @@ void BM_CSparseCholsol(benchmark::State& state) {
 BENCHMARK(BM_CSparseCholsol)->Unit(benchmark::kMillisecond);
 
 void BM_CSparseAMDOnly(benchmark::State& state) {
-  const Upper& u = Laplacian();
-  size_t count = 0;
-  for (const auto& c : u.cols) count += c.size();
-  cs_di* a = cs_di_spalloc(u.n, u.n, static_cast<int>(count), 1, 0);
-  int q = 0;
-  for (int32_t j = 0; j < u.n; ++j) {
-    a->p[j] = q;
-    for (const auto& [i, v] : u.cols[j]) {
-      a->i[q] = i;
-      a->x[q++] = v;
-    }
-  }
-  a->p[u.n] = q;
+  cs_di* a = LaplacianForCSparse();
   for (auto _ : state) {
     int* p = cs_di_amd(1, a);
     benchmark::DoNotOptimize(p);
