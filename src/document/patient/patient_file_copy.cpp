@@ -13,18 +13,20 @@ std::string_view Slice(const std::string& bytes, int64_t from, int64_t to)
 }
 
 // Where copied patients go in the destination: the start of its first patient, or, when
-// it has none, the start of its last tag (the "patients" end tag); -1 when unknown.
+// it has none, the start of the "patients" end tag; -1 when the file has neither (copies
+// placed anywhere else would lie outside "patients", where no reader finds them).
 int64_t CopyInsertionPoint(const std::string& bytes, const TTextEncoding*& encoding)
 {
-  int64_t firstPatient = -1, lastTag = -1;
+  int64_t at = -1;
   encoding = ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
-    lastTag = sax.StreamPosition(qxsPrevious);
-    if (tag.TagType == tagStart && sax.XMLStack.DelimitedText() == "patients patient") {
-      firstPatient = lastTag;
+    const std::string& path = sax.XMLStack.DelimitedText();
+    if ((tag.TagType == tagStart && path == "patients patient") ||
+        (tag.TagType == tagEnd && path.empty() && tag.Name == "patients")) {
+      at = sax.StreamPosition(qxsPrevious);
       sax.StopParsing = true;
     }
   });
-  return firstPatient >= 0 ? firstPatient : lastTag;
+  return at;
 }
 
 }  // namespace

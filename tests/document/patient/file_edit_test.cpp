@@ -186,6 +186,27 @@ TEST_F(FileEdit, CopyInsertsBeforeFirstPatientOrCreates)
   EXPECT_EQ(ReadBytes(missing), PatientsFileBytes(Some({4, 2}), TTextEncoding::UTF8()));
 }
 
+TEST_F(FileEdit, CopyGoesInsidePatientsOrNowhere)
+{
+  const std::string source = folder.File("src.xml");
+  WriteBytes(source, PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8()));
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+  // Markup after the "patients" element stays after it; the copy goes before its end tag.
+  const std::string trailed = folder.File("trailed.xml");
+  WriteBytes(trailed, head + "<patients>\n</patients>\n<!-- trailer -->\n");
+  EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, trailed, {2}).returnType, rtOK);
+  EXPECT_EQ(ReadBytes(trailed), head + "<patients>\n" + Block(2, TTextEncoding::UTF8()) +
+                                    "</patients>\n<!-- trailer -->\n");
+  EXPECT_EQ(PatientIDs(trailed), (IDs{"2"}));
+  // Without a "patients" element to hold them the copies would be unreadable: refused.
+  for (const std::string body : {"<patients/>\n", "<other><x/></other>\n", "<other/>\n<!-- c -->\n"}) {
+    const std::string dest = folder.File("other.xml");
+    WriteBytes(dest, head + body);
+    EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, dest, {2}).returnType, rtFatal) << body;
+    EXPECT_EQ(ReadBytes(dest), head + body);
+  }
+}
+
 TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
 {
   for (const TTextEncoding* encoding : {&TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
