@@ -93,6 +93,15 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
     return fail("Error during copying. " + std::string(e.what()));
   }
   if (!sourceEncoding) return fail("Error during copying. \"" + SourceFileName + "\" is not a patients file.");
+  // A repeated number is copied once; any other number must name a complete block, or the
+  // copy would report success for a patient it left out.
+  for (auto e = extents.begin(); e != extents.end(); ++e) {
+    const bool repeated =
+        std::any_of(extents.begin(), e, [&](const TPatientExtent& x) { return x.number == e->number; });
+    if (!repeated && (e->start < 0 || e->end < e->start))
+      return fail("Error during copying. Patient " + std::to_string(e->number) + " is missing or incomplete in \"" +
+                  SourceFileName + "\". Nothing was copied.");
+  }
   try {
     std::error_code ec;
     const bool destExists = std::filesystem::exists(DestFileName, ec);

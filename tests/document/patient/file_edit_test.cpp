@@ -207,6 +207,27 @@ TEST_F(FileEdit, CopyGoesInsidePatientsOrNowhere)
   }
 }
 
+TEST_F(FileEdit, CopyOfAMissingOrCutPatientFailsAndCopiesNothing)
+{
+  const std::string whole = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
+  const std::string cut = whole.substr(0, whole.rfind("\t</patient>"));
+  const std::string dest = folder.File("dest.xml");
+  const std::string destBytes = PatientsFileBytes(Some({5}), TTextEncoding::UTF8());
+  const struct {
+    std::string source;
+    std::vector<int32_t> numbers;
+  } cases[] = {{whole, {1, 3}}, {whole, {0}}, {cut, {1, 2}}};
+  for (const auto& c : cases) {
+    const std::string source = folder.File("src.xml");
+    WriteBytes(source, c.source);
+    WriteBytes(dest, destBytes);
+    const TReturnStruct r = TQXPatient::CopyFromToXMLFile(source, dest, c.numbers);
+    EXPECT_EQ(r.returnType, rtFatal) << c.numbers.back();
+    EXPECT_NE(r.title.find("Nothing was copied"), std::string::npos) << r.title;
+    EXPECT_EQ(ReadBytes(dest), destBytes);
+  }
+}
+
 TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
 {
   for (const TTextEncoding* encoding : {&TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
