@@ -45,6 +45,19 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
   if (tag.TagType == tagEnd && path.empty()) closed = true;
   if (tag.TagType == tagStart && path == "patients patient") ++count;
   if (count != target) return;
+  if (tag.TagType == tagFull && path == "patients patient" &&
+      (tag.Name == "dataset" || tag.Name == "linkedObject" || tag.Name == "internalObject")) {
+    // An empty record element is read as its start and end tags, so that it is kept.
+    TqxSAXTag start = tag, end = tag;
+    start.TagType = tagStart;
+    end.TagType = tagEnd;
+    end.XML.clear();
+    sax.XMLStack.Push(tag.Name);
+    OnTag(sax, start);
+    sax.XMLStack.Pop();
+    OnTag(sax, end);
+    return;
+  }
   if (path == "patients" && tag.TagType == tagEnd && tag.Name == "patient") {
     finished = true;
     sax.StopParsing = true;

@@ -193,6 +193,39 @@ TEST_F(PatientsFile, SkippedLinkedObjectsSurviveASave)
   EXPECT_EQ(r.ChildCount(), 3);
 }
 
+TEST_F(PatientsFile, EmptyRecordElementsSurviveASave)
+{
+  const std::string block =
+      "\t<patient>\n"
+      "\t\t<ID>9</ID>\n"
+      "\t\t<name>Empty records</name>\n"
+      "\t\t<birthDate>2001-12-31</birthDate>\n"
+      "\t\t<sex>male</sex>\n"
+      "\t\t<objectsFolder></objectsFolder>\n"
+      "\t\t<dataset file=\"lateral.qxrx\" type=\"Lateral ceph\"/>\n"
+      "\t\t<linkedObject type=\"SoftBody\" />\n"
+      "\t</patient>\n";
+  std::string bytes;
+  TQXPatient::WriteXMLFileHead(bytes, TTextEncoding::UTF8());
+  bytes += block;
+  TQXPatient::WriteXMLFileTail(bytes, TTextEncoding::UTF8());
+  const std::string file = folder.File("empty_records.xml");
+  WriteBytes(file, bytes);
+  const TRadChildClass datasetClass = PatientDatasetClass;
+  PatientDatasetClass = nullptr;
+  TQXPatient kept;
+  ASSERT_EQ(kept.LoadFromXMLFile(file, 1), 0) << kept.LastReadError;
+  ASSERT_EQ(kept.ChildCount(), 2);
+  EXPECT_EQ(kept.Child(1)->XMLTypeName(), "SoftBody");
+  IncludeLinkedObjects = false;
+  TQXPatient skipped;
+  ASSERT_EQ(skipped.LoadFromXMLFile(file, 1), 0) << skipped.LastReadError;
+  PatientDatasetClass = datasetClass;
+  std::string again;
+  skipped.WriteXMLStream(again, TTextEncoding::UTF8());
+  EXPECT_EQ(again, block);
+}
+
 TEST_F(PatientsFile, DamagedFilesGiveErrorsNamingFileAndPosition)
 {
   auto p = MakePatient("1", "Cut");
