@@ -1,5 +1,6 @@
 #include "framework/format_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -219,6 +220,29 @@ std::string FormatOne(const Directive& dir, const TFormatArg& arg, std::string_v
   }
 }
 
+// The decimal exponent of the first significant digit of "[sign]digits[.digits][e[sign]digits]"
+// (saturated far beyond the double range).
+long long LeadingDigitExponent(const std::string& number)
+{
+  const size_t ePos = number.find('e');
+  const size_t mantEnd = ePos == std::string::npos ? number.size() : ePos;
+  long long exponent = 0;
+  if (ePos != std::string::npos) {
+    size_t k = ePos + 1;
+    const bool negative = k < number.size() && number[k] == '-';
+    if (k < number.size() && (number[k] == '-' || number[k] == '+'))
+      ++k;
+    for (; k < number.size() && exponent < 1000000; ++k)
+      exponent = exponent * 10 + (number[k] - '0');
+    exponent = negative ? -exponent : exponent;
+  }
+  const size_t point = std::min(number.find('.'), mantEnd);
+  const size_t first = std::min(number.find_first_of("123456789"), mantEnd);
+  const long long lead = first < point ? static_cast<long long>(point - first) - 1
+                                       : -static_cast<long long>(first - point);
+  return lead + exponent;
+}
+
 }  // namespace
 
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args,
@@ -358,9 +382,8 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
   if (res.ec == std::errc::result_out_of_range) {
     // Overflow gives an infinity, underflow zero, as the floating-point unit would.
     const bool negative = normal[0] == '-';
-    const size_t ePos = normal.find('e');
-    const bool tiny = ePos != std::string::npos && normal[ePos + 1] == '-';
-    parsed = tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+    parsed = LeadingDigitExponent(normal) < 0 ? (negative ? -0.0 : 0.0)
+                                              : (negative ? -HUGE_VAL : HUGE_VAL);
   } else if (res.ec != std::errc() || res.ptr != normal.data() + normal.size())
     return false;
   value = parsed;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "framework/format_settings.h"
 
@@ -109,6 +112,35 @@ TEST(FormatFloat, Pictures)
     EXPECT_EQ(FormatFloat(c.format, c.value), c.expected) << c.format << " of " << c.value;
 }
 
+// Texts from an independent decimal rounding of each value's 17 significant digits
+// (tests/tools/framework_format_reference.py): digit-boundary rounding, the switch
+// between fixed and exponent form, denormals, -0 and the largest double.
+TEST(Format, MatchesDecimalReference)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/framework/format_reference.tsv");
+  ASSERT_TRUE(in) << "missing fixture";
+  std::string line;
+  int checked = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream row(line);
+    std::string format, hex, expected;
+    std::getline(row, format, '\t');
+    std::getline(row, hex, '\t');
+    std::getline(row, expected);
+    const bool negative = hex[0] == '-';
+    const std::string body = hex.substr(negative ? 3 : 2);  // without sign and "0x"
+    double x = 0;
+    std::from_chars(body.data(), body.data() + body.size(), x, std::chars_format::hex);
+    x = negative ? -x : x;
+    const std::string got = format[0] == '%' ? Format(format, {x}) : FormatFloat(format, x);
+    EXPECT_EQ(got, expected) << format << " of " << hex;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(StrToFloat, AcceptsFileNumbersOnly)
 {
   EXPECT_EQ(StrToFloat("1.5"), 1.5);
@@ -137,6 +169,34 @@ TEST(StrToFloat, SeventeenDigitsRoundTripExactly)
                    1.7976931348623157e308, static_cast<double>(0.3f)}) {
     const std::string text = Format("%.17g", {x});
     EXPECT_EQ(StrToFloat(text), x) << text;
+  }
+}
+
+// Beyond the double range a value is read as the floating-point unit would give it:
+// zero below, infinity above, whichever way the digits and the exponent put it there.
+TEST(StrToFloat, OutOfRangeByMagnitudeNotByExponentSign)
+{
+  const std::string zeros(400, '0');
+  const struct {
+    std::string text;
+    double expected;
+  } cases[] = {
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"1e400", HUGE_VAL},
+      {"-1e400", -HUGE_VAL},
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1e+20", -0.0},
+      {"1" + zeros, HUGE_VAL},
+      {"1" + zeros + "e-50", HUGE_VAL},
+      {"-1" + zeros + ".5e-80", -HUGE_VAL},
+      {"1e-99999999999999999999", 0.0},
+  };
+  for (const auto& c : cases) {
+    double v = 7;
+    ASSERT_TRUE(TryStrToFloat(c.text, v)) << c.text;
+    EXPECT_EQ(v, c.expected) << c.text;
+    EXPECT_EQ(std::signbit(v), std::signbit(c.expected)) << c.text;
   }
 }
 
