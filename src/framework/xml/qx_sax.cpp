@@ -176,6 +176,15 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
   RaiseBadTagEnd(p + 1);
 }
 
+// True when the token just read ends the text read so far, or the line breaks after it
+// run to within two characters of its end, while more of the stream is still to come.
+bool TqxSAX::LineBreakCutByBlockEnd() const {
+  if (FStreamPosition >= FStreamSize) return false;
+  std::size_t i = FStringPosition;
+  while (i < XML.size() && (XML[i] == '\r' || XML[i] == '\n')) ++i;
+  return i == XML.size() || (i > FStringPosition && i + 2 > XML.size());
+}
+
 void TqxSAX::ParseBlock(const std::string& Data) {
   if (StopParsing) return;
   if (Data.empty()) {
@@ -185,7 +194,16 @@ void TqxSAX::ParseBlock(const std::string& Data) {
   XML.erase(0, FStringPosition);
   FStringPosition = 0;
   XML.append(Data);
-  while (ReadNextTag(CurrentTag) != tagUnknown) {
+  for (;;) {
+    const std::size_t start = FStringPosition;
+    if (ReadNextTag(CurrentTag) == tagUnknown) break;
+    if (LineBreakCutByBlockEnd()) {
+      // Read the token again with the next block, so that StreamPosition(qxsCurrent)
+      // sees the whole line break after it.
+      FStringPosition = start;
+      FBlankRun = FTextScanned = 0;
+      break;
+    }
     const std::string& name = CurrentTag.Name;
     switch (CurrentTag.TagType) {
       case tagPI:

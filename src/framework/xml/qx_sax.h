@@ -129,6 +129,7 @@ private:
   TqxSAXTagType FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_t end);
   [[noreturn]] void RaiseBadTagEnd(std::size_t position) const;
   void PopEndTag(const std::string& name);
+  bool LineBreakCutByBlockEnd() const;
   void ReadNextBlock();
   bool StartReading(std::istream* Stream);
 

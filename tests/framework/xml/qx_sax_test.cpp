@@ -169,6 +169,23 @@ TEST(QxSaxPositions, PreviousAndCurrentAreTheLinesOfTheTag) {
   }
 }
 
+// The line break after a tag may be cut by the end of a block; the position after it
+// must not depend on where the block ends (nor fall between CR and LF).
+TEST(QxSaxPositions, CurrentSkipsALineBreakCutByTheBlockEnd) {
+  for (std::size_t end = 65530; end <= 65540; ++end) {
+    std::string doc = "<r>";
+    doc += std::string(end - doc.size() - 4, ' ');
+    doc += "<a/>\r\n  <b/>\r\n</r>\r\n";
+    std::istringstream in(doc);
+    int64_t current = -1;
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& tag) {
+      if (tag.Name == "a") current = s.StreamPosition(qxsCurrent);
+    });
+    sax.ParseStream(&in);
+    EXPECT_EQ(current, static_cast<int64_t>(end + 2)) << "tag ending at " << end;
+  }
+}
+
 const char* const kPatients =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
     "<patients>\n"
