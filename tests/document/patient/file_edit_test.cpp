@@ -259,6 +259,26 @@ TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
   EXPECT_EQ(ReadBytes(ansi), before);
 }
 
+TEST_F(FileEdit, InvalidUtf8IsCopiedAsItStandsOrRefused)
+{
+  // A "UTF-8" file holding a Latin-1 byte (a hand-edited file): the byte cannot be
+  // converted, so it travels only into a UTF-8 file, unchanged.
+  patients[1]->SetName("Ren\xE9");
+  const std::string source = folder.File("latin.xml");
+  WriteBytes(source, PatientsFileBytes(Some({2}), TTextEncoding::UTF8()));
+  const std::string utf8 = folder.File("utf8.xml");
+  WriteBytes(utf8, PatientsFileBytes(Some({1}), TTextEncoding::UTF8()));
+  EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, utf8, {1}).returnType, rtOK);
+  EXPECT_EQ(ReadBytes(utf8), PatientsFileBytes(Some({2, 1}), TTextEncoding::UTF8()));
+  const std::string utf16 = folder.File("utf16.xml");
+  const std::string before = PatientsFileBytes(Some({1}), TTextEncoding::UTF16LE());
+  WriteBytes(utf16, before);
+  EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, utf16, {1}).returnType, rtFatal);
+  EXPECT_EQ(ReadBytes(utf16), before);
+  EXPECT_EQ(TQXPatient::SaveBlockToXMLFileAppend(utf16, Block(2, TTextEncoding::UTF8())).returnType, rtFatal);
+  EXPECT_EQ(ReadBytes(utf16), before);
+}
+
 TEST_F(FileEdit, BlockAppendGoesRightAfterPatientsTag)
 {
   const std::string file = folder.File("after.xml");
