@@ -120,8 +120,9 @@ public:
   // Creates or overwrites a file of head, the block (already in theEncoding) and tail; 0.
   static int32_t SaveBlockToXMLFileCreate(const std::string& aFileName, const std::string& aStream,
                                           const TTextEncoding& theEncoding);
-  // Removes the patients with the given numbers; ObjectFolders gets their objects-folder
-  // texts in ascending number order.
+  // Removes the patients with the given numbers; ObjectFolders gets their objects
+  // folders in ascending number order, resolved inside the file's folder (empty when a
+  // patient has none or its text leads nowhere usable).
   static TErrorCode DeleteFromXMLFile(const std::string& aFileName, const std::vector<int32_t>& Indices,
                                       std::string& TempFileName, T1DStringVector& ObjectFolders);
   // Copies the patients with the given numbers of the source into the destination file,

@@ -4,6 +4,9 @@
 #include "document/patient/byte_parse.h"
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,7 +71,12 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName, const std
       default: return EC_PatientDelete_FileRename;
     }
   }
-  for (size_t i = 0; i < extents.size(); ++i) ObjectFolders[i] = extents[i].objectsFolder;
+  // The caller deletes these folders: resolve them inside the file's folder, so a ".."
+  // or foreign path read from the file can never name a folder elsewhere.
+  const std::string base = fs::absolute(fs::path(aFileName)).parent_path().lexically_normal().string();
+  for (size_t i = 0; i < extents.size(); ++i)
+    if (!extents[i].objectsFolder.empty())
+      ObjectFolders[i] = ResolveInsideFolder(extents[i].objectsFolder, base, base);
   return EC_NoError;
 }
 

@@ -156,13 +156,22 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
     EXPECT_EQ(ReadBytes(file), before);
     ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {3, 1}, temp, folders), EC_NoError);
     EXPECT_EQ(PatientIDs(file), (IDs{"2", "4", "5"}));
-    EXPECT_EQ(folders, (T1DStringVector{"folder1", "folder3"}));
+    EXPECT_EQ(folders, (T1DStringVector{folder.File("folder1"), folder.File("folder3")}));
     EXPECT_EQ(ReadBytes(file), PatientsFileBytes(Some({2, 4, 5}), *encoding));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
   }
   std::string temp;
   T1DStringVector folders;
   EXPECT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("none.xml"), {1}, temp, folders), EC_PatientDelete_FileOpen);
+
+  // A folder text that climbs out of the file's folder never names a folder elsewhere.
+  std::string bytes = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
+  const size_t at = bytes.find(">folder1<");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 1, 7, "../../outside");
+  WriteBytes(folder.File("climb.xml"), bytes);
+  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("climb.xml"), {1}, temp, folders), EC_NoError);
+  EXPECT_EQ(folders, (T1DStringVector{folder.File("outside")}));
 }
 
 TEST_F(FileEdit, CopyInsertsBeforeFirstPatientOrCreates)
