@@ -3,6 +3,8 @@
 #include <istream>
 #include <streambuf>
 
+#include "math/text/text_helpers.h"
+
 namespace {
 
 // A read-only stream over bytes held elsewhere.
@@ -28,14 +30,6 @@ protected:
     return seekoff(off_type(pos), std::ios_base::beg, mode);
   }
 };
-
-std::string TrimBlank(std::string_view s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ const TTextEncoding* GetPatientExtents(const std::string& bytes, std::vector<TPa
           break;
         }
     } else if (current && tag.TagType == tagText && path == "patients patient objectsFolder") {
-      current->objectsFolder = TrimBlank(XMLUnescape(tag.Name));
+      current->objectsFolder = Trim(XMLUnescape(tag.Name));
     } else if (current && tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
       current->end = sax.StreamPosition(qxsCurrent);
       current = nullptr;

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "document/patient/display_defaults.h"
+#include "framework/date_time.h"
 #include "math/text/age_format.h"
 #include "math/text/text_helpers.h"
-#include "framework/date_time.h"
 
 std::string PatientObjectsRoot;
 std::string TemplateObjectsRoot;
@@ -22,14 +22,6 @@ std::mt19937& RandomSource()
 }
 
 // Trimmed of spaces and control characters at both ends.
-std::string TrimControl(const std::string& s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // Up to maxChars characters (UTF-8 aware), trimmed, without characters a file name may
 // not hold and without ".", trimmed again.
 std::string FolderNamePart(const std::string& s, size_t maxChars)
@@ -41,12 +33,12 @@ std::string FolderNamePart(const std::string& s, size_t maxChars)
     ++chars;
   }
   std::string part;
-  for (char c : TrimControl(s.substr(0, end))) {
+  for (char c : Trim(s.substr(0, end))) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 32 || std::string_view("\"*/:<>?\\|.").find(c) != std::string_view::npos) continue;
     part += c;
   }
-  return TrimControl(part);
+  return Trim(part);
 }
 
 std::string NewGuidHex()

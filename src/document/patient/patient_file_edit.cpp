@@ -7,16 +7,9 @@
 #include "document/patient/patient_file.h"
 #include "framework/date_time.h"
 #include "framework/services.h"
+#include "math/text/text_helpers.h"
 
 namespace {
-
-std::string TrimBlank(std::string_view s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::string Quoted(const std::string& s)
 {
@@ -89,9 +82,9 @@ bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes, const TTex
         ++counter;
         blockStart = sax.StreamPosition(qxsPrevious);
       } else if (tag.TagType == tagText) {
-        if (path == "patients patient ID") id = TrimBlank(XMLUnescape(tag.Name));
-        else if (path == "patients patient name") nm = TrimBlank(XMLUnescape(tag.Name));
-        else if (path == "patients patient birthDate") dob = TrimBlank(tag.Name);
+        if (path == "patients patient ID") id = Trim(XMLUnescape(tag.Name));
+        else if (path == "patients patient name") nm = Trim(XMLUnescape(tag.Name));
+        else if (path == "patients patient birthDate") dob = Trim(tag.Name);
         else if (path == "patients patient sex") sex = tag.Name;
       } else if (tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
         if (id == FID && nm == FName && dob == birthDate && sex == sexText) {

@@ -6,18 +6,11 @@
 #include "document/patient/record_types.h"
 #include "framework/date_time.h"
 #include "framework/xml/qx_sax.h"
+#include "math/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TrimBlank(std::string_view s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
@@ -65,24 +58,24 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
   }
   if (tag.TagType == tagText) {
     if (path == "patients patient ID") {
-      patient.SetID(TrimBlank(XMLUnescape(tag.Name)));
+      patient.SetID(Trim(XMLUnescape(tag.Name)));
       return;
     }
     if (path == "patients patient name") {
-      patient.SetName(TrimBlank(XMLUnescape(tag.Name)));
+      patient.SetName(Trim(XMLUnescape(tag.Name)));
       return;
     }
     if (path == "patients patient sex") {
-      patient.Sex = TrimBlank(tag.Name) == "female";
+      patient.Sex = Trim(tag.Name) == "female";
       return;
     }
     if (path == "patients patient birthDate") {
       TDateTime d;
-      if (TryStrToDate(TrimBlank(tag.Name), d, FileFormatSettings)) patient.DateOfBirth = d;
+      if (TryStrToDate(Trim(tag.Name), d, FileFormatSettings)) patient.DateOfBirth = d;
       return;
     }
     if (path == "patients patient objectsFolder") {
-      patient.ObjectsFolder = TrimBlank(XMLUnescape(tag.Name));
+      patient.ObjectsFolder = Trim(XMLUnescape(tag.Name));
       return;
     }
   }

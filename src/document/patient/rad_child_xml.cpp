@@ -4,20 +4,13 @@
 #include "document/patient/rad_child.h"
 #include "framework/date_time.h"
 #include "framework/xml/qx_sax.h"
+#include "math/text/text_helpers.h"
 
 namespace {
 
 bool IsBlankOrControl(char c)
 {
   return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string TrimControl(std::string_view s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlankOrControl(s[b])) ++b;
-  while (e > b && IsBlankOrControl(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
 }
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
@@ -129,7 +122,7 @@ void TRadChild::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
     const char* names[3] = {"x", "y", "z"};
     for (int k = 0; k < 3; ++k) {
       const std::string v = Tag.Attributes->Values(names[k]);
-      if (!v.empty()) ReadFiniteDouble(TrimControl(v), s[k]);
+      if (!v.empty()) ReadFiniteDouble(Trim(v), s[k]);
     }
     TMatrix4d scaled = theMatrix;
     for (int row = 0; row < 3; ++row)
@@ -139,24 +132,24 @@ void TRadChild::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
   }
   if (Tag.TagType != tagText) return;
   if (Path == "object link") {
-    fileName = ReplaceAll(TrimControl(XMLUnescape(Tag.Name)), "%20", " ");
+    fileName = ReplaceAll(Trim(XMLUnescape(Tag.Name)), "%20", " ");
   } else if (Path == "object name") {
-    name = TrimControl(XMLUnescape(Tag.Name));
+    name = Trim(XMLUnescape(Tag.Name));
   } else if (Path == "object visible") {
     if (Tag.Name == "0") SetVisible(false);
   } else if (Path == "object date") {
-    const std::string text = TrimControl(Tag.Name);
+    const std::string text = Trim(Tag.Name);
     TDateTime d;
     // Only the leading date counts; a time or other text after it is ignored.
     const std::string datePart = text.substr(0, text.find_first_of(" T"));
     if (TryStrToDate(datePart, d, FileFormatSettings)) DateTaken = d;
   } else if (Path == "object opacity") {
     double v;
-    if (ReadFiniteDouble(TrimControl(Tag.Name), v)) SetOpacity(v);
+    if (ReadFiniteDouble(Trim(Tag.Name), v)) SetOpacity(v);
   } else if (Path == "object grouping") {
-    lockGroup = LeadingInteger(TrimControl(Tag.Name));
+    lockGroup = LeadingInteger(Trim(Tag.Name));
   } else if (Path == "object transformMatrix") {
-    const std::vector<std::string> items = SplitItems(TrimControl(Tag.Name));
+    const std::vector<std::string> items = SplitItems(Trim(Tag.Name));
     if (items.size() != 16) return;
     // Read in double precision: the writer keeps 15 significant digits.
     for (int i = 0; i < 16; ++i) {

@@ -11,6 +11,7 @@
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
 #include "framework/xml/qx_sax.h"
+#include "math/text/text_helpers.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ bool ReadCoord(const TAttributes* attrs, const char* name, double& value)
   if (!TryStrToFloat(attrs->Values(name), v, FileFormatSettings)) return false;
   value = v;
   return true;
-}
-
-std::string Trim(const std::string& s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
 }
 
 std::string FileNamePart(const std::string& path)

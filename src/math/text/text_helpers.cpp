@@ -29,16 +29,6 @@ std::vector<size_t> CharStarts(std::string_view s)
 // True when C is exactly one character.
 bool IsOneChar(std::string_view C) { return !C.empty() && CharStarts(C).size() == 2; }
 
-std::string Trimmed(std::string_view s)
-{
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return std::string(s.substr(b, e - b));
-}
-
 // The loop shared by SplitQuoted and SplitQuotedMax; stops after max items.
 std::vector<std::string> Split(std::string_view S, char sep, size_t max)
 {
@@ -84,7 +74,7 @@ std::vector<std::string> ParseDelimitedFields(std::string_view S, char sep)
   std::string field;
   bool inQuotes = false, quoted = false;
   auto add = [&] {
-    fields.push_back(quoted ? field : Trimmed(field));
+    fields.push_back(quoted ? field : Trim(field));
     field.clear();
     quoted = false;
   };
@@ -220,4 +210,14 @@ std::string NumberedNamePattern(std::string_view S, int32_t& first, int32_t& las
   last = static_cast<int32_t>(end + 1);
   return std::string(S.substr(0, starts[begin])) + "[" + std::to_string(end - begin + 1) + "]" +
          std::string(S.substr(starts[end + 1]));
+}
+
+std::string Trim(std::string_view S)
+{
+  size_t b = 0, e = S.size();
+  while (b < e && static_cast<unsigned char>(S[b]) <= ' ')
+    ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ')
+    --e;
+  return std::string(S.substr(b, e - b));
 }

@@ -25,6 +25,9 @@ std::vector<std::string> SplitQuotedMax(std::string_view S, char sep, int32_t ma
 // separator an empty last field.
 std::vector<std::string> ParseDelimitedFields(std::string_view S, char sep);
 
+// S without the blanks and control characters (bytes up to the blank) at both ends.
+std::string Trim(std::string_view S);
+
 // S without the leading (trailing, both) runs of the character C; empty when S holds
 // only C. A C of other than exactly one character leaves S unchanged.
 std::string StripLeadingChar(std::string_view S, std::string_view C);
