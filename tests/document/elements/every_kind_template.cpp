@@ -11,14 +11,6 @@
 
 namespace {
 
-template <class T>
-T* Add(TElementContainer& c, const std::string& name)
-{
-  auto e = std::make_unique<T>();
-  e->name = name;
-  return static_cast<T*>(c.Add(std::move(e)));
-}
-
 }  // namespace
 
 void BuildEveryKindTemplate(TElementContainer& c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "document/elements/element_container.h"
@@ -17,3 +18,12 @@ void ReadTemplateText(const std::string& text, TElementContainer& c);
 // Fills the container with a template that uses every element kind this program
 // builds, with references between them, special characters in texts and a shape model.
 void BuildEveryKindTemplate(TElementContainer& c);
+
+// Adds a new element of kind T with the given name to the container and returns it.
+template <class T>
+T* Add(TElementContainer& c, const std::string& name)
+{
+  auto e = std::make_unique<T>();
+  e->name = name;
+  return static_cast<T*>(c.Add(std::move(e)));
+}
