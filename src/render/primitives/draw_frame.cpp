@@ -1,8 +1,10 @@
 #include "render/primitives/draw_frame.h"
 
 #include "math/geometry/matrix_ops.h"
+#include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
 #include <exception>
@@ -42,6 +44,13 @@ void TPrimitiveFrame::SetColor(const char* name, const vector4& color) const {
 void TPrimitiveFrame::SetMVP() const {
   const TMatrix4f mvp = CurrentMVP();
   glUniformMatrix4fv(Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvp.data());
+}
+
+void TPrimitiveFrame::SetShading() const {
+  if (!PickingPass && ShadingMode == 0)
+    SetLighting();
+  else
+    SetMVP();
 }
 
 void TPrimitiveFrame::SetLighting() const {

@@ -27,6 +27,8 @@ public:
   void SetMVP() const;
   // The matrices and lights of the lit programs.
   void SetLighting() const;
+  // SetLighting for lit shading outside the picking pass, else SetMVP only.
+  void SetShading() const;
   // Uploads data into a new array buffer of the frame and leaves it bound.
   GLuint Upload(const void* data, size_t bytes, GLenum target = GL_ARRAY_BUFFER);
   // Points the named attribute at the bound array buffer; false when the

@@ -32,10 +32,7 @@ template <class Draw>
 void Shaded(const void* data, size_t bytes, Draw draw) {
   TPrimitiveFrame frame(ShadedProgram(), TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
-  if (!PickingPass && ShadingMode == 0)
-    frame.SetLighting();
-  else
-    frame.SetMVP();
+  frame.SetShading();
   frame.SetColor("vertexColor", CurrentColor);
   if (data)
     frame.Upload(data, bytes);

@@ -89,10 +89,7 @@ void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, fl
   ModelViewStack->Scale(sx, sy, sz);
   TPrimitiveFrame frame(ShapeProgram(), TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
-  if (!PickingPass && ShadingMode == 0)
-    frame.SetLighting();
-  else
-    frame.SetMVP();
+  frame.SetShading();
   frame.SetColor("vertexColor", CurrentColor);
   const TMiscObjectData& entry = MeshEntry(kind);
   glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
@@ -207,10 +204,7 @@ void GLDrawColoredModel(float x, float y, float z, float scale) {
     program = ShadingMode == 0 ? ProgLitVertexColor : ProgVertexColorNormal;
   }
   TPrimitiveFrame frame(program, TPrimitiveFrame::NoProgram);
-  if (!PickingPass && ShadingMode == 0)
-    frame.SetLighting();
-  else
-    frame.SetMVP();
+  frame.SetShading();
   if (PickingPass) frame.SetColor("vertexColor", CurrentColor);
   constexpr GLsizei stride = sizeof(TOGLvertexNormalCol);
   frame.Upload(OctantBallModel.data(), OctantBallModel.size() * sizeof(TOGLvertexNormalCol));

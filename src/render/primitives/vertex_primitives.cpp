@@ -109,10 +109,7 @@ void GLDrawLitVertices(uint32_t mode, const TV3Array& vertices) {
   if (vertices.empty()) return;
   CheckShadingMode();
   TPrimitiveFrame frame(LitProgram(ProgLit, ProgFlat), TPrimitiveFrame::RestoreProgram);
-  if (!PickingPass && ShadingMode == 0)
-    frame.SetLighting();
-  else
-    frame.SetMVP();
+  frame.SetShading();
   frame.SetColor("vertexColor", CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, kPairStride, 0, true);
@@ -124,10 +121,7 @@ void GLDrawLitColoredVertices(uint32_t mode, const TV3Array& vertices, const TV3
   if (vertices.empty()) return;
   CheckShadingMode();
   TPrimitiveFrame frame(LitProgram(ProgLitVertexColor, ProgVertexColorNormal), TPrimitiveFrame::RestoreProgram);
-  if (!PickingPass && ShadingMode == 0)
-    frame.SetLighting();
-  else
-    frame.SetMVP();
+  frame.SetShading();
   if (PickingPass) frame.SetColor("vertexColor", CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, kPairStride, 0, true);

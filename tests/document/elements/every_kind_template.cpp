@@ -9,10 +9,6 @@
 #include "document/measure/variable_kinds.h"
 #include "template_fixture.h"
 
-namespace {
-
-}  // namespace
-
 void BuildEveryKindTemplate(TElementContainer& c)
 {
   auto* s = Add<TDigPoint>(c, "S \"Sella\" & <co>");
