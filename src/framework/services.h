@@ -46,6 +46,9 @@ public:
   {
     return false;
   }
+  // The dataset the user marked as reference; null when none is marked or the marked
+  // record is a template.
+  virtual TRadChild* theReference() { return nullptr; }
 };
 
 // The installed services; never null.
