@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+class TDigSnake;
 class TRadChild;
+struct TShapeCanvas;
 
 // Upward calls from logic code to the main window. The main window installs its
 // implementation at start; until then (and in tests that install nothing) every call
@@ -49,6 +51,18 @@ public:
   // The dataset the user marked as reference; null when none is marked or the marked
   // record is a template.
   virtual TRadChild* theReference() { return nullptr; }
+  // The digitize window's current curve while it digitizes curves; null otherwise.
+  virtual TDigSnake* DigitizeWindowCurve(TRadChild&) { return nullptr; }
+  // The main window's current 2D display tool (8: curve markers); 0 at start.
+  virtual int32_t Current2DTool() { return 0; }
+  // The main window's option "Digitized Dots": landmarks shown while digitizing.
+  virtual bool DigitizedDotsShown() { return false; }
+  // The tracing-alignment window of a record: opened, closed, shown or hidden with the
+  // record, and drawing its points on the display (aCanvas null: the OpenGL view).
+  virtual void OpenAlignTracingWindow(TRadChild&) {}
+  virtual void CloseAlignTracingWindow(TRadChild&) {}
+  virtual void ShowAlignTracingWindow(TRadChild&, bool) {}
+  virtual void DrawAlignTracingPoints(TRadChild&, TShapeCanvas*) {}
 };
 
 // The installed services; never null.
