@@ -1,0 +1,2 @@
+list(APPEND DOCUMENT_SOURCES
+  construct/point_constructions.cpp)

@@ -1,0 +1,3 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  construct/construct_fixtures.cpp
+  construct/point_constructions_test.cpp)
