@@ -1,2 +1,3 @@
 list(APPEND DOCUMENT_SOURCES
-  construct/point_constructions.cpp)
+  construct/point_constructions.cpp
+  construct/point_sets.cpp)

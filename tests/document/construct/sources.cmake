@@ -1,3 +1,4 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   construct/construct_fixtures.cpp
-  construct/point_constructions_test.cpp)
+  construct/point_constructions_test.cpp
+  construct/point_sets_test.cpp)
