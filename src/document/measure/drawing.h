@@ -8,8 +8,11 @@
 #include "framework/gdiplus_enums.h"
 #include "framework/graphic_info.h"
 
+class TElementHost;
 class TLinkedPoint;
 class TXRVariable;
+struct TShapeCanvas;
+struct TToothPoint;
 
 // Image morphing settings ("Morph Quality" 0..2, "Warp Function" 0..3, section
 // "General") that decide which points spline drawings give for morphing; 0 and 2 at start.
@@ -58,6 +61,30 @@ public:
   bool CanMorph() const { return FKind < 8; }
   // The pen and brush for drawing with the drawing's own colours.
   TGraphicInfo GraphicInfo() const;
+
+  // Draws the drawing on aCanvas, or in the current OpenGL context (and the scene
+  // recorder while it records) when aCanvas is null. With a record aXR, aPos picks the
+  // pen: -3 red, -2 black dotted, -1 the drawing's own (a linked variable's deviation
+  // colour), 0..9 the position style; any other aPos draws nothing. Without a record
+  // the drawing's own pen. Nothing for a drawing drawn on request. Raises
+  // std::out_of_range for a dash pattern beyond 16 bits, before drawing.
+  void Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const vector3& eye);
+  // Prepares the outline shown while graphics are moved; false (nothing to show) for a
+  // drawing drawn on request. On a canvas ghostPen receives the pen the caller draws
+  // the outline with (black, hairline, dotted, unfilled); without one the OpenGL
+  // colour becomes mid grey.
+  bool DrawGhost(TShapeCanvas* aCanvas, TGraphicInfo& ghostPen) const;
+  // The geometry of the kind with the prepared pen and brush: on the canvas (and the
+  // presentation export while it runs), or in OpenGL (and the recorder). Nothing with
+  // fewer references than the kind needs, or in a display displayOption excludes.
+  void Render(TShapeCanvas* aCanvas, TGraphicInfo info, const vector3& eye) const;
+  // The outline written as SVG path data (M, L, H, V, C, Z) placed on every anchor pair.
+  void RenderPath(TShapeCanvas* aCanvas, TGraphicInfo info, const std::string& pathText,
+                  const vector3& eye) const;
+  // One closed tooth outline (count points in outline units, the axis reaching the
+  // second reference at refLength) placed on every reference pair.
+  void RenderToothOutline(TShapeCanvas* aCanvas, TGraphicInfo info, const TToothPoint* table,
+                          int count, int refLength, const vector3& eye) const;
 
   int NumberOfPointsDeep() const;
   bool AllPointsValidEx() const;

@@ -1,0 +1,110 @@
+// Template drawings in an off-screen OpenGL view (object x, y are window pixels, y up)
+// and in the scene recorder.
+
+#include "../../render/primitives/primitive_test_fixture.h"
+
+#include <memory>
+#include <vector>
+
+#include "document/elements/xray_point.h"
+#include "document/measure/drawing.h"
+#include "render/draw_color.h"
+#include "render/recorder/vdraw_canvas.h"
+
+namespace {
+
+class DrawingGL : public PrimitiveTest {
+protected:
+  void Point(double x, double y, bool valid = true)
+  {
+    auto p = std::make_unique<TXRPoint>();
+    if (valid)
+      p->SetXYZ(x, y, 0);
+    graphic.points.push_back(p.get());
+    owned.push_back(std::move(p));
+  }
+  void Draw() { graphic.Draw(nullptr, nullptr, -1, eye); }
+
+  TXRGraphic graphic;
+  std::vector<std::unique_ptr<TXRPoint>> owned;
+  const vector3 eye{0, 0, 1000};
+};
+
+// Square (40, 20)-(120, 100): filled blue, outlined red 4 units wide; the drawing colour
+// is the pen's again after the fill.
+TEST_F(DrawingGL, PolygonFillsUnderItsOutline)
+{
+  graphic.SetGraphicKind(gk_Polygon);
+  graphic.color = 0x0000FF;
+  graphic.fillColor = 0xFF0000;
+  graphic.fillStyle = bsSolid;
+  graphic.penUnits = 0;
+  graphic.penWidth = 4;
+  Point(40, 20);
+  Point(120, 20);
+  Point(120, 100);
+  Point(40, 100);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(80, 60), 0x0000FFu);
+  EXPECT_EQ(Pixel(40, 60), 0xFF0000u);
+  EXPECT_EQ(Pixel(80, 100), 0xFF0000u);
+  EXPECT_EQ(Pixel(30, 60), 0u);
+  EXPECT_FLOAT_EQ(CurrentColor[0], 1.0f);
+  EXPECT_FLOAT_EQ(CurrentColor[2], 0.0f);
+}
+
+// Lines in 3D break at missing points and honour the display option.
+TEST_F(DrawingGL, LinesBreakAndDisplayOptionHides)
+{
+  graphic.SetGraphicKind(gk_Line);
+  graphic.color = 0x00FF00;
+  graphic.penUnits = 0;
+  graphic.penWidth = 3;
+  Point(20, 30);
+  Point(100, 30);
+  Point(60, 60, false);
+  Point(20, 90);
+  Point(100, 90);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(60, 30), 0x00FF00u);
+  EXPECT_EQ(Pixel(60, 90), 0x00FF00u);
+  EXPECT_EQ(Pixel(60, 60), 0u);  // no stroke across the gap
+  Clear();
+  graphic.displayOption = 0;
+  Draw();
+  Read();
+  EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0), kWidth * kHeight);
+}
+
+// While recording, a drawing is one object named after it, in its pen colour, holding
+// both ends of every segment.
+TEST_F(DrawingGL, RecorderTakesOneObjectPerDrawing)
+{
+  VDrawCanvas recorder;
+  vdCanvas = &recorder;
+  vdRecording = true;
+  graphic.name = "Occlusal plane";
+  graphic.SetGraphicKind(gk_LinePairs);
+  graphic.color = 0x0000FF;
+  Point(10, 10);
+  Point(50, 10);
+  Point(10, 40);
+  Point(50, 40);
+  Draw();
+  vdRecording = false;
+  vdCanvas = nullptr;
+  ASSERT_EQ(recorder.DrawObjects.size(), 1u);
+  const TDrawObject& obj = *recorder.DrawObjects[0];
+  EXPECT_EQ(obj.name, "Occlusal plane");
+  ASSERT_EQ(obj.linesArray.size(), 4u);
+  EXPECT_EQ(obj.linesArray[3].pt, (vector3{50, 40, 0}));
+  const vector4 c = obj.LastColor();
+  EXPECT_FLOAT_EQ(c[0], 1.0f);
+  EXPECT_FLOAT_EQ(c[1], 0.0f);
+  EXPECT_FLOAT_EQ(c[3], 1.0f);
+  EXPECT_EQ(recorder.Current(), nullptr);
+}
+
+}  // namespace
