@@ -6,4 +6,6 @@ list(APPEND DOCUMENT_SOURCES
   measure/variable_kinds.cpp
   measure/variable_files.cpp
   measure/shape_model.cpp
-  measure/shape_model_files.cpp)
+  measure/shape_model_files.cpp
+  measure/shape_model_eval.cpp
+  measure/shape_model_draw.cpp)
