@@ -7,8 +7,10 @@
 
 #include "document/elements/xray_element.h"
 #include "framework/shared_records.h"
+#include "render/text_types.h"
 
 class TXRPoint;
+struct TShapeCanvas;
 
 // One norm of a measurement: ages in years (start inclusive, end exclusive).
 struct TNormalValue {
@@ -70,6 +72,31 @@ public:
   void SetRef(int i, TXRayElement* aXRElem);
   void SetRefNil(int i);
 
+  // Computes the value for record aXR (a tracing record whose coordinates the template
+  // holds) when the variable is dirty. Success makes it clean and valid; failure leaves
+  // it invalid with an empty value and dirty, to be tried again at the next request.
+  void calcValue(TElementHost* aXR);
+
+  // Norms, deviations and texts for record aXR; the age is taken at its date.
+  // The first norm of the patient's sex whose age range holds the age; null without a
+  // patient, a valid value or a matching norm.
+  const TNormalValue* normalValue(TElementHost* aXR);
+  // The z-score truncated toward zero and clamped to -3..3; 4 when no norm applies.
+  int zDeviate(TElementHost* aXR);
+  // The z-score as value text; empty when not computable.
+  std::string zDeviateFloatStr(TElementHost* aXR);
+  // textBefore (flag) or textAfter with the first @m, @g, @s and @z replaced.
+  std::string expandText(bool flag, TElementHost* aXR);
+  // The value alone: aformat -2 general conversion, -1 numFormat, else as kept.
+  std::string TextPlain(TElementHost* aXR, int aformat);
+  // The display text (aformat < 0 as TextPlain, else with the texts around it) or, for
+  // an aformat of bits 1 (norm columns) and 2 (deviation bar), the tabulated line.
+  std::string Text(TElementHost* aXR, int aformat);
+  // The deviation colour of the scheme in use (0x00BBGGRR).
+  uint32_t TextDrawColor(TElementHost* aXR);
+  // The tool tip: name, norm, kind, parameter and references.
+  std::string HintText(TElementHost* aXR);
+
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;
   // The set slots in order, then the anchor when set.
@@ -83,6 +110,18 @@ public:
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
 
+  // Width of hint lines: drawing units times the canvas scale, pixels in OpenGL.
+  static constexpr int HintLineWidth = 5;
+  // True when the value text is shown (display bit 0 or 1) and (ax, ay) lies strictly
+  // inside textRect.
+  bool Contains(double ax, double ay) const;
+  // How the value is measured, for the calculated variable of record aXR: on a canvas a
+  // dotted frame around textRect first; then, for a valid value, the construction of its
+  // kind (OpenGL when aCanvas is null). Flagged point slots are read from the reference
+  // dataset; aXR is transferred back afterwards (curve kinds leave the dataset they
+  // drew transferred).
+  void DrawHintDrawing(TShapeCanvas* aCanvas, TElementHost* aXR, const vector3& eye);
+
   std::array<int32_t, 6> pointFlags{};
   TXRPoint* anchor = nullptr;
   T3DIntPoint anchorOffset{10, -10, 0};
@@ -93,6 +132,8 @@ public:
   std::string textBefore;
   std::string textAfter;
   int32_t textStyle = 1;
+  // Where the value text was drawn last (drawing units on a canvas, window pixels in 3D).
+  TRect textRect;
   std::vector<std::unique_ptr<TNormalValue>> femaleNormals;
   std::vector<std::unique_ptr<TNormalValue>> maleNormals;
   double aux1 = 0;
@@ -101,6 +142,16 @@ protected:
   void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
 
 private:
+  // Copies of the first count slots for a hint (flagged ones from the reference dataset).
+  TPointList HintPoints(TElementHost* aXR, int count);
+  void DrawPointHint(TShapeCanvas* aCanvas, TVarKind kind, const TPointList& p, const vector3& eye);
+  void DrawPlaneAngleCanvas(TShapeCanvas& canvas, const TPointList& p);
+  void DrawPlaneAngleGL(const TPointList& p, const vector3& eye);
+  void DrawSpaceAngleGL(const TPointList& p, const vector3& eye);
+  void DrawCurveHint(TShapeCanvas* aCanvas, TElementHost* aXR);
+  // The sweep of the angle ring: minus the value, taken into 0..360 first.
+  double HintSweep() const;
+
   bool FDirty = true;
   std::string FStrValue;
   bool Fvalid = false;
