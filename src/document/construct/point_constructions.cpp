@@ -73,7 +73,11 @@ bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, d
   constexpr double kOnLine = 1e-12;
   if (std::fabs(dir[0]) < kOnLine && std::fabs(dir[1]) < kOnLine && std::fabs(dir[2]) < kOnLine)
     dir = {-u[1], u[0], 0};
-  Put(VectorAdd3D(p, VectorScale3D(dir, d / VectorLength3D(dir))), x, y, z);
+  const double length = VectorLength3D(dir);
+  // P on a line along the z axis has no in-plane normal.
+  if (length == 0)
+    return false;
+  Put(VectorAdd3D(p, VectorScale3D(dir, d / length)), x, y, z);
   return true;
 }
 

@@ -22,7 +22,8 @@ bool OffsetPointAlongLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, doubl
 // The point d units from P on the perpendicular from P to line AB, towards the line for
 // a positive d (d equal to P's distance gives the foot F). When P lies on the line
 // (every component of F - P below 1e-12) the direction is the in-plane normal
-// (-u.y, u.x, 0) of u = B - A. False when A = B.
+// (-u.y, u.x, 0) of u = B - A. False when A = B, or when P lies on a line along the
+// z axis (no in-plane normal).
 bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, double& x, double& y,
                               double& z);
 // Foot of the perpendicular from P to line AB. False when A = B.

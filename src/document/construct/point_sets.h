@@ -25,8 +25,8 @@ bool PrincipalAxis3D(const TVd3Array& points, vectord3& axis);
 void RotatePoint2D(double& x, double& y, double theta, const TFloatPoint& centre);
 
 // Handle positions of the bounding box of the valid points. 2D handle index 0..8:
-// column index mod 3 (minimum x, centre, maximum x), row index div 3 (minimum y - the
-// top edge -, middle, maximum y); an index outside 0..8 gives (0, 0). 3D handle index
+// column index mod 3 (minimum x, centre, maximum x), row index div 3 (minimum y, that
+// is the top edge, then middle, maximum y); an index outside 0..8 gives (0, 0). 3D handle index
 // 0..26: index mod 9 as in 2D for x and y, index div 9 for z (minimum, middle,
 // maximum); index 13 is the centre. An index above 26 (or negative) leaves x and y at
 // 0; z is then the minimum below 9 and the maximum above 17. False (outputs 0) when no

@@ -203,6 +203,8 @@ TEST(PointConstructions, FailuresOnMissingInvalidOrDegenerateInput)
       {"offset zero line", [&] { return OffsetPointAlongLine(2, a, aCopy, c, x, y, z); }},
       {"offset invalid P", [&] { return OffsetPointAlongLine(2, a, b, bad, x, y, z); }},
       {"perpendicular zero line", [&] { return PerpendicularPointToLine(2, a, aCopy, c, x, y, z); }},
+      {"perpendicular on a z-axis line",
+       [&] { return PerpendicularPointToLine(2, p.Pt(1, 1, 0), p.Pt(1, 1, 9), p.Pt(1, 1, 4), x, y, z); }},
       {"project zero line", [&] { return ProjectPointOnLine3D(c, a, aCopy, x, y, z); }},
       {"project rec invalid",
        [&] {
