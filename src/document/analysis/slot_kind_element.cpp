@@ -1,0 +1,145 @@
+#include "document/analysis/slot_kind_element.h"
+
+#include <stdexcept>
+
+#include "document/elements/element_io.h"
+#include "framework/format_settings.h"
+#include "framework/translation/resource_string.h"
+#include "framework/xml/xml_lists.h"
+
+const std::string& LineField(const std::vector<std::string>& fields, size_t i,
+                             const std::string& line)
+{
+  if (i >= fields.size())
+    throw EElementRead(Format("Line \"%s\" lacks field %d.", {line, static_cast<int>(i)}));
+  return fields[i];
+}
+
+const TSlotKindRow& TXRSlotKindElement::Row(int kind) const
+{
+  const auto& rows = KindRows();
+  if (kind < 0 || static_cast<size_t>(kind) >= rows.size())
+    throw std::out_of_range(Format("Kind %d is outside the kinds table.", {kind}));
+  return rows[static_cast<size_t>(kind)];
+}
+
+int TXRSlotKindElement::KindOfStoredName(const std::string& text) const
+{
+  const auto& rows = KindRows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (text == rows[i].storedName)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void TXRSlotKindElement::SetKind(int tempKind)
+{
+  if (tempKind < 0 || tempKind == FKind)
+    return;
+  const array4ElementType& slots = Row(tempKind).slots;
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (points[i] && !FitsSlotType(points[i], slots[i]))
+      points[i] = nullptr;
+  FKind = tempKind;
+}
+
+int TXRSlotKindElement::NumberOfPoints() const
+{
+  const array4ElementType& slots = Row(FKind).slots;
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i] == xrNone)
+      return static_cast<int>(i);
+  return static_cast<int>(slots.size());
+}
+
+std::string TXRSlotKindElement::GetUserKindStr() const { return Row(FKind).caption->str(); }
+
+bool TXRSlotKindElement::ContainsElem(const TXRayElement* aElem) const
+{
+  if (!aElem)
+    return false;
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    if (points[static_cast<size_t>(i)] == aElem)
+      return true;
+  return false;
+}
+
+TXRayElemArray TXRSlotKindElement::ChildElements() const
+{
+  TXRayElemArray result;
+  for (TXRayElement* e : points)
+    if (e)
+      result.push_back(e);
+  return result;
+}
+
+void TXRSlotKindElement::ToChildElements(const TXRayElemArray& theChildren)
+{
+  RewireSlots(theChildren);
+}
+
+size_t TXRSlotKindElement::RewireSlots(const TXRayElemArray& theChildren)
+{
+  size_t k = 0;
+  for (TXRayElement*& e : points)
+    if (e)
+      e = theChildren.at(k++);
+  return k;
+}
+
+void TXRSlotKindElement::CopySlotsFrom(const TXRSlotKindElement& aSrc)
+{
+  SetKind(aSrc.FKind);
+  points = aSrc.points;
+}
+
+std::string TXRSlotKindElement::XmlSlotAttributes(const TElementList& readList) const
+{
+  std::string s;
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    if (const int32_t r = ElementNumber(readList, points[static_cast<size_t>(i)]))
+      s += Format(" ref%d=\"%d\"", {i + 1, r});
+  return s;
+}
+
+void TXRSlotKindElement::ReadXmlSlotAttributes(const TAttributes& a)
+{
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i) {
+    int32_t r = 0;
+    if (TryStrToInt(a.Values("ref" + std::to_string(i + 1)), r) && r > 0)
+      rawSlots_[static_cast<size_t>(i)] = r;
+  }
+}
+
+void TXRSlotKindElement::ResolveXmlSlots(const TElementReadArray& readArray)
+{
+  const array4ElementType& slots = Row(FKind).slots;
+  for (size_t i = 0; i < rawSlots_.size(); ++i)
+    if (rawSlots_[i] > 0)
+      points[i] = readArray.ResolveAs(rawSlots_[i], slots[i]);
+  rawSlots_ = {};
+}
+
+std::string TXRSlotKindElement::TextSlotNumbers(const TElementList& all) const
+{
+  std::string s;
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    s += " " + std::to_string(ElementNumber(all, points[static_cast<size_t>(i)]));
+  return s;
+}
+
+size_t TXRSlotKindElement::ReadTextSlots(const std::vector<std::string>& fields, size_t first,
+                                         const TElementList& all, const std::string& line)
+{
+  const array4ElementType& slots = Row(FKind).slots;
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    points[k] = ElementFromNumber(all, StrToInt(LineField(fields, first + k, line)), slots[k]);
+  }
+  return first + static_cast<size_t>(n);
+}

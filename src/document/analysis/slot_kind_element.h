@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "document/elements/xray_element.h"
+
+class ResourceString;
+class TAttributes;
+
+using array4ElementType = std::array<TElementType, 4>;
+
+// One row of a four-slot kinds table: the stored name (the kind's key in both template
+// formats), the caption the editors show and the type of each reference slot.
+struct TSlotKindRow {
+  const char* storedName;
+  const ResourceString* caption;
+  array4ElementType slots;
+};
+
+// The shared part of superimpositions and orientations: a kind from a fixed table and
+// four reference slots, of which the kind uses the first NumberOfPoints.
+class TXRSlotKindElement : public TXRPointKindElement {
+public:
+  // Empties every slot whose element does not fit the new kind's slot type, then takes
+  // the kind. A negative kind changes nothing (the editors pass one when nothing is
+  // chosen); one beyond the table raises std::out_of_range.
+  void SetKind(int tempKind);
+  int GetKind() const { return FKind; }
+  array4ElementType GetPointsTypes() const { return Row(FKind).slots; }
+  // Slots before the first unused one in the kind's row.
+  int NumberOfPoints() const override;
+  std::string StoredKindName() const { return Row(FKind).storedName; }
+  std::string GetUserKindStr() const;
+
+  // True when one of the kind's slots holds aElem.
+  bool ContainsElem(const TXRayElement* aElem) const override;
+  // The four slots in order, empty ones left out.
+  TXRayElemArray ChildElements() const override;
+  // Every non-empty slot in order takes the next child.
+  void ToChildElements(const TXRayElemArray& theChildren) override;
+
+protected:
+  virtual const std::vector<TSlotKindRow>& KindRows() const = 0;
+  const TSlotKindRow& Row(int kind) const;
+  // The kind whose stored name equals the text exactly; -1 when none.
+  int KindOfStoredName(const std::string& text) const;
+  // Every non-empty slot in order takes the next child; returns how many it took.
+  size_t RewireSlots(const TXRayElemArray& theChildren);
+  // The slots (SetKind with aSrc's kind first, then its references).
+  void CopySlotsFrom(const TXRSlotKindElement& aSrc);
+
+  // XML: the attributes ref1 ... of the kind's slots that hold an element of readList,
+  // each with a leading blank.
+  std::string XmlSlotAttributes(const TElementList& readList) const;
+  // Keeps every refN (N up to NumberOfPoints) that is an integer above 0 for
+  // ResolveXmlSlots.
+  void ReadXmlSlotAttributes(const TAttributes& a);
+  // Replaces the kept numbers by the elements read; raises EElementRead for a number
+  // beyond them or an element that does not fit its slot.
+  void ResolveXmlSlots(const TElementReadArray& readArray);
+
+  // Text format: " n" per slot of the kind (0 for an empty one).
+  std::string TextSlotNumbers(const TElementList& all) const;
+  // Reads the kind's slots from fields first, first + 1, ...; raises EConvertError for a
+  // field that is not an integer and EElementRead for a missing field, a number beyond
+  // the list or an element that does not fit its slot. Returns the next field index.
+  size_t ReadTextSlots(const std::vector<std::string>& fields, size_t first,
+                       const TElementList& all, const std::string& line);
+
+private:
+  std::array<int32_t, 4> rawSlots_{};
+};
+
+// Field i of a text-format line; raises EElementRead naming the line when it is missing.
+const std::string& LineField(const std::vector<std::string>& fields, size_t i,
+                             const std::string& line);

@@ -1,0 +1,97 @@
+#include "document/analysis/xr_orient.h"
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/xray_point.h"
+#include "document/measure/drawing.h"
+#include "framework/translation/resource_string.h"
+
+namespace {
+
+const ResourceString SSetHorizontal{"xr_orient.SSetHorizontal", "Set Horizontal"};
+const ResourceString SSetVertical{"xr_orient.SSetVertical", "Set Vertical"};
+const ResourceString SSetToAngle{"xr_orient.SSetToAngle", "Set to Angle"};
+const ResourceString SFixOnPoints{"xr_orient.SFixOnPoints", "Fix on Points"};
+const ResourceString SBestFit{"xr_orient.SBestFit", "Best Fit"};
+const ResourceString SAlignToImage{"xr_orient.SAlignToImage", "<Align to Image>"};
+const ResourceString SAngleLabels{"xr_orient.SAngleLabels", "&Angle:|"};
+const ResourceString SHotZoneLabels{"xr_orient.SHotZoneLabels", "|&Hot zone (mm):"};
+
+constexpr TElementType P = xrAllPoints;
+
+const std::vector<TSlotKindRow> kOrientKinds = {
+    {"Set Horizontal", &SSetHorizontal, {P, P, xrNone, xrNone}},
+    {"Set Vertical", &SSetVertical, {P, P, xrNone, xrNone}},
+    {"Set to Angle", &SSetToAngle, {P, P, xrNone, xrNone}},
+    {"Fix on Points", &SFixOnPoints, {P, P, P, P}},
+    {"Best Fit", &SBestFit, {xrDrawing, xrDrawing, xrNone, xrNone}},
+    {"<Align to Image>", &SAlignToImage, {P, P, xrDrawing, xrDrawing}},
+};
+
+}  // namespace
+
+const std::vector<TSlotKindRow>& TXROrient::KindRows() const { return kOrientKinds; }
+
+std::string TXROrient::AuxLabels() const
+{
+  if (FKind == 2)
+    return SAngleLabels.str();
+  if (FKind == 5)
+    return SHotZoneLabels.str();
+  return "|";
+}
+
+bool TXROrient::ValidPoints(TElementHost* aR)
+{
+  if (aR)
+    aR->TransferTo();
+  const int n = NumberOfPoints();
+  for (int i = 0; i < n; ++i)
+    if (!points[static_cast<size_t>(i)])
+      return false;
+  if (FKind == 5)
+    return true;
+  if (FKind == 4) {
+    auto* g1 = dynamic_cast<TXRGraphic*>(points[0]);
+    auto* g2 = dynamic_cast<TXRGraphic*>(points[1]);
+    return g1 && g2 && g1->AllPointsValidEx() && g2->AllPointsValidEx() &&
+           g1->points.size() == g2->points.size();
+  }
+  for (int i = 0; i < n; ++i) {
+    auto* p = dynamic_cast<TXRPoint*>(points[static_cast<size_t>(i)]);
+    if (!p || !p->GetValid())
+      return false;
+  }
+  return true;
+}
+
+void TXROrient::CopyFrom(TXRayElement* aElem)
+{
+  auto* src = dynamic_cast<TXROrient*>(aElem);
+  if (!src || src == this)
+    return;
+  CopySlotsFrom(*src);
+  aux1 = src->aux1;
+  aux2 = src->aux2;
+  affectFl = src->affectFl;
+  affectArea = src->affectArea;
+}
+
+bool TXROrient::ContainsElem(const TXRayElement* aElem) const
+{
+  return TXRSlotKindElement::ContainsElem(aElem) || (aElem && aElem == affectArea);
+}
+
+TXRayElemArray TXROrient::ChildElements() const
+{
+  TXRayElemArray result = TXRSlotKindElement::ChildElements();
+  if (affectArea)
+    result.push_back(affectArea);
+  return result;
+}
+
+void TXROrient::ToChildElements(const TXRayElemArray& theChildren)
+{
+  const size_t k = RewireSlots(theChildren);
+  if (affectArea)
+    affectArea = dynamic_cast<TArea*>(theChildren.at(k));
+}
