@@ -1,5 +1,8 @@
 #include "document/elements/element_factory.h"
 
+#include "document/analysis/xr_analysis.h"
+#include "document/analysis/xr_orient.h"
+#include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
@@ -20,6 +23,10 @@ std::unique_ptr<TXRayElement> CreateElement(TElementType type)
   case xrProtocol: return std::make_unique<TXRProtocol>();
   case xrHardSoft: return std::make_unique<TXRHardSoft>();
   case xrPCA: return std::make_unique<TXRPCA>();
+  case xrAnalysis: return std::make_unique<TXRAnalysis>();
+  case xrView: return std::make_unique<TXRView>();
+  case xrSupImp: return std::make_unique<TXRSupimp>();
+  case xrOrient: return std::make_unique<TXROrient>();
   case xrSlidingGroup: return std::make_unique<TXRSlidingGroup>();
   default: return nullptr;
   }
@@ -35,7 +42,8 @@ std::unique_ptr<TXRayElement> CreateElementForKeyword(const std::string& keyword
       {"DigPoint", xrDigPoint},      {"DigPoint3D", xrDigPoint},      {"DigSnake", xrDigSnake},
       {"Area", xrArea},              {"Protocol", xrProtocol},        {"SlidingGroup", xrSlidingGroup},
       {"Relationship", xrHardSoft},  {"PCA", xrPCA},                  {"Variable", xrVariable},
-      {"Drawing", xrDrawing}};
+      {"Drawing", xrDrawing},        {"Analysis", xrAnalysis},        {"View", xrView},
+      {"Superimposition", xrSupImp}, {"Orientation", xrOrient}};
   for (const auto& k : kKeywords)
     if (keyword == k.keyword)
       return CreateElement(k.type);

@@ -141,7 +141,7 @@ TEST(TemplateRoundTrip, XmlReferenceToAnUnknownElementResolvesToNothing)
 {
   TElementContainer t;
   ReadTemplateXml(std::string(kHead) +
-                      "\t<element type=\"Analysis\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
+                      "\t<element type=\"Hologram\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
                       "\t<element type=\"Area\" idx=\"2\">\n\t\t<points>1 0</points>\n\t</element>\n"
                       "</template>\n",
                   t);
