@@ -1,0 +1,4 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  analysis/analysis_samples.cpp
+  analysis/analysis_elements_test.cpp
+  analysis/analysis_files_test.cpp)
