@@ -1,0 +1,3 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  derived/der_point_test.cpp
+  derived/der_point_calc_test.cpp)
