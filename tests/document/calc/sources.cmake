@@ -1,0 +1,4 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  calc/calc_fixture.cpp
+  calc/measurement_primitives_test.cpp
+  calc/variable_calc_test.cpp)
