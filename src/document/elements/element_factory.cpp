@@ -3,6 +3,7 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
+#include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
@@ -17,6 +18,7 @@ std::unique_ptr<TXRayElement> CreateElement(TElementType type)
   switch (type) {
   case xrDigPoint: return std::make_unique<TDigPoint>();
   case xrDigSnake: return std::make_unique<TDigSnake>();
+  case xrDerPoint: return std::make_unique<TDerPoint>();
   case xrArea: return std::make_unique<TArea>();
   case xrDrawing: return std::make_unique<TXRGraphic>();
   case xrVariable: return std::make_unique<TXRVariable>();
@@ -43,7 +45,7 @@ std::unique_ptr<TXRayElement> CreateElementForKeyword(const std::string& keyword
       {"Area", xrArea},              {"Protocol", xrProtocol},        {"SlidingGroup", xrSlidingGroup},
       {"Relationship", xrHardSoft},  {"PCA", xrPCA},                  {"Variable", xrVariable},
       {"Drawing", xrDrawing},        {"Analysis", xrAnalysis},        {"View", xrView},
-      {"Superimposition", xrSupImp}, {"Orientation", xrOrient}};
+      {"Superimposition", xrSupImp}, {"Orientation", xrOrient},      {"DerPoint", xrDerPoint}};
   for (const auto& k : kKeywords)
     if (keyword == k.keyword)
       return CreateElement(k.type);
