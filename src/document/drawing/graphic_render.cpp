@@ -39,11 +39,18 @@ void TXRGraphic::Render(TShapeCanvas* aCanvas, TGraphicInfo info, const vector3&
     RenderMarkers(*this, refs, aCanvas, info);
     break;
   }
+  case gk_PCAConsensusMarkers:
+  case gk_PCAJoinPoints:
+    RenderShapeModel(*this, aCanvas, info);
+    break;
   case gk_Pie:
   case gk_PieVar:
   case gk_Arc:
   case gk_ArcVar:
     RenderArcOrPie(*this, aCanvas, info, eye);
+    break;
+  case gk_CircleSeg:
+    RenderCircleSectors(*this, aCanvas, info, eye);
     break;
   case gk_svgPath:
     if (!aCanvas || option1 == 0)

@@ -6,9 +6,12 @@
 #include "document/drawing/render_tools.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
+#include "document/measure/shape_model.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_graphics.h"
+#include "render/gl_entry_points.h"
 #include "render/primitives/point_markers.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/shapes2d/shape_canvas.h"
 
 namespace {
@@ -124,5 +127,44 @@ void RenderMarkers(const TXRGraphic& g, const std::vector<TXRPoint*>& pts, TShap
       PresentationShape([&](TPresentationSlide& slide) {
         SlideMarker(slide, SlideCoord(p->GetX()), SlideCoord(p->GetY()), SlideCoord(r), type, info);
       });
+  }
+}
+
+void RenderShapeModel(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& info)
+{
+  auto* model = g.points.empty() ? nullptr : dynamic_cast<TXRPCA*>(g.points[0]);
+  if (!model)
+    return;
+  const TPointList consensus = model->ConsensusPoints();
+  std::vector<TXRPoint*> fitted;
+  for (const auto& p : consensus)
+    fitted.push_back(p.get());
+  if (g.GetGraphicKind() == gk_PCAConsensusMarkers) {
+    RenderMarkers(g, fitted, canvas, info);
+    return;
+  }
+  std::vector<std::pair<TXRPoint*, TXRPoint*>> joins;
+  for (size_t i = 0; i < fitted.size() && i < model->points.size(); ++i) {
+    TXRPoint* landmark = ValidPointRef(model->points[i]);
+    if (fitted[i] && fitted[i]->GetValid() && landmark)
+      joins.emplace_back(fitted[i], landmark);
+  }
+  if (!canvas) {
+    TV3Array vertices;
+    for (const auto& [a, b] : joins)
+      for (TXRPoint* p : {a, b})
+        vertices.push_back({float(p->GetX()), float(p->GetY()), float(p->GetZ())});
+    if (!vertices.empty())
+      GLDrawVertices(GL_LINES, vertices);
+    return;
+  }
+  const TGPPen pen = DrawingPen(info);
+  for (const auto& [a, b] : joins) {
+    canvas->graphics->DrawLine(&pen, ShapeF(a->GetX()), ShapeF(a->GetY()), ShapeF(b->GetX()), ShapeF(b->GetY()));
+    PresentationShape([&](TPresentationSlide& slide) {
+      PPTApplyLineStyle(slide.AddLine(float(SlideCoord(a->GetX())), float(SlideCoord(a->GetY())),
+                                      float(SlideCoord(b->GetX())), float(SlideCoord(b->GetY()))).shape,
+                        info);
+    });
   }
 }

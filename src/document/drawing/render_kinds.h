@@ -26,3 +26,9 @@ void RenderMarkers(const TXRGraphic& g, const std::vector<TXRPoint*>& pts, TShap
 // Arc or pie kinds: from ray V-P2 to ray V-P0 about the vertex V, radius aux1 or the
 // distance of the radius point; nothing unless every reference is valid.
 void RenderArcOrPie(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& info, const vector3& eye);
+// Circle sectors: per group of six slots (centre, start, end, two normal points, radius
+// point) an arc, pie or chord by option1; a group with an invalid point it uses is skipped.
+void RenderCircleSectors(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& info, const vector3& eye);
+// Shape-model kinds: markers on the consensus of the first reference's shape model fitted
+// onto its landmarks, or lines joining each fitted point to its valid landmark.
+void RenderShapeModel(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& info);

@@ -107,4 +107,23 @@ TEST_F(DrawingGL, RecorderTakesOneObjectPerDrawing)
   EXPECT_EQ(recorder.Current(), nullptr);
 }
 
+// A circle sector with only centre and start: the sweep aux2 turns counterclockwise
+// about the default normal (0, 0, 1), seen from the viewer: from +x towards +y (up).
+TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
+{
+  graphic.SetGraphicKind(gk_CircleSeg);
+  graphic.aux1 = 40;
+  graphic.aux2 = 90;
+  graphic.option1 = 1;
+  graphic.fillStyle = bsSolid;
+  graphic.fillColor = 0xFF0000;
+  Point(100, 64);
+  Point(130, 64);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(115, 80), 0x0000FFu);
+  EXPECT_EQ(Pixel(115, 48), 0u);
+  EXPECT_EQ(Pixel(85, 80), 0u);
+}
+
 }  // namespace
