@@ -4,4 +4,5 @@ list(APPEND DOCUMENT_SOURCES
   calc/polygon_measures.cpp
   calc/element_measures.cpp
   calc/kind_values.cpp
-  calc/variable_calc.cpp)
+  calc/variable_calc.cpp
+  calc/variable_texts.cpp)
