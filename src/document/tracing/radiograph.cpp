@@ -13,6 +13,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
+#include "framework/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/age_format.h"
 #include "render/shapes2d/marker.h"
@@ -67,6 +68,7 @@ TRadiograph::TRadiograph() { Registry().push_back(this); }
 
 TRadiograph::~TRadiograph()
 {
+  if (Aligning) MainServices().CloseAlignTracingWindow(*this);
   auto& live = Registry();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -55,6 +55,11 @@ public:
   virtual std::vector<TXRayElement*> GraphicsToMove() = 0;
   // Draws the record's icon into the rectangle (logical units) of the canvas.
   virtual void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  // Draws the tracing on aCanvas, or in the current OpenGL view when aCanvas is null;
+  // aPos picks the drawings' pen (see TXRGraphic::Draw), eye is the viewer in 3D.
+  virtual void Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye) = 0;
+  // The selection pass of the OpenGL view: the picking markers of the curve being edited.
+  virtual void DrawSelect() = 0;
   virtual void SelectAll() = 0;
   virtual void SelectInverse() = 0;
   virtual void SelectNone() = 0;
@@ -109,6 +114,13 @@ public:
   // comments, 8 date taken; any other the record's name.
   std::string DemographicData(int32_t aFlag);
   std::string AgeString() const;
+  // The current analysis drawn with theOthers for comparison; nothing without an
+  // analysis, for a hidden record, or while the current record's template editor shows an
+  // analysis or a view.
+  void DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers);
+  // Opens the tracing-alignment window once; EndAlignTracing is its closing call.
+  void AlignTracing();
+  void EndAlignTracing();
   // Every tracing record alive now (for clearing links to deleted template elements).
   static const std::vector<TRadiograph*>& LiveTracings();
   // TransferFrom, derived values reset, markers and bounds rebuilt.

@@ -8,6 +8,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/template_editors.cpp
   tracing/template_files.cpp
   tracing/template_paste.cpp
+  tracing/tracing_draw.cpp
   tracing/tracing_markers_3d.cpp
   tracing/xray.cpp
   tracing/xray_type.cpp

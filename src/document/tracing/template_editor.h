@@ -24,6 +24,9 @@ public:
   virtual void AddCurvePoint(double, double, double) {}
   // Variables window: the offset of the current variable's text from its anchor.
   virtual void SetAnchorOffset(int32_t, int32_t) {}
+  // Points window: the extras drawn with every landmark (bit 0 surface directions,
+  // bit 1 symmetry pairs).
+  virtual int32_t ShowAllOptions() const { return 0; }
 };
 
 // Makes the editor window of a kind for a template; installed by the window layer at

@@ -63,17 +63,17 @@ void TXRayType::SetActiveTypeDlg(TTemplateEditor* aForm)
   MainServices().UpdateActionsAndMenus();
 }
 
-void TXRayType::Activate()
+void TXRayType::ShowEditors(bool visible)
 {
-  for (TElementType k : kShowOrder)
-    if (editors_[k]) editors_[k]->ShowEditor(true);
+  for (TElementType k : kShowOrder) {
+    if (editors_[k]) editors_[k]->ShowEditor(visible);
+    if (k == xrDigSnake && Aligning) MainServices().ShowAlignTracingWindow(*this, visible);
+  }
 }
 
-void TXRayType::Deactivate()
-{
-  for (TElementType k : kShowOrder)
-    if (editors_[k]) editors_[k]->ShowEditor(false);
-}
+void TXRayType::Activate() { ShowEditors(true); }
+
+void TXRayType::Deactivate() { ShowEditors(false); }
 
 TDigSnake* TXRayType::CurveCurrentlyActive()
 {

@@ -216,14 +216,6 @@ std::vector<TXRayElement*> TXRay::GraphicsToMove()
   return result;
 }
 
-void TXRay::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
-{
-  if (!xRType) return;
-  xRType->FCurrent = FCurrent;
-  xRType->FVisible = visible();
-  xRType->DrawMainIcon(canvas, x, y, w, h);
-}
-
 void TXRay::SelectAll() { WithLentSelection([](TXRayType& t) { t.SelectAll(); }, true); }
 void TXRay::SelectInverse() { WithLentSelection([](TXRayType& t) { t.SelectInverse(); }, true); }
 void TXRay::SelectNone() { WithLentSelection([](TXRayType& t) { t.SelectNone(); }, true); }
@@ -257,11 +249,13 @@ void TXRay::ApplyProperties(const TXRayPropertyTexts& texts)
 void TXRay::Activate()
 {
   if (Digitizing) MainServices().ShowDigitizeWindow(*this, true);
+  if (Aligning) MainServices().ShowAlignTracingWindow(*this, true);
 }
 
 void TXRay::Deactivate()
 {
   if (Digitizing) MainServices().ShowDigitizeWindow(*this, false);
+  if (Aligning) MainServices().ShowAlignTracingWindow(*this, false);
 }
 
 void TXRay::SetCurrentAnalysis(const std::string& aName)

@@ -47,6 +47,14 @@ public:
   std::vector<TXRayElement*> GraphicsToMove() override;
   // The template's icon, drawn with this dataset's current and visible states.
   void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
+  // Lends the coordinates and the current view to the template and draws it as a
+  // record that is not current; while current also the area handles, the alignment
+  // window's points and, while digitizing, the curve being digitized and the landmarks.
+  // The template's own visibility, current state and view are kept.
+  void Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye) override;
+  void DrawSelect() override;
+  // The digitize window's current curve while digitizing curves; null otherwise.
+  TDigSnake* CurveCurrentlyActive();
   void SelectAll() override;
   void SelectInverse() override;
   void SelectNone() override;

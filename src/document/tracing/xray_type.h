@@ -79,6 +79,14 @@ public:
   // The template picture stretched into the rectangle; nothing for an empty picture or
   // one that is not a readable bitmap.
   void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
+  // Nothing when hidden. The drawings (those of currentView when one is set; the
+  // highlighted view instead while the views window edits one); while current, the
+  // element of the editor window in use highlighted with its editing aids, the area
+  // handles (AreaHandlesShown) and the alignment window's points. Recorded as one
+  // object titled Title while the scene recorder runs.
+  void Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye) override;
+  // While visible and current: the markers of the curve the curves window edits.
+  void DrawSelect() override;
   // Selection (markers are rebuilt after each change).
   void SelectAll() override;
   void SelectInverse() override;
@@ -86,7 +94,7 @@ public:
   // Shows the properties dialog through the main window; on OK takes the name (also as
   // the owning patient's name) and the picture and marks the template changed.
   bool Properties() override;
-  // Shows / hides every open editor window.
+  // Shows / hides every open editor window and the alignment window.
   void Activate() override;
   void Deactivate() override;
   void SetCurrentAnalysis(const std::string& aName) override;
@@ -157,6 +165,13 @@ private:
   // Clears every link of this template and of the tracings bound to it to an element
   // about to be freed: current analysis and view, selections and their markers.
   void ForgetElement(TXRayElement* elem);
+  // The drawings, or the view edited in the views window, highlighted.
+  void DrawDrawings(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye);
+  // What the editor window in use edits, highlighted with its aids; the area handles and
+  // the alignment window's points.
+  void DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye);
+  // Shows or hides every open editor window and the alignment window, in a fixed order.
+  void ShowEditors(bool visible);
   void ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag);
   // Raises when skipped element blocks would be lost by writing the template.
   void RefuseLossyWrite() const;

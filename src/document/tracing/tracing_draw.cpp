@@ -1,0 +1,182 @@
+#include "document/measure/drawing.h"
+#include "document/patient/display_defaults.h"
+#include "document/tracing/template_editor.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/services.h"
+#include "math/geometry/matrix_ops.h"
+#include "render/recorder/vdraw_canvas.h"
+
+namespace {
+
+// Everything drawn in the scope goes into one recorder object while the scene recorder runs.
+class RecorderObject {
+public:
+  explicit RecorderObject(const std::string& title) : active_(vdRecording && vdCanvas)
+  {
+    if (!active_) return;
+    vdCanvas->AddObject(title, MatrixIdentity4x4D());
+    vdCanvas->BeginChild();
+  }
+  ~RecorderObject()
+  {
+    if (!active_ || !vdCanvas) return;
+    vdCanvas->EndChild();
+    vdCanvas->Close();
+  }
+  RecorderObject(const RecorderObject&) = delete;
+  RecorderObject& operator=(const RecorderObject&) = delete;
+
+private:
+  bool active_;
+};
+
+// The template's visibility, current state and view, put back when a dataset has drawn
+// through it.
+class TemplateStateGuard {
+public:
+  explicit TemplateStateGuard(TXRayType& t)
+      : t_(t), visible_(t.FVisible), current_(t.FCurrent), view_(t.currentView)
+  {
+  }
+  ~TemplateStateGuard()
+  {
+    t_.FVisible = visible_;
+    t_.FCurrent = current_;
+    t_.currentView = view_;
+  }
+  TemplateStateGuard(const TemplateStateGuard&) = delete;
+  TemplateStateGuard& operator=(const TemplateStateGuard&) = delete;
+
+private:
+  TXRayType& t_;
+  bool visible_;
+  bool current_;
+  TXRayElement* view_;
+};
+
+// Draws a drawing whatever its own display option says; the option is kept.
+void DrawUnconditionally(TXRGraphic& g, TShapeCanvas* aCanvas, TElementHost* aXR, int32_t aPos,
+                         const vector3& eye)
+{
+  const int32_t kept = g.drawOption;
+  g.drawOption = 0;
+  try {
+    g.Draw(aCanvas, aXR, aPos, eye);
+  } catch (...) {
+    g.drawOption = kept;
+    throw;
+  }
+  g.drawOption = kept;
+}
+
+}  // namespace
+
+void TXRayType::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
+{
+  if (!visible()) return;
+  RecorderObject recorded(Title());
+  DrawDrawings(aCanvas, aPos, eye);
+  if (FCurrent) DrawEditing(aCanvas, aPos, eye);
+}
+
+void TXRayType::DrawDrawings(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
+{
+  // The views window showing a view replaces the drawings by that view's highlight.
+  TTemplateEditor* shown = theActiveTypeDlg;
+  if (!shown && theLastActiveDlg && theLastActiveDlg->Kind() == xrView) shown = theLastActiveDlg;
+  if (FCurrent && shown) {
+    theLastActiveDlg = shown;
+    TXRayElement* e = shown->CurrentElement();
+    if (e && e->ElementType() == xrView) {
+      e->DrawHighlight(aCanvas, this, true, eye);
+      return;
+    }
+  }
+  if (!currentView) {
+    for (auto& e : Xgraphics) static_cast<TXRGraphic&>(*e).Draw(aCanvas, this, aPos, eye);
+    return;
+  }
+  // A view lists its drawings in its points; the shared "<none>" view lists none.
+  if (auto* view = dynamic_cast<TXRPointElement*>(currentView))
+    for (TXRayElement* e : view->points)
+      if (auto* g = dynamic_cast<TXRGraphic*>(e)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
+}
+
+void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
+{
+  TTemplateEditor* editor = theActiveTypeDlg ? theActiveTypeDlg : theLastActiveDlg;
+  if (TXRayElement* current = editor ? editor->CurrentElement() : nullptr) {
+    current->DrawHighlight(aCanvas, this, true, eye);
+    if (auto* g = dynamic_cast<TXRGraphic*>(current)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
+  }
+  if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+}
+
+void TXRayType::DrawSelect()
+{
+  if (!visible() || !FCurrent) return;
+  TTemplateEditor* editor = theActiveTypeDlg;
+  if (!editor && theLastActiveDlg) {
+    const TElementType k = theLastActiveDlg->Kind();
+    if (k == xrDigPoint || k == xrVariable || k == xrSlidingGroup || k == xrDigSnake) editor = theLastActiveDlg;
+  }
+  if (!editor) return;
+  theLastActiveDlg = editor;
+}
+
+void TXRay::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+  if (!xRType) return;
+  TemplateStateGuard keep(*xRType);
+  xRType->FCurrent = FCurrent;
+  xRType->FVisible = visible();
+  xRType->DrawMainIcon(canvas, x, y, w, h);
+}
+
+void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
+{
+  if (!xRType || !visible()) return;
+  TransferTo();
+  {
+    TemplateStateGuard keep(*xRType);
+    xRType->FVisible = true;
+    xRType->FCurrent = false;
+    xRType->currentView = currentView;
+    xRType->Draw(aCanvas, aPos, eye);
+  }
+  if (!FCurrent) return;
+  if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+}
+
+void TXRay::DrawSelect()
+{
+  if (!xRType || !visible()) return;
+  TransferTo();
+  TemplateStateGuard keep(*xRType);
+  xRType->FVisible = true;
+  xRType->FCurrent = false;
+  xRType->currentView = currentView;
+  xRType->DrawSelect();
+}
+
+TDigSnake* TXRay::CurveCurrentlyActive()
+{
+  return Digitizing ? MainServices().DigitizeWindowCurve(*this) : nullptr;
+}
+
+void TRadiograph::AlignTracing()
+{
+  if (Aligning) return;
+  Aligning = true;
+  MainServices().OpenAlignTracingWindow(*this);
+  MainServices().UpdateActionsAndMenus();
+}
+
+void TRadiograph::EndAlignTracing()
+{
+  Aligning = false;
+  MainServices().CloseAlignTracingWindow(*this);
+  MainServices().DrawDisplay();
+  MainServices().UpdateActionsAndMenus();
+}

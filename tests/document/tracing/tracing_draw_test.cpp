@@ -1,0 +1,251 @@
+// Drawing of templates and datasets on a 2D canvas, checked by pixels, and the
+// tracing-alignment window's life with its record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/elements/dig_point.h"
+#include "document/measure/drawing.h"
+#include "document/measure/drawing_kinds.h"
+#include "document/tracing/template_editor.h"
+#include "framework/services.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/marker.h"
+#include "render/shapes2d/shape_canvas.h"
+#include "tracing_samples.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u;
+
+struct ViewEditor : TTemplateEditor {
+  explicit ViewEditor(TElementType k) : kind(k) {}
+  TElementType Kind() const override { return kind; }
+  void ShowEditor(bool) override {}
+  TXRayElement* CurrentElement() const override { return current; }
+  TElementType kind;
+  TXRayElement* current = nullptr;
+};
+
+// The calls the records make to the alignment window and the main window.
+struct AlignmentLog : TMainServices {
+  void OpenAlignTracingWindow(TRadChild&) override { calls.push_back("open"); }
+  void CloseAlignTracingWindow(TRadChild&) override { calls.push_back("close"); }
+  void ShowAlignTracingWindow(TRadChild&, bool v) override { calls.push_back(v ? "show" : "hide"); }
+  void DrawAlignTracingPoints(TRadChild&, TShapeCanvas* c) override { calls.push_back(c ? "draw 2D" : "draw GL"); }
+  void DrawDisplay() override { calls.push_back("repaint"); }
+  void UpdateActionsAndMenus() override { calls.push_back("actions"); }
+  std::vector<std::string> calls;
+};
+
+// A white 100 x 100 picture at one logical unit per drawing unit, landmark markers of
+// size 1 (highlight discs of radius 6).
+class TracingCanvas : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    CanvasUnitScale = 1;
+    MarkerNormalSize = 1;
+    TemplateEditorFactory = [](TXRayType&, TElementType k) { return std::make_unique<ViewEditor>(k); };
+    Clear();
+  }
+  void TearDown() override
+  {
+    CanvasUnitScale = savedScale_;
+    MarkerNormalSize = savedMarker_;
+    TemplateEditorFactory = nullptr;
+    InstallMainServices(nullptr);
+  }
+  void Clear()
+  {
+    graphics_.reset();
+    picture_ = Bitmap(100, 100, kWhite);
+    graphics_ = std::make_unique<TGPGraphics>(picture_);
+    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+  }
+  ViewEditor& Open(TXRayType& t, TElementType k)
+  {
+    t.OpenDefiningDlg(k);
+    return static_cast<ViewEditor&>(*t.Editor(k));
+  }
+  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
+  bool Blank() const
+  {
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (Px(x, y) != kWhite) return false;
+    return true;
+  }
+
+  TShapeCanvas canvas_;
+  const vector3 eye_{0, 0, 1};
+
+private:
+  int32_t savedScale_ = CanvasUnitScale;
+  double savedMarker_ = MarkerNormalSize;
+  Bitmap picture_;
+  std::unique_ptr<TGPGraphics> graphics_;
+};
+
+// The landmark S of the sample template lies at (10, 20).
+TEST_F(TracingCanvas, TemplateHighlightsTheEditedElementOnlyWhileCurrentAndVisible)
+{
+  struct Case {
+    const char* what;
+    bool visible, current, stillActive;
+    bool disc;
+  };
+  const Case cases[] = {
+      {"current, points window active", true, true, true, true},
+      {"current, points window active last", true, true, false, true},
+      {"not current", true, false, true, false},
+      {"hidden", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    auto t = MakeSampleTemplate();
+    ViewEditor& points = Open(*t, xrDigPoint);
+    points.current = &Landmark(*t, 0);
+    t->SetActiveTypeDlg(&points);
+    if (!c.stillActive) t->SetActiveTypeDlg(nullptr);
+    t->FVisible = c.visible;
+    t->FCurrent = c.current;
+    t->Draw(&canvas_, -1, eye_);
+    if (c.disc) {
+      EXPECT_EQ(Px(10, 20), kAqua);
+      EXPECT_EQ(Px(30, 20), kWhite);
+    } else {
+      EXPECT_TRUE(Blank());
+    }
+  }
+}
+
+// A red line drawing "S-N" from S (10, 20) to N, moved to (40, 20).
+TXRGraphic& AddLine(TXRayType& t)
+{
+  Landmark(t, 1).SetXYZ(40, 20, 0);
+  t.AddElement("S-N", xrDrawing);
+  auto& g = static_cast<TXRGraphic&>(*t.Xgraphics.back());
+  g.SetGraphicKind(gk_Line);
+  g.points = {&Landmark(t, 0), &Landmark(t, 1)};
+  g.color = 0x0000FF;
+  g.penWidth = 3;
+  return g;
+}
+
+TEST_F(TracingCanvas, ViewsChooseTheDrawingsAndShowThoseDrawnOnRequest)
+{
+  struct Case {
+    const char* what;
+    int32_t drawOption;
+    int view;  // 0 none, 1 a view listing the line, 2 the shared "<none>" view
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"no view", 0, 0, true},
+      {"no view, drawn on request", 1, 0, false},
+      {"view lists it, drawn on request", 1, 1, true},
+      {"<none> view", 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    auto t = MakeSampleTemplate();
+    TXRGraphic& line = AddLine(*t);
+    line.drawOption = c.drawOption;
+    TXRPointElement listing;
+    listing.points = {&line};
+    t->currentView = c.view == 1 ? &listing : c.view == 2 ? &NoneView() : nullptr;
+    t->Draw(&canvas_, -1, eye_);
+    EXPECT_EQ(Px(25, 20), c.drawn ? kRed : kWhite);
+    EXPECT_EQ(Px(25, 30), kWhite);
+    EXPECT_EQ(line.drawOption, c.drawOption);
+  }
+}
+
+TEST_F(TracingCanvas, DrawingEditedInTheCurrentTemplateIsShownEvenWhenDrawnOnRequest)
+{
+  auto t = MakeSampleTemplate();
+  TXRGraphic& line = AddLine(*t);
+  line.drawOption = 1;
+  ViewEditor& drawings = Open(*t, xrDrawing);
+  drawings.current = &line;
+  t->SetActiveTypeDlg(&drawings);
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_TRUE(Blank());
+  t->FCurrent = true;
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(25, 20), kRed);
+  EXPECT_EQ(line.drawOption, 1);
+}
+
+TEST_F(TracingCanvas, DatasetDrawsThroughItsTemplateAndLeavesTheTemplatesState)
+{
+  auto t = MakeSampleTemplate();
+  ViewEditor& points = Open(*t, xrDigPoint);
+  points.current = &Landmark(*t, 0);
+  t->SetActiveTypeDlg(&points);
+  t->FCurrent = true;
+  t->FVisible = false;
+  auto d = MakeSampleDataset(*t, 50, 60);
+  d->FCurrent = true;
+  d->currentView = &NoneView();
+
+  d->Draw(&canvas_, -1, eye_);
+  // Drawn as a record that is not current: no editing highlight of the template.
+  EXPECT_TRUE(Blank());
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 50);  // the dataset's coordinates were lent
+  EXPECT_TRUE(t->FCurrent);
+  EXPECT_FALSE(t->FVisible);
+  EXPECT_EQ(t->currentView, nullptr);
+
+  // The template, drawn itself, still shows its edited landmark where the dataset put it.
+  t->FVisible = true;
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(50, 60), kAqua);
+
+  d->FVisible = false;
+  Landmark(*t, 0).SetXYZ(10, 20, 0);
+  d->Draw(&canvas_, -1, eye_);
+  d->DrawSelect();
+  EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 10);  // a hidden dataset lends nothing
+}
+
+TEST_F(TracingCanvas, AlignmentWindowOpensOnceDrawsForTheCurrentRecordAndCloses)
+{
+  AlignmentLog log;
+  InstallMainServices(&log);
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t);
+  d->AlignTracing();
+  d->AlignTracing();
+  EXPECT_TRUE(d->Aligning);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"open", "actions"}));
+
+  log.calls.clear();
+  d->Draw(&canvas_, -1, eye_);  // not current: no alignment points
+  d->SetCurrent(true);
+  d->Draw(&canvas_, -1, eye_);
+  d->SetCurrent(false);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"show", "draw 2D", "hide"}));
+
+  log.calls.clear();
+  d->EndAlignTracing();
+  EXPECT_FALSE(d->Aligning);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"close", "repaint", "actions"}));
+
+  log.calls.clear();
+  t->AlignTracing();
+  t->FCurrent = true;
+  t->Draw(nullptr, -1, eye_);
+  t.reset();  // a record destroyed while aligning closes its window
+  d.reset();
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"open", "actions", "draw GL", "close"}));
+}
+
+}  // namespace
