@@ -126,4 +126,22 @@ TEST_F(DrawingGL, SectorWithoutNormalPointsTurnsAboutZ)
   EXPECT_EQ(Pixel(85, 80), 0u);
 }
 
+// A marker shape beyond the six figures is a dot in 3D (and nothing on a canvas); the
+// ghost outline of 3D moves is mid grey.
+TEST_F(DrawingGL, UnknownMarkerIsADotAndGhostIsGrey)
+{
+  graphic.SetGraphicKind(gk_Markers);
+  graphic.color = 0x0000FF;
+  graphic.markerType = 9;
+  graphic.aux1 = 6;
+  Point(100, 64);
+  Draw();
+  Read();
+  EXPECT_EQ(Pixel(100, 64), 0xFF0000u);
+  EXPECT_EQ(Pixel(120, 64), 0u);
+  TGraphicInfo unused;
+  ASSERT_TRUE(graphic.DrawGhost(nullptr, unused));
+  EXPECT_EQ(CurrentColor, (TVector4f{0.5f, 0.5f, 0.5f, 1}));
+}
+
 }  // namespace
