@@ -132,14 +132,11 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 
 TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 {
-  std::string xml = ReadBytes(kData + "sample_template.qxrx");
-  const std::string derived =
-      "\t\t<element type=\"DerPoint\" idx=\"9\">\n\t\t\t<name>Mid</name>\n\t\t</element>\n";
-  xml.insert(xml.find("\t</template>"), derived);
-  WriteBytes(folder.File("d.qxrx"), xml);
+  // Every XML element type is built now, so the skipped block is set by hand.
   TXRayType t;
-  ASSERT_TRUE(t.ReadFromFile(folder.File("d.qxrx")));
-  EXPECT_EQ(t.skippedElementBlocks, 1);
+  ASSERT_TRUE(t.ReadFromFile(kData + "sample_template.qxrx"));
+  EXPECT_EQ(t.skippedElementBlocks, 0);
+  t.skippedElementBlocks = 1;
   EXPECT_THROW(XmlTemplateFile(t), EElementRead);
   EXPECT_THROW(t.TextTemplateSection(), EElementRead);
 }
