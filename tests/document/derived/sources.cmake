@@ -1,3 +1,4 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   derived/der_point_test.cpp
-  derived/der_point_calc_test.cpp)
+  derived/der_point_calc_test.cpp
+  derived/der_point_files_test.cpp)
