@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "document/calc/measurement_primitives.h"
 #include "document/elements/element_io.h"
 #include "framework/format_settings.h"
 #include "framework/translation/resource_string.h"
@@ -15,12 +16,23 @@ const std::string& LineField(const std::vector<std::string>& fields, size_t i,
   return fields[i];
 }
 
-const TSlotKindRow& TXRSlotKindElement::Row(int kind) const
+namespace {
+
+template <class T>
+const T& RowOf(std::span<const T> rows, int kind)
 {
-  const auto& rows = KindRows();
   if (kind < 0 || static_cast<size_t>(kind) >= rows.size())
     throw std::out_of_range(Format("Kind %d is outside the kinds table.", {kind}));
   return rows[static_cast<size_t>(kind)];
+}
+
+}  // namespace
+
+const TSlotKindRow& TXRSlotKindElement::Row(int kind) const { return RowOf(KindRows(), kind); }
+
+const array4ElementType& TXRSlotKindElement::Slots(int kind) const
+{
+  return RowOf(KindSlots(), kind);
 }
 
 int TXRSlotKindElement::KindOfStoredName(const std::string& text) const
@@ -36,21 +48,14 @@ void TXRSlotKindElement::SetKind(int tempKind)
 {
   if (tempKind < 0 || tempKind == FKind)
     return;
-  const array4ElementType& slots = Row(tempKind).slots;
+  const array4ElementType& slots = Slots(tempKind);
   for (size_t i = 0; i < slots.size(); ++i)
     if (points[i] && !FitsSlotType(points[i], slots[i]))
       points[i] = nullptr;
   FKind = tempKind;
 }
 
-int TXRSlotKindElement::NumberOfPoints() const
-{
-  const array4ElementType& slots = Row(FKind).slots;
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i] == xrNone)
-      return static_cast<int>(i);
-  return static_cast<int>(slots.size());
-}
+int TXRSlotKindElement::NumberOfPoints() const { return NumberOfPointsOfKind(KindSlots(), FKind); }
 
 std::string TXRSlotKindElement::GetUserKindStr() const { return Row(FKind).caption->str(); }
 
@@ -116,7 +121,7 @@ void TXRSlotKindElement::ReadXmlSlotAttributes(const TAttributes& a)
 
 void TXRSlotKindElement::ResolveXmlSlots(const TElementReadArray& readArray)
 {
-  const array4ElementType& slots = Row(FKind).slots;
+  const array4ElementType& slots = Slots(FKind);
   for (size_t i = 0; i < rawSlots_.size(); ++i)
     if (rawSlots_[i] > 0)
       points[i] = readArray.ResolveAs(rawSlots_[i], slots[i]);
@@ -135,7 +140,7 @@ std::string TXRSlotKindElement::TextSlotNumbers(const TElementList& all) const
 size_t TXRSlotKindElement::ReadTextSlots(const std::vector<std::string>& fields, size_t first,
                                          const TElementList& all, const std::string& line)
 {
-  const array4ElementType& slots = Row(FKind).slots;
+  const array4ElementType& slots = Slots(FKind);
   const int n = NumberOfPoints();
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,11 @@ class TAttributes;
 
 using array4ElementType = std::array<TElementType, 4>;
 
-// One row of a four-slot kinds table: the stored name (the kind's key in both template
-// formats), the caption the editors show and the type of each reference slot.
+// The names of one kind of a four-slot kinds table: the stored name (the kind's key in
+// both template formats) and the caption the editors show.
 struct TSlotKindRow {
   const char* storedName;
   const ResourceString* caption;
-  array4ElementType slots;
 };
 
 // The shared part of superimpositions and orientations: a kind from a fixed table and
@@ -28,7 +28,7 @@ public:
   // chosen); one beyond the table raises std::out_of_range.
   void SetKind(int tempKind);
   int GetKind() const { return FKind; }
-  array4ElementType GetPointsTypes() const { return Row(FKind).slots; }
+  array4ElementType GetPointsTypes() const { return Slots(FKind); }
   // Slots before the first unused one in the kind's row.
   int NumberOfPoints() const override;
   std::string StoredKindName() const { return Row(FKind).storedName; }
@@ -42,8 +42,12 @@ public:
   void ToChildElements(const TXRayElemArray& theChildren) override;
 
 protected:
-  virtual const std::vector<TSlotKindRow>& KindRows() const = 0;
+  // The kinds table: names and slot types, one row per kind.
+  virtual std::span<const TSlotKindRow> KindRows() const = 0;
+  virtual std::span<const array4ElementType> KindSlots() const = 0;
+  // Row `kind`; raise std::out_of_range beyond the table.
   const TSlotKindRow& Row(int kind) const;
+  const array4ElementType& Slots(int kind) const;
   // The kind whose stored name equals the text exactly; -1 when none.
   int KindOfStoredName(const std::string& text) const;
   // Every non-empty slot in order takes the next child; returns how many it took.

@@ -4,4 +4,7 @@ list(APPEND DOCUMENT_SOURCES
   analysis/slot_kind_element.cpp
   analysis/xr_supimp.cpp
   analysis/xr_orient.cpp
-  analysis/xr_orient_files.cpp)
+  analysis/xr_orient_files.cpp
+  analysis/registration_steps.cpp
+  analysis/supimp_movements.cpp
+  analysis/orient_movements.cpp)

@@ -16,20 +16,21 @@ const ResourceString SAlignToImage{"xr_orient.SAlignToImage", "<Align to Image>"
 const ResourceString SAngleLabels{"xr_orient.SAngleLabels", "&Angle:|"};
 const ResourceString SHotZoneLabels{"xr_orient.SHotZoneLabels", "|&Hot zone (mm):"};
 
+constexpr TSlotKindRow kOrientKinds[] = {
+    {"Set Horizontal", &SSetHorizontal}, {"Set Vertical", &SSetVertical},
+    {"Set to Angle", &SSetToAngle},      {"Fix on Points", &SFixOnPoints},
+    {"Best Fit", &SBestFit},             {"<Align to Image>", &SAlignToImage},
+};
 constexpr TElementType P = xrAllPoints;
-
-const std::vector<TSlotKindRow> kOrientKinds = {
-    {"Set Horizontal", &SSetHorizontal, {P, P, xrNone, xrNone}},
-    {"Set Vertical", &SSetVertical, {P, P, xrNone, xrNone}},
-    {"Set to Angle", &SSetToAngle, {P, P, xrNone, xrNone}},
-    {"Fix on Points", &SFixOnPoints, {P, P, P, P}},
-    {"Best Fit", &SBestFit, {xrDrawing, xrDrawing, xrNone, xrNone}},
-    {"<Align to Image>", &SAlignToImage, {P, P, xrDrawing, xrDrawing}},
+constexpr array4ElementType kOrientSlots[] = {
+    {P, P, xrNone, xrNone}, {P, P, xrNone, xrNone},         {P, P, xrNone, xrNone},
+    {P, P, P, P},           {xrDrawing, xrDrawing, xrNone, xrNone}, {P, P, xrDrawing, xrDrawing},
 };
 
 }  // namespace
 
-const std::vector<TSlotKindRow>& TXROrient::KindRows() const { return kOrientKinds; }
+std::span<const TSlotKindRow> TXROrient::KindRows() const { return kOrientKinds; }
+std::span<const array4ElementType> TXROrient::KindSlots() const { return kOrientSlots; }
 
 std::string TXROrient::AuxLabels() const
 {

@@ -50,7 +50,8 @@ public:
   TArea* affectArea = nullptr;
 
 protected:
-  const std::vector<TSlotKindRow>& KindRows() const override;
+  std::span<const TSlotKindRow> KindRows() const override;
+  std::span<const array4ElementType> KindSlots() const override;
 
 private:
   int32_t rawArea_ = 0;

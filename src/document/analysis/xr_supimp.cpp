@@ -18,18 +18,21 @@ const ResourceString SBestFitScaling{"xr_supimp.SBestFitScaling", "Best fit and 
 const ResourceString SProcrustes{"xr_supimp.SProcrustes", "Procrustes"};
 
 // The stored name of kind 1 keeps its old spelling; only the caption says "Centred".
-const std::vector<TSlotKindRow> kSupimpKinds = {
-    {"Point to point", &SPointToPoint, {xrAllPoints, xrAllPoints, xrNone, xrNone}},
-    {"Centered angle", &SCentredAngle, {xrAllPoints, xrAllPoints, xrAllPoints, xrNone}},
-    {"Point - Lines", &SPointLines, {xrAllPoints, xrAllPoints, xrAllPoints, xrNone}},
-    {"Best fit", &SBestFit, {xrDrawing, xrNone, xrNone, xrNone}},
-    {"Best fit and scaling", &SBestFitScaling, {xrDrawing, xrNone, xrNone, xrNone}},
-    {"Procrustes", &SProcrustes, {xrPCA, xrNone, xrNone, xrNone}},
+constexpr TSlotKindRow kSupimpKinds[] = {
+    {"Point to point", &SPointToPoint}, {"Centered angle", &SCentredAngle},
+    {"Point - Lines", &SPointLines},    {"Best fit", &SBestFit},
+    {"Best fit and scaling", &SBestFitScaling}, {"Procrustes", &SProcrustes},
+};
+constexpr array4ElementType kSupimpSlots[] = {
+    {xrAllPoints, xrAllPoints, xrNone, xrNone}, {xrAllPoints, xrAllPoints, xrAllPoints, xrNone},
+    {xrAllPoints, xrAllPoints, xrAllPoints, xrNone}, {xrDrawing, xrNone, xrNone, xrNone},
+    {xrDrawing, xrNone, xrNone, xrNone},        {xrPCA, xrNone, xrNone, xrNone},
 };
 
 }  // namespace
 
-const std::vector<TSlotKindRow>& TXRSupimp::KindRows() const { return kSupimpKinds; }
+std::span<const TSlotKindRow> TXRSupimp::KindRows() const { return kSupimpKinds; }
+std::span<const array4ElementType> TXRSupimp::KindSlots() const { return kSupimpSlots; }
 
 bool TXRSupimp::ValidPoints(TElementHost* aR)
 {

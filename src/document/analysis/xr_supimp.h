@@ -40,5 +40,6 @@ public:
                     const std::string& line) override;
 
 protected:
-  const std::vector<TSlotKindRow>& KindRows() const override;
+  std::span<const TSlotKindRow> KindRows() const override;
+  std::span<const array4ElementType> KindSlots() const override;
 };
