@@ -262,4 +262,33 @@ TEST_F(VariableCalc, ShapeModelKinds)
   EXPECT_FALSE(Calc(Var("cs2", "Centroid Size", {model}))->GetValid());
 }
 
+TEST_F(VariableCalc, ComponentNumberIsRounded)
+{
+  t->AddElement("shape", xrPCA);
+  auto* model = static_cast<TXRPCA*>(t->ElementList(xrPCA).back().get());
+  model->points = {L(0), L(1), L(2), L(3)};
+  // A unit-square model whose third component moves the right-hand corners along x.
+  model->SetDataValid(true);
+  model->Samples = 5;
+  model->Consensus = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
+  model->Variances.assign(8, 0.0);
+  model->Variances[2] = 0.04;
+  model->PCs.assign(8, std::vector<double>(8, 0.0));
+  model->PCs[2][2] = model->PCs[4][2] = std::sqrt(0.5);
+  Set(0, 0, 0);
+  Set(1, 12, 0);
+  Set(2, 12, 10);
+  Set(3, 0, 10);
+  TXRVariable* pc = Var("pc", "Principal Component", {model});
+  pc->aux1 = 2.6;
+  set->TransferTo();
+  std::string third;
+  ASSERT_TRUE(model->PCscore(3, 3, third));
+  EXPECT_EQ(Calc(pc)->GetValue(), third);
+  EXPECT_GT(Value(pc), 0.01);
+  pc->aux1 = 2.4;
+  pc->MakeDirty();
+  EXPECT_NEAR(Value(Calc(pc)), 0, 1e-12);
+}
+
 }  // namespace
