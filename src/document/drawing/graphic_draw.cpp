@@ -1,5 +1,6 @@
 #include "document/drawing/position_styles.h"
 #include "document/measure/drawing.h"
+#include "document/measure/variable.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_types.h"
 #include "render/draw_color.h"
@@ -26,7 +27,10 @@ void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const 
       info.brushColor = info.penColor;
       info.penWidth = static_cast<float>(ps.width);
       info.penDashStyle = ps.dashStyle;
-    } else if (aPos != -1) {
+    } else if (aPos == -1) {
+      if (linkVar)
+        info.penColor = ColorToARGB(linkVar->TextDrawColor(aXR));
+    } else {
       return;
     }
   }

@@ -5,6 +5,8 @@
 
 #include "document/drawing/position_styles.h"
 #include "document/elements/xray_element.h"
+#include "document/measure/variable.h"
+#include "document/patient/display_defaults.h"
 #include "framework/drawing_defaults.h"
 #include "platform/drawing_matrix.h"
 #include "render/spline/poly_spline.h"
@@ -66,6 +68,39 @@ TEST_F(DrawingPen, RecordAndPositionChooseThePen)
     EXPECT_EQ(s.Fill->ForeColorRGB, c.fill);
   }
   ResetPositionStyles();
+}
+
+// A linked variable without a value falls in the deviation class "no norm" (black in the
+// default scheme): with a record and aPos -1 it colours the pen, not the fill; a
+// position style and a drawing without a record ignore it.
+TEST_F(DrawingPen, LinkedVariableColoursThePen)
+{
+  ResetDisplayDefaults();
+  graphic.SetGraphicKind(gk_Polygon);
+  graphic.color = 0x00FF00;
+  graphic.fillColor = 0x0000FF;
+  graphic.fillStyle = bsSolid;
+  Point(1, 1);
+  Point(5, 1);
+  Point(5, 5);
+  TXRVariable variable;
+  graphic.linkVar = &variable;
+  FakeRecord record;
+  struct Case {
+    TElementHost* record;
+    int aPos;
+    uint32_t line;
+  };
+  for (const Case& c : {Case{&record, -1, 0xFF000000u}, Case{nullptr, -1, 0xFF00FF00u},
+                        Case{&record, 4, 0xFF00FFFFu}}) {
+    SCOPED_TRACE(c.aPos);
+    slide.Shapes.clear();
+    DrawForPresentation(1, c.record, c.aPos);
+    ASSERT_EQ(slide.Shapes.size(), 1u);
+    EXPECT_EQ(slide.Shapes[0].shape.Line.ForeColorRGB, c.line);
+    if (c.aPos == -1)
+      EXPECT_EQ(slide.Shapes[0].shape.Fill->ForeColorRGB, 0xFF0000FFu);
+  }
 }
 
 TEST_F(DrawingPen, OnRequestAndDashPatternOverflowDrawNothing)
