@@ -1,5 +1,6 @@
 #include "document/drawing/drawing_fixture.h"
 
+#include "document/drawing/position_styles.h"
 #include "framework/drawing_defaults.h"
 #include "render/spline/poly_spline.h"
 
@@ -24,6 +25,7 @@ DrawingCanvasTest::~DrawingCanvasTest()
   MonitorPixelsPerMM = savedPixelsPerMM_;
   PresentationSlide = nullptr;
   PresentationPassMode = 0;
+  ResetPositionStyles();
 }
 
 void DrawingCanvasTest::Point(double x, double y, double z, bool valid)
