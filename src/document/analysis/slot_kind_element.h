@@ -45,7 +45,7 @@ protected:
   // The kinds table: names and slot types, one row per kind.
   virtual std::span<const TSlotKindRow> KindRows() const = 0;
   virtual std::span<const array4ElementType> KindSlots() const = 0;
-  // Row `kind`; raise std::out_of_range beyond the table.
+  // Row `kind` of each table; raises std::out_of_range beyond the table.
   const TSlotKindRow& Row(int kind) const;
   const array4ElementType& Slots(int kind) const;
   // The kind whose stored name equals the text exactly; -1 when none.
