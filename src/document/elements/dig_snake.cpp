@@ -305,7 +305,13 @@ std::unique_ptr<TPolySpline> TDigSnake::Polyspline()
 TLinkedPointList TDigSnake::PointsForActiveShapeAndSegmentInfo(int aStep, T1DIntegerArray& segmentAr)
 {
   if (activePoints.empty()) return {};
-  return LinkedPointsOf(Polyspline()->SplinePoints(aStep, segmentAr));
+  const std::unique_ptr<TPolySpline> spline = Polyspline();
+  if (spline->vertices.size() == 1) {
+    // A curve of one distinct vertex is sampled as that one point.
+    const TSplineVertex& v = spline->vertices.front();
+    return LinkedPointsOf({TSplinePoint{v.x, v.y, v.z, 0, 0, true}});
+  }
+  return LinkedPointsOf(spline->SplinePoints(aStep, segmentAr));
 }
 
 TLinkedPointList TDigSnake::PointsForActiveShape(int aStep)

@@ -8,6 +8,13 @@
 #include "framework/vector_types.h"
 #include "render/spline/poly_spline.h"
 
+class TMarkerExtended;
+class TRadiograph;
+struct TGraphicInfo;
+
+// Handles of the 2D display, owned by the list.
+using TMarkerList = std::vector<std::unique_ptr<TMarkerExtended>>;
+
 // Samples of a spline as tracing points, owned by the list.
 using TLinkedPointList = std::vector<std::unique_ptr<TLinkedPoint>>;
 
@@ -63,10 +70,60 @@ public:
   // duplicates collapsed; a closed curve of two or more vertices repeats its first
   // vertex at the end and has cyclic ends.
   std::unique_ptr<TPolySpline> Polyspline();
-  // Samples of Polyspline at aStep (see TPolySpline); empty without active vertices.
+  // Samples of Polyspline at aStep (see TPolySpline); empty without active vertices,
+  // the vertex itself when the curve has one distinct vertex.
   TLinkedPointList PointsForActiveShape(int aStep);
   // The same, with segmentAr filled as TPolySpline::SplinePoints does.
   TLinkedPointList PointsForActiveShapeAndSegmentInfo(int aStep, T1DIntegerArray& segmentAr);
+
+  // Queries on the sampled spline (PointsForActiveShape at SplineStep), built afresh on
+  // every call. A curve without digitized data (isDirty clear) answers false.
+  // The unit tangent at the sample nearest to (x, y, z), pointing in vertex order (at the
+  // last sample, along the last sample segment); false with fewer than two samples, v
+  // then untouched.
+  bool TangentAtPt(double x, double y, double z, vectord3& v);
+  // Curvature (1 / radius) at the sample nearest to (x, y, z): the angle between the
+  // sample segments about step units of arc before and after it, divided by the arc
+  // between their midpoints. False when that arc holds fewer than two segments.
+  bool CurvatureAtPt(double x, double y, double z, double step, double& curv);
+  // The point of the sampled curve closest to (x, y, z) in v, the arc length from the
+  // first vertex to it and the length of the whole sampled curve, in single precision.
+  // v starts as (x, y, z) and both lengths as 0; a curve of one sample gives v at it and
+  // still answers false.
+  bool LengthAtPt(double x, double y, double z, vector3& v, float& theLength, float& totalLength);
+  // The closest point as LengthAtPt, and in idx the spline vertex that begins the interval
+  // holding it: AddPoint(x, y, z, idx) inserts a vertex there. Spline vertices are the
+  // active vertices without consecutive duplicates; a closed curve's closing interval
+  // gives the last vertex. One sample: v at it, idx 0, true.
+  bool ClosestToCurvePt(double x, double y, double z, vectord3& v, int32_t& idx);
+  // The curve's self axis: v0 the mean of its spline samples, v1 the foot of the first
+  // sample on their best-fit line (left unchanged with fewer than three samples). The
+  // axis points from the centre towards the curve's start. No isDirty test.
+  void SelfAxis(vector3& v0, vector3& v1);
+
+  // Drawing: on aCanvas, or in the current OpenGL view when aCanvas is null (eye is the
+  // viewer). Lines carry picking identifier 0, so they cannot be picked.
+  // A digitized curve's spline in the drawing style grInfo; nothing when not digitized.
+  void Draw(TShapeCanvas* aCanvas, const TGraphicInfo& grInfo, const vector3& eye);
+  // The spline 2 length units wide (in screen pixels): red when digitized, else yellow.
+  void DrawPlain(TShapeCanvas* aCanvas, const vector3& eye);
+  // A digitized curve's self axis as a red arrow from its centre towards its start.
+  void DrawSelfAxis(TShapeCanvas* aCanvas);
+  // DrawPlain, then for two or more vertices a grey square at the first vertex (and in
+  // OpenGL a grey triangle at the last), 6 x MarkerCurveSize.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep, const vector3& eye) override;
+  // The handles of the 2D display in this order: one per active vertex ("TranslatePoint
+  // i", owner the vertex; the first coloured as ordinary landmarks), then, on a canvas
+  // with CurveIconsIn2D on and a valid vertex, those flag selects: bit 1 "Translate",
+  // 2 "Rotate", 64 "Scale", 32 "NextPoint" and "PreviousPoint" (owner the curve), placed
+  // about the box of the valid vertices.
+  TMarkerList CreateMarkers(TShapeCanvas* aCanvas, int32_t flag);
+  // On a canvas the handles of CreateMarkers. In OpenGL one marker per active vertex with
+  // picking identifier 20000 + the vertex's curve-point index in aRad's template (the
+  // curve must be one of that template's curves), and the grey start square.
+  void DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TRadiograph* aRad);
+  // The first handle of CreateMarkers that contains (x, y), or null.
+  std::unique_ptr<TMarkerExtended> AboveMarker(double x, double y, TShapeCanvas* aCanvas, int32_t flag);
 
   bool ContainsElem(const TXRayElement* aElem) const override;
   TXRayElemArray ChildElements() const override;

@@ -13,6 +13,9 @@ list(APPEND DOCUMENT_SOURCES
   elements/dig_point_draw.cpp
   elements/dig_snake.cpp
   elements/dig_snake_files.cpp
+  elements/curve_geometry.cpp
+  elements/element_view_settings.cpp
+  elements/dig_snake_draw.cpp
   elements/area_protocol.cpp
   elements/sliding_group.cpp
   elements/hard_soft.cpp

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "render/primitives/point_markers.h"
+
+// Settings of the "View" section for the vertex markers of curves: shape, fill and
+// outline colours (0x00BBGGRR) and the size.
+extern TOGLMarkerType MarkerCurveShape;
+extern uint32_t MarkerCurveFill;
+extern uint32_t MarkerCurveLine;
+extern double MarkerCurveSize;
+// The 2D display's switch "Curve Icons in 2D": curves offer their move, turn, scale and
+// step handles. On at start, not stored.
+extern bool CurveIconsIn2D;
+// The zoom extent of the setting "Default3DView" (section "3D View"), in coordinate
+// units; landmarks size their 3D direction arrows from it.
+extern float Default3DViewScale;
+// "Handle Names" (section "View"): areas write their names beside their handles.
+extern bool AreaHandleNames;
+// "Font Transparent" (section "View"): 2D texts are written without a background.
+extern bool FontTransparent;
