@@ -51,6 +51,8 @@ public:
   // The dataset the user marked as reference; null when none is marked or the marked
   // record is a template.
   virtual TRadChild* theReference() { return nullptr; }
+  // The record the user set as reference object; null when none is set.
+  virtual TRadChild* ReferenceObject() { return nullptr; }
   // The digitize window's current curve while it digitizes curves; null otherwise.
   virtual TDigSnake* DigitizeWindowCurve(TRadChild&) { return nullptr; }
   // The main window's current 2D display tool (8: curve markers); 0 at start.
