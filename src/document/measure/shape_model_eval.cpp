@@ -114,6 +114,7 @@ T1DRealVector LeastSquaresScores(const T2DRealArray& PCs, const T1DRealVector& v
                                  const std::vector<size_t>& rowMap, const T1DRealVector& r,
                                  size_t K)
 {
+  // L, replaced by U of L = U diag(w) V^T.
   T2DRealArray U = Table(rowMap.size(), K);
   for (size_t q = 0; q < rowMap.size(); ++q)
     for (size_t c = 0; c < K; ++c)

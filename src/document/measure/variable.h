@@ -110,6 +110,20 @@ public:
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
 
+  // The value text for record aXR (computed when dirty; NotAvailableText when invalid)
+  // formatted with numFormat, with deviation asterisks when DeviationDisplayMode asks
+  // for them, in the deviation colour or the no-norm colour of the scheme.
+  TColorString GetColorString(TElementHost* aXR);
+  // Writes name, text before, value, the values of the same variable in theOthers
+  // (each after " | ") and text after at the anchor plus anchorOffset, on aCanvas or in
+  // the 3D view when it is null (display bit 0 or 1), and records textRect. Nothing when
+  // the anchor is set but invalid. Others are transferred in turn, aXR last.
+  void DrawAll(TShapeCanvas* aCanvas, TElementHost* aXR, const std::vector<TElementHost*>* theOthers);
+  // The coloured text runs DrawAll writes; lastColor receives the colour of the last value.
+  TColorStringArray ValueRuns(TElementHost* aXR, const std::vector<TElementHost*>* theOthers,
+                              int32_t& lastColor);
+  // Highlights the references (not deep), then DrawAll without others.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep, const vector3& eye) override;
   // Width of hint lines: drawing units times the canvas scale, pixels in OpenGL.
   static constexpr int HintLineWidth = 5;
   // True when the value text is shown (display bit 0 or 1) and (ax, ay) lies strictly
@@ -142,6 +156,8 @@ protected:
   void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
 
 private:
+  void DrawTextOnCanvas(TShapeCanvas& canvas, const TColorStringArray& runs);
+  void DrawTextIn3D(const TColorStringArray& runs, int32_t lastColor);
   // Copies of the first count slots for a hint (flagged ones from the reference dataset).
   TPointList HintPoints(TElementHost* aXR, int count);
   void DrawPointHint(TShapeCanvas* aCanvas, TVarKind kind, const TPointList& p, const vector3& eye);
