@@ -1,5 +1,6 @@
 #include "document/drawing/render_kinds.h"
 #include "document/drawing/tooth_outlines.h"
+#include "document/elements/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "render/shapes2d/shape_canvas.h"
@@ -31,6 +32,11 @@ void TXRGraphic::Render(TShapeCanvas* aCanvas, TGraphicInfo info, const vector3&
   case gk_SplineClosed:
   case gk_SplineCyclic:
     RenderSpline(*this, aCanvas, info, eye);
+    break;
+  case gk_SnakeCurve:
+    for (TXRayElement* e : points)
+      if (auto* curve = dynamic_cast<TDigSnake*>(e))
+        curve->Draw(aCanvas, info, eye);
     break;
   case gk_Markers: {
     std::vector<TXRPoint*> refs;

@@ -4,6 +4,7 @@
 #include "document/drawing/drawing_fixture.h"
 
 #include "document/drawing/position_styles.h"
+#include "document/elements/dig_snake.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
@@ -67,7 +68,6 @@ TEST_F(DrawingPen, RecordAndPositionChooseThePen)
     EXPECT_EQ(s.Line.DashStyle, c.dash);
     EXPECT_EQ(s.Fill->ForeColorRGB, c.fill);
   }
-  ResetPositionStyles();
 }
 
 // A linked variable without a value falls in the deviation class "no norm" (black in the
@@ -303,6 +303,25 @@ TEST_F(DrawingLines, SplinesExportAsOneCurve)
     EXPECT_NEAR(pts.front().y, 10 * u, 1e-6);
     EXPECT_NEAR(pts.back().x, (kind == gk_SplineClosed ? 10 : 80) * u, 1e-6);
   }
+}
+
+// A curve drawing hands its pen to every referenced curve; a curve without digitized
+// data draws nothing.
+TEST_F(DrawingLines, CurveKindDrawsItsDigitizedCurves)
+{
+  graphic.SetGraphicKind(gk_SnakeCurve);
+  TDigSnake traced, empty;
+  for (double x : {10.0, 50.0, 90.0})
+    traced.AddPoint(x, 30, 0, -1);
+  traced.isDirty = true;
+  for (double x : {10.0, 50.0, 90.0})
+    empty.AddPoint(x, 70, 0, -1);
+  empty.isDirty = false;
+  graphic.points = {&traced, nullptr, &empty};
+  DrawOnCanvas();
+  EXPECT_EQ(Px(30, 30), kBlack);
+  EXPECT_EQ(Px(70, 30), kBlack);
+  EXPECT_EQ(InkInRow(70, 0, 99), 0);
 }
 
 }  // namespace
