@@ -144,4 +144,27 @@ TEST_F(DrawingGL, UnknownMarkerIsADotAndGhostIsGrey)
   EXPECT_EQ(CurrentColor, (TVector4f{0.5f, 0.5f, 0.5f, 1}));
 }
 
+// A path in the X-Z plane: its +y runs along tracing z, so M 0 0 L 100 50 between
+// anchors (20, 64, 0) and (120, 64, 0) ends at (120, 64, 50) and looks flat from the
+// viewer; in the X-Y plane the same text climbs to (120, 114).
+TEST_F(DrawingGL, PathsLieInTheirPlane)
+{
+  graphic.SetGraphicKind(gk_svgPath);
+  graphic.auxTxt = "M 0 0 L 100 50";
+  graphic.color = 0x00FF00;
+  graphic.penUnits = 0;
+  graphic.penWidth = 3;
+  Point(20, 64);
+  Point(120, 64);
+  for (int plane : {1, 0}) {
+    SCOPED_TRACE(plane);
+    Clear();
+    graphic.option1 = plane;
+    Draw();
+    Read();
+    EXPECT_EQ(Pixel(110, 64) == 0x00FF00u, plane == 1);
+    EXPECT_EQ(Pixel(110, 109) == 0x00FF00u, plane == 0);
+  }
+}
+
 }  // namespace
