@@ -8,6 +8,7 @@
 
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "../calc/calc_fixture.h"
+#include "document/drawing/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "platform/bitmap.h"
@@ -180,6 +181,32 @@ TEST_F(VariableCanvas, TextSitsAtTheAnchorAndRecordsItsRectangle)
   EXPECT_FALSE(d->Contains(d->textRect.Left + 1, d->textRect.Bottom));
   d->displayMode = 4;
   EXPECT_FALSE(d->Contains(d->textRect.Left + 1, d->textRect.Top + 1));
+}
+
+TEST_F(VariableCanvas, PresentationExportGetsOneTextBoxPerRun)
+{
+  d->textAfter = " mm";
+  d->anchorOffset = {100, 150, 0};
+  TPresentationSlide slide;
+  PresentationSlide = &slide;
+  PresentationPassMode = 0;
+  PresentationShapeCount = 0;
+  d->DrawAll(&canvas_, set.get(), nullptr);
+  EXPECT_EQ(PresentationShapeCount, 2);
+  EXPECT_TRUE(slide.Shapes.empty());
+  PresentationPassMode = 1;
+  d->DrawAll(&canvas_, set.get(), nullptr);
+  PresentationSlide = nullptr;
+  PresentationPassMode = 0;
+  ASSERT_EQ(slide.Shapes.size(), 2u);
+  const TSlideEntry& value = slide.Shapes[0];
+  ASSERT_TRUE(value.shape.TextFrame);
+  EXPECT_EQ(value.shape.TextFrame->Text, "2.5");
+  EXPECT_FLOAT_EQ(value.left, 100 * PresentationPointsPerUnit);
+  EXPECT_FLOAT_EQ(value.top, 150 * PresentationPointsPerUnit);
+  ASSERT_TRUE(slide.Shapes[1].shape.TextFrame);
+  EXPECT_EQ(slide.Shapes[1].shape.TextFrame->Text, " mm");
+  EXPECT_GT(slide.Shapes[1].left, value.left);
 }
 
 TEST_F(VariableCanvas, NothingWithoutTheDisplayBitOrWithAnInvalidAnchor)
