@@ -4,6 +4,7 @@
 
 #include "document/construct/curve_constructions.h"
 #include "document/derived/der_point.h"
+#include "document/elements/dig_snake.h"
 #include "render/draw_color.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -56,5 +57,8 @@ void TDerPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag)
     const vector3 eye = MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1};
     GLDrawArrowLine3D(float(x), float(y), float(z), float(x + len * dx), float(y + len * dy),
                       float(z + len * dz), float(5 * MarkerNormalSize), eye, false);
+  } else if (kind == ek_SelfExtreme || kind == ek_SelfFirstExtreme) {
+    if (auto* curve = dynamic_cast<TDigSnake*>(points[0]))
+      curve->DrawSelfAxis(aCanvas);
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/derived/der_point.h"
+#include "document/elements/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -93,6 +94,27 @@ TEST_F(DerPointDraw, OtherKindsAndInvalidPointsDrawNoArrow)
   EXPECT_EQ(Px(160, 250), kYellow);
   EXPECT_EQ(Px(600, 250), kWhite);
   point_.DrawPlain(&canvas_, false);
+}
+
+// The self extremes show the curve's own axis: a red arrow from the centre of the curve
+// (50, 25) towards its first point (2, 25), where the extreme lies.
+TEST_F(DerPointDraw, SelfExtremeShowsTheCurveAxis)
+{
+  TDigSnake curve;
+  for (double x : {2.0, 50.0, 98.0})
+    curve.AddPoint(x, 25, 0, -1);
+  curve.isDirty = true;
+  TDerPoint average, self;
+  average.SetKind(ek_Average);
+  average.SetRef(0, &curve);
+  average.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(500, 250), kYellow);
+  EXPECT_EQ(Px(300, 250), kWhite);
+  self.SetKind(ek_SelfExtreme);
+  self.SetRef(0, &curve);
+  self.DrawHighlight(&canvas_, nullptr, false, eye_);
+  EXPECT_EQ(Px(20, 250), kYellow);
+  EXPECT_EQ(Px(300, 250), kRed);
 }
 
 }  // namespace
