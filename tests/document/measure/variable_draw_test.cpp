@@ -198,6 +198,7 @@ TEST_F(VariableCanvas, PresentationExportGetsOneTextBoxPerRun)
   d->DrawAll(&canvas_, set.get(), nullptr);
   PresentationSlide = nullptr;
   PresentationPassMode = 0;
+  PresentationShapeCount = 0;
   ASSERT_EQ(slide.Shapes.size(), 2u);
   const TSlideEntry& value = slide.Shapes[0];
   ASSERT_TRUE(value.shape.TextFrame);
