@@ -1,6 +1,7 @@
 list(APPEND DOCUMENT_SOURCES
   analysis/xr_analysis.cpp
   analysis/xr_analysis_files.cpp
+  analysis/xr_analysis_draw.cpp
   analysis/slot_kind_element.cpp
   analysis/xr_supimp.cpp
   analysis/xr_orient.cpp

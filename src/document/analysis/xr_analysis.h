@@ -4,12 +4,28 @@
 
 #include "document/elements/xray_element.h"
 
+class TXRVariable;
+
 // A named selection of the template's variables (points, in display order) and drawings
 // (anGraphics, in drawing order) shown together on a tracing and in its text analysis.
 // Neither list owns its elements.
 class TXRAnalysis : public TXRPointElement {
 public:
   TElementType ElementType() const override { return xrAnalysis; }
+
+  // The drawings, then the variables, that aXR's current view allows: all without a
+  // current view, else the drawings and the variables the view lists. Drawings are
+  // drawn with their own pen whatever their draw option. deep and eye are not used.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
+  // As DrawHighlight for the drawings; the variables the view allows (all of them for a
+  // view that lists none) are drawn with their values in theOthers for comparison. An
+  // error while one variable draws is dropped so that the others still draw.
+  void DrawHighlightAll(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                        const std::vector<TElementHost*>& theOthers);
+  // The first variable, in display order, that the view allows as in DrawHighlightAll
+  // and whose value text was last drawn around (X, Y); null when none.
+  TXRVariable* VariableTextAt(double X, double Y, TElementHost* aXR);
 
   // From another analysis: both lists, not the name.
   void CopyFrom(TXRayElement* aElem) override;
@@ -36,6 +52,10 @@ private:
 class TXRView : public TXRPointElement {
 public:
   TElementType ElementType() const override { return xrView; }
+
+  // Every drawing, whatever its draw option, then every variable.
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
 
   // From another view: both lists, not the name.
   void CopyFrom(TXRayElement* aElem) override;
