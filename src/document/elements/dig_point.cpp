@@ -69,27 +69,6 @@ bool TDigPoint::RequiresObject() const
   return k == dk_ObjExtreme || k == dk_ObjRandom || k == dk_ObjAreaCentroid || k == dk_ObjFixed;
 }
 
-void TDigPoint::calcXY()
-{
-  // Cleared first so that a reference cycle made in an editor reads stored values
-  // instead of recursing.
-  FDirty = false;
-  switch (GetKind()) {
-  case dk_Preset:
-    SetXYZ(aux1, aux2, aux3);
-    SetValid(true);
-    break;
-  case dk_Duplicate:
-    if (auto* src = dynamic_cast<TXRPoint*>(points[0])) {
-      SetXYZ(src->GetX(), src->GetY(), src->GetZ());
-      SetValid(true);
-    }
-    break;
-  default:
-    break;
-  }
-}
-
 void TDigPoint::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TDigPoint*>(aElem);

@@ -46,6 +46,11 @@ public:
   bool GetValid() override;
   void SetZ(double value) override;
 
+  // A valid landmark's marker: on aCanvas an azure disc of radius 2.5 x MarkerNormalSize,
+  // in OpenGL an azure sphere of radius 3 x MarkerNormalSize, there with the surface
+  // direction arrow (extras bit 0) and the symmetry line (bit 1). lineFlag adds the
+  // edge-lock line and the reference-direction arrows of the extreme kinds.
+  void DrawPlain(TShapeCanvas* aCanvas, bool lineFlag, int32_t extras);
   // The point's highlight marker, then the line to a valid counterpart.
   void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
                      const vector3& eye) override;
@@ -66,9 +71,22 @@ public:
   array5ElementType GetPointsTypes() const;
   bool Updatable() const { return GetKind() != dk_Normal; }
   bool RequiresObject() const;
-  // Recomputes a preset or copied landmark; the landmarks placed by curve and object
-  // constructions keep their coordinates here. Always leaves the landmark clean.
+  // Recomputes a computed landmark from its kind: preset coordinates, a copied point, a
+  // construction on the curve or drawing of slot 1, or fixed coordinates in the frame of
+  // its object (refObject, else the reference object). A construction that fails leaves
+  // the coordinates and validity as they were. Always leaves the landmark clean.
   void calcXY();
+  // The unit direction surfDir1 -> surfDir2 (zero when they coincide); false unless both
+  // are valid points.
+  bool calcSurfaceDir(vectord3& theDir);
+  // The unit direction of relocation by refineKind: along refineP1 -> refineP2, away
+  // from (Repel) or towards (Attract) refineP1, or away from or towards the outline of
+  // refineP1, its points weighted by 1 - distance / largest distance. 0 on success,
+  // -1 when the landmark is invalid, a reference is missing or the direction vanishes.
+  int32_t calcRelocationDir(vectord3& theDir);
+  // The angle of the edge search at (x, y): edgeAngle less the direction angle of
+  // auxP1 -> auxP2, or of auxP1 -> (x, y) when only auxP1 is set (each when valid).
+  double TotalEdgeAngle(double x, double y);
 
   void CopyFrom(TXRayElement* aElem) override;
   bool ContainsElem(const TXRayElement* aElem) const override;
@@ -108,6 +126,8 @@ protected:
 
 private:
   void ResetEdgeSettings();
+  // The red reference-direction arrow of the extreme kinds, from the landmark.
+  void DrawReferenceArrows(TShapeCanvas* aCanvas);
 
   int32_t FKindIdx = 0;
   bool FDirty = true;

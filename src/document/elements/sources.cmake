@@ -11,6 +11,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/dig_point_kinds.cpp
   elements/dig_point_files.cpp
   elements/dig_point_draw.cpp
+  elements/dig_point_place.cpp
   elements/dig_snake.cpp
   elements/dig_snake_files.cpp
   elements/curve_geometry.cpp

@@ -8,6 +8,8 @@ list(APPEND DOCUMENT_TEST_SOURCES
   ../render/gl_test_context.cpp
   ../render/primitives/primitive_test_fixture.cpp
   elements/dig_point_test.cpp
+  elements/dig_point_place_test.cpp
+  elements/landmark_draw_test.cpp
   elements/dig_snake_test.cpp
   elements/curve_geometry_test.cpp
   elements/curve_draw_test.cpp
