@@ -27,6 +27,11 @@ public:
   bool Contains3D(double ax, double ay, double az, double markerNormalSize) const;
   // The mean of the valid point members; false when there is none.
   bool AverageOfPoints(double& x, double& y, double& z) const;
+  // With AreaHandleNames on, writes the name on aCanvas with the top-left corner of its
+  // cell 10 logical units right of and below the mean of the valid point members, on a
+  // white background unless FontTransparent is on. Nothing without a canvas or such a
+  // member.
+  void DrawHandle(TShapeCanvas* aCanvas) const;
 
   void CopyFrom(TXRayElement* aElem) override;
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;

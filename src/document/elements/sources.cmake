@@ -18,6 +18,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/element_view_settings.cpp
   elements/dig_snake_draw.cpp
   elements/area_protocol.cpp
+  elements/area_draw.cpp
   elements/sliding_group.cpp
   elements/hard_soft.cpp
   elements/hard_soft_movement.cpp)
