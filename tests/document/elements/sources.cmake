@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/dig_point_test.cpp
   elements/dig_point_place_test.cpp
   elements/landmark_draw_test.cpp
+  elements/landmark_draw_gl_test.cpp
   elements/area_draw_test.cpp
   elements/dig_snake_test.cpp
   elements/curve_geometry_test.cpp
