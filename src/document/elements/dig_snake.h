@@ -104,6 +104,8 @@ public:
   // Drawing: on aCanvas, or in the current OpenGL view when aCanvas is null (eye is the
   // viewer). Lines carry picking identifier 0, so they cannot be picked.
   // A digitized curve's spline in the drawing style grInfo; nothing when not digitized.
+  // On a canvas during a presentation export it is counted (counting pass) or added to
+  // the slide as a polyline (creating pass).
   void Draw(TShapeCanvas* aCanvas, const TGraphicInfo& grInfo, const vector3& eye);
   // The spline 2 length units wide (in screen pixels): red when digitized, else yellow.
   void DrawPlain(TShapeCanvas* aCanvas, const vector3& eye);

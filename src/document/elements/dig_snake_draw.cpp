@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/construct/point_sets.h"
+#include "document/drawing/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/tracing_units.h"
 #include "document/tracing/tracing_markers_3d.h"
@@ -78,8 +79,17 @@ void TDigSnake::Draw(TShapeCanvas* aCanvas, const TGraphicInfo& grInfo, const ve
   if (!isDirty) return;
   const std::unique_ptr<TPolySpline> spline = Polyspline();
   spline->grInfo = grInfo;
-  if (!aCanvas) SetPickColor(0);
-  spline->Draw(aCanvas ? *aCanvas : TShapeCanvas{}, eye);
+  if (!aCanvas) {
+    SetPickColor(0);
+    spline->Draw(TShapeCanvas{}, eye);
+    return;
+  }
+  spline->Draw(*aCanvas, eye);
+  if (!PresentationSlide) return;
+  if (PresentationPassMode == 0)
+    ++PresentationShapeCount;
+  else if (PresentationPassMode == 1)
+    DrawPPT(*spline);  // steps the progress bar for the shape
 }
 
 void TDigSnake::DrawPlain(TShapeCanvas* aCanvas, const vector3& eye)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "document/drawing/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/tracing_units.h"
@@ -88,6 +89,36 @@ TEST_F(CurveCanvas, DrawTakesTheStyleAndSkipsUndigitizedCurves)
   c.isDirty = false;
   c.Draw(&canvas_, style, eye_);
   EXPECT_EQ(Px(60, 60), kWhite);
+}
+
+TEST_F(CurveCanvas, PresentationExportCountsThenCreatesTheCurve)
+{
+  TGraphicInfo style;
+  style.penColor = 0xFF0000FFu;
+  style.penWidth = 3;
+  TDigSnake c;
+  Trace(c);
+  TPresentationSlide slide;
+  PresentationSlide = &slide;
+  PresentationShapeCount = 0;
+  PresentationPassMode = 0;
+  c.Draw(&canvas_, style, eye_);
+  EXPECT_EQ(PresentationShapeCount, 1);
+  EXPECT_TRUE(slide.Shapes.empty());
+  PresentationPassMode = 1;
+  c.Draw(&canvas_, style, eye_);
+  ASSERT_EQ(slide.Shapes.size(), 1u);
+  const TSlideShape& shape = slide.Shapes[0].shape;
+  ASSERT_GE(shape.Points.size(), 2u);
+  EXPECT_NEAR(shape.Points.front().x, 20 * PresentationPointsPerUnit, 1e-4);
+  EXPECT_NEAR(shape.Points.back().x, 100 * PresentationPointsPerUnit, 1e-4);
+  EXPECT_EQ(shape.Line.ForeColorRGB & 0xFFFFFF, 0xFF0000u);  // blue as red + 256 green + 65536 blue
+  c.isDirty = false;
+  c.Draw(&canvas_, style, eye_);
+  EXPECT_EQ(slide.Shapes.size(), 1u);
+  PresentationSlide = nullptr;
+  PresentationPassMode = 0;
+  PresentationShapeCount = 0;
 }
 
 TEST_F(CurveCanvas, HighlightMarksTheStartOfCurvesOfTwoOrMoreVertices)
