@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
@@ -67,6 +68,16 @@ void FlipShape(TXRPCA& s)
   }
 }
 
+void FlipDerived(TDerPoint& d, float mid)
+{
+  switch (d.GetKind()) {
+  case ek_Fixed: d.aux1 = 2.0 * mid - d.aux1; break;
+  case ek_SweepAngle: d.aux1 = -d.aux1; break;
+  case ek_Perpendicular: std::swap(d.points[0], d.points[1]); break;
+  default: break;
+  }
+}
+
 }  // namespace
 
 void TXRayType::FlipFaceLeftRight()
@@ -104,6 +115,8 @@ void TXRayType::FlipFaceLeftRight()
     else if (c.edgeTrans == 2)
       c.edgeTrans = 0;
   }
+  for (auto& e : DerPoints)
+    if (auto* d = dynamic_cast<TDerPoint*>(e.get())) FlipDerived(*d, mid);
   for (auto& e : Xgraphics)
     if (auto* g = dynamic_cast<TXRGraphic*>(e.get())) FlipDrawing(*g);
   for (auto& e : Variables)

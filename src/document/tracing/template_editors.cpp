@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "document/derived/der_point.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/measure/variable.h"
@@ -99,6 +100,18 @@ void TXRayType::DigitizePoint(double X, double Y, double Z, TRadChild* aChild)
         }
       }
       SetDirty(true, d_XRay_TypeDigitizedPt, "");
+      ResetDerPoints();
+      ResetVariables();
+    });
+  if (kind == xrDerPoint)
+    Quietly([&] {
+      auto* d = dynamic_cast<TDerPoint*>(w->CurrentElement());
+      if (!d || d->GetKind() != ek_Fixed) return;
+      d->aux1 = X;
+      d->aux2 = Y;
+      d->aux3 = Z;
+      w->ShowAuxCoordinates(X, Y, Z);
+      SetDirty(true, d_XRay_TypeDigitizedFixedPt, "");
       ResetDerPoints();
       ResetVariables();
     });

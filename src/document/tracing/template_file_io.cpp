@@ -132,11 +132,11 @@ void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
     ImageData.insert(ImageData.end(), bytes.begin(), bytes.end());
   } else if (Path == "template element" && Tag.TagType == tagStart && Tag.Name == "element") {
     readCurrent_ = nullptr;
-    const TElementType type = TypeOfXmlName(attr("type"));
-    if (type == xrNone) return;
     // A bad or duplicate idx fails the whole template: dropping the element would lose
-    // it on the next save.
-    std::unique_ptr<TXRayElement> elem = CreateElement(type);
+    // it on the next save. A block of a type this build does not know is passed over
+    // with its content and counted, so the template is not written back without it.
+    const TElementType type = TypeOfXmlName(attr("type"));
+    std::unique_ptr<TXRayElement> elem = type == xrNone ? nullptr : CreateElement(type);
     if (!elem) {
       ++skippedElementBlocks;
       return;
@@ -300,7 +300,11 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
       part = f[0];
       if (TXRayElement* e = all[size_t(n - 1)]) e->ReadFromFile(reader, all, line);
     }
-    CheckReferenceCycles(all);
+    // Blocks of unknown kinds left gaps in the numbering; only made elements are checked.
+    TElementList madeOnly;
+    for (TXRayElement* e : all)
+      if (e) madeOnly.push_back(e);
+    CheckReferenceCycles(madeOnly);
     for (auto& e : made)
       if (e) ElementList(e->ElementType()).push_back(std::move(e));
   } catch (const std::exception&) {

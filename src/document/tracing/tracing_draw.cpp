@@ -1,3 +1,4 @@
+#include "document/elements/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/patient/display_defaults.h"
 #include "document/tracing/template_editor.h"
@@ -8,6 +9,9 @@
 #include "render/recorder/vdraw_canvas.h"
 
 namespace {
+
+// The 2D display tool that shows the handles of the curve being edited.
+constexpr int32_t kCurveMarkerTool = 8;
 
 // Everything drawn in the scope goes into one recorder object while the scene recorder runs.
 class RecorderObject {
@@ -108,6 +112,12 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
   TTemplateEditor* editor = theActiveTypeDlg ? theActiveTypeDlg : theLastActiveDlg;
   if (TXRayElement* current = editor ? editor->CurrentElement() : nullptr) {
     current->DrawHighlight(aCanvas, this, true, eye);
+    if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
+      for (auto& e : DigSnakes)
+        if (e.get() != current) static_cast<TDigSnake&>(*e).DrawPlain(aCanvas, eye);
+      const bool handles = MainServices().Current2DTool() == kCurveMarkerTool;
+      curve->DrawMarkers(aCanvas, handles ? 67 : 0, this);
+    }
     if (auto* g = dynamic_cast<TXRGraphic*>(current)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
   }
   if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
@@ -123,6 +133,7 @@ void TXRayType::DrawSelect()
   }
   if (!editor) return;
   theLastActiveDlg = editor;
+  if (auto* curve = dynamic_cast<TDigSnake*>(editor->CurrentElement())) curve->DrawMarkers(nullptr, 0, this);
 }
 
 void TXRay::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -147,6 +158,11 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
   }
   if (!FCurrent) return;
   if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+  if (!Digitizing) return;
+  if (TDigSnake* curve = CurveCurrentlyActive()) {
+    curve->DrawPlain(aCanvas, eye);
+    if (MainServices().Current2DTool() == kCurveMarkerTool) curve->DrawMarkers(aCanvas, 127, this);
+  }
 }
 
 void TXRay::DrawSelect()
@@ -158,6 +174,8 @@ void TXRay::DrawSelect()
   xRType->FCurrent = false;
   xRType->currentView = currentView;
   xRType->DrawSelect();
+  if (!FCurrent || MainServices().Current2DTool() != kCurveMarkerTool) return;
+  if (TDigSnake* curve = CurveCurrentlyActive()) curve->DrawMarkers(nullptr, 0, this);
 }
 
 TDigSnake* TXRay::CurveCurrentlyActive()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/analysis/xr_analysis.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"

@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "document/analysis/xr_analysis.h"
+#include "document/derived/der_point.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/element_factory.h"
@@ -257,9 +259,9 @@ void TXRayType::ForgetElement(TXRayElement* elem)
   }
 }
 
-TXRayElement& NoneView()
+TXRView& NoneView()
 {
-  static TXRayElement none;
+  static TXRView none;
   none.name = kNoneViewText;
   return none;
 }
@@ -267,7 +269,7 @@ TXRayElement& NoneView()
 void TXRayType::ResetDerPoints()
 {
   for (auto& e : DerPoints)
-    if (auto* p = dynamic_cast<TDigPoint*>(e.get())) p->MakeDirty();
+    if (auto* p = dynamic_cast<TDerPoint*>(e.get())) p->MakeDirty();
 }
 
 void TXRayType::ResetVariables()

@@ -16,6 +16,7 @@ class Bitmap;
 class Stream;
 class TElementReadArray;
 class TTemplateEditor;
+class TXRView;
 class TqxSAX;
 
 using TElementOwnList = std::vector<std::unique_ptr<TXRayElement>>;
@@ -186,5 +187,5 @@ private:
 };
 
 // The shared view named "<none>" that holds no entries (no drawing is shown).
-TXRayElement& NoneView();
+TXRView& NoneView();
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "../patient/file_test_support.h"
+#include "document/analysis/xr_analysis.h"
+#include "document/derived/der_point.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/record_types.h"
@@ -79,6 +81,48 @@ TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
   WriteBytes(work.File("again.xml"), written);
   auto again = Read(work.File("again.xml"));
   EXPECT_EQ(PatientsFileBytes({again.get()}, TTextEncoding::UTF8()), written);
+}
+
+// A template holding an element of every kind, referring across kinds, in both formats.
+TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
+{
+  const TElementType kinds[] = {xrDigPoint, xrDerPoint, xrArea,   xrDrawing,  xrVariable,
+                                xrAnalysis, xrProtocol, xrSupImp, xrOrient,   xrHardSoft,
+                                xrView,     xrDigSnake, xrPCA,    xrSlidingGroup};
+  for (const std::string name : {"every_kind_template.qxrx", "every_kind_template.qxr"}) {
+    SCOPED_TRACE(name);
+    TXRayType t;
+    ASSERT_TRUE(t.ReadFromFile(kData + name));
+    EXPECT_EQ(t.name, "Every kind & <co>");
+    EXPECT_EQ(t.skippedElementBlocks, 0);
+    for (TElementType k : kinds) EXPECT_FALSE(t.ElementList(k).empty()) << TXRayType::ElementListName(k);
+    auto& view = dynamic_cast<TXRView&>(*t.FindElement("Lines only", xrView));
+    EXPECT_EQ(view.points, (std::vector<TXRayElement*>{t.FindElement("S-N line", xrDrawing)}));
+    EXPECT_EQ(view.viewVars, (std::vector<TXRayElement*>{t.FindElement("S-N", xrVariable)}));
+    auto& mid = dynamic_cast<TDerPoint&>(*t.FindElement("Mid S-N", xrDerPoint));
+    EXPECT_EQ(mid.points[1], t.FindElement("N", xrDigPoint));
+    EXPECT_DOUBLE_EQ(mid.GetX(), 35);  // (10 + 60) / 2
+    const bool xml = name.ends_with(".qxrx");
+    EXPECT_EQ(xml ? XmlTemplateFile(t) : TextTemplateFile(t), ReadBytes(kData + name));
+  }
+
+  WriteBytes(templates.File("every.qxrx"), ReadBytes(kData + "every_kind_template.qxrx"));
+  auto p = Read(kData + "patients_every_kind.xml");
+  ASSERT_EQ(p->ChildCount(), 1);
+  TXRay& d = Dataset(*p);
+  ASSERT_NE(d.xRType, nullptr);
+  TXRayType& t = *d.xRType;
+  EXPECT_EQ(t.name, "Every kind & <co>");
+  ASSERT_EQ(d.Points.size(), t.DigPoints.size());
+  ASSERT_EQ(d.Snakes.size(), t.DigSnakes.size());
+  d.Initialize();
+  EXPECT_EQ(d.currentAnalysis, t.FindElement("Basic", xrAnalysis));
+  EXPECT_FALSE(d.Points[3]->GetValid());
+  EXPECT_EQ(d.Snakes[0]->activePoints.size(), 2u);
+  d.TransferTo();  // the derived point follows the dataset's landmarks
+  auto& mid = dynamic_cast<TDerPoint&>(*t.FindElement("Mid S-N", xrDerPoint));
+  EXPECT_DOUBLE_EQ(mid.GetX(), 36);
+  EXPECT_DOUBLE_EQ(mid.GetY(), 20);
 }
 
 TEST_F(DatasetFile, NineDigitCoordinatesGiveBackTheSameSingle)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
@@ -37,6 +38,18 @@ TEST(TemplateEditing, FlipTwiceRestoresCoordinatesAndSideSettings)
   auto& lip = Last<TXRHardSoft>(t->HardSofts);
   lip.XPlus = 80;
   lip.XMinus = 20;
+  ASSERT_EQ(t->AddElement("Fixed", xrDerPoint).returnType, rtOK);
+  auto& fixed = Last<TDerPoint>(t->DerPoints);
+  fixed.SetKind(ek_Fixed);
+  fixed.aux1 = 4;
+  ASSERT_EQ(t->AddElement("Sweep", xrDerPoint).returnType, rtOK);
+  auto& sweep = Last<TDerPoint>(t->DerPoints);
+  sweep.SetKind(ek_SweepAngle);
+  sweep.aux1 = 150;
+  ASSERT_EQ(t->AddElement("Foot", xrDerPoint).returnType, rtOK);
+  auto& foot = Last<TDerPoint>(t->DerPoints);
+  foot.SetKind(ek_Perpendicular);
+  foot.points = {&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2), nullptr, nullptr};
 
   t->FlipFaceLeftRight();
   // Points span x 1 .. 30 (curve included): mirrored about 15.5.
@@ -49,6 +62,11 @@ TEST(TemplateEditing, FlipTwiceRestoresCoordinatesAndSideSettings)
   EXPECT_EQ(v.anchorOffset.x, -7);
   EXPECT_EQ(tooth.aux1, -1);
   EXPECT_EQ(lip.XPlus, 20);
+  EXPECT_DOUBLE_EQ(fixed.aux1, 27);  // 2 x 15.5 - 4
+  EXPECT_DOUBLE_EQ(sweep.aux1, -150);
+  EXPECT_EQ(foot.points[0], &Landmark(*t, 1));
+  EXPECT_EQ(foot.points[1], &Landmark(*t, 0));
+  EXPECT_EQ(foot.points[2], &Landmark(*t, 2));
   EXPECT_TRUE(t->currentArea.empty());
 
   t->FlipFaceLeftRight();
@@ -60,6 +78,9 @@ TEST(TemplateEditing, FlipTwiceRestoresCoordinatesAndSideSettings)
   EXPECT_EQ(v.anchorOffset.x, 7);
   EXPECT_EQ(tooth.aux1, 1);
   EXPECT_EQ(lip.XPlus, 80);
+  EXPECT_DOUBLE_EQ(fixed.aux1, 4);
+  EXPECT_DOUBLE_EQ(sweep.aux1, 150);
+  EXPECT_EQ(foot.points[0], &Landmark(*t, 0));
 }
 
 TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
@@ -178,6 +199,27 @@ TEST_F(TemplateEditors, DigitizedPositionsGoToTheEditorActiveLast)
   t->DigitizePoint(1, 2, 3, nullptr);
   EXPECT_EQ(points.aux, (std::array<double, 3>{1, 2, 3}));
   EXPECT_EQ(t->CurveCurrentlyActive(), nullptr);
+
+  // The derived-points window places only a fixed derived point.
+  ASSERT_EQ(t->AddElement("Fixed", xrDerPoint).returnType, rtOK);
+  auto& fixed = Last<TDerPoint>(t->DerPoints);
+  fixed.SetKind(ek_Fixed);
+  ASSERT_EQ(t->AddElement("Mid", xrDerPoint).returnType, rtOK);
+  auto& mid = Last<TDerPoint>(t->DerPoints);
+  mid.SetKind(ek_Midpoint);
+  FakeEditor& derived = Open(*t, xrDerPoint);
+  derived.current = &fixed;
+  t->SetActiveTypeDlg(&derived);
+  EXPECT_DOUBLE_EQ(fixed.GetX(), 0);  // computed once, clean
+  t->DigitizePoint(3, 4, 5, nullptr);
+  EXPECT_EQ(derived.aux, (std::array<double, 3>{3, 4, 5}));
+  EXPECT_DOUBLE_EQ(fixed.GetX(), 3);  // recalculated from the new parameters
+  EXPECT_DOUBLE_EQ(fixed.GetY(), 4);
+  derived.current = &mid;
+  derived.aux = {};
+  t->DigitizePoint(7, 7, 7, nullptr);
+  EXPECT_EQ(mid.aux1, 0);
+  EXPECT_EQ(derived.aux, (std::array<double, 3>{}));
 
   FakeEditor& curves = Open(*t, xrDigSnake);
   curves.current = &Curve(*t, 0);

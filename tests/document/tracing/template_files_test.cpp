@@ -16,22 +16,6 @@ namespace {
 
 const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
 
-// A whole XML template file: the root element around the template section.
-std::string XmlTemplateFile(TXRayType& t)
-{
-  MemoryStream s;
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
-                           XMLEscape(t.name) + "\">\n";
-  s.WriteBuffer(head.data(), int64_t(head.size()));
-  t.SaveToQXRXFile(s, 1);
-  const std::string tail = "</patientTemplate>\n";
-  s.WriteBuffer(tail.data(), int64_t(tail.size()));
-  return s.Bytes();
-}
-
-// A whole text template file: name and version lines, then the template section.
-std::string TextTemplateFile(TXRayType& t) { return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection(); }
-
 struct ConsoleLog : TMainServices {
   void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
   {
@@ -128,17 +112,25 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
   TXRayType t;
   ASSERT_TRUE(t.ReadFromFile(folder.File("u.qxrx")));
   ExpectSameAsSample(t);
+  EXPECT_EQ(t.skippedElementBlocks, 1);
 }
 
 TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 {
-  // Every XML element type is built now, so the skipped block is set by hand.
-  TXRayType t;
-  ASSERT_TRUE(t.ReadFromFile(kData + "sample_template.qxrx"));
-  EXPECT_EQ(t.skippedElementBlocks, 0);
-  t.skippedElementBlocks = 1;
-  EXPECT_THROW(XmlTemplateFile(t), EElementRead);
-  EXPECT_THROW(t.TextTemplateSection(), EElementRead);
+  std::string text = ReadBytes(kData + "sample_template.qxr");
+  text += " 6 Hologram \"X\"\r\n";
+  WriteBytes(folder.File("d.qxr"), text);
+  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  xml.insert(xml.find("\t</template>"), "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
+  WriteBytes(folder.File("d.qxrx"), xml);
+  for (const char* name : {"d.qxr", "d.qxrx"}) {
+    SCOPED_TRACE(name);
+    TXRayType t;
+    ASSERT_TRUE(t.ReadFromFile(folder.File(name)));
+    EXPECT_EQ(t.skippedElementBlocks, 1);
+    EXPECT_THROW(XmlTemplateFile(t), EElementRead);
+    EXPECT_THROW(t.TextTemplateSection(), EElementRead);
+  }
 }
 
 TEST_F(TemplateFiles, ElementsTakeTheirNumberOrderNotTheFileOrder)

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "document/analysis/xr_analysis.h"
 #include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/tracing/template_editor.h"
@@ -29,6 +31,14 @@ struct ViewEditor : TTemplateEditor {
   TXRayElement* CurrentElement() const override { return current; }
   TElementType kind;
   TXRayElement* current = nullptr;
+};
+
+// The digitize window's curve and the 2D tool the main window reports.
+struct DigitizingState : TMainServices {
+  TDigSnake* DigitizeWindowCurve(TRadChild&) override { return curve; }
+  int32_t Current2DTool() override { return tool; }
+  TDigSnake* curve = nullptr;
+  int32_t tool = 0;
 };
 
 // The calls the records make to the alignment window and the main window.
@@ -73,6 +83,13 @@ protected:
     return static_cast<ViewEditor&>(*t.Editor(k));
   }
   uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
+  int Ink() const
+  {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) n += Px(x, y) != kWhite;
+    return n;
+  }
   bool Blank() const
   {
     for (int y = 0; y < 100; ++y)
@@ -182,6 +199,67 @@ TEST_F(TracingCanvas, DrawingEditedInTheCurrentTemplateIsShownEvenWhenDrawnOnReq
   t->Draw(&canvas_, -1, eye_);
   EXPECT_EQ(Px(25, 20), kRed);
   EXPECT_EQ(line.drawOption, 1);
+}
+
+// A second curve "Chin" from (50, 50) to (90, 50), drawn red (digitized) when plain.
+TDigSnake& AddChin(TXRayType& t)
+{
+  t.AddElement("Chin", xrDigSnake);
+  auto& chin = static_cast<TDigSnake&>(*t.DigSnakes.back());
+  chin.AddPoint(50, 50, 0, -1);
+  chin.AddPoint(90, 50, 0, -1);
+  chin.isDirty = true;
+  return chin;
+}
+
+TEST_F(TracingCanvas, EditingACurveShowsTheOtherCurvesPlain)
+{
+  auto t = MakeSampleTemplate();
+  TDigSnake& profile = Curve(*t, 0);  // moved to a line from (10, 80) to (90, 80)
+  for (size_t i = 0; i < 3; ++i) profile.activePoints[i]->SetXYZ(10 + 40.0 * i, 80, 0);
+  TDigSnake& chin = AddChin(*t);
+  ViewEditor& curves = Open(*t, xrDigSnake);
+  t->SetActiveTypeDlg(&curves);
+  t->FCurrent = true;
+
+  curves.current = &Landmark(*t, 0);  // a landmark edited: no curve drawn
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(70, 50), kWhite);
+  EXPECT_EQ(Px(30, 80), kWhite);
+
+  curves.current = &chin;  // highlighted, and the other curve drawn plain
+  Clear();
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(70, 50), kRed);
+  EXPECT_EQ(Px(30, 80), kRed);
+}
+
+TEST_F(TracingCanvas, DatasetShowsTheCurveBeingDigitizedWhileCurrent)
+{
+  DigitizingState state;
+  InstallMainServices(&state);
+  auto t = MakeSampleTemplate();
+  AddChin(*t);
+  auto d = MakeSampleDataset(*t);
+  TDigSnake& chin = *d->Snakes[1];
+  chin.AddPoint(50, 50, 0, -1);
+  chin.AddPoint(90, 50, 0, -1);
+  state.curve = &Curve(*t, 1);  // the window edits the template's curve the dataset lends
+
+  d->Draw(&canvas_, -1, eye_);
+  EXPECT_TRUE(Blank());  // not current, not digitizing
+  d->FCurrent = true;
+  d->Draw(&canvas_, -1, eye_);
+  EXPECT_TRUE(Blank());  // not digitizing
+  d->Digitizing = true;
+  d->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(70, 50), 0xFFFFFF00u);  // yellow: the curve has no digitized data yet
+  const int plain = Ink();
+  state.tool = 8;
+  Clear();
+  d->Draw(&canvas_, -1, eye_);
+  EXPECT_GT(Ink(), plain);  // the vertex handles too
+  d->Digitizing = false;  // no digitize window to close
 }
 
 TEST_F(TracingCanvas, DatasetDrawsThroughItsTemplateAndLeavesTheTemplatesState)

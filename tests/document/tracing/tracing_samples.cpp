@@ -3,6 +3,8 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "framework/streams.h"
+#include "framework/xml/xml_escape.h"
 
 TDigPoint& Landmark(TXRayType& t, size_t i) { return *t.DigPointAt(i); }
 TDigSnake& Curve(TXRayType& t, size_t i) { return *t.DigSnakeAt(i); }
@@ -45,3 +47,17 @@ std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x, double y)
   c.isDirty = true;
   return d;
 }
+
+std::string XmlTemplateFile(TXRayType& t)
+{
+  MemoryStream s;
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
+                           XMLEscape(t.name) + "\">\n";
+  s.WriteBuffer(head.data(), int64_t(head.size()));
+  t.SaveToQXRXFile(s, 1);
+  const std::string tail = "</patientTemplate>\n";
+  s.WriteBuffer(tail.data(), int64_t(tail.size()));
+  return s.Bytes();
+}
+
+std::string TextTemplateFile(TXRayType& t) { return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection(); }

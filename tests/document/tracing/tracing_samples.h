@@ -19,3 +19,8 @@ std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x = 100, double y 
 
 TDigPoint& Landmark(TXRayType& t, size_t i);
 TDigSnake& Curve(TXRayType& t, size_t i);
+
+// A whole XML template file: the root element around the template section.
+std::string XmlTemplateFile(TXRayType& t);
+// A whole text template file: name and version lines, then the template section.
+std::string TextTemplateFile(TXRayType& t);
