@@ -276,11 +276,9 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float w
   return Fill(brush, path);
 }
 
-Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
-                            std::optional<uint32_t> background) {
-  if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
-  if (text.empty()) return Ok;
-  EnsureGuiApplication();
+namespace {
+
+QFont CanvasQFont(const TCanvasFont& font) {
   QFont q(QString::fromStdString(font.name));
   q.setPointSizeF(font.size);
   q.setBold(font.bold);
@@ -288,10 +286,31 @@ Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std
   q.setUnderline(font.underline);
   q.setStrikeOut(font.strikeOut);
   q.setStyleStrategy(QFont::PreferAntialias);
+  return q;
+}
+
+// A device of 96 pixels per inch, as the bitmaps TGPGraphics draws on.
+QImage& MeasuringDevice() {
+  static QImage device = [] {
+    QImage d(1, 1, QImage::Format_ARGB32);
+    d.setDotsPerMeterX(3780);
+    d.setDotsPerMeterY(3780);
+    return d;
+  }();
+  return device;
+}
+
+}  // namespace
+
+Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
+                            std::optional<uint32_t> background) {
+  if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
+  if (text.empty()) return Ok;
+  EnsureGuiApplication();
   QPainter& p = impl_->painter;
   // Text cells start at pixel edges, not centres.
   p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) * QTransform::fromTranslate(-0.5, -0.5));
-  p.setFont(q);
+  p.setFont(CanvasQFont(font));
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
   const QFontMetricsF metrics(p.font(), &impl_->image);
   if (background)
@@ -301,4 +320,12 @@ Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std
   p.setPen(QColor::fromRgba(font.color));
   p.drawText(QPointF(x, y + metrics.ascent()), s);
   return Ok;
+}
+
+TTextCell TGPGraphics::MeasureText(const TCanvasFont& font, const std::string& text) {
+  if (text.empty() || !(font.size > 0)) return {};
+  EnsureGuiApplication();
+  const QFontMetricsF metrics(CanvasQFont(font), &MeasuringDevice());
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  return {float(metrics.horizontalAdvance(s)), float(metrics.ascent() + metrics.descent())};
 }

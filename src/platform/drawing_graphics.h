@@ -14,6 +14,11 @@ class TGPGraphicsPath;
 class TGPPen;
 struct TCanvasFont;
 
+struct TTextCell {
+  float width = 0;
+  float height = 0;
+};
+
 // Anti-aliased 2D drawing on a bitmap, in the manner of the classic flat drawing
 // interface: world coordinates (Singles) pass the world transform, then the page unit
 // and scale, to device pixels whose centres lie on whole coordinates. A new object
@@ -72,6 +77,9 @@ public:
   // is not positive gives InvalidParameter.
   Status TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
                  std::optional<uint32_t> background = std::nullopt);
+  // The cell TextOut fills behind text, in world units: advance wide, ascent plus descent
+  // high. Zero for empty text or a size that is not positive.
+  static TTextCell MeasureText(const TCanvasFont& font, const std::string& text);
 
   // The last failure status, reset to Ok by the call.
   Status GetLastStatus();

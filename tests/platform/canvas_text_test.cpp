@@ -105,6 +105,16 @@ TEST(CanvasText, BackgroundFillsExactlyTheCellOrNothing) {
   }
 }
 
+// The measured cell is the one TextOut fills: 16 x 2618 / 2048 by 16 x 2288 / 2048
+// pixels for "Hg" at 12 points; nothing for empty text or a size that is not positive.
+TEST(CanvasText, MeasureTextGivesTheCell) {
+  const TTextCell cell = TGPGraphics::MeasureText(Font(12), "Hg");
+  EXPECT_NEAR(cell.width, 16.0 * 2618 / 2048, 0.1);
+  EXPECT_NEAR(cell.height, 16.0 * 2288 / 2048, 0.1);
+  EXPECT_EQ(TGPGraphics::MeasureText(Font(12), "").width, 0);
+  EXPECT_EQ(TGPGraphics::MeasureText(Font(0), "Hg").height, 0);
+}
+
 TEST(CanvasText, EmptyTextDrawsNothingAndBadSizeIsRefused) {
   Bitmap b(30, 20, kWhite);
   TGPGraphics g(b);

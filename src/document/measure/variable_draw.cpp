@@ -14,7 +14,6 @@
 #include "document/tracing/xray_type.h"
 #include "framework/presentation_style.h"
 #include "math/geometry/matrix_ops.h"
-#include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/draw_color.h"
 #include "render/opengl_font.h"
@@ -33,32 +32,11 @@ uint32_t NoNormColor()
   return DeviationSchemeColors.at(size_t(DeviationColorScheme)).at(kNoNormClass);
 }
 
-// The cell TextOut fills behind a text, in world units: width (advance) and height
-// (ascent plus descent). Taken from the cell drawn on a scratch picture, scaled so the em
-// is at most 64 pixels, so it matches what TextOut draws to a pixel of that scale.
+// The cell TextOut fills behind a text, in world units.
 TFloatPoint TextExtent(const TCanvasFont& font, const std::string& text)
 {
-  if (text.empty() || !(font.size > 0))
-    return {0, 0};
-  const double em = font.size * 96 / 72;
-  const double scale = std::min(1.0, 64 / em);
-  const int height = int(std::ceil(2 * em * scale)) + 4;
-  const int width = int(std::ceil((double(text.size()) + 1) * 1.5 * em * scale)) + 4;
-  Bitmap scratch(width, height, 0xFFFFFFFFu);
-  TGPGraphics g(scratch);
-  g.SetSmoothingMode(SmoothingModeNone);
-  g.SetPageScale(float(scale));
-  TCanvasFont invisible = font;
-  invisible.color = 0;
-  g.TextOut(invisible, 0, 0, text, 0xFF000000u);
-  int right = 0, bottom = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (scratch.Pixel(x, y) != 0xFFFFFFFFu) {
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
-      }
-  return {right / scale, bottom / scale};
+  const TTextCell cell = TGPGraphics::MeasureText(font, text);
+  return {cell.width, cell.height};
 }
 
 int DisplayUnits(double worldUnits) { return int(std::lround(worldUnits / CanvasUnitScale)); }
