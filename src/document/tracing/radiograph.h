@@ -17,6 +17,7 @@ class TMarkerExtended;
 struct TShapeCanvas;
 class TXRPoint;
 class TXRayType;
+class TXRVariable;
 
 // The record that carries a tracing: a template (TXRayType) or a dataset (TXRay). The
 // coordinates live in the elements of the template xRType; a dataset lends its own
@@ -118,6 +119,9 @@ public:
   // analysis, for a hidden record, or while the current record's template editor shows an
   // analysis or a view.
   void DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers);
+  // The variable of the current analysis whose value text lies at (X, Y); null without an
+  // analysis, for a hidden record, or when no text is there.
+  TXRVariable* VariableTextAt(double X, double Y);
   // Opens the tracing-alignment window once; EndAlignTracing is its closing call.
   void AlignTracing();
   void EndAlignTracing();

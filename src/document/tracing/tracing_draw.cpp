@@ -1,3 +1,6 @@
+#include "document/analysis/xr_analysis.h"
+#include "document/elements/area_protocol.h"
+#include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/patient/display_defaults.h"
@@ -59,6 +62,14 @@ private:
   TXRayElement* view_;
 };
 
+// Every construction aid of a landmark.
+constexpr int32_t kAllExtras = 255;
+
+void DrawAreaHandles(TXRayType& t, TShapeCanvas* aCanvas)
+{
+  for (auto& e : t.Areas) static_cast<TArea&>(*e).DrawHandle(aCanvas);
+}
+
 // Draws a drawing whatever its own display option says; the option is kept.
 void DrawUnconditionally(TXRGraphic& g, TShapeCanvas* aCanvas, TElementHost* aXR, int32_t aPos,
                          const vector3& eye)
@@ -112,6 +123,13 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
   TTemplateEditor* editor = theActiveTypeDlg ? theActiveTypeDlg : theLastActiveDlg;
   if (TXRayElement* current = editor ? editor->CurrentElement() : nullptr) {
     current->DrawHighlight(aCanvas, this, true, eye);
+    if (dynamic_cast<TDigPoint*>(current)) {
+      // The landmark being edited shows every aid, the others those the points window asks for.
+      TTemplateEditor* points = Editor(xrDigPoint);
+      const int32_t extras = points ? points->ShowAllOptions() : 0;
+      for (auto& e : DigPoints)
+        static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, true, e.get() == current ? kAllExtras : extras);
+    }
     if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
       for (auto& e : DigSnakes)
         if (e.get() != current) static_cast<TDigSnake&>(*e).DrawPlain(aCanvas, eye);
@@ -120,6 +138,7 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
     }
     if (auto* g = dynamic_cast<TXRGraphic*>(current)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
   }
+  if (AreaHandlesShown) DrawAreaHandles(*this, aCanvas);
   if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
 }
 
@@ -158,11 +177,14 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
   }
   if (!FCurrent) return;
   if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+  if (AreaHandlesShown) DrawAreaHandles(*xRType, aCanvas);
   if (!Digitizing) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) {
     curve->DrawPlain(aCanvas, eye);
     if (MainServices().Current2DTool() == kCurveMarkerTool) curve->DrawMarkers(aCanvas, 127, this);
   }
+  if (MainServices().DigitizedDotsShown())
+    for (auto& e : xRType->DigPoints) static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, false, 0);
 }
 
 void TXRay::DrawSelect()
@@ -181,6 +203,29 @@ void TXRay::DrawSelect()
 TDigSnake* TXRay::CurveCurrentlyActive()
 {
   return Digitizing ? MainServices().DigitizeWindowCurve(*this) : nullptr;
+}
+
+void TRadiograph::DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers)
+{
+  auto* analysis = dynamic_cast<TXRAnalysis*>(currentAnalysis);
+  if (!analysis || !visible()) return;
+  TransferTo();
+  // The template editor showing an analysis or a view draws it instead.
+  if (FCurrent && xRType && xRType->theActiveTypeDlg) {
+    const TXRayElement* e = xRType->theActiveTypeDlg->CurrentElement();
+    if (e && (e->ElementType() == xrAnalysis || e->ElementType() == xrView)) return;
+  }
+  RecorderObject recorded(Title() + ": " + analysis->name);
+  const std::vector<TElementHost*> others(theOthers.begin(), theOthers.end());
+  analysis->DrawHighlightAll(aCanvas, this, false, others);
+}
+
+TXRVariable* TRadiograph::VariableTextAt(double X, double Y)
+{
+  auto* analysis = dynamic_cast<TXRAnalysis*>(currentAnalysis);
+  if (!analysis || !visible()) return nullptr;
+  TransferTo();
+  return analysis->VariableTextAt(X, Y, this);
 }
 
 void TRadiograph::AlignTracing()

@@ -10,6 +10,8 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/elements/element_view_settings.h"
+#include "document/patient/display_defaults.h"
 #include "document/measure/drawing.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/tracing/template_editor.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u, kAzure = 0xFF007FFFu;
 
 struct ViewEditor : TTemplateEditor {
   explicit ViewEditor(TElementType k) : kind(k) {}
@@ -37,8 +39,10 @@ struct ViewEditor : TTemplateEditor {
 struct DigitizingState : TMainServices {
   TDigSnake* DigitizeWindowCurve(TRadChild&) override { return curve; }
   int32_t Current2DTool() override { return tool; }
+  bool DigitizedDotsShown() override { return dots; }
   TDigSnake* curve = nullptr;
   int32_t tool = 0;
+  bool dots = false;
 };
 
 // The calls the records make to the alignment window and the main window.
@@ -134,7 +138,8 @@ TEST_F(TracingCanvas, TemplateHighlightsTheEditedElementOnlyWhileCurrentAndVisib
     t->FCurrent = c.current;
     t->Draw(&canvas_, -1, eye_);
     if (c.disc) {
-      EXPECT_EQ(Px(10, 20), kAqua);
+      EXPECT_EQ(Px(14, 20), kAqua);   // the highlight disc, radius 6
+      EXPECT_EQ(Px(10, 20), kAzure);  // under the plain dot, radius 2.5
       EXPECT_EQ(Px(30, 20), kWhite);
     } else {
       EXPECT_TRUE(Blank());
@@ -262,6 +267,84 @@ TEST_F(TracingCanvas, DatasetShowsTheCurveBeingDigitizedWhileCurrent)
   d->Digitizing = false;  // no digitize window to close
 }
 
+TEST_F(TracingCanvas, EditingALandmarkDotsEveryValidLandmark)
+{
+  auto t = MakeSampleTemplate();
+  ViewEditor& points = Open(*t, xrDigPoint);
+  points.current = &Landmark(*t, 0);
+  t->SetActiveTypeDlg(&points);
+  t->FCurrent = true;
+  t->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(14, 20), kAqua);   // S, edited: highlighted, then dotted like every landmark
+  EXPECT_EQ(Px(10, 20), kAzure);
+  EXPECT_EQ(Px(30, 40), kAzure);  // N: a plain dot
+  EXPECT_EQ(Px(34, 40), kWhite);
+}
+
+TEST_F(TracingCanvas, AreaHandlesAndDigitizedDotsOnlyForTheCurrentRecord)
+{
+  DigitizingState state;
+  InstallMainServices(&state);
+  const bool savedShown = AreaHandlesShown, savedNames = AreaHandleNames;
+  AreaHandleNames = true;
+  auto t = MakeSampleTemplate();
+  auto d = MakeSampleDataset(*t, 50, 60);
+  d->Snakes[0]->activePoints.clear();  // the area's mean is S alone: name from (60, 70) on
+  for (bool shown : {false, true}) {
+    AreaHandlesShown = shown;
+    for (bool current : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "shown " << shown << " current " << current);
+      Clear();
+      d->FCurrent = current;
+      d->Draw(&canvas_, -1, eye_);
+      EXPECT_EQ(Ink() > 0, shown && current);
+      for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(Px(x, y), kWhite) << x << "," << y;
+    }
+  }
+  AreaHandlesShown = false;
+  d->Digitizing = true;
+  state.dots = true;
+  Clear();
+  d->Draw(&canvas_, -1, eye_);
+  EXPECT_EQ(Px(50, 60), kAzure);
+  d->Digitizing = false;
+  AreaHandlesShown = savedShown;
+  AreaHandleNames = savedNames;
+}
+
+TEST_F(TracingCanvas, ComparativeAnalysisDrawsItsDrawingsUnlessAnEditorShowsOne)
+{
+  auto t = MakeSampleTemplate();
+  TXRGraphic& line = AddLine(*t);
+  ASSERT_EQ(t->AddElement("Lines", xrAnalysis).returnType, rtOK);
+  auto& analysis = static_cast<TXRAnalysis&>(*t->Analyses.back());
+  analysis.anGraphics = {&line};
+  auto d = MakeSampleDataset(*t, 10, 20);
+  d->Points[1]->SetXYZ(40, 20, 0);
+  auto other = MakeSampleDataset(*t, 10, 90);
+  const std::vector<TRadiograph*> others{other.get()};
+
+  d->DrawAnalysisComparative(&canvas_, others);
+  EXPECT_TRUE(Blank());  // no current analysis
+  d->currentAnalysis = &analysis;
+  d->FVisible = false;
+  d->DrawAnalysisComparative(&canvas_, others);
+  EXPECT_TRUE(Blank());
+  d->FVisible = true;
+  d->DrawAnalysisComparative(&canvas_, others);
+  EXPECT_EQ(Px(25, 20), kRed);  // with this dataset's landmarks
+
+  ViewEditor& analyses = Open(*t, xrAnalysis);
+  analyses.current = &analysis;
+  t->SetActiveTypeDlg(&analyses);
+  d->FCurrent = true;
+  Clear();
+  d->DrawAnalysisComparative(&canvas_, others);
+  EXPECT_TRUE(Blank());
+  EXPECT_EQ(d->VariableTextAt(25, 20), nullptr);  // the analysis holds no variable
+}
+
 TEST_F(TracingCanvas, DatasetDrawsThroughItsTemplateAndLeavesTheTemplatesState)
 {
   auto t = MakeSampleTemplate();
@@ -285,7 +368,7 @@ TEST_F(TracingCanvas, DatasetDrawsThroughItsTemplateAndLeavesTheTemplatesState)
   // The template, drawn itself, still shows its edited landmark where the dataset put it.
   t->FVisible = true;
   t->Draw(&canvas_, -1, eye_);
-  EXPECT_EQ(Px(50, 60), kAqua);
+  EXPECT_EQ(Px(54, 60), kAqua);
 
   d->FVisible = false;
   Landmark(*t, 0).SetXYZ(10, 20, 0);
