@@ -59,17 +59,6 @@ int TXRSlotKindElement::NumberOfPoints() const { return NumberOfPointsOfKind(Kin
 
 std::string TXRSlotKindElement::GetUserKindStr() const { return Row(FKind).caption->str(); }
 
-bool TXRSlotKindElement::ContainsElem(const TXRayElement* aElem) const
-{
-  if (!aElem)
-    return false;
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i)
-    if (points[static_cast<size_t>(i)] == aElem)
-      return true;
-  return false;
-}
-
 TXRayElemArray TXRSlotKindElement::ChildElements() const
 {
   TXRayElemArray result;

@@ -34,8 +34,6 @@ public:
   std::string StoredKindName() const { return Row(FKind).storedName; }
   std::string GetUserKindStr() const;
 
-  // True when one of the kind's slots holds aElem.
-  bool ContainsElem(const TXRayElement* aElem) const override;
   // The four slots in order, empty ones left out.
   TXRayElemArray ChildElements() const override;
   // Every non-empty slot in order takes the next child.

@@ -94,6 +94,15 @@ bool TXRPointKindElement::ValidPoints(TElementHost* aR)
   return true;
 }
 
+bool TXRPointKindElement::ContainsElem(const TXRayElement* aElem) const
+{
+  if (!aElem)
+    return false;
+  const size_t n = std::min(points.size(), static_cast<size_t>(std::max(NumberOfPoints(), 0)));
+  return std::find(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n), aElem) !=
+         points.begin() + static_cast<std::ptrdiff_t>(n);
+}
+
 void TXRPointElement::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool,
                                     const vector3& eye)
 {

@@ -107,6 +107,8 @@ public:
   // hold points that read valid.
   virtual bool ValidPoints(TElementHost* aR);
   virtual int NumberOfPoints() const = 0;
+  // True when aElem fills one of the first NumberOfPoints slots.
+  bool ContainsElem(const TXRayElement* aElem) const override;
 
 protected:
   int32_t FKind = 0;

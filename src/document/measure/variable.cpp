@@ -78,13 +78,7 @@ void TXRVariable::CopyFrom(TXRayElement* aElem)
 
 bool TXRVariable::ContainsElem(const TXRayElement* aElem) const
 {
-  if (!aElem)
-    return false;
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i)
-    if (points[static_cast<size_t>(i)] == aElem)
-      return true;
-  return aElem == anchor;
+  return TXRPointKindElement::ContainsElem(aElem) || (aElem && aElem == anchor);
 }
 
 TXRayElemArray TXRVariable::ChildElements() const
