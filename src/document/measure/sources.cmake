@@ -9,6 +9,7 @@ list(APPEND DOCUMENT_SOURCES
   measure/shape_model_files.cpp
   measure/shape_model_eval.cpp
   measure/shape_model_draw.cpp
+  measure/shape_model_import.cpp
   measure/variable_draw.cpp
   measure/variable_hint.cpp
   measure/variable_hint_points.cpp)

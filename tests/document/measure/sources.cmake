@@ -4,5 +4,6 @@ list(APPEND DOCUMENT_TEST_SOURCES
   measure/shape_model_test.cpp
   measure/shape_model_eval_test.cpp
   measure/shape_model_draw_test.cpp
+  measure/shape_model_import_test.cpp
   measure/variable_draw_test.cpp
   measure/variable_draw_gl_test.cpp)
