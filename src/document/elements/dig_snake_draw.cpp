@@ -26,31 +26,12 @@ namespace {
 constexpr uint32_t kOpaqueRed = 0xFFFF0000u, kOpaqueYellow = 0xFFFFFF00u, kOpaqueGrey = 0xFF808080u;
 constexpr uint32_t clGray = 0x808080;  // 0x00BBGGRR
 
-// An ARGB colour from a colour value 0x00BBGGRR and an alpha.
-uint32_t WithAlpha(uint32_t color, uint8_t alpha)
-{
-  return (uint32_t(alpha) << 24) | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
 // The ARGB colour that SetPickColor gives identifier id.
-uint32_t PickARGB(uint32_t id) { return WithAlpha(id & 0xFFFFFF, 255); }
+uint32_t PickARGB(uint32_t id) { return ColorToARGB(id & 0xFFFFFF, 255); }
 
 void SetCurrentColorARGB(uint32_t c)
 {
   SetCurrentColor4ub((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
-}
-
-// The point at window depth 0.1 over p, so that a marker there is not hidden by surfaces.
-vectord3 InFront(const vectord3& p)
-{
-  TGLViewport viewport{};
-  glGetIntegerv(GL_VIEWPORT, viewport.data());
-  const TMatrix4d model = ModelViewStack->GetMatrix(), proj = ProjectionStack->GetMatrix();
-  double wx = 0, wy = 0, wz = 0;
-  GLProject(p[0], p[1], p[2], model, proj, viewport, wx, wy, wz);
-  vectord3 q{};
-  GLUnProject(wx, wy, 0.1, model, proj, viewport, q[0], q[1], q[2]);
-  return q;
 }
 
 // The grey start square (and, with last, the end triangle) of a highlighted curve in OpenGL.
@@ -232,24 +213,10 @@ void TDigSnake::DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TRadiograph* aR
     if (PickingPass) {
       info.penColor = info.brushColor = PickARGB(20000 + base + uint32_t(i));
     } else {
-      info.penColor = WithAlpha(MarkerCurveLine, alpha);
-      info.brushColor = WithAlpha(MarkerCurveFill, alpha);
+      info.penColor = ColorToARGB(MarkerCurveLine, alpha);
+      info.brushColor = ColorToARGB(MarkerCurveFill, alpha);
     }
-    if (Marker3DTransparent) {
-      glEnable(GL_BLEND);
-      if (glBlendFuncSeparate)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
-      else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      if (!Marker3DFlat) glEnable(GL_CULL_FACE);
-    }
-    vectord3 at{p.GetX(), p.GetY(), p.GetZ()};
-    if (Marker3DInFront) at = InFront(at);
-    GLDrawMarker(float(at[0]), float(at[1]), float(at[2]), float(5 * MarkerCurveSize), MarkerCurveShape, &info);
-    if (Marker3DTransparent) {
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_BLEND);
-    }
+    DrawTracingMarker3D({p.GetX(), p.GetY(), p.GetZ()}, float(5 * MarkerCurveSize), MarkerCurveShape, info);
   }
   SetPickColor(0);
 }

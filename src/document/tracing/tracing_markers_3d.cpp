@@ -23,17 +23,12 @@ bool Marker3DTransparent = true;
 
 namespace {
 
-uint32_t ToARGB(uint32_t color, uint8_t alpha)
-{
-  return (uint32_t(alpha) << 24) | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-}
-
 void SetMarkerColor(uint32_t color)
 {
   SetCurrentColor4f((color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f, 1);
 }
 
-// The point moved to window depth 0.1 so that it lies in front of the scene.
+// The point moved to window depth 0.1 so that a marker there is not hidden by surfaces.
 vectord3 InFront(const vectord3& p)
 {
   TGLViewport viewport{};
@@ -47,6 +42,24 @@ vectord3 InFront(const vectord3& p)
 }
 
 }  // namespace
+
+void DrawTracingMarker3D(vectord3 at, float size, TOGLMarkerType shape, TGraphicInfo& info)
+{
+  if (Marker3DTransparent) {
+    glEnable(GL_BLEND);
+    if (glBlendFuncSeparate)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!Marker3DFlat) glEnable(GL_CULL_FACE);
+  }
+  if (Marker3DInFront) at = InFront(at);
+  GLDrawMarker(float(at[0]), float(at[1]), float(at[2]), size, shape, &info);
+  if (Marker3DTransparent) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+  }
+}
 
 void TRadiograph::Draw3DMarkers(const vector3&)
 {
@@ -67,24 +80,10 @@ void TRadiograph::Draw3DMarkers(const vector3&)
       info.penColor = info.brushColor = 0xFF000000u | ((id & 0xFF) << 16) | (id & 0xFF00) | ((id >> 16) & 0xFF);
     } else {
       const uint8_t alpha = Marker3DTransparent ? 127 : 255;
-      info.penColor = ToARGB(MarkerNormalLine, alpha);
-      info.brushColor = ToARGB(MarkerNormalFill, alpha);
+      info.penColor = ColorToARGB(MarkerNormalLine, alpha);
+      info.brushColor = ColorToARGB(MarkerNormalFill, alpha);
     }
-    if (Marker3DTransparent) {
-      glEnable(GL_BLEND);
-      if (glBlendFuncSeparate)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
-      else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      if (!Marker3DFlat) glEnable(GL_CULL_FACE);
-    }
-    vectord3 at{p->GetX(), p->GetY(), p->GetZ()};
-    if (Marker3DInFront) at = InFront(at);
-    GLDrawMarker(float(at[0]), float(at[1]), float(at[2]), float(5 * MarkerNormalSize), MarkerNormalShape, &info);
-    if (Marker3DTransparent) {
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_BLEND);
-    }
+    DrawTracingMarker3D({p->GetX(), p->GetY(), p->GetZ()}, float(5 * MarkerNormalSize), MarkerNormalShape, info);
   }
   if (AreaHandlesShown) {
     SetMarkerColor(MarkerHandleFill);

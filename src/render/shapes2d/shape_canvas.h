@@ -33,8 +33,8 @@ extern int32_t RulerMagnifyExtra;
 inline int32_t ShapeL(double v) { return static_cast<int32_t>(std::nearbyint(v * CanvasUnitScale)); }
 // Logical coordinate of a drawing-unit value in single precision.
 inline float ShapeF(double v) { return static_cast<float>(v * CanvasUnitScale); }
-// An opaque ARGB colour from a colour value 0x00BBGGRR.
-inline uint32_t ColorToARGB(uint32_t c)
+// An ARGB colour from a colour value 0x00BBGGRR, opaque unless an alpha is given.
+inline uint32_t ColorToARGB(uint32_t c, uint8_t alpha = 255)
 {
-  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+  return (uint32_t(alpha) << 24) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
