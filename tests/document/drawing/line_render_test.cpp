@@ -98,8 +98,9 @@ TEST_F(DrawingPen, LinkedVariableColoursThePen)
     DrawForPresentation(1, c.record, c.aPos);
     ASSERT_EQ(slide.Shapes.size(), 1u);
     EXPECT_EQ(slide.Shapes[0].shape.Line.ForeColorRGB, c.line);
-    if (c.aPos == -1)
+    if (c.aPos == -1) {
       EXPECT_EQ(slide.Shapes[0].shape.Fill->ForeColorRGB, 0xFF0000FFu);
+    }
   }
 }
 

@@ -160,8 +160,9 @@ TEST(DigPointPlace, RelocationDirections)
     p.refineP2 = k.p2;
     vectord3 d{};
     ASSERT_EQ(p.calcRelocationDir(d), k.result);
-    if (k.result == 0)
+    if (k.result == 0) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(d[size_t(i)], k.dir[size_t(i)], 1e-9) << i;
+    }
   }
   TDigPoint invalid;
   invalid.refineKind = 2;
