@@ -10,9 +10,7 @@
 #include "document/elements/dig_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
-#include "render/shapes2d/shape_canvas.h"
+#include "document/support/canvas_test.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The sample template at canvas scale 1 on a white 300 x 300 picture: Triangle runs
 // A (20, 20), B (180, 20), C (180, 150); Line runs C to D (20, 150). The variables AB
 // and BC write their values near D and B.
-class AnalysisCanvas : public ::testing::Test {
+class AnalysisCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
@@ -39,13 +37,9 @@ protected:
     bc->anchor = &PointNamed(*t, "B");
     main = &AnalysisNamed(*t, "Main & <co>");
   }
-  void TearDown() override { CanvasUnitScale = savedScale_; }
-
   void Clear()
   {
-    picture_ = Bitmap(300, 300, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(300, 300);
     ab->textRect = {};
     bc->textRect = {};
   }
@@ -54,7 +48,7 @@ protected:
   {
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (picture_.Pixel(x + dx, y + dy) != kWhite)
+        if (Px(x + dx, y + dy) != kWhite)
           return true;
     return false;
   }
@@ -68,13 +62,7 @@ protected:
   TXRGraphic *line = nullptr, *triangle = nullptr;
   TXRVariable *ab = nullptr, *bc = nullptr;
   TXRAnalysis* main = nullptr;
-  TShapeCanvas canvas_;
   const vector3 eye_{0, 0, 1};
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 TEST_F(AnalysisCanvas, CurrentViewFiltersDrawingsAndVariables)

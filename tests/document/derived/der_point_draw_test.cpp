@@ -8,10 +8,8 @@
 #include "document/derived/der_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/measure/drawing.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -21,14 +19,13 @@ constexpr uint32_t kYellow = 0xFFFFFF00u;
 // Scale 10, marker size 1: highlight discs have a radius of 6 units (60 pixels) and the
 // direction arrow of the extremes is 50 units long. The outline is a square whose
 // extreme along +x is its vertex (30, 10), drawn at pixel (300, 100).
-class DerPointDraw : public ::testing::Test {
+class DerPointDraw : public CanvasTest {
 protected:
   void SetUp() override
   {
     CanvasUnitScale = 10;
     MarkerNormalSize = 1;
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(1000, 500);
     for (auto [x, y] : {std::pair{2.0, 10.0}, {30.0, 10.0}, {30.0, 40.0}, {2.0, 40.0}}) {
       corners_.push_back(TXRPoint::Build(x, y));
       outline_.points.push_back(corners_.back().get());
@@ -36,22 +33,10 @@ protected:
     point_.SetKind(ek_Extreme);
     point_.SetRef(0, &outline_);
   }
-  void TearDown() override
-  {
-    CanvasUnitScale = savedScale_;
-    MarkerNormalSize = savedMarker_;
-  }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
-
-  TShapeCanvas canvas_;
   TDerPoint point_;
   const vector3 eye_{0, 0, 1};
 
 private:
-  int32_t savedScale_ = CanvasUnitScale;
-  double savedMarker_ = MarkerNormalSize;
-  Bitmap picture_{1000, 500, kWhite};
-  std::unique_ptr<TGPGraphics> graphics_;
   TXRGraphic outline_;
   std::vector<std::unique_ptr<TXRPoint>> corners_;
 };

@@ -8,47 +8,26 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/element_view_settings.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
-#include "render/shapes2d/shape_canvas.h"
+#include "document/support/canvas_test.h"
 
 namespace {
 
 constexpr uint32_t kGrey = 0xFF808080u, kWhite = 0xFFFFFFFFu;
 
 // A grey picture in which one drawing unit is one pixel; settings restored afterwards.
-class AreaCanvas : public ::testing::Test {
+class AreaCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
     CanvasUnitScale = 1;
-    picture_ = Bitmap(100, 100, kGrey);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(100, 100, kGrey);
   }
   void TearDown() override
   {
-    CanvasUnitScale = savedScale_;
     AreaHandleNames = true;
     FontTransparent = true;
   }
-  // The box of the pixels that are not grey: left, top, right, bottom (right < 0: none).
-  std::array<int, 4> Ink() const
-  {
-    std::array<int, 4> box{100, 100, -1, -1};
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x)
-        if (picture_.Pixel(x, y) != kGrey)
-          box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
-    return box;
-  }
-
-  TShapeCanvas canvas_;
-  Bitmap picture_;
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  std::unique_ptr<TGPGraphics> graphics_;
+  std::array<int, 4> Ink() const { return InkBox(kGrey); }
 };
 
 TEST_F(AreaCanvas, NameSitsBelowRightOfTheMeanPoint)

@@ -9,35 +9,29 @@
 #include "document/elements/element_view_settings.h"
 #include "document/elements/dig_snake.h"
 #include "document/elements/tracing_units.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kYellow = 0xFFFFFF00u, kGrey = 0xFF808080u;
 
 // A white picture in which one drawing unit is one pixel; settings restored afterwards.
-class CurveCanvas : public ::testing::Test {
+class CurveCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
     CanvasUnitScale = 1;
     MarkerCurveSize = 2;
     MarkerCurveShape = oglmSquare;
-    picture_ = Bitmap(120, 120, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(120, 120);
   }
   void TearDown() override
   {
-    CanvasUnitScale = savedScale_;
     MarkerCurveSize = 3;
     MarkerCurveShape = oglmCircle;
     CurveIconsIn2D = true;
   }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
   // A curve along y = 60 from x = 20 to 100 through four vertices.
   void Trace(TDigSnake& c, int vertices = 4)
   {
@@ -46,13 +40,7 @@ protected:
     c.isDirty = true;
   }
 
-  TShapeCanvas canvas_;
   const vector3 eye_{0, 0, 1};
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 TEST_F(CurveCanvas, PlainLineIsRedWhenDigitizedAndYellowOtherwise)

@@ -11,11 +11,9 @@
 #include "document/elements/hard_soft.h"
 #include "document/elements/sliding_group.h"
 #include "document/elements/xray_point.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/draw_color.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -29,30 +27,15 @@ public:
 };
 
 // A white picture drawn at a given display scale; the scale is restored afterwards.
-class HighlightCanvas : public ::testing::Test {
+class HighlightCanvas : public CanvasTest {
 protected:
   void Use(int32_t scale, int size)
   {
     CanvasUnitScale = scale;
-    picture_ = Bitmap(size, size, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(size, size);
   }
-  void TearDown() override
-  {
-    CanvasUnitScale = savedScale_;
-    MarkerNormalSize = savedMarker_;
-  }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
 
-  TShapeCanvas canvas_;
   const vector3 eye_{0, 0, 1};
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  double savedMarker_ = MarkerNormalSize;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 // Scale 10, marker size 3: the disc of a point at (20, 20) has radius 6 x 3 = 18 units,

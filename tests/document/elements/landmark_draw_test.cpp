@@ -7,10 +7,8 @@
 
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -19,37 +17,14 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAzure = 0xFF007F
 
 // A white picture in which one drawing unit is one pixel; marker size 4 (discs of
 // radius 10). Settings restored afterwards.
-class LandmarkCanvas : public ::testing::Test {
+class LandmarkCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
     CanvasUnitScale = 1;
     MarkerNormalSize = 4;
-    picture_ = Bitmap(200, 200, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(200, 200);
   }
-  void TearDown() override
-  {
-    CanvasUnitScale = savedScale_;
-    MarkerNormalSize = savedMarker_;
-  }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
-  int Count(uint32_t colour) const
-  {
-    int n = 0;
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 200; ++x) n += Px(x, y) == colour;
-    return n;
-  }
-
-  TShapeCanvas canvas_;
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  double savedMarker_ = MarkerNormalSize;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 TEST_F(LandmarkCanvas, ValidLandmarkIsAnAzureDisc)

@@ -8,12 +8,10 @@
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -44,39 +42,17 @@ struct SquareModel {
   TXRPCA m;
 };
 
-class ShapeModelCanvas : public ::testing::Test {
+class ShapeModelCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
     CanvasUnitScale = 1;
     MarkerNormalSize = 2;  // markers 10 units from centre to tip
-    picture_ = Bitmap(160, 120, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
+    NewPicture(160, 120);
   }
-  void TearDown() override
-  {
-    CanvasUnitScale = savedScale_;
-    MarkerNormalSize = savedMarker_;
-  }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
-  bool AllWhite() const
-  {
-    for (int y = 0; y < picture_.Height(); ++y)
-      for (int x = 0; x < picture_.Width(); ++x)
-        if (Px(x, y) != kWhite)
-          return false;
-    return true;
-  }
+  bool AllWhite() const { return Count(kWhite) == 160 * 120; }
 
-  TShapeCanvas canvas_;
   SquareModel model_;
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  double savedMarker_ = MarkerNormalSize;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 TEST_F(ShapeModelCanvas, LandmarksAndConsensusMarkers)

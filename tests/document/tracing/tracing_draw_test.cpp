@@ -16,10 +16,8 @@
 #include "document/measure/drawing_kinds.h"
 #include "document/tracing/template_editor.h"
 #include "framework/services.h"
-#include "platform/bitmap.h"
-#include "platform/drawing_graphics.h"
+#include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
-#include "render/shapes2d/shape_canvas.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -58,7 +56,7 @@ struct AlignmentLog : TMainServices {
 
 // A white 100 x 100 picture at one logical unit per drawing unit, landmark markers of
 // size 1 (highlight discs of radius 6).
-class TracingCanvas : public ::testing::Test {
+class TracingCanvas : public CanvasTest {
 protected:
   void SetUp() override
   {
@@ -69,47 +67,19 @@ protected:
   }
   void TearDown() override
   {
-    CanvasUnitScale = savedScale_;
-    MarkerNormalSize = savedMarker_;
     TemplateEditorFactory = nullptr;
     InstallMainServices(nullptr);
   }
-  void Clear()
-  {
-    graphics_.reset();
-    picture_ = Bitmap(100, 100, kWhite);
-    graphics_ = std::make_unique<TGPGraphics>(picture_);
-    canvas_ = TShapeCanvas{graphics_.get(), &picture_, 1.0, {}};
-  }
+  void Clear() { NewPicture(100, 100); }
   ViewEditor& Open(TXRayType& t, TElementType k)
   {
     t.OpenDefiningDlg(k);
     return static_cast<ViewEditor&>(*t.Editor(k));
   }
-  uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
-  int Ink() const
-  {
-    int n = 0;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) n += Px(x, y) != kWhite;
-    return n;
-  }
-  bool Blank() const
-  {
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x)
-        if (Px(x, y) != kWhite) return false;
-    return true;
-  }
+  int Ink() const { return 100 * 100 - Count(kWhite); }
+  bool Blank() const { return Ink() == 0; }
 
-  TShapeCanvas canvas_;
   const vector3 eye_{0, 0, 1};
-
-private:
-  int32_t savedScale_ = CanvasUnitScale;
-  double savedMarker_ = MarkerNormalSize;
-  Bitmap picture_;
-  std::unique_ptr<TGPGraphics> graphics_;
 };
 
 // The landmark S of the sample template lies at (10, 20).

@@ -1,0 +1,2 @@
+list(APPEND DOCUMENT_TEST_SOURCES
+  support/canvas_test.cpp)
