@@ -5,7 +5,8 @@ Walks every element's idx and every reference it holds, checks them against the 
 of elements (idx consecutive from 1 in the template's list order, every reference
 pointing at an existing element of a kind that slot accepts) and prints one line per
 element and per reference in the order the elements list their children. The listing
-is saved as tests/data/document/elements/every_kind_references.txt.
+is saved next to each checked template: tests/data/document/elements/every_kind_references.txt
+and tests/data/document/tracing/every_kind_template_references.txt.
 
 Usage: document_elements_references.py TEMPLATE.qxrx > LISTING.txt
 """
@@ -24,6 +25,7 @@ ALLOWED = {
     "member": POINTS | {"DigSnake"},
     "outline": POINTS | {"DigSnake", "Drawing"},
     "landmark": {"DigPoint"},
+    "area": {"Area"},
     "any": set(LIST_ORDER),
 }
 
@@ -56,6 +58,24 @@ def refs_of(e):
             out += [(int(rl.get("r1")), "outline"), (int(rl.get("r2")), "outline")]
         if e.find("symmetryPair") is not None:
             out.append((int(e.find("symmetryPair").text), "point"))
+    elif kind == "DerPoint":
+        tp = e.find("typeParams")
+        for i in range(1, 6):
+            if tp is not None and tp.get("ref%d" % i):
+                out.append((int(tp.get("ref%d" % i)), "any"))
+    elif kind in ("Superimposition", "Orientation"):
+        tp = e.find("typeParams")
+        for i in range(1, 5):
+            if tp is not None and tp.get("ref%d" % i):
+                out.append((int(tp.get("ref%d" % i)), "outline"))
+        if e.find("affect") is not None:
+            out.append((int(e.find("affect").get("area")), "area"))
+    elif kind == "Analysis":
+        out += [(n, "variable") for n in numbers(e.findtext("variables"))]
+        out += [(n, "drawing") for n in numbers(e.findtext("graphics"))]
+    elif kind == "View":
+        out += [(n, "drawing") for n in numbers(e.findtext("graphics"))]
+        out += [(n, "variable") for n in numbers(e.findtext("variables"))]
     elif kind == "DigSnake":
         if e.find("symmetryPair") is not None:
             out.append((int(e.find("symmetryPair").text), "curve"))
@@ -85,7 +105,9 @@ def refs_of(e):
 
 def main():
     root = ET.parse(sys.argv[1]).getroot()
-    elems = root.findall("element")
+    # A template file wraps the template in <patientTemplate>.
+    template = root.find("template") if root.tag == "patientTemplate" else root
+    elems = template.findall("element")
     by_idx = {}
     for pos, e in enumerate(elems, 1):
         idx = int(e.get("idx"))

@@ -121,3 +121,15 @@ void ReadTemplateText(const std::string& text, TElementContainer& c)
   for (auto& e : created)
     c.Add(std::move(e));
 }
+
+std::string ReferenceListing(const TElementList& all)
+{
+  std::string s;
+  for (size_t i = 0; i < all.size(); ++i) {
+    s += "element " + std::to_string(i + 1) + " " + all[i]->xmlName() + " " + all[i]->name + "\n";
+    for (TXRayElement* child : all[i]->ChildElements())
+      if (const int32_t n = ElementNumber(all, child))
+        s += "  ref " + std::to_string(n) + " " + child->xmlName() + " " + child->name + "\n";
+  }
+  return s;
+}

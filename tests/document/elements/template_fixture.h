@@ -15,6 +15,11 @@ void ReadTemplateXml(const std::string& xml, TElementContainer& c);
 std::string WriteTemplateText(TElementContainer& c);
 void ReadTemplateText(const std::string& text, TElementContainer& c);
 
+// One line per element (number, XML type, name) and per reference (the referenced
+// element's number, type and name), as tests/tools/document_elements_references.py lists
+// a stored template.
+std::string ReferenceListing(const TElementList& all);
+
 // Fills the container with a template that uses every element kind this program
 // builds, with references between them, special characters in texts and a shape model.
 void BuildEveryKindTemplate(TElementContainer& c);

@@ -31,22 +31,6 @@ std::string ReadFile(const std::string& path)
   return ss.str();
 }
 
-// One line per element (number, XML type, name) and per reference (the referencing
-// element's number, the referenced element's number, type and name), as the Python
-// check of the stored template lists them.
-std::string ReferenceListing(const TElementContainer& c)
-{
-  const TElementList all = c.AllElements();
-  std::string s;
-  for (size_t i = 0; i < all.size(); ++i) {
-    s += "element " + std::to_string(i + 1) + " " + all[i]->xmlName() + " " + all[i]->name + "\n";
-    for (TXRayElement* child : all[i]->ChildElements())
-      if (const int32_t n = ElementNumber(all, child))
-        s += "  ref " + std::to_string(n) + " " + child->xmlName() + " " + child->name + "\n";
-  }
-  return s;
-}
-
 TEST(TemplateRoundTrip, XmlWriteReadWriteGivesIdenticalBytes)
 {
   TElementContainer original;
@@ -55,7 +39,7 @@ TEST(TemplateRoundTrip, XmlWriteReadWriteGivesIdenticalBytes)
   TElementContainer read;
   ReadTemplateXml(first, read);
   EXPECT_EQ(WriteTemplateXml(read), first);
-  EXPECT_EQ(ReferenceListing(read), ReferenceListing(original));
+  EXPECT_EQ(ReferenceListing(read.AllElements()), ReferenceListing(original.AllElements()));
 }
 
 TEST(TemplateRoundTrip, TextWriteReadWriteGivesIdenticalBytes)
@@ -67,7 +51,7 @@ TEST(TemplateRoundTrip, TextWriteReadWriteGivesIdenticalBytes)
   ReadTemplateText(first, read);
   const std::string second = WriteTemplateText(read);
   EXPECT_EQ(second, first);
-  EXPECT_EQ(ReferenceListing(read), ReferenceListing(original));
+  EXPECT_EQ(ReferenceListing(read.AllElements()), ReferenceListing(original.AllElements()));
   // The double quotes inside names and texts survive the text format.
   EXPECT_EQ(read.List(xrDigPoint)[0]->name, "S \"Sella\" & <co>");
   EXPECT_EQ(static_cast<TXRVariable*>(read.List(xrVariable)[0].get())->textBefore,
@@ -83,7 +67,7 @@ TEST(TemplateRoundTrip, StoredTemplateMatchesWriterAndIndependentReferenceCheck)
   EXPECT_EQ(WriteTemplateXml(c), ReadFile(DataFile("every_kind.qxrx")));
   TElementContainer read;
   ReadTemplateXml(ReadFile(DataFile("every_kind.qxrx")), read);
-  EXPECT_EQ(ReferenceListing(read), ReadFile(DataFile("every_kind_references.txt")));
+  EXPECT_EQ(ReferenceListing(read.AllElements()), ReadFile(DataFile("every_kind_references.txt")));
 }
 
 TEST(TemplateRoundTrip, WrittenXmlIsWellFormedForXmllint)

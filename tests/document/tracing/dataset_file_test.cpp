@@ -10,6 +10,7 @@
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
 #include "framework/date_time.h"
+#include "../elements/template_fixture.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -104,6 +105,8 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
     EXPECT_DOUBLE_EQ(mid.GetX(), 35);  // (10 + 60) / 2
     const bool xml = name.ends_with(".qxrx");
     EXPECT_EQ(xml ? XmlTemplateFile(t) : TextTemplateFile(t), ReadBytes(kData + name));
+    // Every number and reference as the Python check of the stored XML template lists them.
+    EXPECT_EQ(ReferenceListing(t.AllElements()), ReadBytes(kData + "every_kind_template_references.txt"));
   }
 
   WriteBytes(templates.File("every.qxrx"), ReadBytes(kData + "every_kind_template.qxrx"));
