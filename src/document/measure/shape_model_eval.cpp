@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "document/calc/value_text.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "document/tracing/movement.h"
-#include "framework/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/procrustes.h"
@@ -19,8 +19,6 @@ namespace {
 
 constexpr int32_t kFitBothUnitSize = 0;
 constexpr int32_t kFitOntoFirst = kProcrustesMoveToReference | kProcrustesKeepReferenceSize;
-
-std::string ValueText(double v) { return FloatToStr(v, DefaultLocaleFormatSettings()); }
 
 std::vector<TXRPoint*> Landmarks(const std::vector<TXRayElement*>& points)
 {
@@ -164,7 +162,7 @@ bool TXRPCA::CentroidSize(int flag, std::string& FStrValue, bool flag10)
   double v = 0;
   if (!CentroidSize(flag, v, flag10))
     return false;
-  FStrValue = ValueText(v);
+  FStrValue = ValueToText(v);
   return true;
 }
 
@@ -187,7 +185,7 @@ bool TXRPCA::PCscore(int flag, int aPC, std::string& FStrValue)
     const std::vector<TXRPoint*> pts = Landmarks(points);
     const T1DRealVector r = Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(pts, d), d);
     if (flag == 2) {
-      FStrValue = ValueText(Norm(r));
+      FStrValue = ValueToText(Norm(r));
       return true;
     }
     const size_t c = size_t(aPC - 1);
@@ -195,9 +193,9 @@ bool TXRPCA::PCscore(int flag, int aPC, std::string& FStrValue)
     for (size_t j = 0; j < r.size(); ++j)
       s += PCs.at(j + o).at(c) * r[j];
     if (flag == 3)
-      FStrValue = ValueText(s);
+      FStrValue = ValueToText(s);
     else
-      FStrValue = Variances.at(c) < 1e-15 ? "0" : ValueText(s / std::sqrt(Variances[c]));
+      FStrValue = Variances.at(c) < 1e-15 ? "0" : ValueToText(s / std::sqrt(Variances[c]));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -221,15 +219,15 @@ bool TXRPCA::PartialPCscore(int flag, int aPC, std::string& FStrValue)
     ValidLandmarks(points, d, o, idx, rowMap);
     const T1DRealVector r = Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(valid, d), d);
     if (flag == 2) {
-      FStrValue = ValueText(Norm(r));
+      FStrValue = ValueToText(Norm(r));
       return true;
     }
     const T1DRealVector b = LeastSquaresScores(PCs, Variances, rowMap, r, K);
     const size_t c = size_t(aPC - 1);
     if (flag == 3)
-      FStrValue = ValueText(b.at(c) * std::sqrt(Variances.at(c)));
+      FStrValue = ValueToText(b.at(c) * std::sqrt(Variances.at(c)));
     else
-      FStrValue = Variances.at(c) < 1e-15 ? "0" : ValueText(b.at(c));
+      FStrValue = Variances.at(c) < 1e-15 ? "0" : ValueToText(b.at(c));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -271,7 +269,7 @@ bool TXRPCA::ProcrustesDist(const T1DRealVector& configuration, std::string& FSt
     const std::vector<size_t> idx = AllIndices(n);
     const std::vector<TXRPoint*> pts = Landmarks(points);
     const T1DRealVector r = Residuals(ConsensusTable(configuration, idx, d), LandmarkTable(pts, d), d);
-    FStrValue = ValueText(Norm(r));
+    FStrValue = ValueToText(Norm(r));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/calc/value_text.h"
 #include "document/construct/point_constructions.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
-#include "framework/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
@@ -143,7 +143,9 @@ void AngleRing(double r, double start, double sweep)
 
 double TXRVariable::HintSweep() const
 {
-  double value = StrToFloatDef(GetValue(), 0, DefaultLocaleFormatSettings());
+  double value = 0;
+  if (!TryTextToValue(GetValue(), value))
+    value = 0;
   if (value < 0)
     value += 360;
   return -value;
