@@ -13,6 +13,7 @@
 #include "framework/file_io.h"
 #include "framework/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -49,10 +50,13 @@ struct Model {
 
   int32_t Load(const std::string& text, bool readFull = true)
   {
-    const std::string file = ::testing::TempDir() + "shape_results_import.txt";
+    // A folder of its own: the test processes run side by side.
+    const std::string file = folder.File("shape_results_import.txt");
     std::ofstream(file, std::ios::binary) << text;
     return LoadDataFromFileExtended(pca, file, scores, groups, names, xs, readFull);
   }
+
+  TempFolder folder;
 
   double Score(int flag, int pc)
   {
