@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/calc/measurement_primitives.h"
-#include "document/calc/value_text.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/procrustes.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "framework/vector_types.h"
 
 class TXRPoint;

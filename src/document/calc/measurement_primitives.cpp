@@ -4,7 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "document/calc/value_text.h"
+#include "document/elements/value_text.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "math/geometry/vector_ops.h"

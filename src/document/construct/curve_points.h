@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "framework/vector_types.h"
 
 class TXRayElement;

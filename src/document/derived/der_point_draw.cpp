@@ -4,7 +4,7 @@
 
 #include "document/construct/curve_constructions.h"
 #include "document/derived/der_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "render/draw_color.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"

@@ -2,7 +2,7 @@
 
 #include "document/elements/hard_soft.h"
 #include "document/elements/xray_point.h"
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "document/tracing/radiograph.h"
 
 std::vector<std::unique_ptr<TMovement>> TXRHardSoft::Movement(TRadiograph& aR, const TMovement& aMov)

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/tracing_units.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/measure/shape_model.h"

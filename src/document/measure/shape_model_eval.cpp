@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "document/calc/value_text.h"
+#include "document/elements/value_text.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/procrustes.h"

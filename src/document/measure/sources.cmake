@@ -12,4 +12,19 @@ list(APPEND DOCUMENT_SOURCES
   measure/shape_model_import.cpp
   measure/variable_draw.cpp
   measure/variable_hint.cpp
-  measure/variable_hint_points.cpp)
+  measure/variable_hint_points.cpp
+  measure/kind_values.cpp
+  measure/variable_calc.cpp
+  measure/variable_texts.cpp
+  measure/element_measures.cpp
+  measure/render/position_styles.cpp
+  measure/render/render_tools.cpp
+  measure/render/graphic_draw.cpp
+  measure/render/graphic_render.cpp
+  measure/render/line_render.cpp
+  measure/render/path_parser.cpp
+  measure/render/path_render.cpp
+  measure/render/marker_render.cpp
+  measure/render/tooth_outlines.cpp
+  measure/render/tooth_render.cpp
+  measure/render/arc_render.cpp)

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "document/drawing/presentation_slide.h"
+#include "document/elements/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/display_defaults.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/calc/value_text.h"
+#include "document/elements/value_text.h"
 #include "document/construct/point_constructions.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"

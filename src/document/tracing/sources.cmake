@@ -1,5 +1,4 @@
 list(APPEND DOCUMENT_SOURCES
-  tracing/movement.cpp
   tracing/radiograph.cpp
   tracing/radiograph_selection.cpp
   tracing/template_file_io.cpp
@@ -9,8 +8,8 @@ list(APPEND DOCUMENT_SOURCES
   tracing/template_files.cpp
   tracing/template_paste.cpp
   tracing/tracing_draw.cpp
-  tracing/tracing_markers_3d.cpp
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp
+  tracing/element_factory.cpp
 )

@@ -3,15 +3,15 @@
 
 #include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "document/tracing/xray_type.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "document/derived/der_point.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/measure/variable.h"
 #include "document/tracing/template_editor.h"
 #include "document/tracing/xray_type.h"

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/element_container.h"
-#include "document/elements/element_factory.h"
+#include "document/tracing/element_factory.h"
 #include "document/elements/element_io.h"
 #include "document/measure/shape_model.h"
 #include "document/tracing/template_files.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/analysis/xr_analysis.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"

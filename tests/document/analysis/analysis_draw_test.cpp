@@ -7,7 +7,7 @@
 
 #include "analysis_samples.h"
 #include "document/analysis/xr_analysis.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/support/canvas_test.h"

@@ -9,10 +9,10 @@
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "document/calc/value_text.h"
-#include "document/elements/dig_point.h"
+#include "document/elements/value_text.h"
+#include "document/traced/dig_point.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "document/calc/element_measures.h"
-#include "document/calc/value_text.h"
-#include "document/elements/dig_snake.h"
+#include "document/measure/element_measures.h"
+#include "document/elements/value_text.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 

@@ -7,7 +7,7 @@
 
 #include "document/calc/measurement_primitives.h"
 #include "document/calc/polygon_measures.h"
-#include "document/calc/value_text.h"
+#include "document/elements/value_text.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 

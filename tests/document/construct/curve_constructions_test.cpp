@@ -7,7 +7,7 @@
 #include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/fitted_axes.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/derived/der_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/derived/der_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
 
 namespace {

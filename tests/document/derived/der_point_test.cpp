@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "document/derived/der_point.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
 
 namespace {

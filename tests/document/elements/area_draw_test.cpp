@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
 #include "document/support/canvas_test.h"
 

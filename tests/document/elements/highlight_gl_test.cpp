@@ -2,7 +2,7 @@
 
 #include "../../render/primitives/primitive_test_fixture.h"
 
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/elements/xray_point.h"
 #include "render/draw_color.h"
 #include "render/opengl_font.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/elements/hard_soft.h"
-#include "document/elements/sliding_group.h"
+#include "document/traced/sliding_group.h"
 #include "document/elements/xray_point.h"
 #include "document/support/canvas_test.h"
 #include "render/draw_color.h"

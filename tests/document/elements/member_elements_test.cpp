@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
-#include "document/elements/sliding_group.h"
-#include "document/tracing/movement.h"
+#include "document/traced/sliding_group.h"
+#include "document/elements/movement.h"
 #include "template_fixture.h"
 
 namespace {

@@ -7,14 +7,6 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/highlight_gl_test.cpp
   ../render/gl_test_context.cpp
   ../render/primitives/primitive_test_fixture.cpp
-  elements/dig_point_test.cpp
-  elements/dig_point_place_test.cpp
-  elements/landmark_draw_test.cpp
-  elements/landmark_draw_gl_test.cpp
   elements/area_draw_test.cpp
-  elements/dig_snake_test.cpp
-  elements/curve_geometry_test.cpp
-  elements/curve_draw_test.cpp
-  elements/curve_draw_gl_test.cpp
   elements/member_elements_test.cpp
   elements/template_round_trip_test.cpp)

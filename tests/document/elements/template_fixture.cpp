@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "document/elements/element_factory.h"
+#include "document/tracing/element_factory.h"
 #include "document/elements/element_io.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/shape_model.h"

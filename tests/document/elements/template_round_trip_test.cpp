@@ -8,9 +8,9 @@
 #include <random>
 #include <sstream>
 
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/elements/element_container.h"
-#include "document/elements/element_factory.h"
+#include "document/tracing/element_factory.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "../elements/template_fixture.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 

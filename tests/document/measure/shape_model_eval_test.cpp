@@ -11,7 +11,7 @@
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "document/tracing/movement.h"
+#include "document/elements/movement.h"
 #include "framework/format_settings.h"
 
 namespace {

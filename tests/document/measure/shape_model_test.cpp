@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../elements/template_fixture.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 

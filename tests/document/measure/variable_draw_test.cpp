@@ -8,7 +8,7 @@
 
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "../calc/calc_fixture.h"
-#include "document/drawing/presentation_slide.h"
+#include "document/elements/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "platform/bitmap.h"

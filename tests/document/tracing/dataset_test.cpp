@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "framework/date_time.h"
 #include "framework/services.h"

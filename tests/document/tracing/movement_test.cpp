@@ -5,9 +5,9 @@
 
 #include "../patient/file_test_support.h"
 #include "../patient/test_records.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
-#include "document/tracing/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/elements/movement.h"
 #include "math/geometry/matrix_ops.h"
 #include "tracing_samples.h"
 

@@ -2,8 +2,8 @@
 
 #include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"

@@ -4,8 +4,8 @@
 
 #include "../patient/file_test_support.h"
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/template_files.h"
 #include "framework/services.h"
 #include "framework/xml/xml_escape.h"

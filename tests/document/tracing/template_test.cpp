@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
-#include "document/tracing/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/elements/movement.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/marker.h"

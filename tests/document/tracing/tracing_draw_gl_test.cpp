@@ -5,7 +5,7 @@
 #include "tracing_samples.h"
 
 #include "document/analysis/xr_analysis.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/measure/drawing.h"
 #include "document/patient/display_defaults.h"
 #include "document/measure/drawing_kinds.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "document/analysis/xr_analysis.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "document/measure/drawing.h"

@@ -5,9 +5,9 @@
 #include "tracing_samples.h"
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
+#include "document/traced/dig_point.h"
 #include "document/patient/display_defaults.h"
-#include "document/tracing/tracing_markers_3d.h"
+#include "document/elements/tracing_markers_3d.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"

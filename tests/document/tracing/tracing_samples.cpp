@@ -1,8 +1,8 @@
 #include "tracing_samples.h"
 
 #include "document/elements/area_protocol.h"
-#include "document/elements/dig_point.h"
-#include "document/elements/dig_snake.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "framework/streams.h"
 #include "framework/xml/xml_escape.h"
 

@@ -1,0 +1,98 @@
+#include "document/elements/tracing_markers_3d.h"
+
+#include <algorithm>
+
+#include "document/elements/area_protocol.h"
+#include "document/traced/dig_snake.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
+#include "render/matrix_stack.h"
+#include "render/shapes2d/marker.h"
+
+uint32_t MarkerHandleFill = 0x00FFFF;
+double MarkerHandleSize = 3.0;
+TOGLMarkerType MarkerHandleShape = oglmDiamond;
+bool Marker3DFlat = false;
+bool Marker3DInFront = false;
+bool Marker3DTransparent = true;
+
+namespace {
+
+void SetMarkerColor(uint32_t color)
+{
+  SetCurrentColor4f((color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f, 1);
+}
+
+// The point moved to window depth 0.1 so that a marker there is not hidden by surfaces.
+vectord3 InFront(const vectord3& p)
+{
+  TGLViewport viewport{};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  const TMatrix4d model = ModelViewStack->GetMatrix(), proj = ProjectionStack->GetMatrix();
+  double wx = 0, wy = 0, wz = 0;
+  GLProject(p[0], p[1], p[2], model, proj, viewport, wx, wy, wz);
+  vectord3 q{};
+  GLUnProject(wx, wy, 0.1, model, proj, viewport, q[0], q[1], q[2]);
+  return q;
+}
+
+}  // namespace
+
+void DrawTracingMarker3D(vectord3 at, float size, TOGLMarkerType shape, TGraphicInfo& info)
+{
+  if (Marker3DTransparent) {
+    glEnable(GL_BLEND);
+    if (glBlendFuncSeparate)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!Marker3DFlat) glEnable(GL_CULL_FACE);
+  }
+  if (Marker3DInFront) at = InFront(at);
+  GLDrawMarker(float(at[0]), float(at[1]), float(at[2]), size, shape, &info);
+  if (Marker3DTransparent) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+  }
+}
+
+void TRadiograph::Draw3DMarkers(const vector3&)
+{
+  if (!visible() || (parent && !parent->Visible) || !xRType) return;
+  TransferTo();
+  SetMarkerColor(MarkerNormalFill);
+  TGraphicInfo info;
+  info.penWidth = float(MarkerNormalSize);
+  info.isFilled = true;
+  info.isFlat = Marker3DFlat;
+  const auto& digPoints = xRType->DigPoints;
+  for (TXRayElement* e : CollectPoints()) {
+    auto* p = dynamic_cast<TXRPoint*>(e);
+    if (!p || !p->GetValid()) continue;
+    if (PickingPass) {
+      auto it = std::find_if(digPoints.begin(), digPoints.end(), [&](const auto& d) { return d.get() == p; });
+      const uint32_t id = it == digPoints.end() ? 0u : uint32_t(10000 + (it - digPoints.begin()));
+      info.penColor = info.brushColor = 0xFF000000u | ((id & 0xFF) << 16) | (id & 0xFF00) | ((id >> 16) & 0xFF);
+    } else {
+      const uint8_t alpha = Marker3DTransparent ? 127 : 255;
+      info.penColor = ColorToARGB(MarkerNormalLine, alpha);
+      info.brushColor = ColorToARGB(MarkerNormalFill, alpha);
+    }
+    DrawTracingMarker3D({p->GetX(), p->GetY(), p->GetZ()}, float(5 * MarkerNormalSize), MarkerNormalShape, info);
+  }
+  if (AreaHandlesShown) {
+    SetMarkerColor(MarkerHandleFill);
+    for (size_t i = 0; i < xRType->Areas.size(); ++i) {
+      double x = 0, y = 0, z = 0;
+      if (!static_cast<TArea&>(*xRType->Areas[i]).AverageOfPoints(x, y, z)) continue;
+      SetPickColor(int32_t(30000 + i));
+      GLDrawMarker(float(x), float(y), float(z), float(5 * MarkerHandleSize), MarkerHandleShape, nullptr);
+    }
+  }
+  SetPickColor(0);
+}

@@ -1,0 +1,191 @@
+#include "document/traced/sliding_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/traced/dig_point.h"
+#include "document/elements/element_io.h"
+#include "framework/format_settings.h"
+#include "framework/xml/qx_sax.h"
+
+namespace {
+
+bool IsLandmark(const TXRayElement* e) { return !e || e->ElementType() == xrDigPoint; }
+
+void RequireAligned(size_t points, size_t modes, size_t curves, const std::string& name)
+{
+  if (modes != points || curves != points)
+    throw EElementRead(Format("Sliding group \"%s\" lists %d landmarks, %d modes and %d curves.",
+                              {name, static_cast<int>(points), static_cast<int>(modes),
+                               static_cast<int>(curves)}));
+}
+
+}  // namespace
+
+int TXRSlidingGroup::AddPoint(TDigPoint* aPt)
+{
+  const auto it = std::find(points.begin(), points.end(), aPt);
+  if (it != points.end())
+    return static_cast<int>(it - points.begin());
+  points.push_back(aPt);
+  slidingCurves.push_back(nullptr);
+  slidingModes.push_back(0);
+  return static_cast<int>(points.size()) - 1;
+}
+
+void TXRSlidingGroup::DeletePoint(TDigPoint* aPt)
+{
+  const auto it = std::find(points.begin(), points.end(), aPt);
+  if (it == points.end())
+    return;
+  const auto i = it - points.begin();
+  points.erase(it);
+  slidingCurves.erase(slidingCurves.begin() + i);
+  slidingModes.erase(slidingModes.begin() + i);
+}
+
+void TXRSlidingGroup::Clear()
+{
+  points.clear();
+  slidingCurves.clear();
+  slidingModes.clear();
+}
+
+double TXRSlidingGroup::CentroidSize() const
+{
+  if (points.empty())
+    return 0;
+  std::vector<vectord3> pos;
+  vectord3 mean = {0, 0, 0};
+  for (TXRayElement* e : points) {
+    auto* p = dynamic_cast<TXRPoint*>(e);
+    const vectord3 v = p ? vectord3{p->GetX(), p->GetY(), p->GetZ()} : vectord3{0, 0, 0};
+    pos.push_back(v);
+    for (size_t k = 0; k < 3; ++k)
+      mean[k] += v[k] / static_cast<double>(points.size());
+  }
+  double sum = 0;
+  for (const vectord3& v : pos)
+    for (size_t k = 0; k < 3; ++k)
+      sum += (v[k] - mean[k]) * (v[k] - mean[k]);
+  return std::sqrt(sum);
+}
+
+void TXRSlidingGroup::CopyFrom(TXRayElement* aElem)
+{
+  auto* src = dynamic_cast<TXRSlidingGroup*>(aElem);
+  if (!src)
+    return;
+  points = src->points;
+  slidingCurves = src->slidingCurves;
+  slidingModes = src->slidingModes;
+}
+
+bool TXRSlidingGroup::ContainsElem(const TXRayElement* aElem) const
+{
+  if (!aElem)
+    return false;
+  return std::find(points.begin(), points.end(), aElem) != points.end() ||
+         std::find(slidingCurves.begin(), slidingCurves.end(), aElem) != slidingCurves.end();
+}
+
+TXRayElemArray TXRSlidingGroup::ChildElements() const
+{
+  TXRayElemArray result = points;
+  result.insert(result.end(), slidingCurves.begin(), slidingCurves.end());
+  return result;
+}
+
+void TXRSlidingGroup::ToChildElements(const TXRayElemArray& theChildren)
+{
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    points[i] = theChildren.at(i);
+    slidingCurves.at(i) = theChildren.at(n + i);
+  }
+}
+
+void TXRSlidingGroup::WriteToStream(Stream& aStream, const TElementList& readList, int indent)
+{
+  std::string s = XmlBlockStart(readList, indent);
+  s += Tabs(indent + 1) + "<name>" + XMLEscape(name) + "</name>\n";
+  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += FormatIntArrayForStreamWrite(slidingModes, "modes", indent + 1);
+  s += FormatPointsForStreamWrite(readList, slidingCurves, "curves", indent + 1);
+  s += Tabs(indent) + "</element>\n";
+  WriteText(aStream, s);
+}
+
+void TXRSlidingGroup::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
+{
+  if (Tag.TagType != tagText)
+    return;
+  try {
+    if (Path == "template element name")
+      name = XMLUnescape(Tag.Name);
+    else if (Path == "template element points")
+      rawPoints_ = ReadPointsFromString(Tag.Name);
+    else if (Path == "template element curves")
+      rawCurves_ = ReadPointsFromString(Tag.Name);
+    else if (Path == "template element modes")
+      slidingModes = ReadPointsFromString(Tag.Name);
+  } catch (const EConvertError&) {
+  }
+}
+
+void TXRSlidingGroup::UpdateXMLPointers(const TElementReadArray& readArray)
+{
+  ResolvePoints(readArray, IsLandmark);
+  if (!rawCurves_.empty()) {
+    slidingCurves.clear();
+    for (int32_t n : rawCurves_)
+      slidingCurves.push_back(readArray.ResolveAs(n, xrDigSnake));
+    rawCurves_.clear();
+  }
+  RequireAligned(points.size(), slidingModes.size(), slidingCurves.size(), name);
+}
+
+void TXRSlidingGroup::WriteToFile(std::string& file, const TElementList& all)
+{
+  file += " SlidingGroup " + QuoteField(name) + "\r\n";
+  file += "\tpoints\r\n";
+  WritePointsToFile(file, all, points);
+  file += "\tmodes\r\n";
+  WriteIntArrayToFile(file, slidingModes);
+  file += "\tcurves\r\n";
+  WritePointsToFile(file, all, slidingCurves);
+}
+
+void TXRSlidingGroup::ReadFromFile(TTextLineReader& file, const TElementList& all,
+                                   const std::string& line)
+{
+  const std::vector<std::string> f = SplitFields(line);
+  if (f.size() < 3)
+    throw EElementRead("A sliding group line lacks its name.");
+  name = f[2];
+  Clear();
+  file.ReadLine();
+  ReadPointsFromFile(file, all, points, IsLandmark);
+  slidingModes.assign(points.size(), 0);
+  file.ReadLine();
+  ReadIntArrayFromFile(file, slidingModes);
+  file.ReadLine();
+  ReadPointsFromFile(file, all, slidingCurves, IsCurve);
+  RequireAligned(points.size(), slidingModes.size(), slidingCurves.size(), name);
+}
+
+void TXRSlidingGroup::DrawHighlight(TShapeCanvas* aCanvas, TElementHost*, bool, const vector3&)
+{
+  // 0x00BBGGRR colours of the modes.
+  static constexpr uint32_t kModeColors[4] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFB48C};
+  for (size_t i = 0; i < points.size(); ++i) {
+    auto* p = dynamic_cast<TXRPoint*>(points[i]);
+    if (!p)
+      continue;
+    const int32_t mode = i < slidingModes.size() ? slidingModes[i] : -1;
+    if (mode >= 0 && mode < 4)
+      p->DrawHighlightColor(aCanvas, kModeColors[mode], false);
+    else
+      p->DrawHighlightColor(aCanvas, 0, true);
+  }
+}

@@ -1,0 +1,11 @@
+list(APPEND DOCUMENT_SOURCES
+  traced/dig_point.cpp
+  traced/dig_point_draw.cpp
+  traced/dig_point_files.cpp
+  traced/dig_point_kinds.cpp
+  traced/dig_point_place.cpp
+  traced/dig_snake.cpp
+  traced/dig_snake_draw.cpp
+  traced/dig_snake_files.cpp
+  traced/curve_geometry.cpp
+  traced/sliding_group.cpp)

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/elements/element_io.h"
+#include "document/measure/drawing.h"
+#include "template_fixture.h"
+
+namespace {
+
+TEST(DigPoint, KindChangesKeepOnlyFittingReferences)
+{
+  TDigSnake curve;
+  TDigPoint a, b, p;
+  p.SetKind(dk_Extreme);
+  p.points = {&curve, &a, &b, &a, &b};
+  p.SetKind(dk_FirstExtreme);
+  EXPECT_EQ(p.points[0], &curve);
+  EXPECT_EQ(p.points[4], &b);
+  p.SetKind(dk_Duplicate);
+  for (TXRayElement* e : p.points)
+    EXPECT_EQ(e, nullptr);
+  EXPECT_TRUE(p.IsDirty());
+  EXPECT_EQ(p.UserKind(), "Copy Coordinates");
+  EXPECT_EQ(p.AuxLabels(), "|");
+  p.SetKind(dk_None);
+  EXPECT_EQ(p.GetKind(), dk_Duplicate);
+}
+
+TEST(DigPoint, TwoDimensionalLandmarkKeepsZAtZero)
+{
+  TDigPoint p;
+  p.is3D = false;
+  p.SetXYZ(1, 2, 7);
+  EXPECT_EQ(p.GetZ(), 0);
+  EXPECT_TRUE(p.GetValid());
+}
+
+TEST(DigPoint, PresetAndCopiedCoordinates)
+{
+  TDigPoint preset;
+  preset.is3D = false;
+  preset.SetKind(dk_Preset);
+  preset.aux1 = 4;
+  preset.aux2 = 5;
+  preset.aux3 = 5;
+  EXPECT_EQ(preset.GetX(), 4);
+  EXPECT_EQ(preset.GetZ(), 0);
+  EXPECT_FALSE(preset.IsDirty());
+
+  TXRPoint source;
+  source.SetXYZ(7, 8, 9);
+  source.InvalidateY();
+  TDigPoint copy;
+  copy.SetKind(dk_Duplicate);
+  copy.points[0] = &source;
+  EXPECT_TRUE(copy.GetValid());
+  EXPECT_EQ(copy.GetY(), 8);
+
+  TDigPoint extreme;
+  extreme.SetKind(dk_Extreme);
+  EXPECT_FALSE(extreme.GetValid());
+  EXPECT_FALSE(extreme.IsDirty());
+}
+
+TEST(DigPoint, CopyCycleMadeInAnEditorDoesNotRecurse)
+{
+  TDigPoint a, b;
+  a.SetKind(dk_Duplicate);
+  b.SetKind(dk_Duplicate);
+  a.points[0] = &b;
+  b.points[0] = &a;
+  EXPECT_TRUE(a.CheckSelfReference(&a));
+  // Reading ends: each landmark is clean while it computes.
+  EXPECT_TRUE(a.GetValid());
+  TDigPoint c;
+  c.SetKind(dk_Duplicate);
+  c.points[0] = &a;
+  EXPECT_FALSE(c.CheckSelfReference(&c));
+}
+
+TEST(DigPoint, ReferenceQueries)
+{
+  TDigPoint p, q, r, s;
+  TXRGraphic hint;
+  p.SetKind(dk_Duplicate);
+  p.points[0] = &q;
+  p.hintGraphic = &hint;
+  p.surfDir1 = &r;
+  p.symmetryPair = &s;
+  EXPECT_TRUE(p.ContainsElem(&hint));
+  EXPECT_FALSE(p.ContainsElem(&r));
+  const TXRayElemArray children = p.ChildElements();
+  EXPECT_EQ(children, (TXRayElemArray{&q, &hint, &s}));
+  TDigPoint q2, s2;
+  TXRGraphic hint2;
+  p.ToChildElements({&q2, &hint2, &s2});
+  EXPECT_EQ(p.points[0], &q2);
+  EXPECT_EQ(p.hintGraphic, &hint2);
+  EXPECT_EQ(p.symmetryPair, &s2);
+  EXPECT_THROW(p.ToChildElements({&q2}), std::out_of_range);
+}
+
+TEST(DigPointFiles, InvalidAnd2DCoordinatesAndEscapedNames)
+{
+  TElementContainer c;
+  auto* invalid = Add<TDigPoint>(c, "a&b<c");
+  invalid->MakeClean();
+  auto* flat = Add<TDigPoint>(c, "flat");
+  flat->is3D = false;
+  flat->SetXYZ(1.5, 2, 0);
+  const std::string xml = WriteTemplateXml(c);
+  EXPECT_NE(xml.find("<name>a&amp;b&lt;c</name>"), std::string::npos);
+  EXPECT_NE(xml.find("<coords x=\"nil\" y=\"nil\" z=\"nil\"/>"), std::string::npos);
+  EXPECT_NE(xml.find("<coords x=\"1.5\" y=\"2\"/>"), std::string::npos);
+  TElementContainer read;
+  ReadTemplateXml(xml, read);
+  auto* p0 = static_cast<TDigPoint*>(read.List(xrDigPoint)[0].get());
+  auto* p1 = static_cast<TDigPoint*>(read.List(xrDigPoint)[1].get());
+  EXPECT_EQ(p0->name, "a&b<c");
+  EXPECT_FALSE(p0->GetValid());
+  EXPECT_FALSE(p1->is3D);
+  EXPECT_TRUE(p1->GetValid());
+  EXPECT_EQ(p1->GetZ(), 0);
+}
+
+TEST(DigPointFiles, TextLinesOfOlderFiles)
+{
+  TElementContainer c;
+  ReadTemplateText("TEMPLATE\r\n"
+                   " 1 DigPoint3D \"Short\" 1 2 nil \"d\" 0 0 1\r\n"
+                   " 2 DigPoint \"Two \"\"D\"\"\" 5 6 \"\" 0 0 1 0 0 \"Duplicate\" 0 0 1 0 0 0 0\r\n",
+                   c);
+  auto* shortLine = static_cast<TDigPoint*>(c.List(xrDigPoint)[0].get());
+  EXPECT_EQ(shortLine->GetKind(), dk_Normal);
+  EXPECT_TRUE(shortLine->StoredValidX());
+  EXPECT_FALSE(shortLine->StoredValidZ());
+  EXPECT_FALSE(shortLine->GetValid());
+  EXPECT_TRUE(shortLine->orientOnly);
+  auto* two = static_cast<TDigPoint*>(c.List(xrDigPoint)[1].get());
+  EXPECT_EQ(two->name, "Two \"D\"");
+  EXPECT_FALSE(two->is3D);
+  EXPECT_EQ(two->points[0], shortLine);
+
+  // orientOnly false with a range of 0 comes back true: the sign carries the flag.
+  TElementContainer w;
+  auto* p = Add<TDigPoint>(w, "p");
+  p->orientOnly = false;
+  p->SetXYZ(0, 0, 0);
+  TElementContainer r;
+  ReadTemplateText(WriteTemplateText(w), r);
+  EXPECT_TRUE(static_cast<TDigPoint*>(r.List(xrDigPoint)[0].get())->orientOnly);
+
+  TElementContainer missingGroup;
+  EXPECT_THROW(ReadTemplateText("TEMPLATE\r\n 1 DigPoint \"x\" 1 2 \"\" 0 0 1 0 0 \"Extreme\" 0 0 6\r\n",
+                                missingGroup),
+               EElementRead);
+}
+
+TEST(DigPointFiles, XmlTypeParamsWithoutReferences)
+{
+  TElementContainer c;
+  ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<type>Extreme</type>\n"
+                  "\t\t<typeParams d3=\"1\" aux1=\"x\" aux2=\"3\" ref3=\"0\"/>\n"
+                  "\t\t<edgeLock transition=\"q\"/>\n\t</element>\n</template>\n",
+                  c);
+  auto* p = static_cast<TDigPoint*>(c.List(xrDigPoint)[0].get());
+  EXPECT_EQ(p->GetKind(), dk_Extreme);
+  EXPECT_EQ(p->aux1, 0);
+  EXPECT_EQ(p->aux2, 3);
+  for (TXRayElement* e : p->points)
+    EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(p->edgeTrans, 0);
+  EXPECT_FALSE(p->IsDirty());
+}
+
+}  // namespace

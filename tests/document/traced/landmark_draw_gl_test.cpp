@@ -1,0 +1,64 @@
+// Landmarks drawn plainly in an off-screen OpenGL view whose object x, y are window
+// pixels (flat shading: exact colours).
+
+#include "../../render/primitives/primitive_test_fixture.h"
+
+#include "document/traced/dig_point.h"
+#include "document/elements/element_view_settings.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+#include "render/shapes2d/marker.h"
+
+namespace {
+
+class LandmarkGL : public PrimitiveTest {
+protected:
+  void SetUp() override
+  {
+    PrimitiveTest::SetUp();
+    ShadingMode = 1;
+    MarkerNormalSize = 3;        // spheres of radius 9 pixels
+    Default3DViewScale = 200;    // surface arrows 60 pixels long
+  }
+  void TearDown() override
+  {
+    ShadingMode = 0;
+    Default3DViewScale = 1000;
+    PrimitiveTest::TearDown();
+  }
+};
+
+TEST_F(LandmarkGL, SphereWithSurfaceArrowAndSymmetryLine)
+{
+  const auto s1 = TXRPoint::Build3D(0, 0, 0), s2 = TXRPoint::Build3D(0, 5, 0);
+  const auto pair = TXRPoint::Build3D(200, 64, 0);
+  TDigPoint p;
+  p.SetXYZ(60, 64, 0);
+  p.surfDir1 = s1.get();
+  p.surfDir2 = s2.get();  // along +y: up in the view
+  p.symmetryPair = pair.get();
+  p.DrawPlain(nullptr, false, 0);
+  Read();
+  const uint32_t azure = Pixel(60, 64);
+  EXPECT_EQ(azure & 0xFF00FFu, 0x0000FFu);
+  EXPECT_NEAR(double((azure >> 8) & 0xFF), 127.5, 1);
+  EXPECT_EQ(Pixel(60, 76), 0u);
+  EXPECT_EQ(Pixel(120, 64), 0u);  // no aids without the extras bits
+
+  Clear();
+  p.DrawPlain(nullptr, false, 1 | 2);
+  Read();
+  EXPECT_EQ(Pixel(60, 64), azure);
+  EXPECT_GT(Count(57, 90, 63, 110, 0x0000FFu), 0);  // the blue surface arrow up to (60, 124)
+  EXPECT_EQ(Count(50, 126, 70, 127, 0x0000FFu), 0);
+  EXPECT_EQ(Count(75, 60, 85, 68, 0x0000FFu), 0);
+  EXPECT_GT(Count(125, 61, 135, 67, 0x008000u), 0);  // the green line to the counterpart
+
+  Clear();
+  pair->SetValid(false);
+  p.DrawPlain(nullptr, false, 2);
+  Read();
+  EXPECT_EQ(Count(125, 61, 135, 67, 0x008000u), 0);
+}
+
+}  // namespace
