@@ -18,4 +18,5 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_child_xml.cpp
   patient/rad_dirty.cpp
   patient/record_types.cpp
+  patient/record_widgets.cpp
 )
