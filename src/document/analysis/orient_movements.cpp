@@ -6,10 +6,9 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
-#include "document/tracing/xray_type.h"
 #include "math/geometry/vector_ops.h"
 
-TMoveList TXROrient::Movements(TRadiograph& aR)
+TMoveList TXROrient::Movements(TElementHost& aR)
 {
   aR.TransferTo();
   TMoveList out;
@@ -30,12 +29,10 @@ TMoveList TXROrient::Movements(TRadiograph& aR)
 
   if (FKind <= 2) {
     double cx = 0, cy = 0, cz = 0;
-    if (aR.xRType) {
-      std::vector<TXRPoint*> landmarks;
-      for (auto& e : aR.xRType->DigPoints)
-        landmarks.push_back(dynamic_cast<TXRPoint*>(e.get()));
-      AverageOfValidPoints(landmarks, cx, cy, cz);
-    }
+    std::vector<TXRPoint*> landmarks;
+    for (TXRayElement* e : aR.TemplateElements(xrDigPoint))
+      landmarks.push_back(dynamic_cast<TXRPoint*>(e));
+    AverageOfValidPoints(landmarks, cx, cy, cz);
     auto R0 = TXRPoint::Build3D(0, 0, 0);
     auto R1 = FKind == 1 ? TXRPoint::Build3D(0, 100, 0) : TXRPoint::Build3D(100, 0, 0);
     if (FKind == 2)

@@ -4,7 +4,6 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
-#include "document/tracing/xray_type.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 
@@ -22,11 +21,9 @@ std::unique_ptr<TXRPoint> FreeCopy(TXRPoint& p)
 }
 
 // The point of aR's template named like p, when there is one and it reads valid.
-TXRPoint* Counterpart(TRadiograph& aR, const TXRPoint& p)
+TXRPoint* Counterpart(TElementHost& aR, const TXRPoint& p)
 {
-  if (!aR.xRType)
-    return nullptr;
-  auto* o = dynamic_cast<TXRPoint*>(aR.xRType->FindElement(p.name, xrAllPoints));
+  auto* o = dynamic_cast<TXRPoint*>(aR.FindElement(p.name, xrAllPoints));
   return o && o->GetValid() ? o : nullptr;
 }
 
@@ -93,7 +90,7 @@ void PointLines(TPointCopies& C, std::vector<TXRPoint*>& O, TMoveList& out)
 
 }  // namespace
 
-bool TXRSupimp::Movements(TRadiograph& theCur, TRadiograph& aR, TMoveList& moveList)
+bool TXRSupimp::Movements(TElementHost& theCur, TElementHost& aR, TMoveList& moveList)
 {
   theCur.TransferTo();
   std::vector<TXRPoint*> references;

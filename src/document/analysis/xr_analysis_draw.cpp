@@ -3,7 +3,6 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
-#include "document/tracing/radiograph.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 
@@ -21,10 +20,10 @@ class TViewFilter {
 public:
   explicit TViewFilter(TElementHost* aXR)
   {
-    auto* r = dynamic_cast<TRadiograph*>(aXR);
-    if (!r || !r->currentView)
+    TXRayElement* current = aXR ? aXR->CurrentView() : nullptr;
+    if (!current)
       return;
-    view_ = dynamic_cast<TXRView*>(r->currentView);
+    view_ = dynamic_cast<TXRView*>(current);
     active_ = true;
   }
   bool ShowsDrawing(const TXRayElement* g) const { return !active_ || (view_ && Lists(view_->points, g)); }

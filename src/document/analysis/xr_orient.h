@@ -7,7 +7,7 @@
 
 class TArea;
 class TMovement;
-class TRadiograph;
+class TElementHost;
 
 // Brings a tracing into a standard position: kinds 0 "Set Horizontal", 1 "Set Vertical",
 // 2 "Set to Angle" (aux1 degrees) turn the line P1-P2; 3 "Fix on Points" moves P1, P2
@@ -27,7 +27,7 @@ public:
   // The movements that orient aR, in order (empty for kind 5, or when nothing needs to
   // move); what they move follows affectFl: 0 the whole tracing but preset points,
   // 1 the selection, 2 affectArea. Precondition: ValidPoints(aR).
-  std::vector<std::unique_ptr<TMovement>> Movements(TRadiograph& aR);
+  std::vector<std::unique_ptr<TMovement>> Movements(TElementHost& aR);
 
   // From another orientation: kind, aux1, aux2, affectFl, affectArea and the slots.
   void CopyFrom(TXRayElement* aElem) override;

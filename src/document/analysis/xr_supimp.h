@@ -6,7 +6,7 @@
 #include "document/analysis/slot_kind_element.h"
 
 class TMovement;
-class TRadiograph;
+class TElementHost;
 
 // How the tracing of one radiograph is registered onto another: by two or three
 // reference points, by the points of a drawing (rigid, or with scaling) or by the points
@@ -26,7 +26,7 @@ public:
   // nothing appended, when a point is missing or invalid in aR, the drawing or shape
   // model has no valid point, or a least-squares configuration has size 0.
   // Precondition: ValidPoints(theCur). Leaves aR's coordinates in its template.
-  bool Movements(TRadiograph& theCur, TRadiograph& aR,
+  bool Movements(TElementHost& theCur, TElementHost& aR,
                  std::vector<std::unique_ptr<TMovement>>& moveList);
 
   // From another superimposition: its kind and slots, not the name.

@@ -4,21 +4,14 @@
 
 #include <vector>
 
-#include "document/traced/dig_snake.h"
+#include "document/elements/linked_points.h"
 #include "framework/vector_types.h"
 
 class TXRayElement;
 class TXRPoint;
 
-// An outline's points in order. With ownsPoints the points were made for the caller
-// (spline samples) and live in `owned`; otherwise they are the element's own points.
-struct TElementPoints {
-  std::vector<TXRPoint*> list;
-  bool ownsPoints = false;
-  TLinkedPointList owned;
-};
-
-// Fills points (emptied first) with the outline of element; true when it holds points.
+// Fills points (emptied first) with the outline of element (TXRayElement::TracedOutline);
+// true when it holds points.
 // - A curve: the samples of its spline (TDigSnake::Polyspline at SplineStep); false
 //   while its isDirty flag is clear (no traced points).
 // - A drawing made of curves: the spline samples of each traced curve in order, a null
@@ -32,7 +25,8 @@ bool CurvePointsOfElement(TXRayElement* element, TElementPoints& points, bool no
 // spline is closed back to its first point.
 TLinkedPointList SplineThroughPoints(const std::vector<TXRPoint*>& controls, bool cyclic);
 
-// Coordinates of an outline on its own terms, for the area and best-fit constructions:
+// Coordinates of an outline on its own terms, for the area and best-fit constructions
+// (TXRayElement::TracedOutlineCoords):
 // a drawing's valid points (at least minDrawingPoints of them), spline-sampled for the
 // spline kinds, else as 2D points (z = 0); a traced curve's spline samples. False for a
 // drawing on a shape model, an untraced curve, other elements, or no points.

@@ -64,3 +64,14 @@ int32_t ElementNumber(const TElementList& list, const TXRayElement* elem)
   const auto it = std::find(list.begin(), list.end(), elem);
   return it == list.end() ? 0 : static_cast<int32_t>(it - list.begin()) + 1;
 }
+
+std::string ElementListName(TElementType aElemType)
+{
+  static const char* const names[] = {
+      "Point",    "Curve",      "Point",       "Area",     "Graphic",  "Variable",
+      "Analysis", "Protocol",   "Superimp.",   "Orientation", "Relation", "View",
+      "Shape",    "Point",      "Sliding Group", "",       "",         "",
+      "Graphic/Curve"};
+  if (aElemType > xrDrawingSnake) throw std::out_of_range("Range check error");
+  return names[aElemType];
+}

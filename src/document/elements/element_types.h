@@ -53,6 +53,9 @@ inline constexpr std::array<TElementType, 14> kElementListOrder = {
 // The XML type name of the elements of a list type ("DigPoint" ... "SlidingGroup");
 // empty for the slot-only types.
 std::string XmlTypeName(TElementType type);
+// The caption of an element list type in messages ("Point", "Curve", ... "Graphic/Curve");
+// raises std::out_of_range beyond xrDrawingSnake.
+std::string ElementListName(TElementType aElemType);
 // The list type of an XML type name; xrNone for an unknown name.
 TElementType TypeOfXmlName(const std::string& name);
 

@@ -5,7 +5,6 @@
 #include "document/elements/xray_element.h"
 
 class TMovement;
-class TRadiograph;
 
 // Soft-tissue points (points) that follow a hard-tissue Master point by percentages of
 // its translation (separately for positive and other x and y) and of its rotation.
@@ -13,11 +12,10 @@ class TXRHardSoft : public TXRPointElement {
 public:
   TElementType ElementType() const override { return xrHardSoft; }
 
-  // The movement of the followers induced by aMov applied to aR's selection: empty
-  // unless the master is selected and valid; one translation for mTrans (and for mRot
-  // with RotAsTrans), one rotation about aMov's axis for mRot, nothing for other types.
-  std::vector<std::unique_ptr<TMovement>> Movement(TRadiograph& aR, const TMovement& aMov);
-  // The same with the selection's points given.
+  // The movement of the followers induced by aMov applied to a record's selection,
+  // given as its points and curves (TRadiograph::CollectPoints): empty unless the master
+  // is selected and valid; one translation for mTrans (and for mRot with RotAsTrans), one
+  // rotation about aMov's axis for mRot, nothing for other types.
   std::vector<std::unique_ptr<TMovement>> MovementFor(const std::vector<TXRayElement*>& selection,
                                                       const TMovement& aMov);
 

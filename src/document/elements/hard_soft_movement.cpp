@@ -3,12 +3,6 @@
 #include "document/elements/hard_soft.h"
 #include "document/elements/xray_point.h"
 #include "document/elements/movement.h"
-#include "document/tracing/radiograph.h"
-
-std::vector<std::unique_ptr<TMovement>> TXRHardSoft::Movement(TRadiograph& aR, const TMovement& aMov)
-{
-  return MovementFor(aR.CollectPoints(), aMov);
-}
 
 std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
     const std::vector<TXRayElement*>& selection, const TMovement& aMov)

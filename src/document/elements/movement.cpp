@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
-#include "document/tracing/radiograph.h"
 #include "framework/format_settings.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
@@ -78,23 +76,25 @@ std::vector<TRadChild*> LockMembers(const TRadChild& aChild)
 // Puts the movement's own area in place of a tracing's selection while it lives.
 class AreaSwap {
 public:
-  AreaSwap(TRadChild& aChild, const TMoveArea* area) : tracing_(dynamic_cast<TRadiograph*>(&aChild))
+  AreaSwap(TRadChild& aChild, const TMoveArea* area)
   {
-    if (!tracing_) return;
-    saved_ = tracing_->currentArea;
+    auto* host = dynamic_cast<TElementHost*>(&aChild);
+    selection_ = host ? host->SelectedArea() : nullptr;
+    if (!selection_) return;
+    saved_ = *selection_;
     if (MoveOriginalAreas && area) {
-      tracing_->currentArea.clear();
+      selection_->clear();
       for (TXRayElement* e : *area)
-        if (e) tracing_->currentArea.push_back(e);
+        if (e) selection_->push_back(e);
     }
   }
   ~AreaSwap()
   {
-    if (tracing_) tracing_->currentArea = saved_;
+    if (selection_) *selection_ = saved_;
   }
 
 private:
-  TRadiograph* tracing_;
+  std::vector<TXRayElement*>* selection_;
   std::vector<TXRayElement*> saved_;
 };
 
@@ -275,7 +275,7 @@ std::string TMovement::AsString(int32_t LengthFlag)
   } else {
     for (size_t i = 0; i < theArea->size(); ++i) {
       TXRayElement*& e = (*theArea)[i];
-      if (e && !dynamic_cast<TXRPoint*>(e) && !dynamic_cast<TDigSnake*>(e) && !dynamic_cast<TArea*>(e))
+      if (e && !dynamic_cast<TXRPoint*>(e) && e->ElementType() != xrDigSnake && !dynamic_cast<TArea*>(e))
         e = nullptr;
       if (i > 0) area += ", ";
       area += e ? e->name : "<unknown>";
@@ -367,7 +367,7 @@ void TMovement::Apply(TRadChild& aChild, bool forward)
     aChild.Resize(m);
     for (TRadChild* other : LockMembers(aChild)) other->Resize(m);
   } else if (moveType == mSnapshot) {
-    if (auto* t = dynamic_cast<TRadiograph*>(&aChild)) t->LoadTransformCoords(forward ? redoPList : undoPList);
+    if (auto* host = dynamic_cast<TElementHost*>(&aChild)) host->LoadTransformCoords(forward ? redoPList : undoPList);
   } else if (moveType != mNone) {
     aChild.Transform(m, false);
   }
@@ -395,8 +395,9 @@ void TMovement::RedoAndKeep(TRadChild& aChild)
   if (IsWholeObject(moveType)) {
     aChild.Transform(theMatrix, true);
     for (TRadChild* other : members) {
-      if (auto* t = dynamic_cast<TRadiograph*>(other)) {
-        auto rec = LockedDatasetSelectedArea ? BuildGeneric(AreaTypeOf(moveType), &t->currentArea)
+      auto* host = dynamic_cast<TElementHost*>(other);
+      if (std::vector<TXRayElement*>* selection = host ? host->SelectedArea() : nullptr) {
+        auto rec = LockedDatasetSelectedArea ? BuildGeneric(AreaTypeOf(moveType), selection)
                                              : BuildGeneric(moveType, nullptr);
         rec->theMatrix = theMatrix;
         rec->CopyToChild(*other);

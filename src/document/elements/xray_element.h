@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class TElementHost;
 class TElementReadArray;
 class TTextLineReader;
 class TXRPoint;
+struct TElementPoints;
 struct TShapeCanvas;
 struct TqxSAXTag;
 
@@ -65,6 +67,15 @@ public:
   virtual TXRayElemArray ChildElements() const;
   virtual void ToChildElements(const TXRayElemArray& theChildren);
 
+  // The outline the element traces, for the constructions on curves and drawings:
+  // fills points (empty on entry) and answers whether it holds any. A drawing made of
+  // several curves puts a null entry between them unless noSeparators. False for
+  // elements that trace no outline.
+  virtual bool TracedOutline(TElementPoints& /*points*/, bool /*noSeparators*/) { return false; }
+  // The outline's coordinates on its own terms, for the area and best-fit constructions
+  // (a drawing needs at least minDrawingPoints valid points); false when it has none.
+  virtual bool TracedOutlineCoords(size_t /*minDrawingPoints*/, TVd3Array& /*coords*/) { return false; }
+
   // True when aElem is reached by following the reference slots that computations
   // follow. Each element is visited once, so cycles not through aElem end too.
   bool CheckSelfReference(const TXRayElement* aElem) const;
@@ -114,10 +125,35 @@ protected:
   int32_t FKind = 0;
 };
 
-// The record whose coordinates the template's elements hold while they compute.
+// The record whose coordinates the template's elements hold while they compute. Elements
+// reach their record and its template only through this interface, which the tracing
+// record implements; the defaults answer as a record without template or selection.
 class TElementHost {
 public:
   virtual ~TElementHost() = default;
   // Copies the record's coordinates into its template and marks derived values dirty.
   virtual void TransferTo() = 0;
+  // The element of the record's template with that name in the list of aElemType
+  // (xrAllPoints: any point); null when there is none.
+  virtual TXRayElement* FindElement(const std::string& /*aName*/, TElementType /*aElemType*/)
+  {
+    return nullptr;
+  }
+  // The elements of one list of the record's template, in list order.
+  virtual std::vector<TXRayElement*> TemplateElements(TElementType /*aElemType*/) { return {}; }
+  // The view element the record is shown through; null for none.
+  virtual TXRayElement* CurrentView() { return nullptr; }
+  // The selected elements that area movements act on; null for a record without a selection.
+  virtual std::vector<TXRayElement*>* SelectedArea() { return nullptr; }
+  // Puts a snapshot's coordinates back into the record.
+  virtual void LoadTransformCoords(const std::vector<std::unique_ptr<TXRPoint>>& /*aList*/) {}
+  // The value text of a variable kind on patient and record data (aKind a plain TVarKind
+  // such as vk_Date_Taken); nothing when the record or its patient lacks it.
+  virtual std::optional<std::string> RecordKindValue(int32_t /*aKind*/) { return std::nullopt; }
+  // The reference dataset when one is set and its template has this record's template's
+  // name; null otherwise.
+  virtual TElementHost* ReferenceHost() { return nullptr; }
+  // Copies this record's coordinates into the template of aRecord (a reference dataset
+  // lent to a record), leaving this record's own template as it was.
+  virtual void TransferToTemplateOf(TElementHost& /*aRecord*/) {}
 };

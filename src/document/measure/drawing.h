@@ -89,6 +89,13 @@ public:
   int NumberOfPointsDeep() const;
   bool AllPointsValidEx() const;
   std::vector<TXRPoint*> ValidPointsOnlyEx() const;
+  // The outline for the constructions: none on a shape model; a drawing of curves the
+  // samples of each traced curve in order (a null entry between curves unless
+  // noSeparators); the spline kinds the spline through the valid points (cyclic for
+  // gk_SplineCyclic); other kinds the valid points themselves. The coordinates need at
+  // least minDrawingPoints valid points and give the other kinds as 2D points (z = 0).
+  bool TracedOutline(TElementPoints& outline, bool noSeparators) override;
+  bool TracedOutlineCoords(size_t minDrawingPoints, TVd3Array& coords) override;
   std::vector<TXRPoint*> ValidDigPointsOnly() const;
   void AllPointsDeep(std::vector<TXRPoint*>& aList) const;
 

@@ -9,16 +9,8 @@
 #include "document/construct/point_constructions.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "document/patient/display_defaults.h"
-#include "document/patient/patient.h"
-#include "document/tracing/radiograph.h"
-#include "framework/translation/resource_string.h"
-#include "math/text/age_format.h"
 
 namespace {
-
-const ResourceString SFemale{"variable_calc.SFemale", "Female"};
-const ResourceString SMale{"variable_calc.SMale", "Male"};
 
 constexpr int kReferenceOffset = vk_R_Angle_180 - vk_Angle_180;
 
@@ -140,30 +132,6 @@ std::optional<std::string> ArithmeticValue(TVarKind plain, const std::vector<TOp
     case vk_Minimum: return ValueToText(a <= b ? a : b);
     case vk_Maximum: return ValueToText(b <= a ? a : b);
     case vk_Square_Root: return ValueToText(std::sqrt(a));
-    default: return std::nullopt;
-  }
-}
-
-std::optional<std::string> RecordKindValue(TVarKind plain, TRadiograph* rec)
-{
-  if (!rec) return std::nullopt;
-  switch (plain) {
-    case vk_Date_Taken: return DateToValueText(rec->DateTaken);
-    case vk_Magnification: return ValueToText(rec->Magn);
-    case vk_Comments: return rec->Comments;
-    default: break;
-  }
-  const TQXPatient* patient = rec->parent;
-  if (!patient) return std::nullopt;
-  switch (plain) {
-    case vk_Patient_ID: return patient->GetID();
-    case vk_Patient_Name: return patient->GetName();
-    case vk_Patient_Sex: return std::string(patient->Sex ? "1" : "0");
-    case vk_Patient_Sex_text: return patient->Sex ? SFemale.str() : SMale.str();
-    case vk_Date_of_Birth: return DateToValueText(patient->DateOfBirth);
-    case vk_Patient_Age: return ValueToText((rec->DateTaken - patient->DateOfBirth) / 365.2425);
-    case vk_Patient_Age_text:
-      return FormatAge(rec->DateTaken, patient->DateOfBirth, AgeFormatMode, ValueFormatSettings);
     default: return std::nullopt;
   }
 }

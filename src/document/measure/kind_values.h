@@ -7,7 +7,6 @@
 
 #include "document/measure/variable.h"
 
-class TRadiograph;
 class TXRayElement;
 class TXRPoint;
 
@@ -36,8 +35,6 @@ std::optional<std::string> PointKindValue(TVarKind plain, const TKindPoints& p);
 // Sums, differences, ratios, minimum, maximum, absolute value and square root; operand
 // texts that are not numbers give nothing.
 std::optional<std::string> ArithmeticValue(TVarKind plain, const std::vector<TOperand>& ops);
-// Patient and record data of rec (nothing without a record, or a patient where needed).
-std::optional<std::string> RecordKindValue(TVarKind plain, TRadiograph* rec);
 // Area, semi-plane area (p[1..3] the plane's points) and length of the outline element.
 std::optional<std::string> OutlineKindValue(TVarKind plain, TXRayElement* outline,
                                             const TKindPoints& p);

@@ -6,9 +6,6 @@
 #include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "document/tracing/xray.h"
-#include "document/tracing/xray_type.h"
-#include "framework/services.h"
 
 namespace {
 
@@ -32,21 +29,11 @@ bool InProgress(const TXRVariable* v)
   return std::find(gInProgress.begin(), gInProgress.end(), v) != gInProgress.end();
 }
 
-// The reference dataset when it exists and its template has the record's template's name.
-TXRay* ReferenceFor(TRadiograph* rec)
-{
-  if (!rec || !rec->xRType) return nullptr;
-  auto* ref = dynamic_cast<TXRay*>(MainServices().theReference());
-  if (!ref || !ref->xRType || ref->xRType->name != rec->xRType->name) return nullptr;
-  return ref;
-}
-
 // Computes one variable for one record: the plain kinds on the record, the reference
 // kinds with flagged inputs read from the reference dataset.
 class TKindCalc {
 public:
-  TKindCalc(TXRVariable& v, TElementHost* host, TRadiograph* rec, TXRay* ref)
-      : v_(v), host_(host), rec_(rec), ref_(ref) {}
+  TKindCalc(TXRVariable& v, TElementHost* host, TElementHost* ref) : v_(v), host_(host), ref_(ref) {}
 
   std::optional<std::string> Value()
   {
@@ -70,7 +57,10 @@ public:
     // The remaining kinds discard any error and give no value.
     try {
       if (IsArithmeticKind(plain)) return ArithmeticValue(plain, Operands(reference));
-      if (IsRecordKind(plain)) return RecordKindValue(plain, reference ? ref_ : rec_);
+      if (IsRecordKind(plain)) {
+        TElementHost* record = reference ? ref_ : host_;
+        return record ? record->RecordKindValue(plain) : std::nullopt;
+      }
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -148,7 +138,7 @@ private:
         host_->TransferTo();
       }
       onReference = useRef;
-      operand->calcValue(useRef ? static_cast<TElementHost*>(ref_) : host_);
+      operand->calcValue(useRef ? ref_ : host_);
       ops.push_back({operand->GetValid(), operand->GetValue()});
     }
     if (onReference) host_->TransferTo();
@@ -190,21 +180,11 @@ private:
   // Lends the reference dataset's coordinates to the record's template. A reference
   // of another template of the same name is lent to this one all the same, so that
   // what is measured is the reference dataset and not the record.
-  void TransferReference()
-  {
-    struct TRestore {
-      TXRay& ref;
-      TXRayType* own;
-      ~TRestore() { ref.xRType = own; }
-    } restore{*ref_, ref_->xRType};
-    ref_->xRType = rec_->xRType;
-    ref_->TransferTo();
-  }
+  void TransferReference() { ref_->TransferToTemplateOf(*host_); }
 
   TXRVariable& v_;
   TElementHost* host_;
-  TRadiograph* rec_;
-  TXRay* ref_;
+  TElementHost* ref_;
   std::vector<std::unique_ptr<TXRPoint>> copies_;
 };
 
@@ -217,13 +197,12 @@ void TXRVariable::calcValue(TElementHost* aXR)
   FStrValue.clear();
   if (InProgress(this)) return;
   TInProgress guard(this);
-  auto* rec = dynamic_cast<TRadiograph*>(aXR);
-  TXRay* ref = nullptr;
+  TElementHost* ref = nullptr;
   if (IsReferenceKind()) {
-    ref = ReferenceFor(rec);
+    ref = aXR ? aXR->ReferenceHost() : nullptr;
     if (!ref) return;
   }
-  std::optional<std::string> value = TKindCalc(*this, aXR, rec, ref).Value();
+  std::optional<std::string> value = TKindCalc(*this, aXR, ref).Value();
   if (!value) return;
   FStrValue = std::move(*value);
   Fvalid = true;

@@ -10,8 +10,6 @@
 #include "document/elements/element_view_settings.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/display_defaults.h"
-#include "document/tracing/radiograph.h"
-#include "document/tracing/xray_type.h"
 #include "framework/presentation_style.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
@@ -78,10 +76,8 @@ TColorStringArray TXRVariable::ValueRuns(TElementHost* aXR, const std::vector<TE
     for (TElementHost* other : *theOthers) {
       other->TransferTo();
       TColorString found{"", lastColor};
-      auto* rad = dynamic_cast<TRadiograph*>(other);
-      if (rad && rad->xRType)
-        if (auto* v = dynamic_cast<TXRVariable*>(rad->xRType->FindElement(name, xrVariable)))
-          found = v->GetColorString(other);
+      if (auto* v = dynamic_cast<TXRVariable*>(other->FindElement(name, xrVariable)))
+        found = v->GetColorString(other);
       runs.push_back({" | ", int32_t(NoNormColor())});
       runs.push_back(found);
       lastColor = found.color;

@@ -7,8 +7,7 @@
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
-#include "document/tracing/radiograph.h"
-#include "document/tracing/xray_type.h"
+#include "document/patient/rad_child.h"
 #include "framework/translation/resource_string.h"
 
 namespace {
@@ -22,9 +21,9 @@ const ResourceString SHintReference{"variable_texts.SHintReference", "[R]"};
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBar = ".    :    :    |    :    :    .";
 
-TQXPatient* PatientOf(TElementHost* aXR, TRadiograph*& rec)
+TQXPatient* PatientOf(TElementHost* aXR, TRadChild*& rec)
 {
-  rec = dynamic_cast<TRadiograph*>(aXR);
+  rec = dynamic_cast<TRadChild*>(aXR);
   return rec ? rec->parent : nullptr;
 }
 
@@ -43,7 +42,7 @@ bool IsTextKind(TVarKind kind)
 // The first norm of the patient's sex whose age range holds the record's age.
 const TNormalValue* MatchingNorm(const TXRVariable& v, TElementHost* aXR)
 {
-  TRadiograph* rec;
+  TRadChild* rec;
   const TQXPatient* patient = PatientOf(aXR, rec);
   if (!patient) return nullptr;
   const double age = (rec->DateTaken - patient->DateOfBirth) / 365.2425;
@@ -182,7 +181,7 @@ std::string TXRVariable::HintText(TElementHost* aXR)
     const TXRayElement* e = points.at(static_cast<size_t>(i));
     if (!e) continue;
     if (!refs.empty()) refs += kCrLf;
-    refs += "   " + TXRayType::ElementListName(e->ElementType()) + ": ";
+    refs += "   " + ElementListName(e->ElementType()) + ": ";
     if (pointFlags.at(static_cast<size_t>(i)) != 0) refs += SHintReference.str() + " ";
     refs += e->name;
   }

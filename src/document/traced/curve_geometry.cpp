@@ -158,3 +158,21 @@ void TDigSnake::SelfAxis(vector3& v0, vector3& v1)
   if (!s.empty() && ProjectOnBestFitLine(list, list.front(), 3, x, y, z))
     v1 = {float(x), float(y), float(z)};
 }
+
+bool TDigSnake::TracedOutline(TElementPoints& points, bool)
+{
+  if (!isDirty) return false;
+  T1DIntegerArray noSegments;
+  points.ownsPoints = true;
+  AppendSamples(points, LinkedPointsOf(Polyspline()->SplinePointsCombi(SplineStep, noSegments)));
+  return !points.list.empty();
+}
+
+bool TDigSnake::TracedOutlineCoords(size_t, TVd3Array& coords)
+{
+  if (!isDirty) return false;
+  T1DIntegerArray noSegments;
+  for (const auto& s : LinkedPointsOf(Polyspline()->SplinePointsCombi(SplineStep, noSegments)))
+    coords.push_back({s->GetX(), s->GetY(), s->GetZ()});
+  return !coords.empty();
+}

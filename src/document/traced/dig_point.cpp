@@ -3,7 +3,6 @@
 #include <type_traits>
 
 #include "document/traced/dig_point_kinds.h"
-#include "document/measure/drawing.h"
 
 const char* const kRelocationNames[6] = {"None",   "Direction",   "Repel",
                                          "Attract", "Repel(many)", "Attract(many)"};
@@ -133,6 +132,8 @@ void TDigPoint::ToChildElements(const TXRayElemArray& theChildren)
   next(auxP1);
   next(auxP2);
   next(hintGraphic);
+  if (!FitsSlotType(hintGraphic, xrDrawing))
+    hintGraphic = nullptr;
   next(refineP1);
   next(refineP2);
   next(symmetryPair);

@@ -6,7 +6,6 @@
 #include "document/elements/xray_point.h"
 
 class TRadChild;
-class TXRGraphic;
 
 enum TDigPointKind : uint8_t {
   dk_None,
@@ -110,7 +109,7 @@ public:
   std::array<TXRayElement*, 5> points{};
   double aux1 = 0, aux2 = 0, aux3 = 0;
   std::string description;
-  TXRGraphic* hintGraphic = nullptr;
+  TXRayElement* hintGraphic = nullptr;  // a drawing (xrDrawing) or null
   bool is3D = true;
   int32_t refineKind = 0;
   TXRayElement* refineP1 = nullptr;

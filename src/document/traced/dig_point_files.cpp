@@ -3,7 +3,6 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_point_kinds.h"
 #include "document/elements/element_io.h"
-#include "document/measure/drawing.h"
 #include "framework/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
@@ -168,7 +167,7 @@ void TDigPoint::UpdateXMLPointers(const TElementReadArray& readArray)
   if (raw_[rsAuxP2] > 0)
     auxP2 = Resolved<TXRPoint>(readArray, raw_[rsAuxP2], IsPoint);
   if (raw_[rsHint] > 0)
-    hintGraphic = Resolved<TXRGraphic>(readArray, raw_[rsHint], IsDrawing);
+    hintGraphic = Resolved<TXRayElement>(readArray, raw_[rsHint], IsDrawing);
   if (raw_[rsRefine1] > 0)
     refineP1 = Resolved<TXRayElement>(readArray, raw_[rsRefine1], IsPointOrOutline);
   if (raw_[rsRefine2] > 0)
@@ -285,7 +284,7 @@ void TDigPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
   }
   if (has()) {
     TXRayElement* e = ElementFromNumber(all, StrToInt(f[i]), xrDrawing);
-    hintGraphic = dynamic_cast<TXRGraphic*>(e);
+    hintGraphic = FitsSlotType(e, xrDrawing) ? e : nullptr;
     ++i;
   }
   if (has())

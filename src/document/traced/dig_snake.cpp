@@ -214,29 +214,6 @@ void TDigSnake::ToChildElements(const TXRayElemArray& theChildren)
     symmetryPair = dynamic_cast<TDigSnake*>(theChildren.at(0));
 }
 
-std::vector<TSplineVertex> SplineVerticesOf(const std::vector<TXRPoint*>& points)
-{
-  std::vector<TSplineVertex> v;
-  v.reserve(points.size());
-  for (TXRPoint* p : points) v.push_back({p->GetX(), p->GetY(), p->GetZ(), p});
-  return v;
-}
-
-TLinkedPointList LinkedPointsOf(const TSplinePoints& samples)
-{
-  TLinkedPointList list;
-  list.reserve(samples.size());
-  for (const TSplinePoint& s : samples) {
-    auto p = std::make_unique<TLinkedPoint>();
-    p->SetXYZ(s.x, s.y, s.z);
-    p->preIdx = s.preIdx;
-    p->postIdx = s.postIdx;
-    p->curveType = s.isSpline ? ctSpline : ctLine;
-    list.push_back(std::move(p));
-  }
-  return list;
-}
-
 namespace {
 
 vectord3 Coords(TXRPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }

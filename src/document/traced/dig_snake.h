@@ -4,24 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "document/elements/linked_points.h"
 #include "document/elements/xray_point.h"
 #include "framework/vector_types.h"
 #include "render/spline/poly_spline.h"
 
 class TMarkerExtended;
-class TRadiograph;
 struct TGraphicInfo;
 
 // Handles of the 2D display, owned by the list.
 using TMarkerList = std::vector<std::unique_ptr<TMarkerExtended>>;
-
-// Samples of a spline as tracing points, owned by the list.
-using TLinkedPointList = std::vector<std::unique_ptr<TLinkedPoint>>;
-
-// Spline vertices at the points' coordinates, each identified by its point object.
-std::vector<TSplineVertex> SplineVerticesOf(const std::vector<TXRPoint*>& points);
-// New valid tracing points for spline samples (spline samples ctSpline, others ctLine).
-TLinkedPointList LinkedPointsOf(const TSplinePoints& samples);
 
 // Stored names of the curve relocation methods 0..2.
 extern const char* const kCurveRelocationNames[3];
@@ -96,6 +88,10 @@ public:
   // active vertices without consecutive duplicates; a closed curve's closing interval
   // gives the last vertex. One sample: v at it, idx 0, true.
   bool ClosestToCurvePt(double x, double y, double z, vectord3& v, int32_t& idx);
+  // The samples of Polyspline at SplineStep as the curve's outline; false while isDirty
+  // is clear or without samples.
+  bool TracedOutline(TElementPoints& points, bool noSeparators) override;
+  bool TracedOutlineCoords(size_t minDrawingPoints, TVd3Array& coords) override;
   // The curve's self axis: v0 the mean of its spline samples, v1 the foot of the first
   // sample on their best-fit line (left unchanged with fewer than three samples). The
   // axis points from the centre towards the curve's start. No isDirty test.
@@ -123,7 +119,7 @@ public:
   // On a canvas the handles of CreateMarkers. In OpenGL one marker per active vertex with
   // picking identifier 20000 + the vertex's curve-point index in aRad's template (the
   // curve must be one of that template's curves), and the grey start square.
-  void DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TRadiograph* aRad);
+  void DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TElementHost* aHost);
   // The first handle of CreateMarkers that contains (x, y), or null.
   std::unique_ptr<TMarkerExtended> AboveMarker(double x, double y, TShapeCanvas* aCanvas, int32_t flag);
 

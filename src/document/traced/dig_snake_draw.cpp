@@ -9,8 +9,6 @@
 #include "document/elements/element_view_settings.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/tracing_markers_3d.h"
-#include "document/tracing/radiograph.h"
-#include "document/tracing/xray_type.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -187,16 +185,16 @@ std::unique_ptr<TMarkerExtended> TDigSnake::AboveMarker(double x, double y, TSha
   return nullptr;
 }
 
-void TDigSnake::DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TRadiograph* aRad)
+void TDigSnake::DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TElementHost* aHost)
 {
   if (aCanvas) {
     for (const auto& m : CreateMarkers(aCanvas, flag)) m->Draw(*aCanvas);
     return;
   }
   uint32_t base = 0;
-  if (aRad && aRad->xRType)
-    for (const auto& c : aRad->xRType->DigSnakes) {
-      if (c.get() == this) break;
+  if (aHost)
+    for (TXRayElement* c : aHost->TemplateElements(xrDigSnake)) {
+      if (c == this) break;
       base += uint32_t(static_cast<TDigSnake&>(*c).activePoints.size());
     }
   TGraphicInfo info;

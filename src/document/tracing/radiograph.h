@@ -78,7 +78,16 @@ public:
   // A snapshot of all coordinates: digitized points, then per curve a count point and
   // its points.
   virtual void SaveTransformCoords(std::vector<std::unique_ptr<TXRPoint>>& aList);
-  virtual void LoadTransformCoords(const std::vector<std::unique_ptr<TXRPoint>>& aList);
+  void LoadTransformCoords(const std::vector<std::unique_ptr<TXRPoint>>& aList) override;
+
+  // The record as its elements see it (through xRType, currentView and currentArea).
+  TXRayElement* FindElement(const std::string& aName, TElementType aElemType) override;
+  std::vector<TXRayElement*> TemplateElements(TElementType aElemType) override;
+  TXRayElement* CurrentView() override { return currentView; }
+  std::vector<TXRayElement*>* SelectedArea() override { return &currentArea; }
+  std::optional<std::string> RecordKindValue(int32_t aKind) override;
+  TElementHost* ReferenceHost() override;
+  void TransferToTemplateOf(TElementHost& aRecord) override;
 
   void SetCurrent(bool Value);
   bool Current() const { return FCurrent; }

@@ -1,8 +1,9 @@
 list(APPEND DOCUMENT_SOURCES
   tracing/radiograph.cpp
+  tracing/radiograph_host.cpp
+  tracing/radiograph_markers_3d.cpp
   tracing/radiograph_selection.cpp
   tracing/template_file_io.cpp
-  tracing/record_widgets.cpp
   tracing/template_editing.cpp
   tracing/template_editors.cpp
   tracing/template_files.cpp

@@ -109,17 +109,6 @@ TElementOwnList* TXRayType::ElementListByClass(const TXRayElement* aElem)
   return &ElementList(aElem->ElementType());
 }
 
-std::string TXRayType::ElementListName(TElementType aElemType)
-{
-  static const char* const names[] = {
-      "Point",    "Curve",      "Point",       "Area",     "Graphic",  "Variable",
-      "Analysis", "Protocol",   "Superimp.",   "Orientation", "Relation", "View",
-      "Shape",    "Point",      "Sliding Group", "",       "",         "",
-      "Graphic/Curve"};
-  if (aElemType > xrDrawingSnake) throw std::out_of_range("Range check error");
-  return names[aElemType];
-}
-
 std::vector<std::string> TXRayType::ElementNames(const TSetofType& aElemSet)
 {
   std::vector<std::string> names;

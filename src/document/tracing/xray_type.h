@@ -42,8 +42,6 @@ public:
   TElementOwnList& ElementList(TElementType aElemType);
   // The list of an element's kind; nullptr for an element of no list.
   TElementOwnList* ElementListByClass(const TXRayElement* aElem);
-  // Display name of a kind's list; raises std::out_of_range past xrDrawingSnake.
-  static std::string ElementListName(TElementType aElemType);
   // Names of the elements whose kind is in the set, in file order.
   std::vector<std::string> ElementNames(const TSetofType& aElemSet);
   // Digitized points whose kind is not in excludeKinds, in list order.

@@ -96,7 +96,7 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
     ASSERT_TRUE(t.ReadFromFile(kData + name));
     EXPECT_EQ(t.name, "Every kind & <co>");
     EXPECT_EQ(t.skippedElementBlocks, 0);
-    for (TElementType k : kinds) EXPECT_FALSE(t.ElementList(k).empty()) << TXRayType::ElementListName(k);
+    for (TElementType k : kinds) EXPECT_FALSE(t.ElementList(k).empty()) << ElementListName(k);
     auto& view = dynamic_cast<TXRView&>(*t.FindElement("Lines only", xrView));
     EXPECT_EQ(view.points, (std::vector<TXRayElement*>{t.FindElement("S-N line", xrDrawing)}));
     EXPECT_EQ(view.viewVars, (std::vector<TXRayElement*>{t.FindElement("S-N", xrVariable)}));

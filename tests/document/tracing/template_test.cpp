@@ -49,7 +49,7 @@ TEST(Template, AddKeepsNameAsGivenAndRenameChecksIt)
   EXPECT_EQ(t->RenameElement("N", "Nasion", xrDigPoint).returnType, rtOK);
   EXPECT_NE(t->FindElement("Nasion", xrDigPoint), nullptr);
   EXPECT_THROW(t->AddElement("x", xrNone), std::out_of_range);
-  EXPECT_THROW(TXRayType::ElementListName(TElementType(19)), std::out_of_range);
+  EXPECT_THROW(ElementListName(TElementType(19)), std::out_of_range);
 }
 
 TEST(Template, DeleteRefusesReferencedElementsAndClearsLinks)

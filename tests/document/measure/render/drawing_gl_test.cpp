@@ -1,7 +1,7 @@
 // Template drawings in an off-screen OpenGL view (object x, y are window pixels, y up)
 // and in the scene recorder.
 
-#include "../../render/primitives/primitive_test_fixture.h"
+#include "../../../render/primitives/primitive_test_fixture.h"
 
 #include <memory>
 #include <vector>
