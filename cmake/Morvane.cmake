@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(MORVANE_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
+set(MORVANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # morvane_add_library(<name> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 # Creates the static library morvane_<name> with src/ as its include root.
@@ -37,3 +38,19 @@ macro(morvane_include_parts var)
     endif()
   endforeach()
 endmacro()
+
+# morvane_check_layering(<target> DIR <folder> PREFIX <include prefix> ALLOWED <sub-folder>...)
+# Fails the build of <target> when a file under DIR includes "PREFIX/<sub-folder>/..." of
+# a sub-folder not in ALLOWED: the target links only those, so it may see only those.
+function(morvane_check_layering target)
+  cmake_parse_arguments(ARG "" "DIR;PREFIX" "ALLOWED" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_DIR}/*.h ${ARG_DIR}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_layering.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} -DPREFIX=${ARG_PREFIX} "-DALLOWED=${ARG_ALLOWED}"
+            -DSTAMP=${stamp} -P ${MORVANE_CMAKE_DIR}/check_layering.cmake
+    DEPENDS ${files} ${MORVANE_CMAKE_DIR}/check_layering.cmake
+    COMMENT "Checking the includes of ${target}" VERBATIM)
+  add_custom_target(${target}_layering DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_layering)
+endfunction()

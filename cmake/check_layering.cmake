@@ -1,0 +1,17 @@
+# Script mode: cmake -DDIR=.. -DPREFIX=.. -DALLOWED=a;b -DSTAMP=.. -P check_layering.cmake
+# Lists every include of "PREFIX/<sub-folder>/..." under DIR whose sub-folder is not allowed.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE files ${DIR}/*.h ${DIR}/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${PREFIX}/")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "\"${PREFIX}/([^/\"]+)/" AND NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+      string(APPEND bad "\n  ${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Includes of layers this target does not link (allowed: ${ALLOWED}):${bad}")
+endif()
+file(TOUCH ${STAMP})
