@@ -1,4 +1,4 @@
-#include "framework/widgets/bitmap_utilities.h"
+#include "platform/bitmap_utilities.h"
 
 #include "platform/bitmap.h"
 

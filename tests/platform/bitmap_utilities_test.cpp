@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/widgets/bitmap_utilities.h"
+#include "platform/bitmap_utilities.h"
 #include "platform/bitmap.h"
 
 namespace {
