@@ -7,7 +7,7 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "framework/version.h"
+#include "framework/program/version.h"
 
 int main()
 {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "framework/vector_types.h"
 
 // What a mesh undo entry holds.

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/file_io.h"
-#include "framework/streams.h"
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 
 namespace {
 

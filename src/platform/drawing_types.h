@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/gdiplus_enums.h"
+#include "framework/graphics/gdiplus_enums.h"
 
 // Types of the anti-aliased 2D drawing classes (TGPGraphics and its pens, brushes,
 // paths). Enumerations keep the order, and so the values, of the classic flat drawing

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "framework/format_settings.h"
-#include "framework/file_io.h"
+#include "framework/text/format_settings.h"
+#include "framework/files/file_io.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/file_io.h"
-#include "framework/streams.h"
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The one current drawing colour of all OpenGL primitives (display colour,
 // components 0..1). Callers set it right before drawing; nothing saves it.
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "render/gl_shader_build.h"
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
 

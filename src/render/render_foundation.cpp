@@ -1,6 +1,6 @@
 #include "render/render_foundation.h"
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/gl_shader_build.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 
 namespace {
 

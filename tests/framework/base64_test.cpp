@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/base64.h"
-#include "framework/streams.h"
+#include "framework/files/base64.h"
+#include "framework/files/streams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/date_text.h"
-#include "framework/date_time.h"
+#include "framework/text/date_text.h"
+#include "framework/text/date_time.h"
 
 namespace {
 

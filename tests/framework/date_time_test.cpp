@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/file_utils.h"
+#include "framework/files/file_utils.h"
 #include "framework/translation/log_file.h"
 #include "support/temp_folder.h"
 

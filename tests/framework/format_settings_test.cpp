@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/single_instance.h"
+#include "framework/program/single_instance.h"
 
 int main(int argc, char** argv)
 {

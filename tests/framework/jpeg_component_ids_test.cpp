@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "framework/jpeg_component_ids.h"
+#include "framework/graphics/jpeg_component_ids.h"
 
 namespace {
 

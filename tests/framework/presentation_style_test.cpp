@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/drawing_defaults.h"
-#include "framework/presentation_style.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/graphics/presentation_style.h"
 
 namespace {
 

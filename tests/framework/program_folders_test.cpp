@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "framework/program_folders.h"
+#include "framework/program/program_folders.h"
 #include "scoped_env.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/services.h"
+#include "framework/program/services.h"
 
 namespace {
 

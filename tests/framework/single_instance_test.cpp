@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "framework/single_instance.h"
+#include "framework/program/single_instance.h"
 #include "scoped_env.h"
 #include "support/temp_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "framework/file_io.h"
-#include "framework/streams.h"
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 #include "test_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "framework/file_io.h"
+#include "framework/files/file_io.h"
 #include "test_files.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/file_io.h"
-#include "framework/streams.h"
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 #include "test_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "document/calc/measurement_primitives.h"
 #include "document/elements/element_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/xml/xml_lists.h"
 

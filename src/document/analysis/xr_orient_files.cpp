@@ -1,7 +1,7 @@
 #include "document/analysis/xr_orient.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/element_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 void TXROrient::WriteToStream(Stream& aStream, const TElementList& readList, int indent)

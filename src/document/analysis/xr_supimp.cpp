@@ -4,7 +4,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 

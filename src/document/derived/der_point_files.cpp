@@ -3,7 +3,7 @@
 #include "document/derived/der_point.h"
 #include "document/derived/der_point_kinds.h"
 #include "document/elements/element_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/xml_escape.h"
 

@@ -4,7 +4,7 @@
 
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 bool TMemberListElement::ContainsElem(const TXRayElement* aElem) const

@@ -1,7 +1,7 @@
 #include "document/elements/element_container.h"
 
 #include "document/elements/xray_element.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 TElementContainer::TElementContainer() = default;
 TElementContainer::~TElementContainer() = default;

@@ -1,8 +1,8 @@
 #include "document/elements/element_io.h"
 
 #include "document/elements/xray_point.h"
-#include "framework/format_settings.h"
-#include "framework/streams.h"
+#include "framework/text/format_settings.h"
+#include "framework/files/streams.h"
 
 TTextLineReader::TTextLineReader(std::string_view text)
 {

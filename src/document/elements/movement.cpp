@@ -7,7 +7,7 @@
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"

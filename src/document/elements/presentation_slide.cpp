@@ -1,7 +1,7 @@
 #include "document/elements/presentation_slide.h"
 
-#include "framework/progress_bar_step.h"
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/shared_records.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"

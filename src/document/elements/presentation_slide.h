@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/presentation_style.h"
+#include "framework/graphics/presentation_style.h"
 
 class TPolySpline;
 class TProgressGauge;

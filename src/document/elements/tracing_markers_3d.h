@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 #include "render/primitives/point_markers.h"
 

@@ -1,6 +1,6 @@
 #include "document/elements/value_text.h"
 
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 TFormatSettings ValueFormatSettings = DefaultLocaleFormatSettings();
 

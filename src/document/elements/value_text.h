@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 // The user's number and date format for measurement values: the locale's, read once at
 // start. Values are kept as text written with it and read back with it.

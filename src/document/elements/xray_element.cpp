@@ -5,7 +5,7 @@
 
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 void TXRayElement::DrawHighlight(TShapeCanvas*, TElementHost*, bool, const vector3&) {}
 void TXRayElement::WriteToFile(std::string&, const TElementList&) {}

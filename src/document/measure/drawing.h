@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "document/elements/xray_element.h"
-#include "framework/gdiplus_enums.h"
-#include "framework/graphic_info.h"
+#include "framework/graphics/gdiplus_enums.h"
+#include "framework/graphics/graphic_info.h"
 
 class TElementHost;
 class TLinkedPoint;

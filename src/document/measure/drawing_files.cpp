@@ -5,7 +5,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/measure/variable.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "framework/xml/qx_sax.h"
 

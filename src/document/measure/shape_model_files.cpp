@@ -3,7 +3,7 @@
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/measure/shape_model.h"
-#include "framework/ansi_codepage.h"
-#include "framework/file_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/ansi_codepage.h"
+#include "framework/files/file_io.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "math/text/text_helpers.h"
 

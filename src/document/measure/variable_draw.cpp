@@ -10,7 +10,7 @@
 #include "document/elements/element_view_settings.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/display_defaults.h"
-#include "framework/presentation_style.h"
+#include "framework/graphics/presentation_style.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
 #include "render/draw_color.h"

@@ -4,7 +4,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/rad_child.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
 #include "render/gl_entry_points.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 
 // Program-wide display settings of the document model. They hold their start values
 // until the settings reader overwrites them; the options dialog and a few view

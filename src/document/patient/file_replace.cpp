@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "framework/file_io.h"
+#include "framework/files/file_io.h"
 
 namespace fs = std::filesystem;
 

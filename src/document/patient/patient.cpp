@@ -6,7 +6,7 @@
 #include <random>
 
 #include "document/patient/display_defaults.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "math/text/age_format.h"
 #include "math/text/text_helpers.h"
 

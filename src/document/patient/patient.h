@@ -9,7 +9,7 @@
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_child.h"
 #include "document/patient/rad_dirty.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 class TqxSAX;
 

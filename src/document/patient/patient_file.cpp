@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "document/patient/patient.h"
-#include "framework/date_time.h"
-#include "framework/version.h"
+#include "framework/text/date_time.h"
+#include "framework/program/version.h"
 #include "framework/xml/qx_sax.h"
 
 bool IncludeLinkedObjects = true;

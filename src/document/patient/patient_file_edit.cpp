@@ -5,8 +5,8 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
-#include "framework/date_time.h"
-#include "framework/services.h"
+#include "framework/text/date_time.h"
+#include "framework/program/services.h"
 #include "math/text/text_helpers.h"
 
 namespace {

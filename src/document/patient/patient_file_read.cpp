@@ -4,7 +4,7 @@
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 

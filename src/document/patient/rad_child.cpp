@@ -5,7 +5,7 @@
 
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
 #include "math/text/age_format.h"

@@ -10,7 +10,7 @@
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_dirty.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"

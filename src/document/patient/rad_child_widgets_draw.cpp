@@ -2,7 +2,7 @@
 
 #include "document/patient/rad_child.h"
 #include "document/patient/record_widgets_draw.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "document/patient/rad_child.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 

@@ -1,6 +1,6 @@
 #include "document/patient/rad_dirty.h"
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 std::array<std::string, RadDirtyCount> DirtyText = {
   "Size/Position changed", "Resized", "Saved patient to file", "Changed Properties",

@@ -8,7 +8,7 @@
 #include "document/construct/curve_points.h"
 #include "document/construct/point_constructions.h"
 #include "document/patient/rad_child.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 const char* const kCurveRelocationNames[3] = {"None", "Image Gradient", "Loop Constriction"};
 

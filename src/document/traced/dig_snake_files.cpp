@@ -1,6 +1,6 @@
 #include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "document/traced/dig_point.h"
 #include "document/elements/element_io.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {

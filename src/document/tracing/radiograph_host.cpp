@@ -10,7 +10,7 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
 #include "math/text/age_format.h"
 

@@ -6,7 +6,7 @@
 #include "document/measure/variable.h"
 #include "document/tracing/template_editor.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 
 std::function<std::unique_ptr<TTemplateEditor>(TXRayType&, TElementType)> TemplateEditorFactory;

@@ -11,12 +11,12 @@
 #include "document/measure/shape_model.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
-#include "framework/base64.h"
-#include "framework/format_settings.h"
-#include "framework/services.h"
+#include "framework/files/base64.h"
+#include "framework/text/format_settings.h"
+#include "framework/program/services.h"
 #include "framework/xml/qx_sax.h"
-#include "framework/file_io.h"
-#include "framework/streams.h"
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 #include "framework/translation/resource_string.h"
 
 namespace {

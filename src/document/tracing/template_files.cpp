@@ -8,10 +8,10 @@
 
 #include "document/patient/patient_file.h"
 #include "document/tracing/xray_type.h"
-#include "framework/program_folders.h"
-#include "framework/services.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/xml/qx_sax.h"
-#include "framework/file_io.h"
+#include "framework/files/file_io.h"
 
 namespace fs = std::filesystem;
 

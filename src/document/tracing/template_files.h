@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 class TXRayType;
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "document/tracing/xray_type.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 int32_t TXRayType::PasteElementFromTemplate(TXRayElement* theElem, TXRayType* aTemplate,
                                             const TPasteChooser& chooser)

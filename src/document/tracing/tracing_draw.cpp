@@ -7,7 +7,7 @@
 #include "document/tracing/template_editor.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/vdraw_canvas.h"
 

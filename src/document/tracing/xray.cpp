@@ -8,9 +8,9 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"
-#include "framework/date_time.h"
-#include "framework/format_settings.h"
-#include "framework/services.h"
+#include "framework/text/date_time.h"
+#include "framework/text/format_settings.h"
+#include "framework/program/services.h"
 #include "math/text/age_format.h"
 
 bool ShowLifeSize = false;

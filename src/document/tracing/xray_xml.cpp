@@ -8,8 +8,8 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/date_time.h"
-#include "framework/format_settings.h"
+#include "framework/text/date_time.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 

@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/ansi_codepage.h"
-#include "framework/date_time.h"
-#include "framework/format_settings.h"
-#include "framework/program_folders.h"
+#include "framework/text/ansi_codepage.h"
+#include "framework/text/date_time.h"
+#include "framework/text/format_settings.h"
+#include "framework/program/program_folders.h"
 #include "framework/translation/text_lines.h"
 
 std::string LogFileName;

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 
 bool ReadTextFileLines(const std::string& fileName, std::vector<std::string>& lines) {
   lines.clear();

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/text_lines.h"
 #include "framework/translation/translation.h"

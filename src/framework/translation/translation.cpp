@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <map>
 
-#include "framework/program_folders.h"
+#include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
 #include "framework/translation/text_lines.h"
-#include "framework/version.h"
+#include "framework/program/version.h"
 
 std::string LanguageCode;
 std::string ActiveLanguageCode;

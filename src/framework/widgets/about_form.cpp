@@ -1,6 +1,6 @@
 #include "framework/widgets/about_form.h"
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/translation/translation.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/vector_types.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "framework/widgets/jpg_options_dlg.h"
 
-#include "framework/format_settings.h"
-#include "framework/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/xml/text_encoding.h"
 
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 
 const TTextEncoding& TTextEncoding::UTF8() {
   static const TTextEncoding e(TKind::UTF8);

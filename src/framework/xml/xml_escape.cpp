@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 
 namespace {
 

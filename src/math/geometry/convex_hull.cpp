@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/predicates.h"
 
 namespace {

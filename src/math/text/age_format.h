@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 // The text of an age from date2 to date1 (date-time values in days; d = the whole days
 // of date1 - date2, truncated toward zero). A year is 365.2425 days, a month a twelfth

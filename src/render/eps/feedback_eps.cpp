@@ -1,8 +1,8 @@
 #include "render/eps/feedback_eps.h"
 
-#include "framework/drawing_defaults.h"
-#include "framework/format_settings.h"
-#include "framework/file_io.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/text/format_settings.h"
+#include "framework/files/file_io.h"
 
 #include <algorithm>
 #include <cmath>

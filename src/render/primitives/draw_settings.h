@@ -4,7 +4,7 @@
 // scale, the main view's camera, highlighted manipulator part and label font,
 // and the dash patterns of pens.
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
 
 #include <array>

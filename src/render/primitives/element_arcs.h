@@ -5,7 +5,7 @@
 // Degenerate input (coincident points, collinear rays, zero sweep, unknown
 // kind) draws nothing. A fill leaves face culling off.
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
 #include <cstdint>

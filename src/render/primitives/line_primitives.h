@@ -4,7 +4,7 @@
 // the pen of a drawing. eye is the viewing direction in model space ((0, 0, 1)
 // when the model-view has no rotation).
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
 #include <array>

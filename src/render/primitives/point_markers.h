@@ -3,7 +3,7 @@
 // styled by a drawing pen or, without one, by a pen made from CurrentColor
 // (fill in the colour, a dark outline at 0.4 of it, dashed one unit on, one off).
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 
 #include <cstdint>
 

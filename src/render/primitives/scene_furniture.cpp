@@ -1,6 +1,6 @@
 #include "render/primitives/scene_furniture.h"
 
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"

@@ -4,7 +4,7 @@
 // orientation indicator (a small house with X, Y and Z arrows whose faces are
 // picked by identifiers 90 to 95) and the blur pass of the shadow map.
 
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // texture coordinate) and draw Length div 2 vertices. Requires a current
 // context; a program without "vertexPos" raises std::out_of_range.
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
 #include <cstdint>

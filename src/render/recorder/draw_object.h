@@ -5,7 +5,7 @@
 // EndDraw). Lists grow in steps of 1000 and are trimmed by Close. Calls that do
 // not fit the open primitive are ignored; nothing is reported.
 
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "framework/vector_types.h"
 
 #include <array>

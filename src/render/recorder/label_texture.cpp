@@ -2,7 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/gl/glyph_font.h"
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "render/opengl_font.h"
 
 #include <algorithm>

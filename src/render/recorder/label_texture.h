@@ -4,7 +4,7 @@
 // width pixels wide, as a PNG whose alpha is opaque on the letters and clear
 // on the background.
 
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "framework/vector_types.h"
 
 #include <vector>

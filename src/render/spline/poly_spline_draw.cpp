@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_path.h"

@@ -16,8 +16,8 @@
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/tracing/template_files.h"
-#include "framework/format_settings.h"
-#include "framework/streams.h"
+#include "framework/text/format_settings.h"
+#include "framework/files/streams.h"
 #include "framework/xml/xml_escape.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 
 // Services that report a chosen reference dataset.
 class TReferenceServices : public TMainServices {

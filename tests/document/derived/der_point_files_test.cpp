@@ -9,8 +9,8 @@
 #include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
-#include "framework/format_settings.h"
-#include "framework/streams.h"
+#include "framework/text/format_settings.h"
+#include "framework/files/streams.h"
 
 namespace {
 

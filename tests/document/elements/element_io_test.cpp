@@ -4,7 +4,7 @@
 
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "math/text/text_helpers.h"
 
 namespace {

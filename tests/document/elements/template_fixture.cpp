@@ -6,9 +6,9 @@
 #include "document/elements/element_io.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/shape_model.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 
 std::string WriteTemplateXml(TElementContainer& c)
 {

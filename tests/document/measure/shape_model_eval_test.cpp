@@ -12,7 +12,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
 #include "document/elements/movement.h"
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "document/patient/file_replace.h"
 #include "file_test_support.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "test_records.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 std::string ReadBytes(const std::string& fileName)
 {

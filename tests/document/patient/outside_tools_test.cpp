@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "document/patient/record_types.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "file_test_support.h"
 #include "test_records.h"
 

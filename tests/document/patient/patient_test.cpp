@@ -5,7 +5,7 @@
 
 #include "document/patient/display_defaults.h"
 #include "math/geometry/matrix_ops.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "test_records.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "file_test_support.h"
 #include "test_records.h"
 

@@ -2,7 +2,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "document/patient/record_types.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "test_records.h"
 

@@ -5,7 +5,7 @@
 #include "test_records.h"
 
 #include "document/patient/record_widgets_draw.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"

@@ -10,7 +10,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 
 namespace {
 

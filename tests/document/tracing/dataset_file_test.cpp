@@ -9,7 +9,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 #include "../elements/template_fixture.h"
 #include "tracing_samples.h"
 

@@ -7,9 +7,9 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/template_files.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "framework/xml/xml_escape.h"
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "tracing_samples.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/tracing/template_editor.h"
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
 #include "tracing_samples.h"

@@ -3,7 +3,7 @@
 #include "document/elements/area_protocol.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 #include "framework/xml/xml_escape.h"
 
 TDigPoint& Landmark(TXRayType& t, size_t i) { return *t.DigPointAt(i); }

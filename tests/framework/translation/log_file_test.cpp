@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 
 namespace {

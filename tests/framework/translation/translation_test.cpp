@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
-#include "framework/program_folders.h"
+#include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
 #include "framework/translation/translation.h"
-#include "framework/version.h"
+#include "framework/program/version.h"
 
 namespace {
 

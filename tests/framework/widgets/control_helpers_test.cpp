@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/progress_bar_step.h"
+#include "framework/program/progress_bar_step.h"
 
 #include <QAbstractItemView>
 #include <QAction>

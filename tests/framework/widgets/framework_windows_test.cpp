@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/services.h"
-#include "framework/version.h"
+#include "framework/program/services.h"
+#include "framework/program/version.h"
 #include "framework/widgets/about_form.h"
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/jpg_options_dlg.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "fixture_lines.h"
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/predicates.h"
 #include "math/geometry/vector_ops.h"
 

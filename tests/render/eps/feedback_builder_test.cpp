@@ -3,7 +3,7 @@
 
 #include "render/eps/feedback_builder.h"
 
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/bitmap.h"
 #include "render/eps/feedback_eps.h"

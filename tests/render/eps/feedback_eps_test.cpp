@@ -3,8 +3,8 @@
 
 #include "render/eps/feedback_eps.h"
 
-#include "framework/drawing_defaults.h"
-#include "framework/file_io.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/files/file_io.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "primitive_test_fixture.h"
 
-#include "framework/services.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/spline/poly_spline.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/shared_records.h"
 #include "math/geometry/curves.h"
 

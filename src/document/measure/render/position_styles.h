@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/colour_conversions.h"
-#include "framework/gdiplus_enums.h"
+#include "framework/graphics/colour_conversions.h"
+#include "framework/graphics/gdiplus_enums.h"
 
 // Drawing style of a dataset by its position in the patient (settings "Position Style "
 // 0..9, section "Radiograph"): colour, dash style and pen width.

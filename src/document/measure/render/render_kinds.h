@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
 class TXRGraphic;

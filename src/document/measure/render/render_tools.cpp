@@ -2,7 +2,7 @@
 
 #include "document/elements/presentation_slide.h"
 #include "document/elements/xray_point.h"
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "platform/drawing_brush.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"

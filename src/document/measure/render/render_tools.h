@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 #include "platform/drawing_pen.h"
 #include "platform/drawing_types.h"

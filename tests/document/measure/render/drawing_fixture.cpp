@@ -1,7 +1,7 @@
 #include "document/measure/render/drawing_fixture.h"
 
 #include "document/measure/render/position_styles.h"
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "render/spline/poly_spline.h"
 
 DrawingCanvasTest::DrawingCanvasTest()

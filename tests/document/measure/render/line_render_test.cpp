@@ -8,7 +8,7 @@
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "platform/drawing_matrix.h"
 #include "render/spline/poly_spline.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 // Calendar dates and times as TDateTime (days since 1899-12-30, fraction = time of day).
 

@@ -1,4 +1,4 @@
-#include "framework/program_folders.h"
+#include "framework/program/program_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "framework/ansi_codepage.h"
+#include "framework/text/ansi_codepage.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphic_info.h"
+#include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
 // Shapes of a presentation slide as the tracing, label and grid drawing hands them to

@@ -1,4 +1,4 @@
-#include "framework/decimal_digits.h"
+#include "framework/text/decimal_digits.h"
 
 #include <cmath>
 #include <cstdio>

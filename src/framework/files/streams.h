@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/file_io.h"
+#include "framework/files/file_io.h"
 
 enum class SeekOrigin { Beginning, Current, End };
 

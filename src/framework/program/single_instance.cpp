@@ -1,4 +1,4 @@
-#include "framework/single_instance.h"
+#include "framework/program/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>

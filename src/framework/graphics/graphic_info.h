@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/gdiplus_enums.h"
+#include "framework/graphics/gdiplus_enums.h"
 
 // The pen and brush of one drawn graphic (tracing drawings, shapes, markers).
 // Colours are ARGB: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.

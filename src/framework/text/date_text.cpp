@@ -1,10 +1,10 @@
-#include "framework/date_text.h"
+#include "framework/text/date_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 namespace {
 

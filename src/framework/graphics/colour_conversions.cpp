@@ -1,4 +1,4 @@
-#include "framework/colour_conversions.h"
+#include "framework/graphics/colour_conversions.h"
 
 namespace {
 

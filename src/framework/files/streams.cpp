@@ -1,4 +1,4 @@
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 
 #include <algorithm>
 #include <cerrno>

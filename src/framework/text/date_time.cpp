@@ -1,4 +1,4 @@
-#include "framework/date_time.h"
+#include "framework/text/date_time.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 
 double MonitorPixelsPerMM = 2.8346;
 float PenWidthScale = 0.0f;

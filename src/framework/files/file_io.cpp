@@ -1,4 +1,4 @@
-#include "framework/file_io.h"
+#include "framework/files/file_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "framework/base64.h"
+#include "framework/files/base64.h"
 
-#include "framework/streams.h"
+#include "framework/files/streams.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/file_utils.h"
+#include "framework/files/file_utils.h"
 
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-#include "framework/progress_bar_step.h"
+#include "framework/program/progress_bar_step.h"
 
-#include "framework/progress_gauge.h"
+#include "framework/program/progress_gauge.h"
 
 void ProgressBarStep(TProgressGauge* bar, int32_t position)
 {

@@ -1,4 +1,4 @@
-#include "framework/version.h"
+#include "framework/program/version.h"
 
 std::string ProgramFileVersion()
 {

@@ -1,4 +1,4 @@
-#include "framework/jpeg_component_ids.h"
+#include "framework/graphics/jpeg_component_ids.h"
 
 #include <istream>
 

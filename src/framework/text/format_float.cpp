@@ -1,8 +1,8 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/decimal_digits.h"
-#include "framework/format_settings.h"
+#include "framework/text/decimal_digits.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "framework/presentation_style.h"
+#include "framework/graphics/presentation_style.h"
 
-#include "framework/drawing_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
 
 void TSlideFillFormat::Solid()
 {

@@ -1,4 +1,4 @@
-#include "framework/services.h"
+#include "framework/program/services.h"
 
 void TMainServices::PostToConsole(const std::string&, uint8_t, int32_t) {}
 void TMainServices::DrawDisplay() {}

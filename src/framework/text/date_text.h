@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 // Reads a date typed by the user (patient properties, patient creation, data import).
 // A text holding the locale's date separator is read in the locale's order of year,

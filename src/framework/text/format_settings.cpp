@@ -1,4 +1,4 @@
-#include "framework/format_settings.h"
+#include "framework/text/format_settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <langinfo.h>
 #include <vector>
 
-#include "framework/decimal_digits.h"
+#include "framework/text/decimal_digits.h"
 
 TFormatSettings FileFormatSettings;
 

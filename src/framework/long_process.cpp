@@ -1,3 +1,0 @@
-#include "framework/long_process.h"
-
-std::atomic<bool> LongProcessStop{false};

@@ -1,0 +1,3 @@
+#include "framework/program/long_process.h"
+
+std::atomic<bool> LongProcessStop{false};

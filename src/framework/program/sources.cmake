@@ -1,0 +1,8 @@
+list(APPEND FRAMEWORK_PART_SOURCES
+  program/long_process.cpp
+  program/program_folders.cpp
+  program/progress_bar_step.cpp
+  program/services.cpp
+  program/single_instance.cpp
+  program/version.cpp
+)
