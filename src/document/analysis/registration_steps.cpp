@@ -39,8 +39,11 @@ vector3 TurningAxis(const vector3& from, const vector3& to)
 std::unique_ptr<TMovement> AxisRotation(TMovementType type, const TMoveArea* area,
                                         const vector3& centre, const vector3& axis, double theta)
 {
-  return TMovement::BuildRotation(type, area, centre[0], centre[1], centre[2], axis[0], axis[1],
-                                  axis[2], theta, true);
+  return TMovement::BuildRotation(type, area,
+                                  {.centre = {centre[0], centre[1], centre[2]},
+                                   .axis = {axis[0], axis[1], axis[2]},
+                                   .theta = theta,
+                                   .axisIsDirection = true});
 }
 
 bool AppendLeastSquaresFit(const std::vector<TXRPoint*>& fixed, const std::vector<TXRPoint*>& moved,

@@ -50,14 +50,23 @@ bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, 
 bool RotatedReferenceDirection(TXRPoint* dirA, TXRPoint* dirB, double angle, double& x, double& y,
                                double& z);
 
+// What ExtremePointOnCurve looks for; absent points take their defaults.
+struct TExtremeSearch {
+  TXRPoint* start = nullptr;
+  TXRPoint* end = nullptr;
+  TXRPoint* dirA = nullptr;
+  TXRPoint* dirB = nullptr;
+  double angle = 0;
+  bool reverse = false;
+  bool global = false;
+};
 // The stretch vertex farthest along the direction of RotatedReferenceDirection(dirA,
 // dirB, angle). The stretch runs from the start vertex (default the first) to the end
 // vertex (default the last); reverse walks it backwards. global takes the largest
 // projection (its first occurrence); otherwise the first peak: the walk stops where the
 // projection first decreases.
-bool ExtremePointOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, TXRPoint* dirA,
-                         TXRPoint* dirB, double angle, bool reverse, bool global, double& x,
-                         double& y, double& z);
+bool ExtremePointOnCurve(TXRayElement* element, const TExtremeSearch& search, double& x, double& y,
+                         double& z);
 // As ExtremePointOnCurve along the outline's own principal axis: from the mean of all
 // its points towards the foot of its first point on its best-fit line (turned by angle).
 // False when the outline has fewer than three points for the axis.

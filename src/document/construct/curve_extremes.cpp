@@ -105,19 +105,18 @@ bool RotatedReferenceDirection(TXRPoint* dirA, TXRPoint* dirB, double angle, dou
   return true;
 }
 
-bool ExtremePointOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, TXRPoint* dirA,
-                         TXRPoint* dirB, double angle, bool reverse, bool global, double& x,
-                         double& y, double& z)
+bool ExtremePointOnCurve(TXRayElement* element, const TExtremeSearch& search, double& x, double& y,
+                         double& z)
 {
   TElementPoints outline;
   if (!CurvePointsOfElement(element, outline, true))
     return false;
   vectord3 a, b;
-  ReferencePoints(dirA, dirB, a, b);
+  ReferencePoints(search.dirA, search.dirB, a, b);
   vector3 u;
-  if (!TurnedDirection(a, b, angle, u))
+  if (!TurnedDirection(a, b, search.angle, u))
     return false;
-  ExtremeAlong(outline, start, end, u, reverse, global, x, y, z);
+  ExtremeAlong(outline, search.start, search.end, u, search.reverse, search.global, x, y, z);
   return true;
 }
 

@@ -173,8 +173,15 @@ bool TDerPoint::Construct()
   case ek_Centroid2D: return xy(AreaCentroid2D(r[0], x, y));
   case ek_Extreme:
   case ek_FirstExtreme:
-    return xyz(ExtremePointOnCurve(r[0], Q(1), Q(2), Q(3), Q(4), aux1, reverse,
-                                   GetKind() == ek_Extreme, x, y, z));
+    return xyz(ExtremePointOnCurve(r[0],
+                                   {.start = Q(1),
+                                    .end = Q(2),
+                                    .dirA = Q(3),
+                                    .dirB = Q(4),
+                                    .angle = aux1,
+                                    .reverse = reverse,
+                                    .global = GetKind() == ek_Extreme},
+                                   x, y, z));
   case ek_SelfExtreme:
   case ek_SelfFirstExtreme:
     return xyz(SelfExtremePointOnCurve(r[0], Q(1), Q(2), aux1, reverse,

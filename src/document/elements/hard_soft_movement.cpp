@@ -23,9 +23,12 @@ std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
     TXRPoint* direction = aMov.secondRotPt.get();
     if (!centre || !direction)
       return result;
-    result.push_back(TMovement::BuildRotation(mRot, &points, centre->GetX(), centre->GetY(),
-                                              centre->GetZ(), direction->GetX(), direction->GetY(),
-                                              direction->GetZ(), aMov.dtheta * Rotation / 100, true));
+    result.push_back(
+        TMovement::BuildRotation(mRot, &points,
+                                 {.centre = {centre->GetX(), centre->GetY(), centre->GetZ()},
+                                  .axis = {direction->GetX(), direction->GetY(), direction->GetZ()},
+                                  .theta = aMov.dtheta * Rotation / 100,
+                                  .axisIsDirection = true}));
   } else if (aMov.moveType == mRot) {
     // The master's position through the movement's matrix in single precision.
     const float m[3] = {static_cast<float>(Master->GetX()), static_cast<float>(Master->GetY()),

@@ -197,10 +197,12 @@ std::unique_ptr<TMovement> TMovement::BuildTranslation(TMovementType aType, cons
 }
 
 std::unique_ptr<TMovement> TMovement::BuildRotation(TMovementType aType, const TMoveArea* aArea,
-                                                    double x, double y, double z, double cx,
-                                                    double cy, double cz, double theta,
-                                                    bool cosFlag)
+                                                    const TRotationSpec& spec)
 {
+  const auto [x, y, z] = spec.centre;
+  const auto [cx, cy, cz] = spec.axis;
+  const double theta = spec.theta;
+  const bool cosFlag = spec.axisIsDirection;
   auto m = BuildGeneric(mNone, aArea);
   double a = cosFlag ? cx : cx - x, b = cosFlag ? cy : cy - y, c = cosFlag ? cz : cz - z;
   const double len = double(float(std::sqrt(a * a + b * b + c * c)));

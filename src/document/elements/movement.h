@@ -27,6 +27,15 @@ extern bool LockedDatasetSelectedArea;
 
 using TMoveArea = std::vector<TXRayElement*>;
 
+// A rotation for TMovement::BuildRotation: by theta radians about the axis through
+// centre, along the direction `axis` when axisIsDirection, else towards the point `axis`.
+struct TRotationSpec {
+  vectord3 centre{};
+  vectord3 axis{};
+  double theta = 0;
+  bool axisIsDirection = false;
+};
+
 // One recorded transformation of a record or of a selection of tracing elements, with
 // the matrix that redoes it and its inverse that undoes it. theArea lists the elements
 // acted on (not owned); null means the whole object. An element freed by its template
@@ -52,12 +61,10 @@ public:
                                                double y, double z);
   static std::unique_ptr<TMovement> BuildTranslation(TMovementType aType, const TMoveArea* aArea,
                                                      double x, double y, double z);
-  // Rotation by theta about the axis through (x, y, z): direction (cx, cy, cz) with
-  // cosFlag, else towards the point (cx, cy, cz). A zero axis gives an mNone movement.
+  // Rotation by spec.theta about the axis through spec.centre. A zero axis gives an mNone
+  // movement.
   static std::unique_ptr<TMovement> BuildRotation(TMovementType aType, const TMoveArea* aArea,
-                                                  double x, double y, double z, double cx,
-                                                  double cy, double cz, double theta,
-                                                  bool cosFlag);
+                                                  const TRotationSpec& spec);
   static std::unique_ptr<TMovement> BuildComplexAxisAlignedRotation(
       TMovementType aType, const TMoveArea* aArea, float x, float y, float z, float thetaX,
       float thetaY, float thetaZ);

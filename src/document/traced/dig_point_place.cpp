@@ -57,7 +57,15 @@ void TDigPoint::calcXY()
     break;
   case dk_Extreme:
   case dk_FirstExtreme:
-    placed = ExtremePointOnCurve(element, start, end, dirA, dirB, aux1, reverse, kind == dk_Extreme, x, y, z);
+    placed = ExtremePointOnCurve(element,
+                                 {.start = start,
+                                  .end = end,
+                                  .dirA = dirA,
+                                  .dirB = dirB,
+                                  .angle = aux1,
+                                  .reverse = reverse,
+                                  .global = kind == dk_Extreme},
+                                 x, y, z);
     break;
   case dk_SelfExtreme:
   case dk_SelfFirstExtreme:

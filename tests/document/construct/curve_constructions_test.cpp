@@ -87,10 +87,12 @@ TEST(CurveConstructions, EveryFunctionRefusesAnUntracedCurve)
   const std::pair<const char*, std::function<bool()>> calls[] = {
       {"centre", [&] { return CenterOfCurveSegment(c, nullptr, nullptr, false, x, y, z); }},
       {"walk", [&] { return WalkAlongCurve(c, nullptr, nullptr, 5, false, false, x, y, z); }},
-      {"curvature", [&] { return CurvatureExtremeOnCurve(c, nullptr, nullptr, false, true, x, y, z); }},
+      {"curvature",
+       [&] { return CurvatureExtremeOnCurve(c, nullptr, nullptr, false, true, x, y, z); }},
       {"decimate", [&] { return DecimatedCurvePoint(c, nullptr, nullptr, 1, 3, false, x, y, z); }},
-      {"extreme", [&] { return ExtremePointOnCurve(c, nullptr, nullptr, nullptr, nullptr, 0, false, true, x, y, z); }},
-      {"self extreme", [&] { return SelfExtremePointOnCurve(c, nullptr, nullptr, 0, false, true, x, y, z); }},
+      {"extreme", [&] { return ExtremePointOnCurve(c, {.global = true}, x, y, z); }},
+      {"self extreme",
+       [&] { return SelfExtremePointOnCurve(c, nullptr, nullptr, 0, false, true, x, y, z); }},
       {"ray", [&] { return CurveRayIntersection(c, p, nullptr, nullptr, 0, x, y, z); }},
       {"average", [&] { return AverageOfCurvePoints(c, x, y, z); }},
       {"area centroid", [&] { return AreaCentroid2D(c, x, y); }},
@@ -270,18 +272,24 @@ TEST(CurveConstructions, ExtremePoints)
   };
   for (const Case& c : cases) {
     XYZ r;
-    ASSERT_TRUE(ExtremePointOnCurve(g, nullptr, nullptr, c.dirA, c.dirB, c.angle, c.reverse,
-                                    c.global, r.x, r.y, r.z))
+    ASSERT_TRUE(ExtremePointOnCurve(g,
+                                    {.dirA = c.dirA,
+                                     .dirB = c.dirB,
+                                     .angle = c.angle,
+                                     .reverse = c.reverse,
+                                     .global = c.global},
+                                    r.x, r.y, r.z))
         << c.label;
     EXPECT_EQ(r.x, c.x) << c.label;
     EXPECT_EQ(r.y, c.y) << c.label;
   }
   // Restricted to the stretch from vertex 2 to vertex 4.
   XYZ r;
-  ASSERT_TRUE(ExtremePointOnCurve(g, o.points.Pt(3, 2), o.points.Pt(6, 4), nullptr, nullptr, 1800,
-                                  false, true, r.x, r.y, r.z));
+  ASSERT_TRUE(ExtremePointOnCurve(
+      g, {.start = o.points.Pt(3, 2), .end = o.points.Pt(6, 4), .angle = 1800, .global = true}, r.x,
+      r.y, r.z));
   ExpectAt(r, 3, 2);
-  EXPECT_FALSE(ExtremePointOnCurve(g, nullptr, nullptr, origin, o.points.Pt(0, 0), 0, false, true,
+  EXPECT_FALSE(ExtremePointOnCurve(g, {.dirA = origin, .dirB = o.points.Pt(0, 0), .global = true},
                                    r.x, r.y, r.z));
 }
 

@@ -179,14 +179,18 @@ TEST_F(MovementCase, TranslationsTakeTheirPercentages)
 TEST_F(MovementCase, RotationsTurnOrTranslate)
 {
   const double tenDegrees = 10 * std::numbers::pi / 180;
-  const auto rot = TMovement::BuildRotation(mRot, nullptr, 1, 2, 0, 0, 0, 1, tenDegrees, true);
+  const auto rot = TMovement::BuildRotation(
+      mRot, nullptr,
+      {.centre = {1, 2, 0}, .axis = {0, 0, 1}, .theta = tenDegrees, .axisIsDirection = true});
   const auto turned = r.MovementFor({&master}, *rot);
   ASSERT_EQ(turned.size(), 1u);
   EXPECT_EQ(turned[0]->moveType, mRot);
   EXPECT_DOUBLE_EQ(turned[0]->dtheta, tenDegrees / 2);
   EXPECT_DOUBLE_EQ(turned[0]->rotationPt->GetY(), 2);
   r.RotAsTrans = true;
-  const auto aboutMaster = TMovement::BuildRotation(mRot, nullptr, 5, 5, 0, 0, 0, 1, tenDegrees, true);
+  const auto aboutMaster = TMovement::BuildRotation(
+      mRot, nullptr,
+      {.centre = {5, 5, 0}, .axis = {0, 0, 1}, .theta = tenDegrees, .axisIsDirection = true});
   const auto still = r.MovementFor({&master}, *aboutMaster);
   ASSERT_EQ(still.size(), 1u);
   EXPECT_EQ(still[0]->moveType, mTrans);

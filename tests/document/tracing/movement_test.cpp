@@ -28,15 +28,23 @@ TEST(Movement, BuildersGiveTheirMatrices)
   ExpectNear(Apply(*flip, {2, 3, 4}), {8, 3, 4});
   ExpectNear(MatrixTransformPoint3D(Apply(*flip, {2, 3, 4}), flip->theMatrix), {2, 3, 4});
 
-  auto rot = TMovement::BuildRotation(mRot, nullptr, 0, 0, 0, 0, 0, 10, kPi / 2, false);
+  auto rot = TMovement::BuildRotation(
+      mRot, nullptr,
+      {.centre = {0, 0, 0}, .axis = {0, 0, 10}, .theta = kPi / 2, .axisIsDirection = false});
   EXPECT_EQ(rot->moveType, mRot);
   EXPECT_EQ(rot->secondRotPt->StoredZ(), 1);
   ExpectNear(Apply(*rot, {1, 0, 0}), {0, 1, 0});  // row vectors: counter-clockwise about +z
-  auto about = TMovement::BuildRotation(mRot, nullptr, 1, 1, 0, 0, 0, 1, kPi, true);
+  auto about = TMovement::BuildRotation(
+      mRot, nullptr,
+      {.centre = {1, 1, 0}, .axis = {0, 0, 1}, .theta = kPi, .axisIsDirection = true});
   ExpectNear(Apply(*about, {2, 1, 7}), {0, 1, 7});  // half turn about the axis through (1, 1)
-  auto axisX = TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 1, 0, 0, kPi / 2, true);
+  auto axisX = TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 0}, .axis = {1, 0, 0}, .theta = kPi / 2, .axisIsDirection = true});
   ExpectNear(Apply(*axisX, {0, 1, 0}), {0, 0, 1});
-  auto degenerate = TMovement::BuildRotation(mRot, nullptr, 1, 2, 3, 1, 2, 3, 1, false);
+  auto degenerate = TMovement::BuildRotation(
+      mRot, nullptr,
+      {.centre = {1, 2, 3}, .axis = {1, 2, 3}, .theta = 1, .axisIsDirection = false});
   EXPECT_EQ(degenerate->moveType, mNone);
   EXPECT_TRUE(MatrixIsIdentity4x4D(degenerate->theMatrix));
 
@@ -51,7 +59,10 @@ TEST(Movement, IsZeroLooksAtAllThreeAxes)
 {
   EXPECT_TRUE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 0)->IsZero());
   EXPECT_FALSE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 1)->IsZero());
-  EXPECT_TRUE(TMovement::BuildRotation(mRot, nullptr, 0, 0, 0, 0, 0, 1, 0, true)->IsZero());
+  EXPECT_TRUE(TMovement::BuildRotation(
+                  mRot, nullptr,
+                  {.centre = {0, 0, 0}, .axis = {0, 0, 1}, .theta = 0, .axisIsDirection = true})
+                  ->IsZero());
   EXPECT_TRUE(TMovement::BuildScale(mScale, nullptr, 1, 1, 1, 0, 0, 0)->IsZero());
   EXPECT_FALSE(TMovement::BuildFlip(mFlipH, nullptr, 0, 0)->IsZero());
 }
@@ -67,16 +78,31 @@ TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
   EXPECT_FALSE(merged.IsZero());  // a merged translation keeps its offset
   EXPECT_EQ(merged.AsString(200), "Translate: dx: 0.4, dy: 0.2, dz: 0.5: <All Points>");
 
-  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 0, 0, 1, 0.1, true)->Keep(record);
-  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 0, 0, 0, 1, 0.2, true)->Keep(record);
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 0}, .axis = {0, 0, 1}, .theta = 0.1, .axisIsDirection = true})
+      ->Keep(record);
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 0}, .axis = {0, 0, 1}, .theta = 0.2, .axisIsDirection = true})
+      ->Keep(record);
   ASSERT_EQ(record.TotalUndo.size(), 2u);
   EXPECT_NEAR(record.TotalUndo[1]->dtheta, 0.3, 1e-12);
-  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 0, 0, 1, 0.2, true)->Keep(record);  // other z
-  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 1, 0, 0, 0.2, true)->Keep(record);  // other axis
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 5}, .axis = {0, 0, 1}, .theta = 0.2, .axisIsDirection = true})
+      ->Keep(record);  // other z
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 5}, .axis = {1, 0, 0}, .theta = 0.2, .axisIsDirection = true})
+      ->Keep(record);  // other axis
   EXPECT_EQ(record.TotalUndo.size(), 4u);
 
   CompileMovements = false;
-  TMovement::BuildRotation(mRotAll, nullptr, 0, 0, 5, 1, 0, 0, 0.2, true)->Keep(record);
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 5}, .axis = {1, 0, 0}, .theta = 0.2, .axisIsDirection = true})
+      ->Keep(record);
   CompileMovements = true;
   EXPECT_EQ(record.TotalUndo.size(), 5u);
 }
@@ -185,8 +211,11 @@ TEST(Movement, RotationsMatchTheReference)
   double v[13];
   while (in >> v[0]) {
     for (int i = 1; i < 13; ++i) in >> v[i];
-    auto m = TMovement::BuildRotation(mRot, nullptr, v[0], v[1], v[2], v[0] + v[3], v[1] + v[4], v[2] + v[5],
-                                      v[6], false);
+    auto m = TMovement::BuildRotation(mRot, nullptr,
+                                      {.centre = {v[0], v[1], v[2]},
+                                       .axis = {v[0] + v[3], v[1] + v[4], v[2] + v[5]},
+                                       .theta = v[6],
+                                       .axisIsDirection = false});
     const vectord3 r = MatrixTransformPoint3D({v[7], v[8], v[9]}, m->theMatrix);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(r[size_t(i)], v[10 + i], 1e-5) << "case " << cases;
     ++cases;
