@@ -3,6 +3,7 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
@@ -48,7 +49,13 @@ std::vector<TXRayElement*> TRadiograph::CollectPointsOnly()
 void TRadiograph::UpdateMarkers()
 {
   theMarkers.clear();
+  if (AreaHandlesShown) AddAreaHandlesToMarkers();
   for (TXRayElement* e : CollectPoints()) {
+    if (auto* curve = dynamic_cast<TDigSnake*>(e)) {
+      if (!curve->isDirty) continue;
+      for (auto& m : curve->CreateMarkers(nullptr, 0)) theMarkers.push_back(std::move(m));
+      continue;
+    }
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (!p || !p->GetValid()) continue;
     const bool present = std::any_of(theMarkers.begin(), theMarkers.end(),
@@ -64,6 +71,14 @@ void TRadiograph::UpdateMarkers()
     m->size = 5 * MarkerNormalSize;
     theMarkers.push_back(std::move(m));
   }
+}
+
+void TRadiograph::AddAreaHandlesToMarkers()
+{
+  if (!xRType) return;
+  TransferTo();
+  for (auto& e : xRType->Areas)
+    if (auto m = static_cast<TArea&>(*e).HandleMarker()) theMarkers.push_back(std::move(m));
 }
 
 std::string TRadiograph::CurrentAreaName() const
@@ -112,13 +127,13 @@ bool TRadiograph::BoundingMarkers(double& Fx, double& Fy, int32_t idx)
   return true;
 }
 
-std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, int32_t hitRadius)
+std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, const TShapeCanvas& aCanvas)
 {
   std::vector<TXRayElement*> result;
   if (!xRType) return result;
   TransferTo();
   for (auto& e : xRType->Areas)
-    if (static_cast<TArea&>(*e).ContainsWithin(ax, ay, hitRadius)) result.push_back(e.get());
+    if (static_cast<TArea&>(*e).Contains(ax, ay, aCanvas)) result.push_back(e.get());
   return result;
 }
 
