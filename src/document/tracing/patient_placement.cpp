@@ -1,37 +1,36 @@
 #include "document/patient/patient.h"
+#include "document/tracing/movement.h"
 #include "math/geometry/matrix_decompose.h"
 
-// A whole-record movement of the selected record, applied to every record of its lock
-// group; it is not recorded for movement undo.
-void TQXPatient::ApplyToSelectedGroup(const TMatrix4d& delta, bool asScale)
+namespace {
+
+// Applies delta to the selected record as a whole-record movement: the other records of
+// its lock group follow as the movement code moves them (tracings only their selection
+// while LockedDatasetSelectedArea is on). Not recorded for movement undo.
+void ApplyToSelected(TRadChild& selected, TMovementType type, const TMatrix4d& delta)
 {
-  TRadChild* selected = SelectedChild;
-  for (auto& c : Children) {
-    const bool inGroup =
-        c.get() == selected || (selected->lockGroup != 0 && c->lockGroup == selected->lockGroup);
-    if (!inGroup) continue;
-    if (asScale)
-      c->Resize(delta);
-    else
-      c->Transform(delta, true);
-  }
+  const std::unique_ptr<TMovement> movement = TMovement::BuildGeneric(type, nullptr);
+  movement->theMatrix = delta;
+  movement->Redo(selected);
 }
+
+}  // namespace
 
 void TQXPatient::SetChildPosition(double x, double y, double z)
 {
-  ApplyToSelectedGroup(MatrixSetPositionDelta4x4D(SelectedChild->theMatrix, static_cast<float>(x),
-                                                  static_cast<float>(y), static_cast<float>(z)),
-                       false);
+  ApplyToSelected(*SelectedChild, mTransAll,
+                  MatrixSetPositionDelta4x4D(SelectedChild->theMatrix, static_cast<float>(x),
+                                             static_cast<float>(y), static_cast<float>(z)));
 }
 
 // The rotation is given about the record's own origin: the centre arguments are kept for
 // callers and do not change the delta.
 void TQXPatient::SetChildRotation(float rx, float ry, float rz, float, float, float)
 {
-  ApplyToSelectedGroup(MatrixSetRotationDelta4x4D(SelectedChild->theMatrix, rx, ry, rz), false);
+  ApplyToSelected(*SelectedChild, mRotAll, MatrixSetRotationDelta4x4D(SelectedChild->theMatrix, rx, ry, rz));
 }
 
 void TQXPatient::SetChildScaling(double x, double y, double z)
 {
-  ApplyToSelectedGroup(MatrixSetScaleDelta4x4D(SelectedChild->theMatrix, x, y, z), true);
+  ApplyToSelected(*SelectedChild, mScale, MatrixSetScaleDelta4x4D(SelectedChild->theMatrix, x, y, z));
 }
