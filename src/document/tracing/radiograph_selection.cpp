@@ -7,9 +7,12 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/translation/resource_string.h"
 #include "render/shapes2d/marker.h"
 
 namespace {
+
+const ResourceString SMultipleSelection{"radiograph_selection.SMultipleSelection", "Multiple Selection"};
 
 void AddOnce(std::vector<TXRayElement*>& list, TXRayElement* e)
 {
@@ -85,7 +88,7 @@ std::string TRadiograph::CurrentAreaName() const
 {
   if (currentArea.empty()) return {};
   if (currentArea.size() == 1) return currentArea.front() ? currentArea.front()->name : std::string();
-  return "Multiple Selection";
+  return SMultipleSelection.str();
 }
 
 TXRPoint* TRadiograph::PointAt(double x, double y, double z, double sqdist)

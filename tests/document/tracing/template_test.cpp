@@ -4,6 +4,7 @@
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"
+#include "document/support/translated_text.h"
 #include "document/tracing/movement.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -115,6 +116,10 @@ TEST(Template, SelectionInverseAndMarkers)
   EXPECT_EQ(t->currentArea, (std::vector<TXRayElement*>{&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2)}));
   EXPECT_EQ(t->theMarkers.size(), 2u);  // the invalid landmark gets no marker
   EXPECT_EQ(t->CurrentAreaName(), "Multiple Selection");
+  {
+    const TranslatedText multiple("radiograph_selection.SMultipleSelection", "Mehrfachauswahl");
+    EXPECT_EQ(t->CurrentAreaName(), "Mehrfachauswahl");
+  }
   t->SelectNone();
   EXPECT_EQ(t->CurrentAreaName(), "");
   EXPECT_TRUE(t->theMarkers.empty());
