@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
@@ -20,25 +22,37 @@ bool StartsWith(std::string_view s, std::string_view prefix)
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// The text children every record element may hold (read by the record base).
+bool IsRecordTextChild(std::string_view name)
+{
+  return name == "link" || name == "name" || name == "visible" || name == "date" || name == "opacity" ||
+         name == "grouping" || name == "transformMatrix";
+}
+
 // Refuses an element where the patients file holds none: a patient inside a patient,
-// an element inside a data field, an unknown element in a patient. Reading on would
-// drop it without a word, and the next save of the patient would delete it.
+// an element inside a text of the patient or of a record, an unknown element in a
+// patient. Reading on would drop it without a word, and the next save would delete it.
 void RefuseMisnested(const std::string& path, const TqxSAXTag& tag)
 {
   if (tag.TagType != tagStart && tag.TagType != tagFull) return;
   const std::string element = tag.TagType == tagStart ? path : path + " " + tag.Name;
   if (!StartsWith(element, "patients patient ")) return;
-  const std::string inside = element.substr(17);
-  const size_t blank = inside.find(' ');
-  const std::string child = inside.substr(0, blank);
-  const bool record = child == "dataset" || child == "linkedObject" || child == "internalObject";
+  std::vector<std::string> names;
+  for (size_t from = 17, blank; from <= element.size(); from = blank + 1) {
+    blank = std::min(element.find(' ', from), element.size());
+    names.push_back(element.substr(from, blank - from));
+  }
+  const std::string& child = names[0];
+  const bool record = child == "linkedObject" || child == "internalObject";
   const bool field = child == "ID" || child == "name" || child == "birthDate" || child == "sex" ||
                      child == "objectsFolder";
   if (tag.Name == "patient")
     throw std::runtime_error("a patient element inside a patient");
-  if (field && blank != std::string::npos)
+  if (field && names.size() > 1)
     throw std::runtime_error("an element <" + tag.Name + "> inside the patient's <" + child + ">");
-  if (!record && !field)
+  if (record && names.size() > 2 && IsRecordTextChild(names[1]))
+    throw std::runtime_error("an element <" + tag.Name + "> inside the <" + names[1] + "> of a record");
+  if (!record && !field && child != "dataset")
     throw std::runtime_error("an unknown element <" + tag.Name + "> in a patient");
 }
 

@@ -368,6 +368,8 @@ TEST_F(PatientsFile, MisnestedElementsAreRefusedWithTheirPosition)
       {head + "<name>N<b>1</b></name></patient>\n</patients>\n", "<b>", "<b> inside the patient's <name>"},
       {head + "<objectsFolder><x/></objectsFolder></patient>\n</patients>\n", "<x/>", "<x> inside"},
       {head + "<notes>kept?</notes></patient>\n</patients>\n", "<notes>", "unknown element <notes>"},
+      {head + "<linkedObject type=\"Scan\"><name>M<i>2</i></name></linkedObject></patient>\n</patients>\n", "<i>",
+       "<i> inside the <name> of a record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
