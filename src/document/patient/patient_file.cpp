@@ -93,10 +93,10 @@ void TQXPatient::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
   head += std::string("\t\t<sex>") + (Sex ? "female" : "male") + "</sex>\n";
   head += "\t\t<objectsFolder>" + XMLEscape(ObjectsFolder) + "</objectsFolder>\n";
   aStream += EncodeText(head, theEncoding);
-  size_t skipped = 0;
+  size_t next = 0;
   auto writeSkippedUpTo = [&](size_t records) {
-    for (; skipped < SkippedLinkedObjects.size() && SkippedLinkedObjects[skipped].recordsBefore <= records; ++skipped)
-      aStream += EncodeText(KeptXMLLines(SkippedLinkedObjects[skipped].xml), theEncoding);
+    for (; next < SkippedLinkedObjects.size() && SkippedLinkedObjects[next].recordsBefore <= records; ++next)
+      aStream += EncodeText(KeptXMLLines(SkippedLinkedObjects[next].xml), theEncoding);
   };
   for (size_t i = 0; i < Children.size(); ++i) {
     writeSkippedUpTo(i);

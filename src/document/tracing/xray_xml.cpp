@@ -122,7 +122,8 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
   if (!whole && (Tag.TagType == tagStart || Tag.TagType == tagFull)) {
     const std::string elementPath = Tag.TagType == tagStart ? path : path + " " + Tag.Name;
     if (!IsDatasetElementPath(elementPath))
-      throw std::runtime_error("an element <" + Tag.Name + "> at \"" + elementPath + "\", where a dataset holds none");
+      throw std::runtime_error("an element <" + Tag.Name + "> at \"" + elementPath +
+                               "\", where a dataset holds none");
   }
   if (Tag.TagType == tagStart && Tag.Name == "dataset" && path == "patients patient dataset") {
     const std::string type = XMLUnescape(attr("type"));
