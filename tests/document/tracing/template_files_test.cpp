@@ -286,10 +286,12 @@ TEST_F(TemplateFiles, TextWithALineBreakIsNotSavedAsTextTemplate)
   }
   EXPECT_EQ(ReadBytes(file), header);
 
-  // Line breaks in an element name, alone or followed by what looks like a header line.
+  // Line breaks in an element name, alone or followed by what looks like a header or a
+  // continuation line; quotes in a name are no line break.
   auto t2 = MakeSampleTemplate();
+  Landmark(*t2, 1).name = "N \"x\" \"";
   ASSERT_NO_THROW(t2->TextTemplateSection());
-  for (const std::string name : {"N\rx", "N\n2 DigPoint", "N\r\n 2 DigPoint"}) {
+  for (const std::string name : {"N\rx", "N\n2 DigPoint", "N\r\n 2 DigPoint", "N\r\n\tx"}) {
     Landmark(*t2, 1).name = name;
     EXPECT_THROW(t2->TextTemplateSection(), EElementRead) << name;
   }
