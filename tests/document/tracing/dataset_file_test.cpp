@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <malloc.h>
 
 #include "../patient/file_test_support.h"
 #include "document/analysis/xr_analysis.h"
@@ -287,6 +288,8 @@ TEST(TracingRegistries, ProgramEndWithALoadedTemplateIsClean)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // Freed memory is overwritten, so that a list used after its destruction fails.
+        mallopt(M_PERTURB, 0xA5);
         TempFolder folder;
         WriteBytes(folder.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
         TXRayType* t = GetOrLoadType("Ceph & <Test>", folder.File("ceph.qxrx"), true);
