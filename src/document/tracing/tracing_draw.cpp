@@ -20,17 +20,17 @@ constexpr int32_t kCurveMarkerTool = 8;
 // Everything drawn in the scope goes into one recorder object while the scene recorder runs.
 class RecorderObject {
 public:
-  explicit RecorderObject(const std::string& title) : active_(vdRecording && vdCanvas)
+  explicit RecorderObject(const std::string& title) : active_(DrawPass.vdRecording && DrawPass.vdCanvas)
   {
     if (!active_) return;
-    vdCanvas->AddObject(title, MatrixIdentity4x4D());
-    vdCanvas->BeginChild();
+    DrawPass.vdCanvas->AddObject(title, MatrixIdentity4x4D());
+    DrawPass.vdCanvas->BeginChild();
   }
   ~RecorderObject()
   {
-    if (!active_ || !vdCanvas) return;
-    vdCanvas->EndChild();
-    vdCanvas->Close();
+    if (!active_ || !DrawPass.vdCanvas) return;
+    DrawPass.vdCanvas->EndChild();
+    DrawPass.vdCanvas->Close();
   }
   RecorderObject(const RecorderObject&) = delete;
   RecorderObject& operator=(const RecorderObject&) = delete;
