@@ -6,9 +6,6 @@
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"
 
-TPresentationSlide* PresentationSlide = nullptr;
-uint8_t PresentationPassMode = 0;
-int32_t PresentationShapeCount = 0;
 TProgressGauge* PresentationProgressBar = nullptr;
 float PresentationPointsPerUnit = 0.28346456692913385f / 10;
 
@@ -82,19 +79,19 @@ TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, floa
 
 void PresentationShape(const std::function<void(TPresentationSlide&)>& create)
 {
-  if (!PresentationSlide)
+  if (!DrawPass.PresentationSlide)
     return;
-  if (PresentationPassMode == 0) {
-    ++PresentationShapeCount;
-  } else if (PresentationPassMode == 1) {
-    create(*PresentationSlide);
+  if (DrawPass.PassMode == 0) {
+    ++DrawPass.ShapeCount;
+  } else if (DrawPass.PassMode == 1) {
+    create(*DrawPass.PresentationSlide);
     StepProgress();
   }
 }
 
 void DrawPPT(const TPolySpline& spline)
 {
-  if (!PresentationSlide)
+  if (!DrawPass.PresentationSlide)
     return;
   T1DIntegerArray noSegments;
   const TSplinePoints samples = spline.SplinePointsCombi(-4, noSegments);
@@ -104,7 +101,7 @@ void DrawPPT(const TPolySpline& spline)
   const auto X = [&](const TSplinePoint& s) { return float(s.x * f); };
   const auto Y = [&](const TSplinePoint& s) { return float(s.y * f); };
   const TSplinePoint& first = samples.front();
-  TFreeformBuilder builder = PresentationSlide->BuildFreeform(
+  TFreeformBuilder builder = DrawPass.PresentationSlide->BuildFreeform(
       first.isSpline ? msoEditingAuto : msoEditingCorner, X(first), Y(first));
   for (size_t i = 1; i < samples.size(); ++i) {
     const TSplinePoint& next = i + 1 < samples.size() ? samples[i + 1] : samples[i];

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "document/drawing/presentation_slide.h"
+#include "render/draw_pass.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"
 
 namespace {
 
 struct SlideScope {
-  SlideScope() { PresentationSlide = &slide; }
-  ~SlideScope() { PresentationSlide = nullptr; }
+  SlideScope() { pass->PresentationSlide = &slide; }
   TPresentationSlide slide;
+  TDrawPassScope pass;
 };
 
 // A spline is exported at four intervals a segment. Two points give a straight cubic,
