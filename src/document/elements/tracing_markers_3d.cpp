@@ -6,9 +6,6 @@
 #include "render/matrix_stack.h"
 #include "render/shapes2d/marker.h"
 
-uint32_t MarkerHandleFill = 0x00FFFF;
-double MarkerHandleSize = 3.0;
-TOGLMarkerType MarkerHandleShape = oglmDiamond;
 bool Marker3DFlat = false;
 bool Marker3DInFront = false;
 bool Marker3DTransparent = true;

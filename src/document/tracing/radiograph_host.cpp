@@ -10,7 +10,7 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/program/services.h"
+#include "document/elements/tracing_windows.h"
 #include "framework/translation/resource_string.h"
 #include "math/text/age_format.h"
 
@@ -61,7 +61,7 @@ std::optional<std::string> TRadiograph::RecordKindValue(int32_t aKind)
 TElementHost* TRadiograph::ReferenceHost()
 {
   if (!xRType) return nullptr;
-  auto* ref = dynamic_cast<TXRay*>(MainServices().theReference());
+  auto* ref = dynamic_cast<TXRay*>(TracingWindows().theReference());
   if (!ref || !ref->xRType || ref->xRType->name != xRType->name) return nullptr;
   return ref;
 }

@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "document/elements/area_protocol.h"
+#include "document/elements/element_view_settings.h"
 #include "document/elements/tracing_markers_3d.h"
 #include "document/elements/xray_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
@@ -33,9 +35,13 @@ void TRadiograph::Draw3DMarkers(const vector3&)
   info.isFlat = Marker3DFlat;
   const auto& digPoints = xRType->DigPoints;
   for (TXRayElement* e : CollectPoints()) {
+    if (auto* curve = dynamic_cast<TDigSnake*>(e)) {
+      if (curve->isDirty) curve->DrawMarkers(nullptr, 127, this);
+      continue;
+    }
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (!p || !p->GetValid()) continue;
-    if (PickingPass) {
+    if (DrawPass.PickingPass) {
       auto it = std::find_if(digPoints.begin(), digPoints.end(), [&](const auto& d) { return d.get() == p; });
       const uint32_t id = it == digPoints.end() ? 0u : uint32_t(10000 + (it - digPoints.begin()));
       info.penColor = info.brushColor = 0xFF000000u | ((id & 0xFF) << 16) | (id & 0xFF00) | ((id >> 16) & 0xFF);

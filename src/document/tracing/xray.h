@@ -43,7 +43,7 @@ public:
   // Takes the template's default coordinates for all points and curves.
   void TransferFromType();
 
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
   std::vector<TXRayElement*> GraphicsToMove() override;
   // The template's icon, drawn with this dataset's current and visible states.
   void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
@@ -82,11 +82,25 @@ public:
   void XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag) override;
   void ResolveObjectReferences() override;
 
+  // Raw XML kept as read, so that a save loses nothing this build cannot place: the
+  // whole element when its template was not found (written back unchanged), else the
+  // points and curves whose ids lie beyond the template (written after the dataset's own).
+  std::string keptElement;
+  std::string keptPoints;
+  std::string keptCurves;
+
   int32_t loadingSnakeIdx = -1;
   std::vector<std::unique_ptr<TDigPoint>> Points;
   std::vector<std::unique_ptr<TDigSnake>> Snakes;
 
 private:
+  // Starts keeping a point or curve element the template has no place for; its inner
+  // tokens follow until its end tag (the element path keptPath_).
+  void KeepBlock(std::string& target, const std::string& elementPath, const TqxSAXTag& Tag);
+
+  std::string* keeping_ = nullptr;
+  std::string keptPath_;
+  std::string keptBlock_;
   // Runs op on the template with this dataset's selection lent to it.
   template <class Op>
   void WithLentSelection(Op op, bool rebuildMarkers);

@@ -13,10 +13,11 @@
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/elements/movement.h"
-#include "document/tracing/template_editor.h"
+#include "document/elements/template_editor.h"
+#include "document/elements/tracing_windows.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
-#include "framework/program/services.h"
 #include "platform/bitmap.h"
 #include "framework/files/streams.h"
 #include "render/shapes2d/marker.h"
@@ -377,7 +378,7 @@ bool TXRayType::Properties()
   std::string newName = name;
   std::vector<uint8_t> picture = ImageData;
   bool isIcon = ImageType;
-  if (!MainServices().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
+  if (!TracingWindows().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
   name = newName;
   if (parent) parent->SetName(newName);
   SetIconData(std::move(picture), isIcon);

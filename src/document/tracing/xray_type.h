@@ -98,10 +98,10 @@ public:
   void Deactivate() override;
   void SetCurrentAnalysis(const std::string& aName) override;
   void SetCurrentView(const std::string& aName) override;
-  // Picks the area within hitRadius of (ax, ay) (drawing units): Ctrl steps through
+  // Picks the area at (ax, ay) (drawing units) on aCanvas: Ctrl steps through
   // overlapping selected areas, Shift adds or removes, a plain click replaces the current
   // record's selection.
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
   // Points of the relationships whose master point is in aList, each once.
   std::vector<TXRayElement*> CollectHardSoftPoints(const std::vector<TXRayElement*>& aList);
   // The drawings that show a selected point (or a relationship follower with AutoVTO).
@@ -112,7 +112,7 @@ public:
   // The curve holding global curve-point number idx; idx becomes the local number.
   TDigSnake* GetSnakePointFromIdx(int32_t& idx);
 
-  // Editor windows: opened on demand (through TemplateEditorFactory), reported active
+  // Editor windows: opened on demand (through TTracingWindows), reported active
   // and closed by the windows themselves. Closing the last of the points, curves,
   // derived-points and variables windows ends digitizing.
   void OpenDefiningDlg(TElementType aElemType);
@@ -152,6 +152,10 @@ public:
   // Element blocks of kinds this build cannot hold, passed over by the last read. Such a
   // template is not written back: the blocks, and references to them, would be lost.
   int32_t skippedElementBlocks = 0;
+  // The empty stand-in GetOrLoadType makes when no template file holds the template a
+  // dataset names; missingReported once the user has been told.
+  bool fileMissing = false;
+  bool missingReported = false;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;
   std::vector<uint8_t> ImageData;

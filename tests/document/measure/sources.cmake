@@ -9,6 +9,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   measure/variable_draw_gl_test.cpp
   measure/render/drawing_fixture.cpp
   measure/render/line_render_test.cpp
+  measure/render/presentation_spline_test.cpp
   measure/render/path_render_test.cpp
   measure/render/marker_render_test.cpp
   measure/render/tooth_render_test.cpp

@@ -9,7 +9,8 @@
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
-#include "document/tracing/template_editor.h"
+#include "document/elements/template_editor.h"
+#include "document/elements/tracing_windows.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -93,16 +94,16 @@ TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
   t->SetCurrent(true);
   std::vector<TXRayElement*> seen;
   for (int i = 0; i < 4; ++i) {
-    t->AddRemoveAreaToCurrent(10, 20, false, true, 2);
+    t->AddRemoveAreaToCurrent(10, 20, false, true, HitCanvas(2));
     ASSERT_EQ(t->currentArea.size(), 1u);
     seen.push_back(t->currentArea[0]);
   }
   EXPECT_EQ(seen, (std::vector<TXRayElement*>{t->Areas[0].get(), t->Areas[1].get(), t->Areas[2].get(),
                                               t->Areas[0].get()}));
-  t->AddRemoveAreaToCurrent(10, 20, true, false, 2);  // Shift on a selected area removes it
+  t->AddRemoveAreaToCurrent(10, 20, true, false, HitCanvas(2));  // Shift on a selected area removes it
   EXPECT_TRUE(t->currentArea.empty());
   t->currentArea = {t->Areas[1].get()};
-  t->AddRemoveAreaToCurrent(500, 500, false, false, 2);  // nothing there: selection emptied
+  t->AddRemoveAreaToCurrent(500, 500, false, false, HitCanvas(2));  // nothing there: selection emptied
   EXPECT_TRUE(t->currentArea.empty());
 }
 
@@ -112,7 +113,7 @@ TEST(TemplateEditing, DatasetPicksIntoItsOwnSelection)
   auto d = MakeSampleDataset(*t, 100, 200);
   d->SetCurrent(true);
   d->currentArea = {&Landmark(*t, 1)};
-  d->AddRemoveAreaToCurrent(100, 200, false, false, 2);  // S of this dataset lies at (100, 200)
+  d->AddRemoveAreaToCurrent(100, 200, false, false, HitCanvas(2));  // S of this dataset lies at (100, 200)
   EXPECT_EQ(d->currentArea, (std::vector<TXRayElement*>{t->Areas[0].get()}));
   EXPECT_TRUE(t->currentArea.empty());
 }
@@ -166,22 +167,35 @@ struct FakeEditor : TTemplateEditor {
   std::array<int32_t, 2> offset{};
 };
 
+// Tracing windows that open fake editors and count the open ones.
+struct EditorWindows : TTracingWindows {
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType k) override
+  {
+    return std::make_unique<FakeEditor>(k, &alive);
+  }
+  int alive = 0;
+};
+
 class TemplateEditors : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    TemplateEditorFactory = [this](TXRayType&, TElementType k) {
-      return std::make_unique<FakeEditor>(k, &alive);
-    };
-  }
-  void TearDown() override { TemplateEditorFactory = nullptr; }
+  void SetUp() override { InstallTracingWindows(&windows); }
+  void TearDown() override { InstallTracingWindows(nullptr); }
   FakeEditor& Open(TXRayType& t, TElementType k)
   {
     t.OpenDefiningDlg(k);
     return static_cast<FakeEditor&>(*t.Editor(k));
   }
-  int alive = 0;
+  EditorWindows windows;
 };
+
+TEST(TemplateEditorsUninstalled, NoWindowOpensAndDigitizingGoesNowhere)
+{
+  auto t = MakeSampleTemplate();
+  t->OpenDefiningDlg(xrDigPoint);
+  EXPECT_EQ(t->Editor(xrDigPoint), nullptr);
+  t->DigitizePoint(7, 8, 0, nullptr);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+}
 
 TEST_F(TemplateEditors, DigitizedPositionsGoToTheEditorActiveLast)
 {
@@ -251,11 +265,11 @@ TEST_F(TemplateEditors, ClosingTheLastDigitizingWindowEndsDigitizing)
   EXPECT_EQ(t->theLastActiveDlg, nullptr);  // no link to the closed window
   t->ClosedDefiningDlg(xrDigPoint);
   EXPECT_FALSE(t->Digitizing);
-  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(windows.alive, 1);
   t->Deactivate();
   EXPECT_FALSE(static_cast<FakeEditor*>(t->Editor(xrArea))->shown);
   t.reset();  // the template frees its open windows
-  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(windows.alive, 0);
 }
 
 }  // namespace
