@@ -1,0 +1,2 @@
+#include "doc/lower/a.h"
+#include "doc/upper/b.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "doc/lower/a.h"
