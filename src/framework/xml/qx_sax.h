@@ -69,21 +69,23 @@ public:
   // Parses the stream from its current position (after the byte-order mark) to its end,
   // or until an event sets StopParsing, calling the events. Elements left open and an
   // incomplete last token are dropped without error. Raises EqxSAX on a malformed tag, an
-  // attribute without a quoted value, a mismatched end tag, an encoding it cannot read
-  // or a byte that is no character of the encoding (events already called stay called).
+  // attribute without a quoted value, a mismatched end tag, elements nested deeper than
+  // 1024 levels, an encoding it cannot read or a byte that is no character of the
+  // encoding (events already called stay called).
   // The stream is not owned; afterwards it stands after the last block read.
   void ParseStream(std::istream* Stream);
   // Reads the stream from its first byte until a token matches findTag (kind unless
   // tagAny, exact name, and when findTag.Attributes is given and not empty the same set
   // of attribute items); on a match findTag.XML holds the token's raw text. With
   // tagNext the first token matches and its kind, name, raw text and attributes (into
-  // findTag.Attributes, which the caller supplies) are copied. Calls no events.
+  // findTag.Attributes, which the caller supplies) are copied. Calls no events; raises
+  // EqxSAX as ParseStream does.
   void ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag);
 
   // Detects the encoding from the leading bytes and the declaration; BOMLength gets the
   // length of the byte-order mark. A missing declaration, or one without an encoding
-  // attribute, means UTF-8; any other character set the declaration names that keeps
-  // ASCII as it is gives encASCII, and Encoding() tells which. encOther for an encoding
+  // attribute, means UTF-8; any other character set the declaration names that the
+  // system reads (TTextEncoding::Named) gives encASCII, and Encoding() tells which. encOther for an encoding
   // that cannot be read, one that contradicts the byte-order mark, or a stream shorter
   // than 4 bytes. Restores the stream position; never raises.
   TEncodingType GetEncodingFromStream(std::istream& Stream, int& BOMLength);
