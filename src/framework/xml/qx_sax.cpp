@@ -1,7 +1,6 @@
 #include "framework/xml/qx_sax.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "framework/format_settings.h"
@@ -106,7 +105,6 @@ void TqxSAX::PopEndTag(const std::string& name) {
 }
 
 TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_t end) {
-  FScanned += end - FScanFrom;
   tag.TagType = kind;
   tag.XML.assign(XML, FStringPosition, end - FStringPosition);
   FStringPosition = end;
@@ -158,15 +156,22 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
   TScan& k = FScan;
   std::size_t b = FStringPosition;
   std::size_t p = b + k.at;
-  FScanFrom = p;
   const auto suspend = [&](std::size_t resume) {
-    FScanned += L - FScanFrom;
     k.at = resume - b;
     return tagUnknown;
   };
-  const auto skipBlanks = [&] {
-    while (p < L && IsBlank(s[p])) ++p;
+  // The scans, which count the characters they look at.
+  const auto scanWhile = [&](auto goesOn) {
+    const std::size_t from = p;
+    while (p < L && goesOn(s[p])) ++p;
+    FScanned += p - from + (p < L);
     return p < L;
+  };
+  const auto skipBlanks = [&] { return scanWhile(IsBlank); };
+  const auto find = [&](std::string_view what) {
+    const std::size_t at = what.size() == 1 ? XML.find(what[0], p) : XML.find(what, p);
+    FScanned += (at == std::string::npos ? L : at + what.size()) - p;
+    return at;
   };
   for (;;) {
     switch (k.phase) {
@@ -194,9 +199,9 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         k.nameStart = p - b;
         break;
       case TScan::Text: {
-        const auto* lt = static_cast<const char*>(std::memchr(s + p, '<', L - p));
-        if (!lt) return suspend(L);
-        p = lt - s;
+        const std::size_t lt = find("<");
+        if (lt == std::string::npos) return suspend(L);
+        p = lt;
         if (CutPrefixOf(s, p, L, kCData)) return suspend(p);
         if (!std::string_view(s + p, L - p).starts_with(kCData)) {
           const std::string_view raw(s + b + k.start, p - (b + k.start));
@@ -212,21 +217,20 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         break;
       }
       case TScan::CData: {
-        const std::size_t close = XML.find("]]>", p);
+        const std::size_t close = find("]]>");
         if (close == std::string::npos) return suspend(std::max(p, L - 2));
         p = close + 3;
         k.phase = TScan::Text;
         break;
       }
       case TScan::Comment: {
-        const std::size_t close = XML.find("-->", p);
+        const std::size_t close = find("-->");
         if (close == std::string::npos) return suspend(std::max(p, L - 2));
         tag.Name.assign(s + b + k.nameStart, close - (b + k.nameStart));
         return FinishToken(tag, tagComment, close + 3);
       }
       case TScan::Name: {
-        while (p < L && !EndsName(s[p])) ++p;
-        if (p >= L) return suspend(p);
+        if (!scanWhile([](char c) { return !EndsName(c); })) return suspend(p);
         k.nameEnd = p - b;
         const std::string_view name(s + b + k.nameStart, k.nameEnd - k.nameStart);
         if (k.isPI && name != "xml") {
@@ -238,11 +242,9 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         break;
       }
       case TScan::SkippedPI: {
-        const std::size_t close = XML.find("?>", p);
+        const std::size_t close = find("?>");
         if (close == std::string::npos) return suspend(std::max(p, L - 1));
         FStringPosition = b = p = close + 2;
-        FScanned += p - FScanFrom;
-        FScanFrom = p;
         k = TScan();
         break;
       }
@@ -257,8 +259,7 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         break;
       case TScan::AttributeName:
         // A name ends at its "="; a tag's attributes end at its ">".
-        while (p < L && s[p] != '=' && !EndsName(s[p])) ++p;
-        if (p >= L) return suspend(p);
+        if (!scanWhile([](char c) { return c != '=' && !EndsName(c); })) return suspend(p);
         k.attributeEnd = p - b;
         if (s[p] != '=' && !IsBlank(s[p])) RaiseBadAttribute(SAttributeWithoutValue);
         k.phase = TScan::BeforeEquals;
@@ -277,11 +278,11 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         k.phase = TScan::Value;
         break;
       case TScan::Value: {
-        const auto* q = static_cast<const char*>(std::memchr(s + p, k.closing, L - p));
-        if (!q) return suspend(L);
+        const std::size_t q = find(std::string_view(&k.closing, 1));
+        if (q == std::string::npos) return suspend(L);
         Attributes.Add(std::string_view(s + b + k.start, k.attributeEnd - k.start),
-                       std::string_view(s + b + k.valueStart, q - (s + b + k.valueStart)));
-        p = (q - s) + 1;
+                       std::string_view(s + b + k.valueStart, q - (b + k.valueStart)));
+        p = q + 1;
         k.phase = TScan::BeforeAttribute;
         break;
       }

@@ -109,9 +109,9 @@ public:
   void Comment(const std::string& Comment);
   void TagRead(TqxSAX& theSAX, const TqxSAXTag& Tag);
 
-  // Characters the tokeniser has looked at: each time it reads on, the ones from where
-  // it goes on to where it stops. As a token cut by block ends is read on from where the
-  // last block ended, this stays about the length of the text however long its tokens.
+  // Characters the tokeniser's scans have looked at. As a token cut by block ends is read
+  // on from where the last block ended, this stays about the length of the text however
+  // long its tokens.
   uint64_t ScannedCharacters() const { return FScanned; }
 
   // The encoding the stream is read in, once GetEncodingFromStream has found it.
@@ -178,7 +178,6 @@ private:
     char closing = '"';
   };
   TScan FScan;
-  std::size_t FScanFrom = 0;
   uint64_t FScanned = 0;
   std::istream* FStream = nullptr;
   std::string XMLStr;
