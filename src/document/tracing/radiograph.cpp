@@ -56,10 +56,13 @@ void TransformPoint(TXRPoint& p, const TMatrix4d& m)
 
 namespace {
 
+// Made on first use and never destroyed: records freed while the program ends (the
+// loaded templates among them) still unregister themselves here, whatever the order in
+// which the program's other lists are destroyed.
 std::vector<TRadiograph*>& Registry()
 {
-  static std::vector<TRadiograph*> live;
-  return live;
+  static auto* live = new std::vector<TRadiograph*>;
+  return *live;
 }
 
 }  // namespace

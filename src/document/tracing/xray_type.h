@@ -154,6 +154,10 @@ public:
   // Element blocks of kinds this build cannot hold, passed over by the last read. Such a
   // template is not written back: the blocks, and references to them, would be lost.
   int32_t skippedElementBlocks = 0;
+  // The empty stand-in GetOrLoadType makes when no template file holds the template a
+  // dataset names; missingReported once the user has been told.
+  bool fileMissing = false;
+  bool missingReported = false;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;
   std::vector<uint8_t> ImageData;
