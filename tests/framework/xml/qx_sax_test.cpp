@@ -116,32 +116,32 @@ TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent) {
   EXPECT_EQ(seen, (std::vector<std::string>{"r", "a", "b"}));
 }
 
-// Builds a document whose byte `at` (0-based) is the first byte of `piece`.
-std::string WithPieceAt(std::size_t at, const std::string& piece) {
+// Builds a document whose byte `at` (0-based) is the first byte of `fragment`.
+std::string WithFragmentAt(std::size_t at, const std::string& fragment) {
   std::string doc = "<r>";
   doc += std::string(at - doc.size(), 'x');
-  return doc + piece + "</r>";
+  return doc + fragment + "</r>";
 }
 
 TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole) {
-  struct Piece {
+  struct Fragment {
     std::string xml, events;
   };
-  const std::vector<Piece> pieces = {
+  const std::vector<Fragment> fragments = {
       {"<item a=\"1\" b=\"2\"/>", "<item a=1 b=2|r\n/item|r\n#3\n"},
       {"<!-- a comment -->", "C: a comment |r\n#4\n"},
       {"<?note x?><e/>", "xxxxxxxx|r\n#5\n<e|r\n"},
       {"<![CDATA[<c>]]>t<e/>", "&lt;c&gt;t|r\n#5\n<e|r\n"},
   };
-  for (const auto& piece : pieces)
+  for (const auto& fragment : fragments)
     for (std::size_t at = 65520; at <= 65536; ++at) {
-      const std::string events = Events(WithPieceAt(at, piece.xml));
-      EXPECT_NE(events.find(piece.events), std::string::npos) << piece.xml << " at " << at;
+      const std::string events = Events(WithFragmentAt(at, fragment.xml));
+      EXPECT_NE(events.find(fragment.events), std::string::npos) << fragment.xml << " at " << at;
     }
   for (const std::string ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
     for (std::size_t at = 65532; at <= 65536; ++at) {
       std::string text;
-      std::istringstream in(WithPieceAt(at, ch + "<e/>"));
+      std::istringstream in(WithFragmentAt(at, ch + "<e/>"));
       TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
       sax.ParseStream(&in);
       EXPECT_EQ(text, std::string(at - 3, 'x') + ch) << at;
