@@ -10,10 +10,10 @@
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray_type.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
-#include "framework/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/age_format.h"
 #include "render/shapes2d/marker.h"
@@ -71,7 +71,7 @@ TRadiograph::TRadiograph() { Registry().push_back(this); }
 
 TRadiograph::~TRadiograph()
 {
-  if (Aligning) MainServices().CloseAlignTracingWindow(*this);
+  if (Aligning) TracingWindows().CloseAlignTracingWindow(*this);
   auto& live = Registry();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
