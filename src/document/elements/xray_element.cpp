@@ -58,7 +58,7 @@ bool KeyIs(const TElementLink& l, std::string_view key)
 
 bool TXRayElement::ContainsElem(const TXRayElement* aElem) const
 {
-  for (const TElementLink& l : Links())
+  for (const TElementLink& l : DeclaredLinks())
     if (l.Has(lrContained) && l.Holds(aElem))
       return true;
   return false;
@@ -67,7 +67,7 @@ bool TXRayElement::ContainsElem(const TXRayElement* aElem) const
 TXRayElemArray TXRayElement::ChildElements() const
 {
   TXRayElemArray result;
-  for (const TElementLink& l : Links())
+  for (const TElementLink& l : DeclaredLinks())
     if (l.Has(lrChild))
       l.AppendChildren(result);
   return result;
@@ -95,14 +95,14 @@ bool TXRayElement::CheckSelfReference(const TXRayElement* aElem) const
 {
   std::unordered_set<const TXRayElement*> visited;
   std::vector<const TXRayElement*> stack;
-  AppendFollowed(Links(), stack);
+  AppendFollowed(DeclaredLinks(), stack);
   while (!stack.empty()) {
     const TXRayElement* e = stack.back();
     stack.pop_back();
     if (e == aElem)
       return true;
     if (visited.insert(e).second)
-      AppendFollowed(e->Links(), stack);
+      AppendFollowed(e->DeclaredLinks(), stack);
   }
   return false;
 }
@@ -200,7 +200,7 @@ void TXRayElement::UpdateXMLPointers(const TElementReadArray& readArray)
 
 TElementLink TXRayElement::LinkOfKey(const char* key) const
 {
-  for (const TElementLink& l : Links())
+  for (const TElementLink& l : DeclaredLinks())
     if (KeyIs(l, key))
       return l;
   throw std::logic_error(Format("\"%s\" declares no reference \"%s\".", {name, std::string(key)}));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,7 +80,8 @@ protected:
   // The kind's references in the order of ChildElements. Asked afresh each time, so a
   // kind whose slots depend on its current kind declares the slots of that kind.
   virtual TElementLinks Links() { return {}; }
-  TElementLinks Links() const { return const_cast<TXRayElement*>(this)->Links(); }
+  // The same for the const queries, which only read through the links.
+  TElementLinks DeclaredLinks() const { return const_cast<TXRayElement*>(this)->Links(); }
   // Called after the references changed by ToChildElements, CopyLinksFrom or
   // UpdateXMLPointers (a kind with computed values marks them stale).
   virtual void LinksChanged() {}
@@ -93,7 +93,8 @@ protected:
   // a child "template element <key>" or an integer attribute of an empty-element child
   // "<tag> <attribute>". Numbers not above 0 and lists that do not parse are ignored.
   void ReadXmlLinks(const std::string& Path, const TqxSAXTag& Tag);
-  // Keeps numbers for the reference with the key, as ReadXmlLinks does.
+  // Keeps numbers for the reference with the key until UpdateXMLPointers, replacing any
+  // kept before; a number not above 0 resolves to an empty reference.
   void KeepLinkNumbers(const char* key, std::vector<int32_t> numbers);
   // The numbers kept for the key; null when none were.
   const std::vector<int32_t>* KeptLinkNumbers(const char* key) const;
