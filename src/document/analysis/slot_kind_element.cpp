@@ -72,16 +72,6 @@ void TXRSlotKindElement::CopySlotsFrom(TXRSlotKindElement& aSrc)
   CopyLinksFrom(aSrc);
 }
 
-std::string TXRSlotKindElement::XmlSlotAttributes(const TElementList& readList) const
-{
-  std::string s;
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i)
-    if (const int32_t r = ElementNumber(readList, points[static_cast<size_t>(i)]))
-      s += Format(" ref%d=\"%d\"", {i + 1, r});
-  return s;
-}
-
 std::string TXRSlotKindElement::TextSlotNumbers(const TElementList& all) const
 {
   std::string s;

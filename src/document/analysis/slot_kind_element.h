@@ -48,10 +48,6 @@ protected:
   // SetKind with aSrc's kind, then its references.
   void CopySlotsFrom(TXRSlotKindElement& aSrc);
 
-  // XML: the attributes ref1 ... of the kind's slots that hold an element of readList,
-  // each with a leading blank.
-  std::string XmlSlotAttributes(const TElementList& readList) const;
-
   // Text format: " n" per slot of the kind (0 for an empty one).
   std::string TextSlotNumbers(const TElementList& all) const;
   // Reads the kind's slots from fields first, first + 1, ...; raises EConvertError for a

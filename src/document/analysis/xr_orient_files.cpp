@@ -11,7 +11,7 @@ void TXROrient::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + "<name>" + XMLEscape(name) + "</name>\n";
   s += t + "<type>" + XMLEscape(StoredKindName()) + "</type>\n";
   s += t + Format("<typeParams aux1=\"%g\" aux2=\"%g\"", {aux1, aux2}) +
-       XmlSlotAttributes(readList) + "/>\n";
+       XmlLinkAttributes("typeParams", readList) + "/>\n";
   s += t + Format("<affect option=\"%d\" area=\"%d\"/>\n",
                   {affectFl, ElementNumber(readList, affectArea)});
   s += Tabs(indent) + "</element>\n";

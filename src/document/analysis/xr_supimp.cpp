@@ -69,7 +69,7 @@ void TXRSupimp::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + "<name>" + XMLEscape(name) + "</name>\n";
   // The stored names hold no characters XML would have to escape.
   s += t + "<type>" + StoredKindName() + "</type>\n";
-  s += t + "<typeParams" + XmlSlotAttributes(readList) + "/>\n";
+  s += t + "<typeParams" + XmlLinkAttributes("typeParams", readList) + "/>\n";
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }

@@ -45,10 +45,7 @@ void TDigPoint::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + (is3D ? Format("<typeParams d3=\"1\" aux1=\"%g\" aux2=\"%g\" aux3=\"%g\"",
                           {aux1, aux2, aux3})
                  : Format("<typeParams d3=\"0\" aux1=\"%g\" aux2=\"%g\"", {aux1, aux2}));
-  for (size_t i = 0; i < points.size(); ++i)
-    if (const int32_t n = ElementNumber(readList, points[i]))
-      s += Format(" ref%d=\"%d\"", {static_cast<int>(i + 1), n});
-  s += "/>\n";
+  s += XmlLinkAttributes("typeParams", readList) + "/>\n";
   if (const int32_t n = ElementNumber(readList, hintGraphic))
     s += t + Format("<hintGraphic>%d</hintGraphic>\n", {n});
   s += t + Format("<edgeLock range=\"%g\" angle=\"%g\" transition=\"%d\" bias=\"%d\" dir1=\"%d\" "

@@ -212,6 +212,18 @@ std::string TXRayElement::XmlLinkList(const char* key, const TElementList& readL
   return FormatPointsForStreamWrite(readList, LinkOfKey(key).List(), key, indent);
 }
 
+std::string TXRayElement::XmlLinkAttributes(std::string_view tag,
+                                            const TElementList& readList) const
+{
+  const std::string prefix = std::string(tag) + " ";
+  std::string s;
+  for (const TElementLink& l : DeclaredLinks())
+    if (l.XmlKey() && !l.IsList() && std::string_view(l.XmlKey()).starts_with(prefix))
+      if (const int32_t n = ElementNumber(readList, l.Element()))
+        s += Format(" %s=\"%d\"", {std::string(l.XmlKey() + prefix.size()), n});
+  return s;
+}
+
 void TXRayElement::ReadTextLink(const char* key, const TElementList& all, int32_t n)
 {
   const TElementLink l = LinkOfKey(key);

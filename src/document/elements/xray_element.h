@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/elements/element_links.h"
@@ -100,6 +101,9 @@ protected:
   const std::vector<int32_t>* KeptLinkNumbers(const char* key) const;
   // The XML child of a list reference: its key as the header, the entries' numbers.
   std::string XmlLinkList(const char* key, const TElementList& readList, int indent) const;
+  // The attributes of the single references keyed "<tag> <attribute>" that hold an
+  // element of readList, in declaration order, each as ` attribute="n"`.
+  std::string XmlLinkAttributes(std::string_view tag, const TElementList& readList) const;
 
   // Text format: sets the single reference with the key to element n of `all`; raises
   // EElementRead for a number beyond the list or an element the reference cannot hold.
