@@ -49,7 +49,9 @@ TEST(SplinePresentation, NodesFollowTheSampleKinds)
       EXPECT_NEAR(e.shape.Points[i].x, k.xs[i] * u, 1e-5) << i;
       EXPECT_NEAR(e.shape.Points[i].y, 10 * u, 1e-5) << i;
       EXPECT_EQ(e.nodes[i].editingType, i == 0 ? k.firstEditing : msoEditingAuto) << i;
-      if (i > 0) EXPECT_EQ(e.nodes[i].segmentType, k.segments[i - 1]) << i;
+      if (i > 0) {
+        EXPECT_EQ(e.nodes[i].segmentType, k.segments[i - 1]) << i;
+      }
     }
   }
 }
