@@ -148,7 +148,8 @@ std::string TextWithCData(std::string_view raw) {
 // Reads one token at FStringPosition. An incomplete token gives tagUnknown and leaves
 // FStringPosition where it was; FScan keeps how far the token was read, so that the
 // next block goes on from there and a long token is scanned once whatever its length.
-// Processing instructions other than the XML declaration are skipped.
+// Processing instructions other than the XML declaration, and document type
+// declarations, are skipped.
 TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
   tag.TagType = tagUnknown;
   const char* s = XML.data();
@@ -237,6 +238,10 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
           k.phase = TScan::SkippedPI;
           break;
         }
+        if (!k.isPI && !k.isEnd && name == "!DOCTYPE") {
+          k.phase = TScan::SkippedDoctype;
+          break;
+        }
         Attributes.Clear();
         k.phase = TScan::BeforeAttribute;
         break;
@@ -248,6 +253,23 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
         k = TScan();
         break;
       }
+      case TScan::SkippedDoctype:
+        // The declaration ends at the first ">" outside its bracketed internal subset.
+        if (k.inSubset) {
+          if (!scanWhile([](char c) { return c != ']'; })) return suspend(p);
+          k.inSubset = false;
+          ++p;
+          break;
+        }
+        if (!scanWhile([](char c) { return c != '[' && c != '>'; })) return suspend(p);
+        if (s[p] == '[') {
+          k.inSubset = true;
+          ++p;
+          break;
+        }
+        FStringPosition = b = p = p + 1;
+        k = TScan();
+        break;
       case TScan::BeforeAttribute:
         if (!skipBlanks()) return suspend(p);
         if (s[p] == '/' || s[p] == '>' || s[p] == '?') {

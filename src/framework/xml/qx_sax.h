@@ -167,14 +167,15 @@ private:
   // How far the token at FStringPosition has been read, so that reading goes on there
   // when the next block comes in. Offsets count from FStringPosition.
   struct TScan {
-    enum TPhase { Blanks, Text, CData, Comment, Name, SkippedPI, BeforeAttribute, AttributeName,
+    enum TPhase { Blanks, Text, CData, Comment, Name, SkippedPI, SkippedDoctype, BeforeAttribute,
+                  AttributeName,
                   BeforeEquals, BeforeValue, Value, TagEnd };
     TPhase phase = Blanks;
     std::size_t at = 0;  // where reading goes on
     std::size_t start = 0;  // start of the text, or of the attribute being read
     std::size_t nameStart = 0, nameEnd = 0;  // the tag's name, or the comment's text
     std::size_t attributeEnd = 0, valueStart = 0;
-    bool isPI = false, isEnd = false, hasCData = false;
+    bool isPI = false, isEnd = false, hasCData = false, inSubset = false;
     char closing = '"';
   };
   TScan FScan;

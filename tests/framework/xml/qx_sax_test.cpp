@@ -69,7 +69,7 @@ TEST(QxSaxTokens, MalformedInputRaisesWithContext) {
   EXPECT_EQ(error, "Bad XML: \r\n" + context + "<a /x");
 }
 
-TEST(QxSaxTokens, ProcessingInstructionsSkippedAndCDataReadAsText) {
+TEST(QxSaxTokens, InstructionsAndDoctypeSkippedAndCDataReadAsText) {
   const std::vector<EventCase> cases = {
       {"instruction inside an element", "<r><?note x?><a/></r>",
        "<r|r\n#1\n<a|r\n/a|r\n#3\n/r|\n#2\n"},
@@ -78,6 +78,10 @@ TEST(QxSaxTokens, ProcessingInstructionsSkippedAndCDataReadAsText) {
       {"instruction before the root, after the declaration",
        "<?xml version=\"1.0\"?><?xml-stylesheet href=\"s\"?><r/>",
        "<?xml version=1.0|\n/?xml|\n#0\n<r|\n/r|\n#3\n"},
+      {"document type declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r/>",
+       "<?xml version=1.0|\n/?xml|\n#0\n<r|\n/r|\n#3\n"},
+      {"document type declaration with an internal subset",
+       "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA \"x>\">]><r/>", "<r|\n/r|\n#3\n"},
       // Readers unescape text: CDATA content comes escaped so that they get it back.
       {"CDATA section", "<c><![CDATA[a < b & \"c\"]]></c>",
        "<c|c\n#1\nT:a &lt; b &amp; &quot;c&quot;|c\n#5\n/c|\n#2\n"},
