@@ -40,8 +40,9 @@ const TTextEncoding* ParseBytes(const std::string& bytes,
   std::istream in(&buf);
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr, onTag);
   int bomLength = 0;
-  const TTextEncoding* encoding = TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength));
-  if (!encoding) return nullptr;
+  if (!TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength))) return nullptr;
+  // The file's own character set, so that what is written into it is in that set too.
+  const TTextEncoding* encoding = &sax.Encoding();
   in.clear();
   in.seekg(0);
   sax.ParseStream(&in);

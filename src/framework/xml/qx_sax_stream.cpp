@@ -34,18 +34,19 @@ struct Signature {
   std::size_t length;
   TEncodingType encoding;
   int mark;
+  const char* name;  // of an encoding that is not read
 };
 
 // Leading bytes of a stream, tested in this order.
 constexpr Signature kSignatures[] = {
-    {"\x00\x00\xFE\xFF", 4, encOther, 4},  {"\xFF\xFE\x00\x00", 4, encOther, 4},
-    {"\x00\x00\xFF\xFE", 4, encOther, 4},  {"\xFE\xFF\x00\x00", 4, encOther, 4},
-    {"\xFE\xFF", 2, encUTF16BE, 2},        {"\xFF\xFE", 2, encUTF16, 2},
-    {"\xEF\xBB\xBF", 3, encUTF8, 3},       {"\x00\x00\x00\x3C", 4, encOther, 0},
-    {"\x3C\x00\x00\x00", 4, encOther, 0},  {"\x00\x00\x3C\x00", 4, encOther, 0},
-    {"\x00\x3C\x00\x00", 4, encOther, 0},  {"\x00\x3C\x00\x3F", 4, encUTF16BE, 0},
-    {"\x3C\x00\x3F\x00", 4, encUTF16, 0},  {"\x3C\x3F\x78\x6D", 4, encASCII, 0},
-    {"\x4C\x6F\xA7\x94", 4, encOther, 0}};
+    {"\x00\x00\xFE\xFF", 4, encOther, 4, "UCS-4"},  {"\xFF\xFE\x00\x00", 4, encOther, 4, "UCS-4"},
+    {"\x00\x00\xFF\xFE", 4, encOther, 4, "UCS-4"},  {"\xFE\xFF\x00\x00", 4, encOther, 4, "UCS-4"},
+    {"\xFE\xFF", 2, encUTF16BE, 2, ""},               {"\xFF\xFE", 2, encUTF16, 2, ""},
+    {"\xEF\xBB\xBF", 3, encUTF8, 3, ""},             {"\x00\x00\x00\x3C", 4, encOther, 0, "UCS-4"},
+    {"\x3C\x00\x00\x00", 4, encOther, 0, "UCS-4"},  {"\x00\x00\x3C\x00", 4, encOther, 0, "UCS-4"},
+    {"\x00\x3C\x00\x00", 4, encOther, 0, "UCS-4"},  {"\x00\x3C\x00\x3F", 4, encUTF16BE, 0, ""},
+    {"\x3C\x00\x3F\x00", 4, encUTF16, 0, ""},       {"\x3C\x3F\x78\x6D", 4, encASCII, 0, ""},
+    {"\x4C\x6F\xA7\x94", 4, encOther, 0, "EBCDIC"}};
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   const std::size_t n = std::strlen(b);
@@ -58,17 +59,34 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
-enum class Declared { Nothing, UTF8, UTF16, SingleByte, Other };
+// The encoding a declaration names, for text whose leading bytes gave `signature`
+// (with a byte-order mark when `marked`); nullptr when the two do not agree or the
+// named encoding cannot be read.
+const TTextEncoding* DeclaredEncoding(TEncodingType signature, bool marked, const std::string& declared) {
+  const bool utf16 = EqualsIgnoringCase(declared, "UTF-16");
+  switch (signature) {
+    case encUTF16:
+      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16LE") ? &TTextEncoding::UTF16LE()
+                                                                                   : nullptr;
+    case encUTF16BE:
+      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16BE") ? &TTextEncoding::UTF16BE()
+                                                                                   : nullptr;
+    case encUTF8:
+    case encASCII:
+      // No declaration, or one without an encoding, means UTF-8 text.
+      if (declared.empty() || EqualsIgnoringCase(declared, "UTF-8")) return &TTextEncoding::UTF8();
+      return marked ? nullptr : TTextEncoding::Named(declared);
+    default: return nullptr;
+  }
+}
 
-Declared DeclaredEncoding(const std::string& value) {
-  if (EqualsIgnoringCase(value, "UTF-8")) return Declared::UTF8;
-  if (EqualsIgnoringCase(value, "UTF-16")) return Declared::UTF16;
-  if (value.find("-8859-") != std::string::npos) return Declared::SingleByte;
-  // Written by XMLDeclaration for the Windows code pages; read as single-byte text.
-  for (int cp = 1250; cp <= 1258; ++cp)
-    if (EqualsIgnoringCase(value, ("WINDOWS-" + std::to_string(cp)).c_str()))
-      return Declared::SingleByte;
-  return Declared::Other;
+TEncodingType EncodingType(const TTextEncoding& encoding) {
+  switch (encoding.Kind()) {
+    case TTextEncoding::TKind::UTF8: return encUTF8;
+    case TTextEncoding::TKind::UTF16LE: return encUTF16;
+    case TTextEncoding::TKind::UTF16BE: return encUTF16BE;
+    default: return encASCII;
+  }
 }
 
 std::size_t DropLeadingLineBreaks(const std::string& s, std::size_t from) {
@@ -109,70 +127,59 @@ std::string TqxSAX::XMLDeclaration(int codePage) {
 }
 
 std::string TqxSAX::XMLDeclaration(const TTextEncoding& theEncoding) {
+  if (theEncoding.Kind() == TTextEncoding::TKind::Charset)
+    return "<?xml version=\"1.0\" encoding=\"" + theEncoding.Name() + "\" ?>";
   return XMLDeclaration(theEncoding.CodePage());
 }
 
 TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength) {
   BOMLength = 0;
+  FUnreadEncoding.clear();
   Stream.clear();
   const auto saved = Stream.tellg();
   TEncodingType result = encOther;
   try {
     char lead[4];
     if (ReadAt(Stream, 0, lead, 4) == 4) {
-      TEncodingType signature = encUTF8;
-      int mark = 0;
+      const Signature* signature = nullptr;
       for (const Signature& sig : kSignatures)
         if (std::memcmp(lead, sig.bytes, sig.length) == 0) {
-          signature = sig.encoding;
-          mark = sig.mark;
+          signature = &sig;
           break;
         }
-      if (signature != encOther) {
-        FEncoding = GetEncoding(signature);
+      const TEncodingType leading = signature ? signature->encoding : encUTF8;
+      const int mark = signature ? signature->mark : 0;
+      if (leading == encOther) {
+        FUnreadEncoding = signature->name;
+      } else {
+        FEncoding = GetEncoding(leading);
         std::string head(kDetectionSize, '\0');
         head.resize(ReadAt(Stream, mark, head.data(), head.size()));
         XML.clear();
         FEncoding->AppendString(head.data(), head.size(), XML);
         FStringPosition = 0;
-        FBlankRun = FTextScanned = 0;
+        FScan = TScan();
         TqxSAXTag token;
         token.Attributes = &Attributes;
-        Declared declared = Declared::Nothing;
+        std::string declared;
         try {
-          if (ReadNextTag(token) == tagPI) {
-            const int i = Attributes.IndexOfName("encoding");
-            if (i >= 0) declared = DeclaredEncoding(Attributes.ValueFromIndex(i));
-          }
+          if (ReadNextTag(token) == tagPI) declared = Attributes.Values("encoding");
         } catch (const EqxSAX&) {
           // A malformed first tag declares nothing; the parse reports it, so that a
           // damaged file does not read as an empty one.
         }
-        // No declaration, or one without an encoding, means UTF-8 text; a byte-order
-        // mark or UTF-16 signature wins when the declaration does not contradict it.
-        switch (signature) {
-          case encUTF8:
-            if (declared == Declared::Nothing || declared == Declared::UTF8) result = encUTF8;
-            break;
-          case encUTF16:
-          case encUTF16BE:
-            if (declared == Declared::Nothing || declared == Declared::UTF16) result = signature;
-            break;
-          case encASCII:
-            if (declared == Declared::SingleByte)
-              result = encASCII;
-            else if (declared == Declared::Nothing || declared == Declared::UTF8)
-              result = encUTF8;
-            break;
-          default: break;
+        if (const TTextEncoding* encoding = DeclaredEncoding(leading, mark > 0, declared)) {
+          FEncoding = encoding;
+          result = EncodingType(*encoding);
+          BOMLength = mark;
+        } else {
+          FUnreadEncoding = declared.empty() ? "UTF-8" : declared;
         }
-        BOMLength = mark;
       }
     }
   } catch (const std::exception&) {
     result = encOther;
   }
-  if (result == encOther) BOMLength = 0;
   Stream.clear();
   Stream.seekg(saved);
   return result;
@@ -183,16 +190,15 @@ bool TqxSAX::StartReading(std::istream* Stream) {
   if (!Stream) return false;
   FStreamSize = StreamSize(*Stream);
   if (FStreamSize < 4) return false;
-  const TTextEncoding* encoding = GetEncoding(GetEncodingFromStream(*Stream, FBOMlength));
-  if (!encoding) return false;
-  FEncoding = encoding;
+  if (!GetEncoding(GetEncodingFromStream(*Stream, FBOMlength))) RaiseUnreadableEncoding();
   return true;
 }
 
 void TqxSAX::ParseStream(std::istream* Stream) {
   if (!StartReading(Stream)) return;
   Stream->clear();
-  FStreamPosition = std::max<int64_t>(0, static_cast<int64_t>(Stream->tellg()));
+  // The byte-order mark is not part of the text.
+  FStreamPosition = std::max<int64_t>(FBOMlength, static_cast<int64_t>(Stream->tellg()));
   FStringPosition = 0;
   BeginOfParsing();
   while (!StopParsing) {
@@ -206,6 +212,7 @@ void TqxSAX::ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag) {
   findTag.Position = -1;
   FStreamPosition = 0;
   if (!StartReading(Stream)) return;
+  FStreamPosition = FBOMlength;
   FStringPosition = 0;
   BeginOfParsing();
   while (!StopParsing) {
@@ -256,12 +263,18 @@ void TqxSAX::ReadNextBlock() {
       }
       break;
     }
-    case TTextEncoding::TKind::Ansi: break;
+    case TTextEncoding::TKind::Ansi:
+    case TTextEncoding::TKind::Charset: break;
   }
   // Bytes that cannot be completed (the tail of a damaged stream) are passed on as they
   // are rather than read again forever.
   if (kept == 0) kept = got;
-  FEncoding->AppendString(FBlock.data(), kept, XMLStr);
+  try {
+    kept = FEncoding->AppendCharacters(FBlock.data(), kept, XMLStr);
+    if (kept == 0) throw ETextDecoding(FEncoding->Name(), 0, static_cast<unsigned char>(FBlock[0]));
+  } catch (const ETextDecoding& e) {
+    RaiseUndecodableByte(e, FStreamPosition + static_cast<int64_t>(e.Offset));
+  }
   FNumBytesRead = static_cast<int>(kept);
   FStreamPosition += static_cast<int64_t>(kept);
 }

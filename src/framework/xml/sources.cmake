@@ -1,4 +1,5 @@
 list(APPEND FRAMEWORK_PART_SOURCES
+  xml/charset.cpp
   xml/qx_sax.cpp
   xml/qx_sax_stream.cpp
   xml/text_encoding.cpp

@@ -9,4 +9,5 @@ list(APPEND DOCUMENT_TEST_SOURCES
   ../render/primitives/primitive_test_fixture.cpp
   elements/area_draw_test.cpp
   elements/member_elements_test.cpp
+  elements/element_links_test.cpp
   elements/template_round_trip_test.cpp)

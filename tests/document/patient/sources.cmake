@@ -11,4 +11,5 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/record_widgets_draw_test.cpp
   patient/record_element_test.cpp
   patient/test_records.cpp
+  patient/xml_syntax_files_test.cpp
 )

@@ -69,6 +69,46 @@ TEST(QxSaxTokens, MalformedInputRaisesWithContext) {
   EXPECT_EQ(error, "Bad XML: \r\n" + context + "<a /x");
 }
 
+TEST(QxSaxTokens, InstructionsAndDoctypeSkippedAndCDataReadAsText) {
+  const std::vector<EventCase> cases = {
+      {"instruction inside an element", "<r><?note x?><a/></r>",
+       "<r|r\n#1\n<a|r\n/a|r\n#3\n/r|\n#2\n"},
+      {"instruction holding '>', '=' and quotes", "<r><?pi a > \"b=?c?><a/></r>",
+       "<r|r\n#1\n<a|r\n/a|r\n#3\n/r|\n#2\n"},
+      {"instruction before the root, after the declaration",
+       "<?xml version=\"1.0\"?><?xml-stylesheet href=\"s\"?><r/>",
+       "<?xml version=1.0|\n/?xml|\n#0\n<r|\n/r|\n#3\n"},
+      {"document type declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r/>",
+       "<?xml version=1.0|\n/?xml|\n#0\n<r|\n/r|\n#3\n"},
+      {"document type declaration with an internal subset",
+       "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA \"x>\">]><r/>", "<r|\n/r|\n#3\n"},
+      // Readers unescape text: CDATA content comes escaped so that they get it back.
+      {"CDATA section", "<c><![CDATA[a < b & \"c\"]]></c>",
+       "<c|c\n#1\nT:a &lt; b &amp; &quot;c&quot;|c\n#5\n/c|\n#2\n"},
+      {"CDATA between text, one text token", "<c>x <![CDATA[<y>]]> z</c>",
+       "<c|c\n#1\nT:x &lt;y&gt; z|c\n#5\n/c|\n#2\n"},
+      {"CDATA holding ']]', '-->' and '<?'", "<c><![CDATA[]]]]><![CDATA[>--><?]]></c>",
+       "<c|c\n#1\nT:]]&gt;--&gt;&lt;?|c\n#5\n/c|\n#2\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Events(c.xml), c.events) << c.what;
+  EXPECT_EQ(XMLUnescape("a &lt; b &amp; &quot;c&quot;"), "a < b & \"c\"");
+}
+
+// A tag's attributes end at its ">": an attribute without a value or without quotes
+// is an error, never a search through the following tags for an "=" or a quote.
+TEST(QxSaxTokens, AttributeWithoutAQuotedValueRaises) {
+  const std::string next = "<p><n>M2</n><o type=\"Mesh\"/></p>";
+  EXPECT_EQ(ErrorOf("<p><o type=\"Mesh\" broken><n>M</n></o></p>" + next),
+            "Bad XML: Attribute \"broken\" of tag \"o\" has no value");
+  EXPECT_EQ(ErrorOf("<r><o broken/>" + next), "Bad XML: Attribute \"broken\" of tag \"o\" has no value");
+  EXPECT_EQ(ErrorOf("<r><o a b=\"1\"/>" + next), "Bad XML: Attribute \"a\" of tag \"o\" has no value");
+  EXPECT_EQ(ErrorOf("<r><o a = >" + next), "Bad XML: The value of attribute \"a\" of tag \"o\" is not in quotes");
+  EXPECT_EQ(ErrorOf("<r><o a=Mesh>" + next),
+            "Bad XML: The value of attribute \"a\" of tag \"o\" is not in quotes");
+  EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" standalone?><r/>"),
+            "Bad XML: Attribute \"standalone\" of tag \"xml\" has no value");
+}
+
 TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent) {
   std::istringstream in("<r><a/><b/><c/></r>");
   std::vector<std::string> seen;
@@ -80,22 +120,32 @@ TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent) {
   EXPECT_EQ(seen, (std::vector<std::string>{"r", "a", "b"}));
 }
 
-// Builds a document whose byte `at` (0-based) is the first byte of `piece`.
-std::string WithPieceAt(std::size_t at, const std::string& piece) {
+// Builds a document whose byte `at` (0-based) is the first byte of `fragment`.
+std::string WithFragmentAt(std::size_t at, const std::string& fragment) {
   std::string doc = "<r>";
   doc += std::string(at - doc.size(), 'x');
-  return doc + piece + "</r>";
+  return doc + fragment + "</r>";
 }
 
 TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole) {
-  for (std::size_t at = 65520; at <= 65536; ++at) {
-    const std::string events = Events(WithPieceAt(at, "<item a=\"1\" b=\"2\"/>"));
-    EXPECT_NE(events.find("<item a=1 b=2|r\n/item|r\n#3\n"), std::string::npos) << at;
-  }
+  struct Fragment {
+    std::string xml, events;
+  };
+  const std::vector<Fragment> fragments = {
+      {"<item a=\"1\" b=\"2\"/>", "<item a=1 b=2|r\n/item|r\n#3\n"},
+      {"<!-- a comment -->", "C: a comment |r\n#4\n"},
+      {"<?note x?><e/>", "xxxxxxxx|r\n#5\n<e|r\n"},
+      {"<![CDATA[<c>]]>t<e/>", "&lt;c&gt;t|r\n#5\n<e|r\n"},
+  };
+  for (const auto& fragment : fragments)
+    for (std::size_t at = 65520; at <= 65536; ++at) {
+      const std::string events = Events(WithFragmentAt(at, fragment.xml));
+      EXPECT_NE(events.find(fragment.events), std::string::npos) << fragment.xml << " at " << at;
+    }
   for (const std::string ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
     for (std::size_t at = 65532; at <= 65536; ++at) {
       std::string text;
-      std::istringstream in(WithPieceAt(at, ch + "<e/>"));
+      std::istringstream in(WithFragmentAt(at, ch + "<e/>"));
       TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
       sax.ParseStream(&in);
       EXPECT_EQ(text, std::string(at - 3, 'x') + ch) << at;

@@ -4,5 +4,6 @@ list(APPEND FRAMEWORK_PART_TEST_SOURCES
   xml/qx_sax_encoding_test.cpp
   xml/qx_sax_reference_test.cpp
   xml/qx_sax_fuzz_test.cpp
+  xml/qx_sax_long_token_test.cpp
   xml/xml_escape_test.cpp
 )
