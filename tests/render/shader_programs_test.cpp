@@ -5,6 +5,7 @@
 #include "render/gl_shader_build.h"
 
 #include "gl_test_context.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -107,8 +108,8 @@ TEST(ShaderSources, VersionLinesAndOutputDeclarations) {
 // The sources are also valid for the reference GLSL front end.
 TEST(ShaderSources, PassTheReferenceValidator) {
   InitShaderProgramTable();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane_shader_check";
-  std::filesystem::create_directories(folder);
+  const TempFolder temp;  // of its own: test processes run side by side
+  const std::filesystem::path& folder = temp.Path();
   for (bool gamma : {true, false}) {
     ShaderGammaCorrection = gamma;
     AssignShaderSources();
@@ -128,7 +129,6 @@ TEST(ShaderSources, PassTheReferenceValidator) {
     EXPECT_EQ(status, 0) << "gamma " << gamma << "\n" << output;
   }
   ShaderGammaCorrection = true;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
