@@ -1,7 +1,5 @@
 #include "render/draw_color.h"
 
-TVector4f CurrentColor{0.0f, 0.0f, 0.0f, 0.0f};
-
 namespace {
 
 constexpr double kByteScale = 0.0039215686;
@@ -10,17 +8,17 @@ float ByteToUnit(uint32_t b) { return static_cast<float>((b & 0xFF) * kByteScale
 
 }  // namespace
 
-void SetCurrentColor4f(float r, float g, float b, float a) { CurrentColor = {r, g, b, a}; }
+void SetCurrentColor4f(float r, float g, float b, float a) { DrawPass.CurrentColor = {r, g, b, a}; }
 
 void SetCurrentColor4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  CurrentColor = {ByteToUnit(r), ByteToUnit(g), ByteToUnit(b), ByteToUnit(a)};
+  DrawPass.CurrentColor = {ByteToUnit(r), ByteToUnit(g), ByteToUnit(b), ByteToUnit(a)};
 }
 
 void SetCurrentColorRGBA32(uint32_t c) {
-  CurrentColor = {ByteToUnit(c >> 24), ByteToUnit(c >> 16), ByteToUnit(c >> 8), ByteToUnit(c)};
+  DrawPass.CurrentColor = {ByteToUnit(c >> 24), ByteToUnit(c >> 16), ByteToUnit(c >> 8), ByteToUnit(c)};
 }
 
 void SetCurrentColorTColor(TColor c) {
   const auto u = static_cast<uint32_t>(c);
-  CurrentColor = {ByteToUnit(u), ByteToUnit(u >> 8), ByteToUnit(u >> 16), 1.0f};
+  DrawPass.CurrentColor = {ByteToUnit(u), ByteToUnit(u >> 8), ByteToUnit(u >> 16), 1.0f};
 }

@@ -1,14 +1,12 @@
 #pragma once
-// The one current drawing colour of all OpenGL primitives (display colour,
-// components 0..1). Callers set it right before drawing; nothing saves it.
+// Setting the current drawing colour of all OpenGL primitives
+// (DrawPass.CurrentColor). Callers set it right before drawing.
 
 #include "framework/colour_conversions.h"
 #include "framework/vector_types.h"
+#include "render/draw_pass.h"
 
 #include <cstdint>
-
-// Red, green, blue, alpha; (0, 0, 0, 0) until first set.
-extern TVector4f CurrentColor;
 
 // Stores the values unchanged (no clamping).
 void SetCurrentColor4f(float r, float g, float b, float a);

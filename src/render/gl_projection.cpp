@@ -3,8 +3,6 @@
 #include "render/draw_color.h"
 #include "math/geometry/matrix_ops.h"
 
-bool PickingPass = false;
-
 void GLProject(double objx, double objy, double objz, const TMatrix4d& modelMatrix, const TMatrix4d& projMatrix,
                const TGLViewport& viewport, double& winx, double& winy, double& winz) {
   vectord4 v = MatrixTransformVector4D({objx, objy, objz, 1.0}, modelMatrix);
@@ -26,7 +24,7 @@ void GLUnProject(double winx, double winy, double winz, const TMatrix4d& modelMa
 }
 
 void SetPickColor(int32_t id) {
-  if (!PickingPass) return;
+  if (!DrawPass.PickingPass) return;
   const auto u = static_cast<uint32_t>(id);
   SetCurrentColor4ub(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF, 255);
 }

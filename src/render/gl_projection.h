@@ -4,14 +4,12 @@
 // program's views are orthographic.
 
 #include "framework/vector_types.h"
+#include "render/draw_pass.h"
 
 #include <cstdint>
 
 // x, y, width, height as OpenGL reports the viewport.
 using TGLViewport = std::array<int32_t, 4>;
-
-// On while a picking pass draws object identifiers.
-extern bool PickingPass;
 
 // c = (obj, 1)*model*proj; win = (vx + w*(c.x+1)/2, vy + h*(c.y+1)/2, (c.z+1)/2).
 void GLProject(double objx, double objy, double objz, const TMatrix4d& modelMatrix, const TMatrix4d& projMatrix,

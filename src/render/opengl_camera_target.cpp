@@ -29,9 +29,9 @@ void SetAxisColor(int axis) {
 
 void RecordAxisColor(int axis) {
   if (AxesColorStyle == 0)
-    vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
+    DrawPass.vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
   else
-    vdCanvas->ColorUB(AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255);
+    DrawPass.vdCanvas->ColorUB(AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255);
 }
 
 // End points of axis i for style 0 (origin to 2000) or 1 (-2000 to 2000).
@@ -45,7 +45,7 @@ void AxisEnds(int axis, vector3& from, vector3& to) {
 }  // namespace
 
 void TOpenGlCamera::DrawTarget() {
-  const bool recording = vdRecording && vdCanvas;
+  const bool recording = DrawPass.vdRecording && DrawPass.vdCanvas;
   if (!AxesIntegrated) {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_ALWAYS);
@@ -63,18 +63,18 @@ void TOpenGlCamera::DrawTarget() {
     glDepthFunc(GL_LEQUAL);
   }
   if (recording) {
-    vdCanvas->AddObject("Axes", MatrixIdentity4x4D());
-    vdCanvas->BeginLines();
+    DrawPass.vdCanvas->AddObject("Axes", MatrixIdentity4x4D());
+    DrawPass.vdCanvas->BeginLines();
     if (AxesStyle == 0 || AxesStyle == 1)
       for (int axis = 0; axis < 3; ++axis) {
         vector3 from, to;
         AxisEnds(axis, from, to);
         RecordAxisColor(axis);
-        vdCanvas->Vertex(from[0], from[1], from[2]);
-        vdCanvas->Vertex(to[0], to[1], to[2]);
+        DrawPass.vdCanvas->Vertex(from[0], from[1], from[2]);
+        DrawPass.vdCanvas->Vertex(to[0], to[1], to[2]);
       }
-    vdCanvas->EndDraw();
-    vdCanvas->Close();
+    DrawPass.vdCanvas->EndDraw();
+    DrawPass.vdCanvas->Close();
   }
   if (!DrawTargetBox) return;
   const vector3& pos = cameraPos.pos;
@@ -90,19 +90,19 @@ void TOpenGlCamera::DrawTarget() {
     translation[12] = pos[0];
     translation[13] = pos[1];
     translation[14] = pos[2];
-    vdCanvas->AddObject("Camera Target", translation);
-    vdCanvas->BeginLines();
+    DrawPass.vdCanvas->AddObject("Camera Target", translation);
+    DrawPass.vdCanvas->BeginLines();
     for (int axis = 0; axis < 3; ++axis) {
-      vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
-      vdCanvas->Vertex(ends[2 * axis][0], ends[2 * axis][1], ends[2 * axis][2]);
-      vdCanvas->Vertex(ends[2 * axis + 1][0], ends[2 * axis + 1][1], ends[2 * axis + 1][2]);
+      DrawPass.vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
+      DrawPass.vdCanvas->Vertex(ends[2 * axis][0], ends[2 * axis][1], ends[2 * axis][2]);
+      DrawPass.vdCanvas->Vertex(ends[2 * axis + 1][0], ends[2 * axis + 1][1], ends[2 * axis + 1][2]);
     }
-    vdCanvas->EndDraw();
-    vdCanvas->Color(1, 0.5f, 0, 1);
+    DrawPass.vdCanvas->EndDraw();
+    DrawPass.vdCanvas->Color(1, 0.5f, 0, 1);
   }
   SetCurrentColor4f(1, 0.5f, 0, 1);
   GLDrawWireBox(0, 0, 0, TargetBoxSize, TargetBoxSize, TargetBoxSize);
   GLDrawWireBox(0, 0, 0, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f, TargetBoxSize / 10.0f);
-  if (recording) vdCanvas->Close();
+  if (recording) DrawPass.vdCanvas->Close();
   ModelViewStack->PopMatrix();
 }

@@ -218,7 +218,7 @@ void TOpenGLFont3D::TextRect(const std::string& text, const TOpenGLFontPrintPos&
 TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& rec) {
   TLayout layout;
   if (!Measure(DecodeUtf8(text), layout)) return {};
-  const TVector4f savedColor = CurrentColor;
+  TDrawPassScope pass;
   const TGLViewport viewport = Viewport();
   vectord3 anchor{rec.x, rec.y, rec.z};
   if (rec.depthAlways) {
@@ -262,11 +262,10 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     float pen = 0.0f;
     for (size_t i = 0; i < layout.slots.size(); ++i) {
       glBindTexture(GL_TEXTURE_2D, texIDs[layout.slots[i]]);
-      GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), CurrentColor, CurrentColor, 0.5f);
+      GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), DrawPass.CurrentColor, DrawPass.CurrentColor, 0.5f);
     }
   });
   ModelViewStack->PopMatrix();
-  CurrentColor = savedColor;
   return rect;
 }
 
@@ -296,7 +295,8 @@ TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPri
       SetCurrentColor4ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
       for (; i < pieceEnds[p]; ++i) {
         glBindTexture(GL_TEXTURE_2D, texIDs[all.slots[i]]);
-        GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(all, i, pen), CurrentColor, border, FontOutline ? 2.0f : 0.0f);
+        GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(all, i, pen), DrawPass.CurrentColor, border,
+                        FontOutline ? 2.0f : 0.0f);
       }
     }
   });

@@ -21,10 +21,8 @@ double DefaultCameraDistance = 5000.0;
 double OrthoNearPlane = 0.0;
 double OrthoFarPlane = 10000.0;
 bool MenuHighlightActive = false;
-bool ShadowPass = false;
 tagRGBTRIPLE MenuHighlightColor = ColorToRGBTriple(0x2222B2);
 tagRGBTRIPLE MenuDimColor = ColorToRGBTriple(0xF5F0FF);
-uint8_t ShadingMode = 0;
 
 void InitRenderFoundation() {
   GLVersionMajor = 3;
@@ -40,9 +38,9 @@ void InitRenderFoundation() {
   DefaultCameraDistance = 5000.0;
   OrthoNearPlane = 0.0;
   OrthoFarPlane = 2.0 * DefaultCameraDistance;
-  PickingPass = false;
+  DrawPass.PickingPass = false;
   MenuHighlightActive = false;
-  ShadowPass = false;
+  DrawPass.ShadowPass = false;
   MenuHighlightColor = ColorToRGBTriple(0x2222B2);
   MenuDimColor = ColorToRGBTriple(0xF5F0FF);
   BuildSRGBTables();
@@ -53,7 +51,7 @@ void InitRenderFoundation() {
   BuildSphereLevels();
   BuildOctaSphere();
   BuildCircleTable();
-  ShadingMode = 0;
+  DrawPass.ShadingMode = 0;
   InitShaderProgramTable();
   SDFRenderSize = 512;
   SDFSpread = int32_t(std::lround(SDFRenderSize * 0.08));

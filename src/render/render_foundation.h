@@ -19,15 +19,11 @@ extern double DefaultCameraDistance;
 extern double OrthoNearPlane;
 extern double OrthoFarPlane;
 
-// Set while a menu item naming a mesh is highlighted, and while the shadow map is drawn.
+// Set while a menu item naming a mesh is highlighted.
 extern bool MenuHighlightActive;
-extern bool ShadowPass;
 // The highlighted mesh and every other mesh while MenuHighlightActive.
 extern tagRGBTRIPLE MenuHighlightColor;
 extern tagRGBTRIPLE MenuDimColor;
-
-// 0 lit, 1 flat drawing of the shape primitives outside the picking pass.
-extern uint8_t ShadingMode;
 
 void InitRenderFoundation();
 void FinalizeRenderFoundation();

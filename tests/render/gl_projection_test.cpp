@@ -50,19 +50,19 @@ TEST(GLProjection, RoundTripThroughViewAndOrthoProjection) {
 
 TEST(GLProjection, PickColourUsesTheLowThreeBytesOnlyInThePickingPass) {
   SetCurrentColor4f(0.1f, 0.2f, 0.3f, 0.4f);
-  PickingPass = false;
+  TDrawPassScope pass;
+  pass->PickingPass = false;
   SetPickColor(1 * 65536 + 2 * 256 + 3);
-  EXPECT_EQ(CurrentColor, (TVector4f{0.1f, 0.2f, 0.3f, 0.4f}));
-  PickingPass = true;
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0.1f, 0.2f, 0.3f, 0.4f}));
+  pass->PickingPass = true;
   SetPickColor(1 * 65536 + 2 * 256 + 3);
-  EXPECT_NEAR(CurrentColor[0] * 255, 3, 1e-4);
-  EXPECT_NEAR(CurrentColor[1] * 255, 2, 1e-4);
-  EXPECT_NEAR(CurrentColor[2] * 255, 1, 1e-4);
-  EXPECT_FLOAT_EQ(CurrentColor[3], 1.0f);
-  const TVector4f five = (SetPickColor(5), CurrentColor);
+  EXPECT_NEAR(DrawPass.CurrentColor[0] * 255, 3, 1e-4);
+  EXPECT_NEAR(DrawPass.CurrentColor[1] * 255, 2, 1e-4);
+  EXPECT_NEAR(DrawPass.CurrentColor[2] * 255, 1, 1e-4);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[3], 1.0f);
+  const TVector4f five = (SetPickColor(5), DrawPass.CurrentColor);
   SetPickColor((1 << 24) + 5);
-  EXPECT_EQ(CurrentColor, five);
-  PickingPass = false;
+  EXPECT_EQ(DrawPass.CurrentColor, five);
 }
 
 }  // namespace

@@ -30,18 +30,18 @@ void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-6f) {
 
 TEST(DrawColor, SettersConvertBytesAndPackedForms) {
   SetCurrentColor4ub(255, 0, 128, 255);
-  EXPECT_FLOAT_EQ(CurrentColor[0], 1.0f);
-  EXPECT_FLOAT_EQ(CurrentColor[1], 0.0f);
-  EXPECT_NEAR(CurrentColor[2], 128.0 / 255.0, 1e-7);
-  EXPECT_FLOAT_EQ(CurrentColor[3], 1.0f);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[0], 1.0f);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[1], 0.0f);
+  EXPECT_NEAR(DrawPass.CurrentColor[2], 128.0 / 255.0, 1e-7);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[3], 1.0f);
   SetCurrentColorTColor(0x0000FF);
-  EXPECT_EQ(CurrentColor, (TVector4f{1.0f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1.0f, 0.0f, 0.0f, 1.0f}));
   SetCurrentColorRGBA32(0x00FF0080);
-  EXPECT_FLOAT_EQ(CurrentColor[1], 1.0f);
-  EXPECT_NEAR(CurrentColor[3], 128.0 / 255.0, 1e-7);
-  EXPECT_EQ(CurrentColor[0], 0.0f);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[1], 1.0f);
+  EXPECT_NEAR(DrawPass.CurrentColor[3], 128.0 / 255.0, 1e-7);
+  EXPECT_EQ(DrawPass.CurrentColor[0], 0.0f);
   SetCurrentColor4f(2.0f, -1.0f, 0.5f, 0.25f);
-  EXPECT_EQ(CurrentColor, (TVector4f{2.0f, -1.0f, 0.5f, 0.25f}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{2.0f, -1.0f, 0.5f, 0.25f}));
 }
 
 TEST_F(LookupTables, SRGBTablesMatchTheStandardTransferFunctions) {

@@ -30,8 +30,6 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   void TearDown() override {
-    vdRecording = false;
-    vdCanvas = nullptr;
     DeletePrimitiveMeshes();
     DeleteShaderPrograms();
     GLTest::TearDown();
@@ -64,8 +62,9 @@ TEST_F(CameraTarget, AxesAndBoxAppearAroundTheTarget) {
 
 TEST_F(CameraTarget, RecordsAxesAndTargetObjects) {
   VDrawCanvas canvas;
-  vdCanvas = &canvas;
-  vdRecording = true;
+  TDrawPassScope pass;
+  pass->vdCanvas = &canvas;
+  pass->vdRecording = true;
   camera.LookAt(10, 20, 30);
   camera.DrawTarget();
   const TDrawObject* axes = Object(canvas, "Axes");
@@ -83,8 +82,9 @@ TEST_F(CameraTarget, RecordsAxesAndTargetObjects) {
 
 TEST_F(CameraTarget, OtherAxesStyleRecordsAnEmptyAxesObject) {
   VDrawCanvas canvas;
-  vdCanvas = &canvas;
-  vdRecording = true;
+  TDrawPassScope pass;
+  pass->vdCanvas = &canvas;
+  pass->vdRecording = true;
   AxesStyle = 2;
   DrawTargetBox = false;
   camera.DrawTarget();

@@ -128,7 +128,7 @@ TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels) {
   rec.textColor = 0x000000FF;  // black, opaque
   SetCurrentColor4f(0.25f, 0.5f, 0.75f, 1.0f);
   const TRect rect = font.Print("0.5-42", rec);
-  EXPECT_EQ(CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1.0f}));
   const TRect drawn = DrawnBox();
   ASSERT_GE(drawn.Right, 0) << "nothing was drawn";
   // The rectangle is the em box of the advances: 40 pixels high, from the anchor.
@@ -206,7 +206,7 @@ TEST_F(FontPrint, ColouredPiecesKeepTheirColoursAndTheLastOne) {
   rec.y = 40;
   const TRect rect = font.Print(TColorStringArray{{"11", 0x0000FF}, {"22", 0xFF0000}}, rec);
   FontOutline = true;
-  EXPECT_EQ(CurrentColor, (TVector4f{0, 0, 1, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0, 0, 1, 1}));
   const std::vector<uint8_t> px = ReadPixels();
   int red = 0, blue = 0, redRight = 0, blueLeft = 0;
   const int middle = (rect.Left + rect.Right) / 2;

@@ -84,10 +84,12 @@ TEST_F(OverlayDraw, ImageCoversTheRectangleOverTheSceneTopRowAtZero) {
 
 TEST_F(OverlayDraw, PickingRectangleHoldsExactlyTheIdentifier) {
   TOGLOverlayControl control;
-  PickingPass = true;
-  SetPickColor(0x030201);
-  control.DrawSimpleNoTexture(40, 30);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    SetPickColor(0x030201);
+    control.DrawSimpleNoTexture(40, 30);
+  }
   const auto px = ReadPixels();
   EXPECT_EQ(Pixel(px, 0, 0), (std::array<uint8_t, 4>{1, 2, 3, 255}));
   EXPECT_EQ(Pixel(px, 39, 29), (std::array<uint8_t, 4>{1, 2, 3, 255}));

@@ -11,8 +11,9 @@
 namespace {
 
 TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable) {
-  PickingPass = true;
-  ShadingMode = 1;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
+  pass->ShadingMode = 1;
   InitRenderFoundation();
   EXPECT_EQ(GLVersionMajor, 3);
   EXPECT_EQ(GLVersionMinor, 3);
@@ -22,8 +23,8 @@ TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable) {
   ASSERT_NE(ModelViewStack, nullptr);
   ASSERT_NE(ProjectionStack, nullptr);
   EXPECT_EQ(OrthoFarPlane, 10000.0);
-  EXPECT_FALSE(PickingPass);
-  EXPECT_EQ(ShadingMode, 0);
+  EXPECT_FALSE(DrawPass.PickingPass);
+  EXPECT_EQ(DrawPass.ShadingMode, 0);
   // 0x2222B2 is red 178, green 34, blue 34.
   EXPECT_EQ(MenuHighlightColor.rgbtRed, 178);
   EXPECT_EQ(MenuHighlightColor.rgbtBlue, 34);

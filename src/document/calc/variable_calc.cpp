@@ -6,9 +6,9 @@
 #include "document/calc/value_text.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool InProgress(const TXRVariable* v)
 TXRay* ReferenceFor(TRadiograph* rec)
 {
   if (!rec || !rec->xRType) return nullptr;
-  auto* ref = dynamic_cast<TXRay*>(MainServices().theReference());
+  auto* ref = dynamic_cast<TXRay*>(TracingWindows().theReference());
   if (!ref || !ref->xRType || ref->xRType->name != rec->xRType->name) return nullptr;
   return ref;
 }

@@ -39,14 +39,14 @@ void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const 
     info.penWidth *= static_cast<float>(CanvasUnitScale);
   else
     SetCurrentColor4ub(ARGBGetRed(c), ARGBGetGreen(c), ARGBGetBlue(c), ARGBGetAlpha(c));
-  const bool recording = vdRecording && vdCanvas;
+  const bool recording = DrawPass.vdRecording && DrawPass.vdCanvas;
   if (recording) {
-    vdCanvas->AddObject(name, MatrixIdentity4x4D());
-    vdCanvas->Color(ARGBGetRed(c) / 255.0f, ARGBGetGreen(c) / 255.0f, ARGBGetBlue(c) / 255.0f, 1);
+    DrawPass.vdCanvas->AddObject(name, MatrixIdentity4x4D());
+    DrawPass.vdCanvas->Color(ARGBGetRed(c) / 255.0f, ARGBGetGreen(c) / 255.0f, ARGBGetBlue(c) / 255.0f, 1);
   }
   Render(aCanvas, info, eye);
   if (recording)
-    vdCanvas->Close();
+    DrawPass.vdCanvas->Close();
 }
 
 bool TXRGraphic::DrawGhost(TShapeCanvas* aCanvas, TGraphicInfo& ghostPen) const

@@ -122,13 +122,13 @@ void RenderLines(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& 
     }
     return;
   }
-  if (vdRecording && vdCanvas) {
-    vdCanvas->BeginLines();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+    DrawPass.vdCanvas->BeginLines();
     for (const Run& run : runs)
       for (size_t i = 0; i + 1 < run.size(); ++i)
         for (const vectord3& p : {run[i], run[i + 1]})
-          vdCanvas->Vertex(float(p[0]), float(p[1]), float(p[2]));
-    vdCanvas->EndDraw();
+          DrawPass.vdCanvas->Vertex(float(p[0]), float(p[1]), float(p[2]));
+    DrawPass.vdCanvas->EndDraw();
   }
   for (const Run& run : runs)
     GLDrawStyledPolyline(Singles(run), info, eye, false);
@@ -174,11 +174,11 @@ void RenderLinePairs(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicIn
     vertices.push_back(a);
     vertices.push_back(b);
   }
-  if (vdRecording && vdCanvas) {
-    vdCanvas->BeginLines();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+    DrawPass.vdCanvas->BeginLines();
     for (const vector3& v : vertices)
-      vdCanvas->Vertex(v[0], v[1], v[2]);
-    vdCanvas->EndDraw();
+      DrawPass.vdCanvas->Vertex(v[0], v[1], v[2]);
+    DrawPass.vdCanvas->EndDraw();
   }
   if (!vertices.empty())
     GLDrawVertices(GL_LINES, vertices);
@@ -207,11 +207,11 @@ void RenderPolygon(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo
   if (g.fillStyle != bsClear)
     FillOutline3D(outline, info);
   GLDrawStyledPolyline(outline, info, eye, true);
-  if (vdRecording && vdCanvas) {
-    vdCanvas->BeginLineLoop();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+    DrawPass.vdCanvas->BeginLineLoop();
     for (const vector3& v : outline)
-      vdCanvas->Vertex(v[0], v[1], v[2]);
-    vdCanvas->EndDraw();
+      DrawPass.vdCanvas->Vertex(v[0], v[1], v[2]);
+    DrawPass.vdCanvas->EndDraw();
   }
 }
 
@@ -236,10 +236,10 @@ void RenderSpline(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo&
     return;
   }
   spline.Draw(*canvas, eye);
-  if (!PresentationSlide)
+  if (!DrawPass.PresentationSlide)
     return;
-  if (PresentationPassMode == 0)
-    ++PresentationShapeCount;
-  else if (PresentationPassMode == 1)
+  if (DrawPass.PassMode == 0)
+    ++DrawPass.ShapeCount;
+  else if (DrawPass.PassMode == 1)
     DrawPPT(spline);
 }

@@ -6,9 +6,6 @@
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"
 
-TPresentationSlide* PresentationSlide = nullptr;
-uint8_t PresentationPassMode = 0;
-int32_t PresentationShapeCount = 0;
 TProgressGauge* PresentationProgressBar = nullptr;
 float PresentationPointsPerUnit = 0.28346456692913385f / 10;
 
@@ -59,19 +56,19 @@ TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, floa
 
 void PresentationShape(const std::function<void(TPresentationSlide&)>& create)
 {
-  if (!PresentationSlide)
+  if (!DrawPass.PresentationSlide)
     return;
-  if (PresentationPassMode == 0) {
-    ++PresentationShapeCount;
-  } else if (PresentationPassMode == 1) {
-    create(*PresentationSlide);
+  if (DrawPass.PassMode == 0) {
+    ++DrawPass.ShapeCount;
+  } else if (DrawPass.PassMode == 1) {
+    create(*DrawPass.PresentationSlide);
     StepProgress();
   }
 }
 
 void DrawPPT(const TPolySpline& spline)
 {
-  if (!PresentationSlide)
+  if (!DrawPass.PresentationSlide)
     return;
   T1DIntegerArray noSegments;
   const TSplinePoints samples = spline.SplinePointsCombi(2 * SplineStepBase, noSegments);
@@ -83,6 +80,6 @@ void DrawPPT(const TPolySpline& spline)
     points.push_back(MakeFloatPoint(s.x * f, s.y * f));
   if (spline.closed)
     points.push_back(points.front());
-  PPTApplyLineStyle(PresentationSlide->AddPolyline(points).shape, spline.grInfo);
+  PPTApplyLineStyle(DrawPass.PresentationSlide->AddPolyline(points).shape, spline.grInfo);
   StepProgress();
 }

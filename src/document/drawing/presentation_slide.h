@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/presentation_style.h"
+#include "render/draw_pass.h"
 
 class TPolySpline;
 class TProgressGauge;
@@ -39,19 +40,13 @@ public:
   std::deque<TSlideEntry> Shapes;  // a deque keeps references to earlier shapes valid
 };
 
-// The slide of the running presentation export; null when none runs.
-extern TPresentationSlide* PresentationSlide;
-// 0 counting pass, 1 creating pass; other values create and count nothing.
-extern uint8_t PresentationPassMode;
-// Shapes counted in the counting pass.
-extern int32_t PresentationShapeCount;
 // Stepped once per shape created; may be null.
 extern TProgressGauge* PresentationProgressBar;
 // Presentation points per logical canvas unit: 0.28346456692913385 / 10 at start.
 extern float PresentationPointsPerUnit;
 
 // One shape of a 2D drawing in the export: without an export nothing; in the counting
-// pass PresentationShapeCount grows by one; in the creating pass create builds it on the
+// pass DrawPass.ShapeCount grows by one; in the creating pass create builds it on the
 // slide and the progress bar is stepped once. Exceptions of create pass to the caller.
 void PresentationShape(const std::function<void(TPresentationSlide&)>& create);
 

@@ -37,26 +37,11 @@ std::unique_ptr<TGPBrush> DrawingBrush(const TGraphicInfo& info)
   return nullptr;
 }
 
-namespace {
-
-class CurrentColorGuard {
-public:
-  CurrentColorGuard() : saved_(CurrentColor) {}
-  ~CurrentColorGuard() { CurrentColor = saved_; }
-  CurrentColorGuard(const CurrentColorGuard&) = delete;
-  CurrentColorGuard& operator=(const CurrentColorGuard&) = delete;
-
-private:
-  TVector4f saved_;
-};
-
-}  // namespace
-
 void FillOutline3D(const TV3Array& outline, const TGraphicInfo& info)
 {
   if (info.brushType != BrushTypeSolidColor && info.brushType != BrushTypeHatchFill)
     return;
-  CurrentColorGuard guard;
+  TDrawPassScope pass;
   const uint32_t c = info.brushColor;
   SetCurrentColor4ub(ARGBGetRed(c), ARGBGetGreen(c), ARGBGetBlue(c), ARGBGetAlpha(c));
   if (info.brushType == BrushTypeSolidColor)

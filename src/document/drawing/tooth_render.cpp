@@ -53,11 +53,11 @@ void TXRGraphic::RenderToothOutline(TShapeCanvas* aCanvas, TGraphicInfo info, co
     if (fillStyle != bsClear)
       FillOutline3D(placed, info);
     GLDrawStyledPolyline(placed, info, eye, true);
-    if (vdRecording && vdCanvas) {
-      vdCanvas->BeginLineLoop();
+    if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+      DrawPass.vdCanvas->BeginLineLoop();
       for (const vector3& p : placed)
-        vdCanvas->Vertex(p[0], p[1], float(p1->GetZ()));
-      vdCanvas->EndDraw();
+        DrawPass.vdCanvas->Vertex(p[0], p[1], float(p1->GetZ()));
+      DrawPass.vdCanvas->EndDraw();
     }
   }
 }

@@ -8,7 +8,7 @@
 #include "document/construct/curve_points.h"
 #include "document/construct/point_constructions.h"
 #include "document/patient/rad_child.h"
-#include "framework/services.h"
+#include "document/tracing/tracing_windows.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 
@@ -78,7 +78,7 @@ void TDigPoint::calcXY()
     placed = WalkAlongCurve(element, start, end, aux1, reverse, kind == dk_WalkPercent, x, y, z);
     break;
   case dk_ObjFixed: {
-    TRadChild* object = refObject ? refObject : MainServices().ReferenceObject();
+    TRadChild* object = refObject ? refObject : TracingWindows().ReferenceObject();
     if (!object) break;
     const TVector4f p = MatrixProjectVector4S({float(aux1), float(aux2), float(aux3), 1.0f}, object->theMatrix);
     x = p[0], y = p[1], z = p[2];

@@ -66,10 +66,10 @@ void TDigSnake::Draw(TShapeCanvas* aCanvas, const TGraphicInfo& grInfo, const ve
     return;
   }
   spline->Draw(*aCanvas, eye);
-  if (!PresentationSlide) return;
-  if (PresentationPassMode == 0)
-    ++PresentationShapeCount;
-  else if (PresentationPassMode == 1)
+  if (!DrawPass.PresentationSlide) return;
+  if (DrawPass.PassMode == 0)
+    ++DrawPass.ShapeCount;
+  else if (DrawPass.PassMode == 1)
     DrawPPT(*spline);  // steps the progress bar for the shape
 }
 
@@ -209,8 +209,8 @@ void TDigSnake::DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TRadiograph* aR
   const uint8_t alpha = Marker3DTransparent ? 127 : 255;
   for (size_t i = 0; i < activePoints.size(); ++i) {
     TXROwnedPoint& p = *activePoints[i];
-    if (i == 0 && !PickingPass) DrawEndMarkersGL(p, nullptr);
-    if (PickingPass) {
+    if (i == 0 && !DrawPass.PickingPass) DrawEndMarkersGL(p, nullptr);
+    if (DrawPass.PickingPass) {
       info.penColor = info.brushColor = PickARGB(20000 + base + uint32_t(i));
     } else {
       info.penColor = ColorToARGB(MarkerCurveLine, alpha);

@@ -170,12 +170,12 @@ void TXRVariable::DrawTextIn3D(const TColorStringArray& runs, int32_t lastColor)
   if (!LabelFont3D)
     return;
   textRect = LabelFont3D->Print(runs, rec);
-  if (vdRecording && vdCanvas) {
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
     vector3 origin, extents;
     LabelFont3D->TextRect(Joined(runs), rec, origin, extents);
-    vdCanvas->AddObject(name, MatrixIdentity4x4D());
-    vdCanvas->AddLabel(runs, origin, extents);
-    vdCanvas->Close();
+    DrawPass.vdCanvas->AddObject(name, MatrixIdentity4x4D());
+    DrawPass.vdCanvas->AddLabel(runs, origin, extents);
+    DrawPass.vdCanvas->Close();
   }
 }
 

@@ -11,7 +11,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/rad_child.h"
-#include "framework/services.h"
+#include "document/tracing/tracing_windows.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
 #include "render/gl_entry_points.h"
@@ -25,7 +25,7 @@ constexpr int kReferenceKindOffset = vk_R_Angle_180 - vk_Angle_180;
 
 TElementHost* ReferenceHost()
 {
-  return dynamic_cast<TElementHost*>(MainServices().theReference());
+  return dynamic_cast<TElementHost*>(TracingWindows().theReference());
 }
 
 vector3 MainEye()

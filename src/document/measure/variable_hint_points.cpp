@@ -127,16 +127,10 @@ void BaseLines(const TPointList& p)
 void AngleRing(double r, double start, double sweep)
 {
   const double b = 0.2 * r >= 20 ? 20 : 0.2 * r;
-  const uint8_t shading = ShadingMode;
+  TDrawPassScope pass;
   SetCurrentColor4f(1, 0, 0, 1);
-  ShadingMode = 1;
-  try {
-    GLDrawArc(r - b, r, start, sweep, true);
-  } catch (...) {
-    ShadingMode = shading;
-    throw;
-  }
-  ShadingMode = shading;
+  pass->ShadingMode = 1;
+  GLDrawArc(r - b, r, start, sweep, true);
 }
 
 }  // namespace

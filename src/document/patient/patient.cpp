@@ -6,6 +6,7 @@
 #include <random>
 
 #include "document/patient/display_defaults.h"
+#include "document/patient/patient_file.h"
 #include "framework/date_time.h"
 #include "math/text/age_format.h"
 #include "math/text/text_helpers.h"
@@ -90,8 +91,12 @@ std::string TQXPatient::GetObjectFolderName()
   if (!isTemplate && !FileName.empty())
     root = (std::filesystem::absolute(FileName).parent_path() / "").string();
   if (!ObjectsFolder.empty()) {
-    if (ObjectsFolder.find_first_of("\\/:") != std::string::npos) return ObjectsFolder;
-    return root + ObjectsFolder;
+    const bool path = ObjectsFolder.find_first_of("\\/:") != std::string::npos || ObjectsFolder == "..";
+    if (!path) return root + ObjectsFolder;
+    if (isTemplate || FileName.empty()) return ObjectsFolder;
+    // A folder path read from the file is used only inside the file's folder.
+    const std::string base = std::filesystem::absolute(FileName).parent_path().lexically_normal().string();
+    return ResolveInsideFolder(ObjectsFolder, base, base);
   }
   const std::string idPart = FolderNamePart(FID, 15);
   const std::string namePart = FolderNamePart(FName, 20);

@@ -89,9 +89,15 @@ public:
   // LastReadError (file name and byte position).
   int32_t LoadFromXMLFile(const std::string& aFileName, int32_t index);
   std::string LastReadError;
-  // Raw XML of the linked objects a read skipped (IncludeLinkedObjects off), written back
-  // unchanged after the records so that saving the patient keeps them.
-  std::string SkippedLinkedObjects;
+  // A linked object a read skipped (IncludeLinkedObjects off): its raw XML and the number
+  // of records read before it. Written back unchanged at that place among the records,
+  // so that saving the patient keeps it and the order of the records (lock groups are
+  // runs of adjacent records).
+  struct TSkippedRecord {
+    std::string xml;
+    size_t recordsBefore = 0;
+  };
+  std::vector<TSkippedRecord> SkippedLinkedObjects;
 
   // Editing a patients file in place (patient_file_edit.cpp). Every rewrite builds the
   // new content from one read of the file and replaces the file through a temporary

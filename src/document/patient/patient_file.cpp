@@ -1,5 +1,6 @@
 #include "document/patient/patient_file.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "document/patient/patient.h"
@@ -37,6 +38,14 @@ std::vector<std::string> PathParts(const std::string& value, bool& absolute)
 std::string PatientsFileComment()
 {
   return "<!-- File produced by Morvane " + ProgramFileVersion() + ", Zelk Software -->";
+}
+
+std::string KeptXMLLines(const std::string& xml)
+{
+  const size_t b = xml.find_first_not_of("\r\n");
+  if (b == std::string::npos) return {};
+  const size_t e = xml.find_last_not_of(" \t\r\n");
+  return xml.substr(b, e + 1 - b) + "\n";
 }
 
 std::string ResolveInsideFolder(const std::string& value, const std::string& baseFolder,
@@ -84,11 +93,15 @@ void TQXPatient::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
   head += std::string("\t\t<sex>") + (Sex ? "female" : "male") + "</sex>\n";
   head += "\t\t<objectsFolder>" + XMLEscape(ObjectsFolder) + "</objectsFolder>\n";
   aStream += EncodeText(head, theEncoding);
-  for (auto& child : Children) child->WriteXMLStream(aStream, theEncoding, 2);
-  if (!SkippedLinkedObjects.empty()) {
-    size_t b = 0;
-    while (b < SkippedLinkedObjects.size() && (SkippedLinkedObjects[b] == '\r' || SkippedLinkedObjects[b] == '\n')) ++b;
-    aStream += EncodeText(SkippedLinkedObjects.substr(b) + "\n", theEncoding);
+  size_t next = 0;
+  auto writeSkippedUpTo = [&](size_t records) {
+    for (; next < SkippedLinkedObjects.size() && SkippedLinkedObjects[next].recordsBefore <= records; ++next)
+      aStream += EncodeText(KeptXMLLines(SkippedLinkedObjects[next].xml), theEncoding);
+  };
+  for (size_t i = 0; i < Children.size(); ++i) {
+    writeSkippedUpTo(i);
+    Children[i]->WriteXMLStream(aStream, theEncoding, 2);
   }
+  writeSkippedUpTo(SIZE_MAX);
   aStream += EncodeText("\t</patient>\n", theEncoding);
 }

@@ -13,6 +13,11 @@ extern bool IncludeLinkedObjects;
 // The "<!-- File produced by ... -->" line of the head, without line feed.
 std::string PatientsFileComment();
 
+// Raw XML kept as read (an element or its children) as the lines to write back: the
+// line breaks before it and the white space after it dropped, one line feed added; the
+// first line keeps the indentation it was read with. Empty for white space only.
+std::string KeptXMLLines(const std::string& xml);
+
 // A path read from a patients file, made safe: relative paths and absolute paths inside
 // baseFolder are resolved inside baseFolder; any other absolute path (another machine's
 // drive, a folder elsewhere) and any path with a ".." part is re-based by its last name

@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
 #include "framework/date_time.h"
+#include "framework/services.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 
@@ -15,6 +20,40 @@ namespace {
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
   return s.substr(0, prefix.size()) == prefix;
+}
+
+// The text children every record element may hold (read by the record base).
+bool IsRecordTextChild(std::string_view name)
+{
+  return name == "link" || name == "name" || name == "visible" || name == "date" || name == "opacity" ||
+         name == "grouping" || name == "transformMatrix";
+}
+
+// Refuses an element where the patients file holds none: a patient inside a patient,
+// an element inside a text of the patient or of a record, an unknown element in a
+// patient. Reading on would drop it without a word, and the next save would delete it.
+void RefuseMisnested(const std::string& path, const TqxSAXTag& tag)
+{
+  if (tag.TagType != tagStart && tag.TagType != tagFull) return;
+  const std::string element = tag.TagType == tagStart ? path : path + " " + tag.Name;
+  if (!StartsWith(element, "patients patient ")) return;
+  std::vector<std::string> names;
+  for (size_t from = 17, blank; from <= element.size(); from = blank + 1) {
+    blank = std::min(element.find(' ', from), element.size());
+    names.push_back(element.substr(from, blank - from));
+  }
+  const std::string& child = names[0];
+  const bool record = child == "linkedObject" || child == "internalObject";
+  const bool field = child == "ID" || child == "name" || child == "birthDate" || child == "sex" ||
+                     child == "objectsFolder";
+  if (tag.Name == "patient")
+    throw std::runtime_error("a patient element inside a patient");
+  if (field && names.size() > 1)
+    throw std::runtime_error("an element <" + tag.Name + "> inside the patient's <" + child + ">");
+  if (record && names.size() > 2 && IsRecordTextChild(names[1]))
+    throw std::runtime_error("an element <" + tag.Name + "> inside the <" + names[1] + "> of a record");
+  if (!record && !field && child != "dataset")
+    throw std::runtime_error("an unknown element <" + tag.Name + "> in a patient");
 }
 
 // Reading one patient: the state of the tag callback.
@@ -38,6 +77,7 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
   if (tag.TagType == tagEnd && path.empty()) closed = true;
   if (tag.TagType == tagStart && path == "patients patient") ++count;
   if (count != target) return;
+  RefuseMisnested(path, tag);
   if (tag.TagType == tagFull && path == "patients patient" &&
       (tag.Name == "dataset" || tag.Name == "linkedObject" || tag.Name == "internalObject")) {
     // An empty record element is read as its start and end tags, so that it is kept.
@@ -97,12 +137,14 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
     if (IncludeLinkedObjects) {
       ReadRecordTag(sax, tag, path, 29);
     } else {
-      patient.SkippedLinkedObjects += tag.XML;
+      if (tag.TagType == tagStart && path == "patients patient linkedObject")
+        patient.SkippedLinkedObjects.push_back({"", patient.Children.size()});
+      if (!patient.SkippedLinkedObjects.empty()) patient.SkippedLinkedObjects.back().xml += tag.XML;
       skipping = true;
     }
   } else if (skipping && path == "patients patient" && tag.TagType == tagEnd &&
              tag.Name == "linkedObject") {
-    patient.SkippedLinkedObjects += tag.XML;
+    patient.SkippedLinkedObjects.back().xml += tag.XML;
     skipping = false;
   }
 }
@@ -125,22 +167,27 @@ void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::str
 
 }  // namespace
 
-// Makes the objects folder and the records' links safe to use: they decide where object
-// files are read and written, so they must stay inside the patients file's folder.
+// Checks the objects folder and makes the records' links safe to use: they decide where
+// object files are read and written, so they must stay inside the patients file's folder.
+// The objects folder keeps its text as read (a save writes it back); GetObjectFolderName
+// resolves it the same way whenever it is used.
 bool TQXPatient::ResolveReadPaths(std::string& error)
 {
   const std::string base = fs::absolute(fs::path(FileName)).parent_path().lexically_normal().string();
-  if (!ObjectsFolder.empty() && ObjectsFolder.find_first_of("\\/:") != std::string::npos) {
+  if (ObjectsFolder.find_first_of("\\/:") != std::string::npos || ObjectsFolder == "..") {
     const std::string resolved = ResolveInsideFolder(ObjectsFolder, base, base);
     if (resolved.empty()) {
       error = "The objects folder \"" + ObjectsFolder + "\" leads outside the folder of the file.";
       return false;
     }
-    ObjectsFolder = fs::path(resolved).parent_path() == fs::path(base) ? fs::path(resolved).filename().string()
-                                                                        : resolved;
-  } else if (ObjectsFolder == "..") {
-    error = "The objects folder \"..\" leads outside the folder of the file.";
-    return false;
+    std::string meant = ObjectsFolder;
+    std::replace(meant.begin(), meant.end(), '\\', '/');
+    const fs::path asWritten = meant[0] == '/' ? fs::path(meant) : fs::path(base) / meant;
+    if (asWritten.lexically_normal().string() != resolved)
+      MainServices().PostToConsole("The objects folder \"" + ObjectsFolder + "\" of patient \"" + FID +
+                                       "\" lies outside the folder of its file \"" + FileName +
+                                       "\": its objects are taken from \"" + resolved + "\" instead.",
+                                   1, -1);
   }
   const std::string objects = ObjectsFolder.empty() ? base : GetObjectFolderName();
   for (auto& child : Children) {

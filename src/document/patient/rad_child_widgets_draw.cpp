@@ -86,10 +86,10 @@ void TRadChild::DrawBoundingBox(bool highlight)
     SetCurrentColor4f(1, 0, 0, 1);
   else
     SetCurrentColor4f(g, g, g, 1);
-  const bool recording = vdRecording && vdCanvas;
+  const bool recording = DrawPass.vdRecording && DrawPass.vdCanvas;
   if (recording) {
-    vdCanvas->AddObject("BB: " + name, theMatrix);
-    vdCanvas->Color(g, g, g, 1);
+    DrawPass.vdCanvas->AddObject("BB: " + name, theMatrix);
+    DrawPass.vdCanvas->Color(g, g, g, 1);
   }
   const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
   GLDrawWireBox((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2, (hi[0] - lo[0]) / 2,
@@ -102,7 +102,7 @@ void TRadChild::DrawBoundingBox(bool highlight)
     GLDrawVertices(GL_LINES, {{cg[0] - w * e[0], cg[1] - w * e[1], cg[2] - w * e[2]},
                               {cg[0] + w * e[0], cg[1] + w * e[1], cg[2] + w * e[2]}});
   }
-  if (recording) vdCanvas->Close();
+  if (recording) DrawPass.vdCanvas->Close();
 }
 
 void TRadChild::DrawWidgetBox()

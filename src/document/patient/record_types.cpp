@@ -1,5 +1,6 @@
 #include "document/patient/record_types.h"
 
+#include "document/patient/patient_file.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {
@@ -93,20 +94,15 @@ void TGenericRecord::WriteXMLStream(std::string& aStream, const TTextEncoding& t
     TRadChild::WriteXMLStream(aStream, theEncoding, indent);
     return;
   }
-  size_t b = 0;
-  while (b < keptChildren.size() && (keptChildren[b] == '\r' || keptChildren[b] == '\n')) ++b;
-  aStream += EncodeText(keptChildren.substr(b) + "\n", theEncoding);
+  aStream += EncodeText(KeptXMLLines(keptChildren), theEncoding);
 }
 
 std::string TGenericRecord::WriteXMLExtraChildren(const std::string& indent) const
 {
-  size_t b = 0;
-  while (b < keptChildren.size() && (keptChildren[b] == '\r' || keptChildren[b] == '\n')) ++b;
-  if (b == keptChildren.size()) return {};
-  // The first child's own indentation came with it; later lines keep theirs.
-  std::string text = keptChildren.substr(b);
-  if (text.front() != '\t' && text.front() != ' ') text = indent + text;
-  size_t e = text.size();
-  while (e > 0 && (text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
-  return text.substr(0, e) + "\n";
+  // The first child's own indentation came with it; later lines keep theirs. White space
+  // after the last child is not kept: the closing tag brings its own, so a save never
+  // adds a line.
+  const std::string text = KeptXMLLines(keptChildren);
+  if (text.empty() || text.front() == '\t' || text.front() == ' ') return text;
+  return indent + text;
 }

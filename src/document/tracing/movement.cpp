@@ -23,10 +23,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Never destroyed, like the list of live tracings: templates freed while the program
+// ends still clear their elements out of the movements.
 std::vector<TMovement*>& Live()
 {
-  static std::vector<TMovement*> live;
-  return live;
+  static auto* live = new std::vector<TMovement*>;
+  return *live;
 }
 
 std::unique_ptr<TMoveArea> CopyArea(const TMoveArea* aArea)

@@ -10,10 +10,10 @@
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray_type.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
-#include "framework/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/age_format.h"
 #include "render/shapes2d/marker.h"
@@ -56,10 +56,13 @@ void TransformPoint(TXRPoint& p, const TMatrix4d& m)
 
 namespace {
 
+// Made on first use and never destroyed: records freed while the program ends (the
+// loaded templates among them) still unregister themselves here, whatever the order in
+// which the program's other lists are destroyed.
 std::vector<TRadiograph*>& Registry()
 {
-  static std::vector<TRadiograph*> live;
-  return live;
+  static auto* live = new std::vector<TRadiograph*>;
+  return *live;
 }
 
 }  // namespace
@@ -68,7 +71,7 @@ TRadiograph::TRadiograph() { Registry().push_back(this); }
 
 TRadiograph::~TRadiograph()
 {
-  if (Aligning) MainServices().CloseAlignTracingWindow(*this);
+  if (Aligning) TracingWindows().CloseAlignTracingWindow(*this);
   auto& live = Registry();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/template_paste.cpp
   tracing/tracing_draw.cpp
   tracing/tracing_markers_3d.cpp
+  tracing/tracing_windows.cpp
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "document/elements/element_types.h"
 
 class TXRayElement;
-class TXRayType;
 
 // An open editor window of one element kind of a template, as the template sees it.
-// The window layer implements it; destroying the object closes the window.
+// The window layer makes it (TTracingWindows::NewTemplateEditor); destroying the object
+// closes the window.
 class TTemplateEditor {
 public:
   virtual ~TTemplateEditor() = default;
@@ -28,7 +26,3 @@ public:
   // bit 1 symmetry pairs).
   virtual int32_t ShowAllOptions() const { return 0; }
 };
-
-// Makes the editor window of a kind for a template; installed by the window layer at
-// start. Without it no editor window opens.
-extern std::function<std::unique_ptr<TTemplateEditor>(TXRayType&, TElementType)> TemplateEditorFactory;

@@ -5,11 +5,10 @@
 #include "document/elements/dig_snake.h"
 #include "document/measure/variable.h"
 #include "document/tracing/template_editor.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray_type.h"
 #include "framework/services.h"
 #include "math/geometry/matrix_ops.h"
-
-std::function<std::unique_ptr<TTemplateEditor>(TXRayType&, TElementType)> TemplateEditorFactory;
 
 namespace {
 
@@ -38,7 +37,7 @@ void TXRayType::OpenDefiningDlg(TElementType aElemType)
 {
   if (!HasList(aElemType)) return;
   auto& slot = editors_[aElemType];
-  if (!slot && TemplateEditorFactory) slot = TemplateEditorFactory(*this, aElemType);
+  if (!slot) slot = TracingWindows().NewTemplateEditor(*this, aElemType);
   if (slot) slot->ShowEditor(true);
 }
 
@@ -68,7 +67,7 @@ void TXRayType::ShowEditors(bool visible)
 {
   for (TElementType k : kShowOrder) {
     if (editors_[k]) editors_[k]->ShowEditor(visible);
-    if (k == xrDigSnake && Aligning) MainServices().ShowAlignTracingWindow(*this, visible);
+    if (k == xrDigSnake && Aligning) TracingWindows().ShowAlignTracingWindow(*this, visible);
   }
 }
 

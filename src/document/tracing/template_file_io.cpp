@@ -56,6 +56,58 @@ const ResourceString SCannotKeepElements{
     "template_file_io.SCannotKeepElements",
     "The template [%s] holds %d elements of kinds this version cannot keep; it is not saved, so that they are not lost."};
 
+const ResourceString SLineBreakInText{
+    "template_file_io.SLineBreakInText",
+    "The template [%s] cannot be saved as a text template: a text of element %d \"%s\" holds a line break, "
+    "which that format cannot keep. Save it as an XML template (\".qxrx\") or remove the line break."};
+
+// Whether a quoted field (as the reader splits fields at blanks, a doubled quote inside
+// standing for one) runs past the end of a line.
+bool QuotedFieldCrossesLine(const std::string& text)
+{
+  bool quoted = false, fieldStart = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\r' || c == '\n') return true;
+      if (c != '"') continue;
+      if (i + 1 < text.size() && text[i + 1] == '"') {
+        ++i;
+      } else {
+        quoted = false;
+        fieldStart = true;
+      }
+      continue;
+    }
+    if (c == ' ' || c == '\r' || c == '\n') {
+      fieldStart = true;
+      continue;
+    }
+    quoted = fieldStart && c == '"';
+    fieldStart = false;
+  }
+  return false;
+}
+
+// Whether an element's text lines read back as written: the header line, then only
+// continuation lines that begin with a TAB, each ended by CR LF, and no quoted text
+// running over a line end. A line break inside a text field breaks this, and the reader
+// would take the rest as other data or other elements.
+bool ReadsBackAsLines(const std::string& element)
+{
+  if (QuotedFieldCrossesLine(element)) return false;
+  size_t start = 0;
+  for (size_t line = 0; start < element.size(); ++line) {
+    const size_t end = element.find("\r\n", start);
+    if (end == std::string::npos) return false;
+    const std::string_view text(element.data() + start, end - start);
+    if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+    if (line > 0 && (text.empty() || text[0] != '\t')) return false;
+    start = end + 2;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TXRayType::RefuseLossyWrite() const
@@ -214,8 +266,11 @@ std::string TXRayType::TextTemplateSection()
   s += "Image end\r\n";
   const TElementList all = AllElements();
   for (size_t i = 0; i < all.size(); ++i) {
-    s += " " + std::to_string(i + 1);
-    all[i]->WriteToFile(s, all);
+    std::string element;
+    all[i]->WriteToFile(element, all);
+    if (!ReadsBackAsLines(element))
+      throw EElementRead(Format(SLineBreakInText.str(), {name, int32_t(i + 1), all[i]->name}));
+    s += " " + std::to_string(i + 1) + element;
   }
   return s;
 }

@@ -151,6 +151,7 @@ TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName,
   auto empty = std::make_unique<TXRayType>();
   empty->name = aName;
   empty->FileName = aFileName;
+  empty->fileMissing = true;
   loaded.push_back(std::move(empty));
   return loaded.back().get();
 }

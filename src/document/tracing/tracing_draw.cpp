@@ -5,6 +5,7 @@
 #include "document/measure/drawing.h"
 #include "document/patient/display_defaults.h"
 #include "document/tracing/template_editor.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/services.h"
@@ -19,17 +20,17 @@ constexpr int32_t kCurveMarkerTool = 8;
 // Everything drawn in the scope goes into one recorder object while the scene recorder runs.
 class RecorderObject {
 public:
-  explicit RecorderObject(const std::string& title) : active_(vdRecording && vdCanvas)
+  explicit RecorderObject(const std::string& title) : active_(DrawPass.vdRecording && DrawPass.vdCanvas)
   {
     if (!active_) return;
-    vdCanvas->AddObject(title, MatrixIdentity4x4D());
-    vdCanvas->BeginChild();
+    DrawPass.vdCanvas->AddObject(title, MatrixIdentity4x4D());
+    DrawPass.vdCanvas->BeginChild();
   }
   ~RecorderObject()
   {
-    if (!active_ || !vdCanvas) return;
-    vdCanvas->EndChild();
-    vdCanvas->Close();
+    if (!active_ || !DrawPass.vdCanvas) return;
+    DrawPass.vdCanvas->EndChild();
+    DrawPass.vdCanvas->Close();
   }
   RecorderObject(const RecorderObject&) = delete;
   RecorderObject& operator=(const RecorderObject&) = delete;
@@ -133,13 +134,13 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
     if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
       for (auto& e : DigSnakes)
         if (e.get() != current) static_cast<TDigSnake&>(*e).DrawPlain(aCanvas, eye);
-      const bool handles = MainServices().Current2DTool() == kCurveMarkerTool;
+      const bool handles = TracingWindows().Current2DTool() == kCurveMarkerTool;
       curve->DrawMarkers(aCanvas, handles ? 67 : 0, this);
     }
     if (auto* g = dynamic_cast<TXRGraphic*>(current)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
   }
   if (AreaHandlesShown) DrawAreaHandles(*this, aCanvas);
-  if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+  if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
 }
 
 void TXRayType::DrawSelect()
@@ -176,14 +177,14 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
     xRType->Draw(aCanvas, aPos, eye);
   }
   if (!FCurrent) return;
-  if (Aligning) MainServices().DrawAlignTracingPoints(*this, aCanvas);
+  if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
   if (AreaHandlesShown) DrawAreaHandles(*xRType, aCanvas);
   if (!Digitizing) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) {
     curve->DrawPlain(aCanvas, eye);
-    if (MainServices().Current2DTool() == kCurveMarkerTool) curve->DrawMarkers(aCanvas, 127, this);
+    if (TracingWindows().Current2DTool() == kCurveMarkerTool) curve->DrawMarkers(aCanvas, 127, this);
   }
-  if (MainServices().DigitizedDotsShown())
+  if (TracingWindows().DigitizedDotsShown())
     for (auto& e : xRType->DigPoints) static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, false, 0);
 }
 
@@ -196,13 +197,13 @@ void TXRay::DrawSelect()
   xRType->FCurrent = false;
   xRType->currentView = currentView;
   xRType->DrawSelect();
-  if (!FCurrent || MainServices().Current2DTool() != kCurveMarkerTool) return;
+  if (!FCurrent || TracingWindows().Current2DTool() != kCurveMarkerTool) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) curve->DrawMarkers(nullptr, 0, this);
 }
 
 TDigSnake* TXRay::CurveCurrentlyActive()
 {
-  return Digitizing ? MainServices().DigitizeWindowCurve(*this) : nullptr;
+  return Digitizing ? TracingWindows().DigitizeWindowCurve(*this) : nullptr;
 }
 
 void TRadiograph::DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers)
@@ -232,14 +233,14 @@ void TRadiograph::AlignTracing()
 {
   if (Aligning) return;
   Aligning = true;
-  MainServices().OpenAlignTracingWindow(*this);
+  TracingWindows().OpenAlignTracingWindow(*this);
   MainServices().UpdateActionsAndMenus();
 }
 
 void TRadiograph::EndAlignTracing()
 {
   Aligning = false;
-  MainServices().CloseAlignTracingWindow(*this);
+  TracingWindows().CloseAlignTracingWindow(*this);
   MainServices().DrawDisplay();
   MainServices().UpdateActionsAndMenus();
 }

@@ -74,7 +74,7 @@ void TRadiograph::Draw3DMarkers(const vector3&)
   for (TXRayElement* e : CollectPoints()) {
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (!p || !p->GetValid()) continue;
-    if (PickingPass) {
+    if (DrawPass.PickingPass) {
       auto it = std::find_if(digPoints.begin(), digPoints.end(), [&](const auto& d) { return d.get() == p; });
       const uint32_t id = it == digPoints.end() ? 0u : uint32_t(10000 + (it - digPoints.begin()));
       info.penColor = info.brushColor = 0xFF000000u | ((id & 0xFF) << 16) | (id & 0xFF00) | ((id >> 16) & 0xFF);

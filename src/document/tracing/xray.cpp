@@ -7,6 +7,7 @@
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray_type.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
@@ -46,7 +47,7 @@ TXRay::TXRay() { SetDirty(true, d_XRay_XrayNew, ""); }
 
 TXRay::~TXRay()
 {
-  if (Digitizing) MainServices().CloseDigitizeWindow(*this);
+  if (Digitizing) TracingWindows().CloseDigitizeWindow(*this);
 }
 
 void TXRay::InitializeType()
@@ -228,7 +229,7 @@ bool TXRay::Properties()
   texts.dateTaken = FormatDateTime(locale.ShortDateFormat, DateTaken, locale);
   texts.magnification = FloatToStr(Magn, locale);
   texts.comments = Comments;
-  if (!MainServices().EditDatasetProperties(*this, texts.dateTaken, texts.magnification, texts.comments))
+  if (!TracingWindows().EditDatasetProperties(*this, texts.dateTaken, texts.magnification, texts.comments))
     return false;
   ApplyProperties(texts);
   return true;
@@ -249,14 +250,14 @@ void TXRay::ApplyProperties(const TXRayPropertyTexts& texts)
 
 void TXRay::Activate()
 {
-  if (Digitizing) MainServices().ShowDigitizeWindow(*this, true);
-  if (Aligning) MainServices().ShowAlignTracingWindow(*this, true);
+  if (Digitizing) TracingWindows().ShowDigitizeWindow(*this, true);
+  if (Aligning) TracingWindows().ShowAlignTracingWindow(*this, true);
 }
 
 void TXRay::Deactivate()
 {
-  if (Digitizing) MainServices().ShowDigitizeWindow(*this, false);
-  if (Aligning) MainServices().ShowAlignTracingWindow(*this, false);
+  if (Digitizing) TracingWindows().ShowDigitizeWindow(*this, false);
+  if (Aligning) TracingWindows().ShowAlignTracingWindow(*this, false);
 }
 
 void TXRay::SetCurrentAnalysis(const std::string& aName)
@@ -333,12 +334,12 @@ void TXRay::Digitize(int32_t flag)
     lifeSize = false;
   }
   TransferTo();
-  MainServices().OpenDigitizeWindow(*this, flag);
+  TracingWindows().OpenDigitizeWindow(*this, flag);
 }
 
 void TXRay::EndDigitize()
 {
-  MainServices().CloseDigitizeWindow(*this);
+  TracingWindows().CloseDigitizeWindow(*this);
   Digitizing = false;
   if (ShowLifeSize) {
     ScaleLife(100 / (Magn + 100));
@@ -351,7 +352,7 @@ void TXRay::DigitizePoint(double X, double Y, double Z, TRadChild* aChild, bool 
 {
   if (!Digitizing) return;
   TransferTo();
-  MainServices().DigitizeWindowPoint(*this, X, Y, Z, aChild, shift);
+  TracingWindows().DigitizeWindowPoint(*this, X, Y, Z, aChild, shift);
   TransferFrom();
   CalculateBoundingCoords();
   SetDirty(true, d_XRay_TypeDigitizedPt, "");

@@ -82,11 +82,25 @@ public:
   void XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag) override;
   void ResolveObjectReferences() override;
 
+  // Raw XML kept as read, so that a save loses nothing this build cannot place: the
+  // whole element when its template was not found (written back unchanged), else the
+  // points and curves whose ids lie beyond the template (written after the dataset's own).
+  std::string keptElement;
+  std::string keptPoints;
+  std::string keptCurves;
+
   int32_t loadingSnakeIdx = -1;
   std::vector<std::unique_ptr<TDigPoint>> Points;
   std::vector<std::unique_ptr<TDigSnake>> Snakes;
 
 private:
+  // Starts keeping a point or curve element the template has no place for; its inner
+  // tokens follow until its end tag (the element path keptPath_).
+  void KeepBlock(std::string& target, const std::string& elementPath, const TqxSAXTag& Tag);
+
+  std::string* keeping_ = nullptr;
+  std::string keptPath_;
+  std::string keptBlock_;
   // Runs op on the template with this dataset's selection lent to it.
   template <class Op>
   void WithLentSelection(Op op, bool rebuildMarkers);

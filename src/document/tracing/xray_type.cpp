@@ -14,9 +14,9 @@
 #include "document/patient/patient.h"
 #include "document/tracing/movement.h"
 #include "document/tracing/template_editor.h"
+#include "document/tracing/tracing_windows.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
-#include "framework/services.h"
 #include "platform/bitmap.h"
 #include "framework/streams.h"
 #include "render/shapes2d/marker.h"
@@ -388,7 +388,7 @@ bool TXRayType::Properties()
   std::string newName = name;
   std::vector<uint8_t> picture = ImageData;
   bool isIcon = ImageType;
-  if (!MainServices().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
+  if (!TracingWindows().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
   name = newName;
   if (parent) parent->SetName(newName);
   SetIconData(std::move(picture), isIcon);

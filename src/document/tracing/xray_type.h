@@ -114,7 +114,7 @@ public:
   // The curve holding global curve-point number idx; idx becomes the local number.
   TDigSnake* GetSnakePointFromIdx(int32_t& idx);
 
-  // Editor windows: opened on demand (through TemplateEditorFactory), reported active
+  // Editor windows: opened on demand (through TTracingWindows), reported active
   // and closed by the windows themselves. Closing the last of the points, curves,
   // derived-points and variables windows ends digitizing.
   void OpenDefiningDlg(TElementType aElemType);
@@ -154,6 +154,10 @@ public:
   // Element blocks of kinds this build cannot hold, passed over by the last read. Such a
   // template is not written back: the blocks, and references to them, would be lost.
   int32_t skippedElementBlocks = 0;
+  // The empty stand-in GetOrLoadType makes when no template file holds the template a
+  // dataset names; missingReported once the user has been told.
+  bool fileMissing = false;
+  bool missingReported = false;
   double imScaleX = 0, imScaleY = 0;
   bool ImageType = false;
   std::vector<uint8_t> ImageData;

@@ -1,15 +1,18 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/date_time.h"
 #include "framework/format_settings.h"
+#include "framework/services.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 
@@ -29,6 +32,20 @@ bool ReadCoord(const TAttributes* attrs, const char* name, double& value)
   return true;
 }
 
+// The elements a dataset element holds, by path.
+bool IsDatasetElementPath(const std::string& elementPath)
+{
+  static const char* const known[] = {"",       " visible",     " date",         " magnification",
+                                      " comments", " drawStyle", " grouping",     " points",
+                                      " points point", " curves", " curves curve", " curves curve point"};
+  const std::string prefix = "patients patient dataset";
+  if (elementPath.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = elementPath.substr(prefix.size());
+  for (const char* k : known)
+    if (rest == k) return true;
+  return false;
+}
+
 std::string FileNamePart(const std::string& path)
 {
   const size_t slash = path.find_last_of("/\\");
@@ -39,6 +56,10 @@ std::string FileNamePart(const std::string& path)
 
 void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
 {
+  if (!keptElement.empty()) {
+    aStream += EncodeText(KeptXMLLines(keptElement), theEncoding);
+    return;
+  }
   const std::string P(size_t(indent < 0 ? 0 : indent), '\t');
   std::string typeName = xRType ? xRType->name : std::string();
   if (!typeName.empty() && typeName[0] == ',') typeName.erase(0, 1);
@@ -64,6 +85,7 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
       t += " obj=\"" + XMLEscape(p.refObject->name) + "\"";
     t += "/>\n";
   }
+  t += keptPoints;
   t += P + "\t</points>\n";
   t += P + "\t<curves>\n";
   for (size_t i = 0; i < Snakes.size(); ++i) {
@@ -75,6 +97,7 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
            "\" z=\"" + Coord(p->StoredZ() * factor) + "\"/>\n";
     t += P + "\t\t</curve>\n";
   }
+  t += keptCurves;
   t += P + "\t</curves>\n";
   t += P + "</dataset>\n";
   aStream += EncodeText(t, theEncoding);
@@ -86,11 +109,42 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
   const TAttributes* attrs = Tag.Attributes;
   auto attr = [&](const char* n) { return attrs ? attrs->Values(n) : std::string(); };
   const bool text = Tag.TagType == tagText;
+  if (keeping_) {
+    keptBlock_ += Tag.XML;
+    if (Tag.TagType == tagEnd && path + " " + Tag.Name == keptPath_) {
+      *keeping_ += KeptXMLLines(keptBlock_);
+      keeping_ = nullptr;
+    }
+    return;
+  }
+  const bool whole = !keptElement.empty();
+  if (whole) keptElement += Tag.XML;
+  if (!whole && (Tag.TagType == tagStart || Tag.TagType == tagFull)) {
+    const std::string elementPath = Tag.TagType == tagStart ? path : path + " " + Tag.Name;
+    if (!IsDatasetElementPath(elementPath))
+      throw std::runtime_error("an element <" + Tag.Name + "> at \"" + elementPath +
+                               "\", where a dataset holds none");
+  }
   if (Tag.TagType == tagStart && Tag.Name == "dataset" && path == "patients patient dataset") {
     const std::string type = XMLUnescape(attr("type"));
     const std::string file = ResolveTemplateFile(XMLUnescape(attr("file")));
     xRType = GetOrLoadType(type, file, true);
     InitializeType();
+    keptElement.clear();
+    keptPoints.clear();
+    keptCurves.clear();
+    if (xRType->fileMissing) {
+      // Without its template the coordinates cannot be placed: the element is written
+      // back as read, so that no tracing is lost while the template file is away.
+      keptElement = Tag.XML;
+      if (!xRType->missingReported) {
+        xRType->missingReported = true;
+        MainServices().PostToConsole(
+            "The dataset template \"" + type + "\" (file \"" + XMLUnescape(attr("file")) +
+                "\") was not found: its datasets are kept as they are in the file and cannot be shown.",
+            1, -1);
+      }
+    }
   } else if (Tag.TagType == tagEnd && Tag.Name == "dataset" && path == "patients patient") {
     if (!ShowLifeSize) return;
     const double k = 100 / (Magn + 100);
@@ -128,7 +182,10 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
                                      (Tag.TagType == tagStart && path == "patients patient dataset points point"))) {
     if (!xRType) return;
     int32_t id = 0;
-    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Points.size())) return;
+    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Points.size())) {
+      if (!whole) KeepBlock(keptPoints, "patients patient dataset points point", Tag);
+      return;
+    }
     TDigPoint& p = *Points[size_t(id)];
     const bool is3D = size_t(id) < xRType->DigPoints.size() && xRType->DigPointAt(size_t(id))->is3D;
     double x = 0, y = 0, z = 0;
@@ -145,7 +202,10 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
     if (!xRType) return;
     loadingSnakeIdx = -1;
     int32_t id = 0;
-    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Snakes.size())) return;
+    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Snakes.size())) {
+      if (!whole) KeepBlock(keptCurves, path, Tag);
+      return;
+    }
     loadingSnakeIdx = id;
     Snakes[size_t(id)]->isDirty = true;
     Snakes[size_t(id)]->SetNumberOfPoints(0);
@@ -159,6 +219,17 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
     ReadCoord(attrs, "z", z);
     Snakes[size_t(loadingSnakeIdx)]->AddPoint(x, y, z, -1);
   }
+}
+
+void TXRay::KeepBlock(std::string& target, const std::string& elementPath, const TqxSAXTag& Tag)
+{
+  if (Tag.TagType == tagFull) {
+    target += KeptXMLLines(Tag.XML);
+    return;
+  }
+  keeping_ = &target;
+  keptPath_ = elementPath;
+  keptBlock_ = Tag.XML;
 }
 
 void TXRay::ResolveObjectReferences()

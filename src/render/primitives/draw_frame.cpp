@@ -47,7 +47,7 @@ void TPrimitiveFrame::SetMVP() const {
 }
 
 void TPrimitiveFrame::SetShading() const {
-  if (!PickingPass && ShadingMode == 0)
+  if (!DrawPass.PickingPass && DrawPass.ShadingMode == 0)
     SetLighting();
   else
     SetMVP();

@@ -19,13 +19,9 @@ vector3 ArcPoint(const vector3& centre, double radius, const vector3& unit, cons
 
 void BrushFill(const TV3Array& list, const TGraphicInfo& pen) {
   glDisable(GL_CULL_FACE);
-  const TVector4f saved = CurrentColor;
+  TDrawPassScope pass;
   const uint32_t c = pen.brushColor;
   SetCurrentColor4ub(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24));
-  struct TRestore {
-    TVector4f c;
-    ~TRestore() { CurrentColor = c; }
-  } restore{saved};
   if (pen.brushType == BrushTypeSolidColor)
     GLDrawVertices(GL_TRIANGLE_FAN, list);
   else if (pen.brushType == BrushTypeHatchFill)

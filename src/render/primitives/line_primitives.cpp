@@ -18,18 +18,18 @@ namespace {
 
 void RecordWireBox(float x, float y, float z, float sx, float sy, float sz) {
   auto v = [&](int ix, int iy, int iz) {
-    vdCanvas->Vertex(float(double(x) + ix * double(sx)), float(double(y) + iy * double(sy)),
+    DrawPass.vdCanvas->Vertex(float(double(x) + ix * double(sx)), float(double(y) + iy * double(sy)),
                      float(double(z) + iz * double(sz)));
   };
-  vdCanvas->BeginLineStrip();
+  DrawPass.vdCanvas->BeginLineStrip();
   for (const auto& c : {std::array{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1},
                         {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}})
     v(c[0], c[1], c[2]);
-  vdCanvas->EndDraw();
-  vdCanvas->BeginLines();
+  DrawPass.vdCanvas->EndDraw();
+  DrawPass.vdCanvas->BeginLines();
   for (const auto& c : {std::array{1, -1, -1}, {1, -1, 1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, -1}, {1, 1, 1}})
     v(c[0], c[1], c[2]);
-  vdCanvas->EndDraw();
+  DrawPass.vdCanvas->EndDraw();
 }
 
 vector3 Combine(const vector3& p, double a, const vector3& u, double b, const vector3& s) {
@@ -65,14 +65,14 @@ void StipplePattern(uint16_t pattern, std::array<float, 16>& bits, int32_t& leng
 }
 
 void GLDrawWireBox(float x, float y, float z, float sx, float sy, float sz) {
-  if (vdRecording && vdCanvas) RecordWireBox(x, y, z, sx, sy, sz);
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) RecordWireBox(x, y, z, sx, sy, sz);
   TModelViewPush push;
   ModelViewStack->Translate(x, y, z);
   ModelViewStack->Scale(sx, sy, sz);
   TPrimitiveFrame frame(ProgFlat, TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
   frame.SetMVP();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   if (PrimitiveMeshTable.size() <= size_t(mobjCubeWireframe)) throw std::out_of_range("primitive meshes not built");
   const TMiscObjectData& entry = PrimitiveMeshTable[size_t(mobjCubeWireframe)];
   glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
@@ -122,7 +122,7 @@ void GLDrawStyledPolyline(const TV3Array& points, const TGraphicInfo& pen, const
 
   TPrimitiveFrame frame(ProgStipple, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
-  frame.SetColor("color", CurrentColor);
+  frame.SetColor("color", DrawPass.CurrentColor);
   glUniform1f(frame.Uniform("lineWidth"), width);
   glUniform3fv(frame.Uniform("eye"), 1, eye.data());
   glUniform1i(frame.Uniform("stippleLength"), length);

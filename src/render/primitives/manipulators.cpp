@@ -148,7 +148,8 @@ void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active)
     ModelViewStack->LoadMatrix(m);
     Part(kGrey, 12, active);
     {
-      TValueScope<uint8_t> flat(ShadingMode, 1);
+      TDrawPassScope flat;
+      flat->ShadingMode = 1;
       SetPickColor(12);
       GLDrawArc(3.0 * S, 3.2 * S, 0, 360, false);
     }
@@ -193,7 +194,8 @@ void GLDrawRotationGizmo(float size, int32_t active) {
     GLDrawTorus(0, 0, 0, t, R - t);
   });
   {
-    TValueScope<uint8_t> flat(ShadingMode, 1);
+    TDrawPassScope flat;
+    flat->ShadingMode = 1;
     {
       TModelViewPush push;
       Part(kGrey, 7, active);

@@ -33,11 +33,10 @@ void SetARGB(uint32_t c) {
 // Sets CurrentColor for a scope and puts the previous one back.
 class TColorScope {
 public:
-  explicit TColorScope(uint32_t argb) : saved_(CurrentColor) { SetARGB(argb); }
-  ~TColorScope() { CurrentColor = saved_; }
+  explicit TColorScope(uint32_t argb) { SetARGB(argb); }
 
 private:
-  TVector4f saved_;
+  TDrawPassScope pass_;
 };
 
 class TSpecularScope {
@@ -102,12 +101,12 @@ void DrawDot(const vector3& p, float size, const TGraphicInfo& pen) {
   CurrentPointSize = s;
   SetARGB(pen.penColor);
   glPointSize(s * float(MainFormPixelsPerInch) / 96.0f);
-  GLDrawDiscPoints(GL_POINTS, {p}, CurrentColor, CurrentColor, 2.0f);
+  GLDrawDiscPoints(GL_POINTS, {p}, DrawPass.CurrentColor, DrawPass.CurrentColor, 2.0f);
   glPointSize(1.0f);
-  if (vdRecording && vdCanvas) {
-    vdCanvas->BeginPoints();
-    vdCanvas->Vertex(p[0], p[1], p[2]);
-    vdCanvas->EndDraw();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+    DrawPass.vdCanvas->BeginPoints();
+    DrawPass.vdCanvas->Vertex(p[0], p[1], p[2]);
+    DrawPass.vdCanvas->EndDraw();
   }
 }
 
@@ -126,11 +125,11 @@ void DrawCross(const vector3& p, float size, const TGraphicInfo& pen) {
                             {{x, y - size, z}, {x, y + size, z}},
                             {{x, y, z - size}, {x, y, z + size}}};
   for (const TV3Array& arm : arms) GLDrawStyledPolyline(arm, pen, eye, false);
-  if (vdRecording && vdCanvas) {
-    vdCanvas->BeginLines();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+    DrawPass.vdCanvas->BeginLines();
     for (const TV3Array& arm : arms)
-      for (const vector3& v : arm) vdCanvas->Vertex(v[0], v[1], v[2]);
-    vdCanvas->EndDraw();
+      for (const vector3& v : arm) DrawPass.vdCanvas->Vertex(v[0], v[1], v[2]);
+    DrawPass.vdCanvas->EndDraw();
   }
 }
 
@@ -202,9 +201,9 @@ void DrawFigure(TOGLMarkerType type, const vector3& p, float size, const TGraphi
 
 TGraphicInfo DefaultMarkerPen() {
   TGraphicInfo pen;
-  const TVector4f c = CurrentColor;
+  const TVector4f c = DrawPass.CurrentColor;
   pen.brushColor = ARGB(c[0], c[1], c[2], c[3]);
-  pen.penColor = PickingPass ? pen.brushColor : ARGB(c[0] * 0.4f, c[1] * 0.4f, c[2] * 0.4f, 1.0f);
+  pen.penColor = DrawPass.PickingPass ? pen.brushColor : ARGB(c[0] * 0.4f, c[1] * 0.4f, c[2] * 0.4f, 1.0f);
   pen.penWidth = 1.0f;
   pen.penUnits = 0;
   pen.penType = 0;

@@ -21,9 +21,10 @@ constexpr int32_t kTorusWindings = 60;
 constexpr int32_t kArcSegmentsPerTurn = 120;
 
 int32_t ShadedProgram() {
-  if (PickingPass) return ProgPick;
-  if (ShadingMode > 1) throw std::out_of_range("shading mode " + std::to_string(ShadingMode) + " has no program");
-  return ShadingMode == 0 ? ProgLit : ProgFlat;
+  if (DrawPass.PickingPass) return ProgPick;
+  if (DrawPass.ShadingMode > 1)
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+  return DrawPass.ShadingMode == 0 ? ProgLit : ProgFlat;
 }
 
 // The shading frame: program, uniforms and the interleaved attributes on the
@@ -33,7 +34,7 @@ void Shaded(const void* data, size_t bytes, Draw draw) {
   TPrimitiveFrame frame(ShadedProgram(), TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
   frame.SetShading();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   if (data)
     frame.Upload(data, bytes);
   else

@@ -93,7 +93,7 @@ void GLDrawAxisPlaneSquare(int32_t axis, double halfSize, TColor colour) {
 
 void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight) {
   const bool viewSet = viewDirection != vector3{0, 0, 0};
-  if (viewSet && !PickingPass) {
+  if (viewSet && !DrawPass.PickingPass) {
     SetCurrentColor4f(1, 0, 0, 1);
     GLDrawArrowLine3D(0, 0, -1.5f, 7, 0, -1.5f, 2.5f, viewDirection, false);
     PrintAxisLabel("X", 8, 0, -1.5f, 0xFF0000FF);
@@ -106,7 +106,7 @@ void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight) {
   }
   for (const THousePart& part : HouseParts()) {
     if (part.id == 0) {
-      if (PickingPass) continue;
+      if (DrawPass.PickingPass) continue;
       SetCurrentColorRGBA32(part.colour);
     } else {
       SetCurrentColorRGBA32(highlight == part.id ? part.highlight : part.colour);

@@ -53,11 +53,11 @@ std::vector<vdFace> Faces(const std::vector<std::array<int32_t, 4>>& table) {
 }
 
 void RecordShape(const TExportShape& shape, float x, float y, float z, float size) {
-  if (!vdRecording || !vdCanvas) return;
+  if (!DrawPass.vdRecording || !DrawPass.vdCanvas) return;
   TV3Array vertices, normals;
   for (const vector3& v : shape.vertices) vertices.push_back({x + v[0] * size, y + v[1] * size, z + v[2] * size});
   for (const vector3& n : shape.normals) normals.push_back({n[0] * size, n[1] * size, n[2] * size});
-  vdCanvas->TriangleList(vertices, normals, {}, Faces(shape.faces));
+  DrawPass.vdCanvas->TriangleList(vertices, normals, {}, Faces(shape.faces));
 }
 
 const TMiscObjectData& MeshEntry(TMiscObjectType kind) {
@@ -76,9 +76,10 @@ TMiscObjectType SphereKind(int32_t level) {
 }
 
 int32_t ShapeProgram() {
-  if (PickingPass) return ProgPick;
-  if (ShadingMode > 1) throw std::out_of_range("shading mode " + std::to_string(ShadingMode) + " has no program");
-  return ShadingMode == 0 ? ProgLit : ProgFlat;
+  if (DrawPass.PickingPass) return ProgPick;
+  if (DrawPass.ShadingMode > 1)
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+  return DrawPass.ShadingMode == 0 ? ProgLit : ProgFlat;
 }
 
 // Steps 3 to 9 of every unit shape: placed by translate and scale, drawn from
@@ -90,7 +91,7 @@ void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, fl
   TPrimitiveFrame frame(ShapeProgram(), TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
   frame.SetShading();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   const TMiscObjectData& entry = MeshEntry(kind);
   glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
@@ -118,12 +119,12 @@ void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles) {
 }  // namespace
 
 void GLDrawBox(float cx, float cy, float cz, float hx, float hy, float hz) {
-  if (vdRecording && vdCanvas) {
+  if (DrawPass.vdRecording && DrawPass.vdCanvas) {
     TV3Array corners;
     for (const auto& s : std::vector<std::array<float, 3>>{
              {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}})
       corners.push_back({float(double(cx) + s[0] * hx), float(double(cy) + s[1] * hy), float(double(cz) + s[2] * hz)});
-    vdCanvas->TriangleList(corners, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, {},
+    DrawPass.vdCanvas->TriangleList(corners, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, {},
                            Faces(kBoxFaces));
   }
   DrawUnitShape(mobjCube, cx, cy, cz, hx, hy, hz);
@@ -133,7 +134,7 @@ void GLDrawSphere(float x, float y, float z, float r, float ry, float rz) {
   if (r == 0) return;
   if (ry == 0) ry = rz = r;
   DrawUnitShape(SphereKind(SphereQuality), x, y, z, r, ry, rz);
-  if (!vdRecording || !vdCanvas) return;
+  if (!DrawPass.vdRecording || !DrawPass.vdCanvas) return;
   TV3Array unit;
   TV3IntegerArray triangles;
   SphereTable(ExportSphereQuality, unit, triangles);
@@ -145,7 +146,7 @@ void GLDrawSphere(float x, float y, float z, float r, float ry, float rz) {
     face.pt = face.normal = t;
     faces.push_back(face);
   }
-  vdCanvas->TriangleList(positions, unit, {}, faces);
+  DrawPass.vdCanvas->TriangleList(positions, unit, {}, faces);
 }
 
 void GLDrawTetra(float x, float y, float z, float size) {
@@ -170,7 +171,7 @@ void GLDrawInstancedSpheres(float scale, const TV3Array& positions) {
   if (scale == 0 || positions.empty()) return;
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-  if (PickingPass || ShadingMode != 0) {
+  if (DrawPass.PickingPass || DrawPass.ShadingMode != 0) {
     // The flat and picking programs take no instance input: one placed draw per sphere.
     for (const vector3& p : positions) DrawUnitShape(SphereKind(SphereQuality), p[0], p[1], p[2], scale, scale, scale);
     glUseProgram(GLuint(previous));
@@ -180,7 +181,7 @@ void GLDrawInstancedSpheres(float scale, const TV3Array& positions) {
   frame.CullOffAtEnd();
   frame.SetLighting();
   glUniform1f(frame.Uniform("scaleFactor"), scale);
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   const TMiscObjectData& entry = MeshEntry(SphereKind(SphereQuality));
   glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
@@ -199,18 +200,19 @@ void GLDrawColoredModel(float x, float y, float z, float scale) {
   ModelViewStack->Translate(x, y, z);
   ModelViewStack->Scale(scale, scale, scale);
   int32_t program = ProgPick;
-  if (!PickingPass) {
-    if (ShadingMode > 1) throw std::out_of_range("shading mode " + std::to_string(ShadingMode) + " has no program");
-    program = ShadingMode == 0 ? ProgLitVertexColor : ProgVertexColorNormal;
+  if (!DrawPass.PickingPass) {
+    if (DrawPass.ShadingMode > 1)
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+    program = DrawPass.ShadingMode == 0 ? ProgLitVertexColor : ProgVertexColorNormal;
   }
   TPrimitiveFrame frame(program, TPrimitiveFrame::NoProgram);
   frame.SetShading();
-  if (PickingPass) frame.SetColor("vertexColor", CurrentColor);
+  if (DrawPass.PickingPass) frame.SetColor("vertexColor", DrawPass.CurrentColor);
   constexpr GLsizei stride = sizeof(TOGLvertexNormalCol);
   frame.Upload(OctantBallModel.data(), OctantBallModel.size() * sizeof(TOGLvertexNormalCol));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, stride, offsetof(TOGLvertexNormalCol, v), true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, stride, offsetof(TOGLvertexNormalCol, n), false);
-  if (!PickingPass)
+  if (!DrawPass.PickingPass)
     frame.Attribute("vertexColor", 3, GL_UNSIGNED_BYTE, true, stride, offsetof(TOGLvertexNormalCol, c), false);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(OctantBallModel.size()));
 }

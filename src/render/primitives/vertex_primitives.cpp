@@ -13,14 +13,14 @@ namespace {
 constexpr GLsizei kPairStride = 2 * sizeof(vector3);
 
 int32_t LitProgram(int32_t lit, int32_t flat) {
-  if (PickingPass) return ProgPick;
-  return ShadingMode == 0 ? lit : flat;
+  if (DrawPass.PickingPass) return ProgPick;
+  return DrawPass.ShadingMode == 0 ? lit : flat;
 }
 
 // Program of the lit primitives: a ShadingMode other than 0 and 1 selects none.
 void CheckShadingMode() {
-  if (!PickingPass && ShadingMode > 1)
-    throw std::out_of_range("shading mode " + std::to_string(ShadingMode) + " has no program");
+  if (!DrawPass.PickingPass && DrawPass.ShadingMode > 1)
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
 }
 
 void UploadPositions(TPrimitiveFrame& frame, const TV3Array& vertices) {
@@ -32,9 +32,9 @@ void DrawUniform(int32_t program, uint32_t mode, const TV3Array& vertices, int32
                  int32_t hatchStyle) {
   if (vertices.empty()) return;
   if (count < 0) count = int32_t(vertices.size());
-  TPrimitiveFrame frame(PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
+  TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   if (hatchStyle >= 0) glUniform1i(frame.Uniform("hatchStyle"), hatchStyle);
   UploadPositions(frame, vertices);
   glDrawArrays(mode, first, count);
@@ -43,14 +43,14 @@ void DrawUniform(int32_t program, uint32_t mode, const TV3Array& vertices, int32
 void DrawTextured(int32_t program, uint32_t mode, const TV3Array& vertices, float selAlpha, int32_t xpixels,
                   int32_t squares) {
   if (vertices.empty()) return;
-  TPrimitiveFrame frame(PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
+  TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
   glUniform1i(frame.Uniform("myTexture"), 0);
   glUniform1i(frame.Uniform("mySelTexture"), 1);
   glUniform1f(frame.Uniform("selAlpha"), selAlpha);
   glUniform1i(frame.Uniform("squares"), squares);
   glUniform1i(frame.Uniform("xpixels"), xpixels);
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, kPairStride, 0, true);
   frame.Attribute("texCoord", 3, GL_FLOAT, false, kPairStride, sizeof(vector3), false);
@@ -70,11 +70,11 @@ void GLDrawHatchedVertices(uint32_t mode, const TV3Array& vertices, const TGraph
 
 void GLDrawColoredVertices(uint32_t mode, const TV3Array& vertices, const TV4ByteArray& colors) {
   if (vertices.empty() || colors.empty()) return;
-  TPrimitiveFrame frame(PickingPass ? ProgPick : ProgVertexColor, TPrimitiveFrame::RestoreProgram);
+  TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : ProgVertexColor, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   UploadPositions(frame, vertices);
-  if (!PickingPass) {
+  if (!DrawPass.PickingPass) {
     frame.Upload(colors.data(), colors.size() * sizeof(v4Byte));
     frame.Attribute("vertexColor", 4, GL_UNSIGNED_BYTE, true, 0, 0, false);
   }
@@ -110,7 +110,7 @@ void GLDrawLitVertices(uint32_t mode, const TV3Array& vertices) {
   CheckShadingMode();
   TPrimitiveFrame frame(LitProgram(ProgLit, ProgFlat), TPrimitiveFrame::RestoreProgram);
   frame.SetShading();
-  frame.SetColor("vertexColor", CurrentColor);
+  frame.SetColor("vertexColor", DrawPass.CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, kPairStride, 0, true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, kPairStride, sizeof(vector3), false);
@@ -122,11 +122,11 @@ void GLDrawLitColoredVertices(uint32_t mode, const TV3Array& vertices, const TV3
   CheckShadingMode();
   TPrimitiveFrame frame(LitProgram(ProgLitVertexColor, ProgVertexColorNormal), TPrimitiveFrame::RestoreProgram);
   frame.SetShading();
-  if (PickingPass) frame.SetColor("vertexColor", CurrentColor);
+  if (DrawPass.PickingPass) frame.SetColor("vertexColor", DrawPass.CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, kPairStride, 0, true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, kPairStride, sizeof(vector3), false);
-  if (!PickingPass && !colors.empty()) {
+  if (!DrawPass.PickingPass && !colors.empty()) {
     frame.Upload(colors.data(), colors.size() * sizeof(v3Byte));
     frame.Attribute("vertexColor", 3, GL_UNSIGNED_BYTE, true, 0, 0, false);
   }
@@ -138,7 +138,7 @@ void GLDrawDashedVertices(uint32_t mode, const TV3Array& vertices, int32_t first
   if (count < 0) count = int32_t(vertices.size());
   TPrimitiveFrame frame(ProgDashed, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
-  frame.SetColor("color", CurrentColor);
+  frame.SetColor("color", DrawPass.CurrentColor);
   glUniform1f(frame.Uniform("dash"), 10.0f);
   glUniform1f(frame.Uniform("gap"), 10.0f);
   UploadPositions(frame, vertices);
@@ -151,8 +151,8 @@ void GLDrawDiscPoints(uint32_t mode, const TV3Array& vertices, const vector4& fi
   if (count < 0) count = int32_t(vertices.size());
   TPrimitiveFrame frame(ProgDisc, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
-  frame.SetColor("fillColor", PickingPass ? CurrentColor : fillColor);
-  frame.SetColor("borderColor", PickingPass ? CurrentColor : borderColor);
+  frame.SetColor("fillColor", DrawPass.PickingPass ? DrawPass.CurrentColor : fillColor);
+  frame.SetColor("borderColor", DrawPass.PickingPass ? DrawPass.CurrentColor : borderColor);
   UploadPositions(frame, vertices);
   glDisable(GL_PROGRAM_POINT_SIZE);
   glDrawArrays(mode, first, count);

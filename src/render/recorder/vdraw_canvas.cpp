@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-VDrawCanvas* vdCanvas = nullptr;
-bool vdRecording = false;
 int32_t vdJPEGQuality = 50;
 bool vdJPEGGrayscale = false;
 vector3 vdLabelXDir{1, 0, 0};
 vector3 vdLabelYDir{0, 1, 0};
 
 void InitSceneRecorder() {
-  vdCanvas = nullptr;
-  vdRecording = false;
+  DrawPass.vdCanvas = nullptr;
+  DrawPass.vdRecording = false;
   vdJPEGQuality = 50;
   vdJPEGGrayscale = false;
   vdLabelXDir = {1, 0, 0};

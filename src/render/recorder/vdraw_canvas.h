@@ -4,6 +4,7 @@
 // export then calls CloseAll and reads DrawObjects. Operations on primitives
 // forward to the current object and do nothing when there is none.
 
+#include "render/draw_pass.h"
 #include "render/recorder/draw_object.h"
 
 #include <memory>
@@ -57,9 +58,6 @@ private:
   TDrawObject* parentObj = nullptr;
 };
 
-// The canvas being filled, and the switch that makes drawing code record into it.
-extern VDrawCanvas* vdCanvas;
-extern bool vdRecording;
 // JPEG quality (1..100) and grey-scale switch of recorded image and mesh textures.
 extern int32_t vdJPEGQuality;
 extern bool vdJPEGGrayscale;
@@ -67,5 +65,6 @@ extern bool vdJPEGGrayscale;
 extern vector3 vdLabelXDir;
 extern vector3 vdLabelYDir;
 
-// Sets the six settings above to their start values.
+// Clears DrawPass.vdRecording and vdCanvas and sets the four settings above to
+// their start values.
 void InitSceneRecorder();

@@ -58,20 +58,19 @@ void TPolySpline::Draw(const TShapeCanvas& canvas, const vector3& eye)
   points.reserve(pts.size());
   for (const TSplinePoint& p : pts) points.push_back({float(p.x), float(p.y), float(p.z)});
   if (!brush.clear) {
-    const TVector4f saved = CurrentColor;
+    TDrawPassScope pass;
     const uint32_t c = grInfo.brushColor;
-    CurrentColor = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                    ((c >> 24) & 0xFF) / 255.0f};
+    pass->CurrentColor = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                          ((c >> 24) & 0xFF) / 255.0f};
     if (grInfo.brushType == BrushTypeSolidColor)
       GLDrawVertices(GL_TRIANGLE_FAN, points);
     else
       GLDrawHatchedVertices(GL_TRIANGLE_FAN, points, grInfo);
-    CurrentColor = saved;
   }
   GLDrawStyledPolyline(points, grInfo, eye, closed);
-  if (vdRecording && vdCanvas != nullptr) {
-    vdCanvas->BeginLineStrip();
-    for (const vector3& p : points) vdCanvas->Vertex(p[0], p[1], p[2]);
-    vdCanvas->EndDraw();
+  if (DrawPass.vdRecording && DrawPass.vdCanvas != nullptr) {
+    DrawPass.vdCanvas->BeginLineStrip();
+    for (const vector3& p : points) DrawPass.vdCanvas->Vertex(p[0], p[1], p[2]);
+    DrawPass.vdCanvas->EndDraw();
   }
 }

@@ -11,7 +11,7 @@ CalcFixture::CalcFixture() : t(std::make_unique<TXRayType>())
 {
   ResetDisplayDefaults();
   ValueFormatSettings = TFormatSettings{};
-  InstallMainServices(&services);
+  InstallTracingWindows(&windows);
   t->name = "Ceph";
   for (const char* n : {"A", "B", "C", "D"}) t->AddElement(n, xrDigPoint);
   t->RebuildWorkingCopies();
@@ -21,7 +21,7 @@ CalcFixture::CalcFixture() : t(std::make_unique<TXRayType>())
 
 CalcFixture::~CalcFixture()
 {
-  InstallMainServices(nullptr);
+  InstallTracingWindows(nullptr);
   ValueFormatSettings = savedFormat;
   set.reset();
   t.reset();

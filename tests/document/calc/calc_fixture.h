@@ -8,12 +8,12 @@
 #include "document/elements/dig_point.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
 
-// Services that report a chosen reference dataset.
-class TReferenceServices : public TMainServices {
+// Tracing windows that report a chosen reference dataset.
+class TReferenceWindows : public TTracingWindows {
 public:
   TRadChild* theReference() override { return reference; }
   TRadChild* reference = nullptr;
@@ -40,7 +40,7 @@ public:
   // A second dataset of the same template with landmarks copied from this one's.
   std::unique_ptr<TXRay> MakeDataset(TXRayType& of);
 
-  TReferenceServices services;
+  TReferenceWindows windows;
   TQXPatient patient;
   std::unique_ptr<TXRayType> t;
   std::unique_ptr<TXRay> set;

@@ -18,7 +18,7 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerNormalSize = 1;  // spheres of radius 6, arrows 50 long with heads of 5
     for (auto [x, y] : {std::pair{10.0, 64.0}, {40.0, 64.0}, {40.0, 100.0}, {10.0, 100.0}}) {
       corners_.push_back(TXRPoint::Build(x, y));
@@ -27,7 +27,6 @@ protected:
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     MarkerNormalSize = savedMarker_;
     PrimitiveTest::TearDown();
   }

@@ -89,9 +89,9 @@ protected:
   }
   int Count()
   {
-    PresentationShapeCount = 0;
+    DrawPass.ShapeCount = 0;
     DrawForPresentation(0);
-    return PresentationShapeCount;
+    return DrawPass.ShapeCount;
   }
 };
 

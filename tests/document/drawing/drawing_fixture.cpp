@@ -5,7 +5,7 @@
 #include "render/spline/poly_spline.h"
 
 DrawingCanvasTest::DrawingCanvasTest()
-    : savedScale_(CanvasUnitScale), savedZoom_(DisplayZoomPermille), savedCount_(PresentationShapeCount),
+    : savedScale_(CanvasUnitScale), savedZoom_(DisplayZoomPermille), savedCount_(DrawPass.ShapeCount),
       savedPenScale_(PenWidthScale), savedPixelsPerMM_(MonitorPixelsPerMM)
 {
   CanvasUnitScale = 1;
@@ -20,11 +20,9 @@ DrawingCanvasTest::~DrawingCanvasTest()
 {
   CanvasUnitScale = savedScale_;
   DisplayZoomPermille = savedZoom_;
-  PresentationShapeCount = savedCount_;
+  DrawPass.ShapeCount = savedCount_;
   PenWidthScale = savedPenScale_;
   MonitorPixelsPerMM = savedPixelsPerMM_;
-  PresentationSlide = nullptr;
-  PresentationPassMode = 0;
   ResetPositionStyles();
 }
 
@@ -65,8 +63,8 @@ int DrawingCanvasTest::InkInRow(int y, int x0, int x1) const
 
 void DrawingCanvasTest::DrawForPresentation(uint8_t pass, TElementHost* record, int aPos)
 {
-  PresentationSlide = &slide;
-  PresentationPassMode = pass;
+  TDrawPassScope scope;
+  scope->PresentationSlide = &slide;
+  scope->PassMode = pass;
   graphic.Draw(&canvas, record, aPos, eye);
-  PresentationSlide = nullptr;
 }

@@ -50,8 +50,8 @@ TEST_F(DrawingGL, PolygonFillsUnderItsOutline)
   EXPECT_EQ(Pixel(40, 60), 0xFF0000u);
   EXPECT_EQ(Pixel(80, 100), 0xFF0000u);
   EXPECT_EQ(Pixel(30, 60), 0u);
-  EXPECT_FLOAT_EQ(CurrentColor[0], 1.0f);
-  EXPECT_FLOAT_EQ(CurrentColor[2], 0.0f);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[0], 1.0f);
+  EXPECT_FLOAT_EQ(DrawPass.CurrentColor[2], 0.0f);
 }
 
 // Lines in 3D break at missing points and honour the display option.
@@ -83,18 +83,19 @@ TEST_F(DrawingGL, LinesBreakAndDisplayOptionHides)
 TEST_F(DrawingGL, RecorderTakesOneObjectPerDrawing)
 {
   VDrawCanvas recorder;
-  vdCanvas = &recorder;
-  vdRecording = true;
-  graphic.name = "Occlusal plane";
-  graphic.SetGraphicKind(gk_LinePairs);
-  graphic.color = 0x0000FF;
-  Point(10, 10);
-  Point(50, 10);
-  Point(10, 40);
-  Point(50, 40);
-  Draw();
-  vdRecording = false;
-  vdCanvas = nullptr;
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &recorder;
+    pass->vdRecording = true;
+    graphic.name = "Occlusal plane";
+    graphic.SetGraphicKind(gk_LinePairs);
+    graphic.color = 0x0000FF;
+    Point(10, 10);
+    Point(50, 10);
+    Point(10, 40);
+    Point(50, 40);
+    Draw();
+  }
   ASSERT_EQ(recorder.DrawObjects.size(), 1u);
   const TDrawObject& obj = *recorder.DrawObjects[0];
   EXPECT_EQ(obj.name, "Occlusal plane");
@@ -141,7 +142,7 @@ TEST_F(DrawingGL, UnknownMarkerIsADotAndGhostIsGrey)
   EXPECT_EQ(Pixel(120, 64), 0u);
   TGraphicInfo unused;
   ASSERT_TRUE(graphic.DrawGhost(nullptr, unused));
-  EXPECT_EQ(CurrentColor, (TVector4f{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0.5f, 0.5f, 0.5f, 1}));
 }
 
 // A path in the X-Z plane: its +y runs along tracing z, so M 0 0 L 100 50 between

@@ -178,12 +178,13 @@ TEST_F(DrawingLines, IsolatedPointsAndExcludedDisplayDrawNothing)
   Empty();
   Point(60, 20);
   Point(80, 80, 0, false);
-  PresentationSlide = &slide;
+  TDrawPassScope pass;
+  pass->PresentationSlide = &slide;
   DrawOnCanvas();
   graphic.points = {owned[0].get(), owned[1].get()};
   graphic.displayOption = 1;
   DrawOnCanvas();
-  EXPECT_EQ(PresentationShapeCount, 0);
+  EXPECT_EQ(DrawPass.ShapeCount, 0);
   for (int y = 0; y < 100; ++y)
     ASSERT_EQ(InkInRow(y, 0, 99), 0) << y;
 }
@@ -229,7 +230,7 @@ TEST_F(DrawingLines, LinePairsUseCompleteValidPairs)
   Point(40, 10);
   Point(50, 50);
   DrawForPresentation(0);
-  EXPECT_EQ(PresentationShapeCount, 2);
+  EXPECT_EQ(DrawPass.ShapeCount, 2);
   graphic.aux1 = 5;
   DrawForPresentation(1);
   ASSERT_EQ(slide.Shapes.size(), 2u);
@@ -286,9 +287,9 @@ TEST_F(DrawingLines, SplinesExportAsOneCurve)
     Empty();
     Point(60, 20);
     Point(80, 50);
-    PresentationShapeCount = 0;
+    DrawPass.ShapeCount = 0;
     DrawForPresentation(0);
-    EXPECT_EQ(PresentationShapeCount, kind == gk_Spline ? 2 : 1);
+    EXPECT_EQ(DrawPass.ShapeCount, kind == gk_Spline ? 2 : 1);
     slide.Shapes.clear();
     DrawForPresentation(1);
     if (kind == gk_Spline) {

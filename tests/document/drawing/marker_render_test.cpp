@@ -96,9 +96,9 @@ TEST_F(MarkerDrawing, PresentationShapesAndCounts)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     graphic.markerType = c.type;
-    PresentationShapeCount = 0;
+    DrawPass.ShapeCount = 0;
     DrawForPresentation(0);
-    EXPECT_EQ(PresentationShapeCount, c.created ? 2 : 0);  // one per valid point
+    EXPECT_EQ(DrawPass.ShapeCount, c.created ? 2 : 0);  // one per valid point
     slide.Shapes.clear();
     DrawForPresentation(1);
     ASSERT_EQ(slide.Shapes.size(), c.created);

@@ -128,7 +128,7 @@ TEST_F(PathDrawing, TurnsWithTheAnchorsAndRepeatsPerPair)
   EXPECT_EQ(Px(10, 68), kBlack);  // (0, 20) under the second, at scale 0.4
   EXPECT_EQ(Px(80, 45), kWhite);
   DrawForPresentation(0);
-  EXPECT_EQ(PresentationShapeCount, 2);
+  EXPECT_EQ(DrawPass.ShapeCount, 2);
 }
 
 // A closed subpath exports as an open polyline; only the X-Y plane draws on a canvas.

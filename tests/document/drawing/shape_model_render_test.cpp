@@ -70,9 +70,9 @@ TEST_F(ShapeModelDrawing, JoinLinesPairConsensusAndLandmark)
   EXPECT_GT(std::hypot(fitted[3]->GetX() - 30, fitted[3]->GetY() - 70), 1);
 
   graphic.points = {nullptr};
-  PresentationShapeCount = 0;
+  DrawPass.ShapeCount = 0;
   DrawForPresentation(0);
-  EXPECT_EQ(PresentationShapeCount, 0);
+  EXPECT_EQ(DrawPass.ShapeCount, 0);
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ TEST_F(ToothDrawing, PairsKindsAndCounts)
   Point(50, 10);
   Point(80, 40);
   DrawForPresentation(0);
-  EXPECT_EQ(PresentationShapeCount, 6);  // three outlines, two pairs
+  EXPECT_EQ(DrawPass.ShapeCount, 6);  // three outlines, two pairs
   owned[3]->SetValid(false);
-  PresentationShapeCount = 0;
+  DrawPass.ShapeCount = 0;
   DrawForPresentation(0);
-  EXPECT_EQ(PresentationShapeCount, 3);
+  EXPECT_EQ(DrawPass.ShapeCount, 3);
 
   graphic.SetGraphicKind(gk_UpperFirstPremolar);
   const auto first = Outlines();

@@ -19,7 +19,7 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerCurveShape = oglmSquare;
     MarkerCurveSize = 2;  // markers 10 pixels either side of a vertex, the start square 12
     Marker3DFlat = true;
@@ -27,7 +27,6 @@ protected:
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     MarkerCurveShape = oglmCircle;
     MarkerCurveSize = 3;
     Marker3DFlat = false;
@@ -54,9 +53,11 @@ protected:
 TEST_F(CurveGL, VertexMarkersCarryTheirCurvePointIndex)
 {
   TDigSnake& c = TwoCurves();
-  PickingPass = true;
-  c.DrawMarkers(nullptr, 0, &template_);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    c.DrawMarkers(nullptr, 0, &template_);
+  }
   Read();
   EXPECT_EQ(Id(40, 64), 20007);
   EXPECT_EQ(Id(100, 64), 20008);
@@ -97,9 +98,11 @@ TEST_F(CurveGL, HighlightMarksBothEnds)
 TEST_F(CurveGL, PlainLineCannotBePicked)
 {
   TDigSnake& c = TwoCurves();
-  PickingPass = true;
-  c.DrawPlain(nullptr, eye_);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    c.DrawPlain(nullptr, eye_);
+  }
   Read();
   EXPECT_EQ(Id(100, 64), 0);
   EXPECT_EQ(Alpha(100, 64), 255u);  // drawn, with identifier 0

@@ -87,13 +87,14 @@ TEST_F(CurveCanvas, PresentationExportCountsThenCreatesTheCurve)
   TDigSnake c;
   Trace(c);
   TPresentationSlide slide;
-  PresentationSlide = &slide;
-  PresentationShapeCount = 0;
-  PresentationPassMode = 0;
+  TDrawPassScope pass;
+  pass->PresentationSlide = &slide;
+  pass->ShapeCount = 0;
+  pass->PassMode = 0;
   c.Draw(&canvas_, style, eye_);
-  EXPECT_EQ(PresentationShapeCount, 1);
+  EXPECT_EQ(DrawPass.ShapeCount, 1);
   EXPECT_TRUE(slide.Shapes.empty());
-  PresentationPassMode = 1;
+  pass->PassMode = 1;
   c.Draw(&canvas_, style, eye_);
   ASSERT_EQ(slide.Shapes.size(), 1u);
   const TSlideShape& shape = slide.Shapes[0].shape;
@@ -104,9 +105,6 @@ TEST_F(CurveCanvas, PresentationExportCountsThenCreatesTheCurve)
   c.isDirty = false;
   c.Draw(&canvas_, style, eye_);
   EXPECT_EQ(slide.Shapes.size(), 1u);
-  PresentationSlide = nullptr;
-  PresentationPassMode = 0;
-  PresentationShapeCount = 0;
 }
 
 TEST_F(CurveCanvas, HighlightMarksTheStartOfCurvesOfTwoOrMoreVertices)

@@ -9,8 +9,8 @@
 
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/tracing/tracing_windows.h"
 #include "document/tracing/xray_type.h"
-#include "framework/services.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(DigPointPlace, FailedConstructionKeepsTheLandmark)
   }
 }
 
-class ReferenceObjectServices : public TMainServices {
+class ReferenceObjectWindows : public TTracingWindows {
 public:
   TRadChild* ReferenceObject() override { return object; }
   TRadChild* object = nullptr;
@@ -98,14 +98,14 @@ TEST(DigPointPlace, FixedPointFollowsItsObject)
 
   TXRayType scaled;  // the reference object, scaling by 2 with w = 2
   scaled.theMatrix = {4, 0, 0, 0, 0, 4, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2};
-  ReferenceObjectServices services;
-  services.object = &scaled;
-  InstallMainServices(&services);
+  ReferenceObjectWindows windows;
+  windows.object = &scaled;
+  InstallTracingWindows(&windows);
   p.refObject = nullptr;
   p.MakeDirty();
   EXPECT_EQ(p.GetX(), 2);
   EXPECT_EQ(p.GetZ(), 6);
-  InstallMainServices(nullptr);
+  InstallTracingWindows(nullptr);
 }
 
 TEST(DigPointPlace, SurfaceDirectionNeedsTwoValidPoints)

@@ -26,12 +26,11 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerNormalSize = 3;  // spheres of radius 18 pixels
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     LabelFont3D = nullptr;
     PrimitiveTest::TearDown();
   }

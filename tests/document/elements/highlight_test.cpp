@@ -155,7 +155,7 @@ TEST_F(HighlightCanvas, CurveVertexIsASmallDiscAndNothingIn3D)
 
   SetCurrentColor4f(0.25f, 0.5f, 0.75f, 1);
   v.DrawHighlight(nullptr, nullptr, false, eye_);  // no OpenGL drawing at all
-  EXPECT_EQ(CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0.25f, 0.5f, 0.75f, 1}));
 }
 
 // Scale 1: discs of radius 18 about points 50 units apart.

@@ -16,13 +16,12 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerNormalSize = 3;        // spheres of radius 9 pixels
     Default3DViewScale = 200;    // surface arrows 60 pixels long
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     Default3DViewScale = 1000;
     PrimitiveTest::TearDown();
   }

@@ -121,12 +121,11 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerNormalSize = 2;
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     MarkerNormalSize = savedMarker_;
     PrimitiveTest::TearDown();
   }

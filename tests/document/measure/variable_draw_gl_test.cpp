@@ -18,11 +18,10 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     LabelFont3D = nullptr;
     PrimitiveTest::TearDown();
   }

@@ -188,17 +188,17 @@ TEST_F(VariableCanvas, PresentationExportGetsOneTextBoxPerRun)
   d->textAfter = " mm";
   d->anchorOffset = {100, 150, 0};
   TPresentationSlide slide;
-  PresentationSlide = &slide;
-  PresentationPassMode = 0;
-  PresentationShapeCount = 0;
-  d->DrawAll(&canvas_, set.get(), nullptr);
-  EXPECT_EQ(PresentationShapeCount, 2);
-  EXPECT_TRUE(slide.Shapes.empty());
-  PresentationPassMode = 1;
-  d->DrawAll(&canvas_, set.get(), nullptr);
-  PresentationSlide = nullptr;
-  PresentationPassMode = 0;
-  PresentationShapeCount = 0;
+  {
+    TDrawPassScope pass;
+    pass->PresentationSlide = &slide;
+    pass->PassMode = 0;
+    pass->ShapeCount = 0;
+    d->DrawAll(&canvas_, set.get(), nullptr);
+    EXPECT_EQ(DrawPass.ShapeCount, 2);
+    EXPECT_TRUE(slide.Shapes.empty());
+    pass->PassMode = 1;
+    d->DrawAll(&canvas_, set.get(), nullptr);
+  }
   ASSERT_EQ(slide.Shapes.size(), 2u);
   const TSlideEntry& value = slide.Shapes[0];
   ASSERT_TRUE(value.shape.TextFrame);
@@ -267,7 +267,7 @@ TEST_F(VariableCanvas, FlaggedSlotsComeFromTheReferenceDataset)
   auto reference = MakeDataset(*t);
   reference->Points.at(0)->SetXYZ(20, 100, 0);
   reference->Points.at(1)->SetXYZ(0, 0, 0);
-  services.reference = reference.get();
+  windows.reference = reference.get();
   d->pointFlags[0] = 1;
   d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
   EXPECT_EQ(Px(120, 150), kRed);  // from the reference's A to the dataset's B

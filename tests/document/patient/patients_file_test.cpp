@@ -3,10 +3,22 @@
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
 #include "framework/date_time.h"
+#include "framework/services.h"
+#include "framework/xml/xml_escape.h"
 #include "file_test_support.h"
 #include "test_records.h"
 
 namespace {
+
+const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/patient/";
+
+// Records the console lines posted while it lives.
+struct ConsoleLines : TMainServices {
+  ConsoleLines() { InstallMainServices(this); }
+  ~ConsoleLines() override { InstallMainServices(nullptr); }
+  void PostToConsole(const std::string& text, uint8_t, int32_t) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
 
 class PatientsFile : public ::testing::Test {
 protected:
@@ -193,6 +205,36 @@ TEST_F(PatientsFile, SkippedLinkedObjectsSurviveASave)
   EXPECT_EQ(r.ChildCount(), 3);
 }
 
+// Lock groups are runs of adjacent records: a save of a patient read without its linked
+// objects writes every record back in its place.
+TEST_F(PatientsFile, SkippedLinkedObjectsKeepTheirPlaceAmongTheRecords)
+{
+  auto p = MakePatient("5", "Order");
+  auto slice = [] {
+    auto s = std::make_unique<TGenericRecord>();
+    s->elementName = "internalObject";
+    s->typeName = "VolumeSlice";
+    s->InitializeFrameData();
+    return s;
+  };
+  p->InsertChildLastPos(slice());
+  p->AddChild(&NewRecord<TTestMesh>)->lockGroup = 1;
+  p->InsertChildLastPos(slice());
+  p->Children.back()->lockGroup = 1;
+  p->AddChild(&NewRecord<TTestMesh>);
+  p->AddChild(&NewRecord<TTestMesh>);
+  p->InsertChildLastPos(slice());
+  const std::string original = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
+  const std::string file = folder.File("order.xml");
+  WriteBytes(file, original);
+
+  IncludeLinkedObjects = false;
+  TQXPatient q;
+  ASSERT_EQ(q.LoadFromXMLFile(file, 1), 0) << q.LastReadError;
+  ASSERT_EQ(q.ChildCount(), 3);
+  EXPECT_EQ(PatientsFileBytes({&q}, TTextEncoding::UTF8()), original);
+}
+
 TEST_F(PatientsFile, EmptyRecordElementsSurviveASave)
 {
   const std::string block =
@@ -265,30 +307,45 @@ TEST_F(PatientsFile, DamagedFilesGiveErrorsNamingFileAndPosition)
   EXPECT_NE(missing.LastReadError.find("absent.xml"), std::string::npos);
 }
 
+// The objects folder keeps its text (a save writes it back as read); where it is used it
+// resolves inside the file's folder, and the user is told when it had to be moved there.
 TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
 {
   const std::string base = folder.Path().string();
   struct Case {
-    std::string objectsFolder, link, folderAfter, linkAfter;
+    std::string objectsFolder, link, folderInUse, linkAfter;
+    bool told;
   };
   const std::vector<Case> cases = {
-      {"objs", "C:\\Users\\dr\\objs\\m.ply", "objs", base + "/objs/m.ply"},
-      {"objs", "objs/m.ply", "objs", base + "/objs/m.ply"},
-      {"objs", base + "/objs/sub/m.ply", "objs", base + "/objs/sub/m.ply"},
-      {"../../etc", "/etc/passwd", "etc", base + "/etc/passwd"},
-      {"C:\\Data\\pat1", "../../x.ply", "pat1", base + "/pat1/x.ply"},
-      {base + "/deep/objs", "m.ply", base + "/deep/objs", base + "/m.ply"},
+      {"objs", "C:\\Users\\dr\\objs\\m.ply", base + "/objs", base + "/objs/m.ply", false},
+      {"objs", "objs/m.ply", base + "/objs", base + "/objs/m.ply", false},
+      {"objs", base + "/objs/sub/m.ply", base + "/objs", base + "/objs/sub/m.ply", false},
+      {"sub\\objs", "m.ply", base + "/sub/objs", base + "/m.ply", false},
+      {"../../etc", "/etc/passwd", base + "/etc", base + "/etc/passwd", true},
+      {"C:\\Data\\pat1", "../../x.ply", base + "/pat1", base + "/pat1/x.ply", true},
+      {"/srv/objects/pat1", "m.ply", base + "/pat1", base + "/m.ply", true},
+      {base + "/deep/objs", "m.ply", base + "/deep/objs", base + "/m.ply", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.objectsFolder);
     const std::string file = folder.File("paths.xml");
     WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
                      "<objectsFolder>" + c.objectsFolder + "</objectsFolder>"
                      "<linkedObject type=\"Mesh\"><link>" + c.link + "</link></linkedObject>"
                      "</patient>\n</patients>\n");
+    ConsoleLines console;
     TQXPatient p;
     ASSERT_EQ(p.LoadFromXMLFile(file, 1), 0) << p.LastReadError;
-    EXPECT_EQ(p.ObjectsFolder, c.folderAfter) << c.objectsFolder;
+    EXPECT_EQ(p.ObjectsFolder, c.objectsFolder);
+    EXPECT_EQ(p.GetObjectFolderName(), c.folderInUse);
     EXPECT_EQ(p.Child(0)->fileName, c.linkAfter) << c.link;
+    ASSERT_EQ(console.lines.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_NE(console.lines[0].find(c.folderInUse), std::string::npos) << console.lines[0];
+    }
+    std::string block;
+    p.WriteXMLStream(block, TTextEncoding::UTF8());
+    EXPECT_NE(block.find("<objectsFolder>" + XMLEscape(c.objectsFolder) + "</objectsFolder>"), std::string::npos);
   }
   const std::string refused = folder.File("refused.xml");
   WriteBytes(refused, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
@@ -296,6 +353,60 @@ TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
   TQXPatient p;
   EXPECT_EQ(p.LoadFromXMLFile(refused, 1), -1);
   EXPECT_NE(p.LastReadError.find("outside"), std::string::npos) << p.LastReadError;
+}
+
+// An element where the file holds none would be dropped by the read and deleted by the
+// next save: the file is refused instead, naming the byte after the offending tag.
+TEST_F(PatientsFile, MisnestedElementsAreRefusedWithTheirPosition)
+{
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient><ID>1</ID>";
+  struct Case {
+    std::string bytes, offending, reason;
+  };
+  const std::vector<Case> cases = {
+      {ReadBytes(kData + "nested_patient.xml"), "\t<patient>\n\t\t<ID>2", "a patient element inside a patient"},
+      {head + "<name>N<b>1</b></name></patient>\n</patients>\n", "<b>", "<b> inside the patient's <name>"},
+      {head + "<objectsFolder><x/></objectsFolder></patient>\n</patients>\n", "<x/>", "<x> inside"},
+      {head + "<notes>kept?</notes></patient>\n</patients>\n", "<notes>", "unknown element <notes>"},
+      {head + "<linkedObject type=\"Scan\"><name>M<i>2</i></name></linkedObject></patient>\n</patients>\n", "<i>",
+       "<i> inside the <name> of a record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string file = folder.File("misnested.xml");
+    WriteBytes(file, c.bytes);
+    TQXPatient p;
+    EXPECT_EQ(p.LoadFromXMLFile(file, 1), -1);
+    EXPECT_NE(p.LastReadError.find(c.reason), std::string::npos) << p.LastReadError;
+    // The offending tag, found independently in the bytes; the reader names a byte
+    // between its end and the next tag.
+    const size_t tag = c.bytes.rfind(c.offending) + c.offending.find('<');
+    const size_t after = c.bytes.find('>', tag) + 1;
+    const size_t at = p.LastReadError.find("near byte ");
+    ASSERT_NE(at, std::string::npos) << p.LastReadError;
+    const size_t reported = std::stoul(p.LastReadError.substr(at + 10));
+    EXPECT_GE(reported, after) << p.LastReadError;
+    EXPECT_LE(reported, c.bytes.find_first_not_of(" \t\r\n", after)) << p.LastReadError;
+  }
+}
+
+// Stray text inside a record is kept, and a second save writes what the first one did.
+TEST_F(PatientsFile, StrayTextInARecordDoesNotGrowOnSave)
+{
+  std::string file = folder.File("stray.xml");
+  WriteBytes(file, ReadBytes(kData + "stray_text_grows_on_every_save.xml"));
+  std::vector<std::string> saves;
+  for (int i = 0; i < 3; ++i) {
+    TQXPatient p;
+    ASSERT_EQ(p.LoadFromXMLFile(file, 1), 0) << p.LastReadError;
+    saves.push_back(PatientsFileBytes({&p}, TTextEncoding::UTF8()));
+    file = folder.File("save" + std::to_string(i) + ".xml");
+    WriteBytes(file, saves.back());
+  }
+  EXPECT_EQ(saves[1], saves[0]);
+  EXPECT_EQ(saves[2], saves[0]);
+  const size_t note = saves[0].find("\t\t\tnote\n\t\t</linkedObject>\n");
+  EXPECT_NE(note, std::string::npos) << saves[0];
 }
 
 }  // namespace

@@ -25,22 +25,23 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     record_.theMatrix = MatrixIdentity4x4D();
   }
   void TearDown() override
   {
     MainCamera = nullptr;
-    ShadingMode = 0;
     PrimitiveTest::TearDown();
   }
   // Draws through draw in the picking pass and reads the frame.
   template <class F>
   void Pick(F draw)
   {
-    PickingPass = true;
-    draw();
-    PickingPass = false;
+    {
+      TDrawPassScope pass;
+      pass->PickingPass = true;
+      draw();
+    }
     Read();
   }
   TTestMesh record_;
@@ -108,13 +109,14 @@ TEST_F(RecordWidgetsGL, HiddenRecordDrawsOnlyAHighlightedBox)
 TEST_F(RecordWidgetsGL, BoundingBoxIsRecordedUnderTheRecordName)
 {
   VDrawCanvas canvas;
-  vdCanvas = &canvas;
-  vdRecording = true;
-  record_.name = "Skull";
-  record_.boundingCoords = {{{0, 0, 0}, {10, 10, 10}}};
-  record_.DrawBoundingBox(true);
-  vdRecording = false;
-  vdCanvas = nullptr;
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &canvas;
+    pass->vdRecording = true;
+    record_.name = "Skull";
+    record_.boundingCoords = {{{0, 0, 0}, {10, 10, 10}}};
+    record_.DrawBoundingBox(true);
+  }
   ASSERT_EQ(canvas.DrawObjects.size(), 1u);
   EXPECT_EQ(canvas.DrawObjects[0]->name, "BB: Skull");
   EXPECT_EQ(canvas.DrawObjects[0]->lnN, 12);  // the twelve box edges
@@ -154,7 +156,7 @@ TEST_F(RecordWidgetsGL, ManipulatorsFaceTheCamera)
 TEST_F(RecordWidgetsGL, ManipulatorsAreLitByTheWidgetLights)
 {
   record_.boundingCoords = {{{80, 40, -100}, {120, 80, 100}}};
-  ShadingMode = 0;
+  pass_->ShadingMode = 0;
   const TLightSettings dark{0, 0, 0, 0, 190, 15, 135, -20};
   auto barColour = [&] {
     Clear();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <malloc.h>
 
 #include "../patient/file_test_support.h"
 #include "document/analysis/xr_analysis.h"
@@ -8,7 +10,9 @@
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/record_types.h"
+#include "document/tracing/movement.h"
 #include "document/tracing/template_files.h"
+#include "framework/services.h"
 #include "framework/date_time.h"
 #include "../elements/template_fixture.h"
 #include "tracing_samples.h"
@@ -183,6 +187,121 @@ TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
   ASSERT_NE(d.xRType, nullptr);
   EXPECT_NE(d.xRType->FileName, work.File("evil.qxrx"));
   EXPECT_EQ(d.xRType->FileName, templates.File("ceph.qxrx"));  // found by its name instead
+}
+
+struct ConsoleLines : TMainServices {
+  ConsoleLines() { InstallMainServices(this); }
+  ~ConsoleLines() override { InstallMainServices(nullptr); }
+  void PostToConsole(const std::string& text, uint8_t, int32_t) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+// What the reader cannot place is written back as read: every dataset of a template that
+// cannot be found (the user told once), and points and curves beyond the template.
+TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
+{
+  for (const std::string name : {"dataset_of_missing_template.xml", "dataset_point_beyond_template.xml"}) {
+    SCOPED_TRACE(name);
+    LoadedTypes().clear();
+    ConsoleLines console;
+    const std::string original = ReadBytes(kData + name);
+    auto p = Read(kData + name);
+    ASSERT_EQ(p->ChildCount(), 2);
+    EXPECT_EQ(PatientsFileBytes({p.get()}, TTextEncoding::UTF8()), original);
+    TXRay& d = Dataset(*p);
+    EXPECT_EQ(d.Comments, "a \"note\" & more");  // the fields are still read for display
+    if (name == "dataset_of_missing_template.xml") {
+      EXPECT_TRUE(d.Points.empty());
+      ASSERT_EQ(console.lines.size(), 1u);
+      EXPECT_NE(console.lines[0].find("\"No such template\""), std::string::npos) << console.lines[0];
+      EXPECT_NE(console.lines[0].find("gone.qxrx"), std::string::npos) << console.lines[0];
+    } else {
+      EXPECT_TRUE(console.lines.empty());
+      EXPECT_TRUE(d.Points[0]->GetValid());
+      EXPECT_EQ(d.Points[0]->GetX(), 0.1);
+    }
+  }
+}
+
+// Points and curves written with closing tags, with ids the template has no place for.
+TEST_F(DatasetFile, KeptBlocksWithClosingTagsRoundTrip)
+{
+  const std::string block =
+      "\t<patient>\n"
+      "\t\t<ID>1</ID>\n"
+      "\t\t<name>Doe</name>\n"
+      "\t\t<birthDate>2005-06-07</birthDate>\n"
+      "\t\t<sex>female</sex>\n"
+      "\t\t<objectsFolder></objectsFolder>\n"
+      "\t\t<dataset type=\"Ceph &amp; &lt;Test&gt;\" file=\"ceph.qxrx\">\n"
+      "\t\t\t<visible>1</visible>\n"
+      "\t\t\t<date>2019-04-01</date>\n"
+      "\t\t\t<magnification>0</magnification>\n"
+      "\t\t\t<comments></comments>\n"
+      "\t\t\t<drawStyle>-1</drawStyle>\n"
+      "\t\t\t<grouping>0</grouping>\n"
+      "\t\t\t<points>\n"
+      "\t\t\t\t<point id=\"0\" x=\"1\" y=\"2\"/>\n"
+      "\t\t\t\t<point id=\"9\" x=\"3\" y=\"4\"></point>\n"
+      "\t\t\t\t<point id=\"-1\" x=\"5\" y=\"6\"/>\n"
+      "\t\t\t</points>\n"
+      "\t\t\t<curves>\n"
+      "\t\t\t\t<curve id=\"4\">\n"
+      "\t\t\t\t\t<point x=\"7\" y=\"8\" z=\"0\"></point>\n"
+      "\t\t\t\t\t<point x=\"9\" y=\"10\" z=\"0\"/>\n"
+      "\t\t\t\t</curve>\n"
+      "\t\t\t</curves>\n"
+      "\t\t</dataset>\n"
+      "\t</patient>\n";
+  std::string bytes;
+  TQXPatient::WriteXMLFileHead(bytes, TTextEncoding::UTF8());
+  bytes += block;
+  TQXPatient::WriteXMLFileTail(bytes, TTextEncoding::UTF8());
+  WriteBytes(work.File("kept.xml"), bytes);
+  auto p = Read(work.File("kept.xml"));
+  TXRay& d = Dataset(*p);
+  EXPECT_TRUE(d.Points[0]->GetValid());
+  EXPECT_FALSE(d.Points[1]->GetValid());
+  EXPECT_TRUE(d.Snakes[0]->activePoints.empty());
+  EXPECT_EQ(PatientsFileBytes({p.get()}, TTextEncoding::UTF8()), bytes);
+}
+
+// An element a dataset does not hold would be lost by the next save: refused instead.
+TEST_F(DatasetFile, UnknownElementInADatasetIsRefused)
+{
+  for (const std::string inner : {"<visible>1<b/></visible>", "<points><curve id=\"0\"/></points>", "<note/>"}) {
+    SCOPED_TRACE(inner);
+    WriteBytes(work.File("bad.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients><patient>"
+                                     "<dataset type=\"Ceph &amp; &lt;Test&gt;\" file=\"ceph.qxrx\">" +
+                                         inner + "</dataset></patient></patients>\n");
+    TQXPatient p;
+    EXPECT_EQ(p.LoadFromXMLFile(work.File("bad.xml"), 1), -1);
+    EXPECT_NE(p.LastReadError.find("where a dataset holds none"), std::string::npos) << p.LastReadError;
+  }
+}
+
+// The lists of live tracings and movements outlive the loaded templates: a program that
+// ends with a template loaded, a dataset bound to it and a movement kept exits cleanly
+// (the registries are made here after the template list, as in the program).
+TEST(TracingRegistries, ProgramEndWithALoadedTemplateIsClean)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Freed memory is overwritten, so that a list used after its destruction fails.
+        mallopt(M_PERTURB, 0xA5);
+        TempFolder folder;
+        WriteBytes(folder.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+        TXRayType* t = GetOrLoadType("Ceph & <Test>", folder.File("ceph.qxrx"), true);
+        static auto dataset = std::make_unique<TXRay>();
+        dataset->xRType = t;
+        dataset->InitializeType();
+        static auto movement = TMovement::BuildGeneric(mTrans, nullptr);
+        const bool loaded = t->DigPoints.size() == 3;
+        std::filesystem::remove_all(folder.Path());
+        std::exit(loaded ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
 #include "document/patient/display_defaults.h"
+#include "document/tracing/tracing_windows.h"
 #include "framework/date_time.h"
-#include "framework/services.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/shape_canvas.h"
@@ -253,7 +253,7 @@ TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
 
 namespace {
 
-struct DialogAnswers : TMainServices {
+struct DialogAnswers : TTracingWindows {
   bool EditDatasetProperties(TRadChild&, std::string& date, std::string& magn, std::string& comments) override
   {
     shownMagn = magn;
@@ -278,7 +278,7 @@ TEST(TracingRecord, PropertiesDialogsEditDatasetsAndTemplates)
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   DialogAnswers answers;
   answers.newDate = FormatDateTime(locale.ShortDateFormat, EncodeDate(2022, 8, 9), locale);
-  InstallMainServices(&answers);
+  InstallTracingWindows(&answers);
   auto patient = MakePatient("1", "Template owner");
   auto* t = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
   auto d = std::make_unique<TXRay>();
@@ -295,7 +295,7 @@ TEST(TracingRecord, PropertiesDialogsEditDatasetsAndTemplates)
   EXPECT_EQ(patient->GetName(), "Renamed");
   EXPECT_EQ(t->ImageData, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_TRUE(t->ImageType);
-  InstallMainServices(nullptr);
+  InstallTracingWindows(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
 #include "document/tracing/template_editor.h"
+#include "document/tracing/tracing_windows.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -166,22 +167,35 @@ struct FakeEditor : TTemplateEditor {
   std::array<int32_t, 2> offset{};
 };
 
+// Tracing windows that open fake editors and count the open ones.
+struct EditorWindows : TTracingWindows {
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType k) override
+  {
+    return std::make_unique<FakeEditor>(k, &alive);
+  }
+  int alive = 0;
+};
+
 class TemplateEditors : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    TemplateEditorFactory = [this](TXRayType&, TElementType k) {
-      return std::make_unique<FakeEditor>(k, &alive);
-    };
-  }
-  void TearDown() override { TemplateEditorFactory = nullptr; }
+  void SetUp() override { InstallTracingWindows(&windows); }
+  void TearDown() override { InstallTracingWindows(nullptr); }
   FakeEditor& Open(TXRayType& t, TElementType k)
   {
     t.OpenDefiningDlg(k);
     return static_cast<FakeEditor&>(*t.Editor(k));
   }
-  int alive = 0;
+  EditorWindows windows;
 };
+
+TEST(TemplateEditorsUninstalled, NoWindowOpensAndDigitizingGoesNowhere)
+{
+  auto t = MakeSampleTemplate();
+  t->OpenDefiningDlg(xrDigPoint);
+  EXPECT_EQ(t->Editor(xrDigPoint), nullptr);
+  t->DigitizePoint(7, 8, 0, nullptr);
+  EXPECT_FALSE(Landmark(*t, 2).GetValid());
+}
 
 TEST_F(TemplateEditors, DigitizedPositionsGoToTheEditorActiveLast)
 {
@@ -251,11 +265,11 @@ TEST_F(TemplateEditors, ClosingTheLastDigitizingWindowEndsDigitizing)
   EXPECT_EQ(t->theLastActiveDlg, nullptr);  // no link to the closed window
   t->ClosedDefiningDlg(xrDigPoint);
   EXPECT_FALSE(t->Digitizing);
-  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(windows.alive, 1);
   t->Deactivate();
   EXPECT_FALSE(static_cast<FakeEditor*>(t->Editor(xrArea))->shown);
   t.reset();  // the template frees its open windows
-  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(windows.alive, 0);
 }
 
 }  // namespace

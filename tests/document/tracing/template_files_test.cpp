@@ -269,4 +269,32 @@ TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
   LoadedTypes().clear();
 }
 
+// The text format has no way to hold a line break inside a text: such a template is not
+// saved as text (the file stays as it was) and the message names the element.
+TEST_F(TemplateFiles, TextWithALineBreakIsNotSavedAsTextTemplate)
+{
+  TXRayType t;
+  ASSERT_TRUE(t.ReadFromFile(kData + "variable_text_with_line_break.qxrx"));
+  const std::string file = folder.File("broken.qxr");
+  const std::string header = t.name + "\r\nVersion 4.0\r\n";
+  WriteBytes(file, header);
+  try {
+    t.SaveToFileAppend(file);
+    ADD_FAILURE() << "saved a text the text reader cannot read back";
+  } catch (const EElementRead& e) {
+    EXPECT_NE(std::string(e.what()).find("element 11 \"S-N\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(file), header);
+
+  // Line breaks in an element name, alone or followed by what looks like a header or a
+  // continuation line; quotes in a name are no line break.
+  auto t2 = MakeSampleTemplate();
+  Landmark(*t2, 1).name = "N \"x\" \"";
+  ASSERT_NO_THROW(t2->TextTemplateSection());
+  for (const std::string name : {"N\rx", "N\n2 DigPoint", "N\r\n 2 DigPoint", "N\r\n\tx"}) {
+    Landmark(*t2, 1).name = name;
+    EXPECT_THROW(t2->TextTemplateSection(), EElementRead) << name;
+  }
+}
+
 }  // namespace

@@ -15,17 +15,11 @@ namespace {
 
 class TracingRecorder : public PrimitiveTest {
 protected:
-  void TearDown() override
-  {
-    vdRecording = false;
-    vdCanvas = nullptr;
-    PrimitiveTest::TearDown();
-  }
   // The names of the recorded objects and of their parents ("" for none), after CloseAll.
   std::vector<std::pair<std::string, std::string>> Recorded()
   {
-    vdRecording = false;
-    vdCanvas = nullptr;
+    pass_->vdRecording = false;
+    pass_->vdCanvas = nullptr;
     recorder_.CloseAll();
     std::vector<std::pair<std::string, std::string>> names;
     for (const auto& o : recorder_.DrawObjects) names.emplace_back(o->name, o->parent ? o->parent->name : "");
@@ -33,8 +27,8 @@ protected:
   }
   void Record()
   {
-    vdCanvas = &recorder_;
-    vdRecording = true;
+    pass_->vdCanvas = &recorder_;
+    pass_->vdRecording = true;
   }
   VDrawCanvas recorder_;
 };

@@ -15,6 +15,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/tracing/template_editor.h"
+#include "document/tracing/tracing_windows.h"
 #include "framework/services.h"
 #include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
@@ -33,8 +34,16 @@ struct ViewEditor : TTemplateEditor {
   TXRayElement* current = nullptr;
 };
 
+// Tracing windows whose template editors are plain views.
+struct ViewWindows : TTracingWindows {
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType k) override
+  {
+    return std::make_unique<ViewEditor>(k);
+  }
+};
+
 // The digitize window's curve and the 2D tool the main window reports.
-struct DigitizingState : TMainServices {
+struct DigitizingState : ViewWindows {
   TDigSnake* DigitizeWindowCurve(TRadChild&) override { return curve; }
   int32_t Current2DTool() override { return tool; }
   bool DigitizedDotsShown() override { return dots; }
@@ -44,7 +53,7 @@ struct DigitizingState : TMainServices {
 };
 
 // The calls the records make to the alignment window and the main window.
-struct AlignmentLog : TMainServices {
+struct AlignmentLog : TMainServices, ViewWindows {
   void OpenAlignTracingWindow(TRadChild&) override { calls.push_back("open"); }
   void CloseAlignTracingWindow(TRadChild&) override { calls.push_back("close"); }
   void ShowAlignTracingWindow(TRadChild&, bool v) override { calls.push_back(v ? "show" : "hide"); }
@@ -62,12 +71,12 @@ protected:
   {
     CanvasUnitScale = 1;
     MarkerNormalSize = 1;
-    TemplateEditorFactory = [](TXRayType&, TElementType k) { return std::make_unique<ViewEditor>(k); };
+    InstallTracingWindows(&windows_);
     Clear();
   }
   void TearDown() override
   {
-    TemplateEditorFactory = nullptr;
+    InstallTracingWindows(nullptr);
     InstallMainServices(nullptr);
   }
   void Clear() { NewPicture(100, 100); }
@@ -80,6 +89,7 @@ protected:
   bool Blank() const { return Ink() == 0; }
 
   const vector3 eye_{0, 0, 1};
+  ViewWindows windows_;
 };
 
 // The landmark S of the sample template lies at (10, 20).
@@ -212,7 +222,7 @@ TEST_F(TracingCanvas, EditingACurveShowsTheOtherCurvesPlain)
 TEST_F(TracingCanvas, DatasetShowsTheCurveBeingDigitizedWhileCurrent)
 {
   DigitizingState state;
-  InstallMainServices(&state);
+  InstallTracingWindows(&state);
   auto t = MakeSampleTemplate();
   AddChin(*t);
   auto d = MakeSampleDataset(*t);
@@ -254,7 +264,7 @@ TEST_F(TracingCanvas, EditingALandmarkDotsEveryValidLandmark)
 TEST_F(TracingCanvas, AreaHandlesAndDigitizedDotsOnlyForTheCurrentRecord)
 {
   DigitizingState state;
-  InstallMainServices(&state);
+  InstallTracingWindows(&state);
   const bool savedShown = AreaHandlesShown, savedNames = AreaHandleNames;
   AreaHandleNames = true;
   auto t = MakeSampleTemplate();
@@ -351,6 +361,7 @@ TEST_F(TracingCanvas, AlignmentWindowOpensOnceDrawsForTheCurrentRecordAndCloses)
 {
   AlignmentLog log;
   InstallMainServices(&log);
+  InstallTracingWindows(&log);
   auto t = MakeSampleTemplate();
   auto d = MakeSampleDataset(*t);
   d->AlignTracing();

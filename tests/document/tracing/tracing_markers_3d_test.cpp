@@ -22,7 +22,7 @@ protected:
   void SetUp() override
   {
     PrimitiveTest::SetUp();
-    ShadingMode = 1;
+    pass_->ShadingMode = 1;
     MarkerNormalShape = oglmSquare;
     MarkerNormalSize = 3;  // squares 15 pixels either side of the point
     MarkerNormalFill = 0x0000FF;
@@ -40,7 +40,6 @@ protected:
   }
   void TearDown() override
   {
-    ShadingMode = 0;
     AreaHandlesShown = false;
     Marker3DTransparent = true;
     Marker3DFlat = false;
@@ -49,9 +48,11 @@ protected:
   }
   void Pick()
   {
-    PickingPass = true;
-    dataset_->Draw3DMarkers(eye_);
-    PickingPass = false;
+    {
+      TDrawPassScope pass;
+      pass->PickingPass = true;
+      dataset_->Draw3DMarkers(eye_);
+    }
     Read();
   }
   const vector3 eye_{0, 0, 1};

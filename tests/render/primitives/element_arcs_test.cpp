@@ -75,7 +75,7 @@ TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType) {
   pen.brushType = BrushTypeLinearGradient;
   GLDrawAngleSector({150, 20, 0}, {210, 20, 0}, {150, 90, 0}, {0, 0, 1}, 50, pen, {0, 0, 1}, true);
   GLDrawCircleSegment(0, {100, 100, 0}, {120, 100, 0}, {0, 0, 1}, {0, 0, 1}, 20, 180, pen, {0, 0, 1}, false);
-  EXPECT_EQ(CurrentColor, (TVector4f{1, 1, 1, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1, 1, 1, 1}));
   Read();
   EXPECT_EQ(Pixel(40, 40), 0x00FF00u);   // inside the filled sector
   EXPECT_EQ(Pixel(45, 20), 0xFFFFFFu);   // the radius along AB is outlined

@@ -50,13 +50,14 @@ TEST(StipplePattern, BitsFromTheHighestSetBitDown) {
 TEST_F(LinePrimitives, WireBoxEdgesAndRecording) {
   VDrawCanvas canvas;
   canvas.AddObject("box", MatrixIdentity4x4D());
-  vdCanvas = &canvas;
-  vdRecording = true;
-  SetCurrentColor4f(1, 1, 1, 1);
-  GLDrawWireBox(100.5f, 64.5f, 0, 30, 20, 10);
-  GLDrawWireBox(0, 0, 0, 0, 0, 0);
-  vdRecording = false;
-  vdCanvas = nullptr;
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &canvas;
+    pass->vdRecording = true;
+    SetCurrentColor4f(1, 1, 1, 1);
+    GLDrawWireBox(100.5f, 64.5f, 0, 30, 20, 10);
+    GLDrawWireBox(0, 0, 0, 0, 0, 0);
+  }
   GLint program = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   EXPECT_EQ(program, 0);
@@ -109,7 +110,8 @@ TEST_F(LinePrimitives, StyledPolylineWidthDashesAndCaps) {
 }
 
 TEST_F(LinePrimitives, IdentifiersInThePickingPass) {
-  PickingPass = true;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
   for (int32_t id : {0x010203, 0x7F80FE}) {
     Clear();
     SetPickColor(id);
@@ -119,7 +121,6 @@ TEST_F(LinePrimitives, IdentifiersInThePickingPass) {
     EXPECT_EQ(Id(60, 20), id);
     EXPECT_EQ(Id(104, 64), id);
   }
-  PickingPass = false;
 }
 
 TEST_F(LinePrimitives, ClosedPolylineAndPixelPen) {

@@ -23,9 +23,11 @@ using Manipulators = PrimitiveTest;
 TEST_F(Manipulators, TransformGizmoPartsCarryTheirIdentifiers) {
   LightSettings.lightIntensity = 3;
   ModelViewStack->Translate(128, 64, 0);
-  PickingPass = true;
-  GLDrawTransformGizmo(0, 0, 0, 10, 0);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    GLDrawTransformGizmo(0, 0, 0, 10, 0);
+  }
   Read();
   EXPECT_EQ(LightSettings.lightIntensity, 3);
   EXPECT_EQ(ModelViewStack->StackPointer(), 0);
@@ -43,7 +45,7 @@ TEST_F(Manipulators, TransformGizmoPartsCarryTheirIdentifiers) {
 }
 
 TEST_F(Manipulators, OnlyTheActivePartChangesColour) {
-  ShadingMode = 1;
+  pass_->ShadingMode = 1;
   ModelViewStack->Translate(128, 64, 0);
   GLDrawTransformGizmo(0, 0, 0, 10, 0);
   Read();
@@ -58,14 +60,16 @@ TEST_F(Manipulators, OnlyTheActivePartChangesColour) {
   EXPECT_NE(Pixel(rx, ry), ringActive);
   EXPECT_EQ(Pixel(88, 64), handleActive);
   EXPECT_EQ(ringActive, 0x0000FFu);  // active ring: pure blue
-  EXPECT_EQ(ShadingMode, 1);
+  EXPECT_EQ(DrawPass.ShadingMode, 1);
 }
 
 TEST_F(Manipulators, RotationGizmoAndSphereOnTop) {
   ModelViewStack->Translate(128, 64, 0);
-  PickingPass = true;
-  GLDrawRotationGizmo(100, 0);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    GLDrawRotationGizmo(100, 0);
+  }
   Read();
   const double d = 55.2 / std::sqrt(2.0);
   EXPECT_EQ(Id(int(128 + d), int(64 + d)), 15);
@@ -75,14 +79,16 @@ TEST_F(Manipulators, RotationGizmoAndSphereOnTop) {
   Clear();
   ModelViewStack->LoadIdentity();
   SetCurrentColor4f(0, 0, 1, 1);
-  ShadingMode = 1;
-  GLDrawSphere(60, 64, 200, 40);  // far nearer than the sphere on top
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    GLDrawSphere(60, 64, 200, 40);  // far nearer than the sphere on top
+  }
   GLDrawSphereOnTop(60, 64, 0, 10);
   GLint depth = 0;
   glGetIntegerv(GL_DEPTH_FUNC, &depth);
   EXPECT_EQ(depth, GL_LEQUAL);
-  EXPECT_EQ(CurrentColor, (TVector4f{1, 1, 1, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1, 1, 1, 1}));
   Read();
   EXPECT_NE(Pixel(60, 64) & 0xFFFF00, 0u);  // white-ish, not the blue sphere in front
   EXPECT_EQ(Pixel(60, 80), 0x0000FFu);

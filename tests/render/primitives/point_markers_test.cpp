@@ -26,15 +26,15 @@ TEST_F(PointMarkers, DefaultPenFromTheCurrentColour) {
   EXPECT_EQ(pen.penDashStyle, DashStyleCustom);
   EXPECT_EQ(pen.penDashPattern, 2);
   EXPECT_FALSE(pen.isFlat);
-  PickingPass = true;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
   EXPECT_EQ(DefaultMarkerPen().penColor, DefaultMarkerPen().brushColor);
-  PickingPass = false;
 }
 
 TEST_F(PointMarkers, DefaultSquareIsAMatteCubeInADarkWireBox) {
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawMarker(100.5f, 64.5f, 0, 20, oglmSquare, nullptr);
-  const TVector4f after = CurrentColor;
+  const TVector4f after = DrawPass.CurrentColor;
   EXPECT_EQ(after, (TVector4f{1, 0, 0, 1}));
   EXPECT_TRUE(SpecularLight);
   Read();
@@ -56,10 +56,12 @@ TEST_F(PointMarkers, SolidCircleIsAShinySphere) {
 TEST_F(PointMarkers, IdentifiersOfEveryKindInThePickingPass) {
   for (TOGLMarkerType type : {oglmSquare, oglmCircle, oglmDiamond, oglmTriangle, oglmInvTriangle}) {
     Clear();
-    PickingPass = true;
-    SetPickColor(0x010203);
-    GLDrawMarker(100, 64, 0, 20, type, nullptr);
-    PickingPass = false;
+    {
+      TDrawPassScope pass;
+      pass->PickingPass = true;
+      SetPickColor(0x010203);
+      GLDrawMarker(100, 64, 0, 20, type, nullptr);
+    }
     Read();
     EXPECT_EQ(Id(100, 64), 0x010203) << int(type);
     EXPECT_EQ(Id(200, 64), 0) << int(type);
@@ -108,7 +110,7 @@ TEST_F(PointMarkers, CrossesDotsAndFlags) {
   EXPECT_FLOAT_EQ(CurrentPointSize, 10.0f);  // 128 * (2 / 256) * 0.5 * 20
   GLDrawBox(200, 40, 100, 30, 30, 1);          // in front of the flag
   GLDrawMarker(200, 30, 0, 5, oglFlag, nullptr);
-  EXPECT_EQ(CurrentColor, (TVector4f{0, 0, 0, 1}));
+  EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0, 0, 0, 1}));
   Read();
   EXPECT_EQ(Count(10, 10, 50, 50, 0), 41 * 41);  // no pen: no cross
   EXPECT_EQ(Pixel(75, 100), 0x000066u);          // flat cross arm, 0.4 blue

@@ -26,15 +26,14 @@ void PrimitiveTest::SetUp() {
   ProjectionStack->Ortho(0, kWidth, 0, kHeight, -1000, 1000);
   ModelViewStack->LoadIdentity();
   CameraStack->LoadIdentity();
-  PickingPass = false;
-  ShadingMode = 0;
+  pass_->PickingPass = false;
+  pass_->ShadingMode = 0;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   Clear();
 }
 
 void PrimitiveTest::TearDown() {
-  PickingPass = false;
   if (glUseProgram) glUseProgram(0);
   DeletePrimitiveMeshes();
   DeleteShaderPrograms();

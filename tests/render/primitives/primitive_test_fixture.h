@@ -6,6 +6,7 @@
 #include "../gl_test_context.h"
 
 #include "framework/vector_types.h"
+#include "render/draw_pass.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,8 @@ protected:
   void ExpectMatchesReference(const char* name, int tolerance = 8);
 
   std::vector<uint8_t> pixels_;
+  // Every draw-pass mode a test or its fixture sets is put back after TearDown.
+  TDrawPassScope pass_;
 };
 
 // A square of four corners as a triangle strip, in the plane z.

@@ -16,21 +16,23 @@ namespace {
 using ReferenceImages = PrimitiveTest;
 
 TEST_F(ReferenceImages, FlatShapesMatchTheirExactOutlines) {
-  ShadingMode = 1;
-  SphereQuality = 3;
-  SetCurrentColor4f(1, 0, 0, 1);
-  GLDrawBox(40, 64, 0, 20, 30, 5);
-  SetCurrentColor4f(0, 1, 0, 1);
-  GLDrawSphere(110, 64, 0, 30);
-  SetCurrentColor4f(0, 0, 1, 1);
-  GLDrawTetra(180, 40, 0, 15);
-  SetCurrentColor4f(1, 1, 0, 1);
-  ModelViewStack->Translate(210, 90, 0);
-  GLDrawArc(20, 35, 30, 120, false);
-  ModelViewStack->LoadIdentity();
-  SetCurrentColor4f(1, 1, 1, 1);
-  GLDrawThickLine2D(20, 110, 120, 120, 6);
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    SphereQuality = 3;
+    SetCurrentColor4f(1, 0, 0, 1);
+    GLDrawBox(40, 64, 0, 20, 30, 5);
+    SetCurrentColor4f(0, 1, 0, 1);
+    GLDrawSphere(110, 64, 0, 30);
+    SetCurrentColor4f(0, 0, 1, 1);
+    GLDrawTetra(180, 40, 0, 15);
+    SetCurrentColor4f(1, 1, 0, 1);
+    ModelViewStack->Translate(210, 90, 0);
+    GLDrawArc(20, 35, 30, 120, false);
+    ModelViewStack->LoadIdentity();
+    SetCurrentColor4f(1, 1, 1, 1);
+    GLDrawThickLine2D(20, 110, 120, 120, 6);
+  }
   Read();
   ExpectMatchesReference("flat_shapes");
 }

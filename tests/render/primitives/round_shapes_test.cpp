@@ -25,10 +25,12 @@ GLint CurrentProgram() {
 }
 
 TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass) {
-  PickingPass = true;
-  SetPickColor(77);
-  GLDrawTorus(100, 64, 0, 5, 30);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    SetPickColor(77);
+    GLDrawTorus(100, 64, 0, 5, 30);
+  }
   Read();
   EXPECT_EQ(Id(130, 64), 77);
   EXPECT_EQ(Id(100, 94), 77);
@@ -37,15 +39,17 @@ TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass) {
 }
 
 TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX) {
-  ShadingMode = 1;
-  SetCurrentColor4f(1, 0, 0, 1);
-  ModelViewStack->Translate(64, 64, 0);
-  GLDrawArc(20, 40, 0, 90, false);
-  ModelViewStack->LoadIdentity();
-  ModelViewStack->Translate(190, 64, 0);
-  GLDrawArc(20, 40, 0, -90, false);
-  ModelViewStack->LoadIdentity();
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    SetCurrentColor4f(1, 0, 0, 1);
+    ModelViewStack->Translate(64, 64, 0);
+    GLDrawArc(20, 40, 0, 90, false);
+    ModelViewStack->LoadIdentity();
+    ModelViewStack->Translate(190, 64, 0);
+    GLDrawArc(20, 40, 0, -90, false);
+    ModelViewStack->LoadIdentity();
+  }
   Read();
   const double d = 30 / std::sqrt(2.0);
   EXPECT_EQ(Pixel(int(64 + d), int(64 + d)), 0xFF0000u);   // 45 degrees
@@ -56,14 +60,16 @@ TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX) {
 }
 
 TEST_F(RoundShapes, UnitShapesAndCylinderBetweenPoints) {
-  PickingPass = true;
-  SetPickColor(1);
-  GLDrawCylinderBetween(20, 64, 0, 100, 64, 0, 10);  // lies along x
-  SetPickColor(2);
-  GLDrawUnitCone(160, 64, 0, 20, 30);  // seen along its axis: a disk
-  SetPickColor(3);
-  GLDrawUnitDisk(220, 64, 0, 15);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    SetPickColor(1);
+    GLDrawCylinderBetween(20, 64, 0, 100, 64, 0, 10);  // lies along x
+    SetPickColor(2);
+    GLDrawUnitCone(160, 64, 0, 20, 30);  // seen along its axis: a disk
+    SetPickColor(3);
+    GLDrawUnitDisk(220, 64, 0, 15);
+  }
   SetCurrentColor4f(1, 1, 1, 1);
   GLDrawCircle(160, 64, 50, 40);
   Read();

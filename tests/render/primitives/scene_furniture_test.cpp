@@ -43,16 +43,17 @@ TEST(PrinterBoxGrid, LinesTenMillimetresApartInsideTheFloor) {
 TEST_F(SceneFurniture, PrinterBoxRecordsItsWireBox) {
   VDrawCanvas canvas;
   canvas.AddObject("printer", MatrixIdentity4x4D());
-  vdCanvas = &canvas;
-  vdRecording = true;
-  GLDrawPrinterBox();
-  vdRecording = false;
-  vdCanvas = nullptr;
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &canvas;
+    pass->vdRecording = true;
+    GLDrawPrinterBox();
+    EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0x1F / 255.0f, 0x78 / 255.0f, 0xB4 / 255.0f, 1}));
+  }
   const TDrawObject& o = *canvas.Current();
   ASSERT_EQ(o.lnNPos, 16);
   EXPECT_EQ(o.linesArray[0].pt, (vector3{0, 0, 0}));
   EXPECT_EQ(o.linesArray[7].pt, (vector3{1200, 1500, 2000}));
-  EXPECT_EQ(CurrentColor, (TVector4f{0x1F / 255.0f, 0x78 / 255.0f, 0xB4 / 255.0f, 1}));
 }
 
 TEST_F(SceneFurniture, AxisPlaneSquares) {
@@ -78,9 +79,11 @@ protected:
 
 TEST_F(OrientationIndicator, PickingShowsOnlyTheIdentifiedFaces) {
   View(-90);
-  PickingPass = true;
-  GLDrawOrientationAxes({0, 0, 1}, 0);
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    GLDrawOrientationAxes({0, 0, 1}, 0);
+  }
   Read();
   EXPECT_EQ(Id(128, 64 - 8), 94);       // behind the window, not drawn in picking
   EXPECT_EQ(Id(128 + 20, 64 - 20), 94);

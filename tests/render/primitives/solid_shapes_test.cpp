@@ -49,10 +49,12 @@ TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass) {
   };
   for (const auto& [name, draw] : shapes) {
     Clear();
-    PickingPass = true;
-    SetPickColor(0x0A0B0C);
-    draw();
-    PickingPass = false;
+    {
+      TDrawPassScope pass;
+      pass->PickingPass = true;
+      SetPickColor(0x0A0B0C);
+      draw();
+    }
     Read();
     EXPECT_EQ(Id(100, 64), 0x0A0B0C) << name;
     EXPECT_EQ(Alpha(100, 64), 255u) << name;
@@ -65,10 +67,12 @@ TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass) {
 
 TEST_F(SolidShapes, FlatAndLitShading) {
   SetCurrentColor4f(0, 1, 0, 1);
-  ShadingMode = 1;
-  GLDrawBox(40, 64, 0, 20, 20, 20);
-  GLDrawInstancedSpheres(10, {{40, 110, 0}});
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    GLDrawBox(40, 64, 0, 20, 20, 20);
+    GLDrawInstancedSpheres(10, {{40, 110, 0}});
+  }
   SpecularLight = false;
   GLDrawSphere(150, 64, 0, 40);
   GLDrawInstancedSpheres(10, {{220, 64, 0}});
@@ -117,14 +121,9 @@ class SolidShapesRecording : public SolidShapes {
 protected:
   void SetUp() override {
     SolidShapes::SetUp();
-    vdCanvas = &canvas;
-    vdRecording = true;
+    pass_->vdCanvas = &canvas;
+    pass_->vdRecording = true;
     canvas.AddObject("shape", MatrixIdentity4x4D());
-  }
-  void TearDown() override {
-    vdRecording = false;
-    vdCanvas = nullptr;
-    SolidShapes::TearDown();
   }
   VDrawCanvas canvas;
 };

@@ -54,11 +54,13 @@ TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
   const int32_t id = 3 + (2 << 8) + (1 << 16);
   for (const auto& [name, draw] : draws) {
     Clear();
-    PickingPass = true;
-    SetCurrentColor4f(0, 0, 0, 0);
-    SetPickColor(id + (1 << 24));  // the top byte is dropped
-    draw();
-    PickingPass = false;
+    {
+      TDrawPassScope pass;
+      pass->PickingPass = true;
+      SetCurrentColor4f(0, 0, 0, 0);
+      SetPickColor(id + (1 << 24));  // the top byte is dropped
+      draw();
+    }
     Read();
     EXPECT_EQ(Count(20, 20, 59, 59, 0x030201), 40 * 40) << name;
     EXPECT_EQ(Id(40, 40), id) << name;
@@ -68,7 +70,8 @@ TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
 }
 
 TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours) {
-  PickingPass = true;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
   for (int32_t id : {0x010203, 0x7F80FE, 0xFFFFFF}) {
     Clear();
     SetPickColor(id);
@@ -79,18 +82,19 @@ TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours) {
     EXPECT_EQ(Id(100, 64), id);  // fill
     EXPECT_EQ(Id(103, 64), id);  // border ring
   }
-  PickingPass = false;
 }
 
 TEST_F(VertexPrimitives, ColoursOutsideThePickingPass) {
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawVertices(GL_TRIANGLE_STRIP, Square(10, 10, 30, 30));
   GLDrawColoredVertices(GL_TRIANGLE_STRIP, Square(40, 10, 60, 30), TV4ByteArray(4, {0, 255, 0, 255}));
-  ShadingMode = 1;
-  SetCurrentColor4f(0, 0, 1, 1);
-  GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(70, 10, 90, 30));
-  GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(100, 10, 120, 30), TV3ByteArray(4, {255, 255, 0}));
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 1;
+    SetCurrentColor4f(0, 0, 1, 1);
+    GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(70, 10, 90, 30));
+    GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(100, 10, 120, 30), TV3ByteArray(4, {255, 255, 0}));
+  }
   SetCurrentColor4f(1, 1, 1, 1);
   GLDrawThickLine2D(130, 20, 200, 20, 6);
   GLDrawThickLine2D(130, 50, 130, 50, 6);
@@ -141,11 +145,13 @@ TEST_F(VertexPrimitives, DashedLinesKeepTheirColourAndIdentifier) {
   GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
   Read();
   EXPECT_EQ(Pixel(105, 100), 0x804020u);  // the display colour, not a lighter one
-  PickingPass = true;
-  Clear();
-  SetPickColor(0x010203);
-  GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
-  PickingPass = false;
+  {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    Clear();
+    SetPickColor(0x010203);
+    GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
+  }
   Read();
   EXPECT_EQ(Id(105, 100), 0x010203);
 }
@@ -171,9 +177,11 @@ TEST_F(VertexPrimitives, FailureRestoresTheProgram) {
   EXPECT_THROW(GLDrawVertices(GL_TRIANGLES, Square(0, 0, 1, 1)), std::out_of_range);
   EXPECT_EQ(CurrentProgram(), GLint(ShaderProgramTable[ProgLit].handle));
   ShaderProgramTable[ProgFlat].handle = flat;
-  ShadingMode = 2;
-  EXPECT_THROW(GLDrawLitVertices(GL_TRIANGLES, LitSquare(0, 0, 1, 1)), std::out_of_range);
-  ShadingMode = 0;
+  {
+    TDrawPassScope pass;
+    pass->ShadingMode = 2;
+    EXPECT_THROW(GLDrawLitVertices(GL_TRIANGLES, LitSquare(0, 0, 1, 1)), std::out_of_range);
+  }
   EXPECT_EQ(CurrentProgram(), GLint(ShaderProgramTable[ProgLit].handle));
 }
 

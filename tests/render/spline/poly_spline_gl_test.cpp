@@ -24,13 +24,14 @@ TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
   s.grInfo.penWidth = 2;
   VDrawCanvas recorder;
   recorder.AddObject("spline", MatrixIdentity4x4D());
-  vdCanvas = &recorder;
-  vdRecording = true;
-  SetCurrentColor4f(1, 0, 0, 1);
-  s.Draw(TShapeCanvas{}, vector3{0, 0, 1});
-  vdRecording = false;
-  vdCanvas = nullptr;
-  EXPECT_EQ(CurrentColor, (TVector4f{1, 0, 0, 1}));
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &recorder;
+    pass->vdRecording = true;
+    SetCurrentColor4f(1, 0, 0, 1);
+    s.Draw(TShapeCanvas{}, vector3{0, 0, 1});
+    EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1, 0, 0, 1}));  // the fill's colour is put back
+  }
   Read();
   EXPECT_EQ(Pixel(60, 60), 0x00FF00u);
   EXPECT_EQ(Pixel(100, 99), 0xFF0000u);  // the outline passes the vertex (100, 100)

@@ -1,0 +1,17 @@
+#include "document/tracing/tracing_windows.h"
+
+#include "document/tracing/template_editor.h"
+
+std::unique_ptr<TTemplateEditor> TTracingWindows::NewTemplateEditor(TXRayType&, TElementType) { return nullptr; }
+
+namespace {
+TTracingWindows defaultWindows;
+TTracingWindows* installedWindows = &defaultWindows;
+}
+
+TTracingWindows& TracingWindows() { return *installedWindows; }
+
+void InstallTracingWindows(TTracingWindows* windows)
+{
+  installedWindows = windows ? windows : &defaultWindows;
+}
