@@ -108,7 +108,7 @@ TEST(ShaderSources, VersionLinesAndOutputDeclarations) {
 // The sources are also valid for the reference GLSL front end.
 TEST(ShaderSources, PassTheReferenceValidator) {
   InitShaderProgramTable();
-  const TempFolder temp;  // of its own: test processes run side by side
+  const TempFolder temp;
   const std::filesystem::path& folder = temp.Path();
   for (bool gamma : {true, false}) {
     ShaderGammaCorrection = gamma;

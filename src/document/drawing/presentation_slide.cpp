@@ -44,6 +44,29 @@ TSlideEntry& TPresentationSlide::AddPolyline(const std::vector<TFloatPoint>& poi
   return e;
 }
 
+TFreeformBuilder::TFreeformBuilder(TPresentationSlide& slide, int32_t editingType, float x, float y)
+    : slide_(slide), points_{MakeFloatPoint(x, y)}, nodes_{{msoSegmentLine, editingType}}
+{
+}
+
+void TFreeformBuilder::AddNodes(int32_t segmentType, int32_t editingType, float x, float y)
+{
+  points_.push_back(MakeFloatPoint(x, y));
+  nodes_.push_back({segmentType, editingType});
+}
+
+TSlideEntry& TFreeformBuilder::ConvertToShape()
+{
+  TSlideEntry& e = slide_.AddPolyline(points_);
+  e.nodes = nodes_;
+  return e;
+}
+
+TFreeformBuilder TPresentationSlide::BuildFreeform(int32_t editingType, float x, float y)
+{
+  return TFreeformBuilder(*this, editingType, x, y);
+}
+
 TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, float width, float height)
 {
   TSlideEntry& e = Shapes.emplace_back(TSlideShape::skTextBox);
@@ -71,15 +94,22 @@ void DrawPPT(const TPolySpline& spline)
   if (!DrawPass.PresentationSlide)
     return;
   T1DIntegerArray noSegments;
-  const TSplinePoints samples = spline.SplinePointsCombi(2 * SplineStepBase, noSegments);
+  const TSplinePoints samples = spline.SplinePointsCombi(-4, noSegments);
   if (samples.size() < 2)
     return;
   const double f = double(CanvasUnitScale) * PresentationPointsPerUnit;
-  std::vector<TFloatPoint> points;
-  for (const TSplinePoint& s : samples)
-    points.push_back(MakeFloatPoint(s.x * f, s.y * f));
+  const auto X = [&](const TSplinePoint& s) { return float(s.x * f); };
+  const auto Y = [&](const TSplinePoint& s) { return float(s.y * f); };
+  const TSplinePoint& first = samples.front();
+  TFreeformBuilder builder = DrawPass.PresentationSlide->BuildFreeform(
+      first.isSpline ? msoEditingAuto : msoEditingCorner, X(first), Y(first));
+  for (size_t i = 1; i < samples.size(); ++i) {
+    const TSplinePoint& next = i + 1 < samples.size() ? samples[i + 1] : samples[i];
+    const bool curve = samples[i - 1].isSpline && samples[i].isSpline && next.isSpline;
+    builder.AddNodes(curve ? msoSegmentCurve : msoSegmentLine, msoEditingAuto, X(samples[i]), Y(samples[i]));
+  }
   if (spline.closed)
-    points.push_back(points.front());
-  PPTApplyLineStyle(DrawPass.PresentationSlide->AddPolyline(points).shape, spline.grInfo);
+    builder.AddNodes(msoSegmentLine, msoEditingAuto, X(first), Y(first));
+  PPTApplyLineStyle(builder.ConvertToShape().shape, spline.grInfo);
   StepProgress();
 }

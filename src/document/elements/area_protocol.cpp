@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/elements/element_io.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "document/elements/xray_point.h"
 #include "framework/format_settings.h"
 #include "framework/xml/qx_sax.h"
@@ -46,8 +47,9 @@ bool TMemberListElement::ReadNameOrMembers(const std::string& Path, const TqxSAX
   return false;
 }
 
-bool TArea::ContainsWithin(double ax, double ay, int r) const
+bool TArea::Contains(double ax, double ay, const TShapeCanvas& aCanvas) const
 {
+  const double r = std::nearbyint(5 * aCanvas.logicalPerPixel / CanvasUnitScale);
   for (TXRayElement* e : points) {
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (p && p->GetValid() && std::fabs(p->GetX() - ax) <= r && std::fabs(p->GetY() - ay) <= r)

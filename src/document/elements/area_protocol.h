@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "document/elements/xray_element.h"
+
+class TMarkerExtended;
 
 // The shared part of areas and protocols: a list of landmark and curve members.
 class TMemberListElement : public TXRPointElement {
@@ -19,9 +23,10 @@ protected:
 class TArea : public TMemberListElement {
 public:
   TElementType ElementType() const override { return xrArea; }
-  // True when a valid point member lies within r of (ax, ay) in x and in y; the 2D
-  // display passes 5 device pixels in tracing units, rounded. Curves are skipped.
-  bool ContainsWithin(double ax, double ay, int r) const;
+  // True when a valid point member lies within r of (ax, ay) (tracing units) in x and in
+  // y, r being 5 device pixels of the canvas in tracing units, rounded half to even.
+  // Curves are skipped.
+  bool Contains(double ax, double ay, const TShapeCanvas& aCanvas) const;
   // True when a valid point member lies within 12 x markerNormalSize of the point in
   // each of x, y and z.
   bool Contains3D(double ax, double ay, double az, double markerNormalSize) const;
@@ -32,6 +37,10 @@ public:
   // white background unless FontTransparent is on. Nothing without a canvas or such a
   // member.
   void DrawHandle(TShapeCanvas* aCanvas) const;
+  // The area's handle on the 2D display: a marker owned by the area at the mean of the
+  // valid point members, in the "Marker Handle" shape, colours and size (5 x the size
+  // setting); null when there is no valid point member.
+  std::unique_ptr<TMarkerExtended> HandleMarker() const;
 
   void CopyFrom(TXRayElement* aElem) override;
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;

@@ -10,6 +10,12 @@ extern TOGLMarkerType MarkerCurveShape;
 extern uint32_t MarkerCurveFill;
 extern uint32_t MarkerCurveLine;
 extern double MarkerCurveSize;
+// Settings of the "View" section for area handles: shape, outline and fill colours
+// (0x00BBGGRR) and the base size.
+extern TOGLMarkerType MarkerHandleShape;
+extern uint32_t MarkerHandleLine;
+extern uint32_t MarkerHandleFill;
+extern double MarkerHandleSize;
 // The 2D display's switch "Curve Icons in 2D": curves offer their move, turn, scale and
 // step handles. On at start, not stored.
 extern bool CurveIconsIn2D;

@@ -2,6 +2,14 @@
 
 #include "document/elements/xray_point.h"
 #include "document/measure/variable_kinds.h"
+#include "framework/translation/resource_string.h"
+
+namespace {
+
+// Marks a kind, or a reference slot, that takes its element from the reference dataset.
+const ResourceString SReferenceMark{"variable.SReferenceMark", "[R]"};
+
+}  // namespace
 
 TXRVariable::TXRVariable() { points.resize(10); }
 
@@ -21,10 +29,14 @@ std::string TXRVariable::StoredKindName() const { return VarKindRow(FKind).store
 std::string TXRVariable::GetUserKindStr() const
 {
   const TVarKindRow& row = VarKindRow(FKind);
-  return row.reference ? "[R] " + row.caption : row.caption;
+  return row.reference ? SReferenceMark.str() + " " + row.caption->str() : row.caption->str();
 }
 
-std::string TXRVariable::GetLabel() const { return VarKindRow(FKind).auxCaption; }
+std::string TXRVariable::GetLabel() const
+{
+  const ResourceString* label = VarKindRow(FKind).auxCaption;
+  return label ? label->str() : std::string();
+}
 
 std::array<TElementType, 6> TXRVariable::GetPointsTypes() const { return VarKindRow(FKind).slots; }
 

@@ -5,13 +5,16 @@
 
 #include "document/elements/element_types.h"
 
-// One row of the variable kinds table.
+class ResourceString;
+
+// One row of the variable kinds table. The captions are user texts a language file may
+// replace; a reference row shares the captions of its plain row.
 struct TVarKindRow {
   std::string storedName;
-  std::string caption;
+  const ResourceString* caption = nullptr;
   bool reference = false;
   std::array<TElementType, 6> slots{};
-  std::string auxCaption;
+  const ResourceString* auxCaption = nullptr;  // null for kinds without a parameter
 };
 
 // Row i (0..89); the reference rows 46..89 repeat rows 2..45 with "[R] " names.

@@ -159,7 +159,6 @@ public:
 private:
   bool ResolveReadPaths(std::string& error);
   void NameChild(TRadChild& aChild);
-  void ApplyToSelectedGroup(const TMatrix4d& delta, bool asScale);
 
   std::string FID;
   std::string FName;

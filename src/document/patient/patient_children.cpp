@@ -107,7 +107,7 @@ std::vector<std::string> TQXPatient::DirtyStrings() const
   std::vector<std::string> lines;
   for (const TDirtyRec& rec : DirtyArray) lines.push_back(DirtyLine(rec));
   for (const auto& c : Children) {
-    if (c->DirtyLink) lines.push_back(Format(LinkModifiedText, {c->name}));
+    if (c->DirtyLink) lines.push_back(Format(LinkModifiedText.str(), {c->name}));
     if (c->IsTracingRecord() && c->Dirty)
       for (const TDirtyRec& rec : c->DirtyArray) lines.push_back(DirtyLine(rec));
   }

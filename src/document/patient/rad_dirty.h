@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/translation/resource_string.h"
+
 // Reasons for which a patient or a record is marked modified, in their fixed order.
 enum TRadDirty : unsigned char {
   d_ObjectRepositioned, d_ObjectResized, d_PatientSaved, d_PatientChangedProp,
@@ -29,12 +31,12 @@ enum TRadDirty : unsigned char {
 
 constexpr int RadDirtyCount = d_ObjectRendering + 1;
 
-// The user text of each reason; a "%s" stands for the entry's extra text. Filled with
-// the untranslated texts; a translation may replace them at start.
-extern std::array<std::string, RadDirtyCount> DirtyText;
+// The user text of each reason; a "%s" stands for the entry's extra text. A language
+// file may replace them.
+extern const std::array<const ResourceString*, RadDirtyCount> DirtyText;
 // Line of the patient's list for a record whose linked file is out of date; "%s" is the
 // record's name.
-extern std::string LinkModifiedText;
+extern const ResourceString LinkModifiedText;
 
 // One reason of modification.
 struct TDirtyRec {

@@ -9,7 +9,6 @@ list(APPEND DOCUMENT_SOURCES
   patient/patient_file_copy.cpp
   patient/patient_file_edit.cpp
   patient/patient_file_read.cpp
-  patient/patient_placement.cpp
   patient/rad_child.cpp
   patient/rad_child_dirty.cpp
   patient/rad_child_locks.cpp

@@ -50,8 +50,8 @@ public:
   // Base: marks the template's derived points and variables for recalculation.
   void TransferTo() override;
   virtual void TransferFrom() {}
-  // Changes the selection by the area within hitRadius of (ax, ay) (drawing units).
-  virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) = 0;
+  // Changes the selection by the area at (ax, ay) (drawing units) on aCanvas.
+  virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) = 0;
   // The drawings to redraw while the selection moves.
   virtual std::vector<TXRayElement*> GraphicsToMove() = 0;
   // Draws the record's icon into the rectangle (logical units) of the canvas.
@@ -83,21 +83,24 @@ public:
   void SetCurrent(bool Value);
   bool Current() const { return FCurrent; }
   std::vector<TXRayElement*> CollectPointsOnly();
-  // Rebuilds the point markers of the selection (valid points only, one per point).
+  // Rebuilds the markers: the area handles while AreaHandlesShown, then in selection
+  // order one marker per valid point and the vertex handles of every digitized curve.
   void UpdateMarkers();
+  // Appends the handle of every area of the template that has a valid point member.
+  virtual void AddAreaHandlesToMarkers();
   std::string CurrentAreaName() const;
   // Draws the markers in list order; nothing when the record or its patient is hidden.
   void DrawMarkers(const TShapeCanvas& canvas);
-  // Draws the selection's valid points (picking identifier 10000 + landmark position)
-  // and, while area handles are shown, the area handles (30000 + area position) in the
-  // current OpenGL view.
+  // Draws the selection's valid points (picking identifier 10000 + landmark position),
+  // the vertex markers of its digitized curves and, while area handles are shown, the
+  // area handles (30000 + area position) in the current OpenGL view.
   void Draw3DMarkers(const vector3& eye);
   // Handle idx (0..8: rows minimum y, middle, maximum y; columns minimum x, centre,
   // maximum x) of the box around the markers that are not area handles; false when the
   // record is hidden or there is no such marker.
   bool BoundingMarkers(double& Fx, double& Fy, int32_t idx);
-  // The template's areas with a valid member within hitRadius of (ax, ay) in x and y.
-  std::vector<TXRayElement*> ListOfAreasAt(double ax, double ay, int32_t hitRadius);
+  // The template's areas that contain (ax, ay) on aCanvas (TArea::Contains).
+  std::vector<TXRayElement*> ListOfAreasAt(double ax, double ay, const TShapeCanvas& aCanvas);
   // The template's areas with a valid member near the 3D point (12 marker sizes).
   std::vector<TXRayElement*> ListOfAreasAt3D(double ax, double ay, double az);
   // First template digitized point within sqdist (squared) of (x, y, z); null when none.

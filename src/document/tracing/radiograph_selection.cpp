@@ -3,12 +3,16 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/translation/resource_string.h"
 #include "render/shapes2d/marker.h"
 
 namespace {
+
+const ResourceString SMultipleSelection{"radiograph_selection.SMultipleSelection", "Multiple Selection"};
 
 void AddOnce(std::vector<TXRayElement*>& list, TXRayElement* e)
 {
@@ -48,7 +52,13 @@ std::vector<TXRayElement*> TRadiograph::CollectPointsOnly()
 void TRadiograph::UpdateMarkers()
 {
   theMarkers.clear();
+  if (AreaHandlesShown) AddAreaHandlesToMarkers();
   for (TXRayElement* e : CollectPoints()) {
+    if (auto* curve = dynamic_cast<TDigSnake*>(e)) {
+      if (!curve->isDirty) continue;
+      for (auto& m : curve->CreateMarkers(nullptr, 0)) theMarkers.push_back(std::move(m));
+      continue;
+    }
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (!p || !p->GetValid()) continue;
     const bool present = std::any_of(theMarkers.begin(), theMarkers.end(),
@@ -66,11 +76,19 @@ void TRadiograph::UpdateMarkers()
   }
 }
 
+void TRadiograph::AddAreaHandlesToMarkers()
+{
+  if (!xRType) return;
+  TransferTo();
+  for (auto& e : xRType->Areas)
+    if (auto m = static_cast<TArea&>(*e).HandleMarker()) theMarkers.push_back(std::move(m));
+}
+
 std::string TRadiograph::CurrentAreaName() const
 {
   if (currentArea.empty()) return {};
   if (currentArea.size() == 1) return currentArea.front() ? currentArea.front()->name : std::string();
-  return "Multiple Selection";
+  return SMultipleSelection.str();
 }
 
 TXRPoint* TRadiograph::PointAt(double x, double y, double z, double sqdist)
@@ -112,13 +130,13 @@ bool TRadiograph::BoundingMarkers(double& Fx, double& Fy, int32_t idx)
   return true;
 }
 
-std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, int32_t hitRadius)
+std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, const TShapeCanvas& aCanvas)
 {
   std::vector<TXRayElement*> result;
   if (!xRType) return result;
   TransferTo();
   for (auto& e : xRType->Areas)
-    if (static_cast<TArea&>(*e).ContainsWithin(ax, ay, hitRadius)) result.push_back(e.get());
+    if (static_cast<TArea&>(*e).Contains(ax, ay, aCanvas)) result.push_back(e.get());
   return result;
 }
 

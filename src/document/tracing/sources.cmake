@@ -1,5 +1,6 @@
 list(APPEND DOCUMENT_SOURCES
   tracing/movement.cpp
+  tracing/patient_placement.cpp
   tracing/radiograph.cpp
   tracing/radiograph_selection.cpp
   tracing/template_file_io.cpp

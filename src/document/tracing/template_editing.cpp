@@ -132,10 +132,10 @@ void TXRayType::FlipFaceLeftRight()
   CalculateBoundingCoords();
 }
 
-void TXRayType::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius)
+void TXRayType::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas)
 {
   const size_t n = Areas.size();
-  auto hit = [&](size_t i) { return static_cast<TArea&>(*Areas[i]).ContainsWithin(ax, ay, hitRadius); };
+  auto hit = [&](size_t i) { return static_cast<TArea&>(*Areas[i]).Contains(ax, ay, aCanvas); };
   size_t start = 0;
   if (ctrl) {
     for (size_t i = 0; i < n; ++i) {

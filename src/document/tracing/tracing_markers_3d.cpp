@@ -4,6 +4,7 @@
 
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_snake.h"
+#include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
@@ -14,9 +15,6 @@
 #include "render/matrix_stack.h"
 #include "render/shapes2d/marker.h"
 
-uint32_t MarkerHandleFill = 0x00FFFF;
-double MarkerHandleSize = 3.0;
-TOGLMarkerType MarkerHandleShape = oglmDiamond;
 bool Marker3DFlat = false;
 bool Marker3DInFront = false;
 bool Marker3DTransparent = true;
@@ -72,6 +70,10 @@ void TRadiograph::Draw3DMarkers(const vector3&)
   info.isFlat = Marker3DFlat;
   const auto& digPoints = xRType->DigPoints;
   for (TXRayElement* e : CollectPoints()) {
+    if (auto* curve = dynamic_cast<TDigSnake*>(e)) {
+      if (curve->isDirty) curve->DrawMarkers(nullptr, 127, this);
+      continue;
+    }
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (!p || !p->GetValid()) continue;
     if (DrawPass.PickingPass) {

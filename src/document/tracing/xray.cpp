@@ -206,9 +206,9 @@ void TXRay::WithLentSelection(Op op, bool rebuildMarkers)
   if (rebuildMarkers) UpdateMarkers();
 }
 
-void TXRay::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius)
+void TXRay::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas)
 {
-  WithLentSelection([&](TXRayType& t) { t.AddRemoveAreaToCurrent(ax, ay, shift, ctrl, hitRadius); }, true);
+  WithLentSelection([&](TXRayType& t) { t.AddRemoveAreaToCurrent(ax, ay, shift, ctrl, aCanvas); }, true);
 }
 
 std::vector<TXRayElement*> TXRay::GraphicsToMove()

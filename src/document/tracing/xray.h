@@ -43,7 +43,7 @@ public:
   // Takes the template's default coordinates for all points and curves.
   void TransferFromType();
 
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
   std::vector<TXRayElement*> GraphicsToMove() override;
   // The template's icon, drawn with this dataset's current and visible states.
   void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;

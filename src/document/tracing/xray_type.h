@@ -100,10 +100,10 @@ public:
   void Deactivate() override;
   void SetCurrentAnalysis(const std::string& aName) override;
   void SetCurrentView(const std::string& aName) override;
-  // Picks the area within hitRadius of (ax, ay) (drawing units): Ctrl steps through
+  // Picks the area at (ax, ay) (drawing units) on aCanvas: Ctrl steps through
   // overlapping selected areas, Shift adds or removes, a plain click replaces the current
   // record's selection.
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, int32_t hitRadius) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
   // Points of the relationships whose master point is in aList, each once.
   std::vector<TXRayElement*> CollectHardSoftPoints(const std::vector<TXRayElement*>& aList);
   // The drawings that show a selected point (or a relationship follower with AutoVTO).

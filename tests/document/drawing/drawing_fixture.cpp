@@ -11,6 +11,7 @@ DrawingCanvasTest::DrawingCanvasTest()
   CanvasUnitScale = 1;
   DisplayZoomPermille = 1000;
   PenWidthScale = 1;
+  DrawPass.ShapeCount = 0;
   graphic.penUnits = 0;
   graphic.penWidth = 3;
   NewPicture(100, 100);

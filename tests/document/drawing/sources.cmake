@@ -1,6 +1,7 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   drawing/drawing_fixture.cpp
   drawing/line_render_test.cpp
+  drawing/presentation_spline_test.cpp
   drawing/path_render_test.cpp
   drawing/marker_render_test.cpp
   drawing/tooth_render_test.cpp

@@ -9,9 +9,19 @@
 #include "document/elements/hard_soft.h"
 #include "document/elements/sliding_group.h"
 #include "document/tracing/movement.h"
+#include "render/shapes2d/marker.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "template_fixture.h"
 
 namespace {
+
+// A canvas on which one device pixel is lpp logical units (10 logical units a tracing unit).
+TShapeCanvas Zoomed(double lpp)
+{
+  TShapeCanvas c;
+  c.logicalPerPixel = lpp;
+  return c;
+}
 
 TEST(Area, HitsAndAverageUseValidPointMembersOnly)
 {
@@ -24,17 +34,69 @@ TEST(Area, HitsAndAverageUseValidPointMembersOnly)
   TArea curvesOnly;
   curvesOnly.points = {&curve};
   double x, y, z;
-  EXPECT_FALSE(curvesOnly.ContainsWithin(0, 0, 5));
+  EXPECT_FALSE(curvesOnly.Contains(0, 0, Zoomed(100)));
   EXPECT_FALSE(curvesOnly.AverageOfPoints(x, y, z));
+  EXPECT_EQ(curvesOnly.HandleMarker(), nullptr);
   TArea area;
   area.points = {&curve, &a, &invalid};
-  EXPECT_TRUE(area.ContainsWithin(13, 17, 3));
-  EXPECT_FALSE(area.ContainsWithin(13.5, 20, 3));
-  EXPECT_FALSE(area.ContainsWithin(10.2, 20, 0));
   EXPECT_TRUE(area.Contains3D(45, 20, 0, 3));
   ASSERT_TRUE(area.AverageOfPoints(x, y, z));
   EXPECT_EQ(x, 10);
   EXPECT_TRUE(area.ContainsElem(&curve));
+}
+
+// The tolerance is 5 device pixels in tracing units, rounded half to even: 5 x lpp / 10.
+TEST(Area, HitToleranceIsFivePixelsOfTheCanvas)
+{
+  ASSERT_EQ(CanvasUnitScale, 10);
+  TDigPoint a;
+  a.SetXYZ(10, 20, 0);
+  a.MakeClean();
+  TArea area;
+  area.points = {&a};
+  struct Case {
+    double lpp, ax, ay;
+    bool hit;
+  };
+  const Case cases[] = {
+      {6, 13, 17, true},     // r = 3, corner of the square reach
+      {6, 13.5, 20, false},  // beyond r = 3 in x
+      {5, 12, 20, true},     // 2.5 rounds to 2
+      {5, 12.5, 20, false},
+      {7, 14, 20, true},     // 3.5 rounds to 4
+      {0.9, 10, 20, true},   // 0.45 rounds to 0: only an exact hit
+      {0.9, 10.2, 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lpp << " " << c.ax << " " << c.ay);
+    EXPECT_EQ(area.Contains(c.ax, c.ay, Zoomed(c.lpp)), c.hit);
+  }
+}
+
+TEST(Area, HandleMarkerSitsAtTheMeanOfValidPoints)
+{
+  TDigPoint a, b, invalid;
+  a.SetXYZ(10, 20, 0);
+  b.SetXYZ(30, 60, 9);
+  a.MakeClean();
+  b.MakeClean();
+  invalid.SetXYZ(1000, 1000, 0);
+  invalid.MakeClean();
+  invalid.SetValid(false);
+  TArea area;
+  area.points = {&a, &invalid, &b};
+  const auto m = area.HandleMarker();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Owner(), &area);
+  EXPECT_EQ(m->origin.x, 20);
+  EXPECT_EQ(m->origin.y, 40);
+  EXPECT_EQ(m->ShapeType(), oglmDiamond);
+  EXPECT_EQ(m->brush.color, 0x00FFFFu);
+  EXPECT_EQ(m->pen.color, 0x0000FFu);
+  EXPECT_EQ(m->size, 15);
+  TArea invalidOnly;
+  invalidOnly.points = {&invalid};
+  EXPECT_EQ(invalidOnly.HandleMarker(), nullptr);
 }
 
 TEST(Protocol, OptionsInBothFormats)

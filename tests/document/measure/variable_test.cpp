@@ -8,6 +8,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "document/support/translated_text.h"
 
 namespace {
 
@@ -30,6 +31,25 @@ TEST(VariableKinds, TableShape)
   EXPECT_EQ(v.NumberOfPoints(), 6);
   v.SetKind(VarKindOfName("Principal Component"));
   EXPECT_EQ(v.GetLabel(), "&PC:");
+}
+
+// Kind captions, the parameter caption and the reference mark come from the language
+// file; the stored names the template files use stay as they are.
+TEST(VariableKinds, CaptionsAreTranslatable)
+{
+  const TranslatedText sex("variable_kinds.SPatientSex", "Geschlecht");
+  const TranslatedText mark("variable.SReferenceMark", "[B]");
+  const TranslatedText pc("variable_kinds.SComponentLabel", "&HK:");
+  TXRVariable v;
+  v.SetKind(VarKindOfName("Patient Sex"));
+  EXPECT_EQ(v.GetUserKindStr(), "Geschlecht");
+  v.SetKind(82);
+  EXPECT_EQ(v.GetUserKindStr(), "[B] Geschlecht");
+  EXPECT_EQ(v.StoredKindName(), "[R] Patient Sex");
+  v.SetKind(VarKindOfName("[R] Principal Component"));
+  EXPECT_EQ(v.GetLabel(), "&HK:");
+  v.SetKind(VarKindOfName("Angle 180"));
+  EXPECT_EQ(v.GetLabel(), "");
 }
 
 TEST(Variable, KindChangesKeepFittingSlots)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "document/support/translated_text.h"
+#include "framework/translation/resource_string.h"
 #include "test_records.h"
 
 namespace {
@@ -7,12 +12,31 @@ namespace {
 TEST(DirtyTracking, ReasonTableHasEveryTextInOrder)
 {
   ASSERT_EQ(RadDirtyCount, 78);
-  EXPECT_EQ(DirtyText[d_ObjectRepositioned], "Size/Position changed");
-  EXPECT_EQ(DirtyText[d_XRay_TypeRenamedStr], "Renamed \"%s\"");
-  EXPECT_EQ(DirtyText[d_ObjectLoaded], "Loaded from File");
-  EXPECT_EQ(DirtyText[d_ImageRotatedDegrees], "Image rotated %s degrees");
-  EXPECT_EQ(DirtyText[d_MeshSubdivided], "Mesh subdivided");
-  EXPECT_EQ(DirtyText[d_ObjectRendering], "Changed rendering");
+  EXPECT_EQ(DirtyText[d_ObjectRepositioned]->str(), "Size/Position changed");
+  EXPECT_EQ(DirtyText[d_XRay_TypeRenamedStr]->str(), "Renamed \"%s\"");
+  EXPECT_EQ(DirtyText[d_ObjectLoaded]->str(), "Loaded from File");
+  EXPECT_EQ(DirtyText[d_ImageRotatedDegrees]->str(), "Image rotated %s degrees");
+  EXPECT_EQ(DirtyText[d_MeshSubdivided]->str(), "Mesh subdivided");
+  EXPECT_EQ(DirtyText[d_ObjectRendering]->str(), "Changed rendering");
+}
+
+// Every reason text is a resource string of its own, so a language file reaches each;
+// the lines of a record follow the translation.
+TEST(DirtyTracking, ReasonTextsAreTranslatable)
+{
+  std::set<std::string> names;
+  for (const ResourceString* text : DirtyText) names.insert(text->Name());
+  EXPECT_EQ(names.size(), size_t(RadDirtyCount));
+  const std::vector<const ResourceString*> all = ResourceString::All();
+  for (const ResourceString* text : DirtyText)
+    EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text->Name();
+
+  const TranslatedText changed(DirtyText[d_ChangedPoint]->Name(), "Punkt %s ge\xC3\xA4ndert");
+  auto r = NewRecord<TTestMesh>();
+  r->DirtyArray.clear();
+  r->SetDirty(true, d_ChangedPoint, "S");
+  r->SetDirty(true, d_ObjectSaved, "");
+  EXPECT_EQ(r->DirtyStrings(), (std::vector<std::string>{"Punkt S ge\xC3\xA4ndert", "Saved to File"}));
 }
 
 TEST(DirtyTracking, RecordAddsEntryOnlyWhenDifferentFromLast)

@@ -59,7 +59,7 @@ TEST(Dataset, SelectionIsTheDatasetsOwnAndMovesOnlyItsPoints)
   EXPECT_EQ(a->currentArea.size(), 4u);
   EXPECT_TRUE(t->currentArea.empty());
   EXPECT_TRUE(b->currentArea.empty());
-  EXPECT_EQ(a->theMarkers.size(), 2u);  // S and N; Me is invalid
+  EXPECT_EQ(a->theMarkers.size(), 5u);  // S and N (Me is invalid), the three curve vertices
   a->currentArea = {&Landmark(*t, 0)};
   TMatrix4d m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
   a->Transform(m, false);

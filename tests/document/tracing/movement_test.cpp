@@ -150,6 +150,34 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
   EXPECT_TRUE(CompileMovements);
 }
 
+// Placing the selected record moves a locked dataset whole, or only its selection while
+// LockedDatasetSelectedArea is on; nothing is recorded for undo.
+TEST(Movement, PlacementOfTheSelectedRecordMovesLockedDatasets)
+{
+  auto t = MakeSampleTemplate();
+  for (bool selectedOnly : {false, true}) {
+    SCOPED_TRACE(selectedOnly);
+    auto patient = MakePatient("1", "A");
+    auto* mesh = static_cast<TTestMesh*>(patient->AddChild(&NewRecord<TTestMesh>));
+    auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+    d->xRType = t.get();
+    d->InitializeType();
+    d->Points[0]->SetXYZ(10, 10, 0);
+    d->Points[1]->SetXYZ(20, 20, 0);
+    d->currentArea = {&Landmark(*t, 0)};
+    mesh->lockGroup = d->lockGroup = 3;
+    patient->SelectedChild = mesh;
+    LockedDatasetSelectedArea = selectedOnly;
+    patient->SetChildPosition(5, 0, 0);
+    LockedDatasetSelectedArea = false;
+    EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
+    EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 15);
+    EXPECT_DOUBLE_EQ(d->Points[1]->GetX(), selectedOnly ? 20 : 25);
+    EXPECT_TRUE(mesh->TotalUndo.empty());
+    EXPECT_TRUE(d->TotalUndo.empty());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -94,16 +94,16 @@ TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
   t->SetCurrent(true);
   std::vector<TXRayElement*> seen;
   for (int i = 0; i < 4; ++i) {
-    t->AddRemoveAreaToCurrent(10, 20, false, true, 2);
+    t->AddRemoveAreaToCurrent(10, 20, false, true, HitCanvas(2));
     ASSERT_EQ(t->currentArea.size(), 1u);
     seen.push_back(t->currentArea[0]);
   }
   EXPECT_EQ(seen, (std::vector<TXRayElement*>{t->Areas[0].get(), t->Areas[1].get(), t->Areas[2].get(),
                                               t->Areas[0].get()}));
-  t->AddRemoveAreaToCurrent(10, 20, true, false, 2);  // Shift on a selected area removes it
+  t->AddRemoveAreaToCurrent(10, 20, true, false, HitCanvas(2));  // Shift on a selected area removes it
   EXPECT_TRUE(t->currentArea.empty());
   t->currentArea = {t->Areas[1].get()};
-  t->AddRemoveAreaToCurrent(500, 500, false, false, 2);  // nothing there: selection emptied
+  t->AddRemoveAreaToCurrent(500, 500, false, false, HitCanvas(2));  // nothing there: selection emptied
   EXPECT_TRUE(t->currentArea.empty());
 }
 
@@ -113,7 +113,7 @@ TEST(TemplateEditing, DatasetPicksIntoItsOwnSelection)
   auto d = MakeSampleDataset(*t, 100, 200);
   d->SetCurrent(true);
   d->currentArea = {&Landmark(*t, 1)};
-  d->AddRemoveAreaToCurrent(100, 200, false, false, 2);  // S of this dataset lies at (100, 200)
+  d->AddRemoveAreaToCurrent(100, 200, false, false, HitCanvas(2));  // S of this dataset lies at (100, 200)
   EXPECT_EQ(d->currentArea, (std::vector<TXRayElement*>{t->Areas[0].get()}));
   EXPECT_TRUE(t->currentArea.empty());
 }

@@ -3,6 +3,8 @@
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
 #include "document/elements/dig_snake.h"
+#include "document/patient/display_defaults.h"
+#include "document/support/translated_text.h"
 #include "document/tracing/movement.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -114,6 +116,10 @@ TEST(Template, SelectionInverseAndMarkers)
   EXPECT_EQ(t->currentArea, (std::vector<TXRayElement*>{&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2)}));
   EXPECT_EQ(t->theMarkers.size(), 2u);  // the invalid landmark gets no marker
   EXPECT_EQ(t->CurrentAreaName(), "Multiple Selection");
+  {
+    const TranslatedText multiple("radiograph_selection.SMultipleSelection", "Mehrfachauswahl");
+    EXPECT_EQ(t->CurrentAreaName(), "Mehrfachauswahl");
+  }
   t->SelectNone();
   EXPECT_EQ(t->CurrentAreaName(), "");
   EXPECT_TRUE(t->theMarkers.empty());
@@ -122,6 +128,7 @@ TEST(Template, SelectionInverseAndMarkers)
 TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
 {
   auto t = MakeSampleTemplate();
+  Curve(*t, 0).isDirty = false;  // a curve without digitized data has no handles
   t->SelectAll();
   ASSERT_EQ(t->theMarkers.size(), 2u);
   EXPECT_EQ(t->theMarkers[1]->Owner(), &Landmark(*t, 1));
@@ -147,10 +154,46 @@ TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
   EXPECT_EQ(picture.Pixel(30, 40), 0xFFFF0000u);  // and at N
   EXPECT_EQ(picture.Pixel(55, 5), 0xFFFFFFFFu);  // beyond both markers (half size 15)
 
-  EXPECT_EQ(t->ListOfAreasAt(11, 19, 2), (std::vector<TXRayElement*>{t->Areas[0].get()}));
-  EXPECT_TRUE(t->ListOfAreasAt(30, 40, 2).empty());
+  EXPECT_EQ(t->ListOfAreasAt(11, 19, HitCanvas(2)), (std::vector<TXRayElement*>{t->Areas[0].get()}));
+  EXPECT_TRUE(t->ListOfAreasAt(30, 40, HitCanvas(2)).empty());
   EXPECT_EQ(t->PointAt(20, 30, 0, 1000), &Landmark(*t, 0));  // both within reach: the first
   EXPECT_EQ(t->PointAt(30, 40, 5, 1), &Landmark(*t, 1));
+}
+
+// Area handles come first, then in selection order the vertex handles of a digitized
+// curve and the point markers; handles stay out of the bounding box.
+TEST(Template, MarkersListAreaHandlesThenTheSelectionInOrder)
+{
+  auto t = MakeSampleTemplate();
+  TDigSnake& curve = Curve(*t, 0);
+  curve.isDirty = true;
+  t->currentArea = {&curve, &Landmark(*t, 1), &Landmark(*t, 0)};
+  AreaHandlesShown = true;
+  t->UpdateMarkers();
+  AreaHandlesShown = false;
+  ASSERT_EQ(t->theMarkers.size(), 6u);
+  const TMarkerExtended& handle = *t->theMarkers[0];
+  EXPECT_EQ(handle.Owner(), t->Areas[0].get());
+  EXPECT_EQ(handle.origin.x, 10);  // Front's only point member is S
+  EXPECT_EQ(handle.origin.y, 20);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t->theMarkers[1 + i]->Owner(), curve.activePoints[i]);
+    EXPECT_EQ(t->theMarkers[1 + i]->Action(), "TranslatePoint " + std::to_string(i));
+  }
+  EXPECT_EQ(t->theMarkers[4]->Owner(), &Landmark(*t, 1));
+  EXPECT_EQ(t->theMarkers[5]->Owner(), &Landmark(*t, 0));
+  double x = 0, y = 0;
+  ASSERT_TRUE(t->BoundingMarkers(x, y, 0));
+  EXPECT_EQ(x, 1);  // the first curve vertex (1, 2)
+  EXPECT_EQ(y, 2);
+
+  curve.isDirty = false;
+  t->currentArea = {&curve};
+  AreaHandlesShown = true;
+  t->UpdateMarkers();
+  AreaHandlesShown = false;
+  ASSERT_EQ(t->theMarkers.size(), 1u);  // the area handle alone
+  EXPECT_FALSE(t->BoundingMarkers(x, y, 0));
 }
 
 TEST(Template, BoundsScaleAndSymmetry)

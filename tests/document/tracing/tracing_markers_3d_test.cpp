@@ -6,6 +6,8 @@
 
 #include "document/elements/area_protocol.h"
 #include "document/elements/dig_point.h"
+#include "document/elements/dig_snake.h"
+#include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "document/tracing/tracing_markers_3d.h"
 #include "render/draw_color.h"
@@ -76,6 +78,27 @@ TEST_F(TracingMarkers3D, SelectedValidPointsCarryTheirLandmarkPosition)
   AreaHandlesShown = false;
   Pick();
   EXPECT_EQ(Id(120, 64), 0);
+}
+
+// A selected digitized curve shows its vertices with the curve-point picking numbers; a
+// curve without digitized data shows none.
+TEST_F(TracingMarkers3D, SelectedDigitizedCurvesShowTheirVertices)
+{
+  MarkerCurveShape = oglmSquare;
+  const double xs[] = {60, 120, 180};
+  for (size_t i = 0; i < 3; ++i) dataset_->Snakes[0]->activePoints[i]->SetXYZ(xs[i], 20, 0);
+  dataset_->currentArea = {&Curve(*template_, 0)};
+  Pick();
+  EXPECT_EQ(Id(60, 20), 20000);
+  EXPECT_EQ(Id(120, 20), 20001);
+  EXPECT_EQ(Id(180, 20), 20002);
+  EXPECT_EQ(Id(120, 64), 0);
+
+  Clear();
+  dataset_->Snakes[0]->isDirty = false;
+  Pick();
+  EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0), kWidth * kHeight);
+  MarkerCurveShape = oglmCircle;
 }
 
 TEST_F(TracingMarkers3D, MarkerColoursAndTransparency)

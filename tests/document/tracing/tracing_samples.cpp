@@ -48,6 +48,13 @@ std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x, double y)
   return d;
 }
 
+TShapeCanvas HitCanvas(int r)
+{
+  TShapeCanvas c;
+  c.logicalPerPixel = 2.0 * r * CanvasUnitScale / 10;
+  return c;
+}
+
 std::string XmlTemplateFile(TXRayType& t)
 {
   MemoryStream s;

@@ -5,6 +5,7 @@
 
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "render/shapes2d/shape_canvas.h"
 
 class TDigPoint;
 class TDigSnake;
@@ -19,6 +20,10 @@ std::unique_ptr<TXRay> MakeSampleDataset(TXRayType& t, double x = 100, double y 
 
 TDigPoint& Landmark(TXRayType& t, size_t i);
 TDigSnake& Curve(TXRayType& t, size_t i);
+
+// A canvas without a surface on which areas are hit within r tracing units (5 device
+// pixels are r units at the scale of 10 logical units a tracing unit).
+TShapeCanvas HitCanvas(int r);
 
 // A whole XML template file: the root element around the template section.
 std::string XmlTemplateFile(TXRayType& t);
