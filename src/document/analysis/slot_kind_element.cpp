@@ -59,62 +59,17 @@ int TXRSlotKindElement::NumberOfPoints() const { return NumberOfPointsOfKind(Kin
 
 std::string TXRSlotKindElement::GetUserKindStr() const { return Row(FKind).caption->str(); }
 
-TXRayElemArray TXRSlotKindElement::ChildElements() const
+TElementLinks TXRSlotKindElement::Links()
 {
-  TXRayElemArray result;
-  for (TXRayElement* e : points)
-    if (e)
-      result.push_back(e);
-  return result;
+  TElementLinks links;
+  AppendSlotLinks(links, Slots(FKind), 0);
+  return links;
 }
 
-void TXRSlotKindElement::ToChildElements(const TXRayElemArray& theChildren)
-{
-  RewireSlots(theChildren);
-}
-
-size_t TXRSlotKindElement::RewireSlots(const TXRayElemArray& theChildren)
-{
-  size_t k = 0;
-  for (TXRayElement*& e : points)
-    if (e)
-      e = theChildren.at(k++);
-  return k;
-}
-
-void TXRSlotKindElement::CopySlotsFrom(const TXRSlotKindElement& aSrc)
+void TXRSlotKindElement::CopySlotsFrom(TXRSlotKindElement& aSrc)
 {
   SetKind(aSrc.FKind);
-  points = aSrc.points;
-}
-
-std::string TXRSlotKindElement::XmlSlotAttributes(const TElementList& readList) const
-{
-  std::string s;
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i)
-    if (const int32_t r = ElementNumber(readList, points[static_cast<size_t>(i)]))
-      s += Format(" ref%d=\"%d\"", {i + 1, r});
-  return s;
-}
-
-void TXRSlotKindElement::ReadXmlSlotAttributes(const TAttributes& a)
-{
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i) {
-    int32_t r = 0;
-    if (TryStrToInt(a.Values("ref" + std::to_string(i + 1)), r) && r > 0)
-      rawSlots_[static_cast<size_t>(i)] = r;
-  }
-}
-
-void TXRSlotKindElement::ResolveXmlSlots(const TElementReadArray& readArray)
-{
-  const array4ElementType& slots = Slots(FKind);
-  for (size_t i = 0; i < rawSlots_.size(); ++i)
-    if (rawSlots_[i] > 0)
-      points[i] = readArray.ResolveAs(rawSlots_[i], slots[i]);
-  rawSlots_ = {};
+  CopyLinksFrom(aSrc);
 }
 
 std::string TXRSlotKindElement::TextSlotNumbers(const TElementList& all) const
@@ -129,11 +84,10 @@ std::string TXRSlotKindElement::TextSlotNumbers(const TElementList& all) const
 size_t TXRSlotKindElement::ReadTextSlots(const std::vector<std::string>& fields, size_t first,
                                          const TElementList& all, const std::string& line)
 {
-  const array4ElementType& slots = Slots(FKind);
   const int n = NumberOfPoints();
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
-    points[k] = ElementFromNumber(all, StrToInt(LineField(fields, first + k, line)), slots[k]);
+    ReadTextLink(kSlotLinkKeys[k], all, StrToInt(LineField(fields, first + k, line)));
   }
   return first + static_cast<size_t>(n);
 }

@@ -34,12 +34,9 @@ public:
   std::string StoredKindName() const { return Row(FKind).storedName; }
   std::string GetUserKindStr() const;
 
-  // The four slots in order, empty ones left out.
-  TXRayElemArray ChildElements() const override;
-  // Every non-empty slot in order takes the next child.
-  void ToChildElements(const TXRayElemArray& theChildren) override;
-
 protected:
+  // The four slots of the kind's types.
+  TElementLinks Links() override;
   // The kinds table: names and slot types, one row per kind.
   virtual std::span<const TSlotKindRow> KindRows() const = 0;
   virtual std::span<const array4ElementType> KindSlots() const = 0;
@@ -48,20 +45,8 @@ protected:
   const array4ElementType& Slots(int kind) const;
   // The kind whose stored name equals the text exactly; -1 when none.
   int KindOfStoredName(const std::string& text) const;
-  // Every non-empty slot in order takes the next child; returns how many it took.
-  size_t RewireSlots(const TXRayElemArray& theChildren);
-  // The slots (SetKind with aSrc's kind first, then its references).
-  void CopySlotsFrom(const TXRSlotKindElement& aSrc);
-
-  // XML: the attributes ref1 ... of the kind's slots that hold an element of readList,
-  // each with a leading blank.
-  std::string XmlSlotAttributes(const TElementList& readList) const;
-  // Keeps every refN (N up to NumberOfPoints) that is an integer above 0 for
-  // ResolveXmlSlots.
-  void ReadXmlSlotAttributes(const TAttributes& a);
-  // Replaces the kept numbers by the elements read; raises EElementRead for a number
-  // beyond them or an element that does not fit its slot.
-  void ResolveXmlSlots(const TElementReadArray& readArray);
+  // SetKind with aSrc's kind, then its references.
+  void CopySlotsFrom(TXRSlotKindElement& aSrc);
 
   // Text format: " n" per slot of the kind (0 for an empty one).
   std::string TextSlotNumbers(const TElementList& all) const;
@@ -70,9 +55,6 @@ protected:
   // the list or an element that does not fit its slot. Returns the next field index.
   size_t ReadTextSlots(const std::vector<std::string>& fields, size_t first,
                        const TElementList& all, const std::string& line);
-
-private:
-  std::array<int32_t, 4> rawSlots_{};
 };
 
 // Field i of a text-format line; raises EElementRead naming the line when it is missing.

@@ -29,22 +29,18 @@ public:
 
   // From another analysis: both lists, not the name.
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The variables, then the drawings.
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
 
   std::vector<TXRayElement*> anGraphics;
 
-private:
-  std::vector<int32_t> rawGraphics_;
+protected:
+  // The variables, then the drawings.
+  TElementLinks Links() override;
 };
 
 // A named filter of what a tracing shows: the drawings (points) and the variables
@@ -59,20 +55,16 @@ public:
 
   // From another view: both lists, not the name.
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The drawings, then the variables.
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
 
   std::vector<TXRayElement*> viewVars;
 
-private:
-  std::vector<int32_t> rawVars_;
+protected:
+  // The drawings, then the variables.
+  TElementLinks Links() override;
 };

@@ -74,25 +74,11 @@ void TXROrient::CopyFrom(TXRayElement* aElem)
   aux1 = src->aux1;
   aux2 = src->aux2;
   affectFl = src->affectFl;
-  affectArea = src->affectArea;
 }
 
-bool TXROrient::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TXROrient::Links()
 {
-  return TXRSlotKindElement::ContainsElem(aElem) || (aElem && aElem == affectArea);
-}
-
-TXRayElemArray TXROrient::ChildElements() const
-{
-  TXRayElemArray result = TXRSlotKindElement::ChildElements();
-  if (affectArea)
-    result.push_back(affectArea);
-  return result;
-}
-
-void TXROrient::ToChildElements(const TXRayElemArray& theChildren)
-{
-  const size_t k = RewireSlots(theChildren);
-  if (affectArea)
-    affectArea = dynamic_cast<TArea*>(theChildren.at(k));
+  TElementLinks links = TXRSlotKindElement::Links();
+  links.emplace_back(affectArea, xrArea, "affect area", lrUsual | lrRequired);
+  return links;
 }

@@ -31,15 +31,9 @@ public:
 
   // From another orientation: kind, aux1, aux2, affectFl, affectArea and the slots.
   void CopyFrom(TXRayElement* aElem) override;
-  // As the slots, and true for affectArea.
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The slots' elements, then affectArea when set.
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -50,9 +44,8 @@ public:
   TArea* affectArea = nullptr;
 
 protected:
+  // The slots, then affectArea; an area number in XML must designate an element read.
+  TElementLinks Links() override;
   std::span<const TSlotKindRow> KindRows() const override;
   std::span<const array4ElementType> KindSlots() const override;
-
-private:
-  int32_t rawArea_ = 0;
 };

@@ -11,7 +11,7 @@ void TXROrient::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + "<name>" + XMLEscape(name) + "</name>\n";
   s += t + "<type>" + XMLEscape(StoredKindName()) + "</type>\n";
   s += t + Format("<typeParams aux1=\"%g\" aux2=\"%g\"", {aux1, aux2}) +
-       XmlSlotAttributes(readList) + "/>\n";
+       XmlLinkAttributes("typeParams", readList) + "/>\n";
   s += t + Format("<affect option=\"%d\" area=\"%d\"/>\n",
                   {affectFl, ElementNumber(readList, affectArea)});
   s += Tabs(indent) + "</element>\n";
@@ -20,6 +20,7 @@ void TXROrient::WriteToStream(Stream& aStream, const TElementList& readList, int
 
 void TXROrient::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
@@ -38,27 +39,14 @@ void TXROrient::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
       aux1 = v;
     if (TryStrToFloat(a.Values("aux2"), v))
       aux2 = v;
-    ReadXmlSlotAttributes(a);
   } else if (Tag.Name == "affect") {
     int32_t n = 0;
     if (TryStrToInt(a.Values("option"), n))
       affectFl = n;
-    if (TryStrToInt(a.Values("area"), n))
-      rawArea_ = n;
+    // A negative area number designates nothing and fails the read.
+    if (TryStrToInt(a.Values("area"), n) && n < 0)
+      KeepLinkNumbers("affect area", {n});
   }
-}
-
-void TXROrient::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  ResolveXmlSlots(readArray);
-  if (rawArea_ != 0) {
-    TXRayElement* e = readArray.ResolveAs(rawArea_, xrArea);
-    if (!e)
-      throw EElementRead(Format("Orientation \"%s\" moves area %d, which the template does not hold.",
-                                {name, rawArea_}));
-    affectArea = static_cast<TArea*>(e);
-  }
-  rawArea_ = 0;
 }
 
 void TXROrient::WriteToFile(std::string& file, const TElementList& all)
@@ -81,5 +69,5 @@ void TXROrient::ReadFromFile(TTextLineReader&, const TElementList& all, const st
   if (f.size() < next + 2)
     return;
   affectFl = StrToInt(f[next]);
-  affectArea = static_cast<TArea*>(ElementFromNumber(all, StrToInt(f[next + 1]), xrArea));
+  ReadTextLink("affect area", all, StrToInt(f[next + 1]));
 }

@@ -69,13 +69,14 @@ void TXRSupimp::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + "<name>" + XMLEscape(name) + "</name>\n";
   // The stored names hold no characters XML would have to escape.
   s += t + "<type>" + StoredKindName() + "</type>\n";
-  s += t + "<typeParams" + XmlSlotAttributes(readList) + "/>\n";
+  s += t + "<typeParams" + XmlLinkAttributes("typeParams", readList) + "/>\n";
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }
 
 void TXRSupimp::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
@@ -83,16 +84,7 @@ void TXRSupimp::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
       if (const int kind = KindOfStoredName(Tag.Name); kind >= 0)
         SetKind(kind);
     }
-    return;
   }
-  if (Tag.TagType == tagFull && Tag.Attributes && Path == "template element" &&
-      Tag.Name == "typeParams")
-    ReadXmlSlotAttributes(*Tag.Attributes);
-}
-
-void TXRSupimp::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  ResolveXmlSlots(readArray);
 }
 
 void TXRSupimp::WriteToFile(std::string& file, const TElementList& all)

@@ -34,7 +34,6 @@ public:
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;

@@ -65,43 +65,19 @@ void TDerPoint::CopyFrom(TXRayElement* aElem)
   if (!src)
     return;
   SetKind(src->GetKind());
-  points = src->points;
+  CopyLinksFrom(*src);
   aux1 = src->aux1;
   aux2 = src->aux2;
   aux3 = src->aux3;
-  FDirty = true;
 }
 
-bool TDerPoint::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TDerPoint::Links()
 {
-  for (const TXRayElement* p : points)
-    if (p && p == aElem)
-      return true;
-  return false;
-}
-
-TXRayElemArray TDerPoint::ChildElements() const
-{
-  TXRayElemArray result;
-  for (TXRayElement* p : points)
-    if (p)
-      result.push_back(p);
-  return result;
-}
-
-void TDerPoint::ToChildElements(const TXRayElemArray& theChildren)
-{
-  size_t k = 0;
-  for (TXRayElement*& p : points)
-    if (p)
-      p = theChildren.at(k++);
-  FDirty = true;
-}
-
-void TDerPoint::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
-{
-  const int m = MaxNumberOfPoints();
-  for (int i = 0; i < m; ++i)
-    if (TXRayElement* p = points[static_cast<size_t>(i)])
-      targets.push_back(p);
+  const array5ElementType slots = GetPointsTypes();
+  const size_t used = static_cast<size_t>(MaxNumberOfPoints());
+  TElementLinks links;
+  for (size_t i = 0; i < points.size(); ++i)
+    links.emplace_back(points[i], slots[i], kSlotLinkKeys[i],
+                       i < used ? lrUsual | lrFollowed : lrUsual);
+  return links;
 }

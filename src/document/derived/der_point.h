@@ -85,10 +85,6 @@ public:
   // The kind, references and parameters of another derived point; name and coordinates
   // are not copied, so the copy is left dirty to compute its own.
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The non-empty slots in order, and the inverse rewiring (which makes the point dirty).
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   // When valid: with deep the referenced elements' highlights, then the construction
   // aid, then the point's own yellow marker.
@@ -100,9 +96,6 @@ public:
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  // Resolves the raw slot numbers; raises EElementRead for a number beyond the array or
-  // an element that does not fit its slot.
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   // Raises EElementRead for a line without its fields, EConvertError for a reference that
   // is not an integer, EElementRead for one beyond the list or of the wrong kind.
@@ -113,7 +106,10 @@ public:
   double aux1 = 0, aux2 = 0, aux3 = 0;
 
 protected:
-  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+  // The five slots of the current kind's types; those the kind uses are followed. New
+  // references make the point dirty.
+  TElementLinks Links() override;
+  void LinksChanged() override { FDirty = true; }
 
 private:
   // Computes when dirty; notes a cycle when the point is read during its own computation.
@@ -133,5 +129,4 @@ private:
   // Set while calcDerived runs; a read meanwhile is a reference cycle.
   bool FComputing = false;
   bool FInCycle = false;
-  std::array<int32_t, 5> raw_{};
 };

@@ -25,6 +25,7 @@ void TDerPoint::WriteToStream(Stream& aStream, const TElementList& readList, int
 
 void TDerPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     if (Path == "template element name")
       name = XMLUnescape(Tag.Name);
@@ -45,21 +46,6 @@ void TDerPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     aux2 = v;
   if (TryStrToFloat(a.Values("aux3"), v))
     aux3 = v;
-  for (size_t i = 0; i < raw_.size(); ++i) {
-    int32_t n = 0;
-    if (TryStrToInt(a.Values("ref" + std::to_string(i + 1)), n) && n > 0)
-      raw_[i] = n;
-  }
-}
-
-void TDerPoint::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  const array5ElementType slots = GetPointsTypes();
-  for (size_t i = 0; i < raw_.size(); ++i)
-    if (raw_[i] > 0)
-      points[i] = readArray.ResolveAs(raw_[i], slots[i]);
-  raw_ = {};
-  FDirty = true;
 }
 
 void TDerPoint::WriteToFile(std::string& file, const TElementList& all)
@@ -90,10 +76,8 @@ void TDerPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
   const size_t m = static_cast<size_t>(MaxNumberOfPoints());
   if (f.size() < 6 + m)
     throw EElementRead(Format("Derived point \"%s\" lacks references of its kind.", {name}));
-  const array5ElementType slots = GetPointsTypes();
   for (size_t k = 0; k < m; ++k)
-    if (TXRayElement* e = ElementFromNumber(all, StrToInt(f[6 + k]), slots[k]))
-      SetRef(static_cast<int>(k), e);
+    ReadTextLink(kSlotLinkKeys[k], all, StrToInt(f[6 + k]));
   if (f.size() > 6 + m && TryStrToFloat(f[6 + m], v))
     aux3 = v;
   FDirty = true;

@@ -8,43 +8,19 @@
 #include "framework/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
-bool TMemberListElement::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TMemberListElement::Links()
 {
-  for (TXRayElement* e : points)
-    if (e && e == aElem)
-      return true;
-  return false;
-}
-
-TXRayElemArray TMemberListElement::ChildElements() const { return points; }
-
-void TMemberListElement::ToChildElements(const TXRayElemArray& theChildren)
-{
-  for (size_t i = 0; i < points.size(); ++i)
-    points[i] = theChildren.at(i);
-}
-
-void TMemberListElement::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  ResolvePoints(readArray, IsPointOrCurve);
+  return {{points, IsPointOrCurve, "points", lrUsual}};
 }
 
 bool TMemberListElement::ReadNameOrMembers(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType != tagText)
     return false;
-  if (Path == "template element name") {
+  if (Path == "template element name")
     name = XMLUnescape(Tag.Name);
-    return true;
-  }
-  if (Path == "template element points") {
-    try {
-      rawPoints_ = ReadPointsFromString(Tag.Name);
-    } catch (const EConvertError&) {
-    }
-    return true;
-  }
-  return false;
+  return Path == "template element name" || Path == "template element points";
 }
 
 bool TArea::Contains(double ax, double ay, const TShapeCanvas& aCanvas) const
@@ -94,14 +70,14 @@ bool TArea::AverageOfPoints(double& x, double& y, double& z) const
 void TArea::CopyFrom(TXRayElement* aElem)
 {
   if (auto* src = dynamic_cast<TArea*>(aElem))
-    points = src->points;
+    CopyLinksFrom(*src);
 }
 
 void TArea::WriteToStream(Stream& aStream, const TElementList& readList, int indent)
 {
   std::string s = XmlBlockStart(readList, indent);
   s += Tabs(indent + 1) + "<name>" + XMLEscape(name) + "</name>\n";
-  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += XmlLinkList("points", readList, indent + 1);
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }
@@ -114,7 +90,7 @@ void TArea::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 void TArea::WriteToFile(std::string& file, const TElementList& all)
 {
   file += " Area " + QuoteField(name) + "\r\n";
-  WritePointsToFile(file, all, points);
+  WriteTextLinkList("points", file, all);
 }
 
 void TArea::ReadFromFile(TTextLineReader& file, const TElementList& all, const std::string& line)
@@ -123,8 +99,7 @@ void TArea::ReadFromFile(TTextLineReader& file, const TElementList& all, const s
   if (f.size() < 3)
     throw EElementRead("An area line lacks its name.");
   name = f[2];
-  points.clear();
-  ReadPointsFromFile(file, all, points, IsPointOrCurve);
+  ReadTextLinkList("points", file, all);
 }
 
 void TXRProtocol::CopyFrom(TXRayElement* aElem)
@@ -132,7 +107,7 @@ void TXRProtocol::CopyFrom(TXRayElement* aElem)
   auto* src = dynamic_cast<TXRProtocol*>(aElem);
   if (!src)
     return;
-  points = src->points;
+  CopyLinksFrom(*src);
   AutoAdvance = src->AutoAdvance;
   Beep = src->Beep;
   ErrorMargin = src->ErrorMargin;
@@ -144,7 +119,7 @@ void TXRProtocol::WriteToStream(Stream& aStream, const TElementList& readList, i
   s += Tabs(indent + 1) + "<name>" + XMLEscape(name) + "</name>\n";
   s += Tabs(indent + 1) + Format("<params autoAdvance=\"%d\" beep=\"%d\" errorMargin=\"%g\"/>\n",
                                  {AutoAdvance ? 1 : 0, Beep ? 1 : 0, ErrorMargin});
-  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += XmlLinkList("points", readList, indent + 1);
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }
@@ -167,7 +142,7 @@ void TXRProtocol::WriteToFile(std::string& file, const TElementList& all)
 {
   file += " Protocol " + QuoteField(name) + Format(" %d %d ", {AutoAdvance ? 1 : 0, Beep ? 1 : 0}) +
           FormatFloat("0.0", ErrorMargin) + "\r\n";
-  WritePointsToFile(file, all, points);
+  WriteTextLinkList("points", file, all);
 }
 
 void TXRProtocol::ReadFromFile(TTextLineReader& file, const TElementList& all,
@@ -180,6 +155,5 @@ void TXRProtocol::ReadFromFile(TTextLineReader& file, const TElementList& all,
   AutoAdvance = f[3] == "1";
   Beep = f[4] == "1";
   ErrorMargin = StrToFloat(f[5]);
-  points.clear();
-  ReadPointsFromFile(file, all, points, IsPointOrCurve);
+  ReadTextLinkList("points", file, all);
 }

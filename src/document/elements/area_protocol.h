@@ -8,13 +8,10 @@ class TMarkerExtended;
 
 // The shared part of areas and protocols: a list of landmark and curve members.
 class TMemberListElement : public TXRPointElement {
-public:
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
-
 protected:
+  // The members: landmarks, derived points and curves.
+  TElementLinks Links() override;
+
   // Takes the name and the members' text; true when the tag was one of them.
   bool ReadNameOrMembers(const std::string& Path, const TqxSAXTag& Tag);
 };

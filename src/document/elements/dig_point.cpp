@@ -1,8 +1,7 @@
 #include "document/elements/dig_point.h"
 
-#include <type_traits>
-
 #include "document/elements/dig_point_kinds.h"
+#include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
 
 const char* const kRelocationNames[6] = {"None",   "Direction",   "Repel",
@@ -79,68 +78,32 @@ void TDigPoint::CopyFrom(TXRayElement* aElem)
   SetValid(src->GetValid());
   FDirty = src->FDirty;
   SetKind(src->GetKind());
-  points = src->points;
+  CopyLinksFrom(*src);
   edgeExtent = src->edgeExtent;
   orientOnly = src->orientOnly;
   edgeAngle = src->edgeAngle;
   edgeTrans = src->edgeTrans;
   lockBias = src->lockBias;
-  auxP1 = src->auxP1;
-  auxP2 = src->auxP2;
   aux1 = src->aux1;
   aux2 = src->aux2;
   aux3 = src->aux3;
   description = src->description;
-  hintGraphic = src->hintGraphic;
-  symmetryPair = src->symmetryPair;
 }
 
-bool TDigPoint::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TDigPoint::Links()
 {
-  for (TXRayElement* p : points)
-    if (p && p == aElem)
-      return true;
-  const TXRayElement* others[] = {auxP1, auxP2, hintGraphic, refineP1, refineP2, symmetryPair};
-  for (const TXRayElement* e : others)
-    if (e && e == aElem)
-      return true;
-  return false;
-}
-
-TXRayElemArray TDigPoint::ChildElements() const
-{
-  TXRayElemArray result;
-  for (TXRayElement* p : points)
-    if (p)
-      result.push_back(p);
-  TXRayElement* others[] = {auxP1, auxP2, hintGraphic, refineP1, refineP2, symmetryPair};
-  for (TXRayElement* e : others)
-    if (e)
-      result.push_back(e);
-  return result;
-}
-
-void TDigPoint::ToChildElements(const TXRayElemArray& theChildren)
-{
-  size_t k = 0;
-  for (TXRayElement*& p : points)
-    if (p)
-      p = theChildren.at(k++);
-  auto next = [&](auto*& field) {
-    if (field)
-      field = dynamic_cast<std::remove_reference_t<decltype(field)>>(theChildren.at(k++));
-  };
-  next(auxP1);
-  next(auxP2);
-  next(hintGraphic);
-  next(refineP1);
-  next(refineP2);
-  next(symmetryPair);
-}
-
-void TDigPoint::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
-{
-  for (TXRayElement* p : points)
-    if (p)
-      targets.push_back(p);
+  constexpr uint8_t kPasted = lrContained | lrChild;
+  const array5ElementType slots = GetPointsTypes();
+  TElementLinks links;
+  for (size_t i = 0; i < points.size(); ++i)
+    links.emplace_back(points[i], slots[i], kSlotLinkKeys[i], lrUsual | lrFollowed);
+  links.emplace_back(auxP1, xrAllPoints, "edgeLock dir1", lrUsual);
+  links.emplace_back(auxP2, xrAllPoints, "edgeLock dir2", lrUsual);
+  links.emplace_back(hintGraphic, xrDrawing, "hintGraphic", lrUsual);
+  links.emplace_back(refineP1, IsPointOrOutline, "relocate r1", kPasted);
+  links.emplace_back(refineP2, IsPointOrOutline, "relocate r2", kPasted);
+  links.emplace_back(symmetryPair, xrAllPoints, "symmetryPair", lrUsual);
+  links.emplace_back(surfDir1, xrAllPoints, "surfaceDir p1", 0);
+  links.emplace_back(surfDir2, xrAllPoints, "surfaceDir p2", 0);
+  return links;
 }

@@ -89,13 +89,9 @@ public:
   double TotalEdgeAngle(double x, double y);
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -122,7 +118,9 @@ public:
   TXRayElement* surfDir2 = nullptr;
 
 protected:
-  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+  // The five slots (of the current kind's types; followed), auxP1, auxP2, hintGraphic,
+  // refineP1, refineP2 and symmetryPair; surfDir1 and surfDir2 only for the files.
+  TElementLinks Links() override;
 
 private:
   void ResetEdgeSettings();
@@ -131,7 +129,4 @@ private:
 
   int32_t FKindIdx = 0;
   bool FDirty = true;
-  // Raw numbers read from XML: the five slots, then auxP1, auxP2, hintGraphic, refineP1,
-  // refineP2, symmetryPair, surfDir1, surfDir2.
-  std::array<int32_t, 13> raw_{};
 };

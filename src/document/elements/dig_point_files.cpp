@@ -9,8 +9,6 @@
 
 namespace {
 
-enum TRawSlot { rsAuxP1 = 5, rsAuxP2, rsHint, rsRefine1, rsRefine2, rsSymmetry, rsSurf1, rsSurf2 };
-
 int KindRowOfName(const std::string& storedName)
 {
   for (int row = 0; row < 17; ++row)
@@ -26,24 +24,6 @@ int RelocationOfName(const std::string& text)
       return k;
   return -1;
 }
-
-// A positive integer attribute or text stored as a raw reference number.
-void ReadRaw(const std::string& text, int32_t& raw)
-{
-  int32_t v = 0;
-  if (TryStrToInt(text, v) && v > 0)
-    raw = v;
-}
-
-template <class T>
-T* Resolved(const TElementReadArray& readArray, int32_t n, bool (*fits)(const TXRayElement*))
-{
-  TXRayElement* e = readArray.Resolve(n);
-  RefuseUnless(fits(e), e, n);
-  return dynamic_cast<T*>(e);
-}
-
-bool IsDrawing(const TXRayElement* e) { return FitsSlotType(e, xrDrawing); }
 
 std::string Coord(bool valid, double v) { return valid ? Format("%g", {v}) : "nil"; }
 
@@ -65,10 +45,7 @@ void TDigPoint::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + (is3D ? Format("<typeParams d3=\"1\" aux1=\"%g\" aux2=\"%g\" aux3=\"%g\"",
                           {aux1, aux2, aux3})
                  : Format("<typeParams d3=\"0\" aux1=\"%g\" aux2=\"%g\"", {aux1, aux2}));
-  for (size_t i = 0; i < points.size(); ++i)
-    if (const int32_t n = ElementNumber(readList, points[i]))
-      s += Format(" ref%d=\"%d\"", {static_cast<int>(i + 1), n});
-  s += "/>\n";
+  s += XmlLinkAttributes("typeParams", readList) + "/>\n";
   if (const int32_t n = ElementNumber(readList, hintGraphic))
     s += t + Format("<hintGraphic>%d</hintGraphic>\n", {n});
   s += t + Format("<edgeLock range=\"%g\" angle=\"%g\" transition=\"%d\" bias=\"%d\" dir1=\"%d\" "
@@ -90,6 +67,7 @@ void TDigPoint::WriteToStream(Stream& aStream, const TElementList& readList, int
 
 void TDigPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     const std::string text = XMLUnescape(Tag.Name);
     if (Path == "template element name")
@@ -100,10 +78,7 @@ void TDigPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
       if (const int row = KindRowOfName(text); row >= 0)
         SetKind(kDigPointKinds[row].kind);
       FDirty = !Updatable();
-    } else if (Path == "template element hintGraphic")
-      ReadRaw(text, raw_[rsHint]);
-    else if (Path == "template element symmetryPair")
-      ReadRaw(text, raw_[rsSymmetry]);
+    }
     return;
   }
   if (Tag.TagType != tagFull || Path != "template element" || !Tag.Attributes)
@@ -134,12 +109,8 @@ void TDigPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
       aux2 = v;
     if (TryStrToFloat(a.Values("aux3"), v))
       aux3 = v;
-    for (int i = 0; i < 5; ++i)
-      ReadRaw(a.Values("ref" + std::to_string(i + 1)), raw_[static_cast<size_t>(i)]);
   } else if (Tag.Name == "edgeLock") {
     orientOnly = a.Values("orientCursor") == "1";
-    ReadRaw(a.Values("dir1"), raw_[rsAuxP1]);
-    ReadRaw(a.Values("dir2"), raw_[rsAuxP2]);
     if (TryStrToFloat(a.Values("range"), v))
       edgeExtent = v;
     if (TryStrToFloat(a.Values("angle"), v))
@@ -149,37 +120,7 @@ void TDigPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
   } else if (Tag.Name == "relocate") {
     if (const int k = RelocationOfName(a.Values("type")); k >= 0)
       refineKind = k;
-    ReadRaw(a.Values("r1"), raw_[rsRefine1]);
-    ReadRaw(a.Values("r2"), raw_[rsRefine2]);
-  } else if (Tag.Name == "surfaceDir") {
-    ReadRaw(a.Values("p1"), raw_[rsSurf1]);
-    ReadRaw(a.Values("p2"), raw_[rsSurf2]);
   }
-}
-
-void TDigPoint::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  const array5ElementType slots = GetPointsTypes();
-  for (size_t i = 0; i < 5; ++i)
-    if (raw_[i] > 0)
-      points[i] = readArray.ResolveAs(raw_[i], slots[i]);
-  if (raw_[rsAuxP1] > 0)
-    auxP1 = Resolved<TXRPoint>(readArray, raw_[rsAuxP1], IsPoint);
-  if (raw_[rsAuxP2] > 0)
-    auxP2 = Resolved<TXRPoint>(readArray, raw_[rsAuxP2], IsPoint);
-  if (raw_[rsHint] > 0)
-    hintGraphic = Resolved<TXRGraphic>(readArray, raw_[rsHint], IsDrawing);
-  if (raw_[rsRefine1] > 0)
-    refineP1 = Resolved<TXRayElement>(readArray, raw_[rsRefine1], IsPointOrOutline);
-  if (raw_[rsRefine2] > 0)
-    refineP2 = Resolved<TXRayElement>(readArray, raw_[rsRefine2], IsPointOrOutline);
-  if (raw_[rsSymmetry] > 0)
-    symmetryPair = Resolved<TXRPoint>(readArray, raw_[rsSymmetry], IsPoint);
-  if (raw_[rsSurf1] > 0)
-    surfDir1 = Resolved<TXRayElement>(readArray, raw_[rsSurf1], IsPoint);
-  if (raw_[rsSurf2] > 0)
-    surfDir2 = Resolved<TXRayElement>(readArray, raw_[rsSurf2], IsPoint);
-  raw_ = {};
 }
 
 void TDigPoint::WriteToFile(std::string& file, const TElementList& all)
@@ -247,9 +188,7 @@ void TDigPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
   ResetEdgeSettings();
   size_t i = 3 + nCoords;
   auto has = [&] { return i < f.size(); };
-  auto point = [&](size_t k) {
-    return dynamic_cast<TXRPoint*>(ElementFromNumber(all, StrToInt(f[k]), xrAllPoints));
-  };
+  auto link = [&](const char* key) { ReadTextLink(key, all, StrToInt(f[i++])); };
   if (has())
     description = f[i++];
   if (has()) {
@@ -264,9 +203,9 @@ void TDigPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
   if (has())
     edgeTrans = StrToInt(f[i++]);
   if (has())
-    auxP1 = point(i++);
+    link("edgeLock dir1");
   if (has())
-    auxP2 = point(i++);
+    link("edgeLock dir2");
   if (has()) {
     if (const int row = KindRowOfName(f[i]); row >= 0)
       SetKind(kDigPointKinds[row].kind);
@@ -279,15 +218,11 @@ void TDigPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
     for (size_t k = 0; k < nAux; ++k, ++i)
       if (TryStrToFloat(f[i], v))
         *aux[k] = v;
-    const array5ElementType slots = GetPointsTypes();
-    for (size_t k = 0; k < 5; ++k, ++i)
-      points[k] = ElementFromNumber(all, StrToInt(f[i]), slots[k]);
+    for (size_t k = 0; k < points.size(); ++k)
+      link(kSlotLinkKeys[k]);
   }
-  if (has()) {
-    TXRayElement* e = ElementFromNumber(all, StrToInt(f[i]), xrDrawing);
-    hintGraphic = dynamic_cast<TXRGraphic*>(e);
-    ++i;
-  }
+  if (has())
+    link("hintGraphic");
   if (has())
     lockBias = StrToInt(f[i++]);
   if (has()) {
@@ -295,17 +230,11 @@ void TDigPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const st
       refineKind = k;
     ++i;
   }
-  auto outline = [&](size_t k) {
-    const int32_t n = StrToInt(f[k]);
-    TXRayElement* e = ElementFromNumber(all, n);
-    RefuseUnless(IsPointOrOutline(e), e, n);
-    return e;
-  };
   if (has())
-    refineP1 = outline(i++);
+    link("relocate r1");
   if (has())
-    refineP2 = outline(i++);
+    link("relocate r2");
   if (has())
-    symmetryPair = point(i++);
+    link("symmetryPair");
   FDirty = !Updatable();
 }

@@ -41,7 +41,7 @@ void TDigSnake::CopyFrom(TXRayElement* aElem)
   edgeTrans = src->edgeTrans;
   relocateKind = src->relocateKind;
   is3D = src->is3D;
-  symmetryPair = src->symmetryPair;
+  CopyLinksFrom(*src);
   ClearVertices();
   for (size_t i = 0; i < src->activePoints.size(); ++i) {
     TXROwnedPoint* s = src->activePoints[i];
@@ -196,22 +196,9 @@ void TDigSnake::MatrixTransform(const TMatrix4d& m)
   }
 }
 
-bool TDigSnake::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TDigSnake::Links()
 {
-  return symmetryPair && symmetryPair == aElem;
-}
-
-TXRayElemArray TDigSnake::ChildElements() const
-{
-  if (symmetryPair)
-    return {symmetryPair};
-  return {};
-}
-
-void TDigSnake::ToChildElements(const TXRayElemArray& theChildren)
-{
-  if (symmetryPair)
-    symmetryPair = dynamic_cast<TDigSnake*>(theChildren.at(0));
+  return {{symmetryPair, xrDigSnake, "symmetryPair", lrUsual}};
 }
 
 std::vector<TSplineVertex> SplineVerticesOf(const std::vector<TXRPoint*>& points)

@@ -127,13 +127,8 @@ public:
   // The first handle of CreateMarkers that contains (x, y), or null.
   std::unique_ptr<TMarkerExtended> AboveMarker(double x, double y, TShapeCanvas* aCanvas, int32_t flag);
 
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
-
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -156,6 +151,10 @@ public:
   int32_t relocateKind = 0;
   TDigSnake* symmetryPair = nullptr;
 
+protected:
+  // The counterpart curve.
+  TElementLinks Links() override;
+
 private:
   // A new vertex owned by this curve, not yet in either list.
   std::unique_ptr<TXROwnedPoint> NewVertex();
@@ -166,6 +165,4 @@ private:
   void TakeReadVertices(TPointList& read);
   // True when some active vertex has a z other than 0 (an invalid z counts).
   bool HasDepth();
-
-  int32_t rawPair_ = 0;
 };

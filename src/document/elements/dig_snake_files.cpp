@@ -59,6 +59,7 @@ void TDigSnake::WriteToStream(Stream& aStream, const TElementList& readList, int
 
 void TDigSnake::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagFull && Path == "template element" && Tag.Name == "params" &&
       Tag.Attributes) {
     const TAttributes& a = *Tag.Attributes;
@@ -79,10 +80,6 @@ void TDigSnake::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     for (int k = 0; k < 3; ++k)
       if (Tag.Name == kCurveRelocationNames[k])
         relocateKind = k;
-  } else if (Path == "template element symmetryPair") {
-    int32_t n = 0;
-    if (TryStrToInt(Tag.Name, n) && n > 0)
-      rawPair_ = n;
   } else if (Path == "template element coords") {
     ClearVertices();
     TPointList read;
@@ -93,13 +90,6 @@ void TDigSnake::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     }
     TakeReadVertices(read);
   }
-}
-
-void TDigSnake::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  if (rawPair_ > 0)
-    symmetryPair = dynamic_cast<TDigSnake*>(readArray.ResolveAs(rawPair_, xrDigSnake));
-  rawPair_ = 0;
 }
 
 void TDigSnake::TakeReadVertices(TPointList& read)
@@ -172,7 +162,7 @@ void TDigSnake::ReadFromFile(TTextLineReader& file, const TElementList& all, con
     TryTextBool(f[8], isClosed);
   symmetryPair = nullptr;
   if (f.size() > 9 && TryStrToInt(f[9], v) && v >= 1 && static_cast<size_t>(v) <= all.size())
-    symmetryPair = dynamic_cast<TDigSnake*>(ElementFromNumber(all, v, xrDigSnake));
+    ReadTextLink("symmetryPair", all, v);
   ClearVertices();
   TPointList read;
   ReadCoordsFromFile(file, read);

@@ -49,11 +49,6 @@ TXRayElement* TElementReadArray::Resolve(int32_t n) const
 
 namespace {
 
-void CheckFits(TXRayElement* elem, int32_t n, TElementType slotType)
-{
-  RefuseUnless(FitsSlotType(elem, slotType), elem, n);
-}
-
 // Splits at blanks, tabs, CR and LF; runs of them give no empty fields.
 std::vector<std::string_view> SplitWhite(std::string_view s)
 {
@@ -108,25 +103,14 @@ void RefuseUnless(bool fits, const TXRayElement* elem, int32_t n)
                               {n, elem ? elem->name : std::string()}));
 }
 
-bool IsPoint(const TXRayElement* elem) { return FitsSlotType(elem, xrAllPoints); }
-bool IsCurve(const TXRayElement* elem) { return FitsSlotType(elem, xrDigSnake); }
-bool IsPointOrCurve(const TXRayElement* elem) { return IsPoint(elem) || IsCurve(elem); }
+bool IsPointOrCurve(const TXRayElement* elem)
+{
+  return FitsSlotType(elem, xrAllPoints) || FitsSlotType(elem, xrDigSnake);
+}
 
 bool IsPointOrOutline(const TXRayElement* elem)
 {
-  return IsPoint(elem) || FitsSlotType(elem, xrDrawingSnake);
-}
-
-TElementFilter SlotFilter(TElementType slotType)
-{
-  return [slotType](const TXRayElement* e) { return FitsSlotType(e, slotType); };
-}
-
-TXRayElement* TElementReadArray::ResolveAs(int32_t n, TElementType slotType) const
-{
-  TXRayElement* elem = Resolve(n);
-  CheckFits(elem, n, slotType);
-  return elem;
+  return FitsSlotType(elem, xrAllPoints) || FitsSlotType(elem, xrDrawingSnake);
 }
 
 TXRayElement* ElementFromNumber(const TElementList& all, int32_t n)
@@ -136,13 +120,6 @@ TXRayElement* ElementFromNumber(const TElementList& all, int32_t n)
   if (static_cast<size_t>(n) > all.size())
     throw EElementRead(Format("Reference to element %d, which the template does not hold.", {n}));
   return all[static_cast<size_t>(n) - 1];
-}
-
-TXRayElement* ElementFromNumber(const TElementList& all, int32_t n, TElementType slotType)
-{
-  TXRayElement* elem = ElementFromNumber(all, n);
-  CheckFits(elem, n, slotType);
-  return elem;
 }
 
 std::string QuoteField(std::string_view s)

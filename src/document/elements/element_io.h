@@ -42,8 +42,6 @@ public:
   // The element read with number n; null for an entry without one. Raises
   // EElementRead for n beyond the array; n <= 0 gives null.
   TXRayElement* Resolve(int32_t n) const;
-  // As Resolve, and refuses an element that does not fit slotType.
-  TXRayElement* ResolveAs(int32_t n, TElementType slotType) const;
   size_t Size() const { return items_.size(); }
   TXRayElement* At(size_t i) const { return items_[i]; }
 
@@ -55,17 +53,13 @@ private:
 void RefuseUnless(bool fits, const TXRayElement* elem, int32_t n);
 // Element filters for reference checks; each accepts null.
 using TElementFilter = std::function<bool(const TXRayElement*)>;
-bool IsPoint(const TXRayElement* elem);
-bool IsCurve(const TXRayElement* elem);
+// A member of an area or protocol: a point or curve.
 bool IsPointOrCurve(const TXRayElement* elem);
 // A relocation or outline reference: a point, curve or drawing.
 bool IsPointOrOutline(const TXRayElement* elem);
-TElementFilter SlotFilter(TElementType slotType);
 
 // Entry n - 1 of the list of all elements for n > 0, null for n <= 0; raises
-// EElementRead for n beyond the list or an element that does not fit slotType.
-TXRayElement* ElementFromNumber(const TElementList& all, int32_t n, TElementType slotType);
-// As above without a kind check.
+// EElementRead for n beyond the list.
 TXRayElement* ElementFromNumber(const TElementList& all, int32_t n);
 
 // A field of the text format between double quotes; a double quote inside is doubled.

@@ -26,14 +26,9 @@ public:
                      const vector3& eye) override;
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The followers, then Master, X1Point and X2Point when set.
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -45,6 +40,7 @@ public:
   TXRPoint* X2Point = nullptr;
   bool RotAsTrans = false;
 
-private:
-  int32_t rawMaster_ = 0, rawX1_ = 0, rawX2_ = 0;
+protected:
+  // The followers, then Master, X1Point and X2Point.
+  TElementLinks Links() override;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsLandmark(const TXRayElement* e) { return !e || e->ElementType() == xrDigPoint; }
-
 void RequireAligned(size_t points, size_t modes, size_t curves, const std::string& name)
 {
   if (modes != points || curves != points)
@@ -71,62 +69,39 @@ double TXRSlidingGroup::CentroidSize() const
   return std::sqrt(sum);
 }
 
+TElementLinks TXRSlidingGroup::Links()
+{
+  return {{points, xrDigPoint, "points", lrUsual}, {slidingCurves, xrDigSnake, "curves", lrUsual}};
+}
+
 void TXRSlidingGroup::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRSlidingGroup*>(aElem);
   if (!src)
     return;
-  points = src->points;
-  slidingCurves = src->slidingCurves;
+  CopyLinksFrom(*src);
   slidingModes = src->slidingModes;
-}
-
-bool TXRSlidingGroup::ContainsElem(const TXRayElement* aElem) const
-{
-  if (!aElem)
-    return false;
-  return std::find(points.begin(), points.end(), aElem) != points.end() ||
-         std::find(slidingCurves.begin(), slidingCurves.end(), aElem) != slidingCurves.end();
-}
-
-TXRayElemArray TXRSlidingGroup::ChildElements() const
-{
-  TXRayElemArray result = points;
-  result.insert(result.end(), slidingCurves.begin(), slidingCurves.end());
-  return result;
-}
-
-void TXRSlidingGroup::ToChildElements(const TXRayElemArray& theChildren)
-{
-  const size_t n = points.size();
-  for (size_t i = 0; i < n; ++i) {
-    points[i] = theChildren.at(i);
-    slidingCurves.at(i) = theChildren.at(n + i);
-  }
 }
 
 void TXRSlidingGroup::WriteToStream(Stream& aStream, const TElementList& readList, int indent)
 {
   std::string s = XmlBlockStart(readList, indent);
   s += Tabs(indent + 1) + "<name>" + XMLEscape(name) + "</name>\n";
-  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += XmlLinkList("points", readList, indent + 1);
   s += FormatIntArrayForStreamWrite(slidingModes, "modes", indent + 1);
-  s += FormatPointsForStreamWrite(readList, slidingCurves, "curves", indent + 1);
+  s += XmlLinkList("curves", readList, indent + 1);
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }
 
 void TXRSlidingGroup::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType != tagText)
     return;
   try {
     if (Path == "template element name")
       name = XMLUnescape(Tag.Name);
-    else if (Path == "template element points")
-      rawPoints_ = ReadPointsFromString(Tag.Name);
-    else if (Path == "template element curves")
-      rawCurves_ = ReadPointsFromString(Tag.Name);
     else if (Path == "template element modes")
       slidingModes = ReadPointsFromString(Tag.Name);
   } catch (const EConvertError&) {
@@ -135,13 +110,7 @@ void TXRSlidingGroup::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag&
 
 void TXRSlidingGroup::UpdateXMLPointers(const TElementReadArray& readArray)
 {
-  ResolvePoints(readArray, IsLandmark);
-  if (!rawCurves_.empty()) {
-    slidingCurves.clear();
-    for (int32_t n : rawCurves_)
-      slidingCurves.push_back(readArray.ResolveAs(n, xrDigSnake));
-    rawCurves_.clear();
-  }
+  TXRPointElement::UpdateXMLPointers(readArray);
   RequireAligned(points.size(), slidingModes.size(), slidingCurves.size(), name);
 }
 
@@ -149,11 +118,11 @@ void TXRSlidingGroup::WriteToFile(std::string& file, const TElementList& all)
 {
   file += " SlidingGroup " + QuoteField(name) + "\r\n";
   file += "\tpoints\r\n";
-  WritePointsToFile(file, all, points);
+  WriteTextLinkList("points", file, all);
   file += "\tmodes\r\n";
   WriteIntArrayToFile(file, slidingModes);
   file += "\tcurves\r\n";
-  WritePointsToFile(file, all, slidingCurves);
+  WriteTextLinkList("curves", file, all);
 }
 
 void TXRSlidingGroup::ReadFromFile(TTextLineReader& file, const TElementList& all,
@@ -165,12 +134,12 @@ void TXRSlidingGroup::ReadFromFile(TTextLineReader& file, const TElementList& al
   name = f[2];
   Clear();
   file.ReadLine();
-  ReadPointsFromFile(file, all, points, IsLandmark);
+  ReadTextLinkList("points", file, all);
   slidingModes.assign(points.size(), 0);
   file.ReadLine();
   ReadIntArrayFromFile(file, slidingModes);
   file.ReadLine();
-  ReadPointsFromFile(file, all, slidingCurves, IsCurve);
+  ReadTextLinkList("curves", file, all);
   RequireAligned(points.size(), slidingModes.size(), slidingCurves.size(), name);
 }
 

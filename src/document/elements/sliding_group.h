@@ -26,13 +26,10 @@ public:
                      const vector3& eye) override;
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The landmarks, then the curve entries (empty ones included).
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
+  // Resolves the lists, then raises EElementRead unless they have the same length.
   void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
@@ -41,6 +38,7 @@ public:
   T1DIntegerArray slidingModes;
   std::vector<TXRayElement*> slidingCurves;
 
-private:
-  std::vector<int32_t> rawCurves_;
+protected:
+  // The landmarks, then the curve entries.
+  TElementLinks Links() override;
 };

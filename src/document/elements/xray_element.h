@@ -1,10 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "document/elements/element_links.h"
 #include "document/elements/element_types.h"
 #include "framework/vector_types.h"
 
@@ -46,8 +48,9 @@ public:
   // Takes one parsed tag of the element's XML block; references are kept as raw numbers
   // until UpdateXMLPointers.
   virtual void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag);
-  // Replaces the raw numbers read from XML by elements of the read array. Raises
-  // EElementRead for a number beyond the array or an element of the wrong kind.
+  // Replaces the raw numbers read from XML by elements of the read array, each checked
+  // against its reference's declaration. Raises EElementRead for a number beyond the
+  // array (unless the reference is tolerant) or an element of the wrong kind.
   virtual void UpdateXMLPointers(const TElementReadArray& readArray);
   // Reads the element from its text-format line and the lines after it; references are
   // resolved at once against `all`. Raises on malformed blocks and at end of file.
@@ -59,23 +62,65 @@ public:
   virtual void ReadCoordsFromString(const std::string& coordStr, TPointList& aList);
   // Copies the definition of an element of the same class; other classes are ignored.
   virtual void CopyFrom(TXRayElement* aElem);
-  virtual bool ContainsElem(const TXRayElement* aElem) const;
-  // The referenced elements in the kind's fixed order, and the inverse rewiring; the
-  // array must have the shape ChildElements gave (a short one raises std::out_of_range).
-  virtual TXRayElemArray ChildElements() const;
-  virtual void ToChildElements(const TXRayElemArray& theChildren);
 
-  // True when aElem is reached by following the reference slots that computations
-  // follow. Each element is visited once, so cycles not through aElem end too.
+  // The bookkeeping of references, all from the kind's declared links:
+  // true when a contained reference holds aElem;
+  bool ContainsElem(const TXRayElement* aElem) const;
+  // the child references in declaration order (single ones only when set, lists entry
+  // by entry), and the inverse rewiring; the array must have the shape ChildElements
+  // gave: a short one raises std::out_of_range before anything changes.
+  TXRayElemArray ChildElements() const;
+  void ToChildElements(const TXRayElemArray& theChildren);
+  // True when aElem is reached by following the followed references. Each element is
+  // visited once, so cycles not through aElem end too.
   bool CheckSelfReference(const TXRayElement* aElem) const;
 
   std::string name;
 
 protected:
-  // The references CheckSelfReference follows (none by default).
-  virtual void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const;
+  // The kind's references in the order of ChildElements. Asked afresh each time, so a
+  // kind whose slots depend on its current kind declares the slots of that kind.
+  virtual TElementLinks Links() { return {}; }
+  // The same for the const queries, which only read through the links.
+  TElementLinks DeclaredLinks() const { return const_cast<TXRayElement*>(this)->Links(); }
+  // Called after the references changed by ToChildElements, CopyLinksFrom or
+  // UpdateXMLPointers (a kind with computed values marks them stale).
+  virtual void LinksChanged() {}
+  // Takes over the copied references of aSrc, an element of the same class whose kind
+  // equals this one's.
+  void CopyLinksFrom(TXRayElement& aSrc);
+
+  // XML: keeps the raw numbers of the references whose key the tag matches: the text of
+  // a child "template element <key>" or an integer attribute of an empty-element child
+  // "<tag> <attribute>". Numbers not above 0 and lists that do not parse are ignored.
+  void ReadXmlLinks(const std::string& Path, const TqxSAXTag& Tag);
+  // Keeps numbers for the reference with the key until UpdateXMLPointers, replacing any
+  // kept before; a number not above 0 resolves to an empty reference.
+  void KeepLinkNumbers(const char* key, std::vector<int32_t> numbers);
+  // The numbers kept for the key; null when none were.
+  const std::vector<int32_t>* KeptLinkNumbers(const char* key) const;
+  // The XML child of a list reference: its key as the header, the entries' numbers.
+  std::string XmlLinkList(const char* key, const TElementList& readList, int indent) const;
+  // The attributes of the single references keyed "<tag> <attribute>" that hold an
+  // element of readList, in declaration order, each as ` attribute="n"`.
+  std::string XmlLinkAttributes(std::string_view tag, const TElementList& readList) const;
+
+  // Text format: sets the single reference with the key to element n of `all`; raises
+  // EElementRead for a number beyond the list or an element the reference cannot hold.
+  void ReadTextLink(const char* key, const TElementList& all, int32_t n);
+  // Text format: the block of a list reference, written and read (replacing the list).
+  void WriteTextLinkList(const char* key, std::string& file, const TElementList& all) const;
+  void ReadTextLinkList(const char* key, TTextLineReader& file, const TElementList& all);
+
   // The first line of an XML block: indent tabs and <element type=".." idx="..">.
   std::string XmlBlockStart(const TElementList& readList, int indent) const;
+
+private:
+  // The declared link with the key; raises std::logic_error when the kind has none.
+  TElementLink LinkOfKey(const char* key) const;
+
+  // Raw numbers read from XML, by link key, until UpdateXMLPointers.
+  std::vector<std::pair<std::string, std::vector<int32_t>>> rawLinks_;
 };
 
 // An element whose references are the list `points`.
@@ -88,14 +133,6 @@ public:
   void SetRefNil(int i) { points.at(static_cast<size_t>(i)) = nullptr; }
 
   std::vector<TXRayElement*> points;
-
-protected:
-  // Raw numbers of `points` read from XML, resolved by ResolvePoints.
-  std::vector<int32_t> rawPoints_;
-  // Replaces `points` by the resolved raw numbers (0 gives an empty entry) when any
-  // were read; every element must pass the filter.
-  void ResolvePoints(const TElementReadArray& readArray,
-                     const std::function<bool(const TXRayElement*)>& filter);
 };
 
 // An element with a kind index and reference slots (variables, superimpositions,
@@ -107,10 +144,14 @@ public:
   // hold points that read valid.
   virtual bool ValidPoints(TElementHost* aR);
   virtual int NumberOfPoints() const = 0;
-  // True when aElem fills one of the first NumberOfPoints slots.
-  bool ContainsElem(const TXRayElement* aElem) const override;
 
 protected:
+  // One single link per entry of `points`, of the given slot types (xrNone past them):
+  // the first NumberOfPoints are contained, have extraRoles and are read from XML as
+  // "typeParams refN"; the others are only listed, rewired and copied.
+  void AppendSlotLinks(TElementLinks& links, std::span<const TElementType> slotTypes,
+                       uint8_t extraRoles);
+
   int32_t FKind = 0;
 };
 

@@ -199,7 +199,7 @@ void TXRGraphic::CopyFrom(TXRayElement* aElem)
   if (!src)
     return;
   SetKind(src->GetKind());
-  points = src->points;
+  CopyLinksFrom(*src);
   drawOption = src->drawOption;
   color = src->color;
   fillColor = src->fillColor;
@@ -210,8 +210,6 @@ void TXRGraphic::CopyFrom(TXRayElement* aElem)
   aux1 = src->aux1;
   aux2 = src->aux2;
   auxTxt = src->auxTxt;
-  linkVar = src->linkVar;
-  fillLinkVar = src->fillLinkVar;
   morphing = src->morphing;
   markerType = src->markerType;
   option1 = src->option1;
@@ -220,42 +218,11 @@ void TXRGraphic::CopyFrom(TXRayElement* aElem)
   penUnits = src->penUnits;
 }
 
-bool TXRGraphic::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TXRGraphic::Links()
 {
-  if (!aElem)
-    return false;
-  for (TXRayElement* e : points)
-    if (e == aElem)
-      return true;
-  return aElem == linkVar || aElem == fillLinkVar;
-}
-
-TXRayElemArray TXRGraphic::ChildElements() const
-{
-  TXRayElemArray result = points;
-  if (linkVar)
-    result.push_back(linkVar);
-  if (fillLinkVar)
-    result.push_back(fillLinkVar);
-  return result;
-}
-
-void TXRGraphic::ToChildElements(const TXRayElemArray& theChildren)
-{
-  size_t k = 0;
-  for (TXRayElement*& e : points)
-    e = theChildren.at(k++);
-  if (linkVar)
-    linkVar = dynamic_cast<TXRVariable*>(theChildren.at(k++));
-  if (fillLinkVar)
-    fillLinkVar = dynamic_cast<TXRVariable*>(theChildren.at(k++));
-}
-
-void TXRGraphic::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
-{
-  for (TXRayElement* e : points)
-    if (e)
-      targets.push_back(e);
+  return {{points, GetPointsType(), "points", lrUsual | lrFollowed | lrTolerant},
+          {linkVar, xrVariable, "pen link", lrUsual | lrTolerant},
+          {fillLinkVar, xrVariable, "fill link", lrUsual | lrTolerant}};
 }
 
 int32_t MorphQuality = 0;

@@ -100,13 +100,9 @@ public:
   std::vector<std::unique_ptr<TXRPoint>> PointsForMorph() const;
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -132,17 +128,17 @@ public:
   int32_t option1 = 0;
 
 protected:
-  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+  // The points of the kind's type (followed), then the pen's and the fill's variable. A
+  // number in XML beyond the elements read gives an empty reference.
+  TElementLinks Links() override;
 
 private:
   // The stored auxTxt: blanks for line breaks and tabs, runs of blanks reduced to one;
   // empty for kinds without a text parameter.
   void NormaliseAuxTxt();
-  // Raw numbers from XML; kUnsetLink marks a fill link not given by the file.
-  static constexpr int32_t kUnsetLink = -1;
   int32_t FKind = 0;
-  int32_t rawLink_ = 0;
-  int32_t rawFillLink_ = 0;
+  // Whether the XML block gave a fill link; without one the fill takes the pen's.
+  bool fillLinkRead_ = false;
   bool fillColorRead_ = false;
   bool penUnitsRead_ = false;
 };

@@ -29,14 +29,6 @@ double LeadingFloat(const std::string& text)
   return 0;
 }
 
-// Entry n of the read array; a number outside it gives no reference.
-TXRayElement* TolerantResolve(const TElementReadArray& readArray, int32_t n, TElementType slotType)
-{
-  if (n <= 0 || static_cast<size_t>(n) >= readArray.Size())
-    return nullptr;
-  return readArray.ResolveAs(n, slotType);
-}
-
 DashStyle StyleOf(int32_t v) { return v < 0 || v > 5 ? DashStyleSolid : static_cast<DashStyle>(v); }
 
 }  // namespace
@@ -77,7 +69,7 @@ void TXRGraphic::WriteToStream(Stream& aStream, const TElementList& readList, in
   s += t + Format("<fill rgb=\"%d\" style=\"%d\" transparent=\"%d\" link=\"%d\"/>\n",
                   {fillColor, static_cast<int>(fillStyle), fillMode ? 1 : 0,
                    ElementNumber(readList, fillLinkVar)});
-  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += XmlLinkList("points", readList, indent + 1);
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
 }
@@ -87,14 +79,14 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
   if (Tag.TagType == tagStart && Path == "template element" && Tag.Name == "element") {
     fillColorRead_ = false;
     penUnitsRead_ = false;
-    rawFillLink_ = kUnsetLink;
+    fillLinkRead_ = false;
     return;
   }
   if (Tag.TagType == tagEnd && Path == "template" && Tag.Name == "element") {
     if (!fillColorRead_)
       fillColor = color;
-    if (rawFillLink_ == kUnsetLink)
-      rawFillLink_ = rawLink_;
+    if (const std::vector<int32_t>* link = KeptLinkNumbers("pen link"); link && !fillLinkRead_)
+      KeepLinkNumbers("fill link", *link);
     if (!penUnitsRead_) {
       penUnits = 1;
       if (penWidth == 0)
@@ -102,17 +94,13 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     }
     return;
   }
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
     } else if (Path == "template element type") {
       if (const int row = KindRowOfName(XMLUnescape(Tag.Name)); row >= 0)
         SetKind(row);
-    } else if (Path == "template element points") {
-      try {
-        rawPoints_ = ReadPointsFromString(Tag.Name);
-      } catch (const EConvertError&) {
-      }
     }
     return;
   }
@@ -135,8 +123,9 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     drawOption = LeadingDigitsInt(a.Values("show"));
     displayOption = LeadingDigitsInt(a.Values("draw"));
   } else if (Tag.Name == "colour" || Tag.Name == "color" || Tag.Name == "pen") {
+    // Every integer counts: a later tag's 0 or negative number clears an earlier link.
     if (TryStrToInt(a.Values("link"), n))
-      rawLink_ = n;
+      KeepLinkNumbers("pen link", {n});
     if (TryStrToInt(a.Values("rgb"), n))
       color = n;
     if (Tag.Name != "pen")
@@ -157,8 +146,10 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     if (TryStrToFloat(a.Values("dashfactor"), v))
       penDashFactor = v;
   } else if (Tag.Name == "fill") {
-    if (TryStrToInt(a.Values("link"), n))
-      rawFillLink_ = n;
+    if (TryStrToInt(a.Values("link"), n)) {
+      KeepLinkNumbers("fill link", {n});
+      fillLinkRead_ = true;
+    }
     if (TryStrToInt(a.Values("rgb"), n)) {
       fillColor = n;
       fillColorRead_ = true;
@@ -167,21 +158,6 @@ void TXRGraphic::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
       fillStyle = static_cast<uint8_t>(n & 0xFF);
     fillMode = a.Values("transparent") == "1";
   }
-}
-
-void TXRGraphic::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  if (!rawPoints_.empty()) {
-    points.clear();
-    for (int32_t n : rawPoints_)
-      points.push_back(TolerantResolve(readArray, n, GetPointsType()));
-    rawPoints_.clear();
-  }
-  linkVar = dynamic_cast<TXRVariable*>(TolerantResolve(readArray, rawLink_, xrVariable));
-  if (rawFillLink_ != kUnsetLink)
-    fillLinkVar = dynamic_cast<TXRVariable*>(TolerantResolve(readArray, rawFillLink_, xrVariable));
-  rawLink_ = 0;
-  rawFillLink_ = 0;
 }
 
 void TXRGraphic::WriteToFile(std::string& file, const TElementList& all)
@@ -195,7 +171,7 @@ void TXRGraphic::WriteToFile(std::string& file, const TElementList& all)
   s += Format(" %d %d %d %d\r\n",
               {ElementNumber(all, linkVar), morphing ? 1 : 0, markerType, displayOption});
   file += s;
-  WritePointsToFile(file, all, points);
+  WriteTextLinkList("points", file, all);
 }
 
 void TXRGraphic::ReadFromFile(TTextLineReader& file, const TElementList& all,
@@ -222,15 +198,14 @@ void TXRGraphic::ReadFromFile(TTextLineReader& file, const TElementList& all,
   fillMode = fill > 0;
   fillStyle = static_cast<uint8_t>(std::abs(fill) & 0xFF);
   aux1 = LeadingFloat(f[9]);
-  linkVar = dynamic_cast<TXRVariable*>(ElementFromNumber(all, StrToInt(f[10]), xrVariable));
+  ReadTextLink("pen link", all, StrToInt(f[10]));
   if (f.size() > 11)
     morphing = StrToInt(f[11]) == 1;
   if (f.size() > 12)
     markerType = StrToInt(f[12]);
   if (f.size() > 13)
     displayOption = StrToInt(f[13]);
-  points.clear();
-  ReadPointsFromFile(file, all, points, SlotFilter(GetPointsType()));
+  ReadTextLinkList("points", file, all);
   fillColor = color;
   fillLinkVar = linkVar;
   penUnits = 1;

@@ -75,7 +75,7 @@ void TXRPCA::CopyFrom(TXRayElement* aElem)
   auto* src = dynamic_cast<TXRPCA*>(aElem);
   if (!src || src == this)
     return;
-  points = src->points;
+  CopyLinksFrom(*src);
   SetDataValid(src->FDataValid);
   data3D = src->data3D;
   formSpace = src->formSpace;
@@ -101,27 +101,7 @@ void TXRPCA::CopyFrom(TXRayElement* aElem)
   }
 }
 
-bool TXRPCA::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TXRPCA::Links()
 {
-  if (!aElem)
-    return false;
-  for (TXRayElement* e : points)
-    if (e == aElem)
-      return true;
-  return false;
-}
-
-TXRayElemArray TXRPCA::ChildElements() const { return points; }
-
-void TXRPCA::ToChildElements(const TXRayElemArray& theChildren)
-{
-  for (size_t i = 0; i < points.size(); ++i)
-    points[i] = theChildren.at(i);
-}
-
-void TXRPCA::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
-{
-  for (TXRayElement* e : points)
-    if (e)
-      targets.push_back(e);
+  return {{points, xrAllPoints, "points", lrUsual | lrFollowed}};
 }

@@ -75,13 +75,9 @@ public:
   void DrawLines(TShapeCanvas* aCanvas, int thePC);
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -97,7 +93,8 @@ public:
   bool formSpace = false;
 
 protected:
-  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+  // The landmarks, followed.
+  TElementLinks Links() override;
 
 private:
   // The loadings text: one line per row when the line count matches, else the numbers

@@ -52,7 +52,7 @@ void TXRPCA::WriteToStream(Stream& aStream, const TElementList& readList, int in
   std::string s = XmlBlockStart(readList, indent);
   s += t + "<name>" + XMLEscape(name) + "</name>\n";
   s += t + Format("<params d3=\"%d\" formSpace=\"%d\"/>\n", {data3D ? 1 : 0, formSpace ? 1 : 0});
-  s += FormatPointsForStreamWrite(readList, points, "points", indent + 1);
+  s += XmlLinkList("points", readList, indent + 1);
   if (FDataValid) {
     s += t + Format("<sampleSize>%d</sampleSize>\n", {Samples});
     s += t + Format("<consensusLnCS>%g</consensusLnCS>\n", {ConsensusLnCS});
@@ -129,6 +129,7 @@ void TXRPCA::ReadLoadingsText(const std::string& text)
 
 void TXRPCA::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   int32_t a = 0, b = 0;
   double v = 0;
   if (Tag.TagType == tagFull && Path == "template element" && Tag.Name == "params" && Tag.Attributes) {
@@ -148,8 +149,6 @@ void TXRPCA::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     try {
       if (Path == "template element name")
         name = XMLUnescape(Tag.Name);
-      else if (Path == "template element points")
-        rawPoints_ = ReadPointsFromString(Tag.Name);
       else if (Path == "template element sampleSize")
         Samples = LeadingDigitsInt(Tag.Name);
       else if (Path == "template element consensusLnCS" && TryStrToFloat(Tag.Name, v))
@@ -174,17 +173,12 @@ void TXRPCA::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
   }
 }
 
-void TXRPCA::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  ResolvePoints(readArray, IsPoint);
-}
-
 void TXRPCA::WriteToFile(std::string& file, const TElementList& all)
 {
   const size_t n = points.size();
   const size_t d = static_cast<size_t>(Dimensions());
   file += " PCA " + QuoteField(name) + (data3D ? " 1" : " 0") + (formSpace ? " 1" : " 0") + "\r\n";
-  WritePointsToFile(file, all, points);
+  WriteTextLinkList("points", file, all);
   file += "\tConsensus\r\n";
   if (FDataValid && n == Consensus.size() / d)
     for (size_t i = 0; i < n; ++i) {
@@ -224,8 +218,7 @@ void TXRPCA::ReadFromFile(TTextLineReader& file, const TElementList& all, const 
     data3D = v == 1;
   if (f.size() > 4 && TryStrToInt(f[4], v))
     formSpace = v == 1;
-  points.clear();
-  ReadPointsFromFile(file, all, points, IsPoint);
+  ReadTextLinkList("points", file, all);
   const size_t n = points.size();
   if (n <= 2)
     return;

@@ -67,10 +67,8 @@ void TXRVariable::CopyFrom(TXRayElement* aElem)
   if (!src || src == this)
     return;
   SetKind(src->FKind);
-  for (size_t i = 0; i < points.size(); ++i)
-    SetRef(static_cast<int>(i), i < src->points.size() ? src->points[i] : nullptr);
+  CopyLinksFrom(*src);
   pointFlags = src->pointFlags;
-  anchor = src->anchor;
   anchorOffset = src->anchorOffset;
   align = src->align;
   displayMode = src->displayMode;
@@ -88,36 +86,10 @@ void TXRVariable::CopyFrom(TXRayElement* aElem)
     maleNormals.push_back(std::make_unique<TNormalValue>(*n));
 }
 
-bool TXRVariable::ContainsElem(const TXRayElement* aElem) const
+TElementLinks TXRVariable::Links()
 {
-  return TXRPointKindElement::ContainsElem(aElem) || (aElem && aElem == anchor);
-}
-
-TXRayElemArray TXRVariable::ChildElements() const
-{
-  TXRayElemArray result;
-  for (TXRayElement* e : points)
-    if (e)
-      result.push_back(e);
-  if (anchor)
-    result.push_back(anchor);
-  return result;
-}
-
-void TXRVariable::ToChildElements(const TXRayElemArray& theChildren)
-{
-  size_t k = 0;
-  for (TXRayElement*& e : points)
-    if (e)
-      e = theChildren.at(k++);
-  if (anchor)
-    anchor = dynamic_cast<TXRPoint*>(theChildren.at(k++));
-}
-
-void TXRVariable::SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const
-{
-  const int n = NumberOfPoints();
-  for (int i = 0; i < n; ++i)
-    if (points[static_cast<size_t>(i)])
-      targets.push_back(points[static_cast<size_t>(i)]);
+  TElementLinks links;
+  AppendSlotLinks(links, GetPointsTypes(), lrFollowed);
+  links.emplace_back(anchor, xrAllPoints, "anchor pt", lrUsual);
+  return links;
 }

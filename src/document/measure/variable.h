@@ -98,14 +98,9 @@ public:
   std::string HintText(TElementHost* aXR);
 
   void CopyFrom(TXRayElement* aElem) override;
-  bool ContainsElem(const TXRayElement* aElem) const override;
-  // The set slots in order, then the anchor when set.
-  TXRayElemArray ChildElements() const override;
-  void ToChildElements(const TXRayElemArray& theChildren) override;
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;
-  void UpdateXMLPointers(const TElementReadArray& readArray) override;
   void WriteToFile(std::string& file, const TElementList& all) override;
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
@@ -153,7 +148,10 @@ public:
   double aux1 = 0;
 
 protected:
-  void SelfReferenceTargets(std::vector<const TXRayElement*>& targets) const override;
+  // The slots (those of the kind followed), then the anchor. New references make the
+  // variable dirty.
+  TElementLinks Links() override;
+  void LinksChanged() override { FDirty = true; }
 
 private:
   void DrawTextOnCanvas(TShapeCanvas& canvas, const TColorStringArray& runs);
@@ -171,6 +169,4 @@ private:
   bool FDirty = true;
   std::string FStrValue;
   bool Fvalid = false;
-  std::array<int32_t, 6> rawSlots_{};
-  int32_t rawAnchor_ = 0;
 };

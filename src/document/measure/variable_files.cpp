@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 
 #include "document/elements/element_io.h"
 #include "document/elements/xray_point.h"
@@ -84,6 +85,7 @@ void TXRVariable::WriteToStream(Stream& aStream, const TElementList& readList, i
 
 void TXRVariable::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
+  ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
@@ -115,16 +117,15 @@ void TXRVariable::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
   if (Tag.Name == "typeParams") {
     if (TryStrToFloat(a.Values("aux1"), v))
       aux1 = v;
+    // A negative number refers to the slot's point in the reference dataset.
     const int count = NumberOfPoints();
     for (int i = 0; i < count; ++i)
-      if (TryStrToInt(a.Values("ref" + std::to_string(i + 1)), n) && n != 0) {
-        rawSlots_[static_cast<size_t>(i)] = std::abs(n);
-        if (n < 0)
-          pointFlags[static_cast<size_t>(i)] = 1;
+      if (TryStrToInt(a.Values("ref" + std::to_string(i + 1)), n) && n < 0 &&
+          n != std::numeric_limits<int32_t>::min()) {
+        KeepLinkNumbers(kSlotLinkKeys[i], {-n});
+        pointFlags[static_cast<size_t>(i)] = 1;
       }
   } else if (Tag.Name == "anchor") {
-    if (TryStrToInt(a.Values("pt"), n))
-      rawAnchor_ = n;
     if (TryStrToInt(a.Values("x"), n))
       anchorOffset.x = n;
     if (TryStrToInt(a.Values("y"), n))
@@ -144,18 +145,6 @@ void TXRVariable::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
     if (TryStrToInt(a.Values("style"), n))
       textStyle = n;
   }
-}
-
-void TXRVariable::UpdateXMLPointers(const TElementReadArray& readArray)
-{
-  const auto slots = GetPointsTypes();
-  for (size_t i = 0; i < 6; ++i)
-    if (rawSlots_[i] > 0)
-      points[i] = readArray.ResolveAs(rawSlots_[i], slots[i]);
-  if (rawAnchor_ > 0)
-    anchor = dynamic_cast<TXRPoint*>(readArray.ResolveAs(rawAnchor_, xrAllPoints));
-  rawSlots_ = {};
-  rawAnchor_ = 0;
 }
 
 void TXRVariable::WriteToFile(std::string& file, const TElementList& all)
@@ -189,19 +178,18 @@ void TXRVariable::ReadFromFile(TTextLineReader& file, const TElementList& all,
   name = field(2);
   if (const int row = VarKindOfName(field(3)); row >= 0)
     SetKind(row);
-  const auto slots = GetPointsTypes();
   size_t i = 4;
   const int n = NumberOfPoints();
   for (int k = 0; k < n; ++k, ++i) {
     const int32_t r = StrToInt(field(i));
     if (r != 0) {
-      SetRef(k, ElementFromNumber(all, std::abs(r), slots[static_cast<size_t>(k)]));
+      ReadTextLink(kSlotLinkKeys[k], all, std::abs(r));
       if (r < 0)
         pointFlags[static_cast<size_t>(k)] = 1;
     }
   }
   if (const int32_t a = StrToInt(field(i++)); a - 1 >= 0)
-    anchor = dynamic_cast<TXRPoint*>(ElementFromNumber(all, a, xrAllPoints));
+    ReadTextLink("anchor pt", all, a);
   anchorOffset.x = StrToInt(field(i++));
   anchorOffset.y = StrToInt(field(i++));
   align = StrToInt(field(i++));

@@ -247,6 +247,8 @@ TEST(AnalysisXmlRead, RefusesReferencesToMissingOrWrongElements)
   const Case cases[] = {
       {"area that names no element",
        "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"9\"/>\n\t</element>\n"},
+      {"area with a negative number",
+       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"-1\"/>\n\t</element>\n"},
       {"area that is a landmark",
        "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"1\"/>\n\t</element>\n"},
       {"superimposition reference beyond the elements",

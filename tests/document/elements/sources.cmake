@@ -17,4 +17,5 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/curve_draw_test.cpp
   elements/curve_draw_gl_test.cpp
   elements/member_elements_test.cpp
+  elements/element_links_test.cpp
   elements/template_round_trip_test.cpp)
