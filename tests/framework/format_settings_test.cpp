@@ -148,8 +148,14 @@ TEST(StrToFloat, AcceptsFileNumbersOnly)
   EXPECT_EQ(StrToFloat(".5"), 0.5);
   EXPECT_EQ(StrToFloat("5."), 5.0);
   EXPECT_EQ(StrToFloat("+1e-2"), 0.01);
-  EXPECT_TRUE(std::isinf(StrToFloat("INF")));
-  EXPECT_TRUE(std::isinf(StrToFloat("1e999")));
+  // The texts "%g" writes for non-finite values read back with their sign.
+  const struct {
+    const char* text;
+    double expected;
+  } infinities[] = {{"INF", HUGE_VAL}, {"+inf", HUGE_VAL}, {"-INF", -HUGE_VAL}, {" -Inf ", -HUGE_VAL},
+                    {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}};
+  for (const auto& c : infinities) EXPECT_EQ(StrToFloat(c.text), c.expected) << c.text;
+  EXPECT_EQ(StrToFloat(Format("%g", {-HUGE_VAL})), -HUGE_VAL);
   EXPECT_TRUE(std::isnan(StrToFloat("nan")));
   double v = 0;
   for (const char* bad : {"", "1,5", "abc", "1e", "1.2.3", "--1", "1 2", "0x10"})

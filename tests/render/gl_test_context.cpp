@@ -3,18 +3,28 @@
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/render_foundation.h"
+#include "render/shader_programs.h"
+
+#include <stdexcept>
+
+void StopSetUp(const std::string& reason) { throw std::runtime_error(reason); }
 
 void GLTest::SetUp() {
   InitRenderFoundation();
-  ASSERT_TRUE(GLLoadLibrary()) << "the OpenGL library could not be loaded";
+  if (!GLLoadLibrary()) StopSetUp("the OpenGL library could not be loaded");
   dc = GLCreateOffscreenSurface(kWidth, kHeight);
-  ASSERT_NE(dc, nullptr) << "no off-screen surface (run under xvfb-run -a)";
+  if (!dc) StopSetUp("no off-screen surface (run under xvfb-run -a)");
   std::string error;
   rc = GLCreateContext(dc, TGLContextRequest{}, nullptr, error);
-  ASSERT_NE(rc, nullptr) << "no OpenGL 3.3 core context: " << error;
+  if (!rc) StopSetUp("no OpenGL 3.3 core context (run under xvfb-run -a): " + error);
   GLActivateContext(dc, rc);
-  ASSERT_NE(glViewport, nullptr);
+  if (!glViewport) StopSetUp("the OpenGL entry points could not be loaded");
   glViewport(0, 0, kWidth, kHeight);
+}
+
+void GLTest::RequireShaderPrograms() {
+  if (const std::string errors = BuildShaderPrograms(); !errors.empty())
+    StopSetUp("the shader programs could not be built: " + errors);
 }
 
 void GLTest::TearDown() {

@@ -17,7 +17,7 @@ class CameraTarget : public GLTest {
 protected:
   void SetUp() override {
     GLTest::SetUp();
-    ASSERT_EQ(BuildShaderPrograms(), "");
+    RequireShaderPrograms();
     BuildPrimitiveMeshes();
     AxesStyle = 0;
     AxesColorStyle = 0;

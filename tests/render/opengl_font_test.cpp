@@ -88,7 +88,7 @@ class FontPrint : public GLTest {
 protected:
   void SetUp() override {
     GLTest::SetUp();
-    ASSERT_EQ(BuildShaderPrograms(), "");
+    RequireShaderPrograms();
     font.size = 40;
     font.LoadFont(false);
     ProjectionStack->LoadIdentity();

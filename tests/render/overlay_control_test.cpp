@@ -43,7 +43,7 @@ class OverlayDraw : public GLTest {
 protected:
   void SetUp() override {
     GLTest::SetUp();
-    ASSERT_EQ(BuildShaderPrograms(), "");
+    RequireShaderPrograms();
     ProjectionStack->LoadIdentity();
     ProjectionStack->Ortho(0, kWidth, 0, kHeight, -1, 1);
     ModelViewStack->LoadIdentity();

@@ -22,7 +22,7 @@ protected:
   void SetUp() override {
     GLTest::SetUp();
     ShaderGammaCorrection = true;
-    ASSERT_EQ(BuildShaderPrograms(), "");
+    RequireShaderPrograms();
   }
   void TearDown() override {
     DeleteShaderPrograms();
@@ -156,7 +156,7 @@ protected:
     SetClipBox(-1, 1);
   }
   void TearDown() override {
-    glDeleteTextures(1, &selColors);
+    if (selColors) glDeleteTextures(1, &selColors);
     ShaderBehaviour::TearDown();
   }
   void SetClipBox(float low, float highX) {

@@ -109,6 +109,21 @@ put("tps3_query", q3)
 # which gives the same interpolant (weights change sign).
 put("tps3_out", RBFInterpolator(src3, dst3, kernel="linear", degree=1)(q3))
 
+# Singular values of matrices whose entries lie far outside 1e-154 .. 1e154, where
+# products of two entries overflow or underflow.
+for name, scale in (("svd_huge", 1e200), ("svd_tiny", 1e-200)):
+    a = rng.normal(size=(5, 3)) * scale
+    put(name, a)
+    put(name + "_w", np.linalg.svd(a, compute_uv=False))
+mixed = np.array([[3e200, 1.0, 0.0], [1.0, 2e-200, 5.0], [4e180, 0.0, 1e-300]])
+put("svd_mixed", mixed)
+put("svd_mixed_w", np.linalg.svd(mixed, compute_uv=False))
+
+# Conjugate gradients on tridiag(-1, 4, -1) of order 6 with b = 1..6.
+tri = 4 * np.eye(6) - np.eye(6, k=1) - np.eye(6, k=-1)
+put("cg_tridiag", tri)
+put("cg_tridiag_x", np.linalg.solve(tri, np.arange(1.0, 7.0)))
+
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "data", "math", "linalg_reference.txt")
 with open(out, "w") as f:

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <filesystem>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,24 @@ public:
 
 private:
   int fd_;
+};
+
+// A temporary file that is removed when it goes out of scope unless it was kept
+// (renamed into place), so that no failure, whatever its kind, leaves it behind.
+class TemporaryFile {
+public:
+  explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
+  ~TemporaryFile() {
+    if (!kept_) ::unlink(name_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& name() const { return name_; }
+  void Keep() { kept_ = true; }
+
+private:
+  std::string name_;
+  bool kept_ = false;
 };
 
 bool WriteAll(int fd, std::string_view data) {
@@ -101,9 +121,8 @@ void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   FileDescriptor fd(::mkstemp(pattern.data()));
   if (fd.get() < 0)
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(errno));
-  const std::string tempName = pattern;
+  TemporaryFile temp(std::move(pattern));
   auto fail = [&](const std::string& what, int error) {
-    ::unlink(tempName.c_str());
     throw EWriteError(what + " \"" + fileName + "\". " + SystemReason(error));
   };
   // mkstemp creates 0600; give the file the target's mode or the usual mode of a new file.
@@ -112,8 +131,16 @@ void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   if (!WriteAll(fd.get(), data)) fail("Error writing file", errno);
   if (::fsync(fd.get()) != 0) fail("Error writing file", errno);
   if (::close(fd.release()) != 0) fail("Error writing file", errno);
-  if (::rename(tempName.c_str(), target.c_str()) != 0) fail("Cannot write file", errno);
+  if (::rename(temp.name().c_str(), target.c_str()) != 0) fail("Cannot write file", errno);
+  temp.Keep();
   // Make the rename itself durable.
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void IgnoreFileSizeLimitSignal() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGXFSZ, &action, nullptr);
 }

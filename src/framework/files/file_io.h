@@ -37,3 +37,8 @@ std::string ReadWholeFile(const std::string& fileName);
 // settings or data file stays read-only). Raises EFCreateError or EWriteError; on
 // failure the temporary file is removed and the target is untouched.
 void WriteFileAtomically(const std::string& fileName, std::string_view data);
+
+// Makes a write beyond the process's file-size limit (RLIMIT_FSIZE) fail with EFBIG
+// instead of ending the program with SIGXFSZ, so that the write error is reported and
+// the temporary file removed. Called once at program start.
+void IgnoreFileSizeLimitSignal();

@@ -2,12 +2,10 @@
 
 #include <string>
 
-// Product name and version of the running program.
+// Product name of the running program.
 inline constexpr const char* ProductName = "Morvane";
-inline constexpr int ProgramVersionMajor = 4;
-inline constexpr int ProgramVersionMinor = 1;
-inline constexpr int ProgramVersionRelease = 0;
-inline constexpr int ProgramVersionBuild = 0;
 
-// "4.1.0.0": the file version compared with the "version" line of translation map files.
+// "major.minor.release.build" of the running program, taken from the project version
+// the build was configured with (a missing fourth number is 0): the file version
+// compared with the "version" line of translation map files and written into files.
 std::string ProgramFileVersion();

@@ -202,7 +202,9 @@ bool SameFormatPlaceholders(const std::string& a, const std::string& b) {
 }
 
 std::string GetModuleVersionText(const std::string& moduleFileName) {
-  return moduleFileName.empty() ? ProgramFileVersion() : "0";
+  if (moduleFileName.empty()) return ProgramFileVersion();
+  std::error_code ec;
+  return std::filesystem::equivalent(moduleFileName, "/proc/self/exe", ec) ? ProgramFileVersion() : "0";
 }
 
 bool LoadTranslation() {

@@ -49,8 +49,8 @@ void DoneTranslation();
 // table.
 std::string TranslatedLoadResString(int64_t identifier);
 
-// "major.minor.release.build" of the running program for an empty name; "0" for any
-// other module (shared libraries carry no version resource).
+// "major.minor.release.build" of the running program for an empty name or the name of
+// its own file; "0" for any other module (shared libraries carry no version resource).
 std::string GetModuleVersionText(const std::string& moduleFileName);
 
 // The value of key "Language" of section "General" in the settings file; empty when

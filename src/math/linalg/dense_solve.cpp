@@ -139,18 +139,19 @@ void SparseCSRConjugateGradient(std::span<const double> values, std::span<const 
   for (size_t i = 0; i < n; ++i) r[i] = b[i] - q[i];
   p = r;
   double rho = Dot(r, r);
-  // Stop on the size of the residual relative to the start residual.
-  const double target = tol * tol * rho;
-  for (int iter = 0; iter < maxIter && rho > target; ++iter) {
+  double rhoOld = rho;
+  // Each iteration must shrink the squared residual below tol^2 times the previous one.
+  for (int iter = 0; iter < maxIter && rho > tol * tol * rhoOld; ++iter) {
     CsrProduct(values, columns, rowStarts, p, q);
     const double delta = Dot(p, q);
+    // Breakdown (p.Ap zero or not a number) ends the loop before x is spoilt.
     if (delta == 0 || !std::isfinite(delta)) break;
     const double alpha = rho / delta;
     for (size_t i = 0; i < n; ++i) {
       x[i] += alpha * p[i];
       r[i] -= alpha * q[i];
     }
-    const double rhoOld = rho;
+    rhoOld = rho;
     rho = Dot(r, r);
     const double beta = rho / rhoOld;
     for (size_t i = 0; i < n; ++i) p[i] = r[i] + beta * p[i];

@@ -27,9 +27,11 @@ bool SolveLinearSystem(T2DRealArray& A, std::span<double> x);
 // Unpreconditioned conjugate gradients for the symmetric positive-definite matrix
 // given by rows: row i holds values[k] in column columns[k] for
 // rowStarts[i] <= k < rowStarts[i+1]. n = b.size(); x (n entries) is the start vector
-// and receives the solution. Stops after maxIter iterations, when the residual norm
-// has fallen to tol times the start residual's, or on breakdown (p.Ap = 0). A zero
-// start residual leaves x as it is.
+// and receives the solution. Runs at most maxIter iterations and goes on only while
+// the squared residual exceeds tol^2 times that of the iteration before (consecutive
+// residuals are compared, not the residual with the start one); stops on breakdown
+// (p.Ap zero or not a number) with x as the last step left it. A zero start residual
+// leaves x as it is.
 void SparseCSRConjugateGradient(std::span<const double> values, std::span<const int32_t> columns,
                                 std::span<const int32_t> rowStarts, std::span<const double> b,
                                 std::span<double> x, int maxIter, double tol);

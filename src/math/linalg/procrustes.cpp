@@ -5,6 +5,7 @@
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/svd.h"
 
+#include <algorithm>
 #include <cmath>
 
 using linalg_detail::Cols;
@@ -29,12 +30,41 @@ vectord3 Centroid(const T2DRealArray& X, size_t k) {
   return c;
 }
 
+// Binary exponent of the largest finite magnitude among the values; 0 when there is none.
+int LargestExponent(double largest) {
+  if (largest == 0 || !std::isfinite(largest)) return 0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  return exponent;
+}
+
+// Largest finite magnitude among the first k columns.
+double LargestMagnitude(const T2DRealArray& X, size_t k) {
+  double largest = 0;
+  for (const auto& row : X)
+    for (size_t j = 0; j < k; ++j)
+      if (std::isfinite(row[j])) largest = std::max(largest, std::fabs(row[j]));
+  return largest;
+}
+
+// The squares are summed over offsets scaled by a power of two near the largest one,
+// so that sizes of tiny or huge configurations neither underflow to 0 nor overflow.
 double CentroidSize(const T2DRealArray& X, size_t k) {
   const vectord3 c = Centroid(X, k);
+  double largest = 0;
+  for (const auto& row : X)
+    for (size_t j = 0; j < k; ++j) {
+      const double d = std::fabs(row[j] - c[j]);
+      if (std::isfinite(d)) largest = std::max(largest, d);
+    }
+  const int exponent = LargestExponent(largest);
   double s = 0;
   for (const auto& row : X)
-    for (size_t j = 0; j < k; ++j) s += (row[j] - c[j]) * (row[j] - c[j]);
-  return std::sqrt(s);
+    for (size_t j = 0; j < k; ++j) {
+      const double d = std::ldexp(row[j] - c[j], -exponent);
+      s += d * d;
+    }
+  return std::ldexp(std::sqrt(s), exponent);
 }
 
 // V * D * U^T for the k x k factors of an SVD and the signs d.
@@ -49,6 +79,17 @@ T2DRealArray Compose(const T2DRealArray& V, const T1DRealVector& d, const T2DRea
     }
   }
   return r;
+}
+
+// Binary exponent of the largest finite offset of the points from c.
+int OffsetExponent(const TVd3Array& points, const vectord3& c) {
+  double largest = 0;
+  for (const auto& p : points)
+    for (int j = 0; j < 3; ++j) {
+      const double d = std::fabs(p[j] - c[j]);
+      if (std::isfinite(d)) largest = std::max(largest, d);
+    }
+  return LargestExponent(largest);
 }
 
 }  // namespace
@@ -124,12 +165,16 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
     for (auto& row : B)
       for (size_t j = 0; j < k; ++j) row[j] /= divisor;
 
-  // C = A^T B over the k coordinates; R = V D U^T from C = U diag(w) V^T.
+  // C = A^T B over the k coordinates; R = V D U^T from C = U diag(w) V^T. Unscaled
+  // configurations may be huge or tiny: C is formed from copies scaled by powers of
+  // two, a positive factor that changes neither U, V nor the reflection rule.
+  const int aExponent = LargestExponent(LargestMagnitude(A, k));
+  const int bExponent = LargestExponent(LargestMagnitude(B, k));
   T2DRealArray C = Zeros(k, k);
   for (size_t a = 0; a < k; ++a)
     for (size_t b = 0; b < k; ++b) {
       double s = 0;
-      for (size_t i = 0; i < n; ++i) s += A[i][a] * B[i][b];
+      for (size_t i = 0; i < n; ++i) s += std::ldexp(A[i][a], -aExponent) * std::ldexp(B[i][b], -bExponent);
       C[a][b] = s;
     }
   T1DRealVector w;
@@ -192,10 +237,15 @@ void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M) {
     cP[j] /= static_cast<double>(n);
     cQ[j] /= static_cast<double>(n);
   }
+  // H is formed from offsets scaled by powers of two near their largest magnitude, so
+  // that its products neither underflow for tiny coordinates nor overflow for huge
+  // ones; a positive factor on H changes neither U, V nor the reflection rule.
+  const int pExponent = OffsetExponent(P, cP), qExponent = OffsetExponent(Q, cQ);
   T2DRealArray H = Zeros(3, 3);
   for (size_t i = 0; i < n; ++i)
     for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) H[a][b] += (P[i][a] - cP[a]) * (Q[i][b] - cQ[b]);
+      for (int b = 0; b < 3; ++b)
+        H[a][b] += std::ldexp(P[i][a] - cP[a], -pExponent) * std::ldexp(Q[i][b] - cQ[b], -qExponent);
   T1DRealVector w;
   T2DRealArray V;
   RealMatrixSVD(H, w, V, true);

@@ -41,4 +41,5 @@ void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X);
 // Least-squares rigid transform (Kabsch) with Q[i]*M ~ P[i]: rotation in rows 0..2,
 // translation in row 3. Reflections are replaced by the best proper rotation. Empty
 // lists give the identity; lists of different length throw std::out_of_range.
+// Coordinates of any finite magnitude work: offsets are scaled before their products.
 void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M);

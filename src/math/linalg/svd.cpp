@@ -270,6 +270,19 @@ void SortAndFixSigns(Work& W, std::vector<double>& w) {
   }
 }
 
+// Binary exponent of the largest finite entry magnitude; 0 for a matrix of zeros or
+// one that holds no finite value.
+int ScaleExponent(const T2DRealArray& A) {
+  double largest = 0;
+  for (const auto& row : A)
+    for (double v : row)
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  if (largest == 0) return 0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  return exponent;
+}
+
 }  // namespace
 
 void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort) {
@@ -278,13 +291,18 @@ void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort
   const size_t m = W.m, n = W.n;
   W.u.assign(m * n, 0.0);
   W.v.assign(n * n, 0.0);
+  // The sweeps form products of two entries, which overflow above about 1e154 and
+  // underflow below about 1e-154: A is scaled by a power of two near its largest
+  // entry, which leaves U and V unchanged and scales w exactly.
+  const int exponent = ScaleExponent(A);
   for (size_t i = 0; i < m; ++i)
-    for (size_t j = 0; j < n; ++j) W.U(j)[i] = A[i][j];
+    for (size_t j = 0; j < n; ++j) W.U(j)[i] = std::ldexp(A[i][j], -exponent);
   std::vector<double> values(n, 0.0);
   if (n > 0) {
     Decompose(W, values);
     if (sort) SortAndFixSigns(W, values);
   }
+  for (double& value : values) value = std::ldexp(value, exponent);
   for (size_t i = 0; i < m; ++i)
     for (size_t j = 0; j < n; ++j) A[i][j] = W.U(j)[i];
   T2DRealArray vOut(n, T1DRealVector(n, 0.0));

@@ -9,7 +9,9 @@
 // left, without notice). Elements at most 1e-15 times the largest bidiagonal norm
 // count as zero. With sort the values are put in descending order (columns of U and
 // V carried along) and each column pair of U and V is negated when more than
-// (m+n) div 2 of its entries are negative; without sort neither is done.
+// (m+n) div 2 of its entries are negative; without sort neither is done. The matrix
+// is first scaled by a power of two near its largest entry, so entries of any finite
+// magnitude neither overflow nor underflow in the sweeps.
 void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort);
 
 // A (m x n) replaced by its n x m pseudo-inverse V*diag(w+)*U^T, where w+ is 0 for

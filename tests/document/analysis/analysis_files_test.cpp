@@ -19,6 +19,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/files/streams.h"
 #include "framework/xml/xml_escape.h"
+#include "support/outside_tool.h"
 
 namespace {
 
@@ -101,11 +102,10 @@ TEST_F(AnalysisTemplateFiles, TextWriteReadWriteGivesIdenticalBytesAndReferences
 
 TEST_F(AnalysisTemplateFiles, WrittenXmlIsWellFormedForXmllint)
 {
-  if (std::system("xmllint --version > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xmllint not installed";
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   auto t = MakeAnalysisTemplate();
   WriteBytes(folder.File("lint.qxrx"), XmlTemplateFile(*t));
-  const std::string cmd = "xmllint --noout '" + folder.File("lint.qxrx") + "' 2>/dev/null";
+  const std::string cmd = "/usr/bin/xmllint --noout '" + folder.File("lint.qxrx") + "' 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -14,6 +15,9 @@
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "framework/text/format_settings.h"
+#include "framework/xml/qx_sax.h"
+#include "support/outside_tool.h"
 #include "template_fixture.h"
 
 namespace {
@@ -72,13 +76,12 @@ TEST(TemplateRoundTrip, StoredTemplateMatchesWriterAndIndependentReferenceCheck)
 
 TEST(TemplateRoundTrip, WrittenXmlIsWellFormedForXmllint)
 {
-  if (std::system("xmllint --version > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xmllint not installed";
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   TElementContainer c;
   BuildEveryKindTemplate(c);
   const auto path = std::filesystem::temp_directory_path() / "morvane_every_kind.qxrx";
   std::ofstream(path, std::ios::binary) << WriteTemplateXml(c);
-  const std::string cmd = "xmllint --noout '" + path.string() + "' 2>/dev/null";
+  const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::filesystem::remove(path);
 }
@@ -192,6 +195,8 @@ TEST(TemplateRoundTrip, ChildElementsRewireCopiesOntoTheirNewTemplate)
 
 // Damaged files either fail with an error or read into a template that writes and reads
 // again; nothing crashes or reads out of bounds.
+// Randomly damaged files: each is either refused with a read error, or read into a
+// template that is written and read back to the same bytes.
 TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
 {
   TElementContainer c;
@@ -199,6 +204,7 @@ TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
   const std::string files[] = {WriteTemplateXml(c), WriteTemplateText(c)};
   const char* pieces[] = {"0", "-1", "99999", "\n", "\t", " ", "\"", "end", "x", "<", "/>", "1e308"};
   std::mt19937 rng(7);
+  int refused[2] = {0, 0}, accepted[2] = {0, 0};
   for (int iter = 0; iter < 300; ++iter) {
     for (int which = 0; which < 2; ++which) {
       std::string s = files[which];
@@ -209,18 +215,42 @@ TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
         else
           s.insert(pos, pieces[rng() % std::size(pieces)]);
       }
+      const auto write = [which](TElementContainer& t) {
+        return which == 0 ? WriteTemplateXml(t) : WriteTemplateText(t);
+      };
+      const auto read = [which](const std::string& text, TElementContainer& t) {
+        which == 0 ? ReadTemplateXml(text, t) : ReadTemplateText(text, t);
+      };
+      // A refused file raises one of the declared read errors, with a message, and
+      // leaves the container empty; any other exception fails the test.
+      TElementContainer r;
+      std::optional<std::string> error;
       try {
-        TElementContainer r, again;
-        if (which == 0) {
-          ReadTemplateXml(s, r);
-          ReadTemplateXml(WriteTemplateXml(r), again);
-        } else {
-          ReadTemplateText(s, r);
-          ReadTemplateText(WriteTemplateText(r), again);
-        }
-      } catch (const std::exception&) {
+        read(s, r);
+      } catch (const EElementRead& e) {
+        error = e.what();
+      } catch (const EConvertError& e) {
+        error = e.what();
+      } catch (const EqxSAX& e) {
+        error = e.what();
       }
+      if (error) {
+        ++refused[which];
+        EXPECT_FALSE(error->empty()) << "iteration " << iter << ", format " << which;
+        EXPECT_TRUE(r.AllElements().empty()) << "iteration " << iter << ", format " << which << ": " << *error;
+        continue;
+      }
+      ++accepted[which];
+      const std::string written = write(r);
+      TElementContainer again;
+      ASSERT_NO_THROW(read(written, again)) << "iteration " << iter << ", format " << which;
+      EXPECT_EQ(write(again), written) << "iteration " << iter << ", format " << which;
     }
+  }
+  // The damage is varied enough to show both outcomes in both formats.
+  for (int which = 0; which < 2; ++which) {
+    EXPECT_GT(refused[which], 0) << "format " << which;
+    EXPECT_GT(accepted[which], 0) << "format " << which;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "document/patient/record_types.h"
 #include "framework/text/date_time.h"
 #include "file_test_support.h"
+#include "support/outside_tool.h"
 #include "test_records.h"
 
 // Written patients files checked by outside tools: xmllint validates the XML, and Python's
@@ -103,7 +104,7 @@ TEST(OutsideTools, ReaderAgreesWithPythonEtree)
 
 TEST(OutsideTools, EtreeScriptReadsWhatWeWrite)
 {
-  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
   TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
@@ -114,7 +115,7 @@ TEST(OutsideTools, EtreeScriptReadsWhatWeWrite)
 
 TEST(OutsideTools, XmllintAcceptsWrittenFiles)
 {
-  if (!std::filesystem::exists("/usr/bin/xmllint")) GTEST_SKIP() << "no /usr/bin/xmllint";
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);

@@ -82,16 +82,6 @@ Csr ToCsr(const T2DRealArray& a) {
   return c;
 }
 
-double ResidualNorm(const T2DRealArray& a, const T1DRealVector& b, const T1DRealVector& x) {
-  double s = 0;
-  for (size_t i = 0; i < b.size(); ++i) {
-    double r = b[i];
-    for (size_t j = 0; j < x.size(); ++j) r -= a[i][j] * x[j];
-    s += r * r;
-  }
-  return std::sqrt(s);
-}
-
 }  // namespace
 
 TEST(SparseCSRConjugateGradient, ConvergesToNumpySolution) {
@@ -104,18 +94,30 @@ TEST(SparseCSRConjugateGradient, ConvergesToNumpySolution) {
   for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(x[i], expected[i], 1e-10);
 }
 
-TEST(SparseCSRConjugateGradient, StopsOnlyOnceTheResidualIsSmall) {
-  // The stopping rule compares the residual with the start residual, so for every
-  // tolerance the returned x satisfies it (consecutive residuals are not compared).
-  const T2DRealArray a = LinalgFixture("cg_matrix");
-  const T1DRealVector b = LinalgFixtureRow("cg_b");
-  const Csr c = ToCsr(a);
-  const T1DRealVector zero(b.size(), 0.0);
-  const double r0 = ResidualNorm(a, b, zero);
-  for (double tol : {0.5, 0.1, 0.01, 1e-4, 1e-8}) {
-    T1DRealVector x = zero;
-    SparseCSRConjugateGradient(c.values, c.columns, c.starts, b, x, 1000, tol);
-    EXPECT_LE(ResidualNorm(a, b, x), tol * r0 * (1 + 1e-9)) << "tol " << tol;
+TEST(SparseCSRConjugateGradient, StopsOnTheRatioOfConsecutiveResiduals) {
+  // tridiag(-1, 4, -1) of order 6, b = 1..6, the soft-body call (50 iterations, tol
+  // 0.01): every step shrinks the squared residual by less than 1e4 until the sixth
+  // gives the exact solution, so x equals numpy's. A rule relative to the start
+  // residual stops after four steps, 2e-3 away.
+  const Csr c = ToCsr(LinalgFixture("cg_tridiag"));
+  const T1DRealVector expected = LinalgFixtureRow("cg_tridiag_x");
+  T1DRealVector x(6, 0.0);
+  SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{1, 2, 3, 4, 5, 6}, x, 50, 0.01);
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(x[i], expected[i], 1e-12) << i;
+
+  // diag(1, 2), b = (1, 1), x0 = 0, worked by hand: alpha = 2/3 gives (2/3, 2/3) after
+  // one step; the second step is exact. A tolerance of 1 or more runs no step.
+  const Csr d = ToCsr({{1, 0}, {0, 2}});
+  const struct {
+    int maxIter;
+    double tol;
+    T1DRealVector expected;
+  } cases[] = {{1, 0.01, {2.0 / 3, 2.0 / 3}}, {50, 0.01, {1, 0.5}}, {50, 1.0, {0, 0}}, {0, 0.01, {0, 0}}};
+  for (const auto& k : cases) {
+    T1DRealVector y{0, 0};
+    SparseCSRConjugateGradient(d.values, d.columns, d.starts, T1DRealVector{1, 1}, y, k.maxIter, k.tol);
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_NEAR(y[i], k.expected[i], 1e-15) << "maxIter " << k.maxIter << " tol " << k.tol << " at " << i;
   }
 }
 

@@ -59,6 +59,33 @@ TEST(ProcrustesFit, RotatedScaledCopyFitsBackOntoTheReference) {
   EXPECT_EQ(r[4], (T1DRealVector{1.0, 1.25, 0.0}));             // centroid of A
 }
 
+// Squares and products of coordinates below 1e-154 or above 1e154 leave the double
+// range; such configurations must fit exactly like their unit-sized copies.
+TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes) {
+  const double t = M_PI / 6, c = std::cos(t), s = std::sin(t);
+  for (double scale : {1e-170, 1e170}) {
+    for (int32_t options : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " options " << options);
+      T2DRealArray a, b, r;
+      for (const auto& p : kTriangle2D) {
+        a.push_back({p[0] * scale, p[1] * scale});
+        b.push_back({(2 * (p[0] * c - p[1] * s) + 5) * scale, (2 * (p[0] * s + p[1] * c) - 1) * scale});
+      }
+      double sizeA = 0, sizeB = 0;
+      ProcrustesFit(a, b, r, sizeA, sizeB, options);
+      // Offsets from the centroid (1, 1.25): (-1, -1.25), (3, -1.25), (0, 1.75), (-2, 0.75).
+      const double unitSizeA = std::sqrt(20.75);
+      EXPECT_NEAR(sizeA / (unitSizeA * scale), 1.0, 1e-12);
+      EXPECT_NEAR(sizeB / (2 * unitSizeA * scale), 1.0, 1e-12);
+      ASSERT_EQ(r.size(), 5u);
+      ExpectMatrixNear({r[0], r[1]}, {{c, -s, 0}, {s, c, 0}}, 1e-12);
+      const double unit = options == 0 ? 1.0 : sizeA;  // both at unit size, or at A's size
+      for (size_t i = 0; i < a.size(); ++i)
+        for (int j = 0; j < 2; ++j) EXPECT_NEAR(b[i][j] / unit, a[i][j] / unit, 1e-12) << i << "," << j;
+    }
+  }
+}
+
 TEST(ProcrustesFit, MirrorImageGetsAProperRotation) {
   T2DRealArray a = kSolid3D, b = kSolid3D;
   for (auto& p : b) p[0] = -p[0];
@@ -172,13 +199,41 @@ TEST(RigidAlignPoints, RecoversTranslationAndRotation) {
       EXPECT_NEAR(q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j], p[i][j], 1e-12);
 }
 
-TEST(RigidAlignPoints, MirrorEmptyAndMismatch) {
-  const TVd3Array p{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}};
+TEST(RigidAlignPoints, TinyAndHugeCoordinatesAlignLikeOrdinaryOnes) {
+  // Q = P rotated about z by 0.5 and moved, all at a scale where products of two
+  // coordinates underflow or overflow: the rotation block is the hand-worked Rz(0.5).
+  const TVd3Array unit{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {1, 1, 1}};
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  for (double scale : {1e-170, 1e-300, 1e170, 1e250}) {
+    SCOPED_TRACE(scale);
+    TVd3Array p, q;
+    for (const auto& v : unit) {
+      p.push_back({v[0] * scale, v[1] * scale, v[2] * scale});
+      q.push_back({(v[0] * c - v[1] * s + 4) * scale, (v[0] * s + v[1] * c) * scale, (v[2] - 1) * scale});
+    }
+    TMatrix4d m;
+    RigidAlignPoints(p, q, m);
+    const TMatrix4d rotation{c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(m[i], rotation[i], 1e-12) << i;
+    for (size_t i = 0; i < p.size(); ++i)
+      for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR((q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j]) / scale, p[i][j] / scale,
+                    1e-12);
+  }
+}
+
+TEST(RigidAlignPoints, MirrorFlipsTheSmallestAxisEmptyAndMismatch) {
+  // Extents 3, 2 and 1 along x, y and z; Q is P mirrored in z and moved. The best
+  // proper rotation flips back the axis of the smallest singular value (z): identity,
+  // error 8, where flipping x (the largest) would give error 72 and y 32.
+  const TVd3Array p{{3, 0, 0}, {-3, 0, 0}, {0, 2, 0}, {0, -2, 0}, {0, 0, 1}, {0, 0, -1}};
   TVd3Array q = p;
-  for (auto& v : q) v[2] = -v[2];
+  for (auto& v : q) v = {v[0] + 1, v[1] + 2, -v[2] + 3};
   TMatrix4d m;
   RigidAlignPoints(p, q, m);
-  EXPECT_NEAR(RealMatrixDeterminant({{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}}), 1.0, 1e-12);
+  const TMatrix4d expected{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -2, -3, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], expected[i], 1e-12) << i;
+
   RigidAlignPoints({}, {}, m);
   EXPECT_EQ(m, (TMatrix4d{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_THROW(RigidAlignPoints(p, {{0, 0, 0}}, m), std::out_of_range);

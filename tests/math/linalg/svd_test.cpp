@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,38 @@ TEST(RealMatrixSVD, MatchesNumpySingularValues) {
     for (size_t k = 0; k < w.size(); ++k) EXPECT_NEAR(w[k], expected[k], 1e-12);
     ExpectValidSvd(a, u, w, v, 1e-12);
   }
+}
+
+// Products of two entries overflow above about 1e154 and underflow below 1e-154; the
+// decomposition must not turn such matrices into NaN or zeros.
+TEST(RealMatrixSVD, HugeAndTinyEntriesMatchNumpy) {
+  for (const auto& [name, scale] : {std::pair{"svd_huge", 1e200}, std::pair{"svd_tiny", 1e-200}}) {
+    SCOPED_TRACE(name);
+    const T2DRealArray a = LinalgFixture(name);
+    const T1DRealVector expected = LinalgFixtureRow(std::string(name) + "_w");
+    T2DRealArray u = a, v;
+    T1DRealVector w;
+    RealMatrixSVD(u, w, v, true);
+    ASSERT_EQ(w.size(), expected.size());
+    for (size_t k = 0; k < w.size(); ++k) EXPECT_NEAR(w[k] / expected[k], 1.0, 1e-12) << k;
+    // At unit scale the factors must satisfy every property of a sorted decomposition.
+    T2DRealArray unit = a;
+    for (auto& row : unit)
+      for (double& x : row) x /= scale;
+    for (double& x : w) x /= scale;
+    ExpectValidSvd(unit, u, w, v, 1e-12);
+  }
+
+  // Entries of very different magnitude in one matrix: the largest value is exact and
+  // the others are negligible beside it, but nothing becomes NaN.
+  const T2DRealArray mixed = LinalgFixture("svd_mixed");
+  T2DRealArray u = mixed, v;
+  T1DRealVector w;
+  RealMatrixSVD(u, w, v, true);
+  EXPECT_NEAR(w[0] / LinalgFixtureRow("svd_mixed_w")[0], 1.0, 1e-12);
+  for (double x : w) EXPECT_TRUE(std::isfinite(x));
+  for (const auto& row : u)
+    for (double x : row) EXPECT_TRUE(std::isfinite(x));
 }
 
 TEST(RealMatrixSVD, ZeroColumnGivesLastValueZero) {

@@ -103,11 +103,23 @@ TEST(SparseCholesky, NotPositiveDefiniteAndMisuse) {
   T1DDoubleVector y;
   EXPECT_THROW(a.Solve({1.0, 1.0}, y), std::out_of_range);  // no usable factor is left
 
-  TSparseMatrixSPD neg(1, 1);
+  // A pivot of exactly zero is refused like a negative one: [[1, 1], [1, 1]] is
+  // semidefinite, its second pivot 1 - 1*1 = 0 in either order.
+  TSparseMatrixSPD singular(2, 3);
+  singular.FillRowIndices(0, c0);
+  singular.FillRowIndices(1, c1);
+  singular.AddValue(0, 0, 1.0);
+  singular.AddValue(0, 1, 1.0);
+  singular.AddValue(1, 1, 1.0);
+  EXPECT_FALSE(singular.Cholesky());
+
   T1DIntegerArray r0{0};
-  neg.FillRowIndices(0, r0);
-  neg.AddValue(0, 0, -1.0);
-  EXPECT_FALSE(neg.Cholesky());
+  for (double value : {-1.0, 0.0}) {
+    TSparseMatrixSPD one(1, 1);
+    one.FillRowIndices(0, r0);
+    one.AddValue(0, 0, value);
+    EXPECT_FALSE(one.Cholesky()) << value;
+  }
 
   TSparseMatrixSPD unfactored(1, 1);
   unfactored.FillRowIndices(0, r0);

@@ -16,12 +16,11 @@
 
 void PrimitiveTest::SetUp() {
   GLTest::SetUp();
-  if (HasFatalFailure()) return;
   InitDrawSettings();
   InitSceneRecorder();
   ShaderGammaCorrection = true;
   AssignShaderSources();
-  ASSERT_EQ(BuildShaderPrograms(), "");
+  RequireShaderPrograms();
   BuildPrimitiveMeshes();
   ProjectionStack->LoadIdentity();
   ProjectionStack->Ortho(0, kWidth, 0, kHeight, -1000, 1000);
