@@ -29,13 +29,15 @@ endfunction()
 
 # morvane_include_parts(<var> <part>...)
 # Folders shared by several owners keep one sources.cmake per sub-folder that appends
-# its files (relative to the folder) to <var>; missing parts are skipped.
+# its files (relative to the folder) to <var>. A named part without its sources.cmake is
+# an error, so that a moved folder cannot silently drop its sources or tests.
 macro(morvane_include_parts var)
   set(${var})
   foreach(part ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
-      include(${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${part} has no sources.cmake")
     endif()
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${part}/sources.cmake)
   endforeach()
 endmacro()
 

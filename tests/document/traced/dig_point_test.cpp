@@ -4,7 +4,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
-#include "template_fixture.h"
+#include "document/elements/template_fixture.h"
 
 namespace {
 

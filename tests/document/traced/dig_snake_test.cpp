@@ -6,7 +6,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
-#include "template_fixture.h"
+#include "document/elements/template_fixture.h"
 
 namespace {
 
