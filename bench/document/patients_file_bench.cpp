@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
@@ -88,7 +88,8 @@ void BM_ReplaceMiddlePatient(benchmark::State& state)
     int32_t index;
     int64_t patientsPos, start, end;
     TryReadWholeFile(Bench().fileName, bytes);
-    if (!middle.IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true, error) ||
+    if (!middle.IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true,
+                                       error) ||
         index != PatientCount / 2 + 1) {
       state.SkipWithError("patient not found");
       break;

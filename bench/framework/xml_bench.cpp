@@ -1,16 +1,15 @@
 // Reads a generated patients file of about 200 MB with TqxSAX, and runs
 // "xmllint --stream --noout" on the same file as a whole process for comparison.
 // Both report bytes per second. The file is written to /tmp once and kept.
-#include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "framework/xml/qx_sax.h"
 
@@ -21,7 +20,8 @@ namespace {
 const char* const kFile = "/tmp/morvane_bench_patients.xml";
 constexpr std::uintmax_t kMinimumSize = 200u << 20;
 
-void WriteDataset(std::ofstream& out, int patient, int dataset) {
+void WriteDataset(std::ofstream& out, int patient, int dataset)
+{
   out << "    <dataset type=\"Lateral ceph &amp; soft tissue\" date=\"2021-03-0" << 1 + dataset % 9
       << "\" magnification=\"1.1\" drawStyle=\"2\">\n      <points>\n";
   for (int p = 0; p < 80; ++p)
@@ -31,14 +31,17 @@ void WriteDataset(std::ofstream& out, int patient, int dataset) {
   for (int c = 0; c < 6; ++c) {
     out << "        <curve id=\"" << c << "\">\n";
     for (int p = 0; p < 25; ++p)
-      out << "          <point x=\"" << 200 + c * 10 + p << ".5\" y=\"" << 300 + p * 3 << ".75\" z=\"0\"/>\n";
+      out << "          <point x=\"" << 200 + c * 10 + p << ".5\" y=\"" << 300 + p * 3
+          << ".75\" z=\"0\"/>\n";
     out << "        </curve>\n";
   }
-  out << "      </curves>\n      <comments>Class II division 1 &lt;check&gt; \xC3\xA9valuation</comments>\n"
+  out << "      </curves>\n      <comments>Class II division 1 &lt;check&gt; "
+         "\xC3\xA9valuation</comments>\n"
       << "    </dataset>\n";
 }
 
-const std::string& PatientsFile() {
+const std::string& PatientsFile()
+{
   static const std::string path = [] {
     std::error_code ec;
     if (std::filesystem::file_size(kFile, ec) < kMinimumSize || ec) {
@@ -57,7 +60,8 @@ const std::string& PatientsFile() {
   return path;
 }
 
-void BM_TqxSAX_PatientsFile(benchmark::State& state) {
+void BM_TqxSAX_PatientsFile(benchmark::State& state)
+{
   const std::string& path = PatientsFile();
   const auto size = std::filesystem::file_size(path);
   int64_t points = 0;
@@ -75,7 +79,8 @@ void BM_TqxSAX_PatientsFile(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
-void BM_xmllint_stream_PatientsFile(benchmark::State& state) {
+void BM_xmllint_stream_PatientsFile(benchmark::State& state)
+{
   const std::string& path = PatientsFile();
   const auto size = std::filesystem::file_size(path);
   for (auto _ : state) {
@@ -95,6 +100,9 @@ void BM_xmllint_stream_PatientsFile(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TqxSAX_PatientsFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_xmllint_stream_PatientsFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_xmllint_stream_PatientsFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -2,15 +2,15 @@
 // geodesic sphere (frequency 100: 100,002 vertices) plus a diagonal shift, against
 // CSparse's cs_cholsol when the library was found at configure time.
 
-#include "math/sparse/sparse_matrix_spd.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "math/sparse/sparse_matrix_spd.h"
 
 #ifdef MORVANE_HAVE_CSPARSE
 #include <suitesparse/cs.h>
@@ -25,11 +25,21 @@ struct Mesh {
 
 // Class-I geodesic sphere: every icosahedron face split into freq^2 triangles, points
 // projected onto the unit sphere; shared edge points are merged by their barycentric key.
-Mesh GeodesicSphere(int freq) {
+Mesh GeodesicSphere(int freq)
+{
   const double t = (1 + std::sqrt(5.0)) / 2;
-  const std::array<std::array<double, 3>, 12> ico{{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                                                   {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                                                   {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
+  const std::array<std::array<double, 3>, 12> ico{{{-1, t, 0},
+                                                   {1, t, 0},
+                                                   {-1, -t, 0},
+                                                   {1, -t, 0},
+                                                   {0, -1, t},
+                                                   {0, 1, t},
+                                                   {0, -1, -t},
+                                                   {0, 1, -t},
+                                                   {t, 0, -1},
+                                                   {t, 0, 1},
+                                                   {-t, 0, -1},
+                                                   {-t, 0, 1}}};
   const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                             {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                             {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -40,7 +50,8 @@ Mesh GeodesicSphere(int freq) {
     const int k = freq - i - j;
     // Corners of weight 0 sort last so that a point on an edge gets the same key from
     // both faces.
-    std::array<std::pair<int, int>, 3> w{{{k ? c[0] : 99, k}, {i ? c[1] : 99, i}, {j ? c[2] : 99, j}}};
+    std::array<std::pair<int, int>, 3> w{
+        {{k ? c[0] : 99, k}, {i ? c[1] : 99, i}, {j ? c[2] : 99, j}}};
     std::sort(w.begin(), w.end());
     std::array<int, 6> key{};
     for (int q = 0; q < 3; ++q) {
@@ -62,7 +73,8 @@ Mesh GeodesicSphere(int freq) {
     for (int i = 0; i < freq; ++i)
       for (int j = 0; i + j < freq; ++j) {
         m.f.push_back({vertex(c, i, j), vertex(c, i + 1, j), vertex(c, i, j + 1)});
-        if (i + j + 1 < freq) m.f.push_back({vertex(c, i + 1, j), vertex(c, i + 1, j + 1), vertex(c, i, j + 1)});
+        if (i + j + 1 < freq)
+          m.f.push_back({vertex(c, i + 1, j), vertex(c, i + 1, j + 1), vertex(c, i, j + 1)});
       }
   return m;
 }
@@ -73,7 +85,8 @@ struct Upper {
   std::vector<std::map<int32_t, double>> cols;
 };
 
-Upper CotangentLaplacian(const Mesh& m, double shift) {
+Upper CotangentLaplacian(const Mesh& m, double shift)
+{
   Upper u;
   u.n = static_cast<int32_t>(m.v.size());
   u.cols.resize(u.n);
@@ -101,12 +114,14 @@ Upper CotangentLaplacian(const Mesh& m, double shift) {
   return u;
 }
 
-const Upper& Laplacian() {
+const Upper& Laplacian()
+{
   static const Upper u = CotangentLaplacian(GeodesicSphere(100), 1e-2);
   return u;
 }
 
-TSparseMatrixSPD BuildOurs(const Upper& u) {
+TSparseMatrixSPD BuildOurs(const Upper& u)
+{
   size_t count = 0;
   for (const auto& c : u.cols) count += c.size();
   TSparseMatrixSPD a(u.n, static_cast<int32_t>(count));
@@ -119,7 +134,8 @@ TSparseMatrixSPD BuildOurs(const Upper& u) {
   return a;
 }
 
-void BM_SparseCholeskySolve(benchmark::State& state) {
+void BM_SparseCholeskySolve(benchmark::State& state)
+{
   const Upper& u = Laplacian();
   TSparseMatrixSPD a = BuildOurs(u);
   const T1DDoubleVector b(u.n, 1.0);
@@ -133,7 +149,8 @@ void BM_SparseCholeskySolve(benchmark::State& state) {
 }
 BENCHMARK(BM_SparseCholeskySolve)->Unit(benchmark::kMillisecond);
 
-void BM_SparseAMDOnly(benchmark::State& state) {
+void BM_SparseAMDOnly(benchmark::State& state)
+{
   TSparseMatrixSPD a = BuildOurs(Laplacian());
   T1DIntegerArray pv;
   for (auto _ : state) benchmark::DoNotOptimize(a.AMD(pv));
@@ -142,7 +159,8 @@ BENCHMARK(BM_SparseAMDOnly)->Unit(benchmark::kMillisecond);
 
 #ifdef MORVANE_HAVE_CSPARSE
 // The Laplacian's upper triangle as a CSparse compressed-column matrix (caller frees).
-cs_di* LaplacianForCSparse() {
+cs_di* LaplacianForCSparse()
+{
   const Upper& u = Laplacian();
   size_t count = 0;
   for (const auto& c : u.cols) count += c.size();
@@ -159,7 +177,8 @@ cs_di* LaplacianForCSparse() {
   return a;
 }
 
-void BM_CSparseCholsol(benchmark::State& state) {
+void BM_CSparseCholsol(benchmark::State& state)
+{
   cs_di* a = LaplacianForCSparse();
   std::vector<double> b(a->n);
   for (auto _ : state) {
@@ -171,7 +190,8 @@ void BM_CSparseCholsol(benchmark::State& state) {
 }
 BENCHMARK(BM_CSparseCholsol)->Unit(benchmark::kMillisecond);
 
-void BM_CSparseAMDOnly(benchmark::State& state) {
+void BM_CSparseAMDOnly(benchmark::State& state)
+{
   cs_di* a = LaplacianForCSparse();
   for (auto _ : state) {
     int* p = cs_di_amd(1, a);

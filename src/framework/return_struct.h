@@ -5,11 +5,11 @@
 
 // The class of an operation's result.
 enum TReturnType : uint8_t {
-  rtOK,            // the operation succeeded
-  rtFatal,         // the operation failed
-  rtWarning,       // finished with a warning for the user
-  rtTrue,          // yes-answer of an operation that answers a question
-  rtFalse,         // no-answer of an operation that answers a question
+  rtOK,  // the operation succeeded
+  rtFatal,  // the operation failed
+  rtWarning,  // finished with a warning for the user
+  rtTrue,  // yes-answer of an operation that answers a question
+  rtFalse,  // no-answer of an operation that answers a question
   rtActionNoUndo,  // can proceed but cannot be undone (no memory for the snapshot)
 };
 
@@ -50,6 +50,6 @@ enum TErrorCode : uint8_t {
 struct TReturnStruct {
   TReturnType returnType = rtOK;
   TErrorCode errorCode = EC_NoError;
-  std::string title;     // headline of the message the caller shows
+  std::string title;  // headline of the message the caller shows
   std::string subtitle;  // detail line of that message
 };

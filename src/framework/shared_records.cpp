@@ -10,7 +10,10 @@ void FreeObjectUndoEntry(TObjectUndoStackStruct& entry)
   entry.caption.clear();
 }
 
-TFloatPoint MakeFloatPoint(double x, double y) { return {x, y}; }
+TFloatPoint MakeFloatPoint(double x, double y)
+{
+  return {x, y};
+}
 
 vector2 FloatPoint2SAdd(const vector2& a, const vector2& b)
 {
@@ -18,9 +21,15 @@ vector2 FloatPoint2SAdd(const vector2& a, const vector2& b)
           static_cast<float>(static_cast<double>(a[1]) + b[1])};
 }
 
-TValidPoint3D MakeValidPoint3D(double x, double y, double z) { return {x, y, z, true}; }
+TValidPoint3D MakeValidPoint3D(double x, double y, double z)
+{
+  return {x, y, z, true};
+}
 
-T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z) { return {x, y, z}; }
+T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z)
+{
+  return {x, y, z};
+}
 
 void InitImpulse(TImpulse& impulse)
 {

@@ -26,8 +26,7 @@ public:
   TUndoActionTypes() = default;
   TUndoActionTypes(std::initializer_list<TUndoActionType> types)
   {
-    for (TUndoActionType t : types)
-      Include(t);
+    for (TUndoActionType t : types) Include(t);
   }
   void Include(TUndoActionType t) { bits_ |= Bit(t); }
   void Exclude(TUndoActionType t) { bits_ &= static_cast<uint8_t>(~Bit(t)); }

@@ -79,9 +79,9 @@ struct TPose {
 struct TRulerIntersection {
   vectord3 coords{0.0, 0.0, 0.0};
   double distance = 0.0;  // from the query's start, negative behind it
-  int32_t idx = 0;        // triangle, slice or voxel index, as the query defines it
+  int32_t idx = 0;  // triangle, slice or voxel index, as the query defines it
   vectord2 curOffset{0.0, 0.0};  // screen offset of the label, pixels, y upward
-  uint8_t align = 0;      // 0 text starts at the anchor, 2 text ends at it
+  uint8_t align = 0;  // 0 text starts at the anchor, 2 text ends at it
 };
 using TRulerIntersectionArray = std::vector<TRulerIntersection>;
 

@@ -15,28 +15,33 @@ namespace {
 
 constexpr int kMaxSide = 32767;
 
-void CheckSize(int width, int height) {
+void CheckSize(int width, int height)
+{
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
     throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + " x " +
                                 std::to_string(height));
 }
 
-const char* FormatName(ImageFileFormat format) {
+const char* FormatName(ImageFileFormat format)
+{
   return format == ImageFileFormat::JPEG ? "jpeg" : "png";
 }
 
-void PutU16(std::string& out, uint16_t v) {
+void PutU16(std::string& out, uint16_t v)
+{
   out += char(v & 0xFF);
   out += char(v >> 8);
 }
 
-void PutU32(std::string& out, uint32_t v) {
+void PutU32(std::string& out, uint32_t v)
+{
   for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
 // A bottom-up BMP: 24 bits per pixel with rows padded to 4 bytes, or 32 bits with a
 // version-4 header whose channel masks include alpha, so that readers keep transparency.
-std::string EncodeBmp(const uint32_t* pixels, int width, int height, bool withAlpha) {
+std::string EncodeBmp(const uint32_t* pixels, int width, int height, bool withAlpha)
+{
   const uint32_t infoSize = withAlpha ? 108 : 40;
   const uint32_t rowSize = withAlpha ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
   const uint32_t dataOffset = 14 + infoSize;
@@ -82,9 +87,13 @@ std::string EncodeBmp(const uint32_t* pixels, int width, int height, bool withAl
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, uint32_t fill) { SetSize(width, height, fill); }
+Bitmap::Bitmap(int width, int height, uint32_t fill)
+{
+  SetSize(width, height, fill);
+}
 
-void Bitmap::SetSize(int width, int height, uint32_t fill) {
+void Bitmap::SetSize(int width, int height, uint32_t fill)
+{
   CheckSize(width, height);
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
@@ -95,19 +104,27 @@ void Bitmap::SetSize(int width, int height, uint32_t fill) {
   height_ = height;
 }
 
-uint32_t Bitmap::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("Pixel outside the bitmap");
+uint32_t Bitmap::Pixel(int x, int y) const
+{
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw std::out_of_range("Pixel outside the bitmap");
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
-void Bitmap::SetPixel(int x, int y, uint32_t argb) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("Pixel outside the bitmap");
+void Bitmap::SetPixel(int x, int y, uint32_t argb)
+{
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw std::out_of_range("Pixel outside the bitmap");
   pixels_[static_cast<size_t>(y) * width_ + x] = argb;
 }
 
-void Bitmap::Fill(uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
+void Bitmap::Fill(uint32_t argb)
+{
+  std::fill(pixels_.begin(), pixels_.end(), argb);
+}
 
-void Bitmap::LoadFromFile(const std::string& fileName) {
+void Bitmap::LoadFromFile(const std::string& fileName)
+{
   std::string bytes = ReadWholeFile(fileName);
   try {
     LoadFromMemory(bytes.data(), bytes.size());
@@ -116,14 +133,18 @@ void Bitmap::LoadFromFile(const std::string& fileName) {
   }
 }
 
-void Bitmap::LoadFromStream(Stream& stream) {
-  std::string bytes(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())), '\0');
+void Bitmap::LoadFromStream(Stream& stream)
+{
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())),
+                    '\0');
   bytes.resize(static_cast<size_t>(stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
   LoadFromMemory(bytes.data(), bytes.size());
 }
 
-void Bitmap::LoadFromMemory(const void* data, size_t size) {
-  QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
+void Bitmap::LoadFromMemory(const void* data, size_t size)
+{
+  QByteArray bytes =
+      QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
@@ -143,7 +164,9 @@ void Bitmap::LoadFromMemory(const void* data, size_t size) {
   height_ = image.height();
 }
 
-void Bitmap::SaveToStream(Stream& stream, ImageFileFormat format, const ImageSaveOptions& options) const {
+void Bitmap::SaveToStream(Stream& stream, ImageFileFormat format,
+                          const ImageSaveOptions& options) const
+{
   if (Empty()) throw EImageError("Cannot save an empty picture");
   if (format == ImageFileFormat::JPEG && (options.jpegQuality < 1 || options.jpegQuality > 100))
     throw EImageError("JPEG quality must lie in 1..100");
@@ -156,7 +179,8 @@ void Bitmap::SaveToStream(Stream& stream, ImageFileFormat format, const ImageSav
               QImage::Format_ARGB32);
   QImage image;
   if (format == ImageFileFormat::JPEG)
-    image = view.convertToFormat(options.jpegGrayscale ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    image = view.convertToFormat(options.jpegGrayscale ? QImage::Format_Grayscale8
+                                                       : QImage::Format_RGB32);
   else if (options.keepAlpha)
     image = view.copy();
   else
@@ -166,12 +190,14 @@ void Bitmap::SaveToStream(Stream& stream, ImageFileFormat format, const ImageSav
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, FormatName(format));
   if (format == ImageFileFormat::JPEG) writer.setQuality(options.jpegQuality);
-  if (!writer.write(image)) throw EImageError("Cannot encode picture: " + writer.errorString().toStdString());
+  if (!writer.write(image))
+    throw EImageError("Cannot encode picture: " + writer.errorString().toStdString());
   stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
 void Bitmap::SaveToFile(const std::string& fileName, ImageFileFormat format,
-                        const ImageSaveOptions& options) const {
+                        const ImageSaveOptions& options) const
+{
   MemoryStream encoded;
   SaveToStream(encoded, format, options);
   WriteFileAtomically(fileName, encoded.Bytes());

@@ -16,9 +16,9 @@ public:
 enum class ImageFileFormat { PNG, BMP, JPEG };
 
 struct ImageSaveOptions {
-  int jpegQuality = 90;        // 1..100
+  int jpegQuality = 90;  // 1..100
   bool jpegGrayscale = false;  // write a one-channel JPEG
-  bool keepAlpha = true;       // PNG with alpha and 32-bit BMP; off: RGB and 24-bit BMP
+  bool keepAlpha = true;  // PNG with alpha and 32-bit BMP; off: RGB and 24-bit BMP
 };
 
 // A 32-bit picture, top row first. Each pixel is one uint32_t 0xAARRGGBB (straight,
@@ -37,7 +37,10 @@ public:
   void SetSize(int width, int height, uint32_t fill = 0xFF000000u);
 
   uint32_t* ScanLine(int row) { return pixels_.data() + static_cast<size_t>(row) * width_; }
-  const uint32_t* ScanLine(int row) const { return pixels_.data() + static_cast<size_t>(row) * width_; }
+  const uint32_t* ScanLine(int row) const
+  {
+    return pixels_.data() + static_cast<size_t>(row) * width_;
+  }
   uint32_t* Bits() { return pixels_.data(); }
   const uint32_t* Bits() const { return pixels_.data(); }
   // Pixel access with bounds checks (std::out_of_range).
@@ -56,7 +59,8 @@ public:
   // empty picture or a quality outside 1..100, EStreamError when the file cannot be written.
   void SaveToFile(const std::string& fileName, ImageFileFormat format,
                   const ImageSaveOptions& options = {}) const;
-  void SaveToStream(Stream& stream, ImageFileFormat format, const ImageSaveOptions& options = {}) const;
+  void SaveToStream(Stream& stream, ImageFileFormat format,
+                    const ImageSaveOptions& options = {}) const;
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 

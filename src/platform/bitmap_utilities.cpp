@@ -1,10 +1,10 @@
 #include "platform/bitmap_utilities.h"
 
-#include "platform/bitmap.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ uint32_t SampleBilinear(const Bitmap& bitmap, double x, double y)
   uint32_t result = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     double sum = 0;
-    for (int k = 0; k < 4; ++k)
-      sum += w[k] * ((p[k] >> shift) & 0xFF);
+    for (int k = 0; k < 4; ++k) sum += w[k] * ((p[k] >> shift) & 0xFF);
     result |= static_cast<uint32_t>(std::nearbyint(sum)) << shift;
   }
   return result;
@@ -35,10 +34,10 @@ uint32_t SampleBilinear(const Bitmap& bitmap, double x, double y)
 
 void BitmapToPolar(Bitmap* bitmap, double cx, double cy)
 {
-  if (!bitmap)
-    return;
+  if (!bitmap) return;
   const int w = bitmap->Width(), h = bitmap->Height();
-  const int columns = static_cast<int>(std::nearbyint(std::sqrt(double(w) * w + double(h) * h) / 2));
+  const int columns =
+      static_cast<int>(std::nearbyint(std::sqrt(double(w) * w + double(h) * h) / 2));
   Bitmap polar(columns, 360, 0x00FFFFFFu);
   for (int a = 0; a < 360; ++a) {
     const double angle = a * std::numbers::pi / 180.0;
@@ -55,8 +54,7 @@ void BitmapToPolar(Bitmap* bitmap, double cx, double cy)
 
 void BitmapSwapRedBlue(Bitmap* bitmap)
 {
-  if (!bitmap)
-    return;
+  if (!bitmap) return;
   uint32_t* pixel = bitmap->Bits();
   const size_t count = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
   for (size_t i = 0; i < count; ++i)

@@ -2,12 +2,14 @@
 
 TGPBrush::TGPBrush() = default;
 
-Status TGPBrush::Record(Status status) {
+Status TGPBrush::Record(Status status)
+{
   if (status != Ok) lastResult_ = status;
   return status;
 }
 
-std::unique_ptr<TGPBrush> TGPBrush::Clone() const {
+std::unique_ptr<TGPBrush> TGPBrush::Clone() const
+{
   auto copy = std::make_unique<TGPBrush>();
   copy->valid_ = valid_;
   copy->type_ = type_;
@@ -18,22 +20,28 @@ std::unique_ptr<TGPBrush> TGPBrush::Clone() const {
   return copy;
 }
 
-int32_t TGPBrush::GetType() const { return valid_ ? int32_t(type_) : 255; }
+int32_t TGPBrush::GetType() const
+{
+  return valid_ ? int32_t(type_) : 255;
+}
 
-Status TGPBrush::GetLastStatus() {
+Status TGPBrush::GetLastStatus()
+{
   Status s = lastResult_;
   lastResult_ = Ok;
   return s;
 }
 
-TGPSolidBrush::TGPSolidBrush(uint32_t color) {
+TGPSolidBrush::TGPSolidBrush(uint32_t color)
+{
   valid_ = true;
   type_ = BrushTypeSolidColor;
   foreColor_ = color;
   lastResult_ = Ok;
 }
 
-Status TGPSolidBrush::GetColor(uint32_t& color) {
+Status TGPSolidBrush::GetColor(uint32_t& color)
+{
   if (valid_)
     color = foreColor_;
   else
@@ -41,13 +49,15 @@ Status TGPSolidBrush::GetColor(uint32_t& color) {
   return lastResult_;
 }
 
-Status TGPSolidBrush::SetColor(uint32_t color) {
+Status TGPSolidBrush::SetColor(uint32_t color)
+{
   if (!valid_) return Record(InvalidParameter);
   foreColor_ = color;
   return Ok;
 }
 
-TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, uint32_t foreColor, uint32_t backColor) {
+TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, uint32_t foreColor, uint32_t backColor)
+{
   if (hatchStyle >= HatchStyleTotal) {
     lastResult_ = InvalidParameter;
     return;

@@ -3,11 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
+#include <cmath>
 
 #include "platform/bitmap.h"
 #include "platform/canvas_font.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-double UnitPixels(Unit_ unit) {
+double UnitPixels(Unit_ unit)
+{
   switch (unit) {
     case UnitPoint: return 96.0 / 72.0;
     case UnitInch: return 96.0;
@@ -28,15 +29,16 @@ double UnitPixels(Unit_ unit) {
   }
 }
 
-QPainterPath ToQt(const TGPGraphicsPath& path) {
+QPainterPath ToQt(const TGPGraphicsPath& path)
+{
   QPainterPath out;
   out.setFillRule(path.GetFillMode() == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
   for (const TGPGraphicsPath::Figure& f : path.Figures()) {
     out.moveTo(f.points[0].X, f.points[0].Y);
     for (size_t i = 1; i < f.points.size(); ++i) {
       if (f.kinds[i] == TGPGraphicsPath::Figure::Bezier) {
-        out.cubicTo(f.points[i].X, f.points[i].Y, f.points[i + 1].X, f.points[i + 1].Y, f.points[i + 2].X,
-                    f.points[i + 2].Y);
+        out.cubicTo(f.points[i].X, f.points[i].Y, f.points[i + 1].X, f.points[i + 1].Y,
+                    f.points[i + 2].X, f.points[i + 2].Y);
         i += 2;
       } else {
         out.lineTo(f.points[i].X, f.points[i].Y);
@@ -47,11 +49,13 @@ QPainterPath ToQt(const TGPGraphicsPath& path) {
   return out;
 }
 
-Qt::PenCapStyle ToQt(int32_t cap) {
+Qt::PenCapStyle ToQt(int32_t cap)
+{
   return cap == LineCapRound ? Qt::RoundCap : cap == LineCapSquare ? Qt::SquareCap : Qt::FlatCap;
 }
 
-QPen ToQt(const TGPPen& pen) {
+QPen ToQt(const TGPPen& pen)
+{
   QPen q(QColor::fromRgba(pen.Color()));
   q.setWidthF(pen.Width() > 0 ? pen.Width() : 0.0);
   q.setCosmetic(pen.Width() <= 0);
@@ -81,7 +85,8 @@ struct TGPGraphics::Impl {
   QPainter painter;
 };
 
-TGPGraphics::TGPGraphics(Bitmap& target) {
+TGPGraphics::TGPGraphics(Bitmap& target)
+{
   if (target.Empty()) {
     lastResult_ = InvalidParameter;
     return;
@@ -96,64 +101,80 @@ TGPGraphics::TGPGraphics(Bitmap& target) {
   SetSmoothingMode(SmoothingModeAntiAlias);
 }
 
-TGPGraphics::~TGPGraphics() {
+TGPGraphics::~TGPGraphics()
+{
   if (impl_) impl_->painter.end();
 }
 
-Status TGPGraphics::Record(Status status) {
+Status TGPGraphics::Record(Status status)
+{
   if (status != Ok) lastResult_ = status;
   return status;
 }
 
-Status TGPGraphics::GetLastStatus() {
+Status TGPGraphics::GetLastStatus()
+{
   Status s = lastResult_;
   lastResult_ = Ok;
   return s;
 }
 
-Status TGPGraphics::SetPageUnit(Unit_ unit) {
+Status TGPGraphics::SetPageUnit(Unit_ unit)
+{
   if (!impl_ || unit <= UnitWorld || unit > UnitMillimeter) return Record(InvalidParameter);
   pageUnit_ = unit;
   return Ok;
 }
 
-Status TGPGraphics::SetPageScale(float scale) {
+Status TGPGraphics::SetPageScale(float scale)
+{
   if (!impl_ || !(scale > 0)) return Record(InvalidParameter);
   pageScale_ = scale;
   return Ok;
 }
 
-int32_t TGPGraphics::GetSmoothingMode() const { return impl_ ? smoothingMode_ : SmoothingModeInvalid; }
+int32_t TGPGraphics::GetSmoothingMode() const
+{
+  return impl_ ? smoothingMode_ : SmoothingModeInvalid;
+}
 
-Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode) {
+Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
+{
   if (!impl_ || smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias8x8)
     return Record(InvalidParameter);
   smoothingMode_ = smoothingMode;
-  const bool smooth = smoothingMode == SmoothingModeHighQuality || smoothingMode == SmoothingModeAntiAlias ||
+  const bool smooth = smoothingMode == SmoothingModeHighQuality ||
+                      smoothingMode == SmoothingModeAntiAlias ||
                       smoothingMode == SmoothingModeAntiAlias8x8;
   impl_->painter.setRenderHint(QPainter::Antialiasing, smooth);
   return Ok;
 }
 
-Status TGPGraphics::SetTransform(const TGPMatrix& matrix) {
+Status TGPGraphics::SetTransform(const TGPMatrix& matrix)
+{
   if (!impl_) return Record(InvalidParameter);
   world_ = matrix;
   return Ok;
 }
 
-Status TGPGraphics::GetTransform(TGPMatrix& matrix) const {
+Status TGPGraphics::GetTransform(TGPMatrix& matrix) const
+{
   if (!impl_) return InvalidParameter;
   matrix = world_;
   return Ok;
 }
 
-Status TGPGraphics::ResetTransform() { return SetTransform(TGPMatrix()); }
+Status TGPGraphics::ResetTransform()
+{
+  return SetTransform(TGPMatrix());
+}
 
 namespace {
 
 // World, then page, then half a pixel: our pixel centres lie on whole device
 // coordinates, Qt's on halves.
-QTransform DeviceTransform(const TGPMatrix& world, Unit_ unit, float scale) {
+QTransform DeviceTransform(const TGPMatrix& world, Unit_ unit, float scale)
+{
   const float* m = world.Elements();
   const double page = UnitPixels(unit) * scale;
   return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * QTransform::fromScale(page, page) *
@@ -162,7 +183,8 @@ QTransform DeviceTransform(const TGPMatrix& world, Unit_ unit, float scale) {
 
 }  // namespace
 
-Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path) {
+Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
+{
   if (!impl_ || !pen) return Record(InvalidParameter);
   const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_);
   QPainter& p = impl_->painter;
@@ -173,7 +195,8 @@ Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path) {
   return Ok;
 }
 
-Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path) {
+Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path)
+{
   if (!impl_ || !brush || !brush->Valid()) return Record(InvalidParameter);
   const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_);
   QPainter& p = impl_->painter;
@@ -183,7 +206,8 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path) {
     QImage cell(8, 8, QImage::Format_ARGB32);
     for (int y = 0; y < 8; ++y) {
       const uint8_t row = HatchPatternRow(brush->GetHatchStyle(), y);
-      for (int x = 0; x < 8; ++x) cell.setPixel(x, y, (row & (0x80 >> x)) ? brush->ForeColor() : brush->BackColor());
+      for (int x = 0; x < 8; ++x)
+        cell.setPixel(x, y, (row & (0x80 >> x)) ? brush->ForeColor() : brush->BackColor());
     }
     q = QBrush(cell);
     // Hatches stay on the device grid whatever the transform.
@@ -198,78 +222,97 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path) {
   return Ok;
 }
 
-Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
+Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2)
+{
   TGPGraphicsPath path;
   path.AddLine(x1, y1, x2, y2);
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height) {
+Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height)
+{
   const TGPPointF corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
   return DrawPolygon(pen, corners, 4);
 }
 
-Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
+Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height)
+{
   return DrawArc(pen, x, y, width, height, 0, 360);
 }
 
-Status TGPGraphics::DrawPolygon(const TGPPen* pen, const TGPPointF* points, int32_t count) {
+Status TGPGraphics::DrawPolygon(const TGPPen* pen, const TGPPointF* points, int32_t count)
+{
   TGPGraphicsPath path;
   if (path.AddPolygon(points, count) != Ok) return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int32_t count, FillMode fillMode) {
+Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int32_t count,
+                                FillMode fillMode)
+{
   TGPGraphicsPath path(fillMode);
-  if (path.GetLastStatus() != Ok || path.AddPolygon(points, count) != Ok) return Record(InvalidParameter);
+  if (path.GetLastStatus() != Ok || path.AddPolygon(points, count) != Ok)
+    return Record(InvalidParameter);
   return Fill(brush, path);
 }
 
-Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
+Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
+{
   if (!path) return Record(InvalidParameter);
   return Stroke(pen, *path);
 }
 
-Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path) {
+Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
+{
   if (!path) return Record(InvalidParameter);
   return Fill(brush, *path);
 }
 
-Status TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count, float tension) {
+Status TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count,
+                              float tension)
+{
   TGPGraphicsPath path;
   if (path.AddCurve(points, count, tension, false) != Ok) return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count) {
+Status TGPGraphics::DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count)
+{
   TGPGraphicsPath path;
   if (count < 3 || path.AddCurve(points, count, 0.5f, true) != Ok) return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
-                            float sweepAngle) {
+Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height,
+                            float startAngle, float sweepAngle)
+{
   TGPGraphicsPath path;
-  if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
+  if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok)
+    return Record(InvalidParameter);
   if (std::abs(sweepAngle) >= 360) path.CloseFigure();
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::DrawPie(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
-                            float sweepAngle) {
+Status TGPGraphics::DrawPie(const TGPPen* pen, float x, float y, float width, float height,
+                            float startAngle, float sweepAngle)
+{
   TGPGraphicsPath path;
-  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
+  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
+    return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
-Status TGPGraphics::FillPie(const TGPBrush* brush, float x, float y, float width, float height, float startAngle,
-                            float sweepAngle) {
+Status TGPGraphics::FillPie(const TGPBrush* brush, float x, float y, float width, float height,
+                            float startAngle, float sweepAngle)
+{
   TGPGraphicsPath path;
-  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
+  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
+    return Record(InvalidParameter);
   return Fill(brush, path);
 }
 
-Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height) {
+Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height)
+{
   TGPGraphicsPath path;
   if (path.AddArc(x, y, width, height, 0, 360) != Ok) return Record(InvalidParameter);
   path.CloseFigure();
@@ -278,7 +321,8 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float w
 
 namespace {
 
-QFont CanvasQFont(const TCanvasFont& font) {
+QFont CanvasQFont(const TCanvasFont& font)
+{
   QFont q(QString::fromStdString(font.name));
   q.setPointSizeF(font.size);
   q.setBold(font.bold);
@@ -290,7 +334,8 @@ QFont CanvasQFont(const TCanvasFont& font) {
 }
 
 // A device of 96 pixels per inch, as the bitmaps TGPGraphics draws on.
-QImage& MeasuringDevice() {
+QImage& MeasuringDevice()
+{
   static QImage device = [] {
     QImage d(1, 1, QImage::Format_ARGB32);
     d.setDotsPerMeterX(3780);
@@ -303,13 +348,15 @@ QImage& MeasuringDevice() {
 }  // namespace
 
 Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
-                            std::optional<uint32_t> background) {
+                            std::optional<uint32_t> background)
+{
   if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
   if (text.empty()) return Ok;
   EnsureGuiApplication();
   QPainter& p = impl_->painter;
   // Text cells start at pixel edges, not centres.
-  p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) * QTransform::fromTranslate(-0.5, -0.5));
+  p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) *
+                 QTransform::fromTranslate(-0.5, -0.5));
   p.setFont(CanvasQFont(font));
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
   const QFontMetricsF metrics(p.font(), &impl_->image);
@@ -322,7 +369,8 @@ Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std
   return Ok;
 }
 
-TTextCell TGPGraphics::MeasureText(const TCanvasFont& font, const std::string& text) {
+TTextCell TGPGraphics::MeasureText(const TCanvasFont& font, const std::string& text)
+{
   if (text.empty() || !(font.size > 0)) return {};
   EnsureGuiApplication();
   const QFontMetricsF metrics(CanvasQFont(font), &MeasuringDevice());

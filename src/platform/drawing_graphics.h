@@ -66,8 +66,8 @@ public:
                  float sweepAngle);
   Status DrawPie(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                  float sweepAngle);
-  Status FillPie(const TGPBrush* brush, float x, float y, float width, float height, float startAngle,
-                 float sweepAngle);
+  Status FillPie(const TGPBrush* brush, float x, float y, float width, float height,
+                 float startAngle, float sweepAngle);
   Status FillEllipse(const TGPBrush* brush, float x, float y, float width, float height);
 
   // Writes UTF-8 text in font, anti-aliased, with the top-left corner of its cell (ascent

@@ -11,7 +11,8 @@ class TGPMatrix {
 public:
   TGPMatrix() = default;
   TGPMatrix(float m11, float m12, float m21, float m22, float dx, float dy)
-      : m_{m11, m12, m21, m22, dx, dy} {}
+      : m_{m11, m12, m21, m22, dx, dy}
+  {}
 
   enum class Order { Prepend, Append };
   void Translate(float dx, float dy, Order order = Order::Prepend);

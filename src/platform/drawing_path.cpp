@@ -9,7 +9,8 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Parametric angle (degrees) of the point of the ellipse with radii a, b that lies on
 // the ray at the angle theta (degrees) from the centre.
-double ParametricAngle(double theta, double a, double b) {
+double ParametricAngle(double theta, double a, double b)
+{
   if (a <= 0 || b <= 0) return theta;
   const double r = theta * kDegToRad;
   double phi = std::atan2(a * std::sin(r), b * std::cos(r)) / kDegToRad;
@@ -21,25 +22,29 @@ double ParametricAngle(double theta, double a, double b) {
 
 }  // namespace
 
-TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) : fillMode_(fillMode) {
+TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) : fillMode_(fillMode)
+{
   if (fillMode != FillModeAlternate && fillMode != FillModeWinding) {
     fillMode_ = FillModeAlternate;
     lastResult_ = InvalidParameter;
   }
 }
 
-Status TGPGraphicsPath::Record(Status status) {
+Status TGPGraphicsPath::Record(Status status)
+{
   if (status != Ok) lastResult_ = status;
   return status;
 }
 
-Status TGPGraphicsPath::GetLastStatus() {
+Status TGPGraphicsPath::GetLastStatus()
+{
   Status s = lastResult_;
   lastResult_ = Ok;
   return s;
 }
 
-TGPGraphicsPath::Figure& TGPGraphicsPath::OpenFigure(TGPPointF start) {
+TGPGraphicsPath::Figure& TGPGraphicsPath::OpenFigure(TGPPointF start)
+{
   if (figureOpen_) {
     Figure& f = figures_.back();
     const TGPPointF last = f.points.back();
@@ -54,20 +59,23 @@ TGPGraphicsPath::Figure& TGPGraphicsPath::OpenFigure(TGPPointF start) {
   return figures_.back();
 }
 
-Status TGPGraphicsPath::CloseFigure() {
+Status TGPGraphicsPath::CloseFigure()
+{
   if (figureOpen_) figures_.back().closed = true;
   figureOpen_ = false;
   return Ok;
 }
 
-Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
+Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2)
+{
   Figure& f = OpenFigure({x1, y1});
   f.points.push_back({x2, y2});
   f.kinds.push_back(Figure::Line);
   return Ok;
 }
 
-Status TGPGraphicsPath::AddLines(const TGPPointF* points, int32_t count) {
+Status TGPGraphicsPath::AddLines(const TGPPointF* points, int32_t count)
+{
   if (!points || count < 2) return Record(InvalidParameter);
   Figure& f = OpenFigure(points[0]);
   for (int32_t i = 1; i < count; ++i) {
@@ -77,14 +85,16 @@ Status TGPGraphicsPath::AddLines(const TGPPointF* points, int32_t count) {
   return Ok;
 }
 
-Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int32_t count) {
+Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int32_t count)
+{
   if (!points || count < 2) return Record(InvalidParameter);
   figureOpen_ = false;
   AddLines(points, count);
   return CloseFigure();
 }
 
-Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int32_t count, float tension, bool closed) {
+Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int32_t count, float tension, bool closed)
+{
   if (!points || count < 2 || !(tension >= 0)) return Record(InvalidParameter);
   if (closed) figureOpen_ = false;
   auto at = [&](int32_t i) {
@@ -105,8 +115,9 @@ Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int32_t count, float t
   return Ok;
 }
 
-void TGPGraphicsPath::AppendArc(Figure& f, float x, float y, float width, float height, float startAngle,
-                                float sweepAngle) {
+void TGPGraphicsPath::AppendArc(Figure& f, float x, float y, float width, float height,
+                                float startAngle, float sweepAngle)
+{
   const double a = width / 2.0, b = height / 2.0, cx = x + a, cy = y + b;
   const double phi1 = ParametricAngle(startAngle, a, b);
   double sweep;
@@ -120,7 +131,8 @@ void TGPGraphicsPath::AppendArc(Figure& f, float x, float y, float width, float 
   double alpha = phi1 * kDegToRad;
   for (int i = 0; i < pieces; ++i) {
     const double beta = alpha + step;
-    const double c0 = std::cos(alpha), s0 = std::sin(alpha), c1 = std::cos(beta), s1 = std::sin(beta);
+    const double c0 = std::cos(alpha), s0 = std::sin(alpha), c1 = std::cos(beta),
+                 s1 = std::sin(beta);
     f.points.push_back({float(cx + a * (c0 - kappa * s0)), float(cy + b * (s0 + kappa * c0))});
     f.points.push_back({float(cx + a * (c1 + kappa * s1)), float(cy + b * (s1 - kappa * c1))});
     f.points.push_back({float(cx + a * c1), float(cy + b * s1)});
@@ -129,15 +141,20 @@ void TGPGraphicsPath::AppendArc(Figure& f, float x, float y, float width, float 
   }
 }
 
-Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle) {
+Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle,
+                               float sweepAngle)
+{
   if (width <= 0 || height <= 0) return Record(InvalidParameter);
   const double phi = ParametricAngle(startAngle, width / 2.0, height / 2.0) * kDegToRad;
-  const TGPPointF start{float(x + width / 2.0 * (1 + std::cos(phi))), float(y + height / 2.0 * (1 + std::sin(phi)))};
+  const TGPPointF start{float(x + width / 2.0 * (1 + std::cos(phi))),
+                        float(y + height / 2.0 * (1 + std::sin(phi)))};
   AppendArc(OpenFigure(start), x, y, width, height, startAngle, sweepAngle);
   return Ok;
 }
 
-Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle) {
+Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle,
+                               float sweepAngle)
+{
   if (width <= 0 || height <= 0) return Record(InvalidParameter);
   figureOpen_ = false;
   OpenFigure({x + width / 2, y + height / 2});

@@ -43,7 +43,8 @@ public:
 private:
   Status Record(Status status);
   Figure& OpenFigure(TGPPointF start);
-  void AppendArc(Figure& figure, float x, float y, float width, float height, float startAngle, float sweepAngle);
+  void AppendArc(Figure& figure, float x, float y, float width, float height, float startAngle,
+                 float sweepAngle);
 
   FillMode fillMode_;
   std::vector<Figure> figures_;

@@ -2,45 +2,54 @@
 
 namespace {
 
-bool ValidCap(int32_t cap) { return cap == LineCapFlat || cap == LineCapSquare || cap == LineCapRound; }
+bool ValidCap(int32_t cap)
+{
+  return cap == LineCapFlat || cap == LineCapSquare || cap == LineCapRound;
+}
 
 }  // namespace
 
 TGPPen::TGPPen(uint32_t color, float width) : color_(color), width_(width) {}
 
-Status TGPPen::Record(Status status) {
+Status TGPPen::Record(Status status)
+{
   if (status != Ok) lastResult_ = status;
   return status;
 }
 
-Status TGPPen::GetLastStatus() {
+Status TGPPen::GetLastStatus()
+{
   Status s = lastResult_;
   lastResult_ = Ok;
   return s;
 }
 
 // Triangle caps and arrow anchors are not drawn by this layer.
-Status TGPPen::SetStartCap(int32_t cap) {
+Status TGPPen::SetStartCap(int32_t cap)
+{
   if (cap < 0) return Record(InvalidParameter);
   if (!ValidCap(cap)) return Record(NotImplemented);
   startCap_ = cap;
   return Ok;
 }
 
-Status TGPPen::SetEndCap(int32_t cap) {
+Status TGPPen::SetEndCap(int32_t cap)
+{
   if (cap < 0) return Record(InvalidParameter);
   if (!ValidCap(cap)) return Record(NotImplemented);
   endCap_ = cap;
   return Ok;
 }
 
-Status TGPPen::SetDashStyle(DashStyle dashStyle) {
+Status TGPPen::SetDashStyle(DashStyle dashStyle)
+{
   if (dashStyle > DashStyleCustom) return Record(InvalidParameter);
   dashStyle_ = dashStyle;
   return Ok;
 }
 
-Status TGPPen::SetDashPattern(const float* dashArray, int32_t count) {
+Status TGPPen::SetDashPattern(const float* dashArray, int32_t count)
+{
   if (!dashArray || count <= 0) return Record(InvalidParameter);
   for (int32_t i = 0; i < count; ++i)
     if (!(dashArray[i] > 0)) return Record(InvalidParameter);
@@ -49,7 +58,8 @@ Status TGPPen::SetDashPattern(const float* dashArray, int32_t count) {
   return Ok;
 }
 
-Status TGPPen::SetDashPattern(float factor, uint16_t pattern) {
+Status TGPPen::SetDashPattern(float factor, uint16_t pattern)
+{
   if (pattern == 0) pattern = 1;
   int bit = 15;
   while (!(pattern & (1u << bit))) --bit;
@@ -69,23 +79,27 @@ Status TGPPen::SetDashPattern(float factor, uint16_t pattern) {
   return SetDashPattern(runs.data(), static_cast<int32_t>(runs.size()));
 }
 
-Status TGPPen::SetColor(uint32_t color) {
+Status TGPPen::SetColor(uint32_t color)
+{
   color_ = color;
   return Ok;
 }
 
-Status TGPPen::SetWidth(float width) {
+Status TGPPen::SetWidth(float width)
+{
   width_ = width;
   return Ok;
 }
 
-Status TGPPen::SetLineJoin(LineJoin lineJoin) {
+Status TGPPen::SetLineJoin(LineJoin lineJoin)
+{
   if (lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) return Record(InvalidParameter);
   lineJoin_ = lineJoin;
   return Ok;
 }
 
-std::vector<float> TGPPen::DashArray() const {
+std::vector<float> TGPPen::DashArray() const
+{
   switch (dashStyle_) {
     case DashStyleSolid: return {};
     case DashStyleDash: return {3, 1};

@@ -35,14 +35,27 @@ enum Status : int32_t {
 };
 
 // Page units; UnitDisplay and UnitPixel are device pixels (96 per inch on bitmaps).
-enum Unit_ : int32_t { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
+enum Unit_ : int32_t {
+  UnitWorld,
+  UnitDisplay,
+  UnitPixel,
+  UnitPoint,
+  UnitInch,
+  UnitDocument,
+  UnitMillimeter
+};
 
 enum FillMode : int32_t { FillModeAlternate, FillModeWinding };
 
 enum LineJoin : int32_t { LineJoinMiter, LineJoinBevel, LineJoinRound, LineJoinMiterClipped };
 
 // Line caps handed to TGPPen::SetStartCap / SetEndCap (Integer values).
-enum LineCap : int32_t { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3 };
+enum LineCap : int32_t {
+  LineCapFlat = 0,
+  LineCapSquare = 1,
+  LineCapRound = 2,
+  LineCapTriangle = 3
+};
 
 // Smoothing modes of TGPGraphics; 2, 4 and 5 draw anti-aliased.
 enum SmoothingMode : int32_t {
@@ -63,10 +76,23 @@ using PGPPointF = TGPPointF*;
 using TPointFDynArray = std::vector<TGPPointF>;
 
 // Colours are ARGB: 0xAARRGGBB.
-inline uint8_t ARGBGetAlpha(uint32_t color) { return uint8_t(color >> 24); }
-inline uint8_t ARGBGetRed(uint32_t color) { return uint8_t(color >> 16); }
-inline uint8_t ARGBGetGreen(uint32_t color) { return uint8_t(color >> 8); }
-inline uint8_t ARGBGetBlue(uint32_t color) { return uint8_t(color); }
-inline uint32_t MakeARGB(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+inline uint8_t ARGBGetAlpha(uint32_t color)
+{
+  return uint8_t(color >> 24);
+}
+inline uint8_t ARGBGetRed(uint32_t color)
+{
+  return uint8_t(color >> 16);
+}
+inline uint8_t ARGBGetGreen(uint32_t color)
+{
+  return uint8_t(color >> 8);
+}
+inline uint8_t ARGBGetBlue(uint32_t color)
+{
+  return uint8_t(color);
+}
+inline uint32_t MakeARGB(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
+{
   return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }

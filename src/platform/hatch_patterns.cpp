@@ -1,6 +1,6 @@
-#include "platform/drawing_brush.h"
-
 #include <cstdlib>
+
+#include "platform/drawing_brush.h"
 
 // The 8 x 8 cells of the hatch styles. Lines, grids and diagonals are given as rules on
 // the pixel (x, y); the percentage styles switch on the pixels of an 8 x 8 ordered
@@ -9,10 +9,14 @@
 
 namespace {
 
-int Mod(int a, int m) { return ((a % m) + m) % m; }
+int Mod(int a, int m)
+{
+  return ((a % m) + m) % m;
+}
 
 // Rank 0..63 of the pixel in the recursive 8 x 8 ordered dither matrix.
-int DitherRank(int x, int y) {
+int DitherRank(int x, int y)
+{
   int rank = 0;
   for (int bit = 0; bit < 3; ++bit) {
     int xb = (x >> bit) & 1, yb = (y >> bit) & 1;
@@ -22,7 +26,8 @@ int DitherRank(int x, int y) {
 }
 
 // Pixels of 64 switched on by the percentage styles 5, 10, 20, 25 ... 90.
-int PercentPixels(HatchStyle style) {
+int PercentPixels(HatchStyle style)
+{
   static const int kPixels[] = {3, 6, 13, 16, 19, 26, 32, 38, 45, 48, 51, 58};
   return kPixels[style - HatchStyle05Percent];
 }
@@ -49,7 +54,8 @@ const Picture kPictures[] = {
     {HatchStyleSphere, {0x38, 0x44, 0x82, 0x82, 0x82, 0x44, 0x38, 0x00}},
 };
 
-bool RuleOn(HatchStyle style, int x, int y) {
+bool RuleOn(HatchStyle style, int x, int y)
+{
   switch (style) {
     case HatchStyleHorizontal: return y == 0;
     case HatchStyleVertical: return x == 0;
@@ -84,7 +90,8 @@ bool RuleOn(HatchStyle style, int x, int y) {
 
 }  // namespace
 
-uint8_t HatchPatternRow(HatchStyle style, int y) {
+uint8_t HatchPatternRow(HatchStyle style, int y)
+{
   if (style >= HatchStyleTotal || y < 0 || y > 7) return 0;
   for (const Picture& p : kPictures)
     if (p.style == style) return p.rows[y];

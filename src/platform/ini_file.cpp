@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "framework/text/format_settings.h"
 #include "framework/files/file_io.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string_view Trim(std::string_view s) {
+std::string_view Trim(std::string_view s)
+{
   const char* blanks = " \t\f\v\r\n";
   size_t first = s.find_first_not_of(blanks);
   if (first == npos) return {};
@@ -20,26 +21,33 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b)
+{
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != npos; }
+bool HasLineBreak(std::string_view s)
+{
+  return s.find_first_of("\r\n") != npos;
+}
 
 }  // namespace
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName))
+{
   std::error_code ec;
   if (!std::filesystem::exists(fileName_, ec)) return;
   Parse(ReadWholeFile(fileName_));
 }
 
-void IniFile::Parse(std::string_view text) {
+void IniFile::Parse(std::string_view text)
+{
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   size_t firstBreak = text.find_first_of("\r\n");
-  if (firstBreak != npos && text[firstBreak] == '\r' && firstBreak + 1 < text.size() && text[firstBreak + 1] == '\n')
+  if (firstBreak != npos && text[firstBreak] == '\r' && firstBreak + 1 < text.size() &&
+      text[firstBreak + 1] == '\n')
     lineBreak_ = "\r\n";
   StringList split;
   split.SetText(text);
@@ -60,7 +68,9 @@ void IniFile::Parse(std::string_view text) {
   }
 }
 
-template <typename F> void IniFile::ForEachEntry(std::string_view section, F&& f) const {
+template <typename F>
+void IniFile::ForEachEntry(std::string_view section, F&& f) const
+{
   bool inside = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
@@ -71,7 +81,8 @@ template <typename F> void IniFile::ForEachEntry(std::string_view section, F&& f
   }
 }
 
-size_t IniFile::FindEntry(std::string_view section, std::string_view key) const {
+size_t IniFile::FindEntry(std::string_view section, std::string_view key) const
+{
   size_t found = npos;
   ForEachEntry(section, [&](size_t i, const Line& line) {
     if (found == npos && SameText(line.name, key)) found = i;
@@ -79,32 +90,39 @@ size_t IniFile::FindEntry(std::string_view section, std::string_view key) const 
   return found;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const
+{
   size_t i = FindEntry(section, key);
   return i == npos ? std::string(fallback) : lines_[i].value;
 }
 
-int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const {
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const
+{
   size_t i = FindEntry(section, key);
   return i == npos ? fallback : StrToIntDef(lines_[i].value, fallback);
 }
 
-bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-double IniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const {
+double IniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const
+{
   size_t i = FindEntry(section, key);
   double value = fallback;
   if (i == npos || !TryStrToFloat(lines_[i].value, value, FileFormatSettings)) return fallback;
   return value;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
   if (Trim(section).empty() || HasLineBreak(section) || section.find(']') != npos)
     throw std::invalid_argument("Invalid INI section name \"" + std::string(section) + "\"");
   std::string_view k = Trim(key);
-  if (k.empty() || HasLineBreak(key) || k.find('=') != npos || k[0] == '[' || k[0] == ';' || k[0] == '#')
+  if (k.empty() || HasLineBreak(key) || k.find('=') != npos || k[0] == '[' || k[0] == ';' ||
+      k[0] == '#')
     throw std::invalid_argument("Invalid INI key \"" + std::string(key) + "\"");
   if (HasLineBreak(value))
     throw std::invalid_argument("INI value of \"" + std::string(key) + "\" contains a line break");
@@ -122,7 +140,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     ForEachEntry(section, [&](size_t i, const Line& line) {
       if (i > first && SameText(line.name, key)) later.push_back(i);
     });
-    for (auto it = later.rbegin(); it != later.rend(); ++it) lines_.erase(lines_.begin() + std::ptrdiff_t(*it));
+    for (auto it = later.rbegin(); it != later.rend(); ++it)
+      lines_.erase(lines_.begin() + std::ptrdiff_t(*it));
     return;
   }
   // Append after the last non-blank line of the section's first occurrence.
@@ -145,32 +164,38 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), std::move(entry));
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value)
+{
   WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
   WriteString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::SectionExists(std::string_view section) const {
+bool IniFile::SectionExists(std::string_view section) const
+{
   return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
     return line.kind == Line::Kind::Section && SameText(line.name, section);
   });
 }
 
-bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const
+{
   return FindEntry(section, key) != npos;
 }
 
-StringList IniFile::ReadSections() const {
+StringList IniFile::ReadSections() const
+{
   StringList names;
   for (const Line& line : lines_)
     if (line.kind == Line::Kind::Section && names.IndexOf(line.name) < 0) names.Add(line.name);
   return names;
 }
 
-StringList IniFile::ReadSection(std::string_view section) const {
+StringList IniFile::ReadSection(std::string_view section) const
+{
   StringList keys;
   ForEachEntry(section, [&](size_t, const Line& line) {
     if (keys.IndexOf(line.name) < 0) keys.Add(line.name);
@@ -178,13 +203,16 @@ StringList IniFile::ReadSection(std::string_view section) const {
   return keys;
 }
 
-StringList IniFile::ReadSectionValues(std::string_view section) const {
+StringList IniFile::ReadSectionValues(std::string_view section) const
+{
   StringList values;
-  for (const std::string& key : ReadSection(section)) values.Add(key + "=" + ReadString(section, key, ""));
+  for (const std::string& key : ReadSection(section))
+    values.Add(key + "=" + ReadString(section, key, ""));
   return values;
 }
 
-void IniFile::EraseSection(std::string_view section) {
+void IniFile::EraseSection(std::string_view section)
+{
   bool inside = false;
   std::erase_if(lines_, [&](const Line& line) {
     if (line.kind == Line::Kind::Section) inside = SameText(line.name, section);
@@ -192,15 +220,18 @@ void IniFile::EraseSection(std::string_view section) {
   });
 }
 
-void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+void IniFile::DeleteKey(std::string_view section, std::string_view key)
+{
   std::vector<size_t> hits;
   ForEachEntry(section, [&](size_t i, const Line& line) {
     if (SameText(line.name, key)) hits.push_back(i);
   });
-  for (auto it = hits.rbegin(); it != hits.rend(); ++it) lines_.erase(lines_.begin() + std::ptrdiff_t(*it));
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+    lines_.erase(lines_.begin() + std::ptrdiff_t(*it));
 }
 
-std::string IniFile::Text() const {
+std::string IniFile::Text() const
+{
   std::string text;
   for (const Line& line : lines_) {
     text += line.raw;
@@ -209,4 +240,7 @@ std::string IniFile::Text() const {
   return text;
 }
 
-void IniFile::UpdateFile() const { WriteFileAtomically(fileName_, Text()); }
+void IniFile::UpdateFile() const
+{
+  WriteFileAtomically(fileName_, Text());
+}

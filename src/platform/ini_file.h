@@ -31,7 +31,8 @@ public:
   const std::string& FileName() const { return fileName_; }
 
   // The value of the key, or the default when the key is missing.
-  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
   // A decimal or hexadecimal ("$FF", "0xFF") integer; the default when missing or not a number.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
   // Any non-zero integer is true; the default when missing or not a number.
@@ -71,14 +72,15 @@ private:
   struct Line {
     enum class Kind { Other, Section, Entry };
     Kind kind = Kind::Other;
-    std::string raw;   // the line as read or last written
+    std::string raw;  // the line as read or last written
     std::string name;  // section name or key
     std::string value;
   };
   // Index of the first entry line of the key, or npos.
   size_t FindEntry(std::string_view section, std::string_view key) const;
   // Visits the entry lines of every occurrence of the section.
-  template <typename F> void ForEachEntry(std::string_view section, F&& f) const;
+  template <typename F>
+  void ForEachEntry(std::string_view section, F&& f) const;
   void Parse(std::string_view text);
 
   std::string fileName_;

@@ -7,9 +7,13 @@
 
 namespace {
 
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char Lower(unsigned char c)
+{
+  return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
-bool IsBlankOrControl(char c) {
+bool IsBlankOrControl(char c)
+{
   unsigned char u = static_cast<unsigned char>(c);
   return u >= 1 && u <= ' ';
 }
@@ -18,56 +22,65 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-bool StringList::SameText(std::string_view a, std::string_view b) const {
+bool StringList::SameText(std::string_view a, std::string_view b) const
+{
   if (CaseSensitive) return a == b;
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return Lower(static_cast<unsigned char>(x)) == Lower(static_cast<unsigned char>(y));
          });
 }
 
-int StringList::Add(std::string item) {
+int StringList::Add(std::string item)
+{
   items_.push_back(std::move(item));
   return Count() - 1;
 }
 
-void StringList::AddStrings(const StringList& other) {
+void StringList::AddStrings(const StringList& other)
+{
   items_.insert(items_.end(), other.items_.begin(), other.items_.end());
 }
 
-void StringList::Insert(int index, std::string item) {
+void StringList::Insert(int index, std::string item)
+{
   if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds");
   items_.insert(items_.begin() + index, std::move(item));
 }
 
-void StringList::Delete(int index) {
+void StringList::Delete(int index)
+{
   if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
   items_.erase(items_.begin() + index);
 }
 
-void StringList::Exchange(int a, int b) {
+void StringList::Exchange(int a, int b)
+{
   std::swap(items_.at(static_cast<size_t>(a)), items_.at(static_cast<size_t>(b)));
 }
 
-int StringList::IndexOf(std::string_view text) const {
+int StringList::IndexOf(std::string_view text) const
+{
   for (int i = 0; i < Count(); ++i)
     if (SameText(items_[static_cast<size_t>(i)], text)) return i;
   return -1;
 }
 
-std::string StringList::Name(int index) const {
+std::string StringList::Name(int index) const
+{
   const std::string& s = items_.at(static_cast<size_t>(index));
   size_t eq = s.find('=');
   return eq == std::string::npos ? std::string() : s.substr(0, eq);
 }
 
-std::string StringList::ValueFromIndex(int index) const {
+std::string StringList::ValueFromIndex(int index) const
+{
   const std::string& s = items_.at(static_cast<size_t>(index));
   size_t eq = s.find('=');
   return eq == std::string::npos ? std::string() : s.substr(eq + 1);
 }
 
-int StringList::IndexOfName(std::string_view name) const {
+int StringList::IndexOfName(std::string_view name) const
+{
   for (int i = 0; i < Count(); ++i) {
     const std::string& s = items_[static_cast<size_t>(i)];
     size_t eq = s.find('=');
@@ -76,12 +89,14 @@ int StringList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
-std::string StringList::Value(std::string_view name) const {
+std::string StringList::Value(std::string_view name) const
+{
   int i = IndexOfName(name);
   return i < 0 ? std::string() : ValueFromIndex(i);
 }
 
-void StringList::SetValue(std::string_view name, std::string_view value) {
+void StringList::SetValue(std::string_view name, std::string_view value)
+{
   int i = IndexOfName(name);
   std::string entry = std::string(name) + "=" + std::string(value);
   if (value.empty()) {
@@ -93,7 +108,8 @@ void StringList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-std::string StringList::Text() const {
+std::string StringList::Text() const
+{
   std::string text;
   for (const std::string& s : items_) {
     text += s;
@@ -102,7 +118,8 @@ std::string StringList::Text() const {
   return text;
 }
 
-void StringList::SetText(std::string_view text) {
+void StringList::SetText(std::string_view text)
+{
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -117,13 +134,15 @@ void StringList::SetText(std::string_view text) {
   items_ = std::move(lines);
 }
 
-std::string StringList::DelimitedText() const {
+std::string StringList::DelimitedText() const
+{
   if (Count() == 1 && items_[0].empty()) return std::string(2, QuoteChar);
   std::string result;
   for (size_t i = 0; i < items_.size(); ++i) {
     const std::string& s = items_[i];
     bool quote = std::any_of(s.begin(), s.end(), [this](char c) {
-      return c == Delimiter || c == QuoteChar || c == '\0' || (!StrictDelimiter && IsBlankOrControl(c));
+      return c == Delimiter || c == QuoteChar || c == '\0' ||
+             (!StrictDelimiter && IsBlankOrControl(c));
     });
     if (i > 0) result += Delimiter;
     if (!quote) {
@@ -140,7 +159,8 @@ std::string StringList::DelimitedText() const {
   return result;
 }
 
-void StringList::SetDelimitedText(std::string_view text) {
+void StringList::SetDelimitedText(std::string_view text)
+{
   std::vector<std::string> fields;
   size_t p = 0;
   const size_t n = text.size();
@@ -181,19 +201,22 @@ void StringList::SetDelimitedText(std::string_view text) {
   items_ = std::move(fields);
 }
 
-std::string StringList::CommaText() const {
+std::string StringList::CommaText() const
+{
   StringList copy;
   copy.items_ = items_;
   return copy.DelimitedText();
 }
 
-void StringList::SetCommaText(std::string_view text) {
+void StringList::SetCommaText(std::string_view text)
+{
   StringList parsed;
   parsed.SetDelimitedText(text);
   items_ = std::move(parsed.items_);
 }
 
-void StringList::Sort() {
+void StringList::Sort()
+{
   if (CaseSensitive) {
     std::stable_sort(items_.begin(), items_.end());
     return;
@@ -205,24 +228,31 @@ void StringList::Sort() {
   });
 }
 
-void StringList::LoadFromFile(const std::string& fileName) {
+void StringList::LoadFromFile(const std::string& fileName)
+{
   std::string bytes = ReadWholeFile(fileName);
   std::string_view text(bytes);
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   SetText(text);
 }
 
-void StringList::LoadFromStream(Stream& stream) {
-  std::string bytes(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())), '\0');
+void StringList::LoadFromStream(Stream& stream)
+{
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())),
+                    '\0');
   bytes.resize(static_cast<size_t>(stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
   std::string_view text(bytes);
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   SetText(text);
 }
 
-void StringList::SaveToFile(const std::string& fileName) const { WriteFileAtomically(fileName, Text()); }
+void StringList::SaveToFile(const std::string& fileName) const
+{
+  WriteFileAtomically(fileName, Text());
+}
 
-void StringList::SaveToStream(Stream& stream) const {
+void StringList::SaveToStream(Stream& stream) const
+{
   std::string text = Text();
   stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }

@@ -2,11 +2,11 @@
 // Setting the current drawing colour of all OpenGL primitives
 // (DrawPass.CurrentColor). Callers set it right before drawing.
 
+#include <cstdint>
+
 #include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
 #include "render/draw_pass.h"
-
-#include <cstdint>
 
 // Stores the values unchanged (no clamping).
 void SetCurrentColor4f(float r, float g, float b, float a);

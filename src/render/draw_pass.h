@@ -3,9 +3,9 @@
 // changes a mode for a while does it through a TDrawPassScope, so a pass that
 // ends by an exception leaves no mode behind.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
+
+#include "framework/vector_types.h"
 
 class TPresentationSlide;
 class VDrawCanvas;

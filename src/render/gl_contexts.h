@@ -5,11 +5,11 @@
 // while any activation is open an activation from another thread fails the
 // pair check.
 
-#include "platform/gl/gl_platform.h"
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "platform/gl/gl_platform.h"
 
 // A failure of the window-system side (user text).
 class EOpenGLException : public std::runtime_error {

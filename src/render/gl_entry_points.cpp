@@ -1,8 +1,8 @@
 #include "render/gl_entry_points.h"
 
-#include "framework/translation/resource_string.h"
-
 #include <cstdint>
+
+#include "framework/translation/resource_string.h"
 
 #define GL_CORE(name, type) type name = nullptr;
 #define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
@@ -21,25 +21,34 @@ namespace {
 
 const ResourceString SOpenGLLibrary{"gl_entry_points.SOpenGLLibrary", "libGL.so.1"};
 
-TGLProc ContextLookup(const char* name) { return GLPlatform().ContextProcAddress(name); }
+TGLProc ContextLookup(const char* name)
+{
+  return GLPlatform().ContextProcAddress(name);
+}
 
 template <typename T>
-void Resolve(T& variable, TGLProc proc) {
+void Resolve(T& variable, TGLProc proc)
+{
   variable = reinterpret_cast<T>(proc);
 }
 
-TGLProc DirectLookup(const char* name) { return wglGetProcAddress ? wglGetProcAddress(name) : nullptr; }
+TGLProc DirectLookup(const char* name)
+{
+  return wglGetProcAddress ? wglGetProcAddress(name) : nullptr;
+}
 
 }  // namespace
 
-TGLProc GLGetProcAddress(const char* name) {
+TGLProc GLGetProcAddress(const char* name)
+{
   const TGLProc proc = wglGetProcAddress ? wglGetProcAddress(name) : nullptr;
   const auto value = reinterpret_cast<intptr_t>(proc);
   const bool notFound = (value >= 0 && value <= 3) || value == -1;
   return notFound ? GLPlatform().LibraryExport(name) : proc;
 }
 
-bool GLLoadLibrary() {
+bool GLLoadLibrary()
+{
   if (GLLibraryLoaded) return true;
   GLUnloadLibrary(false);
   GLLibraryName = SOpenGLLibrary.str();
@@ -49,7 +58,8 @@ bool GLLoadLibrary() {
   return true;
 }
 
-void GLUnloadLibrary(bool freeLibrary) {
+void GLUnloadLibrary(bool freeLibrary)
+{
   if (GLLibraryLoaded) {
     if (freeLibrary) GLPlatform().FreeLibrary();
     GLLibraryLoaded = false;
@@ -59,7 +69,8 @@ void GLUnloadLibrary(bool freeLibrary) {
   LastPixelFormat = 0;
 }
 
-void GLLoadEntryPoints() {
+void GLLoadEntryPoints()
+{
   if (!GLLibraryLoaded) return;
   wglGetProcAddress = ContextLookup;
 #define GL_CORE(name, type) Resolve(name, GLGetProcAddress(#name));
@@ -71,7 +82,8 @@ void GLLoadEntryPoints() {
 #undef GL_EXTENSION
 }
 
-void GLLoadExtensionEntryPoints() {
+void GLLoadExtensionEntryPoints()
+{
 #define GL_CORE(name, type)
 #define GL_CORE_DIRECT(name, type)
 #define GL_EXTENSION(name, type) Resolve(name, DirectLookup(#name));
@@ -81,7 +93,8 @@ void GLLoadExtensionEntryPoints() {
 #undef GL_EXTENSION
 }
 
-void GLClearEntryPoints() {
+void GLClearEntryPoints()
+{
   wglGetProcAddress = nullptr;
 #define GL_CORE(name, type) name = nullptr;
 #define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
@@ -92,7 +105,8 @@ void GLClearEntryPoints() {
 #undef GL_EXTENSION
 }
 
-void GLClearExtensionEntryPoints() {
+void GLClearExtensionEntryPoints()
+{
 #define GL_CORE(name, type)
 #define GL_CORE_DIRECT(name, type)
 #define GL_EXTENSION(name, type) name = nullptr;
@@ -102,7 +116,8 @@ void GLClearExtensionEntryPoints() {
 #undef GL_EXTENSION
 }
 
-int GLResolvedCoreEntryPoints() {
+int GLResolvedCoreEntryPoints()
+{
   int n = 0;
 #define GL_CORE(name, type) n += name != nullptr;
 #define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
@@ -114,7 +129,8 @@ int GLResolvedCoreEntryPoints() {
   return n;
 }
 
-int GLResolvedExtensionEntryPoints() {
+int GLResolvedExtensionEntryPoints()
+{
   int n = 0;
 #define GL_CORE(name, type)
 #define GL_CORE_DIRECT(name, type)

@@ -5,16 +5,17 @@
 // core profile, missing extensions, the window-system calls of other platforms);
 // code that needs such a call checks the variable or the OpenGL version first.
 
-#include "platform/gl/gl_platform.h"
+#include <string>
 
 #include <GL/glcorearb.h>
 
-#include <string>
+#include "platform/gl/gl_platform.h"
 
 // Compatibility-profile calls the core header does not declare.
 using PFNGLACCUMPROC = void(APIENTRYP)(GLenum op, GLfloat value);
 using PFNGLBEGINPROC = void(APIENTRYP)(GLenum mode);
-using PFNGLBITMAPPROC = void(APIENTRYP)(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*);
+using PFNGLBITMAPPROC = void(APIENTRYP)(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
+                                        const GLubyte*);
 using PFNGLCLIPPLANEPROC = void(APIENTRYP)(GLenum plane, const GLdouble* equation);
 using PFNGLCOLORPOINTERPROC = void(APIENTRYP)(GLint, GLenum, GLsizei, const void*);
 using PFNGLDISABLECLIENTSTATEPROC = void(APIENTRYP)(GLenum array);

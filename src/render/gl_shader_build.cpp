@@ -1,24 +1,28 @@
 #include "render/gl_shader_build.h"
 
+#include <cmath>
+#include <vector>
+
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
-
-#include <cmath>
-#include <vector>
 
 std::string MultisampleNote;
 
 namespace {
 
-const ResourceString SGLGeneral{"gl_shader_build.SGLGeneral", "OpenGL version: %s. Renderer: %s. Vendor: %s. Core: %s."};
-const ResourceString SGLDetails{"gl_shader_build.SGLDetails",
-                                "%s, Colour Bits: %d, Alpha Bits: %d, Depth Bits: %d, Accum Bits: %d, Stencil Bits: %d."};
+const ResourceString SGLGeneral{"gl_shader_build.SGLGeneral",
+                                "OpenGL version: %s. Renderer: %s. Vendor: %s. Core: %s."};
+const ResourceString SGLDetails{
+    "gl_shader_build.SGLDetails",
+    "%s, Colour Bits: %d, Alpha Bits: %d, Depth Bits: %d, Accum Bits: %d, Stencil Bits: %d."};
 const ResourceString SGLSpecial{"gl_shader_build.SGLSpecial", "%s"};
 const ResourceString SRGBAPixelType{"gl_shader_build.SRGBAPixelType", "RGBA pixel type"};
-const ResourceString SColourIndexPixelType{"gl_shader_build.SColourIndexPixelType", "Colour-index pixel type"};
+const ResourceString SColourIndexPixelType{"gl_shader_build.SColourIndexPixelType",
+                                           "Colour-index pixel type"};
 
-std::string ReadLog(uint32_t object, bool program) {
+std::string ReadLog(uint32_t object, bool program)
+{
   GLint length = 0;
   if (program)
     glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -34,14 +38,16 @@ std::string ReadLog(uint32_t object, bool program) {
   return std::string(log.data(), std::max<GLsizei>(0, written));
 }
 
-std::string GLText(GLenum name) {
+std::string GLText(GLenum name)
+{
   const GLubyte* text = glGetString ? glGetString(name) : nullptr;
   return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
 }  // namespace
 
-uint32_t GLCompileShader(const std::string& source, uint32_t shaderType, std::string& errorText) {
+uint32_t GLCompileShader(const std::string& source, uint32_t shaderType, std::string& errorText)
+{
   errorText.clear();
   const GLuint shader = glCreateShader(shaderType);
   const GLchar* text = source.c_str();
@@ -57,7 +63,8 @@ uint32_t GLCompileShader(const std::string& source, uint32_t shaderType, std::st
   return 0;
 }
 
-uint32_t GLLinkProgram(uint32_t vertexShader, uint32_t fragmentShader, std::string& errorText) {
+uint32_t GLLinkProgram(uint32_t vertexShader, uint32_t fragmentShader, std::string& errorText)
+{
   errorText.clear();
   const GLuint program = glCreateProgram();
   for (const uint32_t shader : {vertexShader, fragmentShader})
@@ -75,7 +82,8 @@ uint32_t GLLinkProgram(uint32_t vertexShader, uint32_t fragmentShader, std::stri
   return 0;
 }
 
-void GetOpenGLInfoText(HDC dc, OpenGLPropertiesRec& props, bool& insufficient) {
+void GetOpenGLInfoText(HDC dc, OpenGLPropertiesRec& props, bool& insufficient)
+{
   props.version = GLText(GL_VERSION);
   const std::string renderer = GLText(GL_RENDERER);
   const std::string vendor = GLText(GL_VENDOR);
@@ -93,9 +101,11 @@ void GetOpenGLInfoText(HDC dc, OpenGLPropertiesRec& props, bool& insufficient) {
   if (!GLPlatform().DescribePixelFormat(dc, format)) format = TGLPixelFormatInfo{};
   insufficient = format.colorBits < 24 || format.depthBits < 8 || format.stencilBits < 1;
   const bool core = coreBit || !compatibilityBit;
-  props.general = Format(SGLGeneral.str(), {props.version, renderer, vendor, core ? "True" : "False"});
-  props.details = Format(SGLDetails.str(), {format.rgba ? SRGBAPixelType.str() : SColourIndexPixelType.str(),
-                                            format.colorBits, format.alphaBits, format.depthBits, format.accumBits,
-                                            format.stencilBits});
+  props.general =
+      Format(SGLGeneral.str(), {props.version, renderer, vendor, core ? "True" : "False"});
+  props.details =
+      Format(SGLDetails.str(),
+             {format.rgba ? SRGBAPixelType.str() : SColourIndexPixelType.str(), format.colorBits,
+              format.alphaBits, format.depthBits, format.accumBits, format.stencilBits});
   props.special = Format(SGLSpecial.str(), {MultisampleNote});
 }

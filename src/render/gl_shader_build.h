@@ -2,10 +2,10 @@
 // Compiling and linking GLSL programs, and the description of the OpenGL
 // implementation. All need an active rendering context.
 
-#include "platform/gl/gl_platform.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/gl/gl_platform.h"
 
 // Compiles source as a shader of shaderType (GL_VERTEX_SHADER, GL_FRAGMENT_SHADER).
 // Returns the shader name; on failure 0, the shader deleted and errorText = the
@@ -21,7 +21,7 @@ struct OpenGLPropertiesRec {
   std::string details;  // pixel type and bit counts
   std::string special;  // the multisampling note
   float numVersion = 0.0f;  // version times 100 (3.3 gives 330)
-  std::string version;      // as the driver reports it
+  std::string version;  // as the driver reports it
 };
 
 // The multisampling note kept by the 3D set-up.

@@ -16,8 +16,10 @@ struct TNeighbour {
   int dc, dr;
   float weight;
 };
-constexpr TNeighbour kForward[4] = {{-1, -1, kDiagonal}, {0, -1, kAxis}, {1, -1, kDiagonal}, {-1, 0, kAxis}};
-constexpr TNeighbour kBackward[4] = {{1, 0, kAxis}, {-1, 1, kDiagonal}, {0, 1, kAxis}, {1, 1, kDiagonal}};
+constexpr TNeighbour kForward[4] = {
+    {-1, -1, kDiagonal}, {0, -1, kAxis}, {1, -1, kDiagonal}, {-1, 0, kAxis}};
+constexpr TNeighbour kBackward[4] = {
+    {1, 0, kAxis}, {-1, 1, kDiagonal}, {0, 1, kAxis}, {1, 1, kDiagonal}};
 
 class TWorkImage {
 public:
@@ -30,14 +32,17 @@ public:
   // direction. Inside: pixels > 0 take neighbour + weight when that is > 0
   // and smaller; outside: pixels < 0 take neighbour - weight when that is < 0
   // and larger.
-  void Pass(int r0, int r1, int c0, int c1, bool forward, bool inside) {
+  void Pass(int r0, int r1, int c0, int c1, bool forward, bool inside)
+  {
     r0 = std::max(r0, 1);
     r1 = std::min(r1, rows_ - 2);
     c0 = std::max(c0, 1);
     c1 = std::min(c1, cols_ - 2);
     const TNeighbour* neighbours = forward ? kForward : kBackward;
-    const int rStart = forward ? r0 : r1, rEnd = forward ? r1 + 1 : r0 - 1, rStep = forward ? 1 : -1;
-    const int cStart = forward ? c0 : c1, cEnd = forward ? c1 + 1 : c0 - 1, cStep = forward ? 1 : -1;
+    const int rStart = forward ? r0 : r1, rEnd = forward ? r1 + 1 : r0 - 1,
+              rStep = forward ? 1 : -1;
+    const int cStart = forward ? c0 : c1, cEnd = forward ? c1 + 1 : c0 - 1,
+              cStep = forward ? 1 : -1;
     for (int r = rStart; r != rEnd; r += rStep)
       for (int c = cStart; c != cEnd; c += cStep) {
         float& pixel = At(r, c);
@@ -57,7 +62,9 @@ private:
 
 }  // namespace
 
-std::vector<float> GlyphDistanceField(const TGlyphBitmap& bitmap, int32_t ascent, int32_t& textureWidth) {
+std::vector<float> GlyphDistanceField(const TGlyphBitmap& bitmap, int32_t ascent,
+                                      int32_t& textureWidth)
+{
   const int spread = SDFSpread;
   const int width = 2 * spread + bitmap.width;
   const int factor = SDFRenderSize / SDFGlyphSize;
@@ -95,7 +102,8 @@ std::vector<float> GlyphDistanceField(const TGlyphBitmap& bitmap, int32_t ascent
   work.Pass(top, r0 + bitmap.height + spread - 2, 1, width - 2, false, false);
 
   for (int r = 0; r < SDFGlyphSize; ++r) {
-    const int R = r == 0 ? 0 : (r == SDFGlyphSize - 1 ? SDFRenderSize - 1 : r * factor + factor / 2);
+    const int R =
+        r == 0 ? 0 : (r == SDFGlyphSize - 1 ? SDFRenderSize - 1 : r * factor + factor / 2);
     for (int c = 0; c < textureWidth; ++c) {
       const int C = c == 0 ? 0 : (c == textureWidth - 1 ? width - 1 : c * factor + factor / 2);
       field[size_t(r) * textureWidth + c] = work.At(R, C) / float(factor);

@@ -5,10 +5,10 @@
 // SDFRenderSize / SDFGlyphSize. Values are texels, positive inside, 0 on the
 // outermost inside pixels, negative outside, +-1000/8 far away.
 
-#include "platform/gl/glyph_font.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/gl/glyph_font.h"
 
 // Rows of the image a glyph is rendered into.
 extern int32_t SDFRenderSize;
@@ -20,4 +20,5 @@ extern int32_t SDFGlyphSize;
 // The field of a glyph bitmap (rows from the top, SDFGlyphSize rows of
 // textureWidth values). ascent: of the render font. An empty bitmap gives
 // -1000 everywhere.
-std::vector<float> GlyphDistanceField(const TGlyphBitmap& bitmap, int32_t ascent, int32_t& textureWidth);
+std::vector<float> GlyphDistanceField(const TGlyphBitmap& bitmap, int32_t ascent,
+                                      int32_t& textureWidth);

@@ -16,18 +16,25 @@ int32_t ExportSphereQuality = 1;
 
 namespace {
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(std::nearbyint(v * 255.0), 0.0, 255.0)); }
+uint8_t ToByte(double v)
+{
+  return static_cast<uint8_t>(std::clamp(std::nearbyint(v * 255.0), 0.0, 255.0));
+}
 
-vector3 Midpoint(const vector3& a, const vector3& b) {
-  return {static_cast<float>((double(a[0]) + b[0]) / 2), static_cast<float>((double(a[1]) + b[1]) / 2),
+vector3 Midpoint(const vector3& a, const vector3& b)
+{
+  return {static_cast<float>((double(a[0]) + b[0]) / 2),
+          static_cast<float>((double(a[1]) + b[1]) / 2),
           static_cast<float>((double(a[2]) + b[2]) / 2)};
 }
 
-double Length(const vector3& v) {
+double Length(const vector3& v)
+{
   return std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
 }
 
-void Normalize(vector3& v) {
+void Normalize(vector3& v)
+{
   const double len = Length(v);
   for (float& c : v) c = static_cast<float>(c / len);
 }
@@ -35,7 +42,8 @@ void Normalize(vector3& v) {
 // Splits triangle j of the block starting at vertex `base` holding `count`
 // triangles: (a, b, c) stays as (a, ab, ca), its three other children go to
 // triangles count + 3j .. count + 3j + 2 of the block.
-void SplitTriangle(TV3Array& list, size_t base, size_t count, size_t j) {
+void SplitTriangle(TV3Array& list, size_t base, size_t count, size_t j)
+{
   const size_t t = base + 3 * j;
   const vector3 a = list[t], b = list[t + 1], c = list[t + 2];
   const vector3 ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
@@ -48,17 +56,20 @@ void SplitTriangle(TV3Array& list, size_t base, size_t count, size_t j) {
 
 }  // namespace
 
-void BuildSRGBTables() {
+void BuildSRGBTables()
+{
   for (int i = 0; i < 256; ++i) {
     const double a = i / 255.0;
-    const double toSRGB = a <= 0.0031308 ? 12.92 * a : 1.055 * std::pow(a, 0.4166666666666667) - 0.055;
+    const double toSRGB =
+        a <= 0.0031308 ? 12.92 * a : 1.055 * std::pow(a, 0.4166666666666667) - 0.055;
     const double toLinear = a <= 0.04045 ? a / 12.92 : std::pow((a + 0.055) / 1.055, 2.4);
     LinearToSRGBTable[i] = ToByte(toSRGB);
     SRGBToLinearTable[i] = ToByte(toLinear);
   }
 }
 
-void BuildSphereLevels() {
+void BuildSphereLevels()
+{
   const float phi = 1.618034f;
   const vector3 corners[12] = {{-1, phi, 0}, {1, phi, 0}, {-1, -phi, 0}, {1, -phi, 0},
                                {0, -1, phi}, {0, 1, phi}, {0, -1, -phi}, {0, 1, -phi},
@@ -84,7 +95,8 @@ void BuildSphereLevels() {
   }
 }
 
-void BuildOctaSphere() {
+void BuildOctaSphere()
+{
   const vector3 corners[6] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 0, -1}};
   const int faces[8][3] = {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4},
                            {5, 1, 2}, {5, 2, 3}, {5, 3, 4}, {5, 4, 1}};
@@ -100,7 +112,8 @@ void BuildOctaSphere() {
     for (int r = k; r < OctaLevelCount; ++r) {
       const size_t perFace = size_t(1) << (2 * (r + 1));
       for (int f = 0; f < 8; ++f)
-        for (size_t j = 0; j < count; ++j) SplitTriangle(OctaSphereRows[r], 3 * f * perFace, count, j);
+        for (size_t j = 0; j < count; ++j)
+          SplitTriangle(OctaSphereRows[r], 3 * f * perFace, count, j);
       for (vector3& v : OctaSphereRows[r])
         if (Length(v) > 0.0) Normalize(v);
     }
@@ -116,7 +129,8 @@ void BuildOctaSphere() {
   }
 }
 
-void BuildCircleTable() {
+void BuildCircleTable()
+{
   CircleTable.resize(61);
   double a = 0.0;
   for (auto& p : CircleTable) {

@@ -3,11 +3,11 @@
 // octahedral sphere rows with the octant-coloured ball, and a unit circle.
 // None needs an OpenGL context.
 
-#include "framework/vector_types.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "framework/vector_types.h"
 
 // One vertex of a coloured model: position, normal, colour bytes (red, green, blue).
 struct TOGLvertexNormalCol {

@@ -1,8 +1,8 @@
 #include "render/matrix_stack.h"
 
-#include "math/geometry/matrix_ops.h"
-
 #include <cmath>
+
+#include "math/geometry/matrix_ops.h"
 
 T3DMatrixStack* CameraStack = nullptr;
 T3DMatrixStack* ModelViewStack = nullptr;
@@ -14,32 +14,51 @@ constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
-T3DMatrixStack::T3DMatrixStack() : FStack(3, TMatrix4d{}) { FStack[0] = MatrixIdentity4x4D(); }
+T3DMatrixStack::T3DMatrixStack() : FStack(3, TMatrix4d{})
+{
+  FStack[0] = MatrixIdentity4x4D();
+}
 
-void T3DMatrixStack::PushMatrix() {
+void T3DMatrixStack::PushMatrix()
+{
   ++FStackPointer;
   if (static_cast<size_t>(FStackPointer) >= FStack.size()) FStack.resize(FStackPointer + 1);
   FStack[FStackPointer] = FStack[FStackPointer - 1];
 }
 
-void T3DMatrixStack::PopMatrix() {
+void T3DMatrixStack::PopMatrix()
+{
   if (FStackPointer > 0) --FStackPointer;
 }
 
-TMatrix4d T3DMatrixStack::GetMatrix() const { return FStack[FStackPointer]; }
+TMatrix4d T3DMatrixStack::GetMatrix() const
+{
+  return FStack[FStackPointer];
+}
 
-TMatrix4f T3DMatrixStack::GetMatrixf() const { return MatrixToSingle4x4D(FStack[FStackPointer]); }
+TMatrix4f T3DMatrixStack::GetMatrixf() const
+{
+  return MatrixToSingle4x4D(FStack[FStackPointer]);
+}
 
-void T3DMatrixStack::LoadIdentity() { FStack[FStackPointer] = MatrixIdentity4x4D(); }
+void T3DMatrixStack::LoadIdentity()
+{
+  FStack[FStackPointer] = MatrixIdentity4x4D();
+}
 
-void T3DMatrixStack::LoadMatrix(const TMatrix4d& aM) { FStack[FStackPointer] = aM; }
+void T3DMatrixStack::LoadMatrix(const TMatrix4d& aM)
+{
+  FStack[FStackPointer] = aM;
+}
 
-void T3DMatrixStack::MultMatrix(const TMatrix4d& aM) {
+void T3DMatrixStack::MultMatrix(const TMatrix4d& aM)
+{
   FStack[FStackPointer] = MatrixMultiply4x4D(aM, FStack[FStackPointer]);
 }
 
 void T3DMatrixStack::Ortho(double left, double right, double bottom, double top, double nearVal,
-                           double farVal) {
+                           double farVal)
+{
   TMatrix4d o = MatrixIdentity4x4D();
   o[0] = 2.0 / (right - left);
   o[5] = 2.0 / (top - bottom);
@@ -51,7 +70,8 @@ void T3DMatrixStack::Ortho(double left, double right, double bottom, double top,
 }
 
 void T3DMatrixStack::LookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
-                            double centerZ, double upX, double upY, double upZ) {
+                            double centerZ, double upX, double upY, double upZ)
+{
   double f[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
   const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
   if (fl > 0.0)
@@ -60,12 +80,14 @@ void T3DMatrixStack::LookAt(double eyeX, double eyeY, double eyeZ, double center
   const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
   if (ul > 0.0)
     for (double& c : u) c /= ul;
-  const double s[3] = {f[1] * u[2] - f[2] * u[1], f[2] * u[0] - f[0] * u[2], f[0] * u[1] - f[1] * u[0]};
+  const double s[3] = {f[1] * u[2] - f[2] * u[1], f[2] * u[0] - f[0] * u[2],
+                       f[0] * u[1] - f[1] * u[0]};
   double sn[3] = {s[0], s[1], s[2]};
   const double sl = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
   if (sl > 0.0)
     for (double& c : sn) c /= sl;
-  const double uu[3] = {sn[1] * f[2] - sn[2] * f[1], sn[2] * f[0] - sn[0] * f[2], sn[0] * f[1] - sn[1] * f[0]};
+  const double uu[3] = {sn[1] * f[2] - sn[2] * f[1], sn[2] * f[0] - sn[0] * f[2],
+                        sn[0] * f[1] - sn[1] * f[0]};
   TMatrix4d r = MatrixIdentity4x4D();
   for (int i = 0; i < 3; ++i) {
     r[4 * i + 0] = s[i];
@@ -76,7 +98,8 @@ void T3DMatrixStack::LookAt(double eyeX, double eyeY, double eyeZ, double center
   Translate(-eyeX, -eyeY, -eyeZ);
 }
 
-void T3DMatrixStack::Translate(double x, double y, double z) {
+void T3DMatrixStack::Translate(double x, double y, double z)
+{
   TMatrix4d t = MatrixIdentity4x4D();
   t[12] = x;
   t[13] = y;
@@ -84,7 +107,8 @@ void T3DMatrixStack::Translate(double x, double y, double z) {
   MultMatrix(t);
 }
 
-void T3DMatrixStack::Scale(double sx, double sy, double sz) {
+void T3DMatrixStack::Scale(double sx, double sy, double sz)
+{
   TMatrix4d s = MatrixIdentity4x4D();
   s[0] = sx;
   s[5] = sy;
@@ -92,7 +116,8 @@ void T3DMatrixStack::Scale(double sx, double sy, double sz) {
   MultMatrix(s);
 }
 
-void T3DMatrixStack::Rotate(double angle, double x, double y, double z) {
+void T3DMatrixStack::Rotate(double angle, double x, double y, double z)
+{
   const double len = std::sqrt(x * x + y * y + z * z);
   if (len == 0.0) return;
   x /= len;

@@ -4,9 +4,9 @@
 // multiplies its matrix on the left of the top, so it applies to a point before
 // the transforms already on the stack. No operation calls OpenGL.
 
-#include "framework/vector_types.h"
-
 #include <vector>
+
+#include "framework/vector_types.h"
 
 class T3DMatrixStack {
 public:

@@ -1,23 +1,30 @@
 #include "render/opengl_camera.h"
 
-#include "render/matrix_stack.h"
-#include "render/render_foundation.h"
+#include <cmath>
+
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
-
-#include <cmath>
+#include "render/matrix_stack.h"
+#include "render/render_foundation.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-vector3 Add(const vector3& a, const vector3& b) { return VectorAdd3S(a, b); }
+vector3 Add(const vector3& a, const vector3& b)
+{
+  return VectorAdd3S(a, b);
+}
 
-vector3 Mul(const vector3& a, float s) { return VectorScale3S(a, s); }
+vector3 Mul(const vector3& a, float s)
+{
+  return VectorScale3S(a, s);
+}
 
 }  // namespace
 
-vector3 RotateAboutAxis(const vector3& v, const vector3& a, float theta) {
+vector3 RotateAboutAxis(const vector3& v, const vector3& a, float theta)
+{
   const float d = std::sqrt(a[1] * a[1] + a[2] * a[2]);
   const float c = std::cos(theta), s = std::sin(theta);
   vector3 r = v;
@@ -37,9 +44,13 @@ vector3 RotateAboutAxis(const vector3& v, const vector3& a, float theta) {
   return r;
 }
 
-TOpenGlCamera::TOpenGlCamera() { Reset(); }
+TOpenGlCamera::TOpenGlCamera()
+{
+  Reset();
+}
 
-void TOpenGlCamera::Reset() {
+void TOpenGlCamera::Reset()
+{
   cameraPos.dist = static_cast<float>(DefaultCameraDistance);
   cameraPos.eye = {0, 0, 1};
   cameraPos.up = {0, 1, 0};
@@ -48,7 +59,8 @@ void TOpenGlCamera::Reset() {
   cameraPos.pos = {0, 0, 0};
 }
 
-void TOpenGlCamera::UpdateMatrix() {
+void TOpenGlCamera::UpdateMatrix()
+{
   TGLCameraPos& c = cameraPos;
   for (int i = 0; i < 3; ++i) c.origin[i] = static_cast<float>(double(c.eye[i]) * c.dist);
   CameraStack->LoadIdentity();
@@ -58,13 +70,15 @@ void TOpenGlCamera::UpdateMatrix() {
   CameraStack->Translate(c.origin[0], c.origin[1], c.origin[2]);
 }
 
-void TOpenGlCamera::RotateBasis(const vector3& axis, float theta) {
+void TOpenGlCamera::RotateBasis(const vector3& axis, float theta)
+{
   cameraPos.eye = RotateAboutAxis(cameraPos.eye, axis, theta);
   cameraPos.side = RotateAboutAxis(cameraPos.side, axis, theta);
   cameraPos.up = VectorNormalize3S(VectorCross3S(cameraPos.eye, cameraPos.side));
 }
 
-void TOpenGlCamera::Orbit(float x, float y, int32_t m) {
+void TOpenGlCamera::Orbit(float x, float y, int32_t m)
+{
   if (x == 0.0f && y == 0.0f) return;
   const vector3 mv = Add(Mul(cameraPos.side, x), Mul(cameraPos.up, y));
   const vector3 axis = VectorNormalize3S(VectorCross3S(cameraPos.eye, mv));
@@ -73,14 +87,16 @@ void TOpenGlCamera::Orbit(float x, float y, int32_t m) {
   UpdateMatrix();
 }
 
-void TOpenGlCamera::OrbitZ(float z) {
+void TOpenGlCamera::OrbitZ(float z)
+{
   const float theta = z / 200.0f;
   cameraPos.side = RotateAboutAxis(cameraPos.side, cameraPos.eye, theta);
   cameraPos.up = VectorNormalize3S(VectorCross3S(cameraPos.eye, cameraPos.side));
   UpdateMatrix();
 }
 
-void TOpenGlCamera::OrbitVector(const vector3& rotV) {
+void TOpenGlCamera::OrbitVector(const vector3& rotV)
+{
   const float theta = VectorLength3S(rotV);
   const vector3 n = VectorNormalize3S(rotV);
   const vector3 axis = VectorNormalize3S(
@@ -89,14 +105,20 @@ void TOpenGlCamera::OrbitVector(const vector3& rotV) {
   UpdateMatrix();
 }
 
-void TOpenGlCamera::SetRadius(float dr) { cameraPos.dist = dr; }
+void TOpenGlCamera::SetRadius(float dr)
+{
+  cameraPos.dist = dr;
+}
 
-void TOpenGlCamera::Translate(float x, float y, float z) {
-  cameraPos.pos = Add(cameraPos.pos, Add(Add(Mul(cameraPos.side, x), Mul(cameraPos.up, y)), Mul(cameraPos.eye, z)));
+void TOpenGlCamera::Translate(float x, float y, float z)
+{
+  cameraPos.pos = Add(
+      cameraPos.pos, Add(Add(Mul(cameraPos.side, x), Mul(cameraPos.up, y)), Mul(cameraPos.eye, z)));
   UpdateMatrix();
 }
 
-void TOpenGlCamera::LookAt(float x, float y, float z) {
+void TOpenGlCamera::LookAt(float x, float y, float z)
+{
   cameraPos.pos = {x, y, z};
   UpdateMatrix();
 }

@@ -3,26 +3,26 @@
 // a viewing direction. UpdateMatrix writes the viewing transform into the
 // global ModelViewStack and its rotation into CameraStack.
 
+#include <vector>
+
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
 
-#include <vector>
-
 struct TGLCameraPos {
-  vector3 eye{0, 0, 1};   // unit vector from the target towards the camera
-  vector3 up{0, 1, 0};    // up on the screen
+  vector3 eye{0, 0, 1};  // unit vector from the target towards the camera
+  vector3 up{0, 1, 0};  // up on the screen
   vector3 side{1, 0, 0};  // right on the screen
   vector3 origin{0, 0, 5000};  // eye * dist, rewritten by UpdateMatrix
-  vector3 pos{0, 0, 0};   // the target point
+  vector3 pos{0, 0, 0};  // the target point
   float dist = 5000.0f;
 };
 
 // Settings of section "3D View" read by DrawTarget.
-extern int32_t AxesStyle;         // "Axes Style": 0 half axes with arrowheads, 1 full axes, other none
-extern int32_t AxesColorStyle;    // "Axes Color Style": 0 red/green/blue, other AxesColor
-extern tagRGBTRIPLE AxesColor;    // "Axes Color"
-extern bool DrawTargetBox;        // "Draw Target Box"
-extern bool AxesIntegrated;       // "Axes Integrated": axes depth-tested with the scene
+extern int32_t AxesStyle;  // "Axes Style": 0 half axes with arrowheads, 1 full axes, other none
+extern int32_t AxesColorStyle;  // "Axes Color Style": 0 red/green/blue, other AxesColor
+extern tagRGBTRIPLE AxesColor;  // "Axes Color"
+extern bool DrawTargetBox;  // "Draw Target Box"
+extern bool AxesIntegrated;  // "Axes Integrated": axes depth-tested with the scene
 constexpr int32_t TargetBoxSize = 50;
 
 class TOpenGlCamera {

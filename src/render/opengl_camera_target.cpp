@@ -1,11 +1,10 @@
 // Axes and target marker of the camera.
 
-#include "render/opengl_camera.h"
-
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
 #include "render/primitives/line_primitives.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -20,14 +19,16 @@ namespace {
 
 constexpr float kUnitColors[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
 
-void SetAxisColor(int axis) {
+void SetAxisColor(int axis)
+{
   if (AxesColorStyle == 0)
     SetCurrentColor4f(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
   else
     SetCurrentColor4ub(AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255);
 }
 
-void RecordAxisColor(int axis) {
+void RecordAxisColor(int axis)
+{
   if (AxesColorStyle == 0)
     DrawPass.vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
   else
@@ -35,7 +36,8 @@ void RecordAxisColor(int axis) {
 }
 
 // End points of axis i for style 0 (origin to 2000) or 1 (-2000 to 2000).
-void AxisEnds(int axis, vector3& from, vector3& to) {
+void AxisEnds(int axis, vector3& from, vector3& to)
+{
   from = {0, 0, 0};
   to = {0, 0, 0};
   to[axis] = 2000;
@@ -44,7 +46,8 @@ void AxisEnds(int axis, vector3& from, vector3& to) {
 
 }  // namespace
 
-void TOpenGlCamera::DrawTarget() {
+void TOpenGlCamera::DrawTarget()
+{
   const bool recording = DrawPass.vdRecording && DrawPass.vdCanvas;
   if (!AxesIntegrated) {
     glDepthMask(GL_FALSE);
@@ -55,8 +58,8 @@ void TOpenGlCamera::DrawTarget() {
       vector3 from, to;
       AxisEnds(axis, from, to);
       SetAxisColor(axis);
-      GLDrawArrowLine3D(from[0], from[1], from[2], to[0], to[1], to[2], AxesStyle == 0 ? 100.0f : 0.0f,
-                      cameraPos.eye, false);
+      GLDrawArrowLine3D(from[0], from[1], from[2], to[0], to[1], to[2],
+                        AxesStyle == 0 ? 100.0f : 0.0f, cameraPos.eye, false);
     }
   if (!AxesIntegrated) {
     glDepthMask(GL_TRUE);
@@ -80,10 +83,12 @@ void TOpenGlCamera::DrawTarget() {
   const vector3& pos = cameraPos.pos;
   ModelViewStack->PushMatrix();
   ModelViewStack->Translate(pos[0], pos[1], pos[2]);
-  const TV3Array ends{{-100, 0, 0}, {100, 0, 0}, {0, -100, 0}, {0, 100, 0}, {0, 0, -100}, {0, 0, 100}};
+  const TV3Array ends{{-100, 0, 0}, {100, 0, 0},  {0, -100, 0},
+                      {0, 100, 0},  {0, 0, -100}, {0, 0, 100}};
   TV4ByteArray colors(6, v4Byte{AxesColor.rgbtRed, AxesColor.rgbtGreen, AxesColor.rgbtBlue, 255});
   if (AxesColorStyle == 0)
-    colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+    colors = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255},
+              {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
   GLDrawColoredVertices(GL_LINES, ends, colors);
   if (recording) {
     TMatrix4d translation = MatrixIdentity4x4D();
@@ -95,7 +100,8 @@ void TOpenGlCamera::DrawTarget() {
     for (int axis = 0; axis < 3; ++axis) {
       DrawPass.vdCanvas->Color(kUnitColors[axis][0], kUnitColors[axis][1], kUnitColors[axis][2], 1);
       DrawPass.vdCanvas->Vertex(ends[2 * axis][0], ends[2 * axis][1], ends[2 * axis][2]);
-      DrawPass.vdCanvas->Vertex(ends[2 * axis + 1][0], ends[2 * axis + 1][1], ends[2 * axis + 1][2]);
+      DrawPass.vdCanvas->Vertex(ends[2 * axis + 1][0], ends[2 * axis + 1][1],
+                                ends[2 * axis + 1][2]);
     }
     DrawPass.vdCanvas->EndDraw();
     DrawPass.vdCanvas->Color(1, 0.5f, 0, 1);

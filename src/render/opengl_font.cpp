@@ -1,5 +1,7 @@
 #include "render/opengl_font.h"
 
+#include <cmath>
+
 #include "platform/gl/glyph_font.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
@@ -8,67 +10,79 @@
 #include "render/matrix_stack.h"
 #include "render/primitives/vertex_primitives.h"
 
-#include <cmath>
-
 int32_t MainFormPixelsPerInch = 96;
 bool FontOutline = true;
 int32_t FontOutlineColor = 0xFFFFFF;
 
 struct TOpenGLFont3D::TLayout {
   std::vector<int32_t> slots;  // the characters that have a slot, in order
-  double sumABC = 0.0;         // their advances in metric pixels
+  double sumABC = 0.0;  // their advances in metric pixels
   double WidthEm() const { return sumABC / SDFGlyphSize; }
 };
 
 namespace {
 
-std::u32string DecodeUtf8(const std::string& text) {
+std::u32string DecodeUtf8(const std::string& text)
+{
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    const int extra = b < 0x80         ? 0
+                      : (b >> 5) == 6  ? 1
+                      : (b >> 4) == 14 ? 2
+                      : (b >> 3) == 30 ? 3
+                                       : -1;
     if (extra < 0 || i + extra >= text.size()) {
       out += U'\uFFFD';
       ++i;
       continue;
     }
     char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     out += c;
     i += extra + 1;
   }
   return out;
 }
 
-TGLViewport Viewport() {
+TGLViewport Viewport()
+{
   TGLViewport v{};
   glGetIntegerv(GL_VIEWPORT, v.data());
   return v;
 }
 
-vectord3 Project(const vectord3& p, const TGLViewport& viewport) {
+vectord3 Project(const vectord3& p, const TGLViewport& viewport)
+{
   vectord3 w;
-  GLProject(p[0], p[1], p[2], ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport, w[0], w[1], w[2]);
+  GLProject(p[0], p[1], p[2], ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport,
+            w[0], w[1], w[2]);
   return w;
 }
 
-vectord3 UnProject(const vectord3& w, const TGLViewport& viewport) {
+vectord3 UnProject(const vectord3& w, const TGLViewport& viewport)
+{
   vectord3 p;
-  GLUnProject(w[0], w[1], w[2], ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport, p[0], p[1], p[2]);
+  GLUnProject(w[0], w[1], w[2], ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport,
+              p[0], p[1], p[2]);
   return p;
 }
 
 // Height of one em in world units.
-double EmHeight(float scl, const TOpenGLFontPrintPos& rec, const TGLViewport& viewport) {
+double EmHeight(float scl, const TOpenGLFontPrintPos& rec, const TGLViewport& viewport)
+{
   if (!rec.noZoom) return scl;
   const double n = std::round(double(rec.noZoomSize) * MainFormPixelsPerInch / 96.0);
   const vectord3 a = UnProject({0, 1, 0}, viewport), b = UnProject({n, 1, 0}, viewport);
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Pushes the model-view, moves to pos + offsets, makes the text face the
 // screen unscaled and applies the alignment.
-void Billboard(const vectord3& pos, const TOpenGLFontPrintPos& rec, double widthEm, double h) {
+void Billboard(const vectord3& pos, const TOpenGLFontPrintPos& rec, double widthEm, double h)
+{
   ModelViewStack->PushMatrix();
   ModelViewStack->Translate(pos[0] + rec.xoff, pos[1] + rec.yoff, pos[2] + rec.zoff);
   TMatrix4d m = ModelViewStack->GetMatrix();
@@ -80,7 +94,8 @@ void Billboard(const vectord3& pos, const TOpenGLFontPrintPos& rec, double width
   ModelViewStack->Translate(dx, dy, 0);
 }
 
-TRect ProjectedRect(const vectord3& lowLeft, const vectord3& upRight, const TGLViewport& viewport) {
+TRect ProjectedRect(const vectord3& lowLeft, const vectord3& upRight, const TGLViewport& viewport)
+{
   const vectord3 a = Project(lowLeft, viewport), b = Project(upRight, viewport);
   TRect rect;
   rect.Left = int32_t(std::lround(a[0]));
@@ -92,7 +107,8 @@ TRect ProjectedRect(const vectord3& lowLeft, const vectord3& upRight, const TGLV
 
 // Runs f with the depth function GL_ALWAYS when always is set, restoring it.
 template <typename F>
-void WithDepth(bool always, F&& f) {
+void WithDepth(bool always, F&& f)
+{
   GLint previous = GL_LESS;
   glGetIntegerv(GL_DEPTH_FUNC, &previous);
   if (always) glDepthFunc(GL_ALWAYS);
@@ -104,22 +120,26 @@ void WithDepth(bool always, F&& f) {
 
 TOpenGLFont3D::TOpenGLFont3D() = default;
 
-TOpenGLFont3D::~TOpenGLFont3D() {
+TOpenGLFont3D::~TOpenGLFont3D()
+{
   if (!texIDs.empty() && glDeleteTextures) DeleteTexture();
 }
 
-int32_t TOpenGLFont3D::GetGlyphPosition(char32_t aChar) const {
+int32_t TOpenGLFont3D::GetGlyphPosition(char32_t aChar) const
+{
   if (aChar == 0) return -1;
   for (size_t i = 0; i < glyphIdxArray.size(); ++i)
     if (glyphIdxArray[i] == int32_t(aChar)) return int32_t(i);
   return -1;
 }
 
-int32_t TOpenGLFont3D::TextureWidth(int32_t slot) const {
+int32_t TOpenGLFont3D::TextureWidth(int32_t slot) const
+{
   return int32_t(sdfTexAr[slot].size() / size_t(SDFGlyphSize));
 }
 
-int32_t TOpenGLFont3D::AddGlyph(char32_t aChar, bool update) {
+int32_t TOpenGLFont3D::AddGlyph(char32_t aChar, bool update)
+{
   if (aChar == 0) return -1;
   int32_t slot = GetGlyphPosition(aChar);
   if (slot < 0 && glyphIdxArray.size() >= size_t(MaxFontGlyphs)) return -1;
@@ -127,7 +147,8 @@ int32_t TOpenGLFont3D::AddGlyph(char32_t aChar, bool update) {
   if (!theHDC) return -1;
   TGlyphABC abc;
   if (!theHDC->CharABCWidths(aChar, abc)) return -1;
-  const TGlyphFont render(name, SDFRenderSize - 2 * SDFSpread, style & fsBold, style & fsItalic, style & fsUnderline);
+  const TGlyphFont render(name, SDFRenderSize - 2 * SDFSpread, style & fsBold, style & fsItalic,
+                          style & fsUnderline);
   TGlyphBitmap bitmap;
   if (!render.Valid() || !render.GlyphBitmap(aChar, bitmap)) return -1;
   int32_t textureWidth = 0;
@@ -145,7 +166,8 @@ int32_t TOpenGLFont3D::AddGlyph(char32_t aChar, bool update) {
   return slot;
 }
 
-void TOpenGLFont3D::UploadTexture() {
+void TOpenGLFont3D::UploadTexture()
+{
   DeleteTexture();
   texIDs.assign(sdfTexAr.size(), 0);
   glActiveTexture(GL_TEXTURE0);
@@ -156,7 +178,8 @@ void TOpenGLFont3D::UploadTexture() {
     glBindTexture(GL_TEXTURE_2D, id);
     const int32_t tw = TextureWidth(int32_t(i));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, tw, SDFGlyphSize, 0, GL_RED, GL_FLOAT, sdfTexAr[i].data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, tw, SDFGlyphSize, 0, GL_RED, GL_FLOAT,
+                 sdfTexAr[i].data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -169,21 +192,25 @@ void TOpenGLFont3D::UploadTexture() {
   textureNeedsUpdate = false;
 }
 
-void TOpenGLFont3D::DeleteTexture() {
+void TOpenGLFont3D::DeleteTexture()
+{
   if (!texIDs.empty()) glDeleteTextures(GLsizei(texIDs.size()), texIDs.data());
   texIDs.clear();
   textureNeedsUpdate = true;
 }
 
-void TOpenGLFont3D::LoadFont(bool xyz) {
-  theHDC = std::make_unique<TGlyphFont>(name, SDFGlyphSize, style & fsBold, style & fsItalic, style & fsUnderline);
+void TOpenGLFont3D::LoadFont(bool xyz)
+{
+  theHDC = std::make_unique<TGlyphFont>(name, SDFGlyphSize, style & fsBold, style & fsItalic,
+                                        style & fsUnderline);
   scl = float(std::abs(size));
   const std::vector<int32_t> present = glyphIdxArray;
   for (int32_t c : present) AddGlyph(char32_t(c), true);
   for (char c : std::string(xyz ? "XYZ" : "0123456789-.,*")) AddGlyph(char32_t(c), false);
 }
 
-bool TOpenGLFont3D::Measure(const std::u32string& text, TLayout& layout) {
+bool TOpenGLFont3D::Measure(const std::u32string& text, TLayout& layout)
+{
   for (char32_t c : text) {
     const int32_t slot = AddGlyph(c, false);
     if (slot < 0) continue;
@@ -193,7 +220,8 @@ bool TOpenGLFont3D::Measure(const std::u32string& text, TLayout& layout) {
   return !layout.slots.empty();
 }
 
-TV4Array TOpenGLFont3D::GlyphQuads(const TLayout& layout, size_t index, float& pen) const {
+TV4Array TOpenGLFont3D::GlyphQuads(const TLayout& layout, size_t index, float& pen) const
+{
   const int32_t slot = layout.slots[index];
   const float shift = float(SDFSpread) / float(SDFGlyphSize);
   const float u = pen + float(ABCarray[slot].abcA) - shift;
@@ -202,8 +230,9 @@ TV4Array TOpenGLFont3D::GlyphQuads(const TLayout& layout, size_t index, float& p
   return {{x0, 0, 0, 1}, {x1, 0, 1, 1}, {x1, 1, 1, 0}, {x0, 0, 0, 1}, {x1, 1, 1, 0}, {x0, 1, 0, 0}};
 }
 
-void TOpenGLFont3D::TextRect(const std::string& text, const TOpenGLFontPrintPos& rec, vector3& origin,
-                             vector3& extents) {
+void TOpenGLFont3D::TextRect(const std::string& text, const TOpenGLFontPrintPos& rec,
+                             vector3& origin, vector3& extents)
+{
   origin = {0, 0, 0};
   extents = {0, 0, 0};
   TLayout layout;
@@ -215,7 +244,8 @@ void TOpenGLFont3D::TextRect(const std::string& text, const TOpenGLFontPrintPos&
   extents = {width, scl, 0};
 }
 
-TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& rec) {
+TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& rec)
+{
   TLayout layout;
   if (!Measure(DecodeUtf8(text), layout)) return {};
   TDrawPassScope pass;
@@ -262,14 +292,16 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     float pen = 0.0f;
     for (size_t i = 0; i < layout.slots.size(); ++i) {
       glBindTexture(GL_TEXTURE_2D, texIDs[layout.slots[i]]);
-      GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), DrawPass.CurrentColor, DrawPass.CurrentColor, 0.5f);
+      GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), DrawPass.CurrentColor,
+                      DrawPass.CurrentColor, 0.5f);
     }
   });
   ModelViewStack->PopMatrix();
   return rect;
 }
 
-TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPrintPos& rec) {
+TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPrintPos& rec)
+{
   TLayout all;
   std::vector<size_t> pieceEnds;
   for (const TColorString& piece : theCSs) {
@@ -304,8 +336,9 @@ TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPri
   return rect;
 }
 
-void TOpenGLFont3D::TextRect2D(const std::string& text, const TOpenGLFontPrintPos& rec, TRect& textRect,
-                               vectord2& anchor, double& txtWidth) {
+void TOpenGLFont3D::TextRect2D(const std::string& text, const TOpenGLFontPrintPos& rec,
+                               TRect& textRect, vectord2& anchor, double& txtWidth)
+{
   TLayout layout;
   if (!Measure(DecodeUtf8(text), layout)) return;
   const TGLViewport viewport = Viewport();
@@ -314,7 +347,8 @@ void TOpenGLFont3D::TextRect2D(const std::string& text, const TOpenGLFontPrintPo
   const vectord3 wa = Project(a, viewport);
   anchor = {wa[0], viewport[3] - wa[1]};
   vectord3 textPos = a;
-  if (rec.lineToPoint) textPos = UnProject({wa[0] + rec.screenXOff, wa[1] + rec.screenYOff, wa[2]}, viewport);
+  if (rec.lineToPoint)
+    textPos = UnProject({wa[0] + rec.screenXOff, wa[1] + rec.screenYOff, wa[2]}, viewport);
   const double widthEm = layout.WidthEm();
   Billboard(textPos, rec, widthEm, h);
   const double m = 0.15 * h;

@@ -3,13 +3,13 @@
 // rasteriser, turned into signed distance fields, uploaded as small float
 // textures and drawn as screen-facing quads by the distance-field program.
 
-#include "framework/vector_types.h"
-#include "render/text_types.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/vector_types.h"
+#include "render/text_types.h"
 
 class TGlyphFont;
 
@@ -23,18 +23,18 @@ enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 using TFontStyles = uint8_t;
 
 struct TOpenGLFontPrintPos {
-  float x = 0, y = 0, z = 0;           // anchor in world coordinates
-  uint8_t align = 0;                   // 0 left, 1 centred, 2 right
+  float x = 0, y = 0, z = 0;  // anchor in world coordinates
+  uint8_t align = 0;  // 0 left, 1 centred, 2 right
   float xoff = 0, yoff = 0, zoff = 0;  // offset in world units
-  bool vertAlign = false;              // centre vertically on the anchor
-  uint32_t textColor = 0x000000FF;     // red in bits 24-31 ... alpha in 0-7
-  bool noZoom = false;                 // keep noZoomSize pixels high
-  int32_t noZoomSize = 0;              // pixels at 96 DPI
-  bool lineToPoint = false;            // displace on screen, joined by a line
+  bool vertAlign = false;  // centre vertically on the anchor
+  uint32_t textColor = 0x000000FF;  // red in bits 24-31 ... alpha in 0-7
+  bool noZoom = false;  // keep noZoomSize pixels high
+  int32_t noZoomSize = 0;  // pixels at 96 DPI
+  bool lineToPoint = false;  // displace on screen, joined by a line
   int32_t screenXOff = 0, screenYOff = 0;
-  bool textRect = false;               // filled, outlined box behind the text
+  bool textRect = false;  // filled, outlined box behind the text
   uint32_t rectColor = 0;
-  bool depthAlways = false;            // draw over everything
+  bool depthAlways = false;  // draw over everything
 };
 
 // Pixels per inch of the main window; scales noZoomSize from 96 DPI.
@@ -65,15 +65,16 @@ public:
   void LoadFont(bool xyz);
 
   // 3D box of a text for the scene recorder.
-  void TextRect(const std::string& text, const TOpenGLFontPrintPos& rec, vector3& origin, vector3& extents);
+  void TextRect(const std::string& text, const TOpenGLFontPrintPos& rec, vector3& origin,
+                vector3& extents);
   // Draws text (UTF-8) and returns its window rectangle; (0,0,0,0) when no
   // character is available. Leaves CurrentColor as it found it.
   TRect Print(const std::string& text, const TOpenGLFontPrintPos& rec);
   // Draws one line of coloured pieces; leaves CurrentColor at the last piece's colour.
   TRect Print(const TColorStringArray& theCSs, const TOpenGLFontPrintPos& rec);
   // Window layout of a text without drawing it.
-  void TextRect2D(const std::string& text, const TOpenGLFontPrintPos& rec, TRect& textRect, vectord2& anchor,
-                  double& txtWidth);
+  void TextRect2D(const std::string& text, const TOpenGLFontPrintPos& rec, TRect& textRect,
+                  vectord2& anchor, double& txtWidth);
 
   float scl = 72.0f;
   std::vector<std::vector<float>> sdfTexAr;

@@ -22,7 +22,8 @@ private:
 
 }  // namespace
 
-void TOGLOverlayControl::Assign(const TOverlayImageList& aImList, int32_t Index) {
+void TOGLOverlayControl::Assign(const TOverlayImageList& aImList, int32_t Index)
+{
   Bitmap image;
   if (!aImList || !aImList(Index, image)) return;
   width = image.Width();
@@ -37,7 +38,8 @@ void TOGLOverlayControl::Assign(const TOverlayImageList& aImList, int32_t Index)
   }
 }
 
-void TOGLOverlayControl::DrawSimple(float w, float h) {
+void TOGLOverlayControl::DrawSimple(float w, float h)
+{
   struct TDepthReset {
     ~TDepthReset() { glDepthFunc(GL_LEQUAL); }
   } depthReset;
@@ -46,17 +48,19 @@ void TOGLOverlayControl::DrawSimple(float w, float h) {
   glDepthFunc(GL_ALWAYS);
   // theBits rows are packed (three bytes per pixel, no row padding).
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, ShaderGammaCorrection ? GL_RGB : GL_SRGB8, width, height, 0, GL_BGR,
-               GL_UNSIGNED_BYTE, theBits.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, ShaderGammaCorrection ? GL_RGB : GL_SRGB8, width, height, 0,
+               GL_BGR, GL_UNSIGNED_BYTE, theBits.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glDisable(GL_CULL_FACE);
-  const TV3Array quad{{0, 0, 0}, {0, 0, 0}, {w, 0, 0}, {1, 0, 0}, {0, h, 0}, {0, 1, 0}, {w, h, 0}, {1, 1, 0}};
+  const TV3Array quad{{0, 0, 0}, {0, 0, 0}, {w, 0, 0}, {1, 0, 0},
+                      {0, h, 0}, {0, 1, 0}, {w, h, 0}, {1, 1, 0}};
   GLDrawTexturedQuad(GL_TRIANGLE_STRIP, quad, 1, 0);
 }
 
-void TOGLOverlayControl::DrawSimpleNoTexture(float w, float h) {
+void TOGLOverlayControl::DrawSimpleNoTexture(float w, float h)
+{
   glDepthFunc(GL_ALWAYS);
   glDisable(GL_CULL_FACE);
   GLDrawVertices(GL_TRIANGLE_STRIP, {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}});

@@ -2,11 +2,11 @@
 // A small icon button drawn over a 3D view: textured in the normal pass,
 // a plain rectangle in the caller's picking colour in the picking pass.
 
-#include "framework/shared_records.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "framework/shared_records.h"
 
 class Bitmap;
 

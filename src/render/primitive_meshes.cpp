@@ -1,9 +1,9 @@
 #include "render/primitive_meshes.h"
 
+#include <cmath>
+
 #include "render/gl_entry_points.h"
 #include "render/lookup_tables.h"
-
-#include <cmath>
 
 std::vector<TMiscObjectData> PrimitiveMeshTable;
 uint32_t PrimitiveMeshBuffer = 0;
@@ -12,11 +12,24 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 
-void FillTable() {
+void FillTable()
+{
   const int32_t n = PrimitiveCircleSegments;
-  const int32_t counts[MiscObjectTypeCount] = {
-      int32_t(SphereLevels[0].size()), int32_t(SphereLevels[1].size()), int32_t(SphereLevels[2].size()),
-      int32_t(SphereLevels[3].size()), 36, 12, 12, 24, 24, 2 * n, n + 2, 2 * n, 4, 3, 3};
+  const int32_t counts[MiscObjectTypeCount] = {int32_t(SphereLevels[0].size()),
+                                               int32_t(SphereLevels[1].size()),
+                                               int32_t(SphereLevels[2].size()),
+                                               int32_t(SphereLevels[3].size()),
+                                               36,
+                                               12,
+                                               12,
+                                               24,
+                                               24,
+                                               2 * n,
+                                               n + 2,
+                                               2 * n,
+                                               4,
+                                               3,
+                                               3};
   PrimitiveMeshTable.assign(MiscObjectTypeCount, {});
   int32_t offset = 0;
   for (int k = 0; k < MiscObjectTypeCount; ++k) {
@@ -28,11 +41,13 @@ void FillTable() {
 class TWriter {
 public:
   explicit TWriter(std::vector<vector3>& out) : out_(out) {}
-  void Add(const vector3& p, const vector3& n) {
+  void Add(const vector3& p, const vector3& n)
+  {
     out_.push_back(p);
     out_.push_back(n);
   }
-  void Triangle(const vector3& a, const vector3& b, const vector3& c, const vector3& n) {
+  void Triangle(const vector3& a, const vector3& b, const vector3& c, const vector3& n)
+  {
     Add(a, n);
     Add(b, n);
     Add(c, n);
@@ -42,22 +57,25 @@ private:
   std::vector<vector3>& out_;
 };
 
-void WriteCube(TWriter& w) {
+void WriteCube(TWriter& w)
+{
   const float corners[12][3][3] = {
-      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}},     {{1, -1, -1}, {1, 1, 1}, {1, -1, 1}},
-      {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},   {{-1, -1, 1}, {-1, 1, -1}, {-1, -1, -1}},
-      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}},     {{-1, 1, -1}, {1, 1, 1}, {1, 1, -1}},
-      {{1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},   {{1, -1, -1}, {-1, -1, 1}, {-1, -1, -1}},
-      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}},     {{-1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-      {{-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},   {{-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}}};
+      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}},   {{1, -1, -1}, {1, 1, 1}, {1, -1, 1}},
+      {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {{-1, -1, 1}, {-1, 1, -1}, {-1, -1, -1}},
+      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}},   {{-1, 1, -1}, {1, 1, 1}, {1, 1, -1}},
+      {{1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}, {{1, -1, -1}, {-1, -1, 1}, {-1, -1, -1}},
+      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}},   {{-1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {{-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}, {{-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}}};
   const vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (int t = 0; t < 12; ++t) {
     const auto& c = corners[t];
-    w.Triangle({c[0][0], c[0][1], c[0][2]}, {c[1][0], c[1][1], c[1][2]}, {c[2][0], c[2][1], c[2][2]}, normals[t / 2]);
+    w.Triangle({c[0][0], c[0][1], c[0][2]}, {c[1][0], c[1][1], c[1][2]},
+               {c[2][0], c[2][1], c[2][2]}, normals[t / 2]);
   }
 }
 
-void WriteTetrahedra(TWriter& w) {
+void WriteTetrahedra(TWriter& w)
+{
   const vector3 a{-1.414f, -0.81639725f, 0.5772655f}, b{1.414f, -0.81639725f, 0.5772655f},
       c{0, 1.6327945f, 0.5772655f}, d{0, 0, -1.7317965f};
   w.Triangle(a, b, c, {0, 0, 1});
@@ -72,7 +90,8 @@ void WriteTetrahedra(TWriter& w) {
   w.Triangle(ci, ai, d, {-0.8165f, -0.4714f, -0.3333f});
 }
 
-void WriteDiamond(TWriter& w) {
+void WriteDiamond(TWriter& w)
+{
   const float e = 1.20207f, h = 1.322277f;
   const vector3 top{0, h, 0}, bottom{0, -h, 0};
   const vector3 mxmz{-e, 0, -e}, pxmz{e, 0, -e}, pxpz{e, 0, e}, mxpz{-e, 0, e};
@@ -87,7 +106,8 @@ void WriteDiamond(TWriter& w) {
   w.Triangle(top, mxmz, mxpz, {-s, s, 0});
 }
 
-void WriteWireCube(TWriter& w) {
+void WriteWireCube(TWriter& w)
+{
   const float ring[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   const vector3 n{1, 0, 0};
   for (float z : {-1.0f, 1.0f})
@@ -102,12 +122,14 @@ void WriteWireCube(TWriter& w) {
 }
 
 // Cylinder (cone when apex): the angle advances in Single, the half step in Double.
-void WriteRingStrip(TWriter& w, bool cone) {
+void WriteRingStrip(TWriter& w, bool cone)
+{
   const float step = static_cast<float>(kTwoPi / (PrimitiveCircleSegments - 1));
   const float invSqrt2 = static_cast<float>(1.0 / std::sqrt(2.0));
   float a = 0.0f;
   for (int i = 0; i < PrimitiveCircleSegments; ++i) {
-    const float sa = static_cast<float>(std::sin(double(a))), ca = static_cast<float>(std::cos(double(a)));
+    const float sa = static_cast<float>(std::sin(double(a))),
+                ca = static_cast<float>(std::cos(double(a)));
     const double half = double(a) + double(step) / 2.0;
     const float sh = static_cast<float>(std::sin(half)), ch = static_cast<float>(std::cos(half));
     if (cone) {
@@ -121,7 +143,8 @@ void WriteRingStrip(TWriter& w, bool cone) {
   }
 }
 
-void WriteDisk(TWriter& w) {
+void WriteDisk(TWriter& w)
+{
   const float step = static_cast<float>(kTwoPi / PrimitiveCircleSegments);
   const vector3 n{0, 0, 1};
   w.Add({0, 0, 0}, n);
@@ -132,16 +155,20 @@ void WriteDisk(TWriter& w) {
   }
 }
 
-void WriteFlatShapes(TWriter& w) {
+void WriteFlatShapes(TWriter& w)
+{
   const vector3 n{0, 0, 1};
-  for (const vector3& p : {vector3{-1, -1, 0}, vector3{1, -1, 0}, vector3{1, 1, 0}, vector3{-1, 1, 0}}) w.Add(p, n);
+  for (const vector3& p :
+       {vector3{-1, -1, 0}, vector3{1, -1, 0}, vector3{1, 1, 0}, vector3{-1, 1, 0}})
+    w.Add(p, n);
   w.Triangle({-1.414f, -0.81639725f, 0}, {1.414f, -0.81639725f, 0}, {0, 1.6327945f, 0}, n);
   w.Triangle({-1.414f, 0.81639725f, 0}, {1.414f, 0.81639725f, 0}, {0, -1.6327945f, 0}, n);
 }
 
 }  // namespace
 
-std::vector<vector3> PrimitiveMeshVertices() {
+std::vector<vector3> PrimitiveMeshVertices()
+{
   FillTable();
   std::vector<vector3> data;
   const auto& last = PrimitiveMeshTable.back();
@@ -160,16 +187,19 @@ std::vector<vector3> PrimitiveMeshVertices() {
   return data;
 }
 
-void BuildPrimitiveMeshes() {
+void BuildPrimitiveMeshes()
+{
   const std::vector<vector3> data = PrimitiveMeshVertices();
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   PrimitiveMeshBuffer = buffer;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(vector3)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(vector3)), data.data(),
+               GL_STATIC_DRAW);
 }
 
-void DeletePrimitiveMeshes() {
+void DeletePrimitiveMeshes()
+{
   if (PrimitiveMeshBuffer != 0 && glDeleteBuffers) {
     const GLuint buffer = PrimitiveMeshBuffer;
     glDeleteBuffers(1, &buffer);

@@ -3,10 +3,10 @@
 // buffer (position then normal, 24 bytes per vertex) with a table of the first
 // vertex and vertex count of each shape.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "framework/vector_types.h"
 
 enum TMiscObjectType : uint8_t {
   mobjSphere1,
@@ -30,7 +30,7 @@ constexpr int MiscObjectTypeCount = 15;
 struct TMiscObjectData {
   TMiscObjectType obj = mobjSphere1;
   int32_t offset = 0;  // first vertex in the buffer
-  int32_t count = 0;   // number of vertices
+  int32_t count = 0;  // number of vertices
 };
 
 // Ring vertex count of the cylinder, disk and cone.

@@ -1,5 +1,7 @@
 #include "render/render_foundation.h"
 
+#include <cmath>
+
 #include "framework/graphics/colour_conversions.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -12,8 +14,6 @@
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
 
-#include <cmath>
-
 int32_t GLVersionMajor = 3;
 int32_t GLVersionMinor = 3;
 bool GLCoreProfile = true;
@@ -24,7 +24,8 @@ bool MenuHighlightActive = false;
 tagRGBTRIPLE MenuHighlightColor = ColorToRGBTriple(0x2222B2);
 tagRGBTRIPLE MenuDimColor = ColorToRGBTriple(0xF5F0FF);
 
-void InitRenderFoundation() {
+void InitRenderFoundation()
+{
   GLVersionMajor = 3;
   GLVersionMinor = 3;
   GLCoreProfile = true;
@@ -60,7 +61,8 @@ void InitRenderFoundation() {
   InitSceneRecorder();
 }
 
-void FinalizeRenderFoundation() {
+void FinalizeRenderFoundation()
+{
   delete CameraStack;
   delete ModelViewStack;
   delete ProjectionStack;

@@ -3,9 +3,9 @@
 // shut-down. InitRenderFoundation runs once before any window exists;
 // FinalizeRenderFoundation undoes it at program end.
 
-#include "framework/shared_records.h"
-
 #include <cstdint>
+
+#include "framework/shared_records.h"
 
 // OpenGL version and profile the context set-up requests (settings "OpenGL
 // Version Major", "OpenGL Version Minor", "OpenGL Mode Core").

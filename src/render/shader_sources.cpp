@@ -219,14 +219,16 @@ void main() {
 }
 )";
 
-std::string BlurFragment(const char* axis) {
+std::string BlurFragment(const char* axis)
+{
   return std::string(R"(#version 330
 in vec2 vTexCoord;
 uniform sampler2D myTexture;
 uniform ivec2 textureSize;
 layout(location=0) out vec4 outColor;
 void main() {
-  vec2 step = vec2()") + axis + R"() / vec2(textureSize);
+  vec2 step = vec2()") +
+         axis + R"() / vec2(textureSize);
   outColor = (texture(myTexture, vTexCoord - 2.0 * step) + 4.0 * texture(myTexture, vTexCoord - step) +
               6.0 * texture(myTexture, vTexCoord) + 4.0 * texture(myTexture, vTexCoord + step) +
               texture(myTexture, vTexCoord + 2.0 * step)) * 0.0625;
@@ -378,11 +380,13 @@ void main() {
 )";
 
 // The gamma endings of the fragment stages (close the main function).
-std::string Ending(const char* withGamma, const char* without) {
+std::string Ending(const char* withGamma, const char* without)
+{
   return ShaderGammaCorrection ? withGamma : without;
 }
 
-std::string WithCRLF(const std::string& text) {
+std::string WithCRLF(const std::string& text)
+{
   std::string out;
   out.reserve(text.size() + text.size() / 20);
   for (char c : text) {
@@ -394,19 +398,22 @@ std::string WithCRLF(const std::string& text) {
 
 }  // namespace
 
-void AssignShaderSources() {
-  const std::string vColorEnding =
-      Ending("outColor = vec4(pow(vColor.rgb, vec3(1.0 / 2.2)), vColor.a);}",
-             "outColor = vColor;}");
-  const std::string finalRgbEnding = Ending("outColor = vec4(pow(finalColor.rgb, vec3(1.0 / 2.2)), 1.0);}",
-                                            "outColor = vec4(finalColor.rgb, 1.0);}");
+void AssignShaderSources()
+{
+  const std::string vColorEnding = Ending(
+      "outColor = vec4(pow(vColor.rgb, vec3(1.0 / 2.2)), vColor.a);}", "outColor = vColor;}");
+  const std::string finalRgbEnding =
+      Ending("outColor = vec4(pow(finalColor.rgb, vec3(1.0 / 2.2)), 1.0);}",
+             "outColor = vec4(finalColor.rgb, 1.0);}");
   std::array<std::string, ShaderSourceCount> s;
   s[0] = kLitVertex;
-  s[1] = std::string(kLitFragment) + Ending("outColor = vec4(pow(finalColor, vec3(1.0 / 2.2)), vColor.a);}",
-                                            "outColor = vec4(finalColor, vColor.a);}");
+  s[1] = std::string(kLitFragment) +
+         Ending("outColor = vec4(pow(finalColor, vec3(1.0 / 2.2)), vColor.a);}",
+                "outColor = vec4(finalColor, vColor.a);}");
   s[2] = kFlatVertex;
   s[3] = std::string(kFlatFragment) +
-         Ending("outColor = vec4(pow(vColor.rgb, vec3(1.0 / 2.2)), vColor.a);\n}\n", "outColor = vColor;\n}\n");
+         Ending("outColor = vec4(pow(vColor.rgb, vec3(1.0 / 2.2)), vColor.a);\n}\n",
+                "outColor = vColor;\n}\n");
   s[4] = MeshVertexSource();
   s[5] = MeshFragmentSource();
   s[6] = kColorVertex;
@@ -429,8 +436,9 @@ void AssignShaderSources() {
   s[23] = std::string(kStippleFragment) + finalRgbEnding;
   s[24] = std::string(kHatchFragment) + vColorEnding;
   s[25] = kDiscVertex;
-  s[26] = std::string(kDiscFragment) + Ending("outColor = vec4(pow(theColor.rgb, vec3(1.0 / 2.2)), theColor.a);}",
-                                              "outColor = theColor;}");
+  s[26] = std::string(kDiscFragment) +
+          Ending("outColor = vec4(pow(theColor.rgb, vec3(1.0 / 2.2)), theColor.a);}",
+                 "outColor = theColor;}");
   s[27] = MeshShadowVertexSource();
   for (int i = 0; i < ShaderSourceCount; ++i) ShaderSources[i] = WithCRLF(s[i]);
 }

@@ -104,7 +104,8 @@ const char* const kLineariseSamples = R"(  sel.rgb = pow(sel.rgb, vec3(2.2));
   tex.rgb = pow(tex.rgb, vec3(2.2));
 )";
 
-const char* const kMeshFragmentBody = R"(  vec3 c = applyVertexCols == 0 ? base.rgb : pow(vertexCol, vec3(2.2));
+const char* const kMeshFragmentBody =
+    R"(  vec3 c = applyVertexCols == 0 ? base.rgb : pow(vertexCol, vec3(2.2));
   vec3 N = shading == 1 ? facen : n;
   vec3 E = vec3(0.0, 0.0, 1.0);
   float NdotEye = dot(N, E);
@@ -171,9 +172,13 @@ const char* const kMeshFragmentBody = R"(  vec3 c = applyVertexCols == 0 ? base.
 
 }  // namespace
 
-std::string MeshVertexSource() { return std::string("#version 330\n") + kMeshAttributes + kMeshVertexBody; }
+std::string MeshVertexSource()
+{
+  return std::string("#version 330\n") + kMeshAttributes + kMeshVertexBody;
+}
 
-std::string MeshFragmentSource() {
+std::string MeshFragmentSource()
+{
   std::string text = kMeshFragmentHead;
   if (ShaderGammaCorrection) text += kLineariseSamples;
   text += kMeshFragmentBody;
@@ -182,7 +187,8 @@ std::string MeshFragmentSource() {
   return text;
 }
 
-std::string MeshShadowVertexSource() {
+std::string MeshShadowVertexSource()
+{
   return std::string("#version 330\n") + kMeshAttributes + R"(out vec3 clipP;
 void main() {
   clipP = vertexPos;

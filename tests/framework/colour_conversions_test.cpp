@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/graphics/colour_conversions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,14 +37,15 @@ TEST(ColourConversions, GrayRoundsHalvesToEven)
     uint8_t r, g, b;
     TColor grey;
   };
-  const Case cases[] = {{255, 0, 0, 76},  {0, 255, 0, 150}, {0, 0, 255, 28}, {255, 255, 255, 255},
-                        {0, 0, 0, 0},     {1, 0, 5, 1},     {5, 0, 0, 2},    {15, 0, 0, 4}};
+  const Case cases[] = {{255, 0, 0, 76}, {0, 255, 0, 150}, {0, 0, 255, 28}, {255, 255, 255, 255},
+                        {0, 0, 0, 0},    {1, 0, 5, 1},     {5, 0, 0, 2},    {15, 0, 0, 4}};
   for (const Case& c : cases) {
     tagRGBTRIPLE t;
     t.rgbtRed = c.r;
     t.rgbtGreen = c.g;
     t.rgbtBlue = c.b;
-    EXPECT_EQ(RGBTripleToGray(t), c.grey * 0x010101u) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(RGBTripleToGray(t), c.grey * 0x010101u)
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
   }
 }
 

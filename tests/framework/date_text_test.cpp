@@ -1,6 +1,7 @@
+#include "framework/text/date_text.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 
 namespace {
@@ -24,13 +25,13 @@ TEST(TryParseDateText, ReadsBySeparatorThenByPositions)
     int y, m, d;
   };
   const Case cases[] = {
-      {"2001.02.03", &ymd, true, 2001, 2, 3},   // no separator: by positions 1, 6, 9
-      {"2001/2/3", &ymd, true, 2001, 2, 3},     // the locale's own conversion
-      {"20010203", &ymd, false, 0, 0, 0},       // month "20", empty day
-      {"2001.02.30", &ymd, false, 0, 0, 0},     // no such day
+      {"2001.02.03", &ymd, true, 2001, 2, 3},  // no separator: by positions 1, 6, 9
+      {"2001/2/3", &ymd, true, 2001, 2, 3},  // the locale's own conversion
+      {"20010203", &ymd, false, 0, 0, 0},  // month "20", empty day
+      {"2001.02.30", &ymd, false, 0, 0, 0},  // no such day
       {"2001.13.01", &ymd, false, 0, 0, 0},
-      {"0000.01.01", &ymd, false, 0, 0, 0},     // year 0
-      {"03-02-01", &dmy, true, 1, 2, 3},        // two-digit year taken as written
+      {"0000.01.01", &ymd, false, 0, 0, 0},  // year 0
+      {"03-02-01", &dmy, true, 1, 2, 3},  // two-digit year taken as written
       {"", &ymd, false, 0, 0, 0},
       {"abcd.ef.gh", &ymd, false, 0, 0, 0},
   };

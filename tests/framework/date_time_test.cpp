@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/text/date_time.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "framework/files/file_io.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +35,7 @@ int WriteInChildWithFileSizeLimit(const std::string& fileName, size_t size, rlim
                      message.find(std::strerror(EFBIG)) != std::string::npos
                  ? 0
                  : 2;
-    } catch (...) {
-    }
+    } catch (...) {}
     ::_exit(code);
   }
   int status = 0;

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "framework/files/file_utils.h"
 
 #include <cerrno>
 #include <fstream>
 #include <set>
 #include <vector>
 
-#include "framework/files/file_utils.h"
+#include <gtest/gtest.h>
+
 #include "framework/translation/log_file.h"
 #include "support/temp_folder.h"
 
@@ -13,13 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Touch(const fs::path& p, const std::string& content = "x") { std::ofstream(p) << content; }
+void Touch(const fs::path& p, const std::string& content = "x")
+{
+  std::ofstream(p) << content;
+}
 
 std::set<std::string> Names(const fs::path& dir)
 {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir))
-    names.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
 
@@ -35,8 +38,7 @@ std::vector<std::string> LogTexts(const fs::path& log)
   std::vector<std::string> texts;
   std::ifstream in(log, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     texts.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
   }
   return texts;
@@ -65,9 +67,9 @@ TEST(CopyFolderTree, CopiesOnlyMissingFilesAndLogsEachFile)
   EXPECT_EQ(Read(dst.Path() / "Icons/j.png"), "user icon");
   EXPECT_EQ(Read(dst.Path() / "Icons/Small/i.png"), "icon");
   EXPECT_EQ(std::multiset<std::string>(log.begin(), log.end()),
-            (std::multiset<std::string>{"File already exists: a.qxrx", "Copied file: " + src.Str() + "/b.qxrx",
-                                        "File already exists: j.png",
-                                        "Copied file: " + src.Str() + "/Icons/Small/i.png"}));
+            (std::multiset<std::string>{
+                "File already exists: a.qxrx", "Copied file: " + src.Str() + "/b.qxrx",
+                "File already exists: j.png", "Copied file: " + src.Str() + "/Icons/Small/i.png"}));
   for (const auto& e : fs::recursive_directory_iterator(dst.Path()))
     EXPECT_EQ(e.path().string().find(".part-"), std::string::npos) << e.path();
 }
@@ -90,8 +92,8 @@ TEST(CopyFolderTree, ErrorsAreLoggedAndTheCopyGoesOn)
 
   EXPECT_EQ(Read(dst.Path() / "y.txt"), "y");
   ASSERT_EQ(log.size(), 2u);
-  const std::string failed = "*** Error " + std::to_string(ENOTDIR) + ". Failed to copy file: " + src.Str() +
-                             "/Sub/x.txt";
+  const std::string failed =
+      "*** Error " + std::to_string(ENOTDIR) + ". Failed to copy file: " + src.Str() + "/Sub/x.txt";
   EXPECT_TRUE(log[0] == failed || log[1] == failed) << log[0] << " | " << log[1];
 }
 

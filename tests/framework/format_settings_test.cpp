@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "framework/text/format_settings.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "framework/text/format_settings.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -122,8 +122,7 @@ TEST(Format, MatchesDecimalReference)
   std::string line;
   int checked = 0;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     std::istringstream row(line);
     std::string format, hex, expected;
     std::getline(row, format, '\t');
@@ -152,8 +151,8 @@ TEST(StrToFloat, AcceptsFileNumbersOnly)
   const struct {
     const char* text;
     double expected;
-  } infinities[] = {{"INF", HUGE_VAL}, {"+inf", HUGE_VAL}, {"-INF", -HUGE_VAL}, {" -Inf ", -HUGE_VAL},
-                    {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}};
+  } infinities[] = {{"INF", HUGE_VAL},     {"+inf", HUGE_VAL},  {"-INF", -HUGE_VAL},
+                    {" -Inf ", -HUGE_VAL}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}};
   for (const auto& c : infinities) EXPECT_EQ(StrToFloat(c.text), c.expected) << c.text;
   EXPECT_EQ(StrToFloat(Format("%g", {-HUGE_VAL})), -HUGE_VAL);
   EXPECT_TRUE(std::isnan(StrToFloat("nan")));

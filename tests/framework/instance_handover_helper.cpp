@@ -8,8 +8,7 @@
 int main(int argc, char** argv)
 {
   try {
-    if (CheckPreviousInstance(std::vector<std::string>(argv + 1, argv + argc)))
-      return 0;
+    if (CheckPreviousInstance(std::vector<std::string>(argv + 1, argv + argc))) return 0;
     CloseInstanceHandOver();
     return 1;
   } catch (const ESingleInstance&) {

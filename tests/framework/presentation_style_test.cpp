@@ -1,7 +1,8 @@
+#include "framework/graphics/presentation_style.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/graphics/drawing_defaults.h"
-#include "framework/graphics/presentation_style.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ TEST_F(PresentationStyle, ColoursSwapRedAndBlueAndSetTheHighByte)
 
 TEST_F(PresentationStyle, DashStylesAndHatchPatterns)
 {
-  const std::pair<DashStyle, int32_t> dashes[] = {
-      {DashStyleSolid, 1}, {DashStyleDash, 4}, {DashStyleDot, 2},
-      {DashStyleDashDot, 5}, {DashStyleDashDotDot, 6}, {DashStyleCustom, 1}};
+  const std::pair<DashStyle, int32_t> dashes[] = {{DashStyleSolid, 1},      {DashStyleDash, 4},
+                                                  {DashStyleDot, 2},        {DashStyleDashDot, 5},
+                                                  {DashStyleDashDotDot, 6}, {DashStyleCustom, 1}};
   for (const auto& [style, expected] : dashes)
     EXPECT_EQ(PresentationDashStyle(style), expected) << int(style);
 
   const std::pair<HatchStyle, int32_t> hatches[] = {
-      {HatchStyleHorizontal, 49}, {HatchStyleVertical, 50}, {HatchStyleForwardDiagonal, 52},
-      {HatchStyleBackwardDiagonal, 53}, {HatchStyleCross, 51}, {HatchStyleDiagonalCross, 54},
-      {HatchStyle05Percent, 0}, {HatchStyleSolidDiamond, 0}};
+      {HatchStyleHorizontal, 49},       {HatchStyleVertical, 50},   {HatchStyleForwardDiagonal, 52},
+      {HatchStyleBackwardDiagonal, 53}, {HatchStyleCross, 51},      {HatchStyleDiagonalCross, 54},
+      {HatchStyle05Percent, 0},         {HatchStyleSolidDiamond, 0}};
   for (const auto& [style, expected] : hatches)
     EXPECT_EQ(PresentationPattern(style), expected) << int(style);
 }

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "framework/program/program_folders.h"
 
 #include <fstream>
 
-#include "framework/program/program_folders.h"
+#include <gtest/gtest.h>
+
 #include "scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -64,8 +65,8 @@ TEST(ProgramFolders, DocumentsFolderFollowsUserDirs)
       {"# XDG_DOCUMENTS_DIR=\"/commented\"", home.Str() + "/Documents"},
   };
   for (const auto& c : cases) {
-    std::ofstream(home.Path() / ".config/user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" << c.line << "\n";
+    std::ofstream(home.Path() / ".config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                          << c.line << "\n";
     EXPECT_EQ(GetSpecialFolderPath(TSpecialFolder::Documents, false), c.expected) << c.line;
   }
 

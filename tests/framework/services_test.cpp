@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/program/services.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/shared_records.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

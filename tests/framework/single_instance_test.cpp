@@ -1,11 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "framework/program/single_instance.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +6,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "framework/program/single_instance.h"
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -24,8 +24,7 @@ namespace {
 pid_t StartHelper(const std::vector<std::string>& args)
 {
   std::vector<char*> argv{const_cast<char*>(INSTANCE_HANDOVER_HELPER)};
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   EXPECT_EQ(posix_spawn(&pid, INSTANCE_HANDOVER_HELPER, nullptr, nullptr, argv.data(), environ), 0);
@@ -35,12 +34,14 @@ pid_t StartHelper(const std::vector<std::string>& args)
 int WaitExit(pid_t pid)
 {
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-    return -1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
-int RunHelper(const std::vector<std::string>& args) { return WaitExit(StartHelper(args)); }
+int RunHelper(const std::vector<std::string>& args)
+{
+  return WaitExit(StartHelper(args));
+}
 
 // This process plays the first instance in a private runtime folder of its own.
 class HandOver : public ::testing::Test {
@@ -58,8 +59,7 @@ protected:
   {
     SetInstanceHandOverNotify(nullptr);
     CloseInstanceHandOver();
-    while (!ReadPreviousInstanceArgs().empty()) {
-    }
+    while (!ReadPreviousInstanceArgs().empty()) {}
   }
   bool WaitNotified(int count)
   {
@@ -98,18 +98,15 @@ TEST_F(HandOver, StartWithoutArgumentsStillNotifies)
 TEST_F(HandOver, SimultaneousStartsAreAllDelivered)
 {
   std::vector<pid_t> pids;
-  for (int i = 0; i < 6; ++i)
-    pids.push_back(StartHelper({"/load", "file" + std::to_string(i)}));
-  for (pid_t pid : pids)
-    EXPECT_EQ(WaitExit(pid), 0);
+  for (int i = 0; i < 6; ++i) pids.push_back(StartHelper({"/load", "file" + std::to_string(i)}));
+  for (pid_t pid : pids) EXPECT_EQ(WaitExit(pid), 0);
   ASSERT_TRUE(WaitNotified(6));
   std::vector<std::string> texts;
   for (std::string t = ReadPreviousInstanceArgs(); !t.empty(); t = ReadPreviousInstanceArgs())
     texts.push_back(t);
   std::sort(texts.begin(), texts.end());
   ASSERT_EQ(texts.size(), 6u);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(texts[i], "\"/load\" \"file" + std::to_string(i) + "\" ");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[i], "\"/load\" \"file" + std::to_string(i) + "\" ");
 }
 
 TEST_F(HandOver, TextsWaitingBeforeTheNotifyIsInstalledAreAnnounced)
@@ -126,21 +123,18 @@ TEST_F(HandOver, TextsWaitingBeforeTheNotifyIsInstalledAreAnnounced)
 // on purpose) is dropped without an answer and delivers nothing.
 TEST_F(HandOver, PeerOfAnotherUserIsRefused)
 {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "needs root to act as another user";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   ASSERT_EQ(chmod(runtime_.Str().c_str(), 0755), 0);
   ASSERT_EQ(chmod(SocketPath().c_str(), 0666), 0);
   const std::string path = SocketPath();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0)
-      _exit(3);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strcpy(addr.sun_path, path.c_str());
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-      _exit(4);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(4);
     if (send(fd, "\"/exit\" ", 8, MSG_NOSIGNAL) != 8)
       _exit(0);  // already closed by the first instance
     shutdown(fd, SHUT_WR);

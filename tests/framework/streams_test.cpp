@@ -1,14 +1,16 @@
 #include "framework/files/streams.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "support/temp_folder.h"
 
 namespace {
 
-TEST(MemoryStream, ReadWriteSeekAndGrow) {
+TEST(MemoryStream, ReadWriteSeekAndGrow)
+{
   MemoryStream s;
   const char hello[] = "hello";
   s.WriteBuffer(hello, 5);
@@ -32,7 +34,8 @@ TEST(MemoryStream, ReadWriteSeekAndGrow) {
   EXPECT_THROW(s.ReadBuffer(two, 3), EReadError);
 }
 
-TEST(MemoryStream, CopyFromTakesTheWholeSourceForCountZero) {
+TEST(MemoryStream, CopyFromTakesTheWholeSourceForCountZero)
+{
   MemoryStream source(std::string("0123456789"));
   source.SetPosition(7);
   MemoryStream target;
@@ -46,7 +49,8 @@ TEST(MemoryStream, CopyFromTakesTheWholeSourceForCountZero) {
   EXPECT_THROW(part.CopyFrom(source, 100), EReadError);
 }
 
-TEST(FileStream, RoundTripThroughARealFile) {
+TEST(FileStream, RoundTripThroughARealFile)
+{
   TempFolder folder;
   const std::string name = folder.File("data.bin");
   {
@@ -70,7 +74,8 @@ TEST(FileStream, RoundTripThroughARealFile) {
   EXPECT_EQ(whole.Memory()[4], 0xEF);
 }
 
-TEST(FileStream, OpenErrorsNameTheFile) {
+TEST(FileStream, OpenErrorsNameTheFile)
+{
   TempFolder folder;
   try {
     FileStream in(folder.File("none.bin"), FileMode::OpenRead);
@@ -82,7 +87,8 @@ TEST(FileStream, OpenErrorsNameTheFile) {
   EXPECT_THROW(FileStream(folder.Path(), FileMode::OpenRead), EFOpenError);
 }
 
-TEST(AtomicWrite, ReplacesCompletelyOrLeavesTheFileAsItWas) {
+TEST(AtomicWrite, ReplacesCompletelyOrLeavesTheFileAsItWas)
+{
   TempFolder folder;
   const std::string name = folder.File("out.txt");
   WriteFileAtomically(name, "first");

@@ -1,7 +1,8 @@
-#include "framework/translation/translation.h"
 #include "framework/program/version.h"
 
 #include <gtest/gtest.h>
+
+#include "framework/translation/translation.h"
 
 // The version comes from the project version the build was configured with.
 TEST(ProgramVersion, IsTheProjectVersionOfTheBuild)

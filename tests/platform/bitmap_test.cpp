@@ -1,8 +1,8 @@
 #include "platform/bitmap.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
@@ -11,17 +11,24 @@
 namespace {
 
 // A small picture with distinct, partly transparent pixels.
-Bitmap Sample() {
+Bitmap Sample()
+{
   Bitmap b(5, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
-      b.SetPixel(x, y, (uint32_t(255 - 40 * x) << 24) | (uint32_t(50 * x) << 16) | (uint32_t(100 * y) << 8) | 7u);
+      b.SetPixel(x, y,
+                 (uint32_t(255 - 40 * x) << 24) | (uint32_t(50 * x) << 16) |
+                     (uint32_t(100 * y) << 8) | 7u);
   return b;
 }
 
-uint16_t U16(const std::string& s, size_t at) { return uint8_t(s[at]) | uint16_t(uint8_t(s[at + 1]) << 8); }
+uint16_t U16(const std::string& s, size_t at)
+{
+  return uint8_t(s[at]) | uint16_t(uint8_t(s[at + 1]) << 8);
+}
 
-TEST(Bitmap, PixelLayoutIsBlueGreenRedAlphaInMemory) {
+TEST(Bitmap, PixelLayoutIsBlueGreenRedAlphaInMemory)
+{
   Bitmap b(2, 2, 0x11223344u);
   b.SetPixel(1, 1, 0xAABBCCDDu);
   const auto* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
@@ -36,7 +43,8 @@ TEST(Bitmap, PixelLayoutIsBlueGreenRedAlphaInMemory) {
   EXPECT_EQ(b.Pixel(2, 0), 0xFF0000FFu);
 }
 
-TEST(Bitmap, LosslessFormatsRoundTripExactly) {
+TEST(Bitmap, LosslessFormatsRoundTripExactly)
+{
   TempFolder folder;
   const Bitmap sample = Sample();
   for (ImageFileFormat format : {ImageFileFormat::PNG, ImageFileFormat::BMP}) {
@@ -48,7 +56,8 @@ TEST(Bitmap, LosslessFormatsRoundTripExactly) {
   }
 }
 
-TEST(Bitmap, FilesCarryTheRequestedChannels) {
+TEST(Bitmap, FilesCarryTheRequestedChannels)
+{
   const Bitmap sample = Sample();
   auto encode = [&](ImageFileFormat f, ImageSaveOptions o) {
     MemoryStream s;
@@ -72,7 +81,8 @@ TEST(Bitmap, FilesCarryTheRequestedChannels) {
   EXPECT_EQ(components(encode(ImageFileFormat::JPEG, {})), 3);
 }
 
-TEST(Bitmap, JpegKeepsFlatColoursClose) {
+TEST(Bitmap, JpegKeepsFlatColoursClose)
+{
   Bitmap flat(16, 16, 0xFF3C78B4u);
   MemoryStream s;
   flat.SaveToStream(s, ImageFileFormat::JPEG, {.jpegQuality = 95});
@@ -81,11 +91,14 @@ TEST(Bitmap, JpegKeepsFlatColoursClose) {
   back.LoadFromStream(s);
   ASSERT_EQ(back.Width(), 16);
   for (int shift : {0, 8, 16})
-    EXPECT_LE(std::abs(int((back.Pixel(7, 7) >> shift) & 0xFF) - int((flat.Pixel(7, 7) >> shift) & 0xFF)), 2);
+    EXPECT_LE(
+        std::abs(int((back.Pixel(7, 7) >> shift) & 0xFF) - int((flat.Pixel(7, 7) >> shift) & 0xFF)),
+        2);
   EXPECT_EQ(back.Pixel(7, 7) >> 24, 0xFFu);
 }
 
-TEST(Bitmap, BadInputRaisesAndChangesNothing) {
+TEST(Bitmap, BadInputRaisesAndChangesNothing)
+{
   TempFolder folder;
   Bitmap b(1, 1, 0xFF00FF00u);
   const std::string junk = folder.File("junk.png");

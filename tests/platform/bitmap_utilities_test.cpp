@@ -1,6 +1,7 @@
+#include "platform/bitmap_utilities.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/bitmap_utilities.h"
 #include "platform/bitmap.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // face that stands for Arial (Liberation Sans: em 2048 units, ascent 1854, descent 434,
 // cap height 1409, advances H 1479 and g 1139, read from its font tables).
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
 #include "platform/canvas_font.h"
@@ -22,7 +22,8 @@ struct InkBox {
   bool Empty() const { return right < 0; }
 };
 
-InkBox FindInk(const Bitmap& b) {
+InkBox FindInk(const Bitmap& b)
+{
   InkBox box;
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x)
@@ -35,7 +36,8 @@ InkBox FindInk(const Bitmap& b) {
   return box;
 }
 
-TCanvasFont Font(double size) {
+TCanvasFont Font(double size)
+{
   TCanvasFont font;
   font.size = size;
   return font;
@@ -43,7 +45,8 @@ TCanvasFont Font(double size) {
 
 // 48 points are 64 pixels to the em: the cap height is 44.0 pixels and the baseline
 // 57.9 pixels below the top of the cell, so an H written at (10, 5) inks rows 19..62.
-TEST(CanvasText, CapitalSitsBelowTheCellTopByAscentLessCapHeight) {
+TEST(CanvasText, CapitalSitsBelowTheCellTopByAscentLessCapHeight)
+{
   Bitmap b(120, 90, kWhite);
   {
     TGPGraphics g(b);
@@ -61,7 +64,8 @@ TEST(CanvasText, CapitalSitsBelowTheCellTopByAscentLessCapHeight) {
 
 // The world transform scales glyphs and position alike: 480 points at a tenth of a pixel
 // per unit ink as 48 points do unscaled.
-TEST(CanvasText, WorldTransformScalesSizeAndPlace) {
+TEST(CanvasText, WorldTransformScalesSizeAndPlace)
+{
   Bitmap plain(120, 90, kWhite), scaled(120, 90, kWhite);
   {
     TGPGraphics g(plain);
@@ -82,7 +86,8 @@ TEST(CanvasText, WorldTransformScalesSizeAndPlace) {
 
 // 12 points, 16 pixels to the em: the cell of "Hg" is 16 x 2618 / 2048 = 20.5 pixels wide
 // and 16 x 2288 / 2048 = 17.9 high.
-TEST(CanvasText, BackgroundFillsExactlyTheCellOrNothing) {
+TEST(CanvasText, BackgroundFillsExactlyTheCellOrNothing)
+{
   for (bool filled : {false, true}) {
     SCOPED_TRACE(filled ? "filled" : "transparent");
     Bitmap b(60, 40, kWhite);
@@ -95,7 +100,8 @@ TEST(CanvasText, BackgroundFillsExactlyTheCellOrNothing) {
     // Inside the cell but clear of the glyphs: above the H, right of the g's tail.
     for (auto [x, y] : {std::pair{20, 10}, {39, 10}, {20, 26}})
       EXPECT_EQ(b.Pixel(x, y), filled ? kGreen : kWhite) << x << "," << y;
-    for (auto [x, y] : {std::pair{19, 10}, {20, 9}, {41, 15}, {25, 28}}) EXPECT_EQ(b.Pixel(x, y), kWhite) << x << "," << y;
+    for (auto [x, y] : {std::pair{19, 10}, {20, 9}, {41, 15}, {25, 28}})
+      EXPECT_EQ(b.Pixel(x, y), kWhite) << x << "," << y;
     const InkBox ink = FindInk(b);
     ASSERT_FALSE(ink.Empty());
     EXPECT_GE(ink.left, 20);
@@ -107,7 +113,8 @@ TEST(CanvasText, BackgroundFillsExactlyTheCellOrNothing) {
 
 // The measured cell is the one TextOut fills: 16 x 2618 / 2048 by 16 x 2288 / 2048
 // pixels for "Hg" at 12 points; nothing for empty text or a size that is not positive.
-TEST(CanvasText, MeasureTextGivesTheCell) {
+TEST(CanvasText, MeasureTextGivesTheCell)
+{
   const TTextCell cell = TGPGraphics::MeasureText(Font(12), "Hg");
   EXPECT_NEAR(cell.width, 16.0 * 2618 / 2048, 0.1);
   EXPECT_NEAR(cell.height, 16.0 * 2288 / 2048, 0.1);
@@ -115,7 +122,8 @@ TEST(CanvasText, MeasureTextGivesTheCell) {
   EXPECT_EQ(TGPGraphics::MeasureText(Font(0), "Hg").height, 0);
 }
 
-TEST(CanvasText, EmptyTextDrawsNothingAndBadSizeIsRefused) {
+TEST(CanvasText, EmptyTextDrawsNothingAndBadSizeIsRefused)
+{
   Bitmap b(30, 20, kWhite);
   TGPGraphics g(b);
   EXPECT_EQ(g.TextOut(Font(12), 2, 2, ""), Ok);

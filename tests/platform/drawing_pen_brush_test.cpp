@@ -14,7 +14,8 @@ struct StippleCase {
   std::vector<float> dashes;
 };
 
-TEST(TGPPen, StipplePatternsBecomeDashRuns) {
+TEST(TGPPen, StipplePatternsBecomeDashRuns)
+{
   const StippleCase cases[] = {
       {2, 0x0000, {2}},
       {1, 0xF0F0, {4, 4, 4, 4}},
@@ -35,7 +36,8 @@ TEST(TGPPen, StipplePatternsBecomeDashRuns) {
 
 // The named dash styles agree with the 16-bit patterns the 3D styled lines use for
 // them: 14 (1110), 2 (10), 58 (111010) and 234 (11101010).
-TEST(TGPPen, NamedDashStylesMatchTheirStipplePatterns) {
+TEST(TGPPen, NamedDashStylesMatchTheirStipplePatterns)
+{
   const std::pair<DashStyle, uint16_t> styles[] = {
       {DashStyleDash, 14}, {DashStyleDot, 2}, {DashStyleDashDot, 58}, {DashStyleDashDotDot, 234}};
   for (auto [style, pattern] : styles) {
@@ -48,13 +50,14 @@ TEST(TGPPen, NamedDashStylesMatchTheirStipplePatterns) {
   EXPECT_TRUE(solid.DashArray().empty());
 }
 
-TEST(TGPPen, FailuresAreReportedOnceThroughTheLastStatus) {
+TEST(TGPPen, FailuresAreReportedOnceThroughTheLastStatus)
+{
   TGPPen pen(0xFF000000u, 2);
   const float bad[] = {2, 0};
   EXPECT_EQ(pen.SetDashPattern(bad, 2), InvalidParameter);
   EXPECT_EQ(pen.SetDashPattern(nullptr, 3), InvalidParameter);
   EXPECT_EQ(pen.GetDashStyle(), DashStyleSolid);  // unchanged
-  EXPECT_EQ(pen.SetColor(0xFF00FF00u), Ok);        // success keeps the failure
+  EXPECT_EQ(pen.SetColor(0xFF00FF00u), Ok);  // success keeps the failure
   EXPECT_EQ(pen.GetLastStatus(), InvalidParameter);
   EXPECT_EQ(pen.GetLastStatus(), Ok);
   EXPECT_EQ(pen.SetDashStyle(DashStyle(6)), InvalidParameter);
@@ -63,7 +66,8 @@ TEST(TGPPen, FailuresAreReportedOnceThroughTheLastStatus) {
   EXPECT_EQ(pen.SetEndCap(0x14), NotImplemented);  // arrow anchors are not drawn
 }
 
-TEST(TGPBrush, KindsClonesAndStatuses) {
+TEST(TGPBrush, KindsClonesAndStatuses)
+{
   TGPBrush none;
   EXPECT_EQ(none.GetType(), 255);
   EXPECT_EQ(none.GetLastStatus(), NotImplemented);
@@ -93,7 +97,8 @@ TEST(TGPBrush, KindsClonesAndStatuses) {
   EXPECT_EQ(badHatch.GetLastStatus(), InvalidParameter);
 }
 
-TEST(TGPGraphics, MissingObjectsAndBadArgumentsGiveInvalidParameter) {
+TEST(TGPGraphics, MissingObjectsAndBadArgumentsGiveInvalidParameter)
+{
   Bitmap bitmap(8, 8, 0xFFFFFFFFu);
   const Bitmap untouched = bitmap;
   {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
 #include "platform/drawing_brush.h"
@@ -17,9 +17,13 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
 // Share of black in a grey pixel drawn black on white: 0 white, 1 black.
-double Ink(uint32_t pixel) { return (255 - ARGBGetGreen(pixel)) / 255.0; }
+double Ink(uint32_t pixel)
+{
+  return (255 - ARGBGetGreen(pixel)) / 255.0;
+}
 
-double InkSum(const Bitmap& b) {
+double InkSum(const Bitmap& b)
+{
   double sum = 0;
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) sum += Ink(b.Pixel(x, y));
@@ -28,12 +32,12 @@ double InkSum(const Bitmap& b) {
 
 // Compares with a reviewed picture in tests/data/platform, allowing small differences
 // of anti-aliasing; on a difference the picture drawn is saved beside the temp folder.
-void ExpectMatchesFixture(const Bitmap& drawn, const std::string& name) {
+void ExpectMatchesFixture(const Bitmap& drawn, const std::string& name)
+{
   Bitmap expected;
   try {
     expected.LoadFromFile(FixturePath(name));
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   int worst = expected.Width() == drawn.Width() && expected.Height() == drawn.Height() ? 0 : 256;
   for (int y = 0; worst < 256 && y < drawn.Height(); ++y)
     for (int x = 0; x < drawn.Width(); ++x)
@@ -41,13 +45,15 @@ void ExpectMatchesFixture(const Bitmap& drawn, const std::string& name) {
         worst = std::max(worst, std::abs(int((drawn.Pixel(x, y) >> shift) & 0xFF) -
                                          int((expected.Pixel(x, y) >> shift) & 0xFF)));
   if (worst > 3) {
-    const std::string actual = (std::filesystem::temp_directory_path() / ("actual_" + name)).string();
+    const std::string actual =
+        (std::filesystem::temp_directory_path() / ("actual_" + name)).string();
     drawn.SaveToFile(actual, ImageFileFormat::PNG);
     ADD_FAILURE() << name << " differs by up to " << worst << "; drawn picture saved as " << actual;
   }
 }
 
-TEST(TGPGraphics, OnePixelLineAtAWholeCoordinateCoversOneRow) {
+TEST(TGPGraphics, OnePixelLineAtAWholeCoordinateCoversOneRow)
+{
   Bitmap b(20, 5, kWhite);
   {
     TGPGraphics g(b);
@@ -61,7 +67,8 @@ TEST(TGPGraphics, OnePixelLineAtAWholeCoordinateCoversOneRow) {
   }
 }
 
-TEST(TGPGraphics, StippleDashesHaveTheirLengthsInPixels) {
+TEST(TGPGraphics, StippleDashesHaveTheirLengthsInPixels)
+{
   // 0xFF00 with factor 1: dashes 8 on, 8 off; with a pen 1 wide that is 8 pixels each.
   Bitmap b(66, 5, kWhite);
   {
@@ -93,7 +100,8 @@ TEST(TGPGraphics, StippleDashesHaveTheirLengthsInPixels) {
   EXPECT_EQ(wide.Pixel(60, 3), kBlack);
 }
 
-TEST(TGPGraphics, AntiAliasedDiscCoversItsArea) {
+TEST(TGPGraphics, AntiAliasedDiscCoversItsArea)
+{
   Bitmap b(40, 40, kWhite);
   {
     TGPGraphics g(b);
@@ -108,7 +116,8 @@ TEST(TGPGraphics, AntiAliasedDiscCoversItsArea) {
   EXPECT_GE(partial, 1);
 }
 
-TEST(TGPGraphics, PageUnitsScaleToPixelsAt96PerInch) {
+TEST(TGPGraphics, PageUnitsScaleToPixelsAt96PerInch)
+{
   Bitmap b(50, 4, kWhite);
   {
     TGPGraphics g(b);
@@ -123,7 +132,8 @@ TEST(TGPGraphics, PageUnitsScaleToPixelsAt96PerInch) {
   EXPECT_NEAR(row, 10 * 96 / 25.4, 0.02);
 }
 
-TEST(TGPGraphics, PieAnglesRunClockwiseToTheRayFromTheCentre) {
+TEST(TGPGraphics, PieAnglesRunClockwiseToTheRayFromTheCentre)
+{
   // An ellipse 40 x 20 centred at (30, 20); the pie from 0 to 45 degrees ends on the
   // ray at 45 degrees, not at the parametric angle 45 (which would be the ray at 26.6).
   Bitmap b(60, 40, kWhite);
@@ -132,12 +142,13 @@ TEST(TGPGraphics, PieAnglesRunClockwiseToTheRayFromTheCentre) {
     TGPSolidBrush brush(kBlack);
     g.FillPie(&brush, 10, 10, 40, 20, 0, 45);
   }
-  EXPECT_EQ(b.Pixel(30 + 6, 20 + 5), kBlack);   // ray at 40 degrees, below right
-  EXPECT_EQ(b.Pixel(30 + 4, 20 + 6), kWhite);   // ray at 56 degrees
+  EXPECT_EQ(b.Pixel(30 + 6, 20 + 5), kBlack);  // ray at 40 degrees, below right
+  EXPECT_EQ(b.Pixel(30 + 4, 20 + 6), kWhite);  // ray at 56 degrees
   EXPECT_EQ(b.Pixel(30 + 10, 20 - 2), kWhite);  // above the +x axis
 }
 
-TEST(TGPGraphics, HatchesStayOnTheDeviceGrid) {
+TEST(TGPGraphics, HatchesStayOnTheDeviceGrid)
+{
   // Whatever the transform, pixel (x, y) takes the pattern's bit (x mod 8, y mod 8).
   for (int style = 0; style < HatchStyleTotal; ++style) {
     Bitmap b(16, 16, kWhite);
@@ -158,20 +169,24 @@ TEST(TGPGraphics, HatchesStayOnTheDeviceGrid) {
   }
 }
 
-TEST(TGPGraphics, PercentHatchesHaveTheirShareOfForePixels) {
+TEST(TGPGraphics, PercentHatchesHaveTheirShareOfForePixels)
+{
   const int percents[] = {5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
   for (int i = 0; i < 12; ++i) {
     int on = 0;
-    for (int y = 0; y < 8; ++y) on += std::popcount(unsigned(HatchPatternRow(HatchStyle(HatchStyle05Percent + i), y)));
+    for (int y = 0; y < 8; ++y)
+      on += std::popcount(unsigned(HatchPatternRow(HatchStyle(HatchStyle05Percent + i), y)));
     EXPECT_NEAR(on / 64.0, percents[i] / 100.0, 0.02) << percents[i];
   }
   // 50 percent is the one-pixel checkerboard.
-  for (int y = 0; y < 8; ++y) EXPECT_EQ(HatchPatternRow(HatchStyle50Percent, y), y % 2 ? 0x55 : 0xAA);
+  for (int y = 0; y < 8; ++y)
+    EXPECT_EQ(HatchPatternRow(HatchStyle50Percent, y), y % 2 ? 0x55 : 0xAA);
 }
 
 // Reviewed pictures: dash styles and stipples at two widths; every hatch style;
 // anti-aliased curves, arcs, pies and joins.
-TEST(TGPGraphics, PicturesMatchTheReviewedFixtures) {
+TEST(TGPGraphics, PicturesMatchTheReviewedFixtures)
+{
   Bitmap dashes(120, 150, kWhite);
   {
     TGPGraphics g(dashes);

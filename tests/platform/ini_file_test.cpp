@@ -1,8 +1,8 @@
 #include "platform/ini_file.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
 #include "test_files.h"
@@ -12,7 +12,8 @@ namespace {
 // One "section<TAB>key<TAB>value" line per value, sections and keys in file order: the
 // form in which tests/tools/platform_ini_configparser.py saves what Python's
 // configparser reads from a file.
-std::string Dump(const IniFile& ini) {
+std::string Dump(const IniFile& ini)
+{
   std::string out;
   for (const std::string& section : ini.ReadSections())
     for (const std::string& key : ini.ReadSection(section))
@@ -22,7 +23,8 @@ std::string Dump(const IniFile& ini) {
 
 // The edits of the round trip: a duplicate resolved, empty values, commas, blanks,
 // non-ASCII names, a deleted key and a new section.
-void ApplyEdits(IniFile& ini) {
+void ApplyEdits(IniFile& ini)
+{
   ini.WriteString("General", "Dup", "third");
   ini.WriteString("General", "Not Available", "");
   ini.WriteString("general", "Update Period", "30");
@@ -34,7 +36,8 @@ void ApplyEdits(IniFile& ini) {
   ini.WriteString("Neue Sektion äö", "Schlüssel mit Leerzeichen", "Wert ✓, 1");
 }
 
-TEST(IniFile, RoundTripKeepsTheTextAndAgreesWithConfigparser) {
+TEST(IniFile, RoundTripKeepsTheTextAndAgreesWithConfigparser)
+{
   TempFolder folder;
   const std::string name = folder.File("settings.ini");
   WriteFileAtomically(name, ReadWholeFile(FixturePath("ini_input.ini")));
@@ -53,12 +56,14 @@ TEST(IniFile, RoundTripKeepsTheTextAndAgreesWithConfigparser) {
   EXPECT_EQ(Dump(IniFile(name)), ReadWholeFile(FixturePath("ini_expected_configparser.txt")));
 }
 
-TEST(IniFile, TypedReadsFallBackOnMissingOrBadText) {
+TEST(IniFile, TypedReadsFallBackOnMissingOrBadText)
+{
   TempFolder folder;
   const std::string name = folder.File("typed.ini");
-  WriteFileAtomically(name,
-                      "[S]\nint=42\nhex=$FF\nneg= -3 \nword=True\nbool=2\nzero=0\nreal=2.8346\nbad=1,5\n"
-                      "[s]\nint=99\n");
+  WriteFileAtomically(
+      name,
+      "[S]\nint=42\nhex=$FF\nneg= -3 \nword=True\nbool=2\nzero=0\nreal=2.8346\nbad=1,5\n"
+      "[s]\nint=99\n");
   const IniFile ini(name);
   EXPECT_EQ(ini.ReadInteger("s", "INT", 0), 42);  // case ignored, first occurrence wins
   EXPECT_EQ(ini.ReadInteger("S", "hex", 0), 255);
@@ -78,17 +83,20 @@ TEST(IniFile, TypedReadsFallBackOnMissingOrBadText) {
   EXPECT_EQ(ini.ReadSectionValues("S")[0], "int=42");
 }
 
-TEST(IniFile, EraseSectionRemovesEveryOccurrenceAndItsLines) {
+TEST(IniFile, EraseSectionRemovesEveryOccurrenceAndItsLines)
+{
   TempFolder folder;
   const std::string name = folder.File("erase.ini");
-  WriteFileAtomically(name, "[Keep]\na=1\n\n[Digitizers]\nx=1\n; note\n[Keep2]\nb=2\n[digitizers]\ny=2\n");
+  WriteFileAtomically(
+      name, "[Keep]\na=1\n\n[Digitizers]\nx=1\n; note\n[Keep2]\nb=2\n[digitizers]\ny=2\n");
   IniFile ini(name);
   ini.EraseSection("Digitizers");
   ini.WriteString("Digitizers", "Count", "0");
   EXPECT_EQ(ini.Text(), "[Keep]\na=1\n\n[Keep2]\nb=2\n\n[Digitizers]\nCount=0\n");
 }
 
-TEST(IniFile, MissingFileIsEmptyAndBadWritesAreRefused) {
+TEST(IniFile, MissingFileIsEmptyAndBadWritesAreRefused)
+{
   TempFolder folder;
   IniFile ini(folder.File("new.ini"));
   EXPECT_EQ(ini.ReadSections().Count(), 0);
@@ -109,10 +117,13 @@ TEST(IniFile, MissingFileIsEmptyAndBadWritesAreRefused) {
   EXPECT_THROW(elsewhere.UpdateFile(), EStreamError);
 }
 
-TEST(IniFile, ByteOrderMarkIsDroppedAndEntriesBeforeAnySectionAreIgnored) {
+TEST(IniFile, ByteOrderMarkIsDroppedAndEntriesBeforeAnySectionAreIgnored)
+{
   TempFolder folder;
   const std::string name = folder.File("bom.ini");
-  WriteFileAtomically(name, "\xEF\xBB\xBF" "orphan=1\r\n[A]\r\nk=v\r\n");
+  WriteFileAtomically(name,
+                      "\xEF\xBB\xBF"
+                      "orphan=1\r\n[A]\r\nk=v\r\n");
   IniFile ini(name);
   EXPECT_EQ(ini.ReadString("A", "k", ""), "v");
   EXPECT_EQ(ini.ReadString("", "orphan", "none"), "none");

@@ -8,7 +8,10 @@
 
 namespace {
 
-std::vector<std::string> Items(const StringList& list) { return list.Items(); }
+std::vector<std::string> Items(const StringList& list)
+{
+  return list.Items();
+}
 
 struct DelimitedCase {
   const char* text;
@@ -31,11 +34,15 @@ const DelimitedCase kDelimitedCases[] = {
     {"a, ", ',', false, {"a"}},
     {"\"open", ',', false, {"open"}},
     {"", ',', false, {}},
-    {"__Columns=1000;__Rows=800 x;\"q r\"", ';', false, {"__Columns=1000", "__Rows=800", "x", "q r"}},
+    {"__Columns=1000;__Rows=800 x;\"q r\"",
+     ';',
+     false,
+     {"__Columns=1000", "__Rows=800", "x", "q r"}},
     {"Müller;Ωmega", ';', true, {"Müller", "Ωmega"}},
 };
 
-TEST(StringList, DelimitedTextSplitsLikeTheTableSays) {
+TEST(StringList, DelimitedTextSplitsLikeTheTableSays)
+{
   for (const DelimitedCase& c : kDelimitedCases) {
     StringList list;
     list.Delimiter = c.delimiter;
@@ -45,7 +52,8 @@ TEST(StringList, DelimitedTextSplitsLikeTheTableSays) {
   }
 }
 
-TEST(StringList, DelimitedTextQuotesOnlyWhatNeedsIt) {
+TEST(StringList, DelimitedTextQuotesOnlyWhatNeedsIt)
+{
   StringList list{"plain", "two words", "a,b", "say \"hi\"", ""};
   EXPECT_EQ(list.DelimitedText(), "plain,\"two words\",\"a,b\",\"say \"\"hi\"\"\",");
   list.StrictDelimiter = true;
@@ -58,7 +66,8 @@ TEST(StringList, DelimitedTextQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(Items(back), (std::vector<std::string>{"x y", "", "q\"", "Ω"}));
 }
 
-TEST(StringList, TextSplitsAtEveryLineBreakKind) {
+TEST(StringList, TextSplitsAtEveryLineBreakKind)
+{
   StringList list;
   list.SetText("a\r\nb\nc\rd\r\n");
   EXPECT_EQ(Items(list), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -71,7 +80,8 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST(StringList, NamesAndValues) {
+TEST(StringList, NamesAndValues)
+{
   StringList list{"Width=10", "plain", "Path=a=b", "width=99"};
   EXPECT_EQ(list.Name(0), "Width");
   EXPECT_EQ(list.Name(1), "");
@@ -91,16 +101,20 @@ TEST(StringList, NamesAndValues) {
   EXPECT_EQ(list.IndexOf("PLAIN"), 1);
 }
 
-TEST(StringList, SortIgnoresCaseAndKeepsEqualEntriesInOrder) {
+TEST(StringList, SortIgnoresCaseAndKeepsEqualEntriesInOrder)
+{
   StringList list{"beta", "Alpha", "alpha", "Gamma", "_x", "10", "9"};
   list.Sort();
-  EXPECT_EQ(Items(list), (std::vector<std::string>{"10", "9", "_x", "Alpha", "alpha", "beta", "Gamma"}));
+  EXPECT_EQ(Items(list),
+            (std::vector<std::string>{"10", "9", "_x", "Alpha", "alpha", "beta", "Gamma"}));
   list.CaseSensitive = true;
   list.Sort();
-  EXPECT_EQ(Items(list), (std::vector<std::string>{"10", "9", "Alpha", "Gamma", "_x", "alpha", "beta"}));
+  EXPECT_EQ(Items(list),
+            (std::vector<std::string>{"10", "9", "Alpha", "Gamma", "_x", "alpha", "beta"}));
 }
 
-TEST(StringList, EditingChecksIndexes) {
+TEST(StringList, EditingChecksIndexes)
+{
   StringList list{"a", "c"};
   list.Insert(1, "b");
   list.Insert(3, "d");
@@ -113,7 +127,8 @@ TEST(StringList, EditingChecksIndexes) {
   EXPECT_THROW(list.Name(-1), std::out_of_range);
 }
 
-TEST(StringList, FileRoundTripDropsTheByteOrderMark) {
+TEST(StringList, FileRoundTripDropsTheByteOrderMark)
+{
   TempFolder folder;
   const std::string name = folder.File("lines.txt");
   MemoryStream raw(std::string("\xEF\xBB\xBF") + "first\r\nzweite Zeile äöü\nlast");

@@ -1,3 +1,6 @@
 #include "test_files.h"
 
-std::string FixturePath(const std::string& name) { return std::string(MORVANE_TEST_DATA) + "/platform/" + name; }
+std::string FixturePath(const std::string& name)
+{
+  return std::string(MORVANE_TEST_DATA) + "/platform/" + name;
+}

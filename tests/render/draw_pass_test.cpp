@@ -3,9 +3,9 @@
 
 #include "render/draw_pass.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "render/gl_contexts.h"
-#include "render/gl_entry_points.h"
 
-#include "fake_gl_platform.h"
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <thread>
+#include "fake_gl_platform.h"
+#include "render/gl_entry_points.h"
 
 namespace {
 
@@ -17,13 +17,15 @@ void OtherMarker() {}
 
 class GLContexts : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     InstallGLPlatform(&fake);
     GLUnloadLibrary(false);
     LastPixelFormat = 0;
     ActivationCount = 0;
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     while (ActivationCount > 0) GLDeactivateContext();
     GLUnloadLibrary(false);
     LastPixelFormat = 0;
@@ -33,7 +35,8 @@ protected:
 };
 
 template <typename F>
-std::string AssertionText(F&& f) {
+std::string AssertionText(F&& f)
+{
   try {
     f();
   } catch (const EOpenGLAssertion& e) {
@@ -43,7 +46,8 @@ std::string AssertionText(F&& f) {
 }
 
 template <typename F>
-std::string ExceptionText(F&& f) {
+std::string ExceptionText(F&& f)
+{
   try {
     f();
   } catch (const EOpenGLException& e) {
@@ -52,7 +56,8 @@ std::string ExceptionText(F&& f) {
   return "no exception";
 }
 
-TEST_F(GLContexts, LoadLibraryOnceAndUnloadClearsEverything) {
+TEST_F(GLContexts, LoadLibraryOnceAndUnloadClearsEverything)
+{
   EXPECT_TRUE(GLLoadLibrary());
   EXPECT_TRUE(GLLoadLibrary());
   EXPECT_EQ(fake.loads, 1);
@@ -71,13 +76,15 @@ TEST_F(GLContexts, LoadLibraryOnceAndUnloadClearsEverything) {
   EXPECT_EQ(GLResolvedExtensionEntryPoints(), 0);
 }
 
-TEST_F(GLContexts, FailedLoadReportsFalse) {
+TEST_F(GLContexts, FailedLoadReportsFalse)
+{
   fake.loadSucceeds = false;
   EXPECT_FALSE(GLLoadLibrary());
   EXPECT_FALSE(GLLibraryLoaded);
 }
 
-TEST_F(GLContexts, SmallLookupAnswersFallBackToTheLibraryExport) {
+TEST_F(GLContexts, SmallLookupAnswersFallBackToTheLibraryExport)
+{
   ASSERT_TRUE(GLLoadLibrary());
   fake.exports["glFlush"] = OtherMarker;
   for (intptr_t answer : {intptr_t(0), intptr_t(1), intptr_t(2), intptr_t(3), intptr_t(-1)}) {
@@ -88,7 +95,8 @@ TEST_F(GLContexts, SmallLookupAnswersFallBackToTheLibraryExport) {
   EXPECT_EQ(GLGetProcAddress("glFlush"), Marker);
 }
 
-TEST_F(GLContexts, NestedActivationsMakeCurrentAndReleaseOnce) {
+TEST_F(GLContexts, NestedActivationsMakeCurrentAndReleaseOnce)
+{
   ASSERT_TRUE(GLLoadLibrary());
   for (int i = 0; i < 3; ++i) GLActivateContext(FakeDC(1), FakeRC(1));
   EXPECT_EQ(ActivationCount, 3);
@@ -100,12 +108,16 @@ TEST_F(GLContexts, NestedActivationsMakeCurrentAndReleaseOnce) {
   EXPECT_FALSE(GLContextIsActive(FakeRC(1)));
 }
 
-TEST_F(GLContexts, AssertionsKeepTheirTextsAndLeaveStateUnchanged) {
-  EXPECT_THAT(AssertionText([] { GLActivateContext(nullptr, FakeRC(1)); }), HasSubstr("DC must not be 0"));
-  EXPECT_THAT(AssertionText([] { GLActivateContext(FakeDC(1), nullptr); }), HasSubstr("RC must not be 0"));
+TEST_F(GLContexts, AssertionsKeepTheirTextsAndLeaveStateUnchanged)
+{
+  EXPECT_THAT(AssertionText([] { GLActivateContext(nullptr, FakeRC(1)); }),
+              HasSubstr("DC must not be 0"));
+  EXPECT_THAT(AssertionText([] { GLActivateContext(FakeDC(1), nullptr); }),
+              HasSubstr("RC must not be 0"));
   EXPECT_THAT(AssertionText([] { GLDeactivateContext(); }), HasSubstr("Unbalanced deactivation."));
   GLActivateContext(FakeDC(1), FakeRC(1));
-  EXPECT_THAT(AssertionText([] { GLActivateContext(FakeDC(1), FakeRC(2)); }), HasSubstr("Incoherent DC/RC pair."));
+  EXPECT_THAT(AssertionText([] { GLActivateContext(FakeDC(1), FakeRC(2)); }),
+              HasSubstr("Incoherent DC/RC pair."));
   EXPECT_EQ(ActivationCount, 1);
   EXPECT_THAT(AssertionText([] { GLDestroyContext(FakeRC(1)); }),
               HasSubstr("Active contexts cannot be deleted."));
@@ -114,7 +126,8 @@ TEST_F(GLContexts, AssertionsKeepTheirTextsAndLeaveStateUnchanged) {
   EXPECT_THAT(AssertionText([] { GLDeactivateContext(); }), HasSubstr("gl_contexts.cpp, line"));
 }
 
-TEST_F(GLContexts, ActivationFromAnotherThreadFailsThePairCheck) {
+TEST_F(GLContexts, ActivationFromAnotherThreadFailsThePairCheck)
+{
   GLActivateContext(FakeDC(1), FakeRC(1));
   std::string text;
   std::thread other([&] { text = AssertionText([] { GLActivateContext(FakeDC(2), FakeRC(2)); }); });
@@ -122,7 +135,8 @@ TEST_F(GLContexts, ActivationFromAnotherThreadFailsThePairCheck) {
   EXPECT_THAT(text, HasSubstr("Incoherent DC/RC pair."));
 }
 
-TEST_F(GLContexts, ContextLeftInTheRegistryIsRefusedEverywhere) {
+TEST_F(GLContexts, ContextLeftInTheRegistryIsRefusedEverywhere)
+{
   GLActivateContext(FakeDC(9), FakeRC(9));
   // The window system reports another current context at the last
   // deactivation, so that one is removed and RC 9 stays registered for good
@@ -138,9 +152,11 @@ TEST_F(GLContexts, ContextLeftInTheRegistryIsRefusedEverywhere) {
   EXPECT_EQ(fake.deletes, 0);
 }
 
-TEST_F(GLContexts, WindowSystemFailuresRaiseTheirTexts) {
+TEST_F(GLContexts, WindowSystemFailuresRaiseTheirTexts)
+{
   fake.makeCurrentSucceeds = false;
-  EXPECT_EQ(ExceptionText([] { GLActivateContext(FakeDC(1), FakeRC(1)); }), "wglMakeCurrent failed");
+  EXPECT_EQ(ExceptionText([] { GLActivateContext(FakeDC(1), FakeRC(1)); }),
+            "wglMakeCurrent failed");
   EXPECT_EQ(ActivationCount, 0);
   EXPECT_FALSE(GLContextIsActive(FakeRC(1)));
   fake.makeCurrentSucceeds = true;
@@ -156,7 +172,8 @@ TEST_F(GLContexts, WindowSystemFailuresRaiseTheirTexts) {
   EXPECT_EQ(fake.deletes, 2);
 }
 
-TEST_F(GLContexts, EntryPointsReloadOnlyWhenThePixelFormatChanges) {
+TEST_F(GLContexts, EntryPointsReloadOnlyWhenThePixelFormatChanges)
+{
   ASSERT_TRUE(GLLoadLibrary());
   fake.formats[FakeDC(1)] = 7;
   fake.formats[FakeDC(2)] = 7;
@@ -180,7 +197,8 @@ TEST_F(GLContexts, EntryPointsReloadOnlyWhenThePixelFormatChanges) {
 
 // After an unload (a failed 3D set-up) a new load with the same pixel format
 // must resolve the entry points again instead of leaving them empty.
-TEST_F(GLContexts, ReloadAfterUnloadResolvesAgainForTheSameFormat) {
+TEST_F(GLContexts, ReloadAfterUnloadResolvesAgainForTheSameFormat)
+{
   ASSERT_TRUE(GLLoadLibrary());
   fake.formats[FakeDC(1)] = 7;
   fake.contextProcs["glClear"] = Marker;
@@ -194,7 +212,8 @@ TEST_F(GLContexts, ReloadAfterUnloadResolvesAgainForTheSameFormat) {
   EXPECT_EQ(glClear, reinterpret_cast<PFNGLCLEARPROC>(Marker));
 }
 
-TEST_F(GLContexts, PixelFormatRequestAsksForTheStandardFormat) {
+TEST_F(GLContexts, PixelFormatRequestAsksForTheStandardFormat)
+{
   EXPECT_TRUE(GLSetPixelFormat(FakeDC(1)));
   EXPECT_EQ(fake.chosen.colorBits, 32);
   EXPECT_EQ(fake.chosen.alphaBits, 8);

@@ -1,11 +1,10 @@
 // The OpenGL description with scripted driver answers.
 
-#include "render/gl_entry_points.h"
-#include "render/gl_shader_build.h"
+#include <gtest/gtest.h>
 
 #include "fake_gl_platform.h"
-
-#include <gtest/gtest.h>
+#include "render/gl_entry_points.h"
+#include "render/gl_shader_build.h"
 
 namespace {
 
@@ -13,12 +12,16 @@ const char* FakeVersion = "";
 int ProfileQueries = 0;
 GLint ProfileMask = 0;
 
-const GLubyte* APIENTRY FakeGetString(GLenum name) {
-  const char* text = name == GL_VERSION ? FakeVersion : name == GL_RENDERER ? "Fake renderer" : "Fake vendor";
+const GLubyte* APIENTRY FakeGetString(GLenum name)
+{
+  const char* text = name == GL_VERSION    ? FakeVersion
+                     : name == GL_RENDERER ? "Fake renderer"
+                                           : "Fake vendor";
   return reinterpret_cast<const GLubyte*>(text);
 }
 
-void APIENTRY FakeGetIntegerv(GLenum name, GLint* value) {
+void APIENTRY FakeGetIntegerv(GLenum name, GLint* value)
+{
   if (name == GL_CONTEXT_PROFILE_MASK) {
     ++ProfileQueries;
     *value = ProfileMask;
@@ -27,18 +30,21 @@ void APIENTRY FakeGetIntegerv(GLenum name, GLint* value) {
 
 class GLInfo : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     InstallGLPlatform(&fake);
     glGetString = FakeGetString;
     glGetIntegerv = FakeGetIntegerv;
     ProfileQueries = 0;
     fake.described = {true, 24, 8, 24, 0, 8};
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     GLClearEntryPoints();
     InstallGLPlatform(nullptr);
   }
-  OpenGLPropertiesRec Describe(const char* version, bool& insufficient) {
+  OpenGLPropertiesRec Describe(const char* version, bool& insufficient)
+  {
     FakeVersion = version;
     OpenGLPropertiesRec props;
     GetOpenGLInfoText(FakeDC(1), props, insufficient);
@@ -47,7 +53,8 @@ protected:
   TFakeGLPlatform fake;
 };
 
-TEST_F(GLInfo, VersionNumberAndProfileQuery) {
+TEST_F(GLInfo, VersionNumberAndProfileQuery)
+{
   struct Case {
     const char* version;
     GLint mask;
@@ -69,20 +76,24 @@ TEST_F(GLInfo, VersionNumberAndProfileQuery) {
     EXPECT_EQ(ProfileQueries, c.queries) << c.version;
     EXPECT_EQ(props.version, c.version);
     EXPECT_EQ(props.general, std::string("OpenGL version: ") + c.version +
-                                 ". Renderer: Fake renderer. Vendor: Fake vendor. Core: " + c.core + ".");
+                                 ". Renderer: Fake renderer. Vendor: Fake vendor. Core: " + c.core +
+                                 ".");
     EXPECT_FALSE(insufficient);
   }
 }
 
-TEST_F(GLInfo, WeakPixelFormatsAreInsufficientButDescribed) {
+TEST_F(GLInfo, WeakPixelFormatsAreInsufficientButDescribed)
+{
   bool insufficient = false;
   fake.described = {true, 16, 0, 24, 0, 8};
   EXPECT_EQ(Describe("3.3", insufficient).details,
-            "RGBA pixel type, Colour Bits: 16, Alpha Bits: 0, Depth Bits: 24, Accum Bits: 0, Stencil Bits: 8.");
+            "RGBA pixel type, Colour Bits: 16, Alpha Bits: 0, Depth Bits: 24, Accum Bits: 0, "
+            "Stencil Bits: 8.");
   EXPECT_TRUE(insufficient);
   fake.described = {false, 24, 8, 24, 64, 0};
   EXPECT_EQ(Describe("3.3", insufficient).details,
-            "Colour-index pixel type, Colour Bits: 24, Alpha Bits: 8, Depth Bits: 24, Accum Bits: 64, Stencil Bits: 0.");
+            "Colour-index pixel type, Colour Bits: 24, Alpha Bits: 8, Depth Bits: 24, Accum Bits: "
+            "64, Stencil Bits: 0.");
   EXPECT_TRUE(insufficient);
 }
 

@@ -1,19 +1,21 @@
 #include "render/gl_projection.h"
 
+#include <gtest/gtest.h>
+
 #include "render/draw_color.h"
 #include "render/matrix_stack.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
-TMatrix4d Identity() {
+TMatrix4d Identity()
+{
   TMatrix4d m{};
   m[0] = m[5] = m[10] = m[15] = 1.0;
   return m;
 }
 
-TEST(GLProjection, OriginMapsToViewportCentreAndBack) {
+TEST(GLProjection, OriginMapsToViewportCentreAndBack)
+{
   const TGLViewport viewport{0, 0, 800, 600};
   double wx, wy, wz;
   GLProject(0, 0, 0, Identity(), Identity(), viewport, wx, wy, wz);
@@ -29,7 +31,8 @@ TEST(GLProjection, OriginMapsToViewportCentreAndBack) {
 
 // Hand-worked: the ortho box (-400..400, -300..300, 0..10000) behind a shifted
 // and turned view, onto a viewport at (10, 20).
-TEST(GLProjection, RoundTripThroughViewAndOrthoProjection) {
+TEST(GLProjection, RoundTripThroughViewAndOrthoProjection)
+{
   T3DMatrixStack model, proj;
   model.Translate(5, -7, -2000);
   model.Rotate(30, 0, 1, 0);
@@ -48,7 +51,8 @@ TEST(GLProjection, RoundTripThroughViewAndOrthoProjection) {
   EXPECT_NEAR(wz, 0.7, 1e-12);
 }
 
-TEST(GLProjection, PickColourUsesTheLowThreeBytesOnlyInThePickingPass) {
+TEST(GLProjection, PickColourUsesTheLowThreeBytesOnlyInThePickingPass)
+{
   SetCurrentColor4f(0.1f, 0.2f, 0.3f, 0.4f);
   TDrawPassScope pass;
   pass->PickingPass = false;

@@ -1,15 +1,19 @@
 #include "gl_test_context.h"
 
+#include <stdexcept>
+
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <stdexcept>
+void StopSetUp(const std::string& reason)
+{
+  throw std::runtime_error(reason);
+}
 
-void StopSetUp(const std::string& reason) { throw std::runtime_error(reason); }
-
-void GLTest::SetUp() {
+void GLTest::SetUp()
+{
   InitRenderFoundation();
   if (!GLLoadLibrary()) StopSetUp("the OpenGL library could not be loaded");
   dc = GLCreateOffscreenSurface(kWidth, kHeight);
@@ -22,19 +26,22 @@ void GLTest::SetUp() {
   glViewport(0, 0, kWidth, kHeight);
 }
 
-void GLTest::RequireShaderPrograms() {
+void GLTest::RequireShaderPrograms()
+{
   if (const std::string errors = BuildShaderPrograms(); !errors.empty())
     StopSetUp("the shader programs could not be built: " + errors);
 }
 
-void GLTest::TearDown() {
+void GLTest::TearDown()
+{
   while (ActivationCount > 0) GLDeactivateContext();
   if (rc) GLDestroyContext(rc);
   GLFreeSurface(dc);
   FinalizeRenderFoundation();
 }
 
-std::vector<uint8_t> GLTest::ReadPixels() const {
+std::vector<uint8_t> GLTest::ReadPixels() const
+{
   std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -8,13 +8,13 @@
 // derived set-up would go on to call OpenGL without a context). TearDown still runs
 // and must cope with what was not made.
 
-#include "platform/gl/gl_surfaces.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gl/gl_surfaces.h"
 
 [[noreturn]] void StopSetUp(const std::string& reason);
 

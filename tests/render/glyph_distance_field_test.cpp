@@ -8,7 +8,8 @@ constexpr float kAxis = 0.9619f;
 
 // A solid 100 x 100 pixel square whose top lies on the cell top, so it fills
 // work rows and columns 41..140 (41 = the margin).
-TGlyphBitmap SolidSquare() {
+TGlyphBitmap SolidSquare()
+{
   TGlyphBitmap b;
   b.width = b.height = 100;
   b.originY = 300;
@@ -16,7 +17,8 @@ TGlyphBitmap SolidSquare() {
   return b;
 }
 
-TEST(GlyphDistanceField, SquareDistancesInTexels) {
+TEST(GlyphDistanceField, SquareDistancesInTexels)
+{
   int32_t tw = 0;
   const std::vector<float> f = GlyphDistanceField(SolidSquare(), 300, tw);
   EXPECT_EQ(tw, 23);  // ceil((82 + 100) * 64 / 512)
@@ -35,7 +37,8 @@ TEST(GlyphDistanceField, SquareDistancesInTexels) {
   EXPECT_NEAR(at(4, 4), -5 * 1.3604f / 8, 1e-4);
 }
 
-TEST(GlyphDistanceField, CoverageAboveHalfCountsAsInside) {
+TEST(GlyphDistanceField, CoverageAboveHalfCountsAsInside)
+{
   TGlyphBitmap b = SolidSquare();
   for (size_t i = 0; i < b.levels.size(); ++i) b.levels[i] = 2;  // half coverage: outside
   int32_t tw = 0;
@@ -43,7 +46,8 @@ TEST(GlyphDistanceField, CoverageAboveHalfCountsAsInside) {
   for (float v : f) EXPECT_LT(v, 0.0f);
 }
 
-TEST(GlyphDistanceField, EmptyGlyphIsFarOutsideEverywhere) {
+TEST(GlyphDistanceField, EmptyGlyphIsFarOutsideEverywhere)
+{
   int32_t tw = 0;
   const std::vector<float> f = GlyphDistanceField(TGlyphBitmap{}, 300, tw);
   EXPECT_EQ(tw, 11);  // the two margins alone: ceil(82 * 64 / 512)

@@ -1,18 +1,19 @@
-#include "render/draw_color.h"
 #include "render/lookup_tables.h"
-
-#include "reference_data.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+
+#include <gtest/gtest.h>
+
+#include "reference_data.h"
+#include "render/draw_color.h"
 
 namespace {
 
 class LookupTables : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite()
+  {
     BuildSRGBTables();
     BuildSphereLevels();
     BuildOctaSphere();
@@ -20,15 +21,20 @@ protected:
   }
 };
 
-double Length(const vector3& v) { return std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]); }
+double Length(const vector3& v)
+{
+  return std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+}
 
-void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-6f) {
+void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-6f)
+{
   EXPECT_NEAR(v[0], x, tol);
   EXPECT_NEAR(v[1], y, tol);
   EXPECT_NEAR(v[2], z, tol);
 }
 
-TEST(DrawColor, SettersConvertBytesAndPackedForms) {
+TEST(DrawColor, SettersConvertBytesAndPackedForms)
+{
   SetCurrentColor4ub(255, 0, 128, 255);
   EXPECT_FLOAT_EQ(DrawPass.CurrentColor[0], 1.0f);
   EXPECT_FLOAT_EQ(DrawPass.CurrentColor[1], 0.0f);
@@ -44,7 +50,8 @@ TEST(DrawColor, SettersConvertBytesAndPackedForms) {
   EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{2.0f, -1.0f, 0.5f, 0.25f}));
 }
 
-TEST_F(LookupTables, SRGBTablesMatchTheStandardTransferFunctions) {
+TEST_F(LookupTables, SRGBTablesMatchTheStandardTransferFunctions)
+{
   const std::vector<double> toSRGB = ReferenceValues("linear_to_srgb");
   const std::vector<double> toLinear = ReferenceValues("srgb_to_linear");
   ASSERT_EQ(toSRGB.size(), 256u);
@@ -57,7 +64,8 @@ TEST_F(LookupTables, SRGBTablesMatchTheStandardTransferFunctions) {
   EXPECT_EQ(SRGBToLinearTable[10], 1);
 }
 
-TEST_F(LookupTables, SphereLevelsHaveTheRightSizesUnitLengthAndSharedCorners) {
+TEST_F(LookupTables, SphereLevelsHaveTheRightSizesUnitLengthAndSharedCorners)
+{
   ASSERT_EQ(SphereLevels.size(), 4u);
   const size_t distinct[4] = {12, 42, 162, 642};
   for (int level = 0; level < 4; ++level) {
@@ -69,7 +77,8 @@ TEST_F(LookupTables, SphereLevelsHaveTheRightSizesUnitLengthAndSharedCorners) {
   }
 }
 
-TEST_F(LookupTables, SubdivisionKeepsTheParentFirstAndAppendsChildren) {
+TEST_F(LookupTables, SubdivisionKeepsTheParentFirstAndAppendsChildren)
+{
   const TV3Array& l0 = SphereLevels[0];
   const TV3Array& l1 = SphereLevels[1];
   auto mid = [](const vector3& a, const vector3& b) {
@@ -89,7 +98,8 @@ TEST_F(LookupTables, SubdivisionKeepsTheParentFirstAndAppendsChildren) {
   ExpectVec(l0[0], -0.5257311f, 0.8506508f, 0.0f);
 }
 
-TEST_F(LookupTables, SphereLevelsMatchIndependentRecursiveSubdivision) {
+TEST_F(LookupTables, SphereLevelsMatchIndependentRecursiveSubdivision)
+{
   for (int level = 1; level <= 3; ++level) {
     const std::string key = "sphere_level" + std::to_string(level);
     const std::vector<double> picks = ReferenceValues(key + "_picks");
@@ -97,12 +107,14 @@ TEST_F(LookupTables, SphereLevelsMatchIndependentRecursiveSubdivision) {
     ASSERT_EQ(values.size(), picks.size() * 3);
     for (size_t i = 0; i < picks.size(); ++i) {
       const vector3& v = SphereLevels[level][size_t(picks[i])];
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], values[3 * i + k], 1e-7) << key << " " << picks[i];
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(v[k], values[3 * i + k], 1e-7) << key << " " << picks[i];
     }
   }
 }
 
-TEST_F(LookupTables, OctaSphereRowsAndOctantBall) {
+TEST_F(LookupTables, OctaSphereRowsAndOctantBall)
+{
   ASSERT_EQ(OctaSphereRows.size(), 3u);
   EXPECT_EQ(OctaSphereRows[0].size(), 96u);
   EXPECT_EQ(OctaSphereRows[1].size(), 384u);
@@ -124,7 +136,8 @@ TEST_F(LookupTables, OctaSphereRowsAndOctantBall) {
   }
 }
 
-TEST_F(LookupTables, CircleTableRunsClockwiseAndCloses) {
+TEST_F(LookupTables, CircleTableRunsClockwiseAndCloses)
+{
   ASSERT_EQ(CircleTable.size(), 61u);
   ExpectVec(CircleTable[0], 0, 1, 0);
   ExpectVec(CircleTable[15], 1, 0, 0);

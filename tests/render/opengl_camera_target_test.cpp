@@ -1,21 +1,20 @@
-#include "render/opengl_camera.h"
+#include <gtest/gtest.h>
 
+#include "gl_test_context.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
 #include "render/primitive_meshes.h"
 #include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
 
-#include "gl_test_context.h"
-
-#include <gtest/gtest.h>
-
 namespace {
 
 class CameraTarget : public GLTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     GLTest::SetUp();
     RequireShaderPrograms();
     BuildPrimitiveMeshes();
@@ -29,12 +28,14 @@ protected:
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     DeletePrimitiveMeshes();
     DeleteShaderPrograms();
     GLTest::TearDown();
   }
-  const TDrawObject* Object(const VDrawCanvas& canvas, const std::string& name) {
+  const TDrawObject* Object(const VDrawCanvas& canvas, const std::string& name)
+  {
     for (const auto& object : canvas.DrawObjects)
       if (object->name == name) return object.get();
     return nullptr;
@@ -42,7 +43,8 @@ protected:
   TOpenGlCamera camera;
 };
 
-TEST_F(CameraTarget, AxesAndBoxAppearAroundTheTarget) {
+TEST_F(CameraTarget, AxesAndBoxAppearAroundTheTarget)
+{
   camera.DrawTarget();
   const std::vector<uint8_t> px = ReadPixels();
   auto pixel = [&](int x, int y) { return &px[4 * (size_t(y) * kWidth + x)]; };
@@ -55,12 +57,14 @@ TEST_F(CameraTarget, AxesAndBoxAppearAroundTheTarget) {
   EXPECT_FALSE(green(127, 20) || green(128, 20));
   // The orange box of half-size 50 units (12.8 pixels) crosses row 80.
   int orange = 0;
-  for (int x = 100; x < 156; ++x) orange += pixel(x, 76)[0] == 255 && pixel(x, 76)[1] > 100 && pixel(x, 76)[1] < 200;
+  for (int x = 100; x < 156; ++x)
+    orange += pixel(x, 76)[0] == 255 && pixel(x, 76)[1] > 100 && pixel(x, 76)[1] < 200;
   EXPECT_GE(orange, 2);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(CameraTarget, RecordsAxesAndTargetObjects) {
+TEST_F(CameraTarget, RecordsAxesAndTargetObjects)
+{
   VDrawCanvas canvas;
   TDrawPassScope pass;
   pass->vdCanvas = &canvas;
@@ -80,7 +84,8 @@ TEST_F(CameraTarget, RecordsAxesAndTargetObjects) {
   EXPECT_EQ(target->colorsArray.back(), (vector4{1, 0.5f, 0, 1}));
 }
 
-TEST_F(CameraTarget, OtherAxesStyleRecordsAnEmptyAxesObject) {
+TEST_F(CameraTarget, OtherAxesStyleRecordsAnEmptyAxesObject)
+{
   VDrawCanvas canvas;
   TDrawPassScope pass;
   pass->vdCanvas = &canvas;

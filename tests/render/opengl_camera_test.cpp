@@ -1,13 +1,12 @@
 #include "render/opengl_camera.h"
 
-#include "render/matrix_stack.h"
-#include "render/render_foundation.h"
-
-#include "reference_data.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "reference_data.h"
+#include "render/matrix_stack.h"
+#include "render/render_foundation.h"
 
 namespace {
 
@@ -19,19 +18,22 @@ protected:
   void TearDown() override { FinalizeRenderFoundation(); }
 };
 
-void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-5f) {
+void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-5f)
+{
   EXPECT_NEAR(v[0], x, tol);
   EXPECT_NEAR(v[1], y, tol);
   EXPECT_NEAR(v[2], z, tol);
 }
 
-std::array<double, 3> Map(const TMatrix4d& m, double x, double y, double z) {
+std::array<double, 3> Map(const TMatrix4d& m, double x, double y, double z)
+{
   std::array<double, 3> r;
   for (int j = 0; j < 3; ++j) r[j] = x * m[j] + y * m[4 + j] + z * m[8 + j] + m[12 + j];
   return r;
 }
 
-TEST_F(Camera, ResetViewLooksDownTheZAxisFromDefaultDistance) {
+TEST_F(Camera, ResetViewLooksDownTheZAxisFromDefaultDistance)
+{
   TOpenGlCamera camera;
   camera.UpdateMatrix();
   const auto target = Map(ModelViewStack->GetMatrix(), 0, 0, 0);
@@ -43,7 +45,8 @@ TEST_F(Camera, ResetViewLooksDownTheZAxisFromDefaultDistance) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(cam[i], i % 5 == 0 ? 1.0 : 0.0, 1e-9) << i;
 }
 
-TEST_F(Camera, ZeroOrbitLeavesCameraAndStacksAlone) {
+TEST_F(Camera, ZeroOrbitLeavesCameraAndStacksAlone)
+{
   TOpenGlCamera camera;
   ModelViewStack->Translate(1, 2, 3);
   const TMatrix4d before = ModelViewStack->GetMatrix();
@@ -52,7 +55,8 @@ TEST_F(Camera, ZeroOrbitLeavesCameraAndStacksAlone) {
   ExpectVec(camera.cameraPos.eye, 0, 0, 1, 0);
 }
 
-TEST_F(Camera, OrbitTurnsHalfATurnPerViewSize) {
+TEST_F(Camera, OrbitTurnsHalfATurnPerViewSize)
+{
   TOpenGlCamera quarter;
   quarter.Orbit(50, 0, 100);
   ExpectVec(quarter.cameraPos.eye, 1, 0, 0);
@@ -64,7 +68,8 @@ TEST_F(Camera, OrbitTurnsHalfATurnPerViewSize) {
   ExpectVec(half.cameraPos.side, -1, 0, 0);
 }
 
-TEST_F(Camera, OrbitZRollsAboutTheViewingAxis) {
+TEST_F(Camera, OrbitZRollsAboutTheViewingAxis)
+{
   TOpenGlCamera camera;
   camera.OrbitZ(100 * kPi);
   ExpectVec(camera.cameraPos.side, 0, 1, 0);
@@ -72,7 +77,8 @@ TEST_F(Camera, OrbitZRollsAboutTheViewingAxis) {
   ExpectVec(camera.cameraPos.eye, 0, 0, 1);
 }
 
-TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit) {
+TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit)
+{
   TOpenGlCamera a, b;
   a.OrbitVector({0, 0, kPi / 2});
   b.Orbit(50, 0, 100);
@@ -80,7 +86,8 @@ TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit) {
   ExpectVec(a.cameraPos.side, b.cameraPos.side[0], b.cameraPos.side[1], b.cameraPos.side[2]);
 }
 
-TEST_F(Camera, TranslateLookAtAndSetRadius) {
+TEST_F(Camera, TranslateLookAtAndSetRadius)
+{
   TOpenGlCamera camera;
   camera.Translate(10, 0, 0);
   ExpectVec(camera.cameraPos.pos, 10, 0, 0, 0);
@@ -94,7 +101,8 @@ TEST_F(Camera, TranslateLookAtAndSetRadius) {
 }
 
 // A sequence of all turns against Rodrigues rotations in numpy.
-TEST_F(Camera, TurnSequenceMatchesIndependentReference) {
+TEST_F(Camera, TurnSequenceMatchesIndependentReference)
+{
   TOpenGlCamera camera;
   camera.Orbit(30, -20, 400);
   camera.OrbitZ(50);
@@ -103,7 +111,8 @@ TEST_F(Camera, TurnSequenceMatchesIndependentReference) {
   const auto check = [](const vector3& v, const char* key) {
     const std::vector<double> r = ReferenceValues(key);
     ASSERT_EQ(r.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], r[i], 2e-6 * std::max(1.0, std::abs(r[i]))) << key;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(v[i], r[i], 2e-6 * std::max(1.0, std::abs(r[i]))) << key;
   };
   check(camera.cameraPos.eye, "camera_eye");
   check(camera.cameraPos.side, "camera_side");
@@ -111,7 +120,8 @@ TEST_F(Camera, TurnSequenceMatchesIndependentReference) {
   check(camera.cameraPos.pos, "camera_pos");
   const std::vector<double> mv = ReferenceValues("camera_modelview");
   ASSERT_EQ(mv.size(), 16u);
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(ModelViewStack->GetMatrix()[i], mv[i], i >= 12 ? 2e-2 : 2e-6) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(ModelViewStack->GetMatrix()[i], mv[i], i >= 12 ? 2e-2 : 2e-6) << i;
 }
 
 }  // namespace

@@ -1,26 +1,27 @@
 #include "render/opengl_font.h"
 
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "gl_test_context.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/glyph_distance_field.h"
 #include "render/matrix_stack.h"
 #include "render/shader_programs.h"
 
-#include "gl_test_context.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 namespace {
 
-std::string SlotText(const TOpenGLFont3D& font) {
+std::string SlotText(const TOpenGLFont3D& font)
+{
   std::string text;
   for (int32_t c : font.glyphIdxArray) text += char(c);
   return text;
 }
 
-TEST(OpenGLFont, LoadFontFillsTheBaseSetInOrder) {
+TEST(OpenGLFont, LoadFontFillsTheBaseSetInOrder)
+{
   TOpenGLFont3D digits;
   digits.LoadFont(false);
   EXPECT_EQ(SlotText(digits), "0123456789-.,*");
@@ -37,7 +38,8 @@ TEST(OpenGLFont, LoadFontFillsTheBaseSetInOrder) {
   EXPECT_EQ(axes.GetGlyphPosition(0), -1);
 }
 
-TEST(OpenGLFont, AddGlyphReusesOrRebuildsItsSlot) {
+TEST(OpenGLFont, AddGlyphReusesOrRebuildsItsSlot)
+{
   TOpenGLFont3D font;
   font.LoadFont(true);
   const int32_t slot = font.AddGlyph(U'Y', false);
@@ -53,17 +55,20 @@ TEST(OpenGLFont, AddGlyphReusesOrRebuildsItsSlot) {
   EXPECT_EQ(font.glyphIdxArray.size(), 3u);
 }
 
-TEST(OpenGLFont, SlotsStopAtTwoHundredFifty) {
+TEST(OpenGLFont, SlotsStopAtTwoHundredFifty)
+{
   TOpenGLFont3D font;
   font.LoadFont(true);
   int32_t last = 0;
-  for (char32_t c = 0x100; font.glyphIdxArray.size() < size_t(MaxFontGlyphs); ++c) last = font.AddGlyph(c, false);
+  for (char32_t c = 0x100; font.glyphIdxArray.size() < size_t(MaxFontGlyphs); ++c)
+    last = font.AddGlyph(c, false);
   EXPECT_EQ(last, MaxFontGlyphs - 1);
   EXPECT_EQ(font.AddGlyph(U'q', false), -1);
   EXPECT_EQ(font.glyphIdxArray.size(), size_t(MaxFontGlyphs));
 }
 
-TEST(OpenGLFont, GlyphFieldsOfSolidAndBlankCharacters) {
+TEST(OpenGLFont, GlyphFieldsOfSolidAndBlankCharacters)
+{
   TOpenGLFont3D font;
   font.LoadFont(true);
   const int32_t space = font.AddGlyph(U' ', false);
@@ -86,7 +91,8 @@ TEST(OpenGLFont, GlyphFieldsOfSolidAndBlankCharacters) {
 
 class FontPrint : public GLTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     GLTest::SetUp();
     RequireShaderPrograms();
     font.size = 40;
@@ -97,14 +103,16 @@ protected:
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     font.DeleteTexture();
     DeleteShaderPrograms();
     GLTest::TearDown();
   }
   // Bounding box of the pixels that are not white, in the rectangle's
   // convention (y down from the top); Right and Bottom are exclusive.
-  TRect DrawnBox() const {
+  TRect DrawnBox() const
+  {
     const std::vector<uint8_t> px = ReadPixels();
     TRect box{kWidth, kHeight, -1, -1};
     for (int y = 0; y < kHeight; ++y)
@@ -121,7 +129,8 @@ protected:
   TOpenGLFont3D font;
 };
 
-TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels) {
+TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels)
+{
   TOpenGLFontPrintPos rec;
   rec.x = 20;
   rec.y = 30;
@@ -145,7 +154,8 @@ TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor) {
+TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor)
+{
   TOpenGLFontPrintPos rec;
   rec.x = 128;
   rec.y = 40;
@@ -156,7 +166,8 @@ TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor) {
   EXPECT_NEAR(drawn.Left + drawn.Right, 2 * 128, 4);
 }
 
-TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom) {
+TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom)
+{
   TOpenGLFontPrintPos rec;
   rec.noZoom = true;
   rec.noZoomSize = 24;
@@ -170,7 +181,8 @@ TEST_F(FontPrint, NoZoomKeepsThePixelHeightAtEveryZoom) {
 }
 
 // The recorder's 3D box and the window layout agree with what Print returns.
-TEST_F(FontPrint, TextRectAndTextRect2DAgreeWithPrint) {
+TEST_F(FontPrint, TextRectAndTextRect2DAgreeWithPrint)
+{
   TOpenGLFontPrintPos rec;
   rec.x = 200;
   rec.y = 50;
@@ -197,7 +209,8 @@ TEST_F(FontPrint, TextRectAndTextRect2DAgreeWithPrint) {
   EXPECT_EQ(ModelViewStack->StackPointer(), 0);
 }
 
-TEST_F(FontPrint, ColouredPiecesKeepTheirColoursAndTheLastOne) {
+TEST_F(FontPrint, ColouredPiecesKeepTheirColoursAndTheLastOne)
+{
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   FontOutline = false;
@@ -228,7 +241,8 @@ TEST_F(FontPrint, ColouredPiecesKeepTheirColoursAndTheLastOne) {
   EXPECT_EQ(blueLeft, 0);
 }
 
-TEST_F(FontPrint, UnavailableCharactersDrawNothing) {
+TEST_F(FontPrint, UnavailableCharactersDrawNothing)
+{
   TOpenGLFontPrintPos rec;
   const TRect rect = font.Print(std::string("\xEE\x80\x80", 3), rec);  // U+E000
   EXPECT_EQ(rect, TRect{});

@@ -1,5 +1,8 @@
 #include "render/overlay_control.h"
 
+#include <gtest/gtest.h>
+
+#include "gl_test_context.h"
 #include "platform/bitmap.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
@@ -7,23 +10,22 @@
 #include "render/matrix_stack.h"
 #include "render/shader_programs.h"
 
-#include "gl_test_context.h"
-
-#include <gtest/gtest.h>
-
 namespace {
 
 // A list with one 3 x 2 picture: top row red, green, blue; bottom row white,
 // black, grey, all with alpha 0x80 (dropped by the copy).
-bool OneImage(int32_t index, Bitmap& image) {
+bool OneImage(int32_t index, Bitmap& image)
+{
   if (index != 0) return false;
   image = Bitmap(3, 2);
-  const uint32_t colors[6] = {0x80FF0000, 0x8000FF00, 0x800000FF, 0x80FFFFFF, 0x80000000, 0x80808080};
+  const uint32_t colors[6] = {0x80FF0000, 0x8000FF00, 0x800000FF,
+                              0x80FFFFFF, 0x80000000, 0x80808080};
   for (int i = 0; i < 6; ++i) image.SetPixel(i % 3, i / 3, colors[i]);
   return true;
 }
 
-TEST(OverlayControl, AssignCopiesTwentyFourBitRowsFromTheTop) {
+TEST(OverlayControl, AssignCopiesTwentyFourBitRowsFromTheTop)
+{
   TOGLOverlayControl control;
   control.Assign(OneImage, 0);
   EXPECT_EQ(control.width, 3);
@@ -41,7 +43,8 @@ TEST(OverlayControl, AssignCopiesTwentyFourBitRowsFromTheTop) {
 
 class OverlayDraw : public GLTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     GLTest::SetUp();
     RequireShaderPrograms();
     ProjectionStack->LoadIdentity();
@@ -54,17 +57,20 @@ protected:
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     DeleteShaderPrograms();
     GLTest::TearDown();
   }
-  std::array<uint8_t, 4> Pixel(const std::vector<uint8_t>& px, int x, int y) const {
+  std::array<uint8_t, 4> Pixel(const std::vector<uint8_t>& px, int x, int y) const
+  {
     const size_t i = 4 * (size_t(y) * kWidth + x);
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
   }
 };
 
-TEST_F(OverlayDraw, ImageCoversTheRectangleOverTheSceneTopRowAtZero) {
+TEST_F(OverlayDraw, ImageCoversTheRectangleOverTheSceneTopRowAtZero)
+{
   TOGLOverlayControl control;
   control.Assign(OneImage, 0);
   SetCurrentColor4f(1, 1, 1, 1);
@@ -82,7 +88,8 @@ TEST_F(OverlayDraw, ImageCoversTheRectangleOverTheSceneTopRowAtZero) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(OverlayDraw, PickingRectangleHoldsExactlyTheIdentifier) {
+TEST_F(OverlayDraw, PickingRectangleHoldsExactlyTheIdentifier)
+{
   TOGLOverlayControl control;
   {
     TDrawPassScope pass;

@@ -1,11 +1,12 @@
 #include "reference_data.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
 
-std::vector<double> ReferenceValues(const std::string& key) {
+#include <gtest/gtest.h>
+
+std::vector<double> ReferenceValues(const std::string& key)
+{
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/render/reference.txt");
   std::string line;
   while (std::getline(in, line)) {

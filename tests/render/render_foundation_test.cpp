@@ -1,16 +1,17 @@
 #include "render/render_foundation.h"
 
-#include "render/glyph_distance_field.h"
+#include <gtest/gtest.h>
+
 #include "render/gl_projection.h"
+#include "render/glyph_distance_field.h"
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "render/shader_programs.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
-TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable) {
+TEST(RenderFoundation, StartUpSetsDefaultsStacksTablesAndProgramTable)
+{
   TDrawPassScope pass;
   pass->PickingPass = true;
   pass->ShadingMode = 1;

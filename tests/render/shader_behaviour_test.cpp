@@ -1,16 +1,15 @@
 // What the programs compute, checked on pixels of a full-viewport quad
 // against hand-worked values.
 
-#include "render/gl_entry_points.h"
-#include "render/shader_programs.h"
-
-#include "gl_test_context.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "gl_test_context.h"
+#include "render/gl_entry_points.h"
+#include "render/shader_programs.h"
 
 namespace {
 
@@ -19,31 +18,37 @@ using TAttributes = std::map<std::string, std::pair<int, std::vector<float>>>;
 
 class ShaderBehaviour : public GLTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     GLTest::SetUp();
     ShaderGammaCorrection = true;
     RequireShaderPrograms();
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     DeleteShaderPrograms();
     ShaderGammaCorrection = true;
     GLTest::TearDown();
   }
-  void Rebuild(bool gamma) {
+  void Rebuild(bool gamma)
+  {
     DeleteShaderPrograms();
     ShaderGammaCorrection = gamma;
     ASSERT_EQ(BuildShaderPrograms(), "");
   }
-  GLuint Use(int program) {
+  GLuint Use(int program)
+  {
     const GLuint handle = ShaderProgramTable[program].handle;
     glUseProgram(handle);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (const char* m : {"sdrModelViewMatrix", "sdrNormalMatrix", "sdrModelViewProjectionMatrix", "lightSpaceMatrix"})
+    for (const char* m : {"sdrModelViewMatrix", "sdrNormalMatrix", "sdrModelViewProjectionMatrix",
+                          "lightSpaceMatrix"})
       glUniformMatrix4fv(glGetUniformLocation(handle, m), 1, GL_FALSE, identity);
     return handle;
   }
   // Draws the quad -1..1 (z = 0) with the given extra attributes and returns the pixels.
-  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra) {
+  std::vector<uint8_t> DrawQuad(GLuint program, const TAttributes& extra)
+  {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     TAttributes attributes = extra;
@@ -59,7 +64,8 @@ protected:
       glGenBuffers(1, &buffer);
       buffers.push_back(buffer);
       glBindBuffer(GL_ARRAY_BUFFER, buffer);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.second.size() * sizeof(float)), data.second.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.second.size() * sizeof(float)),
+                   data.second.data(), GL_STATIC_DRAW);
       glEnableVertexAttribArray(GLuint(location));
       glVertexAttribPointer(GLuint(location), data.first, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
@@ -70,17 +76,22 @@ protected:
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     return pixels;
   }
-  static std::vector<float> Repeat(std::vector<float> one) {
+  static std::vector<float> Repeat(std::vector<float> one)
+  {
     std::vector<float> all;
     for (int i = 0; i < 6; ++i) all.insert(all.end(), one.begin(), one.end());
     return all;
   }
-  static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) { return &px[4 * (size_t(y) * kWidth + x)]; }
+  static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y)
+  {
+    return &px[4 * (size_t(y) * kWidth + x)];
+  }
 };
 
 // Grey 0.5 facing the eye, sky and ground 0.25, key light 0.9 along the view,
 // fill light 0.15 edge-on, no highlights: lin(0.5) * (0.25 * 0.625 + 0.9).
-TEST_F(ShaderBehaviour, LitProgramHemisphereAndTwoLights) {
+TEST_F(ShaderBehaviour, LitProgramHemisphereAndTwoLights)
+{
   for (bool gamma : {true, false}) {
     Rebuild(gamma);
     const GLuint p = Use(ProgLit);
@@ -100,7 +111,8 @@ TEST_F(ShaderBehaviour, LitProgramHemisphereAndTwoLights) {
   }
 }
 
-TEST_F(ShaderBehaviour, PickingProgramWritesTheIdentifierUnchanged) {
+TEST_F(ShaderBehaviour, PickingProgramWritesTheIdentifierUnchanged)
+{
   for (bool gamma : {true, false}) {
     Rebuild(gamma);
     const GLuint p = Use(ProgPick);
@@ -114,7 +126,8 @@ TEST_F(ShaderBehaviour, PickingProgramWritesTheIdentifierUnchanged) {
   }
 }
 
-TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing) {
+TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing)
+{
   const GLuint p = Use(ProgHatch);
   glUniform4f(glGetUniformLocation(p, "vertexColor"), 1, 1, 1, 1);
   glUniform1i(glGetUniformLocation(p, "hatchStyle"), 0);
@@ -132,7 +145,8 @@ TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing) {
 class MeshProgram : public ShaderBehaviour {
 protected:
   // Selection table: texel 0 the base grey 0.5, groups 2 to 4 hidden.
-  void SetUp() override {
+  void SetUp() override
+  {
     ShaderBehaviour::SetUp();
     std::vector<uint8_t> table(32 * 4, 255);
     for (int k = 0; k < 3; ++k) table[k] = 128;
@@ -155,32 +169,43 @@ protected:
     glUniform3fv(glGetUniformLocation(program, "lightPosition"), 2, positions);
     SetClipBox(-1, 1);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     if (selColors) glDeleteTextures(1, &selColors);
     ShaderBehaviour::TearDown();
   }
-  void SetClipBox(float low, float highX) {
+  void SetClipBox(float low, float highX)
+  {
     const float box[6] = {low, low, low, highX, 1, 1};
     glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
   }
-  std::vector<uint8_t> Draw(float group, float faceZ = 1) {
+  std::vector<uint8_t> Draw(float group, float faceZ = 1)
+  {
     return DrawQuad(program, {{"vertexNormal", {3, Repeat({0, 0, 1})}},
                               {"triFaceNormal", {3, Repeat({0, 0, faceZ})}},
                               {"vertexAuxData", {3, Repeat({group / 255.0f, 1, 0.5f})}}});
   }
-  uint8_t CentreRed(const std::vector<uint8_t>& px) const { return At(px, kWidth / 2, kHeight / 2)[0]; }
-  void Uniform1i(const char* name, int value) { glUniform1i(glGetUniformLocation(program, name), value); }
+  uint8_t CentreRed(const std::vector<uint8_t>& px) const
+  {
+    return At(px, kWidth / 2, kHeight / 2)[0];
+  }
+  void Uniform1i(const char* name, int value)
+  {
+    glUniform1i(glGetUniformLocation(program, name), value);
+  }
   GLuint selColors = 0, program = 0;
 };
 
 // Unlit shading without shadow: ambient + c = lin(0.5) * (0.5 * 0.75 + 1).
-TEST_F(MeshProgram, UnlitShadingIsAmbientPlusColour) {
+TEST_F(MeshProgram, UnlitShadingIsAmbientPlusColour)
+{
   const auto px = Draw(0);
   EXPECT_NEAR(At(px, kWidth / 2, kHeight / 2)[0], 147, 1);
   EXPECT_EQ(At(px, kWidth / 2, kHeight / 2)[3], 255);
 }
 
-TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard) {
+TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard)
+{
   SetClipBox(-1, 0);
   auto px = Draw(0);
   EXPECT_NE(At(px, kWidth / 4, kHeight / 2)[3], 0);
@@ -191,7 +216,8 @@ TEST_F(MeshProgram, ClipBoxAndHiddenGroupsDiscard) {
 }
 
 // Back faces take the back style unless the mesh is drawn transparent.
-TEST_F(MeshProgram, BackStyleAppliesOnlyToOpaqueMeshes) {
+TEST_F(MeshProgram, BackStyleAppliesOnlyToOpaqueMeshes)
+{
   Uniform1i("backStyle", 2);
   glUniform3f(glGetUniformLocation(program, "backColor"), 1, 0, 0);
   glUniform1f(glGetUniformLocation(program, "transparencyFactor"), 1);
@@ -207,7 +233,8 @@ TEST_F(MeshProgram, BackStyleAppliesOnlyToOpaqueMeshes) {
 // A shadow map of depth 0 shadows every fragment at light depth 0.5: only the
 // ambient term lin(0.5) * 0.375 is left, unless the fragment lies beyond the
 // light's far plane.
-TEST_F(MeshProgram, ShadowMethodsAndTheFarPlane) {
+TEST_F(MeshProgram, ShadowMethodsAndTheFarPlane)
+{
   GLuint shadowMap = 0;
   glGenTextures(1, &shadowMap);
   glActiveTexture(GL_TEXTURE2);

@@ -18,6 +18,7 @@ bool HasDisplay()
   return false;
 }
 
-[[maybe_unused]] const bool offscreenChosen = !HasDisplay() && ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+[[maybe_unused]] const bool offscreenChosen =
+    !HasDisplay() && ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
 
 }  // namespace

@@ -11,8 +11,7 @@ public:
   TempFolder()
   {
     std::string pattern = (std::filesystem::temp_directory_path() / "morvane-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a temporary test folder");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary test folder");
     path_ = pattern;
   }
   ~TempFolder()

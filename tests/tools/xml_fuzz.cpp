@@ -7,20 +7,21 @@
 
 #include "framework/xml/qx_sax.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   {
     std::istringstream in(bytes);
     TqxSAX sax([](const std::string&, const TAttributes& a) { a.Values("x"); }, nullptr, nullptr,
-               nullptr, [](TqxSAX& s, const TqxSAXTag&) {
+               nullptr,
+               [](TqxSAX& s, const TqxSAXTag&) {
                  s.StreamPosition(qxsCurrent);
                  s.StreamPosition(qxsPrevious);
                  s.XMLStack.DelimitedText();
                });
     try {
       sax.ParseStream(&in);
-    } catch (const EqxSAX&) {
-    }
+    } catch (const EqxSAX&) {}
   }
   for (const TqxSAXTagType kind : {tagNext, tagStart}) {
     std::istringstream in(bytes);
@@ -33,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
       sax.ParseStreamFind(&in, find);
       sax.StreamPosition(qxsPrevious);
-    } catch (const EqxSAX&) {
-    }
+    } catch (const EqxSAX&) {}
   }
   XMLUnescape(bytes);
   return 0;

@@ -12,8 +12,7 @@ TMoveList TXROrient::Movements(TElementHost& aR)
 {
   aR.TransferTo();
   TMoveList out;
-  if (FKind == 5)
-    return out;
+  if (FKind == 5) return out;
   // What the movements act on: the whole tracing, the selection, or the area alone (the
   // movement keeps its own copy of the list).
   TMoveArea areaList;
@@ -35,16 +34,14 @@ TMoveList TXROrient::Movements(TElementHost& aR)
     AverageOfValidPoints(landmarks, cx, cy, cz);
     auto R0 = TXRPoint::Build3D(0, 0, 0);
     auto R1 = FKind == 1 ? TXRPoint::Build3D(0, 100, 0) : TXRPoint::Build3D(100, 0, 0);
-    if (FKind == 2)
-      R1->Rotate(aux1 * std::numbers::pi / 180, TFloatPoint{0, 0});
+    if (FKind == 2) R1->Rotate(aux1 * std::numbers::pi / 180, TFloatPoint{0, 0});
     double theta = 0;
-    if (!LinesAngle3D(P(0), P(1), R0.get(), R1.get(), theta) || theta == 0)
-      return out;
+    if (!LinesAngle3D(P(0), P(1), R0.get(), R1.get(), theta) || theta == 0) return out;
     const vector3 axis = TurningAxis(VectorSub3S(PointVector3S(*P(1)), PointVector3S(*P(0))),
                                      VectorSub3S(PointVector3S(*R1), PointVector3S(*R0)));
-    out.push_back(AxisRotation(rotation, area,
-                               {static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(cz)},
-                               axis, theta));
+    out.push_back(AxisRotation(
+        rotation, area, {static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(cz)},
+        axis, theta));
   } else if (FKind == 3) {
     TXRPoint *p1 = P(0), *p2 = P(1), *p3 = P(2), *p4 = P(3);
     // Angle and axis are taken before the translation moves anything.
@@ -56,19 +53,16 @@ TMoveList TXROrient::Movements(TElementHost& aR)
                  tz = p3->GetZ() - p1->GetZ();
     if (tx != 0 || ty != 0 || tz != 0)
       out.push_back(TMovement::BuildTranslation(translation, area, tx, ty, tz));
-    if (turn)
-      out.push_back(AxisRotation(rotation, area, PointVector3S(*p3), axis, theta));
+    if (turn) out.push_back(AxisRotation(rotation, area, PointVector3S(*p3), axis, theta));
   } else {
     // Drawing P1 fitted onto drawing P2, their points taken in order (curves give their
     // vertices, shape models their landmarks).
     auto* from = dynamic_cast<TXRGraphic*>(points[0]);
     auto* onto = dynamic_cast<TXRGraphic*>(points[1]);
-    if (!from || !onto)
-      return out;
+    if (!from || !onto) return out;
     const std::vector<TXRPoint*> moved = from->ValidPointsOnlyEx();
     const std::vector<TXRPoint*> fixed = onto->ValidPointsOnlyEx();
-    if (moved.size() != fixed.size())
-      return out;
+    if (moved.size() != fixed.size()) return out;
     AppendLeastSquaresFit(fixed, moved, false, {translation, rotation, area}, out);
   }
   return out;

@@ -28,7 +28,10 @@ const T& RowOf(std::span<const T> rows, int kind)
 
 }  // namespace
 
-const TSlotKindRow& TXRSlotKindElement::Row(int kind) const { return RowOf(KindRows(), kind); }
+const TSlotKindRow& TXRSlotKindElement::Row(int kind) const
+{
+  return RowOf(KindRows(), kind);
+}
 
 const array4ElementType& TXRSlotKindElement::Slots(int kind) const
 {
@@ -39,25 +42,28 @@ int TXRSlotKindElement::KindOfStoredName(const std::string& text) const
 {
   const auto& rows = KindRows();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (text == rows[i].storedName)
-      return static_cast<int>(i);
+    if (text == rows[i].storedName) return static_cast<int>(i);
   return -1;
 }
 
 void TXRSlotKindElement::SetKind(int tempKind)
 {
-  if (tempKind < 0 || tempKind == FKind)
-    return;
+  if (tempKind < 0 || tempKind == FKind) return;
   const array4ElementType& slots = Slots(tempKind);
   for (size_t i = 0; i < slots.size(); ++i)
-    if (points[i] && !FitsSlotType(points[i], slots[i]))
-      points[i] = nullptr;
+    if (points[i] && !FitsSlotType(points[i], slots[i])) points[i] = nullptr;
   FKind = tempKind;
 }
 
-int TXRSlotKindElement::NumberOfPoints() const { return NumberOfPointsOfKind(KindSlots(), FKind); }
+int TXRSlotKindElement::NumberOfPoints() const
+{
+  return NumberOfPointsOfKind(KindSlots(), FKind);
+}
 
-std::string TXRSlotKindElement::GetUserKindStr() const { return Row(FKind).caption->str(); }
+std::string TXRSlotKindElement::GetUserKindStr() const
+{
+  return Row(FKind).caption->str();
+}
 
 TElementLinks TXRSlotKindElement::Links()
 {

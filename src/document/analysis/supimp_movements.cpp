@@ -48,8 +48,7 @@ std::unique_ptr<TMovement> Translation(TXRPoint& to, TXRPoint& from)
 void AppendLineTurn(TXRPoint& c0, TXRPoint& c1, TXRPoint& o0, TXRPoint& o1, TMoveList& out)
 {
   double theta = 0;
-  if (!LinesAngle3D(&c0, &c1, &o0, &o1, theta))
-    return;
+  if (!LinesAngle3D(&c0, &c1, &o0, &o1, theta)) return;
   const vector3 axis = TurningAxis(VectorSub3S(PointVector3S(c1), PointVector3S(c0)),
                                    VectorSub3S(PointVector3S(o1), PointVector3S(o0)));
   out.push_back(AxisRotation(mRotAll, nullptr, PointVector3S(c0), axis, -theta));
@@ -62,7 +61,8 @@ void CentredAngle(TPointCopies& C, std::vector<TXRPoint*>& O, TMoveList& out)
   const double a1 = AngleBetweenLines2D(C[0].get(), C[1].get(), C[0].get(), C[2].get());
   const double a2 = AngleBetweenLines2D(O[0], O[1], O[0], O[2]);
   const double a3 = AngleBetweenLines2D(C[0].get(), C[1].get(), O[0], O[1]);
-  out.push_back(AxisRotation(mRotAll, nullptr, PointVector3S(*C[0]), {0, 0, 1}, (a1 - a2) / 2 - a3));
+  out.push_back(
+      AxisRotation(mRotAll, nullptr, PointVector3S(*C[0]), {0, 0, 1}, (a1 - a2) / 2 - a3));
 }
 
 // Kind 2: the plane of O0, O1, O2 turned onto that of C0, C1, C2, then line O1-O2 onto
@@ -70,8 +70,7 @@ void CentredAngle(TPointCopies& C, std::vector<TXRPoint*>& O, TMoveList& out)
 void PointLines(TPointCopies& C, std::vector<TXRPoint*>& O, TMoveList& out)
 {
   TPointCopies P;
-  for (TXRPoint* o : O)
-    P.push_back(FreeCopy(*o));
+  for (TXRPoint* o : O) P.push_back(FreeCopy(*o));
   out.push_back(Translation(*C[0], *O[0]));
   MoveCopies(P, *out.back());
   auto v = [](std::unique_ptr<TXRPoint>& p) { return PointVector3S(*p); };
@@ -83,9 +82,9 @@ void PointLines(TPointCopies& C, std::vector<TXRPoint*>& O, TMoveList& out)
   }
   double theta = 0;
   if (LinesAngle3D(C[1].get(), C[2].get(), P[1].get(), P[2].get(), theta))
-    out.push_back(AxisRotation(mRotAll, nullptr, v(C[0]),
-                               TurningAxis(VectorSub3S(v(C[2]), v(C[1])), VectorSub3S(v(P[2]), v(P[1]))),
-                               -theta));
+    out.push_back(AxisRotation(
+        mRotAll, nullptr, v(C[0]),
+        TurningAxis(VectorSub3S(v(C[2]), v(C[1])), VectorSub3S(v(P[2]), v(P[1]))), -theta));
 }
 
 }  // namespace
@@ -105,19 +104,15 @@ bool TXRSupimp::Movements(TElementHost& theCur, TElementHost& aR, TMoveList& mov
   }
   TPointCopies C;
   for (TXRPoint* p : references) {
-    if (!p)
-      return false;
+    if (!p) return false;
     C.push_back(FreeCopy(*p));
   }
-  if (C.empty())
-    return false;
+  if (C.empty()) return false;
   aR.TransferTo();
   std::vector<TXRPoint*> O;
   for (auto& c : C)
-    if (TXRPoint* o = Counterpart(aR, *c))
-      O.push_back(o);
-  if (O.size() < C.size())
-    return false;
+    if (TXRPoint* o = Counterpart(aR, *c)) O.push_back(o);
+  if (O.size() < C.size()) return false;
 
   TMoveList out;
   if (FKind == 0) {
@@ -129,12 +124,10 @@ bool TXRSupimp::Movements(TElementHost& theCur, TElementHost& aR, TMoveList& mov
     PointLines(C, O, out);
   } else {
     std::vector<TXRPoint*> fixed;
-    for (auto& c : C)
-      fixed.push_back(c.get());
+    for (auto& c : C) fixed.push_back(c.get());
     if (!AppendLeastSquaresFit(fixed, O, FKind >= 4, {mTransAll, mRotAll, nullptr}, out))
       return false;
   }
-  for (auto& m : out)
-    moveList.push_back(std::move(m));
+  for (auto& m : out) moveList.push_back(std::move(m));
   return true;
 }

@@ -7,8 +7,7 @@ TElementLinks TXRAnalysis::Links()
 
 void TXRAnalysis::CopyFrom(TXRayElement* aElem)
 {
-  if (auto* src = dynamic_cast<TXRAnalysis*>(aElem); src && src != this)
-    CopyLinksFrom(*src);
+  if (auto* src = dynamic_cast<TXRAnalysis*>(aElem); src && src != this) CopyLinksFrom(*src);
 }
 
 TElementLinks TXRView::Links()
@@ -18,7 +17,5 @@ TElementLinks TXRView::Links()
 
 void TXRView::CopyFrom(TXRayElement* aElem)
 {
-  if (auto* src = dynamic_cast<TXRView*>(aElem); src && src != this)
-    CopyLinksFrom(*src);
+  if (auto* src = dynamic_cast<TXRView*>(aElem); src && src != this) CopyLinksFrom(*src);
 }
-

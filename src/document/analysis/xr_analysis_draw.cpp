@@ -21,12 +21,14 @@ public:
   explicit TViewFilter(TElementHost* aXR)
   {
     TXRayElement* current = aXR ? aXR->CurrentView() : nullptr;
-    if (!current)
-      return;
+    if (!current) return;
     view_ = dynamic_cast<TXRView*>(current);
     active_ = true;
   }
-  bool ShowsDrawing(const TXRayElement* g) const { return !active_ || (view_ && Lists(view_->points, g)); }
+  bool ShowsDrawing(const TXRayElement* g) const
+  {
+    return !active_ || (view_ && Lists(view_->points, g));
+  }
   // Only the variables the view lists.
   bool ListsVariable(const TXRayElement* v) const
   {
@@ -43,14 +45,16 @@ private:
   const TXRView* view_ = nullptr;
 };
 
-vector3 CameraEye() { return MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1}; }
+vector3 CameraEye()
+{
+  return MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1};
+}
 
 // Draws a drawing with its own pen whatever its draw option, which is restored after.
 void DrawShown(TXRayElement* e, TShapeCanvas* aCanvas, TElementHost* aXR)
 {
   auto* g = dynamic_cast<TXRGraphic*>(e);
-  if (!g)
-    return;
+  if (!g) return;
   struct TRestore {
     TXRGraphic& g;
     int32_t saved;
@@ -60,7 +64,10 @@ void DrawShown(TXRayElement* e, TShapeCanvas* aCanvas, TElementHost* aXR)
   g->Draw(aCanvas, aXR, -1, CameraEye());
 }
 
-TXRVariable* AsVariable(TXRayElement* e) { return dynamic_cast<TXRVariable*>(e); }
+TXRVariable* AsVariable(TXRayElement* e)
+{
+  return dynamic_cast<TXRVariable*>(e);
+}
 
 }  // namespace
 
@@ -68,8 +75,7 @@ void TXRAnalysis::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool, 
 {
   const TViewFilter view(aXR);
   for (TXRayElement* g : anGraphics)
-    if (view.ShowsDrawing(g))
-      DrawShown(g, aCanvas, aXR);
+    if (view.ShowsDrawing(g)) DrawShown(g, aCanvas, aXR);
   for (TXRayElement* e : points)
     if (TXRVariable* v = AsVariable(e); v && view.ListsVariable(v))
       v->DrawAll(aCanvas, aXR, nullptr);
@@ -80,17 +86,14 @@ void TXRAnalysis::DrawHighlightAll(TShapeCanvas* aCanvas, TElementHost* aXR, boo
 {
   const TViewFilter view(aXR);
   for (TXRayElement* g : anGraphics)
-    if (view.ShowsDrawing(g))
-      DrawShown(g, aCanvas, aXR);
+    if (view.ShowsDrawing(g)) DrawShown(g, aCanvas, aXR);
   for (TXRayElement* e : points) {
     TXRVariable* v = AsVariable(e);
-    if (!v || !view.ShowsVariable(v))
-      continue;
+    if (!v || !view.ShowsVariable(v)) continue;
     // One variable that cannot be drawn must not hide the others.
     try {
       v->DrawAll(aCanvas, aXR, &theOthers);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
 }
 
@@ -98,16 +101,13 @@ TXRVariable* TXRAnalysis::VariableTextAt(double X, double Y, TElementHost* aXR)
 {
   const TViewFilter view(aXR);
   for (TXRayElement* e : points)
-    if (TXRVariable* v = AsVariable(e); v && view.ShowsVariable(v) && v->Contains(X, Y))
-      return v;
+    if (TXRVariable* v = AsVariable(e); v && view.ShowsVariable(v) && v->Contains(X, Y)) return v;
   return nullptr;
 }
 
 void TXRView::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool, const vector3&)
 {
-  for (TXRayElement* g : points)
-    DrawShown(g, aCanvas, aXR);
+  for (TXRayElement* g : points) DrawShown(g, aCanvas, aXR);
   for (TXRayElement* e : viewVars)
-    if (TXRVariable* v = AsVariable(e))
-      v->DrawAll(aCanvas, aXR, nullptr);
+    if (TXRVariable* v = AsVariable(e)) v->DrawAll(aCanvas, aXR, nullptr);
 }

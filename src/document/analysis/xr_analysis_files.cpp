@@ -28,8 +28,7 @@ void TXRAnalysis::WriteToStream(Stream& aStream, const TElementList& readList, i
 void TXRAnalysis::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
   ReadXmlLinks(Path, Tag);
-  if (Tag.TagType == tagText && Path == "template element name")
-    name = XMLUnescape(Tag.Name);
+  if (Tag.TagType == tagText && Path == "template element name") name = XMLUnescape(Tag.Name);
 }
 
 void TXRAnalysis::WriteToFile(std::string& file, const TElementList& all)
@@ -65,8 +64,7 @@ void TXRView::WriteToStream(Stream& aStream, const TElementList& readList, int i
 void TXRView::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
   ReadXmlLinks(Path, Tag);
-  if (Tag.TagType == tagText && Path == "template element name")
-    name = XMLUnescape(Tag.Name);
+  if (Tag.TagType == tagText && Path == "template element name") name = XMLUnescape(Tag.Name);
 }
 
 void TXRView::WriteToFile(std::string& file, const TElementList& all)
@@ -78,8 +76,7 @@ void TXRView::WriteToFile(std::string& file, const TElementList& all)
   }
 }
 
-void TXRView::ReadFromFile(TTextLineReader& file, const TElementList& all,
-                           const std::string& line)
+void TXRView::ReadFromFile(TTextLineReader& file, const TElementList& all, const std::string& line)
 {
   name = NameOfLine(line, "View");
   for (const char* key : {"graphics", "variables"}) {

@@ -17,40 +17,48 @@ const ResourceString SAngleLabels{"xr_orient.SAngleLabels", "&Angle:|"};
 const ResourceString SHotZoneLabels{"xr_orient.SHotZoneLabels", "|&Hot zone (mm):"};
 
 constexpr TSlotKindRow kOrientKinds[] = {
-    {"Set Horizontal", &SSetHorizontal}, {"Set Vertical", &SSetVertical},
-    {"Set to Angle", &SSetToAngle},      {"Fix on Points", &SFixOnPoints},
-    {"Best Fit", &SBestFit},             {"<Align to Image>", &SAlignToImage},
+    {"Set Horizontal", &SSetHorizontal},
+    {"Set Vertical", &SSetVertical},
+    {"Set to Angle", &SSetToAngle},
+    {"Fix on Points", &SFixOnPoints},
+    {"Best Fit", &SBestFit},
+    {"<Align to Image>", &SAlignToImage},
 };
 constexpr TElementType P = xrAllPoints;
 constexpr array4ElementType kOrientSlots[] = {
-    {P, P, xrNone, xrNone}, {P, P, xrNone, xrNone},         {P, P, xrNone, xrNone},
-    {P, P, P, P},           {xrDrawing, xrDrawing, xrNone, xrNone}, {P, P, xrDrawing, xrDrawing},
+    {P, P, xrNone, xrNone},
+    {P, P, xrNone, xrNone},
+    {P, P, xrNone, xrNone},
+    {P, P, P, P},
+    {xrDrawing, xrDrawing, xrNone, xrNone},
+    {P, P, xrDrawing, xrDrawing},
 };
 
 }  // namespace
 
-std::span<const TSlotKindRow> TXROrient::KindRows() const { return kOrientKinds; }
-std::span<const array4ElementType> TXROrient::KindSlots() const { return kOrientSlots; }
+std::span<const TSlotKindRow> TXROrient::KindRows() const
+{
+  return kOrientKinds;
+}
+std::span<const array4ElementType> TXROrient::KindSlots() const
+{
+  return kOrientSlots;
+}
 
 std::string TXROrient::AuxLabels() const
 {
-  if (FKind == 2)
-    return SAngleLabels.str();
-  if (FKind == 5)
-    return SHotZoneLabels.str();
+  if (FKind == 2) return SAngleLabels.str();
+  if (FKind == 5) return SHotZoneLabels.str();
   return "|";
 }
 
 bool TXROrient::ValidPoints(TElementHost* aR)
 {
-  if (aR)
-    aR->TransferTo();
+  if (aR) aR->TransferTo();
   const int n = NumberOfPoints();
   for (int i = 0; i < n; ++i)
-    if (!points[static_cast<size_t>(i)])
-      return false;
-  if (FKind == 5)
-    return true;
+    if (!points[static_cast<size_t>(i)]) return false;
+  if (FKind == 5) return true;
   if (FKind == 4) {
     auto* g1 = dynamic_cast<TXRGraphic*>(points[0]);
     auto* g2 = dynamic_cast<TXRGraphic*>(points[1]);
@@ -59,8 +67,7 @@ bool TXROrient::ValidPoints(TElementHost* aR)
   }
   for (int i = 0; i < n; ++i) {
     auto* p = dynamic_cast<TXRPoint*>(points[static_cast<size_t>(i)]);
-    if (!p || !p->GetValid())
-      return false;
+    if (!p || !p->GetValid()) return false;
   }
   return true;
 }
@@ -68,8 +75,7 @@ bool TXROrient::ValidPoints(TElementHost* aR)
 void TXROrient::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXROrient*>(aElem);
-  if (!src || src == this)
-    return;
+  if (!src || src == this) return;
   CopySlotsFrom(*src);
   aux1 = src->aux1;
   aux2 = src->aux2;

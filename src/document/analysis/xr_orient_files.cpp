@@ -25,27 +25,21 @@ void TXROrient::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
     } else if (Path == "template element type") {
-      if (const int kind = KindOfStoredName(XMLUnescape(Tag.Name)); kind >= 0)
-        SetKind(kind);
+      if (const int kind = KindOfStoredName(XMLUnescape(Tag.Name)); kind >= 0) SetKind(kind);
     }
     return;
   }
-  if (Tag.TagType != tagFull || !Tag.Attributes || Path != "template element")
-    return;
+  if (Tag.TagType != tagFull || !Tag.Attributes || Path != "template element") return;
   const TAttributes& a = *Tag.Attributes;
   if (Tag.Name == "typeParams") {
     double v = 0;
-    if (TryStrToFloat(a.Values("aux1"), v))
-      aux1 = v;
-    if (TryStrToFloat(a.Values("aux2"), v))
-      aux2 = v;
+    if (TryStrToFloat(a.Values("aux1"), v)) aux1 = v;
+    if (TryStrToFloat(a.Values("aux2"), v)) aux2 = v;
   } else if (Tag.Name == "affect") {
     int32_t n = 0;
-    if (TryStrToInt(a.Values("option"), n))
-      affectFl = n;
+    if (TryStrToInt(a.Values("option"), n)) affectFl = n;
     // A negative area number designates nothing and fails the read.
-    if (TryStrToInt(a.Values("area"), n) && n < 0)
-      KeepLinkNumbers("affect area", {n});
+    if (TryStrToInt(a.Values("area"), n) && n < 0) KeepLinkNumbers("affect area", {n});
   }
 }
 
@@ -60,14 +54,12 @@ void TXROrient::ReadFromFile(TTextLineReader&, const TElementList& all, const st
 {
   const std::vector<std::string> f = SplitFields(line);
   name = LineField(f, 2, line);
-  if (const int kind = KindOfStoredName(LineField(f, 3, line)); kind >= 0)
-    SetKind(kind);
+  if (const int kind = KindOfStoredName(LineField(f, 3, line)); kind >= 0) SetKind(kind);
   aux1 = StrToFloat(LineField(f, 4, line));
   aux2 = StrToFloat(LineField(f, 5, line));
   const size_t next = ReadTextSlots(f, 6, all, line);
   // Older files end the line after the references.
-  if (f.size() < next + 2)
-    return;
+  if (f.size() < next + 2) return;
   affectFl = StrToInt(f[next]);
   ReadTextLink("affect area", all, StrToInt(f[next + 1]));
 }

@@ -19,30 +19,40 @@ const ResourceString SProcrustes{"xr_supimp.SProcrustes", "Procrustes"};
 
 // The stored name of kind 1 keeps its old spelling; only the caption says "Centred".
 constexpr TSlotKindRow kSupimpKinds[] = {
-    {"Point to point", &SPointToPoint}, {"Centered angle", &SCentredAngle},
-    {"Point - Lines", &SPointLines},    {"Best fit", &SBestFit},
-    {"Best fit and scaling", &SBestFitScaling}, {"Procrustes", &SProcrustes},
+    {"Point to point", &SPointToPoint},
+    {"Centered angle", &SCentredAngle},
+    {"Point - Lines", &SPointLines},
+    {"Best fit", &SBestFit},
+    {"Best fit and scaling", &SBestFitScaling},
+    {"Procrustes", &SProcrustes},
 };
 constexpr array4ElementType kSupimpSlots[] = {
-    {xrAllPoints, xrAllPoints, xrNone, xrNone}, {xrAllPoints, xrAllPoints, xrAllPoints, xrNone},
-    {xrAllPoints, xrAllPoints, xrAllPoints, xrNone}, {xrDrawing, xrNone, xrNone, xrNone},
-    {xrDrawing, xrNone, xrNone, xrNone},        {xrPCA, xrNone, xrNone, xrNone},
+    {xrAllPoints, xrAllPoints, xrNone, xrNone},
+    {xrAllPoints, xrAllPoints, xrAllPoints, xrNone},
+    {xrAllPoints, xrAllPoints, xrAllPoints, xrNone},
+    {xrDrawing, xrNone, xrNone, xrNone},
+    {xrDrawing, xrNone, xrNone, xrNone},
+    {xrPCA, xrNone, xrNone, xrNone},
 };
 
 }  // namespace
 
-std::span<const TSlotKindRow> TXRSupimp::KindRows() const { return kSupimpKinds; }
-std::span<const array4ElementType> TXRSupimp::KindSlots() const { return kSupimpSlots; }
+std::span<const TSlotKindRow> TXRSupimp::KindRows() const
+{
+  return kSupimpKinds;
+}
+std::span<const array4ElementType> TXRSupimp::KindSlots() const
+{
+  return kSupimpSlots;
+}
 
 bool TXRSupimp::ValidPoints(TElementHost* aR)
 {
-  if (aR)
-    aR->TransferTo();
+  if (aR) aR->TransferTo();
   const int n = NumberOfPoints();
   for (int i = 0; i < n; ++i) {
     TXRayElement* e = points[static_cast<size_t>(i)];
-    if (!e)
-      return false;
+    if (!e) return false;
     bool valid = false;
     if (auto* p = dynamic_cast<TXRPoint*>(e))
       valid = p->GetValid();
@@ -50,16 +60,14 @@ bool TXRSupimp::ValidPoints(TElementHost* aR)
       valid = g->AllPointsValidEx();
     else if (auto* s = dynamic_cast<TXRPCA*>(e))
       valid = s->AllPointsValid();
-    if (!valid)
-      return false;
+    if (!valid) return false;
   }
   return true;
 }
 
 void TXRSupimp::CopyFrom(TXRayElement* aElem)
 {
-  if (auto* src = dynamic_cast<TXRSupimp*>(aElem); src && src != this)
-    CopySlotsFrom(*src);
+  if (auto* src = dynamic_cast<TXRSupimp*>(aElem); src && src != this) CopySlotsFrom(*src);
 }
 
 void TXRSupimp::WriteToStream(Stream& aStream, const TElementList& readList, int indent)
@@ -81,8 +89,7 @@ void TXRSupimp::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
     } else if (Path == "template element type") {
-      if (const int kind = KindOfStoredName(Tag.Name); kind >= 0)
-        SetKind(kind);
+      if (const int kind = KindOfStoredName(Tag.Name); kind >= 0) SetKind(kind);
     }
   }
 }
@@ -97,7 +104,6 @@ void TXRSupimp::ReadFromFile(TTextLineReader&, const TElementList& all, const st
 {
   const std::vector<std::string> f = SplitFields(line);
   name = LineField(f, 2, line);
-  if (const int kind = KindOfStoredName(LineField(f, 3, line)); kind >= 0)
-    SetKind(kind);
+  if (const int kind = KindOfStoredName(LineField(f, 3, line)); kind >= 0) SetKind(kind);
   ReadTextSlots(f, 4, all, line);
 }

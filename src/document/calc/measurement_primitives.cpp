@@ -4,8 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "document/elements/value_text.h"
 #include "document/elements/tracing_units.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "math/geometry/vector_ops.h"
 
@@ -13,13 +13,25 @@ namespace {
 
 constexpr double kNearZero = 1e-12;
 
-bool NearZero(double x) { return std::fabs(x) <= kNearZero; }
+bool NearZero(double x)
+{
+  return std::fabs(x) <= kNearZero;
+}
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
-vectord3 ToDouble(const vector3& v) { return {v[0], v[1], v[2]}; }
+vectord3 ToDouble(const vector3& v)
+{
+  return {v[0], v[1], v[2]};
+}
 
 // c counts as equal to target (1 or -1) by a relative test.
 bool SameCosine(double c, double target)
@@ -27,9 +39,15 @@ bool SameCosine(double c, double target)
   return std::fabs(c - target) <= std::max(std::min(std::fabs(c), 1.0) * kNearZero, kNearZero);
 }
 
-double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double Degrees(double radians)
+{
+  return radians * 180.0 / std::numbers::pi;
+}
 
-double PerLength(double length) { return length / CoordUnitsPerLengthUnit; }
+double PerLength(double length)
+{
+  return length / CoordUnitsPerLengthUnit;
+}
 
 // |d x (d x v)| / |d|^2: the part of v perpendicular to d.
 double PerpendicularPart(const vectord3& d, const vectord3& v)
@@ -76,8 +94,8 @@ bool PointLineDistanceText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, std::stri
   return Write(PerLength(PerpendicularPart(d, VectorSub3D(Coords(P1), Coords(P2)))), text);
 }
 
-bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
-                           bool acute, std::string& text)
+bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, bool acute,
+                           std::string& text)
 {
   if (!Usable(P1) || !Usable(P2) || !Usable(P3) || !Usable(P4)) return false;
   const vectord3 u = VectorSub3D(Coords(P2), Coords(P1));
@@ -97,8 +115,8 @@ bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P
   return Write(Degrees(angle), text);
 }
 
-bool SignedAngleText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
-                       TXRPoint* A, TXRPoint* C, std::string& text)
+bool SignedAngleText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, TXRPoint* A,
+                       TXRPoint* C, std::string& text)
 {
   for (TXRPoint* p : {P1, P2, P3, P4, A, C})
     if (!Usable(p)) return false;

@@ -22,11 +22,11 @@ int NumberOfPointsOfKind(std::span<const std::array<TElementType, 4>> rows, int 
 // Unsigned distance of P1 from the line through P2 and P3 in space.
 bool PointLineDistanceText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, std::string& text);
 // Angle between the lines P1P2 and P3P4 in space, 0..180, or folded to 0..90 when acute.
-bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
-                           bool acute, std::string& text);
+bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, bool acute,
+                           std::string& text);
 // Angle from P1P2 to P3P4 in -180..180, its sign that of (P1P2 x P3P4) along A->C.
-bool SignedAngleText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
-                       TXRPoint* A, TXRPoint* C, std::string& text);
+bool SignedAngleText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, TXRPoint* A,
+                       TXRPoint* C, std::string& text);
 // The same on single-precision vectors: lines AB and CD signed along E->F.
 bool SignedAngle3S(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
                    const vector3& E, const vector3& F, double& angle);

@@ -8,18 +8,22 @@
 
 namespace {
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
-vectord3 ToDouble(const vector3& v) { return {v[0], v[1], v[2]}; }
+vectord3 ToDouble(const vector3& v)
+{
+  return {v[0], v[1], v[2]};
+}
 
 template <class Get>
 double PolylineLength(size_t n, bool closed, Get at)
 {
   double sum = 0;
-  for (size_t i = 1; i < n; ++i)
-    sum += VectorDistance3D(at(i - 1), at(i));
-  if (closed && n > 0)
-    sum += VectorDistance3D(at(n - 1), at(0));
+  for (size_t i = 1; i < n; ++i) sum += VectorDistance3D(at(i - 1), at(i));
+  if (closed && n > 0) sum += VectorDistance3D(at(n - 1), at(0));
   return sum;
 }
 
@@ -83,8 +87,7 @@ double PolygonArea3S(const TV3Array& vertices, const TV3Array& directions)
       far = j;
     }
   }
-  if (far >= directions.size())
-    throw std::out_of_range("PolygonArea3S: no direction for vertex");
+  if (far >= directions.size()) throw std::out_of_range("PolygonArea3S: no direction for vertex");
   return VectorDot3D(ToDouble(directions[far]), axis) < 0 ? -area : area;
 }
 
@@ -139,8 +142,7 @@ double PolygonSemiPlaneArea(const std::vector<TXRPoint*>& list, TXRPoint* A, TXR
   // A zero normal gives 0/0 here, which is not below the bound: every vertex is kept.
   const double nLen = VectorLength3D(n);
   std::vector<bool> kept(cut.size());
-  for (size_t i = 0; i < cut.size(); ++i)
-    kept[i] = !((VectorDot3D(n, cut[i]) + k) / nLen < -1e-10);
+  for (size_t i = 0; i < cut.size(); ++i) kept[i] = !((VectorDot3D(n, cut[i]) + k) / nLen < -1e-10);
 
   // Fan from the first crossing over the triangles whose corners are all kept.
   const size_t mc = cut.size();

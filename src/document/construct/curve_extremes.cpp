@@ -1,10 +1,9 @@
-#include "document/construct/curve_constructions.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/fitted_axes.h"
 #include "document/construct/point_constructions.h"
@@ -15,12 +14,21 @@
 
 namespace {
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
 // Tenths of a degree to radians.
-double AngleRadians(double tenthsOfDegree) { return tenthsOfDegree / 10 * std::numbers::pi / 180; }
+double AngleRadians(double tenthsOfDegree)
+{
+  return tenthsOfDegree / 10 * std::numbers::pi / 180;
+}
 
 // Unit direction a -> b after both are turned by angle (tenths of a degree) about the z
 // axis through the origin, in single precision; false when it has no length.
@@ -31,10 +39,9 @@ bool TurnedDirection(const vectord3& a, const vectord3& b, double angle, vector3
   const auto single = [](const vectord3& v) {
     return vector3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   };
-  const vector3 d = VectorSub3S(MatrixTransformPoint3S(single(b), turn),
-                                MatrixTransformPoint3S(single(a), turn));
-  if (VectorLength3S(d) == 0)
-    return false;
+  const vector3 d =
+      VectorSub3S(MatrixTransformPoint3S(single(b), turn), MatrixTransformPoint3S(single(a), turn));
+  if (VectorLength3S(d) == 0) return false;
   u = VectorNormalize3S(d);
   return true;
 }
@@ -47,8 +54,7 @@ void ExtremeAlong(const TElementPoints& outline, TXRPoint* start, TXRPoint* end,
   const int s = StretchIndex(outline.list, start, 0);
   const int e = StretchIndex(outline.list, end, count - 1);
   std::vector<int> path = StretchIndices(count, s, e, 1);
-  if (reverse)
-    std::reverse(path.begin(), path.end());
+  if (reverse) std::reverse(path.begin(), path.end());
   const auto project = [&](int i) {
     TXRPoint* p = outline.list[static_cast<size_t>(i)];
     return u[0] * p->GetX() + u[1] * p->GetY() + u[2] * p->GetZ();
@@ -66,8 +72,7 @@ void ExtremeAlong(const TElementPoints& outline, TXRPoint* start, TXRPoint* end,
   } else {
     while (chosen + 1 < path.size()) {
       const double q = static_cast<float>(project(path[chosen + 1]));
-      if (q < K)
-        break;
+      if (q < K) break;
       K = q;
       ++chosen;
     }
@@ -97,8 +102,7 @@ bool RotatedReferenceDirection(TXRPoint* dirA, TXRPoint* dirB, double angle, dou
   vectord3 a, b;
   ReferencePoints(dirA, dirB, a, b);
   vector3 u;
-  if (!TurnedDirection(a, b, angle, u))
-    return false;
+  if (!TurnedDirection(a, b, angle, u)) return false;
   x = u[0];
   y = u[1];
   z = u[2];
@@ -109,13 +113,11 @@ bool ExtremePointOnCurve(TXRayElement* element, const TExtremeSearch& search, do
                          double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   vectord3 a, b;
   ReferencePoints(search.dirA, search.dirB, a, b);
   vector3 u;
-  if (!TurnedDirection(a, b, search.angle, u))
-    return false;
+  if (!TurnedDirection(a, b, search.angle, u)) return false;
   ExtremeAlong(outline, search.start, search.end, u, search.reverse, search.global, x, y, z);
   return true;
 }
@@ -124,15 +126,13 @@ bool SelfExtremePointOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
                              bool reverse, bool global, double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   vectord3 mean, foot;
   AverageOfValidPoints(outline.list, mean[0], mean[1], mean[2]);
   if (!ProjectOnBestFitLine(outline.list, outline.list.front(), 3, foot[0], foot[1], foot[2]))
     return false;
   vector3 u;
-  if (!TurnedDirection(mean, foot, angle, u))
-    return false;
+  if (!TurnedDirection(mean, foot, angle, u)) return false;
   ExtremeAlong(outline, start, end, u, reverse, global, x, y, z);
   return true;
 }
@@ -141,16 +141,13 @@ bool CurveRayIntersection(TXRayElement* element, TXRPoint* P, TXRPoint* dirA, TX
                           double angle, double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
-  if (!Usable(P))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
+  if (!Usable(P)) return false;
   const vectord3 p = Coords(P);
   vectord3 d{1, 0, 0};
   if (Usable(dirA) && Usable(dirB)) {
     const vectord3 ab = VectorSub3D(Coords(dirB), Coords(dirA));
-    if (VectorLength3D(ab) >= 1e-12)
-      d = ab;
+    if (VectorLength3D(ab) >= 1e-12) d = ab;
   }
   TXRPoint Q;
   Q.SetXYZ(p[0] + d[0], p[1] + d[1], p[2] + d[2]);
@@ -158,8 +155,7 @@ bool CurveRayIntersection(TXRayElement* element, TXRPoint* P, TXRPoint* dirA, TX
   const vectord3 r = VectorSub3D(Coords(&Q), p);
   int axis = 0;
   for (int i = 1; i < 3; ++i)
-    if (std::fabs(r[i]) > std::fabs(r[axis]))
-      axis = i;
+    if (std::fabs(r[i]) > std::fabs(r[axis])) axis = i;
 
   const std::vector<TXRPoint*>& pts = outline.list;
   double best = std::numeric_limits<double>::infinity();

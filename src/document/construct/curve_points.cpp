@@ -31,8 +31,7 @@ bool OutlineCoords(TXRayElement* element, size_t minDrawingPoints, TVd3Array& co
 
 int StretchIndex(const std::vector<TXRPoint*>& list, TXRPoint* ref, int defaultIndex)
 {
-  if (!ref || !ref->GetValid())
-    return defaultIndex;
+  if (!ref || !ref->GetValid()) return defaultIndex;
   return NearestPointIndex(list, ref, defaultIndex);
 }
 

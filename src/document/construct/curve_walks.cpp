@@ -1,16 +1,18 @@
-#include "document/construct/curve_constructions.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/point_sets.h"
 #include "math/geometry/vector_ops.h"
 
 namespace {
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
 void Put(const vectord3& v, double& x, double& y, double& z)
 {
@@ -19,7 +21,10 @@ void Put(const vectord3& v, double& x, double& y, double& z)
   z = v[2];
 }
 
-int LastIndex(const TElementPoints& outline) { return static_cast<int>(outline.list.size()) - 1; }
+int LastIndex(const TElementPoints& outline)
+{
+  return static_cast<int>(outline.list.size()) - 1;
+}
 
 // The stretch between the vertices nearest to start and end (defaults 0 and the last).
 std::vector<TXRPoint*> Stretch(const TElementPoints& outline, TXRPoint* start, TXRPoint* end,
@@ -46,8 +51,7 @@ std::vector<int> WalkIndices(int count, int s, int e, int dir, bool closed)
     } while (i != e);
     return path;
   }
-  for (int i = s + dir; dir > 0 ? i <= e : i >= e; i += dir)
-    path.push_back(i);
+  for (int i = s + dir; dir > 0 ? i <= e : i >= e; i += dir) path.push_back(i);
   return path;
 }
 
@@ -57,8 +61,7 @@ bool CenterOfCurveSegment(TXRayElement* element, TXRPoint* start, TXRPoint* end,
                           double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   BoundingMarkerPos3D(Stretch(outline, start, end, reverse), 13, x, y, z);
   return true;
 }
@@ -67,8 +70,7 @@ bool WalkAlongCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, doubl
                     bool reverse, bool relative, double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   const std::vector<TXRPoint*>& pts = outline.list;
   const int last = LastIndex(outline);
   const bool closed = Coords(pts.front()) == Coords(pts.back());
@@ -82,19 +84,18 @@ bool WalkAlongCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, doubl
   vectord3 result = path.front();
   if (path.size() >= 2) {
     double total = 0;
-    for (size_t i = 1; i < path.size(); ++i)
-      total += VectorDistance3D(path[i - 1], path[i]);
+    for (size_t i = 1; i < path.size(); ++i) total += VectorDistance3D(path[i - 1], path[i]);
     const double f = relative ? std::fabs(value) * total / 1000 : std::fabs(value);
     double before = 0, length = 0;
     size_t seg = 1;
     for (; seg < path.size(); ++seg) {
       length = VectorDistance3D(path[seg - 1], path[seg]);
-      if (before + length >= f || seg + 1 == path.size())
-        break;
+      if (before + length >= f || seg + 1 == path.size()) break;
       before += length;
     }
     const double fraction = length == 0 ? 0 : (f - before) / length;
-    result = VectorAdd3D(path[seg - 1], VectorScale3D(VectorSub3D(path[seg], path[seg - 1]), fraction));
+    result =
+        VectorAdd3D(path[seg - 1], VectorScale3D(VectorSub3D(path[seg], path[seg - 1]), fraction));
   }
   Put(result, x, y, z);
   return true;
@@ -104,8 +105,7 @@ bool CurvatureExtremeOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
                              bool highest, double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   const std::vector<TXRPoint*> stretch = Stretch(outline, start, end, reverse);
   TXRPoint* best = stretch.front();
   double bestAngle = highest ? 0 : std::numbers::pi;
@@ -114,12 +114,10 @@ bool CurvatureExtremeOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
     const vectord3 d1 = VectorSub3D(p, Coords(stretch[i - 1]));
     const vectord3 d2 = VectorSub3D(Coords(stretch[i + 1]), p);
     const double norms = std::sqrt(VectorDot3D(d1, d1) * VectorDot3D(d2, d2));
-    if (norms == 0)
-      continue;
+    if (norms == 0) continue;
     // Clamped so that rounding on a straight run cannot make a straight vertex NaN.
     const double angle = std::acos(std::clamp(VectorDot3D(d1, d2) / norms, -1.0, 1.0));
-    if (std::isnan(angle))
-      continue;
+    if (std::isnan(angle)) continue;
     if (highest ? angle > bestAngle : angle < bestAngle) {
       bestAngle = angle;
       best = stretch[i];
@@ -132,11 +130,9 @@ bool CurvatureExtremeOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
 bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, int k, int n,
                          bool reverse, double& x, double& y, double& z)
 {
-  if (n < 3 || k < 1 || k > n)
-    return false;
+  if (n < 3 || k < 1 || k > n) return false;
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   const int last = LastIndex(outline);
   const int s = StretchIndex(outline.list, start, reverse ? last : 0);
   const int e = StretchIndex(outline.list, end, reverse ? 0 : last);
@@ -146,8 +142,7 @@ bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, 
   int m = static_cast<int>(p.size());
   if (m < n) {
     const int index = static_cast<int>(std::nearbyint(static_cast<double>(k) / n * m)) - 1;
-    if (index < 0)
-      return false;
+    if (index < 0) return false;
     Put(p[static_cast<size_t>(index)], x, y, z);
     return true;
   }
@@ -157,20 +152,16 @@ bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, 
     return VectorDot3D(c, c);
   };
   std::vector<double> w(static_cast<size_t>(m), 0.0);
-  for (int i = 1; i <= m - 2; ++i)
-    w[i] = weight(i);
+  for (int i = 1; i <= m - 2; ++i) w[i] = weight(i);
   while (m > n) {
     int drop = 1;
     for (int i = 2; i <= m - 2; ++i)
-      if (w[i] < w[drop])
-        drop = i;
+      if (w[i] < w[drop]) drop = i;
     p.erase(p.begin() + drop);
     w.erase(w.begin() + drop);
     --m;
-    if (drop - 1 >= 1)
-      w[drop - 1] = weight(drop - 1);
-    if (drop <= m - 2)
-      w[drop] = weight(drop);
+    if (drop - 1 >= 1) w[drop - 1] = weight(drop - 1);
+    if (drop <= m - 2) w[drop] = weight(drop);
   }
   Put(p[static_cast<size_t>(k - 1)], x, y, z);
   return true;

@@ -9,16 +9,21 @@
 
 namespace {
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
 TVd3Array ValidCoords(const std::vector<TXRPoint*>& list)
 {
   TVd3Array coords;
   for (TXRPoint* p : list)
-    if (Usable(p))
-      coords.push_back({p->GetX(), p->GetY(), p->GetZ()});
+    if (Usable(p)) coords.push_back({p->GetX(), p->GetY(), p->GetZ()});
   return coords;
 }
 
@@ -27,8 +32,7 @@ std::vector<vectord3> PrincipalAxes(const TVd3Array& points, int count)
 {
   T2DRealArray table;
   table.reserve(points.size());
-  for (const vectord3& p : points)
-    table.push_back({p[0], p[1], p[2]});
+  for (const vectord3& p : points) table.push_back({p[0], p[1], p[2]});
   T2DRealArray scores(points.size(), T1DRealVector(static_cast<size_t>(count), 0.0));
   T2DRealArray loadings(3, T1DRealVector(static_cast<size_t>(count), 0.0));
   PCANipals(3 - count, table, scores, loadings);
@@ -38,18 +42,21 @@ std::vector<vectord3> PrincipalAxes(const TVd3Array& points, int count)
   return axes;
 }
 
-TValidPoint3D AsValid(const vectord3& v) { return MakeValidPoint3D(v[0], v[1], v[2]); }
-
-TValidPoint3D AsValid(TXRPoint* p) { return AsValid(Coords(p)); }
-
-bool LineFoot(const TVd3Array& points, TXRPoint* P, int minCount, double& x, double& y,
-              double& z)
+TValidPoint3D AsValid(const vectord3& v)
 {
-  if (!Usable(P))
-    return false;
+  return MakeValidPoint3D(v[0], v[1], v[2]);
+}
+
+TValidPoint3D AsValid(TXRPoint* p)
+{
+  return AsValid(Coords(p));
+}
+
+bool LineFoot(const TVd3Array& points, TXRPoint* P, int minCount, double& x, double& y, double& z)
+{
+  if (!Usable(P)) return false;
   const int count = static_cast<int>(points.size());
-  if (count < minCount || count < 2)
-    return false;
+  if (count < minCount || count < 2) return false;
   vectord3 mean{};
   ArrayCentroid3D(points, mean);
   const vectord3 axis = PrincipalAxes(points, 1)[0];
@@ -62,16 +69,14 @@ bool LineFoot(const TVd3Array& points, TXRPoint* P, int minCount, double& x, dou
 bool AverageOfCurvePoints(TXRayElement* element, double& x, double& y, double& z)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   return AverageOfValidPoints(outline.list, x, y, z);
 }
 
 bool AreaCentroid2D(TXRayElement* element, double& x, double& y)
 {
   TVd3Array p;
-  if (!OutlineCoords(element, 3, p))
-    return false;
+  if (!OutlineCoords(element, 3, p)) return false;
   p.push_back(p.front());
   double area = 0, cx = 0, cy = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i) {
@@ -81,18 +86,16 @@ bool AreaCentroid2D(TXRayElement* element, double& x, double& y)
     cy += (p[i][1] + p[i + 1][1]) * cross;
   }
   area /= 2;
-  if (area == 0)
-    return false;
+  if (area == 0) return false;
   x = cx / (6 * area);
   y = cy / (6 * area);
   return true;
 }
 
-bool ProjectOnBestFitLine(const std::vector<TXRPoint*>& list, TXRPoint* P, int minCount,
-                          double& x, double& y, double& z)
+bool ProjectOnBestFitLine(const std::vector<TXRPoint*>& list, TXRPoint* P, int minCount, double& x,
+                          double& y, double& z)
 {
-  if (!Usable(P))
-    return false;
+  if (!Usable(P)) return false;
   return LineFoot(ValidCoords(list), P, minCount, x, y, z);
 }
 
@@ -100,8 +103,7 @@ bool ProjectOnBestFitLineOfElement(TXRayElement* element, TXRPoint* P, int minCo
                                    double& y, double& z)
 {
   TVd3Array points;
-  if (!OutlineCoords(element, 0, points))
-    return false;
+  if (!OutlineCoords(element, 0, points)) return false;
   return LineFoot(points, P, minCount, x, y, z);
 }
 
@@ -109,8 +111,7 @@ bool BestFitPlaneOfPoints(const std::vector<TXRPoint*>& list, TXRPoint* P, int m
                           vector3& result)
 {
   const TVd3Array points = ValidCoords(list);
-  if (points.size() <= 2 || mode < 0 || mode > 2)
-    return false;
+  if (points.size() <= 2 || mode < 0 || mode > 2) return false;
   vectord3 mean{};
   ArrayCentroid3D(points, mean);
   // The normal is the cross product of the two main axes for any number of points:
@@ -120,16 +121,14 @@ bool BestFitPlaneOfPoints(const std::vector<TXRPoint*>& list, TXRPoint* P, int m
     return vector3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   };
   const vector3 n = VectorCross3S(single(axes[0]), single(axes[1]));
-  if (VectorLength3S(n) == 0)
-    return false;
+  if (VectorLength3S(n) == 0) return false;
   const vectord3 nd{n[0], n[1], n[2]};
   if (mode == 0) {
     const bool flip = Usable(P) && VectorDot3D(nd, VectorSub3D(Coords(P), mean)) < 0;
     result = flip ? VectorScale3S(n, -1) : n;
     return true;
   }
-  if (!Usable(P))
-    return false;
+  if (!Usable(P)) return false;
   const vectord3 p = Coords(P);
   if (mode == 1) {
     const double k = VectorDot3D(nd, p) - VectorDot3D(nd, mean);
@@ -146,7 +145,6 @@ bool BestFitPlaneOfPoints(const std::vector<TXRPoint*>& list, TXRPoint* P, int m
 bool BestFitPlaneOfElement(TXRayElement* element, TXRPoint* P, int mode, vector3& result)
 {
   TElementPoints outline;
-  if (!CurvePointsOfElement(element, outline, true))
-    return false;
+  if (!CurvePointsOfElement(element, outline, true)) return false;
   return BestFitPlaneOfPoints(outline.list, P, mode, result);
 }

@@ -22,8 +22,8 @@ bool AreaCentroid2D(TXRayElement* element, double& x, double& y);
 // Foot of P on the best-fit line (first principal axis through the mean, by PCANipals)
 // of the list's valid points. False when P is not usable, fewer than max(2, minCount)
 // points are valid, or the points coincide.
-bool ProjectOnBestFitLine(const std::vector<TXRPoint*>& list, TXRPoint* P, int minCount,
-                          double& x, double& y, double& z);
+bool ProjectOnBestFitLine(const std::vector<TXRPoint*>& list, TXRPoint* P, int minCount, double& x,
+                          double& y, double& z);
 // The same on the outline's points as AreaCentroid2D takes them (without its minimum).
 bool ProjectOnBestFitLineOfElement(TXRayElement* element, TXRPoint* P, int minCount, double& x,
                                    double& y, double& z);

@@ -11,9 +11,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
-vectord3 Coords(TXRPoint* p) { return {p->GetX(), p->GetY(), p->GetZ()}; }
+vectord3 Coords(TXRPoint* p)
+{
+  return {p->GetX(), p->GetY(), p->GetZ()};
+}
 
 void Put(const vectord3& v, double& x, double& y, double& z)
 {
@@ -27,8 +33,7 @@ bool FootOnLine(const vectord3& p, const vectord3& a, const vectord3& b, vectord
 {
   const vectord3 u = VectorSub3D(a, b);
   const double t = VectorDot3D(u, u);
-  if (t == 0)
-    return false;
+  if (t == 0) return false;
   const double s = VectorDot3D(u, VectorSub3D(p, a)) / t;
   foot = VectorAdd3D(a, VectorScale3D(u, s));
   return true;
@@ -38,8 +43,7 @@ bool FootOnLine(const vectord3& p, const vectord3& a, const vectord3& b, vectord
 
 bool MidpointOfPoints(TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B))
-    return false;
+  if (!Usable(A) || !Usable(B)) return false;
   Put(VectorScale3D(VectorAdd3D(Coords(A), Coords(B)), 0.5), x, y, z);
   return true;
 }
@@ -47,12 +51,10 @@ bool MidpointOfPoints(TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 bool OffsetPointAlongLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, double& x, double& y,
                           double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(P))
-    return false;
+  if (!Usable(A) || !Usable(B) || !Usable(P)) return false;
   const vectord3 u = VectorSub3D(Coords(B), Coords(A));
   const double length = VectorLength3D(u);
-  if (!(length > 0))
-    return false;
+  if (!(length > 0)) return false;
   Put(VectorAdd3D(Coords(P), VectorScale3D(u, d / length)), x, y, z);
   return true;
 }
@@ -60,13 +62,11 @@ bool OffsetPointAlongLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, doubl
 bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, double& x, double& y,
                               double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(P))
-    return false;
+  if (!Usable(A) || !Usable(B) || !Usable(P)) return false;
   const vectord3 a = Coords(A), b = Coords(B), p = Coords(P);
   const vectord3 u = VectorSub3D(b, a);
   const double t = VectorDot3D(u, u);
-  if (t == 0)
-    return false;
+  if (t == 0) return false;
   const double s = VectorDot3D(u, VectorSub3D(p, b)) / t;
   const vectord3 foot = VectorAdd3D(b, VectorScale3D(u, s));
   vectord3 dir = VectorSub3D(foot, p);
@@ -75,19 +75,16 @@ bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, d
     dir = {-u[1], u[0], 0};
   const double length = VectorLength3D(dir);
   // P on a line along the z axis has no in-plane normal.
-  if (length == 0)
-    return false;
+  if (length == 0) return false;
   Put(VectorAdd3D(p, VectorScale3D(dir, d / length)), x, y, z);
   return true;
 }
 
 bool ProjectPointOnLine3D(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(P) || !Usable(A) || !Usable(B))
-    return false;
+  if (!Usable(P) || !Usable(A) || !Usable(B)) return false;
   vectord3 foot;
-  if (!FootOnLine(Coords(P), Coords(A), Coords(B), foot))
-    return false;
+  if (!FootOnLine(Coords(P), Coords(A), Coords(B), foot)) return false;
   Put(foot, x, y, z);
   return true;
 }
@@ -95,23 +92,19 @@ bool ProjectPointOnLine3D(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, doub
 bool ProjectPointOnLineRec(const TValidPoint3D& P, const TValidPoint3D& A, const TValidPoint3D& B,
                            double& x, double& y, double& z)
 {
-  if (!P.valid || !A.valid || !B.valid)
-    return false;
+  if (!P.valid || !A.valid || !B.valid) return false;
   vectord3 foot;
-  if (!FootOnLine({P.x, P.y, P.z}, {A.x, A.y, A.z}, {B.x, B.y, B.z}, foot))
-    return false;
+  if (!FootOnLine({P.x, P.y, P.z}, {A.x, A.y, A.z}, {B.x, B.y, B.z}, foot)) return false;
   Put(foot, x, y, z);
   return true;
 }
 
 bool MirrorPointOnLine(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(P) || !Usable(A) || !Usable(B))
-    return false;
+  if (!Usable(P) || !Usable(A) || !Usable(B)) return false;
   const vectord3 p = Coords(P);
   vectord3 foot;
-  if (!FootOnLine(p, Coords(B), Coords(A), foot))
-    return false;
+  if (!FootOnLine(p, Coords(B), Coords(A), foot)) return false;
   Put(VectorSub3D(VectorScale3D(foot, 2), p), x, y, z);
   return true;
 }
@@ -119,23 +112,19 @@ bool MirrorPointOnLine(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, double&
 bool LineIntersection3D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, bool clampFirst,
                         bool limitSecond, double& x, double& y, double& z, double& gap)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D))
-    return false;
+  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D)) return false;
   const vectord3 a = Coords(A), c = Coords(C);
   const vectord3 u = VectorSub3D(Coords(B), a);
   const vectord3 v = VectorSub3D(Coords(D), c);
   const vectord3 w = VectorSub3D(a, c);
   const double K = VectorDot3D(v, v), L = VectorDot3D(v, u);
   const double N = VectorDot3D(u, u) * K - L * L;
-  if (N == 0)
-    return false;
+  if (N == 0) return false;
   const double wv = VectorDot3D(w, v);
   double s = (L * wv - K * VectorDot3D(w, u)) / N;
   const double t = (wv + L * s) / K;
-  if (clampFirst)
-    s = std::clamp(s, 0.0, 1.0);
-  if (limitSecond && (t > 1 || t < 0))
-    return false;
+  if (clampFirst) s = std::clamp(s, 0.0, 1.0);
+  if (limitSecond && (t > 1 || t < 0)) return false;
   const vectord3 p1 = VectorAdd3D(a, VectorScale3D(u, s));
   const vectord3 p2 = VectorAdd3D(c, VectorScale3D(v, t));
   Put(VectorScale3D(VectorAdd3D(p1, p2), 0.5), x, y, z);
@@ -146,34 +135,28 @@ bool LineIntersection3D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, bool
 bool CircleLineIntersection(TXRPoint* C, TXRPoint* R, TXRPoint* A, TXRPoint* B, double& x,
                             double& y, double& z)
 {
-  if (!Usable(C) || !Usable(R) || !Usable(A) || !Usable(B))
-    return false;
+  if (!Usable(C) || !Usable(R) || !Usable(A) || !Usable(B)) return false;
   const vectord3 a = Coords(A), centre = Coords(C);
   const vectord3 u = VectorSub3D(Coords(B), a);
   const double o = VectorDot3D(u, u);
-  if (o == 0)
-    return false;
+  if (o == 0) return false;
   const double r = PointDistance3D(C, R);
   const vectord3 ac = VectorSub3D(a, centre);
   const double b = 2 * VectorDot3D(u, ac);
   // |A - C|^2 - r^2, formed from the difference to keep far-off coordinates exact.
   const double c = VectorDot3D(ac, ac) - r * r;
   const double disc = b * b - 4 * o * c;
-  if (disc < 0)
-    return false;
+  if (disc < 0) return false;
   const double s = (-b + std::sqrt(disc)) / (2 * o);
   Put(VectorAdd3D(a, VectorScale3D(u, s)), x, y, z);
   return true;
 }
 
-bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, double& x,
-                          double& y)
+bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, double& x, double& y)
 {
-  if (!A || !B || !C || !D)
-    return false;
+  if (!A || !B || !C || !D) return false;
   double ix, iy, iz, gap;
-  if (!LineIntersection3D(A, B, C, D, false, false, ix, iy, iz, gap))
-    return false;
+  if (!LineIntersection3D(A, B, C, D, false, false, ix, iy, iz, gap)) return false;
   const double theta = AngleBetweenLines2D(A, B, C, D) / 2;
   const double dx = B->GetX() - ix, dy = B->GetY() - iy;
   x = ix + dx * std::cos(theta) - dy * std::sin(theta);
@@ -183,8 +166,7 @@ bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, do
 
 bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C))
-    return false;
+  if (!Usable(A) || !Usable(B) || !Usable(C)) return false;
   const vectord3 a = Coords(A), b = Coords(B), c = Coords(C);
   // Rows: the two perpendicular bisector planes and the plane of the three points.
   const vectord3 r1 = VectorSub3D(b, a), r2 = VectorSub3D(c, a);
@@ -194,8 +176,7 @@ bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, doubl
   const double b3 = VectorDot3D(r3, b);
   const vectord3 c23 = VectorCross3D(r2, r3), c31 = VectorCross3D(r3, r1);
   const double det = VectorDot3D(r1, c23);
-  if (det == 0)
-    return false;
+  if (det == 0) return false;
   // Cramer's rule written with the adjugate: X = (b1 r2xr3 + b2 r3xr1 + b3 r1xr2) / det.
   const vectord3 sum = VectorAdd3D(VectorAdd3D(VectorScale3D(c23, b1), VectorScale3D(c31, b2)),
                                    VectorScale3D(r3, b3));
@@ -206,34 +187,34 @@ bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, doubl
 bool CrossProductOffset(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, TXRPoint* P, double d,
                         double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D) || !Usable(P))
-    return false;
+  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D) || !Usable(P)) return false;
   const vectord3 n =
       VectorCross3D(VectorSub3D(Coords(B), Coords(A)), VectorSub3D(Coords(D), Coords(C)));
   double s = 1;
   const double length = VectorLength3D(n);
-  if (std::fabs(d) > 0 && length > 0)
-    s = d / length;
+  if (std::fabs(d) > 0 && length > 0) s = d / length;
   Put(VectorAdd3D(Coords(P), VectorScale3D(n, s)), x, y, z);
   return true;
 }
 
-double PointDistance3D(TXRPoint* A, TXRPoint* B) { return std::sqrt(PointDistanceSq3D(A, B)); }
+double PointDistance3D(TXRPoint* A, TXRPoint* B)
+{
+  return std::sqrt(PointDistanceSq3D(A, B));
+}
 
-double PointDistanceSq3D(TXRPoint* A, TXRPoint* B) { return VectorDistanceSq3D(Coords(A), Coords(B)); }
+double PointDistanceSq3D(TXRPoint* A, TXRPoint* B)
+{
+  return VectorDistanceSq3D(Coords(A), Coords(B));
+}
 
 double LineAngle2D(TXRPoint* A, TXRPoint* B)
 {
   const double ax = A->GetX(), ay = A->GetY(), bx = B->GetX(), by = B->GetY();
-  if (ay == by)
-    return bx >= ax ? 0 : kPi;
-  if (ax == bx)
-    return by < ay ? kPi / 2 : 3 * kPi / 2;
+  if (ay == by) return bx >= ax ? 0 : kPi;
+  if (ax == bx) return by < ay ? kPi / 2 : 3 * kPi / 2;
   double r = std::atan((ay - by) / (bx - ax));
-  if (r < 0)
-    r += kPi;
-  if (by > ay)
-    r += kPi;
+  if (r < 0) r += kPi;
+  if (by > ay) r += kPi;
   return r;
 }
 
@@ -241,7 +222,6 @@ double AngleBetweenLines2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D)
 {
   const double a = LineAngle2D(A, B), c = LineAngle2D(C, D);
   double d = c <= a ? a - c : a - c + 2 * kPi;
-  if (d > kPi)
-    d -= 2 * kPi;
+  if (d > kPi) d -= 2 * kPi;
   return d;
 }

@@ -46,8 +46,7 @@ bool CircleLineIntersection(TXRPoint* C, TXRPoint* R, TXRPoint* A, TXRPoint* B, 
 // x and y of a point on a bisector of lines AB and CD: B turned about their
 // intersection I by half of AngleBetweenLines2D(A, B, C, D), so at |IB| from I. False
 // when a point is missing or LineIntersection3D(A, B, C, D) fails (parallel lines).
-bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, double& x,
-                          double& y);
+bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, double& x, double& y);
 // Centre of the circle through A, B and C (in their plane), by Cramer's rule. False
 // when the points are collinear (determinant exactly 0).
 bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, double& y, double& z);

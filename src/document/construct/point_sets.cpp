@@ -9,15 +9,17 @@
 
 namespace {
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
 // Minimum and maximum of x, y, z over the valid points; false when there is none.
 bool BoundingBox(const std::vector<TXRPoint*>& list, vectord3& lo, vectord3& hi)
 {
   bool any = false;
   for (TXRPoint* p : list) {
-    if (!Usable(p))
-      continue;
+    if (!Usable(p)) continue;
     const vectord3 c{p->GetX(), p->GetY(), p->GetZ()};
     for (int i = 0; i < 3; ++i) {
       lo[i] = any ? std::min(lo[i], c[i]) : c[i];
@@ -32,12 +34,9 @@ bool BoundingBox(const std::vector<TXRPoint*>& list, vectord3& lo, vectord3& hi)
 double HandleCoord(const vectord3& lo, const vectord3& hi, int axis, int position)
 {
   switch (position) {
-  case 0:
-    return lo[axis];
-  case 1:
-    return lo[axis] + (hi[axis] - lo[axis]) / 2;
-  default:
-    return hi[axis];
+    case 0: return lo[axis];
+    case 1: return lo[axis] + (hi[axis] - lo[axis]) / 2;
+    default: return hi[axis];
   }
 }
 
@@ -48,15 +47,13 @@ bool AverageOfValidPoints(const std::vector<TXRPoint*>& list, double& x, double&
   x = y = z = 0;
   int count = 0;
   for (TXRPoint* p : list) {
-    if (!Usable(p))
-      continue;
+    if (!Usable(p)) continue;
     x += p->GetX();
     y += p->GetY();
     z += p->GetZ();
     ++count;
   }
-  if (count == 0)
-    return false;
+  if (count == 0) return false;
   x /= count;
   y /= count;
   z /= count;
@@ -65,8 +62,7 @@ bool AverageOfValidPoints(const std::vector<TXRPoint*>& list, double& x, double&
 
 bool ArrayCentroid2D(const TVd2Array& points, double& x, double& y)
 {
-  if (points.empty())
-    return false;
+  if (points.empty()) return false;
   double sx = 0, sy = 0;
   for (const vectord2& p : points) {
     sx += p[0];
@@ -79,40 +75,33 @@ bool ArrayCentroid2D(const TVd2Array& points, double& x, double& y)
 
 bool ArrayCentroid3D(const TVd3Array& points, vectord3& centroid)
 {
-  if (points.empty())
-    return false;
+  if (points.empty()) return false;
   vectord3 sum{0, 0, 0};
   for (const vectord3& p : points)
-    for (int i = 0; i < 3; ++i)
-      sum[i] += p[i];
-  for (int i = 0; i < 3; ++i)
-    centroid[i] = sum[i] / static_cast<double>(points.size());
+    for (int i = 0; i < 3; ++i) sum[i] += p[i];
+  for (int i = 0; i < 3; ++i) centroid[i] = sum[i] / static_cast<double>(points.size());
   return true;
 }
 
 bool PrincipalAxis3D(const TVd3Array& points, vectord3& axis)
 {
-  if (points.size() < 2)
-    return false;
+  if (points.size() < 2) return false;
   T2DRealArray table;
   table.reserve(points.size());
-  for (const vectord3& p : points)
-    table.push_back({p[0], p[1], p[2]});
+  for (const vectord3& p : points) table.push_back({p[0], p[1], p[2]});
   T2DRealArray scores(points.size(), T1DRealVector(1, 0.0));
   T2DRealArray loadings(3, T1DRealVector(1, 0.0));
   PCANipals(2, table, scores, loadings);
   const vectord3 a{loadings[0][0], loadings[1][0], loadings[2][0]};
   // Coincident points leave a zero loading: there is no axis.
-  if (a[0] == 0 && a[1] == 0 && a[2] == 0)
-    return false;
+  if (a[0] == 0 && a[1] == 0 && a[2] == 0) return false;
   axis = a;
   return true;
 }
 
 void RotatePoint2D(double& x, double& y, double theta, const TFloatPoint& centre)
 {
-  if (theta == 0)
-    return;
+  if (theta == 0) return;
   const double c = std::cos(theta), s = std::sin(theta);
   const double dx = x - centre.x, dy = y - centre.y;
   x = dx * c - dy * s + centre.x;
@@ -123,10 +112,8 @@ bool BoundingMarkerPos2D(const std::vector<TXRPoint*>& list, int index, double& 
 {
   x = y = 0;
   vectord3 lo{}, hi{};
-  if (!BoundingBox(list, lo, hi))
-    return false;
-  if (index < 0 || index > 8)
-    return true;
+  if (!BoundingBox(list, lo, hi)) return false;
+  if (index < 0 || index > 8) return true;
   x = HandleCoord(lo, hi, 0, index % 3);
   y = HandleCoord(lo, hi, 1, index / 3);
   return true;
@@ -137,8 +124,7 @@ bool BoundingMarkerPos3D(const std::vector<TXRPoint*>& list, int index, double& 
 {
   x = y = z = 0;
   vectord3 lo{}, hi{};
-  if (!BoundingBox(list, lo, hi))
-    return false;
+  if (!BoundingBox(list, lo, hi)) return false;
   if (index >= 0 && index <= 26) {
     x = HandleCoord(lo, hi, 0, index % 9 % 3);
     y = HandleCoord(lo, hi, 1, index % 9 / 3);

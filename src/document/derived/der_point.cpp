@@ -28,28 +28,37 @@ bool TDerPoint::GetValid()
 
 void TDerPoint::SetKind(TDerPointKind tempKind)
 {
-  if (tempKind == ek_None || tempKind == GetKind())
-    return;
+  if (tempKind == ek_None || tempKind == GetKind()) return;
   const int row = static_cast<int>(tempKind) - 1;
   const TDerPointKindRow& r = DerivedPointKinds[row];
   for (size_t i = 0; i < points.size(); ++i)
-    if (points[i] && !FitsSlotType(points[i], r.slots[i]))
-      points[i] = nullptr;
+    if (points[i] && !FitsSlotType(points[i], r.slots[i])) points[i] = nullptr;
   FKindIdx = row;
   FDirty = true;
 }
 
-TDerPointKind TDerPoint::GetKind() const { return DerivedPointKinds[FKindIdx].kind; }
-std::string TDerPoint::UserKind() const { return DerivedPointKinds[FKindIdx].caption; }
-std::string TDerPoint::AuxLabels() const { return DerivedPointKinds[FKindIdx].auxLabels; }
-array5ElementType TDerPoint::GetPointsTypes() const { return DerivedPointKinds[FKindIdx].slots; }
+TDerPointKind TDerPoint::GetKind() const
+{
+  return DerivedPointKinds[FKindIdx].kind;
+}
+std::string TDerPoint::UserKind() const
+{
+  return DerivedPointKinds[FKindIdx].caption;
+}
+std::string TDerPoint::AuxLabels() const
+{
+  return DerivedPointKinds[FKindIdx].auxLabels;
+}
+array5ElementType TDerPoint::GetPointsTypes() const
+{
+  return DerivedPointKinds[FKindIdx].slots;
+}
 
 int TDerPoint::MaxNumberOfPoints() const
 {
   const array5ElementType slots = GetPointsTypes();
   for (int i = 5; i > 0; --i)
-    if (slots[static_cast<size_t>(i - 1)] != xrNone)
-      return i;
+    if (slots[static_cast<size_t>(i - 1)] != xrNone) return i;
   return 0;
 }
 
@@ -62,8 +71,7 @@ void TDerPoint::SetRef(int i, TXRayElement* aXRElem)
 void TDerPoint::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TDerPoint*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   SetKind(src->GetKind());
   CopyLinksFrom(*src);
   aux1 = src->aux1;

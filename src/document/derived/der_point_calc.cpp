@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "document/construct/curve_constructions.h"
@@ -18,7 +18,10 @@ namespace {
 // it is on this stack closes a reference cycle.
 thread_local std::vector<TDerPoint*> computing;
 
-double DegreesToRadians(double d) { return d * std::numbers::pi / 180; }
+double DegreesToRadians(double d)
+{
+  return d * std::numbers::pi / 180;
+}
 
 TXRPoint* Usable(TXRayElement* e)
 {
@@ -44,13 +47,11 @@ void TDerPoint::EnsureComputed()
     // Every point from this one to the innermost reads through the cycle.
     for (auto it = computing.rbegin(); it != computing.rend(); ++it) {
       (*it)->FInCycle = true;
-      if (*it == this)
-        break;
+      if (*it == this) break;
     }
     return;
   }
-  if (FDirty)
-    calcDerived();
+  if (FDirty) calcDerived();
 }
 
 void TDerPoint::calcDerived()
@@ -82,8 +83,7 @@ void TDerPoint::calcDerived()
 
 bool TDerPoint::CalcSweepAngle(TXRPoint* r1, TXRPoint* r2)
 {
-  if (!r1 || !r2)
-    return false;
+  if (!r1 || !r2) return false;
   const double theta = DegreesToRadians(aux1 / CoordUnitsPerLengthUnit);
   const double dx = r2->GetX() - r1->GetX(), dy = r2->GetY() - r1->GetY();
   TXRPoint::SetX(r1->GetX() + dx * std::cos(theta) - dy * std::sin(theta));
@@ -93,8 +93,7 @@ bool TDerPoint::CalcSweepAngle(TXRPoint* r1, TXRPoint* r2)
 
 bool TDerPoint::CalcInterpolation(TXRPoint* r1, TXRPoint* r2)
 {
-  if (!r1 || !r2)
-    return false;
+  if (!r1 || !r2) return false;
   const double f = aux2 / 1000;
   TXRPoint::SetX(r1->GetX() + (r2->GetX() - r1->GetX()) * f);
   TXRPoint::SetY(r1->GetY() + (r2->GetY() - r1->GetY()) * f);
@@ -148,84 +147,83 @@ bool TDerPoint::Construct()
   auto componentwise = [&](auto op) {
     TXRPoint* a = P(0);
     TXRPoint* b = a ? P(1) : nullptr;
-    if (!b)
-      return false;
+    if (!b) return false;
     TXRPoint::SetX(op(a->GetX(), b->GetX()));
     TXRPoint::SetY(op(a->GetY(), b->GetY()));
     TXRPoint::SetZ(op(a->GetZ(), b->GetZ()));
     return true;
   };
   // The kinds built on an outline need one in slot 1 before anything is read.
-  if (GetPointsTypes()[0] == xrDrawingSnake && !r[0])
-    return false;
+  if (GetPointsTypes()[0] == xrDrawingSnake && !r[0]) return false;
   const bool reverse = aux2 > 0;
   vector3 v{};
   switch (GetKind()) {
-  case ek_Average: return xyz(AverageOfCurvePoints(r[0], x, y, z));
-  case ek_BestFitLine:
-    return xyz(ProjectOnBestFitLineOfElement(r[0], Q(1), Count(aux1), x, y, z));
-  case ek_BestFitPlane:
-  case ek_BestFitPlaneNormal: {
-    const bool ok = BestFitPlaneOfElement(r[0], Q(1), GetKind() == ek_BestFitPlane ? 1 : 2, v);
-    Store(v[0], v[1], v[2]);
-    return ok;
-  }
-  case ek_Centroid2D: return xy(AreaCentroid2D(r[0], x, y));
-  case ek_Extreme:
-  case ek_FirstExtreme:
-    return xyz(ExtremePointOnCurve(r[0],
-                                   {.start = Q(1),
-                                    .end = Q(2),
-                                    .dirA = Q(3),
-                                    .dirB = Q(4),
-                                    .angle = aux1,
-                                    .reverse = reverse,
-                                    .global = GetKind() == ek_Extreme},
-                                   x, y, z));
-  case ek_SelfExtreme:
-  case ek_SelfFirstExtreme:
-    return xyz(SelfExtremePointOnCurve(r[0], Q(1), Q(2), aux1, reverse,
-                                       GetKind() == ek_SelfExtreme, x, y, z));
-  case ek_LowestCurvature:
-  case ek_HighestCurvature:
-    return xyz(CurvatureExtremeOnCurve(r[0], Q(1), Q(2), reverse,
-                                       GetKind() == ek_HighestCurvature, x, y, z));
-  case ek_CurveIntersection:
-    return xyz(CurveRayIntersection(r[0], Q(1), Q(3), Q(4), aux1, x, y, z));
-  case ek_WalkPercent:
-  case ek_WalkAbsolute:
-    return xyz(WalkAlongCurve(r[0], Q(1), Q(2), aux1, reverse, GetKind() == ek_WalkPercent, x,
-                              y, z));
-  case ek_DecimateCurve:
-    return xyz(DecimatedCurvePoint(r[0], Q(1), Q(2), Count(aux1), Count(aux3), reverse, x, y, z));
-  case ek_Fixed:
-    TXRPoint::SetX(aux1);
-    TXRPoint::SetY(aux2);
-    TXRPoint::SetZ(aux3);
-    return true;
-  case ek_Midpoint: return xyz(MidpointOfPoints(Q(0), Q(1), x, y, z));
-  case ek_Projection: return xyz(ProjectPointOnLine3D(Q(0), Q(1), Q(2), x, y, z));
-  case ek_Intersection:
-    return xyz(LineIntersection3D(Q(0), Q(1), Q(2), Q(3), false, false, x, y, z, gap));
-  case ek_CircleIntersection: return xyz(CircleLineIntersection(Q(0), Q(1), Q(2), Q(3), x, y, z));
-  case ek_Extension: return CalcExtension(Q(0), Q(1), Q(2));
-  case ek_Perpendicular: return CalcPerpendicular(Q(0), Q(1), Q(2));
-  case ek_Circle: return xyz(CircleCenter3Points(Q(0), Q(1), Q(2), x, y, z));
-  case ek_AngleBisector: return xy(AngleBisectorPoint2D(Q(0), Q(1), Q(2), Q(3), x, y));
-  case ek_Mirror: return xyz(MirrorPointOnLine(Q(0), Q(1), Q(2), x, y, z));
-  case ek_CrossProduct: return xyz(CrossProductOffset(Q(0), Q(1), Q(2), Q(3), Q(4), aux1, x, y, z));
-  case ek_SweepAngle: {
-    TXRPoint* a = P(0);
-    return CalcSweepAngle(a, a ? P(1) : nullptr);
-  }
-  case ek_Sum: return componentwise([](double a, double b) { return a + b; });
-  case ek_Difference: return componentwise([](double a, double b) { return a - b; });
-  case ek_Product: return componentwise([](double a, double b) { return a * b; });
-  case ek_Interpolation: {
-    TXRPoint* a = P(0);
-    return CalcInterpolation(a, a ? P(1) : nullptr);
-  }
-  case ek_None: break;
+    case ek_Average: return xyz(AverageOfCurvePoints(r[0], x, y, z));
+    case ek_BestFitLine:
+      return xyz(ProjectOnBestFitLineOfElement(r[0], Q(1), Count(aux1), x, y, z));
+    case ek_BestFitPlane:
+    case ek_BestFitPlaneNormal: {
+      const bool ok = BestFitPlaneOfElement(r[0], Q(1), GetKind() == ek_BestFitPlane ? 1 : 2, v);
+      Store(v[0], v[1], v[2]);
+      return ok;
+    }
+    case ek_Centroid2D: return xy(AreaCentroid2D(r[0], x, y));
+    case ek_Extreme:
+    case ek_FirstExtreme:
+      return xyz(ExtremePointOnCurve(r[0],
+                                     {.start = Q(1),
+                                      .end = Q(2),
+                                      .dirA = Q(3),
+                                      .dirB = Q(4),
+                                      .angle = aux1,
+                                      .reverse = reverse,
+                                      .global = GetKind() == ek_Extreme},
+                                     x, y, z));
+    case ek_SelfExtreme:
+    case ek_SelfFirstExtreme:
+      return xyz(SelfExtremePointOnCurve(r[0], Q(1), Q(2), aux1, reverse,
+                                         GetKind() == ek_SelfExtreme, x, y, z));
+    case ek_LowestCurvature:
+    case ek_HighestCurvature:
+      return xyz(CurvatureExtremeOnCurve(r[0], Q(1), Q(2), reverse,
+                                         GetKind() == ek_HighestCurvature, x, y, z));
+    case ek_CurveIntersection:
+      return xyz(CurveRayIntersection(r[0], Q(1), Q(3), Q(4), aux1, x, y, z));
+    case ek_WalkPercent:
+    case ek_WalkAbsolute:
+      return xyz(
+          WalkAlongCurve(r[0], Q(1), Q(2), aux1, reverse, GetKind() == ek_WalkPercent, x, y, z));
+    case ek_DecimateCurve:
+      return xyz(DecimatedCurvePoint(r[0], Q(1), Q(2), Count(aux1), Count(aux3), reverse, x, y, z));
+    case ek_Fixed:
+      TXRPoint::SetX(aux1);
+      TXRPoint::SetY(aux2);
+      TXRPoint::SetZ(aux3);
+      return true;
+    case ek_Midpoint: return xyz(MidpointOfPoints(Q(0), Q(1), x, y, z));
+    case ek_Projection: return xyz(ProjectPointOnLine3D(Q(0), Q(1), Q(2), x, y, z));
+    case ek_Intersection:
+      return xyz(LineIntersection3D(Q(0), Q(1), Q(2), Q(3), false, false, x, y, z, gap));
+    case ek_CircleIntersection: return xyz(CircleLineIntersection(Q(0), Q(1), Q(2), Q(3), x, y, z));
+    case ek_Extension: return CalcExtension(Q(0), Q(1), Q(2));
+    case ek_Perpendicular: return CalcPerpendicular(Q(0), Q(1), Q(2));
+    case ek_Circle: return xyz(CircleCenter3Points(Q(0), Q(1), Q(2), x, y, z));
+    case ek_AngleBisector: return xy(AngleBisectorPoint2D(Q(0), Q(1), Q(2), Q(3), x, y));
+    case ek_Mirror: return xyz(MirrorPointOnLine(Q(0), Q(1), Q(2), x, y, z));
+    case ek_CrossProduct:
+      return xyz(CrossProductOffset(Q(0), Q(1), Q(2), Q(3), Q(4), aux1, x, y, z));
+    case ek_SweepAngle: {
+      TXRPoint* a = P(0);
+      return CalcSweepAngle(a, a ? P(1) : nullptr);
+    }
+    case ek_Sum: return componentwise([](double a, double b) { return a + b; });
+    case ek_Difference: return componentwise([](double a, double b) { return a - b; });
+    case ek_Product: return componentwise([](double a, double b) { return a * b; });
+    case ek_Interpolation: {
+      TXRPoint* a = P(0);
+      return CalcInterpolation(a, a ? P(1) : nullptr);
+    }
+    case ek_None: break;
   }
   return false;
 }

@@ -21,20 +21,17 @@ constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
 void TDerPoint::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
                               const vector3& eye)
 {
-  if (!GetValid())
-    return;
+  if (!GetValid()) return;
   if (deep)
     for (TXRayElement* e : points)
-      if (e)
-        e->DrawHighlight(aCanvas, aXR, false, eye);
+      if (e) e->DrawHighlight(aCanvas, aXR, false, eye);
   DrawPlain(aCanvas, true);
   TXRPoint::DrawHighlight(aCanvas, aXR, false, eye);
 }
 
 void TDerPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag)
 {
-  if (!lineFlag || !GetValid())
-    return;
+  if (!lineFlag || !GetValid()) return;
   const TDerPointKind kind = GetKind();
   if ((kind == ek_Extreme || kind == ek_FirstExtreme) && points[0]) {
     double dx = 0, dy = 0, dz = 0;
@@ -58,7 +55,6 @@ void TDerPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag)
     GLDrawArrowLine3D(float(x), float(y), float(z), float(x + len * dx), float(y + len * dy),
                       float(z + len * dz), float(5 * MarkerNormalSize), eye, false);
   } else if (kind == ek_SelfExtreme || kind == ek_SelfFirstExtreme) {
-    if (auto* curve = dynamic_cast<TDigSnake*>(points[0]))
-      curve->DrawSelfAxis(aCanvas);
+    if (auto* curve = dynamic_cast<TDigSnake*>(points[0])) curve->DrawSelfAxis(aCanvas);
   }
 }

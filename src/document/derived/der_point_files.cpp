@@ -40,18 +40,15 @@ void TDerPoint::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     return;
   const TAttributes& a = *Tag.Attributes;
   double v = 0;
-  if (TryStrToFloat(a.Values("aux1"), v))
-    aux1 = v;
-  if (TryStrToFloat(a.Values("aux2"), v))
-    aux2 = v;
-  if (TryStrToFloat(a.Values("aux3"), v))
-    aux3 = v;
+  if (TryStrToFloat(a.Values("aux1"), v)) aux1 = v;
+  if (TryStrToFloat(a.Values("aux2"), v)) aux2 = v;
+  if (TryStrToFloat(a.Values("aux3"), v)) aux3 = v;
 }
 
 void TDerPoint::WriteToFile(std::string& file, const TElementList& all)
 {
-  std::string s = " DerPoint " + QuoteField(name) + " " +
-                  QuoteField(DerivedPointKinds[FKindIdx].storedName);
+  std::string s =
+      " DerPoint " + QuoteField(name) + " " + QuoteField(DerivedPointKinds[FKindIdx].storedName);
   s += " " + FormatFloat("0.###", aux1) + " " + FormatFloat("0.###", aux2);
   const int m = MaxNumberOfPoints();
   for (int i = 0; i < m; ++i)
@@ -63,22 +60,16 @@ void TDerPoint::WriteToFile(std::string& file, const TElementList& all)
 void TDerPoint::ReadFromFile(TTextLineReader&, const TElementList& all, const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
-  if (f.size() < 6)
-    throw EElementRead("A derived point line lacks its name, kind or parameters.");
+  if (f.size() < 6) throw EElementRead("A derived point line lacks its name, kind or parameters.");
   name = f[2];
-  if (const int row = DerPointKindRowOfName(f[3]); row >= 0)
-    SetKind(DerivedPointKinds[row].kind);
+  if (const int row = DerPointKindRowOfName(f[3]); row >= 0) SetKind(DerivedPointKinds[row].kind);
   double v = 0;
-  if (TryStrToFloat(f[4], v))
-    aux1 = v;
-  if (TryStrToFloat(f[5], v))
-    aux2 = v;
+  if (TryStrToFloat(f[4], v)) aux1 = v;
+  if (TryStrToFloat(f[5], v)) aux2 = v;
   const size_t m = static_cast<size_t>(MaxNumberOfPoints());
   if (f.size() < 6 + m)
     throw EElementRead(Format("Derived point \"%s\" lacks references of its kind.", {name}));
-  for (size_t k = 0; k < m; ++k)
-    ReadTextLink(kSlotLinkKeys[k], all, StrToInt(f[6 + k]));
-  if (f.size() > 6 + m && TryStrToFloat(f[6 + m], v))
-    aux3 = v;
+  for (size_t k = 0; k < m; ++k) ReadTextLink(kSlotLinkKeys[k], all, StrToInt(f[6 + k]));
+  if (f.size() > 6 + m && TryStrToFloat(f[6 + m], v)) aux3 = v;
   FDirty = true;
 }

@@ -1,7 +1,6 @@
 // The handle of an area on the 2D display and its name written beside it.
 
 #include "document/elements/area_protocol.h"
-
 #include "document/elements/element_view_settings.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
@@ -9,8 +8,7 @@
 void TArea::DrawHandle(TShapeCanvas* aCanvas) const
 {
   double x = 0, y = 0, z = 0;
-  if (!aCanvas || !AreaHandleNames || !AverageOfPoints(x, y, z))
-    return;
+  if (!aCanvas || !AreaHandleNames || !AverageOfPoints(x, y, z)) return;
   const TShapeBrush background{0xFFFFFF, FontTransparent};
   PlainTextOut(*aCanvas, background, {ShapeL(x) + 10, ShapeL(y) + 10}, name);
 }
@@ -18,8 +16,7 @@ void TArea::DrawHandle(TShapeCanvas* aCanvas) const
 std::unique_ptr<TMarkerExtended> TArea::HandleMarker() const
 {
   double x = 0, y = 0, z = 0;
-  if (!AverageOfPoints(x, y, z))
-    return nullptr;
+  if (!AverageOfPoints(x, y, z)) return nullptr;
   auto m = std::make_unique<TMarkerExtended>();
   m->SetOwner(const_cast<TArea*>(this));
   m->origin = {x, y};

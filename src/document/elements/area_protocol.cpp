@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "document/elements/element_io.h"
-#include "render/shapes2d/shape_canvas.h"
 #include "document/elements/xray_point.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
+#include "render/shapes2d/shape_canvas.h"
 
 TElementLinks TMemberListElement::Links()
 {
@@ -16,10 +16,8 @@ TElementLinks TMemberListElement::Links()
 bool TMemberListElement::ReadNameOrMembers(const std::string& Path, const TqxSAXTag& Tag)
 {
   ReadXmlLinks(Path, Tag);
-  if (Tag.TagType != tagText)
-    return false;
-  if (Path == "template element name")
-    name = XMLUnescape(Tag.Name);
+  if (Tag.TagType != tagText) return false;
+  if (Path == "template element name") name = XMLUnescape(Tag.Name);
   return Path == "template element name" || Path == "template element points";
 }
 
@@ -59,8 +57,7 @@ bool TArea::AverageOfPoints(double& x, double& y, double& z) const
       ++n;
     }
   }
-  if (n == 0)
-    return false;
+  if (n == 0) return false;
   x = sx / n;
   y = sy / n;
   z = sz / n;
@@ -69,8 +66,7 @@ bool TArea::AverageOfPoints(double& x, double& y, double& z) const
 
 void TArea::CopyFrom(TXRayElement* aElem)
 {
-  if (auto* src = dynamic_cast<TArea*>(aElem))
-    CopyLinksFrom(*src);
+  if (auto* src = dynamic_cast<TArea*>(aElem)) CopyLinksFrom(*src);
 }
 
 void TArea::WriteToStream(Stream& aStream, const TElementList& readList, int indent)
@@ -96,8 +92,7 @@ void TArea::WriteToFile(std::string& file, const TElementList& all)
 void TArea::ReadFromFile(TTextLineReader& file, const TElementList& all, const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
-  if (f.size() < 3)
-    throw EElementRead("An area line lacks its name.");
+  if (f.size() < 3) throw EElementRead("An area line lacks its name.");
   name = f[2];
   ReadTextLinkList("points", file, all);
 }
@@ -105,8 +100,7 @@ void TArea::ReadFromFile(TTextLineReader& file, const TElementList& all, const s
 void TXRProtocol::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRProtocol*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   CopyLinksFrom(*src);
   AutoAdvance = src->AutoAdvance;
   Beep = src->Beep;
@@ -126,13 +120,11 @@ void TXRProtocol::WriteToStream(Stream& aStream, const TElementList& readList, i
 
 void TXRProtocol::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
-  if (ReadNameOrMembers(Path, Tag))
-    return;
+  if (ReadNameOrMembers(Path, Tag)) return;
   if (Tag.TagType == tagFull && Path == "template element" && Tag.Name == "params" &&
       Tag.Attributes) {
     double v = 0;
-    if (TryStrToFloat(Tag.Attributes->Values("errorMargin"), v))
-      ErrorMargin = v;
+    if (TryStrToFloat(Tag.Attributes->Values("errorMargin"), v)) ErrorMargin = v;
     AutoAdvance = Tag.Attributes->Values("autoAdvance") == "1";
     Beep = Tag.Attributes->Values("beep") == "1";
   }
@@ -149,8 +141,7 @@ void TXRProtocol::ReadFromFile(TTextLineReader& file, const TElementList& all,
                                const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
-  if (f.size() < 6)
-    throw EElementRead("A protocol line lacks its name or options.");
+  if (f.size() < 6) throw EElementRead("A protocol line lacks its name or options.");
   name = f[2];
   AutoAdvance = f[3] == "1";
   Beep = f[4] == "1";

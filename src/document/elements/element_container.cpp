@@ -14,8 +14,7 @@ const std::vector<std::unique_ptr<TXRayElement>>& TElementContainer::List(TEleme
 TXRayElement* TElementContainer::Add(std::unique_ptr<TXRayElement> elem)
 {
   const TElementType type = elem->ElementType();
-  if (type == xrNone)
-    throw EElementRead("Only template elements can be filed in a template.");
+  if (type == xrNone) throw EElementRead("Only template elements can be filed in a template.");
   lists_[type].push_back(std::move(elem));
   return lists_[type].back().get();
 }
@@ -24,35 +23,31 @@ TElementList TElementContainer::AllElements() const
 {
   TElementList all;
   for (TElementType type : kElementListOrder)
-    for (const auto& e : lists_[type])
-      all.push_back(e.get());
+    for (const auto& e : lists_[type]) all.push_back(e.get());
   return all;
 }
 
 TXRayElement* TElementContainer::FindElement(const std::string& name, TElementType type) const
 {
   if (type == xrAllPoints) {
-    if (TXRayElement* e = FindElement(name, xrDigPoint))
-      return e;
+    if (TXRayElement* e = FindElement(name, xrDigPoint)) return e;
     return FindElement(name, xrDerPoint);
   }
-  if (type >= lists_.size())
-    return nullptr;
+  if (type >= lists_.size()) return nullptr;
   for (const auto& e : lists_[type])
-    if (e->name == name)
-      return e.get();
+    if (e->name == name) return e.get();
   return nullptr;
 }
 
 void TElementContainer::Clear()
 {
-  for (auto& list : lists_)
-    list.clear();
+  for (auto& list : lists_) list.clear();
 }
 
 void CheckReferenceCycles(const TElementList& all)
 {
   for (TXRayElement* e : all)
     if (e->CheckSelfReference(e))
-      throw EElementRead(Format("Element \"%s\" refers to itself through its references.", {e->name}));
+      throw EElementRead(
+          Format("Element \"%s\" refers to itself through its references.", {e->name}));
 }

@@ -1,19 +1,17 @@
 #include "document/elements/element_io.h"
 
 #include "document/elements/xray_point.h"
-#include "framework/text/format_settings.h"
 #include "framework/files/streams.h"
+#include "framework/text/format_settings.h"
 
 TTextLineReader::TTextLineReader(std::string_view text)
 {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string_view::npos)
-      end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines_.emplace_back(line);
     start = end + 1;
   }
@@ -21,8 +19,7 @@ TTextLineReader::TTextLineReader(std::string_view text)
 
 std::string TTextLineReader::ReadLine()
 {
-  if (Eof())
-    throw EElementRead("Unexpected end of file: an element block is not complete.");
+  if (Eof()) throw EElementRead("Unexpected end of file: an element block is not complete.");
   return lines_[pos_++];
 }
 
@@ -40,8 +37,7 @@ void TElementReadArray::Store(int32_t idx, TXRayElement* elem)
 
 TXRayElement* TElementReadArray::Resolve(int32_t n) const
 {
-  if (n <= 0)
-    return nullptr;
+  if (n <= 0) return nullptr;
   if (static_cast<size_t>(n) >= items_.size())
     throw EElementRead(Format("Reference to element %d, which the template does not hold.", {n}));
   return items_[static_cast<size_t>(n)];
@@ -55,13 +51,10 @@ std::vector<std::string_view> SplitWhite(std::string_view s)
   std::vector<std::string_view> fields;
   size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
-      ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
     const size_t start = i;
-    while (i < s.size() && !(s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
-      ++i;
-    if (i > start)
-      fields.push_back(s.substr(start, i - start));
+    while (i < s.size() && !(s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    if (i > start) fields.push_back(s.substr(start, i - start));
   }
   return fields;
 }
@@ -70,13 +63,11 @@ std::vector<std::string_view> SplitWhite(std::string_view s)
 // when more follow, then closes the child.
 std::string ListChild(const std::vector<std::string>& texts, std::string_view header, int indent)
 {
-  if (texts.empty())
-    return {};
+  if (texts.empty()) return {};
   std::string s = Tabs(indent) + "<" + std::string(header) + ">";
   for (size_t k = 0; k < texts.size(); ++k) {
     s += texts[k];
-    if (k > 0 && k % 20 == 0 && k + 1 != texts.size())
-      s += "\n" + Tabs(indent);
+    if (k > 0 && k % 20 == 0 && k + 1 != texts.size()) s += "\n" + Tabs(indent);
   }
   s.pop_back();
   s += "</" + std::string(header) + ">\n";
@@ -88,8 +79,7 @@ void WriteNumberBlock(std::string& file, const std::vector<int32_t>& values)
   file += '\t';
   for (size_t k = 0; k < values.size(); ++k) {
     file += ' ' + std::to_string(values[k]);
-    if ((k + 1) % 20 == 0)
-      file += "\r\n\t";
+    if ((k + 1) % 20 == 0) file += "\r\n\t";
   }
   file += " end\r\n";
 }
@@ -115,8 +105,7 @@ bool IsPointOrOutline(const TXRayElement* elem)
 
 TXRayElement* ElementFromNumber(const TElementList& all, int32_t n)
 {
-  if (n <= 0)
-    return nullptr;
+  if (n <= 0) return nullptr;
   if (static_cast<size_t>(n) > all.size())
     throw EElementRead(Format("Reference to element %d, which the template does not hold.", {n}));
   return all[static_cast<size_t>(n) - 1];
@@ -126,8 +115,7 @@ std::string QuoteField(std::string_view s)
 {
   std::string q = "\"";
   for (char c : s) {
-    if (c == '"')
-      q += '"';
+    if (c == '"') q += '"';
     q += c;
   }
   return q + "\"";
@@ -144,8 +132,7 @@ std::vector<std::string> SplitFields(std::string_view S)
     }
     std::string field;
     if (S[i] != '"') {
-      while (i < S.size() && S[i] != ' ')
-        field += S[i++];
+      while (i < S.size() && S[i] != ' ') field += S[i++];
     } else {
       ++i;
       while (i < S.size()) {
@@ -171,42 +158,37 @@ std::string FormatPointsForStreamWrite(const TElementList& readList,
                                        std::string_view header, int indent)
 {
   std::vector<std::string> texts;
-  for (TXRayElement* e : aList)
-    texts.push_back(std::to_string(ElementNumber(readList, e)) + " ");
+  for (TXRayElement* e : aList) texts.push_back(std::to_string(ElementNumber(readList, e)) + " ");
   return ListChild(texts, header, indent);
 }
 
-std::string FormatIntArrayForStreamWrite(const T1DIntegerArray& anArray,
-                                         std::string_view header, int indent)
+std::string FormatIntArrayForStreamWrite(const T1DIntegerArray& anArray, std::string_view header,
+                                         int indent)
 {
   std::vector<std::string> texts;
-  for (int32_t v : anArray)
-    texts.push_back(std::to_string(v) + " ");
+  for (int32_t v : anArray) texts.push_back(std::to_string(v) + " ");
   return ListChild(texts, header, indent);
 }
 
-std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList,
-                                       std::string_view header, int indent)
+std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList, std::string_view header,
+                                       int indent)
 {
   std::vector<std::string> texts;
-  for (TXRPoint* p : aList)
-    texts.push_back(Format("%g %g %g ", {p->GetX(), p->GetY(), p->GetZ()}));
+  for (TXRPoint* p : aList) texts.push_back(Format("%g %g %g ", {p->GetX(), p->GetY(), p->GetZ()}));
   return ListChild(texts, header, indent);
 }
 
 T1DIntegerArray ReadPointsFromString(std::string_view coordStr)
 {
   T1DIntegerArray result;
-  for (std::string_view f : SplitWhite(coordStr))
-    result.push_back(StrToInt(f));
+  for (std::string_view f : SplitWhite(coordStr)) result.push_back(StrToInt(f));
   return result;
 }
 
 T1DRealVector ReadFloatsFromString(std::string_view coordStr)
 {
   T1DRealVector result;
-  for (std::string_view f : SplitWhite(coordStr))
-    result.push_back(StrToFloat(f));
+  for (std::string_view f : SplitWhite(coordStr)) result.push_back(StrToFloat(f));
   return result;
 }
 
@@ -214,8 +196,7 @@ void WritePointsToFile(std::string& file, const TElementList& all,
                        const std::vector<TXRayElement*>& aList)
 {
   std::vector<int32_t> numbers;
-  for (TXRayElement* e : aList)
-    numbers.push_back(ElementNumber(all, e));
+  for (TXRayElement* e : aList) numbers.push_back(ElementNumber(all, e));
   WriteNumberBlock(file, numbers);
 }
 
@@ -223,15 +204,12 @@ TBlockLine ReadBlockLine(TTextLineReader& file)
 {
   TBlockLine result;
   std::string line = file.ReadLine();
-  if (line.empty())
-    throw EElementRead("Empty line inside an element block.");
-  if (line[0] != '\t')
-    return result;
+  if (line.empty()) throw EElementRead("Empty line inside an element block.");
+  if (line[0] != '\t') return result;
   result.isBlockLine = true;
   line[0] = ' ';
   for (char& c : line)
-    if (c == '\t')
-      c = ' ';
+    if (c == '\t') c = ' ';
   for (auto& f : SplitFields(line)) {
     if (f == "end") {
       result.hasEnd = true;
@@ -253,8 +231,7 @@ void ReadPointsFromFile(TTextLineReader& file, const TElementList& all,
       RefuseUnless(filter(e), e, n);
       target.push_back(e);
     }
-    if (line.hasEnd)
-      return;
+    if (line.hasEnd) return;
   }
 }
 
@@ -273,8 +250,7 @@ void ReadIntArrayFromFile(TTextLineReader& file, T1DIntegerArray& anArray)
         throw EElementRead("An integer block holds more values than expected.");
       anArray[k++] = StrToInt(f);
     }
-    if (line.hasEnd)
-      return;
+    if (line.hasEnd) return;
   }
 }
 
@@ -291,13 +267,10 @@ bool AttrInt(const std::string& text, int32_t& value)
 int32_t LeadingDigitsInt(const std::string& text)
 {
   int32_t v = 0;
-  if (TryStrToInt(text, v))
-    return v;
+  if (TryStrToInt(text, v)) return v;
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   int64_t acc = 0;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9' && acc < INT32_MAX)
     acc = acc * 10 + (text[i++] - '0');

@@ -74,11 +74,11 @@ std::vector<std::string> SplitFields(std::string_view line);
 std::string FormatPointsForStreamWrite(const TElementList& readList,
                                        const std::vector<TXRayElement*>& aList,
                                        std::string_view header, int indent);
-std::string FormatIntArrayForStreamWrite(const T1DIntegerArray& anArray,
-                                         std::string_view header, int indent);
+std::string FormatIntArrayForStreamWrite(const T1DIntegerArray& anArray, std::string_view header,
+                                         int indent);
 // Coordinates "%g %g %g " per point, read through the virtual getters.
-std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList,
-                                       std::string_view header, int indent);
+std::string FormatCoordsForStreamWrite(const std::vector<TXRPoint*>& aList, std::string_view header,
+                                       int indent);
 
 // Integers separated by blanks, tabs, CR or LF; raises EConvertError on a bad field.
 T1DIntegerArray ReadPointsFromString(std::string_view coordStr);
@@ -108,7 +108,10 @@ struct TBlockLine {
 TBlockLine ReadBlockLine(TTextLineReader& file);
 
 // Tabs for indentation.
-inline std::string Tabs(int n) { return std::string(static_cast<size_t>(n < 0 ? 0 : n), '\t'); }
+inline std::string Tabs(int n)
+{
+  return std::string(static_cast<size_t>(n < 0 ? 0 : n), '\t');
+}
 // Writes text to the stream as it stands (UTF-8), in one piece.
 void WriteText(Stream& aStream, const std::string& text);
 // Integer conversions of attribute texts: strict (false when not an integer) and the

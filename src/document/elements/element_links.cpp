@@ -20,16 +20,14 @@ void TElementLink::AppendChildren(TXRayElemArray& children) const
 
 size_t TElementLink::ChildCount() const
 {
-  if (IsList())
-    return list_->size();
+  if (IsList()) return list_->size();
   return Element() ? 1 : 0;
 }
 
 size_t TElementLink::TakeChildren(const TXRayElemArray& theChildren, size_t k) const
 {
   if (IsList()) {
-    for (TXRayElement*& e : *list_)
-      e = theChildren.at(k++);
+    for (TXRayElement*& e : *list_) e = theChildren.at(k++);
   } else if (Element()) {
     SetElement(theChildren.at(k++));
   }
@@ -38,10 +36,8 @@ size_t TElementLink::TakeChildren(const TXRayElemArray& theChildren, size_t k) c
 
 bool TElementLink::Holds(const TXRayElement* elem) const
 {
-  if (!elem)
-    return false;
-  if (IsList())
-    return std::find(list_->begin(), list_->end(), elem) != list_->end();
+  if (!elem) return false;
+  if (IsList()) return std::find(list_->begin(), list_->end(), elem) != list_->end();
   return Element() == elem;
 }
 
@@ -49,8 +45,7 @@ void TElementLink::AppendTargets(std::vector<const TXRayElement*>& targets) cons
 {
   if (IsList()) {
     for (TXRayElement* e : *list_)
-      if (e)
-        targets.push_back(e);
+      if (e) targets.push_back(e);
   } else if (TXRayElement* e = Element()) {
     targets.push_back(e);
   }

@@ -8,9 +8,9 @@
 // How a reference takes part in its element's bookkeeping.
 enum TLinkRole : uint8_t {
   lrContained = 1,  // ContainsElem answers true for what it holds
-  lrChild = 2,      // listed by ChildElements and rewired by ToChildElements
-  lrFollowed = 4,   // followed by CheckSelfReference
-  lrCopied = 8,     // taken over by CopyFrom
+  lrChild = 2,  // listed by ChildElements and rewired by ToChildElements
+  lrFollowed = 4,  // followed by CheckSelfReference
+  lrCopied = 8,  // taken over by CopyFrom
   lrTolerant = 16,  // XML: a number beyond the elements read gives an empty reference
   lrRequired = 32,  // XML: a number whose entry holds no element fails the read
 };
@@ -29,8 +29,7 @@ public:
   template <class T>
   TElementLink(T*& field, TElementType type, const char* xmlKey, uint8_t roles)
       : field_(&field), get_(&Get<T>), set_(&Set<T>), type_(type), xmlKey_(xmlKey), roles_(roles)
-  {
-  }
+  {}
   template <class T>
   TElementLink(T*& field, TFits fits, const char* xmlKey, uint8_t roles)
       : TElementLink(field, xrNone, xmlKey, roles)
@@ -40,8 +39,7 @@ public:
   TElementLink(std::vector<TXRayElement*>& list, TElementType type, const char* xmlKey,
                uint8_t roles)
       : list_(&list), type_(type), xmlKey_(xmlKey), roles_(roles)
-  {
-  }
+  {}
   TElementLink(std::vector<TXRayElement*>& list, TFits fits, const char* xmlKey, uint8_t roles)
       : TElementLink(list, xrNone, xmlKey, roles)
   {

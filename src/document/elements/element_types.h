@@ -47,8 +47,8 @@ public:
 
 // The 14 element lists of a template in file order.
 inline constexpr std::array<TElementType, 14> kElementListOrder = {
-    xrDigPoint, xrDigSnake, xrDerPoint, xrArea,  xrDrawing, xrVariable, xrAnalysis,
-    xrProtocol, xrSupImp,   xrOrient,   xrHardSoft, xrView, xrPCA,      xrSlidingGroup};
+    xrDigPoint, xrDigSnake, xrDerPoint, xrArea,     xrDrawing, xrVariable, xrAnalysis,
+    xrProtocol, xrSupImp,   xrOrient,   xrHardSoft, xrView,    xrPCA,      xrSlidingGroup};
 
 // The XML type name of the elements of a list type ("DigPoint" ... "SlidingGroup");
 // empty for the slot-only types.

@@ -16,8 +16,7 @@ TElementLinks TXRHardSoft::Links()
 void TXRHardSoft::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRHardSoft*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   CopyLinksFrom(*src);
   XPlus = src->XPlus;
   XMinus = src->XMinus;
@@ -32,11 +31,12 @@ void TXRHardSoft::WriteToStream(Stream& aStream, const TElementList& readList, i
   std::string s = XmlBlockStart(readList, indent);
   s += Tabs(indent + 1) + "<name>" + XMLEscape(name) + "</name>\n";
   s += Tabs(indent + 1) +
-       Format("<params master=\"%d\" pt1=\"%d\" pt2=\"%d\" x1=\"%g\" x2=\"%g\" y1=\"%g\" y2=\"%g\" "
-              "rotOption=\"%d\" rotation=\"%g\"/>\n",
-              {ElementNumber(readList, Master), ElementNumber(readList, X1Point),
-               ElementNumber(readList, X2Point), XPlus, XMinus, YPlus, YMinus, RotAsTrans ? 1 : 0,
-               Rotation});
+       Format(
+           "<params master=\"%d\" pt1=\"%d\" pt2=\"%d\" x1=\"%g\" x2=\"%g\" y1=\"%g\" y2=\"%g\" "
+           "rotOption=\"%d\" rotation=\"%g\"/>\n",
+           {ElementNumber(readList, Master), ElementNumber(readList, X1Point),
+            ElementNumber(readList, X2Point), XPlus, XMinus, YPlus, YMinus, RotAsTrans ? 1 : 0,
+            Rotation});
   s += XmlLinkList("points", readList, indent + 1);
   s += Tabs(indent) + "</element>\n";
   WriteText(aStream, s);
@@ -46,8 +46,7 @@ void TXRHardSoft::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
 {
   ReadXmlLinks(Path, Tag);
   if (Tag.TagType == tagText) {
-    if (Path == "template element name")
-      name = XMLUnescape(Tag.Name);
+    if (Path == "template element name") name = XMLUnescape(Tag.Name);
     return;
   }
   if (Tag.TagType != tagFull || Path != "template element" || Tag.Name != "params" ||
@@ -55,10 +54,10 @@ void TXRHardSoft::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
     return;
   const TAttributes& a = *Tag.Attributes;
   double v = 0;
-  for (auto [key, field] : {std::pair{"x1", &XPlus}, std::pair{"x2", &XMinus}, std::pair{"y1", &YPlus},
-                            std::pair{"y2", &YMinus}, std::pair{"rotation", &Rotation}})
-    if (TryStrToFloat(a.Values(key), v))
-      *field = v;
+  for (auto [key, field] :
+       {std::pair{"x1", &XPlus}, std::pair{"x2", &XMinus}, std::pair{"y1", &YPlus},
+        std::pair{"y2", &YMinus}, std::pair{"rotation", &Rotation}})
+    if (TryStrToFloat(a.Values(key), v)) *field = v;
   RotAsTrans = a.Values("rotOption") == "1";
 }
 
@@ -67,8 +66,7 @@ void TXRHardSoft::WriteToFile(std::string& file, const TElementList& all)
   file += " Relationship " + QuoteField(name) +
           Format(" %d %d %d ", {ElementNumber(all, Master), ElementNumber(all, X1Point),
                                 ElementNumber(all, X2Point)});
-  for (double v : {XPlus, XMinus, YPlus, YMinus})
-    file += FormatFloat("0.#", v) + " ";
+  for (double v : {XPlus, XMinus, YPlus, YMinus}) file += FormatFloat("0.#", v) + " ";
   file += std::to_string(RotAsTrans ? 1 : 0) + " " + FormatFloat("0.#", Rotation) + "\r\n";
   WriteTextLinkList("points", file, all);
 }
@@ -77,8 +75,7 @@ void TXRHardSoft::ReadFromFile(TTextLineReader& file, const TElementList& all,
                                const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
-  if (f.size() < 12)
-    throw EElementRead("A relationship line lacks some of its fields.");
+  if (f.size() < 12) throw EElementRead("A relationship line lacks some of its fields.");
   name = f[2];
   ReadTextLink("params master", all, StrToInt(f[3]));
   ReadTextLink("params pt1", all, StrToInt(f[4]));
@@ -95,7 +92,6 @@ void TXRHardSoft::ReadFromFile(TTextLineReader& file, const TElementList& all,
 void TXRHardSoft::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
                                 const vector3& eye)
 {
-  if (Master)
-    Master->DrawHighlight(aCanvas, aXR, false, eye);
+  if (Master) Master->DrawHighlight(aCanvas, aXR, false, eye);
   TXRPointElement::DrawHighlight(aCanvas, aXR, deep, eye);
 }

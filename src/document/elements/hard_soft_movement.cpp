@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "document/elements/hard_soft.h"
-#include "document/elements/xray_point.h"
 #include "document/elements/movement.h"
+#include "document/elements/xray_point.h"
 
 std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
     const std::vector<TXRayElement*>& selection, const TMovement& aMov)
@@ -21,8 +21,7 @@ std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
   } else if (aMov.moveType == mRot && !RotAsTrans) {
     TXRPoint* centre = aMov.rotationPt.get();
     TXRPoint* direction = aMov.secondRotPt.get();
-    if (!centre || !direction)
-      return result;
+    if (!centre || !direction) return result;
     result.push_back(
         TMovement::BuildRotation(mRot, &points,
                                  {.centre = {centre->GetX(), centre->GetY(), centre->GetZ()},
@@ -41,10 +40,9 @@ std::vector<std::unique_ptr<TMovement>> TXRHardSoft::MovementFor(
       r[col] = sum;
     }
     if (r[3] != 0 && r[3] != 1)
-      for (int k = 0; k < 3; ++k)
-        r[k] /= r[3];
-    result.push_back(followerTranslation(r[0] - Master->GetX(), r[1] - Master->GetY(),
-                                         r[2] - Master->GetZ()));
+      for (int k = 0; k < 3; ++k) r[k] /= r[3];
+    result.push_back(
+        followerTranslation(r[0] - Master->GetX(), r[1] - Master->GetY(), r[2] - Master->GetZ()));
   }
   return result;
 }

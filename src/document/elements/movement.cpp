@@ -103,7 +103,8 @@ private:
 }  // namespace
 
 TMovement::TMovement()
-    : rotationPt(TXRPoint::Build3D(0, 0, 0)), secondRotPt(TXRPoint::Build3D(0, 0, 0)),
+    : rotationPt(TXRPoint::Build3D(0, 0, 0)),
+      secondRotPt(TXRPoint::Build3D(0, 0, 0)),
       theMatrix(MatrixIdentity4x4D())
 {
   Live().push_back(this);
@@ -146,8 +147,10 @@ std::unique_ptr<TMovement> TMovement::BuildCopy(const TMovement& aMov)
   m->dy = aMov.dy;
   m->dz = aMov.dz;
   m->dtheta = aMov.dtheta;
-  m->rotationPt->SetXYZ(aMov.rotationPt->StoredX(), aMov.rotationPt->StoredY(), aMov.rotationPt->StoredZ());
-  m->secondRotPt->SetXYZ(aMov.secondRotPt->StoredX(), aMov.secondRotPt->StoredY(), aMov.secondRotPt->StoredZ());
+  m->rotationPt->SetXYZ(aMov.rotationPt->StoredX(), aMov.rotationPt->StoredY(),
+                        aMov.rotationPt->StoredZ());
+  m->secondRotPt->SetXYZ(aMov.secondRotPt->StoredX(), aMov.secondRotPt->StoredY(),
+                         aMov.secondRotPt->StoredZ());
   return m;
 }
 
@@ -251,9 +254,11 @@ std::unique_ptr<TMovement> TMovement::BuildRotation(TMovementType aType, const T
   return m;
 }
 
-std::unique_ptr<TMovement> TMovement::BuildComplexAxisAlignedRotation(
-    TMovementType aType, const TMoveArea* aArea, float x, float y, float z, float thetaX,
-    float thetaY, float thetaZ)
+std::unique_ptr<TMovement> TMovement::BuildComplexAxisAlignedRotation(TMovementType aType,
+                                                                      const TMoveArea* aArea,
+                                                                      float x, float y, float z,
+                                                                      float thetaX, float thetaY,
+                                                                      float thetaZ)
 {
   auto m = BuildGeneric(aType, aArea);
   m->theMatrix = MatrixRotationEulerAbout4x4D(thetaX, thetaY, thetaZ, x, y, z);
@@ -279,7 +284,8 @@ std::string TMovement::AsString(int32_t LengthFlag)
   } else {
     for (size_t i = 0; i < theArea->size(); ++i) {
       TXRayElement*& e = (*theArea)[i];
-      if (e && !dynamic_cast<TXRPoint*>(e) && e->ElementType() != xrDigSnake && !dynamic_cast<TArea*>(e))
+      if (e && !dynamic_cast<TXRPoint*>(e) && e->ElementType() != xrDigSnake &&
+          !dynamic_cast<TArea*>(e))
         e = nullptr;
       if (i > 0) area += ", ";
       area += e ? e->name : "<unknown>";
@@ -291,8 +297,9 @@ std::string TMovement::AsString(int32_t LengthFlag)
   switch (moveType) {
     case mTrans:
     case mTransAll:
-      text = Format("Translate: dx: %.3g, dy: %.3g, dz: %.3g: %s",
-                    {c.translation[0] / unit, c.translation[1] / unit, c.translation[2] / unit, area});
+      text =
+          Format("Translate: dx: %.3g, dy: %.3g, dz: %.3g: %s",
+                 {c.translation[0] / unit, c.translation[1] / unit, c.translation[2] / unit, area});
       break;
     case mRot:
     case mRotAll:
@@ -307,7 +314,8 @@ std::string TMovement::AsString(int32_t LengthFlag)
     case mFlipZAll: text = Format("Flip Depth (Z): %s", {area}); break;
     case mScale:
     case mScalePart:
-      text = Format("Scale: sx: %.3g, sy: %.3g, sz: %.3g: %s", {c.scale[0], c.scale[1], c.scale[2], area});
+      text = Format("Scale: sx: %.3g, sy: %.3g, sz: %.3g: %s",
+                    {c.scale[0], c.scale[1], c.scale[2], area});
       break;
     case mSnapshot: text = Format("Complex movement: %s", {area}); break;
     case mNone: text = area; break;
@@ -334,7 +342,8 @@ std::unique_ptr<TMovement> TMovement::CombineWith(const TMovement& last) const
     return nullptr;
   if (theArea && last.theArea && *theArea != *last.theArea) return nullptr;
   const bool rotation = moveType == mRot || moveType == mRotAll;
-  if (rotation && (!SameXYZ(*rotationPt, *last.rotationPt) || !SameXYZ(*secondRotPt, *last.secondRotPt)))
+  if (rotation &&
+      (!SameXYZ(*rotationPt, *last.rotationPt) || !SameXYZ(*secondRotPt, *last.secondRotPt)))
     return nullptr;
   auto m = BuildGeneric(moveType, theArea.get());
   m->theMatrix = MatrixMultiply4x4D(last.theMatrix, theMatrix);
@@ -371,7 +380,8 @@ void TMovement::Apply(TRadChild& aChild, bool forward)
     aChild.Resize(m);
     for (TRadChild* other : LockMembers(aChild)) other->Resize(m);
   } else if (moveType == mSnapshot) {
-    if (auto* host = dynamic_cast<TElementHost*>(&aChild)) host->LoadTransformCoords(forward ? redoPList : undoPList);
+    if (auto* host = dynamic_cast<TElementHost*>(&aChild))
+      host->LoadTransformCoords(forward ? redoPList : undoPList);
   } else if (moveType != mNone) {
     aChild.Transform(m, false);
   }

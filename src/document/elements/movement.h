@@ -12,8 +12,20 @@ class TXRayElement;
 class TXRPoint;
 
 enum TMovementType : uint8_t {
-  mNone, mTrans, mRot, mTransAll, mRotAll, mFlipV, mFlipH, mFlipZ, mFlipVAll, mFlipHAll,
-  mFlipZAll, mScale, mSnapshot, mScalePart
+  mNone,
+  mTrans,
+  mRot,
+  mTransAll,
+  mRotAll,
+  mFlipV,
+  mFlipH,
+  mFlipZ,
+  mFlipVAll,
+  mFlipHAll,
+  mFlipZAll,
+  mScale,
+  mSnapshot,
+  mScalePart
 };
 
 // Area movements act on the elements recorded with them instead of the current
@@ -57,17 +69,18 @@ public:
                                               int32_t plane, float delta);
   // Scaling about (x, y, z); the identity when a factor is 0.
   static std::unique_ptr<TMovement> BuildScale(TMovementType aType, const TMoveArea* aArea,
-                                               double sx, double sy, double sz, double x,
-                                               double y, double z);
+                                               double sx, double sy, double sz, double x, double y,
+                                               double z);
   static std::unique_ptr<TMovement> BuildTranslation(TMovementType aType, const TMoveArea* aArea,
                                                      double x, double y, double z);
   // Rotation by spec.theta about the axis through spec.centre. A zero axis gives an mNone
   // movement.
   static std::unique_ptr<TMovement> BuildRotation(TMovementType aType, const TMoveArea* aArea,
                                                   const TRotationSpec& spec);
-  static std::unique_ptr<TMovement> BuildComplexAxisAlignedRotation(
-      TMovementType aType, const TMoveArea* aArea, float x, float y, float z, float thetaX,
-      float thetaY, float thetaZ);
+  static std::unique_ptr<TMovement> BuildComplexAxisAlignedRotation(TMovementType aType,
+                                                                    const TMoveArea* aArea, float x,
+                                                                    float y, float z, float thetaX,
+                                                                    float thetaY, float thetaZ);
 
   void AddToArea(const TMoveArea* aArea, TXRPoint* aPt);
   // One-line description, at most LengthFlag characters.

@@ -26,7 +26,8 @@ TSlideEntry& TPresentationSlide::AddLine(float x1, float y1, float x2, float y2)
   return e;
 }
 
-TSlideEntry& TPresentationSlide::AddShape(int32_t type, float left, float top, float width, float height)
+TSlideEntry& TPresentationSlide::AddShape(int32_t type, float left, float top, float width,
+                                          float height)
 {
   TSlideEntry& e = Shapes.emplace_back(TSlideShape::skFreeForm);
   e.autoShapeType = type;
@@ -46,8 +47,7 @@ TSlideEntry& TPresentationSlide::AddPolyline(const std::vector<TFloatPoint>& poi
 
 TFreeformBuilder::TFreeformBuilder(TPresentationSlide& slide, int32_t editingType, float x, float y)
     : slide_(slide), points_{MakeFloatPoint(x, y)}, nodes_{{msoSegmentLine, editingType}}
-{
-}
+{}
 
 void TFreeformBuilder::AddNodes(int32_t segmentType, int32_t editingType, float x, float y)
 {
@@ -67,7 +67,8 @@ TFreeformBuilder TPresentationSlide::BuildFreeform(int32_t editingType, float x,
   return TFreeformBuilder(*this, editingType, x, y);
 }
 
-TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, float width, float height)
+TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, float width,
+                                            float height)
 {
   TSlideEntry& e = Shapes.emplace_back(TSlideShape::skTextBox);
   e.left = left;
@@ -79,8 +80,7 @@ TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, floa
 
 void PresentationShape(const std::function<void(TPresentationSlide&)>& create)
 {
-  if (!DrawPass.PresentationSlide)
-    return;
+  if (!DrawPass.PresentationSlide) return;
   if (DrawPass.PassMode == 0) {
     ++DrawPass.ShapeCount;
   } else if (DrawPass.PassMode == 1) {
@@ -91,12 +91,10 @@ void PresentationShape(const std::function<void(TPresentationSlide&)>& create)
 
 void DrawPPT(const TPolySpline& spline)
 {
-  if (!DrawPass.PresentationSlide)
-    return;
+  if (!DrawPass.PresentationSlide) return;
   T1DIntegerArray noSegments;
   const TSplinePoints samples = spline.SplinePointsCombi(-4, noSegments);
-  if (samples.size() < 2)
-    return;
+  if (samples.size() < 2) return;
   const double f = double(CanvasUnitScale) * PresentationPointsPerUnit;
   const auto X = [&](const TSplinePoint& s) { return float(s.x * f); };
   const auto Y = [&](const TSplinePoint& s) { return float(s.y * f); };
@@ -106,10 +104,10 @@ void DrawPPT(const TPolySpline& spline)
   for (size_t i = 1; i < samples.size(); ++i) {
     const TSplinePoint& next = i + 1 < samples.size() ? samples[i + 1] : samples[i];
     const bool curve = samples[i - 1].isSpline && samples[i].isSpline && next.isSpline;
-    builder.AddNodes(curve ? msoSegmentCurve : msoSegmentLine, msoEditingAuto, X(samples[i]), Y(samples[i]));
+    builder.AddNodes(curve ? msoSegmentCurve : msoSegmentLine, msoEditingAuto, X(samples[i]),
+                     Y(samples[i]));
   }
-  if (spline.closed)
-    builder.AddNodes(msoSegmentLine, msoEditingAuto, X(first), Y(first));
+  if (spline.closed) builder.AddNodes(msoSegmentLine, msoEditingAuto, X(first), Y(first));
   PPTApplyLineStyle(builder.ConvertToShape().shape, spline.grInfo);
   StepProgress();
 }

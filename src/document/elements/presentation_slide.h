@@ -13,8 +13,15 @@ class TPolySpline;
 class TProgressGauge;
 
 // Preset figures of the presentation program's AddShape.
-enum : int32_t { msoShapeRectangle = 1, msoShapeDiamond = 4, msoShapeIsoscelesTriangle = 7,
-                 msoShapeOval = 9, msoShapeArc = 25, msoShapePie = 142, msoShapeChord = 161 };
+enum : int32_t {
+  msoShapeRectangle = 1,
+  msoShapeDiamond = 4,
+  msoShapeIsoscelesTriangle = 7,
+  msoShapeOval = 9,
+  msoShapeArc = 25,
+  msoShapePie = 142,
+  msoShapeChord = 161
+};
 
 // Segment types and editing types of the nodes of a free-form built node by node.
 enum : int32_t { msoSegmentLine = 0, msoSegmentCurve = 1 };

@@ -2,14 +2,20 @@
 
 #include "document/elements/template_editor.h"
 
-std::unique_ptr<TTemplateEditor> TTracingWindows::NewTemplateEditor(TXRayType&, TElementType) { return nullptr; }
+std::unique_ptr<TTemplateEditor> TTracingWindows::NewTemplateEditor(TXRayType&, TElementType)
+{
+  return nullptr;
+}
 
 namespace {
 TTracingWindows defaultWindows;
 TTracingWindows* installedWindows = &defaultWindows;
-}
+}  // namespace
 
-TTracingWindows& TracingWindows() { return *installedWindows; }
+TTracingWindows& TracingWindows()
+{
+  return *installedWindows;
+}
 
 void InstallTracingWindows(TTracingWindows* windows)
 {

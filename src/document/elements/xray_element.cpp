@@ -22,8 +22,7 @@ void TXRayElement::ReadCoordsFromFile(TTextLineReader& file, TPointList& aList)
   for (;;) {
     TBlockLine line = ReadBlockLine(file);
     values.insert(values.end(), line.fields.begin(), line.fields.end());
-    if (line.hasEnd)
-      break;
+    if (line.hasEnd) break;
   }
   for (size_t k = 0; k + 1 < values.size(); k += 2)
     aList.push_back(TXRPoint::Build(StrToFloat(values[k]), StrToFloat(values[k + 1])));
@@ -33,8 +32,7 @@ void TXRayElement::ReadCoordsFromString(const std::string& coordStr, TPointList&
 {
   const T1DRealVector v = ReadFloatsFromString(coordStr);
   for (size_t k = 0; k < v.size(); k += 3) {
-    if (k + 2 >= v.size())
-      throw std::out_of_range("Coordinate list ends inside a triple.");
+    if (k + 2 >= v.size()) throw std::out_of_range("Coordinate list ends inside a triple.");
     aList.push_back(TXRPoint::Build3D(v[k], v[k + 1], v[k + 2]));
   }
 }
@@ -45,8 +43,7 @@ namespace {
 void AppendFollowed(const TElementLinks& links, std::vector<const TXRayElement*>& targets)
 {
   for (const TElementLink& l : links)
-    if (l.Has(lrFollowed))
-      l.AppendTargets(targets);
+    if (l.Has(lrFollowed)) l.AppendTargets(targets);
 }
 
 bool KeyIs(const TElementLink& l, std::string_view key)
@@ -59,8 +56,7 @@ bool KeyIs(const TElementLink& l, std::string_view key)
 bool TXRayElement::ContainsElem(const TXRayElement* aElem) const
 {
   for (const TElementLink& l : DeclaredLinks())
-    if (l.Has(lrContained) && l.Holds(aElem))
-      return true;
+    if (l.Has(lrContained) && l.Holds(aElem)) return true;
   return false;
 }
 
@@ -68,8 +64,7 @@ TXRayElemArray TXRayElement::ChildElements() const
 {
   TXRayElemArray result;
   for (const TElementLink& l : DeclaredLinks())
-    if (l.Has(lrChild))
-      l.AppendChildren(result);
+    if (l.Has(lrChild)) l.AppendChildren(result);
   return result;
 }
 
@@ -78,16 +73,14 @@ void TXRayElement::ToChildElements(const TXRayElemArray& theChildren)
   const TElementLinks links = Links();
   size_t needed = 0;
   for (const TElementLink& l : links)
-    if (l.Has(lrChild))
-      needed += l.ChildCount();
+    if (l.Has(lrChild)) needed += l.ChildCount();
   if (theChildren.size() < needed)
-    throw std::out_of_range(Format("\"%s\" refers to %d elements, not %d.",
-                                   {name, static_cast<int>(needed),
-                                    static_cast<int>(theChildren.size())}));
+    throw std::out_of_range(
+        Format("\"%s\" refers to %d elements, not %d.",
+               {name, static_cast<int>(needed), static_cast<int>(theChildren.size())}));
   size_t k = 0;
   for (const TElementLink& l : links)
-    if (l.Has(lrChild))
-      k = l.TakeChildren(theChildren, k);
+    if (l.Has(lrChild)) k = l.TakeChildren(theChildren, k);
   LinksChanged();
 }
 
@@ -99,10 +92,8 @@ bool TXRayElement::CheckSelfReference(const TXRayElement* aElem) const
   while (!stack.empty()) {
     const TXRayElement* e = stack.back();
     stack.pop_back();
-    if (e == aElem)
-      return true;
-    if (visited.insert(e).second)
-      AppendFollowed(e->DeclaredLinks(), stack);
+    if (e == aElem) return true;
+    if (visited.insert(e).second) AppendFollowed(e->DeclaredLinks(), stack);
   }
   return false;
 }
@@ -112,8 +103,7 @@ void TXRayElement::CopyLinksFrom(TXRayElement& aSrc)
   const TElementLinks mine = Links();
   const TElementLinks theirs = aSrc.Links();
   for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
-    if (mine[i].Has(lrCopied))
-      mine[i].CopyFrom(theirs[i]);
+    if (mine[i].Has(lrCopied)) mine[i].CopyFrom(theirs[i]);
   LinksChanged();
 }
 
@@ -130,8 +120,7 @@ void TXRayElement::KeepLinkNumbers(const char* key, std::vector<int32_t> numbers
 const std::vector<int32_t>* TXRayElement::KeptLinkNumbers(const char* key) const
 {
   for (const auto& [k, n] : rawLinks_)
-    if (k == key)
-      return &n;
+    if (k == key) return &n;
   return nullptr;
 }
 
@@ -141,26 +130,22 @@ void TXRayElement::ReadXmlLinks(const std::string& Path, const TqxSAXTag& Tag)
   if (Tag.TagType == tagText && Path.starts_with(kChildPath)) {
     const std::string_view child = std::string_view(Path).substr(kChildPath.size());
     for (const TElementLink& l : Links()) {
-      if (!KeyIs(l, child))
-        continue;
+      if (!KeyIs(l, child)) continue;
       int32_t n = 0;
       if (l.IsList()) {
         try {
           KeepLinkNumbers(l.XmlKey(), ReadPointsFromString(Tag.Name));
-        } catch (const EConvertError&) {
-        }
+        } catch (const EConvertError&) {}
       } else if (TryStrToInt(Tag.Name, n) && n > 0) {
         KeepLinkNumbers(l.XmlKey(), {n});
       }
     }
     return;
   }
-  if (Tag.TagType != tagFull || Path != "template element" || !Tag.Attributes)
-    return;
+  if (Tag.TagType != tagFull || Path != "template element" || !Tag.Attributes) return;
   const std::string prefix = Tag.Name + " ";
   for (const TElementLink& l : Links()) {
-    if (!l.XmlKey() || l.IsList() || !std::string_view(l.XmlKey()).starts_with(prefix))
-      continue;
+    if (!l.XmlKey() || l.IsList() || !std::string_view(l.XmlKey()).starts_with(prefix)) continue;
     int32_t n = 0;
     if (TryStrToInt(Tag.Attributes->Values(l.XmlKey() + prefix.size()), n) && n > 0)
       KeepLinkNumbers(l.XmlKey(), {n});
@@ -169,26 +154,23 @@ void TXRayElement::ReadXmlLinks(const std::string& Path, const TqxSAXTag& Tag)
 
 void TXRayElement::UpdateXMLPointers(const TElementReadArray& readArray)
 {
-  if (rawLinks_.empty())
-    return;
+  if (rawLinks_.empty()) return;
   auto resolve = [&](const TElementLink& l, int32_t n) {
     if (l.Has(lrTolerant) && static_cast<size_t>(n) >= readArray.Size())
       return static_cast<TXRayElement*>(nullptr);
     TXRayElement* e = readArray.Resolve(n);
     if (!e && l.Has(lrRequired))
-      throw EElementRead(Format("\"%s\" refers to element %d, which the template does not hold.",
-                                {name, n}));
+      throw EElementRead(
+          Format("\"%s\" refers to element %d, which the template does not hold.", {name, n}));
     RefuseUnless(l.Fits(e), e, n);
     return e;
   };
   for (const TElementLink& l : Links()) {
     const std::vector<int32_t>* raw = l.XmlKey() ? KeptLinkNumbers(l.XmlKey()) : nullptr;
-    if (!raw || raw->empty())
-      continue;
+    if (!raw || raw->empty()) continue;
     if (l.IsList()) {
       std::vector<TXRayElement*> resolved;
-      for (int32_t n : *raw)
-        resolved.push_back(resolve(l, n));
+      for (int32_t n : *raw) resolved.push_back(resolve(l, n));
       l.List() = std::move(resolved);
     } else {
       l.SetElement(resolve(l, raw->front()));
@@ -201,8 +183,7 @@ void TXRayElement::UpdateXMLPointers(const TElementReadArray& readArray)
 TElementLink TXRayElement::LinkOfKey(const char* key) const
 {
   for (const TElementLink& l : DeclaredLinks())
-    if (KeyIs(l, key))
-      return l;
+    if (KeyIs(l, key)) return l;
   throw std::logic_error(Format("\"%s\" declares no reference \"%s\".", {name, std::string(key)}));
 }
 
@@ -238,8 +219,7 @@ void TXRayElement::WriteTextLinkList(const char* key, std::string& file,
   WritePointsToFile(file, all, LinkOfKey(key).List());
 }
 
-void TXRayElement::ReadTextLinkList(const char* key, TTextLineReader& file,
-                                    const TElementList& all)
+void TXRayElement::ReadTextLinkList(const char* key, TTextLineReader& file, const TElementList& all)
 {
   const TElementLink l = LinkOfKey(key);
   l.List().clear();
@@ -248,20 +228,17 @@ void TXRayElement::ReadTextLinkList(const char* key, TTextLineReader& file,
 
 std::string TXRayElement::XmlBlockStart(const TElementList& readList, int indent) const
 {
-  return Tabs(indent) + Format("<element type=\"%s\" idx=\"%d\">\n",
-                               {xmlName(), ElementNumber(readList, this)});
+  return Tabs(indent) +
+         Format("<element type=\"%s\" idx=\"%d\">\n", {xmlName(), ElementNumber(readList, this)});
 }
-
 
 bool TXRPointKindElement::ValidPoints(TElementHost* aR)
 {
-  if (aR)
-    aR->TransferTo();
+  if (aR) aR->TransferTo();
   const int n = NumberOfPoints();
   for (int i = 0; i < n; ++i) {
     auto* p = dynamic_cast<TXRPoint*>(points.at(static_cast<size_t>(i)));
-    if (!p || !p->GetValid())
-      return false;
+    if (!p || !p->GetValid()) return false;
   }
   return true;
 }
@@ -284,6 +261,5 @@ void TXRPointElement::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bo
                                     const vector3& eye)
 {
   for (TXRayElement* e : points)
-    if (e)
-      e->DrawHighlight(aCanvas, aXR, false, eye);
+    if (e) e->DrawHighlight(aCanvas, aXR, false, eye);
 }

@@ -72,7 +72,10 @@ public:
   virtual bool TracedOutline(TElementPoints& /*points*/, bool /*noSeparators*/) { return false; }
   // The outline's coordinates on its own terms, for the area and best-fit constructions
   // (a drawing needs at least minDrawingPoints valid points); false when it has none.
-  virtual bool TracedOutlineCoords(size_t /*minDrawingPoints*/, TVd3Array& /*coords*/) { return false; }
+  virtual bool TracedOutlineCoords(size_t /*minDrawingPoints*/, TVd3Array& /*coords*/)
+  {
+    return false;
+  }
 
   // True when aElem is reached by following the reference slots that computations
   // follow. Each element is visited once, so cycles not through aElem end too.

@@ -17,9 +17,18 @@ std::unique_ptr<TXRPoint> TXRPoint::Build3D(double x, double y, double z)
   return p;
 }
 
-double TXRPoint::GetX() { return Fx; }
-double TXRPoint::GetY() { return Fy; }
-double TXRPoint::GetZ() { return Fz; }
+double TXRPoint::GetX()
+{
+  return Fx;
+}
+double TXRPoint::GetY()
+{
+  return Fy;
+}
+double TXRPoint::GetZ()
+{
+  return Fz;
+}
 
 void TXRPoint::SetX(double value)
 {
@@ -39,9 +48,15 @@ void TXRPoint::SetZ(double value)
   FvalidZ = true;
 }
 
-bool TXRPoint::GetValid() { return FvalidX && FvalidY && FvalidZ; }
+bool TXRPoint::GetValid()
+{
+  return FvalidX && FvalidY && FvalidZ;
+}
 
-void TXRPoint::SetValid(bool value) { FvalidX = FvalidY = FvalidZ = value; }
+void TXRPoint::SetValid(bool value)
+{
+  FvalidX = FvalidY = FvalidZ = value;
+}
 
 void TXRPoint::SetXY(double newX, double newY)
 {
@@ -62,17 +77,18 @@ TScreenPoint TXRPoint::AsTPoint()
   const double ry = std::nearbyint(GetY());
   constexpr double lo = std::numeric_limits<int32_t>::min();
   constexpr double hi = std::numeric_limits<int32_t>::max();
-  if (!(rx >= lo && rx <= hi && ry >= lo && ry <= hi))
-    return {};
+  if (!(rx >= lo && rx <= hi && ry >= lo && ry <= hi)) return {};
   return {static_cast<int32_t>(rx), static_cast<int32_t>(ry)};
 }
 
-TFloatPoint TXRPoint::AsFloatPoint() { return {GetX(), GetY()}; }
+TFloatPoint TXRPoint::AsFloatPoint()
+{
+  return {GetX(), GetY()};
+}
 
 void TXRPoint::Rotate(double theta, TFloatPoint rotationPt)
 {
-  if (!GetValid())
-    return;
+  if (!GetValid()) return;
   const double c = std::cos(theta), s = std::sin(theta);
   const double dx = GetX() - rotationPt.x, dy = GetY() - rotationPt.y;
   SetX(dx * c - dy * s + rotationPt.x);
@@ -82,8 +98,7 @@ void TXRPoint::Rotate(double theta, TFloatPoint rotationPt)
 void TXRPoint::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRPoint*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   SetXYZ(src->GetX(), src->GetY(), src->GetZ());
   SetValid(src->GetValid());
 }

@@ -46,7 +46,8 @@ public:
                      const vector3& eye) override;
   // A valid point's marker of radius 6 x MarkerNormalSize: on a canvas a black-edged disc
   // filled with aColor (0x00BBGGRR) and the name written up and to the right in the
-  // canvas font, in OpenGL a sphere in aColor with the name as a 3D label. With useDefault the colour is yellow for a derived point, aqua otherwise.
+  // canvas font, in OpenGL a sphere in aColor with the name as a 3D label. With useDefault the
+  // colour is yellow for a derived point, aqua otherwise.
   void DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool useDefault);
 
   // The stored values and flags, without computing.

@@ -1,7 +1,6 @@
 // Highlight markers of tracing points on a 2D canvas and in the OpenGL view.
 
 #include "document/elements/xray_point.h"
-
 #include "render/draw_color.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
@@ -33,8 +32,7 @@ void TXRPoint::DrawHighlight(TShapeCanvas* aCanvas, TElementHost*, bool, const v
 
 void TXRPoint::DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool useDefault)
 {
-  if (!GetValid())
-    return;
+  if (!GetValid()) return;
   const bool derived = ElementType() == xrDerPoint;
   const double r = 6 * MarkerNormalSize;
   const double x = GetX(), y = GetY(), z = GetZ();
@@ -50,8 +48,7 @@ void TXRPoint::DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool u
   else
     SetCurrentColor4f(0, 1, 1, 1);
   GLDrawSphere(float(x), float(y), float(z), float(r));
-  if (!LabelFont3D)
-    return;
+  if (!LabelFont3D) return;
   TOpenGLFontPrintPos rec;
   rec.x = float(x);
   rec.y = float(y);
@@ -71,6 +68,5 @@ void TXRPoint::DrawHighlightColor(TShapeCanvas* aCanvas, uint32_t aColor, bool u
 
 void TXROwnedPoint::DrawHighlight(TShapeCanvas* aCanvas, TElementHost*, bool, const vector3&)
 {
-  if (aCanvas && GetValid())
-    DrawDisc(*aCanvas, GetX(), GetY(), 2.5 * MarkerNormalSize, kAqua);
+  if (aCanvas && GetValid()) DrawDisc(*aCanvas, GetX(), GetY(), 2.5 * MarkerNormalSize, kAqua);
 }

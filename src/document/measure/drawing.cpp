@@ -2,23 +2,25 @@
 
 #include <stdexcept>
 
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/tracing_units.h"
 #include "document/measure/drawing_kinds.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 
-bool HasText(const char* s) { return s && *s; }
+bool HasText(const char* s)
+{
+  return s && *s;
+}
 
 int SlotCount(int row)
 {
   int n = 0;
   for (const char* s : kGraphicKinds[row].slots)
-    if (HasText(s))
-      ++n;
+    if (HasText(s)) ++n;
   return n;
 }
 
@@ -34,28 +36,34 @@ TXRGraphic::TXRGraphic() : penWidth(static_cast<float>(CoordUnitsPerLengthUnit))
 
 void TXRGraphic::SetKind(int tempKind)
 {
-  if (tempKind < 0)
-    return;
-  if (tempKind > 31)
-    throw std::out_of_range("Drawing kind out of range.");
-  if (kGraphicKinds[tempKind].connects != kGraphicKinds[FKind].connects)
-    points.clear();
-  if (SlotCount(FKind) > 0 && SlotCount(tempKind) == 0)
-    std::erase(points, nullptr);
+  if (tempKind < 0) return;
+  if (tempKind > 31) throw std::out_of_range("Drawing kind out of range.");
+  if (kGraphicKinds[tempKind].connects != kGraphicKinds[FKind].connects) points.clear();
+  if (SlotCount(FKind) > 0 && SlotCount(tempKind) == 0) std::erase(points, nullptr);
   FKind = tempKind;
 }
 
-std::string TXRGraphic::GetUserKindStr() const { return kGraphicKinds[FKind].caption; }
-TElementType TXRGraphic::GetPointsType() const { return kGraphicKinds[FKind].connects; }
-int TXRGraphic::HasAux() const { return kGraphicKinds[FKind].flags; }
-int TXRGraphic::MinNumPoints() const { return kGraphicKinds[FKind].minRefs; }
+std::string TXRGraphic::GetUserKindStr() const
+{
+  return kGraphicKinds[FKind].caption;
+}
+TElementType TXRGraphic::GetPointsType() const
+{
+  return kGraphicKinds[FKind].connects;
+}
+int TXRGraphic::HasAux() const
+{
+  return kGraphicKinds[FKind].flags;
+}
+int TXRGraphic::MinNumPoints() const
+{
+  return kGraphicKinds[FKind].minRefs;
+}
 
 std::string TXRGraphic::AuxLbl(int idx) const
 {
-  if (idx == 1)
-    return kGraphicKinds[FKind].aux1Caption;
-  if (idx == 2)
-    return kGraphicKinds[FKind].aux2Caption;
+  if (idx == 1) return kGraphicKinds[FKind].aux1Caption;
+  if (idx == 2) return kGraphicKinds[FKind].aux2Caption;
   return {};
 }
 
@@ -63,8 +71,7 @@ std::vector<std::string> TXRGraphic::TemplateStrings() const
 {
   std::vector<std::string> result;
   for (const char* s : kGraphicKinds[FKind].slots)
-    if (HasText(s))
-      result.emplace_back(s);
+    if (HasText(s)) result.emplace_back(s);
   return result;
 }
 
@@ -73,12 +80,10 @@ void TXRGraphic::OptionsStrings(std::string& theHeader, std::vector<std::string>
   theHeader.clear();
   theStr.clear();
   const TGraphicKindRow& row = kGraphicKinds[FKind];
-  if (!HasText(row.optionHeader))
-    return;
+  if (!HasText(row.optionHeader)) return;
   theHeader = row.optionHeader;
   for (const char* s : row.options)
-    if (HasText(s))
-      theStr.emplace_back(s);
+    if (HasText(s)) theStr.emplace_back(s);
 }
 
 TGraphicInfo TXRGraphic::GraphicInfo() const
@@ -94,9 +99,9 @@ TGraphicInfo TXRGraphic::GraphicInfo() const
   info.penDashFactor = static_cast<float>(penDashFactor);
   info.penDashPattern = static_cast<uint16_t>(penDashPattern);
   info.isFlat = option1 == 1;
-  static constexpr HatchStyle kHatches[] = {HatchStyleHorizontal, HatchStyleVertical,
+  static constexpr HatchStyle kHatches[] = {HatchStyleHorizontal,      HatchStyleVertical,
                                             HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal,
-                                            HatchStyleCross, HatchStyleDiagonalCross};
+                                            HatchStyleCross,           HatchStyleDiagonalCross};
   if (fillStyle == bsSolid) {
     info.isFilled = true;
     info.brushType = BrushTypeSolidColor;
@@ -121,11 +126,9 @@ int TXRGraphic::NumberOfPointsDeep() const
   int n = 0;
   for (TXRayElement* e : points) {
     if (UsesPCA()) {
-      if (auto* pca = dynamic_cast<TXRPCA*>(e))
-        n += static_cast<int>(pca->points.size());
+      if (auto* pca = dynamic_cast<TXRPCA*>(e)) n += static_cast<int>(pca->points.size());
     } else if (UsesCurve()) {
-      if (auto* c = dynamic_cast<TDigSnake*>(e))
-        n += static_cast<int>(c->activePoints.size());
+      if (auto* c = dynamic_cast<TDigSnake*>(e)) n += static_cast<int>(c->activePoints.size());
     } else {
       ++n;
     }
@@ -135,17 +138,14 @@ int TXRGraphic::NumberOfPointsDeep() const
 
 bool TXRGraphic::AllPointsValidEx() const
 {
-  if (UsesCurve())
-    return true;
+  if (UsesCurve()) return true;
   for (TXRayElement* e : points) {
     if (UsesPCA()) {
       auto* pca = dynamic_cast<TXRPCA*>(e);
-      if (!pca || !pca->AllPointsValid())
-        return false;
+      if (!pca || !pca->AllPointsValid()) return false;
     } else {
       auto* p = dynamic_cast<TXRPoint*>(e);
-      if (!p || !p->GetValid())
-        return false;
+      if (!p || !p->GetValid()) return false;
     }
   }
   return true;
@@ -156,12 +156,10 @@ std::vector<TXRPoint*> TXRGraphic::ValidPointsOnlyEx() const
   std::vector<TXRPoint*> result;
   for (TXRayElement* e : points) {
     if (auto* pca = dynamic_cast<TXRPCA*>(e)) {
-      for (TXRPoint* p : pca->ValidPointsOnlyPCA())
-        result.push_back(p);
+      for (TXRPoint* p : pca->ValidPointsOnlyPCA()) result.push_back(p);
     } else if (auto* c = dynamic_cast<TDigSnake*>(e)) {
       for (TXROwnedPoint* p : c->activePoints)
-        if (p->GetValid())
-          result.push_back(p);
+        if (p->GetValid()) result.push_back(p);
     } else if (auto* p = dynamic_cast<TXRPoint*>(e); p && p->GetValid()) {
       result.push_back(p);
     }
@@ -172,11 +170,9 @@ std::vector<TXRPoint*> TXRGraphic::ValidPointsOnlyEx() const
 std::vector<TXRPoint*> TXRGraphic::ValidDigPointsOnly() const
 {
   std::vector<TXRPoint*> result;
-  if (UsesCurve() || UsesPCA())
-    return result;
+  if (UsesCurve() || UsesPCA()) return result;
   for (TXRayElement* e : points)
-    if (auto* p = dynamic_cast<TDigPoint*>(e); p && p->GetValid())
-      result.push_back(p);
+    if (auto* p = dynamic_cast<TDigPoint*>(e); p && p->GetValid()) result.push_back(p);
   return result;
 }
 
@@ -196,8 +192,7 @@ void TXRGraphic::AllPointsDeep(std::vector<TXRPoint*>& aList) const
 void TXRGraphic::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRGraphic*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   SetKind(src->GetKind());
   CopyLinksFrom(*src);
   drawOption = src->drawOption;
@@ -237,8 +232,7 @@ TLinkedPointList LineSamples(const std::vector<TXRPoint*>& refs, bool ring)
   TLinkedPointList list;
   for (TXRPoint* r : refs) {
     const double x = r->GetX(), y = r->GetY();
-    if (!list.empty() && list.back()->GetX() == x && list.back()->GetY() == y)
-      continue;
+    if (!list.empty() && list.back()->GetX() == x && list.back()->GetY() == y) continue;
     auto p = std::make_unique<TLinkedPoint>();
     p->SetXYZ(x, y, 0);
     p->preIdx = -1;
@@ -261,46 +255,42 @@ TSplinePoints SplineSamples(const std::vector<TXRPoint*>& refs, int step)
   return spline.SplinePointsCombi(step, noSegments);
 }
 
-std::unique_ptr<TXRPoint> CopyOf(TXRPoint* p) { return TXRPoint::Build3D(p->GetX(), p->GetY(), p->GetZ()); }
+std::unique_ptr<TXRPoint> CopyOf(TXRPoint* p)
+{
+  return TXRPoint::Build3D(p->GetX(), p->GetY(), p->GetZ());
+}
 
 }  // namespace
 
 TLinkedPointList TXRGraphic::GrPointsForActiveShape(int aStep) const
 {
   switch (GetGraphicKind()) {
-  case gk_Line:
-  case gk_LineNoBreaks:
-    return LineSamples(ValidPointsOnlyEx(), false);
-  case gk_Polygon:
-    return LineSamples(ValidPointsOnlyEx(), true);
-  case gk_Spline:
-    if (!AllPointsValidEx())
-      return LineSamples(ValidPointsOnlyEx(), false);
-    [[fallthrough]];
-  case gk_SplineNoBreaks:
-  case gk_SplineClosed:
-  case gk_SplineCyclic:
-    return LinkedPointsOf(SplineSamples(ValidPointsOnlyEx(), aStep));
-  case gk_SnakeCurve: {
-    TLinkedPointList all;
-    for (TXRayElement* e : points)
-      if (auto* c = dynamic_cast<TDigSnake*>(e)) {
-        TLinkedPointList own = c->PointsForActiveShape(aStep);
-        for (auto& p : own)
-          all.push_back(std::move(p));
-      }
-    return all;
-  }
-  default:
-    return {};
+    case gk_Line:
+    case gk_LineNoBreaks: return LineSamples(ValidPointsOnlyEx(), false);
+    case gk_Polygon: return LineSamples(ValidPointsOnlyEx(), true);
+    case gk_Spline:
+      if (!AllPointsValidEx()) return LineSamples(ValidPointsOnlyEx(), false);
+      [[fallthrough]];
+    case gk_SplineNoBreaks:
+    case gk_SplineClosed:
+    case gk_SplineCyclic: return LinkedPointsOf(SplineSamples(ValidPointsOnlyEx(), aStep));
+    case gk_SnakeCurve: {
+      TLinkedPointList all;
+      for (TXRayElement* e : points)
+        if (auto* c = dynamic_cast<TDigSnake*>(e)) {
+          TLinkedPointList own = c->PointsForActiveShape(aStep);
+          for (auto& p : own) all.push_back(std::move(p));
+        }
+      return all;
+    }
+    default: return {};
   }
 }
 
 std::vector<std::unique_ptr<TXRPoint>> TXRGraphic::PointsForMorph() const
 {
   std::vector<std::unique_ptr<TXRPoint>> result;
-  if (!CanMorph())
-    return result;
+  if (!CanMorph()) return result;
   const TGraphicKind kind = GetGraphicKind();
   if (kind == gk_LinePairs) {
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
@@ -315,24 +305,22 @@ std::vector<std::unique_ptr<TXRPoint>> TXRGraphic::PointsForMorph() const
     return result;
   }
   const bool isSpline = kind >= gk_Spline && kind <= gk_SplineCyclic;
-  if (isSpline && (kind != gk_Spline || AllPointsValidEx()) && MorphQuality >= 2 && WarpFunction != 3) {
+  if (isSpline && (kind != gk_Spline || AllPointsValidEx()) && MorphQuality >= 2 &&
+      WarpFunction != 3) {
     for (const TSplinePoint& s : SplineSamples(ValidPointsOnlyEx(), -5))
       result.push_back(TXRPoint::Build3D(s.x, s.y, s.z));
-    if (kind == gk_SplineClosed && !result.empty())
-      result.push_back(CopyOf(result.front().get()));
+    if (kind == gk_SplineClosed && !result.empty()) result.push_back(CopyOf(result.front().get()));
     return result;
   }
   const bool breaks = isSpline || kind == gk_Line;
   for (TXRayElement* e : points) {
-    if (!e)
-      continue;
+    if (!e) continue;
     auto* p = dynamic_cast<TXRPoint*>(e);
     if (p && p->GetValid())
       result.push_back(CopyOf(p));
     else if (breaks)
       result.push_back(nullptr);
   }
-  if (kind == gk_Polygon && !result.empty())
-    result.push_back(CopyOf(result.front().get()));
+  if (kind == gk_Polygon && !result.empty()) result.push_back(CopyOf(result.front().get()));
   return result;
 }

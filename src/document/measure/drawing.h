@@ -20,18 +20,51 @@ extern int32_t MorphQuality;
 extern int32_t WarpFunction;
 
 enum TGraphicKind : uint8_t {
-  gk_Line, gk_LineNoBreaks, gk_LinePairs, gk_Polygon, gk_Spline, gk_SplineNoBreaks,
-  gk_SplineClosed, gk_SplineCyclic, gk_SnakeCurve, gk_Markers, gk_PCAConsensusMarkers,
-  gk_PCAJoinPoints, gk_Pie, gk_PieVar, gk_Arc, gk_ArcVar, gk_CircleSeg, gk_svgPath,
-  gk_UpperIncisor, gk_UpperMolar, gk_LowerIncisor, gk_LowerMolar, gk_LowerCanine,
-  gk_LowerFirstPremolar, gk_LowerSecondPremolar, gk_UpperCanine, gk_UpperFirstPremolar,
-  gk_UpperSecondPremolar, gk_UpperIncisorFrontal, gk_UpperMolarFrontal,
-  gk_LowerIncisorFrontal, gk_LowerMolarFrontal
+  gk_Line,
+  gk_LineNoBreaks,
+  gk_LinePairs,
+  gk_Polygon,
+  gk_Spline,
+  gk_SplineNoBreaks,
+  gk_SplineClosed,
+  gk_SplineCyclic,
+  gk_SnakeCurve,
+  gk_Markers,
+  gk_PCAConsensusMarkers,
+  gk_PCAJoinPoints,
+  gk_Pie,
+  gk_PieVar,
+  gk_Arc,
+  gk_ArcVar,
+  gk_CircleSeg,
+  gk_svgPath,
+  gk_UpperIncisor,
+  gk_UpperMolar,
+  gk_LowerIncisor,
+  gk_LowerMolar,
+  gk_LowerCanine,
+  gk_LowerFirstPremolar,
+  gk_LowerSecondPremolar,
+  gk_UpperCanine,
+  gk_UpperFirstPremolar,
+  gk_UpperSecondPremolar,
+  gk_UpperIncisorFrontal,
+  gk_UpperMolarFrontal,
+  gk_LowerIncisorFrontal,
+  gk_LowerMolarFrontal
 };
 
 // Fill styles of a drawing, in stored order.
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal,
-                             bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 
 // A template drawing: lines, splines, markers, sectors, paths and tooth outlines through
 // referenced points, curves or shape models.

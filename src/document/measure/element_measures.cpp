@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "document/calc/polygon_measures.h"
-#include "document/elements/value_text.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/point_constructions.h"
 #include "document/elements/tracing_units.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 
@@ -20,8 +20,8 @@ double SignedInPlaneDistance(TXRPoint* P, double fx, double fy, TXRPoint* A, TXR
 {
   const double px = P->GetX(), py = P->GetY();
   const double d = std::sqrt((px - fx) * (px - fx) + (py - fy) * (py - fy));
-  const double s = (B->GetX() - A->GetX()) * (py - A->GetY()) -
-                   (B->GetY() - A->GetY()) * (px - A->GetX());
+  const double s =
+      (B->GetX() - A->GetX()) * (py - A->GetY()) - (B->GetY() - A->GetY()) * (px - A->GetX());
   return (s < 0 ? -d : d) / CoordUnitsPerLengthUnit;
 }
 
@@ -35,8 +35,7 @@ bool SignedLineDistance(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& distance)
 
 // Sums measure over the pieces of the element's outline (cut at null entries).
 bool SumOverPieces(TXRayElement* element,
-                   const std::function<double(const std::vector<TXRPoint*>&)>& measure,
-                   double& sum)
+                   const std::function<double(const std::vector<TXRPoint*>&)>& measure, double& sum)
 {
   TElementPoints outline;
   if (!CurvePointsOfElement(element, outline, false)) return false;
@@ -57,8 +56,8 @@ bool SumOverPieces(TXRayElement* element,
 bool ClosedOutline(TXRayElement* element)
 {
   auto* drawing = dynamic_cast<TXRGraphic*>(element);
-  return drawing && (drawing->GetGraphicKind() == gk_Polygon ||
-                     drawing->GetGraphicKind() == gk_SplineClosed);
+  return drawing &&
+         (drawing->GetGraphicKind() == gk_Polygon || drawing->GetGraphicKind() == gk_SplineClosed);
 }
 
 }  // namespace
@@ -84,11 +83,12 @@ bool ElementLengthText(TXRayElement* element, std::string& text)
 {
   const bool closed = ClosedOutline(element);
   double sum;
-  if (!SumOverPieces(element,
-                     [closed](const std::vector<TXRPoint*>& piece) {
-                       return PolylineLengthOfList(piece, closed);
-                     },
-                     sum))
+  if (!SumOverPieces(
+          element,
+          [closed](const std::vector<TXRPoint*>& piece) {
+            return PolylineLengthOfList(piece, closed);
+          },
+          sum))
     return false;
   text = ValueToText(sum / CoordUnitsPerLengthUnit);
   return true;
@@ -107,11 +107,10 @@ bool ElementSemiPlaneAreaText(TXRayElement* element, TXRPoint* A, TXRPoint* B, T
                               std::string& text)
 {
   double sum;
-  if (!SumOverPieces(element,
-                     [&](const std::vector<TXRPoint*>& piece) {
-                       return PolygonSemiPlaneArea(piece, A, B, C);
-                     },
-                     sum))
+  if (!SumOverPieces(
+          element,
+          [&](const std::vector<TXRPoint*>& piece) { return PolygonSemiPlaneArea(piece, A, B, C); },
+          sum))
     return false;
   const double unit = CoordUnitsPerLengthUnit;
   text = ValueToText(sum / (unit * unit));

@@ -3,18 +3,21 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/measure/element_measures.h"
 #include "document/calc/measurement_primitives.h"
-#include "document/elements/value_text.h"
 #include "document/construct/point_constructions.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/element_measures.h"
 #include "document/measure/shape_model.h"
 
 namespace {
 
 constexpr int kReferenceOffset = vk_R_Angle_180 - vk_Angle_180;
 
-bool Usable(TXRPoint* p) { return p && p->GetValid(); }
+bool Usable(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
 
 bool AllUsable(const TKindPoints& p, int n)
 {
@@ -29,7 +32,10 @@ std::optional<std::string> FromText(bool ok, std::string&& text)
   return std::move(text);
 }
 
-double RadiansToDegrees(double r) { return r * 180.0 / std::numbers::pi; }
+double RadiansToDegrees(double r)
+{
+  return r * 180.0 / std::numbers::pi;
+}
 
 std::optional<std::string> CoordinateValue(TXRPoint* p, int axis)
 {
@@ -55,11 +61,20 @@ bool IsArithmeticKind(TVarKind k)
   return (k >= vk_Sum && k <= vk_Ratio_100) || (k >= vk_Absolute && k <= vk_Square_Root);
 }
 
-bool IsRecordKind(TVarKind k) { return k >= vk_Patient_ID && k <= vk_Comments; }
+bool IsRecordKind(TVarKind k)
+{
+  return k >= vk_Patient_ID && k <= vk_Comments;
+}
 
-bool IsOutlineKind(TVarKind k) { return k >= vk_Area && k <= vk_Length; }
+bool IsOutlineKind(TVarKind k)
+{
+  return k >= vk_Area && k <= vk_Length;
+}
 
-bool IsShapeKind(TVarKind k) { return k >= vk_Centroid_Size && k <= vk_Principal_Component_z; }
+bool IsShapeKind(TVarKind k)
+{
+  return k >= vk_Centroid_Size && k <= vk_Principal_Component_z;
+}
 
 std::optional<std::string> PointKindValue(TVarKind plain, const TKindPoints& p)
 {
@@ -82,8 +97,7 @@ std::optional<std::string> PointKindValue(TVarKind plain, const TKindPoints& p)
       // Always tenths of a millimetre, whatever CoordUnitsPerLengthUnit says.
       if (!AllUsable(p, 2)) return std::nullopt;
       return ValueToText(PointDistance3D(p[0], p[1]) / 10);
-    case vk_Distance2:
-      return FromText(PointLineDistanceText2D(p[0], p[1], p[2], t), std::move(t));
+    case vk_Distance2: return FromText(PointLineDistanceText2D(p[0], p[1], p[2], t), std::move(t));
     case vk_Distance3:
       return FromText(ProjectedDistanceText(p[0], p[1], p[2], p[3], t), std::move(t));
     case vk_Distance4:

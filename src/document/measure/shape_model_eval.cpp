@@ -1,15 +1,14 @@
 // Evaluation of the current landmarks against a shape model: sizes, Procrustes
 // distances, component scores, residuals, the fitted consensus and deformations.
 
-#include "document/measure/shape_model.h"
-
 #include <cmath>
 #include <stdexcept>
 
-#include "document/elements/value_text.h"
-#include "document/elements/tracing_units.h"
-#include "document/elements/xray_point.h"
 #include "document/elements/movement.h"
+#include "document/elements/tracing_units.h"
+#include "document/elements/value_text.h"
+#include "document/elements/xray_point.h"
+#include "document/measure/shape_model.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/procrustes.h"
@@ -25,8 +24,7 @@ std::vector<TXRPoint*> Landmarks(const std::vector<TXRayElement*>& points)
   std::vector<TXRPoint*> pts;
   for (TXRayElement* e : points) {
     auto* p = dynamic_cast<TXRPoint*>(e);
-    if (!p)
-      throw std::out_of_range("Shape model landmark missing.");
+    if (!p) throw std::out_of_range("Shape model landmark missing.");
     pts.push_back(p);
   }
   return pts;
@@ -35,8 +33,7 @@ std::vector<TXRPoint*> Landmarks(const std::vector<TXRayElement*>& points)
 std::vector<size_t> AllIndices(size_t n)
 {
   std::vector<size_t> idx(n);
-  for (size_t i = 0; i < n; ++i)
-    idx[i] = i;
+  for (size_t i = 0; i < n; ++i) idx[i] = i;
   return idx;
 }
 
@@ -46,19 +43,16 @@ void ValidLandmarks(const std::vector<TXRayElement*>& points, int d, size_t o,
 {
   for (size_t i = 0; i < points.size(); ++i) {
     auto* p = dynamic_cast<TXRPoint*>(points[i]);
-    if (!p || !p->GetValid())
-      continue;
+    if (!p || !p->GetValid()) continue;
     idx.push_back(i);
-    for (int k = 0; k < d; ++k)
-      rowMap.push_back(i * size_t(d) + size_t(k) + o);
+    for (int k = 0; k < d; ++k) rowMap.push_back(i * size_t(d) + size_t(k) + o);
   }
 }
 
 T2DRealArray Table(size_t rows, size_t cols)
 {
   T2DRealArray t(rows);
-  for (auto& row : t)
-    row.assign(cols, 0.0);
+  for (auto& row : t) row.assign(cols, 0.0);
   return t;
 }
 
@@ -69,8 +63,7 @@ T2DRealArray LandmarkTable(const std::vector<TXRPoint*>& pts, int d)
   for (size_t i = 0; i < pts.size(); ++i) {
     t[i][0] = pts[i]->GetX();
     t[i][1] = pts[i]->GetY();
-    if (d == 3)
-      t[i][2] = pts[i]->GetZ();
+    if (d == 3) t[i][2] = pts[i]->GetZ();
   }
   return t;
 }
@@ -80,8 +73,7 @@ T2DRealArray ConsensusTable(const T1DRealVector& consensus, const std::vector<si
 {
   T2DRealArray t = Table(idx.size(), size_t(d));
   for (size_t j = 0; j < idx.size(); ++j)
-    for (int k = 0; k < d; ++k)
-      t[j][size_t(k)] = consensus.at(idx[j] * size_t(d) + size_t(k));
+    for (int k = 0; k < d; ++k) t[j][size_t(k)] = consensus.at(idx[j] * size_t(d) + size_t(k));
   return t;
 }
 
@@ -93,16 +85,14 @@ T1DRealVector Residuals(T2DRealArray C, T2DRealArray X, int d)
   ProcrustesFit(C, X, R, sizeC, sizeX, kFitBothUnitSize);
   T1DRealVector r(X.size() * size_t(d));
   for (size_t i = 0; i < X.size(); ++i)
-    for (int k = 0; k < d; ++k)
-      r[i * size_t(d) + size_t(k)] = X[i][size_t(k)] - C[i][size_t(k)];
+    for (int k = 0; k < d; ++k) r[i * size_t(d) + size_t(k)] = X[i][size_t(k)] - C[i][size_t(k)];
   return r;
 }
 
 double Norm(const T1DRealVector& v)
 {
   double s = 0;
-  for (double x : v)
-    s += x * x;
+  for (double x : v) s += x * x;
   return std::sqrt(s);
 }
 
@@ -115,13 +105,11 @@ T1DRealVector LeastSquaresScores(const T2DRealArray& PCs, const T1DRealVector& v
   // L, replaced by U of L = U diag(w) V^T.
   T2DRealArray U = Table(rowMap.size(), K);
   for (size_t q = 0; q < rowMap.size(); ++q)
-    for (size_t c = 0; c < K; ++c)
-      U[q][c] = std::sqrt(variances.at(c)) * PCs.at(rowMap[q]).at(c);
+    for (size_t c = 0; c < K; ++c) U[q][c] = std::sqrt(variances.at(c)) * PCs.at(rowMap[q]).at(c);
   T1DRealVector w;
   T2DRealArray V;
   RealMatrixSVD(U, w, V, true);
-  for (double& wc : w)
-    wc = std::fabs(wc) < 1e-12 ? 0.0 : 1.0 / wc;
+  for (double& wc : w) wc = std::fabs(wc) < 1e-12 ? 0.0 : 1.0 / wc;
   T2DRealArray D, Ut, VD, VDUt;
   RealMatrixDiagonal(w, D);
   RealMatrixTranspose(U, Ut);
@@ -137,22 +125,18 @@ T1DRealVector LeastSquaresScores(const T2DRealArray& PCs, const T1DRealVector& v
 bool TXRPCA::CentroidSize(int flag, double& theSize, bool flag10)
 {
   const size_t n = points.size();
-  if (n < 2 || (flag != 0 && flag != 1) || !AllPointsValid())
-    return false;
+  if (n < 2 || (flag != 0 && flag != 1) || !AllPointsValid()) return false;
   std::vector<TXRPoint*> pts;
   AllPointsList(pts);
   const T2DRealArray X = LandmarkTable(pts, Dimensions());
   double c[3] = {0, 0, 0};
   for (const auto& row : X)
-    for (size_t k = 0; k < row.size(); ++k)
-      c[k] += row[k] / double(n);
+    for (size_t k = 0; k < row.size(); ++k) c[k] += row[k] / double(n);
   double s = 0;
   for (const auto& row : X)
-    for (size_t k = 0; k < row.size(); ++k)
-      s += (row[k] - c[k]) * (row[k] - c[k]);
+    for (size_t k = 0; k < row.size(); ++k) s += (row[k] - c[k]) * (row[k] - c[k]);
   double cs = std::sqrt(s);
-  if (flag10)
-    cs /= CoordUnitsPerLengthUnit;
+  if (flag10) cs /= CoordUnitsPerLengthUnit;
   theSize = flag == 0 ? cs : cs / std::sqrt(double(n));
   return true;
 }
@@ -160,24 +144,19 @@ bool TXRPCA::CentroidSize(int flag, double& theSize, bool flag10)
 bool TXRPCA::CentroidSize(int flag, std::string& FStrValue, bool flag10)
 {
   double v = 0;
-  if (!CentroidSize(flag, v, flag10))
-    return false;
+  if (!CentroidSize(flag, v, flag10)) return false;
   FStrValue = ValueToText(v);
   return true;
 }
 
 bool TXRPCA::PCscore(int flag, int aPC, std::string& FStrValue)
 {
-  if (flag < 2 || flag > 4 || !FDataValid)
-    return false;
-  if (!AllPointsValid())
-    return PartialPCscore(flag, aPC, FStrValue);
+  if (flag < 2 || flag > 4 || !FDataValid) return false;
+  if (!AllPointsValid()) return PartialPCscore(flag, aPC, FStrValue);
   const int K = PCs.empty() ? 0 : int(PCs[0].size());
-  if (flag != 2 && (aPC < 1 || aPC > K))
-    return false;
+  if (flag != 2 && (aPC < 1 || aPC > K)) return false;
   const size_t n = points.size();
-  if (n < 2 || Consensus.empty())
-    return false;
+  if (n < 2 || Consensus.empty()) return false;
   try {
     const int d = Dimensions();
     const size_t o = formSpace ? 1 : 0;
@@ -190,8 +169,7 @@ bool TXRPCA::PCscore(int flag, int aPC, std::string& FStrValue)
     }
     const size_t c = size_t(aPC - 1);
     double s = 0;
-    for (size_t j = 0; j < r.size(); ++j)
-      s += PCs.at(j + o).at(c) * r[j];
+    for (size_t j = 0; j < r.size(); ++j) s += PCs.at(j + o).at(c) * r[j];
     if (flag == 3)
       FStrValue = ValueToText(s);
     else
@@ -204,20 +182,18 @@ bool TXRPCA::PCscore(int flag, int aPC, std::string& FStrValue)
 
 bool TXRPCA::PartialPCscore(int flag, int aPC, std::string& FStrValue)
 {
-  if (flag < 2 || flag > 4 || !FDataValid)
-    return false;
+  if (flag < 2 || flag > 4 || !FDataValid) return false;
   const size_t K = PCs.empty() ? 0 : PCs[0].size();
-  if (flag != 2 && (aPC < 1 || size_t(aPC) > K))
-    return false;
+  if (flag != 2 && (aPC < 1 || size_t(aPC) > K)) return false;
   const std::vector<TXRPoint*> valid = ValidPointsOnlyPCA();
-  if (valid.size() < 2 || Consensus.empty())
-    return false;
+  if (valid.size() < 2 || Consensus.empty()) return false;
   try {
     const int d = Dimensions();
     const size_t o = formSpace ? 1 : 0;
     std::vector<size_t> idx, rowMap;
     ValidLandmarks(points, d, o, idx, rowMap);
-    const T1DRealVector r = Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(valid, d), d);
+    const T1DRealVector r =
+        Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(valid, d), d);
     if (flag == 2) {
       FStrValue = ValueToText(Norm(r));
       return true;
@@ -236,22 +212,20 @@ bool TXRPCA::PartialPCscore(int flag, int aPC, std::string& FStrValue)
 
 bool TXRPCA::AllPCscores(int flag, T1DRealVector& resVector)
 {
-  if (!FDataValid || Consensus.empty())
-    return false;
+  if (!FDataValid || Consensus.empty()) return false;
   const std::vector<TXRPoint*> valid = ValidPointsOnlyPCA();
-  if (valid.size() < 2)
-    return false;
+  if (valid.size() < 2) return false;
   try {
     const int d = Dimensions();
     const size_t o = formSpace ? 1 : 0;
     const size_t K = PCs.empty() ? 0 : PCs[0].size();
     std::vector<size_t> idx, rowMap;
     ValidLandmarks(points, d, o, idx, rowMap);
-    const T1DRealVector r = Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(valid, d), d);
+    const T1DRealVector r =
+        Residuals(ConsensusTable(Consensus, idx, d), LandmarkTable(valid, d), d);
     T1DRealVector b = LeastSquaresScores(PCs, Variances, rowMap, r, K);
     if (flag == 0)
-      for (size_t c = 0; c < K; ++c)
-        b.at(c) *= std::sqrt(Variances.at(c));
+      for (size_t c = 0; c < K; ++c) b.at(c) *= std::sqrt(Variances.at(c));
     resVector = std::move(b);
     return true;
   } catch (const std::exception&) {
@@ -263,12 +237,12 @@ bool TXRPCA::ProcrustesDist(const T1DRealVector& configuration, std::string& FSt
 {
   const size_t n = points.size();
   const int d = Dimensions();
-  if (n < 2 || !AllPointsValid() || configuration.size() < n * size_t(d))
-    return false;
+  if (n < 2 || !AllPointsValid() || configuration.size() < n * size_t(d)) return false;
   try {
     const std::vector<size_t> idx = AllIndices(n);
     const std::vector<TXRPoint*> pts = Landmarks(points);
-    const T1DRealVector r = Residuals(ConsensusTable(configuration, idx, d), LandmarkTable(pts, d), d);
+    const T1DRealVector r =
+        Residuals(ConsensusTable(configuration, idx, d), LandmarkTable(pts, d), d);
     FStrValue = ValueToText(Norm(r));
     return true;
   } catch (const std::exception&) {
@@ -279,8 +253,7 @@ bool TXRPCA::ProcrustesDist(const T1DRealVector& configuration, std::string& FSt
 bool TXRPCA::PCResiduals(T1DRealVector& tempPoints)
 {
   const size_t n = points.size();
-  if (!FDataValid || n < 2 || !AllPointsValid())
-    return false;
+  if (!FDataValid || n < 2 || !AllPointsValid()) return false;
   try {
     const int d = Dimensions();
     const std::vector<size_t> idx = AllIndices(n);
@@ -296,8 +269,7 @@ TPointList TXRPCA::ConsensusPoints()
 {
   TPointList result;
   const size_t n = points.size();
-  if (!FDataValid || n < 2 || !AllPointsValid())
-    return result;
+  if (!FDataValid || n < 2 || !AllPointsValid()) return result;
   const int d = Dimensions();
   T2DRealArray X, C;
   try {
@@ -316,15 +288,14 @@ TPointList TXRPCA::ConsensusPoints()
   return result;
 }
 
-std::vector<std::unique_ptr<TMovement>> TXRPCA::Movements(TElementHost* aR, int thePC, double zscore)
+std::vector<std::unique_ptr<TMovement>> TXRPCA::Movements(TElementHost* aR, int thePC,
+                                                          double zscore)
 {
   std::vector<std::unique_ptr<TMovement>> result;
-  if (aR)
-    aR->TransferTo();
+  if (aR) aR->TransferTo();
   const size_t n = points.size();
   const size_t K = PCs.empty() ? 0 : PCs[0].size();
-  if (!AllPointsValid() || thePC < 1 || size_t(thePC) > K || n < 2)
-    return result;
+  if (!AllPointsValid() || thePC < 1 || size_t(thePC) > K || n < 2) return result;
   const int d = Dimensions();
   const size_t o = formSpace ? 1 : 0;
   const size_t c = size_t(thePC - 1);
@@ -341,13 +312,11 @@ std::vector<std::unique_ptr<TMovement>> TXRPCA::Movements(TElementHost* aR, int 
     ProcrustesFit(X, C, R, S, sizeC, kFitBothUnitSize);
     if (R.size() >= 3)
       for (size_t a = 0; a < 3; ++a)
-        for (size_t b = 0; b < 3; ++b)
-          turn[4 * a + b] = R[a].at(b);
+        for (size_t b = 0; b < 3; ++b) turn[4 * a + b] = R[a].at(b);
     sigma = std::sqrt(Variances.at(c));
     // The size variable is ln(centroid size): its change is dimensionless, so the
     // factor does not depend on the dataset's size (or on the coordinate unit).
-    if (formSpace)
-      g = float(std::exp(float(sigma * PCs.at(0).at(c) * zscore)));
+    if (formSpace) g = float(std::exp(float(sigma * PCs.at(0).at(c) * zscore)));
   } catch (const std::exception&) {
     return result;
   }
@@ -360,7 +329,6 @@ std::vector<std::unique_ptr<TMovement>> TXRPCA::Movements(TElementHost* aR, int 
       const TMoveArea area{pts[i]};
       result.push_back(TMovement::BuildTranslation(mTrans, &area, v[0], v[1], v[2]));
     }
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return result;
 }

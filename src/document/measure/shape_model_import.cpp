@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "document/measure/shape_model.h"
-#include "framework/text/ansi_codepage.h"
 #include "framework/files/file_io.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "math/text/text_helpers.h"
@@ -34,8 +34,7 @@ const ResourceString SLoadingsHeading{"shape_model_import.SLoadingsHeading", "PC
 const ResourceString SScoresHeading{"shape_model_import.SScoresHeading", "Scores:"};
 const ResourceString SSizesHeading{"shape_model_import.SSizesHeading", "Sizes:"};
 const ResourceString SGroupsHeading{"shape_model_import.SGroupsHeading", "Groups:"};
-const ResourceString SXRegressionHeading{"shape_model_import.SXRegressionHeading",
-                                         "X Regression:"};
+const ResourceString SXRegressionHeading{"shape_model_import.SXRegressionHeading", "X Regression:"};
 
 // The file as UTF-8 lines: UTF-8 or UTF-16 after a byte-order mark, else single-byte text.
 std::vector<std::string> ReadResultsLines(const std::string& fileName)
@@ -54,15 +53,12 @@ std::vector<std::string> ReadResultsLines(const std::string& fileName)
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r')
-      continue;
+    if (text[i] != '\n' && text[i] != '\r') continue;
     lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size())
-    lines.push_back(text.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 
@@ -88,8 +84,7 @@ public:
   {
     while (pos_ < lines_.size()) {
       const std::string& line = lines_[pos_++];
-      if (!Trim(line).empty())
-        return line;
+      if (!Trim(line).empty()) return line;
     }
     return {};
   }
@@ -103,8 +98,7 @@ private:
 
 const std::string& Field(const std::vector<std::string>& fields, long i)
 {
-  if (i < 0 || size_t(i) >= fields.size())
-    throw std::out_of_range("Field index out of range.");
+  if (i < 0 || size_t(i) >= fields.size()) throw std::out_of_range("Field index out of range.");
   return fields[size_t(i)];
 }
 
@@ -119,16 +113,17 @@ TFormatSettings DetectNumberFormat(const std::string& sample)
 {
   TFormatSettings fmt = DefaultLocaleFormatSettings();
   double v = 0;
-  if (TryStrToFloat(sample, v, fmt))
-    return fmt;
+  if (TryStrToFloat(sample, v, fmt)) return fmt;
   fmt.DecimalSeparator = fmt.DecimalSeparator == '.' ? ',' : '.';
   fmt.ThousandSeparator = fmt.ThousandSeparator == '.' ? ',' : '.';
-  if (TryStrToFloat(sample, v, fmt))
-    return fmt;
+  if (TryStrToFloat(sample, v, fmt)) return fmt;
   throw EConvertError("'" + sample + "' is not a valid floating point value");
 }
 
-int32_t Components(const TXRPCA& pca) { return pca.NumOfColumns() - pca.DegreesLost(); }
+int32_t Components(const TXRPCA& pca)
+{
+  return pca.NumOfColumns() - pca.DegreesLost();
+}
 
 int32_t ComponentsInFile(const TXRPCA& pca)
 {
@@ -148,8 +143,7 @@ void ReadModel(TXRPCA& pca, TResultsText& text, TFormatSettings& fmt, long& v)
     pca.SetDataValid(false);
   if (text.FindSection("Total samples", SSamplesHeading)) {
     pca.Samples = StrToInt(text.NextNonBlankLine());
-    if (pca.Samples < 0)
-      throw EConvertError("Negative sample count.");
+    if (pca.Samples < 0) throw EConvertError("Negative sample count.");
   } else {
     pca.SetDataValid(false);
   }
@@ -168,8 +162,7 @@ void ReadModel(TXRPCA& pca, TResultsText& text, TFormatSettings& fmt, long& v)
     pca.Consensus.assign(n * d, 0.0);
     for (size_t i = 0; i < n; ++i) {
       const std::vector<std::string> f = text.NextFields();
-      for (size_t k = 0; k < d; ++k)
-        pca.Consensus[i * d + k] = StrToFloat(Field(f, long(k)), fmt);
+      for (size_t k = 0; k < d; ++k) pca.Consensus[i * d + k] = StrToFloat(Field(f, long(k)), fmt);
     }
   } else {
     pca.SetDataValid(false);
@@ -182,8 +175,7 @@ void ReadModel(TXRPCA& pca, TResultsText& text, TFormatSettings& fmt, long& v)
     for (long i = 0; i < m; ++i) {
       const std::vector<std::string> f = text.NextFields();
       double value = 0;
-      if (f.size() < 3 || !TryStrToFloat(f[2], value, fmt))
-        break;
+      if (f.size() < 3 || !TryStrToFloat(f[2], value, fmt)) break;
       pca.Variances[size_t(i)] = value;
     }
   } else {
@@ -195,8 +187,7 @@ void ReadModel(TXRPCA& pca, TResultsText& text, TFormatSettings& fmt, long& v)
     for (auto& row : pca.PCs) {
       const std::vector<std::string> f = text.NextFields();
       v = long(f.size());
-      for (long j = 0; j < m && j < v; ++j)
-        row[size_t(j)] = StrToFloat(f[size_t(j)], fmt);
+      for (long j = 0; j < m && j < v; ++j) row[size_t(j)] = StrToFloat(f[size_t(j)], fmt);
     }
   } else {
     pca.SetDataValid(false);
@@ -209,19 +200,16 @@ template <typename Prepare, typename ReadOne>
 void ReadSpecimenSection(TResultsText& text, std::string_view key, const std::string& heading,
                          size_t S, Prepare&& prepare, ReadOne&& readOne)
 {
-  if (!text.FindSection(key, heading))
-    return;
+  if (!text.FindSection(key, heading)) return;
   prepare();
   try {
-    for (size_t s = 0; s < S; ++s)
-      readOne(s, text.NextFields());
-  } catch (const std::exception&) {
-  }
+    for (size_t s = 0; s < S; ++s) readOne(s, text.NextFields());
+  } catch (const std::exception&) {}
 }
 
 void ReadSpecimens(const TXRPCA& pca, TResultsText& text, const TFormatSettings& fmt, long v,
-                   T2DRealArray& PCScoresMat, T1DIntegerArray& GroupsVec,
-                   T1DStringVector& NamesAr, T1DSingleVector& XVec)
+                   T2DRealArray& PCScoresMat, T1DIntegerArray& GroupsVec, T1DStringVector& NamesAr,
+                   T1DSingleVector& XVec)
 {
   const size_t S = size_t(pca.Samples);
   const long m = ComponentsInFile(pca);
@@ -240,46 +228,40 @@ void ReadSpecimens(const TXRPCA& pca, TResultsText& text, const TFormatSettings&
                         for (long j = 0; j < m && j + off < h; ++j)
                           PCScoresMat[s][size_t(j) + 2] = StrToFloat(Field(f, j + off), fmt);
                         std::string name;
-                        for (long i = 0; i < off; ++i)
-                          name += (i > 0 ? " " : "") + f[size_t(i)];
+                        for (long i = 0; i < off; ++i) name += (i > 0 ? " " : "") + f[size_t(i)];
                         NamesAr[s] = name;
                       });
   ReadSpecimenSection(text, "Sizes", SSizesHeading, S, nothing,
                       [&](size_t s, const std::vector<std::string>& f) {
                         const double size = StrToFloat(LastField(f), fmt);
                         PCScoresMat[s][0] = size;
-                        if (size != 0)
-                          PCScoresMat[s][1] = std::log(size);
+                        if (size != 0) PCScoresMat[s][1] = std::log(size);
                       });
   ReadSpecimenSection(
       text, "Groups", SGroupsHeading, S,
       [&] {
-        if (S != 0)
-          GroupsVec.assign(S, 0);
+        if (S != 0) GroupsVec.assign(S, 0);
       },
-                      [&](size_t s, const std::vector<std::string>& f) {
-                        GroupsVec.at(s) = StrToInt(LastField(f));
-                      });
+      [&](size_t s, const std::vector<std::string>& f) {
+        GroupsVec.at(s) = StrToInt(LastField(f));
+      });
   ReadSpecimenSection(
       text, "X Regression", SXRegressionHeading, S,
       [&] {
-        if (S != 0)
-          XVec.assign(S, 0.0f);
+        if (S != 0) XVec.assign(S, 0.0f);
       },
-                      [&](size_t s, const std::vector<std::string>& f) {
-                        XVec.at(s) = float(StrToFloat(LastField(f), fmt));
-                      });
+      [&](size_t s, const std::vector<std::string>& f) {
+        XVec.at(s) = float(StrToFloat(LastField(f), fmt));
+      });
 }
 
 }  // namespace
 
 int32_t LoadDataFromFileExtended(TXRPCA& pca, const std::string& aFileName,
                                  T2DRealArray& PCScoresMat, T1DIntegerArray& GroupsVec,
-                                 T1DStringVector& NamesAr, T1DSingleVector& XVec,
-                                 bool readFull)
+                                 T1DStringVector& NamesAr, T1DSingleVector& XVec, bool readFull)
 {
-  if (pca.points.size() < 3)
-    return kShapeImportTooFewLandmarks;
+  if (pca.points.size() < 3) return kShapeImportTooFewLandmarks;
   // Read before the model is touched, so that an unreadable file leaves it as it was.
   TResultsText text(ReadResultsLines(aFileName));
   int32_t result = 0;
@@ -292,8 +274,7 @@ int32_t LoadDataFromFileExtended(TXRPCA& pca, const std::string& aFileName,
     result |= kShapeImportModelFailed;
     pca.SetDataValid(false);
   }
-  if (!readFull)
-    return result;
+  if (!readFull) return result;
   try {
     ReadSpecimens(pca, text, fmt, v, PCScoresMat, GroupsVec, NamesAr, XVec);
   } catch (const std::exception&) {

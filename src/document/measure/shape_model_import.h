@@ -9,7 +9,7 @@ class TXRPCA;
 
 // Result bits of LoadDataFromFileExtended.
 constexpr int32_t kShapeImportTooFewLandmarks = 1;  // nothing was read
-constexpr int32_t kShapeImportModelFailed = 2;      // the model is left invalid
+constexpr int32_t kShapeImportModelFailed = 2;  // the model is left invalid
 constexpr int32_t kShapeImportSpecimensFailed = 4;  // the per-specimen part failed
 
 // Reads the model of pca (consensus, variances, loadings, sample statistics and the
@@ -28,5 +28,4 @@ constexpr int32_t kShapeImportSpecimensFailed = 4;  // the per-specimen part fai
 // EReadError, before the model is changed.
 int32_t LoadDataFromFileExtended(TXRPCA& pca, const std::string& aFileName,
                                  T2DRealArray& PCScoresMat, T1DIntegerArray& GroupsVec,
-                                 T1DStringVector& NamesAr, T1DSingleVector& XVec,
-                                 bool readFull);
+                                 T1DStringVector& NamesAr, T1DSingleVector& XVec, bool readFull);

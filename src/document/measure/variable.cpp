@@ -11,20 +11,25 @@ const ResourceString SReferenceMark{"variable.SReferenceMark", "[R]"};
 
 }  // namespace
 
-TXRVariable::TXRVariable() { points.resize(10); }
+TXRVariable::TXRVariable()
+{
+  points.resize(10);
+}
 
 void TXRVariable::SetKind(int tempKind)
 {
   const TVarKindRow& row = VarKindRow(tempKind);
   if (tempKind != FKind)
     for (size_t i = 0; i < 6; ++i)
-      if (points[i] && !FitsSlotType(points[i], row.slots[i]))
-        points[i] = nullptr;
+      if (points[i] && !FitsSlotType(points[i], row.slots[i])) points[i] = nullptr;
   FKind = tempKind;
   FDirty = true;
 }
 
-std::string TXRVariable::StoredKindName() const { return VarKindRow(FKind).storedName; }
+std::string TXRVariable::StoredKindName() const
+{
+  return VarKindRow(FKind).storedName;
+}
 
 std::string TXRVariable::GetUserKindStr() const
 {
@@ -38,14 +43,16 @@ std::string TXRVariable::GetLabel() const
   return label ? label->str() : std::string();
 }
 
-std::array<TElementType, 6> TXRVariable::GetPointsTypes() const { return VarKindRow(FKind).slots; }
+std::array<TElementType, 6> TXRVariable::GetPointsTypes() const
+{
+  return VarKindRow(FKind).slots;
+}
 
 int TXRVariable::NumberOfPoints() const
 {
   const auto& slots = VarKindRow(FKind).slots;
   for (int i = 0; i < 6; ++i)
-    if (slots[static_cast<size_t>(i)] == xrNone)
-      return i;
+    if (slots[static_cast<size_t>(i)] == xrNone) return i;
   return 6;
 }
 
@@ -64,8 +71,7 @@ void TXRVariable::SetRefNil(int i)
 void TXRVariable::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRVariable*>(aElem);
-  if (!src || src == this)
-    return;
+  if (!src || src == this) return;
   SetKind(src->FKind);
   CopyLinksFrom(*src);
   pointFlags = src->pointFlags;
@@ -82,8 +88,7 @@ void TXRVariable::CopyFrom(TXRayElement* aElem)
   maleNormals.clear();
   for (const auto& n : src->femaleNormals)
     femaleNormals.push_back(std::make_unique<TNormalValue>(*n));
-  for (const auto& n : src->maleNormals)
-    maleNormals.push_back(std::make_unique<TNormalValue>(*n));
+  for (const auto& n : src->maleNormals) maleNormals.push_back(std::make_unique<TNormalValue>(*n));
 }
 
 TElementLinks TXRVariable::Links()

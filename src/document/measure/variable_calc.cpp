@@ -2,9 +2,9 @@
 #include <optional>
 #include <vector>
 
-#include "document/measure/kind_values.h"
 #include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/kind_values.h"
 #include "document/measure/shape_model.h"
 
 namespace {
@@ -33,7 +33,8 @@ bool InProgress(const TXRVariable* v)
 // kinds with flagged inputs read from the reference dataset.
 class TKindCalc {
 public:
-  TKindCalc(TXRVariable& v, TElementHost* host, TElementHost* ref) : v_(v), host_(host), ref_(ref) {}
+  TKindCalc(TXRVariable& v, TElementHost* host, TElementHost* ref) : v_(v), host_(host), ref_(ref)
+  {}
 
   std::optional<std::string> Value()
   {
@@ -61,8 +62,7 @@ public:
         TElementHost* record = reference ? ref_ : host_;
         return record ? record->RecordKindValue(plain) : std::nullopt;
       }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
   }
 

@@ -1,14 +1,13 @@
 // The value text of a measurement on a canvas or in the 3D view, and its hit test.
 
-#include "document/measure/variable.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "document/elements/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
+#include "document/elements/presentation_slide.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
 #include "framework/graphics/presentation_style.h"
 #include "math/geometry/matrix_ops.h"
@@ -37,13 +36,15 @@ TFloatPoint TextExtent(const TCanvasFont& font, const std::string& text)
   return {cell.width, cell.height};
 }
 
-int DisplayUnits(double worldUnits) { return int(std::lround(worldUnits / CanvasUnitScale)); }
+int DisplayUnits(double worldUnits)
+{
+  return int(std::lround(worldUnits / CanvasUnitScale));
+}
 
 std::string Joined(const TColorStringArray& runs)
 {
   std::string all;
-  for (const TColorString& p : runs)
-    all += p.str;
+  for (const TColorString& p : runs) all += p.str;
   return all;
 }
 
@@ -55,22 +56,23 @@ TColorString TXRVariable::GetColorString(TElementHost* aXR)
   TColorString cs{TextPlain(aXR, -1), 0};
   if (DeviationDisplayMode == 1 || DeviationDisplayMode == 2) {
     int z = zDeviate(aXR);
-    if (z == 4)
-      z = 0;
-    if (z < 0)
-      cs.str += "-";
+    if (z == 4) z = 0;
+    if (z < 0) cs.str += "-";
     cs.str += std::string(size_t(std::abs(z)), '*');
   }
-  cs.color = int32_t(DeviationDisplayMode == 0 || DeviationDisplayMode == 2 ? TextDrawColor(aXR) : NoNormColor());
+  cs.color = int32_t(DeviationDisplayMode == 0 || DeviationDisplayMode == 2 ? TextDrawColor(aXR)
+                                                                            : NoNormColor());
   return cs;
 }
 
-TColorStringArray TXRVariable::ValueRuns(TElementHost* aXR, const std::vector<TElementHost*>* theOthers,
+TColorStringArray TXRVariable::ValueRuns(TElementHost* aXR,
+                                         const std::vector<TElementHost*>* theOthers,
                                          int32_t& lastColor)
 {
   const TColorString cs = GetColorString(aXR);
   TColorStringArray runs;
-  runs.push_back({(showName ? name + ": " : std::string()) + expandText(true, aXR) + cs.str, cs.color});
+  runs.push_back(
+      {(showName ? name + ": " : std::string()) + expandText(true, aXR) + cs.str, cs.color});
   lastColor = cs.color;
   if (theOthers && !theOthers->empty()) {
     for (TElementHost* other : *theOthers) {
@@ -82,17 +84,16 @@ TColorStringArray TXRVariable::ValueRuns(TElementHost* aXR, const std::vector<TE
       runs.push_back(found);
       lastColor = found.color;
     }
-    if (aXR)
-      aXR->TransferTo();
+    if (aXR) aXR->TransferTo();
   }
   runs.push_back({expandText(false, aXR), cs.color});
   return runs;
 }
 
-void TXRVariable::DrawAll(TShapeCanvas* aCanvas, TElementHost* aXR, const std::vector<TElementHost*>* theOthers)
+void TXRVariable::DrawAll(TShapeCanvas* aCanvas, TElementHost* aXR,
+                          const std::vector<TElementHost*>* theOthers)
 {
-  if ((displayMode & (aCanvas ? 1 : 2)) == 0 || (anchor && !anchor->GetValid()))
-    return;
+  if ((displayMode & (aCanvas ? 1 : 2)) == 0 || (anchor && !anchor->GetValid())) return;
   int32_t lastColor = 0;
   const TColorStringArray runs = ValueRuns(aXR, theOthers, lastColor);
   if (aCanvas)
@@ -118,19 +119,18 @@ void TXRVariable::DrawTextOnCanvas(TShapeCanvas& canvas, const TColorStringArray
   // Writes the runs left to right from (x, y), each in colour or in its own.
   auto writeAt = [&](int x, int yy, const uint32_t* colour, bool exported) {
     for (const TColorString& run : runs) {
-      if (run.str.empty())
-        continue;
+      if (run.str.empty()) continue;
       canvas.font.color = ColorToARGB(colour ? *colour : uint32_t(run.color));
       PlainTextOut(canvas, background, {x * CanvasUnitScale, yy * CanvasUnitScale}, run.str);
       const TFloatPoint e = TextExtent(canvas.font, run.str);
       if (exported)
         PresentationShape([&](TPresentationSlide& slide) {
-          TSlideEntry& box = slide.AddTextbox(1, float(x * CanvasUnitScale) * PresentationPointsPerUnit,
-                                              float(yy * CanvasUnitScale) * PresentationPointsPerUnit,
-                                              float(e.x) * PresentationPointsPerUnit,
-                                              float(e.y) * PresentationPointsPerUnit);
-          const TLabelFont font{canvas.font.name, int32_t(std::lround(canvas.font.size)), uint32_t(run.color),
-                                canvas.font.italic, canvas.font.bold};
+          TSlideEntry& box = slide.AddTextbox(
+              1, float(x * CanvasUnitScale) * PresentationPointsPerUnit,
+              float(yy * CanvasUnitScale) * PresentationPointsPerUnit,
+              float(e.x) * PresentationPointsPerUnit, float(e.y) * PresentationPointsPerUnit);
+          const TLabelFont font{canvas.font.name, int32_t(std::lround(canvas.font.size)),
+                                uint32_t(run.color), canvas.font.italic, canvas.font.bold};
           PPTSetTextFrame(box.shape, font, run.str);
         });
       x += DisplayUnits(e.x);
@@ -148,8 +148,7 @@ void TXRVariable::DrawTextOnCanvas(TShapeCanvas& canvas, const TColorStringArray
 
 void TXRVariable::DrawTextIn3D(const TColorStringArray& runs, int32_t lastColor)
 {
-  if (align < 0 || align > 255)
-    throw std::out_of_range("Text alignment out of range.");
+  if (align < 0 || align > 255) throw std::out_of_range("Text alignment out of range.");
   TOpenGLFontPrintPos rec;
   if (anchor) {
     rec.x = float(anchor->GetX());
@@ -163,8 +162,7 @@ void TXRVariable::DrawTextIn3D(const TColorStringArray& runs, int32_t lastColor)
   rec.vertAlign = true;
   rec.depthAlways = AnalysisAlwaysFront;
   SetCurrentColorTColor(TColor(lastColor));
-  if (!LabelFont3D)
-    return;
+  if (!LabelFont3D) return;
   textRect = LabelFont3D->Print(runs, rec);
   if (DrawPass.vdRecording && DrawPass.vdCanvas) {
     vector3 origin, extents;

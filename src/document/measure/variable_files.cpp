@@ -34,17 +34,13 @@ void ReadNormsText(TTextLineReader& file, std::vector<std::unique_ptr<TNormalVal
   file.ReadLine();
   for (;;) {
     std::string line = file.ReadLine();
-    if (line == "\tend")
-      return;
-    if (!line.empty())
-      line[0] = ' ';
+    if (line == "\tend") return;
+    if (!line.empty()) line[0] = ' ';
     const std::vector<std::string> f = SplitFields(line);
     double v[4];
     bool ok = f.size() >= 4;
-    for (size_t k = 0; ok && k < 4; ++k)
-      ok = TryStrToFloat(f[k], v[k]);
-    if (ok)
-      norms.push_back(std::make_unique<TNormalValue>(TNormalValue{v[0], v[1], v[2], v[3]}));
+    for (size_t k = 0; ok && k < 4; ++k) ok = TryStrToFloat(f[k], v[k]);
+    if (ok) norms.push_back(std::make_unique<TNormalValue>(TNormalValue{v[0], v[1], v[2], v[3]}));
   }
 }
 
@@ -70,13 +66,11 @@ void TXRVariable::WriteToStream(Stream& aStream, const TElementList& readList, i
   s += t + Format("<display mode=\"%d\" showName=\"%d\"/>\n", {displayMode, showName ? 1 : 0});
   s += t + Format("<format txtBefore=\"%s\" numFormat=\"%s\" txtAfter=\"%s\" style=\"%d\"/>\n",
                   {XMLEscape(textBefore), XMLEscape(numFormat), XMLEscape(textAfter), textStyle});
-  for (auto [tag, norms] : {std::pair{"femaleNormals", &femaleNormals},
-                            std::pair{"maleNormals", &maleNormals}}) {
-    if (norms->empty())
-      continue;
+  for (auto [tag, norms] :
+       {std::pair{"femaleNormals", &femaleNormals}, std::pair{"maleNormals", &maleNormals}}) {
+    if (norms->empty()) continue;
     s += t + "<" + tag + ">\n";
-    for (const auto& norm : *norms)
-      s += t + "\t" + NormLine(*norm);
+    for (const auto& norm : *norms) s += t + "\t" + NormLine(*norm);
     s += t + "</" + tag + ">\n";
   }
   s += Tabs(indent) + "</element>\n";
@@ -90,33 +84,27 @@ void TXRVariable::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
     if (Path == "template element name") {
       name = XMLUnescape(Tag.Name);
     } else if (Path == "template element type") {
-      if (const int row = VarKindOfName(XMLUnescape(Tag.Name)); row >= 0)
-        SetKind(row);
+      if (const int row = VarKindOfName(XMLUnescape(Tag.Name)); row >= 0) SetKind(row);
     }
     return;
   }
-  if (Tag.TagType != tagFull || !Tag.Attributes)
-    return;
+  if (Tag.TagType != tagFull || !Tag.Attributes) return;
   const TAttributes& a = *Tag.Attributes;
   int32_t n = 0;
   double v = 0;
   if (Path == "template element femaleNormals" || Path == "template element maleNormals") {
-    if (Tag.Name != "n")
-      return;
+    if (Tag.Name != "n") return;
     double x[4];
     const char* keys[] = {"startAge", "endAge", "mean", "sd"};
     for (size_t k = 0; k < 4; ++k)
-      if (!TryStrToFloat(a.Values(keys[k]), x[k]))
-        return;
+      if (!TryStrToFloat(a.Values(keys[k]), x[k])) return;
     auto& list = Path == "template element femaleNormals" ? femaleNormals : maleNormals;
     list.push_back(std::make_unique<TNormalValue>(TNormalValue{x[0], x[1], x[2], x[3]}));
     return;
   }
-  if (Path != "template element")
-    return;
+  if (Path != "template element") return;
   if (Tag.Name == "typeParams") {
-    if (TryStrToFloat(a.Values("aux1"), v))
-      aux1 = v;
+    if (TryStrToFloat(a.Values("aux1"), v)) aux1 = v;
     // A negative number refers to the slot's point in the reference dataset.
     const int count = NumberOfPoints();
     for (int i = 0; i < count; ++i)
@@ -126,24 +114,18 @@ void TXRVariable::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag
         pointFlags[static_cast<size_t>(i)] = 1;
       }
   } else if (Tag.Name == "anchor") {
-    if (TryStrToInt(a.Values("x"), n))
-      anchorOffset.x = n;
-    if (TryStrToInt(a.Values("y"), n))
-      anchorOffset.y = n;
-    if (TryStrToInt(a.Values("z"), n))
-      anchorOffset.z = n;
-    if (TryStrToInt(a.Values("align"), n))
-      align = n;
+    if (TryStrToInt(a.Values("x"), n)) anchorOffset.x = n;
+    if (TryStrToInt(a.Values("y"), n)) anchorOffset.y = n;
+    if (TryStrToInt(a.Values("z"), n)) anchorOffset.z = n;
+    if (TryStrToInt(a.Values("align"), n)) align = n;
   } else if (Tag.Name == "display") {
-    if (TryStrToInt(a.Values("mode"), n))
-      displayMode = n;
+    if (TryStrToInt(a.Values("mode"), n)) displayMode = n;
     showName = a.Values("showName") == "1";
   } else if (Tag.Name == "format") {
     textBefore = XMLUnescape(a.Values("txtBefore"));
     numFormat = XMLUnescape(a.Values("numFormat"));
     textAfter = XMLUnescape(a.Values("txtAfter"));
-    if (TryStrToInt(a.Values("style"), n))
-      textStyle = n;
+    if (TryStrToInt(a.Values("style"), n)) textStyle = n;
   }
 }
 
@@ -172,24 +154,22 @@ void TXRVariable::ReadFromFile(TTextLineReader& file, const TElementList& all,
   const std::vector<std::string> f = SplitFields(line);
   auto field = [&](size_t i) -> const std::string& {
     if (i >= f.size())
-      throw EElementRead(Format("Variable line \"%s\" lacks field %d.", {line, static_cast<int>(i)}));
+      throw EElementRead(
+          Format("Variable line \"%s\" lacks field %d.", {line, static_cast<int>(i)}));
     return f[i];
   };
   name = field(2);
-  if (const int row = VarKindOfName(field(3)); row >= 0)
-    SetKind(row);
+  if (const int row = VarKindOfName(field(3)); row >= 0) SetKind(row);
   size_t i = 4;
   const int n = NumberOfPoints();
   for (int k = 0; k < n; ++k, ++i) {
     const int32_t r = StrToInt(field(i));
     if (r != 0) {
       ReadTextLink(kSlotLinkKeys[k], all, std::abs(r));
-      if (r < 0)
-        pointFlags[static_cast<size_t>(k)] = 1;
+      if (r < 0) pointFlags[static_cast<size_t>(k)] = 1;
     }
   }
-  if (const int32_t a = StrToInt(field(i++)); a - 1 >= 0)
-    ReadTextLink("anchor pt", all, a);
+  if (const int32_t a = StrToInt(field(i++)); a - 1 >= 0) ReadTextLink("anchor pt", all, a);
   anchorOffset.x = StrToInt(field(i++));
   anchorOffset.y = StrToInt(field(i++));
   align = StrToInt(field(i++));
@@ -200,14 +180,11 @@ void TXRVariable::ReadFromFile(TTextLineReader& file, const TElementList& all,
   textAfter = field(i++);
   int32_t v = 0;
   double d = 0;
-  if (i < f.size() && TryStrToInt(f[i], v))
-    textStyle = v;
+  if (i < f.size() && TryStrToInt(f[i], v)) textStyle = v;
   ++i;
-  if (i < f.size() && TryStrToFloat(f[i], d))
-    aux1 = d;
+  if (i < f.size() && TryStrToFloat(f[i], d)) aux1 = d;
   ++i;
-  if (i < f.size() && TryStrToInt(f[i], v))
-    displayMode = v;
+  if (i < f.size() && TryStrToInt(f[i], v)) displayMode = v;
   ReadNormsText(file, femaleNormals);
   ReadNormsText(file, maleNormals);
 }

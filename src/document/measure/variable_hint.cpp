@@ -1,17 +1,16 @@
 // The hint drawing of a measurement: a frame around its value text and, for a valid
 // value, the construction it is measured by.
 
-#include "document/measure/variable.h"
-
 #include <cmath>
 #include <memory>
 
-#include "document/traced/dig_snake.h"
+#include "document/elements/tracing_windows.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
+#include "document/measure/variable.h"
 #include "document/patient/rad_child.h"
-#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_snake.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
 #include "render/gl_entry_points.h"
@@ -51,8 +50,7 @@ TPointList TXRVariable::HintPoints(TElementHost* aXR, int count)
   copies.resize(size_t(count));
   auto copySlot = [&](size_t i) {
     copies[i] = std::make_unique<TXRPoint>();
-    if (auto* p = dynamic_cast<TXRPoint*>(points.at(i)))
-      copies[i]->CopyFrom(p);
+    if (auto* p = dynamic_cast<TXRPoint*>(points.at(i))) copies[i]->CopyFrom(p);
   };
   bool anyFlagged = false;
   TElementHost* ref = ReferenceHost();
@@ -65,31 +63,25 @@ TPointList TXRVariable::HintPoints(TElementHost* aXR, int count)
   if (anyFlagged) {
     ref->TransferTo();
     for (size_t i = 0; i < size_t(count); ++i)
-      if (!copies[i])
-        copySlot(i);
-    if (aXR)
-      aXR->TransferTo();
+      if (!copies[i]) copySlot(i);
+    if (aXR) aXR->TransferTo();
   }
   return copies;
 }
 
 void TXRVariable::DrawHintDrawing(TShapeCanvas* aCanvas, TElementHost* aXR, const vector3& eye)
 {
-  if (aCanvas)
-    DrawFrame(*aCanvas, textRect);
-  if (!GetValid())
-    return;
+  if (aCanvas) DrawFrame(*aCanvas, textRect);
+  if (!GetValid()) return;
   const TVarKind kind = GetVarKind();
   if (kind == vk_R_Procrustes_Distance) {
     auto* model = dynamic_cast<TXRPCA*>(points[0]);
-    if (!model)
-      return;
+    if (!model) return;
     model->DrawPoints(aCanvas);
     if (TElementHost* ref = ReferenceHost()) {
       ref->TransferTo();
       model->DrawPoints(aCanvas);
-      if (aXR)
-        aXR->TransferTo();
+      if (aXR) aXR->TransferTo();
     }
     return;
   }
@@ -102,19 +94,11 @@ void TXRVariable::DrawHintDrawing(TShapeCanvas* aCanvas, TElementHost* aXR, cons
       case vk_3D_Angle_90:
       case vk_3D_AngleSigned:
       case vk_Distance3:
-      case vk_Distance4:
-        DrawPointHint(aCanvas, plain, HintPoints(aXR, 4), eye);
-        break;
-      case vk_Distance1:
-        DrawPointHint(aCanvas, plain, HintPoints(aXR, 2), eye);
-        break;
-      case vk_Distance2:
-        DrawPointHint(aCanvas, plain, HintPoints(aXR, 3), eye);
-        break;
+      case vk_Distance4: DrawPointHint(aCanvas, plain, HintPoints(aXR, 4), eye); break;
+      case vk_Distance1: DrawPointHint(aCanvas, plain, HintPoints(aXR, 2), eye); break;
+      case vk_Distance2: DrawPointHint(aCanvas, plain, HintPoints(aXR, 3), eye); break;
       case vk_Area:
-      case vk_Length:
-        DrawCurveHint(aCanvas, aXR);
-        break;
+      case vk_Length: DrawCurveHint(aCanvas, aXR); break;
       case vk_Centroid_Size:
       case vk_Normalized_Centroid_Size:
       case vk_Procrustes_Distance:
@@ -127,8 +111,7 @@ void TXRVariable::DrawHintDrawing(TShapeCanvas* aCanvas, TElementHost* aXR, cons
             model->DrawLines(aCanvas, int(std::lround(aux1)));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } catch (const std::exception&) {
     // A construction that cannot be completed ends silently; what was drawn stays.
@@ -147,8 +130,7 @@ void TXRVariable::DrawCurveHint(TShapeCanvas* aCanvas, TElementHost* aXR)
     return;
   }
   auto* curve = dynamic_cast<TDigSnake*>(points[0]);
-  if (!curve)
-    return;
+  if (!curve) return;
   TGraphicInfo pen;
   pen.penColor = 0xFFFF0000u;
   pen.penDashStyle = DashStyleSolid;

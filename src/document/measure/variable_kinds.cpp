@@ -40,13 +40,13 @@ const ResourceString SAreaSemiPlane{"variable_kinds.SAreaSemiPlane", "Area Semi-
 const ResourceString SLength{"variable_kinds.SLength", "Length"};
 const ResourceString SCentroidSize{"variable_kinds.SCentroidSize", "Centroid Size"};
 const ResourceString SNormalizedCentroidSize{"variable_kinds.SNormalizedCentroidSize",
-                                 "Normalized Centroid Size"};
+                                             "Normalized Centroid Size"};
 const ResourceString SProcrustesDistance{"variable_kinds.SProcrustesDistance",
-                                 "Procrustes Distance"};
+                                         "Procrustes Distance"};
 const ResourceString SPrincipalComponent{"variable_kinds.SPrincipalComponent",
-                                 "Principal Component"};
+                                         "Principal Component"};
 const ResourceString SPrincipalComponentZ{"variable_kinds.SPrincipalComponentZ",
-                                 "Principal Component (z)"};
+                                          "Principal Component (z)"};
 const ResourceString SAbsolute{"variable_kinds.SAbsolute", "Absolute"};
 const ResourceString SMinimum{"variable_kinds.SMinimum", "Minimum"};
 const ResourceString SMaximum{"variable_kinds.SMaximum", "Maximum"};
@@ -123,8 +123,10 @@ TVarKindRow MakeRow(const TBaseRow& b, bool reference)
   r.reference = reference;
   r.slots.fill(xrNone);
   for (size_t i = 0; b.slots[i]; ++i)
-    r.slots[i] = b.slots[i] == 'P' ? xrAllPoints : b.slots[i] == 'V' ? xrVariable
-               : b.slots[i] == 'C' ? xrDrawingSnake : xrPCA;
+    r.slots[i] = b.slots[i] == 'P'   ? xrAllPoints
+                 : b.slots[i] == 'V' ? xrVariable
+                 : b.slots[i] == 'C' ? xrDrawingSnake
+                                     : xrPCA;
   r.auxCaption = b.auxCaption;
   return r;
 }
@@ -133,10 +135,8 @@ const std::vector<TVarKindRow>& Rows()
 {
   static const std::vector<TVarKindRow> rows = [] {
     std::vector<TVarKindRow> v;
-    for (const auto& b : kBaseRows)
-      v.push_back(MakeRow(b, false));
-    for (size_t k = 2; k < 46; ++k)
-      v.push_back(MakeRow(kBaseRows[k], true));
+    for (const auto& b : kBaseRows) v.push_back(MakeRow(b, false));
+    for (size_t k = 2; k < 46; ++k) v.push_back(MakeRow(kBaseRows[k], true));
     return v;
   }();
   return rows;
@@ -146,8 +146,7 @@ const std::vector<TVarKindRow>& Rows()
 
 const TVarKindRow& VarKindRow(int i)
 {
-  if (i < 0 || i >= 90)
-    throw std::out_of_range("Variable kind out of range.");
+  if (i < 0 || i >= 90) throw std::out_of_range("Variable kind out of range.");
   return Rows()[static_cast<size_t>(i)];
 }
 
@@ -155,7 +154,6 @@ int VarKindOfName(const std::string& storedName)
 {
   const auto& rows = Rows();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].storedName == storedName)
-      return static_cast<int>(i);
+    if (rows[i].storedName == storedName) return static_cast<int>(i);
   return -1;
 }

@@ -31,11 +31,15 @@ TQXPatient* PatientOf(TElementHost* aXR, TRadChild*& rec)
 bool IsTextKind(TVarKind kind)
 {
   switch (kind) {
-    case vk_Patient_ID: case vk_Patient_Name: case vk_Patient_Age_text: case vk_Comments:
-    case vk_R_Patient_ID: case vk_R_Patient_Name: case vk_R_Patient_Age_text: case vk_R_Comments:
-      return true;
-    default:
-      return false;
+    case vk_Patient_ID:
+    case vk_Patient_Name:
+    case vk_Patient_Age_text:
+    case vk_Comments:
+    case vk_R_Patient_ID:
+    case vk_R_Patient_Name:
+    case vk_R_Patient_Age_text:
+    case vk_R_Comments: return true;
+    default: return false;
   }
 }
 
@@ -164,7 +168,9 @@ std::string TXRVariable::Text(TElementHost* aXR, int aformat)
             FormatFloat(numFormat, nv->StDev, ValueFormatSettings);
   int z = zDeviate(aXR);
   if (z == 4) z = 0;
-  if (z != 0) line += '\t' + std::string(z < 0 ? "-" : "") + std::string(static_cast<size_t>(std::abs(z)), '*');
+  if (z != 0)
+    line +=
+        '\t' + std::string(z < 0 ? "-" : "") + std::string(static_cast<size_t>(std::abs(z)), '*');
   return line;
 }
 
@@ -192,8 +198,9 @@ std::string TXRVariable::HintText(TElementHost* aXR)
     norm = kCrLf;
     double value;
     if (Fvalid && nv->StDev != 0 && TryTextToValue(FStrValue, value))
-      norm += Format1(SHintZ, FormatFloat("0.##", (value - nv->Mean) / nv->StDev,
-                                          ValueFormatSettings)) + kCrLf;
+      norm += Format1(SHintZ,
+                      FormatFloat("0.##", (value - nv->Mean) / nv->StDev, ValueFormatSettings)) +
+              kCrLf;
     norm += Format(SHintNorm.str(),
                    {FormatFloat(numFormat, nv->Mean, ValueFormatSettings),
                     FormatFloat(numFormat, nv->StDev, ValueFormatSettings)},
@@ -205,8 +212,8 @@ std::string TXRVariable::HintText(TElementHost* aXR)
   std::erase(caption, '&');
   if (!caption.empty()) parameter = std::string(kCrLf) + "   " + caption + " " + ValueToText(aux1);
 
-  std::string hint = Format1(SHintName, name) + norm + kCrLf + Format1(SHintType, GetUserKindStr()) +
-                     parameter + refs;
+  std::string hint = Format1(SHintName, name) + norm + kCrLf +
+                     Format1(SHintType, GetUserKindStr()) + parameter + refs;
   std::replace(hint.begin(), hint.end(), '|', '\\');
   return hint + "|";
 }

@@ -19,7 +19,9 @@ public:
 protected:
   pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
   {
-    off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+    off_type base = dir == std::ios_base::beg   ? 0
+                    : dir == std::ios_base::cur ? gptr() - eback()
+                                                : egptr() - eback();
     const off_type target = base + off;
     if (target < 0 || target > egptr() - eback()) return pos_type(off_type(-1));
     setg(eback(), eback() + target, egptr());
@@ -49,7 +51,8 @@ const TTextEncoding* ParseBytes(const std::string& bytes,
   return encoding;
 }
 
-const TTextEncoding* GetPatientExtents(const std::string& bytes, std::vector<TPatientExtent>& extents)
+const TTextEncoding* GetPatientExtents(const std::string& bytes,
+                                       std::vector<TPatientExtent>& extents)
 {
   int32_t counter = 0;
   TPatientExtent* current = nullptr;

@@ -24,4 +24,5 @@ struct TPatientExtent {
 
 // Fills the extents of the requested numbers (the first entry of each number) by parsing
 // the whole file; returns the encoding (nullptr when the bytes were not parsed).
-const TTextEncoding* GetPatientExtents(const std::string& bytes, std::vector<TPatientExtent>& extents);
+const TTextEncoding* GetPatientExtents(const std::string& bytes,
+                                       std::vector<TPatientExtent>& extents);

@@ -6,7 +6,8 @@ std::string EncodeText(std::string_view utf8, const TTextEncoding& encoding)
   std::string bytes = encoding.GetBytes(utf8, &lossless);
   // UTF-16 puts U+FFFD for bytes that are not UTF-8 (text from a damaged "UTF-8" file)
   // without saying so: a text that does not come back unchanged lost characters.
-  if (lossless && encoding.Kind() != TTextEncoding::TKind::UTF8 && DecodeText(bytes, encoding) != utf8)
+  if (lossless && encoding.Kind() != TTextEncoding::TKind::UTF8 &&
+      DecodeText(bytes, encoding) != utf8)
     lossless = false;
   if (!lossless)
     throw EEncodingLoss("The text cannot be written in the file's encoding (code page " +

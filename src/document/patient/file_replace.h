@@ -10,7 +10,8 @@ class EFileReplace : public std::runtime_error {
 public:
   // The step that failed: making the temporary file, writing it, or renaming it.
   enum TStage { TempCreate, Write, Rename };
-  EFileReplace(TStage stage, const std::string& message) : std::runtime_error(message), stage(stage) {}
+  EFileReplace(TStage stage, const std::string& message) : std::runtime_error(message), stage(stage)
+  {}
   TStage stage;
 };
 

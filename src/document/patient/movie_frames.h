@@ -15,7 +15,15 @@
 class TRadChild;
 
 enum TMovieFrameKind : uint8_t {
-  mfObject, mfLabel, mfBoolean, mfInteger, mfSingle, mfRGB, mfMatrix, mfCamera, mfIntegerCode
+  mfObject,
+  mfLabel,
+  mfBoolean,
+  mfInteger,
+  mfSingle,
+  mfRGB,
+  mfMatrix,
+  mfCamera,
+  mfIntegerCode
 };
 
 enum TMovieFrameKeyType : uint8_t { movFEmpty = 0, movFRec = 1, movFInter = 2 };
@@ -31,11 +39,26 @@ struct TMovieAttrRec {
 };
 using TMovieAttributeArray = std::vector<TMovieAttrRec>;
 
-struct TMovieFrameBoolean { uint8_t key = movFEmpty; bool vBoolean = false; };
-struct TMovieFrameInteger { uint8_t key = movFEmpty; int32_t vInteger = 0; };
-struct TMovieFrameSingle { uint8_t key = movFEmpty; float vSingle = 0; };
-struct TMovieFrameRGB { uint8_t key = movFEmpty; tagRGBTRIPLE vRGB; };
-struct TMovieFrameMatrix { TMovieFrameKeyType key = movFEmpty; TMatrix4d vMatrix{}; };
+struct TMovieFrameBoolean {
+  uint8_t key = movFEmpty;
+  bool vBoolean = false;
+};
+struct TMovieFrameInteger {
+  uint8_t key = movFEmpty;
+  int32_t vInteger = 0;
+};
+struct TMovieFrameSingle {
+  uint8_t key = movFEmpty;
+  float vSingle = 0;
+};
+struct TMovieFrameRGB {
+  uint8_t key = movFEmpty;
+  tagRGBTRIPLE vRGB;
+};
+struct TMovieFrameMatrix {
+  TMovieFrameKeyType key = movFEmpty;
+  TMatrix4d vMatrix{};
+};
 struct TMovieFrameCamera {
   TMovieFrameKeyType key = movFEmpty;
   TGLCameraPos cameraPosition;

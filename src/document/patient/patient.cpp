@@ -91,11 +91,13 @@ std::string TQXPatient::GetObjectFolderName()
   if (!isTemplate && !FileName.empty())
     root = (std::filesystem::absolute(FileName).parent_path() / "").string();
   if (!ObjectsFolder.empty()) {
-    const bool path = ObjectsFolder.find_first_of("\\/:") != std::string::npos || ObjectsFolder == "..";
+    const bool path =
+        ObjectsFolder.find_first_of("\\/:") != std::string::npos || ObjectsFolder == "..";
     if (!path) return root + ObjectsFolder;
     if (isTemplate || FileName.empty()) return ObjectsFolder;
     // A folder path read from the file is used only inside the file's folder.
-    const std::string base = std::filesystem::absolute(FileName).parent_path().lexically_normal().string();
+    const std::string base =
+        std::filesystem::absolute(FileName).parent_path().lexically_normal().string();
     return ResolveInsideFolder(ObjectsFolder, base, base);
   }
   const std::string idPart = FolderNamePart(FID, 15);
@@ -186,7 +188,7 @@ std::unique_ptr<TRadChild> TQXPatient::RemoveChildbyRef(TRadChild* aChild)
 TRadChild* TQXPatient::GetSelectedImage() const
 {
   return SelectedChild && SelectedChild->IsImageRecord() && SelectedChild->visible() ? SelectedChild
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 void TQXPatient::HoldChildrenMatrices()

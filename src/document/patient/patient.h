@@ -119,21 +119,25 @@ public:
   // patient's block in theEncoding (equal positions insert). Raises EFileReplace or
   // EEncodingLoss with the reason; marks the patient saved on success.
   void SaveToXMLFileReplace(const std::string& aFileName, const std::string& fileBytes,
-                            const TTextEncoding& theEncoding, int64_t StartBytePos, int64_t EndBytePos);
+                            const TTextEncoding& theEncoding, int64_t StartBytePos,
+                            int64_t EndBytePos);
   // Inserts ready-made patient blocks (UTF-8 text) after the "patients" start tag,
   // re-encoded to the file's encoding, or creates the file around them.
-  static TReturnStruct SaveBlockToXMLFileAppend(const std::string& aFileName, const std::string& aStream);
+  static TReturnStruct SaveBlockToXMLFileAppend(const std::string& aFileName,
+                                                const std::string& aStream);
   // Creates or overwrites a file of head, the block (already in theEncoding) and tail; 0.
   static int32_t SaveBlockToXMLFileCreate(const std::string& aFileName, const std::string& aStream,
                                           const TTextEncoding& theEncoding);
   // Removes the patients with the given numbers; ObjectFolders gets their objects
   // folders in ascending number order, resolved inside the file's folder (empty when a
   // patient has none or its text leads nowhere usable).
-  static TErrorCode DeleteFromXMLFile(const std::string& aFileName, const std::vector<int32_t>& Indices,
+  static TErrorCode DeleteFromXMLFile(const std::string& aFileName,
+                                      const std::vector<int32_t>& Indices,
                                       std::string& TempFileName, T1DStringVector& ObjectFolders);
   // Copies the patients with the given numbers of the source into the destination file,
   // before its first patient, re-encoded to the destination's encoding.
-  static TReturnStruct CopyFromToXMLFile(const std::string& SourceFileName, const std::string& DestFileName,
+  static TReturnStruct CopyFromToXMLFile(const std::string& SourceFileName,
+                                         const std::string& DestFileName,
                                          const std::vector<int32_t>& Indices);
 
   // Lock-group helpers shared with the records: the smallest group number no record

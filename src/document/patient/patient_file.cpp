@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "document/patient/patient.h"
-#include "framework/text/date_time.h"
 #include "framework/program/version.h"
+#include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 
 bool IncludeLinkedObjects = true;
@@ -17,8 +17,8 @@ namespace {
 // The parts of a path written on either system ("\" and "/" both separate).
 std::vector<std::string> PathParts(const std::string& value, bool& absolute)
 {
-  absolute = !value.empty() && (value[0] == '/' || value[0] == '\\' ||
-                                (value.size() > 1 && value[1] == ':'));
+  absolute = !value.empty() &&
+             (value[0] == '/' || value[0] == '\\' || (value.size() > 1 && value[1] == ':'));
   std::vector<std::string> parts;
   std::string part;
   for (char c : value + "/") {
@@ -73,9 +73,9 @@ std::string ResolveInsideFolder(const std::string& value, const std::string& bas
 
 void TQXPatient::WriteXMLFileHead(std::string& aStream, const TTextEncoding& theEncoding)
 {
-  aStream += EncodeText(TqxSAX::XMLDeclaration(theEncoding) + "\n" + PatientsFileComment() +
-                            "\n<patients>\n",
-                        theEncoding);
+  aStream += EncodeText(
+      TqxSAX::XMLDeclaration(theEncoding) + "\n" + PatientsFileComment() + "\n<patients>\n",
+      theEncoding);
 }
 
 void TQXPatient::WriteXMLFileTail(std::string& aStream, const TTextEncoding& theEncoding)
@@ -95,7 +95,9 @@ void TQXPatient::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
   aStream += EncodeText(head, theEncoding);
   size_t next = 0;
   auto writeSkippedUpTo = [&](size_t records) {
-    for (; next < SkippedLinkedObjects.size() && SkippedLinkedObjects[next].recordsBefore <= records; ++next)
+    for (;
+         next < SkippedLinkedObjects.size() && SkippedLinkedObjects[next].recordsBefore <= records;
+         ++next)
       aStream += EncodeText(KeptXMLLines(SkippedLinkedObjects[next].xml), theEncoding);
   };
   for (size_t i = 0; i < Children.size(); ++i) {

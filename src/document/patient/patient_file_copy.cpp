@@ -34,7 +34,8 @@ int64_t CopyInsertionPoint(const std::string& bytes, const TTextEncoding*& encod
 
 }  // namespace
 
-TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName, const std::vector<int32_t>& Indices,
+TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
+                                         const std::vector<int32_t>& Indices,
                                          std::string& TempFileName, T1DStringVector& ObjectFolders)
 {
   TempFileName.clear();
@@ -73,14 +74,16 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName, const std
   }
   // The caller deletes these folders: resolve them inside the file's folder, so a ".."
   // or foreign path read from the file can never name a folder elsewhere.
-  const std::string base = fs::absolute(fs::path(aFileName)).parent_path().lexically_normal().string();
+  const std::string base =
+      fs::absolute(fs::path(aFileName)).parent_path().lexically_normal().string();
   for (size_t i = 0; i < extents.size(); ++i)
     if (!extents[i].objectsFolder.empty())
       ObjectFolders[i] = ResolveInsideFolder(extents[i].objectsFolder, base, base);
   return EC_NoError;
 }
 
-TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, const std::string& DestFileName,
+TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName,
+                                            const std::string& DestFileName,
                                             const std::vector<int32_t>& Indices)
 {
   TReturnStruct result;
@@ -91,7 +94,8 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
     return result;
   };
   std::string source;
-  if (!TryReadWholeFile(SourceFileName, source)) return fail("Error during copying. Could not read \"" + SourceFileName + "\".");
+  if (!TryReadWholeFile(SourceFileName, source))
+    return fail("Error during copying. Could not read \"" + SourceFileName + "\".");
   std::vector<TPatientExtent> extents;
   for (int32_t n : Indices) extents.emplace_back().number = n;
   const TTextEncoding* sourceEncoding = nullptr;
@@ -100,15 +104,16 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
   } catch (const std::exception& e) {
     return fail("Error during copying. " + std::string(e.what()));
   }
-  if (!sourceEncoding) return fail("Error during copying. \"" + SourceFileName + "\" is not a patients file.");
+  if (!sourceEncoding)
+    return fail("Error during copying. \"" + SourceFileName + "\" is not a patients file.");
   // A repeated number is copied once; any other number must name a complete block, or the
   // copy would report success for a patient it left out.
   for (auto e = extents.begin(); e != extents.end(); ++e) {
-    const bool repeated =
-        std::any_of(extents.begin(), e, [&](const TPatientExtent& x) { return x.number == e->number; });
+    const bool repeated = std::any_of(
+        extents.begin(), e, [&](const TPatientExtent& x) { return x.number == e->number; });
     if (!repeated && (e->start < 0 || e->end < e->start))
-      return fail("Error during copying. Patient " + std::to_string(e->number) + " is missing or incomplete in \"" +
-                  SourceFileName + "\". Nothing was copied.");
+      return fail("Error during copying. Patient " + std::to_string(e->number) +
+                  " is missing or incomplete in \"" + SourceFileName + "\". Nothing was copied.");
   }
   try {
     std::error_code ec;
@@ -117,9 +122,12 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
     const TTextEncoding* destEncoding = &TTextEncoding::UTF8();
     int64_t at = 0;
     if (destExists) {
-      if (!TryReadWholeFile(DestFileName, dest)) return fail("Error during copying. Could not read \"" + DestFileName + "\".");
+      if (!TryReadWholeFile(DestFileName, dest))
+        return fail("Error during copying. Could not read \"" + DestFileName + "\".");
       at = CopyInsertionPoint(dest, destEncoding);
-      if (!destEncoding || at < 1) return fail("Error during copying. No place to insert patients in \"" + DestFileName + "\".");
+      if (!destEncoding || at < 1)
+        return fail("Error during copying. No place to insert patients in \"" + DestFileName +
+                    "\".");
     }
     std::string blocks;
     for (const TPatientExtent& e : extents) {
@@ -128,15 +136,18 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName, c
       try {
         blocks += EncodeText(text, *destEncoding);
       } catch (const EEncodingLoss&) {
-        return fail("Patient " + std::to_string(e.number) + " cannot be copied into \"" + DestFileName +
-                    "\" without losing characters: that file's encoding cannot hold some of its text. "
-                    "Nothing was copied.");
+        return fail(
+            "Patient " + std::to_string(e.number) + " cannot be copied into \"" + DestFileName +
+            "\" without losing characters: that file's encoding cannot hold some of its text. "
+            "Nothing was copied.");
       }
     }
     std::string out;
     if (destExists) {
       out.reserve(dest.size() + blocks.size());
-      out.append(Slice(dest, 0, at)).append(blocks).append(Slice(dest, at, static_cast<int64_t>(dest.size())));
+      out.append(Slice(dest, 0, at))
+          .append(blocks)
+          .append(Slice(dest, at, static_cast<int64_t>(dest.size())));
     } else {
       WriteXMLFileHead(out, *destEncoding);
       out += blocks;

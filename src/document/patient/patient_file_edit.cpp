@@ -5,8 +5,8 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
-#include "framework/text/date_time.h"
 #include "framework/program/services.h"
+#include "framework/text/date_time.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -58,9 +58,11 @@ int64_t PatientsTagEnd(const std::string& bytes, const TTextEncoding*& encoding)
 
 }  // namespace
 
-bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes, const TTextEncoding*& theEncoding,
-                                        int32_t& Index, int64_t& PatientsPos, int64_t& StartBytePos,
-                                        int64_t& EndBytePos, bool search, std::string& errorText) const
+bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes,
+                                        const TTextEncoding*& theEncoding, int32_t& Index,
+                                        int64_t& PatientsPos, int64_t& StartBytePos,
+                                        int64_t& EndBytePos, bool search,
+                                        std::string& errorText) const
 {
   Index = 0;
   PatientsPos = -1;
@@ -78,14 +80,21 @@ bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes, const TTex
         PatientsPos = sax.StreamPosition(qxsCurrent);
         if (!search) sax.StopParsing = true;
       } else if (tag.TagType == tagStart && path == "patients patient") {
-        id.clear(); nm.clear(); dob.clear(); sex.clear();
+        id.clear();
+        nm.clear();
+        dob.clear();
+        sex.clear();
         ++counter;
         blockStart = sax.StreamPosition(qxsPrevious);
       } else if (tag.TagType == tagText) {
-        if (path == "patients patient ID") id = Trim(XMLUnescape(tag.Name));
-        else if (path == "patients patient name") nm = Trim(XMLUnescape(tag.Name));
-        else if (path == "patients patient birthDate") dob = Trim(tag.Name);
-        else if (path == "patients patient sex") sex = tag.Name;
+        if (path == "patients patient ID")
+          id = Trim(XMLUnescape(tag.Name));
+        else if (path == "patients patient name")
+          nm = Trim(XMLUnescape(tag.Name));
+        else if (path == "patients patient birthDate")
+          dob = Trim(tag.Name);
+        else if (path == "patients patient sex")
+          sex = tag.Name;
       } else if (tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
         if (id == FID && nm == FName && dob == birthDate && sex == sexText) {
           // Every block is checked, so that a duplicate identity is never replaced blindly.
@@ -141,7 +150,8 @@ void TQXPatient::SaveToXMLFileReplace(const std::string& aFileName, const std::s
 {
   const int64_t size = static_cast<int64_t>(fileBytes.size());
   if (StartBytePos < 0 || EndBytePos < StartBytePos || EndBytePos > size)
-    throw EFileReplace(EFileReplace::Write, "Invalid block position in file " + Quoted(aFileName) + ".");
+    throw EFileReplace(EFileReplace::Write,
+                       "Invalid block position in file " + Quoted(aFileName) + ".");
   std::string block;
   WriteXMLStream(block, theEncoding);
   std::string bytes;
@@ -168,7 +178,8 @@ bool TQXPatient::SaveToXMLFileAppend(const std::string& aFileName)
     if (!TryReadWholeFile(aFileName, bytes)) {
       message = "Could not get access to write to file " + Quoted(aFileName) +
                 ".\r\nFile may be in use by another programme.";
-    } else if (!IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, false, error)) {
+    } else if (!IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, false,
+                                       error)) {
       message = "Could not locate position to save patient " + Quoted(Title()) + " in file " +
                 Quoted(aFileName) + ". " + error;
     } else {
@@ -184,7 +195,8 @@ bool TQXPatient::SaveToXMLFileAppend(const std::string& aFileName)
   return false;
 }
 
-TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName, const std::string& aStream)
+TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
+                                                   const std::string& aStream)
 {
   TReturnStruct result;
   result.title = "File error writing to " + aFileName;
@@ -193,7 +205,8 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
     if (std::filesystem::exists(aFileName, ec)) {
       result.title = "File error reading " + aFileName;
       std::string bytes;
-      if (!TryReadWholeFile(aFileName, bytes)) throw EFileReplace(EFileReplace::Write, result.title);
+      if (!TryReadWholeFile(aFileName, bytes))
+        throw EFileReplace(EFileReplace::Write, result.title);
       const TTextEncoding* encoding = nullptr;
       const int64_t at = PatientsTagEnd(bytes, encoding);
       if (at < 0) throw EFileReplace(EFileReplace::Write, result.title);
@@ -209,7 +222,9 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
       }
       std::string out;
       out.reserve(bytes.size() + block.size());
-      out.append(Slice(bytes, 0, at)).append(block).append(Slice(bytes, at, static_cast<int64_t>(bytes.size())));
+      out.append(Slice(bytes, 0, at))
+          .append(block)
+          .append(Slice(bytes, at, static_cast<int64_t>(bytes.size())));
       ReplaceFileAtomically(aFileName, out);
     } else {
       result.title = "File error creating " + aFileName;
@@ -221,7 +236,8 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
   return result;
 }
 
-int32_t TQXPatient::SaveBlockToXMLFileCreate(const std::string& aFileName, const std::string& aStream,
+int32_t TQXPatient::SaveBlockToXMLFileCreate(const std::string& aFileName,
+                                             const std::string& aStream,
                                              const TTextEncoding& theEncoding)
 {
   std::string bytes;

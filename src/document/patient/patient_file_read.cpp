@@ -25,8 +25,8 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 // The text children every record element may hold (read by the record base).
 bool IsRecordTextChild(std::string_view name)
 {
-  return name == "link" || name == "name" || name == "visible" || name == "date" || name == "opacity" ||
-         name == "grouping" || name == "transformMatrix";
+  return name == "link" || name == "name" || name == "visible" || name == "date" ||
+         name == "opacity" || name == "grouping" || name == "transformMatrix";
 }
 
 // Refuses an element where the patients file holds none: a patient inside a patient,
@@ -46,12 +46,12 @@ void RefuseMisnested(const std::string& path, const TqxSAXTag& tag)
   const bool record = child == "linkedObject" || child == "internalObject";
   const bool field = child == "ID" || child == "name" || child == "birthDate" || child == "sex" ||
                      child == "objectsFolder";
-  if (tag.Name == "patient")
-    throw std::runtime_error("a patient element inside a patient");
+  if (tag.Name == "patient") throw std::runtime_error("a patient element inside a patient");
   if (field && names.size() > 1)
     throw std::runtime_error("an element <" + tag.Name + "> inside the patient's <" + child + ">");
   if (record && names.size() > 2 && IsRecordTextChild(names[1]))
-    throw std::runtime_error("an element <" + tag.Name + "> inside the <" + names[1] + "> of a record");
+    throw std::runtime_error("an element <" + tag.Name + "> inside the <" + names[1] +
+                             "> of a record");
   if (!record && !field && child != "dataset")
     throw std::runtime_error("an unknown element <" + tag.Name + "> in a patient");
 }
@@ -121,8 +121,8 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
   }
   if (StartsWith(path, "patients patient dataset")) {
     if (tag.TagType == tagStart && path == "patients patient dataset") {
-      patient.SelectedChild = patient.AddChild(
-          PatientDatasetClass ? PatientDatasetClass : &NewRecord<TGenericRecord>);
+      patient.SelectedChild =
+          patient.AddChild(PatientDatasetClass ? PatientDatasetClass : &NewRecord<TGenericRecord>);
     }
     if (patient.SelectedChild) patient.SelectedChild->XMLElement_ReadRadiograph(sax, tag);
     return;
@@ -149,7 +149,8 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
   }
 }
 
-void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::string& path, size_t prefix)
+void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::string& path,
+                                   size_t prefix)
 {
   if (tag.TagType == tagStart && path.size() == prefix) {
     const std::string type = tag.Attributes ? tag.Attributes->Values("type") : std::string();
@@ -162,7 +163,8 @@ void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::str
     }
     patient.SelectedChild = record;
   }
-  if (patient.SelectedChild) patient.SelectedChild->ReadXMLStream("object" + path.substr(prefix), tag);
+  if (patient.SelectedChild)
+    patient.SelectedChild->ReadXMLStream("object" + path.substr(prefix), tag);
 }
 
 }  // namespace
@@ -173,7 +175,8 @@ void TPatientReader::ReadRecordTag(TqxSAX&, const TqxSAXTag& tag, const std::str
 // resolves it the same way whenever it is used.
 bool TQXPatient::ResolveReadPaths(std::string& error)
 {
-  const std::string base = fs::absolute(fs::path(FileName)).parent_path().lexically_normal().string();
+  const std::string base =
+      fs::absolute(fs::path(FileName)).parent_path().lexically_normal().string();
   if (ObjectsFolder.find_first_of("\\/:") != std::string::npos || ObjectsFolder == "..") {
     const std::string resolved = ResolveInsideFolder(ObjectsFolder, base, base);
     if (resolved.empty()) {
@@ -184,9 +187,10 @@ bool TQXPatient::ResolveReadPaths(std::string& error)
     std::replace(meant.begin(), meant.end(), '\\', '/');
     const fs::path asWritten = meant[0] == '/' ? fs::path(meant) : fs::path(base) / meant;
     if (asWritten.lexically_normal().string() != resolved)
-      MainServices().PostToConsole("The objects folder \"" + ObjectsFolder + "\" of patient \"" + FID +
-                                       "\" lies outside the folder of its file \"" + FileName +
-                                       "\": its objects are taken from \"" + resolved + "\" instead.",
+      MainServices().PostToConsole("The objects folder \"" + ObjectsFolder + "\" of patient \"" +
+                                       FID + "\" lies outside the folder of its file \"" +
+                                       FileName + "\": its objects are taken from \"" + resolved +
+                                       "\" instead.",
                                    1, -1);
   }
   const std::string objects = ObjectsFolder.empty() ? base : GetObjectFolderName();
@@ -216,7 +220,8 @@ int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
              [&reader](TqxSAX& s, const TqxSAXTag& t) { reader.OnTag(s, t); });
   int bomLength = 0;
   if (!TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength))) {
-    LastReadError = "File \"" + aFileName + "\" is empty or not a patients file in a supported encoding.";
+    LastReadError =
+        "File \"" + aFileName + "\" is empty or not a patients file in a supported encoding.";
     return -1;
   }
   in.clear();
@@ -225,20 +230,24 @@ int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
     sax.ParseStream(&in);
   } catch (const std::exception& e) {
     LastReadError = "Could not read patient " + std::to_string(index) + " of file \"" + aFileName +
-                    "\" (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) + "): " + e.what();
+                    "\" (near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) +
+                    "): " + e.what();
     return -1;
   }
   // Without the closing "patients" tag the file may have lost the wanted patient.
   if (!reader.finished && !reader.closed) {
-    const char* where = reader.count < index ? "\" ends before patient " : "\" ends inside patient ";
+    const char* where =
+        reader.count < index ? "\" ends before patient " : "\" ends inside patient ";
     LastReadError = "File \"" + aFileName + where + std::to_string(index) + " (near byte " +
-                    std::to_string(sax.StreamPosition(qxsCurrent)) + "): the file is truncated or damaged.";
+                    std::to_string(sax.StreamPosition(qxsCurrent)) +
+                    "): the file is truncated or damaged.";
     return -1;
   }
   const std::string previousFileName = FileName;
   FileName = aFileName;
   if (reader.count >= index && index > 0 && !ResolveReadPaths(LastReadError)) {
-    LastReadError = "File \"" + aFileName + "\", patient " + std::to_string(index) + ": " + LastReadError;
+    LastReadError =
+        "File \"" + aFileName + "\", patient " + std::to_string(index) + ": " + LastReadError;
     FileName = previousFileName;
     return -1;
   }

@@ -203,15 +203,12 @@ std::string TRadChild::Title() const
         size_t cut = fileName.find_last_of("\\/:");
         return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
       }
-      case 1:
-        return DateToStr(DateTaken, DefaultLocaleFormatSettings());
+      case 1: return DateToStr(DateTaken, DefaultLocaleFormatSettings());
       case 2:
         if (!parent) return {};
         return FormatAge(DateTaken, parent->DateOfBirth, AgeFormatMode);
-      case 3:
-        return name;
-      default:
-        return {};
+      case 3: return name;
+      default: return {};
     }
   } catch (...) {
     return {};

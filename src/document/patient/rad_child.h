@@ -10,9 +10,9 @@
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_dirty.h"
-#include "framework/text/format_settings.h"
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
+#include "framework/text/format_settings.h"
 #include "framework/vector_types.h"
 
 class TQXPatient;
@@ -22,15 +22,30 @@ class TqxSAX;
 
 // What a record must rebuild before its next 3D draw (a set: one bit per value).
 enum TRenderUpdateOption : uint8_t {
-  nruNo, nruFull, nruColor, nruCoords, nruNormals, nruVertexColors, nruAmbient,
-  nruSelection, nruTexture
+  nruNo,
+  nruFull,
+  nruColor,
+  nruCoords,
+  nruNormals,
+  nruVertexColors,
+  nruAmbient,
+  nruSelection,
+  nruTexture
 };
 using TRenderUpdateSet = uint32_t;
-constexpr TRenderUpdateSet RenderUpdateBit(TRenderUpdateOption o) { return 1u << o; }
+constexpr TRenderUpdateSet RenderUpdateBit(TRenderUpdateOption o)
+{
+  return 1u << o;
+}
 
 // Which GPU buffer of a record is stale (a set: one bit per value).
 enum TBufferUpdateFlag : uint8_t {
-  bufCoords, bufNormals, bufFaceNormals, bufAux, bufTexture, bufColors
+  bufCoords,
+  bufNormals,
+  bufFaceNormals,
+  bufAux,
+  bufTexture,
+  bufColors
 };
 using TBufferUpdateSet = uint32_t;
 
@@ -38,11 +53,21 @@ using TBufferUpdateSet = uint32_t;
 using TClipAr = std::array<std::array<double, 3>, 2>;
 
 // Per-corner draw data.
-struct TOGLDrawDataCoords { float x = 0, y = 0, z = 0; };
-struct TOGLDrawDataNormals { float nx = 0, ny = 0, nz = 0; };
-struct TOGLDrawDataColors { uint8_t r = 0, g = 0, b = 0; };
-struct TOGLDrawDataTexts { float tx = 0, ty = 0; };
-struct TOGLDrawDataAux { uint8_t idx = 0, ao = 0, bc = 0; };
+struct TOGLDrawDataCoords {
+  float x = 0, y = 0, z = 0;
+};
+struct TOGLDrawDataNormals {
+  float nx = 0, ny = 0, nz = 0;
+};
+struct TOGLDrawDataColors {
+  uint8_t r = 0, g = 0, b = 0;
+};
+struct TOGLDrawDataTexts {
+  float tx = 0, ty = 0;
+};
+struct TOGLDrawDataAux {
+  uint8_t idx = 0, ao = 0, bc = 0;
+};
 
 // Settings read by the record base: the form of Title (0 file name, 1 date, 2 age,
 // 3 name) and the bound of object undo stacks.
@@ -89,7 +114,8 @@ public:
   virtual void Transform(const TMatrix4d& aMatrix, bool fullObject);
   // Appends the record's element to aStream in theEncoding (EEncodingLoss when a text
   // cannot be held by it).
-  virtual void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent);
+  virtual void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                              int32_t indent);
   virtual void ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag);
   virtual bool ReloadFromFile() { return true; }
   virtual void SaveDefault(const std::string&) {}

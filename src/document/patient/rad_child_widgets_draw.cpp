@@ -18,8 +18,8 @@
 
 TLightSettings WidgetLightSettings;
 
-float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour, const tagRGBTRIPLE& gradient1,
-                             const tagRGBTRIPLE& gradient2)
+float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour,
+                             const tagRGBTRIPLE& gradient1, const tagRGBTRIPLE& gradient2)
 {
   auto luminance = [](const tagRGBTRIPLE& c) {
     return 0.3f * c.rgbtRed + 0.59f * c.rgbtGreen + 0.11f * c.rgbtBlue;
@@ -55,7 +55,10 @@ private:
   TLightSettings saved_;
 };
 
-vector3 Own(const std::array<double, 3>& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+vector3 Own(const std::array<double, 3>& p)
+{
+  return {float(p[0]), float(p[1]), float(p[2])};
+}
 
 vector3 ToWorld(const vector3& p, const TMatrix4d& m)
 {
@@ -65,12 +68,19 @@ vector3 ToWorld(const vector3& p, const TMatrix4d& m)
 
 float Distance(const vector3& a, const vector3& b)
 {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-void Cylinder(const vector3& a, const vector3& b, float r) { GLDrawCylinderBetween(a[0], a[1], a[2], b[0], b[1], b[2], r); }
+void Cylinder(const vector3& a, const vector3& b, float r)
+{
+  GLDrawCylinderBetween(a[0], a[1], a[2], b[0], b[1], b[2], r);
+}
 
-void Sphere(const vector3& p, float r) { GLDrawSphere(p[0], p[1], p[2], r); }
+void Sphere(const vector3& p, float r)
+{
+  GLDrawSphere(p[0], p[1], p[2], r);
+}
 
 constexpr std::array<vector3, 3> kAxisColours{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
@@ -114,7 +124,8 @@ void TRadChild::DrawWidgetBox()
   const float c = Distance(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix));
   const float h = Distance(hi, lo);
   const TMatrix4d rotation = RotationMatrix();
-  const vector3 m{lo[0] + (hi[0] - lo[0]) / 2, lo[1] + (hi[1] - lo[1]) / 2, lo[2] + (hi[2] - lo[2]) / 2};
+  const vector3 m{lo[0] + (hi[0] - lo[0]) / 2, lo[1] + (hi[1] - lo[1]) / 2,
+                  lo[2] + (hi[2] - lo[2]) / 2};
   const vector3 a = ToWorld(m, theMatrix);
   struct THandle {
     vector3 colour;
@@ -162,7 +173,8 @@ void TRadChild::DrawClippingBox(bool)
   const vector3 lo = Own(clip[0]), hi = Own(clip[1]);
   const vector3 centre{(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   const vectord3 scale = MatrixDecompose4x4D(theMatrix).scale;
-  const vector3 handle{float(s / std::fabs(scale[0])), float(s / std::fabs(scale[1])), float(s / std::fabs(scale[2]))};
+  const vector3 handle{float(s / std::fabs(scale[0])), float(s / std::fabs(scale[1])),
+                       float(s / std::fabs(scale[2]))};
 
   struct TStateScope {
     TStateScope() : specular(SpecularLight) { SpecularLight = false; }
@@ -186,11 +198,12 @@ void TRadChild::DrawClippingBox(bool)
   ModelViewStack->MultMatrix(theMatrix);
   SetCurrentColor4f(1, 0.5f, 0, 1);
   SetPickColor(0);
-  GLDrawWireBox(centre[0], centre[1], centre[2], (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2);
+  GLDrawWireBox(centre[0], centre[1], centre[2], (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2,
+                (hi[2] - lo[2]) / 2);
   glLineWidth(2);
   for (size_t face = 0; face < 6; ++face) {
-    const size_t k = face / 2;                         // the axis the face is normal to
-    const size_t u = (k + 1) % 3, v = (k + 2) % 3;     // the face's own two axes
+    const size_t k = face / 2;  // the axis the face is normal to
+    const size_t u = (k + 1) % 3, v = (k + 2) % 3;  // the face's own two axes
     const bool atMax = face % 2 == 1;
     const vector3& colour = kAxisColours[k];
     vector3 p = centre;
@@ -223,7 +236,9 @@ void TRadChild::DrawUserAxis()
   const vector3 zero = Own(localCSzero);
   auto along = [&](size_t axis, float amount) {
     const vector3 dir = Own(localCSaxes[axis]);
-    return ToWorld({zero[0] + amount * dir[0], zero[1] + amount * dir[1], zero[2] + amount * dir[2]}, theMatrix);
+    return ToWorld(
+        {zero[0] + amount * dir[0], zero[1] + amount * dir[1], zero[2] + amount * dir[2]},
+        theMatrix);
   };
   const vector3 o = ToWorld(zero, theMatrix);
   const vector3 xPlus = along(0, 0.5f * f), xMinus = along(0, -0.5f * f);

@@ -39,10 +39,14 @@ int32_t LeadingInteger(std::string_view s)
   for (; i < s.size(); ++i) {
     int d;
     const char c = s[i];
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      break;
     value = value * base + d;
     if (value > 0x7FFFFFFFLL + 1) break;
   }
@@ -94,7 +98,8 @@ std::string NumberText(double v)
 
 }  // namespace
 
-void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
+void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                               int32_t indent)
 {
   const std::string in(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
   std::string matrix;
@@ -103,7 +108,8 @@ void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEnc
   std::string text = in + "<" + element + " type=\"" + XMLEscape(XMLTypeName()) + "\">\n";
   text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
   text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
-  text += in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
+  text +=
+      in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
   text += in + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
   text += in + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";

@@ -13,7 +13,7 @@ const ResourceString SChangedProperties{"rad_dirty.SChangedProperties", "Changed
 const ResourceString SChangedPoint{"rad_dirty.SChangedPoint", "Changed Point: %s"};
 const ResourceString SChangedAllPoints{"rad_dirty.SChangedAllPoints", "Recalculated All Points"};
 const ResourceString SDigitizeDirtyPoint{"rad_dirty.SDigitizeDirtyPoint",
-                                 "Deleted/Edited a Point."};
+                                         "Deleted/Edited a Point."};
 const ResourceString SDigitizeDirtySnake{"rad_dirty.SDigitizeDirtySnake", "Edited a Curve."};
 const ResourceString SChangedProtocol{"rad_dirty.SChangedProtocol", "Changed Protocol: %s"};
 const ResourceString SChangedType{"rad_dirty.SChangedType", "Changed Template: %s"};
@@ -28,7 +28,7 @@ const ResourceString SChangedView{"rad_dirty.SChangedView", "Changed View: %s"};
 const ResourceString SChangedPCA{"rad_dirty.SChangedPCA", "Changed Shape: %s"};
 const ResourceString SChangedSliding{"rad_dirty.SChangedSliding", "Changed Sliding Group: %s"};
 const ResourceString SRadiographPointTransform{"rad_dirty.SRadiographPointTransform",
-                                 "Points transformed"};
+                                               "Points transformed"};
 const ResourceString SXRayScaled{"rad_dirty.SXRayScaled", "Scaled by: %s"};
 const ResourceString SXRayTypeSaved{"rad_dirty.SXRayTypeSaved", "Saved Template to file"};
 const ResourceString SXRayTypeAddedStr{"rad_dirty.SXRayTypeAddedStr", "Added: %s"};
@@ -36,37 +36,37 @@ const ResourceString SXRayTypeRenamedStr{"rad_dirty.SXRayTypeRenamedStr", "Renam
 const ResourceString SXRayTypeDeletedStr{"rad_dirty.SXRayTypeDeletedStr", "Deleted: %s"};
 const ResourceString SXRayTypeFlippedV{"rad_dirty.SXRayTypeFlippedV", "Flipped Vertical"};
 const ResourceString SXRayTypeFlippedH{"rad_dirty.SXRayTypeFlippedH",
-                                 "Template Flipped Horizontal"};
+                                       "Template Flipped Horizontal"};
 const ResourceString SXRayTypeChangedProp{"rad_dirty.SXRayTypeChangedProp", "Changed Properties"};
 const ResourceString SXRayTypeDigitizedPt{"rad_dirty.SXRayTypeDigitizedPt", "Digitized Point"};
 const ResourceString SXRayTypeDigitizedFixedPt{"rad_dirty.SXRayTypeDigitizedFixedPt",
-                                 "Digitized Fixed Point"};
+                                               "Digitized Fixed Point"};
 const ResourceString SXRayXrayNew{"rad_dirty.SXRayXrayNew", "New"};
 const ResourceString SXRayXrayLoaded{"rad_dirty.SXRayXrayLoaded", "Loaded from File"};
 const ResourceString SXRayXrayTransferCoords{"rad_dirty.SXRayXrayTransferCoords",
-                                 "Transferred coordinates"};
+                                             "Transferred coordinates"};
 const ResourceString SObjectLoaded{"rad_dirty.SObjectLoaded", "Loaded from File"};
 const ResourceString SObjectSaved{"rad_dirty.SObjectSaved", "Saved to File"};
 const ResourceString SImageEqualized{"rad_dirty.SImageEqualized", "Image equalized"};
 const ResourceString SImageAdaptEqualized{"rad_dirty.SImageAdaptEqualized",
-                                 "Image adaptively equalized"};
-const ResourceString SImageContrastLimitAdaptEqualized{"rad_dirty.SImageContrastLimitAdaptEqualized",
-                                 "Image contrast limited adaptively equalized"};
+                                          "Image adaptively equalized"};
+const ResourceString SImageContrastLimitAdaptEqualized{
+    "rad_dirty.SImageContrastLimitAdaptEqualized", "Image contrast limited adaptively equalized"};
 const ResourceString SImageLevels{"rad_dirty.SImageLevels", "Image levels adjusted"};
 const ResourceString SImageAdaptLevels{"rad_dirty.SImageAdaptLevels",
-                                 "Image levels adaptively adjusted"};
+                                       "Image levels adaptively adjusted"};
 const ResourceString SImageInverted{"rad_dirty.SImageInverted", "Image inverted"};
 const ResourceString SImageSwapRB{"rad_dirty.SImageSwapRB", "Image Red-Blue channels swapped"};
 const ResourceString SImageSmoothEdgePres{"rad_dirty.SImageSmoothEdgePres",
-                                 "Image edge-preserving smoothed"};
+                                          "Image edge-preserving smoothed"};
 const ResourceString SImageNLMDenoise{"rad_dirty.SImageNLMDenoise",
-                                 "Image de-noised by non-local means"};
+                                      "Image de-noised by non-local means"};
 const ResourceString SImageDownsampled{"rad_dirty.SImageDownsampled", "Image downsampled"};
 const ResourceString SImageCropped{"rad_dirty.SImageCropped", "Image cropped"};
 const ResourceString SImageScanned{"rad_dirty.SImageScanned", "Image scanned"};
 const ResourceString SImageMorphed{"rad_dirty.SImageMorphed", "Image morphed"};
 const ResourceString SImageRotatedDegrees{"rad_dirty.SImageRotatedDegrees",
-                                 "Image rotated %s degrees"};
+                                          "Image rotated %s degrees"};
 const ResourceString SImageThreshold{"rad_dirty.SImageThreshold", "Image thresholded"};
 const ResourceString SImageColorized{"rad_dirty.SImageColorized", "Image colourized"};
 const ResourceString SImageFromClipboard{"rad_dirty.SImageFromClipboard", "Pasted from Clipboard"};
@@ -97,25 +97,84 @@ const ResourceString SObjectRendering{"rad_dirty.SObjectRendering", "Changed ren
 }  // namespace
 
 const std::array<const ResourceString*, RadDirtyCount> DirtyText = {
-    &SObjectRepositioned, &SObjectResized, &SPatientSaved, &SPatientChangedProp,
-    &SChangedSnake, &SChangedProperties, &SChangedPoint, &SChangedAllPoints,
-    &SDigitizeDirtyPoint, &SDigitizeDirtySnake, &SChangedProtocol, &SChangedType,
-    &SChangedAnalysis, &SChangedVar, &SChangedGraphic, &SChangedArea, &SChangedSupImp,
-    &SChangedOrient, &SChangedVTO, &SChangedView, &SChangedPCA, &SChangedSliding,
-    &SRadiographPointTransform, &SXRayScaled, &SXRayTypeSaved, &SXRayTypeAddedStr,
-    &SXRayTypeRenamedStr, &SXRayTypeDeletedStr, &SXRayTypeFlippedV, &SXRayTypeFlippedH,
-    &SXRayTypeChangedProp, &SXRayTypeDigitizedPt, &SXRayTypeDigitizedFixedPt, &SXRayXrayNew,
-    &SXRayXrayLoaded, &SXRayXrayTransferCoords, &SObjectLoaded, &SObjectSaved,
-    &SImageEqualized, &SImageAdaptEqualized, &SImageContrastLimitAdaptEqualized,
-    &SImageLevels, &SImageAdaptLevels, &SImageInverted, &SImageSwapRB,
-    &SImageSmoothEdgePres, &SImageNLMDenoise, &SImageDownsampled, &SImageCropped,
-    &SImageScanned, &SImageMorphed, &SImageRotatedDegrees, &SImageThreshold,
-    &SImageColorized, &SImageFromClipboard, &SObjectClosed, &SObjectCreated,
-    &SObjectCropped, &SLinkedObjectMod, &SVoxelsChanged, &SSlicePathMod, &SSliceThickMod,
-    &SPointsImported, &SMeshUnion, &SObjectModified, &SObjectDownsampled, &SMeshDecimated,
-    &SMeshNormalsCalc, &SMeshFlipped, &SMeshSmoothed, &SRadiographPointDeleted,
-    &SMeshRepaired, &SObjectFlipped, &SMeshTrisDeleted, &SMeshHoleFilled, &SMeshSubdivided,
-    &SObjectVisibility, &SObjectRendering};
+    &SObjectRepositioned,
+    &SObjectResized,
+    &SPatientSaved,
+    &SPatientChangedProp,
+    &SChangedSnake,
+    &SChangedProperties,
+    &SChangedPoint,
+    &SChangedAllPoints,
+    &SDigitizeDirtyPoint,
+    &SDigitizeDirtySnake,
+    &SChangedProtocol,
+    &SChangedType,
+    &SChangedAnalysis,
+    &SChangedVar,
+    &SChangedGraphic,
+    &SChangedArea,
+    &SChangedSupImp,
+    &SChangedOrient,
+    &SChangedVTO,
+    &SChangedView,
+    &SChangedPCA,
+    &SChangedSliding,
+    &SRadiographPointTransform,
+    &SXRayScaled,
+    &SXRayTypeSaved,
+    &SXRayTypeAddedStr,
+    &SXRayTypeRenamedStr,
+    &SXRayTypeDeletedStr,
+    &SXRayTypeFlippedV,
+    &SXRayTypeFlippedH,
+    &SXRayTypeChangedProp,
+    &SXRayTypeDigitizedPt,
+    &SXRayTypeDigitizedFixedPt,
+    &SXRayXrayNew,
+    &SXRayXrayLoaded,
+    &SXRayXrayTransferCoords,
+    &SObjectLoaded,
+    &SObjectSaved,
+    &SImageEqualized,
+    &SImageAdaptEqualized,
+    &SImageContrastLimitAdaptEqualized,
+    &SImageLevels,
+    &SImageAdaptLevels,
+    &SImageInverted,
+    &SImageSwapRB,
+    &SImageSmoothEdgePres,
+    &SImageNLMDenoise,
+    &SImageDownsampled,
+    &SImageCropped,
+    &SImageScanned,
+    &SImageMorphed,
+    &SImageRotatedDegrees,
+    &SImageThreshold,
+    &SImageColorized,
+    &SImageFromClipboard,
+    &SObjectClosed,
+    &SObjectCreated,
+    &SObjectCropped,
+    &SLinkedObjectMod,
+    &SVoxelsChanged,
+    &SSlicePathMod,
+    &SSliceThickMod,
+    &SPointsImported,
+    &SMeshUnion,
+    &SObjectModified,
+    &SObjectDownsampled,
+    &SMeshDecimated,
+    &SMeshNormalsCalc,
+    &SMeshFlipped,
+    &SMeshSmoothed,
+    &SRadiographPointDeleted,
+    &SMeshRepaired,
+    &SObjectFlipped,
+    &SMeshTrisDeleted,
+    &SMeshHoleFilled,
+    &SMeshSubdivided,
+    &SObjectVisibility,
+    &SObjectRendering};
 
 const ResourceString LinkModifiedText{"rad_dirty.SLinkModified", "Link to Object \"%s\" modified"};
 

@@ -68,7 +68,8 @@ void TGenericRecord::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag
     child = Tag.Name;
   } else {
     const size_t second = Path.find(' ', first + 1);
-    child = Path.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    child = Path.substr(first + 1,
+                        second == std::string::npos ? std::string::npos : second - first - 1);
   }
   if (IsCommonChild(child)) {
     TRadChild::ReadXMLStream(Path, Tag);
@@ -88,7 +89,8 @@ void TGenericRecord::XMLElement_ReadRadiograph(TqxSAX&, const TqxSAXTag& Tag)
   keptChildren += Tag.XML;
 }
 
-void TGenericRecord::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
+void TGenericRecord::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                                    int32_t indent)
 {
   if (!verbatim) {
     TRadChild::WriteXMLStream(aStream, theEncoding, indent);

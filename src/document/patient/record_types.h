@@ -35,7 +35,8 @@ public:
   void RestoreCapturedView(int32_t Idx) override;
   void ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag) override;
   void XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag) override;
-  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent) override;
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                      int32_t indent) override;
   std::string XMLElementName() const override { return elementName; }
   std::string XMLTypeName() const override { return typeName; }
 

@@ -1,12 +1,11 @@
 // Geometric queries of curves, answered on the sampled spline.
 
-#include "document/traced/dig_snake.h"
-
 #include <cmath>
 #include <limits>
 
 #include "document/construct/fitted_axes.h"
 #include "document/construct/point_sets.h"
+#include "document/traced/dig_snake.h"
 #include "math/geometry/vector_ops.h"
 
 namespace {
@@ -58,7 +57,10 @@ std::vector<TXRPoint*> Pointers(const TLinkedPointList& s)
   return list;
 }
 
-vectord3 Coords(const TLinkedPointList& s, size_t i) { return {s[i]->GetX(), s[i]->GetY(), s[i]->GetZ()}; }
+vectord3 Coords(const TLinkedPointList& s, size_t i)
+{
+  return {s[i]->GetX(), s[i]->GetY(), s[i]->GetZ()};
+}
 
 // Index of the sample nearest to (x, y, z).
 size_t NearestSample(const TLinkedPointList& s, double x, double y, double z)
@@ -102,7 +104,8 @@ bool TDigSnake::CurvatureAtPt(double x, double y, double z, double step, double&
   return true;
 }
 
-bool TDigSnake::LengthAtPt(double x, double y, double z, vector3& v, float& theLength, float& totalLength)
+bool TDigSnake::LengthAtPt(double x, double y, double z, vector3& v, float& theLength,
+                           float& totalLength)
 {
   v = {float(x), float(y), float(z)};
   theLength = 0;
@@ -150,7 +153,8 @@ bool TDigSnake::ClosestToCurvePt(double x, double y, double z, vectord3& v, int3
 void TDigSnake::SelfAxis(vector3& v0, vector3& v1)
 {
   T1DIntegerArray noSegments;
-  const TLinkedPointList s = LinkedPointsOf(Polyspline()->SplinePointsCombi(SplineStep, noSegments));
+  const TLinkedPointList s =
+      LinkedPointsOf(Polyspline()->SplinePointsCombi(SplineStep, noSegments));
   const std::vector<TXRPoint*> list = Pointers(s);
   double x = 0, y = 0, z = 0;
   AverageOfValidPoints(list, x, y, z);

@@ -1,9 +1,9 @@
 #include "document/traced/dig_point.h"
 
-#include "document/traced/dig_point_kinds.h"
 #include "document/elements/element_io.h"
+#include "document/traced/dig_point_kinds.h"
 
-const char* const kRelocationNames[6] = {"None",   "Direction",   "Repel",
+const char* const kRelocationNames[6] = {"None",    "Direction",   "Repel",
                                          "Attract", "Repel(many)", "Attract(many)"};
 
 TDigPoint::TDigPoint()
@@ -13,53 +13,61 @@ TDigPoint::TDigPoint()
 
 double TDigPoint::GetX()
 {
-  if (FDirty)
-    calcXY();
+  if (FDirty) calcXY();
   return TXRPoint::GetX();
 }
 
 double TDigPoint::GetY()
 {
-  if (FDirty)
-    calcXY();
+  if (FDirty) calcXY();
   return TXRPoint::GetY();
 }
 
 double TDigPoint::GetZ()
 {
-  if (FDirty)
-    calcXY();
+  if (FDirty) calcXY();
   return TXRPoint::GetZ();
 }
 
 bool TDigPoint::GetValid()
 {
-  if (FDirty)
-    calcXY();
+  if (FDirty) calcXY();
   return TXRPoint::GetValid();
 }
 
-void TDigPoint::SetZ(double value) { TXRPoint::SetZ(is3D ? value : 0.0); }
+void TDigPoint::SetZ(double value)
+{
+  TXRPoint::SetZ(is3D ? value : 0.0);
+}
 
 void TDigPoint::SetKind(TDigPointKind tempKind)
 {
-  if (tempKind == dk_None)
-    return;
+  if (tempKind == dk_None) return;
   const int row = static_cast<int>(tempKind) - 1;
-  if (tempKind == GetKind())
-    return;
+  if (tempKind == GetKind()) return;
   const TDigPointKindRow& r = kDigPointKinds[row];
   for (size_t i = 0; i < points.size(); ++i)
-    if (points[i] && !FitsSlotType(points[i], r.slots[i]))
-      points[i] = nullptr;
+    if (points[i] && !FitsSlotType(points[i], r.slots[i])) points[i] = nullptr;
   FDirty = true;
   FKindIdx = row;
 }
 
-TDigPointKind TDigPoint::GetKind() const { return kDigPointKinds[FKindIdx].kind; }
-std::string TDigPoint::UserKind() const { return kDigPointKinds[FKindIdx].caption; }
-std::string TDigPoint::AuxLabels() const { return kDigPointKinds[FKindIdx].auxLabels; }
-array5ElementType TDigPoint::GetPointsTypes() const { return kDigPointKinds[FKindIdx].slots; }
+TDigPointKind TDigPoint::GetKind() const
+{
+  return kDigPointKinds[FKindIdx].kind;
+}
+std::string TDigPoint::UserKind() const
+{
+  return kDigPointKinds[FKindIdx].caption;
+}
+std::string TDigPoint::AuxLabels() const
+{
+  return kDigPointKinds[FKindIdx].auxLabels;
+}
+array5ElementType TDigPoint::GetPointsTypes() const
+{
+  return kDigPointKinds[FKindIdx].slots;
+}
 
 bool TDigPoint::RequiresObject() const
 {
@@ -70,8 +78,7 @@ bool TDigPoint::RequiresObject() const
 void TDigPoint::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TDigPoint*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   is3D = src->is3D;
   SetXYZ(src->GetX(), src->GetY(), src->GetZ());
   SetValid(src->GetValid());

@@ -1,12 +1,11 @@
 // Plain drawing, highlight and symmetry line of landmarks.
 
-#include "document/traced/dig_point.h"
-
 #include <cmath>
 
 #include "document/construct/curve_constructions.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "render/draw_color.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -21,7 +20,10 @@ namespace {
 // Colour values 0x00BBGGRR.
 constexpr uint32_t kGreen = 0x008000, kAzure = 0xFF7F00, kBlue = 0xFF0000, kRed = 0x0000FF;
 
-vector3 MainEye() { return MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1}; }
+vector3 MainEye()
+{
+  return MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1};
+}
 
 // A line shape of the 2D aids: pen colour and width 1 in its drawing record.
 template <class TShape>
@@ -38,16 +40,15 @@ void DrawAid(const TShapeCanvas& canvas, TFloatPoint from, TFloatPoint to, uint3
 
 void ArrowGL(const vectord3& from, const vectord3& to, double head, const vector3& eye)
 {
-  GLDrawArrowLine3D(float(from[0]), float(from[1]), float(from[2]), float(to[0]), float(to[1]), float(to[2]),
-                    float(head), eye, false);
+  GLDrawArrowLine3D(float(from[0]), float(from[1]), float(from[2]), float(to[0]), float(to[1]),
+                    float(to[2]), float(head), eye, false);
 }
 
 }  // namespace
 
 void TDigPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag, int32_t extras)
 {
-  if (!GetValid())
-    return;
+  if (!GetValid()) return;
   const double m = MarkerNormalSize;
   const double x = GetX(), y = GetY(), z = GetZ();
   if (aCanvas) {
@@ -63,11 +64,9 @@ void TDigPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag, int32_t extras)
       SetCurrentColor4f(0, 0, 1, 1);
       ArrowGL({x, y, z}, {x + L * s[0], y + L * s[1], z + L * s[2]}, 0.1 * L, MainEye());
     }
-    if (extras & 2)
-      DrawSymmetry(nullptr, MainEye());
+    if (extras & 2) DrawSymmetry(nullptr, MainEye());
   }
-  if (!lineFlag)
-    return;
+  if (!lineFlag) return;
   if (edgeExtent != 0) {
     const double a = TotalEdgeAngle(x, y), c = std::cos(a), s = std::sin(a);
     const TFloatPoint p1{x - edgeExtent * c, y - edgeExtent * s};
@@ -90,26 +89,23 @@ void TDigPoint::DrawReferenceArrows(TShapeCanvas* aCanvas)
   const TDigPointKind kind = GetKind();
   double dx = 0, dy = 0, dz = 0, length = 0, head = 0;
   if ((kind == dk_Extreme || kind == dk_FirstExtreme) && points[0]) {
-    if (!RotatedReferenceDirection(dynamic_cast<TXRPoint*>(points[3]), dynamic_cast<TXRPoint*>(points[4]),
-                                   aux1, dx, dy, dz))
+    if (!RotatedReferenceDirection(dynamic_cast<TXRPoint*>(points[3]),
+                                   dynamic_cast<TXRPoint*>(points[4]), aux1, dx, dy, dz))
       return;
     length = 100;
     head = 10 * MarkerNormalSize;
   } else if (kind == dk_SelfExtreme || kind == dk_SelfFirstExtreme) {
     auto* curve = dynamic_cast<TDigSnake*>(points[0]);
-    if (!curve)
-      return;
+    if (!curve) return;
     curve->DrawSelfAxis(aCanvas);
     const float unset = std::nanf("");
     vector3 v0{}, v1{unset, unset, unset};
     curve->SelfAxis(v0, v1);
-    if (std::isnan(v1[0]))
-      return;
+    if (std::isnan(v1[0])) return;
     TXRPoint a, b;
     a.SetXYZ(v0[0], v0[1], v0[2]);
     b.SetXYZ(v1[0], v1[1], v1[2]);
-    if (!RotatedReferenceDirection(&a, &b, aux1, dx, dy, dz))
-      return;
+    if (!RotatedReferenceDirection(&a, &b, aux1, dx, dy, dz)) return;
     length = 70;
     head = 8 * MarkerNormalSize;
   } else {
@@ -128,14 +124,12 @@ void TDigPoint::DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool dee
                               const vector3& eye)
 {
   TXRPoint::DrawHighlight(aCanvas, aXR, deep, eye);
-  if (GetValid())
-    DrawSymmetry(aCanvas, eye);
+  if (GetValid()) DrawSymmetry(aCanvas, eye);
 }
 
 void TDigPoint::DrawSymmetry(TShapeCanvas* aCanvas, const vector3& eye)
 {
-  if (!GetValid() || !symmetryPair || !symmetryPair->GetValid())
-    return;
+  if (!GetValid() || !symmetryPair || !symmetryPair->GetValid()) return;
   const double x = GetX(), y = GetY(), z = GetZ();
   const double px = symmetryPair->GetX(), py = symmetryPair->GetY(), pz = symmetryPair->GetZ();
   if (aCanvas) {

@@ -1,14 +1,13 @@
 // Placement of computed landmarks and the directions used to project and relocate them.
 
-#include "document/traced/dig_point.h"
-
 #include <cmath>
 
 #include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/point_constructions.h"
-#include "document/patient/rad_child.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/rad_child.h"
+#include "document/traced/dig_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 
@@ -20,7 +19,10 @@ TXRPoint* ValidPoint(TXRayElement* e)
   return p && p->GetValid() ? p : nullptr;
 }
 
-vectord3 Coords(TXRPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+vectord3 Coords(TXRPoint& p)
+{
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
 
 // d normalised into theDir; false when it is shorter than 1e-12.
 bool UnitDirection(const vectord3& d, vectord3& theDir)
@@ -45,56 +47,56 @@ void TDigPoint::calcXY()
   double x = 0, y = 0, z = 0;
   bool placed = false;
   switch (const TDigPointKind kind = GetKind()) {
-  case dk_Preset:
-    x = aux1, y = aux2, z = aux3;
-    placed = true;
-    break;
-  case dk_Duplicate:
-    if (auto* src = dynamic_cast<TXRPoint*>(element)) {
-      x = src->GetX(), y = src->GetY(), z = src->GetZ();
+    case dk_Preset:
+      x = aux1, y = aux2, z = aux3;
       placed = true;
+      break;
+    case dk_Duplicate:
+      if (auto* src = dynamic_cast<TXRPoint*>(element)) {
+        x = src->GetX(), y = src->GetY(), z = src->GetZ();
+        placed = true;
+      }
+      break;
+    case dk_Extreme:
+    case dk_FirstExtreme:
+      placed = ExtremePointOnCurve(element,
+                                   {.start = start,
+                                    .end = end,
+                                    .dirA = dirA,
+                                    .dirB = dirB,
+                                    .angle = aux1,
+                                    .reverse = reverse,
+                                    .global = kind == dk_Extreme},
+                                   x, y, z);
+      break;
+    case dk_SelfExtreme:
+    case dk_SelfFirstExtreme:
+      placed = SelfExtremePointOnCurve(element, start, end, aux1, reverse, kind == dk_SelfExtreme,
+                                       x, y, z);
+      break;
+    case dk_LowestCurvature:
+    case dk_HighestCurvature:
+      placed = CurvatureExtremeOnCurve(element, start, end, reverse, kind == dk_HighestCurvature, x,
+                                       y, z);
+      break;
+    case dk_Centered: placed = CenterOfCurveSegment(element, start, end, reverse, x, y, z); break;
+    case dk_Intersection:
+      placed = CurveRayIntersection(element, start, dirA, dirB, aux1, x, y, z);
+      break;
+    case dk_WalkPercent:
+    case dk_WalkAbsolute:
+      placed = WalkAlongCurve(element, start, end, aux1, reverse, kind == dk_WalkPercent, x, y, z);
+      break;
+    case dk_ObjFixed: {
+      TRadChild* object = refObject ? refObject : TracingWindows().ReferenceObject();
+      if (!object) break;
+      const TVector4f p =
+          MatrixProjectVector4S({float(aux1), float(aux2), float(aux3), 1.0f}, object->theMatrix);
+      x = p[0], y = p[1], z = p[2];
+      placed = true;
+      break;
     }
-    break;
-  case dk_Extreme:
-  case dk_FirstExtreme:
-    placed = ExtremePointOnCurve(element,
-                                 {.start = start,
-                                  .end = end,
-                                  .dirA = dirA,
-                                  .dirB = dirB,
-                                  .angle = aux1,
-                                  .reverse = reverse,
-                                  .global = kind == dk_Extreme},
-                                 x, y, z);
-    break;
-  case dk_SelfExtreme:
-  case dk_SelfFirstExtreme:
-    placed = SelfExtremePointOnCurve(element, start, end, aux1, reverse, kind == dk_SelfExtreme, x, y, z);
-    break;
-  case dk_LowestCurvature:
-  case dk_HighestCurvature:
-    placed = CurvatureExtremeOnCurve(element, start, end, reverse, kind == dk_HighestCurvature, x, y, z);
-    break;
-  case dk_Centered:
-    placed = CenterOfCurveSegment(element, start, end, reverse, x, y, z);
-    break;
-  case dk_Intersection:
-    placed = CurveRayIntersection(element, start, dirA, dirB, aux1, x, y, z);
-    break;
-  case dk_WalkPercent:
-  case dk_WalkAbsolute:
-    placed = WalkAlongCurve(element, start, end, aux1, reverse, kind == dk_WalkPercent, x, y, z);
-    break;
-  case dk_ObjFixed: {
-    TRadChild* object = refObject ? refObject : TracingWindows().ReferenceObject();
-    if (!object) break;
-    const TVector4f p = MatrixProjectVector4S({float(aux1), float(aux2), float(aux3), 1.0f}, object->theMatrix);
-    x = p[0], y = p[1], z = p[2];
-    placed = true;
-    break;
-  }
-  default:
-    break;
+    default: break;
   }
   if (!placed) return;
   SetXYZ(x, y, z);
@@ -116,33 +118,32 @@ int32_t TDigPoint::calcRelocationDir(vectord3& theDir)
   TXRPoint* r1 = ValidPoint(refineP1);
   bool found = false;
   switch (refineKind) {
-  case 1:
-    if (TXRPoint* r2 = ValidPoint(refineP2); r1 && r2) found = UnitDirection(VectorSub3D(Coords(*r2), Coords(*r1)), theDir);
-    break;
-  case 2:
-  case 3:
-    found = r1 && UnitDirection(VectorSub3D(P, Coords(*r1)), theDir);
-    break;
-  case 4:
-  case 5: {
-    TElementPoints outline;
-    if (!refineP1 || !CurvePointsOfElement(refineP1, outline, true)) break;
-    std::vector<vectord3> v;
-    std::vector<double> d;
-    double farthest = 0;
-    for (TXRPoint* p : outline.list) {
-      v.push_back(VectorSub3D(P, Coords(*p)));
-      d.push_back(VectorLength3D(v.back()));
-      farthest = std::fmax(farthest, d.back());
+    case 1:
+      if (TXRPoint* r2 = ValidPoint(refineP2); r1 && r2)
+        found = UnitDirection(VectorSub3D(Coords(*r2), Coords(*r1)), theDir);
+      break;
+    case 2:
+    case 3: found = r1 && UnitDirection(VectorSub3D(P, Coords(*r1)), theDir); break;
+    case 4:
+    case 5: {
+      TElementPoints outline;
+      if (!refineP1 || !CurvePointsOfElement(refineP1, outline, true)) break;
+      std::vector<vectord3> v;
+      std::vector<double> d;
+      double farthest = 0;
+      for (TXRPoint* p : outline.list) {
+        v.push_back(VectorSub3D(P, Coords(*p)));
+        d.push_back(VectorLength3D(v.back()));
+        farthest = std::fmax(farthest, d.back());
+      }
+      vectord3 sum{0, 0, 0};
+      for (size_t i = 0; i < v.size(); ++i)
+        if (d[i] >= 1e-10)
+          sum = VectorAdd3D(sum, VectorScale3D(v[i], (1 - d[i] / farthest) / d[i]));
+      found = UnitDirection(sum, theDir);
+      break;
     }
-    vectord3 sum{0, 0, 0};
-    for (size_t i = 0; i < v.size(); ++i)
-      if (d[i] >= 1e-10) sum = VectorAdd3D(sum, VectorScale3D(v[i], (1 - d[i] / farthest) / d[i]));
-    found = UnitDirection(sum, theDir);
-    break;
-  }
-  default:
-    break;
+    default: break;
   }
   if (!found) return -1;
   if (refineKind == 3 || refineKind == 5) theDir = VectorScale3D(theDir, -1);

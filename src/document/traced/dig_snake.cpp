@@ -30,8 +30,7 @@ void TDigSnake::ClearVertices()
 void TDigSnake::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TDigSnake*>(aElem);
-  if (!src || src == this)
-    return;
+  if (!src || src == this) return;
   name = src->name;
   isDirty = src->isDirty;
   hotZone = src->hotZone;
@@ -80,8 +79,7 @@ void TDigSnake::CopySnakePoints(TDigSnake* sourceSnake)
   }
   activePoints.clear();
   for (size_t i = 0; i < pos.size(); ++i) {
-    if (i >= allPoints.size())
-      allPoints.push_back(NewVertex());
+    if (i >= allPoints.size()) allPoints.push_back(NewVertex());
     TXROwnedPoint* p = allPoints[i].get();
     p->SetXYZ(pos[i][0], pos[i][1], pos[i][2]);
     p->SetValid(valid[i]);
@@ -108,8 +106,7 @@ void TDigSnake::AddPoint(double x, double y, double z, int idx)
     }
   }
   activePoints.clear();
-  if (allPoints.size() < n + 1)
-    allPoints.push_back(NewVertex());
+  if (allPoints.size() < n + 1) allPoints.push_back(NewVertex());
   for (size_t k = 0; k <= n; ++k) {
     TXROwnedPoint* p = allPoints[k].get();
     p->SetXYZ(pos[k][0], pos[k][1], pos[k][2]);
@@ -124,11 +121,11 @@ void TDigSnake::SetNumberOfPoints(int num)
   const size_t count = num > 0 ? static_cast<size_t>(num) : 0;
   std::vector<std::array<float, 3>> pos(count, {0.0f, 0.0f, 0.0f});
   for (size_t k = 0; k < count && k < activePoints.size(); ++k)
-    pos[k] = {static_cast<float>(activePoints[k]->GetX()), static_cast<float>(activePoints[k]->GetY()),
+    pos[k] = {static_cast<float>(activePoints[k]->GetX()),
+              static_cast<float>(activePoints[k]->GetY()),
               static_cast<float>(activePoints[k]->GetZ())};
   activePoints.clear();
-  while (allPoints.size() < count)
-    allPoints.push_back(NewVertex());
+  while (allPoints.size() < count) allPoints.push_back(NewVertex());
   for (size_t k = 0; k < count; ++k) {
     TXROwnedPoint* p = allPoints[k].get();
     p->SetXYZ(pos[k][0], pos[k][1], pos[k][2]);
@@ -160,38 +157,31 @@ void TDigSnake::ReverseSnakePoints()
 void TDigSnake::Translate(double dx, double dy)
 {
   for (TXROwnedPoint* p : activePoints)
-    if (p->GetValid())
-      p->SetXY(p->GetX() + dx, p->GetY() + dy);
+    if (p->GetValid()) p->SetXY(p->GetX() + dx, p->GetY() + dy);
 }
 
 void TDigSnake::Scale(double dx, double dy, double scale)
 {
   for (TXROwnedPoint* p : activePoints)
-    if (p->GetValid())
-      p->SetXY((p->GetX() - dx) * scale + dx, (p->GetY() - dy) * scale + dy);
+    if (p->GetValid()) p->SetXY((p->GetX() - dx) * scale + dx, (p->GetY() - dy) * scale + dy);
 }
 
 void TDigSnake::Rotate(double dx, double dy, double theta)
 {
-  if (theta == 0)
-    return;
-  for (TXROwnedPoint* p : activePoints)
-    p->TXRPoint::Rotate(theta, {dx, dy});
+  if (theta == 0) return;
+  for (TXROwnedPoint* p : activePoints) p->TXRPoint::Rotate(theta, {dx, dy});
 }
 
 void TDigSnake::MatrixTransform(const TMatrix4d& m)
 {
   for (TXROwnedPoint* p : activePoints) {
-    if (!p->GetValid())
-      continue;
+    if (!p->GetValid()) continue;
     const double v[4] = {p->GetX(), p->GetY(), p->GetZ(), 1.0};
     double r[4] = {0, 0, 0, 0};
     for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k)
-        r[c] += v[k] * m[static_cast<size_t>(4 * k + c)];
+      for (int k = 0; k < 4; ++k) r[c] += v[k] * m[static_cast<size_t>(4 * k + c)];
     if (r[3] != 0 && r[3] != 1)
-      for (int c = 0; c < 3; ++c)
-        r[c] /= r[3];
+      for (int c = 0; c < 3; ++c) r[c] /= r[3];
     p->SetXYZ(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]));
   }
 }
@@ -203,11 +193,15 @@ TElementLinks TDigSnake::Links()
 
 namespace {
 
-vectord3 Coords(TXRPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+vectord3 Coords(TXRPoint& p)
+{
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
 
 double Distance(const vectord3& a, const vectord3& b)
 {
-  return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+  return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                   (b[2] - a[2]) * (b[2] - a[2]));
 }
 
 double PolylineLength(const TVd3Array& s)
@@ -219,7 +213,8 @@ double PolylineLength(const TVd3Array& s)
 
 // Walks the polyline s, handing place(k, position) the points every spacing along it
 // for k = 1 ... last; a position reached becomes the start of the rest of its segment.
-void WalkAtSpacing(TVd3Array s, double spacing, int last, const std::function<void(int, const vectord3&)>& place)
+void WalkAtSpacing(TVd3Array s, double spacing, int last,
+                   const std::function<void(int, const vectord3&)>& place)
 {
   int k = 1;
   double acc = 0;
@@ -266,7 +261,8 @@ std::unique_ptr<TPolySpline> TDigSnake::Polyspline()
   return spline;
 }
 
-TLinkedPointList TDigSnake::PointsForActiveShapeAndSegmentInfo(int aStep, T1DIntegerArray& segmentAr)
+TLinkedPointList TDigSnake::PointsForActiveShapeAndSegmentInfo(int aStep,
+                                                               T1DIntegerArray& segmentAr)
 {
   if (activePoints.empty()) return {};
   const std::unique_ptr<TPolySpline> spline = Polyspline();

@@ -109,7 +109,8 @@ public:
   void DrawSelfAxis(TShapeCanvas* aCanvas);
   // DrawPlain, then for two or more vertices a grey square at the first vertex (and in
   // OpenGL a grey triangle at the last), 6 x MarkerCurveSize.
-  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep, const vector3& eye) override;
+  void DrawHighlight(TShapeCanvas* aCanvas, TElementHost* aXR, bool deep,
+                     const vector3& eye) override;
   // The handles of the 2D display in this order: one per active vertex ("TranslatePoint
   // i", owner the vertex; the first coloured as ordinary landmarks), then, on a canvas
   // with CurveIconsIn2D on and a valid vertex, those flag selects: bit 1 "Translate",
@@ -121,7 +122,8 @@ public:
   // curve must be one of that template's curves), and the grey start square.
   void DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TElementHost* aHost);
   // The first handle of CreateMarkers that contains (x, y), or null.
-  std::unique_ptr<TMarkerExtended> AboveMarker(double x, double y, TShapeCanvas* aCanvas, int32_t flag);
+  std::unique_ptr<TMarkerExtended> AboveMarker(double x, double y, TShapeCanvas* aCanvas,
+                                               int32_t flag);
 
   void WriteToStream(Stream& aStream, const TElementList& readList, int indent) override;
   void ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag) override;

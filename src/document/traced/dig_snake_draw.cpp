@@ -1,14 +1,13 @@
 // Drawing of curves: the spline, the highlight and the vertex markers and handles.
 
-#include "document/traced/dig_snake.h"
-
 #include <cmath>
 
 #include "document/construct/point_sets.h"
-#include "document/elements/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
-#include "document/elements/tracing_units.h"
+#include "document/elements/presentation_slide.h"
 #include "document/elements/tracing_markers_3d.h"
+#include "document/elements/tracing_units.h"
+#include "document/traced/dig_snake.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -16,8 +15,8 @@
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/line_primitives.h"
-#include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/marker.h"
+#include "render/shapes2d/my_shape.h"
 
 namespace {
 
@@ -25,7 +24,10 @@ constexpr uint32_t kOpaqueRed = 0xFFFF0000u, kOpaqueYellow = 0xFFFFFF00u, kOpaqu
 constexpr uint32_t clGray = 0x808080;  // 0x00BBGGRR
 
 // The ARGB colour that SetPickColor gives identifier id.
-uint32_t PickARGB(uint32_t id) { return ColorToARGB(id & 0xFFFFFF, 255); }
+uint32_t PickARGB(uint32_t id)
+{
+  return ColorToARGB(id & 0xFFFFFF, 255);
+}
 
 void SetCurrentColorARGB(uint32_t c)
 {
@@ -46,9 +48,11 @@ void DrawEndMarkersGL(TXRPoint& first, TXRPoint* last)
   info.isFilled = false;
   info.isFlat = true;
   const auto size = float(6 * MarkerCurveSize);
-  GLDrawMarker(float(first.GetX()), float(first.GetY()), float(first.GetZ()), size, oglmSquare, &info);
+  GLDrawMarker(float(first.GetX()), float(first.GetY()), float(first.GetZ()), size, oglmSquare,
+               &info);
   if (last)
-    GLDrawMarker(float(last->GetX()), float(last->GetY()), float(last->GetZ()), size, oglmTriangle, &info);
+    GLDrawMarker(float(last->GetX()), float(last->GetY()), float(last->GetZ()), size, oglmTriangle,
+                 &info);
 }
 
 }  // namespace
@@ -129,7 +133,8 @@ void TDigSnake::DrawSelfAxis(TShapeCanvas* aCanvas)
   SetCurrentColor4f(1, 0, 0, 1);
   glLineWidth(1.0f);
   const vector3 eye = MainCamera ? MainCamera->cameraPos.eye : vector3{0, 0, 1};
-  GLDrawArrowLine3D(v0[0], v0[1], v0[2], v1[0], v1[1], v1[2], float(10 * MarkerNormalSize), eye, false);
+  GLDrawArrowLine3D(v0[0], v0[1], v0[2], v1[0], v1[1], v1[2], float(10 * MarkerNormalSize), eye,
+                    false);
 }
 
 TMarkerList TDigSnake::CreateMarkers(TShapeCanvas* aCanvas, int32_t flag)
@@ -152,8 +157,8 @@ TMarkerList TDigSnake::CreateMarkers(TShapeCanvas* aCanvas, int32_t flag)
   const std::vector<TXRPoint*> vertices(activePoints.begin(), activePoints.end());
   // A handle on the box of the valid vertices at box handle boxIdx, moved by (dw, dh)
   // times its own width and height on the canvas.
-  auto addHandle = [&](int32_t bit, int boxIdx, int32_t image, int32_t cursor, const char* action, double dw,
-                       double dh) {
+  auto addHandle = [&](int32_t bit, int boxIdx, int32_t image, int32_t cursor, const char* action,
+                       double dw, double dh) {
     if (!(flag & bit)) return;
     double x = 0, y = 0;
     if (!BoundingMarkerPos2D(vertices, boxIdx, x, y)) return;
@@ -168,15 +173,16 @@ TMarkerList TDigSnake::CreateMarkers(TShapeCanvas* aCanvas, int32_t flag)
     m->FAction = action;
     list.push_back(std::move(m));
   };
-  addHandle(1, 7, 0, 7, "Translate", 0, 1);     // cursor "MOVER"
-  addHandle(2, 7, 1, 2, "Rotate", -2, 1);       // "ROTATE"
-  addHandle(64, 7, 12, 26, "Scale", 2, 1);      // "SCALE"
+  addHandle(1, 7, 0, 7, "Translate", 0, 1);  // cursor "MOVER"
+  addHandle(2, 7, 1, 2, "Rotate", -2, 1);  // "ROTATE"
+  addHandle(64, 7, 12, 26, "Scale", 2, 1);  // "SCALE"
   addHandle(32, 5, 7, 0, "NextPoint", 1.5, 0);
   addHandle(32, 3, 6, 0, "PreviousPoint", -1.5, 0);
   return list;
 }
 
-std::unique_ptr<TMarkerExtended> TDigSnake::AboveMarker(double x, double y, TShapeCanvas* aCanvas, int32_t flag)
+std::unique_ptr<TMarkerExtended> TDigSnake::AboveMarker(double x, double y, TShapeCanvas* aCanvas,
+                                                        int32_t flag)
 {
   TMarkerList list = CreateMarkers(aCanvas, flag);
   const TShapeCanvas none;
@@ -214,7 +220,8 @@ void TDigSnake::DrawMarkers(TShapeCanvas* aCanvas, int32_t flag, TElementHost* a
       info.penColor = ColorToARGB(MarkerCurveLine, alpha);
       info.brushColor = ColorToARGB(MarkerCurveFill, alpha);
     }
-    DrawTracingMarker3D({p.GetX(), p.GetY(), p.GetZ()}, float(5 * MarkerCurveSize), MarkerCurveShape, info);
+    DrawTracingMarker3D({p.GetX(), p.GetY(), p.GetZ()}, float(5 * MarkerCurveSize),
+                        MarkerCurveShape, info);
   }
   SetPickColor(0);
 }

@@ -1,5 +1,5 @@
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
+#include "document/traced/dig_snake.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
@@ -32,8 +32,7 @@ double FloatOrZero(const std::vector<std::string>& f, size_t i)
 bool TDigSnake::HasDepth()
 {
   for (TXROwnedPoint* p : activePoints)
-    if (!p->StoredValidZ() || p->GetZ() != 0)
-      return true;
+    if (!p->StoredValidZ() || p->GetZ() != 0) return true;
   return false;
 }
 
@@ -49,8 +48,9 @@ void TDigSnake::WriteToStream(Stream& aStream, const TElementList& readList, int
   s += t + Format("\t<relocateType>%s</relocateType>\n", {kCurveRelocationNames[k]});
   if (const int32_t n = ElementNumber(readList, symmetryPair))
     s += t + Format("\t<symmetryPair>%d</symmetryPair>\n", {n});
-  s += t + Format("\t<params hotZone=\"%d\" transition=\"%d\" bias=\"%d\" closed=\"%d\" d3=\"%d\"/>\n",
-                  {hotZone, edgeTrans, lockBias, isClosed ? 1 : 0, is3D ? 1 : 0});
+  s += t +
+       Format("\t<params hotZone=\"%d\" transition=\"%d\" bias=\"%d\" closed=\"%d\" d3=\"%d\"/>\n",
+              {hotZone, edgeTrans, lockBias, isClosed ? 1 : 0, is3D ? 1 : 0});
   s += FormatCoordsForStreamWrite(std::vector<TXRPoint*>(activePoints.begin(), activePoints.end()),
                                   "coords", indent + 1);
   s += t + "</element>\n";
@@ -70,24 +70,21 @@ void TDigSnake::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
     is3D = a.Values("d3") == "1";
     return;
   }
-  if (Tag.TagType != tagText)
-    return;
+  if (Tag.TagType != tagText) return;
   if (Path == "template element name")
     name = XMLUnescape(Tag.Name);
   else if (Path == "template element description")
     description = XMLUnescape(Tag.Name);
   else if (Path == "template element relocateType") {
     for (int k = 0; k < 3; ++k)
-      if (Tag.Name == kCurveRelocationNames[k])
-        relocateKind = k;
+      if (Tag.Name == kCurveRelocationNames[k]) relocateKind = k;
   } else if (Path == "template element coords") {
     ClearVertices();
     TPointList read;
     // A malformed list keeps the vertices of the complete triples before the error.
     try {
       ReadCoordsFromString(Tag.Name, read);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     TakeReadVertices(read);
   }
 }
@@ -96,8 +93,7 @@ void TDigSnake::TakeReadVertices(TPointList& read)
 {
   for (auto& p : read) {
     auto* v = dynamic_cast<TXROwnedPoint*>(p.get());
-    if (!v)
-      continue;
+    if (!v) continue;
     p.release();
     allPoints.emplace_back(v);
     activePoints.push_back(v);
@@ -109,8 +105,7 @@ void TDigSnake::ReadCoordsFromString(const std::string& coordStr, TPointList& aL
 {
   const T1DRealVector v = ReadFloatsFromString(coordStr);
   for (size_t k = 0; k < v.size(); k += 3) {
-    if (k + 2 >= v.size())
-      throw std::out_of_range("Coordinate list ends inside a triple.");
+    if (k + 2 >= v.size()) throw std::out_of_range("Coordinate list ends inside a triple.");
     auto p = NewVertex();
     p->SetXYZ(v[k], v[k + 1], v[k + 2]);
     p->name = Format("Point on %s", {name});
@@ -124,10 +119,8 @@ void TDigSnake::WriteCoordsToFile(std::string& file, const std::vector<TXROwnedP
   for (size_t k = 0; k < aList.size(); ++k) {
     TXROwnedPoint* p = aList[k];
     file += ' ' + FormatFloat("0.##", p->GetX()) + ' ' + FormatFloat("0.##", p->GetY());
-    if (is3D)
-      file += ' ' + FormatFloat("0.##", p->GetZ());
-    if ((k + 1) % 20 == 0)
-      file += "\r\n\t";
+    if (is3D) file += ' ' + FormatFloat("0.##", p->GetZ());
+    if ((k + 1) % 20 == 0) file += "\r\n\t";
   }
   file += " end\r\n";
 }
@@ -137,11 +130,12 @@ void TDigSnake::WriteToFile(std::string& file, const TElementList& all)
   is3D = HasDepth();
   file += " DigSnake " + QuoteField(name) + " " + QuoteField(description);
   file += Format(" %d %d %d %d %d %d\r\n", {hotZone, edgeTrans, lockBias, is3D ? 1 : 0,
-                                             isClosed ? 1 : 0, ElementNumber(all, symmetryPair)});
+                                            isClosed ? 1 : 0, ElementNumber(all, symmetryPair)});
   WriteCoordsToFile(file, activePoints);
 }
 
-void TDigSnake::ReadFromFile(TTextLineReader& file, const TElementList& all, const std::string& line)
+void TDigSnake::ReadFromFile(TTextLineReader& file, const TElementList& all,
+                             const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
   if (f.size() < 6)
@@ -152,14 +146,11 @@ void TDigSnake::ReadFromFile(TTextLineReader& file, const TElementList& all, con
   hotZone = StrToInt(f[4]);
   edgeTrans = StrToInt(f[5]);
   int32_t v = 0;
-  if (f.size() > 6 && TryStrToInt(f[6], v))
-    lockBias = v;
+  if (f.size() > 6 && TryStrToInt(f[6], v)) lockBias = v;
   is3D = false;
-  if (f.size() > 7)
-    TryTextBool(f[7], is3D);
+  if (f.size() > 7) TryTextBool(f[7], is3D);
   isClosed = false;
-  if (f.size() > 8)
-    TryTextBool(f[8], isClosed);
+  if (f.size() > 8) TryTextBool(f[8], isClosed);
   symmetryPair = nullptr;
   if (f.size() > 9 && TryStrToInt(f[9], v) && v >= 1 && static_cast<size_t>(v) <= all.size())
     ReadTextLink("symmetryPair", all, v);
@@ -175,16 +166,13 @@ void TDigSnake::ReadCoordsFromFile(TTextLineReader& file, TPointList& aList)
     std::string line = file.ReadLine();
     if (line.empty())
       throw EElementRead(Format("Empty line in the coordinates of curve \"%s\".", {name}));
-    if (line[0] != '\t')
-      continue;
+    if (line[0] != '\t') continue;
     for (char& c : line)
-      if (c == '\t')
-        c = ' ';
+      if (c == '\t') c = ' ';
     const std::vector<std::string> f = SplitFields(line);
     const size_t group = is3D ? 3 : 2;
     for (size_t i = 0; i < f.size(); i += group) {
-      if (f[i] == "end")
-        return;
+      if (f[i] == "end") return;
       auto p = NewVertex();
       p->SetXYZ(FloatOrZero(f, i), FloatOrZero(f, i + 1), is3D ? FloatOrZero(f, i + 2) : 0.0);
       p->name = Format("Point on %s", {name});

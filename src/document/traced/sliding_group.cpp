@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/traced/dig_point.h"
 #include "document/elements/element_io.h"
+#include "document/traced/dig_point.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 
@@ -13,9 +13,9 @@ namespace {
 void RequireAligned(size_t points, size_t modes, size_t curves, const std::string& name)
 {
   if (modes != points || curves != points)
-    throw EElementRead(Format("Sliding group \"%s\" lists %d landmarks, %d modes and %d curves.",
-                              {name, static_cast<int>(points), static_cast<int>(modes),
-                               static_cast<int>(curves)}));
+    throw EElementRead(Format(
+        "Sliding group \"%s\" lists %d landmarks, %d modes and %d curves.",
+        {name, static_cast<int>(points), static_cast<int>(modes), static_cast<int>(curves)}));
 }
 
 }  // namespace
@@ -23,8 +23,7 @@ void RequireAligned(size_t points, size_t modes, size_t curves, const std::strin
 int TXRSlidingGroup::AddPoint(TDigPoint* aPt)
 {
   const auto it = std::find(points.begin(), points.end(), aPt);
-  if (it != points.end())
-    return static_cast<int>(it - points.begin());
+  if (it != points.end()) return static_cast<int>(it - points.begin());
   points.push_back(aPt);
   slidingCurves.push_back(nullptr);
   slidingModes.push_back(0);
@@ -34,8 +33,7 @@ int TXRSlidingGroup::AddPoint(TDigPoint* aPt)
 void TXRSlidingGroup::DeletePoint(TDigPoint* aPt)
 {
   const auto it = std::find(points.begin(), points.end(), aPt);
-  if (it == points.end())
-    return;
+  if (it == points.end()) return;
   const auto i = it - points.begin();
   points.erase(it);
   slidingCurves.erase(slidingCurves.begin() + i);
@@ -51,21 +49,18 @@ void TXRSlidingGroup::Clear()
 
 double TXRSlidingGroup::CentroidSize() const
 {
-  if (points.empty())
-    return 0;
+  if (points.empty()) return 0;
   std::vector<vectord3> pos;
   vectord3 mean = {0, 0, 0};
   for (TXRayElement* e : points) {
     auto* p = dynamic_cast<TXRPoint*>(e);
     const vectord3 v = p ? vectord3{p->GetX(), p->GetY(), p->GetZ()} : vectord3{0, 0, 0};
     pos.push_back(v);
-    for (size_t k = 0; k < 3; ++k)
-      mean[k] += v[k] / static_cast<double>(points.size());
+    for (size_t k = 0; k < 3; ++k) mean[k] += v[k] / static_cast<double>(points.size());
   }
   double sum = 0;
   for (const vectord3& v : pos)
-    for (size_t k = 0; k < 3; ++k)
-      sum += (v[k] - mean[k]) * (v[k] - mean[k]);
+    for (size_t k = 0; k < 3; ++k) sum += (v[k] - mean[k]) * (v[k] - mean[k]);
   return std::sqrt(sum);
 }
 
@@ -77,8 +72,7 @@ TElementLinks TXRSlidingGroup::Links()
 void TXRSlidingGroup::CopyFrom(TXRayElement* aElem)
 {
   auto* src = dynamic_cast<TXRSlidingGroup*>(aElem);
-  if (!src)
-    return;
+  if (!src) return;
   CopyLinksFrom(*src);
   slidingModes = src->slidingModes;
 }
@@ -97,15 +91,13 @@ void TXRSlidingGroup::WriteToStream(Stream& aStream, const TElementList& readLis
 void TXRSlidingGroup::ReadDataFromQXRX(const std::string& Path, const TqxSAXTag& Tag)
 {
   ReadXmlLinks(Path, Tag);
-  if (Tag.TagType != tagText)
-    return;
+  if (Tag.TagType != tagText) return;
   try {
     if (Path == "template element name")
       name = XMLUnescape(Tag.Name);
     else if (Path == "template element modes")
       slidingModes = ReadPointsFromString(Tag.Name);
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
 }
 
 void TXRSlidingGroup::UpdateXMLPointers(const TElementReadArray& readArray)
@@ -129,8 +121,7 @@ void TXRSlidingGroup::ReadFromFile(TTextLineReader& file, const TElementList& al
                                    const std::string& line)
 {
   const std::vector<std::string> f = SplitFields(line);
-  if (f.size() < 3)
-    throw EElementRead("A sliding group line lacks its name.");
+  if (f.size() < 3) throw EElementRead("A sliding group line lacks its name.");
   name = f[2];
   Clear();
   file.ReadLine();
@@ -149,8 +140,7 @@ void TXRSlidingGroup::DrawHighlight(TShapeCanvas* aCanvas, TElementHost*, bool, 
   static constexpr uint32_t kModeColors[4] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFB48C};
   for (size_t i = 0; i < points.size(); ++i) {
     auto* p = dynamic_cast<TXRPoint*>(points[i]);
-    if (!p)
-      continue;
+    if (!p) continue;
     const int32_t mode = i < slidingModes.size() ? slidingModes[i] : -1;
     if (mode >= 0 && mode < 4)
       p->DrawHighlightColor(aCanvas, kModeColors[mode], false);

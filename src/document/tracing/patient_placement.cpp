@@ -1,5 +1,5 @@
-#include "document/patient/patient.h"
 #include "document/elements/movement.h"
+#include "document/patient/patient.h"
 #include "math/geometry/matrix_decompose.h"
 
 namespace {
@@ -27,10 +27,12 @@ void TQXPatient::SetChildPosition(double x, double y, double z)
 // callers and do not change the delta.
 void TQXPatient::SetChildRotation(float rx, float ry, float rz, float, float, float)
 {
-  ApplyToSelected(*SelectedChild, mRotAll, MatrixSetRotationDelta4x4D(SelectedChild->theMatrix, rx, ry, rz));
+  ApplyToSelected(*SelectedChild, mRotAll,
+                  MatrixSetRotationDelta4x4D(SelectedChild->theMatrix, rx, ry, rz));
 }
 
 void TQXPatient::SetChildScaling(double x, double y, double z)
 {
-  ApplyToSelected(*SelectedChild, mScale, MatrixSetScaleDelta4x4D(SelectedChild->theMatrix, x, y, z));
+  ApplyToSelected(*SelectedChild, mScale,
+                  MatrixSetScaleDelta4x4D(SelectedChild->theMatrix, x, y, z));
 }

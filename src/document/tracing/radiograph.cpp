@@ -6,15 +6,15 @@
 #include <stdexcept>
 
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
-#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
-#include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/age_format.h"
 #include "render/shapes2d/marker.h"
@@ -68,7 +68,10 @@ std::vector<TRadiograph*>& Registry()
 
 }  // namespace
 
-TRadiograph::TRadiograph() { Registry().push_back(this); }
+TRadiograph::TRadiograph()
+{
+  Registry().push_back(this);
+}
 
 TRadiograph::~TRadiograph()
 {
@@ -77,7 +80,10 @@ TRadiograph::~TRadiograph()
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-const std::vector<TRadiograph*>& TRadiograph::LiveTracings() { return Registry(); }
+const std::vector<TRadiograph*>& TRadiograph::LiveTracings()
+{
+  return Registry();
+}
 
 void TRadiograph::TransferTo()
 {
@@ -113,8 +119,12 @@ TRect3D TRadiograph::TracingBox(bool withDerived, bool withCurves, bool enlarge)
   if (any && enlarge) {
     const double dx = (box.Right - box.Left) * 0.1, dy = (box.Bottom - box.Top) * 0.1,
                  dz = (box.ZFar - box.ZNear) * 0.1;
-    box = {.Left = box.Left - dx, .Right = box.Right + dx, .Top = box.Top - dy,
-           .Bottom = box.Bottom + dy, .ZNear = box.ZNear - dz, .ZFar = box.ZFar + dz};
+    box = {.Left = box.Left - dx,
+           .Right = box.Right + dx,
+           .Top = box.Top - dy,
+           .Bottom = box.Bottom + dy,
+           .ZNear = box.ZNear - dz,
+           .ZFar = box.ZFar + dz};
   }
   return box;
 }
@@ -130,18 +140,25 @@ void TRadiograph::CalculateBoundingCoords()
 TRect TRadiograph::BoundsRect()
 {
   const TRect3D b = TracingBox(true, false, true);
-  return {.Left = RoundToInt(b.Left), .Top = RoundToInt(b.Top), .Right = RoundToInt(b.Right),
+  return {.Left = RoundToInt(b.Left),
+          .Top = RoundToInt(b.Top),
+          .Right = RoundToInt(b.Right),
           .Bottom = RoundToInt(b.Bottom)};
 }
 
 TRect TRadiograph::DigBoundsRect()
 {
   const TRect3D b = TracingBox(false, false, true);
-  return {.Left = RoundToInt(b.Left), .Top = RoundToInt(b.Top), .Right = RoundToInt(b.Right),
+  return {.Left = RoundToInt(b.Left),
+          .Top = RoundToInt(b.Top),
+          .Right = RoundToInt(b.Right),
           .Bottom = RoundToInt(b.Bottom)};
 }
 
-TRect3D TRadiograph::BoundsRect3D() { return TracingBox(false, true, false); }
+TRect3D TRadiograph::BoundsRect3D()
+{
+  return TracingBox(false, true, false);
+}
 
 int32_t TRadiograph::ValidDigPoints()
 {
@@ -229,7 +246,8 @@ void TRadiograph::ScaleBy(double scale)
   }
   auto scalePoint = [&](TXRPoint& p) {
     if (p.GetValid())
-      p.SetXYZ(cx + (p.GetX() - cx) * scale, cy + (p.GetY() - cy) * scale, cz + (p.GetZ() - cz) * scale);
+      p.SetXYZ(cx + (p.GetX() - cx) * scale, cy + (p.GetY() - cy) * scale,
+               cz + (p.GetZ() - cz) * scale);
   };
   for (auto& e : xRType->DigPoints) scalePoint(static_cast<TDigPoint&>(*e));
   for (auto& e : xRType->DigSnakes)
@@ -371,7 +389,9 @@ std::string TRadiograph::DemographicData(int32_t aFlag)
     case 1: return parent ? parent->GetID() : std::string();
     case 2: return parent ? parent->GetName() : std::string();
     case 3: return parent && parent->Sex ? "Female" : "Male";
-    case 4: return parent ? FormatDateTime(locale.ShortDateFormat, parent->DateOfBirth, locale) : std::string();
+    case 4:
+      return parent ? FormatDateTime(locale.ShortDateFormat, parent->DateOfBirth, locale)
+                    : std::string();
     case 5: return Title();
     case 6: return AgeString();
     case 7: return Comments;

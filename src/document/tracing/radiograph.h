@@ -51,11 +51,13 @@ public:
   void TransferTo() override;
   virtual void TransferFrom() {}
   // Changes the selection by the area at (ax, ay) (drawing units) on aCanvas.
-  virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) = 0;
+  virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
+                                      const TShapeCanvas& aCanvas) = 0;
   // The drawings to redraw while the selection moves.
   virtual std::vector<TXRayElement*> GraphicsToMove() = 0;
   // Draws the record's icon into the rectangle (logical units) of the canvas.
-  virtual void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  virtual void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w,
+                            int32_t h) = 0;
   // Draws the tracing on aCanvas, or in the current OpenGL view when aCanvas is null;
   // aPos picks the drawings' pen (see TXRGraphic::Draw), eye is the viewer in 3D.
   virtual void Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye) = 0;

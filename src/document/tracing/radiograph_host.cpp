@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "document/elements/tracing_windows.h"
 #include "document/elements/value_text.h"
 #include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
@@ -10,7 +11,6 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "document/elements/tracing_windows.h"
 #include "framework/translation/resource_string.h"
 #include "math/text/age_format.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/elements/area_protocol.h"
 #include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/translation/resource_string.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-const ResourceString SMultipleSelection{"radiograph_selection.SMultipleSelection", "Multiple Selection"};
+const ResourceString SMultipleSelection{"radiograph_selection.SMultipleSelection",
+                                        "Multiple Selection"};
 
 void AddOnce(std::vector<TXRayElement*>& list, TXRayElement* e)
 {
@@ -87,7 +88,8 @@ void TRadiograph::AddAreaHandlesToMarkers()
 std::string TRadiograph::CurrentAreaName() const
 {
   if (currentArea.empty()) return {};
-  if (currentArea.size() == 1) return currentArea.front() ? currentArea.front()->name : std::string();
+  if (currentArea.size() == 1)
+    return currentArea.front() ? currentArea.front()->name : std::string();
   return SMultipleSelection.str();
 }
 
@@ -130,7 +132,8 @@ bool TRadiograph::BoundingMarkers(double& Fx, double& Fy, int32_t idx)
   return true;
 }
 
-std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay, const TShapeCanvas& aCanvas)
+std::vector<TXRayElement*> TRadiograph::ListOfAreasAt(double ax, double ay,
+                                                      const TShapeCanvas& aCanvas)
 {
   std::vector<TXRayElement*> result;
   if (!xRType) return result;

@@ -3,15 +3,15 @@
 
 #include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
+#include "document/elements/movement.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
-#include "document/elements/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 
 namespace {
@@ -71,10 +71,10 @@ void FlipShape(TXRPCA& s)
 void FlipDerived(TDerPoint& d, float mid)
 {
   switch (d.GetKind()) {
-  case ek_Fixed: d.aux1 = 2.0 * mid - d.aux1; break;
-  case ek_SweepAngle: d.aux1 = -d.aux1; break;
-  case ek_Perpendicular: std::swap(d.points[0], d.points[1]); break;
-  default: break;
+    case ek_Fixed: d.aux1 = 2.0 * mid - d.aux1; break;
+    case ek_SweepAngle: d.aux1 = -d.aux1; break;
+    case ek_Perpendicular: std::swap(d.points[0], d.points[1]); break;
+    default: break;
   }
 }
 
@@ -132,7 +132,8 @@ void TXRayType::FlipFaceLeftRight()
   CalculateBoundingCoords();
 }
 
-void TXRayType::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas)
+void TXRayType::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
+                                       const TShapeCanvas& aCanvas)
 {
   const size_t n = Areas.size();
   auto hit = [&](size_t i) { return static_cast<TArea&>(*Areas[i]).Contains(ax, ay, aCanvas); };

@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "document/derived/der_point.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
-#include "document/measure/variable.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
+#include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
@@ -13,17 +13,16 @@
 namespace {
 
 // The order in which editor windows are shown and hidden with the template.
-constexpr TElementType kShowOrder[] = {xrDigPoint, xrDerPoint, xrArea,     xrDrawing, xrVariable,
-                                       xrAnalysis, xrProtocol, xrSupImp,   xrOrient,  xrHardSoft,
-                                       xrView,     xrDigSnake, xrPCA,      xrSlidingGroup};
+constexpr TElementType kShowOrder[] = {xrDigPoint, xrDerPoint, xrArea,   xrDrawing,     xrVariable,
+                                       xrAnalysis, xrProtocol, xrSupImp, xrOrient,      xrHardSoft,
+                                       xrView,     xrDigSnake, xrPCA,    xrSlidingGroup};
 
 template <class F>
 void Quietly(F step)
 {
   try {
     step();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 }  // namespace
@@ -71,9 +70,15 @@ void TXRayType::ShowEditors(bool visible)
   }
 }
 
-void TXRayType::Activate() { ShowEditors(true); }
+void TXRayType::Activate()
+{
+  ShowEditors(true);
+}
 
-void TXRayType::Deactivate() { ShowEditors(false); }
+void TXRayType::Deactivate()
+{
+  ShowEditors(false);
+}
 
 TDigSnake* TXRayType::CurveCurrentlyActive()
 {
@@ -94,7 +99,8 @@ void TXRayType::DigitizePoint(double X, double Y, double Z, TRadChild* aChild)
       if (p->RequiresObject()) {
         p->refObject = aChild;
         if (aChild) {
-          const TVector4d o = MatrixProjectVector4D({X, Y, Z, 1}, MatrixInverse4x4D(aChild->theMatrix));
+          const TVector4d o =
+              MatrixProjectVector4D({X, Y, Z, 1}, MatrixInverse4x4D(aChild->theMatrix));
           w->ShowAuxCoordinates(o[0], o[1], o[2]);
         }
       }

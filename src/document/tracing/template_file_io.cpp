@@ -3,27 +3,28 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_container.h"
-#include "document/tracing/element_factory.h"
 #include "document/elements/element_io.h"
 #include "document/measure/shape_model.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/element_factory.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/base64.h"
-#include "framework/text/format_settings.h"
-#include "framework/program/services.h"
-#include "framework/xml/qx_sax.h"
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "framework/xml/qx_sax.h"
 
 namespace {
 
 std::string Lower(std::string s)
 {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
 
@@ -50,16 +51,21 @@ int HexValue(char c)
   return -1;
 }
 
-void PostLoadError(const std::string& text) { MainServices().PostToConsole(text, 2, -1); }
+void PostLoadError(const std::string& text)
+{
+  MainServices().PostToConsole(text, 2, -1);
+}
 
 const ResourceString SCannotKeepElements{
     "template_file_io.SCannotKeepElements",
-    "The template [%s] holds %d elements of kinds this version cannot keep; it is not saved, so that they are not lost."};
+    "The template [%s] holds %d elements of kinds this version cannot keep; it is not saved, so "
+    "that they are not lost."};
 
-const ResourceString SLineBreakInText{
-    "template_file_io.SLineBreakInText",
-    "The template [%s] cannot be saved as a text template: a text of element %d \"%s\" holds a line break, "
-    "which that format cannot keep. Save it as an XML template (\".qxrx\") or remove the line break."};
+const ResourceString SLineBreakInText{"template_file_io.SLineBreakInText",
+                                      "The template [%s] cannot be saved as a text template: a "
+                                      "text of element %d \"%s\" holds a line break, "
+                                      "which that format cannot keep. Save it as an XML template "
+                                      "(\".qxrx\") or remove the line break."};
 
 // Whether a quoted field (as the reader splits fields at blanks, a doubled quote inside
 // standing for one) runs past the end of a line.
@@ -118,8 +124,9 @@ void TXRayType::RefuseLossyWrite() const
 
 bool TXRayType::ReadFromFile(const std::string& aFileName)
 {
-  return Lower(std::filesystem::path(aFileName).extension().string()) == ".qxrx" ? ReadFromQXRXFile(aFileName)
-                                                                                : ReadFromQXRFile(aFileName);
+  return Lower(std::filesystem::path(aFileName).extension().string()) == ".qxrx"
+             ? ReadFromQXRXFile(aFileName)
+             : ReadFromQXRFile(aFileName);
 }
 
 bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
@@ -168,7 +175,9 @@ void TXRayType::XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag)
 
 void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
 {
-  auto attr = [&](const char* n) { return Tag.Attributes ? Tag.Attributes->Values(n) : std::string(); };
+  auto attr = [&](const char* n) {
+    return Tag.Attributes ? Tag.Attributes->Values(n) : std::string();
+  };
   if (Path.empty()) {
     EndOfXMLTemplate();
   } else if (Path == "template" && Tag.TagType == tagStart) {
@@ -217,7 +226,8 @@ void TXRayType::EndOfXMLTemplate()
   for (size_t i = 0; i < array.Size(); ++i) {
     TXRayElement* e = array.At(i);
     if (!e) continue;
-    auto it = std::find_if(readOwned_.begin(), readOwned_.end(), [&](const auto& o) { return o.get() == e; });
+    auto it = std::find_if(readOwned_.begin(), readOwned_.end(),
+                           [&](const auto& o) { return o.get() == e; });
     if (it == readOwned_.end()) continue;
     ElementList(e->ElementType()).push_back(std::move(*it));
     readOwned_.erase(it);
@@ -228,7 +238,8 @@ void TXRayType::EndOfXMLTemplate()
   Initialize();
   RebuildWorkingCopies();
   for (auto& e : PCAs)
-    if (auto* shape = dynamic_cast<TXRPCA*>(e.get())) shape->SetDataValid(shape->CheckDataAreValid());
+    if (auto* shape = dynamic_cast<TXRPCA*>(e.get()))
+      shape->SetDataValid(shape->CheckDataAreValid());
   readComplete_ = true;
 }
 
@@ -366,7 +377,8 @@ bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
     if (part.empty())
       PostLoadError(Format("Could not load dataset template [%s]", {name}));
     else
-      PostLoadError(Format("Could not load dataset template [%s]\r\n\r\nError reading %s", {name, part}));
+      PostLoadError(
+          Format("Could not load dataset template [%s]\r\n\r\nError reading %s", {name, part}));
     return false;
   }
   Initialize();

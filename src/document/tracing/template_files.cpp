@@ -8,10 +8,10 @@
 
 #include "document/patient/patient_file.h"
 #include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/xml/qx_sax.h"
-#include "framework/files/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,8 @@ namespace {
 
 std::string Lower(std::string s)
 {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
 
@@ -92,7 +93,10 @@ TTemplateFileNameArray GetTemplates()
   return result;
 }
 
-static bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+static bool SameName(const std::string& a, const std::string& b)
+{
+  return Lower(a) == Lower(b);
+}
 
 std::string GetTemplateFileName(const std::string& aName)
 {
@@ -129,7 +133,8 @@ TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName,
   TDateTime date = 0;
   const bool exists = !aFileName.empty() && TemplateFileDate(aFileName, date);
   for (auto& t : loaded)
-    if (t->name == aName && t->FileName == aFileName && (!exists || t->fileDateModified == date)) return t.get();
+    if (t->name == aName && t->FileName == aFileName && (!exists || t->fileDateModified == date))
+      return t.get();
   auto load = [&](const std::string& file) -> TXRayType* {
     auto t = std::make_unique<TXRayType>();
     if (!t->ReadFromFile(file)) return nullptr;
@@ -140,14 +145,16 @@ TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName,
   if (exists && SameName(ReadName(aFileName), aName))
     if (TXRayType* t = load(aFileName)) return t;
   if (!silent)
-    MainServices().PostToConsole("Dataset template file not found or of another template: " + aFileName, 1, -1);
+    MainServices().PostToConsole(
+        "Dataset template file not found or of another template: " + aFileName, 1, -1);
   const std::string other = GetTemplateFileName(aName);
   if (!other.empty()) {
     for (auto& t : loaded)
       if (t->FileName == other && SameName(t->name, aName)) return t.get();
     if (TXRayType* t = load(other)) return t;
   }
-  if (!silent) MainServices().PostToConsole("No dataset template file holds the template " + aName, 1, -1);
+  if (!silent)
+    MainServices().PostToConsole("No dataset template file holds the template " + aName, 1, -1);
   auto empty = std::make_unique<TXRayType>();
   empty->name = aName;
   empty->FileName = aFileName;

@@ -9,7 +9,7 @@
 class TXRayType;
 
 struct TTemplateFileName {
-  std::string fileName;      // templates folder + the file's name
+  std::string fileName;  // templates folder + the file's name
   std::string templateName;  // the name stored in the file
 };
 using TTemplateFileNameArray = std::vector<TTemplateFileName>;

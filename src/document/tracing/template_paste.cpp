@@ -10,7 +10,8 @@ int32_t TXRayType::PasteElementFromTemplate(TXRayElement* theElem, TXRayType* aT
   std::vector<TXRayElement*> sources{theElem};
   for (size_t i = 0; i < sources.size(); ++i)
     for (TXRayElement* child : sources[i]->ChildElements())
-      if (child && std::find(sources.begin(), sources.end(), child) == sources.end()) sources.push_back(child);
+      if (child && std::find(sources.begin(), sources.end(), child) == sources.end())
+        sources.push_back(child);
   std::vector<TXRayElement*> targets;
   for (TXRayElement* s : sources) targets.push_back(FindElement(s->name, s->ElementType()));
   if (chooser && !chooser(sources, targets, *aTemplate, *this)) return 0;

@@ -1,11 +1,11 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
-#include "document/measure/drawing.h"
-#include "document/patient/display_defaults.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
+#include "document/measure/drawing.h"
+#include "document/patient/display_defaults.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -20,7 +20,8 @@ constexpr int32_t kCurveMarkerTool = 8;
 // Everything drawn in the scope goes into one recorder object while the scene recorder runs.
 class RecorderObject {
 public:
-  explicit RecorderObject(const std::string& title) : active_(DrawPass.vdRecording && DrawPass.vdCanvas)
+  explicit RecorderObject(const std::string& title)
+      : active_(DrawPass.vdRecording && DrawPass.vdCanvas)
   {
     if (!active_) return;
     DrawPass.vdCanvas->AddObject(title, MatrixIdentity4x4D());
@@ -45,8 +46,7 @@ class TemplateStateGuard {
 public:
   explicit TemplateStateGuard(TXRayType& t)
       : t_(t), visible_(t.FVisible), current_(t.FCurrent), view_(t.currentView)
-  {
-  }
+  {}
   ~TemplateStateGuard()
   {
     t_.FVisible = visible_;
@@ -129,7 +129,8 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
       TTemplateEditor* points = Editor(xrDigPoint);
       const int32_t extras = points ? points->ShowAllOptions() : 0;
       for (auto& e : DigPoints)
-        static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, true, e.get() == current ? kAllExtras : extras);
+        static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, true,
+                                              e.get() == current ? kAllExtras : extras);
     }
     if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
       for (auto& e : DigSnakes)
@@ -137,7 +138,8 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
       const bool handles = TracingWindows().Current2DTool() == kCurveMarkerTool;
       curve->DrawMarkers(aCanvas, handles ? 67 : 0, this);
     }
-    if (auto* g = dynamic_cast<TXRGraphic*>(current)) DrawUnconditionally(*g, aCanvas, this, aPos, eye);
+    if (auto* g = dynamic_cast<TXRGraphic*>(current))
+      DrawUnconditionally(*g, aCanvas, this, aPos, eye);
   }
   if (AreaHandlesShown) DrawAreaHandles(*this, aCanvas);
   if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
@@ -149,11 +151,13 @@ void TXRayType::DrawSelect()
   TTemplateEditor* editor = theActiveTypeDlg;
   if (!editor && theLastActiveDlg) {
     const TElementType k = theLastActiveDlg->Kind();
-    if (k == xrDigPoint || k == xrVariable || k == xrSlidingGroup || k == xrDigSnake) editor = theLastActiveDlg;
+    if (k == xrDigPoint || k == xrVariable || k == xrSlidingGroup || k == xrDigSnake)
+      editor = theLastActiveDlg;
   }
   if (!editor) return;
   theLastActiveDlg = editor;
-  if (auto* curve = dynamic_cast<TDigSnake*>(editor->CurrentElement())) curve->DrawMarkers(nullptr, 0, this);
+  if (auto* curve = dynamic_cast<TDigSnake*>(editor->CurrentElement()))
+    curve->DrawMarkers(nullptr, 0, this);
 }
 
 void TXRay::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
@@ -182,7 +186,8 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
   if (!Digitizing) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) {
     curve->DrawPlain(aCanvas, eye);
-    if (TracingWindows().Current2DTool() == kCurveMarkerTool) curve->DrawMarkers(aCanvas, 127, this);
+    if (TracingWindows().Current2DTool() == kCurveMarkerTool)
+      curve->DrawMarkers(aCanvas, 127, this);
   }
   if (TracingWindows().DigitizedDotsShown())
     for (auto& e : xRType->DigPoints) static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, false, 0);
@@ -206,7 +211,8 @@ TDigSnake* TXRay::CurveCurrentlyActive()
   return Digitizing ? TracingWindows().DigitizeWindowCurve(*this) : nullptr;
 }
 
-void TRadiograph::DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers)
+void TRadiograph::DrawAnalysisComparative(TShapeCanvas* aCanvas,
+                                          const std::vector<TRadiograph*>& theOthers)
 {
   auto* analysis = dynamic_cast<TXRAnalysis*>(currentAnalysis);
   if (!analysis || !visible()) return;

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "document/analysis/xr_analysis.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
-#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
-#include "framework/program/services.h"
 #include "math/text/age_format.h"
 
 bool ShowLifeSize = false;
@@ -43,7 +43,10 @@ void ScalePoint(TXRPoint& p, double k)
 
 }  // namespace
 
-TXRay::TXRay() { SetDirty(true, d_XRay_XrayNew, ""); }
+TXRay::TXRay()
+{
+  SetDirty(true, d_XRay_XrayNew, "");
+}
 
 TXRay::~TXRay()
 {
@@ -136,8 +139,9 @@ void TXRay::TransferFromR(TRadiograph& theRef)
       auto it = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == p; });
       const size_t j = size_t(it - list.begin());
       if (it == list.end() || j >= Points.size()) continue;
-      const TDigPoint* src = refSet ? (j < refSet->Points.size() ? refSet->Points[j].get() : nullptr)
-                                    : (refType && j < refType->DigPoints.size() ? refType->DigPointAt(j) : nullptr);
+      const TDigPoint* src =
+          refSet ? (j < refSet->Points.size() ? refSet->Points[j].get() : nullptr)
+                 : (refType && j < refType->DigPoints.size() ? refType->DigPointAt(j) : nullptr);
       if (!src) continue;
       auto* keep = Points[j]->refObject;
       CopyPointFields(*Points[j], *src, false);
@@ -147,8 +151,9 @@ void TXRay::TransferFromR(TRadiograph& theRef)
       auto it = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == c; });
       const size_t j = size_t(it - list.begin());
       if (it == list.end() || j >= Snakes.size()) continue;
-      TDigSnake* src = refSet ? (j < refSet->Snakes.size() ? refSet->Snakes[j].get() : nullptr)
-                              : (refType && j < refType->DigSnakes.size() ? refType->DigSnakeAt(j) : nullptr);
+      TDigSnake* src =
+          refSet ? (j < refSet->Snakes.size() ? refSet->Snakes[j].get() : nullptr)
+                 : (refType && j < refType->DigSnakes.size() ? refType->DigSnakeAt(j) : nullptr);
       if (src) Snakes[j]->CopySnake(src);
     }
   }
@@ -206,9 +211,11 @@ void TXRay::WithLentSelection(Op op, bool rebuildMarkers)
   if (rebuildMarkers) UpdateMarkers();
 }
 
-void TXRay::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas)
+void TXRay::AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
+                                   const TShapeCanvas& aCanvas)
 {
-  WithLentSelection([&](TXRayType& t) { t.AddRemoveAreaToCurrent(ax, ay, shift, ctrl, aCanvas); }, true);
+  WithLentSelection([&](TXRayType& t) { t.AddRemoveAreaToCurrent(ax, ay, shift, ctrl, aCanvas); },
+                    true);
 }
 
 std::vector<TXRayElement*> TXRay::GraphicsToMove()
@@ -218,9 +225,18 @@ std::vector<TXRayElement*> TXRay::GraphicsToMove()
   return result;
 }
 
-void TXRay::SelectAll() { WithLentSelection([](TXRayType& t) { t.SelectAll(); }, true); }
-void TXRay::SelectInverse() { WithLentSelection([](TXRayType& t) { t.SelectInverse(); }, true); }
-void TXRay::SelectNone() { WithLentSelection([](TXRayType& t) { t.SelectNone(); }, true); }
+void TXRay::SelectAll()
+{
+  WithLentSelection([](TXRayType& t) { t.SelectAll(); }, true);
+}
+void TXRay::SelectInverse()
+{
+  WithLentSelection([](TXRayType& t) { t.SelectInverse(); }, true);
+}
+void TXRay::SelectNone()
+{
+  WithLentSelection([](TXRayType& t) { t.SelectNone(); }, true);
+}
 
 bool TXRay::Properties()
 {
@@ -229,7 +245,8 @@ bool TXRay::Properties()
   texts.dateTaken = FormatDateTime(locale.ShortDateFormat, DateTaken, locale);
   texts.magnification = FloatToStr(Magn, locale);
   texts.comments = Comments;
-  if (!TracingWindows().EditDatasetProperties(*this, texts.dateTaken, texts.magnification, texts.comments))
+  if (!TracingWindows().EditDatasetProperties(*this, texts.dateTaken, texts.magnification,
+                                              texts.comments))
     return false;
   ApplyProperties(texts);
   return true;
@@ -315,7 +332,8 @@ std::string TXRay::Title() const
 {
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   const std::string date = FormatDateTime(locale.ShortDateFormat, DateTaken, locale);
-  const std::string age = parent ? FormatAge(DateTaken, parent->DateOfBirth, AgeFormatMode) : std::string();
+  const std::string age =
+      parent ? FormatAge(DateTaken, parent->DateOfBirth, AgeFormatMode) : std::string();
   switch (DatasetTitleMode) {
     case 0: return xRType ? xRType->name : std::string();
     case 1: return date;

@@ -16,7 +16,7 @@ extern bool ShowLifeSize;
 
 // The property texts of a dataset as its properties dialog edits them.
 struct TXRayPropertyTexts {
-  std::string dateTaken;      // a date in the user's short date format
+  std::string dateTaken;  // a date in the user's short date format
   std::string magnification;  // a number in the user's locale
   std::string comments;
 };
@@ -43,10 +43,12 @@ public:
   // Takes the template's default coordinates for all points and curves.
   void TransferFromType();
 
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
+                              const TShapeCanvas& aCanvas) override;
   std::vector<TXRayElement*> GraphicsToMove() override;
   // The template's icon, drawn with this dataset's current and visible states.
-  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
+  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w,
+                    int32_t h) override;
   // Lends the coordinates and the current view to the template and draws it as a
   // record that is not current; while current also the area handles, the alignment
   // window's points and, while digitizing, the curve being digitized and the landmarks.
@@ -78,7 +80,8 @@ public:
   void CorrectedPoint();
 
   // The dataset element of the patients file (xray_xml.cpp).
-  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent) override;
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                      int32_t indent) override;
   void XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag) override;
   void ResolveObjectReferences() override;
 

@@ -6,20 +6,20 @@
 
 #include "document/analysis/xr_analysis.h"
 #include "document/derived/der_point.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
-#include "document/tracing/element_factory.h"
 #include "document/elements/element_io.h"
-#include "document/measure/variable.h"
-#include "document/patient/patient.h"
 #include "document/elements/movement.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
+#include "document/measure/variable.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/element_factory.h"
+#include "framework/files/streams.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "platform/bitmap.h"
-#include "framework/files/streams.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
 
@@ -30,8 +30,8 @@ const char* const kNoneViewText = "<none>";
 
 // The reference-search order of the lists.
 constexpr std::array<TElementType, 14> kReferenceOrder = {
-    xrDigPoint, xrDerPoint, xrArea,  xrDrawing, xrVariable, xrAnalysis, xrProtocol,
-    xrSupImp,   xrOrient,   xrHardSoft, xrView, xrDigSnake, xrPCA,      xrSlidingGroup};
+    xrDigPoint, xrDerPoint, xrArea,     xrDrawing, xrVariable, xrAnalysis, xrProtocol,
+    xrSupImp,   xrOrient,   xrHardSoft, xrView,    xrDigSnake, xrPCA,      xrSlidingGroup};
 
 TXRayElement* FindIn(const TElementOwnList& list, const std::string& aName)
 {
@@ -129,9 +129,15 @@ std::vector<TDigPoint*> TXRayType::digPointPartial(const std::set<uint8_t>& excl
   return result;
 }
 
-TDigPoint* TXRayType::DigPointAt(size_t i) const { return static_cast<TDigPoint*>(DigPoints.at(i).get()); }
+TDigPoint* TXRayType::DigPointAt(size_t i) const
+{
+  return static_cast<TDigPoint*>(DigPoints.at(i).get());
+}
 
-TDigSnake* TXRayType::DigSnakeAt(size_t i) const { return static_cast<TDigSnake*>(DigSnakes.at(i).get()); }
+TDigSnake* TXRayType::DigSnakeAt(size_t i) const
+{
+  return static_cast<TDigSnake*>(DigSnakes.at(i).get());
+}
 
 TElementList TXRayType::AllElements() const
 {
@@ -211,7 +217,8 @@ TReturnStruct TXRayType::RenameElement(const std::string& oldName, const std::st
 TReturnStruct TXRayType::DeleteElement(const std::string& aName, TElementOwnList& aList)
 {
   TReturnStruct r;
-  auto it = std::find_if(aList.begin(), aList.end(), [&](const auto& e) { return e->name == aName; });
+  auto it =
+      std::find_if(aList.begin(), aList.end(), [&](const auto& e) { return e->name == aName; });
   if (it == aList.end()) return r;
   TXRayElement* elem = it->get();
   const std::string by = Referenced(elem);
@@ -307,7 +314,9 @@ void TXRayType::SelectAll()
 void TXRayType::SelectInverse()
 {
   const std::vector<TXRayElement*> selected = CollectPoints();
-  auto in = [&](TXRayElement* e) { return std::find(selected.begin(), selected.end(), e) != selected.end(); };
+  auto in = [&](TXRayElement* e) {
+    return std::find(selected.begin(), selected.end(), e) != selected.end();
+  };
   currentArea.clear();
   for (auto& e : DigPoints)
     if (!in(e.get())) currentArea.push_back(e.get());

@@ -23,9 +23,9 @@ using TElementOwnList = std::vector<std::unique_ptr<TXRayElement>>;
 using TSetofType = std::set<TElementType>;
 // The paste window: shown with the source elements and their targets in this template
 // (null: make a new element), it may change the targets; false when cancelled.
-using TPasteChooser = std::function<bool(const std::vector<TXRayElement*>& sources,
-                                         std::vector<TXRayElement*>& targets, TXRayType& from,
-                                         TXRayType& to)>;
+using TPasteChooser =
+    std::function<bool(const std::vector<TXRayElement*>& sources,
+                       std::vector<TXRayElement*>& targets, TXRayType& from, TXRayType& to)>;
 
 // A dataset template: the definitions of every element a tracing can hold and a small
 // picture. It owns its elements; datasets made with it lend their coordinates to its
@@ -77,7 +77,8 @@ public:
 
   // The template picture stretched into the rectangle; nothing for an empty picture or
   // one that is not a readable bitmap.
-  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h) override;
+  void DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w,
+                    int32_t h) override;
   // Nothing when hidden. The drawings (those of currentView when one is set; the
   // highlighted view instead while the views window edits one); while current, the
   // element of the editor window in use highlighted with its editing aids, the area
@@ -101,7 +102,8 @@ public:
   // Picks the area at (ax, ay) (drawing units) on aCanvas: Ctrl steps through
   // overlapping selected areas, Shift adds or removes, a plain click replaces the current
   // record's selection.
-  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl, const TShapeCanvas& aCanvas) override;
+  void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
+                              const TShapeCanvas& aCanvas) override;
   // Points of the relationships whose master point is in aList, each once.
   std::vector<TXRayElement*> CollectHardSoftPoints(const std::vector<TXRayElement*>& aList);
   // The drawings that show a selected point (or a relationship follower with AutoVTO).
@@ -160,8 +162,7 @@ public:
   bool ImageType = false;
   std::vector<uint8_t> ImageData;
   TElementOwnList DigPoints, DigPointsTmpl, DerPoints, Areas, Xgraphics, Variables, Analyses,
-      Protocols, Supimps, Orients, HardSofts, Views, DigSnakes, DigSnakesTmpl, PCAs,
-      SlidingGroups;
+      Protocols, Supimps, Orients, HardSofts, Views, DigSnakes, DigSnakesTmpl, PCAs, SlidingGroups;
 
 private:
   std::array<std::unique_ptr<TTemplateEditor>, 15> editors_;
@@ -190,4 +191,3 @@ private:
 
 // The shared view named "<none>" that holds no entries (no drawing is shown).
 TXRView& NoneView();
-

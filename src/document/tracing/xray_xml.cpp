@@ -1,12 +1,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -19,7 +19,10 @@
 namespace {
 
 // Coordinates are stored with nine significant digits.
-std::string Coord(double v) { return Format("%.9g", {v}); }
+std::string Coord(double v)
+{
+  return Format("%.9g", {v});
+}
 
 // A coordinate text read as the Double it says (not cut to single precision, which
 // would change a value on every save and load); false when absent or not a number.
@@ -35,9 +38,18 @@ bool ReadCoord(const TAttributes* attrs, const char* name, double& value)
 // The elements a dataset element holds, by path.
 bool IsDatasetElementPath(const std::string& elementPath)
 {
-  static const char* const known[] = {"",       " visible",     " date",         " magnification",
-                                      " comments", " drawStyle", " grouping",     " points",
-                                      " points point", " curves", " curves curve", " curves curve point"};
+  static const char* const known[] = {"",
+                                      " visible",
+                                      " date",
+                                      " magnification",
+                                      " comments",
+                                      " drawStyle",
+                                      " grouping",
+                                      " points",
+                                      " points point",
+                                      " curves",
+                                      " curves curve",
+                                      " curves curve point"};
   const std::string prefix = "patients patient dataset";
   if (elementPath.compare(0, prefix.size(), prefix) != 0) return false;
   const std::string rest = elementPath.substr(prefix.size());
@@ -65,7 +77,8 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
   if (!typeName.empty() && typeName[0] == ',') typeName.erase(0, 1);
   const std::string file = xRType ? FileNamePart(xRType->FileName) : std::string();
   const double factor = lifeSize ? double(float((Magn + 100) / 100)) : 1.0;
-  std::string t = P + "<dataset type=\"" + XMLEscape(typeName) + "\" file=\"" + XMLEscape(file) + "\">\n";
+  std::string t =
+      P + "<dataset type=\"" + XMLEscape(typeName) + "\" file=\"" + XMLEscape(file) + "\">\n";
   t += P + (visible() ? "\t<visible>1</visible>\n" : "\t<visible>0</visible>\n");
   t += P + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
   t += P + "\t<magnification>" + FloatToStr(Magn) + "</magnification>\n";
@@ -76,8 +89,8 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
   for (size_t i = 0; i < Points.size(); ++i) {
     TDigPoint& p = *Points[i];
     if (!p.GetValid()) continue;
-    t += P + "\t\t<point id=\"" + std::to_string(i) + "\" x=\"" + Coord(p.GetX() * factor) + "\" y=\"" +
-         Coord(p.GetY() * factor) + "\"";
+    t += P + "\t\t<point id=\"" + std::to_string(i) + "\" x=\"" + Coord(p.GetX() * factor) +
+         "\" y=\"" + Coord(p.GetY() * factor) + "\"";
     if (xRType && i < xRType->DigPoints.size() && xRType->DigPointAt(i)->is3D)
       t += " z=\"" + Coord(p.GetZ() * factor) + "\"";
     // The record may have left the patient since the point was digitized on it.
@@ -93,8 +106,8 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
     if (!c.isDirty || c.activePoints.empty()) continue;
     t += P + "\t\t<curve id=\"" + std::to_string(i) + "\">\n";
     for (TXROwnedPoint* p : c.activePoints)
-      t += P + "\t\t\t<point x=\"" + Coord(p->StoredX() * factor) + "\" y=\"" + Coord(p->StoredY() * factor) +
-           "\" z=\"" + Coord(p->StoredZ() * factor) + "\"/>\n";
+      t += P + "\t\t\t<point x=\"" + Coord(p->StoredX() * factor) + "\" y=\"" +
+           Coord(p->StoredY() * factor) + "\" z=\"" + Coord(p->StoredZ() * factor) + "\"/>\n";
     t += P + "\t\t</curve>\n";
   }
   t += keptCurves;
@@ -139,10 +152,11 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
       keptElement = Tag.XML;
       if (!xRType->missingReported) {
         xRType->missingReported = true;
-        MainServices().PostToConsole(
-            "The dataset template \"" + type + "\" (file \"" + XMLUnescape(attr("file")) +
-                "\") was not found: its datasets are kept as they are in the file and cannot be shown.",
-            1, -1);
+        MainServices().PostToConsole("The dataset template \"" + type + "\" (file \"" +
+                                         XMLUnescape(attr("file")) +
+                                         "\") was not found: its datasets are kept as they are in "
+                                         "the file and cannot be shown.",
+                                     1, -1);
       }
     }
   } else if (Tag.TagType == tagEnd && Tag.Name == "dataset" && path == "patients patient") {
@@ -178,8 +192,9 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
   } else if (text && path == "patients patient dataset grouping") {
     int32_t v = 0;
     if (TryStrToInt(Trim(Tag.Name), v)) lockGroup = v;
-  } else if (Tag.Name == "point" && ((Tag.TagType == tagFull && path == "patients patient dataset points") ||
-                                     (Tag.TagType == tagStart && path == "patients patient dataset points point"))) {
+  } else if (Tag.Name == "point" &&
+             ((Tag.TagType == tagFull && path == "patients patient dataset points") ||
+              (Tag.TagType == tagStart && path == "patients patient dataset points point"))) {
     if (!xRType) return;
     int32_t id = 0;
     if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Points.size())) {
@@ -198,7 +213,8 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
     }
     p.SetXYZ(x, y, z);
     p.MakeClean();
-  } else if (Tag.TagType == tagStart && Tag.Name == "curve" && path == "patients patient dataset curves curve") {
+  } else if (Tag.TagType == tagStart && Tag.Name == "curve" &&
+             path == "patients patient dataset curves curve") {
     if (!xRType) return;
     loadingSnakeIdx = -1;
     int32_t id = 0;
@@ -245,4 +261,7 @@ void TXRay::ResolveObjectReferences()
   }
 }
 
-void RegisterDatasetRecordKind() { PatientDatasetClass = &NewRecord<TXRay>; }
+void RegisterDatasetRecordKind()
+{
+  PatientDatasetClass = &NewRecord<TXRay>;
+}

@@ -8,16 +8,11 @@ constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 
 int SextetOf(char c)
 {
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 26;
-  if (c >= '0' && c <= '9')
-    return c - '0' + 52;
-  if (c == '+')
-    return 62;
-  if (c == '/')
-    return 63;
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
   return -1;
 }
 
@@ -51,7 +46,8 @@ std::string Base64Encode(std::span<const uint8_t> bytes)
 
 std::string Base64Encode(const MemoryStream& stream)
 {
-  return Base64Encode(std::span<const uint8_t>(stream.Memory(), static_cast<size_t>(stream.Size())));
+  return Base64Encode(
+      std::span<const uint8_t>(stream.Memory(), static_cast<size_t>(stream.Size())));
 }
 
 std::vector<uint8_t> Base64Decode(std::string_view text)
@@ -60,15 +56,15 @@ std::vector<uint8_t> Base64Decode(std::string_view text)
   sextets.reserve(text.size());
   for (char c : text) {
     const int s = SextetOf(c);
-    if (s >= 0)
-      sextets.push_back(static_cast<uint8_t>(s));
+    if (s >= 0) sextets.push_back(static_cast<uint8_t>(s));
   }
   const size_t n = sextets.size();
   std::vector<uint8_t> out;
   out.reserve(n / 4 * 3 + 2);
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    const uint32_t v = (sextets[i] << 18) | (sextets[i + 1] << 12) | (sextets[i + 2] << 6) | sextets[i + 3];
+    const uint32_t v =
+        (sextets[i] << 18) | (sextets[i + 1] << 12) | (sextets[i + 2] << 6) | sextets[i + 3];
     out.push_back(static_cast<uint8_t>(v >> 16));
     out.push_back(static_cast<uint8_t>(v >> 8));
     out.push_back(static_cast<uint8_t>(v));
@@ -76,11 +72,9 @@ std::vector<uint8_t> Base64Decode(std::string_view text)
   const size_t rest = n - i;
   if (rest >= 2) {
     uint32_t v = (sextets[i] << 18) | (sextets[i + 1] << 12);
-    if (rest == 3)
-      v |= sextets[i + 2] << 6;
+    if (rest == 3) v |= sextets[i + 2] << 6;
     out.push_back(static_cast<uint8_t>(v >> 16));
-    if (rest == 3)
-      out.push_back(static_cast<uint8_t>(v >> 8));
+    if (rest == 3) out.push_back(static_cast<uint8_t>(v >> 8));
   }
   return out;
 }

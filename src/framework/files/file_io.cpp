@@ -1,28 +1,34 @@
 #include "framework/files/file_io.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string SystemReason(int error) { return std::strerror(error); }
+std::string SystemReason(int error)
+{
+  return std::strerror(error);
+}
 
 class FileDescriptor {
 public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
+  ~FileDescriptor()
+  {
     if (fd_ >= 0) ::close(fd_);
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
-  int release() {
+  int release()
+  {
     int fd = fd_;
     fd_ = -1;
     return fd;
@@ -37,7 +43,8 @@ private:
 class TemporaryFile {
 public:
   explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-  ~TemporaryFile() {
+  ~TemporaryFile()
+  {
     if (!kept_) ::unlink(name_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -50,7 +57,8 @@ private:
   bool kept_ = false;
 };
 
-bool WriteAll(int fd, std::string_view data) {
+bool WriteAll(int fd, std::string_view data)
+{
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -63,7 +71,8 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-mode_t ProcessUmask() {
+mode_t ProcessUmask()
+{
   static const mode_t mask = [] {
     mode_t m = ::umask(0);
     ::umask(m);
@@ -74,7 +83,8 @@ mode_t ProcessUmask() {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string ReadWholeFile(const std::string& fileName)
+{
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0)
     throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(errno));
@@ -95,7 +105,8 @@ std::string ReadWholeFile(const std::string& fileName) {
   return data;
 }
 
-void WriteFileAtomically(const std::string& fileName, std::string_view data) {
+void WriteFileAtomically(const std::string& fileName, std::string_view data)
+{
   namespace fs = std::filesystem;
   // Through a symbolic link the file it points to is replaced, not the link.
   std::error_code ec;
@@ -138,7 +149,8 @@ void WriteFileAtomically(const std::string& fileName, std::string_view data) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-void IgnoreFileSizeLimitSignal() {
+void IgnoreFileSizeLimitSignal()
+{
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);

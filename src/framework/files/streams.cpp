@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason()
+{
+  return std::strerror(errno);
+}
 
 }  // namespace
 
-int64_t Stream::CheckedTarget(int64_t offset, SeekOrigin origin) const {
+int64_t Stream::CheckedTarget(int64_t offset, SeekOrigin origin) const
+{
   int64_t base = origin == SeekOrigin::Beginning ? 0
                  : origin == SeekOrigin::Current ? position_
                                                  : Size();
@@ -22,15 +27,18 @@ int64_t Stream::CheckedTarget(int64_t offset, SeekOrigin origin) const {
   return target;
 }
 
-void Stream::ReadBuffer(void* buffer, int64_t count) {
+void Stream::ReadBuffer(void* buffer, int64_t count)
+{
   if (count != 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
 }
 
-void Stream::WriteBuffer(const void* buffer, int64_t count) {
+void Stream::WriteBuffer(const void* buffer, int64_t count)
+{
   if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
 }
 
-int64_t Stream::CopyFrom(Stream& source, int64_t count) {
+int64_t Stream::CopyFrom(Stream& source, int64_t count)
+{
   if (count == 0) {
     source.SetPosition(0);
     count = source.Size();
@@ -46,7 +54,8 @@ int64_t Stream::CopyFrom(Stream& source, int64_t count) {
   return total;
 }
 
-int64_t MemoryStream::Read(void* buffer, int64_t count) {
+int64_t MemoryStream::Read(void* buffer, int64_t count)
+{
   if (count <= 0 || position_ >= Size()) return 0;
   int64_t n = std::min(count, Size() - position_);
   std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
@@ -54,7 +63,8 @@ int64_t MemoryStream::Read(void* buffer, int64_t count) {
   return n;
 }
 
-int64_t MemoryStream::Write(const void* buffer, int64_t count) {
+int64_t MemoryStream::Write(const void* buffer, int64_t count)
+{
   if (count <= 0) return 0;
   if (position_ + count > Size()) data_.resize(static_cast<size_t>(position_ + count));
   std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
@@ -62,28 +72,33 @@ int64_t MemoryStream::Write(const void* buffer, int64_t count) {
   return count;
 }
 
-int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin) {
+int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin)
+{
   position_ = CheckedTarget(offset, origin);
   return position_;
 }
 
-void MemoryStream::SetSize(int64_t size) {
+void MemoryStream::SetSize(int64_t size)
+{
   if (size < 0) throw EStreamError("Invalid stream size");
   data_.resize(static_cast<size_t>(size));
   position_ = std::min(position_, size);
 }
 
-void MemoryStream::Clear() {
+void MemoryStream::Clear()
+{
   data_.clear();
   position_ = 0;
 }
 
-void MemoryStream::LoadFromFile(const std::string& fileName) {
+void MemoryStream::LoadFromFile(const std::string& fileName)
+{
   data_ = ReadWholeFile(fileName);
   position_ = 0;
 }
 
-void MemoryStream::LoadFromStream(Stream& source) {
+void MemoryStream::LoadFromStream(Stream& source)
+{
   source.SetPosition(0);
   std::string bytes(static_cast<size_t>(source.Size()), '\0');
   source.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -91,15 +106,18 @@ void MemoryStream::LoadFromStream(Stream& source) {
   position_ = 0;
 }
 
-void MemoryStream::SaveToFile(const std::string& fileName) const {
+void MemoryStream::SaveToFile(const std::string& fileName) const
+{
   WriteFileAtomically(fileName, data_);
 }
 
-void MemoryStream::SaveToStream(Stream& target) const {
+void MemoryStream::SaveToStream(Stream& target) const
+{
   target.WriteBuffer(data_.data(), Size());
 }
 
-FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(fileName) {
+FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(fileName)
+{
   int flags = O_CLOEXEC;
   switch (mode) {
     case FileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
@@ -123,11 +141,13 @@ FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(f
   }
 }
 
-FileStream::~FileStream() {
+FileStream::~FileStream()
+{
   if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t FileStream::Read(void* buffer, int64_t count) {
+int64_t FileStream::Read(void* buffer, int64_t count)
+{
   int64_t done = 0;
   while (done < count) {
     ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done),
@@ -143,7 +163,8 @@ int64_t FileStream::Read(void* buffer, int64_t count) {
   return done;
 }
 
-int64_t FileStream::Write(const void* buffer, int64_t count) {
+int64_t FileStream::Write(const void* buffer, int64_t count)
+{
   int64_t done = 0;
   while (done < count) {
     ssize_t n = ::pwrite(fd_, static_cast<const char*>(buffer) + done,
@@ -158,19 +179,22 @@ int64_t FileStream::Write(const void* buffer, int64_t count) {
   return done;
 }
 
-int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
+int64_t FileStream::Seek(int64_t offset, SeekOrigin origin)
+{
   position_ = CheckedTarget(offset, origin);
   return position_;
 }
 
-int64_t FileStream::Size() const {
+int64_t FileStream::Size() const
+{
   struct stat info {};
   if (::fstat(fd_, &info) != 0)
     throw EReadError("Error reading file \"" + fileName_ + "\". " + Reason());
   return info.st_size;
 }
 
-void FileStream::SetSize(int64_t size) {
+void FileStream::SetSize(int64_t size)
+{
   if (size < 0) throw EStreamError("Invalid stream size");
   if (::ftruncate(fd_, size) != 0)
     throw EWriteError("Error writing file \"" + fileName_ + "\". " + Reason());

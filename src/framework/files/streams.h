@@ -73,9 +73,9 @@ private:
 };
 
 enum class FileMode {
-  Create,        // create or truncate, read and write
-  OpenRead,      // existing file, read only
-  OpenWrite,     // existing file, write only
+  Create,  // create or truncate, read and write
+  OpenRead,  // existing file, read only
+  OpenWrite,  // existing file, write only
   OpenReadWrite  // existing file, read and write
 };
 

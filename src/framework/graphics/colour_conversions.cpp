@@ -24,8 +24,7 @@ TColor RGBTripleToGray(const tagRGBTRIPLE& triple)
   const int sum = 30 * triple.rgbtRed + 59 * triple.rgbtGreen + 11 * triple.rgbtBlue;
   int grey = sum / 100;
   const int rest = sum % 100;
-  if (rest > 50 || (rest == 50 && grey % 2 == 1))
-    ++grey;
+  if (rest > 50 || (rest == 50 && grey % 2 == 1)) ++grey;
   return static_cast<TColor>(grey) * 65793u;
 }
 
@@ -39,7 +38,10 @@ TByteTriple ColorToByteTriple(TColor color)
   return {ByteAt(color, 16), ByteAt(color, 8), ByteAt(color, 0)};
 }
 
-TByteTriple MakeByteTriple(uint8_t b0, uint8_t b1, uint8_t b2) { return {b0, b1, b2}; }
+TByteTriple MakeByteTriple(uint8_t b0, uint8_t b1, uint8_t b2)
+{
+  return {b0, b1, b2};
+}
 
 uint32_t SwapRedBlue(uint32_t value)
 {

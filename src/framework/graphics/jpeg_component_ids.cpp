@@ -19,8 +19,7 @@ public:
   bool Next(uint8_t& b) override
   {
     const int c = in_.get();
-    if (c == std::char_traits<char>::eof())
-      return false;
+    if (c == std::char_traits<char>::eof()) return false;
     b = static_cast<uint8_t>(c);
     return true;
   }
@@ -40,16 +39,14 @@ public:
   explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
   bool Next(uint8_t& b) override
   {
-    if (pos_ >= bytes_.size())
-      return false;
+    if (pos_ >= bytes_.size()) return false;
     b = bytes_[pos_++];
     return true;
   }
   void Back() override { --pos_; }
   bool Skip(uint32_t count) override
   {
-    if (bytes_.size() - pos_ < count)
-      return false;
+    if (bytes_.size() - pos_ < count) return false;
     pos_ += count;
     return true;
   }
@@ -59,7 +56,10 @@ private:
   size_t pos_ = 0;
 };
 
-char Upper(uint8_t b) { return static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b); }
+char Upper(uint8_t b)
+{
+  return static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+}
 
 std::string Scan(ByteSource& in, int n)
 {
@@ -67,20 +67,16 @@ std::string Scan(ByteSource& in, int n)
   uint8_t b = 0;
   for (;;) {
     do {
-      if (!in.Next(b))
-        return {};
+      if (!in.Next(b)) return {};
     } while (b != 0xFF);
     uint8_t m = 0;
-    if (!in.Next(m))
-      return {};
+    if (!in.Next(m)) return {};
     if (m == 0xFF) {
       in.Back();  // a fill byte: the marker starts at it
       continue;
     }
-    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8))
-      continue;
-    if (m == 0xDA)
-      return {};
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue;
+    if (m == 0xDA) return {};
     if (m == frameMarker) {
       uint8_t ids[3];
       if (!in.Skip(8) || !in.Next(ids[0]) || !in.Skip(2) || !in.Next(ids[1]) || !in.Skip(2) ||
@@ -89,11 +85,9 @@ std::string Scan(ByteSource& in, int n)
       return {Upper(ids[0]), Upper(ids[1]), Upper(ids[2])};
     }
     uint8_t hi = 0, lo = 0;
-    if (!in.Next(hi) || !in.Next(lo))
-      return {};
+    if (!in.Next(hi) || !in.Next(lo)) return {};
     const uint32_t length = (hi << 8) | lo;
-    if (length < 2 || !in.Skip(length - 2))
-      return {};
+    if (length < 2 || !in.Skip(length - 2)) return {};
   }
 }
 

@@ -17,10 +17,8 @@ void TSlideFillFormat::Patterned(int32_t pattern)
 
 TSlideShape::TSlideShape(TKind kind) : Kind(kind)
 {
-  if (kind != skLine)
-    Fill.emplace();
-  if (kind == skTextBox)
-    TextFrame.emplace();
+  if (kind != skLine) Fill.emplace();
+  if (kind == skTextBox) TextFrame.emplace();
 }
 
 uint32_t PresentationColor(uint32_t argb)
@@ -32,12 +30,12 @@ uint32_t PresentationColor(uint32_t argb)
 int32_t PresentationDashStyle(DashStyle style)
 {
   switch (style) {
-  case DashStyleDash: return msoLineDash;
-  case DashStyleDot: return msoLineSquareDot;
-  case DashStyleDashDot: return msoLineDashDot;
-  case DashStyleDashDotDot: return msoLineDashDotDot;
-  case DashStyleSolid:
-  case DashStyleCustom: break;
+    case DashStyleDash: return msoLineDash;
+    case DashStyleDot: return msoLineSquareDot;
+    case DashStyleDashDot: return msoLineDashDot;
+    case DashStyleDashDotDot: return msoLineDashDotDot;
+    case DashStyleSolid:
+    case DashStyleCustom: break;
   }
   return msoLineSolid;
 }
@@ -45,13 +43,13 @@ int32_t PresentationDashStyle(DashStyle style)
 int32_t PresentationPattern(HatchStyle style)
 {
   switch (style) {
-  case HatchStyleHorizontal: return msoPatternHorizontal;
-  case HatchStyleVertical: return msoPatternVertical;
-  case HatchStyleForwardDiagonal: return msoPatternDownwardDiagonal;
-  case HatchStyleBackwardDiagonal: return msoPatternUpwardDiagonal;
-  case HatchStyleCross: return msoPatternCross;
-  case HatchStyleDiagonalCross: return msoPatternDiagonalCross;
-  default: return 0;
+    case HatchStyleHorizontal: return msoPatternHorizontal;
+    case HatchStyleVertical: return msoPatternVertical;
+    case HatchStyleForwardDiagonal: return msoPatternDownwardDiagonal;
+    case HatchStyleBackwardDiagonal: return msoPatternUpwardDiagonal;
+    case HatchStyleCross: return msoPatternCross;
+    case HatchStyleDiagonalCross: return msoPatternDiagonalCross;
+    default: return 0;
   }
 }
 
@@ -61,8 +59,7 @@ void ApplyLine(TSlideShape& shape, const TGraphicInfo& info)
 {
   shape.Line.ForeColorRGB = PresentationColor(info.penColor);
   float weight = info.penWidth * PenWidthScale;
-  if (info.penUnits != 0)
-    weight = static_cast<float>(weight / MonitorPixelsPerMM);
+  if (info.penUnits != 0) weight = static_cast<float>(weight / MonitorPixelsPerMM);
   shape.Line.Weight = weight;
   shape.Line.DashStyle = PresentationDashStyle(info.penDashStyle);
   shape.Line.Visible = true;
@@ -73,15 +70,13 @@ void ApplyLine(TSlideShape& shape, const TGraphicInfo& info)
 void PPTApplyLineStyle(TSlideShape& shape, const TGraphicInfo& info)
 {
   ApplyLine(shape, info);
-  if (shape.Fill)
-    shape.Fill->Visible = false;
+  if (shape.Fill) shape.Fill->Visible = false;
 }
 
 void PPTApplyLineAndFill(TSlideShape& shape, const TGraphicInfo& info)
 {
   ApplyLine(shape, info);
-  if (!shape.Fill)
-    return;
+  if (!shape.Fill) return;
   TSlideFillFormat& fill = *shape.Fill;
   if (info.brushType == BrushTypeSolidColor) {
     fill.Solid();
@@ -94,14 +89,12 @@ void PPTApplyLineAndFill(TSlideShape& shape, const TGraphicInfo& info)
   }
   fill.ForeColorRGB = PresentationColor(info.brushColor);
   fill.BackColorRGB = PresentationColor(info.brushBackColor);
-  if (!info.isFilled)
-    fill.Visible = false;
+  if (!info.isFilled) fill.Visible = false;
 }
 
 void PPTSetTextFrame(TSlideShape& shape, const TLabelFont& canvasFont, const std::string& text)
 {
-  if (!shape.TextFrame)
-    throw EPresentationShape("The shape has no text frame.");
+  if (!shape.TextFrame) throw EPresentationShape("The shape has no text frame.");
   TSlideTextFrame& frame = *shape.TextFrame;
   frame.MarginBottom = 0;
   frame.MarginLeft = 0;
@@ -110,10 +103,8 @@ void PPTSetTextFrame(TSlideShape& shape, const TLabelFont& canvasFont, const std
   frame.Font.Name = canvasFont.Name;
   frame.Font.Size = static_cast<float>(canvasFont.Size * PenWidthScale * 96.0 / 72.0);
   frame.Font.ColorRGB = canvasFont.Color;
-  if (canvasFont.Italic)
-    frame.Font.Italic = true;
-  if (canvasFont.Bold)
-    frame.Font.Bold = true;
+  if (canvasFont.Italic) frame.Font.Italic = true;
+  if (canvasFont.Bold) frame.Font.Bold = true;
   frame.WordWrap = false;
   frame.AutoSize = ppAutoSizeShapeToFitText;
   frame.Text = text;

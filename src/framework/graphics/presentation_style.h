@@ -15,12 +15,22 @@
 // with bits 24-31 set); property names follow the presentation program's object model.
 
 // Dash styles of a shape's line.
-enum : int32_t { msoLineSolid = 1, msoLineSquareDot = 2, msoLineDash = 4, msoLineDashDot = 5,
-                 msoLineDashDotDot = 6 };
+enum : int32_t {
+  msoLineSolid = 1,
+  msoLineSquareDot = 2,
+  msoLineDash = 4,
+  msoLineDashDot = 5,
+  msoLineDashDotDot = 6
+};
 // Fill patterns.
-enum : int32_t { msoPatternHorizontal = 49, msoPatternVertical = 50, msoPatternCross = 51,
-                 msoPatternDownwardDiagonal = 52, msoPatternUpwardDiagonal = 53,
-                 msoPatternDiagonalCross = 54 };
+enum : int32_t {
+  msoPatternHorizontal = 49,
+  msoPatternVertical = 50,
+  msoPatternCross = 51,
+  msoPatternDownwardDiagonal = 52,
+  msoPatternUpwardDiagonal = 53,
+  msoPatternDiagonalCross = 54
+};
 // Text frame automatic sizing: shape to fit the text.
 enum : int32_t { ppAutoSizeNone = 0, ppAutoSizeShapeToFitText = 1 };
 
@@ -75,14 +85,14 @@ struct TSlideShape {
   TKind Kind;
   std::vector<TFloatPoint> Points;
   TSlideLineFormat Line;
-  std::optional<TSlideFillFormat> Fill;      // none for lines
+  std::optional<TSlideFillFormat> Fill;  // none for lines
   std::optional<TSlideTextFrame> TextFrame;  // text boxes only
 };
 
 // The font of a measurement label as the drawing canvas carries it.
 struct TLabelFont {
   std::string Name;
-  int32_t Size = 10;   // points
+  int32_t Size = 10;  // points
   uint32_t Color = 0;  // a Windows colour value (red in the low byte)
   bool Italic = false;
   bool Bold = false;

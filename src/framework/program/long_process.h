@@ -29,8 +29,8 @@ struct TLongProcessStruct {
   float single2 = 0.0f;
   float single3 = 0.0f;
   TProgressGauge* gauge = nullptr;  // stepped by the operation; may be null; not owned
-  TVd3Array vd3;                    // points handed in or out
-  void* obj = nullptr;              // whatever object the operation needs; not owned
+  TVd3Array vd3;  // points handed in or out
+  void* obj = nullptr;  // whatever object the operation needs; not owned
 };
 
 // A long operation run by the cancel window: reads its parameters from the block

@@ -1,12 +1,12 @@
 #include "framework/program/program_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,8 +41,7 @@ std::string EnvOr(const char* name, std::string fallback)
 
 std::string HomeFolder()
 {
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return home;
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
@@ -54,8 +53,7 @@ std::string HomeFolder()
 
 std::string WithoutTrailingSlash(std::string path)
 {
-  while (!path.empty() && path.back() == '/')
-    path.pop_back();
+  while (!path.empty() && path.back() == '/') path.pop_back();
   return path;
 }
 
@@ -68,15 +66,12 @@ std::string DocumentsFromUserDirs(const fs::path& file, const std::string& home)
   const std::string key = "XDG_DOCUMENTS_DIR=";
   while (std::getline(in, line)) {
     const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
-      continue;
+    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     std::string raw = line.substr(start + key.size());
-    if (raw.size() < 2 || raw.front() != '"')
-      return {};
+    if (raw.size() < 2 || raw.front() != '"') return {};
     std::string value;
     for (size_t i = 1; i < raw.size() && raw[i] != '"'; ++i) {
-      if (raw[i] == '\\' && i + 1 < raw.size())
-        ++i;
+      if (raw[i] == '\\' && i + 1 < raw.size()) ++i;
       value += raw[i];
     }
     if (value == "$HOME" || value.starts_with("$HOME/"))
@@ -90,12 +85,10 @@ std::string DocumentsFolder()
 {
   const std::string home = HomeFolder();
   std::string config = EnvOr("XDG_CONFIG_HOME", "");
-  if (!config.starts_with('/'))
-    config = home.empty() ? std::string() : home + "/.config";
+  if (!config.starts_with('/')) config = home.empty() ? std::string() : home + "/.config";
   if (!config.empty()) {
     const std::string documents = DocumentsFromUserDirs(fs::path(config) / "user-dirs.dirs", home);
-    if (!documents.empty())
-      return documents;
+    if (!documents.empty()) return documents;
   }
   return home.empty() ? std::string() : home + "/Documents";
 }
@@ -107,17 +100,13 @@ std::string CommonAppDataFolder()
   size_t pos = 0;
   while (pos <= dirs.size()) {
     size_t end = dirs.find(':', pos);
-    if (end == std::string::npos)
-      end = dirs.size();
+    if (end == std::string::npos) end = dirs.size();
     const std::string dir = WithoutTrailingSlash(dirs.substr(pos, end - pos));
     pos = end + 1;
-    if (!dir.starts_with('/'))
-      continue;
+    if (!dir.starts_with('/')) continue;
     std::error_code ec;
-    if (fs::is_directory(dir + CommonDataSubFolder, ec))
-      return dir;
-    if (first.empty())
-      first = dir;
+    if (fs::is_directory(dir + CommonDataSubFolder, ec)) return dir;
+    if (first.empty()) first = dir;
   }
   return first;
 }
@@ -146,8 +135,7 @@ std::string GetSpecialFolderPath(TSpecialFolder folder, bool create)
   if (!path.empty() && create) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec)
-      return {};
+    if (ec) return {};
   }
   return path;
 }
@@ -172,9 +160,9 @@ void InitProgramFolders(std::string_view documents, std::string_view commonData,
   const fs::path exe(exePath);
   ExeFileName = exe.filename().string();
   ExeFolder = exe.parent_path().string();
-  if (!ExeFolder.ends_with('/'))
-    ExeFolder += '/';
-  TranslationMapFile = ExeFolder + "map_" + fs::path(ExeFileName).replace_extension(".txt").string();
+  if (!ExeFolder.ends_with('/')) ExeFolder += '/';
+  TranslationMapFile =
+      ExeFolder + "map_" + fs::path(ExeFileName).replace_extension(".txt").string();
 
   TemplatePath = TemplatesFolder;
   DataFilePath = UserDataFolder;

@@ -6,25 +6,25 @@
 
 // Where the program finds and keeps its files. Set once by InitProgramFolders before
 // any window exists; every folder name ends with '/'.
-extern std::string UserDataFolder;         // documents + "/Zelk Morvane 4/"
-extern std::string SettingsFileName;       // UserDataFolder + "Settings/MorvaneSettings.ini"
-extern std::string TemplatesFolder;        // UserDataFolder + "Templates/"
-extern std::string TemplateIconsFolder;    // UserDataFolder + "Templates/Icons/"
-extern std::string RenderingFolder;        // UserDataFolder + "Rendering/"
-extern std::string CommonDataFolder;       // common data + "/Zelk Software/Morvane/4.1/"
+extern std::string UserDataFolder;  // documents + "/Zelk Morvane 4/"
+extern std::string SettingsFileName;  // UserDataFolder + "Settings/MorvaneSettings.ini"
+extern std::string TemplatesFolder;  // UserDataFolder + "Templates/"
+extern std::string TemplateIconsFolder;  // UserDataFolder + "Templates/Icons/"
+extern std::string RenderingFolder;  // UserDataFolder + "Rendering/"
+extern std::string CommonDataFolder;  // common data + "/Zelk Software/Morvane/4.1/"
 extern std::string CommonDocumentsFolder;  // CommonDataFolder + "Documents/" (shipped data)
-extern std::string ExeFileName;            // the running program's file name, no folder
-extern std::string ExeFolder;              // the running program's folder
-extern std::string TranslationMapFile;     // ExeFolder + "map_" + ExeFileName, extension ".txt"
+extern std::string ExeFileName;  // the running program's file name, no folder
+extern std::string ExeFolder;  // the running program's folder
+extern std::string TranslationMapFile;  // ExeFolder + "map_" + ExeFileName, extension ".txt"
 
 // Settings-backed folders: they start as copies of the folders above; the settings
 // code reads and writes the first four (see SettingsBackedFolders), the file dialogs
 // start in them.
-extern std::string TemplatePath;    // templates
-extern std::string DataFilePath;    // patient files, also the automation's data path
-extern std::string ImagePath;       // images
-extern std::string RenderingPath;   // colour maps, transfer functions, textures
-extern std::string IconPath;        // template icons and digitizing cursors
+extern std::string TemplatePath;  // templates
+extern std::string DataFilePath;  // patient files, also the automation's data path
+extern std::string ImagePath;  // images
+extern std::string RenderingPath;  // colour maps, transfer functions, textures
+extern std::string IconPath;  // template icons and digitizing cursors
 extern std::string SegLibraryPath;  // segmentation libraries
 
 // A settings-backed folder with its key in the settings section "General".

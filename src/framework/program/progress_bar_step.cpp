@@ -4,8 +4,7 @@
 
 void ProgressBarStep(TProgressGauge* bar, int32_t position)
 {
-  if (!bar)
-    return;
+  if (!bar) return;
   if (position < bar->Max()) {
     bar->SetPosition(position + 1);
     bar->SetPosition(position);

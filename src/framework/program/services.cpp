@@ -9,9 +9,12 @@ void TMainServices::ShowHelpTopic(int32_t) {}
 namespace {
 TMainServices defaultServices;
 TMainServices* installedServices = &defaultServices;
-}
+}  // namespace
 
-TMainServices& MainServices() { return *installedServices; }
+TMainServices& MainServices()
+{
+  return *installedServices;
+}
 
 void InstallMainServices(TMainServices* services)
 {

@@ -1,13 +1,5 @@
 #include "framework/program/single_instance.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +9,14 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +47,7 @@ public:
   bool Valid() const { return fd_ >= 0; }
   void Reset()
   {
-    if (fd_ >= 0)
-      ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
 
@@ -87,8 +86,7 @@ sockaddr_un SocketAddress(const std::string& path)
 {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path)
-    Fail("use the socket path", path, ENAMETOOLONG);
+  if (path.size() >= sizeof addr.sun_path) Fail("use the socket path", path, ENAMETOOLONG);
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   return addr;
 }
@@ -97,10 +95,8 @@ bool WriteAll(int fd, const char* data, size_t size)
 {
   while (size > 0) {
     const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -113,14 +109,10 @@ bool ReadAll(int fd, std::string& text)
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0)
-      return true;
-    if (text.size() + static_cast<size_t>(n) > MaxHandOverBytes)
-      return false;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (text.size() + static_cast<size_t>(n) > MaxHandOverBytes) return false;
     text.append(buffer, static_cast<size_t>(n));
   }
 }
@@ -147,8 +139,7 @@ void Deliver(std::string text)
     TheInbox().texts.push_back(std::move(text));
     notify = TheInbox().notify;
   }
-  if (notify)
-    notify();
+  if (notify) notify();
 }
 
 // The first instance's lock, listening socket and receiving thread.
@@ -158,8 +149,7 @@ public:
       : lock_(std::move(lock)), listener_(std::move(listener)), socketPath_(std::move(socketPath))
   {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-      Fail("create a wake-up pipe for", socketPath_, errno);
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail("create a wake-up pipe for", socketPath_, errno);
     wakeRead_ = UniqueFd(fds[0]);
     wakeWrite_ = UniqueFd(fds[1]);
     thread_ = std::thread([this] { Run(); });
@@ -168,8 +158,7 @@ public:
   ~Receiver()
   {
     const char stop = 0;
-    while (::write(wakeWrite_.Get(), &stop, 1) < 0 && errno == EINTR) {
-    }
+    while (::write(wakeWrite_.Get(), &stop, 1) < 0 && errno == EINTR) {}
     thread_.join();
     ::unlink(socketPath_.c_str());
   }
@@ -180,28 +169,23 @@ private:
     pollfd fds[2] = {{listener_.Get(), POLLIN, 0}, {wakeRead_.Get(), POLLIN, 0}};
     for (;;) {
       if (::poll(fds, 2, -1) < 0) {
-        if (errno == EINTR)
-          continue;
+        if (errno == EINTR) continue;
         return;
       }
-      if (fds[1].revents != 0)
-        return;
+      if (fds[1].revents != 0) return;
       if (fds[0].revents & POLLIN) {
         UniqueFd client(::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (client.Valid())
-          Serve(client.Get());
+        if (client.Valid()) Serve(client.Get());
       }
     }
   }
 
   static void Serve(int fd)
   {
-    if (!PeerIsSameUser(fd))
-      return;
+    if (!PeerIsSameUser(fd)) return;
     SetIoTimeouts(fd);
     std::string text;
-    if (!ReadAll(fd, text))
-      return;
+    if (!ReadAll(fd, text)) return;
     // Acknowledge only once the text is queued: a second instance that has its answer
     // may end, and the text must already be waiting for the user-interface thread.
     Deliver(std::move(text));
@@ -226,8 +210,7 @@ UniqueFd Listen(const std::string& path)
   // Only the lock holder gets here, so a socket file left here is stale.
   ::unlink(path.c_str());
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd.Valid())
-    Fail("create a socket for", path, errno);
+  if (!fd.Valid()) Fail("create a socket for", path, errno);
   if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
     Fail("bind", path, errno);
   if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.Get(), 16) != 0)
@@ -242,10 +225,8 @@ UniqueFd Connect(const std::string& path)
   const auto deadline = std::chrono::steady_clock::now() + ConnectPatience;
   for (;;) {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd.Valid())
-      return {};
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
-      return fd;
+    if (!fd.Valid()) return {};
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
     if ((errno != ENOENT && errno != ECONNREFUSED && errno != EAGAIN) ||
         std::chrono::steady_clock::now() > deadline)
       return {};
@@ -256,15 +237,12 @@ UniqueFd Connect(const std::string& path)
 void HandOver(const std::string& socketPath, const std::string& text)
 {
   UniqueFd fd = Connect(socketPath);
-  if (!fd.Valid() || !PeerIsSameUser(fd.Get()))
-    return;
+  if (!fd.Valid() || !PeerIsSameUser(fd.Get())) return;
   SetIoTimeouts(fd.Get());
-  if (!WriteAll(fd.Get(), text.data(), text.size()))
-    return;
+  if (!WriteAll(fd.Get(), text.data(), text.size())) return;
   ::shutdown(fd.Get(), SHUT_WR);
   char ack = 0;
-  while (::recv(fd.Get(), &ack, 1, 0) < 0 && errno == EINTR) {
-  }
+  while (::recv(fd.Get(), &ack, 1, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
@@ -272,8 +250,7 @@ void HandOver(const std::string& socketPath, const std::string& text)
 std::string BuildInstanceArgs(const std::vector<std::string>& args)
 {
   std::string text;
-  for (const std::string& arg : args)
-    text += '"' + arg + "\" ";
+  for (const std::string& arg : args) text += '"' + arg + "\" ";
   return text;
 }
 
@@ -286,8 +263,7 @@ std::string InstanceRuntimeFolder()
   const char* tmp = std::getenv("TMPDIR");
   const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
   const std::string folder = base + "/morvane-" + std::to_string(::geteuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    Fail("create", folder, errno);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Fail("create", folder, errno);
   if (!IsPrivateFolder(folder))
     Fail("use", folder + " (not a folder of this user closed to others)", EPERM);
   return folder;
@@ -296,19 +272,16 @@ std::string InstanceRuntimeFolder()
 bool CheckPreviousInstance(const std::vector<std::string>& args)
 {
   std::lock_guard guard(receiverMutex);
-  if (receiver)
-    return false;
+  if (receiver) return false;
 
   const std::string folder = InstanceRuntimeFolder();
   const std::string lockPath = folder + LockName;
   const std::string socketPath = folder + SocketName;
 
   UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock.Valid())
-    Fail("open", lockPath, errno);
+  if (!lock.Valid()) Fail("open", lockPath, errno);
   if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK)
-      Fail("lock", lockPath, errno);
+    if (errno != EWOULDBLOCK) Fail("lock", lockPath, errno);
     HandOver(socketPath, BuildInstanceArgs(args));
     return true;
   }
@@ -321,8 +294,7 @@ bool CheckPreviousInstance(const std::vector<std::string>& args)
 std::string ReadPreviousInstanceArgs()
 {
   std::lock_guard lock(TheInbox().mutex);
-  if (TheInbox().texts.empty())
-    return {};
+  if (TheInbox().texts.empty()) return {};
   std::string text = std::move(TheInbox().texts.front());
   TheInbox().texts.pop_front();
   return text;
@@ -336,8 +308,7 @@ void SetInstanceHandOverNotify(std::function<void()> notify)
     TheInbox().notify = notify;
     waiting = !TheInbox().texts.empty();
   }
-  if (notify && waiting)
-    notify();
+  if (notify && waiting) notify();
 }
 
 void CloseInstanceHandOver()

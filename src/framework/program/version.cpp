@@ -1,3 +1,6 @@
 #include "framework/program/version.h"
 
-std::string ProgramFileVersion() { return MORVANE_FILE_VERSION; }
+std::string ProgramFileVersion()
+{
+  return MORVANE_FILE_VERSION;
+}

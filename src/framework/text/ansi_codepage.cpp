@@ -7,18 +7,19 @@ namespace {
 
 // Code points of the bytes 80..9F; the rest of the code page equals Latin-1.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t AnsiCodePoint(unsigned char b) {
+char32_t AnsiCodePoint(unsigned char b)
+{
   return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
 }
 
 // Reads one code point at `i` and advances `i`; returns false (advancing one byte)
 // on an invalid, overlong or truncated sequence.
-bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c) {
+bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c)
+{
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     c = b0;
@@ -57,7 +58,8 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c) {
   return true;
 }
 
-void AppendUtf16Unit(char16_t u, bool bigEndian, std::string& out) {
+void AppendUtf16Unit(char16_t u, bool bigEndian, std::string& out)
+{
   const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
   if (bigEndian) {
     out.push_back(hi);
@@ -70,7 +72,8 @@ void AppendUtf16Unit(char16_t u, bool bigEndian, std::string& out) {
 
 }  // namespace
 
-void AppendUtf8(char32_t c, std::string& out) {
+void AppendUtf8(char32_t c, std::string& out)
+{
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -88,7 +91,8 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string AnsiToUtf8(std::string_view ansi)
+{
   std::string out;
   out.reserve(ansi.size() + ansi.size() / 8);
   for (const char ch : ansi) {
@@ -101,7 +105,8 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8, bool* lossless) {
+std::string Utf8ToAnsi(std::string_view utf8, bool* lossless)
+{
   std::string out;
   out.reserve(utf8.size());
   bool exact = true;
@@ -131,7 +136,8 @@ std::string Utf8ToAnsi(std::string_view utf8, bool* lossless) {
   return out;
 }
 
-void AppendUtf16AsUtf8(const char* data, std::size_t count, bool bigEndian, std::string& out) {
+void AppendUtf16AsUtf8(const char* data, std::size_t count, bool bigEndian, std::string& out)
+{
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   const std::size_t units = count / 2;
   auto unit = [&](std::size_t k) -> char16_t {
@@ -158,14 +164,16 @@ void AppendUtf16AsUtf8(const char* data, std::size_t count, bool bigEndian, std:
   }
 }
 
-std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian) {
+std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian)
+{
   std::string out;
   out.reserve(utf16.size() / 2);
   AppendUtf16AsUtf8(utf16.data(), utf16.size(), bigEndian, out);
   return out;
 }
 
-std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian)
+{
   std::string out;
   out.reserve(utf8.size() * 2);
   std::size_t i = 0;
@@ -183,7 +191,8 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
   return out;
 }
 
-std::size_t Utf16UnitCount(std::string_view utf8) {
+std::size_t Utf16UnitCount(std::string_view utf8)
+{
   std::size_t n = 0;
   for (const char ch : utf8) {
     const auto b = static_cast<unsigned char>(ch);
@@ -192,7 +201,8 @@ std::size_t Utf16UnitCount(std::string_view utf8) {
   return n;
 }
 
-std::size_t CodePointCount(std::string_view utf8) {
+std::size_t CodePointCount(std::string_view utf8)
+{
   std::size_t n = 0;
   for (const char ch : utf8)
     if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;

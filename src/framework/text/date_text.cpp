@@ -11,8 +11,7 @@ namespace {
 // The characters of text from the 0-based position pos, at most count of them.
 std::string_view Slice(std::string_view text, size_t pos, size_t count)
 {
-  if (pos >= text.size())
-    return {};
+  if (pos >= text.size()) return {};
   return text.substr(pos, count);
 }
 
@@ -49,8 +48,7 @@ bool TryParseDateText(std::string_view text, TDateTime& date, const TFormatSetti
     return false;
 
   TDateTime value = 0;
-  if (year < 1 || year > 9999 || !TryEncodeDate(year, month, day, value))
-    return false;
+  if (year < 1 || year > 9999 || !TryEncodeDate(year, month, day, value)) return false;
   date = value;
   return true;
 }

@@ -10,9 +10,9 @@ namespace {
 constexpr double MSecsPerDay = 86400000.0;
 constexpr const char* ShortMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* LongMonthNames[] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+constexpr const char* LongMonthNames[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 constexpr const char* ShortDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* LongDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
@@ -60,16 +60,14 @@ void Split(TDateTime value, int64_t& days, int64_t& msecs)
 std::string Pad(int value, int width)
 {
   std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width)
-    s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
   return s;
 }
 
 int CountRun(std::string_view s, size_t i, char lower)
 {
   int n = 0;
-  while (i + n < s.size() && std::tolower(static_cast<unsigned char>(s[i + n])) == lower)
-    ++n;
+  while (i + n < s.size() && std::tolower(static_cast<unsigned char>(s[i + n])) == lower) ++n;
   return n;
 }
 
@@ -78,21 +76,17 @@ bool ReadNumbers(std::string_view text, char separator, std::vector<int>& number
   numbers.clear();
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ')
-      ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     int v = 0, digits = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 9) {
       v = v * 10 + (text[i++] - '0');
       ++digits;
     }
-    if (digits == 0)
-      return false;
+    if (digits == 0) return false;
     numbers.push_back(v);
-    while (i < text.size() && text[i] == ' ')
-      ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     if (i < text.size()) {
-      if (text[i] != separator)
-        return false;
+      if (text[i] != separator) return false;
       ++i;
     }
   }
@@ -101,7 +95,10 @@ bool ReadNumbers(std::string_view text, char separator, std::vector<int>& number
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year)
+{
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month)
 {
@@ -121,8 +118,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date)
 TDateTime EncodeDate(int year, int month, int day)
 {
   TDateTime d = 0;
-  if (!TryEncodeDate(year, month, day, d))
-    throw EConvertError("Invalid argument to date encode");
+  if (!TryEncodeDate(year, month, day, d)) throw EConvertError("Invalid argument to date encode");
   return d;
 }
 
@@ -167,12 +163,16 @@ TDateTime Now()
   const std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  const int ms =
+      static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
          EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, ms);
 }
 
-TDateTime Date() { return std::floor(Now()); }
+TDateTime Date()
+{
+  return std::floor(Now());
+}
 
 std::string FormatDateTime(std::string_view picture, TDateTime value, const TFormatSettings& s)
 {
@@ -197,12 +197,12 @@ std::string FormatDateTime(std::string_view picture, TDateTime value, const TFor
     }
     if (lc == 'c') {
       out += FormatDateTime(s.ShortDateFormat, value, s);
-      if (msecs != 0)
-        out += " " + FormatDateTime(s.LongTimeFormat, value, s);
+      if (msecs != 0) out += " " + FormatDateTime(s.LongTimeFormat, value, s);
       ++i;
       continue;
     }
-    if (picture.substr(i).size() >= 5 && (picture.substr(i, 5) == "am/pm" || picture.substr(i, 5) == "AM/PM")) {
+    if (picture.substr(i).size() >= 5 &&
+        (picture.substr(i, 5) == "am/pm" || picture.substr(i, 5) == "AM/PM")) {
       const bool upper = c == 'A';
       out += h < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
       i += 5;
@@ -210,48 +210,32 @@ std::string FormatDateTime(std::string_view picture, TDateTime value, const TFor
     }
     const int n = CountRun(picture, i, lc);
     switch (lc) {
-    case 'y':
-      out += n <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
-      break;
-    case 'm':
-      if (afterHour && n <= 2)
-        out += n == 1 ? std::to_string(mi) : Pad(mi, 2);
-      else if (n >= 4)
-        out += LongMonthNames[mo - 1];
-      else if (n == 3)
-        out += ShortMonthNames[mo - 1];
-      else
-        out += n == 1 ? std::to_string(mo) : Pad(mo, 2);
-      break;
-    case 'd':
-      if (n >= 4)
-        out += LongDayNames[weekday];
-      else if (n == 3)
-        out += ShortDayNames[weekday];
-      else
-        out += n == 1 ? std::to_string(d) : Pad(d, 2);
-      break;
-    case 'h':
-      out += n == 1 ? std::to_string(h) : Pad(h, 2);
-      break;
-    case 'n':
-      out += n == 1 ? std::to_string(mi) : Pad(mi, 2);
-      break;
-    case 's':
-      out += n == 1 ? std::to_string(sec) : Pad(sec, 2);
-      break;
-    case 'z':
-      out += n >= 3 ? Pad(ms, 3) : std::to_string(ms);
-      break;
-    case '/':
-      out.append(static_cast<size_t>(n), s.DateSeparator);
-      break;
-    case ':':
-      out.append(static_cast<size_t>(n), s.TimeSeparator);
-      break;
-    default:
-      out.append(picture.substr(i, static_cast<size_t>(n)));
-      break;
+      case 'y': out += n <= 2 ? Pad(y % 100, 2) : Pad(y, 4); break;
+      case 'm':
+        if (afterHour && n <= 2)
+          out += n == 1 ? std::to_string(mi) : Pad(mi, 2);
+        else if (n >= 4)
+          out += LongMonthNames[mo - 1];
+        else if (n == 3)
+          out += ShortMonthNames[mo - 1];
+        else
+          out += n == 1 ? std::to_string(mo) : Pad(mo, 2);
+        break;
+      case 'd':
+        if (n >= 4)
+          out += LongDayNames[weekday];
+        else if (n == 3)
+          out += ShortDayNames[weekday];
+        else
+          out += n == 1 ? std::to_string(d) : Pad(d, 2);
+        break;
+      case 'h': out += n == 1 ? std::to_string(h) : Pad(h, 2); break;
+      case 'n': out += n == 1 ? std::to_string(mi) : Pad(mi, 2); break;
+      case 's': out += n == 1 ? std::to_string(sec) : Pad(sec, 2); break;
+      case 'z': out += n >= 3 ? Pad(ms, 3) : std::to_string(ms); break;
+      case '/': out.append(static_cast<size_t>(n), s.DateSeparator); break;
+      case ':': out.append(static_cast<size_t>(n), s.TimeSeparator); break;
+      default: out.append(picture.substr(i, static_cast<size_t>(n))); break;
     }
     if (lc == 'h')
       afterHour = true;
@@ -286,11 +270,9 @@ bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings
   std::string order;
   for (char c : s.ShortDateFormat) {
     const char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if ((lc == 'y' || lc == 'm' || lc == 'd') && order.find(lc) == std::string::npos)
-      order += lc;
+    if ((lc == 'y' || lc == 'm' || lc == 'd') && order.find(lc) == std::string::npos) order += lc;
   }
-  if (order.size() != 3)
-    order = "ymd";
+  if (order.size() != 3) order = "ymd";
   int y = 0, m = 0, d = 0;
   if (numbers.size() == 2) {
     int dummy = 0;
@@ -299,9 +281,9 @@ bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings
   }
   for (size_t k = 0; k < numbers.size(); ++k) {
     switch (order[k]) {
-    case 'y': y = numbers[k]; break;
-    case 'm': m = numbers[k]; break;
-    default: d = numbers[k]; break;
+      case 'y': y = numbers[k]; break;
+      case 'm': m = numbers[k]; break;
+      default: d = numbers[k]; break;
     }
   }
   return TryEncodeDate(y, m, d, value);
@@ -315,8 +297,7 @@ bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings
   if (dot != std::string_view::npos) {
     main = text.substr(0, dot);
     std::vector<int> frac;
-    if (!ReadNumbers(text.substr(dot + 1), '\0', frac) || frac.size() != 1)
-      return false;
+    if (!ReadNumbers(text.substr(dot + 1), '\0', frac) || frac.size() != 1) return false;
     ms = frac[0];
   }
   std::vector<int> numbers;
@@ -328,14 +309,13 @@ bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings
 bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSettings& s)
 {
   size_t b = 0;
-  while (b < text.size() && text[b] == ' ')
-    ++b;
+  while (b < text.size() && text[b] == ' ') ++b;
   text.remove_prefix(b);
   const size_t blank = text.find(' ');
   TDateTime date = 0, time = 0;
-  if (blank == std::string_view::npos)
-    return TryStrToDate(text, value, s);
-  if (!TryStrToDate(text.substr(0, blank), date, s) || !TryStrToTime(text.substr(blank + 1), time, s))
+  if (blank == std::string_view::npos) return TryStrToDate(text, value, s);
+  if (!TryStrToDate(text.substr(0, blank), date, s) ||
+      !TryStrToTime(text.substr(blank + 1), time, s))
     return false;
   value = date + time;
   return true;

@@ -8,23 +8,20 @@ TDecimalDigits ToDecimalDigits(double value)
 {
   TDecimalDigits d;
   d.negative = std::signbit(value);
-  if (value == 0 || !std::isfinite(value))
-    return d;
+  if (value == 0 || !std::isfinite(value)) return d;
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));  // d.dddddddddddddddde±XX
   d.digits.reserve(17);
   d.digits += buf[0];
   d.digits.append(buf + 2, 16);
   d.exponent = std::atoi(buf + 19) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0')
-    d.digits.pop_back();
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
 void TDecimalDigits::RoundToSignificant(int count)
 {
-  if (count >= static_cast<int>(digits.size()))
-    return;
+  if (count >= static_cast<int>(digits.size())) return;
   if (count < 0) {
     digits.clear();
     exponent = 0;
@@ -34,8 +31,7 @@ void TDecimalDigits::RoundToSignificant(int count)
   digits.resize(static_cast<size_t>(count));
   if (up) {
     int i = count - 1;
-    while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
-      digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
     if (i >= 0)
       ++digits[static_cast<size_t>(i)];
     else {
@@ -43,16 +39,13 @@ void TDecimalDigits::RoundToSignificant(int count)
       ++exponent;
     }
   }
-  while (!digits.empty() && digits.back() == '0')
-    digits.pop_back();
-  if (digits.empty())
-    exponent = 0;
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (digits.empty()) exponent = 0;
 }
 
 std::string TDecimalDigits::IntegerDigits() const
 {
-  if (exponent <= 0 || digits.empty())
-    return {};
+  if (exponent <= 0 || digits.empty()) return {};
   std::string out = digits.substr(0, static_cast<size_t>(exponent));
   out.resize(static_cast<size_t>(exponent), '0');
   return out;

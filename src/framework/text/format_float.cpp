@@ -8,10 +8,10 @@ namespace {
 
 struct Picture {
   std::string prefix, suffix;
-  int intZeros = 0;       // '0' before the point: minimum integer digits
-  int intPlaces = 0;      // '0' and '#' before the point
-  int fracZeros = 0;      // '0' after the point: minimum decimals
-  int fracPlaces = 0;     // '0' and '#' after the point: maximum decimals
+  int intZeros = 0;  // '0' before the point: minimum integer digits
+  int intPlaces = 0;  // '0' and '#' before the point
+  int fracZeros = 0;  // '0' after the point: minimum decimals
+  int fracPlaces = 0;  // '0' and '#' after the point: maximum decimals
   bool thousands = false;
   bool scientific = false;
   bool expAlwaysSign = false;
@@ -25,8 +25,7 @@ std::vector<std::string> SplitSections(std::string_view picture)
   char quote = 0;
   for (char c : picture) {
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (c == ';') {
@@ -84,8 +83,7 @@ Picture ParsePicture(const std::string& section)
 
 std::string TrimFraction(std::string frac, int keep)
 {
-  while (static_cast<int>(frac.size()) > keep && frac.back() == '0')
-    frac.pop_back();
+  while (static_cast<int>(frac.size()) > keep && frac.back() == '0') frac.pop_back();
   return frac;
 }
 
@@ -102,8 +100,7 @@ std::string FormatBody(const Picture& p, TDecimalDigits d, const TFormatSettings
     mant.resize(static_cast<size_t>(intDigits + p.fracPlaces), '0');
     out = mant.substr(0, static_cast<size_t>(intDigits));
     const std::string frac = TrimFraction(mant.substr(static_cast<size_t>(intDigits)), p.fracZeros);
-    if (!frac.empty())
-      out += s.DecimalSeparator + frac;
+    if (!frac.empty()) out += s.DecimalSeparator + frac;
     std::string e = std::to_string(std::abs(exponent));
     if (static_cast<int>(e.size()) < p.expDigits)
       e.insert(0, static_cast<size_t>(p.expDigits) - e.size(), '0');
@@ -124,8 +121,7 @@ std::string FormatBody(const Picture& p, TDecimalDigits d, const TFormatSettings
       intPart.insert(static_cast<size_t>(i), 1, s.ThousandSeparator);
   out = intPart;
   const std::string frac = TrimFraction(d.FractionDigits(p.fracPlaces), p.fracZeros);
-  if (!frac.empty())
-    out += s.DecimalSeparator + frac;
+  if (!frac.empty()) out += s.DecimalSeparator + frac;
   return out;
 }
 
@@ -133,12 +129,10 @@ std::string FormatBody(const Picture& p, TDecimalDigits d, const TFormatSettings
 
 std::string FormatFloat(std::string_view picture, double value, const TFormatSettings& settings)
 {
-  if (picture.empty() || !std::isfinite(value))
-    return FloatToStr(value, settings);
+  if (picture.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
   const std::vector<std::string> sections = SplitSections(picture);
   size_t chosen = 0;
-  if (value < 0 && sections.size() > 1 && !sections[1].empty())
-    chosen = 1;
+  if (value < 0 && sections.size() > 1 && !sections[1].empty()) chosen = 1;
   TDecimalDigits d = ToDecimalDigits(value);
   const bool useOwnSign = chosen == 0;
   d.negative = false;

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <langinfo.h>
 #include <vector>
+
+#include <langinfo.h>
 
 #include "framework/text/decimal_digits.h"
 
@@ -18,14 +19,11 @@ TFormatSettings DefaultLocaleFormatSettings()
   TFormatSettings s;
   // The locale as the user set it, without changing the process's own C locale.
   locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (!loc)
-    return s;
+  if (!loc) return s;
   const char* dec = nl_langinfo_l(RADIXCHAR, loc);
   const char* grp = nl_langinfo_l(THOUSEP, loc);
-  if (dec && std::strlen(dec) == 1)
-    s.DecimalSeparator = dec[0];
-  if (grp && std::strlen(grp) == 1)
-    s.ThousandSeparator = grp[0];
+  if (dec && std::strlen(dec) == 1) s.DecimalSeparator = dec[0];
+  if (grp && std::strlen(grp) == 1) s.ThousandSeparator = grp[0];
   freelocale(loc);
   return s;
 }
@@ -50,8 +48,7 @@ namespace {
 
 std::string NonFinite(double v)
 {
-  if (std::isnan(v))
-    return "NAN";
+  if (std::isnan(v)) return "NAN";
   return v < 0 ? "-INF" : "INF";
 }
 
@@ -63,15 +60,12 @@ void InsertThousands(std::string& intPart, char separator)
 
 std::string FormatFixed(double v, int decimals, bool thousands, const TFormatSettings& s)
 {
-  if (!std::isfinite(v))
-    return NonFinite(v);
+  if (!std::isfinite(v)) return NonFinite(v);
   TDecimalDigits d = ToDecimalDigits(v);
   d.RoundToDecimals(decimals);
   std::string intPart = d.IntegerDigits();
-  if (intPart.empty())
-    intPart = "0";
-  if (thousands)
-    InsertThousands(intPart, s.ThousandSeparator);
+  if (intPart.empty()) intPart = "0";
+  if (thousands) InsertThousands(intPart, s.ThousandSeparator);
   std::string out = (d.negative && !d.IsZero()) ? "-" : "";
   out += intPart;
   if (decimals > 0) {
@@ -86,17 +80,14 @@ std::string ExponentText(int exponent, bool alwaysSign, int minDigits)
   std::string digits = std::to_string(std::abs(exponent));
   if (static_cast<int>(digits.size()) < minDigits)
     digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
-  if (exponent < 0)
-    return "-" + digits;
+  if (exponent < 0) return "-" + digits;
   return alwaysSign ? "+" + digits : digits;
 }
 
 std::string FormatScientific(double v, int digits, const TFormatSettings& s)
 {
-  if (!std::isfinite(v))
-    return NonFinite(v);
-  if (digits < 1)
-    digits = 1;
+  if (!std::isfinite(v)) return NonFinite(v);
+  if (digits < 1) digits = 1;
   TDecimalDigits d = ToDecimalDigits(v);
   d.RoundToSignificant(digits);
   std::string mant = d.digits.empty() ? std::string("0") : d.digits;
@@ -113,14 +104,11 @@ std::string FormatScientific(double v, int digits, const TFormatSettings& s)
 
 std::string FormatGeneral(double v, int precision, const TFormatSettings& s)
 {
-  if (!std::isfinite(v))
-    return NonFinite(v);
-  if (precision <= 0 || precision > 18)
-    precision = 15;
+  if (!std::isfinite(v)) return NonFinite(v);
+  if (precision <= 0 || precision > 18) precision = 15;
   TDecimalDigits d = ToDecimalDigits(v);
   d.RoundToSignificant(precision);
-  if (d.IsZero())
-    return "0";
+  if (d.IsZero()) return "0";
   std::string out = d.negative ? "-" : "";
   if (d.exponent > precision || d.exponent < -3) {
     out += d.digits[0];
@@ -172,51 +160,43 @@ std::string FormatOne(const Directive& dir, const TFormatArg& arg, std::string_v
 {
   using Kind = TFormatArg::Kind;
   switch (dir.type) {
-  case 'd': {
-    if (arg.kind() == Kind::Float || arg.kind() == Kind::String)
-      BadFormat(format);
-    if (arg.kind() == Kind::UInt)
-      return IntegerText(std::to_string(arg.asUInt()), false, dir.precision);
-    const int64_t v = arg.asInt();
-    const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    return IntegerText(std::to_string(mag), v < 0, dir.precision);
-  }
-  case 'u':
-    if (arg.kind() == Kind::Float || arg.kind() == Kind::String)
-      BadFormat(format);
-    return IntegerText(std::to_string(arg.kind() == Kind::Int ? static_cast<uint32_t>(arg.asInt())
-                                                              : arg.asUInt()),
-                       false, dir.precision);
-  case 'x': {
-    if (arg.kind() == Kind::Float || arg.kind() == Kind::String)
-      BadFormat(format);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(arg.asUInt()));
-    return IntegerText(buf, false, dir.precision);
-  }
-  case 'e':
-  case 'f':
-  case 'g':
-  case 'n': {
-    if (arg.kind() != Kind::Float)
-      BadFormat(format);
-    const double v = arg.asFloat();
-    if (dir.type == 'e')
-      return FormatScientific(v, dir.precision < 0 ? 15 : dir.precision, s);
-    if (dir.type == 'g')
-      return FormatGeneral(v, dir.precision, s);
-    return FormatFixed(v, dir.precision < 0 ? 2 : dir.precision, dir.type == 'n', s);
-  }
-  case 's': {
-    if (arg.kind() != Kind::String)
-      BadFormat(format);
-    std::string text(arg.asString());
-    if (dir.precision >= 0 && static_cast<size_t>(dir.precision) < text.size())
-      text.resize(static_cast<size_t>(dir.precision));
-    return text;
-  }
-  default:
-    BadFormat(format);
+    case 'd': {
+      if (arg.kind() == Kind::Float || arg.kind() == Kind::String) BadFormat(format);
+      if (arg.kind() == Kind::UInt)
+        return IntegerText(std::to_string(arg.asUInt()), false, dir.precision);
+      const int64_t v = arg.asInt();
+      const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+      return IntegerText(std::to_string(mag), v < 0, dir.precision);
+    }
+    case 'u':
+      if (arg.kind() == Kind::Float || arg.kind() == Kind::String) BadFormat(format);
+      return IntegerText(std::to_string(arg.kind() == Kind::Int ? static_cast<uint32_t>(arg.asInt())
+                                                                : arg.asUInt()),
+                         false, dir.precision);
+    case 'x': {
+      if (arg.kind() == Kind::Float || arg.kind() == Kind::String) BadFormat(format);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(arg.asUInt()));
+      return IntegerText(buf, false, dir.precision);
+    }
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'n': {
+      if (arg.kind() != Kind::Float) BadFormat(format);
+      const double v = arg.asFloat();
+      if (dir.type == 'e') return FormatScientific(v, dir.precision < 0 ? 15 : dir.precision, s);
+      if (dir.type == 'g') return FormatGeneral(v, dir.precision, s);
+      return FormatFixed(v, dir.precision < 0 ? 2 : dir.precision, dir.type == 'n', s);
+    }
+    case 's': {
+      if (arg.kind() != Kind::String) BadFormat(format);
+      std::string text(arg.asString());
+      if (dir.precision >= 0 && static_cast<size_t>(dir.precision) < text.size())
+        text.resize(static_cast<size_t>(dir.precision));
+      return text;
+    }
+    default: BadFormat(format);
   }
 }
 
@@ -230,8 +210,7 @@ long long LeadingDigitExponent(const std::string& number)
   if (ePos != std::string::npos) {
     size_t k = ePos + 1;
     const bool negative = k < number.size() && number[k] == '-';
-    if (k < number.size() && (number[k] == '-' || number[k] == '+'))
-      ++k;
+    if (k < number.size() && (number[k] == '-' || number[k] == '+')) ++k;
     for (; k < number.size() && exponent < 1000000; ++k)
       exponent = exponent * 10 + (number[k] - '0');
     exponent = negative ? -exponent : exponent;
@@ -255,13 +234,11 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
   auto readNumber = [&](int& target) {
     if (i < format.size() && format[i] == '*') {
       ++i;
-      if (next >= list.size() || list[next].kind() != TFormatArg::Kind::Int)
-        BadFormat(format);
+      if (next >= list.size() || list[next].kind() != TFormatArg::Kind::Int) BadFormat(format);
       target = static_cast<int>(list[next++].asInt());
       return;
     }
-    if (i >= format.size() || format[i] < '0' || format[i] > '9')
-      return;
+    if (i >= format.size() || format[i] < '0' || format[i] > '9') return;
     target = 0;
     while (i < format.size() && format[i] >= '0' && format[i] <= '9')
       target = target * 10 + (format[i++] - '0');
@@ -289,21 +266,17 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
       dir.leftAlign = true;
       ++i;
     }
-    if (number < 0)
-      readNumber(number);
+    if (number < 0) readNumber(number);
     dir.width = number;
     if (i < format.size() && format[i] == '.') {
       ++i;
       dir.precision = 0;
       readNumber(dir.precision);
     }
-    if (i >= format.size())
-      BadFormat(format);
+    if (i >= format.size()) BadFormat(format);
     dir.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i++])));
-    if (dir.index >= 0)
-      next = static_cast<size_t>(dir.index);
-    if (next >= list.size())
-      BadFormat(format);
+    if (dir.index >= 0) next = static_cast<size_t>(dir.index);
+    if (next >= list.size()) BadFormat(format);
     out += Pad(FormatOne(dir, list[next++], format, settings), dir);
   }
   return out;
@@ -314,21 +287,20 @@ std::string FloatToStr(double value, const TFormatSettings& settings)
   return FormatGeneral(value, 15, settings);
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value)
+{
+  return std::to_string(value);
+}
 
 bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& settings)
 {
   size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t'))
-    ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
-    --e;
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
   std::string t(text.substr(b, e - b));
-  if (t.empty())
-    return false;
+  if (t.empty()) return false;
   std::string upper;
-  for (char ch : t)
-    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char ch : t) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (upper == "INF" || upper == "+INF") {
     value = HUGE_VAL;
     return true;
@@ -345,8 +317,7 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
   // settings' separator to '.' for the exact conversion.
   std::string normal;
   size_t k = 0;
-  if (t[k] == '+' || t[k] == '-')
-    normal += t[k++];
+  if (t[k] == '+' || t[k] == '-') normal += t[k++];
   bool digits = false, point = false;
   for (; k < t.size(); ++k) {
     const char ch = t[k];
@@ -359,23 +330,19 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
     } else
       break;
   }
-  if (!digits)
-    return false;
+  if (!digits) return false;
   if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
     normal += 'e';
     ++k;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-'))
-      normal += t[k++];
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) normal += t[k++];
     bool expDigits = false;
     while (k < t.size() && t[k] >= '0' && t[k] <= '9') {
       normal += t[k++];
       expDigits = true;
     }
-    if (!expDigits)
-      return false;
+    if (!expDigits) return false;
   }
-  if (k != t.size())
-    return false;
+  if (k != t.size()) return false;
   const char* first = normal.data() + (normal[0] == '+' ? 1 : 0);
   double parsed = 0;
   const auto res = std::from_chars(first, normal.data() + normal.size(), parsed);
@@ -407,10 +374,8 @@ double StrToFloatDef(std::string_view text, double fallback, const TFormatSettin
 bool TryStrToInt64(std::string_view text, int64_t& value)
 {
   size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ')
-    ++b;
-  while (e > b && text[e - 1] == ' ')
-    --e;
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
   std::string_view t = text.substr(b, e - b);
   bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -425,15 +390,12 @@ bool TryStrToInt64(std::string_view text, int64_t& value)
     base = 16;
     t.remove_prefix(2);
   }
-  if (t.empty())
-    return false;
+  if (t.empty()) return false;
   uint64_t mag = 0;
   const auto res = std::from_chars(t.data(), t.data() + t.size(), mag, base);
-  if (res.ec != std::errc() || res.ptr != t.data() + t.size())
-    return false;
+  if (res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;
   const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-  if (mag > limit)
-    return false;
+  if (mag > limit) return false;
   value = negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
   return true;
 }
@@ -441,8 +403,7 @@ bool TryStrToInt64(std::string_view text, int64_t& value)
 bool TryStrToInt(std::string_view text, int32_t& value)
 {
   int64_t v = 0;
-  if (!TryStrToInt64(text, v) || v < INT32_MIN || v > INT32_MAX)
-    return false;
+  if (!TryStrToInt64(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
   value = static_cast<int32_t>(v);
   return true;
 }

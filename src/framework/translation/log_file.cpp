@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/program/program_folders.h"
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
-#include "framework/program/program_folders.h"
 #include "framework/translation/text_lines.h"
 
 std::string LogFileName;
@@ -19,7 +19,8 @@ std::mutex g_logLock;
 
 }  // namespace
 
-void WriteLog(const std::string& fileName, const std::string& text) {
+void WriteLog(const std::string& fileName, const std::string& text)
+{
   if (fileName.empty()) return;
   const TDateTime now = Now();
   const std::string line = FormatDateTime("yyyy-mm-dd", now, FileFormatSettings) + " " +
@@ -33,7 +34,8 @@ void WriteLog(const std::string& fileName, const std::string& text) {
   out << Utf8ToAnsi(line) << "\r\n";
 }
 
-int ReadLogSetting() {
+int ReadLogSetting()
+{
   std::vector<std::string> lines;
   if (!ReadTextFileLines(SettingsFileName, lines)) return 1;
   int32_t value = 1;

@@ -5,7 +5,8 @@
 
 #include "framework/text/ansi_codepage.h"
 
-bool ReadTextFileLines(const std::string& fileName, std::vector<std::string>& lines) {
+bool ReadTextFileLines(const std::string& fileName, std::vector<std::string>& lines)
+{
   lines.clear();
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return false;
@@ -24,13 +25,15 @@ bool ReadTextFileLines(const std::string& fileName, std::vector<std::string>& li
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
     lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   return true;
 }
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -43,7 +46,8 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
+std::string_view Trimmed(std::string_view s)
+{
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -51,26 +55,31 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-std::vector<TIniValue> IniSectionValues(const std::vector<std::string>& lines, std::string_view section) {
+std::vector<TIniValue> IniSectionValues(const std::vector<std::string>& lines,
+                                        std::string_view section)
+{
   std::vector<TIniValue> values;
   bool inside = false;
   for (const std::string& line : lines) {
     const std::string_view t = Trimmed(line);
     if (t.starts_with('[')) {
       const auto close = t.find(']');
-      inside = close != std::string_view::npos && SameTextIgnoringCase(t.substr(1, close - 1), section);
+      inside =
+          close != std::string_view::npos && SameTextIgnoringCase(t.substr(1, close - 1), section);
       continue;
     }
     if (!inside || t.empty() || t.front() == ';') continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    values.push_back({std::string(Trimmed(std::string_view(line).substr(0, eq))), line.substr(eq + 1)});
+    values.push_back(
+        {std::string(Trimmed(std::string_view(line).substr(0, eq))), line.substr(eq + 1)});
   }
   return values;
 }
 
 std::string IniReadString(const std::vector<std::string>& lines, std::string_view section,
-                          std::string_view key, const std::string& fallback) {
+                          std::string_view key, const std::string& fallback)
+{
   for (const TIniValue& v : IniSectionValues(lines, section))
     if (SameTextIgnoringCase(v.key, key)) return v.value;
   return fallback;

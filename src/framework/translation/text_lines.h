@@ -15,7 +15,8 @@ bool ReadTextFileLines(const std::string& fileName, std::vector<std::string>& li
 struct TIniValue {
   std::string key, value;
 };
-std::vector<TIniValue> IniSectionValues(const std::vector<std::string>& lines, std::string_view section);
+std::vector<TIniValue> IniSectionValues(const std::vector<std::string>& lines,
+                                        std::string_view section);
 
 // The value of a key in a section (key case ignored); `fallback` when absent.
 std::string IniReadString(const std::vector<std::string>& lines, std::string_view section,

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::vector<std::string> SplitPath(const std::string& key) {
+std::vector<std::string> SplitPath(const std::string& key)
+{
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
@@ -22,24 +23,26 @@ std::vector<std::string> SplitPath(const std::string& key) {
 }
 
 // "Strings[3]" gives 3: the text between the first "[" and the element's last character.
-bool ItemIndex(const std::string& element, int& index) {
+bool ItemIndex(const std::string& element, int& index)
+{
   const auto open = element.find('[');
   if (open == std::string::npos || element.size() < open + 2) return false;
   return TryStrToInt(element.substr(open + 1, element.size() - open - 2), index);
 }
 
-void ApplyPath(TTranslatableWindow& window, const std::vector<std::string>& path, const std::string& value) {
+void ApplyPath(TTranslatableWindow& window, const std::vector<std::string>& path,
+               const std::string& value)
+{
   TTranslationTarget* current = &window;
   std::unique_ptr<TTranslationTarget> held;
   for (std::size_t i = 1; i < path.size(); ++i) {
     const std::string& element = path[i];
     switch (current->PropertyKind(element)) {
-      case TTranslationTarget::TPropertyKind::String:
-        current->SetString(element, value);
-        return;
+      case TTranslationTarget::TPropertyKind::String: current->SetString(element, value); return;
       case TTranslationTarget::TPropertyKind::StringList: {
         int index = 0;
-        if (i + 1 < path.size() && ItemIndex(path[i + 1], index)) current->SetListItem(element, index, value);
+        if (i + 1 < path.size() && ItemIndex(path[i + 1], index))
+          current->SetListItem(element, index, value);
         return;
       }
       case TTranslationTarget::TPropertyKind::Object: {
@@ -49,8 +52,7 @@ void ApplyPath(TTranslatableWindow& window, const std::vector<std::string>& path
         current = held.get();
         break;
       }
-      case TTranslationTarget::TPropertyKind::Other:
-        break;
+      case TTranslationTarget::TPropertyKind::Other: break;
       case TTranslationTarget::TPropertyKind::None: {
         auto component = window.FindComponent(element);
         if (!component) return;
@@ -64,7 +66,8 @@ void ApplyPath(TTranslatableWindow& window, const std::vector<std::string>& path
 
 }  // namespace
 
-void TranslateForm(TTranslatableWindow& window) {
+void TranslateForm(TTranslatableWindow& window)
+{
   const std::string name = window.Name();
   if (LanguageFile.empty()) {
     WriteLog(LogFileName, name + " - Translation: language resource file: nil");
@@ -72,12 +75,14 @@ void TranslateForm(TTranslatableWindow& window) {
   }
   std::error_code ec;
   if (!std::filesystem::exists(LanguageFile, ec)) {
-    WriteLog(LogFileName, name + " - Translation: language resource file not found [" + LanguageFile + "]");
+    WriteLog(LogFileName,
+             name + " - Translation: language resource file not found [" + LanguageFile + "]");
     return;
   }
   WriteLog(LogFileName, name + " - Translation: start [" + LanguageFile + "]");
   std::vector<std::string> lines;
   if (ReadTextFileLines(LanguageFile, lines))
-    for (const TIniValue& v : IniSectionValues(lines, window.ClassName())) ApplyPath(window, SplitPath(v.key), v.value);
+    for (const TIniValue& v : IniSectionValues(lines, window.ClassName()))
+      ApplyPath(window, SplitPath(v.key), v.value);
   WriteLog(LogFileName, name + " - Translation: end");
 }

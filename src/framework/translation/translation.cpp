@@ -6,10 +6,10 @@
 #include <map>
 
 #include "framework/program/program_folders.h"
+#include "framework/program/version.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
 #include "framework/translation/text_lines.h"
-#include "framework/program/version.h"
 
 std::string LanguageCode;
 std::string ActiveLanguageCode;
@@ -18,13 +18,15 @@ std::vector<TTranslationEntry> TranslationTable;
 
 namespace {
 
-std::string LowerAsciiLetters(std::string s) {
+std::string LowerAsciiLetters(std::string s)
+{
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return s;
 }
 
-bool ParseDecimal(std::string_view s, int64_t& value) {
+bool ParseDecimal(std::string_view s, int64_t& value)
+{
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   bool negative = false;
@@ -43,11 +45,13 @@ bool ParseDecimal(std::string_view s, int64_t& value) {
   return true;
 }
 
-void ReplaceAllIgnoringCase(std::string& s, std::string_view from, std::string_view to) {
+void ReplaceAllIgnoringCase(std::string& s, std::string_view from, std::string_view to)
+{
   std::string out;
   std::size_t i = 0;
   while (i < s.size()) {
-    if (i + from.size() <= s.size() && SameTextIgnoringCase(std::string_view(s).substr(i, from.size()), from)) {
+    if (i + from.size() <= s.size() &&
+        SameTextIgnoringCase(std::string_view(s).substr(i, from.size()), from)) {
       out += to;
       i += from.size();
     } else {
@@ -57,7 +61,8 @@ void ReplaceAllIgnoringCase(std::string& s, std::string_view from, std::string_v
   s = std::move(out);
 }
 
-std::string UnescapeTranslation(std::string s) {
+std::string UnescapeTranslation(std::string s)
+{
   ReplaceAllIgnoringCase(s, "\\\"", "\"");
   ReplaceAllIgnoringCase(s, "\\r", "\r");
   ReplaceAllIgnoringCase(s, "\\n", "\n");
@@ -75,7 +80,8 @@ struct TPlaceholders {
   bool malformed = false;
 };
 
-TPlaceholders Placeholders(const std::string& s) {
+TPlaceholders Placeholders(const std::string& s)
+{
   TPlaceholders result;
   int next = 0;
   auto read = [&](char kind) {
@@ -117,8 +123,14 @@ TPlaceholders Placeholders(const std::string& s) {
       break;
     }
     switch (s[i] | 0x20) {
-      case 'd': case 'u': case 'x': read('i'); break;
-      case 'e': case 'f': case 'g': case 'n': case 'm': read('f'); break;
+      case 'd':
+      case 'u':
+      case 'x': read('i'); break;
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'n':
+      case 'm': read('f'); break;
       case 's': read('s'); break;
       case 'p': read('p'); break;
       default: result.malformed = true;
@@ -128,16 +140,20 @@ TPlaceholders Placeholders(const std::string& s) {
   return result;
 }
 
-void ApplyTable() {
+void ApplyTable()
+{
   for (const ResourceString* s : ResourceString::All()) {
-    const auto it = std::lower_bound(TranslationTable.begin(), TranslationTable.end(), s->Identifier(),
-                                     [](const TTranslationEntry& e, int64_t id) { return e.identifier < id; });
-    s->SetTranslated(it != TranslationTable.end() && it->identifier == s->Identifier() ? &it->text : nullptr);
+    const auto it =
+        std::lower_bound(TranslationTable.begin(), TranslationTable.end(), s->Identifier(),
+                         [](const TTranslationEntry& e, int64_t id) { return e.identifier < id; });
+    s->SetTranslated(it != TranslationTable.end() && it->identifier == s->Identifier() ? &it->text
+                                                                                       : nullptr);
   }
 }
 
 // The steps of LoadTranslation; false stops without a translation.
-bool BuildTable(std::map<int64_t, const ResourceString*>& own) {
+bool BuildTable(std::map<int64_t, const ResourceString*>& own)
+{
   for (const ResourceString* s : ResourceString::All()) own.emplace(s->Identifier(), s);
   for (const auto& [id, s] : own) TranslationTable.push_back({id, std::string(), true});
 
@@ -158,8 +174,9 @@ bool BuildTable(std::map<int64_t, const ResourceString*>& own) {
     }
     int64_t id = 0;
     if (!ParseDecimal(name, id)) return false;
-    const auto it = std::lower_bound(TranslationTable.begin(), TranslationTable.end(), id,
-                                     [](const TTranslationEntry& e, int64_t v) { return e.identifier < v; });
+    const auto it =
+        std::lower_bound(TranslationTable.begin(), TranslationTable.end(), id,
+                         [](const TTranslationEntry& e, int64_t v) { return e.identifier < v; });
     if (it != TranslationTable.end() && it->identifier == id) it->text = value;
   }
 
@@ -192,22 +209,27 @@ bool BuildTable(std::map<int64_t, const ResourceString*>& own) {
 
 }  // namespace
 
-int CountChar(const std::string& text, char c) {
+int CountChar(const std::string& text, char c)
+{
   return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
 
-bool SameFormatPlaceholders(const std::string& a, const std::string& b) {
+bool SameFormatPlaceholders(const std::string& a, const std::string& b)
+{
   const TPlaceholders pa = Placeholders(a), pb = Placeholders(b);
   return !pa.conflicting && !pb.conflicting && pa.malformed == pb.malformed && pa.reads == pb.reads;
 }
 
-std::string GetModuleVersionText(const std::string& moduleFileName) {
+std::string GetModuleVersionText(const std::string& moduleFileName)
+{
   if (moduleFileName.empty()) return ProgramFileVersion();
   std::error_code ec;
-  return std::filesystem::equivalent(moduleFileName, "/proc/self/exe", ec) ? ProgramFileVersion() : "0";
+  return std::filesystem::equivalent(moduleFileName, "/proc/self/exe", ec) ? ProgramFileVersion()
+                                                                           : "0";
 }
 
-bool LoadTranslation() {
+bool LoadTranslation()
+{
   // No string may keep pointing into the table being rebuilt.
   for (const ResourceString* s : ResourceString::All()) s->SetTranslated(nullptr);
   TranslationTable.clear();
@@ -222,14 +244,17 @@ bool LoadTranslation() {
   return loaded;
 }
 
-std::string TranslatedLoadResString(int64_t identifier) {
-  const auto it = std::lower_bound(TranslationTable.begin(), TranslationTable.end(), identifier,
-                                   [](const TTranslationEntry& e, int64_t id) { return e.identifier < id; });
+std::string TranslatedLoadResString(int64_t identifier)
+{
+  const auto it =
+      std::lower_bound(TranslationTable.begin(), TranslationTable.end(), identifier,
+                       [](const TTranslationEntry& e, int64_t id) { return e.identifier < id; });
   if (it != TranslationTable.end() && it->identifier == identifier) return it->text;
   return std::to_string(identifier);
 }
 
-std::string ReadLanguageSetting() {
+std::string ReadLanguageSetting()
+{
   std::vector<std::string> lines;
   if (!ReadTextFileLines(SettingsFileName, lines)) return {};
   return IniReadString(lines, "General", "Language", "");
@@ -238,15 +263,18 @@ std::string ReadLanguageSetting() {
 namespace {
 
 // A language code becomes part of a file name: letters, digits, '-' and '_' only.
-bool IsPlainLanguageCode(const std::string& code) {
+bool IsPlainLanguageCode(const std::string& code)
+{
   return std::all_of(code.begin(), code.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
   });
 }
 
 }  // namespace
 
-void InitTranslation() {
+void InitTranslation()
+{
   LanguageFile.clear();
   ActiveLanguageCode.clear();
   LanguageCode = ReadLanguageSetting();
@@ -261,7 +289,8 @@ void InitTranslation() {
   if (ReadLogSetting() == 0) LogFileName.clear();
 }
 
-void DoneTranslation() {
+void DoneTranslation()
+{
   for (const ResourceString* s : ResourceString::All()) s->SetTranslated(nullptr);
   TranslationTable.clear();
 }

@@ -1,13 +1,13 @@
 #include "framework/widgets/about_form.h"
 
-#include "framework/text/format_settings.h"
-#include "framework/translation/resource_string.h"
-#include "framework/translation/translation.h"
-
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
+#include "framework/translation/translation.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ const ResourceString SCredits{"about_form.SCredits",
                               "surface meshes and CT volumes.\r\n"
                               "Built with Qt, zlib and the Independent JPEG Group's library."};
 const ResourceString SThanks{"about_form.SThanks", "Thank you for using Morvane."};
-const ResourceString SContact{"about_form.SContact", "Zelk Software\r\nsupport@zelk-software.example"};
+const ResourceString SContact{"about_form.SContact",
+                              "Zelk Software\r\nsupport@zelk-software.example"};
 
 QString Q(const ResourceString& text)
 {
@@ -82,7 +83,8 @@ QString TAboutForm::VersionLine()
 {
   // Followed by a blank and the product version, which is empty here: executables on
   // this platform carry no version resource.
-  return QString::fromStdString(Format(SVersionLine.str(), {GetModuleVersionText(""), "64bit"}) + " ");
+  return QString::fromStdString(Format(SVersionLine.str(), {GetModuleVersionText(""), "64bit"}) +
+                                " ");
 }
 
 void TAboutForm::FormCreate()
@@ -123,6 +125,5 @@ void TAboutForm::FormCreate()
 void TAboutForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  if (!event->spontaneous())
-    CenterInOwner();
+  if (!event->spontaneous()) CenterInOwner();
 }

@@ -19,9 +19,9 @@ const int StemOffset = 18;  // from the balloon's left edge to the stem's point
 QStyle::StandardPixmap TitleIcon(int icon)
 {
   switch (icon) {
-  case 1: return QStyle::SP_MessageBoxInformation;
-  case 2: return QStyle::SP_MessageBoxWarning;
-  default: return QStyle::SP_MessageBoxCritical;
+    case 1: return QStyle::SP_MessageBoxInformation;
+    case 2: return QStyle::SP_MessageBoxWarning;
+    default: return QStyle::SP_MessageBoxCritical;
   }
 }
 
@@ -42,8 +42,7 @@ public:
 protected:
   void timerEvent(QTimerEvent* event) override
   {
-    if (owner_ == BalloonTip && event->timerId() == owner_->timerID)
-      owner_->Close();
+    if (owner_ == BalloonTip && event->timerId() == owner_->timerID) owner_->Close();
   }
 
   void paintEvent(QPaintEvent*) override
@@ -136,8 +135,7 @@ void TMyBalloonTip::ShowConsole(QWidget* Control, int Icon, const QString& Title
 
 void TMyBalloonTip::Close()
 {
-  if (!hWndTip)
-    return;
+  if (!hWndTip) return;
   hWndTip->killTimer(timerID);
   hWndTip->hide();
   // The tip may be closing from inside its own timer event.

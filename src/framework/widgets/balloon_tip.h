@@ -12,9 +12,9 @@ class QWidget;
 struct TToolInfo {
   enum Flags : unsigned { Track = 0x20, CenterTip = 0x02 };
   unsigned uFlags = 0;
-  QPointer<QWidget> hwnd;   // the control the tip belongs to (null when none or gone)
+  QPointer<QWidget> hwnd;  // the control the tip belongs to (null when none or gone)
   QString text;
-  QRect rect;               // the control's rectangle in screen coordinates
+  QRect rect;  // the control's rectangle in screen coordinates
 };
 
 // A balloon tip pointing at a control (field-level problems, 5 s) or a plain tip above

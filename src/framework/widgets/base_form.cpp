@@ -1,14 +1,5 @@
 #include "framework/widgets/base_form.h"
 
-#include "framework/widgets/balloon_tip.h"
-#include "framework/widgets/control_helpers.h"
-#include "framework/widgets/dpi_scale.h"
-#include "framework/widgets/form_translation.h"
-#include "framework/widgets/image_list.h"
-#include "framework/widgets/kz_controls.h"
-#include "framework/widgets/kz_expand_panel.h"
-#include "framework/widgets/screen_placement.h"
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -20,6 +11,15 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/dpi_scale.h"
+#include "framework/widgets/form_translation.h"
+#include "framework/widgets/image_list.h"
+#include "framework/widgets/kz_controls.h"
+#include "framework/widgets/kz_expand_panel.h"
+#include "framework/widgets/screen_placement.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ void ScaleSizeLimits(QWidget* widget, int m, int d)
 // Fonts given in points already follow the screen; pixel fonts set on a widget scale.
 void ScaleOwnFont(QWidget* widget, int m, int d)
 {
-  if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pixelSize() <= 0)
-    return;
+  if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pixelSize() <= 0) return;
   QFont font = widget->font();
   font.setPixelSize(MulDivRound(font.pixelSize(), m, d));
   widget->setFont(font);
@@ -59,8 +58,7 @@ void ScaleControls(QWidget* form, int m, int d)
   // are laid out by their widget.
   for (QWidget* child : form->findChildren<QWidget*>()) {
     const QString name = child->objectName();
-    if (child->isWindow() || name.isEmpty() || name.startsWith(QLatin1String("qt_")))
-      continue;
+    if (child->isWindow() || name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
     ScaleSizeLimits(child, m, d);
     ScaleOwnFont(child, m, d);
     if (!ManagedByLayout(child)) {
@@ -88,7 +86,8 @@ int CheckMarkWidth(const QWidget* widget)
 
 int CheckBoxFitWidth(const QWidget* checkBox, const QString& caption)
 {
-  const int gap = checkBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, checkBox);
+  const int gap =
+      checkBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, checkBox);
   return checkBox->fontMetrics().horizontalAdvance(WithoutMnemonics(caption)) +
          CheckMarkWidth(checkBox) + gap + 4;
 }
@@ -101,16 +100,15 @@ TBaseForm::TBaseForm(QWidget* owner) : QDialog(owner)
 
 void TBaseForm::AfterConstruction()
 {
-  if (constructed_)
-    return;
+  if (constructed_) return;
   constructed_ = true;
   FormCreate();
   TranslateForm(this);
   for (QCheckBox* box : findChildren<QCheckBox*>())
-    box->setFixedWidth(box->text().isEmpty() ? CheckMarkWidth(box) : CheckBoxFitWidth(box, box->text()));
+    box->setFixedWidth(box->text().isEmpty() ? CheckMarkWidth(box)
+                                             : CheckBoxFitWidth(box, box->text()));
   for (TkzExpandPanel* panel : findChildren<TkzExpandPanel*>())
-    if (!panel->testAttribute(Qt::WA_SetFont))
-      panel->SetButtonFont(panel->font());
+    if (!panel->testAttribute(Qt::WA_SetFont)) panel->SetButtonFont(panel->font());
 }
 
 void TBaseForm::FormCreate()
@@ -120,8 +118,7 @@ void TBaseForm::FormCreate()
   setFont(uiFont);
   PixelsPerInch = 96;
   const int screenPPI = ScreenPixelsPerInch();
-  if (screenPPI != 96)
-    ReplaceScalableImageLists(screenPPI);
+  if (screenPPI != 96) ReplaceScalableImageLists(screenPPI);
   FormDPIScale(screenPPI, 96, QRect());
 }
 
@@ -130,8 +127,7 @@ void TBaseForm::ReplaceScalableImageLists(int screenPPI)
   static const QRegularExpression percentSuffix(QStringLiteral("^.\\d\\d\\d$"));
   for (TImageList* list : findChildren<TImageList*>()) {
     const QString name = list->objectName();
-    if (!name.endsWith(QLatin1String("_000")))
-      continue;
+    if (!name.endsWith(QLatin1String("_000"))) continue;
     std::vector<TScaleVariant> variants;
     std::vector<QLabel*> pictures;
     for (QLabel* picture : findChildren<QLabel*>()) {
@@ -158,13 +154,10 @@ void TBaseForm::ReplaceScalableImageLists(int screenPPI)
 
 void TBaseForm::FormDPIScale(int m, int d, const QRect& aRect)
 {
-  if (m != d && d != 0)
-    ScaleControls(this, m, d);
-  if (aRect.width() > 0)
-    setGeometry(aRect);
+  if (m != d && d != 0) ScaleControls(this, m, d);
+  if (aRect.width() > 0) setGeometry(aRect);
   PixelsPerInch = m;
-  if (m == d || d == 0)
-    return;
+  if (m == d || d == 0) return;
   for (QToolBar* toolBar : findChildren<QToolBar*>()) {
     if (TImageList* images = ToolBarImages(toolBar))
       toolBar->setIconSize(QSize(images->Width(), images->Height()));
@@ -187,8 +180,7 @@ void TBaseForm::MakeScreenVisible()
 {
   const QRect bounds = WindowBounds(this);
   const QRect visible = MakeScreenVisibleBounds(bounds, CurrentMonitors());
-  if (visible != bounds)
-    move(visible.topLeft());
+  if (visible != bounds) move(visible.topLeft());
 }
 
 void TBaseForm::CenterInOwner()
@@ -211,8 +203,7 @@ void TBaseForm::PopupMenuLoopExited(QMenu*) {}
 void TBaseForm::moveEvent(QMoveEvent* event)
 {
   QDialog::moveEvent(event);
-  if (BalloonTip)
-    BalloonTip->Close();
+  if (BalloonTip) BalloonTip->Close();
 }
 
 void TBaseForm::closeEvent(QCloseEvent* event)

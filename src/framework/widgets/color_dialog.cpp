@@ -1,11 +1,11 @@
 #include "framework/widgets/color_dialog.h"
 
+#include <QApplication>
+#include <QColorDialog>
+
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/popup_list_ex.h"
-
-#include <QApplication>
-#include <QColorDialog>
 
 QColorDialog* SharedColorDialog = nullptr;
 
@@ -16,8 +16,7 @@ const std::array<uint32_t, 16> SharedColorDialogPresets = {
 
 void CreateSharedColorDialog()
 {
-  if (SharedColorDialog)
-    return;
+  if (SharedColorDialog) return;
   SharedColorDialog = new QColorDialog(nullptr);
   SharedColorDialog->setObjectName(QStringLiteral("SharedColorDialog"));
   for (int i = 0; i < 16; ++i) {
@@ -34,8 +33,7 @@ void FreeSharedColorDialog()
 
 void InitializeWindowKit()
 {
-  if (!BalloonTip)
-    BalloonTip = new TMyBalloonTip;
+  if (!BalloonTip) BalloonTip = new TMyBalloonTip;
   InstallPopupListEx();
   CreateSharedColorDialog();
   SetMenuColors();

@@ -1,7 +1,5 @@
 #include "framework/widgets/control_helpers.h"
 
-#include "framework/widgets/base_form.h"
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +10,8 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QThread>
+
+#include "framework/widgets/base_form.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ void RefreshMouseCursor()
 
 void EnableFormCloseCommand(QWidget* form, bool enable)
 {
-  if (!form->isWindow() || FormCloseCommandEnabled(form) == enable)
-    return;
+  if (!form->isWindow() || FormCloseCommandEnabled(form) == enable) return;
   const bool visible = form->isVisible();
   Qt::WindowFlags flags = form->windowFlags();
   if (enable)
@@ -80,8 +79,7 @@ void EnableFormCloseCommand(QWidget* form, bool enable)
     flags = (flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) &
             ~Qt::WindowCloseButtonHint;
   form->setWindowFlags(flags);
-  if (visible)
-    form->show();  // changing the window flags hides a shown window
+  if (visible) form->show();  // changing the window flags hides a shown window
 }
 
 bool FormCloseCommandEnabled(const QWidget* form)
@@ -92,15 +90,12 @@ bool FormCloseCommandEnabled(const QWidget* form)
 
 void EnableControlsWithTag(QWidget* control, int tag, bool enable)
 {
-  if (Tag(control) == tag)
-    control->setEnabled(enable);
+  if (Tag(control) == tag) control->setEnabled(enable);
   for (QObject* child : control->children()) {
     if (auto* widget = qobject_cast<QWidget*>(child)) {
-      if (!widget->isWindow())
-        EnableControlsWithTag(widget, tag, enable);
+      if (!widget->isWindow()) EnableControlsWithTag(widget, tag, enable);
     } else if (auto* action = qobject_cast<QAction*>(child)) {
-      if (Tag(action) == tag)
-        action->setEnabled(enable);
+      if (Tag(action) == tag) action->setEnabled(enable);
     }
   }
 }
@@ -116,16 +111,14 @@ void EnableControlTree(QWidget* control, bool enable)
 int IndexOfTextExact(const QStringList& list, const QString& text)
 {
   for (int i = 0; i < list.size(); ++i)
-    if (list[i].compare(text, Qt::CaseSensitive) == 0)
-      return i;
+    if (list[i].compare(text, Qt::CaseSensitive) == 0) return i;
   return -1;
 }
 
 void FitComboDropDownWidth(QWidget* control, int extra)
 {
   auto* combo = qobject_cast<QComboBox*>(control);
-  if (!combo)
-    return;
+  if (!combo) return;
   const QFontMetrics metrics(combo->font());
   int widest = 0;
   for (int i = 0; i < combo->count(); ++i)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
 #include "framework/program/progress_gauge.h"
 #include "framework/vector_types.h"
-
-#include <QStringList>
 
 class QAction;
 class QCheckBox;

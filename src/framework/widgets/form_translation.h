@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/translation/translate_form.h"
-
 #include <memory>
+
+#include "framework/translation/translate_form.h"
 
 class QObject;
 class QWidget;

@@ -44,8 +44,8 @@ void ScaleImageList(TImageList* list, int m, int d);
 // Refills the list from the cells of `picture` (columns := width div cellWidth, rows
 // := height div cellHeight, row by row), each cell stretched to newWidth × newHeight.
 // 32-bit lists blend each cell onto transparent white; others copy it opaque.
-void LoadImageListFromImage(TImageList* list, const QImage& picture, int newWidth,
-                            int newHeight, int cellWidth, int cellHeight);
+void LoadImageListFromImage(TImageList* list, const QImage& picture, int newWidth, int newHeight,
+                            int cellWidth, int cellHeight);
 
 // Makes a tool bar draw its buttons from `list` (its icon size follows the list).
 void SetToolBarImages(QToolBar* toolBar, TImageList* list);

@@ -1,14 +1,14 @@
 #include "framework/widgets/jpg_options_dlg.h"
 
-#include "framework/text/format_settings.h"
-#include "framework/program/services.h"
-#include "framework/translation/resource_string.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 
 namespace {
 
@@ -60,29 +60,28 @@ TJPGOptionsDlg::TJPGOptionsDlg(QWidget* owner) : TBaseForm(owner)
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, &TJPGOptionsDlg::HelpBtnClick);
-  connect(CompressionTrackBar, &QSlider::valueChanged, this, &TJPGOptionsDlg::CompressionTrackBarChange);
+  connect(CompressionTrackBar, &QSlider::valueChanged, this,
+          &TJPGOptionsDlg::CompressionTrackBarChange);
 }
 
 std::optional<TJPGOptionsDlg::TJPEGChoice> TJPGOptionsDlg::Execute()
 {
-  if (exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (exec() != QDialog::Accepted) return std::nullopt;
   return TJPEGChoice{CompressionTrackBar->value(), GrayscaleCB->isChecked()};
 }
 
 void TJPGOptionsDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  if (event->spontaneous())
-    return;
+  if (event->spontaneous()) return;
   CenterInOwner();
   CompressionTrackBarChange();
 }
 
 void TJPGOptionsDlg::CompressionTrackBarChange()
 {
-  Label1->setText(QString::fromStdString(
-      Format(SCompressionQuality.str(), {CompressionTrackBar->value()})));
+  Label1->setText(
+      QString::fromStdString(Format(SCompressionQuality.str(), {CompressionTrackBar->value()})));
 }
 
 void TJPGOptionsDlg::HelpBtnClick()

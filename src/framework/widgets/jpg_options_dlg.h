@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/widgets/base_form.h"
-
 #include <optional>
+
+#include "framework/widgets/base_form.h"
 
 class QCheckBox;
 class QLabel;

@@ -75,9 +75,11 @@ public:
     painter->save();
     painter->setFont(list_->font());
     const QPalette& palette = list_->palette();
-    const QColor back = selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
+    const QColor back =
+        selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base);
     painter->setBrush(back);
-    painter->setPen(selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+    painter->setPen(selected ? palette.color(QPalette::HighlightedText)
+                             : palette.color(QPalette::Text));
     if (index.row() < 0 || !list_->OnDrawItem)
       painter->fillRect(option.rect, back);
     else

@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
-
 #include <functional>
 
 // Small controls of the program's own.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-
 #include <functional>
 
 namespace {
@@ -13,8 +12,7 @@ class THeaderButton : public QLabel {
 public:
   THeaderButton(QWidget* parent, std::function<void()> onClick)
       : QLabel(parent), onClick_(std::move(onClick))
-  {
-  }
+  {}
 
 protected:
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -55,8 +53,7 @@ TkzExpandPanel::TkzExpandPanel(QWidget* owner)
 
 void TkzExpandPanel::SetExpand(bool value)
 {
-  if (value == FExpand)
-    return;
+  if (value == FExpand) return;
   FExpand = value;
   const int h = height();
   int delta;
@@ -71,12 +68,10 @@ void TkzExpandPanel::SetExpand(bool value)
     delta = h - FButton->height() - 4;
   }
   QWidget* parent = parentWidget();
-  if (!parent)
-    return;
+  if (!parent) return;
   for (QObject* child : parent->children()) {
     auto* panel = qobject_cast<TkzExpandPanel*>(child);
-    if (!panel || panel == this)
-      continue;
+    if (!panel || panel == this) continue;
     // Panels touching this one's bottom edge belong to the column too.
     if (panel->y() >= y() + h && panel->x() == x() && panel->width() == width())
       panel->move(panel->x(), panel->y() - delta);
@@ -130,12 +125,10 @@ void TkzExpandPanel::resizeEvent(QResizeEvent* event)
 {
   QFrame::resizeEvent(event);
   FButton->resize(width(), FButton->height());
-  if (FExpand)
-    FOldHeight = height();
+  if (FExpand) FOldHeight = height();
 }
 
 void TkzExpandPanel::HeaderClick()
 {
-  if (FCollapsible)
-    SetExpand(!FExpand);
+  if (FCollapsible) SetExpand(!FExpand);
 }

@@ -17,7 +17,8 @@ class TkzExpandPanel : public QFrame {
   Q_PROPERTY(QString ButtonCaption READ ButtonCaption WRITE SetButtonCaption)
   Q_PROPERTY(QFont ButtonFont READ ButtonFont WRITE SetButtonFont)
   Q_PROPERTY(QColor ButtonColor READ ButtonColor WRITE SetButtonColor)
-  Q_PROPERTY(bool ButtonParentBackground READ ButtonParentBackground WRITE SetButtonParentBackground)
+  Q_PROPERTY(
+      bool ButtonParentBackground READ ButtonParentBackground WRITE SetButtonParentBackground)
   Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
 public:
   explicit TkzExpandPanel(QWidget* owner = nullptr);

@@ -1,14 +1,14 @@
 #include "framework/widgets/owner_drawn_menus.h"
 
-#include "framework/widgets/base_form.h"
-#include "framework/widgets/dpi_scale.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/dpi_scale.h"
 
 TMenuColors MenuColors;
 
@@ -75,7 +75,8 @@ TMenuItemLayout MenuItemLayout(const QRect& R, int imageWidth, int textHeight, i
   TMenuItemLayout layout;
   layout.gutter = FromEdges(left, top, left + w + S(6, dpi), bottom);
   layout.itemArea = FromEdges(left + w + S(6, dpi), top, right, bottom);
-  layout.checkBox = FromEdges(left + S(1, dpi), top + S(1, dpi), left + w + S(5, dpi), bottom - S(1, dpi));
+  layout.checkBox =
+      FromEdges(left + S(1, dpi), top + S(1, dpi), left + w + S(5, dpi), bottom - S(1, dpi));
   int textTop = top + S(6, dpi), textBottom = bottom - S(6, dpi);
   const int room = textBottom - textTop;
   if (textHeight < room) {
@@ -89,16 +90,14 @@ TMenuItemLayout MenuItemLayout(const QRect& R, int imageWidth, int textHeight, i
 int MenuItemDPI(const QAction* item)
 {
   for (const QObject* owner = item ? item->parent() : nullptr; owner; owner = owner->parent())
-    if (const auto* form = qobject_cast<const TBaseForm*>(owner))
-      return form->PixelsPerInch;
+    if (const auto* form = qobject_cast<const TBaseForm*>(owner)) return form->PixelsPerInch;
   return 96;
 }
 
 void MenuMeasureItem(const TMenuItemInfo& item, const QFontMetrics& canvas, int dpi,
                      const QSize& imageSize, int& width, int& height)
 {
-  if (item.caption == QLatin1String("-"))
-    return;
+  if (item.caption == QLatin1String("-")) return;
   height = qMax(canvas.height() + S(12, dpi), imageSize.height() + S(4, dpi));
   width += S(10, dpi);
 }
@@ -106,8 +105,7 @@ void MenuMeasureItem(const TMenuItemInfo& item, const QFontMetrics& canvas, int 
 void MenuMeasureTitleItem(const TMenuItemInfo& item, const QFontMetrics& canvas, int dpi,
                           const QSize& imageSize, int& width, int& height)
 {
-  if (item.caption == QLatin1String("-"))
-    return;
+  if (item.caption == QLatin1String("-")) return;
   height = canvas.height() + S(12, dpi);
   width = width - imageSize.width() + S(4, dpi);
 }
@@ -136,20 +134,19 @@ void MenuDrawItem(const TMenuItemInfo& item, QPainter& canvas, const QRect& R, u
     canvas.setPen(MenuColors.frame);
     canvas.setBrush(MenuColors.highlight);
     canvas.drawRect(L.checkBox.adjusted(0, 0, -1, -1));
-    if (item.icon.isNull())
-      DrawCheckMark(canvas, L.checkBox, dpi);
+    if (item.icon.isNull()) DrawCheckMark(canvas, L.checkBox, dpi);
   }
   if (!item.icon.isNull()) {
     const QPixmap pixmap = item.icon.pixmap(imageSize, disabled ? QIcon::Disabled : QIcon::Normal);
-    canvas.drawPixmap(QRect(QPoint(L.gutter.left() + S(3, dpi), L.gutter.top() + S(2, dpi)), imageSize),
-                      pixmap);
+    canvas.drawPixmap(
+        QRect(QPoint(L.gutter.left() + S(3, dpi), L.gutter.top() + S(2, dpi)), imageSize), pixmap);
   }
   canvas.setPen(disabled ? MenuColors.grayText : MenuColors.text);
   canvas.setBrush(Qt::NoBrush);
   canvas.drawText(L.text, Qt::AlignLeft | Qt::AlignTop | TextFlags(state), item.caption);
   if (!item.shortCut.isEmpty())
-    canvas.drawText(L.text.adjusted(0, 0, -S(10, dpi), 0), Qt::AlignRight | Qt::AlignTop | TextFlags(state),
-                    item.shortCut);
+    canvas.drawText(L.text.adjusted(0, 0, -S(10, dpi), 0),
+                    Qt::AlignRight | Qt::AlignTop | TextFlags(state), item.shortCut);
   canvas.restore();
 }
 
@@ -162,8 +159,7 @@ void MenuDrawTitleItem(const TMenuItemInfo& item, QPainter& canvas, const QRect&
   if (item.caption.isEmpty()) {
     EtchedLine(canvas, R.left(), right, R.top());
   } else {
-    if (R.top() > 0)
-      EtchedLine(canvas, R.left(), right, R.top());
+    if (R.top() > 0) EtchedLine(canvas, R.left(), right, R.top());
     EtchedLine(canvas, R.left(), right, R.top() + R.height() - 2);
     canvas.setPen(MenuColors.text);
     canvas.drawText(FromEdges(R.left() + S(4, dpi), R.top(), right, R.top() + R.height()),
@@ -179,15 +175,12 @@ namespace {
 const QAction* ActionFor(const QWidget* widget, const QStyleOptionMenuItem& option)
 {
   const auto* menu = qobject_cast<const QMenu*>(widget);
-  if (!menu)
-    return nullptr;
+  if (!menu) return nullptr;
   const QString caption = option.text.section('\t', 0, 0);
   const QAction* under = option.rect.isValid() ? menu->actionAt(option.rect.center()) : nullptr;
-  if (under && under->text().section('\t', 0, 0) == caption)
-    return under;
+  if (under && under->text().section('\t', 0, 0) == caption) return under;
   for (const QAction* action : menu->actions())
-    if (!action->isSeparator() && action->text().section('\t', 0, 0) == caption)
-      return action;
+    if (!action->isSeparator() && action->text().section('\t', 0, 0) == caption) return action;
   return under;
 }
 
@@ -214,8 +207,7 @@ TMenuItemInfo InfoOf(const QStyleOptionMenuItem& option)
 int FirstItemTop(const QWidget* widget)
 {
   const auto* menu = qobject_cast<const QMenu*>(widget);
-  if (!menu || menu->actions().isEmpty())
-    return 0;
+  if (!menu || menu->actions().isEmpty()) return 0;
   return menu->actionGeometry(menu->actions().first()).top();
 }
 
@@ -234,12 +226,9 @@ void TMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
   const QAction* action = ActionFor(widget, *item);
   const int dpi = MenuItemDPI(action);
   unsigned state = 0;
-  if (item->state & State_Selected)
-    state |= mdsSelected;
-  if (!(item->state & State_Enabled))
-    state |= mdsDisabled;
-  if (!styleHint(SH_UnderlineShortcut, option, widget))
-    state |= mdsNoAccel;
+  if (item->state & State_Selected) state |= mdsSelected;
+  if (!(item->state & State_Enabled)) state |= mdsDisabled;
+  if (!styleHint(SH_UnderlineShortcut, option, widget)) state |= mdsNoAccel;
   if (IsTitle(action)) {
     const int top = FirstItemTop(widget);
     painter->save();
@@ -256,13 +245,14 @@ QSize TMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option
 {
   QSize proposed = QProxyStyle::sizeFromContents(type, option, size, widget);
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-  if (type != CT_MenuItem || !item)
-    return proposed;
+  if (type != CT_MenuItem || !item) return proposed;
   const QAction* action = ActionFor(widget, *item);
   int width = proposed.width(), height = proposed.height();
   if (IsTitle(action))
-    MenuMeasureTitleItem(InfoOf(*item), item->fontMetrics, MenuItemDPI(action), imageSize_, width, height);
+    MenuMeasureTitleItem(InfoOf(*item), item->fontMetrics, MenuItemDPI(action), imageSize_, width,
+                         height);
   else
-    MenuMeasureItem(InfoOf(*item), item->fontMetrics, MenuItemDPI(action), imageSize_, width, height);
+    MenuMeasureItem(InfoOf(*item), item->fontMetrics, MenuItemDPI(action), imageSize_, width,
+                    height);
   return QSize(width, height);
 }

@@ -17,12 +17,12 @@ class QPainter;
 // Sizes are design pixels: s(n) = MulDiv(n, dpi, 96).
 
 struct TMenuColors {
-  QColor item;       // item area background (window colour)
-  QColor gutter;     // icon gutter and title background (button face)
-  QColor text;       // caption and shortcut text
-  QColor grayText;   // text of disabled items
+  QColor item;  // item area background (window colour)
+  QColor gutter;  // icon gutter and title background (button face)
+  QColor text;  // caption and shortcut text
+  QColor grayText;  // text of disabled items
   QColor highlight;  // fill of the highlight and of the check box: red 220, green 231, blue 255
-  QColor frame;      // frame of the highlight and of the check box: red 116, green 149, blue 216
+  QColor frame;  // frame of the highlight and of the check box: red 116, green 149, blue 216
 };
 extern TMenuColors MenuColors;
 // Fills MenuColors from the application palette and the two fixed blues.
@@ -30,9 +30,9 @@ void SetMenuColors();
 
 // One menu item as the drawing routines see it.
 struct TMenuItemInfo {
-  QString caption;     // "-" for a separator
-  QString shortCut;    // empty when the item has none
-  QIcon icon;          // null when the item has no image
+  QString caption;  // "-" for a separator
+  QString shortCut;  // empty when the item has none
+  QIcon icon;  // null when the item has no image
   bool checked = false;
 };
 

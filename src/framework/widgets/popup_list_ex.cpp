@@ -1,10 +1,10 @@
 #include "framework/widgets/popup_list_ex.h"
 
-#include "framework/widgets/base_form.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+
+#include "framework/widgets/base_form.h"
 
 namespace {
 
@@ -20,12 +20,10 @@ TBaseForm* ActiveForm()
 bool TPopupListEx::eventFilter(QObject* watched, QEvent* event)
 {
   auto* menu = qobject_cast<QMenu*>(watched);
-  if (!menu || !menu->isWindow())
-    return false;
+  if (!menu || !menu->isWindow()) return false;
   if (event->type() == QEvent::Show) {
     if (openMenus_++ == 0)
-      if (TBaseForm* form = ActiveForm())
-        form->PopupMenuLoopEntered(menu);
+      if (TBaseForm* form = ActiveForm()) form->PopupMenuLoopEntered(menu);
   } else if (event->type() == QEvent::Hide && openMenus_ > 0) {
     if (--openMenus_ == 0)
       if (TBaseForm* form = ActiveForm()) {
@@ -38,8 +36,7 @@ bool TPopupListEx::eventFilter(QObject* watched, QEvent* event)
 
 void InstallPopupListEx()
 {
-  if (installed || !qApp)
-    return;
+  if (installed || !qApp) return;
   installed = new TPopupListEx(qApp);
   qApp->installEventFilter(installed);
 }

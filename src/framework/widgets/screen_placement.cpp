@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
 #include <limits>
 
 QList<TMonitorArea> CurrentMonitors()
@@ -16,8 +15,7 @@ QList<TMonitorArea> CurrentMonitors()
 
 TMonitorArea NearestMonitor(const QList<TMonitorArea>& monitors, const QRect& rect)
 {
-  if (monitors.isEmpty())
-    return {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
+  if (monitors.isEmpty()) return {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
   int best = -1;
   long long bestArea = 0;
   for (int i = 0; i < monitors.size(); ++i) {
@@ -28,8 +26,7 @@ TMonitorArea NearestMonitor(const QList<TMonitorArea>& monitors, const QRect& re
       best = i;
     }
   }
-  if (best >= 0)
-    return monitors[best];
+  if (best >= 0) return monitors[best];
   long long bestDistance = std::numeric_limits<long long>::max();
   for (int i = 0; i < monitors.size(); ++i) {
     const QPoint d = monitors[i].bounds.center() - rect.center();
@@ -47,8 +44,7 @@ namespace {
 bool OnSomeMonitor(const QPoint& p, const QList<TMonitorArea>& monitors)
 {
   for (const TMonitorArea& m : monitors)
-    if (m.bounds.contains(p))
-      return true;
+    if (m.bounds.contains(p)) return true;
   return false;
 }
 
@@ -59,20 +55,16 @@ QRect MakeScreenVisibleBounds(const QRect& bounds, const QList<TMonitorArea>& mo
   const QPoint corners[] = {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(),
                             bounds.bottomRight()};
   bool allVisible = true;
-  for (const QPoint& c : corners)
-    allVisible = allVisible && OnSomeMonitor(c, monitors);
-  if (allVisible)
-    return bounds;
+  for (const QPoint& c : corners) allVisible = allVisible && OnSomeMonitor(c, monitors);
+  if (allVisible) return bounds;
   const QRect work = NearestMonitor(monitors, bounds).workArea;
   int left = bounds.left(), top = bounds.top();
   if (left + bounds.width() > work.left() + work.width())
     left = work.left() + work.width() - bounds.width();
-  if (left < work.left())
-    left = work.left();
+  if (left < work.left()) left = work.left();
   if (top + bounds.height() > work.top() + work.height())
     top = work.top() + work.height() - bounds.height();
-  if (top < work.top())
-    top = work.top();
+  if (top < work.top()) top = work.top();
   return QRect(left, top, bounds.width(), bounds.height());
 }
 
@@ -81,14 +73,10 @@ QRect KeepInWorkAreaBounds(const QRect& bounds, const QRect& workArea)
   const int workRight = workArea.left() + workArea.width();
   const int workBottom = workArea.top() + workArea.height();
   int left = bounds.left(), top = bounds.top();
-  if (left < workArea.left())
-    left = workArea.left();
-  if (left + bounds.width() > workRight)
-    left = workRight - bounds.width();
-  if (top < workArea.top())
-    top = workArea.top();
-  if (top + bounds.height() > workBottom)
-    top = workBottom - bounds.height();
+  if (left < workArea.left()) left = workArea.left();
+  if (left + bounds.width() > workRight) left = workRight - bounds.width();
+  if (top < workArea.top()) top = workArea.top();
+  if (top + bounds.height() > workBottom) top = workBottom - bounds.height();
   return QRect(left, top, bounds.width(), bounds.height());
 }
 

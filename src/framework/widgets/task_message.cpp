@@ -1,7 +1,5 @@
 #include "framework/widgets/task_message.h"
 
-#include "framework/translation/resource_string.h"
-
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QDialog>
@@ -10,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "framework/translation/resource_string.h"
 
 namespace {
 
@@ -22,19 +22,22 @@ struct TCommonButton {
   int result;
 };
 const TCommonButton CommonButtons[] = {
-    {tcbOk, "OK", "OK", mrOk},           {tcbYes, "Yes", "&Yes", mrYes},
-    {tcbNo, "No", "&No", mrNo},          {tcbCancel, "Cancel", "Cancel", mrCancel},
-    {tcbRetry, "Retry", "&Retry", mrRetry}, {tcbClose, "Close", "&Close", mrClose},
+    {tcbOk, "OK", "OK", mrOk},
+    {tcbYes, "Yes", "&Yes", mrYes},
+    {tcbNo, "No", "&No", mrNo},
+    {tcbCancel, "Cancel", "Cancel", mrCancel},
+    {tcbRetry, "Retry", "&Retry", mrRetry},
+    {tcbClose, "Close", "&Close", mrClose},
 };
 
 QIcon IconOf(TTaskDialogIcon icon, const QStyle* style)
 {
   switch (icon) {
-  case tdiWarning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-  case tdiError: return style->standardIcon(QStyle::SP_MessageBoxCritical);
-  case tdiInformation: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-  case tdiShield: return style->standardIcon(QStyle::SP_VistaShield);
-  case tdiNone: break;
+    case tdiWarning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case tdiError: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case tdiInformation: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case tdiShield: return style->standardIcon(QStyle::SP_VistaShield);
+    case tdiNone: break;
   }
   return {};
 }
@@ -91,14 +94,12 @@ public:
       links_->addWidget(button);
     } else {
       button = new QPushButton(caption, this);
-      if (!hint.isEmpty())
-        button->setToolTip(hint);
+      if (!hint.isEmpty()) button->setToolTip(hint);
       row_->addWidget(button);
     }
     button->setObjectName(name);
     connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
-    if (result == mrCancel)
-      cancellable_ = true;
+    if (result == mrCancel) cancellable_ = true;
     return button;
   }
 
@@ -121,8 +122,7 @@ public:
 
   void reject() override
   {
-    if (cancellable_)
-      done(mrCancel);
+    if (cancellable_) done(mrCancel);
   }
 
 private:
@@ -150,18 +150,14 @@ void MakeDefault(QAbstractButton* button)
 int ShowTaskMessage(QWidget* owner, const QString& title, const QString& text, TTaskDialogIcon icon,
                     TTaskDialogCommonButtons buttons, TTaskDialogCommonButton defaultButton)
 {
-  if (!CanShowDialogs())
-    return mrClose;
+  if (!CanShowDialogs()) return mrClose;
   TTaskDialog dialog(owner, title, text, icon);
-  if (buttons == 0)
-    buttons = tcbOk;
+  if (buttons == 0) buttons = tcbOk;
   for (const TCommonButton& common : CommonButtons) {
-    if (!(buttons & common.bit))
-      continue;
-    QAbstractButton* button = dialog.AddButton(QLatin1String(common.name), QLatin1String(common.caption),
-                                               QString(), common.result, false);
-    if (common.bit == defaultButton)
-      MakeDefault(button);
+    if (!(buttons & common.bit)) continue;
+    QAbstractButton* button = dialog.AddButton(
+        QLatin1String(common.name), QLatin1String(common.caption), QString(), common.result, false);
+    if (common.bit == defaultButton) MakeDefault(button);
   }
   return dialog.exec();
 }
@@ -171,17 +167,14 @@ int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& 
                            const QString& footer, TTaskDialogIcon footerIcon, bool useCommandLinks,
                            int defaultButton)
 {
-  if (!CanShowDialogs())
-    return mrClose;
+  if (!CanShowDialogs()) return mrClose;
   TTaskDialog dialog(owner, title, text, icon);
   for (size_t k = 0; k < buttons.size(); ++k) {
     const TTaskButton& b = buttons[k];
     QAbstractButton* button = dialog.AddButton(QStringLiteral("Button%1").arg(k), b.caption, b.hint,
                                                b.modalResult, useCommandLinks);
-    if (b.modalResult == defaultButton)
-      MakeDefault(button);
+    if (b.modalResult == defaultButton) MakeDefault(button);
   }
-  if (!footer.isEmpty())
-    dialog.SetFooter(footer, footerIcon);
+  if (!footer.isEmpty()) dialog.SetFooter(footer, footerIcon);
   return dialog.exec();
 }

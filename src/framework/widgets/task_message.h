@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 class QWidget;
@@ -9,7 +8,13 @@ class QWidget;
 // The program's message boxes: a task dialog captioned with the product's name, with a
 // main instruction (title), a text, a main icon and the buttons the caller asks for.
 
-enum TTaskDialogIcon { tdiNone = 0, tdiWarning = 1, tdiError = 2, tdiInformation = 3, tdiShield = 4 };
+enum TTaskDialogIcon {
+  tdiNone = 0,
+  tdiWarning = 1,
+  tdiError = 2,
+  tdiInformation = 3,
+  tdiShield = 4
+};
 
 // Common buttons, a set of bits in this order.
 enum TTaskDialogCommonButton : unsigned {
@@ -38,7 +43,8 @@ struct TTaskButton {
 // answers 2 and is possible only when Cancel is offered. Answers 8 when no dialog can be
 // shown (no application object).
 int ShowTaskMessage(QWidget* owner, const QString& title, const QString& text, TTaskDialogIcon icon,
-                    TTaskDialogCommonButtons buttons, TTaskDialogCommonButton defaultButton = tcbOk);
+                    TTaskDialogCommonButtons buttons,
+                    TTaskDialogCommonButton defaultButton = tcbOk);
 
 // The same with buttons of the caller's own (command links with their hints when asked)
 // and an optional footer; the button whose modal result is `defaultButton` is the default.

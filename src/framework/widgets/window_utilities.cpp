@@ -1,7 +1,5 @@
 #include "framework/widgets/window_utilities.h"
 
-#include "framework/widgets/screen_placement.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -11,15 +9,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "framework/widgets/screen_placement.h"
+
 void ArrangeSeparatorBevels(QWidget* form)
 {
   for (QFrame* bevel : form->findChildren<QFrame*>()) {
     const QString name = bevel->objectName();
-    if (!name.startsWith(QLatin1String("Sep")) || qobject_cast<QLabel*>(bevel))
-      continue;
+    if (!name.startsWith(QLatin1String("Sep")) || qobject_cast<QLabel*>(bevel)) continue;
     const QLabel* label = form->findChild<QLabel*>(QLatin1String("Label") + name);
-    if (!label)
-      continue;
+    if (!label) continue;
     const QWidget* parent = bevel->parentWidget();
     const int left = label->x() + label->width() + 7;
     const int width = (parent ? parent->width() : form->width()) - left - 14;
@@ -32,17 +30,16 @@ void ArrangeSeparatorBevels(QWidget* form)
 void KeepFormInWorkArea(QWidget* form)
 {
   const QRect bounds = WindowBounds(form);
-  const QRect kept = KeepInWorkAreaBounds(bounds, NearestMonitor(CurrentMonitors(), bounds).workArea);
-  if (kept != bounds)
-    form->move(kept.topLeft());
+  const QRect kept =
+      KeepInWorkAreaBounds(bounds, NearestMonitor(CurrentMonitors(), bounds).workArea);
+  if (kept != bounds) form->move(kept.topLeft());
 }
 
 int64_t KeepUIResponsive()
 {
   static QElapsedTimer clock;
   static int64_t lastLook = -1;
-  if (!clock.isValid())
-    clock.start();
+  if (!clock.isValid()) clock.start();
   const int64_t tick = clock.elapsed();
   if (tick != lastLook && QCoreApplication::instance()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -56,8 +53,7 @@ QStringList GetDisplayAdapterNames()
   QStringList names;
   for (const QScreen* screen : QGuiApplication::screens()) {
     const QString name = screen->model().isEmpty() ? screen->name() : screen->model();
-    if (!names.contains(name, Qt::CaseSensitive))
-      names.append(name);
+    if (!names.contains(name, Qt::CaseSensitive)) names.append(name);
   }
   return names;
 }
@@ -71,11 +67,9 @@ void DrawToolBarTriangle(QPainter* canvas, const QColor& color, int direction, c
       {{0, 1}, {1, 0}, {2, 1}},
       {{0, 0}, {1, 1}, {2, 0}},
   };
-  if (!canvas || direction < 0 || direction > 3)
-    return;
+  if (!canvas || direction < 0 || direction > 3) return;
   QPoint polygon[3];
-  for (int i = 0; i < 3; ++i)
-    polygon[i] = origin + scale * corners[direction][i];
+  for (int i = 0; i < 3; ++i) polygon[i] = origin + scale * corners[direction][i];
   const QPen oldPen = canvas->pen();
   const QBrush oldBrush = canvas->brush();
   canvas->setPen(QPen(color, 1));

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
-
 #include <cstdint>
 
 class QPainter;

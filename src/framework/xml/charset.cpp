@@ -1,8 +1,8 @@
 #include "framework/xml/charset.h"
 
-#include <iconv.h>
-
 #include <cerrno>
+
+#include <iconv.h>
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/text_encoding.h"
@@ -13,7 +13,8 @@ namespace {
 class TConversion {
 public:
   TConversion(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~TConversion() {
+  ~TConversion()
+  {
     if (ok()) iconv_close(cd_);
   }
   TConversion(const TConversion&) = delete;
@@ -23,7 +24,8 @@ public:
   // Converts as much of [in, in + count) as possible, appending to out; returns the
   // bytes used. Stops at a cut character (EINVAL) or at an invalid one (EILSEQ), which
   // `error` then tells.
-  std::size_t Run(const char* in, std::size_t count, std::string& out, int& error) {
+  std::size_t Run(const char* in, std::size_t count, std::string& out, int& error)
+  {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(in);
     std::size_t left = count;
@@ -32,7 +34,8 @@ public:
     for (;;) {
       char* dst = buffer;
       std::size_t room = sizeof buffer;
-      const std::size_t r = left ? iconv(cd_, &src, &left, &dst, &room) : iconv(cd_, nullptr, nullptr, &dst, &room);
+      const std::size_t r =
+          left ? iconv(cd_, &src, &left, &dst, &room) : iconv(cd_, nullptr, nullptr, &dst, &room);
       out.append(buffer, dst - buffer);
       if (r != static_cast<std::size_t>(-1)) {
         if (left == 0) {
@@ -55,7 +58,8 @@ private:
 };
 
 // The code point at s[i], advancing i; an invalid byte gives U+FFFD and advances by one.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+char32_t NextCodePoint(std::string_view s, std::size_t& i)
+{
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     ++i;
@@ -79,7 +83,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return c;
 }
 
-std::string Upper(std::string_view s) {
+std::string Upper(std::string_view s)
+{
   std::string u(s);
   for (char& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -87,7 +92,8 @@ std::string Upper(std::string_view s) {
 }
 
 // ISO 2022 sets and UTF-7 switch meanings with shift sequences.
-bool Stateful(const std::string& upperName) {
+bool Stateful(const std::string& upperName)
+{
   return upperName.find("2022") != std::string::npos || upperName.starts_with("UTF-7") ||
          upperName.starts_with("UTF7");
 }
@@ -95,7 +101,8 @@ bool Stateful(const std::string& upperName) {
 // Tab, line feed, carriage return and the printable ASCII characters, but for the
 // backslash and the tilde, which some Japanese sets give the yen sign and the overline:
 // the characters of XML markup.
-std::string AsciiSample() {
+std::string AsciiSample()
+{
   std::string s = "\t\n\r";
   for (char c = 0x20; c < 0x7F; ++c)
     if (c != '\\' && c != '~') s.push_back(c);
@@ -104,7 +111,8 @@ std::string AsciiSample() {
 
 }  // namespace
 
-std::unique_ptr<TCharset> TCharset::Open(std::string_view name) {
+std::unique_ptr<TCharset> TCharset::Open(std::string_view name)
+{
   const std::string upper = Upper(name);
   if (name.empty() || Stateful(upper)) return nullptr;
   TConversion decoder("UTF-8", upper.c_str());
@@ -121,7 +129,8 @@ std::unique_ptr<TCharset> TCharset::Open(std::string_view name) {
     std::size_t i = 0;
     if (error == EILSEQ)
       set->characters_[b] = kNoCharacter;
-    else if (error == 0 && !utf8.empty() && (set->characters_[b] = NextCodePoint(utf8, i), i == utf8.size()))
+    else if (error == 0 && !utf8.empty() &&
+             (set->characters_[b] = NextCodePoint(utf8, i), i == utf8.size()))
       set->bytes_.emplace(set->characters_[b], static_cast<unsigned char>(b));
     else
       set->singleByte_ = false;
@@ -129,7 +138,8 @@ std::unique_ptr<TCharset> TCharset::Open(std::string_view name) {
   const std::string ascii = AsciiSample();
   if (set->singleByte_) {
     for (const char c : ascii)
-      if (set->characters_[static_cast<unsigned char>(c)] != static_cast<char32_t>(c)) return nullptr;
+      if (set->characters_[static_cast<unsigned char>(c)] != static_cast<char32_t>(c))
+        return nullptr;
   } else {
     std::string utf8;
     int error = 0;
@@ -139,7 +149,9 @@ std::unique_ptr<TCharset> TCharset::Open(std::string_view name) {
   return set;
 }
 
-std::size_t TCharset::Decode(const char* bytes, std::size_t count, std::string& out, bool strict) const {
+std::size_t TCharset::Decode(const char* bytes, std::size_t count, std::string& out,
+                             bool strict) const
+{
   const auto invalid = [&](std::size_t at) {
     if (strict) throw ETextDecoding(name_, at, static_cast<unsigned char>(bytes[at]));
     AppendUtf8(0xFFFD, out);
@@ -165,7 +177,8 @@ std::size_t TCharset::Decode(const char* bytes, std::size_t count, std::string& 
   return done;
 }
 
-std::string TCharset::Encode(std::string_view utf8, bool* lossless) const {
+std::string TCharset::Encode(std::string_view utf8, bool* lossless) const
+{
   if (lossless) *lossless = true;
   std::string bytes;
   const auto lost = [&] {
@@ -194,7 +207,8 @@ std::string TCharset::Encode(std::string_view utf8, bool* lossless) const {
   return bytes;
 }
 
-std::size_t TCharset::ByteCount(std::string_view utf8) const {
+std::size_t TCharset::ByteCount(std::string_view utf8) const
+{
   if (singleByte_) return CodePointCount(utf8);
   return Encode(utf8, nullptr).size();
 }

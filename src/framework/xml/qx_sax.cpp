@@ -14,20 +14,27 @@ const ResourceString SAttributeWithoutValue{"qx_sax.SAttributeWithoutValue",
                                             "Attribute \"%s\" of tag \"%s\" has no value"};
 const ResourceString SUnreadableEncoding{"qx_sax.SUnreadableEncoding",
                                          "The text encoding \"%s\" cannot be read"};
-const ResourceString SUndecodableByte{"qx_sax.SUndecodableByte",
-                                      "Byte %s at position %s is no character of the encoding \"%s\""};
-const ResourceString SValueWithoutQuotes{"qx_sax.SValueWithoutQuotes",
-                                         "The value of attribute \"%s\" of tag \"%s\" is not in quotes"};
+const ResourceString SUndecodableByte{
+    "qx_sax.SUndecodableByte", "Byte %s at position %s is no character of the encoding \"%s\""};
+const ResourceString SValueWithoutQuotes{
+    "qx_sax.SValueWithoutQuotes", "The value of attribute \"%s\" of tag \"%s\" is not in quotes"};
 
-const ResourceString SNestedTooDeep{"qx_sax.SNestedTooDeep", "Elements nested deeper than %s levels"};
+const ResourceString SNestedTooDeep{"qx_sax.SNestedTooDeep",
+                                    "Elements nested deeper than %s levels"};
 
 // Readers look at the element path for every tag: a bound on its depth keeps reading
 // a file linear in its size however it nests.
 constexpr std::size_t kMaxDepth = 1024;
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool IsBlank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-inline bool EndsName(char c) { return IsBlank(c) || c == '/' || c == '>' || c == '?'; }
+inline bool EndsName(char c)
+{
+  return IsBlank(c) || c == '/' || c == '>' || c == '?';
+}
 
 }  // namespace
 
@@ -38,38 +45,46 @@ TqxSAX::TqxSAX(TSAXStartElementMethod onStartElement, TSAXEndElementMethod onEnd
       OnText(std::move(onText)),
       OnComment(std::move(onComment)),
       OnTagRead(std::move(onTagRead)),
-      FEncoding(&TTextEncoding::UTF8()) {
+      FEncoding(&TTextEncoding::UTF8())
+{
   CurrentTag.Attributes = &Attributes;
   FToken.Attributes = &Attributes;
 }
 
-void TqxSAX::BeginOfParsing() {
+void TqxSAX::BeginOfParsing()
+{
   XML.clear();
   FStringPosition = 0;
   FScan = TScan();
 }
 
-void TqxSAX::StartElement(const std::string& Name, const TAttributes& Attrs) {
+void TqxSAX::StartElement(const std::string& Name, const TAttributes& Attrs)
+{
   if (OnStartElement) OnStartElement(Name, Attrs);
 }
 
-void TqxSAX::EndElement(const std::string& Name) {
+void TqxSAX::EndElement(const std::string& Name)
+{
   if (OnEndElement) OnEndElement(Name);
 }
 
-void TqxSAX::Text(const std::string& Text) {
+void TqxSAX::Text(const std::string& Text)
+{
   if (OnText) OnText(Text);
 }
 
-void TqxSAX::Comment(const std::string& Comment) {
+void TqxSAX::Comment(const std::string& Comment)
+{
   if (OnComment) OnComment(Comment);
 }
 
-void TqxSAX::TagRead(TqxSAX& theSAX, const TqxSAXTag& Tag) {
+void TqxSAX::TagRead(TqxSAX& theSAX, const TqxSAXTag& Tag)
+{
   if (OnTagRead) OnTagRead(theSAX, Tag);
 }
 
-void TqxSAX::RaiseBadTagEnd(std::size_t position) const {
+void TqxSAX::RaiseBadTagEnd(std::size_t position) const
+{
   // The context is the 100 characters before the error and the character at it.
   std::size_t start = position;
   for (int chars = 0; chars < 100 && start > 0; ++chars) {
@@ -81,30 +96,35 @@ void TqxSAX::RaiseBadTagEnd(std::size_t position) const {
   throw EqxSAX(SBadXML.str() + "\r\n" + XML.substr(start, end - start));
 }
 
-void TqxSAX::RaiseUnreadableEncoding() const {
+void TqxSAX::RaiseUnreadableEncoding() const
+{
   throw EqxSAX(SBadXML.str() + Format(SUnreadableEncoding.str(), {FUnreadEncoding}));
 }
 
-void TqxSAX::RaiseUndecodableByte(const ETextDecoding& error, int64_t position) const {
+void TqxSAX::RaiseUndecodableByte(const ETextDecoding& error, int64_t position) const
+{
   static const char* digits = "0123456789ABCDEF";
   const std::string byte = {'0', 'x', digits[error.Byte >> 4], digits[error.Byte & 15]};
   throw EqxSAX(SBadXML.str() +
                Format(SUndecodableByte.str(), {byte, std::to_string(position), error.Encoding}));
 }
 
-void TqxSAX::PushStartTag(const std::string& name) {
+void TqxSAX::PushStartTag(const std::string& name)
+{
   if (XMLStack.Count() >= kMaxDepth)
     throw EqxSAX(SBadXML.str() + Format(SNestedTooDeep.str(), {std::to_string(kMaxDepth)}));
   XMLStack.Push(name);
 }
 
-void TqxSAX::PopEndTag(const std::string& name) {
+void TqxSAX::PopEndTag(const std::string& name)
+{
   if (XMLStack.Count() == 0 || XMLStack.Top() != name)
     throw EqxSAX(SBadXML.str() + Format(SMismatchedTagEnd.str(), {name}));
   XMLStack.Pop();
 }
 
-TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_t end) {
+TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_t end)
+{
   tag.TagType = kind;
   tag.XML.assign(XML, FStringPosition, end - FStringPosition);
   FStringPosition = end;
@@ -112,7 +132,8 @@ TqxSAXTagType TqxSAX::FinishToken(TqxSAXTag& tag, TqxSAXTagType kind, std::size_
   return kind;
 }
 
-void TqxSAX::RaiseBadAttribute(const ResourceString& message) const {
+void TqxSAX::RaiseBadAttribute(const ResourceString& message) const
+{
   const std::size_t b = FStringPosition;
   const std::string tagName = XML.substr(b + FScan.nameStart, FScan.nameEnd - FScan.nameStart);
   const std::string attribute = XML.substr(b + FScan.start, FScan.attributeEnd - FScan.start);
@@ -124,13 +145,15 @@ namespace {
 constexpr std::string_view kCData = "<![CDATA[";
 
 // True when the text at p is a prefix of `what` cut by the end of the buffer.
-bool CutPrefixOf(const char* s, std::size_t p, std::size_t L, std::string_view what) {
+bool CutPrefixOf(const char* s, std::size_t p, std::size_t L, std::string_view what)
+{
   return L - p < what.size() && std::string_view(s + p, L - p) == what.substr(0, L - p);
 }
 
 // Character data from the file: CDATA sections give their content escaped, so that
 // readers, which unescape every text, get it back as it was written.
-std::string TextWithCData(std::string_view raw) {
+std::string TextWithCData(std::string_view raw)
+{
   std::string text;
   for (;;) {
     const std::size_t open = raw.find(kCData);
@@ -150,7 +173,8 @@ std::string TextWithCData(std::string_view raw) {
 // next block goes on from there and a long token is scanned once whatever its length.
 // Processing instructions other than the XML declaration, and document type
 // declarations, are skipped.
-TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
+TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag)
+{
   tag.TagType = tagUnknown;
   const char* s = XML.data();
   const std::size_t L = XML.size();
@@ -328,14 +352,16 @@ TqxSAXTagType TqxSAX::ReadNextTag(TqxSAXTag& tag) {
 
 // True when the token just read ends the text read so far, or the line breaks after it
 // run to within two characters of its end, while more of the stream is still to come.
-bool TqxSAX::LineBreakCutByBlockEnd() const {
+bool TqxSAX::LineBreakCutByBlockEnd() const
+{
   if (FStreamPosition >= FStreamSize) return false;
   std::size_t i = FStringPosition;
   while (i < XML.size() && (XML[i] == '\r' || XML[i] == '\n')) ++i;
   return i == XML.size() || (i > FStringPosition && i + 2 > XML.size());
 }
 
-void TqxSAX::ParseBlock(const std::string& Data) {
+void TqxSAX::ParseBlock(const std::string& Data)
+{
   if (StopParsing) return;
   if (Data.empty()) {
     StopParsing = true;
@@ -380,7 +406,8 @@ void TqxSAX::ParseBlock(const std::string& Data) {
 
 namespace {
 
-bool AttributesMatch(const TAttributes& pattern, const TAttributes& token) {
+bool AttributesMatch(const TAttributes& pattern, const TAttributes& token)
+{
   if (pattern.Count() != token.Count()) return false;
   for (std::size_t i = 0; i < pattern.Count(); ++i) {
     bool found = false;
@@ -393,7 +420,8 @@ bool AttributesMatch(const TAttributes& pattern, const TAttributes& token) {
 
 }  // namespace
 
-bool TqxSAX::ParseBlockFind(const std::string& Data, TqxSAXTag& findTag) {
+bool TqxSAX::ParseBlockFind(const std::string& Data, TqxSAXTag& findTag)
+{
   if (StopParsing) return false;
   if (Data.empty()) {
     StopParsing = true;

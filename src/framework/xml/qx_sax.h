@@ -26,8 +26,17 @@ enum TEncodingType { encUnknown, encOther, encUTF8, encUTF16, encUTF16BE, encASC
 
 // tagUnknown: no complete token (end of the buffer reached). tagAny and tagNext are used
 // only in search patterns: a token of any kind, and the next token whatever it is.
-enum TqxSAXTagType { tagPI, tagStart, tagEnd, tagFull, tagComment, tagText, tagUnknown,
-                     tagAny, tagNext };
+enum TqxSAXTagType {
+  tagPI,
+  tagStart,
+  tagEnd,
+  tagFull,
+  tagComment,
+  tagText,
+  tagUnknown,
+  tagAny,
+  tagNext
+};
 
 // qxsCurrent: the position after the current token; qxsPrevious: at its start.
 enum TStreamPositionFlag { qxsCurrent, qxsPrevious };
@@ -53,7 +62,8 @@ public:
 
 class TqxSAX;
 class ResourceString;
-using TSAXStartElementMethod = std::function<void(const std::string& Name, const TAttributes& Attributes)>;
+using TSAXStartElementMethod =
+    std::function<void(const std::string& Name, const TAttributes& Attributes)>;
 using TSAXEndElementMethod = std::function<void(const std::string& Name)>;
 using TSAXTextMethod = std::function<void(const std::string& Text)>;
 using TSAXCommentMethod = std::function<void(const std::string& Comment)>;
@@ -85,8 +95,8 @@ public:
   // Detects the encoding from the leading bytes and the declaration; BOMLength gets the
   // length of the byte-order mark. A missing declaration, or one without an encoding
   // attribute, means UTF-8; any other character set the declaration names that the
-  // system reads (TTextEncoding::Named) gives encASCII, and Encoding() tells which. encOther for an encoding
-  // that cannot be read, one that contradicts the byte-order mark, or a stream shorter
+  // system reads (TTextEncoding::Named) gives encASCII, and Encoding() tells which. encOther for an
+  // encoding that cannot be read, one that contradicts the byte-order mark, or a stream shorter
   // than 4 bytes. Restores the stream position; never raises.
   TEncodingType GetEncodingFromStream(std::istream& Stream, int& BOMLength);
 
@@ -167,9 +177,21 @@ private:
   // How far the token at FStringPosition has been read, so that reading goes on there
   // when the next block comes in. Offsets count from FStringPosition.
   struct TScan {
-    enum TPhase { Blanks, Text, CData, Comment, Name, SkippedPI, SkippedDoctype, BeforeAttribute,
-                  AttributeName,
-                  BeforeEquals, BeforeValue, Value, TagEnd };
+    enum TPhase {
+      Blanks,
+      Text,
+      CData,
+      Comment,
+      Name,
+      SkippedPI,
+      SkippedDoctype,
+      BeforeAttribute,
+      AttributeName,
+      BeforeEquals,
+      BeforeValue,
+      Value,
+      TagEnd
+    };
     TPhase phase = Blanks;
     std::size_t at = 0;  // where reading goes on
     std::size_t start = 0;  // start of the text, or of the attribute being read

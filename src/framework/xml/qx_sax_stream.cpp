@@ -10,7 +10,8 @@ namespace {
 constexpr int64_t kBlockSize = 65536;
 constexpr int64_t kDetectionSize = 1024;
 
-int64_t StreamSize(std::istream& s) {
+int64_t StreamSize(std::istream& s)
+{
   s.clear();
   const auto here = s.tellg();
   s.seekg(0, std::ios::end);
@@ -20,7 +21,8 @@ int64_t StreamSize(std::istream& s) {
 }
 
 // Reads up to `count` bytes at `position`; returns the number read.
-std::size_t ReadAt(std::istream& s, int64_t position, char* buffer, std::size_t count) {
+std::size_t ReadAt(std::istream& s, int64_t position, char* buffer, std::size_t count)
+{
   s.clear();
   s.seekg(position);
   s.read(buffer, static_cast<std::streamsize>(count));
@@ -38,17 +40,24 @@ struct Signature {
 };
 
 // Leading bytes of a stream, tested in this order.
-constexpr Signature kSignatures[] = {
-    {"\x00\x00\xFE\xFF", 4, encOther, 4, "UCS-4"},  {"\xFF\xFE\x00\x00", 4, encOther, 4, "UCS-4"},
-    {"\x00\x00\xFF\xFE", 4, encOther, 4, "UCS-4"},  {"\xFE\xFF\x00\x00", 4, encOther, 4, "UCS-4"},
-    {"\xFE\xFF", 2, encUTF16BE, 2, ""},               {"\xFF\xFE", 2, encUTF16, 2, ""},
-    {"\xEF\xBB\xBF", 3, encUTF8, 3, ""},             {"\x00\x00\x00\x3C", 4, encOther, 0, "UCS-4"},
-    {"\x3C\x00\x00\x00", 4, encOther, 0, "UCS-4"},  {"\x00\x00\x3C\x00", 4, encOther, 0, "UCS-4"},
-    {"\x00\x3C\x00\x00", 4, encOther, 0, "UCS-4"},  {"\x00\x3C\x00\x3F", 4, encUTF16BE, 0, ""},
-    {"\x3C\x00\x3F\x00", 4, encUTF16, 0, ""},       {"\x3C\x3F\x78\x6D", 4, encASCII, 0, ""},
-    {"\x4C\x6F\xA7\x94", 4, encOther, 0, "EBCDIC"}};
+constexpr Signature kSignatures[] = {{"\x00\x00\xFE\xFF", 4, encOther, 4, "UCS-4"},
+                                     {"\xFF\xFE\x00\x00", 4, encOther, 4, "UCS-4"},
+                                     {"\x00\x00\xFF\xFE", 4, encOther, 4, "UCS-4"},
+                                     {"\xFE\xFF\x00\x00", 4, encOther, 4, "UCS-4"},
+                                     {"\xFE\xFF", 2, encUTF16BE, 2, ""},
+                                     {"\xFF\xFE", 2, encUTF16, 2, ""},
+                                     {"\xEF\xBB\xBF", 3, encUTF8, 3, ""},
+                                     {"\x00\x00\x00\x3C", 4, encOther, 0, "UCS-4"},
+                                     {"\x3C\x00\x00\x00", 4, encOther, 0, "UCS-4"},
+                                     {"\x00\x00\x3C\x00", 4, encOther, 0, "UCS-4"},
+                                     {"\x00\x3C\x00\x00", 4, encOther, 0, "UCS-4"},
+                                     {"\x00\x3C\x00\x3F", 4, encUTF16BE, 0, ""},
+                                     {"\x3C\x00\x3F\x00", 4, encUTF16, 0, ""},
+                                     {"\x3C\x3F\x78\x6D", 4, encASCII, 0, ""},
+                                     {"\x4C\x6F\xA7\x94", 4, encOther, 0, "EBCDIC"}};
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
+bool EqualsIgnoringCase(const std::string& a, const char* b)
+{
   const std::size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -62,15 +71,19 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 // The encoding a declaration names, for text whose leading bytes gave `signature`
 // (with a byte-order mark when `marked`); nullptr when the two do not agree or the
 // named encoding cannot be read.
-const TTextEncoding* DeclaredEncoding(TEncodingType signature, bool marked, const std::string& declared) {
+const TTextEncoding* DeclaredEncoding(TEncodingType signature, bool marked,
+                                      const std::string& declared)
+{
   const bool utf16 = EqualsIgnoringCase(declared, "UTF-16");
   switch (signature) {
     case encUTF16:
-      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16LE") ? &TTextEncoding::UTF16LE()
-                                                                                   : nullptr;
+      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16LE")
+                 ? &TTextEncoding::UTF16LE()
+                 : nullptr;
     case encUTF16BE:
-      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16BE") ? &TTextEncoding::UTF16BE()
-                                                                                   : nullptr;
+      return declared.empty() || utf16 || EqualsIgnoringCase(declared, "UTF-16BE")
+                 ? &TTextEncoding::UTF16BE()
+                 : nullptr;
     case encUTF8:
     case encASCII:
       // No declaration, or one without an encoding, means UTF-8 text.
@@ -80,7 +93,8 @@ const TTextEncoding* DeclaredEncoding(TEncodingType signature, bool marked, cons
   }
 }
 
-TEncodingType EncodingType(const TTextEncoding& encoding) {
+TEncodingType EncodingType(const TTextEncoding& encoding)
+{
   switch (encoding.Kind()) {
     case TTextEncoding::TKind::UTF8: return encUTF8;
     case TTextEncoding::TKind::UTF16LE: return encUTF16;
@@ -89,7 +103,8 @@ TEncodingType EncodingType(const TTextEncoding& encoding) {
   }
 }
 
-std::size_t DropLeadingLineBreaks(const std::string& s, std::size_t from) {
+std::size_t DropLeadingLineBreaks(const std::string& s, std::size_t from)
+{
   // The last two characters are never dropped.
   while (from + 2 < s.size() && (s[from] == '\r' || s[from] == '\n')) ++from;
   return from;
@@ -97,7 +112,8 @@ std::size_t DropLeadingLineBreaks(const std::string& s, std::size_t from) {
 
 }  // namespace
 
-const TTextEncoding* TqxSAX::GetEncoding(TEncodingType anEnc) {
+const TTextEncoding* TqxSAX::GetEncoding(TEncodingType anEnc)
+{
   switch (anEnc) {
     case encUTF8: return &TTextEncoding::UTF8();
     case encUTF16: return &TTextEncoding::UTF16LE();
@@ -107,7 +123,8 @@ const TTextEncoding* TqxSAX::GetEncoding(TEncodingType anEnc) {
   }
 }
 
-std::string TqxSAX::XMLDeclaration(int codePage) {
+std::string TqxSAX::XMLDeclaration(int codePage)
+{
   std::string name;
   if (codePage == 1200 || codePage == 1201)
     name = "UTF-16";
@@ -126,13 +143,15 @@ std::string TqxSAX::XMLDeclaration(int codePage) {
   return "<?xml version=\"1.0\" encoding=\"" + name + "\" ?>";
 }
 
-std::string TqxSAX::XMLDeclaration(const TTextEncoding& theEncoding) {
+std::string TqxSAX::XMLDeclaration(const TTextEncoding& theEncoding)
+{
   if (theEncoding.Kind() == TTextEncoding::TKind::Charset)
     return "<?xml version=\"1.0\" encoding=\"" + theEncoding.Name() + "\" ?>";
   return XMLDeclaration(theEncoding.CodePage());
 }
 
-TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength) {
+TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength)
+{
   BOMLength = 0;
   FUnreadEncoding.clear();
   Stream.clear();
@@ -185,7 +204,8 @@ TEncodingType TqxSAX::GetEncodingFromStream(std::istream& Stream, int& BOMLength
   return result;
 }
 
-bool TqxSAX::StartReading(std::istream* Stream) {
+bool TqxSAX::StartReading(std::istream* Stream)
+{
   FStream = Stream;
   if (!Stream) return false;
   FStreamSize = StreamSize(*Stream);
@@ -194,7 +214,8 @@ bool TqxSAX::StartReading(std::istream* Stream) {
   return true;
 }
 
-void TqxSAX::ParseStream(std::istream* Stream) {
+void TqxSAX::ParseStream(std::istream* Stream)
+{
   if (!StartReading(Stream)) return;
   Stream->clear();
   // The byte-order mark is not part of the text.
@@ -208,7 +229,8 @@ void TqxSAX::ParseStream(std::istream* Stream) {
   EndOfParsing();
 }
 
-void TqxSAX::ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag) {
+void TqxSAX::ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag)
+{
   findTag.Position = -1;
   FStreamPosition = 0;
   if (!StartReading(Stream)) return;
@@ -222,7 +244,8 @@ void TqxSAX::ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag) {
   EndOfParsing();
 }
 
-void TqxSAX::ReadNextBlock() {
+void TqxSAX::ReadNextBlock()
+{
   XMLStr.clear();
   if (StopParsing) return;
   const int64_t n = std::min(FStreamSize - FStreamPosition, kBlockSize);
@@ -279,13 +302,16 @@ void TqxSAX::ReadNextBlock() {
   FStreamPosition += static_cast<int64_t>(kept);
 }
 
-int64_t TqxSAX::StreamPosition(TStreamPositionFlag theFlag) const {
+int64_t TqxSAX::StreamPosition(TStreamPositionFlag theFlag) const
+{
   const std::string_view rest = std::string_view(XML).substr(std::min(FStringPosition, XML.size()));
   if (theFlag == qxsCurrent) {
     const std::size_t from = DropLeadingLineBreaks(XML, std::min(FStringPosition, XML.size()));
-    return FStreamPosition - static_cast<int64_t>(FEncoding->ByteCount(std::string_view(XML).substr(from)));
+    return FStreamPosition -
+           static_cast<int64_t>(FEncoding->ByteCount(std::string_view(XML).substr(from)));
   }
   const int64_t q = FStreamPosition - static_cast<int64_t>(FEncoding->ByteCount(rest));
   const std::size_t from = DropLeadingLineBreaks(CurrentTag.XML, 0);
-  return q - static_cast<int64_t>(FEncoding->ByteCount(std::string_view(CurrentTag.XML).substr(from)));
+  return q -
+         static_cast<int64_t>(FEncoding->ByteCount(std::string_view(CurrentTag.XML).substr(from)));
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string HexByte(unsigned char b) {
+std::string HexByte(unsigned char b)
+{
   const char* digits = "0123456789ABCDEF";
   return {'0', 'x', digits[b >> 4], digits[b & 15]};
 }
@@ -16,35 +17,43 @@ std::string HexByte(unsigned char b) {
 }  // namespace
 
 ETextDecoding::ETextDecoding(const std::string& encoding, std::size_t offset, unsigned char byte)
-    : std::runtime_error("Byte " + HexByte(byte) + " is no character of the encoding \"" + encoding + "\""),
+    : std::runtime_error("Byte " + HexByte(byte) + " is no character of the encoding \"" +
+                         encoding + "\""),
       Encoding(encoding),
       Offset(offset),
-      Byte(byte) {}
+      Byte(byte)
+{}
 
 TTextEncoding::TTextEncoding(std::shared_ptr<const TCharset> charset)
-    : kind_(TKind::Charset), charset_(std::move(charset)) {}
+    : kind_(TKind::Charset), charset_(std::move(charset))
+{}
 
-const TTextEncoding& TTextEncoding::UTF8() {
+const TTextEncoding& TTextEncoding::UTF8()
+{
   static const TTextEncoding e(TKind::UTF8);
   return e;
 }
 
-const TTextEncoding& TTextEncoding::UTF16LE() {
+const TTextEncoding& TTextEncoding::UTF16LE()
+{
   static const TTextEncoding e(TKind::UTF16LE);
   return e;
 }
 
-const TTextEncoding& TTextEncoding::UTF16BE() {
+const TTextEncoding& TTextEncoding::UTF16BE()
+{
   static const TTextEncoding e(TKind::UTF16BE);
   return e;
 }
 
-const TTextEncoding& TTextEncoding::Ansi() {
+const TTextEncoding& TTextEncoding::Ansi()
+{
   static const TTextEncoding e(TKind::Ansi);
   return e;
 }
 
-const TTextEncoding* TTextEncoding::Named(std::string_view name) {
+const TTextEncoding* TTextEncoding::Named(std::string_view name)
+{
   std::string key(name);
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -62,7 +71,8 @@ const TTextEncoding* TTextEncoding::Named(std::string_view name) {
   return it->second.get();
 }
 
-int TTextEncoding::CodePage() const {
+int TTextEncoding::CodePage() const
+{
   switch (kind_) {
     case TKind::UTF8: return 65001;
     case TKind::UTF16LE: return 1200;
@@ -80,7 +90,8 @@ int TTextEncoding::CodePage() const {
   return 0;
 }
 
-std::string TTextEncoding::Name() const {
+std::string TTextEncoding::Name() const
+{
   switch (kind_) {
     case TKind::UTF8: return "UTF-8";
     case TKind::UTF16LE:
@@ -91,7 +102,8 @@ std::string TTextEncoding::Name() const {
   return {};
 }
 
-std::string TTextEncoding::GetPreamble() const {
+std::string TTextEncoding::GetPreamble() const
+{
   switch (kind_) {
     case TKind::UTF16LE: return "\xFF\xFE";
     case TKind::UTF16BE: return "\xFE\xFF";
@@ -99,7 +111,8 @@ std::string TTextEncoding::GetPreamble() const {
   }
 }
 
-std::string TTextEncoding::GetBytes(std::string_view utf8, bool* lossless) const {
+std::string TTextEncoding::GetBytes(std::string_view utf8, bool* lossless) const
+{
   if (lossless) *lossless = true;
   switch (kind_) {
     case TKind::UTF16LE: return Utf8ToUtf16(utf8, false);
@@ -110,7 +123,8 @@ std::string TTextEncoding::GetBytes(std::string_view utf8, bool* lossless) const
   }
 }
 
-void TTextEncoding::AppendString(const char* bytes, std::size_t count, std::string& out) const {
+void TTextEncoding::AppendString(const char* bytes, std::size_t count, std::string& out) const
+{
   switch (kind_) {
     case TKind::UTF16LE: AppendUtf16AsUtf8(bytes, count, false, out); break;
     case TKind::UTF16BE: AppendUtf16AsUtf8(bytes, count, true, out); break;
@@ -124,13 +138,16 @@ void TTextEncoding::AppendString(const char* bytes, std::size_t count, std::stri
   }
 }
 
-std::size_t TTextEncoding::AppendCharacters(const char* bytes, std::size_t count, std::string& out) const {
+std::size_t TTextEncoding::AppendCharacters(const char* bytes, std::size_t count,
+                                            std::string& out) const
+{
   if (kind_ == TKind::Charset) return charset_->Decode(bytes, count, out, true);
   AppendString(bytes, count, out);
   return count;
 }
 
-std::size_t TTextEncoding::ByteCount(std::string_view utf8) const {
+std::size_t TTextEncoding::ByteCount(std::string_view utf8) const
+{
   switch (kind_) {
     case TKind::UTF16LE:
     case TKind::UTF16BE: return 2 * Utf16UnitCount(utf8);

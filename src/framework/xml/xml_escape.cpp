@@ -8,7 +8,8 @@ namespace {
 
 // Decodes "&#NN;" or "&#xHH;" at the start of s; returns the length consumed, 0 when
 // s holds no valid reference there.
-std::size_t NumericReference(std::string_view s, std::string& out) {
+std::size_t NumericReference(std::string_view s, std::string& out)
+{
   if (s.size() < 4 || s[1] != '#') return 0;
   std::size_t i = 2;
   const bool hex = s[i] == 'x';
@@ -37,7 +38,8 @@ std::size_t NumericReference(std::string_view s, std::string& out) {
 
 }  // namespace
 
-std::string XMLEscape(std::string_view s) {
+std::string XMLEscape(std::string_view s)
+{
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   for (const char c : s) {
@@ -53,7 +55,8 @@ std::string XMLEscape(std::string_view s) {
   return out;
 }
 
-std::string XMLUnescape(std::string_view s) {
+std::string XMLUnescape(std::string_view s)
+{
   struct Entity {
     std::string_view name;
     char c;

@@ -9,7 +9,8 @@ namespace {
 
 // Whether the axis e x (unit axis q) separates: projections of an endpoint a of
 // edge e and of the opposite vertex b against the cube's projection radius.
-bool EdgeAxisSeparates(const vectord3& e, int q, const vectord3& a, const vectord3& b, double h) {
+bool EdgeAxisSeparates(const vectord3& e, int q, const vectord3& a, const vectord3& b, double h)
+{
   vectord3 unit{0, 0, 0};
   unit[q] = 1.0;
   const vectord3 axis = VectorCross3D(e, unit);
@@ -22,8 +23,9 @@ bool EdgeAxisSeparates(const vectord3& e, int q, const vectord3& a, const vector
 
 }  // namespace
 
-bool TriangleBoxOverlap(const vectord3& v0, const vectord3& v1, const vectord3& v2, const vectord3& c,
-                        double h) {
+bool TriangleBoxOverlap(const vectord3& v0, const vectord3& v1, const vectord3& v2,
+                        const vectord3& c, double h)
+{
   const vectord3 p[3] = {VectorSub3D(v0, c), VectorSub3D(v1, c), VectorSub3D(v2, c)};
   const vectord3 e[3] = {VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[1]), VectorSub3D(p[0], p[2])};
   for (int k = 0; k < 3; ++k)
@@ -49,8 +51,9 @@ bool TriangleBoxOverlap(const vectord3& v0, const vectord3& v1, const vectord3& 
   return VectorDot3D(n, vmax) >= 0.0;
 }
 
-int32_t RayTriangleIntersect(const vectord3& o, const vectord3& d, const vectord3& v0, const vectord3& v1,
-                             const vectord3& v2, TRulerIntersection& hit) {
+int32_t RayTriangleIntersect(const vectord3& o, const vectord3& d, const vectord3& v0,
+                             const vectord3& v1, const vectord3& v2, TRulerIntersection& hit)
+{
   const vectord3 e1 = VectorSub3D(v1, v0), e2 = VectorSub3D(v2, v0);
   const vectord3 p = VectorCross3D(d, e2);
   const double det = VectorDot3D(e1, p);

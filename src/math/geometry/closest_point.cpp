@@ -6,14 +6,21 @@
 
 namespace {
 
-float DotS(const vector3& a, const vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float DotS(const vector3& a, const vector3& b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-vector3 SubS(const vector3& a, const vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+vector3 SubS(const vector3& a, const vector3& b)
+{
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
 }  // namespace
 
 void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, double py, double pz,
-                            float& sqDistance, float& cx, float& cy, float& cz, int32_t& region) {
+                            float& sqDistance, float& cx, float& cy, float& cz, int32_t& region)
+{
   const vector3 p{static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
   const vector3 e = SubS(B, A);
   const float len2 = DotS(e, e);
@@ -37,7 +44,8 @@ void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, doubl
 }
 
 bool ClosestPointOnTriangleS(double px, double py, double pz, const vector3& A, const vector3& B,
-                             const vector3& C, vector3& closest, float& sqDistance, int32_t& region) {
+                             const vector3& C, vector3& closest, float& sqDistance, int32_t& region)
+{
   closest = A;
   sqDistance = std::numeric_limits<float>::max();
   const vector3 u = SubS(C, A), v = SubS(B, A);
@@ -83,9 +91,10 @@ bool ClosestPointOnTriangleS(double px, double py, double pz, const vector3& A, 
   return true;
 }
 
-bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0, const vectord3& V1,
-                              const vectord3& V2, double& sqDistance, int32_t& region, vectord3& closest,
-                              vectord3& barycentric) {
+bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0,
+                              const vectord3& V1, const vectord3& V2, double& sqDistance,
+                              int32_t& region, vectord3& closest, vectord3& barycentric)
+{
   const vectord3 diff = VectorSub3D(V0, {px, py, pz});
   const vectord3 e0 = VectorSub3D(V1, V0), e1 = VectorSub3D(V2, V0);
   const double a = VectorDot3D(e0, e0), b = VectorDot3D(e0, e1), c = VectorDot3D(e1, e1);

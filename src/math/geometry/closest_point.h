@@ -17,10 +17,11 @@ void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, doubl
 // degenerate triangle (|(C - A) x (B - A)|^2 < 1e-8 or a singular plane system),
 // with closest = A and sqDistance the largest Single.
 bool ClosestPointOnTriangleS(double px, double py, double pz, const vector3& A, const vector3& B,
-                             const vector3& C, vector3& closest, float& sqDistance, int32_t& region);
+                             const vector3& C, vector3& closest, float& sqDistance,
+                             int32_t& region);
 // Closest point of triangle V0, V1, V2 to p in Double (Eberly's point-triangle
 // distance); region is the closest feature, barycentric the weights of V0, V1, V2.
 // Always true.
-bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0, const vectord3& V1,
-                              const vectord3& V2, double& sqDistance, int32_t& region, vectord3& closest,
-                              vectord3& barycentric);
+bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0,
+                              const vectord3& V1, const vectord3& V2, double& sqDistance,
+                              int32_t& region, vectord3& closest, vectord3& barycentric);

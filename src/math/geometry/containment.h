@@ -8,10 +8,10 @@
 bool PointInPolygon2D(const TVd2Array& polygon, double x, double y);
 // Whether p lies inside or on the box with corner `corner`, unit axes u, v, w and
 // side lengths a, b, c along them.
-bool PointInOrientedBox(const vectord3& u, const vectord3& v, const vectord3& w, const vectord3& corner,
-                        double a, double b, double c, const vectord3& p);
+bool PointInOrientedBox(const vectord3& u, const vectord3& v, const vectord3& w,
+                        const vectord3& corner, double a, double b, double c, const vectord3& p);
 // As PointInOrientedBox; local always receives p's coordinates along u, v, w
 // measured from the corner.
 bool PointInOrientedBoxLocal(const vectord3& u, const vectord3& v, const vectord3& w,
-                             const vectord3& corner, double a, double b, double c, const vectord3& p,
-                             vectord3& local);
+                             const vectord3& corner, double a, double b, double c,
+                             const vectord3& p, vectord3& local);

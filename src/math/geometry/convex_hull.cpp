@@ -14,19 +14,22 @@ using Edge = std::array<int32_t, 2>;
 
 // Lists grow by 1000 entries whenever the count plus one reaches the room.
 template <typename T>
-void Append(std::vector<T>& list, const T& item) {
+void Append(std::vector<T>& list, const T& item)
+{
   if (list.size() + 1 >= list.capacity()) list.reserve(list.capacity() + 1000);
   list.push_back(item);
 }
 
 template <typename T>
-void RemoveAt(std::vector<T>& list, size_t k) {
+void RemoveAt(std::vector<T>& list, size_t k)
+{
   list[k] = list.back();
   list.pop_back();
 }
 
 // Removes the edge when present in either direction, appends it otherwise.
-void ToggleEdge(std::vector<Edge>& edges, int32_t a, int32_t b) {
+void ToggleEdge(std::vector<Edge>& edges, int32_t a, int32_t b)
+{
   for (size_t k = 0; k < edges.size(); ++k)
     if ((edges[k][0] == a && edges[k][1] == b) || (edges[k][0] == b && edges[k][1] == a)) {
       RemoveAt(edges, k);
@@ -36,7 +39,8 @@ void ToggleEdge(std::vector<Edge>& edges, int32_t a, int32_t b) {
 }
 
 // Exactly collinear (or coincident) when every coordinate projection is.
-bool Collinear(const vectord3& a, const vectord3& b, const vectord3& c) {
+bool Collinear(const vectord3& a, const vectord3& b, const vectord3& c)
+{
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
     if (Orient2D({a[i], a[j]}, {b[i], b[j]}, {c[i], c[j]}) != 0.0) return false;
@@ -45,7 +49,8 @@ bool Collinear(const vectord3& a, const vectord3& b, const vectord3& c) {
 }
 
 // Brings a non-collinear triple to positions 0 to 2 when 0, 1, 2 are collinear.
-bool EnsureTriangle(TVd3Array& p) {
+bool EnsureTriangle(TVd3Array& p)
+{
   const size_t n = p.size();
   if (!Collinear(p[0], p[1], p[2])) return true;
   size_t k = 1;
@@ -61,7 +66,8 @@ bool EnsureTriangle(TVd3Array& p) {
 
 }  // namespace
 
-int32_t ConvexHull3D(TVd3Array& points, TVd3Array& triangles, TProgressGauge* gauge) {
+int32_t ConvexHull3D(TVd3Array& points, TVd3Array& triangles, TProgressGauge* gauge)
+{
   if (gauge) {
     gauge->SetPosition(0);
     gauge->SetMax(100);

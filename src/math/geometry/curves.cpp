@@ -7,7 +7,9 @@
 #include <numeric>
 #include <stdexcept>
 
-void CubicBezierPoints(vector2 p0, vector2 p1, vector2 p2, vector2 p3, int32_t count, TV2Array& points) {
+void CubicBezierPoints(vector2 p0, vector2 p1, vector2 p2, vector2 p3, int32_t count,
+                       TV2Array& points)
+{
   points.assign(std::max(count, 0), vector2{});
   for (int32_t i = 0; i < count; ++i) {
     const double t = count > 1 ? double(i) / (count - 1) : 0.0;
@@ -18,19 +20,22 @@ void CubicBezierPoints(vector2 p0, vector2 p1, vector2 p2, vector2 p3, int32_t c
   }
 }
 
-double SmoothStep(double edge0, double edge1, double x) {
+double SmoothStep(double edge0, double edge1, double x)
+{
   const double f = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
   return f * f * (3.0 - 2.0 * f);
 }
 
-float FastInvSqrt(float x) {
+float FastInvSqrt(float x)
+{
   const float half = x * 0.5f;
   const uint32_t bits = 0x5F3759DFu - (std::bit_cast<uint32_t>(x) >> 1);
   const float y = std::bit_cast<float>(bits);
   return y * (1.5f - half * y * y);
 }
 
-double NiceNumber(double x, bool rounding) {
+double NiceNumber(double x, bool rounding)
+{
   if (x <= 0.0) return 0.0;
   const double e = std::floor(std::log(x) / std::log(10.0));
   const double scale = std::pow(10.0, e);
@@ -43,7 +48,8 @@ double NiceNumber(double x, bool rounding) {
   return nice * scale;
 }
 
-void MinMax3(double a, double b, double c, double& min, double& max) {
+void MinMax3(double a, double b, double c, double& min, double& max)
+{
   min = a;
   if (a > b) min = b;
   if (c < min) min = c;
@@ -52,7 +58,8 @@ void MinMax3(double a, double b, double c, double& min, double& max) {
   if (c > max) max = c;
 }
 
-void RadicalInverseFraction(int32_t i, int32_t b, int32_t& p, int32_t& q) {
+void RadicalInverseFraction(int32_t i, int32_t b, int32_t& p, int32_t& q)
+{
   if (b < 2) throw std::invalid_argument("RadicalInverseFraction: base below 2");
   if (i < 0) throw std::invalid_argument("RadicalInverseFraction: negative index");
   int64_t num = 0, den = 1;

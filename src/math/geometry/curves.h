@@ -9,7 +9,8 @@
 // Sets points to count samples of the cubic Bezier P0..P3 at t = i/(count - 1);
 // the first is P0 and the last P3. Count 0 (or less) gives an empty array; count
 // 1 gives P0 alone.
-void CubicBezierPoints(vector2 p0, vector2 p1, vector2 p2, vector2 p3, int32_t count, TV2Array& points);
+void CubicBezierPoints(vector2 p0, vector2 p1, vector2 p2, vector2 p3, int32_t count,
+                       TV2Array& points);
 // f*f*(3 - 2f) with f = (x - edge0)/(edge1 - edge0) clamped to [0, 1].
 double SmoothStep(double edge0, double edge1, double x);
 // Approximate 1/sqrt(x) by the bit-pattern estimate and one Newton step; x > 0.

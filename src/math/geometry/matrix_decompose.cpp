@@ -8,7 +8,8 @@
 #include "math/geometry/rotation_builders.h"
 #include "math/geometry/vector_ops.h"
 
-TMatrixComponents MatrixDecompose4x4D(const TMatrix4d& matrix) {
+TMatrixComponents MatrixDecompose4x4D(const TMatrix4d& matrix)
+{
   TMatrixComponents c;
   c.scale = {0.0, 0.0, 0.0};
   if (matrix[15] == 0.0) return c;
@@ -41,16 +42,17 @@ TMatrixComponents MatrixDecompose4x4D(const TMatrix4d& matrix) {
   return c;
 }
 
-TMatrix4d MatrixRotationFromAngles4x4D(const TMatrixComponents& c) {
-  TMatrix4d r = MatrixMultiply4x4D(
-      MatrixMultiply4x4D(MatrixRotationAxis4x4D(c.angles[0], 1, 0, 0),
-                         MatrixRotationAxis4x4D(c.angles[1], 0, 1, 0)),
-      MatrixRotationAxis4x4D(c.angles[2], 0, 0, 1));
+TMatrix4d MatrixRotationFromAngles4x4D(const TMatrixComponents& c)
+{
+  TMatrix4d r = MatrixMultiply4x4D(MatrixMultiply4x4D(MatrixRotationAxis4x4D(c.angles[0], 1, 0, 0),
+                                                      MatrixRotationAxis4x4D(c.angles[1], 0, 1, 0)),
+                                   MatrixRotationAxis4x4D(c.angles[2], 0, 0, 1));
   ReorthonormalizeRotationBlock(r);
   return r;
 }
 
-TMatrix4d MatrixCompose4x4D(const TMatrixComponents& c) {
+TMatrix4d MatrixCompose4x4D(const TMatrixComponents& c)
+{
   TMatrix4d m = MatrixRotationFromAngles4x4D(c);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j) m[4 * i + j] *= c.scale[i];
@@ -61,7 +63,8 @@ TMatrix4d MatrixCompose4x4D(const TMatrixComponents& c) {
   return m;
 }
 
-TMatrix4d MatrixSetPositionDelta4x4D(const TMatrix4d& m, float x, float y, float z) {
+TMatrix4d MatrixSetPositionDelta4x4D(const TMatrix4d& m, float x, float y, float z)
+{
   TMatrix4d d = MatrixIdentity4x4D();
   d[12] = x - m[12];
   d[13] = y - m[13];
@@ -69,26 +72,29 @@ TMatrix4d MatrixSetPositionDelta4x4D(const TMatrix4d& m, float x, float y, float
   return d;
 }
 
-TMatrix4d MatrixSetRotationDelta4x4D(const TMatrix4d& m, double ax, double ay, double az) {
+TMatrix4d MatrixSetRotationDelta4x4D(const TMatrix4d& m, double ax, double ay, double az)
+{
   const TMatrixComponents c = MatrixDecompose4x4D(m);
   TMatrix4d s = MatrixIdentity4x4D();
   s[0] = c.scale[0];
   s[5] = c.scale[1];
   s[10] = c.scale[2];
-  const TMatrix4d d = MatrixMultiply4x4D(
-      MatrixMultiply4x4D(MatrixInverse4x4D(m), s), MatrixRotationEulerAbout4x4D(ax, ay, az, 0, 0, 0));
+  const TMatrix4d d = MatrixMultiply4x4D(MatrixMultiply4x4D(MatrixInverse4x4D(m), s),
+                                         MatrixRotationEulerAbout4x4D(ax, ay, az, 0, 0, 0));
   return MatrixTranslate4x4D(d, m[12], m[13], m[14], true);
 }
 
-TMatrix4d MatrixSetScaleDelta4x4D(const TMatrix4d& m, double sx, double sy, double sz) {
+TMatrix4d MatrixSetScaleDelta4x4D(const TMatrix4d& m, double sx, double sy, double sz)
+{
   if (sx == 0.0 || sy == 0.0 || sz == 0.0) return MatrixIdentity4x4D();
   TMatrixComponents c = MatrixDecompose4x4D(m);
   c.scale = {sx, sy, sz};
   return MatrixMultiply4x4D(MatrixInverse4x4D(m), MatrixCompose4x4D(c));
 }
 
-TMatrix4d MatrixScaleAboutPointDelta4x4D(const TMatrix4d& m, float sx, float sy, float sz,
-                                         float px, float py, float pz) {
+TMatrix4d MatrixScaleAboutPointDelta4x4D(const TMatrix4d& m, float sx, float sy, float sz, float px,
+                                         float py, float pz)
+{
   TMatrixComponents c = MatrixDecompose4x4D(m);
   c.scale = {c.scale[0] * sx, c.scale[1] * sy, c.scale[2] * sz};
   TMatrix4d n = MatrixCompose4x4D(c);

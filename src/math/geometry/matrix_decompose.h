@@ -9,8 +9,8 @@
 struct TMatrixComponents {
   vectord3 translation{0.0, 0.0, 0.0};
   vectord3 angles{0.0, 0.0, 0.0};  // radians about x, y, z, applied x first
-  vectord3 scale{0.0, 0.0, 0.0};   // along x, y, z, applied before the rotation
-  vectord3 spare{0.0, 0.0, 0.0};   // zero; nothing reads it
+  vectord3 scale{0.0, 0.0, 0.0};  // along x, y, z, applied before the rotation
+  vectord3 spare{0.0, 0.0, 0.0};  // zero; nothing reads it
 };
 
 // Components of m. M[3,3] = 0 gives all zeros; another M[3,3] != 1 divides the
@@ -31,5 +31,5 @@ TMatrix4d MatrixSetRotationDelta4x4D(const TMatrix4d& m, double ax, double ay, d
 // the identity when any factor is 0.
 TMatrix4d MatrixSetScaleDelta4x4D(const TMatrix4d& m, double sx, double sy, double sz);
 // D with M*D scaled by the factors while the image of (px, py, pz) stays put.
-TMatrix4d MatrixScaleAboutPointDelta4x4D(const TMatrix4d& m, float sx, float sy, float sz,
-                                         float px, float py, float pz);
+TMatrix4d MatrixScaleAboutPointDelta4x4D(const TMatrix4d& m, float sx, float sy, float sz, float px,
+                                         float py, float pz);

@@ -4,7 +4,8 @@
 
 #include "math/geometry/matrix_ops.h"
 
-void ReorthonormalizeRotationBlock(TMatrix4d& m) {
+void ReorthonormalizeRotationBlock(TMatrix4d& m)
+{
   TMatrix3d q{m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
   // Newton iteration for the polar factor, Q <- (Q + Q^-T)/2: converges
   // quadratically to U*V^T for a non-singular start; rotation products start

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr TExactConstants ComputeConstants() {
+constexpr TExactConstants ComputeConstants()
+{
   double epsilon = 1.0, splitter = 1.0, check = 1.0, lastcheck;
   bool every_other = true;
   do {
@@ -23,41 +24,50 @@ constexpr TExactConstants ComputeConstants() {
 
 constinit TExactConstants g_constants = ComputeConstants();
 
-inline void TwoSum(double a, double b, double& x, double& y) {
+inline void TwoSum(double a, double b, double& x, double& y)
+{
   x = a + b;
   const double bv = x - a;
   const double av = x - bv;
   y = (a - av) + (b - bv);
 }
 
-inline void FastTwoSum(double a, double b, double& x, double& y) {
+inline void FastTwoSum(double a, double b, double& x, double& y)
+{
   x = a + b;
   y = b - (x - a);
 }
 
-inline void TwoDiff(double a, double b, double& x, double& y) { TwoSum(a, -b, x, y); }
+inline void TwoDiff(double a, double b, double& x, double& y)
+{
+  TwoSum(a, -b, x, y);
+}
 
-inline void Split(double a, double& hi, double& lo) {
+inline void Split(double a, double& hi, double& lo)
+{
   const double c = g_constants.splitter * a;
   hi = c - (c - a);
   lo = a - hi;
 }
 
-inline void TwoProductPresplit(double a, double b, double bhi, double blo, double& x, double& y) {
+inline void TwoProductPresplit(double a, double b, double bhi, double blo, double& x, double& y)
+{
   x = a * b;
   double ahi, alo;
   Split(a, ahi, alo);
   y = alo * blo - (((x - ahi * bhi) - alo * bhi) - ahi * blo);
 }
 
-inline void TwoProduct(double a, double b, double& x, double& y) {
+inline void TwoProduct(double a, double b, double& x, double& y)
+{
   double bhi, blo;
   Split(b, bhi, blo);
   TwoProductPresplit(a, b, bhi, blo, x, y);
 }
 
 // (a1 + a0) - (b1 + b0) as the four components x[0..3]; zeros kept.
-void TwoTwoDiff(double a1, double a0, double b1, double b0, double* x) {
+void TwoTwoDiff(double a1, double a0, double b1, double b0, double* x)
+{
   double i, j, k, l;
   TwoDiff(a0, b0, i, x[0]);
   TwoSum(a1, i, j, k);
@@ -66,7 +76,8 @@ void TwoTwoDiff(double a1, double a0, double b1, double b0, double* x) {
 }
 
 // Exact a.x*b.y - b.x*a.y as a 4-component expansion.
-T1DDoubleVector Minor(double ax, double ay, double bx, double by) {
+T1DDoubleVector Minor(double ax, double ay, double bx, double by)
+{
   double p1, p0, q1, q0;
   TwoProduct(ax, by, p1, p0);
   TwoProduct(bx, ay, q1, q0);
@@ -76,18 +87,31 @@ T1DDoubleVector Minor(double ax, double ay, double bx, double by) {
 }
 
 // Takes e's next component when it is the smaller in magnitude.
-inline bool TakeE(double enow, double fnow) { return (fnow > enow) == (fnow > -enow); }
+inline bool TakeE(double enow, double fnow)
+{
+  return (fnow > enow) == (fnow > -enow);
+}
 
-int Sign(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
+int Sign(double v)
+{
+  return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0);
+}
 
 }  // namespace
 
-void ExactInit() { g_constants = ComputeConstants(); }
+void ExactInit()
+{
+  g_constants = ComputeConstants();
+}
 
-const TExactConstants& ExactConstants() { return g_constants; }
+const TExactConstants& ExactConstants()
+{
+  return g_constants;
+}
 
 int ExpansionSumZeroElim(int elen, const T1DDoubleVector& e, int flen, const T1DDoubleVector& f,
-                         T1DDoubleVector& h) {
+                         T1DDoubleVector& h)
+{
   if (h.size() < static_cast<size_t>(elen + flen)) h.resize(elen + flen);
   int ei = 0, fi = 0, hi = 0;
   double q, qnew, hh;
@@ -125,7 +149,8 @@ int ExpansionSumZeroElim(int elen, const T1DDoubleVector& e, int flen, const T1D
   return hi;
 }
 
-int ScaleExpansionZeroElim(int elen, const T1DDoubleVector& e, double b, T1DDoubleVector& h) {
+int ScaleExpansionZeroElim(int elen, const T1DDoubleVector& e, double b, T1DDoubleVector& h)
+{
   if (h.size() < static_cast<size_t>(2 * elen)) h.resize(2 * elen);
   double bhi, blo;
   Split(b, bhi, blo);
@@ -145,7 +170,8 @@ int ScaleExpansionZeroElim(int elen, const T1DDoubleVector& e, double b, T1DDoub
   return hi;
 }
 
-double Orient2DExact(const vectord2& pa, const vectord2& pb, const vectord2& pc) {
+double Orient2DExact(const vectord2& pa, const vectord2& pb, const vectord2& pc)
+{
   auto difference = [](double a, double b, double c, double d) {
     // a*b - c*d exactly.
     double p1, p0, q1, q0;
@@ -164,7 +190,8 @@ double Orient2DExact(const vectord2& pa, const vectord2& pb, const vectord2& pc)
   return w[wlen - 1];
 }
 
-double Orient2D(const vectord2& pa, const vectord2& pb, const vectord2& pc) {
+double Orient2D(const vectord2& pa, const vectord2& pb, const vectord2& pc)
+{
   const double left = (pa[0] - pc[0]) * (pb[1] - pc[1]);
   const double right = (pa[1] - pc[1]) * (pb[0] - pc[0]);
   const double det = left - right;
@@ -183,7 +210,8 @@ double Orient2D(const vectord2& pa, const vectord2& pb, const vectord2& pc) {
   return Orient2DExact(pa, pb, pc);
 }
 
-double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd) {
+double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd)
+{
   const T1DDoubleVector ab = Minor(pa[0], pa[1], pb[0], pb[1]);
   const T1DDoubleVector bc = Minor(pb[0], pb[1], pc[0], pc[1]);
   const T1DDoubleVector cd = Minor(pc[0], pc[1], pd[0], pd[1]);
@@ -219,8 +247,9 @@ double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc,
 namespace {
 
 // The filtered determinant; decided is false when the exact stage must answer.
-double Orient3DFiltered(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd,
-                        bool& decided) {
+double Orient3DFiltered(const vectord3& pa, const vectord3& pb, const vectord3& pc,
+                        const vectord3& pd, bool& decided)
+{
   const double adx = pa[0] - pd[0], ady = pa[1] - pd[1], adz = pa[2] - pd[2];
   const double bdx = pb[0] - pd[0], bdy = pb[1] - pd[1], bdz = pb[2] - pd[2];
   const double cdx = pc[0] - pd[0], cdy = pc[1] - pd[1], cdz = pc[2] - pd[2];
@@ -237,13 +266,15 @@ double Orient3DFiltered(const vectord3& pa, const vectord3& pb, const vectord3& 
 
 }  // namespace
 
-double Orient3D(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd) {
+double Orient3D(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd)
+{
   bool decided;
   const double det = Orient3DFiltered(pa, pb, pc, pd, decided);
   return decided ? det : Orient3DExact(pa, pb, pc, pd);
 }
 
-int Orient3DSign(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd) {
+int Orient3DSign(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd)
+{
   return Sign(Orient3D(pa, pb, pc, pd));
 }
 
@@ -252,7 +283,8 @@ namespace {
 // Whether edge (p, q), whose ends lie strictly on opposite sides of the plane of
 // (t0, t1, t2), passes through that triangle (boundary included).
 bool EdgePierces(const vectord3& p, const vectord3& q, const vectord3& t0, const vectord3& t1,
-                 const vectord3& t2) {
+                 const vectord3& t2)
+{
   const int s0 = Orient3DSign(p, t0, t1, q);
   const int s1 = Orient3DSign(p, t1, t2, q);
   const int s2 = Orient3DSign(p, t2, t0, q);
@@ -262,7 +294,8 @@ bool EdgePierces(const vectord3& p, const vectord3& q, const vectord3& t0, const
 }  // namespace
 
 bool TriTriIntersectRobust(const vectord3& a0, const vectord3& a1, const vectord3& a2,
-                           const vectord3& b0, const vectord3& b1, const vectord3& b2) {
+                           const vectord3& b0, const vectord3& b1, const vectord3& b2)
+{
   const int sb[3] = {Orient3DSign(a0, a1, a2, b0), Orient3DSign(a0, a1, a2, b1),
                      Orient3DSign(a0, a1, a2, b2)};
   if (sb[0] * sb[1] > 0 && sb[0] * sb[2] > 0) return false;

@@ -27,7 +27,8 @@ double Orient2DExact(const vectord2& pa, const vectord2& pb, const vectord2& pc)
 // (pa - pd).((pb - pd) x (pc - pd)): positive when pd lies on the side from which
 // pa, pb, pc appear clockwise, 0 when coplanar; exact sign.
 double Orient3D(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd);
-double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd);
+double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc,
+                     const vectord3& pd);
 // The exact sign of Orient3D: -1, 0 or 1.
 int Orient3DSign(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd);
 
@@ -37,10 +38,10 @@ bool TriTriIntersectRobust(const vectord3& a0, const vectord3& a1, const vectord
                            const vectord3& b0, const vectord3& b1, const vectord3& b2);
 
 struct TExactConstants {
-  double epsilon;   // 2^-53 for IEEE Doubles
+  double epsilon;  // 2^-53 for IEEE Doubles
   double splitter;  // 2^27 + 1
-  double bound2D;   // (3 + 16 eps) eps
-  double bound3D;   // (7 + 56 eps) eps
+  double bound2D;  // (3 + 16 eps) eps
+  double bound3D;  // (7 + 56 eps) eps
 };
 
 // Recomputes the constants from the arithmetic; they already hold these values

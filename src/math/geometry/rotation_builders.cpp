@@ -8,7 +8,8 @@
 #include "math/geometry/vector_ops.h"
 
 TMatrix4d MatrixRotationAboutLine4x4D(const TVector4f& p1, const TVector4f& p2, double angle,
-                                      bool isDirection) {
+                                      bool isDirection)
+{
   const vectord3 c{p1[0], p1[1], p1[2]};
   vectord3 d{p2[0], p2[1], p2[2]};
   if (!isDirection) d = VectorSub3D(d, c);
@@ -31,8 +32,9 @@ TMatrix4d MatrixRotationAboutLine4x4D(const TVector4f& p1, const TVector4f& p2, 
   ry[2] = d[0];
   ry[8] = -d[0];
   ry[10] = v;
-  const TMatrix4d a = MatrixMultiply4x4D(MatrixTranslate4x4D(MatrixIdentity4x4D(), -c[0], -c[1], -c[2], true),
-                                         MatrixMultiply4x4D(rx, ry));
+  const TMatrix4d a =
+      MatrixMultiply4x4D(MatrixTranslate4x4D(MatrixIdentity4x4D(), -c[0], -c[1], -c[2], true),
+                         MatrixMultiply4x4D(rx, ry));
   TMatrix4d rz = MatrixIdentity4x4D();
   rz[0] = std::cos(angle);
   rz[1] = std::sin(angle);
@@ -51,7 +53,8 @@ TMatrix4d MatrixRotationAboutLine4x4D(const TVector4f& p1, const TVector4f& p2, 
 }
 
 TMatrix4d MatrixRotationEulerAbout4x4D(double ax, double ay, double az, double cx, double cy,
-                                       double cz) {
+                                       double cz)
+{
   const TVector4f c{static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(cz), 1.0f};
   const TMatrix4d rx = MatrixRotationAboutLine4x4D(c, {1, 0, 0, 1}, ax, true);
   const TMatrix4d ry = MatrixRotationAboutLine4x4D(c, {0, 1, 0, 1}, ay, true);
@@ -59,7 +62,8 @@ TMatrix4d MatrixRotationEulerAbout4x4D(double ax, double ay, double az, double c
   return MatrixMultiply4x4D(MatrixMultiply4x4D(rx, ry), rz);
 }
 
-void MatrixRotationBetween4x4D(const vectord3& a, const vectord3& b, TMatrix4d& R) {
+void MatrixRotationBetween4x4D(const vectord3& a, const vectord3& b, TMatrix4d& R)
+{
   R = MatrixIdentity4x4D();
   const vectord3 v = VectorCross3D(a, b);
   const double k = VectorDot3D(a, b);
@@ -72,14 +76,13 @@ void MatrixRotationBetween4x4D(const vectord3& a, const vectord3& b, TMatrix4d& 
     else if (y <= x && y < z)
       e = {0, 1, 0};
     const vectord3 u = VectorCross3D(a, e);
-    R = MatrixRotationAboutLine4x4D({0, 0, 0, 1},
-                                    {static_cast<float>(u[0]), static_cast<float>(u[1]),
-                                     static_cast<float>(u[2]), 1.0f},
-                                    std::numbers::pi, true);
+    R = MatrixRotationAboutLine4x4D(
+        {0, 0, 0, 1},
+        {static_cast<float>(u[0]), static_cast<float>(u[1]), static_cast<float>(u[2]), 1.0f},
+        std::numbers::pi, true);
     return;
   }
-  const TMatrix4d kk{0,     v[2],  -v[1], 0, -v[2], 0, v[0], 0,
-                     v[1], -v[0], 0,     0, 0,     0, 0,    0};
+  const TMatrix4d kk{0, v[2], -v[1], 0, -v[2], 0, v[0], 0, v[1], -v[0], 0, 0, 0, 0, 0, 0};
   const TMatrix4d k2 = MatrixMultiply4x4D(kk, kk);
   for (int i = 0; i < 16; ++i) R[i] += kk[i] + k2[i] / (1.0 + k);
 }

@@ -5,7 +5,8 @@
 #include <numbers>
 #include <utility>
 
-void SphereDirections(int32_t n, TV3Array& directions) {
+void SphereDirections(int32_t n, TV3Array& directions)
+{
   if (n <= 0) return;
   if (directions.size() < static_cast<size_t>(n)) directions.resize(n);
   for (int32_t i = 0; i < n; ++i) {
@@ -15,11 +16,13 @@ void SphereDirections(int32_t n, TV3Array& directions) {
     const float z = 2.0f * s - 1.0f;
     const float r = std::sqrt(1.0f - z * z);
     const double phi = static_cast<float>((i + 0.5) / n) * 2.0 * std::numbers::pi;
-    directions[i] = {r * static_cast<float>(std::cos(phi)), r * static_cast<float>(std::sin(phi)), z};
+    directions[i] = {r * static_cast<float>(std::cos(phi)), r * static_cast<float>(std::sin(phi)),
+                     z};
   }
 }
 
-void OrderDirectionsMaxSpread(std::span<vector3> directions) {
+void OrderDirectionsMaxSpread(std::span<vector3> directions)
+{
   const size_t n = directions.size();
   for (size_t i = 1; i < n; ++i) {
     double best = 0.0;

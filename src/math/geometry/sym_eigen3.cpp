@@ -8,18 +8,21 @@
 namespace {
 
 // A*v with A symmetric, read from its upper triangle.
-vectord3 SymTimes(const TMatrix3d& a, const vectord3& v) {
+vectord3 SymTimes(const TMatrix3d& a, const vectord3& v)
+{
   return {a[0] * v[0] + a[1] * v[1] + a[2] * v[2], a[1] * v[0] + a[4] * v[1] + a[5] * v[2],
           a[2] * v[0] + a[5] * v[1] + a[8] * v[2]};
 }
 
 }  // namespace
 
-void SymEigen3x3Vector0(const TMatrix3d& a, double lambda, vectord3& v) {
+void SymEigen3x3Vector0(const TMatrix3d& a, double lambda, vectord3& v)
+{
   const vectord3 r0{a[0] - lambda, a[1], a[2]};
   const vectord3 r1{a[1], a[4] - lambda, a[5]};
   const vectord3 r2{a[2], a[5], a[8] - lambda};
-  const vectord3 c01 = VectorCross3D(r0, r1), c02 = VectorCross3D(r0, r2), c12 = VectorCross3D(r1, r2);
+  const vectord3 c01 = VectorCross3D(r0, r1), c02 = VectorCross3D(r0, r2),
+                 c12 = VectorCross3D(r1, r2);
   const double d0 = VectorDot3D(c01, c01), d1 = VectorDot3D(c02, c02), d2 = VectorDot3D(c12, c12);
   if (d2 > std::max(d0, d1))
     v = VectorScale3D(c12, 1.0 / std::sqrt(d2));
@@ -29,7 +32,8 @@ void SymEigen3x3Vector0(const TMatrix3d& a, double lambda, vectord3& v) {
     v = VectorScale3D(c01, 1.0 / std::sqrt(d0));
 }
 
-void SymEigen3x3Vector1(const TMatrix3d& a, const vectord3& w, double lambda, vectord3& v) {
+void SymEigen3x3Vector1(const TMatrix3d& a, const vectord3& w, double lambda, vectord3& v)
+{
   vectord3 u;
   if (std::fabs(w[0]) > std::fabs(w[1]))
     u = VectorScale3D({-w[2], 0.0, w[0]}, 1.0 / std::sqrt(w[0] * w[0] + w[2] * w[2]));
@@ -75,7 +79,8 @@ void SymEigen3x3Vector1(const TMatrix3d& a, const vectord3& w, double lambda, ve
   }
 }
 
-void SymmetricEigen3x3(const TMatrix3d& A, T3Vectors& evecs, vectord3& evals) {
+void SymmetricEigen3x3(const TMatrix3d& A, T3Vectors& evecs, vectord3& evals)
+{
   const double m = std::max({std::fabs(A[0]), std::fabs(A[1]), std::fabs(A[2]), std::fabs(A[4]),
                              std::fabs(A[5]), std::fabs(A[8])});
   evecs = {vectord3{1, 0, 0}, vectord3{0, 1, 0}, vectord3{0, 0, 1}};

@@ -41,5 +41,5 @@ vector3 VectorSlerp3S(const vector3& a, const vector3& b, double t);
 
 // (p3 - p0).((p1 - p0) x (p2 - p0)) / 6: positive when p3 lies on the side into
 // which (p1 - p0) x (p2 - p0) points.
-double TetraSignedVolumeS(float x0, float y0, float z0, float x1, float y1, float z1,
-                          float x2, float y2, float z2, float x3, float y3, float z3);
+double TetraSignedVolumeS(float x0, float y0, float z0, float x1, float y1, float z1, float x2,
+                          float y2, float z2, float x3, float y3, float z3);

@@ -1,20 +1,22 @@
 #include "math/linalg/dense_matrix.h"
 
-#include "math/linalg/dense_checks.h"
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "math/linalg/dense_checks.h"
+
 namespace linalg_detail {
 
-void RequireRectangular(const T2DRealArray& M, const char* what) {
+void RequireRectangular(const T2DRealArray& M, const char* what)
+{
   const size_t c = Cols(M);
   for (const auto& row : M)
     if (row.size() != c) throw std::out_of_range(std::string(what) + ": rows of unequal length");
 }
 
-void Require(bool ok, const char* what, const char* condition) {
+void Require(bool ok, const char* what, const char* condition)
+{
   if (!ok) throw std::out_of_range(std::string(what) + ": " + condition);
 }
 
@@ -24,7 +26,8 @@ using linalg_detail::Cols;
 using linalg_detail::Require;
 using linalg_detail::RequireRectangular;
 
-void RealMatrixTranspose(const T2DRealArray& A, T2DRealArray& R) {
+void RealMatrixTranspose(const T2DRealArray& A, T2DRealArray& R)
+{
   RequireRectangular(A, "RealMatrixTranspose");
   const size_t m = A.size(), n = Cols(A);
   T2DRealArray t(n, T1DRealVector(m, 0.0));
@@ -33,7 +36,8 @@ void RealMatrixTranspose(const T2DRealArray& A, T2DRealArray& R) {
   R = std::move(t);
 }
 
-void RealMatrixMultiply(const T2DRealArray& A, const T2DRealArray& B, T2DRealArray& C) {
+void RealMatrixMultiply(const T2DRealArray& A, const T2DRealArray& B, T2DRealArray& C)
+{
   RequireRectangular(A, "RealMatrixMultiply");
   RequireRectangular(B, "RealMatrixMultiply");
   const size_t m = A.size(), inner = Cols(A), n = Cols(B);
@@ -86,7 +90,8 @@ void RealMatrixMultiply(const T2DRealArray& A, const T2DRealArray& B, T2DRealArr
   C = std::move(c);
 }
 
-void RealMatrixVectorProduct(const T2DRealArray& M, const T1DRealVector& v, T1DRealVector& r) {
+void RealMatrixVectorProduct(const T2DRealArray& M, const T1DRealVector& v, T1DRealVector& r)
+{
   RequireRectangular(M, "RealMatrixVectorProduct");
   const size_t n = Cols(M);
   Require(v.size() >= n, "RealMatrixVectorProduct", "vector shorter than columns(M)");
@@ -99,15 +104,18 @@ void RealMatrixVectorProduct(const T2DRealArray& M, const T1DRealVector& v, T1DR
   r = std::move(out);
 }
 
-void RealMatrixDiagonal(const T1DRealVector& d, T2DRealArray& M) {
+void RealMatrixDiagonal(const T1DRealVector& d, T2DRealArray& M)
+{
   const size_t n = d.size();
   T2DRealArray out(n, T1DRealVector(n, 0.0));
   for (size_t i = 0; i < n; ++i) out[i][i] = d[i];
   M = std::move(out);
 }
 
-void Eigen2x2(const T2DRealArray& M, double& l1, double& l2, vectord2& e1, vectord2& e2) {
-  Require(M.size() >= 2 && M[0].size() >= 2 && M[1].size() >= 2, "Eigen2x2", "matrix smaller than 2x2");
+void Eigen2x2(const T2DRealArray& M, double& l1, double& l2, vectord2& e1, vectord2& e2)
+{
+  Require(M.size() >= 2 && M[0].size() >= 2 && M[1].size() >= 2, "Eigen2x2",
+          "matrix smaller than 2x2");
   const double a = M[0][0], b = M[0][1], c = M[1][0], d = M[1][1];
   const double mid = (a + d) / 2;
   const double q = mid * mid - (a * d - b * c);
@@ -128,10 +136,12 @@ void Eigen2x2(const T2DRealArray& M, double& l1, double& l2, vectord2& e1, vecto
   }
 }
 
-void RealMatrixGramSchmidt(T2DRealArray& M, int count, bool normalise, bool lastOnly) {
+void RealMatrixGramSchmidt(T2DRealArray& M, int count, bool normalise, bool lastOnly)
+{
   RequireRectangular(M, "RealMatrixGramSchmidt");
   if (count <= 0) return;
-  Require(static_cast<size_t>(count) <= Cols(M), "RealMatrixGramSchmidt", "count exceeds columns(M)");
+  Require(static_cast<size_t>(count) <= Cols(M), "RealMatrixGramSchmidt",
+          "count exceeds columns(M)");
   const size_t rows = M.size();
   for (int i = lastOnly ? count - 1 : 0; i < count; ++i) {
     for (int j = 0; j < i; ++j) {

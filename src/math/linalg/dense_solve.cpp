@@ -1,15 +1,16 @@
 #include "math/linalg/dense_solve.h"
 
-#include "math/linalg/dense_checks.h"
-
 #include <cmath>
 #include <utility>
+
+#include "math/linalg/dense_checks.h"
 
 using linalg_detail::Cols;
 using linalg_detail::Require;
 using linalg_detail::RequireRectangular;
 
-bool RealMatrixInvert(T2DRealArray& A) {
+bool RealMatrixInvert(T2DRealArray& A)
+{
   RequireRectangular(A, "RealMatrixInvert");
   const size_t n = A.size();
   if (Cols(A) != n) return false;
@@ -51,7 +52,8 @@ bool RealMatrixInvert(T2DRealArray& A) {
   return true;
 }
 
-void RealMatrixCholesky(const T2DRealArray& A, T2DRealArray& L) {
+void RealMatrixCholesky(const T2DRealArray& A, T2DRealArray& L)
+{
   RequireRectangular(A, "RealMatrixCholesky");
   const size_t n = A.size();
   Require(Cols(A) == n, "RealMatrixCholesky", "matrix not square");
@@ -71,7 +73,8 @@ void RealMatrixCholesky(const T2DRealArray& A, T2DRealArray& L) {
   }
 }
 
-bool SolveLinearSystem(T2DRealArray& A, std::span<double> x) {
+bool SolveLinearSystem(T2DRealArray& A, std::span<double> x)
+{
   RequireRectangular(A, "SolveLinearSystem");
   const size_t n = A.size();
   Require(Cols(A) == n + 1, "SolveLinearSystem", "matrix is not n x (n+1)");
@@ -102,7 +105,9 @@ bool SolveLinearSystem(T2DRealArray& A, std::span<double> x) {
 namespace {
 
 void CsrProduct(std::span<const double> values, std::span<const int32_t> columns,
-                std::span<const int32_t> rowStarts, std::span<const double> v, std::span<double> out) {
+                std::span<const int32_t> rowStarts, std::span<const double> v,
+                std::span<double> out)
+{
   for (size_t i = 0; i < out.size(); ++i) {
     double s = 0;
     for (int32_t k = rowStarts[i]; k < rowStarts[i + 1]; ++k) s += values[k] * v[columns[k]];
@@ -110,7 +115,8 @@ void CsrProduct(std::span<const double> values, std::span<const int32_t> columns
   }
 }
 
-double Dot(std::span<const double> a, std::span<const double> b) {
+double Dot(std::span<const double> a, std::span<const double> b)
+{
   double s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
@@ -120,7 +126,8 @@ double Dot(std::span<const double> a, std::span<const double> b) {
 
 void SparseCSRConjugateGradient(std::span<const double> values, std::span<const int32_t> columns,
                                 std::span<const int32_t> rowStarts, std::span<const double> b,
-                                std::span<double> x, int maxIter, double tol) {
+                                std::span<double> x, int maxIter, double tol)
+{
   const size_t n = b.size();
   Require(x.size() >= n, "SparseCSRConjugateGradient", "solution shorter than b");
   Require(rowStarts.size() >= n + 1, "SparseCSRConjugateGradient", "row starts shorter than n+1");

@@ -2,10 +2,10 @@
 // Dense inverse, Cholesky factor and linear solvers, and a conjugate-gradient solver
 // for a sparse matrix in compressed-row arrays.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
 #include <span>
+
+#include "framework/vector_types.h"
 
 // Gauss-Jordan inversion with full pivoting, in place. False when A is not square
 // (A untouched) or a pivot is exactly 0 (A then holds a partial reduction and must

@@ -1,9 +1,9 @@
 #include "math/linalg/pca_nipals.h"
 
+#include <cmath>
+
 #include "math/linalg/dense_checks.h"
 #include "math/linalg/dense_matrix.h"
-
-#include <cmath>
 
 using linalg_detail::Cols;
 using linalg_detail::Require;
@@ -13,7 +13,8 @@ namespace {
 
 // Column whose values have the largest sum of squared deviations from their mean;
 // ties keep the lower column.
-size_t StartColumn(const T2DRealArray& E, size_t n, size_t p) {
+size_t StartColumn(const T2DRealArray& E, size_t n, size_t p)
+{
   size_t best = 0;
   double bestSum = 0;
   for (size_t c = 0; c < p; ++c) {
@@ -33,7 +34,8 @@ size_t StartColumn(const T2DRealArray& E, size_t n, size_t p) {
 }  // namespace
 
 void PCANipals(int skip, const T2DRealArray& X, T2DRealArray& scores, T2DRealArray& loadings,
-               const std::function<bool()>& keepGoing, const std::function<void(int)>& progress) {
+               const std::function<bool()>& keepGoing, const std::function<void(int)>& progress)
+{
   RequireRectangular(X, "PCANipals");
   const size_t n = X.size(), p = Cols(X);
   const int count = static_cast<int>(p) - skip;
@@ -43,7 +45,8 @@ void PCANipals(int skip, const T2DRealArray& X, T2DRealArray& scores, T2DRealArr
   for (size_t r = 0; r < n; ++r) Require(scores[r].size() >= nc, "PCANipals", "scores too narrow");
   if (!loadings.empty()) {
     Require(loadings.size() >= p, "PCANipals", "loadings have fewer rows than X has columns");
-    for (size_t r = 0; r < p; ++r) Require(loadings[r].size() >= nc, "PCANipals", "loadings too narrow");
+    for (size_t r = 0; r < p; ++r)
+      Require(loadings[r].size() >= nc, "PCANipals", "loadings too narrow");
   }
 
   T2DRealArray E = X;

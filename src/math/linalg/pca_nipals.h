@@ -2,9 +2,9 @@
 // Principal components by NIPALS with deflation, one component at a time, without
 // forming the covariance matrix.
 
-#include "framework/vector_types.h"
-
 #include <functional>
+
+#include "framework/vector_types.h"
 
 // Writes the first p - skip principal components of the n x p data X (unchanged;
 // columns are centred internally) column by column: scores (n x (p - skip), sized by

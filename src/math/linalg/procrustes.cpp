@@ -1,12 +1,12 @@
 #include "math/linalg/procrustes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/dense_checks.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/svd.h"
-
-#include <algorithm>
-#include <cmath>
 
 using linalg_detail::Cols;
 using linalg_detail::Require;
@@ -14,14 +14,16 @@ using linalg_detail::Require;
 namespace {
 
 // Built row by row: the fill constructor trips a false -Wfree-nonheap-object in GCC 12.
-T2DRealArray Zeros(size_t rows, size_t cols) {
+T2DRealArray Zeros(size_t rows, size_t cols)
+{
   T2DRealArray m(rows);
   for (auto& row : m) row.assign(cols, 0.0);
   return m;
 }
 
 // Column means over the first k columns, three entries (zeros beyond k).
-vectord3 Centroid(const T2DRealArray& X, size_t k) {
+vectord3 Centroid(const T2DRealArray& X, size_t k)
+{
   vectord3 c{0, 0, 0};
   if (X.empty()) return c;
   for (const auto& row : X)
@@ -31,7 +33,8 @@ vectord3 Centroid(const T2DRealArray& X, size_t k) {
 }
 
 // Binary exponent of the largest finite magnitude among the values; 0 when there is none.
-int LargestExponent(double largest) {
+int LargestExponent(double largest)
+{
   if (largest == 0 || !std::isfinite(largest)) return 0;
   int exponent = 0;
   std::frexp(largest, &exponent);
@@ -39,7 +42,8 @@ int LargestExponent(double largest) {
 }
 
 // Largest finite magnitude among the first k columns.
-double LargestMagnitude(const T2DRealArray& X, size_t k) {
+double LargestMagnitude(const T2DRealArray& X, size_t k)
+{
   double largest = 0;
   for (const auto& row : X)
     for (size_t j = 0; j < k; ++j)
@@ -49,7 +53,8 @@ double LargestMagnitude(const T2DRealArray& X, size_t k) {
 
 // The squares are summed over offsets scaled by a power of two near the largest one,
 // so that sizes of tiny or huge configurations neither underflow to 0 nor overflow.
-double CentroidSize(const T2DRealArray& X, size_t k) {
+double CentroidSize(const T2DRealArray& X, size_t k)
+{
   const vectord3 c = Centroid(X, k);
   double largest = 0;
   for (const auto& row : X)
@@ -68,7 +73,8 @@ double CentroidSize(const T2DRealArray& X, size_t k) {
 }
 
 // V * D * U^T for the k x k factors of an SVD and the signs d.
-T2DRealArray Compose(const T2DRealArray& V, const T1DRealVector& d, const T2DRealArray& U) {
+T2DRealArray Compose(const T2DRealArray& V, const T1DRealVector& d, const T2DRealArray& U)
+{
   const size_t k = d.size();
   T2DRealArray r = Zeros(k, k);
   for (size_t i = 0; i < k; ++i) {
@@ -82,7 +88,8 @@ T2DRealArray Compose(const T2DRealArray& V, const T1DRealVector& d, const T2DRea
 }
 
 // Binary exponent of the largest finite offset of the points from c.
-int OffsetExponent(const TVd3Array& points, const vectord3& c) {
+int OffsetExponent(const TVd3Array& points, const vectord3& c)
+{
   double largest = 0;
   for (const auto& p : points)
     for (int j = 0; j < 3; ++j) {
@@ -94,7 +101,8 @@ int OffsetExponent(const TVd3Array& points, const vectord3& c) {
 
 }  // namespace
 
-double RealMatrixDeterminant(const T2DRealArray& M) {
+double RealMatrixDeterminant(const T2DRealArray& M)
+{
   Require(M.size() >= 2 && M[0].size() >= 2 && M[1].size() >= 2, "RealMatrixDeterminant",
           "matrix smaller than 2x2");
   if (M.size() == 3) {
@@ -106,10 +114,12 @@ double RealMatrixDeterminant(const T2DRealArray& M) {
   return M[0][0] * M[1][1] - M[0][1] * M[1][0];
 }
 
-void RealMatrixOrthonormalize(T2DRealArray& M) {
+void RealMatrixOrthonormalize(T2DRealArray& M)
+{
   const size_t k = M.size();
   Require(k <= 4, "RealMatrixOrthonormalize", "more than 4 rows");
-  for (const auto& row : M) Require(row.size() >= k, "RealMatrixOrthonormalize", "matrix not square");
+  for (const auto& row : M)
+    Require(row.size() >= k, "RealMatrixOrthonormalize", "matrix not square");
   TMatrix4d x = MatrixIdentity4x4D();
   for (size_t i = 0; i < k; ++i)
     for (size_t j = 0; j < k; ++j) x[4 * i + j] = M[i][j];
@@ -122,10 +132,12 @@ void RealMatrixOrthonormalize(T2DRealArray& M) {
     for (size_t j = 0; j < k; ++j) M[i][j] = x[4 * i + j];
 }
 
-void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X) {
+void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X)
+{
   const size_t k = Cols(X);
   Require(k <= 3 && Cols(reference) <= 3, "ScaleToCentroidSize", "more than 3 columns");
-  for (const auto& row : X) Require(row.size() >= k, "ScaleToCentroidSize", "rows of unequal length");
+  for (const auto& row : X)
+    Require(row.size() >= k, "ScaleToCentroidSize", "rows of unequal length");
   for (const auto& row : reference)
     Require(row.size() >= Cols(reference), "ScaleToCentroidSize", "rows of unequal length");
   const double f = CentroidSize(reference, Cols(reference)) / CentroidSize(X, k);
@@ -134,7 +146,8 @@ void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X) {
 }
 
 void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
-                   int32_t options) {
+                   int32_t options)
+{
   const size_t n = A.size();
   Require(B.size() == n, "ProcrustesFit", "configurations with different landmark counts");
   sizeA = sizeB = 0;
@@ -142,7 +155,8 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
   const size_t k = A[0].size();
   Require(k >= 2 && k <= 3, "ProcrustesFit", "coordinates per landmark not 2 or 3");
   for (size_t i = 0; i < n; ++i)
-    Require(A[i].size() >= k && B[i].size() >= k, "ProcrustesFit", "landmark with too few coordinates");
+    Require(A[i].size() >= k && B[i].size() >= k, "ProcrustesFit",
+            "landmark with too few coordinates");
 
   const vectord3 cA = Centroid(A, k), cB = Centroid(B, k);
   for (size_t i = 0; i < n; ++i)
@@ -174,7 +188,8 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
   for (size_t a = 0; a < k; ++a)
     for (size_t b = 0; b < k; ++b) {
       double s = 0;
-      for (size_t i = 0; i < n; ++i) s += std::ldexp(A[i][a], -aExponent) * std::ldexp(B[i][b], -bExponent);
+      for (size_t i = 0; i < n; ++i)
+        s += std::ldexp(A[i][a], -aExponent) * std::ldexp(B[i][b], -bExponent);
       C[a][b] = s;
     }
   T1DRealVector w;
@@ -189,7 +204,8 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
     size_t m = k;
     // A rotation that leaves the third axis alone (flat 3D data): remove the
     // reflection within the plane instead of flipping out of it.
-    if (k == 3 && rot[0][2] == 0 && rot[1][2] == 0 && rot[2][0] == 0 && rot[2][1] == 0 && rot[2][2] == 1)
+    if (k == 3 && rot[0][2] == 0 && rot[1][2] == 0 && rot[2][0] == 0 && rot[2][1] == 0 &&
+        rot[2][2] == 1)
       m = 2;
     size_t s = 0;
     for (size_t i = 1; i < m; ++i)
@@ -222,7 +238,8 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
   R = std::move(result);
 }
 
-void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M) {
+void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M)
+{
   Require(P.size() == Q.size(), "RigidAlignPoints", "point lists of different length");
   M = MatrixIdentity4x4D();
   const size_t n = P.size();
@@ -245,7 +262,8 @@ void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M) {
   for (size_t i = 0; i < n; ++i)
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b)
-        H[a][b] += std::ldexp(P[i][a] - cP[a], -pExponent) * std::ldexp(Q[i][b] - cQ[b], -qExponent);
+        H[a][b] +=
+            std::ldexp(P[i][a] - cP[a], -pExponent) * std::ldexp(Q[i][b] - cQ[b], -qExponent);
   T1DRealVector w;
   T2DRealArray V;
   RealMatrixSVD(H, w, V, true);

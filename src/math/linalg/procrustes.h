@@ -2,14 +2,14 @@
 // Ordinary Procrustes superimposition of landmark configurations and least-squares
 // rigid alignment of corresponding 3D points.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
 
+#include "framework/vector_types.h"
+
 // Option bits of ProcrustesFit.
-constexpr int32_t kProcrustesMoveToReference = 1;   // B ends around A's original centroid
-constexpr int32_t kProcrustesKeepReferenceSize = 2; // A keeps its size, B is scaled to it
-constexpr int32_t kProcrustesNoScaling = 4;         // B is not scaled at all
+constexpr int32_t kProcrustesMoveToReference = 1;  // B ends around A's original centroid
+constexpr int32_t kProcrustesKeepReferenceSize = 2;  // A keeps its size, B is scaled to it
+constexpr int32_t kProcrustesNoScaling = 4;  // B is not scaled at all
 constexpr int32_t kProcrustesRestoreReference = 8;  // A is moved back to its centroid
 
 // Fits configuration B onto the reference A (both n x k, k = 2 or 3, corresponding

@@ -1,26 +1,30 @@
 #include "math/linalg/svd.h"
 
-#include "math/linalg/dense_checks.h"
-#include "math/linalg/dense_matrix.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "math/linalg/dense_checks.h"
+#include "math/linalg/dense_matrix.h"
 
 using linalg_detail::Cols;
 using linalg_detail::RequireRectangular;
 
 namespace {
 
-double Pythag(double a, double b) {
+double Pythag(double a, double b)
+{
   const double aa = std::fabs(a), ab = std::fabs(b);
   if (aa > ab) return aa * std::sqrt(1.0 + (ab / aa) * (ab / aa));
   if (b != 0) return ab * std::sqrt(1.0 + (aa / ab) * (aa / ab));
   return 0.0;
 }
 
-double Sign(double a, double b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
+double Sign(double a, double b)
+{
+  return b >= 0 ? std::fabs(a) : -std::fabs(a);
+}
 
 // Column-major working copies so that every column operation and every rotation of
 // the QR sweeps runs over contiguous memory.
@@ -32,7 +36,8 @@ struct Work {
   double* V(size_t col) { return v.data() + col * n; }
 };
 
-void Rotate(double* x, double* y, size_t len, double c, double s) {
+void Rotate(double* x, double* y, size_t len, double c, double s)
+{
   for (size_t k = 0; k < len; ++k) {
     const double a = x[k], b = y[k];
     x[k] = a * c + b * s;
@@ -40,7 +45,8 @@ void Rotate(double* x, double* y, size_t len, double c, double s) {
   }
 }
 
-void Decompose(Work& W, std::vector<double>& w) {
+void Decompose(Work& W, std::vector<double>& w)
+{
   const size_t m = W.m, n = W.n;
   std::vector<double> rv1(n, 0.0), rowBuf(n, 0.0), sums(m, 0.0);
   double g = 0, scale = 0, anorm = 0;
@@ -231,7 +237,8 @@ void Decompose(Work& W, std::vector<double>& w) {
   }
 }
 
-void SortAndFixSigns(Work& W, std::vector<double>& w) {
+void SortAndFixSigns(Work& W, std::vector<double>& w)
+{
   const size_t m = W.m, n = W.n;
   std::vector<double> su(m), sv(n);
   size_t inc = 1;
@@ -272,7 +279,8 @@ void SortAndFixSigns(Work& W, std::vector<double>& w) {
 
 // Binary exponent of the largest finite entry magnitude; 0 for a matrix of zeros or
 // one that holds no finite value.
-int ScaleExponent(const T2DRealArray& A) {
+int ScaleExponent(const T2DRealArray& A)
+{
   double largest = 0;
   for (const auto& row : A)
     for (double v : row)
@@ -285,7 +293,8 @@ int ScaleExponent(const T2DRealArray& A) {
 
 }  // namespace
 
-void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort) {
+void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort)
+{
   RequireRectangular(A, "RealMatrixSVD");
   Work W{A.size(), Cols(A), {}, {}};
   const size_t m = W.m, n = W.n;
@@ -312,7 +321,8 @@ void RealMatrixSVD(T2DRealArray& A, T1DRealVector& w, T2DRealArray& V, bool sort
   w = std::move(values);
 }
 
-void RealMatrixPseudoInverse(T2DRealArray& A) {
+void RealMatrixPseudoInverse(T2DRealArray& A)
+{
   T1DRealVector w;
   T2DRealArray V;
   RealMatrixSVD(A, w, V, true);
@@ -320,8 +330,9 @@ void RealMatrixPseudoInverse(T2DRealArray& A) {
   // Besides the absolute floor, values below the rounding level of the largest one
   // count as zero: a matrix that is singular in exact arithmetic keeps singular values
   // near 1e-16 * w[0] after rounding, whose reciprocals would swamp the result.
-  const double cutoff = std::max(1e-16, (w.empty() ? 0.0 : w[0]) * static_cast<double>(std::max(A.size(), n)) *
-                                            std::numeric_limits<double>::epsilon());
+  const double cutoff =
+      std::max(1e-16, (w.empty() ? 0.0 : w[0]) * static_cast<double>(std::max(A.size(), n)) *
+                          std::numeric_limits<double>::epsilon());
   // V*diag(w+) has its columns scaled; then the product with U^T.
   for (size_t j = 0; j < n; ++j) {
     const double inv = std::fabs(w[j]) < cutoff ? 0.0 : 1.0 / w[j];

@@ -1,34 +1,39 @@
 #include "math/linalg/thin_plate_spline.h"
 
+#include <cmath>
+#include <limits>
+
 #include "math/linalg/dense_checks.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/dense_solve.h"
 #include "math/linalg/svd.h"
 
-#include <cmath>
-#include <limits>
-
 using linalg_detail::Cols;
 using linalg_detail::Require;
 
-double TPSKernel2D(double x1, double y1, double x2, double y2) {
+double TPSKernel2D(double x1, double y1, double x2, double y2)
+{
   const double r2 = (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
   if (!(r2 > 0)) return std::numeric_limits<double>::quiet_NaN();
   return 0.5 * r2 * std::log(r2);
 }
 
-double TPSKernel3D(double x1, double y1, double z1, double x2, double y2, double z2) {
+double TPSKernel3D(double x1, double y1, double z1, double x2, double y2, double z2)
+{
   return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
 }
 
-int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target, T2DRealArray& W,
-                       T2DRealArray& L) {
+int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target,
+                       T2DRealArray& W, T2DRealArray& L)
+{
   Require(d == 2 || d == 3, "TPSBuildMatrix", "dimension not 2 or 3");
   const size_t n = source.size(), dim = static_cast<size_t>(d), size = n + dim + 1;
-  for (const auto& p : source) Require(p.size() >= dim, "TPSBuildMatrix", "source landmark too short");
+  for (const auto& p : source)
+    Require(p.size() >= dim, "TPSBuildMatrix", "source landmark too short");
   if (!target.empty()) {
     Require(target.size() == n, "TPSBuildMatrix", "target and source landmark counts differ");
-    for (const auto& p : target) Require(p.size() >= dim, "TPSBuildMatrix", "target landmark too short");
+    for (const auto& p : target)
+      Require(p.size() >= dim, "TPSBuildMatrix", "target landmark too short");
   }
   L.resize(size);
   for (auto& row : L) row.resize(size, 0.0);
@@ -67,14 +72,17 @@ int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray
 }
 
 void TPSWarpPoint(int32_t d, double x, double y, double z, double& xOut, double& yOut, double& zOut,
-                  const T2DRealArray& source, const T2DRealArray& W) {
+                  const T2DRealArray& source, const T2DRealArray& W)
+{
   Require(d == 2 || d == 3, "TPSWarpPoint", "dimension not 2 or 3");
   const size_t dim = static_cast<size_t>(d);
   Require(W.size() >= dim + 1, "TPSWarpPoint", "coefficients with too few rows");
   const size_t n = W.size() - (dim + 1);
   Require(source.size() >= n, "TPSWarpPoint", "fewer source landmarks than kernel weights");
-  for (const auto& row : W) Require(row.size() >= dim, "TPSWarpPoint", "coefficients with too few columns");
-  for (size_t i = 0; i < n; ++i) Require(source[i].size() >= dim, "TPSWarpPoint", "source landmark too short");
+  for (const auto& row : W)
+    Require(row.size() >= dim, "TPSWarpPoint", "coefficients with too few columns");
+  for (size_t i = 0; i < n; ++i)
+    Require(source[i].size() >= dim, "TPSWarpPoint", "source landmark too short");
   if (d == 2) {
     double out[2];
     for (int c = 0; c < 2; ++c) out[c] = W[n][c] + W[n + 1][c] * x + W[n + 2][c] * y;
@@ -89,7 +97,8 @@ void TPSWarpPoint(int32_t d, double x, double y, double z, double& xOut, double&
     return;
   }
   double out[3];
-  for (int c = 0; c < 3; ++c) out[c] = W[n][c] + W[n + 1][c] * x + W[n + 2][c] * y + W[n + 3][c] * z;
+  for (int c = 0; c < 3; ++c)
+    out[c] = W[n][c] + W[n + 1][c] * x + W[n + 2][c] * y + W[n + 3][c] * z;
   for (size_t i = 0; i < n; ++i) {
     const double u = TPSKernel3D(x, y, z, source[i][0], source[i][1], source[i][2]);
     for (int c = 0; c < 3; ++c) out[c] += W[i][c] * u;
@@ -99,7 +108,8 @@ void TPSWarpPoint(int32_t d, double x, double y, double z, double& xOut, double&
   zOut = out[2];
 }
 
-double TPSBendingEnergy(const T2DRealArray& X, const T2DRealArray& B) {
+double TPSBendingEnergy(const T2DRealArray& X, const T2DRealArray& B)
+{
   const size_t n = X.size();
   Require(B.size() == n, "TPSBendingEnergy", "configuration and matrix sizes differ");
   const size_t cols = Cols(X) >= 3 ? 3 : 2;

@@ -4,9 +4,9 @@
 // and bending energy. Coefficients W have n + d + 1 rows (kernel weights, then the
 // constant, x, y and for d = 3 z factors) and d columns.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
+
+#include "framework/vector_types.h"
 
 // U = r^2 ln r for the distance r of two points; NaN when they coincide.
 double TPSKernel2D(double x1, double y1, double x2, double y2);
@@ -21,8 +21,8 @@ double TPSKernel3D(double x1, double y1, double z1, double x2, double y2, double
 // entries, so pass an empty matrix. Returns 0, or -2 when two landmarks coincide
 // (2D) or lie closer than 1e-12 (3D); then W is untouched. Throws std::out_of_range
 // for d outside 2..3, rows with fewer than d values or a target of another row count.
-int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target, T2DRealArray& W,
-                       T2DRealArray& L);
+int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target,
+                       T2DRealArray& W, T2DRealArray& L);
 
 // Image (x', y', z') of (x, y, z) under the spline (source, W); for d = 2, z is
 // ignored and z' not written. A point on a landmark takes that landmark's kernel as 0.

@@ -3,22 +3,26 @@
 // elimination and supervariable detection by hashing, postordered along the
 // assembly tree.
 
-#include "math/sparse/sparse_matrix_spd.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
 
+#include "math/sparse/sparse_matrix_spd.h"
+
 namespace {
 
 // Parent links of absorbed nodes are kept in their start slot as -p-2, so -1 stays
 // free for a root.
-constexpr int32_t Flip(int32_t i) { return -i - 2; }
+constexpr int32_t Flip(int32_t i)
+{
+  return -i - 2;
+}
 
 // Resets every non-zero mark to 1 when the mark arithmetic would leave its range.
-int32_t ClearMarks(int32_t mark, int32_t lemax, int32_t* w, int32_t n) {
+int32_t ClearMarks(int32_t mark, int32_t lemax, int32_t* w, int32_t n)
+{
   if (mark < 2 || static_cast<int64_t>(mark) + lemax > INT32_MAX) {
     for (int32_t k = 0; k < n; ++k)
       if (w[k] != 0) w[k] = 1;
@@ -29,8 +33,9 @@ int32_t ClearMarks(int32_t mark, int32_t lemax, int32_t* w, int32_t n) {
 
 // Pattern of A + A^T without the diagonal, column by column: the stored rows of column
 // j first, then those of row j, each row once.
-void SymmetricPattern(const TSparseMatrixSPD& A, const T1DIntegerArray& tp, const T1DIntegerArray& ti,
-                      std::vector<int32_t>& cp, std::vector<int32_t>& ci) {
+void SymmetricPattern(const TSparseMatrixSPD& A, const T1DIntegerArray& tp,
+                      const T1DIntegerArray& ti, std::vector<int32_t>& cp, std::vector<int32_t>& ci)
+{
   const int32_t n = A.ncol;
   std::vector<int32_t> marker(n, 0);
   cp.assign(static_cast<size_t>(n) + 1, 0);
@@ -51,8 +56,9 @@ void SymmetricPattern(const TSparseMatrixSPD& A, const T1DIntegerArray& tp, cons
 
 }  // namespace
 
-int32_t TSparseMatrixSPD::TDFS(int32_t j, int32_t k, int32_t* head, const int32_t* next, int32_t* post,
-                               int32_t* stack) {
+int32_t TSparseMatrixSPD::TDFS(int32_t j, int32_t k, int32_t* head, const int32_t* next,
+                               int32_t* post, int32_t* stack)
+{
   int32_t top = 0;
   stack[0] = j;
   while (top >= 0) {
@@ -69,7 +75,8 @@ int32_t TSparseMatrixSPD::TDFS(int32_t j, int32_t k, int32_t* head, const int32_
   return k;
 }
 
-bool TSparseMatrixSPD::AMD(T1DIntegerArray& Pv) const {
+bool TSparseMatrixSPD::AMD(T1DIntegerArray& Pv) const
+{
   const int32_t n = ncol;
   try {
     T1DIntegerArray tp, ti;
@@ -142,8 +149,7 @@ bool TSparseMatrixSPD::AMD(T1DIntegerArray& Pv) const {
     while (nel < n) {
       // Pivot of minimum approximate degree.
       int32_t k = -1;
-      for (; mindeg < n && (k = head[mindeg]) == -1; ++mindeg) {
-      }
+      for (; mindeg < n && (k = head[mindeg]) == -1; ++mindeg) {}
       if (next[k] != -1) last[next[k]] = -1;
       head[mindeg] = next[k];
       const int32_t elenk = elen[k];
@@ -283,8 +289,9 @@ bool TSparseMatrixSPD::AMD(T1DIntegerArray& Pv) const {
       }
       degree[k] = dk;
       lemax = std::max(lemax, dk);
-      mark = ClearMarks(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(mark) + lemax, INT32_MAX)),
-                        lemax, w, n);
+      mark = ClearMarks(
+          static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(mark) + lemax, INT32_MAX)),
+          lemax, w, n);
 
       // Supervariables: nodes of one hash bucket with identical lists are merged.
       for (int32_t pk = pk1; pk < pk2; ++pk) {

@@ -2,15 +2,16 @@
 // elimination tree, postorder, column counts by row subtrees) and the up-looking
 // numeric phase, which computes one row of L per step over its elimination reach.
 
-#include "math/sparse/sparse_matrix_spd.h"
-
 #include <cmath>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-bool TSparseMatrixSPD::SymbolicPermutation(T1DIntegerArray& Cp, T1DIntegerArray& Ci, T1DDoubleVector& Cx,
-                                           bool includeValues) const {
+#include "math/sparse/sparse_matrix_spd.h"
+
+bool TSparseMatrixSPD::SymbolicPermutation(T1DIntegerArray& Cp, T1DIntegerArray& Ci,
+                                           T1DDoubleVector& Cx, bool includeValues) const
+{
   const int32_t n = ncol;
   if (Pinv.size() != static_cast<size_t>(n))
     throw std::out_of_range("TSparseMatrixSPD::SymbolicPermutation: no ordering");
@@ -55,7 +56,8 @@ bool TSparseMatrixSPD::SymbolicPermutation(T1DIntegerArray& Cp, T1DIntegerArray&
 }
 
 bool TSparseMatrixSPD::ConstructETree(const T1DIntegerArray& Cp, const T1DIntegerArray& Ci,
-                                      T1DIntegerArray& parent) const {
+                                      T1DIntegerArray& parent) const
+{
   const int32_t n = ncol;
   try {
     parent.assign(n, -1);
@@ -76,7 +78,8 @@ bool TSparseMatrixSPD::ConstructETree(const T1DIntegerArray& Cp, const T1DIntege
   }
 }
 
-bool TSparseMatrixSPD::PostorderETree(const T1DIntegerArray& parent, T1DIntegerArray& post) const {
+bool TSparseMatrixSPD::PostorderETree(const T1DIntegerArray& parent, T1DIntegerArray& post) const
+{
   const int32_t n = ncol;
   try {
     post.assign(n, 0);
@@ -98,7 +101,8 @@ bool TSparseMatrixSPD::PostorderETree(const T1DIntegerArray& parent, T1DIntegerA
 
 bool TSparseMatrixSPD::CCounts(const T1DIntegerArray& Cp, const T1DIntegerArray& Ci,
                                const T1DIntegerArray& parent, const T1DIntegerArray& post,
-                               T1DIntegerArray& colcount) const {
+                               T1DIntegerArray& colcount) const
+{
   const int32_t n = ncol;
   try {
     colcount.assign(n, 0);
@@ -148,7 +152,8 @@ bool TSparseMatrixSPD::CCounts(const T1DIntegerArray& Cp, const T1DIntegerArray&
   }
 }
 
-bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DIntegerArray& acumc) {
+bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DIntegerArray& acumc)
+{
   const int32_t n = ncol;
   try {
     T1DIntegerArray Cp, Ci;
@@ -232,7 +237,8 @@ bool TSparseMatrixSPD::NumericCholesky(const T1DIntegerArray& parent, const T1DI
   }
 }
 
-bool TSparseMatrixSPD::Cholesky() {
+bool TSparseMatrixSPD::Cholesky()
+{
   ClearLPInv();
   const int32_t n = ncol;
   try {
@@ -258,7 +264,8 @@ bool TSparseMatrixSPD::Cholesky() {
   }
 }
 
-bool TSparseMatrixSPD::Solve(const T1DDoubleVector& b, T1DDoubleVector& x) const {
+bool TSparseMatrixSPD::Solve(const T1DDoubleVector& b, T1DDoubleVector& x) const
+{
   const int32_t n = ncol;
   if (b.size() != static_cast<size_t>(n)) return false;
   if (Pinv.size() != static_cast<size_t>(n) || Lp.size() != static_cast<size_t>(n) + 1)

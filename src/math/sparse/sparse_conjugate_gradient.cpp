@@ -2,8 +2,6 @@
 // rule, four preconditioners (none, Jacobi, symmetric Gauss-Seidel, incomplete
 // Cholesky without fill).
 
-#include "math/sparse/sparse_matrix_spd.h"
-
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "math/sparse/sparse_matrix_spd.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ struct Rows {
   T1DDoubleVector x;
 };
 
-void RequireDiagonals(const TSparseMatrixSPD& a) {
+void RequireDiagonals(const TSparseMatrixSPD& a)
+{
   for (int32_t j = 0; j < a.ncol; ++j)
     if (a.p_col[j + 1] <= a.p_col[j] || a.i_row[a.p_col[j + 1] - 1] != j)
       throw std::invalid_argument("TSparseMatrixSPD: column " + std::to_string(j) +
@@ -35,7 +36,8 @@ void RequireDiagonals(const TSparseMatrixSPD& a) {
 }
 
 void SymmetricProduct(const TSparseMatrixSPD& a, const Rows& t, const std::vector<double>& v,
-                      std::vector<double>& out) {
+                      std::vector<double>& out)
+{
   const int32_t* cp = a.p_col.data();
   const int32_t* ci = a.i_row.data();
   const double* cx = a.x_val.data();
@@ -50,14 +52,16 @@ void SymmetricProduct(const TSparseMatrixSPD& a, const Rows& t, const std::vecto
   }
 }
 
-double Dot(const std::vector<double>& a, const std::vector<double>& b) {
+double Dot(const std::vector<double>& a, const std::vector<double>& b)
+{
   double s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
 }
 
 int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& precond,
-            const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter, double tol) {
+            const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter, double tol)
+{
   const size_t n = static_cast<size_t>(a.ncol);
   std::vector<double> r(n), z(n), p(n), q(n);
   auto residual = [&] {
@@ -97,8 +101,9 @@ int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& prec
 }
 
 // Shared set-up of the four solvers: checks, x sized to n, the transposed matrix.
-int RunSolver(const TSparseMatrixSPD& a, const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter, double tol,
-          const std::function<Preconditioner(const Rows&)>& makePrecond) {
+int RunSolver(const TSparseMatrixSPD& a, const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
+              double tol, const std::function<Preconditioner(const Rows&)>& makePrecond)
+{
   const int32_t n = a.ncol;
   if (b.size() < static_cast<size_t>(n))
     throw std::out_of_range("TSparseMatrixSPD: right-hand side shorter than the order");
@@ -115,17 +120,23 @@ int RunSolver(const TSparseMatrixSPD& a, const T1DDoubleVector& b, T1DDoubleVect
   }
 }
 
-void Identity(const std::vector<double>& r, std::vector<double>& z) { z = r; }
+void Identity(const std::vector<double>& r, std::vector<double>& z)
+{
+  z = r;
+}
 
 }  // namespace
 
-int TSparseMatrixSPD::SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
-                                             double tol) const {
+int TSparseMatrixSPD::SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x,
+                                             int maxIter, double tol) const
+{
   return RunSolver(*this, b, x, maxIter, tol, [](const Rows&) { return Preconditioner(Identity); });
 }
 
-int TSparseMatrixSPD::SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b, T1DDoubleVector& x,
-                                                          int maxIter, double tol) const {
+int TSparseMatrixSPD::SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b,
+                                                          T1DDoubleVector& x, int maxIter,
+                                                          double tol) const
+{
   return RunSolver(*this, b, x, maxIter, tol, [this](const Rows&) {
     std::vector<double> d(ncol);
     for (int32_t i = 0; i < ncol; ++i) d[i] = 1.0 / x_val[p_col[i + 1] - 1];
@@ -136,32 +147,37 @@ int TSparseMatrixSPD::SolveConjugateGradientJacobiPrecond(const T1DDoubleVector&
 }
 
 int TSparseMatrixSPD::SolveConjugateGradientSGSPrecond(const T1DDoubleVector& b, T1DDoubleVector& x,
-                                                       int maxIter, double tol) const {
+                                                       int maxIter, double tol) const
+{
   return RunSolver(*this, b, x, maxIter, tol, [this](const Rows& t) {
     // F: 1 on the diagonal, A(k, j) / A(k, k) above it; M = (D + L) D^-1 (D + L^T).
     std::vector<double> f(x_val.size(), 0.0);
     for (int32_t j = 0; j < ncol; ++j) {
-      for (int32_t p = p_col[j]; p < p_col[j + 1] - 1; ++p) f[p] = x_val[p] / x_val[p_col[i_row[p] + 1] - 1];
+      for (int32_t p = p_col[j]; p < p_col[j + 1] - 1; ++p)
+        f[p] = x_val[p] / x_val[p_col[i_row[p] + 1] - 1];
       f[p_col[j + 1] - 1] = 1.0;
     }
-    return Preconditioner([this, &t, f = std::move(f)](const std::vector<double>& r, std::vector<double>& z) {
-      const int32_t n = ncol;
-      for (int32_t i = 0; i < n; ++i) {
-        double s = r[i];
-        for (int32_t p = p_col[i]; p < p_col[i + 1] - 1; ++p) s -= f[p] * z[i_row[p]];
-        z[i] = s;
-      }
-      for (int32_t i = n - 1; i >= 0; --i) {
-        double s = z[i];
-        for (int32_t p = t.p[i] + 1; p < t.p[i + 1]; ++p) s -= t.x[p] * z[t.i[p]];
-        z[i] = s / t.x[t.p[i]];
-      }
-    });
+    return Preconditioner(
+        [this, &t, f = std::move(f)](const std::vector<double>& r, std::vector<double>& z) {
+          const int32_t n = ncol;
+          for (int32_t i = 0; i < n; ++i) {
+            double s = r[i];
+            for (int32_t p = p_col[i]; p < p_col[i + 1] - 1; ++p) s -= f[p] * z[i_row[p]];
+            z[i] = s;
+          }
+          for (int32_t i = n - 1; i >= 0; --i) {
+            double s = z[i];
+            for (int32_t p = t.p[i] + 1; p < t.p[i + 1]; ++p) s -= t.x[p] * z[t.i[p]];
+            z[i] = s / t.x[t.p[i]];
+          }
+        });
   });
 }
 
-int TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond(const T1DDoubleVector& b, T1DDoubleVector& x,
-                                                             int maxIter, double tol) const {
+int TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond(const T1DDoubleVector& b,
+                                                             T1DDoubleVector& x, int maxIter,
+                                                             double tol) const
+{
   return RunSolver(*this, b, x, maxIter, tol, [this](const Rows&) {
     // A ~ R^T R with R restricted to the stored pattern.
     std::vector<double> rv(x_val.size(), 0.0);
@@ -186,18 +202,20 @@ int TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond(const T1DDoubleVect
     }
     auto rows = std::make_shared<Rows>();
     if (!Transpose(p_col, i_row, rv, rows->p, rows->i, rows->x, true)) throw std::bad_alloc();
-    return Preconditioner([this, rows, rv = std::move(rv)](const std::vector<double>& r, std::vector<double>& z) {
-      const int32_t n = ncol;
-      for (int32_t i = 0; i < n; ++i) {
-        double s = r[i];
-        for (int32_t p = p_col[i]; p < p_col[i + 1] - 1; ++p) s -= rv[p] * z[i_row[p]];
-        z[i] = s / rv[p_col[i + 1] - 1];
-      }
-      for (int32_t i = n - 1; i >= 0; --i) {
-        double s = z[i];
-        for (int32_t p = rows->p[i] + 1; p < rows->p[i + 1]; ++p) s -= rows->x[p] * z[rows->i[p]];
-        z[i] = s / rows->x[rows->p[i]];
-      }
-    });
+    return Preconditioner(
+        [this, rows, rv = std::move(rv)](const std::vector<double>& r, std::vector<double>& z) {
+          const int32_t n = ncol;
+          for (int32_t i = 0; i < n; ++i) {
+            double s = r[i];
+            for (int32_t p = p_col[i]; p < p_col[i + 1] - 1; ++p) s -= rv[p] * z[i_row[p]];
+            z[i] = s / rv[p_col[i + 1] - 1];
+          }
+          for (int32_t i = n - 1; i >= 0; --i) {
+            double s = z[i];
+            for (int32_t p = rows->p[i] + 1; p < rows->p[i + 1]; ++p)
+              s -= rows->x[p] * z[rows->i[p]];
+            z[i] = s / rows->x[rows->p[i]];
+          }
+        });
   });
 }

@@ -7,13 +7,15 @@
 
 namespace {
 
-[[noreturn]] void RangeError(const char* what, const char* condition) {
+[[noreturn]] void RangeError(const char* what, const char* condition)
+{
   throw std::out_of_range(std::string("TSparseMatrixSPD::") + what + ": " + condition);
 }
 
 }  // namespace
 
-TSparseMatrixSPD::TSparseMatrixSPD(int32_t ncols, int32_t nnzero) {
+TSparseMatrixSPD::TSparseMatrixSPD(int32_t ncols, int32_t nnzero)
+{
   if (ncols < 0 || nnzero < 0) RangeError("Create", "negative order or capacity");
   ncol = ncols;
   nnz = nnzero;
@@ -23,27 +25,31 @@ TSparseMatrixSPD::TSparseMatrixSPD(int32_t ncols, int32_t nnzero) {
   x_val.assign(nnzero, 0.0);
 }
 
-void TSparseMatrixSPD::Clear() {
+void TSparseMatrixSPD::Clear()
+{
   ClearA();
   ClearLPInv();
   ncol = 0;
   nnz = 0;
 }
 
-void TSparseMatrixSPD::ClearA() {
+void TSparseMatrixSPD::ClearA()
+{
   T1DDoubleVector().swap(x_val);
   T1DIntegerArray().swap(i_row);
   T1DIntegerArray().swap(p_col);
 }
 
-void TSparseMatrixSPD::ClearLPInv() {
+void TSparseMatrixSPD::ClearLPInv()
+{
   T1DIntegerArray().swap(Pinv);
   TFactorValueArray().swap(Lx);
   TFactorIndexArray().swap(Li);
   T1DIntegerArray().swap(Lp);
 }
 
-void TSparseMatrixSPD::FillRowIndices(int32_t col, T1DIntegerArray& rowIndices) {
+void TSparseMatrixSPD::FillRowIndices(int32_t col, T1DIntegerArray& rowIndices)
+{
   if (col < 0) RangeError("FillRowIndices", "negative column");
   if (col >= ncol || p_col.size() != static_cast<size_t>(ncol) + 1) return;
   std::sort(rowIndices.begin(), rowIndices.end());
@@ -57,7 +63,8 @@ void TSparseMatrixSPD::FillRowIndices(int32_t col, T1DIntegerArray& rowIndices) 
   p_col[col + 1] = start + kept;
 }
 
-void TSparseMatrixSPD::AddValue(int32_t row, int32_t col, double value) {
+void TSparseMatrixSPD::AddValue(int32_t row, int32_t col, double value)
+{
   const int32_t c = std::max(row, col), r = std::min(row, col);
   if (c < 0 || c >= ncol || p_col.size() != static_cast<size_t>(ncol) + 1 || r < 0)
     RangeError("AddValue", "index outside the matrix");
@@ -66,10 +73,13 @@ void TSparseMatrixSPD::AddValue(int32_t row, int32_t col, double value) {
 }
 
 bool TSparseMatrixSPD::Transpose(const T1DIntegerArray& Cp, const T1DIntegerArray& Ci,
-                                 const T1DDoubleVector& Cx, T1DIntegerArray& ATp, T1DIntegerArray& ATi,
-                                 T1DDoubleVector& ATx, bool includeValues) const {
+                                 const T1DDoubleVector& Cx, T1DIntegerArray& ATp,
+                                 T1DIntegerArray& ATi, T1DDoubleVector& ATx,
+                                 bool includeValues) const
+{
   const int32_t n = ncol;
-  if (Cp.size() < static_cast<size_t>(n) + 1) RangeError("Transpose", "column starts shorter than n+1");
+  if (Cp.size() < static_cast<size_t>(n) + 1)
+    RangeError("Transpose", "column starts shorter than n+1");
   const int32_t count = Cp[n];
   if (count < 0 || static_cast<size_t>(count) > Ci.size() ||
       (includeValues && static_cast<size_t>(count) > Cx.size()))
@@ -102,7 +112,8 @@ bool TSparseMatrixSPD::Transpose(const T1DIntegerArray& Cp, const T1DIntegerArra
   }
 }
 
-std::unique_ptr<TSparseMatrixSPD> TSparseMatrixSPD::SubmatrixUpLeft(int32_t nc) const {
+std::unique_ptr<TSparseMatrixSPD> TSparseMatrixSPD::SubmatrixUpLeft(int32_t nc) const
+{
   if (nc < 0 || nc > ncol || p_col.size() != static_cast<size_t>(ncol) + 1)
     RangeError("SubmatrixUpLeft", "block order outside 0..n");
   const int32_t count = p_col[nc];
@@ -118,7 +129,8 @@ std::unique_ptr<TSparseMatrixSPD> TSparseMatrixSPD::SubmatrixUpLeft(int32_t nc) 
 }
 
 bool TSparseMatrixSPD::VectorProduct(int32_t r, int32_t c, const T1DDoubleVector& aV,
-                                     T1DDoubleVector& x) const {
+                                     T1DDoubleVector& x) const
+{
   const auto m = static_cast<int64_t>(x.size());
   const auto q = static_cast<int64_t>(aV.size());
   if (m == 0) return true;

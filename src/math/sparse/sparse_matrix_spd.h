@@ -14,13 +14,13 @@
 // T. A. Davis, "Direct Methods for Sparse Linear Systems", SIAM 2006 (approximate
 // minimum degree: Amestoy, Davis and Duff 1996).
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "framework/vector_types.h"
 
 // Leaves new elements uninitialised on resize: the factor arrays are written in full
 // by the numeric factorisation, so zero-filling them first would only cost a pass
@@ -34,13 +34,16 @@ struct TUninitAllocator : std::allocator<T> {
   };
   TUninitAllocator() = default;
   template <class U>
-  TUninitAllocator(const TUninitAllocator<U>&) noexcept {}
+  TUninitAllocator(const TUninitAllocator<U>&) noexcept
+  {}
   template <class U>
-  void construct(U* p) noexcept {
+  void construct(U* p) noexcept
+  {
     ::new (static_cast<void*>(p)) U;
   }
   template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
+  void construct(U* p, Args&&... args)
+  {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 };
@@ -52,20 +55,20 @@ public:
   T1DDoubleVector x_val;  // value of each stored entry, parallel to i_row
   T1DIntegerArray i_row;  // row index of each stored entry
   T1DIntegerArray p_col;  // n+1 column starts into i_row / x_val
-  T1DIntegerArray Pinv;   // Pinv[i]: elimination position of index i
-  TFactorIndexArray Li;   // row indices of L by columns, diagonal first
-  T1DIntegerArray Lp;     // n+1 column starts of L
-  TFactorValueArray Lx;   // values of L, parallel to Li
-  int32_t ncol = 0;       // order n
-  int32_t nnz = 0;        // capacity given at creation
-  int32_t Lnnz = 0;       // number of entries of L
+  T1DIntegerArray Pinv;  // Pinv[i]: elimination position of index i
+  TFactorIndexArray Li;  // row indices of L by columns, diagonal first
+  T1DIntegerArray Lp;  // n+1 column starts of L
+  TFactorValueArray Lx;  // values of L, parallel to Li
+  int32_t ncol = 0;  // order n
+  int32_t nnz = 0;  // capacity given at creation
+  int32_t Lnnz = 0;  // number of entries of L
 
   // Order ncols, room for nnzero entries, all zero; p_col[n] = nnzero until the last
   // column is filled.
   TSparseMatrixSPD(int32_t ncols, int32_t nnzero);
 
-  void Clear();       // frees every array; order and capacity 0 (Lnnz kept)
-  void ClearA();      // frees the matrix, keeps the factor, order and capacity
+  void Clear();  // frees every array; order and capacity 0 (Lnnz kept)
+  void ClearA();  // frees the matrix, keeps the factor, order and capacity
   void ClearLPInv();  // frees the factor (Pinv, Lx, Li, Lp)
 
   // Sets the pattern of column col: sorts rowIndices in place (the caller sees it
@@ -133,11 +136,12 @@ public:
   // r^T M^-1 r) with x left at the last finite iterate. A start residual of exactly 0
   // returns 0 at once with x unchanged. b shorter than n throws std::out_of_range, a
   // column without its diagonal entry std::invalid_argument.
-  int SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter, double tol) const;
+  int SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
+                             double tol) const;
   int SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
                                           double tol) const;
   int SolveConjugateGradientSGSPrecond(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
                                        double tol) const;
-  int SolveConjugateGradientICholeskyPrecond(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
-                                             double tol) const;
+  int SolveConjugateGradientICholeskyPrecond(const T1DDoubleVector& b, T1DDoubleVector& x,
+                                             int maxIter, double tol) const;
 };

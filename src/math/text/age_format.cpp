@@ -34,21 +34,19 @@ std::string FormatAge(TDateTime date1, TDateTime date2, int32_t ageFormat,
         years = static_cast<int64_t>(std::trunc(y + 1.0));
         months = 0;
       }
-      return sign + Format("%d", {years}, locale) + SAgeSeparator.str() + Format("%d", {months}, locale);
+      return sign + Format("%d", {years}, locale) + SAgeSeparator.str() +
+             Format("%d", {months}, locale);
     }
-    case 1:
-      return Format("%-.3f", {static_cast<double>(d) / DaysPerYear}, locale);
+    case 1: return Format("%-.3f", {static_cast<double>(d) / DaysPerYear}, locale);
     case 2: {
       const double m = absDays / DaysPerMonth;
       const auto months = static_cast<int64_t>(std::trunc(m));
       const auto days = static_cast<int64_t>(std::trunc((m - std::trunc(m)) * DaysPerMonth));
-      return sign + Format("%d", {months}, locale) + SAgeSeparator.str() + Format("%d", {days}, locale);
+      return sign + Format("%d", {months}, locale) + SAgeSeparator.str() +
+             Format("%d", {days}, locale);
     }
-    case 3:
-      return Format("%-.2f", {static_cast<double>(d) / DaysPerMonth}, locale);
-    case 4:
-      return std::to_string(d);
-    default:
-      return {};
+    case 3: return Format("%-.2f", {static_cast<double>(d) / DaysPerMonth}, locale);
+    case 4: return std::to_string(d);
+    default: return {};
   }
 }

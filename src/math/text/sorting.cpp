@@ -22,10 +22,8 @@ void HoareSort(Key* keys, int32_t lo, int32_t hi, const Before& before, const Ex
     const Key p = keys[lo + (hi - lo) / 2];
     int32_t i = lo, j = hi;
     do {
-      while (before(keys[i], p))
-        ++i;
-      while (before(p, keys[j]))
-        --j;
+      while (before(keys[i], p)) ++i;
+      while (before(p, keys[j])) --j;
       if (i <= j) {
         exchange(i, j);
         ++i;
@@ -33,12 +31,10 @@ void HoareSort(Key* keys, int32_t lo, int32_t hi, const Before& before, const Ex
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j)
-        HoareSort(keys, lo, j, before, exchange);
+      if (lo < j) HoareSort(keys, lo, j, before, exchange);
       lo = i;
     } else {
-      if (i < hi)
-        HoareSort(keys, i, hi, before, exchange);
+      if (i < hi) HoareSort(keys, i, hi, before, exchange);
       hi = j;
     }
   }
@@ -49,8 +45,9 @@ void SortPlain(std::span<Key> a, int32_t lo, int32_t hi, const char* what)
 {
   CheckRange(a.size(), lo, hi, what);
   Key* k = a.data();
-  HoareSort(k, lo, hi, [](const Key& x, const Key& y) { return x < y; },
-            [k](int32_t i, int32_t j) { std::swap(k[i], k[j]); });
+  HoareSort(
+      k, lo, hi, [](const Key& x, const Key& y) { return x < y; },
+      [k](int32_t i, int32_t j) { std::swap(k[i], k[j]); });
 }
 
 template <class Key, class Before>
@@ -76,12 +73,9 @@ int CompareUtf16(std::string_view a, std::string_view b)
   for (size_t i = 0; i < n; ++i) {
     const auto x = static_cast<unsigned char>(a[i]);
     const auto y = static_cast<unsigned char>(b[i]);
-    if (x == y)
-      continue;
-    if (x >= 0xF0 && (y == 0xEE || y == 0xEF))
-      return -1;
-    if (y >= 0xF0 && (x == 0xEE || x == 0xEF))
-      return 1;
+    if (x == y) continue;
+    if (x >= 0xF0 && (y == 0xEE || y == 0xEF)) return -1;
+    if (y >= 0xF0 && (x == 0xEE || x == 0xEF)) return 1;
     return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -113,11 +107,12 @@ void QuickSortDepthIndex(TFeedbackDepthArray& a, int32_t lo, int32_t hi)
 {
   CheckRange(a.size(), lo, hi, "QuickSortDepthIndex");
   FB_Depth_Index* k = a.data();
-  HoareSort(k, lo, hi,
-            [](const FB_Depth_Index& x, const FB_Depth_Index& y) {
-              return static_cast<double>(x.depth) < static_cast<double>(y.depth);
-            },
-            [k](int32_t i, int32_t j) { std::swap(k[i], k[j]); });
+  HoareSort(
+      k, lo, hi,
+      [](const FB_Depth_Index& x, const FB_Depth_Index& y) {
+        return static_cast<double>(x.depth) < static_cast<double>(y.depth);
+      },
+      [k](int32_t i, int32_t j) { std::swap(k[i], k[j]); });
 }
 
 void QuickSortSinglesExchanging(std::span<float> keys, int32_t lo, int32_t hi,
@@ -125,41 +120,45 @@ void QuickSortSinglesExchanging(std::span<float> keys, int32_t lo, int32_t hi,
 {
   CheckRange(keys.size(), lo, hi, "QuickSortSingles");
   float* k = keys.data();
-  HoareSort(k, lo, hi,
-            [](float x, float y) { return static_cast<double>(x) < static_cast<double>(y); },
-            [k, &exchange](int32_t i, int32_t j) {
-              std::swap(k[i], k[j]);
-              exchange(i, j);
-            });
+  HoareSort(
+      k, lo, hi, [](float x, float y) { return static_cast<double>(x) < static_cast<double>(y); },
+      [k, &exchange](int32_t i, int32_t j) {
+        std::swap(k[i], k[j]);
+        exchange(i, j);
+      });
 }
 
-void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index, int32_t lo, int32_t hi)
+void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index, int32_t lo,
+                               int32_t hi)
 {
-  SortWithIndex(keys, index, lo, hi, [](double x, double y) { return x < y; },
-                "QuickSortDoublesWithIndex");
+  SortWithIndex(
+      keys, index, lo, hi, [](double x, double y) { return x < y; }, "QuickSortDoublesWithIndex");
 }
 
 void QuickSortDoublesWithIndexDesc(std::span<double> keys, std::span<int32_t> index, int32_t lo,
                                    int32_t hi)
 {
-  SortWithIndex(keys, index, lo, hi, [](double x, double y) { return x > y; },
-                "QuickSortDoublesWithIndexDesc");
+  SortWithIndex(
+      keys, index, lo, hi, [](double x, double y) { return x > y; },
+      "QuickSortDoublesWithIndexDesc");
 }
 
 void QuickSortStringsWithIndex(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
                                int32_t hi)
 {
-  SortWithIndex(keys, index, lo, hi,
-                [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) < 0; },
-                "QuickSortStringsWithIndex");
+  SortWithIndex(
+      keys, index, lo, hi,
+      [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) < 0; },
+      "QuickSortStringsWithIndex");
 }
 
-void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
-                                   int32_t hi)
+void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index,
+                                   int32_t lo, int32_t hi)
 {
-  SortWithIndex(keys, index, lo, hi,
-                [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) > 0; },
-                "QuickSortStringsWithIndexDesc");
+  SortWithIndex(
+      keys, index, lo, hi,
+      [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) > 0; },
+      "QuickSortStringsWithIndexDesc");
 }
 
 void ShuffleIntegers(T1DIntegerArray& a)

@@ -30,11 +30,14 @@ void QuickSortSingles(std::span<float> a, int32_t lo, int32_t hi);
 void QuickSortDoubles(std::span<double> a, int32_t lo, int32_t hi);
 // Ascending by depth; the whole record moves.
 void QuickSortDepthIndex(TFeedbackDepthArray& a, int32_t lo, int32_t hi);
-void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index, int32_t lo, int32_t hi);
-void QuickSortStringsWithIndex(std::span<std::string> keys, std::span<int32_t> index, int32_t lo, int32_t hi);
-void QuickSortDoublesWithIndexDesc(std::span<double> keys, std::span<int32_t> index, int32_t lo, int32_t hi);
-void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
+void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index, int32_t lo,
+                               int32_t hi);
+void QuickSortStringsWithIndex(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
+                               int32_t hi);
+void QuickSortDoublesWithIndexDesc(std::span<double> keys, std::span<int32_t> index, int32_t lo,
                                    int32_t hi);
+void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index,
+                                   int32_t lo, int32_t hi);
 
 // Ascending float keys; exchange(i, j) is called with every exchange of keys i and j.
 void QuickSortSinglesExchanging(std::span<float> keys, int32_t lo, int32_t hi,

@@ -14,12 +14,14 @@ std::vector<size_t> CharStarts(std::string_view s)
   while (i < s.size()) {
     starts.push_back(i);
     const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + len > s.size())
-      len = 1;
+    size_t len = b < 0x80           ? 1
+                 : (b >> 5) == 0x6  ? 2
+                 : (b >> 4) == 0xE  ? 3
+                 : (b >> 3) == 0x1E ? 4
+                                    : 1;
+    if (i + len > s.size()) len = 1;
     for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-        len = 1;
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) len = 1;
     i += len;
   }
   starts.push_back(s.size());
@@ -27,7 +29,10 @@ std::vector<size_t> CharStarts(std::string_view s)
 }
 
 // True when C is exactly one character.
-bool IsOneChar(std::string_view C) { return !C.empty() && CharStarts(C).size() == 2; }
+bool IsOneChar(std::string_view C)
+{
+  return !C.empty() && CharStarts(C).size() == 2;
+}
 
 // The loop shared by SplitQuoted and SplitQuotedMax; stops after max items.
 std::vector<std::string> Split(std::string_view S, char sep, size_t max)
@@ -54,14 +59,16 @@ std::vector<std::string> Split(std::string_view S, char sep, size_t max)
       S.remove_prefix(close + 1);
     }
   }
-  if (!S.empty())
-    list.push_back(StripOuterChar(S, "\""));
+  if (!S.empty()) list.push_back(StripOuterChar(S, "\""));
   return list;
 }
 
 }  // namespace
 
-std::vector<std::string> SplitQuoted(std::string_view S, char sep) { return Split(S, sep, SIZE_MAX); }
+std::vector<std::string> SplitQuoted(std::string_view S, char sep)
+{
+  return Split(S, sep, SIZE_MAX);
+}
 
 std::vector<std::string> SplitQuotedMax(std::string_view S, char sep, int32_t max)
 {
@@ -93,8 +100,7 @@ std::vector<std::string> ParseDelimitedFields(std::string_view S, char sep)
     } else {
       add();
       if (sep == ' ')
-        while (i + 1 < S.size() && S[i + 1] == ' ')
-          ++i;
+        while (i + 1 < S.size() && S[i + 1] == ' ') ++i;
     }
   }
   add();
@@ -103,19 +109,15 @@ std::vector<std::string> ParseDelimitedFields(std::string_view S, char sep)
 
 std::string StripLeadingChar(std::string_view S, std::string_view C)
 {
-  if (!IsOneChar(C))
-    return std::string(S);
-  while (S.starts_with(C))
-    S.remove_prefix(C.size());
+  if (!IsOneChar(C)) return std::string(S);
+  while (S.starts_with(C)) S.remove_prefix(C.size());
   return std::string(S);
 }
 
 std::string StripTrailingChar(std::string_view S, std::string_view C)
 {
-  if (!IsOneChar(C))
-    return std::string(S);
-  while (S.ends_with(C))
-    S.remove_suffix(C.size());
+  if (!IsOneChar(C)) return std::string(S);
+  while (S.ends_with(C)) S.remove_suffix(C.size());
   return std::string(S);
 }
 
@@ -128,8 +130,7 @@ std::string StripAmpersands(std::string_view S)
 {
   std::string out;
   for (char c : S)
-    if (c != '&')
-      out += c;
+    if (c != '&') out += c;
   return out;
 }
 
@@ -139,8 +140,7 @@ std::string CompactName8(std::string_view S)
   std::string out;
   int taken = 0;
   for (size_t k = 0; k + 1 < starts.size() && taken < 8; ++k) {
-    if (S[starts[k]] == ' ')
-      continue;
+    if (S[starts[k]] == ' ') continue;
     out += S.substr(starts[k], starts[k + 1] - starts[k]);
     ++taken;
   }
@@ -152,8 +152,7 @@ std::string WordInitials(std::string_view S)
   std::string out;
   for (const std::string& word : SplitQuoted(S, ' ')) {
     const std::vector<size_t> starts = CharStarts(word);
-    if (starts.size() > 1)
-      out += word.substr(0, starts[1]);
+    if (starts.size() > 1) out += word.substr(0, starts[1]);
   }
   return out;
 }
@@ -162,12 +161,12 @@ std::string EllipsizeMiddle(std::string_view S, int32_t n)
 {
   const std::vector<size_t> starts = CharStarts(S);
   const int64_t length = static_cast<int64_t>(starts.size()) - 1;
-  if (length <= n)
-    return std::string(S);
+  if (length <= n) return std::string(S);
   const int64_t k = (static_cast<int64_t>(n) - 3) / 2;
   const int64_t head = k < 0 ? 0 : k;
   const int64_t tail = k + 1 < 0 ? 0 : k + 1;
-  return std::string(S.substr(0, starts[head])) + "..." + std::string(S.substr(starts[length - tail]));
+  return std::string(S.substr(0, starts[head])) + "..." +
+         std::string(S.substr(starts[length - tail]));
 }
 
 std::string WrapTextIndented(std::string_view S, int32_t width, int32_t tabs)
@@ -195,17 +194,14 @@ std::string NumberedNamePattern(std::string_view S, int32_t& first, int32_t& las
     return starts[k + 1] - starts[k] == 1 && charAt(k) >= '0' && charAt(k) <= '9';
   };
   int64_t end = length - 1;
-  while (end >= 0 && !isDigit(end))
-    --end;
+  while (end >= 0 && !isDigit(end)) --end;
   if (end < 0) {
     first = last = 0;
     return {};
   }
   int64_t begin = end;
-  while (begin > 0 && isDigit(begin - 1))
-    --begin;
-  if (begin > 0 && (charAt(begin - 1) == '+' || charAt(begin - 1) == '-'))
-    --begin;
+  while (begin > 0 && isDigit(begin - 1)) --begin;
+  if (begin > 0 && (charAt(begin - 1) == '+' || charAt(begin - 1) == '-')) --begin;
   first = static_cast<int32_t>(begin + 1);
   last = static_cast<int32_t>(end + 1);
   return std::string(S.substr(0, starts[begin])) + "[" + std::to_string(end - begin + 1) + "]" +
@@ -215,9 +211,7 @@ std::string NumberedNamePattern(std::string_view S, int32_t& first, int32_t& las
 std::string Trim(std::string_view S)
 {
   size_t b = 0, e = S.size();
-  while (b < e && static_cast<unsigned char>(S[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ')
-    --e;
+  while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
   return std::string(S.substr(b, e - b));
 }

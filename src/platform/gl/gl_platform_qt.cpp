@@ -1,17 +1,12 @@
 // Qt implementation of the OpenGL platform: QOpenGLContext for contexts, a
 // window or a QOffscreenSurface with a frame-buffer object for surfaces.
 
-#include "platform/gl/gl_platform.h"
-#include "platform/gl/gl_surfaces.h"
-#include "platform/gl/gui_application.h"
-
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QWindow>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -19,6 +14,10 @@
 #include <set>
 #include <string_view>
 #include <vector>
+
+#include "platform/gl/gl_platform.h"
+#include "platform/gl/gl_surfaces.h"
+#include "platform/gl/gui_application.h"
 
 struct TGLSurface {
   QSurface* surface = nullptr;
@@ -37,15 +36,22 @@ struct TGLContext {
 namespace {
 
 // Calls a core profile does not offer (removed with the fixed-function pipeline).
-constexpr std::string_view kCompatibilityOnly[] = {
-    "glAccum",        "glBegin",         "glBitmap",          "glClipPlane",    "glColorPointer",
-    "glDisableClientState", "glDrawPixels", "glEnableClientState", "glEnd",    "glFeedbackBuffer",
-    "glLineStipple",  "glNormalPointer", "glPassThrough",     "glPixelZoom",    "glPopMatrix",
-    "glPushMatrix",   "glRenderMode",    "glTexCoord2f",      "glTexCoord3d",   "glTexCoordPointer",
-    "glVertex3f",     "glVertexPointer", "glWindowPos2f"};
+constexpr std::string_view kCompatibilityOnly[] = {"glAccum",        "glBegin",
+                                                   "glBitmap",       "glClipPlane",
+                                                   "glColorPointer", "glDisableClientState",
+                                                   "glDrawPixels",   "glEnableClientState",
+                                                   "glEnd",          "glFeedbackBuffer",
+                                                   "glLineStipple",  "glNormalPointer",
+                                                   "glPassThrough",  "glPixelZoom",
+                                                   "glPopMatrix",    "glPushMatrix",
+                                                   "glRenderMode",   "glTexCoord2f",
+                                                   "glTexCoord3d",   "glTexCoordPointer",
+                                                   "glVertex3f",     "glVertexPointer",
+                                                   "glWindowPos2f"};
 
 // Extension calls and the extension that provides them.
-const std::map<std::string_view, const char*>& ExtensionOf() {
+const std::map<std::string_view, const char*>& ExtensionOf()
+{
   static const std::map<std::string_view, const char*> map = {
       {"glBindFramebufferEXT", "GL_EXT_framebuffer_object"},
       {"glBindRenderbufferEXT", "GL_EXT_framebuffer_object"},
@@ -63,18 +69,21 @@ const std::map<std::string_view, const char*>& ExtensionOf() {
 }
 
 // Whether the current context offers an OpenGL call of this name (only "gl" names exist here).
-bool OfferedByCurrentContext(const char* name) {
+bool OfferedByCurrentContext(const char* name)
+{
   QOpenGLContext* context = QOpenGLContext::currentContext();
   if (!context || std::strncmp(name, "gl", 2) != 0) return false;
   const std::string_view view(name);
   if (context->format().profile() == QSurfaceFormat::CoreProfile &&
-      std::find(std::begin(kCompatibilityOnly), std::end(kCompatibilityOnly), view) != std::end(kCompatibilityOnly))
+      std::find(std::begin(kCompatibilityOnly), std::end(kCompatibilityOnly), view) !=
+          std::end(kCompatibilityOnly))
     return false;
   const auto ext = ExtensionOf().find(view);
   return ext == ExtensionOf().end() || context->hasExtension(ext->second);
 }
 
-std::set<TGLSurface*>& LiveSurfaces() {
+std::set<TGLSurface*>& LiveSurfaces()
+{
   static std::set<TGLSurface*> surfaces;
   return surfaces;
 }
@@ -82,8 +91,8 @@ std::set<TGLSurface*>& LiveSurfaces() {
 thread_local TGLSurface* CurrentSurface = nullptr;
 thread_local TGLContext* CurrentRC = nullptr;
 
-
-TGLPixelFormatInfo FromSurfaceFormat(const QSurfaceFormat& f) {
+TGLPixelFormatInfo FromSurfaceFormat(const QSurfaceFormat& f)
+{
   TGLPixelFormatInfo info;
   info.colorBits = std::max(0, f.redBufferSize()) + std::max(0, f.greenBufferSize()) +
                    std::max(0, f.blueBufferSize());
@@ -93,7 +102,8 @@ TGLPixelFormatInfo FromSurfaceFormat(const QSurfaceFormat& f) {
   return info;
 }
 
-TGLPixelFormatInfo OffscreenFormat() {
+TGLPixelFormatInfo OffscreenFormat()
+{
   TGLPixelFormatInfo info;
   info.colorBits = 24;
   info.alphaBits = 8;
@@ -102,12 +112,14 @@ TGLPixelFormatInfo OffscreenFormat() {
   return info;
 }
 
-TGLPixelFormatInfo Describe(TGLSurface* dc) {
+TGLPixelFormatInfo Describe(TGLSurface* dc)
+{
   if (dc->offscreen) return OffscreenFormat();
   return FromSurfaceFormat(dc->surface->format());
 }
 
-void ReleaseFramebuffer(TGLSurface* dc) {
+void ReleaseFramebuffer(TGLSurface* dc)
+{
   if (!dc->fbo) return;
   QOpenGLContext* previous = QOpenGLContext::currentContext();
   QSurface* previousSurface = previous ? previous->surface() : nullptr;
@@ -125,7 +137,8 @@ void ReleaseFramebuffer(TGLSurface* dc) {
 
 class TQtGLPlatform final : public TGLPlatform {
 public:
-  bool LoadLibrary(const std::string& name) override {
+  bool LoadLibrary(const std::string& name) override
+  {
     library_.setFileName(QString::fromStdString(name));
     return library_.load();
   }
@@ -133,17 +146,20 @@ public:
   void FreeLibrary() override { library_.unload(); }
 
   // The library exports every call it knows; only those the current context offers are answered.
-  TGLProc LibraryExport(const char* name) override {
+  TGLProc LibraryExport(const char* name) override
+  {
     if (!library_.isLoaded() || !OfferedByCurrentContext(name)) return nullptr;
     return reinterpret_cast<TGLProc>(library_.resolve(name));
   }
 
-  TGLProc ContextProcAddress(const char* name) override {
+  TGLProc ContextProcAddress(const char* name) override
+  {
     if (!OfferedByCurrentContext(name)) return nullptr;
     return reinterpret_cast<TGLProc>(QOpenGLContext::currentContext()->getProcAddress(name));
   }
 
-  bool MakeCurrent(HDC dc, HGLRC rc) override {
+  bool MakeCurrent(HDC dc, HGLRC rc) override
+  {
     if (!dc || !rc) {
       if (QOpenGLContext* context = QOpenGLContext::currentContext()) context->doneCurrent();
       CurrentSurface = nullptr;
@@ -171,7 +187,8 @@ public:
   HDC CurrentDC() override { return CurrentSurface; }
   HGLRC CurrentContext() override { return CurrentRC; }
 
-  bool DeleteContext(HGLRC rc) override {
+  bool DeleteContext(HGLRC rc) override
+  {
     if (!rc) return false;
     for (TGLSurface* dc : LiveSurfaces())
       if (dc->fboContext == rc) ReleaseFramebuffer(dc);
@@ -179,7 +196,8 @@ public:
     return true;
   }
 
-  int32_t PixelFormat(HDC dc) override {
+  int32_t PixelFormat(HDC dc) override
+  {
     if (!dc) return 0;
     const TGLPixelFormatInfo info = Describe(dc);
     auto found = std::find(formats_.begin(), formats_.end(), info);
@@ -187,13 +205,15 @@ public:
     return static_cast<int32_t>(found - formats_.begin()) + 1;
   }
 
-  bool DescribePixelFormat(HDC dc, TGLPixelFormatInfo& info) override {
+  bool DescribePixelFormat(HDC dc, TGLPixelFormatInfo& info) override
+  {
     if (!dc) return false;
     info = Describe(dc);
     return true;
   }
 
-  bool ChooseAndSetPixelFormat(HDC dc, const TGLPixelFormatInfo& wanted) override {
+  bool ChooseAndSetPixelFormat(HDC dc, const TGLPixelFormatInfo& wanted) override
+  {
     if (!dc) return false;
     if (dc->offscreen) {
       const TGLPixelFormatInfo have = OffscreenFormat();
@@ -222,7 +242,8 @@ TGLPlatform* Installed = nullptr;
 
 }  // namespace
 
-void EnsureGuiApplication() {
+void EnsureGuiApplication()
+{
   if (QGuiApplication::instance()) return;
   static int argc = 1;
   static char name[] = "morvane";
@@ -231,14 +252,19 @@ void EnsureGuiApplication() {
   (void)app;
 }
 
-TGLPlatform& GLPlatform() {
+TGLPlatform& GLPlatform()
+{
   static TQtGLPlatform qtPlatform;
   return Installed ? *Installed : qtPlatform;
 }
 
-void InstallGLPlatform(TGLPlatform* platform) { Installed = platform; }
+void InstallGLPlatform(TGLPlatform* platform)
+{
+  Installed = platform;
+}
 
-HDC GLCreateOffscreenSurface(int32_t width, int32_t height) {
+HDC GLCreateOffscreenSurface(int32_t width, int32_t height)
+{
   EnsureGuiApplication();
   auto dc = std::make_unique<TGLSurface>();
   dc->offscreen = std::make_unique<QOffscreenSurface>();
@@ -250,7 +276,8 @@ HDC GLCreateOffscreenSurface(int32_t width, int32_t height) {
   return dc.release();
 }
 
-HDC GLSurfaceForWindow(QWindow* window) {
+HDC GLSurfaceForWindow(QWindow* window)
+{
   auto* dc = new TGLSurface;
   dc->surface = window;
   dc->size = window->size() * window->devicePixelRatio();
@@ -258,7 +285,8 @@ HDC GLSurfaceForWindow(QWindow* window) {
   return dc;
 }
 
-void GLFreeSurface(HDC dc) {
+void GLFreeSurface(HDC dc)
+{
   if (!dc) return;
   ReleaseFramebuffer(dc);
   if (CurrentSurface == dc) CurrentSurface = nullptr;
@@ -266,9 +294,13 @@ void GLFreeSurface(HDC dc) {
   delete dc;
 }
 
-uint32_t GLSurfaceFramebuffer(HDC dc) { return dc && dc->fbo ? dc->fbo->handle() : 0; }
+uint32_t GLSurfaceFramebuffer(HDC dc)
+{
+  return dc && dc->fbo ? dc->fbo->handle() : 0;
+}
 
-HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith, std::string& error) {
+HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith, std::string& error)
+{
   EnsureGuiApplication();
   error.clear();
   if (!dc) {
@@ -277,7 +309,8 @@ HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
   }
   QSurfaceFormat format = dc->surface->format();
   format.setVersion(request.majorVersion, request.minorVersion);
-  format.setProfile(request.coreProfile ? QSurfaceFormat::CoreProfile : QSurfaceFormat::CompatibilityProfile);
+  format.setProfile(request.coreProfile ? QSurfaceFormat::CoreProfile
+                                        : QSurfaceFormat::CompatibilityProfile);
   format.setRenderableType(QSurfaceFormat::OpenGL);
   auto rc = std::make_unique<TGLContext>();
   rc->context = std::make_unique<QOpenGLContext>();
@@ -290,21 +323,24 @@ HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
   const QSurfaceFormat actual = rc->context->format();
   if (std::make_pair(actual.majorVersion(), actual.minorVersion()) <
       std::make_pair(request.majorVersion, request.minorVersion)) {
-    error = "OpenGL " + std::to_string(request.majorVersion) + "." + std::to_string(request.minorVersion) +
-            " is not available (got " + std::to_string(actual.majorVersion()) + "." +
-            std::to_string(actual.minorVersion()) + ")";
+    error = "OpenGL " + std::to_string(request.majorVersion) + "." +
+            std::to_string(request.minorVersion) + " is not available (got " +
+            std::to_string(actual.majorVersion()) + "." + std::to_string(actual.minorVersion()) +
+            ")";
     return nullptr;
   }
   return rc.release();
 }
 
-void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core) {
+void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core)
+{
   const QSurfaceFormat format = rc->context->format();
   major = format.majorVersion();
   minor = format.minorVersion();
   core = format.profile() == QSurfaceFormat::CoreProfile;
 }
 
-void GLSwapBuffers(HDC dc) {
+void GLSwapBuffers(HDC dc)
+{
   if (dc && !dc->offscreen && CurrentRC) CurrentRC->context->swapBuffers(dc->surface);
 }

@@ -3,10 +3,10 @@
 // on-screen views, an off-screen surface drawing into a frame-buffer object
 // for off-screen work and tests.
 
-#include "platform/gl/gl_platform.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/gl/gl_platform.h"
 
 class QWindow;
 
@@ -29,7 +29,8 @@ uint32_t GLSurfaceFramebuffer(HDC dc);
 
 // A context of the requested version and profile for the surface, sharing
 // objects with shareWith when that is not null; null with a reason on failure.
-HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith, std::string& error);
+HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
+                      std::string& error);
 // Actual version and profile of a context.
 void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core);
 // Presents the back buffer of a window surface; nothing for off-screen ones.

@@ -9,15 +9,15 @@
 #include <vector>
 
 struct TGlyphABC {
-  int32_t abcA = 0;   // space before the black box
+  int32_t abcA = 0;  // space before the black box
   uint32_t abcB = 0;  // black-box width
-  int32_t abcC = 0;   // space after it
+  int32_t abcC = 0;  // space after it
 };
 
 // A glyph's black box as coverage levels 0..4, rows from the top.
 struct TGlyphBitmap {
-  int32_t width = 0;    // black-box width (0 for an empty glyph)
-  int32_t height = 0;   // black-box height
+  int32_t width = 0;  // black-box width (0 for an empty glyph)
+  int32_t height = 0;  // black-box height
   int32_t originX = 0;  // left of the black box from the pen position
   int32_t originY = 0;  // top of the black box above the baseline
   std::vector<uint8_t> levels;  // width * height

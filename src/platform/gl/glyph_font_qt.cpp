@@ -1,16 +1,15 @@
 // Glyph rasterising on Qt's font engine.
 
-#include "platform/gl/glyph_font.h"
-#include "platform/gl/gui_application.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/gl/glyph_font.h"
+#include "platform/gl/gui_application.h"
 
 struct TGlyphFont::TImpl {
   QFont font;
@@ -20,12 +19,17 @@ struct TGlyphFont::TImpl {
 
 namespace {
 
-QString FromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString FromCodePoint(char32_t c)
+{
+  return QString::fromUcs4(&c, 1);
+}
 
 }  // namespace
 
-TGlyphFont::TGlyphFont(const std::string& name, int32_t cellHeight, bool bold, bool italic, bool underline)
-    : impl_(std::make_unique<TImpl>()) {
+TGlyphFont::TGlyphFont(const std::string& name, int32_t cellHeight, bool bold, bool italic,
+                       bool underline)
+    : impl_(std::make_unique<TImpl>())
+{
   EnsureGuiApplication();
   QFont font(QString::fromStdString(name));
   font.setBold(bold);
@@ -45,11 +49,18 @@ TGlyphFont::TGlyphFont(const std::string& name, int32_t cellHeight, bool bold, b
 
 TGlyphFont::~TGlyphFont() = default;
 
-bool TGlyphFont::Valid() const { return impl_->raw.isValid(); }
+bool TGlyphFont::Valid() const
+{
+  return impl_->raw.isValid();
+}
 
-int32_t TGlyphFont::Ascent() const { return impl_->ascent; }
+int32_t TGlyphFont::Ascent() const
+{
+  return impl_->ascent;
+}
 
-bool TGlyphFont::CharABCWidths(char32_t c, TGlyphABC& abc) const {
+bool TGlyphFont::CharABCWidths(char32_t c, TGlyphABC& abc) const
+{
   if (!impl_->raw.supportsCharacter(uint(c))) return false;
   const QFontMetricsF metrics(impl_->font);
   const QString text = FromCodePoint(c);
@@ -65,7 +76,8 @@ bool TGlyphFont::CharABCWidths(char32_t c, TGlyphABC& abc) const {
   return true;
 }
 
-bool TGlyphFont::GlyphBitmap(char32_t c, TGlyphBitmap& bitmap) const {
+bool TGlyphFont::GlyphBitmap(char32_t c, TGlyphBitmap& bitmap) const
+{
   if (!impl_->raw.supportsCharacter(uint(c))) return false;
   bitmap = TGlyphBitmap{};
   const QFontMetricsF metrics(impl_->font);

@@ -4,18 +4,19 @@
 // primitives given in object coordinates are mapped to window coordinates with
 // the view's model-view and projection matrices and viewport (GLProject).
 
-#include "framework/vector_types.h"
-
 #include <array>
 #include <string>
 #include <vector>
+
+#include "framework/vector_types.h"
 
 class VDrawCanvas;
 
 class TFeedbackBuilder {
 public:
   // viewport: x, y, width, height in window pixels.
-  TFeedbackBuilder(const TMatrix4d& modelView, const TMatrix4d& projection, const std::array<int32_t, 4>& viewport);
+  TFeedbackBuilder(const TMatrix4d& modelView, const TMatrix4d& projection,
+                   const std::array<int32_t, 4>& viewport);
 
   // Colours are red, green, blue, alpha in 0..1.
   void Point(const vector3& p, const vector4& color);

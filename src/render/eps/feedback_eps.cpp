@@ -1,11 +1,11 @@
 #include "render/eps/feedback_eps.h"
 
-#include "framework/graphics/drawing_defaults.h"
-#include "framework/text/format_settings.h"
-#include "framework/files/file_io.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "framework/files/file_io.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/text/format_settings.h"
 
 std::array<int32_t, 4> EPSViewport{0, 0, 0, 0};
 vector3 EPSBackgroundColor{0, 0, 0};
@@ -17,7 +17,10 @@ namespace {
 constexpr int32_t kVertexSize = 7;
 constexpr const char* kEol = "\r\n";
 
-int32_t TokenAt(const std::vector<float>& b, size_t i) { return int32_t(std::lround(b[i])); }
+int32_t TokenAt(const std::vector<float>& b, size_t i)
+{
+  return int32_t(std::lround(b[i]));
+}
 
 // One walk step: the values the primitive at i takes, whether it is drawn, and
 // its depth; size -1 when the grammar is broken there.
@@ -27,7 +30,8 @@ struct TStep {
   float depth = 0.0f;
 };
 
-TStep Step(const std::vector<float>& b, size_t i) {
+TStep Step(const std::vector<float>& b, size_t i)
+{
   const size_t n = b.size();
   auto fits = [&](size_t count) { return i + count <= n; };
   TStep s;
@@ -78,25 +82,32 @@ TStep Step(const std::vector<float>& b, size_t i) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return s;
 }
 
-std::string Fmt(std::string_view f, std::initializer_list<TFormatArg> args) { return Format(f, args); }
+std::string Fmt(std::string_view f, std::initializer_list<TFormatArg> args)
+{
+  return Format(f, args);
+}
 
-std::string PointText(const std::vector<float>& b, size_t i) {
-  return Fmt("%.6f %.6f %.6f 0 360 %.4f %.4f %.4f P", {b[i + 1], b[i + 2], CurrentPointSize / 2, b[i + 4], b[i + 5], b[i + 6]}) +
+std::string PointText(const std::vector<float>& b, size_t i)
+{
+  return Fmt("%.6f %.6f %.6f 0 360 %.4f %.4f %.4f P",
+             {b[i + 1], b[i + 2], CurrentPointSize / 2, b[i + 4], b[i + 5], b[i + 6]}) +
          kEol;
 }
 
-std::string LineText(const std::vector<float>& b, size_t i) {
+std::string LineText(const std::vector<float>& b, size_t i)
+{
   const float* v1 = &b[i + 1];
   const float* v2 = &b[i + 8];
   const double dr = v2[3] - v1[3], dg = v2[4] - v1[4], db = v2[5] - v1[5];
   if (dr == 0 || dg == 0 || db == 0)
-    return Fmt("%.6f %.6f %.6f %.6f %.4f %.4f %.4f S", {v2[0], v2[1], v1[0], v1[1], v1[3], v1[4], v1[5]}) + kEol;
+    return Fmt("%.6f %.6f %.6f %.6f %.4f %.4f %.4f S",
+               {v2[0], v2[1], v1[0], v1[1], v1[3], v1[4], v1[5]}) +
+           kEol;
   const double dx = v2[0] - v1[0], dy = v2[1] - v1[1];
   const double length = std::sqrt(dx * dx + dy * dy);
   const double biggest = std::max({std::fabs(dr), std::fabs(dg), std::fabs(db)});
@@ -104,7 +115,8 @@ std::string LineText(const std::vector<float>& b, size_t i) {
   const double sx = dx / steps, sy = dy / steps, sr = dr / steps, sg = dg / steps, sb = db / steps;
   std::string out = Fmt("%.4f %.4f %.4f C", {v1[3], v1[4], v1[5]}) + kEol;
   out += Fmt("%.6f %.6f moveto", {v1[0], v1[1]}) + kEol;
-  double x = v1[0] - sx / 2, y = v1[1] - sy / 2, r = v1[3] - sr / 2, g = v1[4] - sg / 2, bl = v1[5] - sb / 2;
+  double x = v1[0] - sx / 2, y = v1[1] - sy / 2, r = v1[3] - sr / 2, g = v1[4] - sg / 2,
+         bl = v1[5] - sb / 2;
   for (int32_t k = 0; k < steps; ++k) {
     x += sx, y += sy, r += sr, g += sg, bl += sb;
     out += Fmt("%.6f %.6f lineto stroke", {x, y}) + kEol;
@@ -114,7 +126,8 @@ std::string LineText(const std::vector<float>& b, size_t i) {
   return out + Fmt("%.6f %.6f lineto stroke", {v2[0], v2[1]}) + kEol;
 }
 
-std::string PolygonText(const std::vector<float>& b, size_t i) {
+std::string PolygonText(const std::vector<float>& b, size_t i)
+{
   const int32_t n = TokenAt(b, i + 1);
   auto v = [&](int32_t k) { return &b[i + 2 + size_t(k) * kVertexSize]; };
   bool shaded = false;
@@ -142,16 +155,20 @@ std::string PolygonText(const std::vector<float>& b, size_t i) {
   return out;
 }
 
-std::string LabelText(const std::vector<float>& b, size_t i) {
+std::string LabelText(const std::vector<float>& b, size_t i)
+{
   std::string text;
   for (size_t j = i + 14; TokenAt(b, j + 1) != 0; j += 2) text += char(uint8_t(TokenAt(b, j + 1)));
   std::string escaped;
-  for (char c : text) escaped += c == '\\' ? "\\134" : c == '(' ? "\\050" : c == ')' ? "\\051" : std::string(1, c);
-  return "(" + escaped + ") " + Fmt("%.6f %.6f %.4f %.4f %.4f TXT", {b[i + 3], b[i + 5], b[i + 9], b[i + 11], b[i + 13]}) +
+  for (char c : text)
+    escaped += c == '\\' ? "\\134" : c == '(' ? "\\050" : c == ')' ? "\\051" : std::string(1, c);
+  return "(" + escaped + ") " +
+         Fmt("%.6f %.6f %.4f %.4f %.4f TXT", {b[i + 3], b[i + 5], b[i + 9], b[i + 11], b[i + 13]}) +
          kEol;
 }
 
-std::string PolylineText(const std::vector<float>& b, size_t i) {
+std::string PolylineText(const std::vector<float>& b, size_t i)
+{
   std::string out;
   size_t j = i + 2;
   for (bool first = true; TokenAt(b, j) == FB_Point; j += 8, first = false) {
@@ -199,7 +216,8 @@ const char* const kProlog[] = {
     "  [ 0 1 2 { /ch exch def m1 ch get m2 ch get add 2 div } for ] } bd",
     "/grdT { /g3 exch def /g2 exch def /g1 exch def /gxy exch def",
     "  g1 g2 g3 computediff3 {",
-    "    gxy aload pop /yc exch def /yb exch def /ya exch def /xc exch def /xb exch def /xa exch def",
+    "    gxy aload pop /yc exch def /yb exch def /ya exch def /xc exch def /xb exch def /xa exch "
+    "def",
     "    /xab xa xb add 2 div def /yab ya yb add 2 div def",
     "    /xbc xb xc add 2 div def /ybc yb yc add 2 div def",
     "    /xca xc xa add 2 div def /yca yc ya add 2 div def",
@@ -215,16 +233,20 @@ const char* const kProlog[] = {
 };
 
 // Bounding box of the drawn vertices, for a view that did not store its size.
-std::array<int32_t, 4> PrimitiveExtent(const std::vector<float>& b, const TFeedbackDepthArray& items) {
+std::array<int32_t, 4> PrimitiveExtent(const std::vector<float>& b,
+                                       const TFeedbackDepthArray& items)
+{
   double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
   auto add = [&](double x, double y) {
-    minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x),
+    maxY = std::max(maxY, y);
   };
   for (const FB_Depth_Index& item : items) {
     const size_t i = size_t(item.idx);
     const int32_t token = TokenAt(b, i);
     if (token == FB_Polygon)
-      for (int32_t k = 0; k < TokenAt(b, i + 1); ++k) add(b[i + 2 + size_t(k) * 7], b[i + 3 + size_t(k) * 7]);
+      for (int32_t k = 0; k < TokenAt(b, i + 1); ++k)
+        add(b[i + 2 + size_t(k) * 7], b[i + 3 + size_t(k) * 7]);
     else if (token == FB_Point)
       add(b[i + 1], b[i + 2]);
     else if (token == FB_Line || token == FB_LineReset)
@@ -236,12 +258,14 @@ std::array<int32_t, 4> PrimitiveExtent(const std::vector<float>& b, const TFeedb
   }
   if (minX > maxX) return {0, 0, 1, 1};
   const int32_t x = int32_t(std::floor(minX)), y = int32_t(std::floor(minY));
-  return {x, y, std::max(1, int32_t(std::ceil(maxX)) - x), std::max(1, int32_t(std::ceil(maxY)) - y)};
+  return {x, y, std::max(1, int32_t(std::ceil(maxX)) - x),
+          std::max(1, int32_t(std::ceil(maxY)) - y)};
 }
 
 }  // namespace
 
-int32_t CountFeedbackPrimitives(const std::vector<float>& buffer) {
+int32_t CountFeedbackPrimitives(const std::vector<float>& buffer)
+{
   int32_t count = 0;
   for (size_t i = 0; i < buffer.size();) {
     const TStep s = Step(buffer, i);
@@ -252,17 +276,20 @@ int32_t CountFeedbackPrimitives(const std::vector<float>& buffer) {
   return count;
 }
 
-void BuildFeedbackDepthArray(const std::vector<float>& buffer, TFeedbackDepthArray& items) {
+void BuildFeedbackDepthArray(const std::vector<float>& buffer, TFeedbackDepthArray& items)
+{
   size_t next = 0;
   for (size_t i = 0; i < buffer.size();) {
     const TStep s = Step(buffer, i);
-    if (s.size < 0) throw EFeedbackBuffer("Feedback buffer: malformed token at " + std::to_string(i));
+    if (s.size < 0)
+      throw EFeedbackBuffer("Feedback buffer: malformed token at " + std::to_string(i));
     if (s.drawn) items.at(next++) = FB_Depth_Index{s.depth, int32_t(i)};
     i += size_t(s.size);
   }
 }
 
-void FeedbackPrimitiveToEPS(const std::vector<float>& buffer, int32_t index, std::string& text) {
+void FeedbackPrimitiveToEPS(const std::vector<float>& buffer, int32_t index, std::string& text)
+{
   const size_t i = size_t(index);
   const TStep s = Step(buffer, i);
   text.clear();
@@ -274,12 +301,14 @@ void FeedbackPrimitiveToEPS(const std::vector<float>& buffer, int32_t index, std
     case FB_LineReset: text = LineText(buffer, i); break;
     case FB_Polygon: text = PolygonText(buffer, i); break;
     default:
-      text = TokenAt(buffer, i + 1) == FB_LabelMarker ? LabelText(buffer, i) : PolylineText(buffer, i);
+      text =
+          TokenAt(buffer, i + 1) == FB_LabelMarker ? LabelText(buffer, i) : PolylineText(buffer, i);
       break;
   }
 }
 
-void WriteFeedbackEPS(const std::vector<float>& buffer, const std::string& fileName) {
+void WriteFeedbackEPS(const std::vector<float>& buffer, const std::string& fileName)
+{
   const int32_t count = CountFeedbackPrimitives(buffer);
   if (count < 0) throw EFeedbackBuffer("Feedback buffer: malformed token stream");
   TFeedbackDepthArray items(static_cast<size_t>(count));
@@ -291,7 +320,8 @@ void WriteFeedbackEPS(const std::vector<float>& buffer, const std::string& fileN
   std::string out;
   auto line = [&](const std::string& text) { out += text + kEol; };
   line("%!PS-Adobe-2.0 EPSF-2.0");
-  line(Fmt("%%%%BoundingBox: %d %d %d %d", {view[0], view[1], view[0] + view[2], view[1] + view[3]}));
+  line(Fmt("%%%%BoundingBox: %d %d %d %d",
+           {view[0], view[1], view[0] + view[2], view[1] + view[3]}));
   line("%%EndComments");
   line("");
   line("gsave");

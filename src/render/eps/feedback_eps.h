@@ -8,13 +8,13 @@
 // red, green, blue, the character codes, 0); 4 opens a polyline whose point
 // tokens run up to the next pass-through.
 
-#include "framework/vector_types.h"
-#include "math/text/sorting.h"
-
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "framework/vector_types.h"
+#include "math/text/sorting.h"
 
 // Token values of the feedback grammar.
 enum TFeedbackToken : int32_t {

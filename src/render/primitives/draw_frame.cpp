@@ -1,5 +1,10 @@
 #include "render/primitives/draw_frame.h"
 
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "math/geometry/matrix_ops.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
@@ -7,16 +12,14 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <exception>
-#include <limits>
-#include <stdexcept>
-#include <string>
-
-TMatrix4f CurrentMVP() {
+TMatrix4f CurrentMVP()
+{
   return MatrixMultiply4x4S(ModelViewStack->GetMatrixf(), ProjectionStack->GetMatrixf());
 }
 
-TPrimitiveFrame::TPrimitiveFrame(int32_t program, TExit exit) : exit_(exit), exceptions_(std::uncaught_exceptions()) {
+TPrimitiveFrame::TPrimitiveFrame(int32_t program, TExit exit)
+    : exit_(exit), exceptions_(std::uncaught_exceptions())
+{
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
   previous_ = GLuint(previous);
@@ -26,7 +29,8 @@ TPrimitiveFrame::TPrimitiveFrame(int32_t program, TExit exit) : exit_(exit), exc
   glBindVertexArray(vao_);
 }
 
-TPrimitiveFrame::~TPrimitiveFrame() {
+TPrimitiveFrame::~TPrimitiveFrame()
+{
   for (GLuint location : divisors_) glVertexAttribDivisor(location, 0);
   for (GLuint location : enabled_) glDisableVertexAttribArray(location);
   if (!buffers_.empty()) glDeleteBuffers(GLsizei(buffers_.size()), buffers_.data());
@@ -37,23 +41,27 @@ TPrimitiveFrame::~TPrimitiveFrame() {
   glUseProgram(failed || exit_ == RestoreProgram ? previous_ : 0);
 }
 
-void TPrimitiveFrame::SetColor(const char* name, const vector4& color) const {
+void TPrimitiveFrame::SetColor(const char* name, const vector4& color) const
+{
   glUniform4fv(Uniform(name), 1, color.data());
 }
 
-void TPrimitiveFrame::SetMVP() const {
+void TPrimitiveFrame::SetMVP() const
+{
   const TMatrix4f mvp = CurrentMVP();
   glUniformMatrix4fv(Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvp.data());
 }
 
-void TPrimitiveFrame::SetShading() const {
+void TPrimitiveFrame::SetShading() const
+{
   if (!DrawPass.PickingPass && DrawPass.ShadingMode == 0)
     SetLighting();
   else
     SetMVP();
 }
 
-void TPrimitiveFrame::SetLighting() const {
+void TPrimitiveFrame::SetLighting() const
+{
   const TMatrix4f modelView = ModelViewStack->GetMatrixf();
   const TMatrix4f normal = MatrixTranspose4x4S(MatrixInverse4x4S(modelView));
   glUniformMatrix4fv(Uniform("sdrModelViewMatrix"), 1, GL_FALSE, modelView.data());
@@ -62,7 +70,8 @@ void TPrimitiveFrame::SetLighting() const {
   glUniform1f(Uniform("shininessFactor"), SpecularLight ? 250.0f : 0.0f);
   glUniform1f(Uniform("skylightIntensity"), LightSettings.skylightIntensity * 0.01f);
   glUniform1f(Uniform("groundIntensity"), LightSettings.groundlightIntensity * 0.01f);
-  const float intensity[2] = {LightSettings.lightIntensity * 0.01f, LightSettings.fillLightIntensity * 0.01f};
+  const float intensity[2] = {LightSettings.lightIntensity * 0.01f,
+                              LightSettings.fillLightIntensity * 0.01f};
   glUniform1fv(Uniform("lightIntensity"), 2, intensity);
   const TMatrix4d camera = CameraStack->GetMatrix();
   const TVector4f key = MatrixTransformVector4S(KeyLightVector, camera);
@@ -71,7 +80,8 @@ void TPrimitiveFrame::SetLighting() const {
   glUniform3fv(Uniform("lightPosition"), 2, positions);
 }
 
-GLuint TPrimitiveFrame::Upload(const void* data, size_t bytes, GLenum target) {
+GLuint TPrimitiveFrame::Upload(const void* data, size_t bytes, GLenum target)
+{
   if (bytes > size_t(std::numeric_limits<int32_t>::max()))
     throw std::out_of_range("vertex data of " + std::to_string(bytes) + " bytes exceeds 32 bits");
   GLuint buffer = 0;
@@ -82,8 +92,9 @@ GLuint TPrimitiveFrame::Upload(const void* data, size_t bytes, GLenum target) {
   return buffer;
 }
 
-bool TPrimitiveFrame::Attribute(const char* name, GLint size, GLenum type, bool normalized, GLsizei stride,
-                                size_t offset, bool required) {
+bool TPrimitiveFrame::Attribute(const char* name, GLint size, GLenum type, bool normalized,
+                                GLsizei stride, size_t offset, bool required)
+{
   const GLint location = program_ == 0 ? -1 : glGetAttribLocation(program_, name);
   if (location < 0) {
     if (required) throw std::out_of_range(std::string("shader attribute \"") + name + "\" missing");
@@ -96,15 +107,24 @@ bool TPrimitiveFrame::Attribute(const char* name, GLint size, GLenum type, bool 
   return true;
 }
 
-void TPrimitiveFrame::AttributeAt(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor) {
+void TPrimitiveFrame::AttributeAt(GLuint location, GLint size, GLsizei stride, size_t offset,
+                                  GLuint divisor)
+{
   glEnableVertexAttribArray(location);
   enabled_.push_back(location);
-  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
   if (divisor != 0) {
     glVertexAttribDivisor(location, divisor);
     divisors_.push_back(location);
   }
 }
 
-TModelViewPush::TModelViewPush() { ModelViewStack->PushMatrix(); }
-TModelViewPush::~TModelViewPush() { ModelViewStack->PopMatrix(); }
+TModelViewPush::TModelViewPush()
+{
+  ModelViewStack->PushMatrix();
+}
+TModelViewPush::~TModelViewPush()
+{
+  ModelViewStack->PopMatrix();
+}

@@ -6,11 +6,11 @@
 // the primitive fails it always puts back the program it found. Missing
 // required attributes and oversized uploads raise std::out_of_range.
 
-#include "framework/vector_types.h"
-#include "render/gl_entry_points.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "framework/vector_types.h"
+#include "render/gl_entry_points.h"
 
 class TPrimitiveFrame {
 public:
@@ -33,8 +33,8 @@ public:
   GLuint Upload(const void* data, size_t bytes, GLenum target = GL_ARRAY_BUFFER);
   // Points the named attribute at the bound array buffer; false when the
   // program lacks it (an error when required).
-  bool Attribute(const char* name, GLint size, GLenum type, bool normalized, GLsizei stride, size_t offset,
-                 bool required);
+  bool Attribute(const char* name, GLint size, GLenum type, bool normalized, GLsizei stride,
+                 size_t offset, bool required);
   // Enables an attribute at a fixed location on the bound array buffer.
   void AttributeAt(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor);
   // Face culling is switched off when the frame ends.

@@ -17,7 +17,8 @@ const std::array<vector3, 4> MarkerSquareCorners{{{-1, -1, 0}, {1, -1, 0}, {1, 1
 const std::array<vector3, 3> MarkerTriangleCorners{
     {{-1.414f, -0.8163972f, 0}, {1.414f, -0.8163972f, 0}, {0, 1.6327945f, 0}}};
 
-void InitDrawSettings() {
+void InitDrawSettings()
+{
   DefaultLightSettings = TLightSettings{};
   LightSettings = DefaultLightSettings;
   SpecularLight = true;

@@ -4,11 +4,11 @@
 // scale, the main view's camera, highlighted manipulator part and label font,
 // and the dash patterns of pens.
 
-#include "framework/graphics/colour_conversions.h"
-#include "framework/vector_types.h"
-
 #include <array>
 #include <cstdint>
+
+#include "framework/graphics/colour_conversions.h"
+#include "framework/vector_types.h"
 
 class TOpenGlCamera;
 class TOpenGLFont3D;
@@ -16,12 +16,12 @@ class TOpenGLFont3D;
 // Lights of the 3D view (section "3D View"): intensities in percent 0..100,
 // angles in degrees.
 struct TLightSettings {
-  int32_t lightIntensity = 90;       // "Light Intensity"
-  int32_t fillLightIntensity = 15;   // "Fill Light Intensity"
-  int32_t skylightIntensity = 25;    // "Skylight Intensity"
-  int32_t groundlightIntensity = 25; // "Groundlight Intensity"
+  int32_t lightIntensity = 90;  // "Light Intensity"
+  int32_t fillLightIntensity = 15;  // "Fill Light Intensity"
+  int32_t skylightIntensity = 25;  // "Skylight Intensity"
+  int32_t groundlightIntensity = 25;  // "Groundlight Intensity"
   float lightHorizontalAngle = 190;  // "Light Horizontal Angle"
-  float lightVerticalAngle = 15;     // "Light Vertical Angle"
+  float lightVerticalAngle = 15;  // "Light Vertical Angle"
   float fillLightHorizontalAngle = 135;
   float fillLightVerticalAngle = -20;
   bool operator==(const TLightSettings&) const = default;

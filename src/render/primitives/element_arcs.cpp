@@ -1,5 +1,7 @@
 #include "render/primitives/element_arcs.h"
 
+#include <cmath>
+
 #include "math/geometry/quaternion_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "render/draw_color.h"
@@ -7,17 +9,19 @@
 #include "render/primitives/line_primitives.h"
 #include "render/primitives/vertex_primitives.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr double kDegToRad = M_PI / 180.0;
 
-vector3 ArcPoint(const vector3& centre, double radius, const vector3& unit, const vector3& axis, double angle) {
-  return VectorAdd3S(centre, VectorScale3S(VectorRotateAxisAngle3S(unit, axis, float(angle)), radius));
+vector3 ArcPoint(const vector3& centre, double radius, const vector3& unit, const vector3& axis,
+                 double angle)
+{
+  return VectorAdd3S(centre,
+                     VectorScale3S(VectorRotateAxisAngle3S(unit, axis, float(angle)), radius));
 }
 
-void BrushFill(const TV3Array& list, const TGraphicInfo& pen) {
+void BrushFill(const TV3Array& list, const TGraphicInfo& pen)
+{
   glDisable(GL_CULL_FACE);
   TDrawPassScope pass;
   const uint32_t c = pen.brushColor;
@@ -30,13 +34,16 @@ void BrushFill(const TV3Array& list, const TGraphicInfo& pen) {
 
 }  // namespace
 
-TV3Array AngleArcPoints(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius) {
+TV3Array AngleArcPoints(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                        double radius)
+{
   const vector3 u = VectorSub3S(B, A), v = VectorSub3S(C, A);
   const vector3 cross = VectorCross3S(u, v);
   vector3 n = VectorNormalize3S(cross);
   if (VectorLength3S(u) == 0 || VectorLength3S(v) == 0 || VectorLength3S(n) == 0) return {};
   if (VectorDot3S(n, VectorSub3S(D, A)) < 0) n = VectorScale3S(n, -1.0);
-  const double theta = std::atan2(double(VectorLength3S(cross)), double(VectorDot3S(u, v))) / kDegToRad;
+  const double theta =
+      std::atan2(double(VectorLength3S(cross)), double(VectorDot3S(u, v))) / kDegToRad;
   const double side = VectorDot3S(cross, n);
   double phi = side > 0 ? theta : side < 0 ? -theta : 0.0;
   if (phi < 0) phi += 360.0;
@@ -45,12 +52,15 @@ TV3Array AngleArcPoints(const vector3& A, const vector3& B, const vector3& C, co
   if (steps == 0) return {};
   const vector3 unit = VectorNormalize3S(u);
   TV3Array points;
-  for (int32_t i = 0; i <= steps; ++i) points.push_back(ArcPoint(A, radius, unit, n, double(i) / steps * phi * kDegToRad));
+  for (int32_t i = 0; i <= steps; ++i)
+    points.push_back(ArcPoint(A, radius, unit, n, double(i) / steps * phi * kDegToRad));
   return points;
 }
 
-TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3& start, const vector3& axis,
-                             const vector3& reference, double radius, double sweep) {
+TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3& start,
+                             const vector3& axis, const vector3& reference, double radius,
+                             double sweep)
+{
   if (std::fabs(sweep) <= 1e-12 || kind < 0 || kind > 2) return {};
   vector3 n = VectorNormalize3S(axis);
   if (VectorDot3S(axis, reference) < 0) n = VectorScale3S(n, -1.0);
@@ -58,7 +68,8 @@ TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3&
   const double phi = sweep * kDegToRad;
   const int32_t k = int32_t(std::floor(std::fabs(sweep) / 1.0)) + 1;
   TV3Array q;
-  for (int32_t i = 0; i < k; ++i) q.push_back(ArcPoint(centre, radius, unit, n, double(i) / k * phi));
+  for (int32_t i = 0; i < k; ++i)
+    q.push_back(ArcPoint(centre, radius, unit, n, double(i) / k * phi));
   const vector3 end = ArcPoint(centre, radius, unit, n, phi);
   TV3Array list;
   if (kind == 2) {
@@ -74,14 +85,16 @@ TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3&
   return list;
 }
 
-void GLDrawAngleArc(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius,
-                    const TGraphicInfo& pen, const vector3& eye) {
+void GLDrawAngleArc(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                    double radius, const TGraphicInfo& pen, const vector3& eye)
+{
   const TV3Array arc = AngleArcPoints(A, B, C, D, radius);
   if (!arc.empty()) GLDrawStyledPolyline(arc, pen, eye, false);
 }
 
-void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius,
-                       const TGraphicInfo& pen, const vector3& eye, bool filled) {
+void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                       double radius, const TGraphicInfo& pen, const vector3& eye, bool filled)
+{
   TV3Array list = AngleArcPoints(A, B, C, D, radius);
   if (list.empty()) return;
   list.insert(list.begin(), A);
@@ -90,9 +103,10 @@ void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, con
   GLDrawStyledPolyline(list, pen, eye, false);
 }
 
-void GLDrawCircleSegment(int32_t kind, const vector3& centre, const vector3& start, const vector3& axis,
-                         const vector3& reference, double radius, double sweep, const TGraphicInfo& pen,
-                         const vector3& eye, bool filled) {
+void GLDrawCircleSegment(int32_t kind, const vector3& centre, const vector3& start,
+                         const vector3& axis, const vector3& reference, double radius, double sweep,
+                         const TGraphicInfo& pen, const vector3& eye, bool filled)
+{
   const TV3Array list = CircleSegmentPoints(kind, centre, start, axis, reference, radius, sweep);
   if (list.empty()) return;
   if (filled) BrushFill(list, pen);

@@ -5,23 +5,25 @@
 // Degenerate input (coincident points, collinear rays, zero sweep, unknown
 // kind) draws nothing. A fill leaves face culling off.
 
+#include <cstdint>
+
 #include "framework/graphics/graphic_info.h"
 #include "framework/vector_types.h"
 
-#include <cstdint>
-
 // Arc points about A from ray AB to ray AC, counterclockwise seen from the side
 // of D, one segment per started degree; empty when there is no angle.
-TV3Array AngleArcPoints(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius);
+TV3Array AngleArcPoints(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                        double radius);
 // The point list of a circle segment of kind 0 (arc), 1 (sector), 2 (segment
 // closed by its chord) swept about axis (turned to the side of reference).
-TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3& start, const vector3& axis,
-                             const vector3& reference, double radius, double sweep);
+TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3& start,
+                             const vector3& axis, const vector3& reference, double radius,
+                             double sweep);
 
-void GLDrawAngleArc(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius,
-                    const TGraphicInfo& pen, const vector3& eye);
-void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, const vector3& D, double radius,
-                       const TGraphicInfo& pen, const vector3& eye, bool filled);
-void GLDrawCircleSegment(int32_t kind, const vector3& centre, const vector3& start, const vector3& axis,
-                         const vector3& reference, double radius, double sweep, const TGraphicInfo& pen,
-                         const vector3& eye, bool filled);
+void GLDrawAngleArc(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                    double radius, const TGraphicInfo& pen, const vector3& eye);
+void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
+                       double radius, const TGraphicInfo& pen, const vector3& eye, bool filled);
+void GLDrawCircleSegment(int32_t kind, const vector3& centre, const vector3& start,
+                         const vector3& axis, const vector3& reference, double radius, double sweep,
+                         const TGraphicInfo& pen, const vector3& eye, bool filled);

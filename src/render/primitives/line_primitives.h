@@ -4,11 +4,11 @@
 // the pen of a drawing. eye is the viewing direction in model space ((0, 0, 1)
 // when the model-view has no rotation).
 
-#include "framework/graphics/graphic_info.h"
-#include "framework/vector_types.h"
-
 #include <array>
 #include <cstdint>
+
+#include "framework/graphics/graphic_info.h"
+#include "framework/vector_types.h"
 
 // The 12 edges of the box centre +- half extents; recorded while vdRecording.
 // Leaves no program current and face culling off.
@@ -22,7 +22,8 @@ void GLDrawArrowLine3D(float x1, float y1, float z1, float x2, float y2, float z
 // any zoom); the dash pattern of penDashStyle (or penDashPattern for the
 // custom style), one bit covering penDashFactor * width, continuous across
 // vertices. Fewer than two points draw nothing.
-void GLDrawStyledPolyline(const TV3Array& points, const TGraphicInfo& pen, const vector3& eye, bool closed);
+void GLDrawStyledPolyline(const TV3Array& points, const TGraphicInfo& pen, const vector3& eye,
+                          bool closed);
 
 // The stipple of a pattern: 16 on/off values from the highest set bit down,
 // and the number of bits used (2 with all off for an empty pattern).

@@ -1,5 +1,9 @@
 #include "render/primitives/manipulators.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -11,10 +15,6 @@
 #include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/render_foundation.h"
-
-#include <cmath>
-#include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -30,13 +30,15 @@ const TPartColor kGrey{{0.7f, 0.7f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}};
 const TPartColor kWhite{{1, 1, 1, 0.5f}, {1, 1, 1, 1}};
 
 // Colour c by active = id, then the identifier.
-void Part(const TPartColor& c, int32_t id, int32_t active) {
+void Part(const TPartColor& c, int32_t id, int32_t active)
+{
   const vector4& v = active == id ? c.active : c.normal;
   SetCurrentColor4f(v[0], v[1], v[2], v[3]);
   SetPickColor(id);
 }
 
-void Plain(const vector4& c, int32_t id) {
+void Plain(const vector4& c, int32_t id)
+{
   SetCurrentColor4f(c[0], c[1], c[2], c[3]);
   SetPickColor(id);
 }
@@ -52,7 +54,8 @@ private:
   T saved_;
 };
 
-void Arrowhead(float S) {
+void Arrowhead(float S)
+{
   {
     TModelViewPush push;
     GLDrawUnitCone(0, 0, 0, 0.2f * S, 1.0f * S);
@@ -62,7 +65,8 @@ void Arrowhead(float S) {
   GLDrawUnitDisk(0, 0, 0, 0.2f * S);
 }
 
-void SquareHandle(float dx, float dy, float dz, float S) {
+void SquareHandle(float dx, float dy, float dz, float S)
+{
   const float h = 0.5f * S;
   GLDrawVertices(GL_TRIANGLE_STRIP, {{dx - h, dy - h, dz + 2 * S},
                                      {dx + h, dy - h, dz + 2 * S},
@@ -70,7 +74,8 @@ void SquareHandle(float dx, float dy, float dz, float S) {
                                      {dx + h, dy + h, dz + 2 * S}});
 }
 
-void EnableBlending() {
+void EnableBlending()
+{
   glEnable(GL_BLEND);
   if (glBlendFuncSeparate)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
@@ -78,7 +83,8 @@ void EnableBlending() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void CentreSphere(const TPartColor& c, int32_t id, int32_t active, float r) {
+void CentreSphere(const TPartColor& c, int32_t id, int32_t active, float r)
+{
   Part(c, id, active);
   EnableBlending();
   {
@@ -90,7 +96,8 @@ void CentreSphere(const TPartColor& c, int32_t id, int32_t active, float r) {
   glDisable(GL_BLEND);
 }
 
-void Turned(float angle, float x, float y, float z, const auto& draw) {
+void Turned(float angle, float x, float y, float z, const auto& draw)
+{
   TModelViewPush push;
   ModelViewStack->Rotate(angle, x, y, z);
   draw();
@@ -98,7 +105,8 @@ void Turned(float angle, float x, float y, float z, const auto& draw) {
 
 }  // namespace
 
-void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active) {
+void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active)
+{
   TDefaultLightScope lights;
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -180,7 +188,8 @@ void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active)
   CentreSphere(kWhite, 11, active, 1.5f * S);
 }
 
-void GLDrawRotationGizmo(float size, int32_t active) {
+void GLDrawRotationGizmo(float size, int32_t active)
+{
   TDefaultLightScope lights;
   const float R = 0.6f * size, a = 0.2f * size, t = 0.08f * R;
   Part(kBlue, 15, active);
@@ -209,7 +218,8 @@ void GLDrawRotationGizmo(float size, int32_t active) {
   CentreSphere(kWhite, 16, active, 0.7f * R);
 }
 
-void GLDrawSphereOnTop(float x, float y, float z, float r) {
+void GLDrawSphereOnTop(float x, float y, float z, float r)
+{
   glDepthFunc(GL_ALWAYS);
   SetCurrentColor4f(1, 1, 1, 1);
   {
@@ -222,7 +232,8 @@ void GLDrawSphereOnTop(float x, float y, float z, float r) {
   }
 }
 
-TV3Array PlaneGridVertices(float spacing, int32_t plane) {
+TV3Array PlaneGridVertices(float spacing, int32_t plane)
+{
   const double lines = std::nearbyint(5000.0 / spacing / 2.0);
   if (!(std::fabs(lines) < 1e6)) throw std::out_of_range("grid spacing gives no finite line count");
   const int32_t n = int32_t(lines);
@@ -234,12 +245,14 @@ TV3Array PlaneGridVertices(float spacing, int32_t plane) {
   TV3Array vertices;
   for (int32_t i = -n; i <= n; ++i) {
     const double at = double(i) * spacing;
-    vertices.insert(vertices.end(), {point(-2500, at), point(2500, at), point(at, -2500), point(at, 2500)});
+    vertices.insert(vertices.end(),
+                    {point(-2500, at), point(2500, at), point(at, -2500), point(at, 2500)});
   }
   return vertices;
 }
 
-void GLDrawPlaneGrid(float spacing, const tagRGBTRIPLE& colour, int32_t plane) {
+void GLDrawPlaneGrid(float spacing, const tagRGBTRIPLE& colour, int32_t plane)
+{
   TDefaultLightScope lights;
   const TV3Array vertices = PlaneGridVertices(spacing, plane);
   glDisable(GL_BLEND);
@@ -248,8 +261,9 @@ void GLDrawPlaneGrid(float spacing, const tagRGBTRIPLE& colour, int32_t plane) {
   GLDrawDashedVertices(GL_LINES, vertices);
 }
 
-void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& colour1, const tagRGBTRIPLE& colour2,
-                      const tagRGBTRIPLE& colour3) {
+void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& colour1,
+                      const tagRGBTRIPLE& colour2, const tagRGBTRIPLE& colour3)
+{
   ProjectionStack->PushMatrix();
   struct TProjectionPop {
     ~TProjectionPop() { ProjectionStack->PopMatrix(); }
@@ -262,14 +276,16 @@ void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glDisable(GL_BLEND);
   struct TMaskRestore {
-    ~TMaskRestore() {
+    ~TMaskRestore()
+    {
       glDepthMask(GL_TRUE);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
   } masks;
   auto rgba = [](const tagRGBTRIPLE& c) { return v4Byte{c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255}; };
   const v4Byte k1 = rgba(colour1), k2 = rgba(colour2), k3 = rgba(colour3);
-  const v4Byte km{uint8_t((colour2.rgbtRed + colour3.rgbtRed) / 2), uint8_t((colour2.rgbtGreen + colour3.rgbtGreen) / 2),
+  const v4Byte km{uint8_t((colour2.rgbtRed + colour3.rgbtRed) / 2),
+                  uint8_t((colour2.rgbtGreen + colour3.rgbtGreen) / 2),
                   uint8_t((colour2.rgbtBlue + colour3.rgbtBlue) / 2), 255};
   TV4ByteArray colours(4, v4Byte{0, 0, 0, 0});  // bottom-left, bottom-right, top-left, top-right
   if (style == 0) {
@@ -287,5 +303,6 @@ void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& 
       default: break;
     }
   }
-  GLDrawColoredVertices(GL_TRIANGLE_STRIP, {{0, 0, 1}, {100, 0, 1}, {0, 100, 1}, {100, 100, 1}}, colours);
+  GLDrawColoredVertices(GL_TRIANGLE_STRIP, {{0, 0, 1}, {100, 0, 1}, {0, 100, 1}, {100, 100, 1}},
+                        colours);
 }

@@ -5,9 +5,9 @@
 // sphere level, ShadingMode and matrix stacks are restored, also on failure;
 // CurrentColor stays at the last part's colour and blending is left off.
 
-#include "framework/shared_records.h"
-
 #include <cstdint>
+
+#include "framework/shared_records.h"
 
 // Axis lines and arrowheads (ids 1-3), plane handles (4-6), screen handles
 // (7), rings (8-10), centre sphere (11) and screen ring (12) at size S.
@@ -24,5 +24,5 @@ void GLDrawPlaneGrid(float spacing, const tagRGBTRIPLE& colour, int32_t plane);
 TV3Array PlaneGridVertices(float spacing, int32_t plane);
 // Style 0 fills the view with colour1; style 1 blends colour2 and colour3 by
 // gradientStyle 0..7; anything else fills black.
-void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& colour1, const tagRGBTRIPLE& colour2,
-                      const tagRGBTRIPLE& colour3);
+void GLDrawBackground(int32_t style, int32_t gradientStyle, const tagRGBTRIPLE& colour1,
+                      const tagRGBTRIPLE& colour2, const tagRGBTRIPLE& colour3);

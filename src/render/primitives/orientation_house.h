@@ -1,14 +1,14 @@
 #pragma once
 // Triangle lists of the orientation indicator's house, in model units.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
 #include <vector>
 
+#include "framework/vector_types.h"
+
 struct THousePart {
-  int32_t id;          // picking identifier, 0 for parts drawn only outside picking
-  uint32_t colour;     // red, green, blue, alpha from the high byte down
+  int32_t id;  // picking identifier, 0 for parts drawn only outside picking
+  uint32_t colour;  // red, green, blue, alpha from the high byte down
   uint32_t highlight;  // colour when highlighted
   TV3Array triangles;
 };

@@ -1,5 +1,8 @@
 #include "render/primitives/point_markers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/graphics/drawing_defaults.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
@@ -15,18 +18,20 @@
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
-uint32_t ToByte(float v) { return uint32_t(std::clamp(std::nearbyint(double(v) * 255.0), 0.0, 255.0)); }
+uint32_t ToByte(float v)
+{
+  return uint32_t(std::clamp(std::nearbyint(double(v) * 255.0), 0.0, 255.0));
+}
 
-uint32_t ARGB(float r, float g, float b, float a) {
+uint32_t ARGB(float r, float g, float b, float a)
+{
   return (ToByte(a) << 24) | (ToByte(r) << 16) | (ToByte(g) << 8) | ToByte(b);
 }
 
-void SetARGB(uint32_t c) {
+void SetARGB(uint32_t c)
+{
   SetCurrentColor4ub(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24));
 }
 
@@ -48,7 +53,8 @@ private:
   bool saved_;
 };
 
-void Billboard(float x, float y, float z) {
+void Billboard(float x, float y, float z)
+{
   ModelViewStack->Translate(x, y, z);
   TMatrix4d m = ModelViewStack->GetMatrix();
   for (int row = 0; row < 3; ++row)
@@ -57,19 +63,23 @@ void Billboard(float x, float y, float z) {
   ModelViewStack->Translate(-x, -y, -z);
 }
 
-int32_t MulDivDPI(int32_t value) {
+int32_t MulDivDPI(int32_t value)
+{
   return int32_t(std::lround(double(value) * MainFormPixelsPerInch / 96.0));
 }
 
-TGLViewport CurrentViewport() {
+TGLViewport CurrentViewport()
+{
   std::array<GLint, 4> v{};
   glGetIntegerv(GL_VIEWPORT, v.data());
   return {v[0], v[1], v[2], v[3]};
 }
 
-void DrawFlag(const vector3& p, float size) {
+void DrawFlag(const vector3& p, float size)
+{
   Billboard(p[0], p[1], p[2]);
-  const TMatrix4d modelView = ModelViewStack->GetMatrix(), projection = ProjectionStack->GetMatrix();
+  const TMatrix4d modelView = ModelViewStack->GetMatrix(),
+                  projection = ProjectionStack->GetMatrix();
   const TGLViewport viewport = CurrentViewport();
   const double s = MulDivDPI(int32_t(std::lround(size)));
   double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
@@ -94,7 +104,8 @@ void DrawFlag(const vector3& p, float size) {
   GLDrawVertices(GL_LINE_STRIP, cloth);
 }
 
-void DrawDot(const vector3& p, float size, const TGraphicInfo& pen) {
+void DrawDot(const vector3& p, float size, const TGraphicInfo& pen)
+{
   const TMatrix4d projection = ProjectionStack->GetMatrix();
   const int32_t w = CurrentViewport()[2] / 2;
   const float s = float(w * projection[0] * 0.5 * size);
@@ -110,7 +121,8 @@ void DrawDot(const vector3& p, float size, const TGraphicInfo& pen) {
   }
 }
 
-void DrawCross(const vector3& p, float size, const TGraphicInfo& pen) {
+void DrawCross(const vector3& p, float size, const TGraphicInfo& pen)
+{
   if (!(pen.penWidth > 0)) return;
   const float x = p[0], y = p[1], z = p[2];
   TColorScope colour(pen.penColor);
@@ -133,7 +145,8 @@ void DrawCross(const vector3& p, float size, const TGraphicInfo& pen) {
   }
 }
 
-void DrawSolid(TOGLMarkerType type, const vector3& p, float size) {
+void DrawSolid(TOGLMarkerType type, const vector3& p, float size)
+{
   switch (type) {
     case oglmSquare: GLDrawBox(p[0], p[1], p[2], size, size, size); break;
     case oglmCircle: GLDrawSphere(p[0], p[1], p[2], size, 0, 0); break;
@@ -143,9 +156,12 @@ void DrawSolid(TOGLMarkerType type, const vector3& p, float size) {
   }
 }
 
-void DrawFigure(TOGLMarkerType type, const vector3& p, float size, const TGraphicInfo& pen) {
+void DrawFigure(TOGLMarkerType type, const vector3& p, float size, const TGraphicInfo& pen)
+{
   TV3Array points;
-  auto place = [&](const vector3& c) { points.push_back({p[0] + c[0] * size, p[1] + c[1] * size, p[2] + c[2] * size}); };
+  auto place = [&](const vector3& c) {
+    points.push_back({p[0] + c[0] * size, p[1] + c[1] * size, p[2] + c[2] * size});
+  };
   if (type == oglmCircle)
     for (const vector3& c : CircleTable) place(c);
   else if (type == oglmTriangle || type == oglmInvTriangle)
@@ -199,11 +215,13 @@ void DrawFigure(TOGLMarkerType type, const vector3& p, float size, const TGraphi
 
 }  // namespace
 
-TGraphicInfo DefaultMarkerPen() {
+TGraphicInfo DefaultMarkerPen()
+{
   TGraphicInfo pen;
   const TVector4f c = DrawPass.CurrentColor;
   pen.brushColor = ARGB(c[0], c[1], c[2], c[3]);
-  pen.penColor = DrawPass.PickingPass ? pen.brushColor : ARGB(c[0] * 0.4f, c[1] * 0.4f, c[2] * 0.4f, 1.0f);
+  pen.penColor =
+      DrawPass.PickingPass ? pen.brushColor : ARGB(c[0] * 0.4f, c[1] * 0.4f, c[2] * 0.4f, 1.0f);
   pen.penWidth = 1.0f;
   pen.penUnits = 0;
   pen.penType = 0;
@@ -215,7 +233,9 @@ TGraphicInfo DefaultMarkerPen() {
   return pen;
 }
 
-void GLDrawMarker(float x, float y, float z, float size, TOGLMarkerType markerType, const TGraphicInfo* pen) {
+void GLDrawMarker(float x, float y, float z, float size, TOGLMarkerType markerType,
+                  const TGraphicInfo* pen)
+{
   if (size == 0) return;
   const TGraphicInfo style = pen ? *pen : DefaultMarkerPen();
   TSpecularScope specular;

@@ -3,9 +3,9 @@
 // styled by a drawing pen or, without one, by a pen made from CurrentColor
 // (fill in the colour, a dark outline at 0.4 of it, dashed one unit on, one off).
 
-#include "framework/graphics/graphic_info.h"
-
 #include <cstdint>
+
+#include "framework/graphics/graphic_info.h"
 
 enum TOGLMarkerType : uint8_t {
   oglmCross,
@@ -26,7 +26,8 @@ enum TOGLMarkerType : uint8_t {
 // flag or solid outline; point size 1 and CurrentPointSize after a dot; face
 // culling off after a solid. The model-view stack and the specular switch are
 // restored also when a primitive fails.
-void GLDrawMarker(float x, float y, float z, float size, TOGLMarkerType markerType, const TGraphicInfo* pen);
+void GLDrawMarker(float x, float y, float z, float size, TOGLMarkerType markerType,
+                  const TGraphicInfo* pen);
 
 // The pen used when none is given, from CurrentColor and the picking pass.
 TGraphicInfo DefaultMarkerPen();

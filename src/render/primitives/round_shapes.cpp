@@ -1,5 +1,9 @@
 #include "render/primitives/round_shapes.h"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 #include "math/geometry/vector_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_projection.h"
@@ -10,27 +14,26 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <cmath>
-#include <stdexcept>
-#include <string>
-
 namespace {
 
 constexpr int32_t kTorusSamples = 20;
 constexpr int32_t kTorusWindings = 60;
 constexpr int32_t kArcSegmentsPerTurn = 120;
 
-int32_t ShadedProgram() {
+int32_t ShadedProgram()
+{
   if (DrawPass.PickingPass) return ProgPick;
   if (DrawPass.ShadingMode > 1)
-    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
+                            " has no program");
   return DrawPass.ShadingMode == 0 ? ProgLit : ProgFlat;
 }
 
 // The shading frame: program, uniforms and the interleaved attributes on the
 // bound array buffer; then draw() runs.
 template <class Draw>
-void Shaded(const void* data, size_t bytes, Draw draw) {
+void Shaded(const void* data, size_t bytes, Draw draw)
+{
   TPrimitiveFrame frame(ShadedProgram(), TPrimitiveFrame::NoProgram);
   frame.CullOffAtEnd();
   frame.SetShading();
@@ -44,7 +47,9 @@ void Shaded(const void* data, size_t bytes, Draw draw) {
   draw(frame);
 }
 
-void UnitShape(TMiscObjectType kind, GLenum mode, float x, float y, float z, float sx, float sy, float sz) {
+void UnitShape(TMiscObjectType kind, GLenum mode, float x, float y, float z, float sx, float sy,
+               float sz)
+{
   TModelViewPush push;
   ModelViewStack->Translate(x, y, z);
   ModelViewStack->Scale(sx, sy, sz);
@@ -59,7 +64,8 @@ void UnitShape(TMiscObjectType kind, GLenum mode, float x, float y, float z, flo
 
 }  // namespace
 
-void GLDrawTorus(float x, float y, float z, float r, float R) {
+void GLDrawTorus(float x, float y, float z, float r, float R)
+{
   constexpr int32_t n = kTorusSamples * kTorusWindings;
   TV3Array vertices;
   vertices.reserve(2 * n);
@@ -69,8 +75,10 @@ void GLDrawTorus(float x, float y, float z, float r, float R) {
     a += stepA;
     b += stepB;
     const double ring = double(R) + double(r) * std::cos(a);
-    vertices.push_back({float(ring * std::cos(b)), float(-ring * std::sin(b)), float(r * std::sin(a))});
-    vertices.push_back({float(std::cos(a) * std::cos(b)), float(-std::cos(a) * std::sin(b)), float(std::sin(a))});
+    vertices.push_back(
+        {float(ring * std::cos(b)), float(-ring * std::sin(b)), float(r * std::sin(a))});
+    vertices.push_back(
+        {float(std::cos(a) * std::cos(b)), float(-std::cos(a) * std::sin(b)), float(std::sin(a))});
   }
   std::vector<uint16_t> indices{0, uint16_t(kTorusSamples)};
   for (int32_t k = 0; k < n; ++k) {
@@ -85,7 +93,8 @@ void GLDrawTorus(float x, float y, float z, float r, float R) {
   });
 }
 
-void GLDrawArc(double radius1, double radius2, double start, double sweep, bool outline) {
+void GLDrawArc(double radius1, double radius2, double start, double sweep, bool outline)
+{
   if (sweep == 0) return;
   const int32_t n = int32_t(std::ceil(std::fabs(sweep) / 360.0 * kArcSegmentsPerTurn));
   float step = float(sweep / n * M_PI / 180.0);
@@ -114,20 +123,24 @@ void GLDrawArc(double radius1, double radius2, double start, double sweep, bool 
   });
 }
 
-void GLDrawUnitCylinder(float x, float y, float z, float r, float h) {
+void GLDrawUnitCylinder(float x, float y, float z, float r, float h)
+{
   UnitShape(mobjCylinder, GL_TRIANGLE_STRIP, x, y, z, r, r, h);
 }
 
-void GLDrawUnitCone(float x, float y, float z, float r, float h) {
+void GLDrawUnitCone(float x, float y, float z, float r, float h)
+{
   UnitShape(mobjCone, GL_TRIANGLE_STRIP, x, y, z, r, r, h);
 }
 
-void GLDrawUnitDisk(float x, float y, float z, float r) {
+void GLDrawUnitDisk(float x, float y, float z, float r)
+{
   if (r == 0) return;
   UnitShape(mobjDisk, GL_TRIANGLE_FAN, x, y, z, r, r, r);
 }
 
-void GLDrawCylinderBetween(float x1, float y1, float z1, float x2, float y2, float z2, float r) {
+void GLDrawCylinderBetween(float x1, float y1, float z1, float x2, float y2, float z2, float r)
+{
   const vectord3 d{double(x2) - x1, double(y2) - y1, double(z2) - z1};
   const double length = VectorLength3D(d);
   if (length < 1e-6) return;
@@ -147,7 +160,8 @@ void GLDrawCylinderBetween(float x1, float y1, float z1, float x2, float y2, flo
   GLDrawUnitCylinder(0, 0, 0, r, float(length));
 }
 
-void GLDrawCircle(float cx, float cy, float z, float r) {
+void GLDrawCircle(float cx, float cy, float z, float r)
+{
   TV3Array points;
   points.reserve(300);
   float a = 0;

@@ -1,5 +1,9 @@
 #include "render/primitives/scene_furniture.h"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 #include "framework/program/services.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
@@ -12,13 +16,10 @@
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
-#include <cmath>
-#include <stdexcept>
-#include <string>
-
 namespace {
 
-void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t textColor) {
+void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t textColor)
+{
   if (!LabelFont3D) return;
   TOpenGLFontPrintPos pos;
   pos.x = x;
@@ -37,14 +38,16 @@ void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t
 
 // Frame-buffer calls: the core names, or the extension ones where only those exist.
 template <class F>
-F Resolve(F extension, const char* coreName) {
+F Resolve(F extension, const char* coreName)
+{
   if (extension) return extension;
   return reinterpret_cast<F>(GLGetProcAddress(coreName));
 }
 
 }  // namespace
 
-TV3Array PrinterBoxGridVertices() {
+TV3Array PrinterBoxGridVertices()
+{
   const vectord3& s = PrinterBoxSettings.size;
   const vectord3& o = PrinterBoxSettings.origin;
   const double k = SceneUnitsPerMM;
@@ -67,17 +70,20 @@ TV3Array PrinterBoxGridVertices() {
   return lines;
 }
 
-void GLDrawPrinterBox() {
+void GLDrawPrinterBox()
+{
   const vectord3& s = PrinterBoxSettings.size;
   const vectord3& o = PrinterBoxSettings.origin;
   const double k = SceneUnitsPerMM;
   SetCurrentColorTColor(PrinterBoxColor);
   GLDrawVertices(GL_LINES, PrinterBoxGridVertices());
-  GLDrawWireBox(float((s[0] / 2 + o[0]) * k), float((s[1] / 2 + o[1]) * k), float((s[2] / 2 + o[2]) * k),
-                float(s[0] * k / 2), float(s[1] * k / 2), float(s[2] * k / 2));
+  GLDrawWireBox(float((s[0] / 2 + o[0]) * k), float((s[1] / 2 + o[1]) * k),
+                float((s[2] / 2 + o[2]) * k), float(s[0] * k / 2), float(s[1] * k / 2),
+                float(s[2] * k / 2));
 }
 
-void GLDrawAxisPlaneSquare(int32_t axis, double halfSize, TColor colour) {
+void GLDrawAxisPlaneSquare(int32_t axis, double halfSize, TColor colour)
+{
   const float s = float(halfSize);
   TV3Array corners;
   if (axis == 0)
@@ -91,7 +97,8 @@ void GLDrawAxisPlaneSquare(int32_t axis, double halfSize, TColor colour) {
   GLDrawVertices(GL_TRIANGLE_FAN, corners);
 }
 
-void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight) {
+void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight)
+{
   const bool viewSet = viewDirection != vector3{0, 0, 0};
   if (viewSet && !DrawPass.PickingPass) {
     SetCurrentColor4f(1, 0, 0, 1);
@@ -116,7 +123,9 @@ void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight) {
   }
 }
 
-void GLBlurTexturePass(uint32_t, uint32_t source, uint32_t target, int32_t width, int32_t height, int32_t program) {
+void GLBlurTexturePass(uint32_t, uint32_t source, uint32_t target, int32_t width, int32_t height,
+                       int32_t program)
+{
   const auto genFramebuffers = Resolve(glGenFramebuffersEXT, "glGenFramebuffers");
   const auto bindFramebuffer = Resolve(glBindFramebufferEXT, "glBindFramebuffer");
   const auto deleteFramebuffers = Resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffers");
@@ -124,7 +133,8 @@ void GLBlurTexturePass(uint32_t, uint32_t source, uint32_t target, int32_t width
   if (!genFramebuffers || !bindFramebuffer || !deleteFramebuffers || !checkStatus)
     throw std::out_of_range("frame-buffer objects are not available");
   if (program < 0 || program >= ShaderProgramCount)
-    throw std::out_of_range("program index " + std::to_string(program) + " outside the program table");
+    throw std::out_of_range("program index " + std::to_string(program) +
+                            " outside the program table");
 
   GLint previousFramebuffer = 0, depthFunc = GL_LESS;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
@@ -145,13 +155,15 @@ void GLBlurTexturePass(uint32_t, uint32_t source, uint32_t target, int32_t width
     decltype(deleteFramebuffers) remove;
     GLuint framebuffer;
     GLint previous, depth;
-    ~TRestore() {
+    ~TRestore()
+    {
       remove(1, &framebuffer);
       bind(GL_FRAMEBUFFER, GLuint(previous));
       glDepthFunc(GLenum(depth));
     }
   } restore{bindFramebuffer, deleteFramebuffers, framebuffer, previousFramebuffer, depthFunc};
-  if (checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) MainServices().PostToConsole("Error", 0, -1);
+  if (checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    MainServices().PostToConsole("Error", 0, -1);
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDepthFunc(GL_ALWAYS);

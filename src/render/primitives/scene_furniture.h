@@ -4,10 +4,10 @@
 // orientation indicator (a small house with X, Y and Z arrows whose faces are
 // picked by identifiers 90 to 95) and the blur pass of the shadow map.
 
+#include <cstdint>
+
 #include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
-
-#include <cstdint>
 
 // Reads PrinterBoxSettings, PrinterBoxColor and SceneUnitsPerMM.
 void GLDrawPrinterBox();
@@ -25,5 +25,5 @@ void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight);
 // the frame buffer, program and depth function; the viewport stays at the
 // target size. An incomplete frame buffer posts "Error" to the console.
 // Raises std::out_of_range for a program index above 17.
-void GLBlurTexturePass(uint32_t unused, uint32_t source, uint32_t target, int32_t width, int32_t height,
-                       int32_t program);
+void GLBlurTexturePass(uint32_t unused, uint32_t source, uint32_t target, int32_t width,
+                       int32_t height, int32_t program);

@@ -1,5 +1,10 @@
 #include "render/primitives/solid_shapes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
 #include "render/draw_color.h"
 #include "render/gl_projection.h"
 #include "render/lookup_tables.h"
@@ -10,11 +15,6 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <stdexcept>
-#include <string>
-
 namespace {
 
 struct TExportShape {
@@ -23,25 +23,50 @@ struct TExportShape {
   std::vector<std::array<int32_t, 4>> faces;  // a, b, c, normal
 };
 
-const TExportShape kTetra{
-    {{0, 0, 1}, {-0.8165f, 0.4714f, -0.3333f}, {0.8165f, 0.4714f, -0.3333f}, {0, -0.9428f, -0.3333f}},
-    {{0, 0.9428f, 0.3333f}, {-0.8165f, -0.4714f, 0.3333f}, {0.8165f, -0.4714f, 0.3333f}, {0, 0, -1}},
-    {{0, 2, 1, 0}, {0, 1, 3, 1}, {0, 3, 2, 2}, {3, 1, 2, 3}}};
+const TExportShape kTetra{{{0, 0, 1},
+                           {-0.8165f, 0.4714f, -0.3333f},
+                           {0.8165f, 0.4714f, -0.3333f},
+                           {0, -0.9428f, -0.3333f}},
+                          {{0, 0.9428f, 0.3333f},
+                           {-0.8165f, -0.4714f, 0.3333f},
+                           {0.8165f, -0.4714f, 0.3333f},
+                           {0, 0, -1}},
+                          {{0, 2, 1, 0}, {0, 1, 3, 1}, {0, 3, 2, 2}, {3, 1, 2, 3}}};
 const TExportShape kInvTetra{
     {{0, 0, -1}, {-0.8165f, 0.4714f, 0.3333f}, {0.8165f, 0.4714f, 0.3333f}, {0, -0.9428f, 0.3333f}},
-    {{0, 0.9428f, -0.3333f}, {-0.8165f, -0.4714f, -0.3333f}, {0.8165f, -0.4714f, -0.3333f}, {0, 0, 1}},
+    {{0, 0.9428f, -0.3333f},
+     {-0.8165f, -0.4714f, -0.3333f},
+     {0.8165f, -0.4714f, -0.3333f},
+     {0, 0, 1}},
     {{0, 1, 2, 0}, {0, 3, 1, 1}, {0, 2, 3, 2}, {3, 2, 1, 3}}};
-const TExportShape kDiamond{
-    {{0, -0.91923f, 0}, {-0.7071f, 0, -0.7071f}, {0.7071f, 0, -0.7071f}, {0.7071f, 0, 0.7071f},
-     {-0.7071f, 0, 0.7071f}, {0, 0.91923f, 0}},
-    {{0, -0.7071f, -0.7071f}, {0.7071f, -0.7071f, 0}, {0, -0.7071f, 0.7071f}, {-0.7071f, -0.7071f, 0},
-     {0, 0.7071f, -0.7071f}, {0.7071f, 0.7071f, 0}, {0, 0.7071f, 0.7071f}, {-0.7071f, 0.7071f, 0}},
-    {{0, 1, 2, 0}, {0, 2, 3, 1}, {0, 3, 4, 2}, {0, 4, 1, 3}, {5, 2, 1, 4}, {5, 3, 2, 5}, {5, 4, 3, 6}, {5, 1, 4, 7}}};
-const std::vector<std::array<int32_t, 4>> kBoxFaces{{0, 1, 2, 4}, {2, 3, 0, 4}, {0, 3, 4, 1}, {3, 7, 4, 1},
-                                                    {1, 5, 2, 0}, {5, 6, 2, 0}, {0, 4, 5, 3}, {5, 1, 0, 3},
-                                                    {3, 2, 6, 2}, {6, 7, 3, 2}, {4, 7, 6, 5}, {6, 5, 4, 5}};
+const TExportShape kDiamond{{{0, -0.91923f, 0},
+                             {-0.7071f, 0, -0.7071f},
+                             {0.7071f, 0, -0.7071f},
+                             {0.7071f, 0, 0.7071f},
+                             {-0.7071f, 0, 0.7071f},
+                             {0, 0.91923f, 0}},
+                            {{0, -0.7071f, -0.7071f},
+                             {0.7071f, -0.7071f, 0},
+                             {0, -0.7071f, 0.7071f},
+                             {-0.7071f, -0.7071f, 0},
+                             {0, 0.7071f, -0.7071f},
+                             {0.7071f, 0.7071f, 0},
+                             {0, 0.7071f, 0.7071f},
+                             {-0.7071f, 0.7071f, 0}},
+                            {{0, 1, 2, 0},
+                             {0, 2, 3, 1},
+                             {0, 3, 4, 2},
+                             {0, 4, 1, 3},
+                             {5, 2, 1, 4},
+                             {5, 3, 2, 5},
+                             {5, 4, 3, 6},
+                             {5, 1, 4, 7}}};
+const std::vector<std::array<int32_t, 4>> kBoxFaces{
+    {0, 1, 2, 4}, {2, 3, 0, 4}, {0, 3, 4, 1}, {3, 7, 4, 1}, {1, 5, 2, 0}, {5, 6, 2, 0},
+    {0, 4, 5, 3}, {5, 1, 0, 3}, {3, 2, 6, 2}, {6, 7, 3, 2}, {4, 7, 6, 5}, {6, 5, 4, 5}};
 
-std::vector<vdFace> Faces(const std::vector<std::array<int32_t, 4>>& table) {
+std::vector<vdFace> Faces(const std::vector<std::array<int32_t, 4>>& table)
+{
   std::vector<vdFace> faces;
   for (const auto& f : table) {
     vdFace face;
@@ -52,21 +77,25 @@ std::vector<vdFace> Faces(const std::vector<std::array<int32_t, 4>>& table) {
   return faces;
 }
 
-void RecordShape(const TExportShape& shape, float x, float y, float z, float size) {
+void RecordShape(const TExportShape& shape, float x, float y, float z, float size)
+{
   if (!DrawPass.vdRecording || !DrawPass.vdCanvas) return;
   TV3Array vertices, normals;
-  for (const vector3& v : shape.vertices) vertices.push_back({x + v[0] * size, y + v[1] * size, z + v[2] * size});
+  for (const vector3& v : shape.vertices)
+    vertices.push_back({x + v[0] * size, y + v[1] * size, z + v[2] * size});
   for (const vector3& n : shape.normals) normals.push_back({n[0] * size, n[1] * size, n[2] * size});
   DrawPass.vdCanvas->TriangleList(vertices, normals, {}, Faces(shape.faces));
 }
 
-const TMiscObjectData& MeshEntry(TMiscObjectType kind) {
+const TMiscObjectData& MeshEntry(TMiscObjectType kind)
+{
   if (size_t(kind) >= PrimitiveMeshTable.size())
     throw std::out_of_range("primitive mesh " + std::to_string(int(kind)) + " not built");
   return PrimitiveMeshTable[size_t(kind)];
 }
 
-TMiscObjectType SphereKind(int32_t level) {
+TMiscObjectType SphereKind(int32_t level)
+{
   switch (level) {
     case 0: return mobjSphere1;
     case 1: return mobjSphere2;
@@ -75,16 +104,19 @@ TMiscObjectType SphereKind(int32_t level) {
   }
 }
 
-int32_t ShapeProgram() {
+int32_t ShapeProgram()
+{
   if (DrawPass.PickingPass) return ProgPick;
   if (DrawPass.ShadingMode > 1)
-    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
+                            " has no program");
   return DrawPass.ShadingMode == 0 ? ProgLit : ProgFlat;
 }
 
 // Steps 3 to 9 of every unit shape: placed by translate and scale, drawn from
 // the shared buffer, no program and no culling left.
-void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, float sy, float sz) {
+void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, float sy, float sz)
+{
   TModelViewPush push;
   ModelViewStack->Translate(x, y, z);
   ModelViewStack->Scale(sx, sy, sz);
@@ -99,7 +131,8 @@ void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, fl
   glDrawArrays(GL_TRIANGLES, entry.offset, entry.count);
 }
 
-void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles) {
+void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles)
+{
   const TV3Array& corners = SphereLevels.at(size_t(std::clamp(level, 0, 3)));
   unit.clear();
   triangles.clear();
@@ -118,19 +151,29 @@ void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles) {
 
 }  // namespace
 
-void GLDrawBox(float cx, float cy, float cz, float hx, float hy, float hz) {
+void GLDrawBox(float cx, float cy, float cz, float hx, float hy, float hz)
+{
   if (DrawPass.vdRecording && DrawPass.vdCanvas) {
     TV3Array corners;
-    for (const auto& s : std::vector<std::array<float, 3>>{
-             {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}})
-      corners.push_back({float(double(cx) + s[0] * hx), float(double(cy) + s[1] * hy), float(double(cz) + s[2] * hz)});
-    DrawPass.vdCanvas->TriangleList(corners, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, {},
-                           Faces(kBoxFaces));
+    for (const auto& s : std::vector<std::array<float, 3>>{{-1, -1, 1},
+                                                           {1, -1, 1},
+                                                           {1, 1, 1},
+                                                           {-1, 1, 1},
+                                                           {-1, -1, -1},
+                                                           {1, -1, -1},
+                                                           {1, 1, -1},
+                                                           {-1, 1, -1}})
+      corners.push_back({float(double(cx) + s[0] * hx), float(double(cy) + s[1] * hy),
+                         float(double(cz) + s[2] * hz)});
+    DrawPass.vdCanvas->TriangleList(
+        corners, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, {},
+        Faces(kBoxFaces));
   }
   DrawUnitShape(mobjCube, cx, cy, cz, hx, hy, hz);
 }
 
-void GLDrawSphere(float x, float y, float z, float r, float ry, float rz) {
+void GLDrawSphere(float x, float y, float z, float r, float ry, float rz)
+{
   if (r == 0) return;
   if (ry == 0) ry = rz = r;
   DrawUnitShape(SphereKind(SphereQuality), x, y, z, r, ry, rz);
@@ -149,31 +192,36 @@ void GLDrawSphere(float x, float y, float z, float r, float ry, float rz) {
   DrawPass.vdCanvas->TriangleList(positions, unit, {}, faces);
 }
 
-void GLDrawTetra(float x, float y, float z, float size) {
+void GLDrawTetra(float x, float y, float z, float size)
+{
   if (size == 0) return;
   RecordShape(kTetra, x, y, z, size);
   DrawUnitShape(mobjTetra, x, y, z, size, size, size);
 }
 
-void GLDrawInvTetra(float x, float y, float z, float size) {
+void GLDrawInvTetra(float x, float y, float z, float size)
+{
   if (size == 0) return;
   RecordShape(kInvTetra, x, y, z, size);
   DrawUnitShape(mobjInvTetra, x, y, z, size, size, size);
 }
 
-void GLDrawDiamond(float x, float y, float z, float size) {
+void GLDrawDiamond(float x, float y, float z, float size)
+{
   if (size == 0) return;
   RecordShape(kDiamond, x, y, z, size);
   DrawUnitShape(mobjDiamond, x, y, z, size, size, size);
 }
 
-void GLDrawInstancedSpheres(float scale, const TV3Array& positions) {
+void GLDrawInstancedSpheres(float scale, const TV3Array& positions)
+{
   if (scale == 0 || positions.empty()) return;
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
   if (DrawPass.PickingPass || DrawPass.ShadingMode != 0) {
     // The flat and picking programs take no instance input: one placed draw per sphere.
-    for (const vector3& p : positions) DrawUnitShape(SphereKind(SphereQuality), p[0], p[1], p[2], scale, scale, scale);
+    for (const vector3& p : positions)
+      DrawUnitShape(SphereKind(SphereQuality), p[0], p[1], p[2], scale, scale, scale);
     glUseProgram(GLuint(previous));
     return;
   }
@@ -194,7 +242,8 @@ void GLDrawInstancedSpheres(float scale, const TV3Array& positions) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void GLDrawColoredModel(float x, float y, float z, float scale) {
+void GLDrawColoredModel(float x, float y, float z, float scale)
+{
   if (scale == 0) return;
   TModelViewPush push;
   ModelViewStack->Translate(x, y, z);
@@ -202,7 +251,8 @@ void GLDrawColoredModel(float x, float y, float z, float scale) {
   int32_t program = ProgPick;
   if (!DrawPass.PickingPass) {
     if (DrawPass.ShadingMode > 1)
-    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+      throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
+                              " has no program");
     program = DrawPass.ShadingMode == 0 ? ProgLitVertexColor : ProgVertexColorNormal;
   }
   TPrimitiveFrame frame(program, TPrimitiveFrame::NoProgram);
@@ -211,13 +261,16 @@ void GLDrawColoredModel(float x, float y, float z, float scale) {
   constexpr GLsizei stride = sizeof(TOGLvertexNormalCol);
   frame.Upload(OctantBallModel.data(), OctantBallModel.size() * sizeof(TOGLvertexNormalCol));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, stride, offsetof(TOGLvertexNormalCol, v), true);
-  frame.Attribute("vertexNormal", 3, GL_FLOAT, false, stride, offsetof(TOGLvertexNormalCol, n), false);
+  frame.Attribute("vertexNormal", 3, GL_FLOAT, false, stride, offsetof(TOGLvertexNormalCol, n),
+                  false);
   if (!DrawPass.PickingPass)
-    frame.Attribute("vertexColor", 3, GL_UNSIGNED_BYTE, true, stride, offsetof(TOGLvertexNormalCol, c), false);
+    frame.Attribute("vertexColor", 3, GL_UNSIGNED_BYTE, true, stride,
+                    offsetof(TOGLvertexNormalCol, c), false);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(OctantBallModel.size()));
 }
 
-void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount) {
+void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount)
+{
   if (kind != 2) return;
   static constexpr int32_t vertices[4] = {12, 42, 162, 642}, triangles[4] = {20, 80, 320, 1280};
   const size_t level = SphereQuality >= 0 && SphereQuality <= 2 ? size_t(SphereQuality) : 3;
@@ -225,7 +278,9 @@ void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount
   triangleCount = triangles[level];
 }
 
-void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices, TV3IntegerArray& triangles) {
+void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
+                     TV3IntegerArray& triangles)
+{
   SphereTable(SphereQuality >= 0 && SphereQuality <= 2 ? SphereQuality : 3, vertices, triangles);
   for (vector3& v : vertices) v = {v[0] * r + cx, v[1] * r + cy, v[2] * r + cz};
 }

@@ -7,9 +7,9 @@
 // leaves face culling off. A missing program or unbuilt mesh table raises
 // std::out_of_range after the stack and program have been restored.
 
-#include "framework/vector_types.h"
-
 #include <cstdint>
+
+#include "framework/vector_types.h"
 
 // The cube -1..1 scaled by the half extents at the centre.
 void GLDrawBox(float cx, float cy, float cz, float hx, float hy, float hz);
@@ -24,6 +24,7 @@ void GLDrawDiamond(float x, float y, float z, float size);
 void GLDrawColoredModel(float x, float y, float z, float scale);
 // An indexed sphere mesh at the view's sphere level: corners shared exactly
 // between triangles are merged, in order of first appearance.
-void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices, TV3IntegerArray& triangles);
+void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
+                     TV3IntegerArray& triangles);
 // For kind 2, the vertex and triangle counts of that mesh; other kinds leave them.
 void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount);

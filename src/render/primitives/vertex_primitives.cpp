@@ -1,35 +1,40 @@
 #include "render/primitives/vertex_primitives.h"
 
+#include <cmath>
+
 #include "render/draw_color.h"
 #include "render/gl_projection.h"
 #include "render/primitives/draw_frame.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr GLsizei kPairStride = 2 * sizeof(vector3);
 
-int32_t LitProgram(int32_t lit, int32_t flat) {
+int32_t LitProgram(int32_t lit, int32_t flat)
+{
   if (DrawPass.PickingPass) return ProgPick;
   return DrawPass.ShadingMode == 0 ? lit : flat;
 }
 
 // Program of the lit primitives: a ShadingMode other than 0 and 1 selects none.
-void CheckShadingMode() {
+void CheckShadingMode()
+{
   if (!DrawPass.PickingPass && DrawPass.ShadingMode > 1)
-    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) + " has no program");
+    throw std::out_of_range("shading mode " + std::to_string(DrawPass.ShadingMode) +
+                            " has no program");
 }
 
-void UploadPositions(TPrimitiveFrame& frame, const TV3Array& vertices) {
+void UploadPositions(TPrimitiveFrame& frame, const TV3Array& vertices)
+{
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 0, 0, true);
 }
 
-void DrawUniform(int32_t program, uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count,
-                 int32_t hatchStyle) {
+void DrawUniform(int32_t program, uint32_t mode, const TV3Array& vertices, int32_t first,
+                 int32_t count, int32_t hatchStyle)
+{
   if (vertices.empty()) return;
   if (count < 0) count = int32_t(vertices.size());
   TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
@@ -40,8 +45,9 @@ void DrawUniform(int32_t program, uint32_t mode, const TV3Array& vertices, int32
   glDrawArrays(mode, first, count);
 }
 
-void DrawTextured(int32_t program, uint32_t mode, const TV3Array& vertices, float selAlpha, int32_t xpixels,
-                  int32_t squares) {
+void DrawTextured(int32_t program, uint32_t mode, const TV3Array& vertices, float selAlpha,
+                  int32_t xpixels, int32_t squares)
+{
   if (vertices.empty()) return;
   TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : program, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
@@ -59,18 +65,22 @@ void DrawTextured(int32_t program, uint32_t mode, const TV3Array& vertices, floa
 
 }  // namespace
 
-void GLDrawVertices(uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count) {
+void GLDrawVertices(uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count)
+{
   DrawUniform(ProgFlat, mode, vertices, first, count, -1);
 }
 
-void GLDrawHatchedVertices(uint32_t mode, const TV3Array& vertices, const TGraphicInfo& pen, int32_t first,
-                           int32_t count) {
+void GLDrawHatchedVertices(uint32_t mode, const TV3Array& vertices, const TGraphicInfo& pen,
+                           int32_t first, int32_t count)
+{
   DrawUniform(ProgHatch, mode, vertices, first, count, int32_t(pen.hatchStyle));
 }
 
-void GLDrawColoredVertices(uint32_t mode, const TV3Array& vertices, const TV4ByteArray& colors) {
+void GLDrawColoredVertices(uint32_t mode, const TV3Array& vertices, const TV4ByteArray& colors)
+{
   if (vertices.empty() || colors.empty()) return;
-  TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : ProgVertexColor, TPrimitiveFrame::RestoreProgram);
+  TPrimitiveFrame frame(DrawPass.PickingPass ? ProgPick : ProgVertexColor,
+                        TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
   frame.SetColor("vertexColor", DrawPass.CurrentColor);
   UploadPositions(frame, vertices);
@@ -81,17 +91,20 @@ void GLDrawColoredVertices(uint32_t mode, const TV3Array& vertices, const TV4Byt
   glDrawArrays(mode, 0, GLsizei(vertices.size()));
 }
 
-void GLDrawTexturedQuad(uint32_t mode, const TV3Array& vertices, int32_t xpixels, int32_t squares) {
+void GLDrawTexturedQuad(uint32_t mode, const TV3Array& vertices, int32_t xpixels, int32_t squares)
+{
   DrawTextured(ProgTexture, mode, vertices, 0.0f, xpixels, squares);
 }
 
-void GLDrawTexturedQuadSelection(uint32_t mode, const TV3Array& vertices, float selAlpha, int32_t xpixels,
-                                 int32_t squares) {
+void GLDrawTexturedQuadSelection(uint32_t mode, const TV3Array& vertices, float selAlpha,
+                                 int32_t xpixels, int32_t squares)
+{
   DrawTextured(ProgTextureSelection, mode, vertices, selAlpha, xpixels, squares);
 }
 
-void GLDrawTextQuads(uint32_t mode, const TV4Array& vertices, const vector4& textColor, const vector4& borderColor,
-                     float borderWidth) {
+void GLDrawTextQuads(uint32_t mode, const TV4Array& vertices, const vector4& textColor,
+                     const vector4& borderColor, float borderWidth)
+{
   if (vertices.empty()) return;
   TPrimitiveFrame frame(ProgText, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
@@ -105,7 +118,8 @@ void GLDrawTextQuads(uint32_t mode, const TV4Array& vertices, const vector4& tex
   glDrawArrays(mode, 0, GLsizei(vertices.size()));
 }
 
-void GLDrawLitVertices(uint32_t mode, const TV3Array& vertices) {
+void GLDrawLitVertices(uint32_t mode, const TV3Array& vertices)
+{
   if (vertices.empty()) return;
   CheckShadingMode();
   TPrimitiveFrame frame(LitProgram(ProgLit, ProgFlat), TPrimitiveFrame::RestoreProgram);
@@ -117,10 +131,12 @@ void GLDrawLitVertices(uint32_t mode, const TV3Array& vertices) {
   glDrawArrays(mode, 0, GLsizei(vertices.size() / 2));
 }
 
-void GLDrawLitColoredVertices(uint32_t mode, const TV3Array& vertices, const TV3ByteArray& colors) {
+void GLDrawLitColoredVertices(uint32_t mode, const TV3Array& vertices, const TV3ByteArray& colors)
+{
   if (vertices.empty()) return;
   CheckShadingMode();
-  TPrimitiveFrame frame(LitProgram(ProgLitVertexColor, ProgVertexColorNormal), TPrimitiveFrame::RestoreProgram);
+  TPrimitiveFrame frame(LitProgram(ProgLitVertexColor, ProgVertexColorNormal),
+                        TPrimitiveFrame::RestoreProgram);
   frame.SetShading();
   if (DrawPass.PickingPass) frame.SetColor("vertexColor", DrawPass.CurrentColor);
   frame.Upload(vertices.data(), vertices.size() * sizeof(vector3));
@@ -133,7 +149,8 @@ void GLDrawLitColoredVertices(uint32_t mode, const TV3Array& vertices, const TV3
   glDrawArrays(mode, 0, GLsizei(vertices.size() / 2));
 }
 
-void GLDrawDashedVertices(uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count) {
+void GLDrawDashedVertices(uint32_t mode, const TV3Array& vertices, int32_t first, int32_t count)
+{
   if (vertices.empty()) return;
   if (count < 0) count = int32_t(vertices.size());
   TPrimitiveFrame frame(ProgDashed, TPrimitiveFrame::RestoreProgram);
@@ -145,8 +162,9 @@ void GLDrawDashedVertices(uint32_t mode, const TV3Array& vertices, int32_t first
   glDrawArrays(mode, first, count);
 }
 
-void GLDrawDiscPoints(uint32_t mode, const TV3Array& vertices, const vector4& fillColor, const vector4& borderColor,
-                      float, int32_t first, int32_t count) {
+void GLDrawDiscPoints(uint32_t mode, const TV3Array& vertices, const vector4& fillColor,
+                      const vector4& borderColor, float, int32_t first, int32_t count)
+{
   if (vertices.empty()) return;
   if (count < 0) count = int32_t(vertices.size());
   TPrimitiveFrame frame(ProgDisc, TPrimitiveFrame::RestoreProgram);
@@ -158,7 +176,8 @@ void GLDrawDiscPoints(uint32_t mode, const TV3Array& vertices, const vector4& fi
   glDrawArrays(mode, first, count);
 }
 
-void GLDrawThickLine2D(float x1, float y1, float x2, float y2, float width) {
+void GLDrawThickLine2D(float x1, float y1, float x2, float y2, float width)
+{
   const double dx = double(x2) - x1, dy = double(y2) - y1;
   const double length = std::sqrt(dx * dx + dy * dy);
   if (length == 0.0) return;

@@ -1,9 +1,9 @@
 #include "render/recorder/draw_object.h"
 
+#include <utility>
+
 #include "render/recorder/label_texture.h"
 #include "render/recorder/vdraw_canvas.h"
-
-#include <utility>
 
 namespace {
 
@@ -11,54 +11,71 @@ constexpr size_t kGrowth = 1000;
 
 // Makes room for entry count of a list that grows in fixed steps.
 template <class T>
-T& Slot(std::vector<T>& list, int32_t count) {
+T& Slot(std::vector<T>& list, int32_t count)
+{
   if (size_t(count) >= list.size()) list.resize(list.size() + kGrowth);
   return list[size_t(count)];
 }
 
 template <class T>
-void Trim(std::vector<T>& list, int32_t count) {
+void Trim(std::vector<T>& list, int32_t count)
+{
   list.resize(size_t(count));
   list.shrink_to_fit();
 }
 
-int32_t Offset(int32_t index, int32_t by) { return index < 0 ? -1 : index + by; }
+int32_t Offset(int32_t index, int32_t by)
+{
+  return index < 0 ? -1 : index + by;
+}
 
 }  // namespace
 
 TDrawObject::TDrawObject() = default;
 
-TDrawObject::~TDrawObject() { children.clear(); }
+TDrawObject::~TDrawObject()
+{
+  children.clear();
+}
 
-void TDrawObject::BeginPoints() { drawingMode = vdm_Points; }
+void TDrawObject::BeginPoints()
+{
+  drawingMode = vdm_Points;
+}
 
-void TDrawObject::BeginLines() {
+void TDrawObject::BeginLines()
+{
   drawingMode = vdm_Lines;
   lineAltFlag = false;
 }
 
-void TDrawObject::BeginLineStrip() {
+void TDrawObject::BeginLineStrip()
+{
   drawingMode = vdm_LineStrip;
   lineAltFlag = false;
 }
 
-void TDrawObject::BeginLineLoop() {
+void TDrawObject::BeginLineLoop()
+{
   drawingMode = vdm_LineLoop;
   lineAltFlag = false;
   lineStripStart = true;
 }
 
-void TDrawObject::BeginTriangles() {
+void TDrawObject::BeginTriangles()
+{
   drawingMode = vdm_Triangles;
   triIdx = 0;
 }
 
-void TDrawObject::BeginQuads() {
+void TDrawObject::BeginQuads()
+{
   drawingMode = vdm_Quads;
   triIdx = 0;
 }
 
-void TDrawObject::Vertex(float x, float y, float z) {
+void TDrawObject::Vertex(float x, float y, float z)
+{
   switch (drawingMode) {
     case vdm_Points: {
       const int32_t color = FcolorsArL - 1;
@@ -88,24 +105,26 @@ void TDrawObject::Vertex(float x, float y, float z) {
       AddTri(x, y, z, triIdx);
       triIdx = (triIdx + 1) % 4;
       break;
-    case vdm_Unspecified:
-      break;
+    case vdm_Unspecified: break;
   }
 }
 
-void TDrawObject::EndDraw() {
+void TDrawObject::EndDraw()
+{
   if (drawingMode == vdm_LineLoop) AddLine(startVertex[0], startVertex[1], startVertex[2], true);
   drawingMode = vdm_Unspecified;
 }
 
-void TDrawObject::Color(float r, float g, float b, float a) {
+void TDrawObject::Color(float r, float g, float b, float a)
+{
   const vector4 c{r, g, b, a};
   if (FcolorsArL > 0 && colorsArray[size_t(FcolorsArL - 1)] == c) return;
   Slot(colorsArray, FcolorsArL) = c;
   ++FcolorsArL;
 }
 
-void TDrawObject::Normal(float x, float y, float z) {
+void TDrawObject::Normal(float x, float y, float z)
+{
   if (drawingMode != vdm_Triangles && drawingMode != vdm_Quads) return;
   const vector3 n{x, y, z};
   if (trNNorm > 0 && triNormAr[size_t(trNNorm - 1)] == n) return;
@@ -113,7 +132,8 @@ void TDrawObject::Normal(float x, float y, float z) {
   ++trNNorm;
 }
 
-void TDrawObject::TextureVertex(float s, float t) {
+void TDrawObject::TextureVertex(float s, float t)
+{
   if (drawingMode != vdm_Triangles && drawingMode != vdm_Quads) return;
   const vector2 st{s, t};
   if (trNTex > 0 && triTexAr[size_t(trNTex - 1)] == st) return;
@@ -121,7 +141,8 @@ void TDrawObject::TextureVertex(float s, float t) {
   ++trNTex;
 }
 
-void TDrawObject::AddLine(float x0, float y0, float z0, bool drawFlag) {
+void TDrawObject::AddLine(float x0, float y0, float z0, bool drawFlag)
+{
   const int32_t color = FcolorsArL - 1;
   if (lnNPos == 0 || linesArray[size_t(lnNPos - 1)].color != color) ++lnNColor;
   Slot(linesArray, lnNPos) = vdLine{{x0, y0, z0}, color, drawFlag};
@@ -129,10 +150,12 @@ void TDrawObject::AddLine(float x0, float y0, float z0, bool drawFlag) {
   if (drawFlag) ++lnN;
 }
 
-void TDrawObject::AddTri(float x0, float y0, float z0, int32_t VertexIdx) {
+void TDrawObject::AddTri(float x0, float y0, float z0, int32_t VertexIdx)
+{
   Slot(triPosAr, trNPos) = {x0, y0, z0};
   ++trNPos;
-  const int32_t pos = trNPos - 1, color = FcolorsArL - 1, normal = trNNorm - 1, texture = trNTex - 1;
+  const int32_t pos = trNPos - 1, color = FcolorsArL - 1, normal = trNNorm - 1,
+                texture = trNTex - 1;
   if (VertexIdx >= 0 && VertexIdx <= 2) {
     vdFace& face = Slot(trisArray, trN);
     const size_t c = size_t(VertexIdx);
@@ -152,8 +175,9 @@ void TDrawObject::AddTri(float x0, float y0, float z0, int32_t VertexIdx) {
   }
 }
 
-void TDrawObject::TriangleList(const TV3Array& positions, const TV3Array& normals, const TV2Array& texCoords,
-                               const std::vector<vdFace>& faces) {
+void TDrawObject::TriangleList(const TV3Array& positions, const TV3Array& normals,
+                               const TV2Array& texCoords, const std::vector<vdFace>& faces)
+{
   const int32_t posBase = trNPos, normBase = trNNorm, texBase = trNTex;
   triPosAr.resize(size_t(trNPos));
   triPosAr.insert(triPosAr.end(), positions.begin(), positions.end());
@@ -178,7 +202,9 @@ void TDrawObject::TriangleList(const TV3Array& positions, const TV3Array& normal
   trNTex += int32_t(texCoords.size());
 }
 
-void TDrawObject::Texture(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
+void TDrawObject::Texture(const MemoryStream& aTex, vdTextureType aTexType,
+                          const vectori2& aTexDims)
+{
   tex = std::make_unique<MemoryStream>();
   if (aTex.Size() > 0) tex->Write(aTex.Memory(), aTex.Size());
   tex->SetPosition(0);
@@ -186,9 +212,14 @@ void TDrawObject::Texture(const MemoryStream& aTex, vdTextureType aTexType, cons
   texDims = aTexDims;
 }
 
-bool TDrawObject::HasTexture() const { return tex && tex->Size() > 0 && trNTex > 0; }
+bool TDrawObject::HasTexture() const
+{
+  return tex && tex->Size() > 0 && trNTex > 0;
+}
 
-void TDrawObject::AddLabel(const TColorStringArray& aCStringAr, const vector3& origin, const vector3& extents) {
+void TDrawObject::AddLabel(const TColorStringArray& aCStringAr, const vector3& origin,
+                           const vector3& extents)
+{
   vector3 p1, p2, p3;
   for (size_t i = 0; i < 3; ++i) {
     p1[i] = origin[i] + extents[0] * vdLabelXDir[i];
@@ -205,7 +236,8 @@ void TDrawObject::AddLabel(const TColorStringArray& aCStringAr, const vector3& o
   if (RenderLabelTexture(aCStringAr, extents[0], png, dims)) Texture(png, vdt_PNG, dims);
 }
 
-void TDrawObject::Close() {
+void TDrawObject::Close()
+{
   Trim(colorsArray, FcolorsArL);
   Trim(pointsArray, ptN);
   Trim(linesArray, lnNPos);
@@ -233,13 +265,18 @@ void TDrawObject::Close() {
     childNames = {name + " (points)", name + " (lines)", name + " (surface)"};
 }
 
-bool TDrawObject::Empty() const { return ptN == 0 && lnNPos == 0 && trN == 0; }
+bool TDrawObject::Empty() const
+{
+  return ptN == 0 && lnNPos == 0 && trN == 0;
+}
 
-int32_t TDrawObject::NumOfChildren() const {
+int32_t TDrawObject::NumOfChildren() const
+{
   return int32_t(ptN > 0) + int32_t(lnNPos > 0) + int32_t(trN > 0);
 }
 
-bool TDrawObject::SubObjExists(int32_t idx) const {
+bool TDrawObject::SubObjExists(int32_t idx) const
+{
   switch (idx) {
     case 0: return ptN > 0;
     case 1: return lnNPos > 0;
@@ -248,7 +285,8 @@ bool TDrawObject::SubObjExists(int32_t idx) const {
   }
 }
 
-void TDrawObject::EmptyObject() {
+void TDrawObject::EmptyObject()
+{
   FcolorsArL = ptN = ptNColor = lnN = lnNColor = lnNPos = trN = trNPos = trNNorm = trNTex = 0;
   colorsArray.clear();
   pointsArray.clear();
@@ -261,7 +299,8 @@ void TDrawObject::EmptyObject() {
   tex.reset();
 }
 
-void TDrawObject::TransferFrom(TDrawObject& aObj, int32_t subIdx) {
+void TDrawObject::TransferFrom(TDrawObject& aObj, int32_t subIdx)
+{
   EmptyObject();
   parent = &aObj;
   if (subIdx >= 0 && subIdx <= 2) name = aObj.childNames[size_t(subIdx)];
@@ -294,12 +333,12 @@ void TDrawObject::TransferFrom(TDrawObject& aObj, int32_t subIdx) {
       texType = aObj.texType;
       texDims = aObj.texDims;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-vector4 TDrawObject::LastColor() const {
+vector4 TDrawObject::LastColor() const
+{
   if (FcolorsArL == 0) return {0, 0, 0, 1};
   return colorsArray[size_t(FcolorsArL - 1)];
 }

@@ -5,14 +5,14 @@
 // EndDraw). Lists grow in steps of 1000 and are trimmed by Close. Calls that do
 // not fit the open primitive are ignored; nothing is reported.
 
-#include "framework/files/streams.h"
-#include "framework/vector_types.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/files/streams.h"
+#include "framework/vector_types.h"
 
 struct TColorString;
 using TColorStringArray = std::vector<TColorString>;

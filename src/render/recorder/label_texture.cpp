@@ -1,13 +1,13 @@
 #include "render/recorder/label_texture.h"
 
-#include "platform/bitmap.h"
-#include "platform/gl/glyph_font.h"
-#include "framework/files/streams.h"
-#include "render/opengl_font.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "framework/files/streams.h"
+#include "platform/bitmap.h"
+#include "platform/gl/glyph_font.h"
+#include "render/opengl_font.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kLabelFontName = "Arial";
 constexpr int32_t kDefaultCellHeight = 13;
 
-std::u32string DecodeUtf8(const std::string& text) {
+std::u32string DecodeUtf8(const std::string& text)
+{
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
     const uint8_t b = uint8_t(text[i]);
@@ -33,7 +34,8 @@ std::u32string DecodeUtf8(const std::string& text) {
   return out;
 }
 
-int32_t TextWidth(const TGlyphFont& font, const std::u32string& text) {
+int32_t TextWidth(const TGlyphFont& font, const std::u32string& text)
+{
   int32_t width = 0;
   for (char32_t c : text) {
     TGlyphABC abc;
@@ -44,8 +46,9 @@ int32_t TextWidth(const TGlyphFont& font, const std::u32string& text) {
 
 // Writes text with its pen starting at (x, top) in colour rgb (0xRRGGBB), blending
 // the glyph coverage over what is there; returns the pen position after it.
-int32_t WriteText(Bitmap& bitmap, const TGlyphFont& font, const std::u32string& text, int32_t x, int32_t top,
-                  uint32_t rgb) {
+int32_t WriteText(Bitmap& bitmap, const TGlyphFont& font, const std::u32string& text, int32_t x,
+                  int32_t top, uint32_t rgb)
+{
   const int32_t baseline = top + font.Ascent();
   for (char32_t c : text) {
     TGlyphABC abc;
@@ -56,7 +59,8 @@ int32_t WriteText(Bitmap& bitmap, const TGlyphFont& font, const std::u32string& 
         for (int32_t gx = 0; gx < glyph.width; ++gx) {
           const int32_t level = glyph.levels[size_t(gy) * size_t(glyph.width) + size_t(gx)];
           const int32_t px = x + glyph.originX + gx, py = baseline - glyph.originY + gy;
-          if (level == 0 || px < 0 || py < top || px >= bitmap.Width() || py >= bitmap.Height()) continue;
+          if (level == 0 || px < 0 || py < top || px >= bitmap.Width() || py >= bitmap.Height())
+            continue;
           const uint32_t under = bitmap.Pixel(px, py);
           uint32_t mixed = 0xFF000000u;
           for (int shift = 0; shift <= 16; shift += 8) {
@@ -71,14 +75,17 @@ int32_t WriteText(Bitmap& bitmap, const TGlyphFont& font, const std::u32string& 
 }
 
 // A Windows colour value (red low) as 0xRRGGBB.
-uint32_t ToRGB(int32_t color) {
+uint32_t ToRGB(int32_t color)
+{
   const uint32_t c = uint32_t(color);
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 }  // namespace
 
-bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, MemoryStream& png, vectori2& dims) {
+bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, MemoryStream& png,
+                        vectori2& dims)
+{
   std::u32string all;
   for (const TColorString& piece : pieces) all += DecodeUtf8(piece.str);
   if (!(width > 0.0f) || all.empty()) return false;
@@ -94,13 +101,15 @@ bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, Me
   Bitmap canvas(w, 2 * h, 0xFFFFFFFFu);
   WriteText(canvas, font, all, 0, h, 0x000000);
   int32_t x = 0;
-  for (const TColorString& piece : pieces) x = WriteText(canvas, font, DecodeUtf8(piece.str), x, 0, ToRGB(piece.color));
+  for (const TColorString& piece : pieces)
+    x = WriteText(canvas, font, DecodeUtf8(piece.str), x, 0, ToRGB(piece.color));
 
   Bitmap label(w, h, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t px = 0; px < w; ++px) {
       const uint32_t mask = canvas.Pixel(px, y + h);
-      const double grey = 0.3 * ((mask >> 16) & 0xFF) + 0.59 * ((mask >> 8) & 0xFF) + 0.11 * (mask & 0xFF);
+      const double grey =
+          0.3 * ((mask >> 16) & 0xFF) + 0.59 * ((mask >> 8) & 0xFF) + 0.11 * (mask & 0xFF);
       const uint32_t alpha = 255u - uint32_t(std::nearbyint(grey));
       label.SetPixel(px, y, (alpha << 24) | (canvas.Pixel(px, y) & 0x00FFFFFFu));
     }

@@ -8,7 +8,8 @@ bool vdJPEGGrayscale = false;
 vector3 vdLabelXDir{1, 0, 0};
 vector3 vdLabelYDir{0, 1, 0};
 
-void InitSceneRecorder() {
+void InitSceneRecorder()
+{
   DrawPass.vdCanvas = nullptr;
   DrawPass.vdRecording = false;
   vdJPEGQuality = 50;
@@ -20,7 +21,8 @@ void InitSceneRecorder() {
 VDrawCanvas::VDrawCanvas() = default;
 VDrawCanvas::~VDrawCanvas() = default;
 
-void VDrawCanvas::AddObject(const std::string& aName, const TMatrix4d& aMatrix) {
+void VDrawCanvas::AddObject(const std::string& aName, const TMatrix4d& aMatrix)
+{
   Close();
   auto object = std::make_unique<TDrawObject>();
   object->parent = parentObj;
@@ -32,23 +34,27 @@ void VDrawCanvas::AddObject(const std::string& aName, const TMatrix4d& aMatrix) 
   DrawObjects.push_back(std::move(object));
 }
 
-void VDrawCanvas::Close() {
+void VDrawCanvas::Close()
+{
   if (currentObj) currentObj->Close();
   currentObj = nullptr;
 }
 
-void VDrawCanvas::BeginChild() {
+void VDrawCanvas::BeginChild()
+{
   if (currentObj) parentObj = currentObj;
 }
 
-void VDrawCanvas::EndChild() {
+void VDrawCanvas::EndChild()
+{
   if (parentObj) parentObj = parentObj->parent;
 }
 
 namespace {
 
 // Split: every object holding several kinds is followed by one part per kind.
-void SplitObjects(std::vector<std::unique_ptr<TDrawObject>>& objects) {
+void SplitObjects(std::vector<std::unique_ptr<TDrawObject>>& objects)
+{
   std::vector<std::unique_ptr<TDrawObject>> result;
   result.reserve(objects.size());
   for (std::unique_ptr<TDrawObject>& object : objects) {
@@ -67,15 +73,17 @@ void SplitObjects(std::vector<std::unique_ptr<TDrawObject>>& objects) {
 }
 
 // Prune: empty objects that no later object names as parent, until none is left.
-void PruneObjects(std::vector<std::unique_ptr<TDrawObject>>& objects) {
+void PruneObjects(std::vector<std::unique_ptr<TDrawObject>>& objects)
+{
   bool removed = true;
   while (removed) {
     removed = false;
     for (size_t i = 0; i < objects.size(); ++i) {
       if (!objects[i] || !objects[i]->Empty()) continue;
       const TDrawObject* candidate = objects[i].get();
-      const bool isParent = std::any_of(objects.begin() + std::ptrdiff_t(i) + 1, objects.end(),
-                                        [&](const auto& later) { return later && later->parent == candidate; });
+      const bool isParent =
+          std::any_of(objects.begin() + std::ptrdiff_t(i) + 1, objects.end(),
+                      [&](const auto& later) { return later && later->parent == candidate; });
       if (isParent) continue;
       objects[i].reset();
       removed = true;
@@ -84,12 +92,15 @@ void PruneObjects(std::vector<std::unique_ptr<TDrawObject>>& objects) {
   std::erase(objects, nullptr);
 }
 
-bool NameTaken(const std::vector<std::unique_ptr<TDrawObject>>& objects, const std::string& name, size_t before) {
+bool NameTaken(const std::vector<std::unique_ptr<TDrawObject>>& objects, const std::string& name,
+               size_t before)
+{
   return std::any_of(objects.begin(), objects.begin() + std::ptrdiff_t(before),
                      [&](const auto& o) { return o->name == name; });
 }
 
-void MakeNamesUnique(std::vector<std::unique_ptr<TDrawObject>>& objects) {
+void MakeNamesUnique(std::vector<std::unique_ptr<TDrawObject>>& objects)
+{
   for (size_t i = 1; i < objects.size(); ++i) {
     if (!NameTaken(objects, objects[i]->name, i)) continue;
     const std::string base = objects[i]->name;
@@ -105,7 +116,8 @@ void MakeNamesUnique(std::vector<std::unique_ptr<TDrawObject>>& objects) {
 
 }  // namespace
 
-void VDrawCanvas::CloseAll() {
+void VDrawCanvas::CloseAll()
+{
   Close();
   parentObj = nullptr;
   SplitObjects(DrawObjects);
@@ -116,28 +128,67 @@ void VDrawCanvas::CloseAll() {
 #define FORWARD(call) \
   if (currentObj) currentObj->call
 
-void VDrawCanvas::BeginPoints() { FORWARD(BeginPoints()); }
-void VDrawCanvas::BeginLines() { FORWARD(BeginLines()); }
-void VDrawCanvas::BeginLineStrip() { FORWARD(BeginLineStrip()); }
-void VDrawCanvas::BeginLineLoop() { FORWARD(BeginLineLoop()); }
-void VDrawCanvas::BeginTriangles() { FORWARD(BeginTriangles()); }
-void VDrawCanvas::BeginQuads() { FORWARD(BeginQuads()); }
-void VDrawCanvas::Vertex(float x, float y, float z) { FORWARD(Vertex(x, y, z)); }
-void VDrawCanvas::EndDraw() { FORWARD(EndDraw()); }
-void VDrawCanvas::Color(float r, float g, float b, float a) { FORWARD(Color(r, g, b, a)); }
-void VDrawCanvas::ColorUB(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void VDrawCanvas::BeginPoints()
+{
+  FORWARD(BeginPoints());
+}
+void VDrawCanvas::BeginLines()
+{
+  FORWARD(BeginLines());
+}
+void VDrawCanvas::BeginLineStrip()
+{
+  FORWARD(BeginLineStrip());
+}
+void VDrawCanvas::BeginLineLoop()
+{
+  FORWARD(BeginLineLoop());
+}
+void VDrawCanvas::BeginTriangles()
+{
+  FORWARD(BeginTriangles());
+}
+void VDrawCanvas::BeginQuads()
+{
+  FORWARD(BeginQuads());
+}
+void VDrawCanvas::Vertex(float x, float y, float z)
+{
+  FORWARD(Vertex(x, y, z));
+}
+void VDrawCanvas::EndDraw()
+{
+  FORWARD(EndDraw());
+}
+void VDrawCanvas::Color(float r, float g, float b, float a)
+{
+  FORWARD(Color(r, g, b, a));
+}
+void VDrawCanvas::ColorUB(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
   FORWARD(Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f));
 }
-void VDrawCanvas::Normal(float x, float y, float z) { FORWARD(Normal(x, y, z)); }
-void VDrawCanvas::TextureVertex(float s, float t) { FORWARD(TextureVertex(s, t)); }
-void VDrawCanvas::TriangleList(const TV3Array& positions, const TV3Array& normals, const TV2Array& texCoords,
-                               const std::vector<vdFace>& faces) {
+void VDrawCanvas::Normal(float x, float y, float z)
+{
+  FORWARD(Normal(x, y, z));
+}
+void VDrawCanvas::TextureVertex(float s, float t)
+{
+  FORWARD(TextureVertex(s, t));
+}
+void VDrawCanvas::TriangleList(const TV3Array& positions, const TV3Array& normals,
+                               const TV2Array& texCoords, const std::vector<vdFace>& faces)
+{
   FORWARD(TriangleList(positions, normals, texCoords, faces));
 }
-void VDrawCanvas::TextureResource(const MemoryStream& aTex, vdTextureType aTexType, const vectori2& aTexDims) {
+void VDrawCanvas::TextureResource(const MemoryStream& aTex, vdTextureType aTexType,
+                                  const vectori2& aTexDims)
+{
   FORWARD(Texture(aTex, aTexType, aTexDims));
 }
-void VDrawCanvas::AddLabel(const TColorStringArray& aCStringAr, const vector3& origin, const vector3& extents) {
+void VDrawCanvas::AddLabel(const TColorStringArray& aCStringAr, const vector3& origin,
+                           const vector3& extents)
+{
   FORWARD(AddLabel(aCStringAr, origin, extents));
 }
 

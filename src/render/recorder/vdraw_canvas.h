@@ -4,12 +4,12 @@
 // export then calls CloseAll and reads DrawObjects. Operations on primitives
 // forward to the current object and do nothing when there is none.
 
-#include "render/draw_pass.h"
-#include "render/recorder/draw_object.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "render/draw_pass.h"
+#include "render/recorder/draw_object.h"
 
 class VDrawCanvas {
 public:

@@ -51,12 +51,8 @@ void TMarker::Draw(const TShapeCanvas& canvas)
       PlainLine(canvas, p, at(x, y - h), at(x, y + h));
       PlainLine(canvas, p, at(x - w, y), at(x + w, y));
       break;
-    case oglmSquare:
-      PlainRectangle(canvas, p, brush, at(x - w, y - h), at(x + w, y + h));
-      break;
-    case oglmCircle:
-      PlainEllipse(canvas, p, brush, at(x - w, y - h), at(x + w, y + h));
-      break;
+    case oglmSquare: PlainRectangle(canvas, p, brush, at(x - w, y - h), at(x + w, y + h)); break;
+    case oglmCircle: PlainEllipse(canvas, p, brush, at(x - w, y - h), at(x + w, y + h)); break;
     case oglmDiamond:
       PlainPolygon(canvas, p, brush, {at(x, y - h), at(x + w, y), at(x, y + h), at(x - w, y)});
       break;
@@ -79,8 +75,7 @@ void TMarker::Draw(const TShapeCanvas& canvas)
                      double(w) * CanvasUnitScale / canvas.logicalPerPixel,
                      double(h) * CanvasUnitScale / canvas.logicalPerPixel);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

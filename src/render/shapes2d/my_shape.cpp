@@ -11,7 +11,10 @@ int32_t RulerMagnifyExtra = 0;
 
 namespace {
 
-TGPPointF P(double x, double y) { return {ShapeF(x), ShapeF(y)}; }
+TGPPointF P(double x, double y)
+{
+  return {ShapeF(x), ShapeF(y)};
+}
 
 }  // namespace
 
@@ -30,7 +33,8 @@ TGPPen MakeShapePen(const TGraphicInfo& info, bool withDashes)
 void TLine::Draw(const TShapeCanvas& canvas)
 {
   TGPPen p = MakeShapePen(grInfo, true);
-  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x), ShapeF(corner.y));
+  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x),
+                            ShapeF(corner.y));
 }
 
 void TDotLine::Draw(const TShapeCanvas& canvas)
@@ -38,7 +42,8 @@ void TDotLine::Draw(const TShapeCanvas& canvas)
   TGPPen p = MakeShapePen(grInfo, false);
   const float side = float(10 * CanvasUnitScale);
   canvas.graphics->DrawRectangle(&p, ShapeF(origin.x - 5), ShapeF(origin.y - 5), side, side);
-  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x), ShapeF(corner.y));
+  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x),
+                            ShapeF(corner.y));
 }
 
 void TRectangle::Draw(const TShapeCanvas& canvas)
@@ -50,7 +55,8 @@ void TRectangle::Draw(const TShapeCanvas& canvas)
 void TArrow::Draw(const TShapeCanvas& canvas)
 {
   TGPPen p = MakeShapePen(grInfo, false);
-  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x), ShapeF(corner.y));
+  canvas.graphics->DrawLine(&p, ShapeF(origin.x), ShapeF(origin.y), ShapeF(corner.x),
+                            ShapeF(corner.y));
   const double dx = corner.x - origin.x, dy = corner.y - origin.y;
   const double px = dy, py = -dx;
   const TGPPointF c = P(corner.x, corner.y);

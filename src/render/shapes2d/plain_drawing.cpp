@@ -85,8 +85,7 @@ void PlainTextOut(const TShapeCanvas& canvas, const TShapeBrush& brush, TPlainPo
                   const std::string& text)
 {
   std::optional<uint32_t> background;
-  if (!brush.clear)
-    background = ColorToARGB(brush.color);
+  if (!brush.clear) background = ColorToARGB(brush.color);
   canvas.graphics->TextOut(canvas.font, float(at.x), float(at.y), text, background);
 }
 
@@ -103,9 +102,11 @@ void BlendPicture(Bitmap& target, const Bitmap& picture, double left, double top
   const int x0 = int(std::floor(left)), y0 = int(std::floor(top));
   const int x1 = int(std::ceil(left + width)), y1 = int(std::ceil(top + height));
   for (int y = std::max(y0, 0); y < std::min(y1, target.Height()); ++y) {
-    const int sy = std::clamp(int((y + 0.5 - top) / height * picture.Height()), 0, picture.Height() - 1);
+    const int sy =
+        std::clamp(int((y + 0.5 - top) / height * picture.Height()), 0, picture.Height() - 1);
     for (int x = std::max(x0, 0); x < std::min(x1, target.Width()); ++x) {
-      const int sx = std::clamp(int((x + 0.5 - left) / width * picture.Width()), 0, picture.Width() - 1);
+      const int sx =
+          std::clamp(int((x + 0.5 - left) / width * picture.Width()), 0, picture.Width() - 1);
       const uint32_t src = picture.Pixel(sx, sy), dst = target.Pixel(x, y);
       const uint32_t a = src >> 24;
       uint32_t out = dst & 0xFF000000u;
@@ -117,4 +118,3 @@ void BlendPicture(Bitmap& target, const Bitmap& picture, double left, double top
     }
   }
 }
-

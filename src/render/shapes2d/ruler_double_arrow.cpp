@@ -10,9 +10,18 @@ namespace {
 struct Vec {
   double x, y;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
+Vec operator+(Vec a, Vec b)
+{
+  return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+  return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double k)
+{
+  return {a.x * k, a.y * k};
+}
 
 void Segment(TGPGraphics& g, const TGPPen& pen, Vec a, Vec b)
 {

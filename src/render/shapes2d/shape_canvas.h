@@ -30,9 +30,15 @@ extern int32_t UnitsPerMillimetre;
 extern int32_t RulerMagnifyExtra;
 
 // Integer logical coordinate of a drawing-unit value (halves to even).
-inline int32_t ShapeL(double v) { return static_cast<int32_t>(std::nearbyint(v * CanvasUnitScale)); }
+inline int32_t ShapeL(double v)
+{
+  return static_cast<int32_t>(std::nearbyint(v * CanvasUnitScale));
+}
 // Logical coordinate of a drawing-unit value in single precision.
-inline float ShapeF(double v) { return static_cast<float>(v * CanvasUnitScale); }
+inline float ShapeF(double v)
+{
+  return static_cast<float>(v * CanvasUnitScale);
+}
 // An ARGB colour from a colour value 0x00BBGGRR, opaque unless an alpha is given.
 inline uint32_t ColorToARGB(uint32_t c, uint8_t alpha = 255)
 {

@@ -14,9 +14,15 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec Sub(const Vec& a, const Vec& b)
+{
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
-double Norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+double Norm(const Vec& a)
+{
+  return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
 
 // Most samples placed inside one segment at a positive step.
 constexpr int kMaxSegmentSamples = 1001;
@@ -49,35 +55,35 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
   const double h0 = h[0], hl = h[n - 2];
   Vec r0, rl;
   switch (ends) {
-  case cbec_relax:
-    A[0][0] = 1;
-    A[0][1] = 0.5;
-    A[n - 1][n - 2] = 2;
-    A[n - 1][n - 1] = 4;
-    for (int c = 0; c < 3; ++c) {
-      r0[c] = 3 / (2 * h0) * first[c];
-      rl[c] = 6 / hl * last[c];
-    }
-    setRhs(0, r0);
-    setRhs(n - 1, rl);
-    break;
-  case cbec_clamped:
-    A[0][0] = 1;
-    A[n - 1][n - 1] = 1;
-    for (int c = 0; c < 3; ++c) {
-      r0[c] = first[c] / h0;
-      rl[c] = last[c] / hl;
-    }
-    setRhs(0, r0);
-    setRhs(n - 1, rl);
-    break;
-  case cbec_cyclic:
-    A[0][0] += 2 * (hl / h0 + 1);
-    A[0][1] += hl / h0;
-    A[0][n - 2] += 1;
-    for (int c = 0; c < 3; ++c) r0[c] = 3 * hl / (h0 * h0) * first[c] + 3 / hl * last[c];
-    setRhs(0, r0);
-    break;
+    case cbec_relax:
+      A[0][0] = 1;
+      A[0][1] = 0.5;
+      A[n - 1][n - 2] = 2;
+      A[n - 1][n - 1] = 4;
+      for (int c = 0; c < 3; ++c) {
+        r0[c] = 3 / (2 * h0) * first[c];
+        rl[c] = 6 / hl * last[c];
+      }
+      setRhs(0, r0);
+      setRhs(n - 1, rl);
+      break;
+    case cbec_clamped:
+      A[0][0] = 1;
+      A[n - 1][n - 1] = 1;
+      for (int c = 0; c < 3; ++c) {
+        r0[c] = first[c] / h0;
+        rl[c] = last[c] / hl;
+      }
+      setRhs(0, r0);
+      setRhs(n - 1, rl);
+      break;
+    case cbec_cyclic:
+      A[0][0] += 2 * (hl / h0 + 1);
+      A[0][1] += hl / h0;
+      A[0][n - 2] += 1;
+      for (int c = 0; c < 3; ++c) r0[c] = 3 * hl / (h0 * h0) * first[c] + 3 / hl * last[c];
+      setRhs(0, r0);
+      break;
   }
   if (!RealMatrixInvert(A)) return false;
   std::array<T1DRealVector, 3> d;
@@ -93,8 +99,8 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
 
 }  // namespace
 
-TSplinePoints TPolySpline::SplinePointsSub3D(const std::vector<TSplineVertex>& vertexList, int32_t step,
-                                             T1DIntegerArray& segmentAr) const
+TSplinePoints TPolySpline::SplinePointsSub3D(const std::vector<TSplineVertex>& vertexList,
+                                             int32_t step, T1DIntegerArray& segmentAr) const
 {
   TSplinePoints result;
   std::vector<Vec> P;
@@ -181,7 +187,8 @@ TSplinePoints TPolySpline::SplinePointsCombi(int32_t step, T1DIntegerArray& segm
       if (l.x != r.x || l.y != r.y || l.z != r.z) splineRun.push_back(r);
     } else {
       const TSplinePoint& l = straightRun.back();
-      if (l.x != r.x || l.y != r.y || l.z != r.z) straightRun.push_back({r.x, r.y, r.z, -1, 1, false});
+      if (l.x != r.x || l.y != r.y || l.z != r.z)
+        straightRun.push_back({r.x, r.y, r.z, -1, 1, false});
     }
   }
   if (splineMode) {

@@ -1,5 +1,3 @@
-#include "render/spline/poly_spline.h"
-
 #include <memory>
 
 #include "framework/graphics/drawing_defaults.h"
@@ -13,6 +11,7 @@
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shapes2d/plain_drawing.h"
+#include "render/spline/poly_spline.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ void TPolySpline::Draw(const TShapeCanvas& canvas)
     if (grInfo.brushType == BrushTypeSolidColor)
       fill = std::make_unique<TGPSolidBrush>(grInfo.brushColor);
     else
-      fill = std::make_unique<TGPHatchBrush>(grInfo.hatchStyle, grInfo.brushColor, grInfo.brushBackColor);
+      fill = std::make_unique<TGPHatchBrush>(grInfo.hatchStyle, grInfo.brushColor,
+                                             grInfo.brushBackColor);
     canvas.graphics->FillPath(fill.get(), &path);
   }
   TGPPen pen = MakeShapePen(grInfo, true);
@@ -60,8 +60,8 @@ void TPolySpline::Draw(const TShapeCanvas& canvas, const vector3& eye)
   if (!brush.clear) {
     TDrawPassScope pass;
     const uint32_t c = grInfo.brushColor;
-    pass->CurrentColor = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                          ((c >> 24) & 0xFF) / 255.0f};
+    pass->CurrentColor = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                          (c & 0xFF) / 255.0f, ((c >> 24) & 0xFF) / 255.0f};
     if (grInfo.brushType == BrushTypeSolidColor)
       GLDrawVertices(GL_TRIANGLE_FAN, points);
     else

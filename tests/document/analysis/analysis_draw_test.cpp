@@ -1,16 +1,16 @@
 // What analyses and views draw under the current view: drawings checked by pixels,
 // variables by the text rectangle their drawing records.
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "analysis_samples.h"
 #include "document/analysis/xr_analysis.h"
-#include "document/traced/dig_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_point.h"
 
 namespace {
 
@@ -48,15 +48,20 @@ protected:
   {
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (Px(x + dx, y + dy) != kWhite)
-          return true;
+        if (Px(x + dx, y + dy) != kWhite) return true;
     return false;
   }
   bool LineDrawn() const { return Inked(100, 150); }
   bool TriangleDrawn() const { return Inked(180, 85); }
   static bool TextDrawn(const TXRVariable* v) { return !(v->textRect == TRect{}); }
-  static double CentreX(const TXRVariable* v) { return (v->textRect.Left + v->textRect.Right) / 2.0; }
-  static double CentreY(const TXRVariable* v) { return (v->textRect.Top + v->textRect.Bottom) / 2.0; }
+  static double CentreX(const TXRVariable* v)
+  {
+    return (v->textRect.Left + v->textRect.Right) / 2.0;
+  }
+  static double CentreY(const TXRVariable* v)
+  {
+    return (v->textRect.Top + v->textRect.Bottom) / 2.0;
+  }
 
   std::unique_ptr<TXRayType> t;
   TXRGraphic *line = nullptr, *triangle = nullptr;
@@ -71,7 +76,7 @@ TEST_F(AnalysisCanvas, CurrentViewFiltersDrawingsAndVariables)
     const char* view;  // "" none, "<none>" the shared empty choice
     bool line, triangle;
     bool abHighlight, bcHighlight;  // DrawHighlight
-    bool abAll, bcAll;              // DrawHighlightAll
+    bool abAll, bcAll;  // DrawHighlightAll
   };
   const Case cases[] = {
       {"", true, true, true, true, true, true},

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "../elements/template_fixture.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
 #include "document/elements/element_container.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(KindElements, KindTablesGiveSlotCountsNamesAndLabels)
   TXRSupimp s;
   TXROrient o;
   const int supCounts[] = {2, 3, 3, 1, 1, 1};
-  const char* supNames[] = {"Point to point", "Centered angle", "Point - Lines",
+  const char* supNames[] = {"Point to point", "Centered angle",       "Point - Lines",
                             "Best fit",       "Best fit and scaling", "Procrustes"};
   const int oriCounts[] = {2, 2, 2, 4, 2, 4};
   const char* oriLabels[] = {"|", "|", "&Angle:|", "|", "|", "|&Hot zone (mm):"};

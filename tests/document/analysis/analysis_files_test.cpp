@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "../elements/template_fixture.h"
 #include "../patient/file_test_support.h"
@@ -10,14 +10,14 @@
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
 #include "document/elements/element_container.h"
 #include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
-#include "framework/text/format_settings.h"
 #include "framework/files/streams.h"
+#include "framework/text/format_settings.h"
 #include "framework/xml/xml_escape.h"
 #include "support/outside_tool.h"
 
@@ -35,7 +35,10 @@ std::string XmlTemplateFile(TXRayType& t)
   return s.Bytes();
 }
 
-std::string TextTemplateFile(TXRayType& t) { return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection(); }
+std::string TextTemplateFile(TXRayType& t)
+{
+  return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection();
+}
 
 // One line per element of the four kinds: its number, type and name, then the numbers
 // of the elements it refers to in ChildElements order.
@@ -45,8 +48,7 @@ std::string Listing(const TXRayType& t)
   std::string s;
   for (size_t i = 0; i < all.size(); ++i) {
     const TElementType k = all[i]->ElementType();
-    if (k != xrAnalysis && k != xrView && k != xrSupImp && k != xrOrient)
-      continue;
+    if (k != xrAnalysis && k != xrView && k != xrSupImp && k != xrOrient) continue;
     s += std::to_string(i + 1) + " " + all[i]->xmlName() + " " + all[i]->name + ":";
     for (TXRayElement* child : all[i]->ChildElements())
       s += " " + std::to_string(ElementNumber(all, child));
@@ -212,21 +214,23 @@ TEST_F(HandWrittenBlocks, EmptyListsAndSlotsWriteNothingAndReadBackEmpty)
   }
 }
 
-const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                    "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
-                    "\t<element type=\"DigPoint\" idx=\"2\">\n\t\t<name>Q</name>\n\t</element>\n";
+const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+    "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
+    "\t<element type=\"DigPoint\" idx=\"2\">\n\t\t<name>Q</name>\n\t</element>\n";
 
 TEST(AnalysisXmlRead, KeepsAngleBracketKindAndOrientationDefaults)
 {
   TElementContainer c;
-  ReadTemplateXml(std::string(kHead) +
-                      "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<name>O</name>\n"
-                      "\t\t<type>&lt;Align to Image&gt;</type>\n"
-                      "\t\t<typeParams aux1=\"bad\" aux2=\"1.5\" ref1=\"1\" ref2=\"x\"/>\n\t</element>\n"
-                      "\t<element type=\"View\" idx=\"4\">\n\t\t<name>V</name>\n"
-                      "\t\t<variables>not a list</variables>\n\t</element>\n"
-                      "</template>\n",
-                  c);
+  ReadTemplateXml(
+      std::string(kHead) +
+          "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<name>O</name>\n"
+          "\t\t<type>&lt;Align to Image&gt;</type>\n"
+          "\t\t<typeParams aux1=\"bad\" aux2=\"1.5\" ref1=\"1\" ref2=\"x\"/>\n\t</element>\n"
+          "\t<element type=\"View\" idx=\"4\">\n\t\t<name>V</name>\n"
+          "\t\t<variables>not a list</variables>\n\t</element>\n"
+          "</template>\n",
+      c);
   auto* o = static_cast<TXROrient*>(c.List(xrOrient)[0].get());
   EXPECT_EQ(o->GetKind(), 5);
   EXPECT_EQ(o->aux1, 0);  // unreadable: unchanged
@@ -246,13 +250,17 @@ TEST(AnalysisXmlRead, RefusesReferencesToMissingOrWrongElements)
   };
   const Case cases[] = {
       {"area that names no element",
-       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"9\"/>\n\t</element>\n"},
+       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" "
+       "area=\"9\"/>\n\t</element>\n"},
       {"area with a negative number",
-       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"-1\"/>\n\t</element>\n"},
+       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" "
+       "area=\"-1\"/>\n\t</element>\n"},
       {"area that is a landmark",
-       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" area=\"1\"/>\n\t</element>\n"},
+       "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<affect option=\"2\" "
+       "area=\"1\"/>\n\t</element>\n"},
       {"superimposition reference beyond the elements",
-       "\t<element type=\"Superimposition\" idx=\"3\">\n\t\t<typeParams ref1=\"500\"/>\n\t</element>\n"},
+       "\t<element type=\"Superimposition\" idx=\"3\">\n\t\t<typeParams "
+       "ref1=\"500\"/>\n\t</element>\n"},
       {"best fit on a landmark",
        "\t<element type=\"Superimposition\" idx=\"3\">\n\t\t<type>Best fit</type>\n"
        "\t\t<typeParams ref1=\"1\"/>\n\t</element>\n"},
@@ -270,7 +278,8 @@ TEST(AnalysisXmlRead, RefusesReferencesToMissingOrWrongElements)
 
 TEST(AnalysisTextRead, OldLinesAndMalformedLines)
 {
-  const std::string points = "TEMPLATE\r\n 1 DigPoint3D \"P\" 0 0 0\r\n 2 DigPoint3D \"Q\" 0 0 0\r\n";
+  const std::string points =
+      "TEMPLATE\r\n 1 DigPoint3D \"P\" 0 0 0\r\n 2 DigPoint3D \"Q\" 0 0 0\r\n";
   {
     TElementContainer c;
     ReadTemplateText(points + " 3 Orientation \"O\" \"Set Vertical\" 1.25 0 2 1\r\n", c);

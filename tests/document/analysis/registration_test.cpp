@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
+#include "document/elements/movement.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
-#include "document/elements/movement.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 
@@ -57,8 +57,7 @@ class Registration : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    for (int i = 0; i < 10; ++i)
-      t.AddElement("L" + std::to_string(i), xrDigPoint);
+    for (int i = 0; i < 10; ++i) t.AddElement("L" + std::to_string(i), xrDigPoint);
     for (TXRay* d : {&cur, &other}) {
       d->xRType = &t;
       d->InitializeType();
@@ -77,13 +76,11 @@ protected:
   }
   static void Apply(const TMoveList& moves, TXRay& d)
   {
-    for (const auto& m : moves)
-      m->Redo(d);
+    for (const auto& m : moves) m->Redo(d);
   }
   static void ExpectNear(const P3& a, const P3& b, const std::string& what)
   {
-    for (size_t k = 0; k < 3; ++k)
-      EXPECT_NEAR(a[k], b[k], kTol) << what << " coordinate " << k;
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], kTol) << what << " coordinate " << k;
   }
   TXRGraphic& Drawing(const std::string& name, std::vector<TXRayElement*> refs)
   {
@@ -129,13 +126,14 @@ TEST_F(Registration, LeastSquaresKindsMatchScipy)
     int kind;
     size_t count;
   };
-  const Row rows[] = {{"flat-rigid", 3, 3}, {"flat-scaled", 4, 4}, {"space-rigid", 3, 3},
-                      {"space-scaled", 5, 4}};
+  const Row rows[] = {
+      {"flat-rigid", 3, 3}, {"flat-scaled", 4, 4}, {"space-rigid", 3, 3}, {"space-scaled", 5, 4}};
   for (const Row& r : rows) {
     const TRegistrationCase& c = cases.at(r.fixture);
     Place(cur, 0, c.C);
     Place(other, 0, c.O);
-    TXRSupimp& s = Supimp(r.kind, {r.kind == 5 ? static_cast<TXRayElement*>(t.PCAs.back().get()) : &g});
+    TXRSupimp& s =
+        Supimp(r.kind, {r.kind == 5 ? static_cast<TXRayElement*>(t.PCAs.back().get()) : &g});
     ASSERT_TRUE(s.ValidPoints(&cur)) << r.fixture;
     TMoveList moves;
     ASSERT_TRUE(s.Movements(cur, other, moves)) << r.fixture;
@@ -147,7 +145,8 @@ TEST_F(Registration, LeastSquaresKindsMatchScipy)
     }
     Apply(moves, other);
     for (int i = 0; i < 5; ++i)
-      ExpectNear(At(other, i), c.E[static_cast<size_t>(i)], std::string(r.fixture) + " L" + std::to_string(i));
+      ExpectNear(At(other, i), c.E[static_cast<size_t>(i)],
+                 std::string(r.fixture) + " L" + std::to_string(i));
   }
 }
 
@@ -302,8 +301,7 @@ TEST_F(Orientation, SetToAngleNinetyGivesTheMovementsOfSetVertical)
   const TMoveList a = vertical.Movements(other), b = ninety.Movements(other);
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
-  for (size_t k = 0; k < 16; ++k)
-    EXPECT_NEAR(a[0]->theMatrix[k], b[0]->theMatrix[k], 1e-6) << k;
+  for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(a[0]->theMatrix[k], b[0]->theMatrix[k], 1e-6) << k;
 }
 
 TEST_F(Orientation, LinesAlreadyInPlaceAddNothing)
@@ -333,8 +331,7 @@ TEST_F(Orientation, FixOnPointsMovesTheFirstLineOntoTheSecond)
   EXPECT_EQ(moves[0]->theArea, nullptr);
   // Move the first two points only, as a selection would.
   other.currentArea = {other.xRType->DigPoints[0].get(), other.xRType->DigPoints[1].get()};
-  for (const auto& m : moves)
-    m->Redo(other);
+  for (const auto& m : moves) m->Redo(other);
   ExpectNear(At(other, 0), {50, 50, 0}, "P1");
   ExpectNear(At(other, 1), {50, 80, 0}, "P2");
   ExpectNear(At(other, 2), {50, 50, 0}, "P3 stays");

@@ -1,8 +1,8 @@
 #include "calc_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"

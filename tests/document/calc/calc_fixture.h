@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "document/elements/tracing_windows.h"
 #include "document/elements/value_text.h"
-#include "document/traced/dig_point.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
-#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 

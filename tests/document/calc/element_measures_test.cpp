@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "document/measure/element_measures.h"
 
 #include <memory>
 #include <string>
 
-#include "document/measure/element_measures.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/value_text.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 

@@ -1,21 +1,25 @@
-#include <gtest/gtest.h>
+#include "document/calc/measurement_primitives.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "document/calc/measurement_primitives.h"
+#include <gtest/gtest.h>
+
 #include "document/calc/polygon_measures.h"
-#include "document/elements/value_text.h"
 #include "document/elements/tracing_units.h"
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 
 namespace {
 
 using Pt = std::unique_ptr<TXRPoint>;
 
-Pt P(double x, double y, double z = 0) { return TXRPoint::Build3D(x, y, z); }
+Pt P(double x, double y, double z = 0)
+{
+  return TXRPoint::Build3D(x, y, z);
+}
 
 double Num(const std::string& text)
 {
@@ -31,10 +35,7 @@ TEST(MeasurementPrimitives, AnglesBetweenLines)
     double full, acute;
   };
   const Case cases[] = {
-      {0, 5, 0, 90, 90},
-      {-7, 0, 0, 180, 0},
-      {3, 0, 0, 0, 0},
-      {-1, std::sqrt(3.0), 0, 120, 60},
+      {0, 5, 0, 90, 90}, {-7, 0, 0, 180, 0}, {3, 0, 0, 0, 0}, {-1, std::sqrt(3.0), 0, 120, 60},
       {1, 0, 1, 45, 45},
   };
   for (const Case& c : cases) {
@@ -70,9 +71,11 @@ TEST(MeasurementPrimitives, SignedAngleFollowsTheReferenceDirection)
   EXPECT_EQ(t, "kept");
 
   double angle = 0;
-  ASSERT_TRUE(SignedAngle3S({0, 0, 0}, {0, 3, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 2}, angle));
+  ASSERT_TRUE(
+      SignedAngle3S({0, 0, 0}, {0, 3, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 2}, angle));
   EXPECT_NEAR(angle, -90, 1e-9);
-  EXPECT_FALSE(SignedAngle3S({1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 2}, angle));
+  EXPECT_FALSE(
+      SignedAngle3S({1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {0, 0, 2}, angle));
 }
 
 TEST(MeasurementPrimitives, DistancesAreInMillimetres)

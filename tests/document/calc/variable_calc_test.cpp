@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "calc_fixture.h"
 #include "document/elements/tracing_units.h"
@@ -23,11 +23,9 @@ TEST_F(VariableCalc, PointKinds)
     double value;
   };
   const Case cases[] = {
-      {"Angle 180", -90},         {"Angle 360", 270},
-      {"3D Angle 180", 90},       {"3D Angle 90", 90},
-      {"Distance1", 10},          {"Distance3", 0},
-      {"3D Distance4", 10},       {"X Coordinate", 0},
-      {"3D Angle Signed", 0},
+      {"Angle 180", -90},   {"Angle 360", 270},  {"3D Angle 180", 90},
+      {"3D Angle 90", 90},  {"Distance1", 10},   {"Distance3", 0},
+      {"3D Distance4", 10}, {"X Coordinate", 0}, {"3D Angle Signed", 0},
   };
   for (const Case& c : cases) {
     TXRVariable* v = Calc(Var(c.kind, c.kind, {L(0), L(1), L(2), L(3), L(0), L(1)}));
@@ -195,16 +193,13 @@ TEST_F(VariableCalc, PatientAndRecordKinds)
     const char* value;
   };
   const Case cases[] = {
-      {"Patient ID", "007"},       {"Patient Name", "Doe, Jane"},
-      {"Patient Sex", "1"},        {"Patient Sex (text)", "Female"},
-      {"Patient Age", "1"},        {"Magnification", "8.5"},
-      {"Comments", "first | visit"},
-      {"Date of Birth", "1998-07-24"},
-      {"Date Taken", "1999-07-24"},
-      {"Patient Age (text)", "1:0"},
+      {"Patient ID", "007"},         {"Patient Name", "Doe, Jane"},
+      {"Patient Sex", "1"},          {"Patient Sex (text)", "Female"},
+      {"Patient Age", "1"},          {"Magnification", "8.5"},
+      {"Comments", "first | visit"}, {"Date of Birth", "1998-07-24"},
+      {"Date Taken", "1999-07-24"},  {"Patient Age (text)", "1:0"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Calc(Var(c.kind, c.kind))->GetValue(), c.value) << c.kind;
+  for (const Case& c : cases) EXPECT_EQ(Calc(Var(c.kind, c.kind))->GetValue(), c.value) << c.kind;
   patient.Sex = false;
   EXPECT_EQ(Calc(Var("sex", "Patient Sex (text)"))->GetValue(), "Male");
 
@@ -256,8 +251,8 @@ TEST_F(VariableCalc, ShapeModelKinds)
   Set(3, 0, 10);
   // sqrt(200) units, in millimetres; normalised by sqrt(4).
   EXPECT_NEAR(Value(Calc(Var("cs", "Centroid Size", {model}))), std::sqrt(200.0) / 10, 1e-12);
-  EXPECT_NEAR(Value(Calc(Var("ncs", "Normalized Centroid Size", {model}))),
-              std::sqrt(200.0) / 20, 1e-12);
+  EXPECT_NEAR(Value(Calc(Var("ncs", "Normalized Centroid Size", {model}))), std::sqrt(200.0) / 20,
+              1e-12);
   Invalidate(2);
   EXPECT_FALSE(Calc(Var("cs2", "Centroid Size", {model}))->GetValid());
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "calc_fixture.h"
 #include "document/patient/display_defaults.h"
@@ -78,9 +78,9 @@ TEST_F(VariableTexts, DeviationClassesAndColours)
     uint32_t colour;  // scheme "Blue - Red"
   };
   const Case cases[] = {
-      {87.4, 3, "3.7", 0x1C19D7},   {78.2, 0, "-0.9", 0xB67B2C},
-      {75, -2, "-2.5", 0x61AEFD},   {82, 1, "1", 0xDFD0A4},
-      {80, 0, "0", 0xB67B2C},       {2e12, 4, "999999999960", 0x000000},  // beyond the Integer range
+      {87.4, 3, "3.7", 0x1C19D7}, {78.2, 0, "-0.9", 0xB67B2C},
+      {75, -2, "-2.5", 0x61AEFD}, {82, 1, "1", 0xDFD0A4},
+      {80, 0, "0", 0xB67B2C},     {2e12, 4, "999999999960", 0x000000},  // beyond the Integer range
   };
   for (const Case& c : cases) {
     Measure(c.value);

@@ -8,16 +8,13 @@ std::vector<std::vector<double>> ReadReferenceRows(const std::string& name)
 {
   const std::string path = std::string(MORVANE_TEST_DATA) + "/document/construct/" + name + ".txt";
   std::ifstream in(path);
-  if (!in)
-    throw std::runtime_error("missing reference file " + path);
+  if (!in) throw std::runtime_error("missing reference file " + path);
   std::vector<std::vector<double>> rows;
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     std::vector<double> row;
-    for (double v; fields >> v;)
-      row.push_back(v);
+    for (double v; fields >> v;) row.push_back(v);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -49,8 +46,7 @@ TXRGraphic* TOutlines::Drawing(TGraphicKind kind, const std::vector<vectord3>& c
   for (size_t i = 0; i < coords.size(); ++i) {
     TXRPoint* p = points.Pt(coords[i][0], coords[i][1], coords[i][2]);
     for (size_t s : skip)
-      if (s == i)
-        p->SetValid(false);
+      if (s == i) p->SetValid(false);
     g->points.push_back(p);
   }
   elements_.push_back(std::move(g));
@@ -60,8 +56,7 @@ TXRGraphic* TOutlines::Drawing(TGraphicKind kind, const std::vector<vectord3>& c
 TDigSnake* TOutlines::Curve(const std::vector<vectord3>& coords, bool closed)
 {
   auto c = std::make_unique<TDigSnake>();
-  for (const vectord3& v : coords)
-    c->AddPoint(v[0], v[1], v[2], -1);
+  for (const vectord3& v : coords) c->AddPoint(v[0], v[1], v[2], -1);
   c->isClosed = closed;
   c->isDirty = true;
   elements_.push_back(std::move(c));
@@ -72,8 +67,7 @@ TXRGraphic* TOutlines::CurveDrawing(const std::vector<TDigSnake*>& curves)
 {
   auto g = std::make_unique<TXRGraphic>();
   g->SetGraphicKind(gk_SnakeCurve);
-  for (TDigSnake* c : curves)
-    g->points.push_back(c);
+  for (TDigSnake* c : curves) g->points.push_back(c);
   elements_.push_back(std::move(g));
   return static_cast<TXRGraphic*>(elements_.back().get());
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "document/traced/dig_snake.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
+#include "document/traced/dig_snake.h"
 
 // Rows of numbers of a reference file in tests/data/document/construct (lines starting
 // with '#' skipped).

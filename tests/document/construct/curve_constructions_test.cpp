@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "document/construct/curve_constructions.h"
 
 #include <cmath>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "construct_fixtures.h"
-#include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
 #include "document/construct/fitted_axes.h"
 #include "document/traced/dig_point.h"
@@ -127,7 +128,8 @@ TEST(CurveConstructions, CentreOfStretch)
 TEST(CurveConstructions, WalkAlongOpenOutline)
 {
   TOutlines o;
-  TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}, {50, 0, 0}});
+  TXRGraphic* g =
+      o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}, {50, 0, 0}});
   TXRPoint* v1 = o.points.Pt(10, 1);
   TXRPoint* v2 = o.points.Pt(20, 1);
   TXRPoint* v3 = o.points.Pt(30, 1);
@@ -161,8 +163,7 @@ TEST(CurveConstructions, WalkAlongOpenOutline)
 TEST(CurveConstructions, WalkAroundClosedOutline)
 {
   TOutlines o;
-  TXRGraphic* g =
-      o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
   TXRPoint* corner0 = o.points.Pt(-1, -1);
   XYZ r;
   // Start equal to end walks the whole loop (length 40).
@@ -171,7 +172,8 @@ TEST(CurveConstructions, WalkAroundClosedOutline)
   ASSERT_TRUE(WalkAlongCurve(g, corner0, corner0, 35, true, false, r.x, r.y, r.z));
   ExpectAt(r, 5, 0);
   // From (0,10) forward wrapping past the end to (10,0): through the corner at the origin.
-  ASSERT_TRUE(WalkAlongCurve(g, o.points.Pt(0, 11), o.points.Pt(11, 0), 15, false, false, r.x, r.y, r.z));
+  ASSERT_TRUE(
+      WalkAlongCurve(g, o.points.Pt(0, 11), o.points.Pt(11, 0), 15, false, false, r.x, r.y, r.z));
   ExpectAt(r, 5, 0);
 }
 
@@ -179,23 +181,27 @@ TEST(CurveConstructions, CurvatureExtremes)
 {
   TOutlines o;
   // Turning angles: 45 degrees at (10,0) and (20,10), about 5.7 at (30,10).
-  TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {30, 10, 0}, {40, 11, 0}});
+  TXRGraphic* g =
+      o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {30, 10, 0}, {40, 11, 0}});
   XYZ r;
   ASSERT_TRUE(CurvatureExtremeOnCurve(g, nullptr, nullptr, false, true, r.x, r.y, r.z));
   ExpectAt(r, 10, 0);
   ASSERT_TRUE(CurvatureExtremeOnCurve(g, nullptr, nullptr, false, false, r.x, r.y, r.z));
   ExpectAt(r, 30, 10);
   // Backwards the first of the two 45-degree vertices is (20,10).
-  ASSERT_TRUE(CurvatureExtremeOnCurve(g, o.points.Pt(40, 11), o.points.Pt(0, 0), true, true, r.x, r.y, r.z));
+  ASSERT_TRUE(CurvatureExtremeOnCurve(g, o.points.Pt(40, 11), o.points.Pt(0, 0), true, true, r.x,
+                                      r.y, r.z));
   ExpectAt(r, 20, 10);
   // A two-vertex stretch has no interior vertex: its first vertex.
-  ASSERT_TRUE(CurvatureExtremeOnCurve(g, o.points.Pt(20, 10), o.points.Pt(30, 10), false, true, r.x, r.y, r.z));
+  ASSERT_TRUE(CurvatureExtremeOnCurve(g, o.points.Pt(20, 10), o.points.Pt(30, 10), false, true, r.x,
+                                      r.y, r.z));
   ExpectAt(r, 20, 10);
 
   // A straight run: no angle above 0, and the straight vertex is the least turning one
   // even where rounding pushes the cosine past 1. The repeated vertex is skipped.
   // At (0.2, 1.4) the cosine computes as 1.0000000000000002.
-  TXRGraphic* straight = o.Drawing(gk_Line, {{0.1, 0.7, 0}, {0.1, 0.7, 0}, {0.2, 1.4, 0}, {0.5, 3.5, 0}});
+  TXRGraphic* straight =
+      o.Drawing(gk_Line, {{0.1, 0.7, 0}, {0.1, 0.7, 0}, {0.2, 1.4, 0}, {0.5, 3.5, 0}});
   ASSERT_TRUE(CurvatureExtremeOnCurve(straight, nullptr, nullptr, false, true, r.x, r.y, r.z));
   ExpectAt(r, 0.1, 0.7);
   ASSERT_TRUE(CurvatureExtremeOnCurve(straight, nullptr, nullptr, false, false, r.x, r.y, r.z));
@@ -313,8 +319,7 @@ TEST(CurveConstructions, SelfExtremeFollowsTheOutlinesAxis)
 TEST(CurveConstructions, RayIntersection)
 {
   TOutlines o;
-  TXRGraphic* box =
-      o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  TXRGraphic* box = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
   TXRPoint* inside = o.points.Pt(5, 5);
   TXRPoint* outside = o.points.Pt(20, 5);
   TXRPoint* left = o.points.Pt(-1, 0);
@@ -339,7 +344,8 @@ TEST(CurveConstructions, RayIntersection)
   }
   XYZ r;
   EXPECT_FALSE(CurveRayIntersection(box, outside, nullptr, nullptr, 0, r.x, r.y, r.z));
-  EXPECT_FALSE(CurveRayIntersection(box, o.points.Invalid(5, 5), nullptr, nullptr, 0, r.x, r.y, r.z));
+  EXPECT_FALSE(
+      CurveRayIntersection(box, o.points.Invalid(5, 5), nullptr, nullptr, 0, r.x, r.y, r.z));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "document/construct/fitted_axes.h"
 
 #include <cmath>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 #include "construct_fixtures.h"
-#include "document/construct/fitted_axes.h"
 
 namespace {
 
@@ -39,24 +40,30 @@ TEST(FittedAxes, AverageAndAreaCentroids)
   EXPECT_DOUBLE_EQ(y, 2);
   EXPECT_DOUBLE_EQ(z, 2);
 
-  ASSERT_TRUE(AreaCentroid2D(o.Drawing(gk_Polygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}), x, y));
+  ASSERT_TRUE(AreaCentroid2D(
+      o.Drawing(gk_Polygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}), x, y));
   EXPECT_DOUBLE_EQ(x, 5);
   EXPECT_DOUBLE_EQ(y, 5);
   // An L of a 20 x 10 block (centroid (10, 5)) and a 10 x 10 block (centroid (5, 15)),
   // traced the other way round: (200 * 10 + 100 * 5) / 300 = 25 / 3 in both.
-  ASSERT_TRUE(AreaCentroid2D(o.Drawing(gk_Line, {{0, 0, 0}, {0, 20, 0}, {10, 20, 0}, {10, 10, 0}, {20, 10, 0}, {20, 0, 0}}), x, y));
+  ASSERT_TRUE(AreaCentroid2D(
+      o.Drawing(gk_Line,
+                {{0, 0, 0}, {0, 20, 0}, {10, 20, 0}, {10, 10, 0}, {20, 10, 0}, {20, 0, 0}}),
+      x, y));
   EXPECT_NEAR(x, 25.0 / 3, 1e-12);
   EXPECT_NEAR(y, 25.0 / 3, 1e-12);
   // A closed curve of eight vertices on a circle: its spline is symmetric about the
   // centre, up to the rounding of the vertices to single precision.
   std::vector<vectord3> ring;
   for (int i = 0; i < 8; ++i)
-    ring.push_back({100 + 50 * std::cos(i * std::numbers::pi / 4), 200 + 50 * std::sin(i * std::numbers::pi / 4), 0});
+    ring.push_back({100 + 50 * std::cos(i * std::numbers::pi / 4),
+                    200 + 50 * std::sin(i * std::numbers::pi / 4), 0});
   ASSERT_TRUE(AreaCentroid2D(o.Curve(ring, true), x, y));
   EXPECT_NEAR(x, 100, 1e-5);
   EXPECT_NEAR(y, 200, 1e-5);
 
-  EXPECT_FALSE(AreaCentroid2D(o.Drawing(gk_Polygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {2}), x, y));
+  EXPECT_FALSE(
+      AreaCentroid2D(o.Drawing(gk_Polygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {2}), x, y));
   EXPECT_FALSE(AreaCentroid2D(o.Drawing(gk_Line, {{0, 0, 0}, {1, 1, 0}, {3, 3, 0}}), x, y));
   EXPECT_FALSE(AreaCentroid2D(o.Drawing(gk_PCAJoinPoints, {}), x, y));
 }
@@ -70,7 +77,8 @@ TEST(FittedAxes, BestFitLineMatchesSingularVectors)
     EXPECT_NEAR(x, c.row[4], 1e-8);
     EXPECT_NEAR(y, c.row[5], 1e-8);
     EXPECT_NEAR(z, c.row[6], 1e-8);
-    EXPECT_FALSE(ProjectOnBestFitLine(c.points, c.P, static_cast<int>(c.points.size()) + 1, x, y, z));
+    EXPECT_FALSE(
+        ProjectOnBestFitLine(c.points, c.P, static_cast<int>(c.points.size()) + 1, x, y, z));
   }
   double x, y, z;
   TXRPoint* p = pool.Pt(5, 0);
@@ -115,8 +123,7 @@ TEST(FittedAxes, BestFitPlaneSmallAndFlatSets)
   EXPECT_NEAR(v[2], -1, 1e-7);
   // A flat tracing of many points: the normal is the z axis, P projects into z = 0.
   std::vector<TXRPoint*> flat;
-  for (int i = 0; i < 9; ++i)
-    flat.push_back(pool.Pt(3 * i, (i * i) % 7, 0));
+  for (int i = 0; i < 9; ++i) flat.push_back(pool.Pt(3 * i, (i * i) % 7, 0));
   TXRPoint* above = pool.Pt(4, 5, 6);
   ASSERT_TRUE(BestFitPlaneOfPoints(flat, above, 0, v));
   EXPECT_NEAR(v[2], 1, 1e-7);
@@ -133,11 +140,13 @@ TEST(FittedAxes, BestFitPlaneSmallAndFlatSets)
   EXPECT_FALSE(BestFitPlaneOfPoints(flat, nullptr, 1, v));
   EXPECT_FALSE(BestFitPlaneOfPoints(flat, pool.Invalid(), 2, v));
   EXPECT_FALSE(BestFitPlaneOfPoints(flat, above, 3, v));
-  EXPECT_FALSE(BestFitPlaneOfPoints({pool.Pt(0, 0), pool.Pt(1, 1), pool.Pt(2, 2), pool.Pt(5, 5)}, above, 0, v));
+  EXPECT_FALSE(BestFitPlaneOfPoints({pool.Pt(0, 0), pool.Pt(1, 1), pool.Pt(2, 2), pool.Pt(5, 5)},
+                                    above, 0, v));
 
   // On a drawing lying in the plane z = x.
   TOutlines o;
-  TXRGraphic* tilted = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 10}, {10, 10, 10}, {0, 10, 0}, {5, 3, 5}});
+  TXRGraphic* tilted =
+      o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 10}, {10, 10, 10}, {0, 10, 0}, {5, 3, 5}});
   ASSERT_TRUE(BestFitPlaneOfElement(tilted, o.points.Pt(10, 0, 0), 0, v));
   EXPECT_NEAR(v[0], 1 / std::sqrt(2.0), 1e-6);
   EXPECT_NEAR(v[1], 0, 1e-6);

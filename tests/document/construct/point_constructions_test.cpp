@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "document/construct/point_constructions.h"
 
 #include <cmath>
 #include <functional>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 #include "construct_fixtures.h"
-#include "document/construct/point_constructions.h"
 
 namespace {
 
@@ -154,9 +155,15 @@ TEST(PointConstructions, LineAngles)
     double x, y, angle;
   };
   // y runs down: (0, -1) is up on the screen.
-  const Case cases[] = {{1, 0, 0},  {0, -1, kPi / 2}, {-1, 0, kPi},  {0, 1, 3 * kPi / 2},
-                        {0, 0, 0},  {1, -1, kPi / 4}, {-1, -1, 3 * kPi / 4},
-                        {-2, 1, std::atan2(-1.0, -2.0) + 2 * kPi}, {3, 1, 2 * kPi - std::atan(1 / 3.0)}};
+  const Case cases[] = {{1, 0, 0},
+                        {0, -1, kPi / 2},
+                        {-1, 0, kPi},
+                        {0, 1, 3 * kPi / 2},
+                        {0, 0, 0},
+                        {1, -1, kPi / 4},
+                        {-1, -1, 3 * kPi / 4},
+                        {-2, 1, std::atan2(-1.0, -2.0) + 2 * kPi},
+                        {3, 1, 2 * kPi - std::atan(1 / 3.0)}};
   for (const Case& c : cases)
     EXPECT_NEAR(LineAngle2D(o, p.Pt(c.x, c.y)), c.angle, 1e-12) << c.x << "," << c.y;
 
@@ -202,15 +209,19 @@ TEST(PointConstructions, FailuresOnMissingInvalidOrDegenerateInput)
       {"midpoint invalid", [&] { return MidpointOfPoints(bad, a, x, y, z); }},
       {"offset zero line", [&] { return OffsetPointAlongLine(2, a, aCopy, c, x, y, z); }},
       {"offset invalid P", [&] { return OffsetPointAlongLine(2, a, b, bad, x, y, z); }},
-      {"perpendicular zero line", [&] { return PerpendicularPointToLine(2, a, aCopy, c, x, y, z); }},
+      {"perpendicular zero line",
+       [&] { return PerpendicularPointToLine(2, a, aCopy, c, x, y, z); }},
       {"perpendicular on a z-axis line",
-       [&] { return PerpendicularPointToLine(2, p.Pt(1, 1, 0), p.Pt(1, 1, 9), p.Pt(1, 1, 4), x, y, z); }},
+       [&] {
+         return PerpendicularPointToLine(2, p.Pt(1, 1, 0), p.Pt(1, 1, 9), p.Pt(1, 1, 4), x, y, z);
+       }},
       {"project zero line", [&] { return ProjectPointOnLine3D(c, a, aCopy, x, y, z); }},
       {"project rec invalid",
        [&] {
          TValidPoint3D invalid = MakeValidPoint3D(0, 0, 0);
          invalid.valid = false;
-         return ProjectPointOnLineRec(invalid, MakeValidPoint3D(1, 0, 0), MakeValidPoint3D(2, 0, 0), x, y, z);
+         return ProjectPointOnLineRec(invalid, MakeValidPoint3D(1, 0, 0), MakeValidPoint3D(2, 0, 0),
+                                      x, y, z);
        }},
       {"project rec zero line",
        [&] {
@@ -219,18 +230,21 @@ TEST(PointConstructions, FailuresOnMissingInvalidOrDegenerateInput)
        }},
       {"mirror zero line", [&] { return MirrorPointOnLine(c, a, aCopy, x, y, z); }},
       {"mirror missing", [&] { return MirrorPointOnLine(nullptr, a, b, x, y, z); }},
-      {"intersection parallel", [&] { return LineIntersection3D(a, b, p.Pt(0, 0), p.Pt(3, 4), false, false, x, y, z, g); }},
-      {"intersection zero line", [&] { return LineIntersection3D(a, aCopy, b, c, false, false, x, y, z, g); }},
-      {"intersection invalid", [&] { return LineIntersection3D(a, b, c, bad, false, false, x, y, z, g); }},
+      {"intersection parallel",
+       [&] { return LineIntersection3D(a, b, p.Pt(0, 0), p.Pt(3, 4), false, false, x, y, z, g); }},
+      {"intersection zero line",
+       [&] { return LineIntersection3D(a, aCopy, b, c, false, false, x, y, z, g); }},
+      {"intersection invalid",
+       [&] { return LineIntersection3D(a, b, c, bad, false, false, x, y, z, g); }},
       {"circle-line zero line", [&] { return CircleLineIntersection(c, b, a, aCopy, x, y, z); }},
       {"circle-line invalid", [&] { return CircleLineIntersection(bad, b, a, c, x, y, z); }},
-      {"circle collinear", [&] { return CircleCenter3Points(p.Pt(0, 0), p.Pt(1, 1), p.Pt(3, 3), x, y, z); }},
+      {"circle collinear",
+       [&] { return CircleCenter3Points(p.Pt(0, 0), p.Pt(1, 1), p.Pt(3, 3), x, y, z); }},
       {"circle coincident", [&] { return CircleCenter3Points(a, aCopy, b, x, y, z); }},
       {"circle missing", [&] { return CircleCenter3Points(a, b, nullptr, x, y, z); }},
       {"cross invalid", [&] { return CrossProductOffset(a, b, c, a, bad, 1, x, y, z); }},
   };
-  for (const auto& [label, call] : cases)
-    EXPECT_FALSE(call()) << label;
+  for (const auto& [label, call] : cases) EXPECT_FALSE(call()) << label;
 }
 
 }  // namespace

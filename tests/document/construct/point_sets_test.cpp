@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "document/construct/point_sets.h"
 
 #include <cmath>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 #include "construct_fixtures.h"
-#include "document/construct/point_sets.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ TEST(PointSets, AverageOfValidPoints)
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(z, 0);
-  ASSERT_TRUE(AverageOfValidPoints({p.Pt(0, 0, 3), nullptr, p.Invalid(100, 100), p.Pt(4, 6, 0)},
-                                   x, y, z));
+  ASSERT_TRUE(
+      AverageOfValidPoints({p.Pt(0, 0, 3), nullptr, p.Invalid(100, 100), p.Pt(4, 6, 0)}, x, y, z));
   EXPECT_DOUBLE_EQ(x, 2);
   EXPECT_DOUBLE_EQ(y, 3);
   EXPECT_DOUBLE_EQ(z, 1.5);
@@ -83,7 +84,8 @@ TEST(PointSets, BoundingMarkerPositions)
     int index;
     double x, y;
   };
-  const Case cases2d[] = {{0, 0, 0}, {4, 5, 10}, {8, 10, 20}, {2, 10, 0}, {6, 0, 20}, {9, 0, 0}, {-1, 0, 0}};
+  const Case cases2d[] = {{0, 0, 0},  {4, 5, 10}, {8, 10, 20}, {2, 10, 0},
+                          {6, 0, 20}, {9, 0, 0},  {-1, 0, 0}};
   for (const Case& c : cases2d) {
     double x = -1, y = -1;
     EXPECT_TRUE(BoundingMarkerPos2D(flat, c.index, x, y)) << c.index;
@@ -96,8 +98,8 @@ TEST(PointSets, BoundingMarkerPositions)
     int index;
     double x, y, z;
   };
-  const Case3 cases3d[] = {{13, 5, 10, 4}, {0, 0, 0, 2}, {26, 10, 20, 6}, {11, 10, 0, 4},
-                           {27, 0, 0, 6}, {-3, 0, 0, 2}};
+  const Case3 cases3d[] = {{13, 5, 10, 4}, {0, 0, 0, 2},  {26, 10, 20, 6},
+                           {11, 10, 0, 4}, {27, 0, 0, 6}, {-3, 0, 0, 2}};
   for (const Case3& c : cases3d) {
     double x = -1, y = -1, z = -1;
     EXPECT_TRUE(BoundingMarkerPos3D(deep, c.index, x, y, z)) << c.index;

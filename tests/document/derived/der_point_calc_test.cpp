@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "document/derived/der_point.h"
 #include "document/derived/der_point_kinds.h"
@@ -30,8 +30,7 @@ public:
     const array5ElementType slots = p.GetPointsTypes();
     for (size_t i = 0; i < refs.size(); ++i) {
       owned_.push_back(TXRPoint::Build3D(refs[i].x, refs[i].y, refs[i].z));
-      if (slots[i] != xrNone)
-        p.SetRef(static_cast<int>(i), owned_.back().get());
+      if (slots[i] != xrNone) p.SetRef(static_cast<int>(i), owned_.back().get());
     }
   }
   TXRPoint& Ref(size_t i) { return *owned_.at(i); }
@@ -65,29 +64,69 @@ TEST(DerPointCalc, PointKindsGiveHandWorkedPositions)
       {"fixed, whatever the slots", ek_Fixed, {{9, 9, 9}}, 100, 250, 0, {100, 250, 0}},
       {"midpoint", ek_Midpoint, {{0, 0, 0}, {10, 0, 4}}, 0, 0, 0, {5, 0, 2}},
       {"projection", ek_Projection, {{3, 7, 0}, {0, 0, 0}, {10, 0, 0}}, 0, 0, 0, {3, 0, 0}},
-      {"intersection", ek_Intersection, {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}}, 0, 0, 0,
+      {"intersection",
+       ek_Intersection,
+       {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}},
+       0,
+       0,
+       0,
        {5, 5, 0}},
-      {"sweep 90 degrees turns right to down", ek_SweepAngle, {{1, 1, 0}, {11, 1, 0}}, 900, 0, 0,
+      {"sweep 90 degrees turns right to down",
+       ek_SweepAngle,
+       {{1, 1, 0}, {11, 1, 0}},
+       900,
+       0,
+       0,
        {1, 11, 0}},
-      {"circle through r2 about r1, far side", ek_CircleIntersection,
-       {{0, 0, 0}, {10, 0, 0}, {0, -3, 0}, {0, 1, 0}}, 0, 0, 0, {0, 10, 0}},
-      {"extension of r3 along r1-r2", ek_Extension, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, 50, 0, 0,
+      {"circle through r2 about r1, far side",
+       ek_CircleIntersection,
+       {{0, 0, 0}, {10, 0, 0}, {0, -3, 0}, {0, 1, 0}},
+       0,
+       0,
+       0,
+       {0, 10, 0}},
+      {"extension of r3 along r1-r2",
+       ek_Extension,
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+       50,
+       0,
+       0,
        {50, 10, 0}},
-      {"perpendicular from r3 towards r1-r2", ek_Perpendicular, {{0, 0, 0}, {10, 0, 0}, {3, 7, 0}},
-       3, 0, 0, {3, 4, 0}},
+      {"perpendicular from r3 towards r1-r2",
+       ek_Perpendicular,
+       {{0, 0, 0}, {10, 0, 0}, {3, 7, 0}},
+       3,
+       0,
+       0,
+       {3, 4, 0}},
       {"sum", ek_Sum, {{1, 2, 3}, {4, 5, 6}}, 0, 0, 0, {5, 7, 9}},
       {"difference", ek_Difference, {{1, 2, 3}, {4, 5, 6}}, 0, 0, 0, {-3, -3, -3}},
       {"product", ek_Product, {{1, 2, 3}, {4, 5, 6}}, 0, 0, 0, {4, 10, 18}},
       {"circle centre", ek_Circle, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, 0, 0, 0, {5, 5, 0}},
-      {"bisector of right and up", ek_AngleBisector,
-       {{-10, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, -10, 0}}, 0, 0, 0, {h, -h, 0}},
+      {"bisector of right and up",
+       ek_AngleBisector,
+       {{-10, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, -10, 0}},
+       0,
+       0,
+       0,
+       {h, -h, 0}},
       {"mirror", ek_Mirror, {{3, 7, 0}, {0, 0, 0}, {10, 0, 0}}, 0, 0, 0, {3, -7, 0}},
       {"interpolation 50 %", ek_Interpolation, {{0, 0, 0}, {10, 4, 2}}, 7, 500, 0, {5, 2, 1}},
       {"interpolation 150 %", ek_Interpolation, {{0, 0, 0}, {10, 4, 2}}, 0, 1500, 0, {15, 6, 3}},
-      {"cross product 20 units", ek_CrossProduct,
-       {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}, {4, 2, 0}}, 20, 0, 0, {4, 2, 20}},
-      {"cross product unscaled", ek_CrossProduct,
-       {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}, {4, 2, 0}}, 0, 0, 0, {4, 2, 100}},
+      {"cross product 20 units",
+       ek_CrossProduct,
+       {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}, {4, 2, 0}},
+       20,
+       0,
+       0,
+       {4, 2, 20}},
+      {"cross product unscaled",
+       ek_CrossProduct,
+       {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}, {4, 2, 0}},
+       0,
+       0,
+       0,
+       {4, 2, 100}},
   };
   for (const Case& c : cases) {
     Construction k(c.kind, c.refs, c.aux1, c.aux2, c.aux3);
@@ -119,13 +158,11 @@ TEST(DerPointCalc, PointKindsMatchNumpyReference)
   while (std::getline(in, line)) {
     std::istringstream s(line);
     double v[22];
-    for (double& x : v)
-      s >> x;
+    for (double& x : v) s >> x;
     ASSERT_TRUE(s) << line;
     const TDerPointKindRow& row = DerivedPointKinds[static_cast<int>(v[0])];
     std::vector<Pt> refs;
-    for (int i = 0; i < 5; ++i)
-      refs.push_back({v[4 + 3 * i], v[5 + 3 * i], v[6 + 3 * i]});
+    for (int i = 0; i < 5; ++i) refs.push_back({v[4 + 3 * i], v[5 + 3 * i], v[6 + 3 * i]});
     Construction k(row.kind, refs, v[1], v[2], v[3]);
     ExpectAt(k.p, {v[19], v[20], v[21]}, 1e-8, row.storedName);
     ++count;
@@ -139,7 +176,7 @@ TEST(DerPointCalc, MissingInvalidOrDegenerateReferencesGiveAnInvalidPoint)
     const char* what;
     TDerPointKind kind;
     std::vector<Pt> refs;
-    int emptySlot;    // slot cleared after setting, or -1
+    int emptySlot;  // slot cleared after setting, or -1
     int invalidSlot;  // slot whose point is made invalid, or -1
   };
   const Case cases[] = {
@@ -150,16 +187,17 @@ TEST(DerPointCalc, MissingInvalidOrDegenerateReferencesGiveAnInvalidPoint)
       {"interpolation without slot 2", ek_Interpolation, {{0, 0, 0}, {1, 1, 1}}, 1, -1},
       {"parallel lines", ek_Intersection, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, -1, -1},
       {"collinear circle", ek_Circle, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, -1, -1},
-      {"line missing the circle", ek_CircleIntersection,
-       {{0, 0, 0}, {1, 0, 0}, {0, 5, 0}, {1, 5, 0}}, -1, -1},
+      {"line missing the circle",
+       ek_CircleIntersection,
+       {{0, 0, 0}, {1, 0, 0}, {0, 5, 0}, {1, 5, 0}},
+       -1,
+       -1},
       {"extension along a zero line", ek_Extension, {{1, 1, 0}, {1, 1, 0}, {0, 0, 0}}, -1, -1},
   };
   for (const Case& c : cases) {
     Construction k(c.kind, c.refs, 10, 10, 10);
-    if (c.emptySlot >= 0)
-      k.p.SetRefNil(c.emptySlot);
-    if (c.invalidSlot >= 0)
-      k.Ref(static_cast<size_t>(c.invalidSlot)).InvalidateZ();
+    if (c.emptySlot >= 0) k.p.SetRefNil(c.emptySlot);
+    if (c.invalidSlot >= 0) k.Ref(static_cast<size_t>(c.invalidSlot)).InvalidateZ();
     EXPECT_FALSE(k.p.GetValid()) << c.what;
     EXPECT_FALSE(k.p.IsDirty()) << c.what;
   }
@@ -228,8 +266,7 @@ TEST(DerPointCalc, ReferenceCycleGivesInvalidPointsWithoutEndlessRecursion)
     TXRPoint origin;
     origin.SetXYZ(1, 1, 1);
     TDerPoint a, b, c, outside;
-    for (TDerPoint* p : {&a, &b, &c, &outside})
-      p->SetKind(ek_Sum);
+    for (TDerPoint* p : {&a, &b, &c, &outside}) p->SetKind(ek_Sum);
     a.SetRef(0, &b);
     a.SetRef(1, &origin);
     b.SetRef(0, &c);
@@ -240,8 +277,7 @@ TEST(DerPointCalc, ReferenceCycleGivesInvalidPointsWithoutEndlessRecursion)
     outside.SetRef(1, &a);
     TDerPoint* cycle[] = {&a, &b, &c};
     EXPECT_FALSE(cycle[first]->GetValid()) << first;
-    for (TDerPoint* p : cycle)
-      EXPECT_FALSE(p->GetValid()) << first;
+    for (TDerPoint* p : cycle) EXPECT_FALSE(p->GetValid()) << first;
     EXPECT_FALSE(outside.GetValid());
     // A point that reads itself.
     TDerPoint self;

@@ -1,11 +1,10 @@
 // The direction arrow of extreme derived points in an OpenGL view (flat shading: exact
 // colours; object x, y are window pixels, y up).
 
-#include "../../render/primitives/primitive_test_fixture.h"
-
 #include <memory>
 #include <vector>
 
+#include "../../render/primitives/primitive_test_fixture.h"
 #include "document/derived/der_point.h"
 #include "document/measure/drawing.h"
 #include "render/render_foundation.h"

@@ -1,14 +1,14 @@
 // Highlight of derived points on a canvas, checked by pixels.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "document/derived/der_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_snake.h"
 #include "render/shapes2d/marker.h"
 
 namespace {
@@ -72,8 +72,7 @@ TEST_F(DerPointDraw, OtherKindsAndInvalidPointsDrawNoArrow)
   mid.SetKind(ek_Midpoint);
   mid.DrawHighlight(&canvas_, nullptr, true, eye_);  // invalid: nothing at all
   for (int x = 0; x < 1000; x += 50)
-    for (int y = 0; y < 500; y += 50)
-      ASSERT_EQ(Px(x, y), kWhite) << x << "," << y;
+    for (int y = 0; y < 500; y += 50) ASSERT_EQ(Px(x, y), kWhite) << x << "," << y;
   point_.SetKind(ek_Average);
   point_.DrawHighlight(&canvas_, nullptr, false, eye_);  // the centre (16, 25)
   EXPECT_EQ(Px(160, 250), kYellow);
@@ -86,8 +85,7 @@ TEST_F(DerPointDraw, OtherKindsAndInvalidPointsDrawNoArrow)
 TEST_F(DerPointDraw, SelfExtremeShowsTheCurveAxis)
 {
   TDigSnake curve;
-  for (double x : {2.0, 50.0, 98.0})
-    curve.AddPoint(x, 25, 0, -1);
+  for (double x : {2.0, 50.0, 98.0}) curve.AddPoint(x, 25, 0, -1);
   curve.isDirty = true;
   TDerPoint average, self;
   average.SetKind(ek_Average);

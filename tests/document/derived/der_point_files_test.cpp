@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "../elements/template_fixture.h"
 #include "document/derived/der_point.h"
 #include "document/derived/der_point_kinds.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
-#include "framework/text/format_settings.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "framework/files/streams.h"
+#include "framework/text/format_settings.h"
 
 namespace {
 
@@ -42,10 +42,8 @@ void BuildDerivedTemplate(TElementContainer& c)
       else if (k.slots[i] != xrNone)
         d->SetRef(static_cast<int>(i), i % 2 ? s : n);
     }
-    if (previous && k.slots[1] == xrAllPoints)
-      d->SetRef(1, previous);
-    if (row == 9)
-      d->SetRefNil(0);
+    if (previous && k.slots[1] == xrAllPoints) d->SetRef(1, previous);
+    if (row == 9) d->SetRefNil(0);
     previous = d;
   }
 }
@@ -71,8 +69,7 @@ TEST(DerPointFiles, EveryKindWritesReadsAndWritesIdenticalBytes)
     const TElementList all = read.AllElements(), before = original.AllElements();
     for (size_t i = 0; i < all.size(); ++i) {
       auto* d = dynamic_cast<TDerPoint*>(all[i]);
-      if (!d)
-        continue;
+      if (!d) continue;
       auto* o = static_cast<TDerPoint*>(before[i]);
       EXPECT_EQ(d->name, o->name);
       EXPECT_EQ(d->GetKind(), o->GetKind()) << d->name;
@@ -112,8 +109,8 @@ TEST(DerPointFiles, MidpointBlockInBothFormats)
             "\t</element>\n");
 
   TElementContainer fromText;
-  ReadTemplateText("TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n 2 DigPoint3D \"B\" 0 0 0\r\n 3" + text,
-                   fromText);
+  ReadTemplateText(
+      "TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n 2 DigPoint3D \"B\" 0 0 0\r\n 3" + text, fromText);
   auto* t = static_cast<TDerPoint*>(fromText.List(xrDerPoint).at(0).get());
   EXPECT_EQ(t->name, "Mid \"x\" & y");
   EXPECT_EQ(t->GetKind(), ek_Midpoint);
@@ -128,10 +125,11 @@ TEST(DerPointFiles, MidpointBlockInBothFormats)
 TEST(DerPointFiles, TextLinesOfOlderAndOddShapesRead)
 {
   TElementContainer c;
-  ReadTemplateText("TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n"
-                   " 2 DerPoint \"P\" \"Sweep Angle\" 450 x 1 1\r\n"
-                   " 3 DerPoint \"Q\" \"No such kind\" 7 8 1 9\r\n",
-                   c);
+  ReadTemplateText(
+      "TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n"
+      " 2 DerPoint \"P\" \"Sweep Angle\" 450 x 1 1\r\n"
+      " 3 DerPoint \"Q\" \"No such kind\" 7 8 1 9\r\n",
+      c);
   auto* p = static_cast<TDerPoint*>(c.List(xrDerPoint).at(0).get());
   EXPECT_EQ(p->GetKind(), ek_SweepAngle);
   EXPECT_EQ(p->aux1, 450);
@@ -147,8 +145,9 @@ TEST(DerPointFiles, TextLinesOfOlderAndOddShapesRead)
 
 TEST(DerPointFiles, MalformedReferencesFailTheRead)
 {
-  const std::string head = "TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n 2 DigSnake \"C\" \"\" 50 0 0 0 0 0\r\n"
-                           "\t end\r\n";
+  const std::string head =
+      "TEMPLATE\r\n 1 DigPoint3D \"A\" 0 0 0\r\n 2 DigSnake \"C\" \"\" 50 0 0 0 0 0\r\n"
+      "\t end\r\n";
   struct Case {
     const char* what;
     std::string line;
@@ -160,7 +159,8 @@ TEST(DerPointFiles, MalformedReferencesFailTheRead)
       {"landmark in the outline slot", " 3 DerPoint \"P\" \"Average\" 0 0 1 0\r\n"},
       {"references cut off", " 3 DerPoint \"P\" \"Intersection\" 0 0 1 1\r\n"},
       {"no parameters", " 3 DerPoint \"P\" \"Fixed\"\r\n"},
-      {"cycle", " 3 DerPoint \"P\" \"Midpoint\" 0 0 4 1 0\r\n 4 DerPoint \"Q\" \"Sum\" 0 0 1 3 0\r\n"},
+      {"cycle",
+       " 3 DerPoint \"P\" \"Midpoint\" 0 0 4 1 0\r\n 4 DerPoint \"Q\" \"Sum\" 0 0 1 3 0\r\n"},
   };
   for (const Case& c : cases) {
     TElementContainer t;
@@ -172,8 +172,9 @@ TEST(DerPointFiles, MalformedReferencesFailTheRead)
             ok.List(xrDigSnake).at(0).get());
 }
 
-const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                    "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>A</name>\n\t</element>\n";
+const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+    "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>A</name>\n\t</element>\n";
 
 std::string XmlDerPoint(int idx, const std::string& type, const std::string& params)
 {

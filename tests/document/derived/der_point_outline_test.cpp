@@ -1,15 +1,15 @@
 // Derived points on outlines: a drawing through plain points (its points taken as they
 // are) and a traced curve, with positions worked out by hand.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "document/derived/der_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 
@@ -59,24 +59,80 @@ TEST(DerPointOutline, OutlineKindsGiveHandWorkedPositions)
   const Case cases[] = {
       {"average", ek_Average, kSquare, {}, 0, 0, 0, {5, 5, 0}},
       {"area centroid", ek_Centroid2D, kSquare, {}, 0, 0, 0, {5, 5, 0}},
-      {"foot on the fitted line, 3 points asked", ek_BestFitLine, kLine, {{5, 7, 0}}, 30, 0, 0,
+      {"foot on the fitted line, 3 points asked",
+       ek_BestFitLine,
+       kLine,
+       {{5, 7, 0}},
+       30,
+       0,
+       0,
        {5, 0, 0}},
-      {"projection onto the fitted plane", ek_BestFitPlane, kPlane, {{3, 4, 9}}, 0, 0, 0, {3, 4, 0}},
-      {"foot on the plane's normal axis", ek_BestFitPlaneNormal, kPlane, {{3, 4, 9}}, 0, 0, 0,
+      {"projection onto the fitted plane",
+       ek_BestFitPlane,
+       kPlane,
+       {{3, 4, 9}},
+       0,
+       0,
+       0,
+       {3, 4, 0}},
+      {"foot on the plane's normal axis",
+       ek_BestFitPlaneNormal,
+       kPlane,
+       {{3, 4, 9}},
+       0,
+       0,
+       0,
        {5, 5, 9}},
       {"extreme along +x: first maximum", ek_Extreme, kSquare, {}, 0, 0, 0, {10, 0, 0}},
-      {"first extreme along +x: last before the fall", ek_FirstExtreme, kSquare, {}, 0, 0, 0,
+      {"first extreme along +x: last before the fall",
+       ek_FirstExtreme,
+       kSquare,
+       {},
+       0,
+       0,
+       0,
        {10, 10, 0}},
-      {"extreme along +x turned 90 degrees (down)", ek_Extreme, kSquare, {}, 900, 0, 0, {10, 10, 0}},
-      {"extreme along a direction from slots 4 and 5", ek_Extreme, kSquare,
-       {none, none, {0, 0, 0}, {0, -1, 0}}, 0, 0, 0, {0, 0, 0}},
-      {"self extreme towards the first point, turned 180", ek_SelfExtreme, kLine, {}, 1800, 0, 0,
+      {"extreme along +x turned 90 degrees (down)",
+       ek_Extreme,
+       kSquare,
+       {},
+       900,
+       0,
+       0,
+       {10, 10, 0}},
+      {"extreme along a direction from slots 4 and 5",
+       ek_Extreme,
+       kSquare,
+       {none, none, {0, 0, 0}, {0, -1, 0}},
+       0,
+       0,
+       0,
+       {0, 0, 0}},
+      {"self extreme towards the first point, turned 180",
+       ek_SelfExtreme,
+       kLine,
+       {},
+       1800,
+       0,
+       0,
        {30, 0, 0}},
       {"highest curvature", ek_HighestCurvature, kBend, {}, 0, 0, 0, {20, 5, 0}},
       {"lowest curvature", ek_LowestCurvature, kBend, {}, 0, 0, 0, {10, 0, 0}},
-      {"ray from slot 2 along +x", ek_CurveIntersection, kSquare, {{5, 5, 0}, {7, 7, 7}}, 0, 0, 0,
+      {"ray from slot 2 along +x",
+       ek_CurveIntersection,
+       kSquare,
+       {{5, 5, 0}, {7, 7, 7}},
+       0,
+       0,
+       0,
        {10, 5, 0}},
-      {"ray turned 90 degrees (down)", ek_CurveIntersection, kSquare, {{5, 5, 0}}, 900, 0, 0,
+      {"ray turned 90 degrees (down)",
+       ek_CurveIntersection,
+       kSquare,
+       {{5, 5, 0}},
+       900,
+       0,
+       0,
        {5, 10, 0}},
       {"walk 75 %", ek_WalkPercent, kElbow, {}, 750, 0, 0, {10, 5, 0}},
       {"walk 25 % from the end", ek_WalkPercent, kElbow, {}, 250, 1, 0, {10, 5, 0}},
@@ -93,8 +149,7 @@ TEST(DerPointOutline, OutlineKindsGiveHandWorkedPositions)
     p.aux3 = c.aux3;
     p.SetRef(0, &o.drawing);
     for (size_t i = 0; i < c.slotPoints.size(); ++i)
-      if (c.slotPoints[i].x != 999)
-        p.SetRef(static_cast<int>(i) + 1, o.NewPoint(c.slotPoints[i]));
+      if (c.slotPoints[i].x != 999) p.SetRef(static_cast<int>(i) + 1, o.NewPoint(c.slotPoints[i]));
     ASSERT_TRUE(p.GetValid()) << c.what;
     EXPECT_NEAR(p.GetX(), c.expected.x, 1e-5) << c.what;
     EXPECT_NEAR(p.GetY(), c.expected.y, 1e-5) << c.what;
@@ -111,7 +166,11 @@ TEST(DerPointOutline, OutlinesThatCannotServeGiveAnInvalidPoint)
     double aux1, aux3;
   };
   const Case cases[] = {
-      {"fitted line needs 4 points, has 3", ek_BestFitLine, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 40, 0},
+      {"fitted line needs 4 points, has 3",
+       ek_BestFitLine,
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+       40,
+       0},
       {"decimation to 2 points", ek_DecimateCurve, kZigzag, 10, 20},
       {"area of a line", ek_Centroid2D, kLine, 0, 0},
       {"plane through a line", ek_BestFitPlaneNormal, kLine, 0, 0},
@@ -127,9 +186,9 @@ TEST(DerPointOutline, OutlinesThatCannotServeGiveAnInvalidPoint)
     EXPECT_FALSE(p.GetValid()) << c.what;
   }
   // Every outline kind without an outline in slot 1.
-  for (TDerPointKind kind : {ek_Average, ek_BestFitLine, ek_Centroid2D, ek_Extreme,
-                             ek_SelfFirstExtreme, ek_CurveIntersection, ek_WalkAbsolute,
-                             ek_DecimateCurve}) {
+  for (TDerPointKind kind :
+       {ek_Average, ek_BestFitLine, ek_Centroid2D, ek_Extreme, ek_SelfFirstExtreme,
+        ek_CurveIntersection, ek_WalkAbsolute, ek_DecimateCurve}) {
     TDerPoint p;
     p.SetKind(kind);
     p.aux1 = 30;

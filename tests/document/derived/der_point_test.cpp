@@ -1,9 +1,10 @@
+#include "document/derived/der_point.h"
+
 #include <gtest/gtest.h>
 
-#include "document/derived/der_point.h"
+#include "document/measure/drawing.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/measure/drawing.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ TEST(DerPoint, UsedSlotsCountUpToTheLastTypedSlot)
     TDerPointKind kind;
     int used;
   };
-  const Case cases[] = {{ek_Fixed, 0},         {ek_Average, 1},      {ek_Midpoint, 2},
-                        {ek_Projection, 3},    {ek_Intersection, 4}, {ek_CurveIntersection, 5},
-                        {ek_CrossProduct, 5},  {ek_DecimateCurve, 3}};
+  const Case cases[] = {{ek_Fixed, 0},        {ek_Average, 1},      {ek_Midpoint, 2},
+                        {ek_Projection, 3},   {ek_Intersection, 4}, {ek_CurveIntersection, 5},
+                        {ek_CrossProduct, 5}, {ek_DecimateCurve, 3}};
   for (const Case& c : cases) {
     TDerPoint p;
     p.SetKind(c.kind);

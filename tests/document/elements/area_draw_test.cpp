@@ -1,14 +1,14 @@
 // Area names written beside their handles on a 2D canvas.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 

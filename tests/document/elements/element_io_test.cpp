@@ -1,15 +1,19 @@
-#include <gtest/gtest.h>
+#include "document/elements/element_io.h"
 
 #include <memory>
 
-#include "document/elements/element_io.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/xray_point.h"
 #include "framework/text/format_settings.h"
 #include "math/text/text_helpers.h"
 
 namespace {
 
-bool AnyElement(const TXRayElement*) { return true; }
+bool AnyElement(const TXRayElement*)
+{
+  return true;
+}
 
 // Stand-alone points as the elements of a list of all elements.
 struct PointList {
@@ -30,9 +34,10 @@ TEST(ElementListFormat, TwentyOneEntriesOnTheFirstLineTwentyOnEachFurther)
     size_t count;
     std::string lastLine;
     size_t lines;
-  } cases[] = {{21, "\t<points>1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21</points>\n", 1},
-               {22, "\t22</points>\n", 2},
-               {41, "\t22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41</points>\n", 2}};
+  } cases[] = {
+      {21, "\t<points>1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21</points>\n", 1},
+      {22, "\t22</points>\n", 2},
+      {41, "\t22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41</points>\n", 2}};
   for (const auto& c : cases) {
     PointList list(c.count);
     const std::string s = FormatPointsForStreamWrite(list.all, list.all, "points", 1);
@@ -96,7 +101,8 @@ TEST(TextBlocks, ReferenceBlockLayoutAndReading)
 {
   PointList list(25);
   std::string file;
-  WritePointsToFile(file, list.all, std::vector<TXRayElement*>(list.all.begin(), list.all.begin() + 20));
+  WritePointsToFile(file, list.all,
+                    std::vector<TXRayElement*>(list.all.begin(), list.all.begin() + 20));
   EXPECT_EQ(file.substr(file.size() - 9), "\r\n\t end\r\n");
   TTextLineReader reader(file);
   std::vector<TXRayElement*> read;

@@ -1,13 +1,13 @@
 // The reference bookkeeping every element kind takes from its declared links.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "document/traced/dig_point.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/element_io.h"
 #include "document/elements/hard_soft.h"
 #include "document/measure/drawing.h"
+#include "document/traced/dig_point.h"
 #include "template_fixture.h"
 
 // For every kind: whatever ChildElements lists, ContainsElem finds (the browser and the
@@ -23,8 +23,7 @@ TEST(ElementLinks, EveryKindFindsItsChildrenAndRefusesAShortArrayWhole)
     for (TXRayElement* child : children)
       EXPECT_TRUE(!child || e->ContainsElem(child)) << e->name << " / " << child->name;
     EXPECT_FALSE(e->ContainsElem(nullptr)) << e->name;
-    if (children.empty())
-      continue;
+    if (children.empty()) continue;
     ++withChildren;
     TXRayElemArray shortArray(children.size() - 1, e);
     EXPECT_THROW(e->ToChildElements(shortArray), std::out_of_range) << e->name;
@@ -67,9 +66,10 @@ TEST(ElementLinks, LandmarkCopiesAndFollowsOnlyItsDeclaredReferences)
 // the reference as it was.
 TEST(ElementLinks, XmlKeepsPositiveNumbersAndWholeListsOnly)
 {
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
-                           "\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
-                           "\t<element type=\"DigPoint\" idx=\"2\">\n\t</element>\n";
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+      "\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
+      "\t<element type=\"DigPoint\" idx=\"2\">\n\t</element>\n";
   struct Case {
     const char* block;
     bool master, pt1, pt2;

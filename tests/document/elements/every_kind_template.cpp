@@ -1,12 +1,12 @@
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
-#include "document/traced/sliding_group.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/traced/sliding_group.h"
 #include "template_fixture.h"
 
 void BuildEveryKindTemplate(TElementContainer& c)
@@ -29,8 +29,7 @@ void BuildEveryKindTemplate(TElementContainer& c)
   auto* curve = Add<TDigSnake>(c, "Profile");
   curve->description = "soft tissue";
   curve->isClosed = true;
-  for (int i = 0; i < 23; ++i)
-    curve->AddPoint(i * 1.5, i * i * 0.25, i == 5 ? 2.0 : 0.0, -1);
+  for (int i = 0; i < 23; ++i) curve->AddPoint(i * 1.5, i * i * 0.25, i == 5 ? 2.0 : 0.0, -1);
   auto* flat = Add<TDigSnake>(c, "Flat");
   flat->AddPoint(1, 2, 0, -1);
   flat->AddPoint(3, 4, 0, -1);
@@ -74,7 +73,8 @@ void BuildEveryKindTemplate(TElementContainer& c)
   angle->anchor = s;
   angle->textBefore = "a \"quoted\" <text>";
   angle->numFormat = "0.##";
-  angle->femaleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{12.25, 18, 81.25, 3.5}));
+  angle->femaleNormals.push_back(
+      std::make_unique<TNormalValue>(TNormalValue{12.25, 18, 81.25, 3.5}));
   angle->maleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{0, 99, 82, 3}));
   auto* sum = Add<TXRVariable>(c, "Sum");
   sum->SetKind(VarKindOfName("[R] Sum"));

@@ -1,17 +1,16 @@
 // Highlight markers of points drawn in an OpenGL view (flat shading: exact colours).
 
-#include "../../render/primitives/primitive_test_fixture.h"
+#include <algorithm>
+#include <cstdlib>
 
-#include "document/traced/dig_point.h"
+#include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/xray_point.h"
+#include "document/traced/dig_point.h"
 #include "render/draw_color.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
-
-#include <algorithm>
-#include <cstdlib>
 #include "render/shapes2d/marker.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // Highlight markers of points and of the elements built from them, checked by pixels.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
-#include "document/traced/dig_point.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/hard_soft.h"
-#include "document/traced/sliding_group.h"
 #include "document/elements/xray_point.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/sliding_group.h"
 #include "render/draw_color.h"
 #include "render/shapes2d/marker.h"
 
@@ -49,14 +49,17 @@ TEST_F(HighlightCanvas, PointDiscTakesItsColourAndScale)
     uint32_t fill;
   };
   const Case cases[] = {
-      {"default point", [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); },
-       false, kAqua},
-      {"derived point", [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); },
-       true, kYellow},
-      {"given colour", [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, false); },
-       true, 0xFFFF0000u},
-      {"default over given", [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, true); },
-       false, kAqua},
+      {"default point",
+       [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); }, false,
+       kAqua},
+      {"derived point",
+       [&](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlight(c, nullptr, true, eye_); }, true,
+       kYellow},
+      {"given colour",
+       [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, false); }, true,
+       0xFFFF0000u},
+      {"default over given",
+       [](TXRPoint& p, TShapeCanvas* c) { p.DrawHighlightColor(c, 0x0000FF, true); }, false, kAqua},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,9 +96,9 @@ TEST_F(HighlightCanvas, PointNameIsWrittenUpRightOfTheDisc)
       int left = size, top = size, right = -1, bottom = -1;
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-          const bool inDiscBox = std::abs(x - 20 * scale) <= 7 * scale && std::abs(y - 20 * scale) <= 7 * scale;
-          if (inDiscBox || Px(x, y) == kWhite)
-            continue;
+          const bool inDiscBox =
+              std::abs(x - 20 * scale) <= 7 * scale && std::abs(y - 20 * scale) <= 7 * scale;
+          if (inDiscBox || Px(x, y) == kWhite) continue;
           left = std::min(left, x);
           right = std::max(right, x);
           top = std::min(top, y);

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 #include "document/elements/area_protocol.h"
+#include "document/elements/hard_soft.h"
+#include "document/elements/movement.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/elements/hard_soft.h"
 #include "document/traced/sliding_group.h"
-#include "document/elements/movement.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "template_fixture.h"
@@ -59,12 +59,11 @@ TEST(Area, HitToleranceIsFivePixelsOfTheCanvas)
     bool hit;
   };
   const Case cases[] = {
-      {6, 13, 17, true},     // r = 3, corner of the square reach
+      {6, 13, 17, true},  // r = 3, corner of the square reach
       {6, 13.5, 20, false},  // beyond r = 3 in x
-      {5, 12, 20, true},     // 2.5 rounds to 2
-      {5, 12.5, 20, false},
-      {7, 14, 20, true},     // 3.5 rounds to 4
-      {0.9, 10, 20, true},   // 0.45 rounds to 0: only an exact hit
+      {5, 12, 20, true},  // 2.5 rounds to 2
+      {5, 12.5, 20, false},   {7, 14, 20, true},  // 3.5 rounds to 4
+      {0.9, 10, 20, true},  // 0.45 rounds to 0: only an exact hit
       {0.9, 10.2, 20, false},
   };
   for (const Case& c : cases) {
@@ -106,9 +105,10 @@ TEST(Protocol, OptionsInBothFormats)
   p->ErrorMargin = 2.25;
   EXPECT_NE(WriteTemplateText(c).find(" 1 Protocol \"P\" 1 1 2.3\r\n"), std::string::npos);
   TElementContainer r;
-  ReadTemplateXml("<template>\n\t<element type=\"Protocol\" idx=\"1\">\n"
-                  "\t\t<params errorMargin=\"x\"/>\n\t</element>\n</template>\n",
-                  r);
+  ReadTemplateXml(
+      "<template>\n\t<element type=\"Protocol\" idx=\"1\">\n"
+      "\t\t<params errorMargin=\"x\"/>\n\t</element>\n</template>\n",
+      r);
   auto* read = static_cast<TXRProtocol*>(r.List(xrProtocol)[0].get());
   EXPECT_FALSE(read->AutoAdvance);
   EXPECT_FALSE(read->Beep);
@@ -123,8 +123,7 @@ TEST(SlidingGroup, ListsStayAligned)
   a.SetXYZ(0, 0, 0);
   b.SetXYZ(3, 4, 0);
   c.SetXYZ(9, 9, 9);
-  for (TDigPoint* p : {&a, &b, &c})
-    p->MakeClean();
+  for (TDigPoint* p : {&a, &b, &c}) p->MakeClean();
   TDigSnake curve;
   TXRSlidingGroup g;
   EXPECT_EQ(g.CentroidSize(), 0);
@@ -168,12 +167,13 @@ TEST(SlidingGroup, StorageKeepsEmptyCurveEntriesAndRefusesMisalignedLists)
         << xml;
   }
   TElementContainer bad;
-  EXPECT_THROW(ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
-                               "\t<element type=\"SlidingGroup\" idx=\"2\">\n\t\t<points>1 1</points>\n"
-                               "\t\t<modes>0</modes>\n\t\t<curves>0 0</curves>\n\t</element>\n"
-                               "</template>\n",
-                               bad),
-               EElementRead);
+  EXPECT_THROW(
+      ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
+                      "\t<element type=\"SlidingGroup\" idx=\"2\">\n\t\t<points>1 1</points>\n"
+                      "\t\t<modes>0</modes>\n\t\t<curves>0 0</curves>\n\t</element>\n"
+                      "</template>\n",
+                      bad),
+      EElementRead);
 }
 
 TEST(Relationship, ReferencesAndPercentagesInBothFormats)
@@ -188,7 +188,8 @@ TEST(Relationship, ReferencesAndPercentagesInBothFormats)
   r->points = {f};
   r->XPlus = 66.66;
   EXPECT_EQ(r->ChildElements(), (TXRayElemArray{f, m, x1}));
-  EXPECT_NE(WriteTemplateText(c).find("Relationship \"r\" 1 2 0 66.7 0 0 0 0 0\r\n"), std::string::npos);
+  EXPECT_NE(WriteTemplateText(c).find("Relationship \"r\" 1 2 0 66.7 0 0 0 0 0\r\n"),
+            std::string::npos);
   TElementContainer read;
   ReadTemplateXml(WriteTemplateXml(c), read);
   auto* rr = static_cast<TXRHardSoft*>(read.List(xrHardSoft)[0].get());
@@ -231,11 +232,13 @@ TEST_F(MovementCase, TranslationsTakeTheirPercentages)
   EXPECT_DOUBLE_EQ(result[0]->dz, 2);
   ASSERT_TRUE(result[0]->theArea);
   EXPECT_EQ(*result[0]->theArea, (std::vector<TXRayElement*>{&follower}));
-  const auto zero = r.MovementFor({&master}, *TMovement::BuildTranslation(mTrans, nullptr, 0, 1, 0));
+  const auto zero =
+      r.MovementFor({&master}, *TMovement::BuildTranslation(mTrans, nullptr, 0, 1, 0));
   EXPECT_DOUBLE_EQ(zero[0]->dx, 0);
   EXPECT_DOUBLE_EQ(zero[0]->dy, 0.7);
   EXPECT_TRUE(r.MovementFor({&other}, *mov).empty());
-  EXPECT_TRUE(r.MovementFor({&master}, *TMovement::BuildTranslation(mTransAll, nullptr, 1, 1, 0)).empty());
+  EXPECT_TRUE(
+      r.MovementFor({&master}, *TMovement::BuildTranslation(mTransAll, nullptr, 1, 1, 0)).empty());
 }
 
 TEST_F(MovementCase, RotationsTurnOrTranslate)

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +7,14 @@
 #include <random>
 #include <sstream>
 
-#include "document/traced/dig_point.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/element_container.h"
-#include "document/tracing/element_factory.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/element_factory.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
 #include "support/outside_tool.h"
@@ -95,13 +95,15 @@ TEST(TemplateRoundTrip, XmlReadRefusesBadIndicesReferencesAndCycles)
     std::string body;
   };
   const Case cases[] = {
-      {"huge idx", "\t<element type=\"Area\" idx=\"2000000000\">\n\t\t<name>A</name>\n\t</element>\n"},
+      {"huge idx",
+       "\t<element type=\"Area\" idx=\"2000000000\">\n\t\t<name>A</name>\n\t</element>\n"},
       {"idx zero", "\t<element type=\"Area\" idx=\"0\">\n\t</element>\n"},
       {"reference beyond the read array",
        "\t<element type=\"Area\" idx=\"1\">\n\t\t<points>500</points>\n\t</element>\n"},
       {"curve pair that is a landmark",
        "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
-       "\t<element type=\"DigSnake\" idx=\"2\">\n\t\t<symmetryPair>1</symmetryPair>\n\t</element>\n"},
+       "\t<element type=\"DigSnake\" "
+       "idx=\"2\">\n\t\t<symmetryPair>1</symmetryPair>\n\t</element>\n"},
       {"variable slot holding a landmark",
        "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
        "\t<element type=\"Variable\" idx=\"2\">\n\t\t<type>Sum</type>\n"
@@ -127,11 +129,12 @@ TEST(TemplateRoundTrip, XmlReadRefusesBadIndicesReferencesAndCycles)
 TEST(TemplateRoundTrip, XmlReferenceToAnUnknownElementResolvesToNothing)
 {
   TElementContainer t;
-  ReadTemplateXml(std::string(kHead) +
-                      "\t<element type=\"Hologram\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
-                      "\t<element type=\"Area\" idx=\"2\">\n\t\t<points>1 0</points>\n\t</element>\n"
-                      "</template>\n",
-                  t);
+  ReadTemplateXml(
+      std::string(kHead) +
+          "\t<element type=\"Hologram\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
+          "\t<element type=\"Area\" idx=\"2\">\n\t\t<points>1 0</points>\n\t</element>\n"
+          "</template>\n",
+      t);
   ASSERT_EQ(t.List(xrArea).size(), 1u);
   const auto& members = static_cast<TXRPointElement*>(t.List(xrArea)[0].get())->points;
   ASSERT_EQ(members.size(), 2u);
@@ -153,8 +156,9 @@ TEST(TemplateRoundTrip, TextReadRefusesCyclesWrongKindsAndTruncatedBlocks)
        " 1 DigPoint3D \"A\" 0 0 0\r\n 2 SlidingGroup \"G\"\r\n\tpoints\r\n\t 1 end\r\n\tmodes\r\n"
        "\t 1 end\r\n\tcurves\r\n\t 1 end\r\n"},
       {"reference block cut off", " 1 Area \"A\"\r\n\t 0 0"},
-      {"norms without their end", " 1 Variable \"V\" \"Label\" 0 10 -10 0 2 0 \"\" \"0.#\" \"\"\r\n"
-                                  "\tfemale normals\r\n\t 1 2 3 4\r\n"},
+      {"norms without their end",
+       " 1 Variable \"V\" \"Label\" 0 10 -10 0 2 0 \"\" \"0.#\" \"\"\r\n"
+       "\tfemale normals\r\n\t 1 2 3 4\r\n"},
       {"curve coordinates without end", " 1 DigSnake \"C\" \"\" 50 0 0 0 0 0\r\n\t 1 2 3 4\r\n"},
   };
   for (const Case& c : cases) {
@@ -182,8 +186,7 @@ TEST(TemplateRoundTrip, ChildElementsRewireCopiesOntoTheirNewTemplate)
     TXRayElemArray children = to[i]->ChildElements();
     ASSERT_FALSE(children.empty() && !from[i]->ChildElements().empty()) << to[i]->name;
     for (TXRayElement*& child : children)
-      if (child)
-        child = to[static_cast<size_t>(ElementNumber(from, child)) - 1];
+      if (child) child = to[static_cast<size_t>(ElementNumber(from, child)) - 1];
     to[i]->ToChildElements(children);
     EXPECT_EQ(to[i]->ChildElements(), children) << to[i]->name;
   }
@@ -202,7 +205,8 @@ TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
   TElementContainer c;
   BuildEveryKindTemplate(c);
   const std::string files[] = {WriteTemplateXml(c), WriteTemplateText(c)};
-  const char* pieces[] = {"0", "-1", "99999", "\n", "\t", " ", "\"", "end", "x", "<", "/>", "1e308"};
+  const char* pieces[] = {"0",  "-1",  "99999", "\n", "\t", " ",
+                          "\"", "end", "x",     "<",  "/>", "1e308"};
   std::mt19937 rng(7);
   int refused[2] = {0, 0}, accepted[2] = {0, 0};
   for (int iter = 0; iter < 300; ++iter) {
@@ -237,7 +241,8 @@ TEST(TemplateRoundTrip, DamagedFilesFailCleanly)
       if (error) {
         ++refused[which];
         EXPECT_FALSE(error->empty()) << "iteration " << iter << ", format " << which;
-        EXPECT_TRUE(r.AllElements().empty()) << "iteration " << iter << ", format " << which << ": " << *error;
+        EXPECT_TRUE(r.AllElements().empty())
+            << "iteration " << iter << ", format " << which << ": " << *error;
         continue;
       }
       ++accepted[which];

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "document/elements/xray_point.h"
 
 #include <cmath>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
-#include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "document/measure/drawing.h"
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "../elements/template_fixture.h"
+#include "document/measure/variable.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/measure/drawing.h"
-#include "document/measure/variable.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST(DrawingFiles, DefaultsDerivedFromThePen)
   EXPECT_EQ(g->linkVar, r.List(xrVariable)[0].get());
   EXPECT_EQ(g->fillLinkVar, g->linkVar);
   TElementContainer r2;
-  auto* g2 = ReadOneDrawing(r2, "\t\t<colour link=\"3\" rgb=\"255\"/>\n\t\t<fill link=\"0\"/>\n", var);
+  auto* g2 =
+      ReadOneDrawing(r2, "\t\t<colour link=\"3\" rgb=\"255\"/>\n\t\t<fill link=\"0\"/>\n", var);
   EXPECT_EQ(g2->fillLinkVar, nullptr);
   TElementContainer r3;
   auto* g3 = ReadOneDrawing(r3, "\t\t<colour link=\"5000\"/>\n\t\t<points>0 4000</points>\n", var);
@@ -154,13 +156,13 @@ TEST(DrawingFiles, TextLines)
   TElementContainer c;
   auto* a = Add<TDigPoint>(c, "a");
   auto* b = Add<TDigPoint>(c, "b");
-  for (int i = 0; i < 20; ++i)
-    Add<TDigPoint>(c, "p");
+  for (int i = 0; i < 20; ++i) Add<TDigPoint>(c, "p");
   auto* g = Add<TXRGraphic>(c, "Occlusal line");
   g->color = 0x0000FF;
   g->points = {a, b};
-  EXPECT_NE(WriteTemplateText(c).find(" 23 Drawing \"Occlusal line\" \"Line\" 0 $000000FF 0 1 -1 0 0 0 0 2"
-                                      "\r\n\t 1 2 end\r\n"),
+  EXPECT_NE(WriteTemplateText(c).find(
+                " 23 Drawing \"Occlusal line\" \"Line\" 0 $000000FF 0 1 -1 0 0 0 0 2"
+                "\r\n\t 1 2 end\r\n"),
             std::string::npos);
   TElementContainer r;
   ReadTemplateText("TEMPLATE\r\n 1 Drawing \"m\" \"Square\" 1 $FF 2 2.5 3 1.5x 0\r\n\t end\r\n", r);
@@ -194,8 +196,7 @@ TEST(DrawingFiles, PathTextNormalised)
 std::vector<std::pair<int, int>> Offsets(const std::vector<std::unique_ptr<TLinkedPoint>>& pts)
 {
   std::vector<std::pair<int, int>> o;
-  for (const auto& p : pts)
-    o.emplace_back(p->preIdx, p->postIdx);
+  for (const auto& p : pts) o.emplace_back(p->preIdx, p->postIdx);
   return o;
 }
 
@@ -211,7 +212,9 @@ TEST(DrawingPoints, ActiveShapeSamplesOfLinesAndPolygons)
   } cases[] = {
       {gk_Polygon, {a.get(), b.get(), c.get()}, {{2, 1}, {-1, 1}, {-1, -2}}},
       {gk_Line, {a.get(), b.get(), c.get()}, {{0, 1}, {-1, 1}, {-1, 0}}},
-      {gk_LineNoBreaks, {a.get(), b.get(), b2.get(), &invalid, c.get()}, {{0, 1}, {-1, 1}, {-1, 0}}},
+      {gk_LineNoBreaks,
+       {a.get(), b.get(), b2.get(), &invalid, c.get()},
+       {{0, 1}, {-1, 1}, {-1, 0}}},
       {gk_Spline, {a.get(), &invalid, c.get()}, {{0, 1}, {-1, 0}}},
       {gk_Markers, {a.get(), b.get()}, {}},
   };
@@ -270,8 +273,7 @@ TEST(DrawingPoints, ActiveShapeSamplesOfSplinesAndCurves)
 std::vector<double> MorphXs(const TXRGraphic& g)
 {
   std::vector<double> xs;
-  for (const auto& p : g.PointsForMorph())
-    xs.push_back(p ? p->GetX() : NAN);
+  for (const auto& p : g.PointsForMorph()) xs.push_back(p ? p->GetX() : NAN);
   return xs;
 }
 
@@ -319,8 +321,7 @@ TEST(DrawingPoints, MorphPointsByKindAndSettings)
     g.points = t.refs;
     std::vector<double> xs = MorphXs(g);
     for (double& x : xs)
-      if (!std::isnan(x))
-        x = std::round(x * 1e9) / 1e9;
+      if (!std::isnan(x)) x = std::round(x * 1e9) / 1e9;
     ExpectXs(xs, t.xs, t.what);
   }
   MorphQuality = savedQuality;

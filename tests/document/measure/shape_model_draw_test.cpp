@@ -1,9 +1,9 @@
 // Shape model hint pictures checked by pixels, on a canvas and in an off-screen OpenGL view.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/xray_point.h"

@@ -1,22 +1,25 @@
 // Shape model evaluation checked against numpy (tests/tools/document_shape_model_reference.py)
 // and hand-worked configurations.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include "document/elements/movement.h"
 #include "document/elements/tracing_units.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "document/elements/movement.h"
 #include "framework/text/format_settings.h"
 
 namespace {
 
-double Num(const std::string& text) { return StrToFloat(text, DefaultLocaleFormatSettings()); }
+double Num(const std::string& text)
+{
+  return StrToFloat(text, DefaultLocaleFormatSettings());
+}
 
 // One model of the reference file with its dataset held in free-standing points.
 struct ReferenceCase {
@@ -48,8 +51,7 @@ std::vector<std::unique_ptr<ReferenceCase>> ReadReference()
       ls >> cases.back()->pc >> cases.back()->zscore;
     } else {
       double v;
-      while (ls >> v)
-        cases.back()->values[key].push_back(v);
+      while (ls >> v) cases.back()->values[key].push_back(v);
     }
   }
   for (auto& c : cases) {
@@ -242,9 +244,8 @@ TEST_F(ShapeModelReference, RefusedCodesAndComponents)
   const int K = int(m.Variances.size());
   std::string text = "kept";
   const std::initializer_list<std::pair<int, int>> refused = {{3, 0}, {3, K + 1}, {4, 0},
-                                                               {5, 1}, {1, 1}, {0, 1}};
-  for (auto [flag, pc] : refused)
-    EXPECT_FALSE(m.PCscore(flag, pc, text)) << flag << " " << pc;
+                                                              {5, 1}, {1, 1},     {0, 1}};
+  for (auto [flag, pc] : refused) EXPECT_FALSE(m.PCscore(flag, pc, text)) << flag << " " << pc;
   EXPECT_EQ(text, "kept");
   double cs = -1;
   EXPECT_FALSE(m.CentroidSize(2, cs, true));

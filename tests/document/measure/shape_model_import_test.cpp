@@ -1,16 +1,17 @@
 // Import of exported shape statistics, from a hand-written results text
 // (tests/data/document/measure/shape_results_2d.txt) and variants of it.
 
-#include <gtest/gtest.h>
+#include "document/measure/shape_model_import.h"
 
 #include <cmath>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
-#include "document/measure/shape_model_import.h"
-#include "framework/text/ansi_codepage.h"
 #include "framework/files/file_io.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "support/temp_folder.h"
@@ -176,7 +177,8 @@ TEST(ShapeModelImport, ModelErrorsAndMissingSections)
   } cases[] = {
       {"consensus line short", Replace(text, "0 0.5\n\n-0.5 0", "0 0.5\n\n-0.5"), 2},
       {"consensus line missing", Replace(text, "0 -0.5\n\nVariance", "\nVariance"), 2},
-      {"loading not a number", Replace(text, "-0.5 0 0\n0 -0.5 0\n\nScores", "x 0 0\n0 -0.5 0\n\nScores"), 2},
+      {"loading not a number",
+       Replace(text, "-0.5 0 0\n0 -0.5 0\n\nScores", "x 0 0\n0 -0.5 0\n\nScores"), 2},
       {"sample count not an integer", Replace(text, "samples:\n3", "samples:\n3.5"), 2},
       {"negative sample count", Replace(text, "samples:\n3", "samples:\n-3"), 2},
       // A missing required section leaves the model invalid without an error bit.
@@ -216,7 +218,8 @@ TEST(ShapeModelImport, OptionalAndShortSections)
     // A bad size ends that section only; groups and X values are still read. Without a
     // groups section the groups are left as they were.
     Model m;
-    const std::string bad = Replace(Replace(text, "Jane Doe 0\n", "Jane Doe zero\n"), "Groups:", "");
+    const std::string bad =
+        Replace(Replace(text, "Jane Doe 0\n", "Jane Doe zero\n"), "Groups:", "");
     ASSERT_EQ(m.Load(bad), 0);
     EXPECT_DOUBLE_EQ(m.scores[0][0], 10);
     EXPECT_DOUBLE_EQ(m.scores[2][0], 0);
@@ -236,8 +239,7 @@ TEST(ShapeModelImport, HeadingsInTheUsersLanguage)
   const std::string raum = "Raum:";
   const ResourceString* heading = nullptr;
   for (const ResourceString* s : ResourceString::All())
-    if (s->Name() == "shape_model_import.SSpaceHeading")
-      heading = s;
+    if (s->Name() == "shape_model_import.SSpaceHeading") heading = s;
   ASSERT_NE(heading, nullptr);
   heading->SetTranslated(&raum);
   Model translated;

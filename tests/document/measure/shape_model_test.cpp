@@ -1,9 +1,10 @@
+#include "document/measure/shape_model.h"
+
 #include <gtest/gtest.h>
 
 #include "../elements/template_fixture.h"
-#include "document/traced/dig_point.h"
-#include "document/measure/shape_model.h"
 #include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ TEST(ShapeModel, NewElementAndValidity)
   EXPECT_EQ(m.ConsensusLnCS, 0);
 
   TDigPoint pts[5];
-  for (TDigPoint& p : pts)
-    m.points.push_back(&p);
+  for (TDigPoint& p : pts) m.points.push_back(&p);
   m.formSpace = true;
   EXPECT_EQ(m.NumOfColumns(), 11);
   m.formSpace = false;
@@ -120,12 +120,13 @@ TEST(ShapeModelFiles, LoadingsKeepTheirRows)
 TEST(ShapeModelFiles, EqualRowsWrittenOnOneLineDivideEvenly)
 {
   TElementContainer r;
-  ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
-                  "\t<element type=\"Shape\" idx=\"2\">\n\t\t<points>1</points>\n"
-                  "\t\t<loadings rows=\"2\" cols=\"2\">1 2 3 4</loadings>\n"
-                  "\t\t<consensus n=\"1\" d=\"2\">\n\t\t\t7\n\t\t</consensus>\n"
-                  "\t\t<variances n=\"99999999999\">1</variances>\n\t</element>\n</template>\n",
-                  r);
+  ReadTemplateXml(
+      "<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t</element>\n"
+      "\t<element type=\"Shape\" idx=\"2\">\n\t\t<points>1</points>\n"
+      "\t\t<loadings rows=\"2\" cols=\"2\">1 2 3 4</loadings>\n"
+      "\t\t<consensus n=\"1\" d=\"2\">\n\t\t\t7\n\t\t</consensus>\n"
+      "\t\t<variances n=\"99999999999\">1</variances>\n\t</element>\n</template>\n",
+      r);
   auto* m = static_cast<TXRPCA*>(r.List(xrPCA)[0].get());
   EXPECT_EQ(m->PCs, (T2DRealArray{{1, 2}, {3, 4}}));
   EXPECT_EQ(m->Consensus, (T1DRealVector{0, 0}));
@@ -137,8 +138,9 @@ TEST(ShapeModelFiles, OlderBlocks)
 {
   const std::string refs = " 1 DigPoint3D \"a\" 0 0 0\r\n 2 DigPoint3D \"b\" 0 0 0\r\n";
   TElementContainer two;
-  ReadTemplateText("TEMPLATE\r\n" + refs + " 3 PCA \"Face shape\" 1 0\r\n\t 1 2 end\r\n\tConsensus\r\n"
-                   "\t 1 2 3\r\n\tend\r\n",
+  ReadTemplateText("TEMPLATE\r\n" + refs +
+                       " 3 PCA \"Face shape\" 1 0\r\n\t 1 2 end\r\n\tConsensus\r\n"
+                       "\t 1 2 3\r\n\tend\r\n",
                    two);
   auto* m = static_cast<TXRPCA*>(two.List(xrPCA)[0].get());
   EXPECT_EQ(m->name, "Face shape");

@@ -1,15 +1,15 @@
 // Value texts, hit tests and hint drawings of measurements, checked by their texts and
 // colours and by pixels on a canvas and in an off-screen OpenGL view.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "../calc/calc_fixture.h"
-#include "document/elements/presentation_slide.h"
 #include "document/elements/element_view_settings.h"
+#include "document/elements/presentation_slide.h"
 #include "document/patient/display_defaults.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -89,8 +89,7 @@ TEST_F(VariableText, RunsCompareOtherDatasets)
   const TColorStringArray runs = d->ValueRuns(set.get(), &others, last);
   ASSERT_EQ(runs.size(), 6u);
   const char* texts[] = {"d: 2.5", " | ", "4", " | ", "N/A", " mm"};
-  for (size_t i = 0; i < 6; ++i)
-    EXPECT_EQ(runs[i].str, texts[i]) << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(runs[i].str, texts[i]) << i;
   EXPECT_EQ(uint32_t(runs[1].color), SchemeColour(4));
   // The measured dataset holds the template again afterwards.
   EXPECT_EQ(L(1)->GetX(), 25);
@@ -138,8 +137,7 @@ protected:
   {
     int n = 0;
     for (int y = 0; y < picture_.Height(); ++y)
-      for (int x = 0; x < picture_.Width(); ++x)
-        n += Px(x, y) == colour;
+      for (int x = 0; x < picture_.Width(); ++x) n += Px(x, y) == colour;
     return n;
   }
 
@@ -272,7 +270,7 @@ TEST_F(VariableCanvas, FlaggedSlotsComeFromTheReferenceDataset)
   d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
   EXPECT_EQ(Px(120, 150), kRed);  // from the reference's A to the dataset's B
   EXPECT_NE(Px(120, 200), kRed);
-  EXPECT_EQ(L(0)->GetY(), 200);   // the dataset is transferred back
+  EXPECT_EQ(L(0)->GetY(), 200);  // the dataset is transferred back
 }
 
 TEST_F(VariableCanvas, PointToLineHintNeedsALine)
@@ -285,8 +283,8 @@ TEST_F(VariableCanvas, PointToLineHintNeedsALine)
   ASSERT_TRUE(d->GetValid());
   d->textRect = {300, 20, 340, 40};
   d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
-  EXPECT_EQ(Px(100, 120), kRed);   // P1 to its foot (100, 200)
-  EXPECT_EQ(Px(60, 200), kBlue);   // the base line
+  EXPECT_EQ(Px(100, 120), kRed);  // P1 to its foot (100, 200)
+  EXPECT_EQ(Px(60, 200), kBlue);  // the base line
   EXPECT_EQ(Px(100, 190), kRed);
   // P2 = P3: no line, so only the frame.
   Fresh(kGrey);

@@ -1,22 +1,22 @@
-#include <gtest/gtest.h>
+#include "document/measure/variable.h"
 
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "../elements/template_fixture.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/measure/drawing.h"
-#include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/support/translated_text.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 
 TEST(VariableKinds, TableShape)
 {
   std::set<std::string> names;
-  for (int i = 0; i < kVarKindCount; ++i)
-    names.insert(VarKindRow(i).storedName);
+  for (int i = 0; i < kVarKindCount; ++i) names.insert(VarKindRow(i).storedName);
   EXPECT_EQ(names.size(), 90u);
   EXPECT_EQ(VarKindRow(82).storedName, "[R] Patient Sex");
   EXPECT_EQ(VarKindRow(83).storedName, "[R] Patient Sex (text)");
@@ -110,8 +110,7 @@ TEST(Variable, ChildrenSelfReferenceAndCopy)
 TEST(VariableFiles, EveryKindReadsBackAsItselfFromBothFormats)
 {
   TElementContainer c;
-  for (int k = 0; k < kVarKindCount; ++k)
-    Add<TXRVariable>(c, "v" + std::to_string(k))->SetKind(k);
+  for (int k = 0; k < kVarKindCount; ++k) Add<TXRVariable>(c, "v" + std::to_string(k))->SetKind(k);
   for (const bool xml : {true, false}) {
     TElementContainer r;
     if (xml)
@@ -120,7 +119,8 @@ TEST(VariableFiles, EveryKindReadsBackAsItselfFromBothFormats)
       ReadTemplateText(WriteTemplateText(c), r);
     ASSERT_EQ(r.List(xrVariable).size(), 90u);
     for (int k = 0; k < kVarKindCount; ++k)
-      EXPECT_EQ(static_cast<TXRVariable*>(r.List(xrVariable)[static_cast<size_t>(k)].get())->GetKind(), k)
+      EXPECT_EQ(
+          static_cast<TXRVariable*>(r.List(xrVariable)[static_cast<size_t>(k)].get())->GetKind(), k)
           << k << " xml " << xml;
   }
 }
@@ -128,8 +128,7 @@ TEST(VariableFiles, EveryKindReadsBackAsItselfFromBothFormats)
 TEST(VariableFiles, FlagsNumbersAndNorms)
 {
   TElementContainer c;
-  for (int i = 0; i < 6; ++i)
-    Add<TDigPoint>(c, "p" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) Add<TDigPoint>(c, "p" + std::to_string(i));
   auto* target = Add<TDigPoint>(c, "seventh");
   auto* v = Add<TXRVariable>(c, "v");
   v->SetKind(VarKindOfName("[R] Distance1"));
@@ -164,9 +163,10 @@ TEST(VariableFiles, FlagsNumbersAndNorms)
 TEST(VariableFiles, OlderLinesWithoutTheLastFields)
 {
   TElementContainer r;
-  ReadTemplateText("TEMPLATE\r\n 1 Variable \"L\" \"Label\" 0 5 6 1 1 1 \"b\" \"0.0\" \"a\"\r\n"
-                   "\tfemale normals\r\n\t 1 2 x 4\r\n\t 0 10 5 1\r\n\tend\r\n\tmale normals\r\n\tend\r\n",
-                   r);
+  ReadTemplateText(
+      "TEMPLATE\r\n 1 Variable \"L\" \"Label\" 0 5 6 1 1 1 \"b\" \"0.0\" \"a\"\r\n"
+      "\tfemale normals\r\n\t 1 2 x 4\r\n\t 0 10 5 1\r\n\tend\r\n\tmale normals\r\n\tend\r\n",
+      r);
   auto* v = static_cast<TXRVariable*>(r.List(xrVariable)[0].get());
   EXPECT_EQ(v->textStyle, 1);
   EXPECT_EQ(v->aux1, 0);

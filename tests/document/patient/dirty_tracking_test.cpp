@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "document/support/translated_text.h"
 #include "framework/translation/resource_string.h"
@@ -36,7 +36,8 @@ TEST(DirtyTracking, ReasonTextsAreTranslatable)
   r->DirtyArray.clear();
   r->SetDirty(true, d_ChangedPoint, "S");
   r->SetDirty(true, d_ObjectSaved, "");
-  EXPECT_EQ(r->DirtyStrings(), (std::vector<std::string>{"Punkt S ge\xC3\xA4ndert", "Saved to File"}));
+  EXPECT_EQ(r->DirtyStrings(),
+            (std::vector<std::string>{"Punkt S ge\xC3\xA4ndert", "Saved to File"}));
 }
 
 TEST(DirtyTracking, RecordAddsEntryOnlyWhenDifferentFromLast)
@@ -97,9 +98,9 @@ TEST(DirtyTracking, PatientListNamesLinksAndTracingEntriesOnly)
   TRadChild* tracing = p.AddChild(&NewRecord<TTestTracing>);
   tracing->DirtyArray.clear();
   tracing->SetDirty(true, d_ChangedPoint, "N");
-  EXPECT_EQ(p.DirtyStrings(), (std::vector<std::string>{"Saved patient to file",
-                                                         "Link to Object \"Image 1\" modified",
-                                                         "Changed Point: N"}));
+  EXPECT_EQ(p.DirtyStrings(),
+            (std::vector<std::string>{"Saved patient to file",
+                                      "Link to Object \"Image 1\" modified", "Changed Point: N"}));
 }
 
 TEST(DirtyTracking, DirtyEnableChildrenLeavesPatientAlone)

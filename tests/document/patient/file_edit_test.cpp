@@ -72,13 +72,15 @@ TEST_F(FileEdit, AppendMakesNewPatientFirstAndKeepsOtherBytes)
 TEST_F(FileEdit, AppendIntoFileWithoutPatientsElementFailsAndChangesNothing)
 {
   const std::string file = folder.File("other.xml");
-  const std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<templates>\n</templates>\n";
+  const std::string content =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<templates>\n</templates>\n";
   WriteBytes(file, content);
   auto p = MakePatient("1", "Nowhere");
   EXPECT_FALSE(p->SaveToXMLFileAppend(file));
   EXPECT_EQ(ReadBytes(file), content);
   ASSERT_EQ(console.lines.size(), 1u);
-  EXPECT_EQ(console.lines[0].rfind("2 Saving failed. Could not locate position to save patient", 0), 0u)
+  EXPECT_EQ(console.lines[0].rfind("2 Saving failed. Could not locate position to save patient", 0),
+            0u)
       << console.lines[0];
   EXPECT_TRUE(p->Dirty);
 }
@@ -86,7 +88,8 @@ TEST_F(FileEdit, AppendIntoFileWithoutPatientsElementFailsAndChangesNothing)
 // Replacing a patient's block leaves every other byte as it was, in each encoding.
 TEST_F(FileEdit, ReplaceFoundBlockInEveryEncoding)
 {
-  for (const TTextEncoding* encoding : {&TTextEncoding::UTF8(), &TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
+  for (const TTextEncoding* encoding :
+       {&TTextEncoding::UTF8(), &TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
     patients[1]->SetName("Zoë Ångström");
     const std::string file = folder.File("enc.xml");
     const std::string before = PatientsFileBytes(Some({1, 2, 3}), *encoding);
@@ -96,7 +99,8 @@ TEST_F(FileEdit, ReplaceFoundBlockInEveryEncoding)
     int32_t index;
     int64_t patientsPos, start, end;
     std::string error;
-    ASSERT_TRUE(patients[1]->IndexPositionInXMLFile(before, detected, index, patientsPos, start, end, true, error))
+    ASSERT_TRUE(patients[1]->IndexPositionInXMLFile(before, detected, index, patientsPos, start,
+                                                    end, true, error))
         << error;
     EXPECT_EQ(index, 2);
     EXPECT_EQ(detected->Kind(), encoding->Kind());
@@ -125,7 +129,8 @@ TEST_F(FileEdit, DuplicateIdentityIsNeverReplaced)
   int32_t index;
   int64_t patientsPos, start, end;
   std::string error;
-  EXPECT_FALSE(patients[0]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true, error));
+  EXPECT_FALSE(patients[0]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end,
+                                                   true, error));
   EXPECT_EQ(index, 0);
   EXPECT_NE(error.find("appears 2 times"), std::string::npos) << error;
 }
@@ -138,21 +143,25 @@ TEST_F(FileEdit, BirthDateWrittenDifferentlyDoesNotMatch)
   int32_t index;
   int64_t patientsPos, start, end;
   std::string error;
-  ASSERT_TRUE(patients[0]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true, error));
+  ASSERT_TRUE(patients[0]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end,
+                                                  true, error));
   EXPECT_EQ(index, 0);
   EXPECT_EQ(bytes.substr(patientsPos, 10), "\t<patient>");
 }
 
 TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
 {
-  for (const TTextEncoding* encoding : {&TTextEncoding::UTF8(), &TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
+  for (const TTextEncoding* encoding :
+       {&TTextEncoding::UTF8(), &TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
     const std::string file = folder.File("del.xml");
     const std::string before = PatientsFileBytes(Some({1, 2, 3, 4, 5}), *encoding);
     WriteBytes(file, before);
     std::string temp;
     T1DStringVector folders;
-    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {7}, temp, folders), EC_PatientDelete_TempFileCopy);
-    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {2, 2}, temp, folders), EC_PatientDelete_TempFileCopy);
+    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {7}, temp, folders),
+              EC_PatientDelete_TempFileCopy);
+    EXPECT_EQ(TQXPatient::DeleteFromXMLFile(file, {2, 2}, temp, folders),
+              EC_PatientDelete_TempFileCopy);
     EXPECT_EQ(ReadBytes(file), before);
     ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {3, 1}, temp, folders), EC_NoError);
     EXPECT_EQ(PatientIDs(file), (IDs{"2", "4", "5"}));
@@ -162,7 +171,8 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
   }
   std::string temp;
   T1DStringVector folders;
-  EXPECT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("none.xml"), {1}, temp, folders), EC_PatientDelete_FileOpen);
+  EXPECT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("none.xml"), {1}, temp, folders),
+            EC_PatientDelete_FileOpen);
 
   // A folder text that climbs out of the file's folder never names a folder elsewhere.
   std::string bytes = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
@@ -170,7 +180,8 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
   ASSERT_NE(at, std::string::npos);
   bytes.replace(at + 1, 7, "../../outside");
   WriteBytes(folder.File("climb.xml"), bytes);
-  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("climb.xml"), {1}, temp, folders), EC_NoError);
+  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("climb.xml"), {1}, temp, folders),
+            EC_NoError);
   EXPECT_EQ(folders, (T1DStringVector{folder.File("outside")}));
 }
 
@@ -208,7 +219,8 @@ TEST_F(FileEdit, CopyGoesInsidePatientsOrNowhere)
                                     "</patients>\n<!-- trailer -->\n");
   EXPECT_EQ(PatientIDs(trailed), (IDs{"2"}));
   // Without a "patients" element to hold them the copies would be unreadable: refused.
-  for (const std::string body : {"<patients/>\n", "<other><x/></other>\n", "<other/>\n<!-- c -->\n"}) {
+  for (const std::string body :
+       {"<patients/>\n", "<other><x/></other>\n", "<other/>\n<!-- c -->\n"}) {
     const std::string dest = folder.File("other.xml");
     WriteBytes(dest, head + body);
     EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, dest, {2}).returnType, rtFatal) << body;
@@ -243,7 +255,8 @@ TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
     const std::string file = folder.File("blocks.xml");
     WriteBytes(file, PatientsFileBytes(Some({1}), *encoding));
     patients[2]->SetName("Zoë");
-    const TReturnStruct ok = TQXPatient::SaveBlockToXMLFileAppend(file, Block(3, TTextEncoding::UTF8()));
+    const TReturnStruct ok =
+        TQXPatient::SaveBlockToXMLFileAppend(file, Block(3, TTextEncoding::UTF8()));
     EXPECT_EQ(ok.returnType, rtOK) << ok.title;
     TQXPatient back;
     ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -254,11 +267,13 @@ TEST_F(FileEdit, BlocksAreReEncodedAndLossyWritesRefused)
   WriteBytes(ansi, PatientsFileBytes(Some({1}), TTextEncoding::Ansi()));
   const std::string before = ReadBytes(ansi);
   patients[2]->SetName("山田");
-  const TReturnStruct refused = TQXPatient::SaveBlockToXMLFileAppend(ansi, Block(3, TTextEncoding::UTF8()));
+  const TReturnStruct refused =
+      TQXPatient::SaveBlockToXMLFileAppend(ansi, Block(3, TTextEncoding::UTF8()));
   EXPECT_EQ(refused.returnType, rtFatal);
   EXPECT_NE(refused.title.find("without losing characters"), std::string::npos) << refused.title;
   EXPECT_EQ(ReadBytes(ansi), before);
-  EXPECT_THROW(patients[2]->SaveToXMLFileReplace(ansi, before, TTextEncoding::Ansi(), 0, 0), EEncodingLoss);
+  EXPECT_THROW(patients[2]->SaveToXMLFileReplace(ansi, before, TTextEncoding::Ansi(), 0, 0),
+               EEncodingLoss);
   EXPECT_EQ(ReadBytes(ansi), before);
   const std::string source = folder.File("source.xml");
   WriteBytes(source, PatientsFileBytes(Some({3}), TTextEncoding::UTF8()));
@@ -284,7 +299,8 @@ TEST_F(FileEdit, InvalidUtf8IsCopiedAsItStandsOrRefused)
   WriteBytes(utf16, before);
   EXPECT_EQ(TQXPatient::CopyFromToXMLFile(source, utf16, {1}).returnType, rtFatal);
   EXPECT_EQ(ReadBytes(utf16), before);
-  EXPECT_EQ(TQXPatient::SaveBlockToXMLFileAppend(utf16, Block(2, TTextEncoding::UTF8())).returnType, rtFatal);
+  EXPECT_EQ(TQXPatient::SaveBlockToXMLFileAppend(utf16, Block(2, TTextEncoding::UTF8())).returnType,
+            rtFatal);
   EXPECT_EQ(ReadBytes(utf16), before);
 }
 
@@ -292,11 +308,14 @@ TEST_F(FileEdit, BlockAppendGoesRightAfterPatientsTag)
 {
   const std::string file = folder.File("after.xml");
   WriteBytes(file, PatientsFileBytes(Some({1}), TTextEncoding::UTF8()));
-  ASSERT_EQ(TQXPatient::SaveBlockToXMLFileAppend(file, Block(2, TTextEncoding::UTF8())).returnType, rtOK);
+  ASSERT_EQ(TQXPatient::SaveBlockToXMLFileAppend(file, Block(2, TTextEncoding::UTF8())).returnType,
+            rtOK);
   EXPECT_NE(ReadBytes(file).find("<patients>\t<patient>\n\t\t<ID>2</ID>"), std::string::npos);
   EXPECT_EQ(PatientIDs(file), (IDs{"2", "1"}));
   const std::string created = folder.File("around.xml");
-  ASSERT_EQ(TQXPatient::SaveBlockToXMLFileAppend(created, Block(2, TTextEncoding::UTF8())).returnType, rtOK);
+  ASSERT_EQ(
+      TQXPatient::SaveBlockToXMLFileAppend(created, Block(2, TTextEncoding::UTF8())).returnType,
+      rtOK);
   EXPECT_EQ(ReadBytes(created), PatientsFileBytes(Some({2}), TTextEncoding::UTF8()));
 }
 

@@ -16,8 +16,8 @@ void WriteBytes(const std::string& fileName, const std::string& bytes)
   out << bytes;
 }
 
-std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string& name, bool female, int year,
-                                        int month, int day)
+std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string& name, bool female,
+                                        int year, int month, int day)
 {
   auto p = std::make_unique<TQXPatient>();
   p->SetID(id);
@@ -27,7 +27,8 @@ std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string
   return p;
 }
 
-std::string PatientsFileBytes(const std::vector<TQXPatient*>& patients, const TTextEncoding& encoding)
+std::string PatientsFileBytes(const std::vector<TQXPatient*>& patients,
+                              const TTextEncoding& encoding)
 {
   std::string bytes = encoding.GetPreamble();
   TQXPatient::WriteXMLFileHead(bytes, encoding);

@@ -12,11 +12,13 @@ std::string ReadBytes(const std::string& fileName);
 void WriteBytes(const std::string& fileName, const std::string& bytes);
 
 // A patient with the given identity (birth date 1985-03-03 unless given).
-std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string& name, bool female = true,
-                                        int year = 1985, int month = 3, int day = 3);
+std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string& name,
+                                        bool female = true, int year = 1985, int month = 3,
+                                        int day = 3);
 
 // A whole patients file (byte-order mark for UTF-16) holding the patients.
-std::string PatientsFileBytes(const std::vector<TQXPatient*>& patients, const TTextEncoding& encoding);
+std::string PatientsFileBytes(const std::vector<TQXPatient*>& patients,
+                              const TTextEncoding& encoding);
 
 // IDs of every patient of the file, read one by one.
 std::vector<std::string> PatientIDs(const std::string& fileName);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "document/patient/record_types.h"
-#include "framework/text/date_time.h"
 #include "file_test_support.h"
+#include "framework/text/date_time.h"
 #include "support/outside_tool.h"
 #include "test_records.h"
 
@@ -32,7 +32,8 @@ void WriteSample(const std::string& fileName)
   TRadChild* mesh = a->AddChild(&NewRecord<TTestMesh>);
   mesh->fileName = "objs/skull.ply";
   mesh->DateTaken = EncodeDate(2019, 3, 7);
-  mesh->theMatrix = {0.1, 1.0 / 3.0, 0, 0, -1.0 / 3.0, 0.1, 0, 0, 0, 0, 2.5, 0, 123456.789012345, -0.000001, 1e-20, 1};
+  mesh->theMatrix = {0.1, 1.0 / 3.0, 0,   0, -1.0 / 3.0,       0.1,       0,     0,
+                     0,   0,         2.5, 0, 123456.789012345, -0.000001, 1e-20, 1};
   mesh->lockGroup = 2;
   mesh->SetOpacity(0.5);
   TRadChild* image = a->AddChild(&NewRecord<TTestImage>);
@@ -56,16 +57,16 @@ std::string ReaderListing(const std::string& fileName)
     p.SetID("\x01");
     if (p.LoadFromXMLFile(fileName, i) != 0 || p.GetID() == "\x01") break;
     out += "patient " + std::to_string(i) + " ID=" + p.GetID() + " name=" + p.GetName() +
-           " birthDate=" + FormatDateTime("yyyy-mm-dd", p.DateOfBirth) + " sex=" + (p.Sex ? "female" : "male") +
-           " objectsFolder=" + p.ObjectsFolder + "\n";
+           " birthDate=" + FormatDateTime("yyyy-mm-dd", p.DateOfBirth) +
+           " sex=" + (p.Sex ? "female" : "male") + " objectsFolder=" + p.ObjectsFolder + "\n";
     for (auto& r : p.Children) {
       std::string link = r->fileName;
       if (link.rfind(base, 0) == 0) link = link.substr(base.size());
       std::string matrix;
       for (int k = 0; k < 16; ++k) matrix += (k ? " " : "") + Number(r->theMatrix[k]);
       out += "  record " + r->XMLElementName() + " type=" + r->XMLTypeName() + " name=" + r->name +
-             " link=" + link + " opacity=" + Number(r->opacity()) + " grouping=" + std::to_string(r->lockGroup) +
-             " matrix=" + matrix + "\n";
+             " link=" + link + " opacity=" + Number(r->opacity()) +
+             " grouping=" + std::to_string(r->lockGroup) + " matrix=" + matrix + "\n";
     }
   }
   return out;
@@ -108,7 +109,8 @@ TEST(OutsideTools, EtreeScriptReadsWhatWeWrite)
   TempFolder folder;
   const std::string file = folder.File("sample.xml");
   WriteSample(file);
-  const std::string script = std::string(MORVANE_TEST_DATA) + "/../tools/document_patients_etree.py";
+  const std::string script =
+      std::string(MORVANE_TEST_DATA) + "/../tools/document_patients_etree.py";
   EXPECT_EQ(RunAndCapture("/usr/bin/python3 '" + script + "' '" + file + "'"),
             ReadBytes(dataDir + "patients_sample_etree.txt"));
 }
@@ -124,7 +126,8 @@ TEST(OutsideTools, XmllintAcceptsWrittenFiles)
   for (const TTextEncoding* encoding : {&TTextEncoding::UTF16LE(), &TTextEncoding::Ansi()}) {
     const std::string other = folder.File("other.xml");
     WriteBytes(other, PatientsFileBytes({p.get()}, *encoding));
-    EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + other + "'").c_str()), 0) << encoding->CodePage();
+    EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + other + "'").c_str()), 0)
+        << encoding->CodePage();
   }
 }
 

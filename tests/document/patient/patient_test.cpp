@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <regex>
 
+#include <gtest/gtest.h>
+
 #include "document/patient/display_defaults.h"
-#include "math/geometry/matrix_ops.h"
 #include "framework/text/date_time.h"
+#include "math/geometry/matrix_ops.h"
 #include "test_records.h"
 
 namespace {
@@ -70,14 +70,16 @@ TEST(Patient, ObjectsFolderName)
   p.SetID("12.345");
   p.SetName("Test case");
   const std::string first = p.GetObjectFolderName();
-  EXPECT_TRUE(std::regex_match(first, std::regex("/home/u/data/12345_Test case_[0-9a-f]{32}"))) << first;
+  EXPECT_TRUE(std::regex_match(first, std::regex("/home/u/data/12345_Test case_[0-9a-f]{32}")))
+      << first;
   EXPECT_EQ(p.GetObjectFolderName(), first);
   p.SetName("Test case");
   EXPECT_NE(p.GetObjectFolderName(), first);
 
   TQXPatient blank;
   blank.SetID(" \t");
-  EXPECT_TRUE(std::regex_match(blank.GetObjectFolderName(), std::regex("/home/u/data/[0-9a-f]{32}")));
+  EXPECT_TRUE(
+      std::regex_match(blank.GetObjectFolderName(), std::regex("/home/u/data/[0-9a-f]{32}")));
 
   TQXPatient full;
   full.ObjectsFolder = "C:\\data\\pat1";
@@ -103,8 +105,11 @@ TEST(Patient, TitleModes)
   p.SetID("A7");
   p.SetName("Ann Marie Lee");
   p.DateOfBirth = EncodeDate(1985, 3, 3);
-  const std::vector<std::pair<int32_t, std::string>> cases = {
-      {0, "A7"}, {1, "Ann Marie Lee"}, {2, "A7 - Ann Marie Lee"}, {3, "A7 - AML"}, {9, "Ann Marie Lee"}};
+  const std::vector<std::pair<int32_t, std::string>> cases = {{0, "A7"},
+                                                              {1, "Ann Marie Lee"},
+                                                              {2, "A7 - Ann Marie Lee"},
+                                                              {3, "A7 - AML"},
+                                                              {9, "Ann Marie Lee"}};
   for (const auto& [mode, title] : cases) {
     PatientTitleMode = mode;
     EXPECT_EQ(p.Title(), title) << mode;

@@ -2,10 +2,10 @@
 
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
-#include "framework/text/date_time.h"
-#include "framework/program/services.h"
-#include "framework/xml/xml_escape.h"
 #include "file_test_support.h"
+#include "framework/program/services.h"
+#include "framework/text/date_time.h"
+#include "framework/xml/xml_escape.h"
 #include "test_records.h"
 
 namespace {
@@ -163,7 +163,8 @@ TEST_F(PatientsFile, TextValuesAreTrimmedAndSexIsExact)
   WriteBytes(file,
              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n"
              "<patient><ID>  12 </ID><sex>female </sex><birthDate>1985-3-3</birthDate></patient>\n"
-             "<patient><ID>13</ID><sex>Female</sex><birthDate>not a date</birthDate><name></name></patient>\n"
+             "<patient><ID>13</ID><sex>Female</sex><birthDate>not a "
+             "date</birthDate><name></name></patient>\n"
              "</patients>\n");
   TQXPatient p;
   ASSERT_EQ(p.LoadFromXMLFile(file, 1), 0);
@@ -294,7 +295,8 @@ TEST_F(PatientsFile, DamagedFilesGiveErrorsNamingFileAndPosition)
   WriteBytes(cutBetween, whole.substr(0, whole.find("</patients>")));
   TQXPatient later;
   EXPECT_EQ(later.LoadFromXMLFile(cutBetween, 2), -1);
-  EXPECT_NE(later.LastReadError.find("ends before patient 2"), std::string::npos) << later.LastReadError;
+  EXPECT_NE(later.LastReadError.find("ends before patient 2"), std::string::npos)
+      << later.LastReadError;
 
   const std::string empty = folder.File("empty.xml");
   WriteBytes(empty, "");
@@ -329,10 +331,15 @@ TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objectsFolder);
     const std::string file = folder.File("paths.xml");
-    WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
-                     "<objectsFolder>" + c.objectsFolder + "</objectsFolder>"
-                     "<linkedObject type=\"Mesh\"><link>" + c.link + "</link></linkedObject>"
-                     "</patient>\n</patients>\n");
+    WriteBytes(file,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
+               "<objectsFolder>" +
+                   c.objectsFolder +
+                   "</objectsFolder>"
+                   "<linkedObject type=\"Mesh\"><link>" +
+                   c.link +
+                   "</link></linkedObject>"
+                   "</patient>\n</patients>\n");
     ConsoleLines console;
     TQXPatient p;
     ASSERT_EQ(p.LoadFromXMLFile(file, 1), 0) << p.LastReadError;
@@ -345,11 +352,13 @@ TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
     }
     std::string block;
     p.WriteXMLStream(block, TTextEncoding::UTF8());
-    EXPECT_NE(block.find("<objectsFolder>" + XMLEscape(c.objectsFolder) + "</objectsFolder>"), std::string::npos);
+    EXPECT_NE(block.find("<objectsFolder>" + XMLEscape(c.objectsFolder) + "</objectsFolder>"),
+              std::string::npos);
   }
   const std::string refused = folder.File("refused.xml");
-  WriteBytes(refused, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
-                      "<linkedObject type=\"Mesh\"><link>..</link></linkedObject></patient>\n</patients>\n");
+  WriteBytes(refused,
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient>"
+             "<linkedObject type=\"Mesh\"><link>..</link></linkedObject></patient>\n</patients>\n");
   TQXPatient p;
   EXPECT_EQ(p.LoadFromXMLFile(refused, 1), -1);
   EXPECT_NE(p.LastReadError.find("outside"), std::string::npos) << p.LastReadError;
@@ -359,17 +368,22 @@ TEST_F(PatientsFile, PathsFromTheFileStayInsideItsFolder)
 // next save: the file is refused instead, naming the byte after the offending tag.
 TEST_F(PatientsFile, MisnestedElementsAreRefusedWithTheirPosition)
 {
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient><ID>1</ID>";
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n<patient><ID>1</ID>";
   struct Case {
     std::string bytes, offending, reason;
   };
   const std::vector<Case> cases = {
-      {ReadBytes(kData + "nested_patient.xml"), "\t<patient>\n\t\t<ID>2", "a patient element inside a patient"},
-      {head + "<name>N<b>1</b></name></patient>\n</patients>\n", "<b>", "<b> inside the patient's <name>"},
+      {ReadBytes(kData + "nested_patient.xml"), "\t<patient>\n\t\t<ID>2",
+       "a patient element inside a patient"},
+      {head + "<name>N<b>1</b></name></patient>\n</patients>\n", "<b>",
+       "<b> inside the patient's <name>"},
       {head + "<objectsFolder><x/></objectsFolder></patient>\n</patients>\n", "<x/>", "<x> inside"},
-      {head + "<notes>kept?</notes></patient>\n</patients>\n", "<notes>", "unknown element <notes>"},
-      {head + "<linkedObject type=\"Scan\"><name>M<i>2</i></name></linkedObject></patient>\n</patients>\n", "<i>",
-       "<i> inside the <name> of a record"},
+      {head + "<notes>kept?</notes></patient>\n</patients>\n", "<notes>",
+       "unknown element <notes>"},
+      {head + "<linkedObject "
+              "type=\"Scan\"><name>M<i>2</i></name></linkedObject></patient>\n</patients>\n",
+       "<i>", "<i> inside the <name> of a record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
 #include "test_records.h"
@@ -192,7 +192,8 @@ TEST(MovieFrames, ArrayClassByChannelKind)
 {
   EXPECT_EQ(NewMovieFrameArray(mfObject, 5), nullptr);
   EXPECT_EQ(NewMovieFrameArray(mfLabel, 5), nullptr);
-  EXPECT_NE(dynamic_cast<TMovieFrameArrayInteger*>(NewMovieFrameArray(mfIntegerCode, 5).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TMovieFrameArrayInteger*>(NewMovieFrameArray(mfIntegerCode, 5).get()),
+            nullptr);
   EXPECT_NE(dynamic_cast<TMovieFrameArrayRGB*>(NewMovieFrameArray(mfRGB, 5).get()), nullptr);
   auto camera = NewMovieFrameArray(mfCamera, 3);
   ASSERT_NE(dynamic_cast<TMovieFrameArrayCamera*>(camera.get()), nullptr);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "document/patient/record_types.h"
 #include "file_test_support.h"
@@ -25,7 +25,8 @@ TEST(ReaderFuzz, DamagedFilesNeverCrash)
   }
   std::string seed = PatientsFileBytes({patients[0].get(), patients[1].get(), patients[2].get()},
                                        TTextEncoding::UTF8());
-  seed.insert(seed.find("\t</patient>"), "\t\t<dataset file=\"a.qxrx\"><point>1 2</point></dataset>\n");
+  seed.insert(seed.find("\t</patient>"),
+              "\t\t<dataset file=\"a.qxrx\"><point>1 2</point></dataset>\n");
 
   const char* env = std::getenv("MORVANE_FUZZ_ITERATIONS");
   const int iterations = env ? std::atoi(env) : 400;
@@ -59,7 +60,9 @@ TEST(ReaderFuzz, DamagedFilesNeverCrash)
     int32_t index;
     int64_t patientsPos, start, end;
     std::string error;
-    if (patients[1]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true, error) && index > 0) {
+    if (patients[1]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, true,
+                                            error) &&
+        index > 0) {
       ASSERT_LE(start, end);
       ASSERT_LE(end, static_cast<int64_t>(bytes.size()));
     }

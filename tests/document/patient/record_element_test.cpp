@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "math/geometry/matrix_ops.h"
 #include "document/patient/record_types.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
+#include "math/geometry/matrix_ops.h"
 #include "test_records.h"
 
 namespace {
@@ -45,7 +45,8 @@ TEST(RecordElement, NumbersKeepFifteenDigits)
   r->SetOpacity(1.0 / 3.0);
   std::string out;
   r->WriteXMLStream(out, TTextEncoding::UTF8(), 0);
-  EXPECT_NE(out.find("<transformMatrix>1E-6 0 0 0 0 1 0 0 0 0 1 0 123456.789012345 0 0 1<"), std::string::npos)
+  EXPECT_NE(out.find("<transformMatrix>1E-6 0 0 0 0 1 0 0 0 0 1 0 123456.789012345 0 0 1<"),
+            std::string::npos)
       << out;
   EXPECT_NE(out.find("<opacity>0.333333333333333</opacity>"), std::string::npos) << out;
 }
@@ -66,8 +67,8 @@ TEST(RecordElement, CommonChildrenReadRules)
   r->ReadXMLStream("object opacity", Text("half"));
   EXPECT_EQ(r->opacity(), 0.25);
 
-  const std::vector<std::pair<std::string, int32_t>> groups = {{"3a", 3}, {"12", 12}, {"$1F", 31}, {"0x10", 16},
-                                                               {"-2", -2}, {"abc", 0}};
+  const std::vector<std::pair<std::string, int32_t>> groups = {
+      {"3a", 3}, {"12", 12}, {"$1F", 31}, {"0x10", 16}, {"-2", -2}, {"abc", 0}};
   for (const auto& [text, group] : groups) {
     r->ReadXMLStream("object grouping", Text(text));
     EXPECT_EQ(r->lockGroup, group) << text;
@@ -88,7 +89,8 @@ TEST(RecordElement, MatrixNeedsSixteenItemsAndKeepsDoublePrecision)
   EXPECT_EQ(r->theMatrix, identity);
   r->ReadXMLStream("object transformMatrix", Text("2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1 7"));
   EXPECT_EQ(r->theMatrix, identity);
-  r->ReadXMLStream("object transformMatrix", Text("2,0,0,0 abc 2 0 0\n0 0 2 0\t\"123456.789012345\" 0 0 1"));
+  r->ReadXMLStream("object transformMatrix",
+                   Text("2,0,0,0 abc 2 0 0\n0 0 2 0\t\"123456.789012345\" 0 0 1"));
   EXPECT_EQ(r->theMatrix[0], 2);
   EXPECT_EQ(r->theMatrix[4], 0);  // "abc" left element 4 as it was
   EXPECT_EQ(r->theMatrix[5], 2);

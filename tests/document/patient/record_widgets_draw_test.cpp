@@ -1,10 +1,11 @@
 // Record widgets drawn in an off-screen OpenGL view whose object x, y are window
 // pixels: picking identifiers and colours read back at known positions.
 
-#include "../../render/primitives/primitive_test_fixture.h"
-#include "test_records.h"
-
 #include "document/patient/record_widgets_draw.h"
+
+#include <stdexcept>
+
+#include "../../render/primitives/primitive_test_fixture.h"
 #include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
@@ -13,10 +14,9 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitive_meshes.h"
-#include "render/render_foundation.h"
 #include "render/recorder/vdraw_canvas.h"
-
-#include <stdexcept>
+#include "render/render_foundation.h"
+#include "test_records.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(RecordWidgetsGL, BoundingBoxWithPrincipalAxes)
   InstallMainServices(nullptr);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);
   Read();
-  EXPECT_EQ(Pixel(40, 60), 0xFFFFFFu);   // left edge in the background grey
+  EXPECT_EQ(Pixel(40, 60), 0xFFFFFFu);  // left edge in the background grey
   EXPECT_EQ(Pixel(80, 100), 0xFFFFFFu);  // top edge
   EXPECT_EQ(Pixel(120, 40), 0xFF0000u);  // first axis
   EXPECT_EQ(Pixel(160, 60), 0x00FF00u);  // second axis
@@ -137,11 +137,11 @@ TEST_F(RecordWidgetsGL, ManipulatorsFaceTheCamera)
   WidgetLightSettings = TLightSettings{};
   EXPECT_EQ(LightSettings, lights);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);
-  EXPECT_EQ(Id(132, 60), 48);   // x bar beyond x maximum
-  EXPECT_EQ(Id(140, 75), 48);   // x ring, seen edge-on
-  EXPECT_EQ(Id(100, 92), 49);   // y bar beyond y maximum
-  EXPECT_EQ(Id(115, 75), 56);   // z ring about the box centre, facing the viewer
-  EXPECT_EQ(Id(68, 60), 0);     // nothing beyond x minimum
+  EXPECT_EQ(Id(132, 60), 48);  // x bar beyond x maximum
+  EXPECT_EQ(Id(140, 75), 48);  // x ring, seen edge-on
+  EXPECT_EQ(Id(100, 92), 49);  // y bar beyond y maximum
+  EXPECT_EQ(Id(115, 75), 56);  // z ring about the box centre, facing the viewer
+  EXPECT_EQ(Id(68, 60), 0);  // nothing beyond x minimum
 
   // A camera looking along -x at the x maximum face from behind: the x handle
   // moves beyond x minimum, the others stay.
@@ -186,7 +186,7 @@ TEST_F(RecordWidgetsGL, ClippingBoxHandlesCarryTheirFaces)
   EXPECT_EQ(Id(118, 18), 22);
   EXPECT_EQ(Id(118, 103), 23);
   EXPECT_EQ(Id(118, 58), 25);  // the z maximum handle lies in front of z minimum
-  EXPECT_EQ(Id(53, 58), 0);    // just beyond the handle
+  EXPECT_EQ(Id(53, 58), 0);  // just beyond the handle
   EXPECT_EQ(Id(58, 67), 0);
 
   // A placement scaling by 2 doubles the handles' world size (10) but not their
@@ -251,9 +251,9 @@ TEST_F(RecordWidgetsGL, UserAxisSpheresAndBars)
   Clear();
   record_.DrawUserAxis();
   Read();
-  EXPECT_EQ(Pixel(16, 64), 0xFF4C4Cu);   // x ends (1, 0.3, 0.3)
-  EXPECT_EQ(Pixel(128, 8), 0x4C4CFFu);   // y ends (0.3, 0.3, 1)
-  EXPECT_EQ(Pixel(70, 64), 0x4CFF4Cu);   // bars (0.3, 1, 0.3)
+  EXPECT_EQ(Pixel(16, 64), 0xFF4C4Cu);  // x ends (1, 0.3, 0.3)
+  EXPECT_EQ(Pixel(128, 8), 0x4C4CFFu);  // y ends (0.3, 0.3, 1)
+  EXPECT_EQ(Pixel(70, 64), 0x4CFF4Cu);  // bars (0.3, 1, 0.3)
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(XmlSyntaxFiles, AttributeWithoutValueIsAnError)
   for (const int index : {1, 2}) {
     TQXPatient p;
     EXPECT_EQ(p.LoadFromXMLFile(file, index), -1) << index;
-    EXPECT_NE(p.LastReadError.find("Attribute \"broken\" of tag \"linkedObject\" has no value"), std::string::npos)
+    EXPECT_NE(p.LastReadError.find("Attribute \"broken\" of tag \"linkedObject\" has no value"),
+              std::string::npos)
         << p.LastReadError;
   }
   // Nor is a block found to be replaced or deleted.
@@ -73,8 +74,8 @@ TEST_F(XmlSyntaxFiles, AttributeWithoutValueIsAnError)
   int32_t index = 0;
   int64_t patientsPos = 0, start = 0, end = 0;
   std::string error;
-  EXPECT_FALSE(MakePatient("1", "N1")->IndexPositionInXMLFile(ReadBytes(file), encoding, index, patientsPos, start, end,
-                                                              true, error));
+  EXPECT_FALSE(MakePatient("1", "N1")->IndexPositionInXMLFile(
+      ReadBytes(file), encoding, index, patientsPos, start, end, true, error));
   EXPECT_NE(error.find("has no value"), std::string::npos) << error;
   std::vector<TPatientExtent> extents;
   EXPECT_THROW(GetPatientExtents(ReadBytes(file), extents), EqxSAX);
@@ -129,7 +130,8 @@ TEST_F(XmlSyntaxFiles, NamesInASingleByteCharacterSetAreReadAndWrittenInIt)
   const std::string file = work.File("latin2.xml");
   WriteBytes(file, bytes);
 
-  auto zofia = MakePatient("2", "Zofia \xC5\xBB\xC3\xB3\xC5\x82\x74\x79");  // "Żółty": AF F3 B3 74 79
+  auto zofia =
+      MakePatient("2", "Zofia \xC5\xBB\xC3\xB3\xC5\x82\x74\x79");  // "Żółty": AF F3 B3 74 79
   ASSERT_TRUE(zofia->SaveToXMLFileAppend(file)) << console.text_;
   EXPECT_NE(ReadBytes(file).find("<name>Zofia \xAF\xF3\xB3\x74\x79</name>"), std::string::npos);
   EXPECT_EQ(PatientIDs(file), (std::vector<std::string>{"2", "1"}));
@@ -158,14 +160,16 @@ TEST_F(XmlSyntaxFiles, DeepNestingIsRefused)
   WriteBytes(file, patients);
   TQXPatient p;
   EXPECT_EQ(p.LoadFromXMLFile(file, 1), -1);
-  EXPECT_NE(p.LastReadError.find("Elements nested deeper than 1024 levels"), std::string::npos) << p.LastReadError;
+  EXPECT_NE(p.LastReadError.find("Elements nested deeper than 1024 levels"), std::string::npos)
+      << p.LastReadError;
 
   std::string qxrx = ReadBytes(kData + "tracing/sample_template.qxrx");
   qxrx.insert(qxrx.find("</template>"), Nested(800000));
   WriteBytes(work.File("deep.qxrx"), qxrx);
   TXRayType deep;
   EXPECT_FALSE(deep.ReadFromFile(work.File("deep.qxrx")));
-  EXPECT_NE(console.text_.find("Elements nested deeper than 1024 levels"), std::string::npos) << console.text_;
+  EXPECT_NE(console.text_.find("Elements nested deeper than 1024 levels"), std::string::npos)
+      << console.text_;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 CanvasTest::~CanvasTest()
 {
   graphics_.reset();
@@ -22,8 +21,7 @@ int CanvasTest::Count(uint32_t colour) const
 {
   int n = 0;
   for (int y = 0; y < picture_.Height(); ++y)
-    for (int x = 0; x < picture_.Width(); ++x)
-      n += Px(x, y) == colour;
+    for (int x = 0; x < picture_.Width(); ++x) n += Px(x, y) == colour;
   return n;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"

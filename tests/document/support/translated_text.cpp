@@ -4,7 +4,8 @@
 
 #include "framework/translation/resource_string.h"
 
-TranslatedText::TranslatedText(const std::string& name, std::string text) : string_(nullptr), text_(std::move(text))
+TranslatedText::TranslatedText(const std::string& name, std::string text)
+    : string_(nullptr), text_(std::move(text))
 {
   for (const ResourceString* s : ResourceString::All())
     if (s->Name() == name) string_ = s;
@@ -12,4 +13,7 @@ TranslatedText::TranslatedText(const std::string& name, std::string text) : stri
   string_->SetTranslated(&text_);
 }
 
-TranslatedText::~TranslatedText() { string_->SetTranslated(nullptr); }
+TranslatedText::~TranslatedText()
+{
+  string_->SetTranslated(nullptr);
+}

@@ -2,10 +2,9 @@
 // are window pixels (flat shading: exact colours and picking identifiers).
 
 #include "../../render/primitives/primitive_test_fixture.h"
-
 #include "document/elements/element_view_settings.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/tracing_markers_3d.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "render/gl_projection.h"
 #include "render/primitives/draw_settings.h"
@@ -89,7 +88,7 @@ TEST_F(CurveGL, HighlightMarksBothEnds)
   c.DrawHighlight(nullptr, nullptr, false, eye_);
   Read();
   EXPECT_EQ(Pixel(100, 64), 0xFF0000u);  // the red line
-  EXPECT_EQ(Pixel(28, 64), 0x808080u);   // square at the start
+  EXPECT_EQ(Pixel(28, 64), 0x808080u);  // square at the start
   EXPECT_EQ(Pixel(40, 52), 0x808080u);
   EXPECT_GT(Count(145, 49, 175, 79, 0x808080u), 0);  // triangle at the end
   EXPECT_EQ(Count(90, 54, 110, 62, 0x808080u), 0);

@@ -1,20 +1,21 @@
 // Curves drawn on a 2D canvas, their handles and the handle under the mouse.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "document/elements/presentation_slide.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/element_view_settings.h"
-#include "document/traced/dig_snake.h"
+#include "document/elements/presentation_slide.h"
 #include "document/elements/tracing_units.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_snake.h"
 #include "render/shapes2d/marker.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kYellow = 0xFFFFFF00u, kGrey = 0xFF808080u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kYellow = 0xFFFFFF00u,
+                   kGrey = 0xFF808080u;
 
 // A white picture in which one drawing unit is one pixel; settings restored afterwards.
 class CurveCanvas : public CanvasTest {
@@ -147,10 +148,10 @@ TEST_F(CurveCanvas, VertexHandlesComeFirstAndTheStartIsColouredApart)
     EXPECT_EQ(m.pen.color, i == 0 ? MarkerNormalLine : MarkerCurveLine) << i;
   }
   c.DrawMarkers(&canvas_, 0, nullptr);
-  EXPECT_EQ(Px(20, 55), 0xFF000000u | ((MarkerNormalFill & 0xFF) << 16) | (MarkerNormalFill & 0xFF00) |
-                            ((MarkerNormalFill >> 16) & 0xFF));
-  EXPECT_EQ(Px(47, 55), 0xFF000000u | ((MarkerCurveFill & 0xFF) << 16) | (MarkerCurveFill & 0xFF00) |
-                            ((MarkerCurveFill >> 16) & 0xFF));
+  EXPECT_EQ(Px(20, 55), 0xFF000000u | ((MarkerNormalFill & 0xFF) << 16) |
+                            (MarkerNormalFill & 0xFF00) | ((MarkerNormalFill >> 16) & 0xFF));
+  EXPECT_EQ(Px(47, 55), 0xFF000000u | ((MarkerCurveFill & 0xFF) << 16) |
+                            (MarkerCurveFill & 0xFF00) | ((MarkerCurveFill >> 16) & 0xFF));
 }
 
 TEST_F(CurveCanvas, CurveHandlesSitAboutTheBoxOfTheValidVertices)
@@ -159,13 +160,16 @@ TEST_F(CurveCanvas, CurveHandlesSitAboutTheBoxOfTheValidVertices)
   TDigSnake c;
   Trace(c);
   c.activePoints[3]->SetValid(false);  // the box runs from x = 20 to 73.3
-  c.activePoints[1]->SetY(40);         // and from y = 40 to 60
+  c.activePoints[1]->SetY(40);  // and from y = 40 to 60
   const struct {
     const char* action;
     int32_t image, cursor;
     double x, y;
-  } expected[] = {{"Translate", 0, 7, 46.667, 68}, {"Rotate", 1, 2, 30.667, 68}, {"Scale", 12, 26, 62.667, 68},
-                  {"NextPoint", 7, 0, 85.333, 50}, {"PreviousPoint", 6, 0, 8, 50}};
+  } expected[] = {{"Translate", 0, 7, 46.667, 68},
+                  {"Rotate", 1, 2, 30.667, 68},
+                  {"Scale", 12, 26, 62.667, 68},
+                  {"NextPoint", 7, 0, 85.333, 50},
+                  {"PreviousPoint", 6, 0, 8, 50}};
   TMarkerList handles = c.CreateMarkers(&canvas_, 1 + 2 + 64 + 32);
   ASSERT_EQ(handles.size(), 4u + 5u);
   for (size_t i = 0; i < 5; ++i) {
@@ -204,8 +208,8 @@ TEST_F(CurveCanvas, SelfAxisArrowPointsToTheStart)
   EXPECT_EQ(Px(80, 60), kWhite);
   c.isDirty = true;
   c.DrawSelfAxis(&canvas_);
-  EXPECT_EQ(Px(70, 60), kRed);   // shaft from (60, 60)
-  EXPECT_EQ(Px(97, 60), kRed);   // head at (100, 60)
+  EXPECT_EQ(Px(70, 60), kRed);  // shaft from (60, 60)
+  EXPECT_EQ(Px(97, 60), kRed);  // head at (100, 60)
   EXPECT_EQ(Px(50, 60), kWhite);
 }
 
@@ -218,8 +222,11 @@ TEST_F(CurveCanvas, AboveMarkerPrefersTheEarlierHandle)
   const struct {
     double x, y;
     const char* action;
-  } cases[] = {{25, 62, "TranslatePoint 0"}, {31, 60, "TranslatePoint 1"}, {88, 69, "TranslatePoint 2"},
-               {91, 60, nullptr}, {55, 60, nullptr}};
+  } cases[] = {{25, 62, "TranslatePoint 0"},
+               {31, 60, "TranslatePoint 1"},
+               {88, 69, "TranslatePoint 2"},
+               {91, 60, nullptr},
+               {55, 60, nullptr}};
   for (const auto& k : cases) {
     const auto m = c.AboveMarker(k.x, k.y, &canvas_, 0);
     if (!k.action) {

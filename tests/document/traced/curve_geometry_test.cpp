@@ -1,10 +1,10 @@
 // Geometric queries of curves, checked against straight lines and circles.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "document/traced/dig_snake.h"
 
@@ -84,9 +84,9 @@ TEST(CurveGeometry, LengthAlongStraightCurve)
   const struct {
     double x, y, footX, length;
   } cases[] = {
-      {0, 0, 0, 0},         // first vertex
-      {-5, 3, 0, 0},        // before the start
-      {40, 0, 40, 40},      // last vertex: the whole length
+      {0, 0, 0, 0},  // first vertex
+      {-5, 3, 0, 0},  // before the start
+      {40, 0, 40, 40},  // last vertex: the whole length
       {17.3, 5, 17.3, 17.3},  // the foot lies 1.3 units along a 2-unit sample segment
       {29.9, -2, 29.9, 29.9},
   };
@@ -146,8 +146,9 @@ TEST(CurveGeometry, ClosestPointGivesTheInsertionInterval)
   const struct {
     double x, y;
     int32_t idx;
-  } cases[] = {{25, 3, 2}, {1, -1, 0}, {10.5, 4, 1}, {39.5, 2, 3}, {55, 0, 3}, {-3, 0, 0},
-                 {10, 4, 0}};  // level with vertex 1: the segments either side tie, the first wins
+  } cases[] = {{25, 3, 2}, {1, -1, 0}, {10.5, 4, 1}, {39.5, 2, 3},
+               {55, 0, 3}, {-3, 0, 0}, {10, 4, 0}};  // level with vertex 1: the segments either
+                                                     // side tie, the first wins
   for (const auto& k : cases) {
     vectord3 v{};
     int32_t idx = -1;

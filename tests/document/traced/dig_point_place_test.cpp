@@ -1,20 +1,23 @@
 // Computed landmarks placed on curves and objects, and their projection and relocation
 // directions.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
+#include "document/elements/tracing_windows.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/elements/tracing_windows.h"
 #include "document/tracing/xray_type.h"
 
 namespace {
 
-std::unique_ptr<TXRPoint> Point(double x, double y, double z = 0) { return TXRPoint::Build3D(x, y, z); }
+std::unique_ptr<TXRPoint> Point(double x, double y, double z = 0)
+{
+  return TXRPoint::Build3D(x, y, z);
+}
 
 // An arch through (0, 0), (10, -8), (20, -10), (30, -8), (40, 0): its top (smallest y)
 // is at (20, -10), the middle of its length.
@@ -29,8 +32,10 @@ TEST(DigPointPlace, CurveKindsPassTheirSlotsAndParameters)
 {
   TDigSnake arch;
   Arch(arch);
-  const auto startP = Point(0, 0), endP = Point(40, 0), belowP = Point(21, 20), up1P = Point(0, 0), up2P = Point(0, -5);
-  TXRPoint *start = startP.get(), *end = endP.get(), *below = belowP.get(), *up1 = up1P.get(), *up2 = up2P.get();
+  const auto startP = Point(0, 0), endP = Point(40, 0), belowP = Point(21, 20), up1P = Point(0, 0),
+             up2P = Point(0, -5);
+  TXRPoint *start = startP.get(), *end = endP.get(), *below = belowP.get(), *up1 = up1P.get(),
+           *up2 = up2P.get();
   const struct {
     TDigPointKind kind;
     std::array<TXRayElement*, 5> slots;
@@ -43,7 +48,8 @@ TEST(DigPointPlace, CurveKindsPassTheirSlotsAndParameters)
       {dk_Centered, {&arch, start, end, nullptr, nullptr}, 0, 0, 20, -5, 1e-6},
       {dk_Intersection, {&arch, below, nullptr, up1, up2}, 0, 0, 21, -10, 0.05},
       {dk_WalkPercent, {&arch, start, end, nullptr, nullptr}, 500, 0, 20, -10, 0.1},
-      {dk_WalkAbsolute, {&arch, end, start, nullptr, nullptr}, 0, 1, 40, 0, 1e-6},  // reversed, no distance
+      {dk_WalkAbsolute, {&arch, end, start, nullptr, nullptr}, 0, 1, 40, 0, 1e-6},  // reversed, no
+                                                                                    // distance
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << int(k.kind) << " aux1 " << k.aux1);
@@ -64,7 +70,8 @@ TEST(DigPointPlace, FailedConstructionKeepsTheLandmark)
   TDigSnake untraced;
   Arch(untraced);
   untraced.isDirty = false;
-  for (TXRayElement* element : {static_cast<TXRayElement*>(nullptr), static_cast<TXRayElement*>(&untraced)}) {
+  for (TXRayElement* element :
+       {static_cast<TXRayElement*>(nullptr), static_cast<TXRayElement*>(&untraced)}) {
     TDigPoint p;
     p.SetXYZ(3, 4, 5);
     p.SetKind(dk_Centered);

@@ -1,10 +1,11 @@
+#include "document/traced/dig_point.h"
+
 #include <gtest/gtest.h>
 
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_io.h"
-#include "document/measure/drawing.h"
 #include "document/elements/template_fixture.h"
+#include "document/measure/drawing.h"
+#include "document/traced/dig_snake.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ TEST(DigPoint, KindChangesKeepOnlyFittingReferences)
   EXPECT_EQ(p.points[0], &curve);
   EXPECT_EQ(p.points[4], &b);
   p.SetKind(dk_Duplicate);
-  for (TXRayElement* e : p.points)
-    EXPECT_EQ(e, nullptr);
+  for (TXRayElement* e : p.points) EXPECT_EQ(e, nullptr);
   EXPECT_TRUE(p.IsDirty());
   EXPECT_EQ(p.UserKind(), "Copy Coordinates");
   EXPECT_EQ(p.AuxLabels(), "|");
@@ -127,10 +127,11 @@ TEST(DigPointFiles, InvalidAnd2DCoordinatesAndEscapedNames)
 TEST(DigPointFiles, TextLinesOfOlderFiles)
 {
   TElementContainer c;
-  ReadTemplateText("TEMPLATE\r\n"
-                   " 1 DigPoint3D \"Short\" 1 2 nil \"d\" 0 0 1\r\n"
-                   " 2 DigPoint \"Two \"\"D\"\"\" 5 6 \"\" 0 0 1 0 0 \"Duplicate\" 0 0 1 0 0 0 0\r\n",
-                   c);
+  ReadTemplateText(
+      "TEMPLATE\r\n"
+      " 1 DigPoint3D \"Short\" 1 2 nil \"d\" 0 0 1\r\n"
+      " 2 DigPoint \"Two \"\"D\"\"\" 5 6 \"\" 0 0 1 0 0 \"Duplicate\" 0 0 1 0 0 0 0\r\n",
+      c);
   auto* shortLine = static_cast<TDigPoint*>(c.List(xrDigPoint)[0].get());
   EXPECT_EQ(shortLine->GetKind(), dk_Normal);
   EXPECT_TRUE(shortLine->StoredValidX());
@@ -152,24 +153,25 @@ TEST(DigPointFiles, TextLinesOfOlderFiles)
   EXPECT_TRUE(static_cast<TDigPoint*>(r.List(xrDigPoint)[0].get())->orientOnly);
 
   TElementContainer missingGroup;
-  EXPECT_THROW(ReadTemplateText("TEMPLATE\r\n 1 DigPoint \"x\" 1 2 \"\" 0 0 1 0 0 \"Extreme\" 0 0 6\r\n",
-                                missingGroup),
-               EElementRead);
+  EXPECT_THROW(
+      ReadTemplateText("TEMPLATE\r\n 1 DigPoint \"x\" 1 2 \"\" 0 0 1 0 0 \"Extreme\" 0 0 6\r\n",
+                       missingGroup),
+      EElementRead);
 }
 
 TEST(DigPointFiles, XmlTypeParamsWithoutReferences)
 {
   TElementContainer c;
-  ReadTemplateXml("<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<type>Extreme</type>\n"
-                  "\t\t<typeParams d3=\"1\" aux1=\"x\" aux2=\"3\" ref3=\"0\"/>\n"
-                  "\t\t<edgeLock transition=\"q\"/>\n\t</element>\n</template>\n",
-                  c);
+  ReadTemplateXml(
+      "<template>\n\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<type>Extreme</type>\n"
+      "\t\t<typeParams d3=\"1\" aux1=\"x\" aux2=\"3\" ref3=\"0\"/>\n"
+      "\t\t<edgeLock transition=\"q\"/>\n\t</element>\n</template>\n",
+      c);
   auto* p = static_cast<TDigPoint*>(c.List(xrDigPoint)[0].get());
   EXPECT_EQ(p->GetKind(), dk_Extreme);
   EXPECT_EQ(p->aux1, 0);
   EXPECT_EQ(p->aux2, 3);
-  for (TXRayElement* e : p->points)
-    EXPECT_EQ(e, nullptr);
+  for (TXRayElement* e : p->points) EXPECT_EQ(e, nullptr);
   EXPECT_EQ(p->edgeTrans, 0);
   EXPECT_FALSE(p->IsDirty());
 }

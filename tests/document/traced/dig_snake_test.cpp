@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
+#include "document/traced/dig_snake.h"
 
 #include <array>
 #include <stdexcept>
 
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
+#include <gtest/gtest.h>
+
 #include "document/elements/element_io.h"
 #include "document/elements/template_fixture.h"
+#include "document/traced/dig_point.h"
 
 namespace {
 
 std::vector<double> Xs(const TDigSnake& c)
 {
   std::vector<double> xs;
-  for (TXROwnedPoint* p : c.activePoints)
-    xs.push_back(p->GetX());
+  for (TXROwnedPoint* p : c.activePoints) xs.push_back(p->GetX());
   return xs;
 }
 
@@ -23,13 +23,12 @@ TEST(DigSnake, AddPointInsertsAfterIdxOrAppends)
   const struct {
     int idx;
     std::vector<double> expected;
-  } cases[] = {{-1, {0, 1, 2, 9}}, {3, {0, 1, 2, 9}}, {7, {0, 1, 2, 9}}, {0, {0, 9, 1, 2}},
-               {2, {0, 1, 2, 9}}, {1, {0, 1, 9, 2}}};
+  } cases[] = {{-1, {0, 1, 2, 9}}, {3, {0, 1, 2, 9}}, {7, {0, 1, 2, 9}},
+               {0, {0, 9, 1, 2}},  {2, {0, 1, 2, 9}}, {1, {0, 1, 9, 2}}};
   for (const auto& c : cases) {
     TDigSnake s;
     s.name = "C";
-    for (double x : {0.0, 1.0, 2.0})
-      s.AddPoint(x, 0, 0, -1);
+    for (double x : {0.0, 1.0, 2.0}) s.AddPoint(x, 0, 0, -1);
     s.AddPoint(9, 0, 0, c.idx);
     EXPECT_EQ(Xs(s), c.expected) << c.idx;
     EXPECT_EQ(s.allPoints.size(), 4u);
@@ -44,8 +43,7 @@ TEST(DigSnake, AddPointInsertsAfterIdxOrAppends)
 TEST(DigSnake, CountChangesReuseTheReserve)
 {
   TDigSnake s;
-  for (double x : {1.0, 2.0, 3.0})
-    s.AddPoint(x, x, 0, -1);
+  for (double x : {1.0, 2.0, 3.0}) s.AddPoint(x, x, 0, -1);
   s.SetNumberOfPoints(5);
   EXPECT_EQ(Xs(s), (std::vector<double>{1, 2, 3, 0, 0}));
   EXPECT_TRUE(s.activePoints[4]->GetValid());
@@ -62,8 +60,7 @@ TEST(DigSnake, ReverseCopyAndTransforms)
 {
   TDigSnake s;
   s.name = "C";
-  for (double x : {1.0, 2.0, 3.0})
-    s.AddPoint(x, 0, 0, -1);
+  for (double x : {1.0, 2.0, 3.0}) s.AddPoint(x, 0, 0, -1);
   TXROwnedPoint* first = s.activePoints[0];
   s.ReverseSnakePoints();
   EXPECT_EQ(Xs(s), (std::vector<double>{3, 2, 1}));
@@ -99,11 +96,12 @@ TEST(DigSnakeFiles, XmlBlockDetails)
   EXPECT_NE(xml.find("closed=\"0\" d3=\"0\"/>"), std::string::npos);
 
   TElementContainer r;
-  ReadTemplateXml("<template>\n\t<element type=\"DigSnake\" idx=\"1\">\n"
-                  "\t\t<relocateType>image gradient</relocateType>\n"
-                  "\t\t<params hotZone=\"12x\" bias=\"-5\" closed=\"1\"/>\n"
-                  "\t\t<coords>1 2 3 4 5\n6 7</coords>\n\t</element>\n</template>\n",
-                  r);
+  ReadTemplateXml(
+      "<template>\n\t<element type=\"DigSnake\" idx=\"1\">\n"
+      "\t\t<relocateType>image gradient</relocateType>\n"
+      "\t\t<params hotZone=\"12x\" bias=\"-5\" closed=\"1\"/>\n"
+      "\t\t<coords>1 2 3 4 5\n6 7</coords>\n\t</element>\n</template>\n",
+      r);
   auto* read = static_cast<TDigSnake*>(r.List(xrDigSnake)[0].get());
   EXPECT_EQ(read->relocateKind, 0);
   EXPECT_EQ(read->hotZone, 12);
@@ -119,8 +117,7 @@ TEST(DigSnakeFiles, XmlBlockDetails)
 TEST(DigSnakeFiles, TextCoordinateBlock)
 {
   TDigSnake s;
-  for (int i = 0; i < 21; ++i)
-    s.AddPoint(12.346, 3.0, i == 0 ? 1e-9 : 0, -1);
+  for (int i = 0; i < 21; ++i) s.AddPoint(12.346, 3.0, i == 0 ? 1e-9 : 0, -1);
   std::string file;
   s.WriteToFile(file, {&s});
   EXPECT_TRUE(s.is3D);
@@ -141,9 +138,10 @@ TEST(DigSnakeFiles, TextCoordinateBlock)
 TEST(DigSnakeFiles, OlderHeadLinesAndPairs)
 {
   TElementContainer c;
-  ReadTemplateText("TEMPLATE\r\n 1 DigSnake \"A\" \"\" 30 2\r\n\t end\r\n"
-                   " 2 DigSnake \"B\" \"d\" 30 2 7 true 1 1\r\n\t 1 2 3 end\r\n",
-                   c);
+  ReadTemplateText(
+      "TEMPLATE\r\n 1 DigSnake \"A\" \"\" 30 2\r\n\t end\r\n"
+      " 2 DigSnake \"B\" \"d\" 30 2 7 true 1 1\r\n\t 1 2 3 end\r\n",
+      c);
   auto* a = static_cast<TDigSnake*>(c.List(xrDigSnake)[0].get());
   auto* b = static_cast<TDigSnake*>(c.List(xrDigSnake)[1].get());
   EXPECT_EQ(a->relocateKind, 1);
@@ -161,7 +159,8 @@ TEST(DigSnakeFiles, OlderHeadLinesAndPairs)
   EXPECT_ANY_THROW(ReadTemplateText("TEMPLATE\r\n 1 DigSnake \"A\" \"\" 30\r\n\t end\r\n", bad));
 }
 
-void CurveThrough(TDigSnake& c, std::initializer_list<std::array<double, 3>> pts, bool closed = false)
+void CurveThrough(TDigSnake& c, std::initializer_list<std::array<double, 3>> pts,
+                  bool closed = false)
 {
   c.name = "C";
   c.isClosed = closed;
@@ -274,8 +273,7 @@ TEST(DigSnakeSpline, DistributeClosedCurveReusesReserveAndKeepsSymmetry)
   EXPECT_NEAR(c.activePoints[1]->GetY(), c.activePoints[5]->GetX(), 1e-9);
   EXPECT_NEAR(c.activePoints[2]->GetX(), c.activePoints[4]->GetY(), 1e-9);
   EXPECT_GT(c.activePoints[1]->GetX(), 5);
-  for (TXROwnedPoint* p : c.activePoints)
-    EXPECT_EQ(p->GetZ(), 0);
+  for (TXROwnedPoint* p : c.activePoints) EXPECT_EQ(p->GetZ(), 0);
 }
 
 }  // namespace

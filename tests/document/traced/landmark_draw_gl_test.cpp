@@ -2,9 +2,8 @@
 // pixels (flat shading: exact colours).
 
 #include "../../render/primitives/primitive_test_fixture.h"
-
-#include "document/traced/dig_point.h"
 #include "document/elements/element_view_settings.h"
+#include "document/traced/dig_point.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/marker.h"
@@ -17,8 +16,8 @@ protected:
   {
     PrimitiveTest::SetUp();
     pass_->ShadingMode = 1;
-    MarkerNormalSize = 3;        // spheres of radius 9 pixels
-    Default3DViewScale = 200;    // surface arrows 60 pixels long
+    MarkerNormalSize = 3;  // spheres of radius 9 pixels
+    Default3DViewScale = 200;  // surface arrows 60 pixels long
   }
   void TearDown() override
   {

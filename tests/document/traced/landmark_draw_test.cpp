@@ -1,19 +1,19 @@
 // Landmarks drawn plainly on a 2D canvas, with their edge-lock line and direction aids.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
+#include "document/support/canvas_test.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/support/canvas_test.h"
 #include "render/shapes2d/marker.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAzure = 0xFF007FFFu, kBlue = 0xFF0000FFu,
-                   kRed = 0xFFFF0000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAzure = 0xFF007FFFu,
+                   kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
 
 // A white picture in which one drawing unit is one pixel; marker size 4 (discs of
 // radius 10). Settings restored afterwards.

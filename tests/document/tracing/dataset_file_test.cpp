@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <malloc.h>
 
+#include "../elements/template_fixture.h"
 #include "../patient/file_test_support.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/derived/der_point.h"
+#include "document/elements/movement.h"
+#include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/patient/record_types.h"
-#include "document/elements/movement.h"
 #include "document/tracing/template_files.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
-#include "../elements/template_fixture.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -62,16 +62,16 @@ TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
   ASSERT_NE(d.xRType, nullptr);
   EXPECT_EQ(d.xRType->DigPoints.size(), 3u);
   EXPECT_FALSE(d.visible());
-  EXPECT_EQ(d.Magn, 0);            // -100 is stored as 0
-  EXPECT_EQ(d.DrawingStyle, -1);   // 12 is out of range
+  EXPECT_EQ(d.Magn, 0);  // -100 is stored as 0
+  EXPECT_EQ(d.DrawingStyle, -1);  // 12 is out of range
   EXPECT_EQ(d.lockGroup, 3);
   EXPECT_EQ(d.Comments, "a \"note\" & more");
   EXPECT_EQ(d.DateTaken, EncodeDate(2019, 4, 1));
-  EXPECT_EQ(d.Points[0]->GetX(), 0.1);           // read as Double, not single precision
-  EXPECT_EQ(d.Points[0]->GetZ(), 0);             // 2D point: z attribute not read
-  EXPECT_FALSE(d.Points[1]->GetValid());         // x="abc"
+  EXPECT_EQ(d.Points[0]->GetX(), 0.1);  // read as Double, not single precision
+  EXPECT_EQ(d.Points[0]->GetZ(), 0);  // 2D point: z attribute not read
+  EXPECT_FALSE(d.Points[1]->GetValid());  // x="abc"
   EXPECT_EQ(d.Points[1]->refObjectName, "Scan \"A\" & B");
-  EXPECT_FALSE(d.Points[2]->GetValid());         // never written
+  EXPECT_FALSE(d.Points[2]->GetValid());  // never written
   ASSERT_TRUE(d.Snakes[0]->isDirty);
   EXPECT_EQ(d.Snakes[0]->activePoints.size(), 2u);  // the second curve element replaced the first
   EXPECT_EQ(d.Snakes[0]->activePoints[1]->GetZ(), 0);  // "bad" z reads 0
@@ -91,8 +91,8 @@ TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
 // A template holding an element of every kind, referring across kinds, in both formats.
 TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
 {
-  const TElementType kinds[] = {xrDigPoint, xrDerPoint, xrArea,   xrDrawing,  xrVariable,
-                                xrAnalysis, xrProtocol, xrSupImp, xrOrient,   xrHardSoft,
+  const TElementType kinds[] = {xrDigPoint, xrDerPoint, xrArea,   xrDrawing,     xrVariable,
+                                xrAnalysis, xrProtocol, xrSupImp, xrOrient,      xrHardSoft,
                                 xrView,     xrDigSnake, xrPCA,    xrSlidingGroup};
   for (const std::string name : {"every_kind_template.qxrx", "every_kind_template.qxr"}) {
     SCOPED_TRACE(name);
@@ -110,7 +110,8 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
     const bool xml = name.ends_with(".qxrx");
     EXPECT_EQ(xml ? XmlTemplateFile(t) : TextTemplateFile(t), ReadBytes(kData + name));
     // Every number and reference as the Python check of the stored XML template lists them.
-    EXPECT_EQ(ReferenceListing(t.AllElements()), ReadBytes(kData + "every_kind_template_references.txt"));
+    EXPECT_EQ(ReferenceListing(t.AllElements()),
+              ReadBytes(kData + "every_kind_template_references.txt"));
   }
 
   WriteBytes(templates.File("every.qxrx"), ReadBytes(kData + "every_kind_template.qxrx"));
@@ -200,7 +201,8 @@ struct ConsoleLines : TMainServices {
 // cannot be found (the user told once), and points and curves beyond the template.
 TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
 {
-  for (const std::string name : {"dataset_of_missing_template.xml", "dataset_point_beyond_template.xml"}) {
+  for (const std::string name :
+       {"dataset_of_missing_template.xml", "dataset_point_beyond_template.xml"}) {
     SCOPED_TRACE(name);
     LoadedTypes().clear();
     ConsoleLines console;
@@ -213,7 +215,8 @@ TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
     if (name == "dataset_of_missing_template.xml") {
       EXPECT_TRUE(d.Points.empty());
       ASSERT_EQ(console.lines.size(), 1u);
-      EXPECT_NE(console.lines[0].find("\"No such template\""), std::string::npos) << console.lines[0];
+      EXPECT_NE(console.lines[0].find("\"No such template\""), std::string::npos)
+          << console.lines[0];
       EXPECT_NE(console.lines[0].find("gone.qxrx"), std::string::npos) << console.lines[0];
     } else {
       EXPECT_TRUE(console.lines.empty());
@@ -269,14 +272,17 @@ TEST_F(DatasetFile, KeptBlocksWithClosingTagsRoundTrip)
 // An element a dataset does not hold would be lost by the next save: refused instead.
 TEST_F(DatasetFile, UnknownElementInADatasetIsRefused)
 {
-  for (const std::string inner : {"<visible>1<b/></visible>", "<points><curve id=\"0\"/></points>", "<note/>"}) {
+  for (const std::string inner :
+       {"<visible>1<b/></visible>", "<points><curve id=\"0\"/></points>", "<note/>"}) {
     SCOPED_TRACE(inner);
-    WriteBytes(work.File("bad.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients><patient>"
-                                     "<dataset type=\"Ceph &amp; &lt;Test&gt;\" file=\"ceph.qxrx\">" +
-                                         inner + "</dataset></patient></patients>\n");
+    WriteBytes(work.File("bad.xml"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients><patient>"
+               "<dataset type=\"Ceph &amp; &lt;Test&gt;\" file=\"ceph.qxrx\">" +
+                   inner + "</dataset></patient></patients>\n");
     TQXPatient p;
     EXPECT_EQ(p.LoadFromXMLFile(work.File("bad.xml"), 1), -1);
-    EXPECT_NE(p.LastReadError.find("where a dataset holds none"), std::string::npos) << p.LastReadError;
+    EXPECT_NE(p.LastReadError.find("where a dataset holds none"), std::string::npos)
+        << p.LastReadError;
   }
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
+#include "document/elements/tracing_windows.h"
+#include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/patient/display_defaults.h"
-#include "document/elements/tracing_windows.h"
 #include "framework/text/date_time.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -65,7 +65,7 @@ TEST(Dataset, SelectionIsTheDatasetsOwnAndMovesOnlyItsPoints)
   a->Transform(m, false);
   EXPECT_DOUBLE_EQ(a->Points[0]->GetX(), 110);
   EXPECT_DOUBLE_EQ(a->Points[1]->GetX(), 1);  // not selected
-  b->Transform(m, true);                      // whole dataset, selection empty
+  b->Transform(m, true);  // whole dataset, selection empty
   EXPECT_DOUBLE_EQ(b->Points[0]->GetX(), 60);
   EXPECT_DOUBLE_EQ(b->Snakes[0]->activePoints[2]->GetX(), 12);
   EXPECT_DOUBLE_EQ(a->Points[0]->GetX(), 110);
@@ -105,7 +105,8 @@ TEST(Dataset, PropertiesApplyAllFieldsOrNone)
   d->Comments = "before";
   const TDateTime before = d->DateTaken;
   const TFormatSettings locale = DefaultLocaleFormatSettings();
-  const std::string goodDate = FormatDateTime(locale.ShortDateFormat, EncodeDate(2021, 2, 3), locale);
+  const std::string goodDate =
+      FormatDateTime(locale.ShortDateFormat, EncodeDate(2021, 2, 3), locale);
   EXPECT_THROW(d->ApplyProperties({goodDate, "abc", "after"}), EConvertError);
   EXPECT_THROW(d->ApplyProperties({"31 Febtember", "12", "after"}), EConvertError);
   EXPECT_EQ(d->DateTaken, before);
@@ -201,7 +202,8 @@ TEST(TracingRecord, CapturedViewsDemographicTextsAndRangeChecks)
   EXPECT_EQ(d->ValidDigPoints(), 2);
   TXRay unbound;
   const TRect r = unbound.BoundsRect();
-  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}),
+            (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace
@@ -254,7 +256,8 @@ TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
 namespace {
 
 struct DialogAnswers : TTracingWindows {
-  bool EditDatasetProperties(TRadChild&, std::string& date, std::string& magn, std::string& comments) override
+  bool EditDatasetProperties(TRadChild&, std::string& date, std::string& magn,
+                             std::string& comments) override
   {
     shownMagn = magn;
     date = newDate;
@@ -262,7 +265,8 @@ struct DialogAnswers : TTracingWindows {
     comments = "edited";
     return true;
   }
-  bool EditTemplateProperties(TRadChild&, std::string& name, std::vector<uint8_t>& picture, bool& isIcon) override
+  bool EditTemplateProperties(TRadChild&, std::string& name, std::vector<uint8_t>& picture,
+                              bool& isIcon) override
   {
     name = "Renamed";
     picture = {1, 2, 3};

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "document/elements/movement.h"
 
 #include <cmath>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
 #include "../patient/test_records.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/elements/movement.h"
 #include "math/geometry/matrix_ops.h"
 #include "tracing_samples.h"
 
@@ -15,7 +16,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-vectord3 Apply(const TMovement& m, vectord3 p) { return MatrixTransformPoint3D(p, m.theMatrix); }
+vectord3 Apply(const TMovement& m, vectord3 p)
+{
+  return MatrixTransformPoint3D(p, m.theMatrix);
+}
 
 void ExpectNear(vectord3 a, vectord3 b)
 {

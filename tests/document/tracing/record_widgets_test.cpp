@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "../patient/test_records.h"
 #include "math/geometry/matrix_ops.h"

@@ -2,15 +2,15 @@
 
 #include "document/derived/der_point.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/hard_soft.h"
+#include "document/elements/template_editor.h"
+#include "document/elements/tracing_windows.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
-#include "document/elements/template_editor.h"
-#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -98,12 +98,14 @@ TEST(TemplateEditing, CtrlClicksStepThroughOverlappingAreasAndShiftToggles)
     ASSERT_EQ(t->currentArea.size(), 1u);
     seen.push_back(t->currentArea[0]);
   }
-  EXPECT_EQ(seen, (std::vector<TXRayElement*>{t->Areas[0].get(), t->Areas[1].get(), t->Areas[2].get(),
-                                              t->Areas[0].get()}));
-  t->AddRemoveAreaToCurrent(10, 20, true, false, HitCanvas(2));  // Shift on a selected area removes it
+  EXPECT_EQ(seen, (std::vector<TXRayElement*>{t->Areas[0].get(), t->Areas[1].get(),
+                                              t->Areas[2].get(), t->Areas[0].get()}));
+  t->AddRemoveAreaToCurrent(10, 20, true, false,
+                            HitCanvas(2));  // Shift on a selected area removes it
   EXPECT_TRUE(t->currentArea.empty());
   t->currentArea = {t->Areas[1].get()};
-  t->AddRemoveAreaToCurrent(500, 500, false, false, HitCanvas(2));  // nothing there: selection emptied
+  t->AddRemoveAreaToCurrent(500, 500, false, false,
+                            HitCanvas(2));  // nothing there: selection emptied
   EXPECT_TRUE(t->currentArea.empty());
 }
 
@@ -113,7 +115,8 @@ TEST(TemplateEditing, DatasetPicksIntoItsOwnSelection)
   auto d = MakeSampleDataset(*t, 100, 200);
   d->SetCurrent(true);
   d->currentArea = {&Landmark(*t, 1)};
-  d->AddRemoveAreaToCurrent(100, 200, false, false, HitCanvas(2));  // S of this dataset lies at (100, 200)
+  d->AddRemoveAreaToCurrent(100, 200, false, false,
+                            HitCanvas(2));  // S of this dataset lies at (100, 200)
   EXPECT_EQ(d->currentArea, (std::vector<TXRayElement*>{t->Areas[0].get()}));
   EXPECT_TRUE(t->currentArea.empty());
 }

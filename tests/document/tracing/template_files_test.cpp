@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "document/tracing/template_files.h"
 
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
 #include "document/elements/area_protocol.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/tracing/template_files.h"
+#include "framework/files/streams.h"
 #include "framework/program/services.h"
 #include "framework/xml/xml_escape.h"
-#include "framework/files/streams.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -106,7 +107,8 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 {
   std::string xml = ReadBytes(kData + "sample_template.qxrx");
   const std::string unknown =
-      "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t\t<name>X</name>\n\t\t\t<points>1</points>\n\t\t</element>\n";
+      "\t\t<element type=\"Hologram\" "
+      "idx=\"9\">\n\t\t\t<name>X</name>\n\t\t\t<points>1</points>\n\t\t</element>\n";
   xml.insert(xml.find("\t</template>"), unknown);
   WriteBytes(folder.File("u.qxrx"), xml);
   TXRayType t;
@@ -121,7 +123,8 @@ TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
   text += " 6 Hologram \"X\"\r\n";
   WriteBytes(folder.File("d.qxr"), text);
   std::string xml = ReadBytes(kData + "sample_template.qxrx");
-  xml.insert(xml.find("\t</template>"), "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
+  xml.insert(xml.find("\t</template>"),
+             "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
   WriteBytes(folder.File("d.qxrx"), xml);
   for (const char* name : {"d.qxr", "d.qxrx"}) {
     SCOPED_TRACE(name);
@@ -160,7 +163,8 @@ TEST_F(TemplateFiles, TextGapInNumbersFailsNamingTheElement)
   EXPECT_FALSE(t.ReadFromFile(folder.File("gap.qxr")));
   EXPECT_TRUE(t.DigPoints.empty());  // nothing half-read is kept
   ASSERT_EQ(console.lines.size(), 1u);
-  EXPECT_EQ(console.lines[0], "2:Could not load dataset template [Ceph & <Test>]\r\n\r\nError reading 7");
+  EXPECT_EQ(console.lines[0],
+            "2:Could not load dataset template [Ceph & <Test>]\r\n\r\nError reading 7");
 }
 
 TEST_F(TemplateFiles, OldTextLayoutWithoutVersionAndWithOverlayLine)
@@ -187,7 +191,9 @@ TEST_F(TemplateFiles, MissingFilesAndDamagedXmlFail)
 {
   TXRayType t;
   EXPECT_FALSE(t.ReadFromFile(folder.File("none.qxrx")));
-  WriteBytes(folder.File("bad.qxrx"), "<patientTemplate name=\"x\"><template name=\"x\"><element type=\"DigPoint\" idx=\"1\"></templ");
+  WriteBytes(folder.File("bad.qxrx"),
+             "<patientTemplate name=\"x\"><template name=\"x\"><element type=\"DigPoint\" "
+             "idx=\"1\"></templ");
   EXPECT_FALSE(t.ReadFromFile(folder.File("bad.qxrx")));
   WriteBytes(folder.File("noimage.qxr"), "x\r\nVersion 4.0\r\n 1 DigPoint S 1 2\r\n");
   EXPECT_FALSE(t.ReadFromFile(folder.File("noimage.qxr")));

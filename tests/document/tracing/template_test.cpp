@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
+#include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
 #include "document/support/translated_text.h"
-#include "document/elements/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/marker.h"
@@ -22,14 +22,15 @@ TEST(Template, NameRulesForNewElements)
     std::string error;  // empty: accepted
   } cases[] = {
       {"   ", xrDigPoint, "No name was entered"},
-      {"<All Points>", xrArea, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
+      {"<All Points>", xrArea,
+       "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
       {"[x", xrVariable, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
       {" <x", xrArea, "Name reserved by Morvane\r\nDo not use < or [ as the first character."},
       {"a<b", xrArea, ""},
       {"Profile", xrDigPoint, "\"Profile\" : This name is already used"},  // points vs curves
-      {" S ", xrDigSnake, "\"S\" : This name is already used"},            // curves vs points
-      {"S", xrDerPoint, "\"S\" : This name is already used"},              // derived vs points
-      {"Front", xrProtocol, ""},                                           // other lists are free
+      {" S ", xrDigSnake, "\"S\" : This name is already used"},  // curves vs points
+      {"S", xrDerPoint, "\"S\" : This name is already used"},  // derived vs points
+      {"Front", xrProtocol, ""},  // other lists are free
       {"Profile", xrDrawing, "\"Profile\" : This name is already used"},
   };
   for (const Case& c : cases) {
@@ -98,7 +99,8 @@ TEST(Template, FindPrefersDerivedPointsAndCurvesWhereAsked)
   EXPECT_EQ(t->FindElement("S", xrAllPoints), &Landmark(*t, 0));
   EXPECT_EQ(t->FindElement("Profile", xrDrawingSnake), &Curve(*t, 0));
   EXPECT_EQ(t->FindElement("s", xrDigPoint), nullptr);  // names are case-sensitive
-  EXPECT_EQ(t->ElementNames({xrArea, xrDigPoint}), (std::vector<std::string>{"S", "N", "Me", "Front"}));
+  EXPECT_EQ(t->ElementNames({xrArea, xrDigPoint}),
+            (std::vector<std::string>{"S", "N", "Me", "Front"}));
   Landmark(*t, 1).SetKind(dk_Preset);
   const std::vector<TDigPoint*> partial = t->digPointPartial({dk_Preset});
   ASSERT_EQ(partial.size(), 2u);
@@ -113,7 +115,8 @@ TEST(Template, SelectionInverseAndMarkers)
   t->currentArea = {&Curve(*t, 0)};
   EXPECT_TRUE(t->CollectPointsOnly().empty());
   t->SelectInverse();
-  EXPECT_EQ(t->currentArea, (std::vector<TXRayElement*>{&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2)}));
+  EXPECT_EQ(t->currentArea,
+            (std::vector<TXRayElement*>{&Landmark(*t, 0), &Landmark(*t, 1), &Landmark(*t, 2)}));
   EXPECT_EQ(t->theMarkers.size(), 2u);  // the invalid landmark gets no marker
   EXPECT_EQ(t->CurrentAreaName(), "Multiple Selection");
   {
@@ -154,7 +157,8 @@ TEST(Template, MarkersAreDrawnFoundAndBoundedAtTheSelectedPoints)
   EXPECT_EQ(picture.Pixel(30, 40), 0xFFFF0000u);  // and at N
   EXPECT_EQ(picture.Pixel(55, 5), 0xFFFFFFFFu);  // beyond both markers (half size 15)
 
-  EXPECT_EQ(t->ListOfAreasAt(11, 19, HitCanvas(2)), (std::vector<TXRayElement*>{t->Areas[0].get()}));
+  EXPECT_EQ(t->ListOfAreasAt(11, 19, HitCanvas(2)),
+            (std::vector<TXRayElement*>{t->Areas[0].get()}));
   EXPECT_TRUE(t->ListOfAreasAt(30, 40, HitCanvas(2)).empty());
   EXPECT_EQ(t->PointAt(20, 30, 0, 1000), &Landmark(*t, 0));  // both within reach: the first
   EXPECT_EQ(t->PointAt(30, 40, 5, 1), &Landmark(*t, 1));
@@ -204,7 +208,8 @@ TEST(Template, BoundsScaleAndSymmetry)
   EXPECT_EQ(t->boundingCoords[1], (std::array<double, 3>{30, 40, 5}));
   EXPECT_EQ(t->clip, t->boundingCoords);
   const TRect r = t->DigBoundsRect();  // S and N pushed out by 10 %: 8 18 32 42
-  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}), (std::array<int, 4>{8, 18, 32, 42}));
+  EXPECT_EQ((std::array<int, 4>{r.Left, r.Top, r.Right, r.Bottom}),
+            (std::array<int, 4>{8, 18, 32, 42}));
 
   t->ScaleBy(2);  // about the mean (20, 30, 2.5) of the valid landmarks
   EXPECT_DOUBLE_EQ(Landmark(*t, 0).GetX(), 0);
@@ -247,10 +252,11 @@ TEST(TemplatePaste, CopiesWithReferencesAndNumbersTakenNames)
   ASSERT_EQ(to.DigPoints.size(), 1u);
   ASSERT_EQ(to.DigSnakes.size(), 1u);
   auto& area = static_cast<TArea&>(*to.Areas[0]);
-  EXPECT_EQ(area.points, (std::vector<TXRayElement*>{to.DigPoints[0].get(), to.DigSnakes[0].get()}));
+  EXPECT_EQ(area.points,
+            (std::vector<TXRayElement*>{to.DigPoints[0].get(), to.DigSnakes[0].get()}));
 
-  auto markNew = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>& targets, TXRayType&,
-                    TXRayType&) {
+  auto markNew = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>& targets,
+                    TXRayType&, TXRayType&) {
     targets[0] = nullptr;
     return true;
   };
@@ -259,12 +265,12 @@ TEST(TemplatePaste, CopiesWithReferencesAndNumbersTakenNames)
   ASSERT_EQ(to.Areas.size(), 3u);
   EXPECT_EQ(to.Areas[1]->name, "Front - 1");
   EXPECT_EQ(to.Areas[2]->name, "Front - 2");
-  EXPECT_EQ(static_cast<TArea&>(*to.Areas[2]).points[0], to.DigPoints[0].get());  // existing S reused
+  EXPECT_EQ(static_cast<TArea&>(*to.Areas[2]).points[0],
+            to.DigPoints[0].get());  // existing S reused
   EXPECT_EQ(to.DigPoints.size(), 1u);
 
-  auto cancel = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>&, TXRayType&, TXRayType&) {
-    return false;
-  };
+  auto cancel = [](const std::vector<TXRayElement*>&, std::vector<TXRayElement*>&, TXRayType&,
+                   TXRayType&) { return false; };
   to.PasteElementFromTemplate(from->Areas[0].get(), from.get(), cancel);
   to.PasteElementFromTemplate(to.Areas[0].get(), &to);
   EXPECT_EQ(to.Areas.size(), 3u);

@@ -2,14 +2,13 @@
 // drawing goes into an object of its own.
 
 #include "../../render/primitives/primitive_test_fixture.h"
-#include "tracing_samples.h"
-
 #include "document/analysis/xr_analysis.h"
-#include "document/traced/dig_point.h"
 #include "document/measure/drawing.h"
-#include "document/patient/display_defaults.h"
 #include "document/measure/drawing_kinds.h"
+#include "document/patient/display_defaults.h"
+#include "document/traced/dig_point.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "tracing_samples.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ protected:
     pass_->vdCanvas = nullptr;
     recorder_.CloseAll();
     std::vector<std::pair<std::string, std::string>> names;
-    for (const auto& o : recorder_.DrawObjects) names.emplace_back(o->name, o->parent ? o->parent->name : "");
+    for (const auto& o : recorder_.DrawObjects)
+      names.emplace_back(o->name, o->parent ? o->parent->name : "");
     return names;
   }
   void Record()

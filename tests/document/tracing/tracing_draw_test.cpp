@@ -1,29 +1,30 @@
 // Drawing of templates and datasets on a 2D canvas, checked by pixels, and the
 // tracing-alignment window's life with its record.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "document/analysis/xr_analysis.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
-#include "document/patient/display_defaults.h"
-#include "document/measure/drawing.h"
-#include "document/measure/drawing_kinds.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
-#include "framework/program/services.h"
+#include "document/measure/drawing.h"
+#include "document/measure/drawing_kinds.h"
+#include "document/patient/display_defaults.h"
 #include "document/support/canvas_test.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "framework/program/services.h"
 #include "render/shapes2d/marker.h"
 #include "tracing_samples.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u, kAzure = 0xFF007FFFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u,
+                   kAzure = 0xFF007FFFu;
 
 struct ViewEditor : TTemplateEditor {
   explicit ViewEditor(TElementType k) : kind(k) {}
@@ -57,7 +58,10 @@ struct AlignmentLog : TMainServices, ViewWindows {
   void OpenAlignTracingWindow(TRadChild&) override { calls.push_back("open"); }
   void CloseAlignTracingWindow(TRadChild&) override { calls.push_back("close"); }
   void ShowAlignTracingWindow(TRadChild&, bool v) override { calls.push_back(v ? "show" : "hide"); }
-  void DrawAlignTracingPoints(TRadChild&, TShapeCanvas* c) override { calls.push_back(c ? "draw 2D" : "draw GL"); }
+  void DrawAlignTracingPoints(TRadChild&, TShapeCanvas* c) override
+  {
+    calls.push_back(c ? "draw 2D" : "draw GL");
+  }
   void DrawDisplay() override { calls.push_back("repaint"); }
   void UpdateActionsAndMenus() override { calls.push_back("actions"); }
   std::vector<std::string> calls;
@@ -118,7 +122,7 @@ TEST_F(TracingCanvas, TemplateHighlightsTheEditedElementOnlyWhileCurrentAndVisib
     t->FCurrent = c.current;
     t->Draw(&canvas_, -1, eye_);
     if (c.disc) {
-      EXPECT_EQ(Px(14, 20), kAqua);   // the highlight disc, radius 6
+      EXPECT_EQ(Px(14, 20), kAqua);  // the highlight disc, radius 6
       EXPECT_EQ(Px(10, 20), kAzure);  // under the plain dot, radius 2.5
       EXPECT_EQ(Px(30, 20), kWhite);
     } else {
@@ -255,7 +259,7 @@ TEST_F(TracingCanvas, EditingALandmarkDotsEveryValidLandmark)
   t->SetActiveTypeDlg(&points);
   t->FCurrent = true;
   t->Draw(&canvas_, -1, eye_);
-  EXPECT_EQ(Px(14, 20), kAqua);   // S, edited: highlighted, then dotted like every landmark
+  EXPECT_EQ(Px(14, 20), kAqua);  // S, edited: highlighted, then dotted like every landmark
   EXPECT_EQ(Px(10, 20), kAzure);
   EXPECT_EQ(Px(30, 40), kAzure);  // N: a plain dot
   EXPECT_EQ(Px(34, 40), kWhite);

@@ -1,21 +1,21 @@
 // Tracing markers and area handles drawn in an off-screen OpenGL view whose object
 // x, y are window pixels.
 
-#include "../../render/primitives/primitive_test_fixture.h"
-#include "tracing_samples.h"
+#include "document/elements/tracing_markers_3d.h"
 
+#include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/area_protocol.h"
-#include "document/traced/dig_point.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
-#include "document/elements/tracing_markers_3d.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/marker.h"
+#include "tracing_samples.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ protected:
     dataset_ = MakeSampleDataset(*template_, 60, 64);
     dataset_->Points[1]->SetXYZ(180, 64, 0);
     // S, N and the invalid Me are selected; the area Front holds S and N.
-    dataset_->currentArea = {&Landmark(*template_, 0), &Landmark(*template_, 1), &Landmark(*template_, 2)};
-    static_cast<TArea&>(*template_->Areas[0]).points = {&Landmark(*template_, 0), &Landmark(*template_, 1)};
+    dataset_->currentArea = {&Landmark(*template_, 0), &Landmark(*template_, 1),
+                             &Landmark(*template_, 2)};
+    static_cast<TArea&>(*template_->Areas[0]).points = {&Landmark(*template_, 0),
+                                                        &Landmark(*template_, 1)};
   }
   void TearDown() override
   {
@@ -67,8 +69,8 @@ TEST_F(TracingMarkers3D, SelectedValidPointsCarryTheirLandmarkPosition)
   AreaHandlesShown = true;
   Pick();
   EXPECT_EQ(Id(60, 64), 10000);
-  EXPECT_EQ(Id(70, 74), 10000);   // inside the square
-  EXPECT_EQ(Id(60, 82), 0);       // beyond it
+  EXPECT_EQ(Id(70, 74), 10000);  // inside the square
+  EXPECT_EQ(Id(60, 82), 0);  // beyond it
   EXPECT_EQ(Id(180, 64), 10001);
   EXPECT_EQ(Id(120, 64), 30000);  // area handle at the mean of S and N
   // Me is invalid: nothing where the template keeps it.

@@ -6,8 +6,14 @@
 #include "framework/files/streams.h"
 #include "framework/xml/xml_escape.h"
 
-TDigPoint& Landmark(TXRayType& t, size_t i) { return *t.DigPointAt(i); }
-TDigSnake& Curve(TXRayType& t, size_t i) { return *t.DigSnakeAt(i); }
+TDigPoint& Landmark(TXRayType& t, size_t i)
+{
+  return *t.DigPointAt(i);
+}
+TDigSnake& Curve(TXRayType& t, size_t i)
+{
+  return *t.DigSnakeAt(i);
+}
 
 std::unique_ptr<TXRayType> MakeSampleTemplate()
 {
@@ -67,4 +73,7 @@ std::string XmlTemplateFile(TXRayType& t)
   return s.Bytes();
 }
 
-std::string TextTemplateFile(TXRayType& t) { return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection(); }
+std::string TextTemplateFile(TXRayType& t)
+{
+  return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection();
+}

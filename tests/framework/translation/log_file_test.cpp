@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "framework/translation/log_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,22 +6,25 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "framework/text/format_settings.h"
-#include "framework/translation/log_file.h"
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path) {
+std::string ReadBytes(const std::filesystem::path& path)
+{
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-TEST(LogFile, LinesAreDatedAnsiTextAndStartLogStartsAFreshFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("morvane_log_test_" + std::to_string(getpid()));
+TEST(LogFile, LinesAreDatedAnsiTextAndStartLogStartsAFreshFile)
+{
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("morvane_log_test_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   const std::string file = (dir / "Settings" / "MorvaneLog.txt").string();
 

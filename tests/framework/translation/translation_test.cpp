@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
+#include "framework/translation/translation.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "framework/program/program_folders.h"
+#include "framework/program/version.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
-#include "framework/translation/translation.h"
-#include "framework/program/version.h"
 
 namespace {
 
@@ -30,22 +30,26 @@ const std::string kData = std::string(MORVANE_TEST_DATA) + "/translation/";
 // Sets the globals the translation reads and restores them afterwards.
 class TranslationFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    saved_ = {TranslationMapFile, LanguageFile, SettingsFileName, ExeFolder, ExeFileName, UserDataFolder};
+  void SetUp() override
+  {
+    saved_ = {TranslationMapFile, LanguageFile, SettingsFileName,
+              ExeFolder,          ExeFileName,  UserDataFolder};
     dir_ = std::filesystem::temp_directory_path() /
            ("morvane_translation_" + std::to_string(getpid()) +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     DoneTranslation();
     TranslationMapFile = saved_[0], LanguageFile = saved_[1], SettingsFileName = saved_[2];
     ExeFolder = saved_[3], ExeFileName = saved_[4], UserDataFolder = saved_[5];
     LanguageCode.clear(), ActiveLanguageCode.clear(), LogFileName.clear();
     std::filesystem::remove_all(dir_);
   }
-  std::string Write(const std::string& name, const std::string& text) {
+  std::string Write(const std::string& name, const std::string& text)
+  {
     const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
@@ -54,13 +58,19 @@ protected:
   std::vector<std::string> saved_;
 };
 
-std::string Text(const ResourceString& s) { return TranslatedLoadResString(s.Identifier()); }
+std::string Text(const ResourceString& s)
+{
+  return TranslatedLoadResString(s.Identifier());
+}
 
-TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed) {
+TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
+{
   TranslationMapFile = kData + "map_plain.txt";
   LanguageFile = kData + "res_de.txt";
   ASSERT_TRUE(LoadTranslation());
-  EXPECT_EQ(Text(SOpen), "\xC3\x96" "ffnen %s");
+  EXPECT_EQ(Text(SOpen),
+            "\xC3\x96"
+            "ffnen %s");
   EXPECT_EQ(Text(SEscapes), "Zeile \"eins\"\nzwei\tdrei\n");
   EXPECT_EQ(Text(SReorder), "%1:d von %0:s") << "same arguments, same kinds: used";
   EXPECT_EQ(Text(SSaved), "Saved %s") << "placeholder count differs";
@@ -76,7 +86,8 @@ TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed) {
   for (const auto& e : TranslationTable) EXPECT_FALSE(e.pending);
 }
 
-TEST_F(TranslationFiles, WholeTranslationRejected) {
+TEST_F(TranslationFiles, WholeTranslationRejected)
+{
   struct Case {
     const char* what;
     std::string map, language;
@@ -103,7 +114,8 @@ TEST_F(TranslationFiles, WholeTranslationRejected) {
   EXPECT_TRUE(LoadTranslation()) << "map of this version";
 }
 
-TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog) {
+TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog)
+{
   std::filesystem::copy_file(kData + "res_de.txt", dir_ / "res_morvane_de.txt");
   SettingsFileName = Write("settings.ini", "[General]\r\nLanguage=de\r\nLog=1\r\n");
   ExeFolder = dir_.string() + "/";
@@ -113,7 +125,9 @@ TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog) {
   InitTranslation();
   EXPECT_EQ(ActiveLanguageCode, "de");
   EXPECT_EQ(LanguageFile, ExeFolder + "res_morvane_de.txt");
-  EXPECT_EQ(SOpen.str(), "\xC3\x96" "ffnen %s");
+  EXPECT_EQ(SOpen.str(),
+            "\xC3\x96"
+            "ffnen %s");
   EXPECT_EQ(SKeep.str(), "Keep me");
   EXPECT_EQ(LogFileName, UserDataFolder + "Settings/MorvaneLog.txt");
   DoneTranslation();
@@ -126,7 +140,8 @@ TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog) {
   EXPECT_EQ(LogFileName, "") << "logging off";
 }
 
-TEST(FormatPlaceholders, KindAndArgumentMustMatch) {
+TEST(FormatPlaceholders, KindAndArgumentMustMatch)
+{
   struct Case {
     const char* a;
     const char* b;
@@ -150,10 +165,12 @@ TEST(FormatPlaceholders, KindAndArgumentMustMatch) {
       {"50% done", "50 %s fertig", false},
       {"%s", "%", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(SameFormatPlaceholders(c.a, c.b), c.same) << c.a << " / " << c.b;
+  for (const auto& c : cases)
+    EXPECT_EQ(SameFormatPlaceholders(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
-TEST(ResourceStrings, IdentifierIsTheNameHash) {
+TEST(ResourceStrings, IdentifierIsTheNameHash)
+{
   // FNV-1a 64 of "a" is AF63DC4C8601EC8C; the sign bit cleared.
   EXPECT_EQ(ResourceString::IdentifierOfName("a"), 0x2F63DC4C8601EC8Cll);
   bool found = false;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "framework/widgets/balloon_tip.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QtTest/QTest>
 #include <QToolBar>
+
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 namespace {
 

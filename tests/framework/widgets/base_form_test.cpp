@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
-#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/base_form.h"
-#include "framework/widgets/color_dialog.h"
-#include "framework/widgets/dpi_scale.h"
-#include "framework/widgets/image_list.h"
-#include "framework/widgets/screen_placement.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/dpi_scale.h"
+#include "framework/widgets/image_list.h"
+#include "framework/widgets/screen_placement.h"
 
 namespace {
 
@@ -44,14 +45,15 @@ public:
 
 TEST(MulDivRound, RoundsHalvesAwayFromZero)
 {
-  struct Case { int a, b, c, expected; };
+  struct Case {
+    int a, b, c, expected;
+  };
   const Case cases[] = {
-      {3, 144, 96, 5},    // 4.5
+      {3, 144, 96, 5},  // 4.5
       {-3, 144, 96, -5},  // -4.5
-      {5, 120, 96, 6},    // 6.25
-      {7, 120, 96, 9},    // 8.75
-      {16, 144, 96, 24},
-      {1, 1, 0, -1},
+      {5, 120, 96, 6},  // 6.25
+      {7, 120, 96, 9},  // 8.75
+      {16, 144, 96, 24}, {1, 1, 0, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -68,9 +70,9 @@ TEST(ChooseScaleVariant, FollowsTheTargetPercentageRules)
     return chosen < 0 ? -1 : percents[chosen];
   };
   EXPECT_EQ(choose({125, 150, 200}, 144), 150);  // the target itself
-  EXPECT_EQ(choose({200, 300}, 144), 300);       // twice the target
-  EXPECT_EQ(choose({125}, 144), 125);            // the largest, below the target
-  EXPECT_EQ(choose({175, 200}, 144), 175);       // smallest above the target
+  EXPECT_EQ(choose({200, 300}, 144), 300);  // twice the target
+  EXPECT_EQ(choose({125}, 144), 125);  // the largest, below the target
+  EXPECT_EQ(choose({175, 200}, 144), 175);  // smallest above the target
   EXPECT_EQ(choose({}, 144), -1);
   // 120 DPI gives exactly 125 %; 108 DPI gives 112.5 %, rounded to the even 112.
   EXPECT_EQ(choose({112, 125}, 108), 112);
@@ -136,9 +138,11 @@ TEST(TBaseForm, CheckBoxesFitTheirCaptions)
 {
   std::unique_ptr<TPlacedForm> form(CreateForm<TPlacedForm>());
   EXPECT_EQ(form->plain->width(), CheckMarkWidth(form->plain));
-  const int textWidth = form->captioned->fontMetrics().horizontalAdvance(QStringLiteral("Greyscale"));
+  const int textWidth =
+      form->captioned->fontMetrics().horizontalAdvance(QStringLiteral("Greyscale"));
   EXPECT_GT(form->captioned->width(), textWidth + CheckMarkWidth(form->captioned) + 3);
-  EXPECT_EQ(form->captioned->width(), CheckBoxFitWidth(form->captioned, QStringLiteral("&Greyscale")));
+  EXPECT_EQ(form->captioned->width(),
+            CheckBoxFitWidth(form->captioned, QStringLiteral("&Greyscale")));
 }
 
 class TIconForm : public TBaseForm {
@@ -157,8 +161,7 @@ public:
       QImage picture(2 * cell, cell, QImage::Format_ARGB32);
       picture.fill(Qt::red);
       for (int y = 0; y < cell; ++y)
-        for (int x = cell; x < 2 * cell; ++x)
-          picture.setPixelColor(x, y, Qt::blue);
+        for (int x = cell; x < 2 * cell; ++x) picture.setPixelColor(x, y, Qt::blue);
       auto* label = new QLabel(this);
       label->setObjectName(QStringLiteral("ToolImages_000_%1").arg(p));
       label->setPixmap(QPixmap::fromImage(picture));

@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "framework/program/progress_gauge.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/program/progress_bar_step.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -12,12 +8,16 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-
+#include <QScrollBar>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
 
 namespace {
 
@@ -25,9 +25,18 @@ namespace {
 class RecordingGauge : public TProgressGauge {
 public:
   int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = std::clamp(p, 0, max); log.push_back("p" + std::to_string(position)); }
+  void SetPosition(int32_t p) override
+  {
+    position = std::clamp(p, 0, max);
+    log.push_back("p" + std::to_string(position));
+  }
   int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; position = std::min(position, m); log.push_back("m" + std::to_string(m)); }
+  void SetMax(int32_t m) override
+  {
+    max = m;
+    position = std::min(position, m);
+    log.push_back("m" + std::to_string(m));
+  }
   int32_t position = 0;
   int32_t max = 10;
   std::vector<std::string> log;
@@ -60,8 +69,7 @@ TEST(ProgressBarStep, DrivesAProgressBarWidgetFromAWorkerThread)
   bar.setRange(0, 100);
   TProgressBarGauge gauge(&bar);
   std::thread worker([&] { ProgressBarStep(&gauge, 40); });
-  while (bar.value() != 40)
-    QCoreApplication::processEvents();
+  while (bar.value() != 40) QCoreApplication::processEvents();
   worker.join();
   EXPECT_EQ(bar.value(), 40);
   ProgressBarStep(&gauge, 150);

@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-
-#include "framework/widgets/base_form.h"
-#include "framework/translation/log_file.h"
-#include "framework/translation/translation.h"
 #include "framework/widgets/form_translation.h"
-#include "framework/widgets/kz_expand_panel.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "framework/translation/log_file.h"
+#include "framework/translation/translation.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/kz_expand_panel.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ class LanguageFileFixture : public ::testing::Test {
 protected:
   void Write(const std::string& text)
   {
-    folder_ = std::filesystem::temp_directory_path() / ("widgets_lang_" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("widgets_lang_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     const auto path = folder_ / "res_Morvane_de.txt";
     std::ofstream(path, std::ios::binary) << text;
@@ -74,29 +75,34 @@ protected:
 
 TEST_F(LanguageFileFixture, DottedPathsReachComponentsAndProperties)
 {
-  Write("[STRINGS]\r\n"
-        "SOther=Anderes\r\n"
-        "[TTranslatedForm]\r\n"
-        "TranslatedForm.Caption=Optionen\r\n"
-        "TranslatedForm.SizeLabel.Caption=Gr\xC3\xB6\xC3\x9F" "e\r\n"
-        "TranslatedForm.OKBtn.Hint=\xC3\x9C" "bernehmen\r\n"
-        "TranslatedForm.ViewGroup.Caption=Ansicht\r\n"
-        "TranslatedForm.UnitCombo.Items.Strings[1]=Pixel\r\n"
-        "TranslatedForm.ActionOpen.Caption=\xC3\x96" "ffnen\r\n"
-        "TranslatedForm.LightPanel.ButtonCaption=Licht\r\n"
-        "TranslatedForm.Missing.Caption=ignored\r\n"
-        "TranslatedForm.UnitCombo.Items.Strings[7]=out of range\r\n"
-        "TranslatedForm.UnitCombo.Items=no index\r\n"
-        "TranslatedForm.OKBtn.Font.Caption=Ja\\n\r\n"
-        "[TOtherForm]\r\n"
-        "TranslatedForm.Caption=wrong section\r\n");
+  Write(
+      "[STRINGS]\r\n"
+      "SOther=Anderes\r\n"
+      "[TTranslatedForm]\r\n"
+      "TranslatedForm.Caption=Optionen\r\n"
+      "TranslatedForm.SizeLabel.Caption=Gr\xC3\xB6\xC3\x9F"
+      "e\r\n"
+      "TranslatedForm.OKBtn.Hint=\xC3\x9C"
+      "bernehmen\r\n"
+      "TranslatedForm.ViewGroup.Caption=Ansicht\r\n"
+      "TranslatedForm.UnitCombo.Items.Strings[1]=Pixel\r\n"
+      "TranslatedForm.ActionOpen.Caption=\xC3\x96"
+      "ffnen\r\n"
+      "TranslatedForm.LightPanel.ButtonCaption=Licht\r\n"
+      "TranslatedForm.Missing.Caption=ignored\r\n"
+      "TranslatedForm.UnitCombo.Items.Strings[7]=out of range\r\n"
+      "TranslatedForm.UnitCombo.Items=no index\r\n"
+      "TranslatedForm.OKBtn.Font.Caption=Ja\\n\r\n"
+      "[TOtherForm]\r\n"
+      "TranslatedForm.Caption=wrong section\r\n");
   std::unique_ptr<TTranslatedForm> form(CreateForm<TTranslatedForm>());
   form->AfterConstruction();  // a second call changes nothing
 
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Optionen"));
   EXPECT_EQ(form->label->text(), QStringLiteral("Größe"));
   EXPECT_EQ(form->button->toolTip(), QStringLiteral("Übernehmen"));
-  EXPECT_EQ(form->findChild<QGroupBox*>(QStringLiteral("ViewGroup"))->title(), QStringLiteral("Ansicht"));
+  EXPECT_EQ(form->findChild<QGroupBox*>(QStringLiteral("ViewGroup"))->title(),
+            QStringLiteral("Ansicht"));
   EXPECT_EQ(form->combo->itemText(0), QStringLiteral("mm"));
   EXPECT_EQ(form->combo->itemText(1), QStringLiteral("Pixel"));
   EXPECT_EQ(form->action->text(), QStringLiteral("Öffnen"));
@@ -118,7 +124,8 @@ TEST_F(LanguageFileFixture, WithoutALanguageFileTheDesignTextsStay)
   LanguageFile.clear();
   std::unique_ptr<TTranslatedForm> form(CreateForm<TTranslatedForm>());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Options"));
-  EXPECT_NE(Log().find("TranslatedForm - Translation: language resource file: nil"), std::string::npos);
+  EXPECT_NE(Log().find("TranslatedForm - Translation: language resource file: nil"),
+            std::string::npos);
 }
 
 }  // namespace

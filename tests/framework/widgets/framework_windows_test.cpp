@@ -1,3 +1,9 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
 #include <gtest/gtest.h>
 
 #include "framework/program/services.h"
@@ -6,12 +12,6 @@
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/jpg_options_dlg.h"
 #include "modal_driver.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSlider>
 
 namespace {
 
@@ -23,7 +23,8 @@ struct ScreenPPI {
 TEST(TAboutForm, VersionLineAndLayoutOnThePicture)
 {
   std::unique_ptr<TAboutForm> form(CreateForm<TAboutForm>());
-  const QString expected = QStringLiteral("version %1 64bit ").arg(QString::fromStdString(ProgramFileVersion()));
+  const QString expected =
+      QStringLiteral("version %1 64bit ").arg(QString::fromStdString(ProgramFileVersion()));
   EXPECT_EQ(form->Label2->text(), expected);
   EXPECT_EQ(form->Label3->text(), "Morvane, Zelk Software");
   EXPECT_EQ(form->windowTitle(), "About Morvane");

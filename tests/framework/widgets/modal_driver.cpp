@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
-
 #include <memory>
 
 void WhenModalShown(std::function<void(QWidget* dialog)> act)
@@ -27,7 +26,6 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act)
 void ClickWhenShown(const QString& name)
 {
   WhenModalShown([name](QWidget* dialog) {
-    if (auto* button = dialog->findChild<QAbstractButton*>(name))
-      button->click();
+    if (auto* button = dialog->findChild<QAbstractButton*>(name)) button->click();
   });
 }

@@ -1,3 +1,10 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "framework/widgets/base_form.h"
@@ -5,29 +12,24 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/kz_expand_panel.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
-#include <QSignalSpy>
-#include <QtTest/QTest>
-
 namespace {
 
 struct ExpandColumn {
   ExpandColumn()
   {
     parent.resize(400, 400);
-    for (int i = 0; i < 3; ++i)
-      panels[i] = new TkzExpandPanel(&parent);
+    for (int i = 0; i < 3; ++i) panels[i] = new TkzExpandPanel(&parent);
     panels[0]->setGeometry(10, 0, 161, 81);
-    panels[1]->setGeometry(10, 81, 161, 60);   // touching the first
+    panels[1]->setGeometry(10, 81, 161, 60);  // touching the first
     panels[2]->setGeometry(10, 145, 161, 50);  // 4 pixels below the second
     aside = new TkzExpandPanel(&parent);
     aside->setGeometry(200, 100, 161, 40);  // another column: never moves
     parent.show();
   }
-  void ClickHeader(TkzExpandPanel* panel) { QTest::mouseClick(panel->HeaderButton(), Qt::LeftButton); }
+  void ClickHeader(TkzExpandPanel* panel)
+  {
+    QTest::mouseClick(panel->HeaderButton(), Qt::LeftButton);
+  }
   QWidget parent;
   TkzExpandPanel* panels[3];
   TkzExpandPanel* aside;

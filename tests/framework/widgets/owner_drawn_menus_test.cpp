@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "framework/widgets/base_form.h"
 #include "framework/widgets/owner_drawn_menus.h"
 
 #include <QAction>
@@ -9,6 +6,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/base_form.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ TEST(OwnerDrawnMenus, HighlightCheckBoxAndDisabledItems)
 
   const TMenuItemInfo checked{"Grid", "", QIcon(), true};
   const QImage box = Draw(checked, 0);
-  EXPECT_EQ(box.pixelColor(2, 2), MenuColors.frame);       // the check box frame
-  EXPECT_EQ(box.pixelColor(4, 4), MenuColors.highlight);   // its fill
+  EXPECT_EQ(box.pixelColor(2, 2), MenuColors.frame);  // the check box frame
+  EXPECT_EQ(box.pixelColor(4, 4), MenuColors.highlight);  // its fill
 
   // Disabled, checked and selected: neither highlight nor check box.
   const QImage disabled = Draw(checked, mdsSelected | mdsDisabled);

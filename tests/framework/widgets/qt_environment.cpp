@@ -1,8 +1,8 @@
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "framework/widgets/color_dialog.h"
-
-#include <QApplication>
 
 namespace {
 

@@ -1,21 +1,25 @@
-#include <gtest/gtest.h>
-
 #include "framework/widgets/task_message.h"
-#include "modal_driver.h"
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "modal_driver.h"
 
 namespace {
 
 TEST(ShowTaskMessage, AnswersTheModalResultOfTheClickedButton)
 {
-  struct Case { const char* button; int expected; };
-  const Case cases[] = {{"OK", mrOk}, {"Yes", mrYes}, {"No", mrNo},
+  struct Case {
+    const char* button;
+    int expected;
+  };
+  const Case cases[] = {{"OK", mrOk},         {"Yes", mrYes},     {"No", mrNo},
                         {"Cancel", mrCancel}, {"Retry", mrRetry}, {"Close", mrClose}};
   for (const Case& c : cases) {
     ClickWhenShown(QLatin1String(c.button));
@@ -35,8 +39,7 @@ TEST(ShowTaskMessage, ShowsCaptionTitleTextAndOnlyTheAskedButtons)
     caption = dialog->windowTitle();
     instruction = dialog->findChild<QLabel*>("MainInstruction")->text();
     content = dialog->findChild<QLabel*>("Content")->text();
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-      buttons << b->objectName();
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) buttons << b->objectName();
     yesIsDefault = dialog->findChild<QPushButton*>("Yes")->isDefault();
     dialog->findChild<QAbstractButton*>("No")->click();
   });
@@ -78,8 +81,7 @@ TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
   QString footer;
   bool defaultIsDiscard = false;
   WhenModalShown([&](QWidget* dialog) {
-    for (auto* link : dialog->findChildren<QCommandLinkButton*>())
-      hints << link->description();
+    for (auto* link : dialog->findChildren<QCommandLinkButton*>()) hints << link->description();
     footer = dialog->findChild<QLabel*>("Footer")->text();
     defaultIsDiscard = dialog->focusWidget() == dialog->findChild<QAbstractButton*>("Button1");
     dialog->findChild<QAbstractButton*>("Button1")->click();

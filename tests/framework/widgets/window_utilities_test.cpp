@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "framework/widgets/window_utilities.h"
 
 #include <QFrame>
@@ -7,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,12 +39,16 @@ TEST(ArrangeSeparatorBevels, LinesRunFromTheirLabelToTheEdge)
 
 TEST(DrawToolBarTriangle, FillsTheTriangleOfEachDirection)
 {
-  struct Case { int direction; QPoint inside; QPoint outside; };
+  struct Case {
+    int direction;
+    QPoint inside;
+    QPoint outside;
+  };
   const Case cases[] = {
-      {0, {7, 7}, {1, 1}},    // (0,1) (1,0) (1,1): lower right
-      {1, {2, 8}, {7, 1}},    // (0,0) (1,1) (0,2): pointing right
-      {2, {8, 6}, {1, 1}},    // (0,1) (1,0) (2,1): pointing up
-      {3, {8, 2}, {8, 9}},    // (0,0) (1,1) (2,0): pointing down
+      {0, {7, 7}, {1, 1}},  // (0,1) (1,0) (1,1): lower right
+      {1, {2, 8}, {7, 1}},  // (0,0) (1,1) (0,2): pointing right
+      {2, {8, 6}, {1, 1}},  // (0,1) (1,0) (2,1): pointing up
+      {3, {8, 2}, {8, 9}},  // (0,0) (1,1) (2,0): pointing down
   };
   for (const Case& c : cases) {
     QImage image(24, 24, QImage::Format_ARGB32);

@@ -1,20 +1,22 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {
 
-std::string Utf16(const std::string& utf8, bool bigEndian, bool mark) {
+std::string Utf16(const std::string& utf8, bool bigEndian, bool mark)
+{
   return (mark ? std::string(bigEndian ? "\xFE\xFF" : "\xFF\xFE") : std::string()) +
          Utf8ToUtf16(utf8, bigEndian);
 }
 
-TEST(QxSaxEncoding, DetectionFromLeadingBytesAndDeclaration) {
+TEST(QxSaxEncoding, DetectionFromLeadingBytesAndDeclaration)
+{
   struct Case {
     const char* what;
     std::string bytes;
@@ -34,10 +36,10 @@ TEST(QxSaxEncoding, DetectionFromLeadingBytesAndDeclaration) {
       {"other character set", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>", encASCII, 0},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-NONE\"?><r/>", encOther, 0},
       {"stateful encoding", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r/>", encOther, 0},
-      {"UTF-16LE mark, UTF-16LE declared", Utf16("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><r/>", false, true),
-       encUTF16, 2},
-      {"UTF-16BE mark, UTF-16BE declared", Utf16("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r/>", true, true),
-       encUTF16BE, 2},
+      {"UTF-16LE mark, UTF-16LE declared",
+       Utf16("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><r/>", false, true), encUTF16, 2},
+      {"UTF-16BE mark, UTF-16BE declared",
+       Utf16("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r/>", true, true), encUTF16BE, 2},
       {"UTF-8 mark", "\xEF\xBB\xBF" + decl8, encUTF8, 3},
       {"UTF-8 mark contradicted", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>",
        encOther, 0},
@@ -63,15 +65,18 @@ TEST(QxSaxEncoding, DetectionFromLeadingBytesAndDeclaration) {
   }
 }
 
-std::vector<std::string> Texts(const std::string& bytes) {
+std::vector<std::string> Texts(const std::string& bytes)
+{
   std::vector<std::string> texts;
   std::istringstream in(bytes);
-  TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { texts.push_back(t); }, nullptr, nullptr);
+  TqxSAX sax(
+      nullptr, nullptr, [&](const std::string& t) { texts.push_back(t); }, nullptr, nullptr);
   sax.ParseStream(&in);
   return texts;
 }
 
-TEST(QxSaxEncoding, EveryDeclarationWrittenIsReadBack) {
+TEST(QxSaxEncoding, EveryDeclarationWrittenIsReadBack)
+{
   std::vector<int> pages = {1200, 1201, 65001, 28603, 28605};
   for (int cp = 1250; cp <= 1258; ++cp) pages.push_back(cp);
   for (int cp = 28591; cp <= 28599; ++cp) pages.push_back(cp);
@@ -101,7 +106,8 @@ TEST(QxSaxEncoding, EveryDeclarationWrittenIsReadBack) {
   EXPECT_EQ(TqxSAX::XMLDeclaration(437), "");
 }
 
-TEST(QxSaxEncoding, TheByteOrderMarkIsNotText) {
+TEST(QxSaxEncoding, TheByteOrderMarkIsNotText)
+{
   EXPECT_EQ(Texts("\xEF\xBB\xBF<r>a</r>"), (std::vector<std::string>{"a"}));
   EXPECT_EQ(Texts(Utf16("<r>a</r>", true, true)), (std::vector<std::string>{"a"}));
   EXPECT_EQ(Texts(Utf16("<r>a</r>", false, true)), (std::vector<std::string>{"a"}));
@@ -109,13 +115,15 @@ TEST(QxSaxEncoding, TheByteOrderMarkIsNotText) {
   EXPECT_EQ(TqxSAX::GetEncoding(encUTF8)->GetPreamble(), "");
 }
 
-std::string Declared(const std::string& encoding, const std::string& body) {
+std::string Declared(const std::string& encoding, const std::string& body)
+{
   return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + body;
 }
 
 // Text in the character set a declaration names is read as that set's characters. The
 // bytes and their UTF-8 text were made with Python's codecs (str.encode).
-TEST(QxSaxEncoding, EveryDeclaredCharacterSetIsDecoded) {
+TEST(QxSaxEncoding, EveryDeclaredCharacterSetIsDecoded)
+{
   struct Case {
     const char* encoding;
     std::string bytes, utf8;
@@ -125,7 +133,8 @@ TEST(QxSaxEncoding, EveryDeclaredCharacterSetIsDecoded) {
        "\xC5\x81\xC3\xB3\x64\xC5\xBA\x20\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
       {"windows-1250", "\xA3\xF3\x64\x9F\x20\x8A\x9D\x61\x73\x74\x6E\xFD",
        "\xC5\x81\xC3\xB3\x64\xC5\xBA\x20\xC5\xA0\xC5\xA5\x61\x73\x74\x6E\xC3\xBD"},
-      {"WINDOWS-1251", "\xCC\xEE\xF1\xEA\xE2\xE0", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
+      {"WINDOWS-1251", "\xCC\xEE\xF1\xEA\xE2\xE0",
+       "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
       {"windows-1253", "\xC1\xE8\xDE\xED\xE1", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"},
       {"ISO-8859-15", "\xA4\x20\xBC\x75\x76\x72\x65", "\xE2\x82\xAC\x20\xC5\x92\x75\x76\x72\x65"},
       // Latin-1 keeps 80..9F as control characters, where Windows-1252 has the euro sign.
@@ -137,12 +146,14 @@ TEST(QxSaxEncoding, EveryDeclaredCharacterSetIsDecoded) {
       {"US-ASCII", "plain", "plain"},
   };
   for (const auto& c : cases) {
-    const std::string doc = Declared(c.encoding, "\n<r a=\"" + c.bytes + "\">\n  <t>" + c.bytes + "</t>\n</r>\n");
+    const std::string doc =
+        Declared(c.encoding, "\n<r a=\"" + c.bytes + "\">\n  <t>" + c.bytes + "</t>\n</r>\n");
     std::istringstream in(doc);
     std::string text, value;
     int64_t previous = -1, current = -1;
     TqxSAX sax([&](const std::string&, const TAttributes& a) { value += a.Values("a"); }, nullptr,
-               [&](const std::string& t) { text = t; }, nullptr, [&](TqxSAX& s, const TqxSAXTag& tag) {
+               [&](const std::string& t) { text = t; }, nullptr,
+               [&](TqxSAX& s, const TqxSAXTag& tag) {
                  if (tag.TagType != tagEnd || tag.Name != "t") return;
                  previous = s.StreamPosition(qxsPrevious);
                  current = s.StreamPosition(qxsCurrent);
@@ -167,18 +178,21 @@ TEST(QxSaxEncoding, EveryDeclaredCharacterSetIsDecoded) {
             "<?xml version=\"1.0\" encoding=\"KOI8-R\" ?>");
 }
 
-TEST(QxSaxEncoding, MultiByteCharacterStraddlingTheBlockBoundary) {
+TEST(QxSaxEncoding, MultiByteCharacterStraddlingTheBlockBoundary)
+{
   // Shift_JIS "日" is 93 FA; its first byte is the last of the first block.
   const std::string head = Declared("Shift_JIS", "<r>");
   const std::string doc = head + std::string(65535 - head.size(), 'x') + "\x93\xFA<e/></r>";
   std::string text;
   std::istringstream in(doc);
-  TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
+  TqxSAX sax(
+      nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
   sax.ParseStream(&in);
   EXPECT_EQ(text, std::string(65535 - head.size(), 'x') + "\xE6\x97\xA5");
 }
 
-std::string ErrorOf(const std::string& bytes) {
+std::string ErrorOf(const std::string& bytes)
+{
   try {
     Texts(bytes);
   } catch (const EqxSAX& e) {
@@ -189,11 +203,14 @@ std::string ErrorOf(const std::string& bytes) {
 
 // An encoding that cannot be read, or a byte that is no character of the encoding, is
 // an error: never an empty file or text in the wrong characters.
-TEST(QxSaxEncoding, UnreadableTextRaises) {
-  EXPECT_EQ(ErrorOf(Declared("X-NONE", "<r>a</r>")), "Bad XML: The text encoding \"X-NONE\" cannot be read");
+TEST(QxSaxEncoding, UnreadableTextRaises)
+{
+  EXPECT_EQ(ErrorOf(Declared("X-NONE", "<r>a</r>")),
+            "Bad XML: The text encoding \"X-NONE\" cannot be read");
   EXPECT_EQ(ErrorOf(Declared("ISO-2022-JP", "<r>a</r>")),
             "Bad XML: The text encoding \"ISO-2022-JP\" cannot be read");
-  EXPECT_EQ(ErrorOf(Declared("UTF-16", "<r>a</r>")), "Bad XML: The text encoding \"UTF-16\" cannot be read");
+  EXPECT_EQ(ErrorOf(Declared("UTF-16", "<r>a</r>")),
+            "Bad XML: The text encoding \"UTF-16\" cannot be read");
   EXPECT_EQ(ErrorOf("\xEF\xBB\xBF" + Declared("ISO-8859-1", "<r>a</r>")),
             "Bad XML: The text encoding \"ISO-8859-1\" cannot be read");
   EXPECT_EQ(ErrorOf(std::string("\x00\x00\xFE\xFF\x00\x00\x00<", 8)),

@@ -1,14 +1,14 @@
 // Malformed input must end in EqxSAX or a normal return: never a crash, another
 // exception or a hang. Random mutations of real documents, plus the inputs kept from
 // fuzzing runs in tests/data/xml/fuzz/.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
@@ -17,7 +17,8 @@ namespace {
 
 const std::string kData = std::string(MORVANE_TEST_DATA) + "/xml/";
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadFile(const std::filesystem::path& path)
+{
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -25,7 +26,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // Parses with events and in both search modes; false when anything but EqxSAX escaped.
-bool SurvivesParsing(const std::string& bytes) {
+bool SurvivesParsing(const std::string& bytes)
+{
   try {
     std::size_t events = 0;
     std::istringstream in(bytes);
@@ -38,8 +40,7 @@ bool SurvivesParsing(const std::string& bytes) {
                });
     try {
       sax.ParseStream(&in);
-    } catch (const EqxSAX&) {
-    }
+    } catch (const EqxSAX&) {}
     for (const TqxSAXTagType kind : {tagNext, tagAny}) {
       std::istringstream again(bytes);
       TqxSAX finder(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -51,8 +52,7 @@ bool SurvivesParsing(const std::string& bytes) {
       try {
         finder.ParseStreamFind(&again, find);
         finder.StreamPosition(qxsPrevious);
-      } catch (const EqxSAX&) {
-      }
+      } catch (const EqxSAX&) {}
     }
   } catch (...) {
     return false;
@@ -60,7 +60,8 @@ bool SurvivesParsing(const std::string& bytes) {
   return true;
 }
 
-std::string Mutate(std::string s, std::mt19937& rng) {
+std::string Mutate(std::string s, std::mt19937& rng)
+{
   static const std::string kSpecials = "<>/?!-=\"' \n\r\t&;#x\x80\xC3\xEF\xBB\xBF\xFE\xFF";
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
   const int edits = 1 + static_cast<int>(pick(7));
@@ -78,7 +79,8 @@ std::string Mutate(std::string s, std::mt19937& rng) {
   return s;
 }
 
-TEST(QxSaxFuzz, RandomMutationsOfRealDocuments) {
+TEST(QxSaxFuzz, RandomMutationsOfRealDocuments)
+{
   const std::string mime = ReadFile(kData + "mime_utf8.xml").substr(0, 3000);
   const std::vector<std::string> seeds = {
       mime,
@@ -99,7 +101,8 @@ TEST(QxSaxFuzz, RandomMutationsOfRealDocuments) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST(QxSaxFuzz, KeptInputs) {
+TEST(QxSaxFuzz, KeptInputs)
+{
   const std::filesystem::path dir = kData + "fuzz";
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   for (const auto& entry : std::filesystem::directory_iterator(dir))

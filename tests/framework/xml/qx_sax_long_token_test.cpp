@@ -1,14 +1,14 @@
 // A token longer than many blocks is scanned once: the characters the tokeniser looks at
 // stay about the length of the file. Scanning the token again from its start with every
 // block would look at each character about (blocks / 2) times, here 64 times.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/xml/qx_sax.h"
 
@@ -18,10 +18,15 @@ namespace {
 class TGeneratedBuf : public std::streambuf {
 public:
   TGeneratedBuf(std::string head, char fill, std::size_t length, std::string tail)
-      : head_(std::move(head)), tail_(std::move(tail)), fill_(fill), size_(head_.size() + length + tail_.size()) {}
+      : head_(std::move(head)),
+        tail_(std::move(tail)),
+        fill_(fill),
+        size_(head_.size() + length + tail_.size())
+  {}
 
 protected:
-  int_type underflow() override {
+  int_type underflow() override
+  {
     if (position_ >= size_) return traits_type::eof();
     const std::size_t n = std::min(sizeof chunk_, size_ - position_);
     for (std::size_t i = 0; i < n; ++i) chunk_[i] = At(position_ + i);
@@ -29,12 +34,16 @@ protected:
     position_ += n;
     return traits_type::to_int_type(chunk_[0]);
   }
-  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode mode) override {
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode mode) override
+  {
     const off_type here = static_cast<off_type>(position_) - (egptr() - gptr());
-    const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? here : static_cast<off_type>(size_);
+    const off_type base = dir == std::ios_base::beg   ? 0
+                          : dir == std::ios_base::cur ? here
+                                                      : static_cast<off_type>(size_);
     return seekpos(pos_type(base + off), mode);
   }
-  pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+  pos_type seekpos(pos_type pos, std::ios_base::openmode) override
+  {
     if (pos < 0 || static_cast<std::size_t>(pos) > size_) return pos_type(off_type(-1));
     position_ = static_cast<std::size_t>(pos);
     setg(chunk_, chunk_, chunk_);
@@ -42,7 +51,8 @@ protected:
   }
 
 private:
-  char At(std::size_t i) const {
+  char At(std::size_t i) const
+  {
     if (i < head_.size()) return head_[i];
     if (i >= size_ - tail_.size()) return tail_[i - (size_ - tail_.size())];
     return fill_;
@@ -54,7 +64,8 @@ private:
   char chunk_[1 << 16];
 };
 
-TEST(QxSaxLongToken, EveryKindOfTokenIsScannedOnce) {
+TEST(QxSaxLongToken, EveryKindOfTokenIsScannedOnce)
+{
   constexpr std::size_t kLength = std::size_t(8) << 20;
   struct Case {
     const char* what;
@@ -76,12 +87,13 @@ TEST(QxSaxLongToken, EveryKindOfTokenIsScannedOnce) {
     std::istream in(&buf);
     std::size_t longest = 0;
     const auto keep = [&](std::size_t n) { longest = std::max(longest, n); };
-    TqxSAX sax([&](const std::string& name, const TAttributes& a) {
-                 keep(name.size());
-                 for (std::size_t i = 0; i < a.Count(); ++i) keep(a.Strings(i).size());
-               },
-               nullptr, [&](const std::string& t) { keep(t.size()); },
-               [&](const std::string& t) { keep(t.size()); }, nullptr);
+    TqxSAX sax(
+        [&](const std::string& name, const TAttributes& a) {
+          keep(name.size());
+          for (std::size_t i = 0; i < a.Count(); ++i) keep(a.Strings(i).size());
+        },
+        nullptr, [&](const std::string& t) { keep(t.size()); },
+        [&](const std::string& t) { keep(t.size()); }, nullptr);
     sax.ParseStream(&in);
     EXPECT_LT(sax.ScannedCharacters(), 2 * kLength) << c.what;
     // The token was read whole (an instruction is skipped).

@@ -1,12 +1,12 @@
 // The reader's events on real files compared with Python's xml.sax
 // (tests/tools/xml_reference_dumps.py makes the inputs and the dumps).
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
@@ -15,14 +15,16 @@ namespace {
 
 const std::string kData = std::string(MORVANE_TEST_DATA) + "/xml/";
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path)
+{
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-std::string Escaped(const std::string& s) {
+std::string Escaped(const std::string& s)
+{
   std::string out;
   for (const char c : s) {
     if (c == '\\')
@@ -35,7 +37,8 @@ std::string Escaped(const std::string& s) {
   return out;
 }
 
-std::string Collapsed(const std::string& s) {
+std::string Collapsed(const std::string& s)
+{
   std::string out;
   bool blank = false;
   for (const char c : s) {
@@ -53,7 +56,8 @@ std::string Collapsed(const std::string& s) {
 // The dump format of the reference script, made from our events.
 class Dumper {
 public:
-  std::string Run(const std::string& path) {
+  std::string Run(const std::string& path)
+  {
     std::ifstream in(path, std::ios::binary);
     TqxSAX sax(
         [&](const std::string& name, const TAttributes& attrs) {
@@ -87,12 +91,14 @@ public:
   }
 
 private:
-  std::string Path() const {
+  std::string Path() const
+  {
     std::string p;
     for (const auto& n : path_) p += (p.empty() ? "" : " ") + n;
     return p;
   }
-  void Flush() {
+  void Flush()
+  {
     const std::string t = Collapsed(text_);
     if (!t.empty()) lines_ += "T " + Path() + " " + Escaped(t) + "\n";
     text_.clear();
@@ -101,7 +107,9 @@ private:
   std::string lines_, text_;
 };
 
-void ExpectSameLines(const std::string& actual, const std::string& expected, const std::string& what) {
+void ExpectSameLines(const std::string& actual, const std::string& expected,
+                     const std::string& what)
+{
   std::istringstream a(actual), e(expected);
   std::string la, le;
   int line = 0;
@@ -113,18 +121,20 @@ void ExpectSameLines(const std::string& actual, const std::string& expected, con
   EXPECT_FALSE(std::getline(a, la)) << what << ": more lines than the reference";
 }
 
-TEST(QxSaxReference, EventsMatchPythonSaxInEveryEncoding) {
+TEST(QxSaxReference, EventsMatchPythonSaxInEveryEncoding)
+{
   const std::string utf8Events = ReadFile(kData + "mime_events.txt");
   ASSERT_GT(utf8Events.size(), 1000u);
   for (const char* file : {"mime_utf8.xml", "mime_utf16le.xml", "mime_utf16be.xml"})
     ExpectSameLines(Dumper().Run(kData + file), utf8Events, file);
-  ExpectSameLines(Dumper().Run(kData + "mime_cp1252.xml"), ReadFile(kData + "mime_cp1252_events.txt"),
-                  "mime_cp1252.xml");
+  ExpectSameLines(Dumper().Run(kData + "mime_cp1252.xml"),
+                  ReadFile(kData + "mime_cp1252_events.txt"), "mime_cp1252.xml");
 }
 
 // Every start tag's byte range, from StreamPosition, holds its raw text in the file:
 // checks the positions across block boundaries in all encodings.
-TEST(QxSaxReference, StreamPositionsPointAtTheTagBytes) {
+TEST(QxSaxReference, StreamPositionsPointAtTheTagBytes)
+{
   struct Case {
     const char* file;
     const TTextEncoding& encoding;

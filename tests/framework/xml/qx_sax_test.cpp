@@ -1,17 +1,22 @@
-#include <gtest/gtest.h>
+#include "framework/xml/qx_sax.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "framework/xml/qx_sax.h"
+#include <gtest/gtest.h>
+
 #include "sax_recorder.h"
 
 namespace {
 
-std::string Events(const std::string& bytes) { return SaxRecorder().Parse(bytes); }
+std::string Events(const std::string& bytes)
+{
+  return SaxRecorder().Parse(bytes);
+}
 
-std::string ErrorOf(const std::string& bytes) {
+std::string ErrorOf(const std::string& bytes)
+{
   try {
     Events(bytes);
   } catch (const EqxSAX& e) {
@@ -26,7 +31,8 @@ struct EventCase {
   std::string events;
 };
 
-TEST(QxSaxTokens, EventsPathsAndKinds) {
+TEST(QxSaxTokens, EventsPathsAndKinds)
+{
   // Kinds: 0 PI, 1 start, 2 end, 3 empty element, 4 comment, 5 text.
   const std::vector<EventCase> cases = {
       {"empty element, blanks around '=' removed, path unchanged", R"(<a x="1" y = "2"/>)",
@@ -52,7 +58,8 @@ TEST(QxSaxTokens, EventsPathsAndKinds) {
   for (const auto& c : cases) EXPECT_EQ(Events(c.xml), c.events) << c.what;
 }
 
-TEST(QxSaxTokens, MalformedInputRaisesWithContext) {
+TEST(QxSaxTokens, MalformedInputRaisesWithContext)
+{
   EXPECT_EQ(ErrorOf("<a></b>"), "Bad XML: Mismatched tag end: \"b\"");
   EXPECT_EQ(ErrorOf("<r/></a>"), "Bad XML: Mismatched tag end: \"a\"");
   EXPECT_EQ(ErrorOf("<r><a / ></r>"), "Bad XML: \r\n<r><a / ");
@@ -69,7 +76,8 @@ TEST(QxSaxTokens, MalformedInputRaisesWithContext) {
   EXPECT_EQ(error, "Bad XML: \r\n" + context + "<a /x");
 }
 
-TEST(QxSaxTokens, InstructionsAndDoctypeSkippedAndCDataReadAsText) {
+TEST(QxSaxTokens, InstructionsAndDoctypeSkippedAndCDataReadAsText)
+{
   const std::vector<EventCase> cases = {
       {"instruction inside an element", "<r><?note x?><a/></r>",
        "<r|r\n#1\n<a|r\n/a|r\n#3\n/r|\n#2\n"},
@@ -96,20 +104,25 @@ TEST(QxSaxTokens, InstructionsAndDoctypeSkippedAndCDataReadAsText) {
 
 // A tag's attributes end at its ">": an attribute without a value or without quotes
 // is an error, never a search through the following tags for an "=" or a quote.
-TEST(QxSaxTokens, AttributeWithoutAQuotedValueRaises) {
+TEST(QxSaxTokens, AttributeWithoutAQuotedValueRaises)
+{
   const std::string next = "<p><n>M2</n><o type=\"Mesh\"/></p>";
   EXPECT_EQ(ErrorOf("<p><o type=\"Mesh\" broken><n>M</n></o></p>" + next),
             "Bad XML: Attribute \"broken\" of tag \"o\" has no value");
-  EXPECT_EQ(ErrorOf("<r><o broken/>" + next), "Bad XML: Attribute \"broken\" of tag \"o\" has no value");
-  EXPECT_EQ(ErrorOf("<r><o a b=\"1\"/>" + next), "Bad XML: Attribute \"a\" of tag \"o\" has no value");
-  EXPECT_EQ(ErrorOf("<r><o a = >" + next), "Bad XML: The value of attribute \"a\" of tag \"o\" is not in quotes");
+  EXPECT_EQ(ErrorOf("<r><o broken/>" + next),
+            "Bad XML: Attribute \"broken\" of tag \"o\" has no value");
+  EXPECT_EQ(ErrorOf("<r><o a b=\"1\"/>" + next),
+            "Bad XML: Attribute \"a\" of tag \"o\" has no value");
+  EXPECT_EQ(ErrorOf("<r><o a = >" + next),
+            "Bad XML: The value of attribute \"a\" of tag \"o\" is not in quotes");
   EXPECT_EQ(ErrorOf("<r><o a=Mesh>" + next),
             "Bad XML: The value of attribute \"a\" of tag \"o\" is not in quotes");
   EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" standalone?><r/>"),
             "Bad XML: Attribute \"standalone\" of tag \"xml\" has no value");
 }
 
-TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent) {
+TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent)
+{
   std::istringstream in("<r><a/><b/><c/></r>");
   std::vector<std::string> seen;
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& tag) {
@@ -121,13 +134,15 @@ TEST(QxSaxTokens, StopParsingEndsTheParseAfterTheEvent) {
 }
 
 // Builds a document whose byte `at` (0-based) is the first byte of `fragment`.
-std::string WithFragmentAt(std::size_t at, const std::string& fragment) {
+std::string WithFragmentAt(std::size_t at, const std::string& fragment)
+{
   std::string doc = "<r>";
   doc += std::string(at - doc.size(), 'x');
   return doc + fragment + "</r>";
 }
 
-TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole) {
+TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole)
+{
   struct Fragment {
     std::string xml, events;
   };
@@ -146,31 +161,36 @@ TEST(QxSaxBlocks, TokenAndCharacterStraddlingTheBlockBoundaryAreReadWhole) {
     for (std::size_t at = 65532; at <= 65536; ++at) {
       std::string text;
       std::istringstream in(WithFragmentAt(at, ch + "<e/>"));
-      TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
+      TqxSAX sax(
+          nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
       sax.ParseStream(&in);
       EXPECT_EQ(text, std::string(at - 3, 'x') + ch) << at;
     }
   }
 }
 
-TEST(QxSaxBlocks, BlankRunAndTextLongerThanABlock) {
-  const std::string doc = "<r>" + std::string(70000, ' ') + "<e/>" + std::string(140000, 'x') + "</r>";
+TEST(QxSaxBlocks, BlankRunAndTextLongerThanABlock)
+{
+  const std::string doc =
+      "<r>" + std::string(70000, ' ') + "<e/>" + std::string(140000, 'x') + "</r>";
   std::istringstream in(doc);
   int64_t start = -1;
   std::size_t rawSize = 0, textSize = 0;
-  TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { textSize = t.size(); }, nullptr,
-             [&](TqxSAX& s, const TqxSAXTag& tag) {
-               if (tag.Name != "e") return;
-               start = s.StreamPosition(qxsPrevious);
-               rawSize = tag.XML.size();
-             });
+  TqxSAX sax(
+      nullptr, nullptr, [&](const std::string& t) { textSize = t.size(); }, nullptr,
+      [&](TqxSAX& s, const TqxSAXTag& tag) {
+        if (tag.Name != "e") return;
+        start = s.StreamPosition(qxsPrevious);
+        rawSize = tag.XML.size();
+      });
   sax.ParseStream(&in);
   EXPECT_EQ(start, 3);
   EXPECT_EQ(rawSize, 70004u);
   EXPECT_EQ(textSize, 140000u);
 }
 
-TEST(QxSaxBlocks, Utf16SurrogatePairStraddlingTheBlockBoundary) {
+TEST(QxSaxBlocks, Utf16SurrogatePairStraddlingTheBlockBoundary)
+{
   // U+1F600 as D83D DE00 with the high surrogate in the last unit of the first block.
   std::string doc = "\xFF\xFE";
   auto add = [&](const std::string& ascii) {
@@ -182,13 +202,15 @@ TEST(QxSaxBlocks, Utf16SurrogatePairStraddlingTheBlockBoundary) {
   add("<e/></r>");
   std::string text;
   std::istringstream in(doc);
-  TqxSAX sax(nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
+  TqxSAX sax(
+      nullptr, nullptr, [&](const std::string& t) { text = t; }, nullptr, nullptr);
   sax.ParseStream(&in);
   ASSERT_GE(text.size(), 4u);
   EXPECT_EQ(text.substr(text.size() - 4), "\xF0\x9F\x98\x80");
 }
 
-TEST(QxSaxPositions, PreviousAndCurrentAreTheLinesOfTheTag) {
+TEST(QxSaxPositions, PreviousAndCurrentAreTheLinesOfTheTag)
+{
   struct Case {
     const char* what;
     std::string bytes;
@@ -221,7 +243,8 @@ TEST(QxSaxPositions, PreviousAndCurrentAreTheLinesOfTheTag) {
 
 // The line break after a tag may be cut by the end of a block; the position after it
 // must not depend on where the block ends (nor fall between CR and LF).
-TEST(QxSaxPositions, CurrentSkipsALineBreakCutByTheBlockEnd) {
+TEST(QxSaxPositions, CurrentSkipsALineBreakCutByTheBlockEnd)
+{
   for (std::size_t end = 65530; end <= 65540; ++end) {
     std::string doc = "<r>";
     doc += std::string(end - doc.size() - 4, ' ');
@@ -243,7 +266,8 @@ const char* const kPatients =
     "  <patient id=\"2\" name=\"B\"/>\n"
     "</patients>\n";
 
-TEST(QxSaxFind, StopsAtTheFirstMatchingToken) {
+TEST(QxSaxFind, StopsAtTheFirstMatchingToken)
+{
   {
     std::istringstream in(kPatients);
     TqxSAX sax(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -292,7 +316,8 @@ TEST(QxSaxFind, StopsAtTheFirstMatchingToken) {
   }
 }
 
-TEST(QxSaxLists, AttributeLookupAndElementPath) {
+TEST(QxSaxLists, AttributeLookupAndElementPath)
+{
   TAttributes a;
   a.Add("Type", "x=y");
   a.Add("id", "7");

@@ -10,7 +10,8 @@
 //   the tag kind of every OnTagRead as "#k".
 struct SaxRecorder {
   std::string log;
-  std::string Parse(const std::string& bytes) {
+  std::string Parse(const std::string& bytes)
+  {
     std::istringstream in(bytes);
     TqxSAX* self = nullptr;
     TqxSAX sax(
@@ -19,9 +20,15 @@ struct SaxRecorder {
           for (std::size_t i = 0; i < attrs.Count(); ++i) log += " " + attrs.Strings(i);
           log += "|" + self->XMLStack.DelimitedText() + "\n";
         },
-        [&](const std::string& name) { log += "/" + name + "|" + self->XMLStack.DelimitedText() + "\n"; },
-        [&](const std::string& text) { log += "T:" + text + "|" + self->XMLStack.DelimitedText() + "\n"; },
-        [&](const std::string& text) { log += "C:" + text + "|" + self->XMLStack.DelimitedText() + "\n"; },
+        [&](const std::string& name) {
+          log += "/" + name + "|" + self->XMLStack.DelimitedText() + "\n";
+        },
+        [&](const std::string& text) {
+          log += "T:" + text + "|" + self->XMLStack.DelimitedText() + "\n";
+        },
+        [&](const std::string& text) {
+          log += "C:" + text + "|" + self->XMLStack.DelimitedText() + "\n";
+        },
         [&](TqxSAX&, const TqxSAXTag& tag) { log += "#" + std::to_string(tag.TagType) + "\n"; });
     self = &sax;
     sax.ParseStream(&in);

@@ -1,16 +1,17 @@
 #include "math/geometry/box_ray.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // Independent reference: clip the triangle against the six faces of the cube
 // (Sutherland-Hodgman); they overlap when something is left.
-bool OverlapByClipping(std::vector<vectord3> poly, const vectord3& c, double h) {
+bool OverlapByClipping(std::vector<vectord3> poly, const vectord3& c, double h)
+{
   for (int axis = 0; axis < 3; ++axis)
     for (double side : {-1.0, 1.0}) {
       const double limit = c[axis] + side * h;
@@ -22,7 +23,8 @@ bool OverlapByClipping(std::vector<vectord3> poly, const vectord3& c, double h) 
         if (inside(a)) next.push_back(a);
         if (inside(a) != inside(b)) {
           const double t = (limit - a[axis]) / (b[axis] - a[axis]);
-          next.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])});
+          next.push_back(
+              {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])});
         }
       }
       poly = next;
@@ -33,10 +35,13 @@ bool OverlapByClipping(std::vector<vectord3> poly, const vectord3& c, double h) 
 
 }  // namespace
 
-TEST(BoxRay, TriangleBoxHandCases) {
+TEST(BoxRay, TriangleBoxHandCases)
+{
   const vectord3 c{0, 0, 0};
-  EXPECT_TRUE(TriangleBoxOverlap({0.1, 0.1, 0.1}, {0.2, 0.1, 0.1}, {0.1, 0.3, 0.2}, c, 1.0));  // inside
-  EXPECT_TRUE(TriangleBoxOverlap({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}, c, 1.0));  // cube inside triangle
+  EXPECT_TRUE(
+      TriangleBoxOverlap({0.1, 0.1, 0.1}, {0.2, 0.1, 0.1}, {0.1, 0.3, 0.2}, c, 1.0));  // inside
+  EXPECT_TRUE(
+      TriangleBoxOverlap({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}, c, 1.0));  // cube inside triangle
   EXPECT_FALSE(TriangleBoxOverlap({2, 0, 0}, {3, 0, 0}, {2, 1, 0}, c, 1.0));
   // The bounding box meets the cube but the plane x + y + z = 3.1 passes beside the
   // corner (1, 1, 1); x + y + z = 2.9 cuts that corner off.
@@ -44,7 +49,8 @@ TEST(BoxRay, TriangleBoxHandCases) {
   EXPECT_TRUE(TriangleBoxOverlap({2.9, 0, 0}, {0, 2.9, 0}, {0, 0, 2.9}, c, 1.0));
 }
 
-TEST(BoxRay, TriangleBoxAgreesWithPolygonClipping) {
+TEST(BoxRay, TriangleBoxAgreesWithPolygonClipping)
+{
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(-2.0, 2.0);
   int overlaps = 0;
@@ -60,7 +66,8 @@ TEST(BoxRay, TriangleBoxAgreesWithPolygonClipping) {
   EXPECT_LT(overlaps, 2700);
 }
 
-TEST(BoxRay, RayTriangleHitsMissesAndParallel) {
+TEST(BoxRay, RayTriangleHitsMissesAndParallel)
+{
   const vectord3 v0{0, 0, 0}, v1{1, 0, 0}, v2{0, 1, 0};
   TRulerIntersection hit;
   ASSERT_EQ(RayTriangleIntersect({0.25, 0.25, 2}, {0, 0, -1}, v0, v1, v2, hit), 0);

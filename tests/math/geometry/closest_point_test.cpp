@@ -1,10 +1,10 @@
 #include "math/geometry/closest_point.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <limits>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "math/geometry/vector_ops.h"
 
@@ -19,16 +19,22 @@ struct Reference {
 // Independent reference: the projection onto the plane when it lies inside the
 // triangle, otherwise the best of the three edges (each clamped), with the
 // feature read from the clamping.
-Reference ClosestByCandidates(const vectord3& p, const vectord3& v0, const vectord3& v1, const vectord3& v2) {
+Reference ClosestByCandidates(const vectord3& p, const vectord3& v0, const vectord3& v1,
+                              const vectord3& v2)
+{
   const vectord3 n = VectorCross3D(VectorSub3D(v1, v0), VectorSub3D(v2, v0));
-  const vectord3 q = VectorSub3D(p, VectorScale3D(n, VectorDot3D(n, VectorSub3D(p, v0)) / VectorDot3D(n, n)));
+  const vectord3 q =
+      VectorSub3D(p, VectorScale3D(n, VectorDot3D(n, VectorSub3D(p, v0)) / VectorDot3D(n, n)));
   auto side = [&](const vectord3& a, const vectord3& b) {
     return VectorDot3D(n, VectorCross3D(VectorSub3D(b, a), VectorSub3D(q, a)));
   };
-  if (side(v0, v1) >= 0 && side(v1, v2) >= 0 && side(v2, v0) >= 0) return {q, VectorDistanceSq3D(p, q), 0};
+  if (side(v0, v1) >= 0 && side(v1, v2) >= 0 && side(v2, v0) >= 0)
+    return {q, VectorDistanceSq3D(p, q), 0};
   Reference best{{}, std::numeric_limits<double>::max(), -1};
-  struct Edge { vectord3 a, b; int32_t inside, atA, atB; } edges[] = {
-      {v0, v1, 2, 4, 5}, {v0, v2, 1, 4, 6}, {v1, v2, 3, 5, 6}};
+  struct Edge {
+    vectord3 a, b;
+    int32_t inside, atA, atB;
+  } edges[] = {{v0, v1, 2, 4, 5}, {v0, v2, 1, 4, 6}, {v1, v2, 3, 5, 6}};
   for (const Edge& e : edges) {
     const vectord3 d = VectorSub3D(e.b, e.a);
     const double t = std::clamp(VectorDot3D(d, VectorSub3D(p, e.a)) / VectorDot3D(d, d), 0.0, 1.0);
@@ -41,7 +47,8 @@ Reference ClosestByCandidates(const vectord3& p, const vectord3& v0, const vecto
 
 }  // namespace
 
-TEST(ClosestPoint, TriangleDoubleHandCases) {
+TEST(ClosestPoint, TriangleDoubleHandCases)
+{
   const vectord3 v0{0, 0, 0}, v1{2, 0, 0}, v2{0, 2, 0};
   double sq;
   int32_t region;
@@ -55,7 +62,8 @@ TEST(ClosestPoint, TriangleDoubleHandCases) {
   EXPECT_EQ(region, 5);
   EXPECT_DOUBLE_EQ(sq, 9);
   EXPECT_EQ(c, v1);
-  ClosestPointOnTriangle3D(0.3, 0.4, 0, v0, v1, v2, sq, region, c, bary);  // in the plane, on the face
+  ClosestPointOnTriangle3D(0.3, 0.4, 0, v0, v1, v2, sq, region, c,
+                           bary);  // in the plane, on the face
   EXPECT_EQ(sq, 0);
   ClosestPointOnTriangle3D(2, 2, 0, v0, v1, v2, sq, region, c, bary);  // beyond the hypotenuse
   EXPECT_EQ(region, 3);
@@ -70,11 +78,13 @@ TEST(ClosestPoint, TriangleDoubleHandCases) {
   EXPECT_EQ(region, 6);
 }
 
-TEST(ClosestPoint, TriangleDoubleAgreesWithCandidateSearch) {
+TEST(ClosestPoint, TriangleDoubleAgreesWithCandidateSearch)
+{
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> u(-3.0, 3.0);
   for (int n = 0; n < 2000; ++n) {
-    const vectord3 v0{u(rng), u(rng), u(rng)}, v1{u(rng), u(rng), u(rng)}, v2{u(rng), u(rng), u(rng)};
+    const vectord3 v0{u(rng), u(rng), u(rng)}, v1{u(rng), u(rng), u(rng)},
+        v2{u(rng), u(rng), u(rng)};
     const vectord3 p{u(rng) * 2, u(rng) * 2, u(rng) * 2};
     double sq;
     int32_t region;
@@ -84,13 +94,15 @@ TEST(ClosestPoint, TriangleDoubleAgreesWithCandidateSearch) {
     EXPECT_NEAR(sq, ref.sq, 1e-9 * (1 + ref.sq)) << n;
     EXPECT_NEAR(VectorDistance3D(c, ref.point), 0.0, 1e-6) << n;
     EXPECT_EQ(region, ref.region) << n;
-    const vectord3 fromBary = VectorAdd3D(VectorAdd3D(VectorScale3D(v0, bary[0]), VectorScale3D(v1, bary[1])),
-                                          VectorScale3D(v2, bary[2]));
+    const vectord3 fromBary =
+        VectorAdd3D(VectorAdd3D(VectorScale3D(v0, bary[0]), VectorScale3D(v1, bary[1])),
+                    VectorScale3D(v2, bary[2]));
     EXPECT_NEAR(VectorDistance3D(fromBary, c), 0.0, 1e-12) << n;
   }
 }
 
-TEST(ClosestPoint, TriangleSingleRegionsAndDegenerate) {
+TEST(ClosestPoint, TriangleSingleRegionsAndDegenerate)
+{
   const vector3 a{0, 0, 0}, b{2, 0, 0}, c{0, 2, 0};
   vector3 closest;
   float sq;
@@ -108,12 +120,14 @@ TEST(ClosestPoint, TriangleSingleRegionsAndDegenerate) {
   EXPECT_EQ(region, 3);
   ASSERT_TRUE(ClosestPointOnTriangleS(-1, 5, 0, a, b, c, closest, sq, region));
   EXPECT_EQ(region, 6);
-  EXPECT_FALSE(ClosestPointOnTriangleS(1, 1, 1, a, b, {4, 0, 0}, closest, sq, region));  // collinear
+  EXPECT_FALSE(
+      ClosestPointOnTriangleS(1, 1, 1, a, b, {4, 0, 0}, closest, sq, region));  // collinear
   EXPECT_EQ(closest, a);
   EXPECT_EQ(sq, std::numeric_limits<float>::max());
 }
 
-TEST(ClosestPoint, SegmentSingle) {
+TEST(ClosestPoint, SegmentSingle)
+{
   float sq, x, y, z;
   int32_t region = 7;
   ClosestPointOnSegmentS({0, 0, 0}, {2, 0, 0}, 1, 1, 0, sq, x, y, z, region);

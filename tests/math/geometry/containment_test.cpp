@@ -1,10 +1,11 @@
 #include "math/geometry/containment.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-TEST(Containment, PointInPolygonEvenOdd) {
+#include <gtest/gtest.h>
+
+TEST(Containment, PointInPolygonEvenOdd)
+{
   const TVd2Array square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   EXPECT_TRUE(PointInPolygon2D(square, 0.5, 0.5));
   EXPECT_FALSE(PointInPolygon2D(square, 0.5, 1.5));
@@ -19,7 +20,8 @@ TEST(Containment, PointInPolygonEvenOdd) {
   EXPECT_FALSE(PointInPolygon2D(twice, 2, 2));
 }
 
-TEST(Containment, PointInOrientedBox) {
+TEST(Containment, PointInOrientedBox)
+{
   const double h = std::sqrt(0.5);
   const vectord3 u{h, h, 0}, v{-h, h, 0}, w{0, 0, 1}, corner{1, 1, 1};
   vectord3 local;
@@ -31,6 +33,7 @@ TEST(Containment, PointInOrientedBox) {
   EXPECT_NEAR(local[2], 2, 1e-15);
   // On a face counts as inside; beyond it not, and local is still written.
   EXPECT_TRUE(PointInOrientedBox({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 2, 2, 2, {2, 1, 1}));
-  EXPECT_FALSE(PointInOrientedBoxLocal({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 2, 2, 2, {2.5, 1, 1}, local));
+  EXPECT_FALSE(PointInOrientedBoxLocal({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 2, 2, 2,
+                                       {2.5, 1, 1}, local));
   EXPECT_EQ(local, (vectord3{2.5, 1, 1}));
 }

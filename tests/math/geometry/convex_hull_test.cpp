@@ -1,10 +1,10 @@
 #include "math/geometry/convex_hull.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 #include "framework/program/progress_gauge.h"
@@ -16,7 +16,8 @@ namespace {
 class RecordingGauge : public TProgressGauge {
 public:
   int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override {
+  void SetPosition(int32_t p) override
+  {
     EXPECT_GE(p, position);  // never runs backwards after the start
     position = p;
   }
@@ -28,27 +29,33 @@ public:
 
 // Volume enclosed by the triangles (divergence theorem); positive when every
 // face is counter-clockwise seen from outside.
-double Volume(const TVd3Array& t) {
+double Volume(const TVd3Array& t)
+{
   double v = 0;
-  for (size_t i = 0; i < t.size(); i += 3) v += VectorDot3D(t[i], VectorCross3D(t[i + 1], t[i + 2])) / 6;
+  for (size_t i = 0; i < t.size(); i += 3)
+    v += VectorDot3D(t[i], VectorCross3D(t[i + 1], t[i + 2])) / 6;
   return v;
 }
 
 // Every point lies on the inner side of, or on, every face.
-void ExpectAllInside(const TVd3Array& t, const TVd3Array& pts) {
+void ExpectAllInside(const TVd3Array& t, const TVd3Array& pts)
+{
   for (size_t i = 0; i < t.size(); i += 3)
     for (const vectord3& p : pts) ASSERT_GE(Orient3DSign(t[i], t[i + 1], t[i + 2], p), 0);
 }
 
-TVd3Array CubeCorners() {
+TVd3Array CubeCorners()
+{
   TVd3Array c;
-  for (int i = 0; i < 8; ++i) c.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+  for (int i = 0; i < 8; ++i)
+    c.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
   return c;
 }
 
 }  // namespace
 
-TEST(ConvexHull, MatchesQhullOnGeneralPosition) {
+TEST(ConvexHull, MatchesQhullOnGeneralPosition)
+{
   const auto pointRows = FixtureRows("geometry_hull.txt", "points");
   const auto faceRows = FixtureRows("geometry_hull.txt", "faces");
   const auto volumes = FixtureRows("geometry_hull.txt", "volume");
@@ -78,7 +85,8 @@ TEST(ConvexHull, MatchesQhullOnGeneralPosition) {
   }
 }
 
-TEST(ConvexHull, CubeWithCentreAndDuplicates) {
+TEST(ConvexHull, CubeWithCentreAndDuplicates)
+{
   TVd3Array pts = CubeCorners();
   pts.push_back({0.5, 0.5, 0.5});
   TVd3Array tris;
@@ -95,7 +103,8 @@ TEST(ConvexHull, CubeWithCentreAndDuplicates) {
   ExpectAllInside(tris, twice);
 }
 
-TEST(ConvexHull, GridFullOfCoplanarAndCollinearPoints) {
+TEST(ConvexHull, GridFullOfCoplanarAndCollinearPoints)
+{
   // A 5 x 5 x 5 grid in shuffled order: most points lie on face planes and edge lines.
   TVd3Array pts;
   for (int i = 0; i < 125; ++i) pts.push_back({double(i % 5), double(i / 5 % 5), double(i / 25)});
@@ -107,7 +116,8 @@ TEST(ConvexHull, GridFullOfCoplanarAndCollinearPoints) {
   ExpectAllInside(tris, all);
 }
 
-TEST(ConvexHull, DegenerateInputLeavesOutputUntouched) {
+TEST(ConvexHull, DegenerateInputLeavesOutputUntouched)
+{
   const TVd3Array marker{{7, 7, 7}};
   TVd3Array tris = marker;
   TVd3Array three{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -121,7 +131,8 @@ TEST(ConvexHull, DegenerateInputLeavesOutputUntouched) {
   EXPECT_EQ(tris, marker);
 }
 
-TEST(ConvexHull, ReordersTheCallersList) {
+TEST(ConvexHull, ReordersTheCallersList)
+{
   // Points 0 to 3 coplanar: the first later point off their plane takes place 3.
   TVd3Array pts{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5, 0.5, 0}, {0, 0, 1}, {1, 1, 1}};
   TVd3Array tris;

@@ -1,11 +1,12 @@
 #include "math/geometry/curves.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
-TEST(Curves, BezierSamplesTheClosedForm) {
+#include <gtest/gtest.h>
+
+TEST(Curves, BezierSamplesTheClosedForm)
+{
   TV2Array pts;
   CubicBezierPoints({0, 0}, {0, 1}, {1, 1}, {1, 0}, 11, pts);
   ASSERT_EQ(pts.size(), 11u);
@@ -23,7 +24,8 @@ TEST(Curves, BezierSamplesTheClosedForm) {
   EXPECT_EQ(pts[0], (vector2{3, 4}));
 }
 
-TEST(Curves, SmoothStepAndMinMax) {
+TEST(Curves, SmoothStepAndMinMax)
+{
   EXPECT_EQ(SmoothStep(1, 3, 0), 0.0);
   EXPECT_EQ(SmoothStep(1, 3, 4), 1.0);
   EXPECT_EQ(SmoothStep(1, 3, 2), 0.5);
@@ -37,7 +39,8 @@ TEST(Curves, SmoothStepAndMinMax) {
   EXPECT_EQ(mx, 7);
 }
 
-TEST(Curves, FastInvSqrtIsWithinItsKnownError) {
+TEST(Curves, FastInvSqrtIsWithinItsKnownError)
+{
   // One Newton step leaves a relative error below 0.18 %.
   for (float x : {1e-6f, 0.01f, 0.5f, 1.0f, 2.0f, 4.0f, 1234.5f, 3e20f}) {
     const double exact = 1.0 / std::sqrt(double(x));
@@ -45,16 +48,25 @@ TEST(Curves, FastInvSqrtIsWithinItsKnownError) {
   }
 }
 
-TEST(Curves, NiceNumbers) {
-  struct Case { double x; bool rounding; double expected; } cases[] = {
-      {0.23, true, 0.2}, {0.23, false, 0.5}, {7, true, 10}, {-3, true, 0}, {0, false, 0},
-      {140, true, 100}, {140, false, 200}, {4.2, true, 5}, {1.0, false, 1}, {55, false, 100},
+TEST(Curves, NiceNumbers)
+{
+  struct Case {
+    double x;
+    bool rounding;
+    double expected;
+  } cases[] = {
+      {0.23, true, 0.2}, {0.23, false, 0.5}, {7, true, 10},  {-3, true, 0},   {0, false, 0},
+      {140, true, 100},  {140, false, 200},  {4.2, true, 5}, {1.0, false, 1}, {55, false, 100},
   };
-  for (const auto& c : cases) EXPECT_NEAR(NiceNumber(c.x, c.rounding), c.expected, 1e-12 * c.expected) << c.x;
+  for (const auto& c : cases)
+    EXPECT_NEAR(NiceNumber(c.x, c.rounding), c.expected, 1e-12 * c.expected) << c.x;
 }
 
-TEST(Curves, RadicalInverseFractions) {
-  struct Case { int32_t i, b, p, q; } cases[] = {{6, 2, 3, 8}, {5, 3, 7, 9}, {0, 2, 0, 1}, {1, 2, 1, 2}, {4, 2, 1, 8}};
+TEST(Curves, RadicalInverseFractions)
+{
+  struct Case {
+    int32_t i, b, p, q;
+  } cases[] = {{6, 2, 3, 8}, {5, 3, 7, 9}, {0, 2, 0, 1}, {1, 2, 1, 2}, {4, 2, 1, 8}};
   for (const auto& c : cases) {
     int32_t p = -1, q = -1;
     RadicalInverseFraction(c.i, c.b, p, q);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-inline std::vector<std::vector<double>> FixtureRows(const std::string& file, const std::string& tag) {
+inline std::vector<std::vector<double>> FixtureRows(const std::string& file, const std::string& tag)
+{
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/" + file);
   std::vector<std::vector<double>> rows;
   std::string text;

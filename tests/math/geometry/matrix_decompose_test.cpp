@@ -1,24 +1,27 @@
 #include "math/geometry/matrix_decompose.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
 
 namespace {
 
-void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol) {
+void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol)
+{
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
 }
 
-void ExpectNear(const vectord3& a, const vectord3& b, double tol) {
+void ExpectNear(const vectord3& a, const vectord3& b, double tol)
+{
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
-TMatrixComponents Components(vectord3 t, vectord3 angles, vectord3 scale) {
+TMatrixComponents Components(vectord3 t, vectord3 angles, vectord3 scale)
+{
   TMatrixComponents c;
   c.translation = t;
   c.angles = angles;
@@ -28,7 +31,8 @@ TMatrixComponents Components(vectord3 t, vectord3 angles, vectord3 scale) {
 
 }  // namespace
 
-TEST(MatrixDecompose, AnglesMatchScipyExtrinsicXyz) {
+TEST(MatrixDecompose, AnglesMatchScipyExtrinsicXyz)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "euler");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -40,7 +44,8 @@ TEST(MatrixDecompose, AnglesMatchScipyExtrinsicXyz) {
   }
 }
 
-TEST(MatrixDecompose, ComposeAndDecomposeAreInverse) {
+TEST(MatrixDecompose, ComposeAndDecomposeAreInverse)
+{
   const TMatrixComponents id = MatrixDecompose4x4D(MatrixIdentity4x4D());
   EXPECT_EQ(id.translation, (vectord3{0, 0, 0}));
   EXPECT_EQ(id.angles, (vectord3{0, 0, 0}));
@@ -69,7 +74,8 @@ TEST(MatrixDecompose, ComposeAndDecomposeAreInverse) {
   EXPECT_EQ(z.scale, (vectord3{0, 0, 0}));
 }
 
-TEST(MatrixDecompose, MirrorAndQuarterTurnInYStillRebuild) {
+TEST(MatrixDecompose, MirrorAndQuarterTurnInYStillRebuild)
+{
   // A mirror carried by a negative scale factor.
   TMatrix4d mirror = MatrixCompose4x4D(Components({1, 2, 3}, {0.3, -0.5, 1.2}, {2, 3, 4}));
   for (int j = 0; j < 3; ++j) mirror[4 + j] = -mirror[4 + j];
@@ -90,7 +96,8 @@ TEST(MatrixDecompose, MirrorAndQuarterTurnInYStillRebuild) {
   ExpectNear(MatrixCompose4x4D(cl), lock, 1e-15);
 }
 
-TEST(MatrixDecompose, DeltasSetOneComponentAndKeepTheOthers) {
+TEST(MatrixDecompose, DeltasSetOneComponentAndKeepTheOthers)
+{
   const TMatrixComponents c = Components({1, 2, 3}, {0.3, -0.5, 1.2}, {2, 3, 4});
   const TMatrix4d m = MatrixCompose4x4D(c);
 
@@ -107,7 +114,8 @@ TEST(MatrixDecompose, DeltasSetOneComponentAndKeepTheOthers) {
   ExpectNear(scaled, MatrixCompose4x4D(Components({1, 2, 3}, {0.3, -0.5, 1.2}, {5, 6, 7})), 1e-13);
   EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixSetScaleDelta4x4D(m, 0, 1, 1)));
 
-  const TMatrix4d about = MatrixMultiply4x4D(m, MatrixScaleAboutPointDelta4x4D(m, 2, 2, 2, 1, 1, 1));
+  const TMatrix4d about =
+      MatrixMultiply4x4D(m, MatrixScaleAboutPointDelta4x4D(m, 2, 2, 2, 1, 1, 1));
   const TMatrixComponents ca = MatrixDecompose4x4D(about);
   ExpectNear(ca.scale, {4, 6, 8}, 1e-12);
   ExpectNear(MatrixTransformPoint3D({1, 1, 1}, about), MatrixTransformPoint3D({1, 1, 1}, m), 1e-5);

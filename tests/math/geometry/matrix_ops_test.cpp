@@ -1,8 +1,8 @@
 #include "math/geometry/matrix_ops.h"
 
-#include <gtest/gtest.h>
-
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 
@@ -10,11 +10,13 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol) {
+void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol)
+{
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
 }
 
-TMatrix4d Translation(double x, double y, double z) {
+TMatrix4d Translation(double x, double y, double z)
+{
   TMatrix4d t = MatrixIdentity4x4D();
   t[12] = x;
   t[13] = y;
@@ -22,7 +24,8 @@ TMatrix4d Translation(double x, double y, double z) {
   return t;
 }
 
-TMatrix4d FromRow(const std::vector<double>& r, size_t at) {
+TMatrix4d FromRow(const std::vector<double>& r, size_t at)
+{
   TMatrix4d m;
   for (int i = 0; i < 16; ++i) m[i] = r[at + i];
   return m;
@@ -30,7 +33,8 @@ TMatrix4d FromRow(const std::vector<double>& r, size_t at) {
 
 }  // namespace
 
-TEST(MatrixOps, ProductAppliesTheLeftMatrixFirst) {
+TEST(MatrixOps, ProductAppliesTheLeftMatrixFirst)
+{
   const TMatrix4d t = Translation(1, 0, 0);
   const TMatrix4d r = MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1);
   const vectord3 a = MatrixTransformPoint3D({0, 0, 0}, MatrixMultiply4x4D(t, r));
@@ -41,7 +45,8 @@ TEST(MatrixOps, ProductAppliesTheLeftMatrixFirst) {
   EXPECT_NEAR(b[1], 0, 1e-15);
 }
 
-TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity) {
+TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity)
+{
   const vectord3 x = MatrixTransformPoint3D({1, 0, 0}, MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1));
   EXPECT_NEAR(x[0], 0, 1e-15);
   EXPECT_NEAR(x[1], 1, 1e-15);
@@ -57,14 +62,16 @@ TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity) {
   ExpectNear(rt, MatrixMultiply4x4D(MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1), m), 0);
 }
 
-TEST(MatrixOps, TranslateBeforeOrAfter) {
+TEST(MatrixOps, TranslateBeforeOrAfter)
+{
   const TMatrix4d m = MatrixRotationAxis4x4D(0.7, 1, 2, 3);
   const TMatrix4d t = Translation(1, 2, 3);
   EXPECT_EQ(MatrixTranslate4x4D(m, 1, 2, 3, true), MatrixMultiply4x4D(m, t));
   EXPECT_EQ(MatrixTranslate4x4D(m, 1, 2, 3, false), MatrixMultiply4x4D(t, m));
 }
 
-TEST(MatrixOps, InverseOfGeneralMatricesMatchesNumpy) {
+TEST(MatrixOps, InverseOfGeneralMatricesMatchesNumpy)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "inv4");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -83,7 +90,8 @@ TEST(MatrixOps, InverseOfGeneralMatricesMatchesNumpy) {
   EXPECT_EQ(MatrixInverseD3x3(a), MatrixInverse3x3D(a));
 }
 
-TEST(MatrixOps, IdentityTestIsExactAndHandednessFollowsTheDeterminant) {
+TEST(MatrixOps, IdentityTestIsExactAndHandednessFollowsTheDeterminant)
+{
   TMatrix4d m = MatrixIdentity4x4D();
   EXPECT_TRUE(MatrixIsIdentity4x4D(m));
   m[6] = 1e-17;
@@ -97,7 +105,8 @@ TEST(MatrixOps, IdentityTestIsExactAndHandednessFollowsTheDeterminant) {
   EXPECT_TRUE(MatrixKeepsHandedness4x4D(nan));
 }
 
-TEST(MatrixOps, ProjectionDividesOnlyWhenWIsNeitherZeroNorOne) {
+TEST(MatrixOps, ProjectionDividesOnlyWhenWIsNeitherZeroNorOne)
+{
   TMatrix4d m = MatrixIdentity4x4D();
   m[15] = 0;  // w of the image is 0
   EXPECT_EQ(MatrixProjectVector4D({1, 2, 3, 1}, m), (TVector4d{1, 2, 3, 0}));
@@ -113,7 +122,8 @@ TEST(MatrixOps, ProjectionDividesOnlyWhenWIsNeitherZeroNorOne) {
   EXPECT_EQ(MatrixTransformPoint3D({1, 2, 3}, t), (vectord3{11, 22, 33}));
 }
 
-TEST(MatrixOps, NormalsAreTurnedAndNormalised) {
+TEST(MatrixOps, NormalsAreTurnedAndNormalised)
+{
   TMatrix4d m = MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1);
   for (int i = 0; i < 12; ++i) m[i] *= 3.0;
   m[12] = 100;
@@ -124,7 +134,8 @@ TEST(MatrixOps, NormalsAreTurnedAndNormalised) {
   EXPECT_NEAR(MatrixTransformNormal3S({1, 0, 0}, m)[1], 1.0f, 1e-7);
 }
 
-TEST(MatrixOps, ThreeByThreeRowAndColumnProducts) {
+TEST(MatrixOps, ThreeByThreeRowAndColumnProducts)
+{
   const TMatrix3d m{1, 2, 3, 4, 5, 6, 7, 8, 9};
   EXPECT_EQ(Matrix3x3TransformVector3D(m, {1, 0, 1}), (vectord3{8, 10, 12}));
   EXPECT_EQ(Matrix3x3TransformVector3DToS(m, {1, 0, 1}), (vector3{8, 10, 12}));

@@ -1,18 +1,22 @@
 #include "math/geometry/predicates.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 
 namespace {
 
-int Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(double v)
+{
+  return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
 }  // namespace
 
-TEST(Predicates, ConstantsFromTheArithmetic) {
+TEST(Predicates, ConstantsFromTheArithmetic)
+{
   ExactInit();
   const TExactConstants& c = ExactConstants();
   EXPECT_EQ(c.epsilon, std::ldexp(1.0, -53));
@@ -21,7 +25,8 @@ TEST(Predicates, ConstantsFromTheArithmetic) {
   EXPECT_EQ(c.bound3D, 7.771561172376103e-16);
 }
 
-TEST(Predicates, ExpansionArithmeticIsExact) {
+TEST(Predicates, ExpansionArithmeticIsExact)
+{
   T1DDoubleVector h;
   EXPECT_EQ(ExpansionSumZeroElim(1, {0.3}, 1, {-0.3}, h), 1);
   EXPECT_EQ(h[0], 0.0);
@@ -41,7 +46,8 @@ TEST(Predicates, ExpansionArithmeticIsExact) {
   EXPECT_EQ(h[0], 0.0);
 }
 
-TEST(Predicates, HandWorkedOrientations) {
+TEST(Predicates, HandWorkedOrientations)
+{
   EXPECT_EQ(Orient2D({0, 0}, {1, 0}, {0, 1}), 1.0);
   EXPECT_EQ(Orient2D({0, 0}, {0, 1}, {1, 0}), -1.0);
   EXPECT_EQ(Orient2D({0, 0}, {1, 1}, {2, 2}), 0.0);
@@ -51,7 +57,8 @@ TEST(Predicates, HandWorkedOrientations) {
   EXPECT_EQ(Orient3DSign({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), -1);
 }
 
-TEST(Predicates, SignsAgreeWithExactRationalArithmetic) {
+TEST(Predicates, SignsAgreeWithExactRationalArithmetic)
+{
   const auto o2 = FixtureRows("geometry_predicates.txt", "o2");
   const auto o3 = FixtureRows("geometry_predicates.txt", "o3");
   ASSERT_FALSE(o2.empty());
@@ -65,7 +72,8 @@ TEST(Predicates, SignsAgreeWithExactRationalArithmetic) {
     naiveWrong += Sign((a[0] - c[0]) * (b[1] - c[1]) - (a[1] - c[1]) * (b[0] - c[0])) != expected;
   }
   for (const auto& r : o3) {
-    const vectord3 a{r[0], r[1], r[2]}, b{r[3], r[4], r[5]}, c{r[6], r[7], r[8]}, d{r[9], r[10], r[11]};
+    const vectord3 a{r[0], r[1], r[2]}, b{r[3], r[4], r[5]}, c{r[6], r[7], r[8]},
+        d{r[9], r[10], r[11]};
     const int expected = static_cast<int>(r[12]);
     EXPECT_EQ(Sign(Orient3D(a, b, c, d)), expected);
     EXPECT_EQ(Sign(Orient3DExact(a, b, c, d)), expected);
@@ -77,17 +85,18 @@ TEST(Predicates, SignsAgreeWithExactRationalArithmetic) {
   EXPECT_GT(naiveWrong, 0);
 }
 
-TEST(TriTri, CrossingTouchingCoplanarAndApart) {
+TEST(TriTri, CrossingTouchingCoplanarAndApart)
+{
   const vectord3 a0{0, 0, 0}, a1{4, 0, 0}, a2{0, 4, 0};
   struct Case {
     vectord3 b0, b1, b2;
     bool expected;
   } cases[] = {
-      {{1, 1, -1}, {1, 1, 1}, {1, 3, 1}, true},    // crosses A
-      {{1, 1, 0}, {3, 1, 0}, {1, 3, 0}, false},    // coplanar, overlapping
-      {{1, 1, 0}, {1, 1, 1}, {2, 1, 1}, false},    // touches A at one vertex
-      {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, false},    // apart
-      {{5, 5, -1}, {5, 5, 1}, {6, 5, 1}, false},   // crosses A's plane beside A
+      {{1, 1, -1}, {1, 1, 1}, {1, 3, 1}, true},  // crosses A
+      {{1, 1, 0}, {3, 1, 0}, {1, 3, 0}, false},  // coplanar, overlapping
+      {{1, 1, 0}, {1, 1, 1}, {2, 1, 1}, false},  // touches A at one vertex
+      {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, false},  // apart
+      {{5, 5, -1}, {5, 5, 1}, {6, 5, 1}, false},  // crosses A's plane beside A
       {{-1, 1, -1}, {3, 1, -1}, {1, 1, 2}, true},  // A's edge pierces B and B's edge pierces A
   };
   for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 #include "math/geometry/quaternion_ops.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
@@ -11,18 +11,23 @@
 
 namespace {
 
-void ExpectQuatNear(const quaternion& a, const quaternion& b, double tol) {
+void ExpectQuatNear(const quaternion& a, const quaternion& b, double tol)
+{
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
   EXPECT_NEAR(a.w, b.w, tol);
 }
 
-quaternion Q(const std::vector<double>& r, size_t at) { return {r[at], r[at + 1], r[at + 2], r[at + 3]}; }
+quaternion Q(const std::vector<double>& r, size_t at)
+{
+  return {r[at], r[at + 1], r[at + 2], r[at + 3]};
+}
 
 }  // namespace
 
-TEST(QuaternionOps, MatricesAndRotationsMatchScipy) {
+TEST(QuaternionOps, MatricesAndRotationsMatchScipy)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "quat");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -48,16 +53,20 @@ TEST(QuaternionOps, MatricesAndRotationsMatchScipy) {
   }
 }
 
-TEST(QuaternionOps, FromMatrixBranchesForHalfTurns) {
+TEST(QuaternionOps, FromMatrixBranchesForHalfTurns)
+{
   const double pi = std::numbers::pi;
-  struct Case { vectord3 axis; quaternion expected; } cases[] = {
-      {{1, 0, 0}, {1, 0, 0, 0}}, {{0, 1, 0}, {0, 1, 0, 0}}, {{0, 0, 1}, {0, 0, 1, 0}}};
+  struct Case {
+    vectord3 axis;
+    quaternion expected;
+  } cases[] = {{{1, 0, 0}, {1, 0, 0, 0}}, {{0, 1, 0}, {0, 1, 0, 0}}, {{0, 0, 1}, {0, 0, 1, 0}}};
   for (const auto& c : cases)
     ExpectQuatNear(QuatFromMatrix4x4D(MatrixRotationAxis4x4D(pi, c.axis[0], c.axis[1], c.axis[2])),
                    c.expected, 1e-8);
 }
 
-TEST(QuaternionOps, NormalizeAndProduct) {
+TEST(QuaternionOps, NormalizeAndProduct)
+{
   const quaternion n = QuatNormalize({0, 0, 0, 0});
   EXPECT_EQ(n.w, 1.0);
   EXPECT_EQ(n.x, 0.0);
@@ -68,7 +77,8 @@ TEST(QuaternionOps, NormalizeAndProduct) {
   ExpectQuatNear(QuatAdd({1, 2, 3, 4}, {1, 1, 1, 1}), {2, 3, 4, 5}, 0);
 }
 
-TEST(QuaternionOps, SlerpMatchesScipyOnTheShortArc) {
+TEST(QuaternionOps, SlerpMatchesScipyOnTheShortArc)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "slerp");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) ExpectQuatNear(QuatSlerp(Q(r, 0), Q(r, 4), r[8]), Q(r, 9), 1e-13);
@@ -82,7 +92,8 @@ TEST(QuaternionOps, SlerpMatchesScipyOnTheShortArc) {
   EXPECT_GT(std::fabs(far.z), 0.9);
 }
 
-TEST(QuaternionOps, PoseScalesThenRotatesThenMoves) {
+TEST(QuaternionOps, PoseScalesThenRotatesThenMoves)
+{
   const double h = std::sqrt(0.5);
   TPose pose = PoseIdentity();
   EXPECT_EQ(pose.q.w, 1.0);
@@ -100,7 +111,8 @@ TEST(QuaternionOps, PoseScalesThenRotatesThenMoves) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], d[k], 1e-14);
 }
 
-TEST(QuaternionOps, RotateAxisAngleReturnsUnitVectors) {
+TEST(QuaternionOps, RotateAxisAngleReturnsUnitVectors)
+{
   const vector3 r = VectorRotateAxisAngle3S({5, 0, 0}, {0, 0, 1}, std::numbers::pi_v<float> / 2);
   EXPECT_NEAR(r[0], 0.0f, 1e-6);
   EXPECT_NEAR(r[1], 1.0f, 1e-6);

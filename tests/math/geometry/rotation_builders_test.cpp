@@ -1,9 +1,9 @@
 #include "math/geometry/rotation_builders.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
@@ -14,13 +14,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void ExpectNear(const vectord3& a, const vectord3& b, double tol) {
+void ExpectNear(const vectord3& a, const vectord3& b, double tol)
+{
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
 }  // namespace
 
-TEST(RotationBuilders, AboutLineTurnsAroundTheLine) {
+TEST(RotationBuilders, AboutLineTurnsAroundTheLine)
+{
   const TMatrix4d r = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 1, 1}, kPi / 2, true);
   ExpectNear(MatrixTransformPoint3D({2, 2, 3}, r), {1, 3, 3}, 1e-14);
   ExpectNear(MatrixTransformPoint3D({1, 2, 7}, r), {1, 2, 7}, 1e-14);
@@ -30,14 +32,18 @@ TEST(RotationBuilders, AboutLineTurnsAroundTheLine) {
     EXPECT_NEAR(through[i], r[i], 1e-15);
     EXPECT_NEAR(longer[i], r[i], 1e-15);
   }
-  EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {1, 2, 3, 1}, 1.0, false)));
-  EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 0, 1}, 1.0, true)));
+  EXPECT_TRUE(
+      MatrixIsIdentity4x4D(MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {1, 2, 3, 1}, 1.0, false)));
+  EXPECT_TRUE(
+      MatrixIsIdentity4x4D(MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 0, 1}, 1.0, true)));
 }
 
-TEST(RotationBuilders, AboutLineEqualsAxisRotationConjugatedByTheCentre) {
+TEST(RotationBuilders, AboutLineEqualsAxisRotationConjugatedByTheCentre)
+{
   // For an oblique line, T(-c) * R(axis) * T(c) with R checked against scipy elsewhere.
   const vectord3 c{0.5, -1.5, 2.0}, d{1, -2, 0.5};
-  const TMatrix4d r = MatrixRotationAboutLine4x4D({0.5f, -1.5f, 2.0f, 1}, {1, -2, 0.5f, 1}, 0.9, true);
+  const TMatrix4d r =
+      MatrixRotationAboutLine4x4D({0.5f, -1.5f, 2.0f, 1}, {1, -2, 0.5f, 1}, 0.9, true);
   TMatrix4d expected = MatrixTranslate4x4D(MatrixIdentity4x4D(), -c[0], -c[1], -c[2], true);
   expected = MatrixMultiply4x4D(expected, MatrixRotationAxis4x4D(0.9, d[0], d[1], d[2]));
   expected = MatrixTranslate4x4D(expected, c[0], c[1], c[2], true);
@@ -48,12 +54,15 @@ TEST(RotationBuilders, AboutLineEqualsAxisRotationConjugatedByTheCentre) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(rx[i], ax[i], 1e-15);
 }
 
-TEST(RotationBuilders, EulerAboutACentre) {
-  ExpectNear(MatrixTransformPoint3D({2, 0, 0}, MatrixRotationEulerAbout4x4D(0, 0, kPi / 2, 1, 0, 0)),
-             {1, 1, 0}, 1e-15);
+TEST(RotationBuilders, EulerAboutACentre)
+{
+  ExpectNear(
+      MatrixTransformPoint3D({2, 0, 0}, MatrixRotationEulerAbout4x4D(0, 0, kPi / 2, 1, 0, 0)),
+      {1, 1, 0}, 1e-15);
 }
 
-TEST(RotationBuilders, RotationBetweenDirections) {
+TEST(RotationBuilders, RotationBetweenDirections)
+{
   TMatrix4d r;
   MatrixRotationBetween4x4D({1, 0, 0}, {0, 1, 0}, r);
   ExpectNear(MatrixTransformPoint3D({1, 0, 0}, r), {0, 1, 0}, 1e-15);
@@ -64,7 +73,8 @@ TEST(RotationBuilders, RotationBetweenDirections) {
   EXPECT_EQ(r[12], 0.0);
   EXPECT_EQ(r[13], 0.0);
   EXPECT_EQ(r[14], 0.0);
-  EXPECT_NEAR(MatrixInverse3x3D({r[0], r[1], r[2], r[4], r[5], r[6], r[8], r[9], r[10]})[0], r[0], 1e-15);
+  EXPECT_NEAR(MatrixInverse3x3D({r[0], r[1], r[2], r[4], r[5], r[6], r[8], r[9], r[10]})[0], r[0],
+              1e-15);
 
   MatrixRotationBetween4x4D({0, 0, 1}, {0, 0, 1}, r);
   EXPECT_TRUE(MatrixIsIdentity4x4D(r));
@@ -78,7 +88,8 @@ TEST(RotationBuilders, RotationBetweenDirections) {
   EXPECT_TRUE(MatrixKeepsHandedness4x4D(r));
 }
 
-TEST(RotationBuilders, ReorthonormalizationGivesScipyPolarFactor) {
+TEST(RotationBuilders, ReorthonormalizationGivesScipyPolarFactor)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "polar");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {

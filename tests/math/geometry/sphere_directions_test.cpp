@@ -1,10 +1,11 @@
 #include "math/geometry/sphere_directions.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-TEST(SphereDirections, HammersleyValues) {
+#include <gtest/gtest.h>
+
+TEST(SphereDirections, HammersleyValues)
+{
   TV3Array d;
   SphereDirections(1, d);
   ASSERT_EQ(d.size(), 1u);
@@ -35,7 +36,8 @@ TEST(SphereDirections, HammersleyValues) {
   EXPECT_NEAR(zsum / 64, -1.0 / 64, 1e-6);  // z = 2s - 1 with s = i/64 in some order
 }
 
-TEST(SphereDirections, GreedySpreadOrder) {
+TEST(SphereDirections, GreedySpreadOrder)
+{
   TV3Array d{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
   OrderDirectionsMaxSpread(d);
   const TV3Array expected{{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}};

@@ -1,8 +1,8 @@
 #include "math/geometry/sym_eigen3.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "fixture_lines.h"
 #include "math/geometry/sphere_centre.h"
@@ -10,15 +10,18 @@
 
 namespace {
 
-TMatrix3d Sym(double a00, double a01, double a02, double a11, double a12, double a22) {
+TMatrix3d Sym(double a00, double a01, double a02, double a11, double a12, double a22)
+{
   return {a00, a01, a02, a01, a11, a12, a02, a12, a22};
 }
 
-void ExpectNear(const vectord3& a, const vectord3& b, double tol) {
+void ExpectNear(const vectord3& a, const vectord3& b, double tol)
+{
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
-void ExpectRightHandedOrthonormal(const T3Vectors& v) {
+void ExpectRightHandedOrthonormal(const T3Vectors& v)
+{
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(VectorDot3D(v[i], v[j]), i == j ? 1.0 : 0.0, 1e-14);
   ExpectNear(VectorCross3D(v[0], v[1]), v[2], 1e-14);
@@ -26,7 +29,8 @@ void ExpectRightHandedOrthonormal(const T3Vectors& v) {
 
 }  // namespace
 
-TEST(SymEigen, MatchesNumpyEigh) {
+TEST(SymEigen, MatchesNumpyEigh)
+{
   const auto rows = FixtureRows("geometry_rotations.txt", "eig");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -38,10 +42,12 @@ TEST(SymEigen, MatchesNumpyEigh) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(e[i], r[6 + i], 1e-14 * scale);
       // A*v = lambda*v holds for every eigenvector, repeated eigenvalues included.
-      const vectord3 av{VectorDot3D({a[0], a[1], a[2]}, v[i]), VectorDot3D({a[3], a[4], a[5]}, v[i]),
+      const vectord3 av{VectorDot3D({a[0], a[1], a[2]}, v[i]),
+                        VectorDot3D({a[3], a[4], a[5]}, v[i]),
                         VectorDot3D({a[6], a[7], a[8]}, v[i])};
       ExpectNear(av, VectorScale3D(v[i], e[i]), 1e-13 * scale);
-      const bool simple = (i == 0 || r[6 + i] - r[5 + i] > 1e-6) && (i == 2 || r[7 + i] - r[6 + i] > 1e-6);
+      const bool simple =
+          (i == 0 || r[6 + i] - r[5 + i] > 1e-6) && (i == 2 || r[7 + i] - r[6 + i] > 1e-6);
       if (simple) {
         const vectord3 ref{r[9 + 3 * i], r[10 + 3 * i], r[11 + 3 * i]};
         EXPECT_NEAR(std::fabs(VectorDot3D(v[i], ref)), 1.0, 1e-13);
@@ -51,7 +57,8 @@ TEST(SymEigen, MatchesNumpyEigh) {
   }
 }
 
-TEST(SymEigen, SpecialAndHandWorkedMatrices) {
+TEST(SymEigen, SpecialAndHandWorkedMatrices)
+{
   T3Vectors v;
   vectord3 e;
   SymmetricEigen3x3({}, v, e);
@@ -78,7 +85,8 @@ TEST(SymEigen, SpecialAndHandWorkedMatrices) {
   ExpectRightHandedOrthonormal(v);
 }
 
-TEST(BallCentre, SphereThroughThreePoints) {
+TEST(BallCentre, SphereThroughThreePoints)
+{
   const vectord3 a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
   vectord3 centre{9, 9, 9};
   ASSERT_TRUE(BallCentreOnTriangle(a, b, c, 1.0, {0, 0, 1}, centre));

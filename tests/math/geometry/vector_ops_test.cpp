@@ -1,11 +1,12 @@
 #include "math/geometry/vector_ops.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 
-TEST(VectorOps, ArithmeticOnHandWorkedValues) {
+#include <gtest/gtest.h>
+
+TEST(VectorOps, ArithmeticOnHandWorkedValues)
+{
   const vectord3 a{1, 2, 3}, b{4, -5, 6};
   EXPECT_EQ(VectorCross3D(a, b), (vectord3{27, 6, -13}));
   EXPECT_EQ(VectorCross3S({1, 2, 3}, {4, -5, 6}), (vector3{27, 6, -13}));
@@ -16,7 +17,8 @@ TEST(VectorOps, ArithmeticOnHandWorkedValues) {
   EXPECT_EQ(VectorScale3S({1, 2, 3}, 0.5), (vector3{0.5f, 1.0f, 1.5f}));
 }
 
-TEST(VectorOps, NormalizeLeavesZeroVectorsAlone) {
+TEST(VectorOps, NormalizeLeavesZeroVectorsAlone)
+{
   EXPECT_EQ(VectorNormalize3D({0, 0, 0}), (vectord3{0, 0, 0}));
   EXPECT_EQ(VectorNormalize3S({0, 0, 0}), (vector3{0, 0, 0}));
   EXPECT_EQ(VectorNormalize2D({0, 0}), (vectord2{0, 0}));
@@ -29,7 +31,8 @@ TEST(VectorOps, NormalizeLeavesZeroVectorsAlone) {
   EXPECT_EQ(n4[3], 1.0f);
 }
 
-TEST(VectorOps, AngleIsExactAtTheEndsAndZeroForZeroVectors) {
+TEST(VectorOps, AngleIsExactAtTheEndsAndZeroForZeroVectors)
+{
   EXPECT_EQ(VectorAngle3D({1, 0, 0}, {-1, 0, 0}), std::numbers::pi);
   EXPECT_EQ(VectorAngle3S({1, 0, 0}, {-2, 0, 0}), 3.1415927f);
   EXPECT_EQ(VectorAngle3D({0, 0, 0}, {1, 2, 3}), 0.0);
@@ -37,7 +40,8 @@ TEST(VectorOps, AngleIsExactAtTheEndsAndZeroForZeroVectors) {
   EXPECT_NEAR(VectorAngle3D({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-15);
 }
 
-TEST(VectorOps, SlerpFollowsTheGreatCircle) {
+TEST(VectorOps, SlerpFollowsTheGreatCircle)
+{
   const double h = std::sqrt(0.5);
   const vectord3 mid = VectorSlerp3D({1, 0, 0}, {0, 1, 0}, 0.5);
   EXPECT_NEAR(mid[0], h, 1e-15);
@@ -54,7 +58,8 @@ TEST(VectorOps, SlerpFollowsTheGreatCircle) {
   EXPECT_EQ(VectorSlerp3D({1, 0, 0}, {-1, 0, 0}, 0.5), (vectord3{0, 0, 0}));
 }
 
-TEST(VectorOps, TetraSignedVolumeSignFollowsOrientation) {
+TEST(VectorOps, TetraSignedVolumeSignFollowsOrientation)
+{
   EXPECT_DOUBLE_EQ(TetraSignedVolumeS(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1), 1.0 / 6.0);
   EXPECT_DOUBLE_EQ(TetraSignedVolumeS(0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0), -1.0 / 6.0);
 }

@@ -1,11 +1,12 @@
 #include "math/linalg/dense_matrix.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
-TEST(DenseProducts, OddSizedProductEqualsHandWorkedValues) {
+#include <gtest/gtest.h>
+
+TEST(DenseProducts, OddSizedProductEqualsHandWorkedValues)
+{
   const T2DRealArray a{{1, 2}, {3, 4}, {5, 6}};
   const T2DRealArray b{{7, 8, 9}, {10, 11, 12}};
   T2DRealArray c;
@@ -18,7 +19,8 @@ TEST(DenseProducts, OddSizedProductEqualsHandWorkedValues) {
   EXPECT_EQ(c2, (T2DRealArray{{76, 100}, {103, 136}}));
 }
 
-TEST(DenseProducts, OutputMayAliasAnOperand) {
+TEST(DenseProducts, OutputMayAliasAnOperand)
+{
   T2DRealArray a{{1, 2}, {3, 4}};
   RealMatrixMultiply(a, a, a);
   EXPECT_EQ(a, (T2DRealArray{{7, 10}, {15, 22}}));
@@ -26,7 +28,8 @@ TEST(DenseProducts, OutputMayAliasAnOperand) {
   EXPECT_EQ(a, (T2DRealArray{{7, 15}, {10, 22}}));
 }
 
-TEST(DenseProducts, TransposeVectorProductAndDiagonal) {
+TEST(DenseProducts, TransposeVectorProductAndDiagonal)
+{
   T2DRealArray t;
   RealMatrixTranspose({{1, 2, 3}, {4, 5, 6}}, t);
   EXPECT_EQ(t, (T2DRealArray{{1, 4}, {2, 5}, {3, 6}}));
@@ -40,7 +43,8 @@ TEST(DenseProducts, TransposeVectorProductAndDiagonal) {
   EXPECT_EQ(d, (T2DRealArray{{2, 0}, {0, 3}}));
 }
 
-TEST(DenseProducts, MismatchedSizesThrowWithoutTouchingTheOutput) {
+TEST(DenseProducts, MismatchedSizesThrowWithoutTouchingTheOutput)
+{
   T2DRealArray c{{42}};
   EXPECT_THROW(RealMatrixMultiply({{1, 2}}, {{1, 2}}, c), std::out_of_range);
   EXPECT_THROW(RealMatrixMultiply({{1, 2}, {3}}, {{1}, {2}}, c), std::out_of_range);
@@ -49,7 +53,8 @@ TEST(DenseProducts, MismatchedSizesThrowWithoutTouchingTheOutput) {
   EXPECT_THROW(RealMatrixVectorProduct({{1, 2, 3}}, {1, 2}, r), std::out_of_range);
 }
 
-TEST(Eigen2x2, ClosedFormCases) {
+TEST(Eigen2x2, ClosedFormCases)
+{
   struct Case {
     T2DRealArray m;
     double l1, l2;
@@ -78,7 +83,8 @@ TEST(Eigen2x2, ClosedFormCases) {
   EXPECT_TRUE(std::isnan(l2));
 }
 
-TEST(GramSchmidt, OrthonormalisesColumnsAndSkipsZeroColumns) {
+TEST(GramSchmidt, OrthonormalisesColumnsAndSkipsZeroColumns)
+{
   T2DRealArray m{{1, 1, 0}, {0, 1, 0}, {0, 1, 0}};
   RealMatrixGramSchmidt(m, 3, true, false);
   const T2DRealArray expected{{1, 0, 0}, {0, std::sqrt(0.5), 0}, {0, std::sqrt(0.5), 0}};
@@ -86,7 +92,8 @@ TEST(GramSchmidt, OrthonormalisesColumnsAndSkipsZeroColumns) {
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(m[i][j], expected[i][j], 1e-15);
 }
 
-TEST(GramSchmidt, LastOnlyWithoutNormalisingKeepsEarlierColumns) {
+TEST(GramSchmidt, LastOnlyWithoutNormalisingKeepsEarlierColumns)
+{
   // Earlier columns need not be unit length: the projection divides by their norm.
   T2DRealArray m{{2, 3}, {0, 4}};
   RealMatrixGramSchmidt(m, 2, false, true);

@@ -1,19 +1,21 @@
 #include "math/linalg/dense_solve.h"
 
-#include "linalg_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
-TEST(RealMatrixInvert, MatchesNumpyInverse) {
+#include <gtest/gtest.h>
+
+#include "linalg_fixture.h"
+
+TEST(RealMatrixInvert, MatchesNumpyInverse)
+{
   T2DRealArray a = LinalgFixture("inv_in");
   ASSERT_TRUE(RealMatrixInvert(a));
   ExpectMatrixNear(a, LinalgFixture("inv_out"), 1e-12);
 }
 
-TEST(RealMatrixInvert, RefusesNonSquareAndSingular) {
+TEST(RealMatrixInvert, RefusesNonSquareAndSingular)
+{
   T2DRealArray wide{{1, 2, 3}, {4, 5, 6}};
   const T2DRealArray before = wide;
   EXPECT_FALSE(RealMatrixInvert(wide));
@@ -24,13 +26,15 @@ TEST(RealMatrixInvert, RefusesNonSquareAndSingular) {
   EXPECT_TRUE(RealMatrixInvert(empty));
 }
 
-TEST(RealMatrixCholesky, MatchesNumpyFactor) {
+TEST(RealMatrixCholesky, MatchesNumpyFactor)
+{
   T2DRealArray l;
   RealMatrixCholesky(LinalgFixture("chol_in"), l);
   ExpectMatrixNear(l, LinalgFixture("chol_out"), 1e-13);
 }
 
-TEST(RealMatrixCholesky, NonPositivePivotGivesZeroAndEmptyGivesEmpty) {
+TEST(RealMatrixCholesky, NonPositivePivotGivesZeroAndEmptyGivesEmpty)
+{
   T2DRealArray l;
   RealMatrixCholesky({{4, 2}, {2, 1}}, l);  // semidefinite: second pivot exactly 0
   EXPECT_EQ(l, (T2DRealArray{{2, 0}, {1, 0}}));
@@ -38,7 +42,8 @@ TEST(RealMatrixCholesky, NonPositivePivotGivesZeroAndEmptyGivesEmpty) {
   EXPECT_TRUE(l.empty());
 }
 
-TEST(SolveLinearSystem, MatchesNumpySolve) {
+TEST(SolveLinearSystem, MatchesNumpySolve)
+{
   T2DRealArray a = LinalgFixture("solve_in");
   const T1DRealVector expected = LinalgFixtureRow("solve_x");
   T1DRealVector x(expected.size() + 2, 7.0);  // a longer buffer keeps its tail
@@ -47,7 +52,8 @@ TEST(SolveLinearSystem, MatchesNumpySolve) {
   EXPECT_EQ(x.back(), 7.0);
 }
 
-TEST(SolveLinearSystem, PivotsAndDetectsSingularity) {
+TEST(SolveLinearSystem, PivotsAndDetectsSingularity)
+{
   T2DRealArray a{{0, 1, 2}, {1, 0, 3}};
   double x[2];
   ASSERT_TRUE(SolveLinearSystem(a, x));
@@ -68,7 +74,8 @@ struct Csr {
   T1DIntegerArray columns, starts;
 };
 
-Csr ToCsr(const T2DRealArray& a) {
+Csr ToCsr(const T2DRealArray& a)
+{
   Csr c;
   c.starts.push_back(0);
   for (const auto& row : a) {
@@ -84,7 +91,8 @@ Csr ToCsr(const T2DRealArray& a) {
 
 }  // namespace
 
-TEST(SparseCSRConjugateGradient, ConvergesToNumpySolution) {
+TEST(SparseCSRConjugateGradient, ConvergesToNumpySolution)
+{
   const T2DRealArray a = LinalgFixture("cg_matrix");
   const T1DRealVector b = LinalgFixtureRow("cg_b");
   const T1DRealVector expected = LinalgFixtureRow("cg_x");
@@ -94,7 +102,8 @@ TEST(SparseCSRConjugateGradient, ConvergesToNumpySolution) {
   for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(x[i], expected[i], 1e-10);
 }
 
-TEST(SparseCSRConjugateGradient, StopsOnTheRatioOfConsecutiveResiduals) {
+TEST(SparseCSRConjugateGradient, StopsOnTheRatioOfConsecutiveResiduals)
+{
   // tridiag(-1, 4, -1) of order 6, b = 1..6, the soft-body call (50 iterations, tol
   // 0.01): every step shrinks the squared residual by less than 1e4 until the sixth
   // gives the exact solution, so x equals numpy's. A rule relative to the start
@@ -102,7 +111,8 @@ TEST(SparseCSRConjugateGradient, StopsOnTheRatioOfConsecutiveResiduals) {
   const Csr c = ToCsr(LinalgFixture("cg_tridiag"));
   const T1DRealVector expected = LinalgFixtureRow("cg_tridiag_x");
   T1DRealVector x(6, 0.0);
-  SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{1, 2, 3, 4, 5, 6}, x, 50, 0.01);
+  SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{1, 2, 3, 4, 5, 6}, x, 50,
+                             0.01);
   for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(x[i], expected[i], 1e-12) << i;
 
   // diag(1, 2), b = (1, 1), x0 = 0, worked by hand: alpha = 2/3 gives (2/3, 2/3) after
@@ -112,16 +122,20 @@ TEST(SparseCSRConjugateGradient, StopsOnTheRatioOfConsecutiveResiduals) {
     int maxIter;
     double tol;
     T1DRealVector expected;
-  } cases[] = {{1, 0.01, {2.0 / 3, 2.0 / 3}}, {50, 0.01, {1, 0.5}}, {50, 1.0, {0, 0}}, {0, 0.01, {0, 0}}};
+  } cases[] = {
+      {1, 0.01, {2.0 / 3, 2.0 / 3}}, {50, 0.01, {1, 0.5}}, {50, 1.0, {0, 0}}, {0, 0.01, {0, 0}}};
   for (const auto& k : cases) {
     T1DRealVector y{0, 0};
-    SparseCSRConjugateGradient(d.values, d.columns, d.starts, T1DRealVector{1, 1}, y, k.maxIter, k.tol);
+    SparseCSRConjugateGradient(d.values, d.columns, d.starts, T1DRealVector{1, 1}, y, k.maxIter,
+                               k.tol);
     for (size_t i = 0; i < 2; ++i)
-      EXPECT_NEAR(y[i], k.expected[i], 1e-15) << "maxIter " << k.maxIter << " tol " << k.tol << " at " << i;
+      EXPECT_NEAR(y[i], k.expected[i], 1e-15)
+          << "maxIter " << k.maxIter << " tol " << k.tol << " at " << i;
   }
 }
 
-TEST(SparseCSRConjugateGradient, ExactStartAndBreakdownLeaveFiniteValues) {
+TEST(SparseCSRConjugateGradient, ExactStartAndBreakdownLeaveFiniteValues)
+{
   const Csr c = ToCsr({{2, 0}, {0, 3}});
   T1DRealVector x{1, 1};
   SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{2, 3}, x, 50, 0.01);
@@ -134,12 +148,13 @@ TEST(SparseCSRConjugateGradient, ExactStartAndBreakdownLeaveFiniteValues) {
   EXPECT_EQ(y, (T1DRealVector{0, 0}));
 
   T1DRealVector shortX{0};
-  EXPECT_THROW(SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{2, 3}, shortX,
-                                          50, 0.01),
+  EXPECT_THROW(SparseCSRConjugateGradient(c.values, c.columns, c.starts, T1DRealVector{2, 3},
+                                          shortX, 50, 0.01),
                std::out_of_range);
 }
 
-TEST(DenseSolvers, NotANumberInputFinishesWithoutCrashing) {
+TEST(DenseSolvers, NotANumberInputFinishesWithoutCrashing)
+{
   const double nan = std::nan("");
   T2DRealArray inv{{nan, nan}, {nan, nan}};
   RealMatrixInvert(inv);

@@ -2,16 +2,17 @@
 // Reads named matrices from tests/data/math/linalg_reference.txt (written by
 // tests/tools/math_linalg_reference.py): blocks of "name rows cols" and row lines.
 
-#include "framework/vector_types.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-inline T2DRealArray LinalgFixture(const std::string& name) {
+#include <gtest/gtest.h>
+
+#include "framework/vector_types.h"
+
+inline T2DRealArray LinalgFixture(const std::string& name)
+{
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/linalg_reference.txt");
   std::string line;
   while (std::getline(in, line)) {
@@ -28,12 +29,14 @@ inline T2DRealArray LinalgFixture(const std::string& name) {
   return {};
 }
 
-inline T1DRealVector LinalgFixtureRow(const std::string& name) {
+inline T1DRealVector LinalgFixtureRow(const std::string& name)
+{
   T2DRealArray m = LinalgFixture(name);
   return m.empty() ? T1DRealVector{} : m[0];
 }
 
-inline void ExpectMatrixNear(const T2DRealArray& actual, const T2DRealArray& expected, double tol) {
+inline void ExpectMatrixNear(const T2DRealArray& actual, const T2DRealArray& expected, double tol)
+{
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(actual[i].size(), expected[i].size()) << "row " << i;

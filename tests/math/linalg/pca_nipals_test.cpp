@@ -1,13 +1,14 @@
 #include "math/linalg/pca_nipals.h"
 
-#include "linalg_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
-TEST(PCANipals, MatchesNumpyComponentsUpToSign) {
+#include <gtest/gtest.h>
+
+#include "linalg_fixture.h"
+
+TEST(PCANipals, MatchesNumpyComponentsUpToSign)
+{
   const T2DRealArray x = LinalgFixture("pca_x");
   const T2DRealArray expScores = LinalgFixture("pca_scores");
   const T2DRealArray expLoadings = LinalgFixture("pca_loadings");
@@ -23,7 +24,8 @@ TEST(PCANipals, MatchesNumpyComponentsUpToSign) {
   EXPECT_EQ(positions, (std::vector<int>{0, 0, 33, 67, 100}));
 }
 
-TEST(PCANipals, SkipLimitsComponentsAndLeavesInputUnchanged) {
+TEST(PCANipals, SkipLimitsComponentsAndLeavesInputUnchanged)
+{
   const T2DRealArray x = LinalgFixture("pca_x");
   const T2DRealArray copy = x;
   T2DRealArray scores(x.size(), T1DRealVector(1, 0.0)), none;
@@ -33,7 +35,8 @@ TEST(PCANipals, SkipLimitsComponentsAndLeavesInputUnchanged) {
   EXPECT_NEAR(std::fabs(scores[0][0]), std::fabs(exp[0][0]), 1e-7);
 }
 
-TEST(PCANipals, ConstantColumnsGiveZeros) {
+TEST(PCANipals, ConstantColumnsGiveZeros)
+{
   const T2DRealArray x{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
   T2DRealArray scores(3, T1DRealVector(3, 9.0)), loadings(3, T1DRealVector(3, 9.0));
   PCANipals(0, x, scores, loadings);
@@ -43,7 +46,8 @@ TEST(PCANipals, ConstantColumnsGiveZeros) {
     for (double v : row) EXPECT_EQ(v, 0.0);
 }
 
-TEST(PCANipals, StopsWhenTheContinueFlagIsCleared) {
+TEST(PCANipals, StopsWhenTheContinueFlagIsCleared)
+{
   const T2DRealArray x = LinalgFixture("pca_x");
   T2DRealArray scores(x.size(), T1DRealVector(4, 5.0)), loadings(4, T1DRealVector(4, 5.0));
   PCANipals(0, x, scores, loadings, [] { return false; });
@@ -56,7 +60,8 @@ TEST(PCANipals, StopsWhenTheContinueFlagIsCleared) {
   EXPECT_EQ(scores[0][1], 5.0);
 }
 
-TEST(PCANipals, TooSmallOutputsThrow) {
+TEST(PCANipals, TooSmallOutputsThrow)
+{
   const T2DRealArray x{{1, 2}, {3, 5}, {4, 4}};
   T2DRealArray scores(3, T1DRealVector(1)), loadings;
   EXPECT_THROW(PCANipals(0, x, scores, loadings), std::out_of_range);

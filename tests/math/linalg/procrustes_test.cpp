@@ -1,15 +1,16 @@
 #include "math/linalg/procrustes.h"
 
-#include "linalg_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "linalg_fixture.h"
+
 namespace {
 
-double Norm(const T2DRealArray& m) {
+double Norm(const T2DRealArray& m)
+{
   double s = 0;
   for (const auto& row : m)
     for (double v : row) s += v * v;
@@ -21,7 +22,8 @@ const T2DRealArray kSolid3D{{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {0, 0, 1}, {1, 1, 1
 
 }  // namespace
 
-TEST(ProcrustesFit, MatchesScipyStandardisedConfigurations) {
+TEST(ProcrustesFit, MatchesScipyStandardisedConfigurations)
+{
   // scipy scales the fitted configuration by the optimal factor; ours has unit size.
   for (const char* name : {"proc2", "proc3"}) {
     SCOPED_TRACE(name);
@@ -38,15 +40,20 @@ TEST(ProcrustesFit, MatchesScipyStandardisedConfigurations) {
     ExpectMatrixNear(a, fitA, 1e-12);
     ExpectMatrixNear(b, fitB, 1e-12);
     ASSERT_EQ(r.size(), 5u);
-    EXPECT_GT(RealMatrixDeterminant({{r[0][0], r[0][1], r[0][2]}, {r[1][0], r[1][1], r[1][2]},
-                                     {r[2][0], r[2][1], r[2][2]}}) + (a[0].size() == 2 ? 1 : 0), 0.5);
+    EXPECT_GT(RealMatrixDeterminant({{r[0][0], r[0][1], r[0][2]},
+                                     {r[1][0], r[1][1], r[1][2]},
+                                     {r[2][0], r[2][1], r[2][2]}}) +
+                  (a[0].size() == 2 ? 1 : 0),
+              0.5);
   }
 }
 
-TEST(ProcrustesFit, RotatedScaledCopyFitsBackOntoTheReference) {
+TEST(ProcrustesFit, RotatedScaledCopyFitsBackOntoTheReference)
+{
   const double t = M_PI / 6, c = std::cos(t), s = std::sin(t);
   T2DRealArray a = kTriangle2D, b;
-  for (const auto& p : kTriangle2D) b.push_back({2 * (p[0] * c - p[1] * s) + 5, 2 * (p[0] * s + p[1] * c) - 1});
+  for (const auto& p : kTriangle2D)
+    b.push_back({2 * (p[0] * c - p[1] * s) + 5, 2 * (p[0] * s + p[1] * c) - 1});
   T2DRealArray r;
   double sizeA, sizeB;
   ProcrustesFit(a, b, r, sizeA, sizeB, 0);
@@ -56,12 +63,13 @@ TEST(ProcrustesFit, RotatedScaledCopyFitsBackOntoTheReference) {
   // b = a*Rot + t, so R undoes the rotation; a 2D fit leaves row 2 and column 2 zero.
   ExpectMatrixNear({r[0], r[1], r[2]}, {{c, -s, 0}, {s, c, 0}, {0, 0, 0}}, 1e-12);
   EXPECT_NEAR(r[3][0], 5 + 2 * (c - 1.25 * s), 1e-12);  // centroid of B as passed
-  EXPECT_EQ(r[4], (T1DRealVector{1.0, 1.25, 0.0}));             // centroid of A
+  EXPECT_EQ(r[4], (T1DRealVector{1.0, 1.25, 0.0}));  // centroid of A
 }
 
 // Squares and products of coordinates below 1e-154 or above 1e154 leave the double
 // range; such configurations must fit exactly like their unit-sized copies.
-TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes) {
+TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes)
+{
   const double t = M_PI / 6, c = std::cos(t), s = std::sin(t);
   for (double scale : {1e-170, 1e170}) {
     for (int32_t options : {0, 2}) {
@@ -69,7 +77,8 @@ TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes) {
       T2DRealArray a, b, r;
       for (const auto& p : kTriangle2D) {
         a.push_back({p[0] * scale, p[1] * scale});
-        b.push_back({(2 * (p[0] * c - p[1] * s) + 5) * scale, (2 * (p[0] * s + p[1] * c) - 1) * scale});
+        b.push_back(
+            {(2 * (p[0] * c - p[1] * s) + 5) * scale, (2 * (p[0] * s + p[1] * c) - 1) * scale});
       }
       double sizeA = 0, sizeB = 0;
       ProcrustesFit(a, b, r, sizeA, sizeB, options);
@@ -81,12 +90,14 @@ TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes) {
       ExpectMatrixNear({r[0], r[1]}, {{c, -s, 0}, {s, c, 0}}, 1e-12);
       const double unit = options == 0 ? 1.0 : sizeA;  // both at unit size, or at A's size
       for (size_t i = 0; i < a.size(); ++i)
-        for (int j = 0; j < 2; ++j) EXPECT_NEAR(b[i][j] / unit, a[i][j] / unit, 1e-12) << i << "," << j;
+        for (int j = 0; j < 2; ++j)
+          EXPECT_NEAR(b[i][j] / unit, a[i][j] / unit, 1e-12) << i << "," << j;
     }
   }
 }
 
-TEST(ProcrustesFit, MirrorImageGetsAProperRotation) {
+TEST(ProcrustesFit, MirrorImageGetsAProperRotation)
+{
   T2DRealArray a = kSolid3D, b = kSolid3D;
   for (auto& p : b) p[0] = -p[0];
   T2DRealArray r;
@@ -95,7 +106,8 @@ TEST(ProcrustesFit, MirrorImageGetsAProperRotation) {
   EXPECT_NEAR(RealMatrixDeterminant({r[0], r[1], r[2]}), 1.0, 1e-12);
 }
 
-TEST(ProcrustesFit, FlatConfigurationStaysInItsPlane) {
+TEST(ProcrustesFit, FlatConfigurationStaysInItsPlane)
+{
   T2DRealArray a, b;
   for (const auto& p : kTriangle2D) {
     a.push_back({p[0], p[1], 0});
@@ -111,20 +123,22 @@ TEST(ProcrustesFit, FlatConfigurationStaysInItsPlane) {
   EXPECT_NEAR(RealMatrixDeterminant({r[0], r[1], r[2]}), 1.0, 1e-12);
 }
 
-TEST(ProcrustesFit, OptionsForSizeAndPosition) {
+TEST(ProcrustesFit, OptionsForSizeAndPosition)
+{
   // A rigid motion of the reference.
   const double t = 0.4, c = std::cos(t), s = std::sin(t);
   T2DRealArray moved;
-  for (const auto& p : kSolid3D) moved.push_back({p[0] * c - p[1] * s + 2, p[0] * s + p[1] * c, p[2] - 3});
+  for (const auto& p : kSolid3D)
+    moved.push_back({p[0] * c - p[1] * s + 2, p[0] * s + p[1] * c, p[2] - 3});
   const vectord3 centroid{0.8, 0.6, 0.4};
   struct Case {
     int32_t options;
-    bool unitSize;      // A and B end at unit size
-    bool bAtCentroid;   // B ends around A's original centroid
-    bool aAtCentroid;   // A ends around its original centroid
+    bool unitSize;  // A and B end at unit size
+    bool bAtCentroid;  // B ends around A's original centroid
+    bool aAtCentroid;  // A ends around its original centroid
   };
-  for (const Case& k : {Case{6, false, false, false}, Case{1, true, true, false}, Case{9, true, true, true},
-                        Case{2, false, false, false}}) {
+  for (const Case& k : {Case{6, false, false, false}, Case{1, true, true, false},
+                        Case{9, true, true, true}, Case{2, false, false, false}}) {
     SCOPED_TRACE(k.options);
     T2DRealArray a = kSolid3D, b = moved, r;
     double sizeA, sizeB;
@@ -142,7 +156,8 @@ TEST(ProcrustesFit, OptionsForSizeAndPosition) {
   }
 }
 
-TEST(ProcrustesFit, DegenerateAndInvalidInput) {
+TEST(ProcrustesFit, DegenerateAndInvalidInput)
+{
   T2DRealArray a = kTriangle2D, b(4, T1DRealVector{3, 3}), r{{7}};
   double sizeA = -1, sizeB = -1;
   ProcrustesFit(a, b, r, sizeA, sizeB, 0);
@@ -160,7 +175,8 @@ TEST(ProcrustesFit, DegenerateAndInvalidInput) {
   EXPECT_THROW(ProcrustesFit(four, four2, r, sizeA, sizeB, 0), std::out_of_range);
 }
 
-TEST(ProcrustesHelpers, DeterminantOrthonormalizeAndScale) {
+TEST(ProcrustesHelpers, DeterminantOrthonormalizeAndScale)
+{
   EXPECT_EQ(RealMatrixDeterminant({{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}), 24);
   EXPECT_EQ(RealMatrixDeterminant({{1, 2, 9}, {3, 4, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}}), -2);
 
@@ -181,7 +197,8 @@ TEST(ProcrustesHelpers, DeterminantOrthonormalizeAndScale) {
   EXPECT_EQ(x, (T2DRealArray{{-2, 0}, {2, 0}}));
 }
 
-TEST(RigidAlignPoints, RecoversTranslationAndRotation) {
+TEST(RigidAlignPoints, RecoversTranslationAndRotation)
+{
   const TVd3Array p{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {1, 1, 1}};
   TVd3Array q = p;
   for (auto& v : q) v = {v[0] + 1, v[1] + 2, v[2] + 3};
@@ -192,14 +209,17 @@ TEST(RigidAlignPoints, RecoversTranslationAndRotation) {
 
   // Q = P rotated about z by 0.5 and moved: M maps every Q[i] onto P[i].
   const double c = std::cos(0.5), s = std::sin(0.5);
-  for (size_t i = 0; i < p.size(); ++i) q[i] = {p[i][0] * c - p[i][1] * s + 4, p[i][0] * s + p[i][1] * c, p[i][2] - 1};
+  for (size_t i = 0; i < p.size(); ++i)
+    q[i] = {p[i][0] * c - p[i][1] * s + 4, p[i][0] * s + p[i][1] * c, p[i][2] - 1};
   RigidAlignPoints(p, q, m);
   for (size_t i = 0; i < p.size(); ++i)
     for (int j = 0; j < 3; ++j)
-      EXPECT_NEAR(q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j], p[i][j], 1e-12);
+      EXPECT_NEAR(q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j], p[i][j],
+                  1e-12);
 }
 
-TEST(RigidAlignPoints, TinyAndHugeCoordinatesAlignLikeOrdinaryOnes) {
+TEST(RigidAlignPoints, TinyAndHugeCoordinatesAlignLikeOrdinaryOnes)
+{
   // Q = P rotated about z by 0.5 and moved, all at a scale where products of two
   // coordinates underflow or overflow: the rotation block is the hand-worked Rz(0.5).
   const TVd3Array unit{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {1, 1, 1}};
@@ -209,7 +229,8 @@ TEST(RigidAlignPoints, TinyAndHugeCoordinatesAlignLikeOrdinaryOnes) {
     TVd3Array p, q;
     for (const auto& v : unit) {
       p.push_back({v[0] * scale, v[1] * scale, v[2] * scale});
-      q.push_back({(v[0] * c - v[1] * s + 4) * scale, (v[0] * s + v[1] * c) * scale, (v[2] - 1) * scale});
+      q.push_back(
+          {(v[0] * c - v[1] * s + 4) * scale, (v[0] * s + v[1] * c) * scale, (v[2] - 1) * scale});
     }
     TMatrix4d m;
     RigidAlignPoints(p, q, m);
@@ -217,12 +238,13 @@ TEST(RigidAlignPoints, TinyAndHugeCoordinatesAlignLikeOrdinaryOnes) {
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(m[i], rotation[i], 1e-12) << i;
     for (size_t i = 0; i < p.size(); ++i)
       for (int j = 0; j < 3; ++j)
-        EXPECT_NEAR((q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j]) / scale, p[i][j] / scale,
-                    1e-12);
+        EXPECT_NEAR((q[i][0] * m[j] + q[i][1] * m[4 + j] + q[i][2] * m[8 + j] + m[12 + j]) / scale,
+                    p[i][j] / scale, 1e-12);
   }
 }
 
-TEST(RigidAlignPoints, MirrorFlipsTheSmallestAxisEmptyAndMismatch) {
+TEST(RigidAlignPoints, MirrorFlipsTheSmallestAxisEmptyAndMismatch)
+{
   // Extents 3, 2 and 1 along x, y and z; Q is P mirrored in z and moved. The best
   // proper rotation flips back the axis of the smallest singular value (z): identity,
   // error 8, where flipping x (the largest) would give error 72 and y 32.

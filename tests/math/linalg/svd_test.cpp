@@ -1,19 +1,20 @@
 #include "math/linalg/svd.h"
 
-#include "linalg_fixture.h"
-#include "math/linalg/dense_matrix.h"
+#include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <utility>
+#include "linalg_fixture.h"
+#include "math/linalg/dense_matrix.h"
 
 namespace {
 
 // Checks A = U*diag(w)*V^T, U^T*U = I on the columns with w > 0, V orthogonal,
 // w sorted descending and the sign rule.
 void ExpectValidSvd(const T2DRealArray& a, const T2DRealArray& u, const T1DRealVector& w,
-                    const T2DRealArray& v, double tol) {
+                    const T2DRealArray& v, double tol)
+{
   const size_t m = a.size(), n = a[0].size();
   ASSERT_EQ(u.size(), m);
   ASSERT_EQ(w.size(), n);
@@ -44,7 +45,8 @@ void ExpectValidSvd(const T2DRealArray& a, const T2DRealArray& u, const T1DRealV
 
 }  // namespace
 
-TEST(RealMatrixSVD, MatchesNumpySingularValues) {
+TEST(RealMatrixSVD, MatchesNumpySingularValues)
+{
   for (const char* name : {"svd_tall", "svd_wide", "svd_rankdef"}) {
     SCOPED_TRACE(name);
     const T2DRealArray a = LinalgFixture(name);
@@ -60,7 +62,8 @@ TEST(RealMatrixSVD, MatchesNumpySingularValues) {
 
 // Products of two entries overflow above about 1e154 and underflow below 1e-154; the
 // decomposition must not turn such matrices into NaN or zeros.
-TEST(RealMatrixSVD, HugeAndTinyEntriesMatchNumpy) {
+TEST(RealMatrixSVD, HugeAndTinyEntriesMatchNumpy)
+{
   for (const auto& [name, scale] : {std::pair{"svd_huge", 1e200}, std::pair{"svd_tiny", 1e-200}}) {
     SCOPED_TRACE(name);
     const T2DRealArray a = LinalgFixture(name);
@@ -90,7 +93,8 @@ TEST(RealMatrixSVD, HugeAndTinyEntriesMatchNumpy) {
     for (double x : row) EXPECT_TRUE(std::isfinite(x));
 }
 
-TEST(RealMatrixSVD, ZeroColumnGivesLastValueZero) {
+TEST(RealMatrixSVD, ZeroColumnGivesLastValueZero)
+{
   const T2DRealArray a{{1, 0, 2}, {3, 0, 4}, {5, 0, 6}, {7, 0, 8}};
   T2DRealArray u = a, v;
   T1DRealVector w;
@@ -99,7 +103,8 @@ TEST(RealMatrixSVD, ZeroColumnGivesLastValueZero) {
   ExpectValidSvd(a, u, w, v, 1e-12);
 }
 
-TEST(RealMatrixSVD, UnsortedKeepsBidiagonalPositions) {
+TEST(RealMatrixSVD, UnsortedKeepsBidiagonalPositions)
+{
   // A diagonal matrix is already bidiagonal: without sorting each value stays in its
   // own column.
   T2DRealArray u{{1, 0, 0}, {0, 3, 0}, {0, 0, 2}};
@@ -112,7 +117,8 @@ TEST(RealMatrixSVD, UnsortedKeepsBidiagonalPositions) {
   EXPECT_EQ(w, (T1DRealVector{3, 2, 1}));
 }
 
-TEST(RealMatrixSVD, DegenerateShapesDoNotFail) {
+TEST(RealMatrixSVD, DegenerateShapesDoNotFail)
+{
   T2DRealArray zero(3, T1DRealVector(2, 0.0)), v;
   T1DRealVector w;
   RealMatrixSVD(zero, w, v, true);
@@ -126,7 +132,8 @@ TEST(RealMatrixSVD, DegenerateShapesDoNotFail) {
   EXPECT_TRUE(v.empty());
 }
 
-TEST(RealMatrixPseudoInverse, MatchesNumpyPinvAndHandCase) {
+TEST(RealMatrixPseudoInverse, MatchesNumpyPinvAndHandCase)
+{
   T2DRealArray a = LinalgFixture("pinv_in");
   RealMatrixPseudoInverse(a);
   ExpectMatrixNear(a, LinalgFixture("pinv_out"), 1e-12);

@@ -1,20 +1,22 @@
 #include "math/linalg/thin_plate_spline.h"
 
-#include "linalg_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
-TEST(ThinPlateSpline, KernelsByHand) {
+#include <gtest/gtest.h>
+
+#include "linalg_fixture.h"
+
+TEST(ThinPlateSpline, KernelsByHand)
+{
   EXPECT_NEAR(TPSKernel2D(0, 0, 3, 4), 25 * std::log(5.0), 1e-12);
   EXPECT_EQ(TPSKernel2D(1, 1, 2, 1), 0.0);
   EXPECT_TRUE(std::isnan(TPSKernel2D(2, 3, 2, 3)));
   EXPECT_EQ(TPSKernel3D(0, 0, 0, 2, 3, 6), 7.0);
 }
 
-TEST(ThinPlateSpline, WarpMatchesScipyRbfInterpolator) {
+TEST(ThinPlateSpline, WarpMatchesScipyRbfInterpolator)
+{
   for (int d : {2, 3}) {
     SCOPED_TRACE(d);
     const std::string prefix = d == 2 ? "tps2_" : "tps3_";
@@ -26,7 +28,8 @@ TEST(ThinPlateSpline, WarpMatchesScipyRbfInterpolator) {
     ASSERT_EQ(w.size(), src.size() + d + 1);
     for (size_t i = 0; i < query.size(); ++i) {
       double out[3] = {0, 0, -7};
-      TPSWarpPoint(d, query[i][0], query[i][1], d == 3 ? query[i][2] : 0.0, out[0], out[1], out[2], src, w);
+      TPSWarpPoint(d, query[i][0], query[i][1], d == 3 ? query[i][2] : 0.0, out[0], out[1], out[2],
+                   src, w);
       for (int c = 0; c < d; ++c) EXPECT_NEAR(out[c], expected[i][c], 1e-9) << "query " << i;
       if (d == 2) {
         EXPECT_EQ(out[2], -7);  // z untouched in 2D
@@ -35,7 +38,8 @@ TEST(ThinPlateSpline, WarpMatchesScipyRbfInterpolator) {
   }
 }
 
-TEST(ThinPlateSpline, LandmarksMapExactlyOntoTheirTargets) {
+TEST(ThinPlateSpline, LandmarksMapExactlyOntoTheirTargets)
+{
   const T2DRealArray src = LinalgFixture("tps2_src");
   const T2DRealArray dst = LinalgFixture("tps2_dst");
   T2DRealArray w, l;
@@ -48,7 +52,8 @@ TEST(ThinPlateSpline, LandmarksMapExactlyOntoTheirTargets) {
   }
 }
 
-TEST(ThinPlateSpline, SimilarityNeedsNoBending) {
+TEST(ThinPlateSpline, SimilarityNeedsNoBending)
+{
   const T2DRealArray src{{0, 0}, {5, 0}, {1, 4}};
   const double c = std::cos(0.7) * 1.5, s = std::sin(0.7) * 1.5;
   T2DRealArray dst;
@@ -61,7 +66,8 @@ TEST(ThinPlateSpline, SimilarityNeedsNoBending) {
   EXPECT_NEAR(TPSBendingEnergy(dst, b), 0.0, 1e-10);
 }
 
-TEST(ThinPlateSpline, BendingEnergyEqualsKernelFormOfTheWeights) {
+TEST(ThinPlateSpline, BendingEnergyEqualsKernelFormOfTheWeights)
+{
   // E = -X^T B X over the coordinates equals sum_c w_c^T K w_c of the spline to X.
   for (int d : {2, 3}) {
     SCOPED_TRACE(d);
@@ -77,8 +83,9 @@ TEST(ThinPlateSpline, BendingEnergyEqualsKernelFormOfTheWeights) {
       for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) {
           if (i == j) continue;
-          const double k = d == 3 ? TPSKernel3D(src[i][0], src[i][1], src[i][2], src[j][0], src[j][1], src[j][2])
-                                  : TPSKernel2D(src[i][0], src[i][1], src[j][0], src[j][1]);
+          const double k =
+              d == 3 ? TPSKernel3D(src[i][0], src[i][1], src[i][2], src[j][0], src[j][1], src[j][2])
+                     : TPSKernel2D(src[i][0], src[i][1], src[j][0], src[j][1]);
           form += w[i][c] * k * w[j][c];
         }
     const double e = TPSBendingEnergy(dst, b);
@@ -87,7 +94,8 @@ TEST(ThinPlateSpline, BendingEnergyEqualsKernelFormOfTheWeights) {
   }
 }
 
-TEST(ThinPlateSpline, CoincidentLandmarksAreRefused) {
+TEST(ThinPlateSpline, CoincidentLandmarksAreRefused)
+{
   const T2DRealArray twice2{{0, 0}, {3, 1}, {3, 1}, {5, 5}};
   const T2DRealArray twice3{{0, 0, 0}, {3, 1, 2}, {3, 1, 2}, {5, 5, 1}};
   for (int d : {2, 3}) {
@@ -100,7 +108,8 @@ TEST(ThinPlateSpline, CoincidentLandmarksAreRefused) {
   EXPECT_THROW(TPSBuildMatrix(3, twice2, {}, w, l), std::out_of_range);  // rows of 2 values
 }
 
-TEST(ThinPlateSpline, CollinearLandmarksGiveTheLeastSquaresSpline) {
+TEST(ThinPlateSpline, CollinearLandmarksGiveTheLeastSquaresSpline)
+{
   // The system is singular; the pseudo-inverse must still reproduce an affine target.
   const T2DRealArray src{{0, 0}, {2, 1}, {4, 2}, {7, 3.5}};
   T2DRealArray dst;

@@ -1,15 +1,15 @@
-#include "math/sparse/sparse_matrix_spd.h"
-
-#include "sparse_fixture.h"
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-#include <string>
-#include <stdexcept>
+#include "math/sparse/sparse_matrix_spd.h"
+#include "sparse_fixture.h"
 
-TEST(SparseAMD, MatchesCSparseOrderingOnEveryPattern) {
+TEST(SparseAMD, MatchesCSparseOrderingOnEveryPattern)
+{
   const auto patterns = SparsePatterns();
   ASSERT_GE(patterns.size(), 10u);
   for (const auto& p : patterns) {
@@ -23,7 +23,8 @@ TEST(SparseAMD, MatchesCSparseOrderingOnEveryPattern) {
   }
 }
 
-TEST(SparseAMD, SmallCasesByHand) {
+TEST(SparseAMD, SmallCasesByHand)
+{
   const std::map<std::string, T1DIntegerArray> expected{
       {"empty", {0}},
       {"single", {0, 1}},
@@ -42,7 +43,8 @@ TEST(SparseAMD, SmallCasesByHand) {
   }
 }
 
-TEST(SparseCholesky, FactorSizeMatchesCSparseAndSolveReproducesB) {
+TEST(SparseCholesky, FactorSizeMatchesCSparseAndSolveReproducesB)
+{
   for (const auto& p : SparsePatterns()) {
     SCOPED_TRACE(p.name);
     auto a = BuildSpd(p);
@@ -64,7 +66,8 @@ TEST(SparseCholesky, FactorSizeMatchesCSparseAndSolveReproducesB) {
   }
 }
 
-TEST(SparseCholesky, HandWorkedFactors) {
+TEST(SparseCholesky, HandWorkedFactors)
+{
   TSparseMatrixSPD one(1, 1);
   T1DIntegerArray r0{0};
   one.FillRowIndices(0, r0);
@@ -91,7 +94,8 @@ TEST(SparseCholesky, HandWorkedFactors) {
   EXPECT_TRUE(x.empty());
 }
 
-TEST(SparseCholesky, NotPositiveDefiniteAndMisuse) {
+TEST(SparseCholesky, NotPositiveDefiniteAndMisuse)
+{
   TSparseMatrixSPD a(2, 3);
   T1DIntegerArray c0{0}, c1{0, 1};
   a.FillRowIndices(0, c0);
@@ -131,7 +135,8 @@ TEST(SparseCholesky, NotPositiveDefiniteAndMisuse) {
   EXPECT_EQ(x, T1DDoubleVector{5.0});
 }
 
-TEST(SparseCholesky, SymbolicStepsOnAnArrow) {
+TEST(SparseCholesky, SymbolicStepsOnAnArrow)
+{
   // Hub 0 coupled to 1..3 with the identity ordering: the tree is a chain through the
   // hub's column and the factor fills in completely below it.
   TSparseMatrixSPD a(4, 7);

@@ -1,15 +1,15 @@
-#include "math/sparse/sparse_matrix_spd.h"
-
-#include "sparse_fixture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "math/sparse/sparse_matrix_spd.h"
+#include "sparse_fixture.h"
+
 namespace {
 
-using Solver = int (TSparseMatrixSPD::*)(const T1DDoubleVector&, T1DDoubleVector&, int, double) const;
+using Solver = int (TSparseMatrixSPD::*)(const T1DDoubleVector&, T1DDoubleVector&, int,
+                                         double) const;
 
 struct Variant {
   const char* name;
@@ -23,7 +23,8 @@ const Variant kVariants[] = {
     {"ichol", &TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond},
 };
 
-SparsePattern Pattern(const std::string& name) {
+SparsePattern Pattern(const std::string& name)
+{
   for (auto& p : SparsePatterns())
     if (p.name == name) return p;
   ADD_FAILURE() << "no pattern " << name;
@@ -31,7 +32,8 @@ SparsePattern Pattern(const std::string& name) {
 }
 
 // Diagonal matrix diag(1, 2, ..., n) stored with one entry per column.
-TSparseMatrixSPD Diagonal(int32_t n) {
+TSparseMatrixSPD Diagonal(int32_t n)
+{
   TSparseMatrixSPD a(n, n);
   for (int32_t j = 0; j < n; ++j) {
     T1DIntegerArray r{j};
@@ -43,7 +45,8 @@ TSparseMatrixSPD Diagonal(int32_t n) {
 
 }  // namespace
 
-TEST(SparseConjugateGradient, EveryVariantSolvesAMeshLikeSystem) {
+TEST(SparseConjugateGradient, EveryVariantSolvesAMeshLikeSystem)
+{
   const auto a = BuildSpd(Pattern("icosphere"));
   T1DDoubleVector truth(a->ncol);
   for (int32_t i = 0; i < a->ncol; ++i) truth[i] = std::cos(0.3 * i);
@@ -63,7 +66,8 @@ TEST(SparseConjugateGradient, EveryVariantSolvesAMeshLikeSystem) {
   }
 }
 
-TEST(SparseConjugateGradient, ExactPreconditionersStopInIterationZero) {
+TEST(SparseConjugateGradient, ExactPreconditionersStopInIterationZero)
+{
   const TSparseMatrixSPD d = Diagonal(6);
   const T1DDoubleVector b{1, 2, 3, 4, 5, 6};
   for (const auto& v : kVariants) {
@@ -79,10 +83,12 @@ TEST(SparseConjugateGradient, ExactPreconditionersStopInIterationZero) {
   // On a tridiagonal matrix the no-fill factor is the exact Cholesky factor.
   const auto t = BuildSpd(Pattern("tridiagonal"));
   T1DDoubleVector x;
-  EXPECT_EQ(t->SolveConjugateGradientICholeskyPrecond(T1DDoubleVector(t->ncol, 1.0), x, 0, 1e-12), 0);
+  EXPECT_EQ(t->SolveConjugateGradientICholeskyPrecond(T1DDoubleVector(t->ncol, 1.0), x, 0, 1e-12),
+            0);
 }
 
-TEST(SparseConjugateGradient, IterationCountsAndStartVector) {
+TEST(SparseConjugateGradient, IterationCountsAndStartVector)
+{
   const auto a = BuildSpd(Pattern("grid2d"));
   const T1DDoubleVector b(a->ncol, 1.0);
   // tol 0 never stops early: exactly maxIter iterations.
@@ -101,7 +107,8 @@ TEST(SparseConjugateGradient, IterationCountsAndStartVector) {
   EXPECT_EQ(longer.size(), static_cast<size_t>(a->ncol));
 }
 
-TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported) {
+TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported)
+{
   const auto a = BuildSpd(Pattern("grid2d"));
   // b = 0, x = 0: nothing to do, x stays finite.
   T1DDoubleVector x;
@@ -121,7 +128,8 @@ TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported) {
   for (double yi : y) EXPECT_TRUE(std::isfinite(yi));
 }
 
-TEST(SparseConjugateGradient, BadInputThrows) {
+TEST(SparseConjugateGradient, BadInputThrows)
+{
   const TSparseMatrixSPD d = Diagonal(3);
   T1DDoubleVector x;
   EXPECT_THROW(d.SolveConjugateGradient({1.0, 2.0}, x, 0, 1e-6), std::out_of_range);
@@ -129,5 +137,6 @@ TEST(SparseConjugateGradient, BadInputThrows) {
   T1DIntegerArray c0{0}, c1{0};
   missing.FillRowIndices(0, c0);
   missing.FillRowIndices(1, c1);  // column 1 lacks (1, 1)
-  EXPECT_THROW(missing.SolveConjugateGradientSGSPrecond({1.0, 1.0}, x, 0, 1e-6), std::invalid_argument);
+  EXPECT_THROW(missing.SolveConjugateGradientSGSPrecond({1.0, 1.0}, x, 0, 1e-6),
+               std::invalid_argument);
 }

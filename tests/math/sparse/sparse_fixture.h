@@ -2,13 +2,13 @@
 // Patterns of tests/data/math/sparse_patterns.txt and CSparse's results for them in
 // tests/data/math/sparse_reference.txt (see tests/tools/math_sparse_*).
 
-#include "math/sparse/sparse_matrix_spd.h"
-
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "math/sparse/sparse_matrix_spd.h"
 
 struct SparsePattern {
   std::string name;
@@ -16,7 +16,8 @@ struct SparsePattern {
   std::vector<T1DIntegerArray> columns;  // rows of each column, upper triangle with diagonal
 };
 
-inline std::vector<SparsePattern> SparsePatterns() {
+inline std::vector<SparsePattern> SparsePatterns()
+{
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/sparse_patterns.txt");
   std::vector<SparsePattern> all;
   std::string line;
@@ -36,7 +37,8 @@ inline std::vector<SparsePattern> SparsePatterns() {
 }
 
 // The value list of "<key> v0 v1 ..." in sparse_reference.txt.
-inline std::vector<int64_t> SparseReference(const std::string& key) {
+inline std::vector<int64_t> SparseReference(const std::string& key)
+{
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/sparse_reference.txt");
   std::string line;
   while (std::getline(in, line)) {
@@ -53,7 +55,8 @@ inline std::vector<int64_t> SparseReference(const std::string& key) {
 
 // Matrix with the pattern, off-diagonal values -1 - 0.01*(i+j) and a diagonal that
 // makes it strictly diagonally dominant (so positive definite).
-inline std::unique_ptr<TSparseMatrixSPD> BuildSpd(const SparsePattern& p) {
+inline std::unique_ptr<TSparseMatrixSPD> BuildSpd(const SparsePattern& p)
+{
   size_t count = 0;
   for (const auto& c : p.columns) count += c.size();
   auto a = std::make_unique<TSparseMatrixSPD>(p.n, static_cast<int32_t>(count));
@@ -75,7 +78,8 @@ inline std::unique_ptr<TSparseMatrixSPD> BuildSpd(const SparsePattern& p) {
 }
 
 // y = A*x over the full symmetric matrix from the stored triangle.
-inline T1DDoubleVector SymmetricProduct(const TSparseMatrixSPD& a, const T1DDoubleVector& x) {
+inline T1DDoubleVector SymmetricProduct(const TSparseMatrixSPD& a, const T1DDoubleVector& x)
+{
   T1DDoubleVector y(a.ncol, 0.0);
   for (int32_t j = 0; j < a.ncol; ++j)
     for (int32_t p = a.p_col[j]; p < a.p_col[j + 1]; ++p) {

@@ -1,13 +1,14 @@
 #include "math/sparse/sparse_matrix_spd.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // 4x4 example: entries (0,0) (0,1) (1,1) (1,2) (2,2) (0,3) (3,3).
-TSparseMatrixSPD Example() {
+TSparseMatrixSPD Example()
+{
   TSparseMatrixSPD a(4, 10);
   T1DIntegerArray c0{0}, c1{1, 0}, c2{2, 1}, c3{3, 0};
   a.FillRowIndices(0, c0);
@@ -26,7 +27,8 @@ TSparseMatrixSPD Example() {
 
 }  // namespace
 
-TEST(SparseStorage, CreateSizesArraysAndCapacity) {
+TEST(SparseStorage, CreateSizesArraysAndCapacity)
+{
   TSparseMatrixSPD a(3, 5);
   EXPECT_EQ(a.ncol, 3);
   EXPECT_EQ(a.nnz, 5);
@@ -35,13 +37,14 @@ TEST(SparseStorage, CreateSizesArraysAndCapacity) {
   EXPECT_EQ(a.x_val, T1DDoubleVector(5, 0.0));
 }
 
-TEST(SparseStorage, FillRowIndicesSortsKeepsUpperRowsAndEndsColumns) {
+TEST(SparseStorage, FillRowIndicesSortsKeepsUpperRowsAndEndsColumns)
+{
   TSparseMatrixSPD a(4, 10);
   T1DIntegerArray c0{0}, c1{3, 1, 0, 2}, c2{3}, c3{2, 3, 0};
   a.FillRowIndices(0, c0);
   a.FillRowIndices(1, c1);
   EXPECT_EQ(c1, (T1DIntegerArray{0, 1, 2, 3}));  // the caller's list is sorted in place
-  a.FillRowIndices(2, c2);                        // only rows below the diagonal: empty
+  a.FillRowIndices(2, c2);  // only rows below the diagonal: empty
   a.FillRowIndices(3, c3);
   EXPECT_EQ(a.p_col, (T1DIntegerArray{0, 1, 3, 3, 6}));  // p_col[n] = entries stored
   EXPECT_EQ(std::vector<int32_t>(a.i_row.begin(), a.i_row.begin() + 6),
@@ -51,7 +54,8 @@ TEST(SparseStorage, FillRowIndicesSortsKeepsUpperRowsAndEndsColumns) {
   EXPECT_EQ(a.p_col[4], 6);
 }
 
-TEST(SparseStorage, FillRowIndicesRejectsBadInput) {
+TEST(SparseStorage, FillRowIndicesRejectsBadInput)
+{
   TSparseMatrixSPD a(2, 2);
   T1DIntegerArray rows{0};
   EXPECT_THROW(a.FillRowIndices(-1, rows), std::out_of_range);
@@ -62,7 +66,8 @@ TEST(SparseStorage, FillRowIndicesRejectsBadInput) {
   EXPECT_THROW(a.FillRowIndices(1, c1), std::out_of_range);  // 3 entries, capacity 2
 }
 
-TEST(SparseStorage, AddValueAddressesTheUpperEntryAndIgnoresOthers) {
+TEST(SparseStorage, AddValueAddressesTheUpperEntryAndIgnoresOthers)
+{
   TSparseMatrixSPD a = Example();
   a.AddValue(0, 1, 0.5);  // same entry as (1, 0)
   a.AddValue(0, 2, 9.0);  // not in the pattern
@@ -74,7 +79,8 @@ TEST(SparseStorage, AddValueAddressesTheUpperEntryAndIgnoresOthers) {
   EXPECT_THROW(a.AddValue(0, 0, 1.0), std::out_of_range);
 }
 
-TEST(SparseStorage, TransposeListsRowsDiagonalFirst) {
+TEST(SparseStorage, TransposeListsRowsDiagonalFirst)
+{
   const TSparseMatrixSPD a = Example();
   T1DIntegerArray tp, ti;
   T1DDoubleVector tx;
@@ -87,7 +93,8 @@ TEST(SparseStorage, TransposeListsRowsDiagonalFirst) {
   EXPECT_EQ(untouched, T1DDoubleVector{42});
 }
 
-TEST(SparseStorage, SubmatrixUpLeftCopiesTheLeadingBlock) {
+TEST(SparseStorage, SubmatrixUpLeftCopiesTheLeadingBlock)
+{
   TSparseMatrixSPD a = Example();
   ASSERT_TRUE(a.Cholesky());
   auto sub = a.SubmatrixUpLeft(2);
@@ -106,7 +113,8 @@ TEST(SparseStorage, SubmatrixUpLeftCopiesTheLeadingBlock) {
   EXPECT_THROW(a.SubmatrixUpLeft(5), std::out_of_range);
 }
 
-TEST(SparseStorage, VectorProductOfBlocksBelowAndAboveTheDiagonal) {
+TEST(SparseStorage, VectorProductOfBlocksBelowAndAboveTheDiagonal)
+{
   const TSparseMatrixSPD a = Example();
   // Rows 2..3, columns 0..1: full matrix block [[0, 2], [3, 0]].
   T1DDoubleVector below(2, -1.0);
@@ -126,7 +134,8 @@ TEST(SparseStorage, VectorProductOfBlocksBelowAndAboveTheDiagonal) {
   EXPECT_THROW(a.VectorProduct(2, 0, {1, 1}, tooMany), std::out_of_range);
 }
 
-TEST(SparseStorage, ClearVariantsDropTheirArrays) {
+TEST(SparseStorage, ClearVariantsDropTheirArrays)
+{
   TSparseMatrixSPD a = Example();
   ASSERT_TRUE(a.Cholesky());
   a.ClearA();

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "math/text/sorting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,8 @@
 #include <numeric>
 #include <random>
 
+#include <gtest/gtest.h>
 #include <pthread.h>
-
-#include "math/text/sorting.h"
 
 namespace {
 
@@ -42,22 +41,18 @@ TEST(QuickSort, AgreesWithStdSortAndLeavesTheRestAlone)
     const int n = 1 + static_cast<int>(rng() % 60);
     const int lo = static_cast<int>(rng() % n), hi = static_cast<int>(rng() % n);
     std::vector<int32_t> ints(n);
-    for (auto& v : ints)
-      v = static_cast<int32_t>(rng() % 7) - 3;
+    for (auto& v : ints) v = static_cast<int32_t>(rng() % 7) - 3;
     std::vector<double> doubles(ints.begin(), ints.end());
     std::vector<float> singles(ints.begin(), ints.end());
     std::vector<std::string> strings;
-    for (int32_t v : ints)
-      strings.push_back(std::string(1, static_cast<char>('a' + v + 3)));
+    for (int32_t v : ints) strings.push_back(std::string(1, static_cast<char>('a' + v + 3)));
     TFeedbackDepthArray depths;
-    for (int i = 0; i < n; ++i)
-      depths.push_back({static_cast<float>(ints[i]), i});
+    for (int i = 0; i < n; ++i) depths.push_back({static_cast<float>(ints[i]), i});
     std::vector<int32_t> idx(n);
     std::iota(idx.begin(), idx.end(), 0);
 
     auto expected = ints;
-    if (lo < hi)
-      std::sort(expected.begin() + lo, expected.begin() + hi + 1);
+    if (lo < hi) std::sort(expected.begin() + lo, expected.begin() + hi + 1);
 
     auto a = ints;
     QuickSortIntegers(a, lo, hi);
@@ -109,12 +104,13 @@ TEST(QuickSort, DescendingMembers)
 // 0xD83D 0xDE00) before U+FFFD although its code point is larger.
 TEST(QuickSort, StringsInUtf16CodeUnitOrder)
 {
-  std::vector<std::string> keys{"\xEF\xBF\xBD", "b", "\xC3\xA9", "Z", "\xF0\x9F\x98\x80", "a", "ab", "A"};
+  std::vector<std::string> keys{"\xEF\xBF\xBD",     "b", "\xC3\xA9", "Z",
+                                "\xF0\x9F\x98\x80", "a", "ab",       "A"};
   std::vector<int32_t> idx(keys.size());
   std::iota(idx.begin(), idx.end(), 0);
   QuickSortStringsWithIndex(keys, idx, 0, static_cast<int32_t>(keys.size()) - 1);
-  EXPECT_EQ(keys, (std::vector<std::string>{"A", "Z", "a", "ab", "b", "\xC3\xA9", "\xF0\x9F\x98\x80",
-                                            "\xEF\xBF\xBD"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"A", "Z", "a", "ab", "b", "\xC3\xA9",
+                                            "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"}));
 }
 
 TEST(QuickSort, SinglesWithListMovesTheListItems)
@@ -169,8 +165,7 @@ TEST(QuickSort, QuadraticInputDoesNotOverflowTheStack)
   ASSERT_EQ(pthread_create(&thread, &attr, run, &input), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
-  for (int i = 0; i < n; ++i)
-    ASSERT_EQ(input[i], i);
+  for (int i = 0; i < n; ++i) ASSERT_EQ(input[i], i);
 }
 
 TEST(ShuffleIntegers, PermutesUniformlyAndDiffersBetweenCalls)
@@ -204,8 +199,7 @@ TEST(ShuffleIntegers, PermutesUniformlyAndDiffersBetweenCalls)
   }
   ASSERT_EQ(counts.size(), 6u);
   double chi = 0;
-  for (const auto& [perm, c] : counts)
-    chi += std::pow(c - draws / 6.0, 2) / (draws / 6.0);
+  for (const auto& [perm, c] : counts) chi += std::pow(c - draws / 6.0, 2) / (draws / 6.0);
   EXPECT_LT(chi, 35.89);
 }
 

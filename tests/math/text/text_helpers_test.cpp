@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "math/text/text_helpers.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,8 +21,7 @@ TEST(SplitQuoted, QuotedGroupsAndSeparatorRuns)
       {"", {}},
       {"   ", {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SplitQuoted(c.text, ' '), c.items) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(SplitQuoted(c.text, ' '), c.items) << c.text;
   EXPECT_EQ(SplitQuoted("1,,\"2,3\",4", ','), (Items{"1", "2,3", "4"}));
 }
 
@@ -49,9 +48,8 @@ TEST(ParseDelimitedFields, QuotesTrimmingAndSeparators)
       {"\"a,b\"\tc", '\t', {"a,b", "c"}},
       {"\"\"", ',', {""}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ParseDelimitedFields(c.text, c.sep), c.fields) << c.text;
-  EXPECT_EQ(ParseDelimitedFields(std::string(250, ',') , ',').size(), 251u);
+  for (const auto& c : cases) EXPECT_EQ(ParseDelimitedFields(c.text, c.sep), c.fields) << c.text;
+  EXPECT_EQ(ParseDelimitedFields(std::string(250, ','), ',').size(), 251u);
 }
 
 TEST(TextHelpers, StripCharacters)
@@ -60,9 +58,12 @@ TEST(TextHelpers, StripCharacters)
   EXPECT_EQ(StripOuterChar("\"\"\"", "\""), "");
   EXPECT_EQ(StripLeadingChar("00120", "0"), "120");
   EXPECT_EQ(StripTrailingChar("00120", "0"), "0012");
-  EXPECT_EQ(StripLeadingChar("aAb", "A"), "aAb");           // case-sensitive
-  EXPECT_EQ(StripOuterChar("xxaxx", "xx"), "xxaxx");        // more than one character
-  EXPECT_EQ(StripOuterChar("\xC3\xA9" "a\xC3\xA9", "\xC3\xA9"), "a");  // one character, two bytes
+  EXPECT_EQ(StripLeadingChar("aAb", "A"), "aAb");  // case-sensitive
+  EXPECT_EQ(StripOuterChar("xxaxx", "xx"), "xxaxx");  // more than one character
+  EXPECT_EQ(StripOuterChar("\xC3\xA9"
+                           "a\xC3\xA9",
+                           "\xC3\xA9"),
+            "a");  // one character, two bytes
   EXPECT_EQ(StripAmpersands("&File && &Edit"), "File  Edit");
 }
 
@@ -76,7 +77,7 @@ TEST(TextHelpers, ShortFormsOfNames)
 
   const std::string s16 = "ABCDEFGHIJKLMNOP";
   EXPECT_EQ(EllipsizeMiddle(s16, 10), "ABC...MNOP");  // n - 3 odd: n characters
-  EXPECT_EQ(EllipsizeMiddle(s16, 9), "ABC...MNOP");   // n - 3 even: n + 1
+  EXPECT_EQ(EllipsizeMiddle(s16, 9), "ABC...MNOP");  // n - 3 even: n + 1
   EXPECT_EQ(EllipsizeMiddle(s16, 16), s16);
   EXPECT_EQ(EllipsizeMiddle(s16, 0), "...");
   EXPECT_EQ(EllipsizeMiddle("äöüäöüäöüä", 7), "äö...öüä");
@@ -97,12 +98,9 @@ TEST(TextHelpers, NumberedNamePattern)
     const char* pattern;
     int first, last;
   } cases[] = {
-      {"img-012.tif", "img[4].tif", 4, 7},
-      {"slice10.png", "slice[2].png", 6, 7},
-      {"123.png", "[3].png", 1, 3},
-      {"+5", "[2]", 1, 2},
-      {"a1b22c", "a1b[2]c", 4, 5},
-      {"nodigits.png", "", 0, 0},
+      {"img-012.tif", "img[4].tif", 4, 7}, {"slice10.png", "slice[2].png", 6, 7},
+      {"123.png", "[3].png", 1, 3},        {"+5", "[2]", 1, 2},
+      {"a1b22c", "a1b[2]c", 4, 5},         {"nodigits.png", "", 0, 0},
       {"é7.png", "é[1].png", 2, 2},  // positions count characters
   };
   for (const auto& c : cases) {

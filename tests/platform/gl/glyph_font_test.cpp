@@ -1,15 +1,16 @@
 #include "platform/gl/glyph_font.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // Arial's published metrics (units per em 2048, ascender 1854, descender 434,
 // advance of 'H' 1479), which its metric-compatible substitutes share: a cell
 // of 64 pixels is an em of 64 * 2048 / 2288 = 57.29 pixels.
-TEST(GlyphFont, CellHeightAndAdvancesFollowTheFaceMetrics) {
+TEST(GlyphFont, CellHeightAndAdvancesFollowTheFaceMetrics)
+{
   TGlyphFont font("Arial", 64, false, false, false);
   ASSERT_TRUE(font.Valid());
   EXPECT_NEAR(font.Ascent(), 51.86, 1.0);
@@ -20,7 +21,8 @@ TEST(GlyphFont, CellHeightAndAdvancesFollowTheFaceMetrics) {
   EXPECT_GT(abc.abcB, 25u);
 }
 
-TEST(GlyphFont, BitmapBlackBoxSitsOnTheBaseline) {
+TEST(GlyphFont, BitmapBlackBoxSitsOnTheBaseline)
+{
   TGlyphFont font("Arial", 430, false, false, false);
   TGlyphBitmap h;
   ASSERT_TRUE(font.GlyphBitmap(U'H', h));

@@ -3,19 +3,20 @@
 
 #include "render/primitives/element_arcs.h"
 
-#include "primitive_test_fixture.h"
-
-#include "render/draw_color.h"
-
 #include <cmath>
+
+#include "primitive_test_fixture.h"
+#include "render/draw_color.h"
 
 namespace {
 
-void ExpectNear(const vector3& a, const vector3& b) {
+void ExpectNear(const vector3& a, const vector3& b)
+{
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << i;
 }
 
-TEST(ElementArcs, AngleArcRunsCounterclockwiseSeenFromD) {
+TEST(ElementArcs, AngleArcRunsCounterclockwiseSeenFromD)
+{
   const vector3 A{0, 0, 0}, B{2, 0, 0}, C{0, 3, 0};
   const TV3Array inner = AngleArcPoints(A, B, C, {0, 0, 1}, 1.0);
   ASSERT_EQ(inner.size(), 91u);  // 90 segments of 1 degree
@@ -28,16 +29,18 @@ TEST(ElementArcs, AngleArcRunsCounterclockwiseSeenFromD) {
   ExpectNear(outer[270], {0, 1, 0});
   // 45.2 degrees: 46 segments of 45.2/46 degrees.
   const double a = 45.2 * M_PI / 180;
-  const TV3Array odd = AngleArcPoints(A, B, {float(std::cos(a)), float(std::sin(a)), 0}, {0, 0, 1}, 2.0);
+  const TV3Array odd =
+      AngleArcPoints(A, B, {float(std::cos(a)), float(std::sin(a)), 0}, {0, 0, 1}, 2.0);
   ASSERT_EQ(odd.size(), 47u);
   const double b = 45.2 / 46 * M_PI / 180;
   ExpectNear(odd[1], {float(2 * std::cos(b)), float(2 * std::sin(b)), 0});
   EXPECT_TRUE(AngleArcPoints(A, B, {-1, 0, 0}, {0, 0, 1}, 1).empty());  // 180 degrees
-  EXPECT_TRUE(AngleArcPoints(A, B, {5, 0, 0}, {0, 0, 1}, 1).empty());   // 0 degrees
+  EXPECT_TRUE(AngleArcPoints(A, B, {5, 0, 0}, {0, 0, 1}, 1).empty());  // 0 degrees
   EXPECT_TRUE(AngleArcPoints(A, A, C, {0, 0, 1}, 1).empty());
 }
 
-TEST(ElementArcs, CircleSegmentLists) {
+TEST(ElementArcs, CircleSegmentLists)
+{
   const vector3 c{0, 0, 0}, s{1, 0, 0}, axis{0, 0, 1}, up{0, 0, 1};
   const TV3Array arc = CircleSegmentPoints(0, c, s, axis, up, 1, 90);
   ASSERT_EQ(arc.size(), 93u);  // K = 91 points between centres
@@ -63,7 +66,8 @@ TEST(ElementArcs, CircleSegmentLists) {
 
 using ElementArcsDrawn = PrimitiveTest;
 
-TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType) {
+TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType)
+{
   TGraphicInfo pen;
   pen.penWidth = 2;
   pen.penDashStyle = DashStyleSolid;
@@ -74,15 +78,16 @@ TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType) {
   GLDrawAngleSector({20, 20, 0}, {80, 20, 0}, {20, 90, 0}, {0, 0, 1}, 50, pen, {0, 0, 1}, true);
   pen.brushType = BrushTypeLinearGradient;
   GLDrawAngleSector({150, 20, 0}, {210, 20, 0}, {150, 90, 0}, {0, 0, 1}, 50, pen, {0, 0, 1}, true);
-  GLDrawCircleSegment(0, {100, 100, 0}, {120, 100, 0}, {0, 0, 1}, {0, 0, 1}, 20, 180, pen, {0, 0, 1}, false);
+  GLDrawCircleSegment(0, {100, 100, 0}, {120, 100, 0}, {0, 0, 1}, {0, 0, 1}, 20, 180, pen,
+                      {0, 0, 1}, false);
   EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1, 1, 1, 1}));
   Read();
-  EXPECT_EQ(Pixel(40, 40), 0x00FF00u);   // inside the filled sector
-  EXPECT_EQ(Pixel(45, 20), 0xFFFFFFu);   // the radius along AB is outlined
-  EXPECT_EQ(Pixel(170, 40), 0u);         // no fill for a gradient brush
+  EXPECT_EQ(Pixel(40, 40), 0x00FF00u);  // inside the filled sector
+  EXPECT_EQ(Pixel(45, 20), 0xFFFFFFu);  // the radius along AB is outlined
+  EXPECT_EQ(Pixel(170, 40), 0u);  // no fill for a gradient brush
   EXPECT_EQ(Pixel(150, 45), 0xFFFFFFu);  // only the outline
   EXPECT_EQ(Pixel(100, 120), 0xFFFFFFu);  // the half circle's top
-  EXPECT_EQ(Pixel(100, 100), 0u);         // an arc: no radii
+  EXPECT_EQ(Pixel(100, 100), 0u);  // an arc: no radii
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 
 #include "render/primitives/line_primitives.h"
 
-#include "primitive_test_fixture.h"
-
 #include "math/geometry/matrix_ops.h"
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -18,7 +17,8 @@ namespace {
 
 using LinePrimitives = PrimitiveTest;
 
-TGraphicInfo Pen(float width, DashStyle style, float factor = 1, uint16_t pattern = 0) {
+TGraphicInfo Pen(float width, DashStyle style, float factor = 1, uint16_t pattern = 0)
+{
   TGraphicInfo pen;
   pen.penWidth = width;
   pen.penDashStyle = style;
@@ -27,27 +27,33 @@ TGraphicInfo Pen(float width, DashStyle style, float factor = 1, uint16_t patter
   return pen;
 }
 
-TEST(StipplePattern, BitsFromTheHighestSetBitDown) {
+TEST(StipplePattern, BitsFromTheHighestSetBitDown)
+{
   struct Case {
     uint16_t pattern;
     int32_t length;
     std::vector<float> head;
   };
-  const std::vector<Case> cases = {{0x0003, 2, {1, 1}},        {0x000E, 4, {1, 1, 1, 0}},
-                                   {0x0002, 2, {1, 0}},        {0x003A, 6, {1, 1, 1, 0, 1, 0}},
-                                   {0x00EA, 8, {1, 1, 1, 0, 1, 0, 1, 0}}, {0x0000, 2, {0, 0}},
+  const std::vector<Case> cases = {{0x0003, 2, {1, 1}},
+                                   {0x000E, 4, {1, 1, 1, 0}},
+                                   {0x0002, 2, {1, 0}},
+                                   {0x003A, 6, {1, 1, 1, 0, 1, 0}},
+                                   {0x00EA, 8, {1, 1, 1, 0, 1, 0, 1, 0}},
+                                   {0x0000, 2, {0, 0}},
                                    {0x8001, 16, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}};
   for (const Case& c : cases) {
     std::array<float, 16> bits{};
     int32_t length = 0;
     StipplePattern(c.pattern, bits, length);
     EXPECT_EQ(length, c.length) << c.pattern;
-    for (size_t j = 0; j < 16; ++j) EXPECT_EQ(bits[j], j < c.head.size() ? c.head[j] : 0.0f) << c.pattern << " " << j;
+    for (size_t j = 0; j < 16; ++j)
+      EXPECT_EQ(bits[j], j < c.head.size() ? c.head[j] : 0.0f) << c.pattern << " " << j;
   }
   EXPECT_EQ(DashStylePatterns[DashStyleDashDot], 0x003A);
 }
 
-TEST_F(LinePrimitives, WireBoxEdgesAndRecording) {
+TEST_F(LinePrimitives, WireBoxEdgesAndRecording)
+{
   VDrawCanvas canvas;
   canvas.AddObject("box", MatrixIdentity4x4D());
   {
@@ -62,9 +68,9 @@ TEST_F(LinePrimitives, WireBoxEdgesAndRecording) {
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   EXPECT_EQ(program, 0);
   Read();
-  EXPECT_EQ(Pixel(70, 64), 0xFFFFFFu);   // left edge
+  EXPECT_EQ(Pixel(70, 64), 0xFFFFFFu);  // left edge
   EXPECT_EQ(Pixel(100, 84), 0xFFFFFFu);  // top edge
-  EXPECT_EQ(Pixel(100, 64), 0u);         // inside
+  EXPECT_EQ(Pixel(100, 64), 0u);  // inside
   const TDrawObject& o = *canvas.Current();
   EXPECT_EQ(o.lnNPos, 2 * 16);
   EXPECT_EQ(o.lnN, 2 * 12);
@@ -72,25 +78,29 @@ TEST_F(LinePrimitives, WireBoxEdgesAndRecording) {
   EXPECT_EQ(o.linesArray[15].pt, (vector3{130.5f, 84.5f, 10}));
 }
 
-TEST_F(LinePrimitives, ArrowHeadPointsAtTheEnd) {
+TEST_F(LinePrimitives, ArrowHeadPointsAtTheEnd)
+{
   SetCurrentColor4f(1, 1, 0, 1);
   GLDrawArrowLine3D(20.5f, 30.5f, 0, 120.5f, 30.5f, 0, 20, {0, 0, 1}, false);
   GLDrawArrowLine3D(20.5f, 90.5f, 0, 120.5f, 90.5f, 0, 20, {0, 0, 1}, true);
   GLDrawArrowLine3D(200, 50, 0, 200, 50, 0, 20, {0, 0, 1}, false);
   Read();
-  EXPECT_EQ(Pixel(60, 30), 0xFFFF00u);   // the shaft
+  EXPECT_EQ(Pixel(60, 30), 0xFFFF00u);  // the shaft
   EXPECT_EQ(Pixel(104, 36), 0xFFFF00u);  // a barb, 0.8 wide at 1.0 back
-  EXPECT_EQ(Pixel(126, 30), 0u);         // nothing beyond the tip
+  EXPECT_EQ(Pixel(126, 30), 0u);  // nothing beyond the tip
   EXPECT_EQ(Pixel(131, 90), 0xFFFF00u);  // centred: tip 0.7 beyond the end
   EXPECT_EQ(Pixel(200, 50), 0u);
 }
 
-TEST_F(LinePrimitives, StyledPolylineWidthDashesAndCaps) {
+TEST_F(LinePrimitives, StyledPolylineWidthDashesAndCaps)
+{
   SetCurrentColor4f(0, 1, 1, 1);
   GLDrawStyledPolyline({{10, 20, 0}, {110, 20, 0}}, Pen(2, DashStyleDot), {0, 0, 1}, false);
   GLDrawStyledPolyline({{10, 50, 0}, {110, 50, 0}}, Pen(6, DashStyleSolid), {0, 0, 1}, false);
-  GLDrawStyledPolyline({{10, 80, 0}, {110, 80, 0}}, Pen(2, DashStyleCustom, 1, 0x8001), {0, 0, 1}, false);
-  GLDrawStyledPolyline({{10, 110, 0}, {110, 110, 0}}, Pen(4, DashStyleCustom, 1, 0), {0, 0, 1}, false);
+  GLDrawStyledPolyline({{10, 80, 0}, {110, 80, 0}}, Pen(2, DashStyleCustom, 1, 0x8001), {0, 0, 1},
+                       false);
+  GLDrawStyledPolyline({{10, 110, 0}, {110, 110, 0}}, Pen(4, DashStyleCustom, 1, 0), {0, 0, 1},
+                       false);
   GLDrawStyledPolyline({{150, 20, 0}}, Pen(4, DashStyleSolid), {0, 0, 1}, false);
   Read();
   // Dots and gaps of 2 units along the line.
@@ -109,7 +119,8 @@ TEST_F(LinePrimitives, StyledPolylineWidthDashesAndCaps) {
   EXPECT_EQ(Count(140, 10, 160, 30, 0x00FFFF), 0);  // one point draws nothing
 }
 
-TEST_F(LinePrimitives, IdentifiersInThePickingPass) {
+TEST_F(LinePrimitives, IdentifiersInThePickingPass)
+{
   TDrawPassScope pass;
   pass->PickingPass = true;
   for (int32_t id : {0x010203, 0x7F80FE}) {
@@ -123,9 +134,11 @@ TEST_F(LinePrimitives, IdentifiersInThePickingPass) {
   }
 }
 
-TEST_F(LinePrimitives, ClosedPolylineAndPixelPen) {
+TEST_F(LinePrimitives, ClosedPolylineAndPixelPen)
+{
   SetCurrentColor4f(1, 0, 1, 1);
-  GLDrawStyledPolyline({{20, 20, 0}, {100, 20, 0}, {20, 100, 0}}, Pen(2, DashStyleSolid), {0, 0, 1}, true);
+  GLDrawStyledPolyline({{20, 20, 0}, {100, 20, 0}, {20, 100, 0}}, Pen(2, DashStyleSolid), {0, 0, 1},
+                       true);
   // A pixel pen of stored width 20 is 2 pixels wide also when the view zooms.
   ModelViewStack->Scale(4, 4, 4);
   TGraphicInfo pixels = Pen(20, DashStyleSolid);

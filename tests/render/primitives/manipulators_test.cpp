@@ -3,8 +3,9 @@
 
 #include "render/primitives/manipulators.h"
 
-#include "primitive_test_fixture.h"
+#include <cmath>
 
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -14,13 +15,12 @@
 #include "render/primitives/solid_shapes.h"
 #include "render/render_foundation.h"
 
-#include <cmath>
-
 namespace {
 
 using Manipulators = PrimitiveTest;
 
-TEST_F(Manipulators, TransformGizmoPartsCarryTheirIdentifiers) {
+TEST_F(Manipulators, TransformGizmoPartsCarryTheirIdentifiers)
+{
   LightSettings.lightIntensity = 3;
   ModelViewStack->Translate(128, 64, 0);
   {
@@ -34,17 +34,18 @@ TEST_F(Manipulators, TransformGizmoPartsCarryTheirIdentifiers) {
   EXPECT_EQ(SphereQuality, 2);
   const double d = 25 / std::sqrt(2.0);
   EXPECT_EQ(Id(int(128 + d), int(64 + d)), 10);  // ring about z
-  EXPECT_EQ(Id(168, 64), 7);                      // right screen handle, over the x arrowhead
-  EXPECT_EQ(Id(88, 64), 7);                       // left screen handle
-  EXPECT_EQ(Id(128, 104), 2);                     // y arrowhead
-  EXPECT_EQ(Id(128, 64), 3);                      // z arrowhead, nearest on the axis
-  EXPECT_EQ(Id(132, 68), 4);                      // plane handle z in front of the sphere
-  EXPECT_EQ(Id(138, 74), 11);                     // centre sphere, opaque in the picking pass
+  EXPECT_EQ(Id(168, 64), 7);  // right screen handle, over the x arrowhead
+  EXPECT_EQ(Id(88, 64), 7);  // left screen handle
+  EXPECT_EQ(Id(128, 104), 2);  // y arrowhead
+  EXPECT_EQ(Id(128, 64), 3);  // z arrowhead, nearest on the axis
+  EXPECT_EQ(Id(132, 68), 4);  // plane handle z in front of the sphere
+  EXPECT_EQ(Id(138, 74), 11);  // centre sphere, opaque in the picking pass
   EXPECT_EQ(Id(int(128 + 31 / std::sqrt(2.0)), int(64 - 31 / std::sqrt(2.0))), 12);  // screen ring
   EXPECT_EQ(Id(160, 110), 0);
 }
 
-TEST_F(Manipulators, OnlyTheActivePartChangesColour) {
+TEST_F(Manipulators, OnlyTheActivePartChangesColour)
+{
   pass_->ShadingMode = 1;
   ModelViewStack->Translate(128, 64, 0);
   GLDrawTransformGizmo(0, 0, 0, 10, 0);
@@ -63,7 +64,8 @@ TEST_F(Manipulators, OnlyTheActivePartChangesColour) {
   EXPECT_EQ(DrawPass.ShadingMode, 1);
 }
 
-TEST_F(Manipulators, RotationGizmoAndSphereOnTop) {
+TEST_F(Manipulators, RotationGizmoAndSphereOnTop)
+{
   ModelViewStack->Translate(128, 64, 0);
   {
     TDrawPassScope pass;
@@ -94,9 +96,10 @@ TEST_F(Manipulators, RotationGizmoAndSphereOnTop) {
   EXPECT_EQ(Pixel(60, 80), 0x0000FFu);
 }
 
-TEST_F(Manipulators, GridCountsAndDashes) {
-  EXPECT_EQ(PlaneGridVertices(10, 0).size(), 2004u);        // n = 250
-  EXPECT_EQ(PlaneGridVertices(3, 0).size(), 4u * 1667u);    // n = 833
+TEST_F(Manipulators, GridCountsAndDashes)
+{
+  EXPECT_EQ(PlaneGridVertices(10, 0).size(), 2004u);  // n = 250
+  EXPECT_EQ(PlaneGridVertices(3, 0).size(), 4u * 1667u);  // n = 833
   EXPECT_EQ(PlaneGridVertices(10, 1)[0], (vector3{-2500, 0, -2500}));
   EXPECT_EQ(PlaneGridVertices(10, 5)[0], (vector3{0, -2500, -2500}));
   LightSettings.skylightIntensity = 7;
@@ -105,16 +108,17 @@ TEST_F(Manipulators, GridCountsAndDashes) {
   ModelViewStack->Translate(0.5f, 0.5f, 0);  // lines through pixel centres
   GLDrawPlaneGrid(50, tagRGBTRIPLE{0, 0, 255}, 0);
   Read();
-  EXPECT_GT(Count(50, 0, 50, kHeight - 1, 0xFF0000), 20);   // a dashed column
+  EXPECT_GT(Count(50, 0, 50, kHeight - 1, 0xFF0000), 20);  // a dashed column
   EXPECT_LT(Count(50, 0, 50, kHeight - 1, 0xFF0000), 110);
-  EXPECT_EQ(Count(75, 1, 75, 49, 0xFF0000), 0);             // between the lines
+  EXPECT_EQ(Count(75, 1, 75, 49, 0xFF0000), 0);  // between the lines
 }
 
-TEST_F(Manipulators, BackgroundGradients) {
+TEST_F(Manipulators, BackgroundGradients)
+{
   const tagRGBTRIPLE white{255, 255, 255}, black{0, 0, 0}, red{0, 0, 255};
   GLDrawBackground(1, 1, red, white, black);
   Read();
-  EXPECT_LT(Pixel(0, 0) & 0xFF, 16u);            // colour3 bottom-left
+  EXPECT_LT(Pixel(0, 0) & 0xFF, 16u);  // colour3 bottom-left
   EXPECT_GE(Pixel(kWidth - 1, kHeight - 1) & 0xFF, 250u);  // colour2 top-right
   EXPECT_NEAR(double(Pixel(0, kHeight - 1) & 0xFF), 127, 3);
   EXPECT_EQ(ModelViewStack->StackPointer(), 0);

@@ -3,9 +3,8 @@
 
 #include "render/primitives/point_markers.h"
 
-#include "primitive_test_fixture.h"
-
 #include "framework/graphics/drawing_defaults.h"
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -18,11 +17,12 @@ namespace {
 
 using PointMarkers = PrimitiveTest;
 
-TEST_F(PointMarkers, DefaultPenFromTheCurrentColour) {
+TEST_F(PointMarkers, DefaultPenFromTheCurrentColour)
+{
   SetCurrentColor4f(1, 0.5f, 0, 1);
   const TGraphicInfo pen = DefaultMarkerPen();
   EXPECT_EQ(pen.brushColor, 0xFFFF8000u);  // 127.5 rounds half to even: 128
-  EXPECT_EQ(pen.penColor, 0xFF663300u);    // 0.4 of it: 102, 51, 0
+  EXPECT_EQ(pen.penColor, 0xFF663300u);  // 0.4 of it: 102, 51, 0
   EXPECT_EQ(pen.penDashStyle, DashStyleCustom);
   EXPECT_EQ(pen.penDashPattern, 2);
   EXPECT_FALSE(pen.isFlat);
@@ -31,7 +31,8 @@ TEST_F(PointMarkers, DefaultPenFromTheCurrentColour) {
   EXPECT_EQ(DefaultMarkerPen().penColor, DefaultMarkerPen().brushColor);
 }
 
-TEST_F(PointMarkers, DefaultSquareIsAMatteCubeInADarkWireBox) {
+TEST_F(PointMarkers, DefaultSquareIsAMatteCubeInADarkWireBox)
+{
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawMarker(100.5f, 64.5f, 0, 20, oglmSquare, nullptr);
   const TVector4f after = DrawPass.CurrentColor;
@@ -40,20 +41,22 @@ TEST_F(PointMarkers, DefaultSquareIsAMatteCubeInADarkWireBox) {
   Read();
   const uint32_t centre = Pixel(100, 64);
   EXPECT_GT(centre >> 16, 0x80u);
-  EXPECT_EQ(centre & 0xFFFF, 0u);          // no highlight on cubes
-  EXPECT_EQ(Pixel(80, 64), 0x660000u);     // the wire box at 0.4 red
+  EXPECT_EQ(centre & 0xFFFF, 0u);  // no highlight on cubes
+  EXPECT_EQ(Pixel(80, 64), 0x660000u);  // the wire box at 0.4 red
   EXPECT_EQ(Pixel(125, 64), 0u);
 }
 
-TEST_F(PointMarkers, SolidCircleIsAShinySphere) {
+TEST_F(PointMarkers, SolidCircleIsAShinySphere)
+{
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawMarker(100, 64, 0, 30, oglmCircle, nullptr);
   Read();
   EXPECT_GT(Pixel(100, 64) & 0xFF, 0u);  // white highlight at the centre
-  EXPECT_EQ(Pixel(100, 64 + 32), 0u);    // no outline
+  EXPECT_EQ(Pixel(100, 64 + 32), 0u);  // no outline
 }
 
-TEST_F(PointMarkers, IdentifiersOfEveryKindInThePickingPass) {
+TEST_F(PointMarkers, IdentifiersOfEveryKindInThePickingPass)
+{
   for (TOGLMarkerType type : {oglmSquare, oglmCircle, oglmDiamond, oglmTriangle, oglmInvTriangle}) {
     Clear();
     {
@@ -68,7 +71,8 @@ TEST_F(PointMarkers, IdentifiersOfEveryKindInThePickingPass) {
   }
 }
 
-TEST_F(PointMarkers, FlatFiguresFaceTheViewer) {
+TEST_F(PointMarkers, FlatFiguresFaceTheViewer)
+{
   TGraphicInfo pen;
   pen.isFlat = true;
   pen.isFilled = true;
@@ -82,21 +86,23 @@ TEST_F(PointMarkers, FlatFiguresFaceTheViewer) {
   ModelViewStack->Translate(-64, 0, 0);
   TGLViewport viewport{0, 0, kWidth, kHeight};
   double wx = 0, wy = 0, wz = 0;
-  GLProject(64, 64, 0, ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport, wx, wy, wz);
+  GLProject(64, 64, 0, ModelViewStack->GetMatrix(), ProjectionStack->GetMatrix(), viewport, wx, wy,
+            wz);
   GLDrawMarker(64, 64, 0, 20, oglmSquare, &pen);
   ModelViewStack->LoadIdentity();
   GLDrawMarker(190.5f, 64.5f, 0, 20, oglmDiamond, &pen);
   Read();
   const int cx = int(wx), cy = int(wy);
-  EXPECT_EQ(Pixel(cx, cy), 0x00FF00u);             // fill
-  EXPECT_EQ(Pixel(cx + 15, cy + 15), 0x00FF00u);   // a full square on screen
-  EXPECT_EQ(Pixel(cx - 20, cy), 0xFFFFFFu);        // the outline on its left edge
+  EXPECT_EQ(Pixel(cx, cy), 0x00FF00u);  // fill
+  EXPECT_EQ(Pixel(cx + 15, cy + 15), 0x00FF00u);  // a full square on screen
+  EXPECT_EQ(Pixel(cx - 20, cy), 0xFFFFFFu);  // the outline on its left edge
   // The diamond is the square turned by 45 degrees: corners on the axes.
   EXPECT_EQ(Pixel(190, 64 + 25), 0x00FF00u);
   EXPECT_EQ(Pixel(190 + 15, 64 + 15), 0u);
 }
 
-TEST_F(PointMarkers, CrossesDotsAndFlags) {
+TEST_F(PointMarkers, CrossesDotsAndFlags)
+{
   SetCurrentColor4f(0, 0, 1, 1);
   TGraphicInfo none = DefaultMarkerPen();
   none.penWidth = 0;
@@ -108,21 +114,22 @@ TEST_F(PointMarkers, CrossesDotsAndFlags) {
   GLDrawMarker(60.5f, 100.5f, 0, 20, oglmCross, &flat);
   GLDrawMarker(150.5f, 30.5f, 0, 20, oglmDot, nullptr);
   EXPECT_FLOAT_EQ(CurrentPointSize, 10.0f);  // 128 * (2 / 256) * 0.5 * 20
-  GLDrawBox(200, 40, 100, 30, 30, 1);          // in front of the flag
+  GLDrawBox(200, 40, 100, 30, 30, 1);  // in front of the flag
   GLDrawMarker(200, 30, 0, 5, oglFlag, nullptr);
   EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{0, 0, 0, 1}));
   Read();
   EXPECT_EQ(Count(10, 10, 50, 50, 0), 41 * 41);  // no pen: no cross
-  EXPECT_EQ(Pixel(75, 100), 0x000066u);          // flat cross arm, 0.4 blue
+  EXPECT_EQ(Pixel(75, 100), 0x000066u);  // flat cross arm, 0.4 blue
   EXPECT_EQ(Pixel(60, 85), 0x000066u);
-  EXPECT_EQ(Pixel(150, 30), 0x000066u);          // the dot in the pen colour
+  EXPECT_EQ(Pixel(150, 30), 0x000066u);  // the dot in the pen colour
   EXPECT_EQ(Pixel(150, 37), 0u);
   // The cloth 2 * 5 wide from y + 15 to y + 25, drawn over the nearer box.
   EXPECT_EQ(Pixel(205, 50), 0x808000u);
   EXPECT_NE(Pixel(212, 50), 0x808000u);
 }
 
-TEST_F(PointMarkers, FailureRestoresStackAndSpecular) {
+TEST_F(PointMarkers, FailureRestoresStackAndSpecular)
+{
   const std::vector<TMiscObjectData> table = PrimitiveMeshTable;
   PrimitiveMeshTable.clear();
   const int32_t top = ModelViewStack->StackPointer();
@@ -132,7 +139,8 @@ TEST_F(PointMarkers, FailureRestoresStackAndSpecular) {
   PrimitiveMeshTable = table;
 }
 
-TEST_F(PointMarkers, NothingForSizeZeroImagesAndUnknownKinds) {
+TEST_F(PointMarkers, NothingForSizeZeroImagesAndUnknownKinds)
+{
   SetCurrentColor4f(1, 1, 1, 1);
   const int32_t top = ModelViewStack->StackPointer();
   GLDrawMarker(100, 64, 0, 0, oglmSquare, nullptr);

@@ -1,5 +1,8 @@
 #include "primitive_test_fixture.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/bitmap.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
@@ -11,10 +14,8 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <cstdlib>
-#include <string>
-
-void PrimitiveTest::SetUp() {
+void PrimitiveTest::SetUp()
+{
   GLTest::SetUp();
   InitDrawSettings();
   InitSceneRecorder();
@@ -33,35 +34,46 @@ void PrimitiveTest::SetUp() {
   Clear();
 }
 
-void PrimitiveTest::TearDown() {
+void PrimitiveTest::TearDown()
+{
   if (glUseProgram) glUseProgram(0);
   DeletePrimitiveMeshes();
   DeleteShaderPrograms();
   GLTest::TearDown();
 }
 
-void PrimitiveTest::Clear() {
+void PrimitiveTest::Clear()
+{
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void PrimitiveTest::Read() { pixels_ = ReadPixels(); }
+void PrimitiveTest::Read()
+{
+  pixels_ = ReadPixels();
+}
 
-uint32_t PrimitiveTest::Pixel(int x, int y) const {
+uint32_t PrimitiveTest::Pixel(int x, int y) const
+{
   const uint8_t* p = &pixels_.at(4 * (size_t(y) * kWidth + size_t(x)));
   return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
-uint32_t PrimitiveTest::Alpha(int x, int y) const { return pixels_.at(4 * (size_t(y) * kWidth + size_t(x)) + 3); }
+uint32_t PrimitiveTest::Alpha(int x, int y) const
+{
+  return pixels_.at(4 * (size_t(y) * kWidth + size_t(x)) + 3);
+}
 
-int PrimitiveTest::Count(int x0, int y0, int x1, int y1, uint32_t rgb) const {
+int PrimitiveTest::Count(int x0, int y0, int x1, int y1, uint32_t rgb) const
+{
   int n = 0;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) n += Pixel(x, y) == rgb;
   return n;
 }
 
-void PrimitiveTest::ExpectMatchesReference(const char* name, int tolerance) {
+void PrimitiveTest::ExpectMatchesReference(const char* name, int tolerance)
+{
   const std::string file = std::string(MORVANE_TEST_DATA) + "/render/primitives/" + name + ".png";
   Bitmap frame(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
@@ -83,6 +95,7 @@ void PrimitiveTest::ExpectMatchesReference(const char* name, int tolerance) {
   EXPECT_LE(differing, kWidth * kHeight / 500) << name << ": " << differing << " pixels differ";
 }
 
-TV3Array Square(float x0, float y0, float x1, float y1, float z) {
+TV3Array Square(float x0, float y0, float x1, float y1, float z)
+{
   return {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
 }

@@ -3,13 +3,12 @@
 // orthographic projection in which object x, y are window pixels, and helpers
 // to read colours and picking identifiers back.
 
-#include "../gl_test_context.h"
-
-#include "framework/vector_types.h"
-#include "render/draw_pass.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "../gl_test_context.h"
+#include "framework/vector_types.h"
+#include "render/draw_pass.h"
 
 class PrimitiveTest : public GLTest {
 protected:
@@ -23,7 +22,10 @@ protected:
   // 0xRRGGBB at window pixel (x, y), y up.
   uint32_t Pixel(int x, int y) const;
   // The picking identifier (red lowest) at (x, y).
-  int32_t Id(int x, int y) const { return int32_t(((Pixel(x, y) & 0xFF) << 16) | (Pixel(x, y) & 0xFF00) | (Pixel(x, y) >> 16)); }
+  int32_t Id(int x, int y) const
+  {
+    return int32_t(((Pixel(x, y) & 0xFF) << 16) | (Pixel(x, y) & 0xFF00) | (Pixel(x, y) >> 16));
+  }
   uint32_t Alpha(int x, int y) const;
   // Number of pixels in the rectangle whose colour equals rgb.
   int Count(int x0, int y0, int x1, int y1, uint32_t rgb) const;

@@ -2,7 +2,6 @@
 // tests/tools/render_prims_reference.py.
 
 #include "primitive_test_fixture.h"
-
 #include "render/draw_color.h"
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
@@ -15,7 +14,8 @@ namespace {
 
 using ReferenceImages = PrimitiveTest;
 
-TEST_F(ReferenceImages, FlatShapesMatchTheirExactOutlines) {
+TEST_F(ReferenceImages, FlatShapesMatchTheirExactOutlines)
+{
   {
     TDrawPassScope pass;
     pass->ShadingMode = 1;

@@ -3,8 +3,9 @@
 
 #include "render/primitives/round_shapes.h"
 
-#include "primitive_test_fixture.h"
+#include <cmath>
 
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -12,19 +13,19 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <cmath>
-
 namespace {
 
 using RoundShapes = PrimitiveTest;
 
-GLint CurrentProgram() {
+GLint CurrentProgram()
+{
   GLint program = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   return program;
 }
 
-TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass) {
+TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass)
+{
   {
     TDrawPassScope pass;
     pass->PickingPass = true;
@@ -38,7 +39,8 @@ TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass) {
   EXPECT_EQ(Id(137, 64), 0);  // beyond the tube
 }
 
-TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX) {
+TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX)
+{
   {
     TDrawPassScope pass;
     pass->ShadingMode = 1;
@@ -52,14 +54,15 @@ TEST_F(RoundShapes, ArcSectorRunsFromPlusYTowardsPlusX) {
   }
   Read();
   const double d = 30 / std::sqrt(2.0);
-  EXPECT_EQ(Pixel(int(64 + d), int(64 + d)), 0xFF0000u);   // 45 degrees
-  EXPECT_EQ(Pixel(int(64 - d), int(64 + d)), 0u);          // -45 degrees
-  EXPECT_EQ(Pixel(64, 64), 0u);                            // inside radius1
+  EXPECT_EQ(Pixel(int(64 + d), int(64 + d)), 0xFF0000u);  // 45 degrees
+  EXPECT_EQ(Pixel(int(64 - d), int(64 + d)), 0u);  // -45 degrees
+  EXPECT_EQ(Pixel(64, 64), 0u);  // inside radius1
   EXPECT_EQ(Pixel(int(190 - d), int(64 + d)), 0xFF0000u);  // negative sweep: -90..0
   EXPECT_EQ(Pixel(int(190 + d), int(64 + d)), 0u);
 }
 
-TEST_F(RoundShapes, UnitShapesAndCylinderBetweenPoints) {
+TEST_F(RoundShapes, UnitShapesAndCylinderBetweenPoints)
+{
   {
     TDrawPassScope pass;
     pass->PickingPass = true;
@@ -84,7 +87,8 @@ TEST_F(RoundShapes, UnitShapesAndCylinderBetweenPoints) {
   EXPECT_EQ(Pixel(199, 64), 0xFFFFFFu);
 }
 
-TEST_F(RoundShapes, DegenerateShapesDrawNothing) {
+TEST_F(RoundShapes, DegenerateShapesDrawNothing)
+{
   const GLint lit = GLint(ShaderProgramTable[ProgLit].handle);
   glUseProgram(GLuint(lit));
   GLDrawUnitDisk(10, 10, 0, 0);

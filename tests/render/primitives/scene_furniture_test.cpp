@@ -2,10 +2,12 @@
 
 #include "render/primitives/scene_furniture.h"
 
-#include "primitive_test_fixture.h"
+#include <algorithm>
+#include <set>
 
 #include "framework/program/services.h"
 #include "math/geometry/matrix_ops.h"
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -14,21 +16,20 @@
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
 
-#include <algorithm>
-#include <set>
-
 namespace {
 
 using SceneFurniture = PrimitiveTest;
 
-TEST(PrinterBoxGrid, LinesTenMillimetresApartInsideTheFloor) {
+TEST(PrinterBoxGrid, LinesTenMillimetresApartInsideTheFloor)
+{
   InitDrawSettings();
   TV3Array lines = PrinterBoxGridVertices();
   ASSERT_EQ(lines.size(), 2u * (13 + 15));
   std::set<float> xs, ys;
   for (size_t k = 0; k < 26; k += 2) xs.insert(lines[k][0]);
   for (size_t k = 26; k < lines.size(); k += 2) ys.insert(lines[k][1]);
-  EXPECT_EQ(xs, (std::set<float>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200}));
+  EXPECT_EQ(xs,
+            (std::set<float>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200}));
   EXPECT_EQ(*ys.begin(), 50);
   EXPECT_EQ(*ys.rbegin(), 1450);
   EXPECT_EQ(lines[1], (vector3{0, 1500, 0}));
@@ -40,7 +41,8 @@ TEST(PrinterBoxGrid, LinesTenMillimetresApartInsideTheFloor) {
   InitDrawSettings();
 }
 
-TEST_F(SceneFurniture, PrinterBoxRecordsItsWireBox) {
+TEST_F(SceneFurniture, PrinterBoxRecordsItsWireBox)
+{
   VDrawCanvas canvas;
   canvas.AddObject("printer", MatrixIdentity4x4D());
   {
@@ -56,7 +58,8 @@ TEST_F(SceneFurniture, PrinterBoxRecordsItsWireBox) {
   EXPECT_EQ(o.linesArray[7].pt, (vector3{1200, 1500, 2000}));
 }
 
-TEST_F(SceneFurniture, AxisPlaneSquares) {
+TEST_F(SceneFurniture, AxisPlaneSquares)
+{
   ModelViewStack->Translate(128, 64, 0);
   GLDrawAxisPlaneSquare(7, 40, 0x0000FF);  // any other axis: the plane z = 0
   GLDrawAxisPlaneSquare(0, 40, 0x00FF00);  // the plane x = 0: edge-on here
@@ -69,7 +72,8 @@ TEST_F(SceneFurniture, AxisPlaneSquares) {
 class OrientationIndicator : public SceneFurniture {
 protected:
   // The house scaled by 8 at the view centre, seen from -y (front gable) or from below.
-  void View(double turnAboutX) {
+  void View(double turnAboutX)
+  {
     ModelViewStack->LoadIdentity();
     ModelViewStack->Translate(128, 64, 0);
     ModelViewStack->Scale(8, 8, 8);
@@ -77,7 +81,8 @@ protected:
   }
 };
 
-TEST_F(OrientationIndicator, PickingShowsOnlyTheIdentifiedFaces) {
+TEST_F(OrientationIndicator, PickingShowsOnlyTheIdentifiedFaces)
+{
   View(-90);
   {
     TDrawPassScope pass;
@@ -85,18 +90,19 @@ TEST_F(OrientationIndicator, PickingShowsOnlyTheIdentifiedFaces) {
     GLDrawOrientationAxes({0, 0, 1}, 0);
   }
   Read();
-  EXPECT_EQ(Id(128, 64 - 8), 94);       // behind the window, not drawn in picking
+  EXPECT_EQ(Id(128, 64 - 8), 94);  // behind the window, not drawn in picking
   EXPECT_EQ(Id(128 + 20, 64 - 20), 94);
   EXPECT_EQ(Id(128 + 8, 64 + 20), 90);  // roof above the gable
-  EXPECT_EQ(Id(128 + 60, 64), 0);       // no arrow in picking
+  EXPECT_EQ(Id(128 + 60, 64), 0);  // no arrow in picking
   Clear();
   GLDrawOrientationAxes({0, 0, 1}, 94);
   Read();
   EXPECT_EQ(Pixel(128 + 20, 64 - 20), 0xA0A0A0u);  // highlighted grey
-  EXPECT_EQ(Pixel(128, 64 - 8), 0x204A87u);         // the window
+  EXPECT_EQ(Pixel(128, 64 - 8), 0x204A87u);  // the window
 }
 
-TEST_F(OrientationIndicator, FloorHighlightAndArrows) {
+TEST_F(OrientationIndicator, FloorHighlightAndArrows)
+{
   View(180);  // from below
   GLDrawOrientationAxes({0, 0, -1}, 95);
   Read();
@@ -122,11 +128,12 @@ public:
   std::vector<std::string> lines;
 };
 
-TEST_F(SceneFurniture, BlurPassFiltersOneTexelApartAndRestoresState) {
+TEST_F(SceneFurniture, BlurPassFiltersOneTexelApartAndRestoresState)
+{
   GLuint textures[2] = {0, 0};
   glGenTextures(2, textures);
   std::vector<float> source(16, 0.0f);
-  source[2 * 4] = 16;      // red of texel 4
+  source[2 * 4] = 16;  // red of texel 4
   source[2 * 4 + 1] = 32;  // green of texel 4
   glBindTexture(GL_TEXTURE_2D, textures[0]);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, 8, 1, 0, GL_RG, GL_FLOAT, source.data());

@@ -3,8 +3,11 @@
 
 #include "render/primitives/solid_shapes.h"
 
-#include "primitive_test_fixture.h"
+#include <cmath>
+#include <functional>
 
+#include "math/geometry/matrix_ops.h"
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -15,28 +18,27 @@
 #include "render/recorder/vdraw_canvas.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
-#include "math/geometry/matrix_ops.h"
-
-#include <cmath>
-#include <functional>
 
 namespace {
 
 using SolidShapes = PrimitiveTest;
 
-bool CullingOn() {
+bool CullingOn()
+{
   GLboolean on = GL_FALSE;
   glGetBooleanv(GL_CULL_FACE, &on);
   return on == GL_TRUE;
 }
 
-GLint CurrentProgram() {
+GLint CurrentProgram()
+{
   GLint program = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   return program;
 }
 
-TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass) {
+TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass)
+{
   const std::vector<std::pair<const char*, std::function<void()>>> shapes = {
       {"sphere", [] { GLDrawSphere(100, 64, 0, 30); }},
       {"ellipsoid", [] { GLDrawSphere(100, 64, 0, 30, 10, 5); }},
@@ -45,7 +47,10 @@ TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass) {
       {"inverted tetra", [] { GLDrawInvTetra(100, 64, 0, 20); }},
       {"diamond", [] { GLDrawDiamond(100, 64, 0, 20); }},
       {"coloured model", [] { GLDrawColoredModel(100, 64, 0, 20); }},
-      {"instanced spheres", [] { GLDrawInstancedSpheres(8, {{100, 64, 0}, {30, 30, 0}}); }},
+      {"instanced spheres",
+       [] {
+         GLDrawInstancedSpheres(8, {{100, 64, 0}, {30, 30, 0}});
+       }},
   };
   for (const auto& [name, draw] : shapes) {
     Clear();
@@ -65,7 +70,8 @@ TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass) {
   EXPECT_EQ(Id(30, 30), 0x0A0B0C);  // the second instance
 }
 
-TEST_F(SolidShapes, FlatAndLitShading) {
+TEST_F(SolidShapes, FlatAndLitShading)
+{
   SetCurrentColor4f(0, 1, 0, 1);
   {
     TDrawPassScope pass;
@@ -89,7 +95,8 @@ TEST_F(SolidShapes, FlatAndLitShading) {
   EXPECT_NEAR(double((Pixel(220, 64) >> 8) & 0xFF), double((centre >> 8) & 0xFF), 3);
 }
 
-TEST_F(SolidShapes, StateAfterDrawing) {
+TEST_F(SolidShapes, StateAfterDrawing)
+{
   const int32_t stackTop = ModelViewStack->StackPointer();
   glEnable(GL_CULL_FACE);
   glUseProgram(ShaderProgramTable[ProgFlat].handle);
@@ -105,7 +112,8 @@ TEST_F(SolidShapes, StateAfterDrawing) {
   EXPECT_EQ(CurrentProgram(), GLint(ShaderProgramTable[ProgFlat].handle));
 }
 
-TEST_F(SolidShapes, FailureRestoresStackAndProgram) {
+TEST_F(SolidShapes, FailureRestoresStackAndProgram)
+{
   const std::vector<TMiscObjectData> table = PrimitiveMeshTable;
   PrimitiveMeshTable.clear();
   const int32_t stackTop = ModelViewStack->StackPointer();
@@ -119,7 +127,8 @@ TEST_F(SolidShapes, FailureRestoresStackAndProgram) {
 
 class SolidShapesRecording : public SolidShapes {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     SolidShapes::SetUp();
     pass_->vdCanvas = &canvas;
     pass_->vdRecording = true;
@@ -128,7 +137,8 @@ protected:
   VDrawCanvas canvas;
 };
 
-TEST_F(SolidShapesRecording, SphereAtTheExportLevel) {
+TEST_F(SolidShapesRecording, SphereAtTheExportLevel)
+{
   ExportSphereQuality = 1;
   GLDrawSphere(10, 20, 30, 5, 1, 1);  // recorded as a true sphere of radius r
   const TDrawObject& o = *canvas.Current();
@@ -146,7 +156,8 @@ TEST_F(SolidShapesRecording, SphereAtTheExportLevel) {
   EXPECT_EQ(o.trNPos, 42);
 }
 
-TEST_F(SolidShapesRecording, BoxAndMarkers) {
+TEST_F(SolidShapesRecording, BoxAndMarkers)
+{
   GLDrawBox(0, 0, 0, 1, 2, 3);
   const TDrawObject& o = *canvas.Current();
   ASSERT_EQ(o.trNPos, 8);
@@ -169,10 +180,11 @@ TEST_F(SolidShapesRecording, BoxAndMarkers) {
   EXPECT_EQ(o.trN, 28);
 }
 
-TEST(SphereMesh, CountsAndIndices) {
+TEST(SphereMesh, CountsAndIndices)
+{
   InitRenderFoundation();
-  const std::vector<std::tuple<int32_t, int32_t, int32_t>> levels = {{0, 12, 20}, {1, 42, 80}, {2, 162, 320},
-                                                                    {3, 642, 1280}, {7, 642, 1280}};
+  const std::vector<std::tuple<int32_t, int32_t, int32_t>> levels = {
+      {0, 12, 20}, {1, 42, 80}, {2, 162, 320}, {3, 642, 1280}, {7, 642, 1280}};
   for (const auto& [quality, vertices, triangles] : levels) {
     SphereQuality = quality;
     int32_t v = -1, t = -1;

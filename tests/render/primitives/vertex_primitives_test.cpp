@@ -3,8 +3,9 @@
 
 #include "render/primitives/vertex_primitives.h"
 
-#include "primitive_test_fixture.h"
+#include <functional>
 
+#include "primitive_test_fixture.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -12,14 +13,13 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
-#include <functional>
-
 namespace {
 
 using VertexPrimitives = PrimitiveTest;
 
 // Interleaved position and normal (+z) of a square.
-TV3Array LitSquare(float x0, float y0, float x1, float y1) {
+TV3Array LitSquare(float x0, float y0, float x1, float y1)
+{
   TV3Array out;
   for (const vector3& p : Square(x0, y0, x1, y1)) {
     out.push_back(p);
@@ -28,19 +28,25 @@ TV3Array LitSquare(float x0, float y0, float x1, float y1) {
   return out;
 }
 
-GLint CurrentProgram() {
+GLint CurrentProgram()
+{
   GLint program = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   return program;
 }
 
-TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
+TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier)
+{
   TGraphicInfo hatch;
   hatch.hatchStyle = HatchStyleHorizontal;
   const std::vector<std::pair<const char*, std::function<void()>>> draws = {
       {"plain", [] { GLDrawVertices(GL_TRIANGLE_STRIP, Square(20, 20, 60, 60)); }},
       {"hatched", [&] { GLDrawHatchedVertices(GL_TRIANGLE_STRIP, Square(20, 20, 60, 60), hatch); }},
-      {"coloured", [] { GLDrawColoredVertices(GL_TRIANGLE_STRIP, Square(20, 20, 60, 60), TV4ByteArray(4, {9, 9, 9, 255})); }},
+      {"coloured",
+       [] {
+         GLDrawColoredVertices(GL_TRIANGLE_STRIP, Square(20, 20, 60, 60),
+                               TV4ByteArray(4, {9, 9, 9, 255}));
+       }},
       {"textured",
        [] {
          TV3Array v;
@@ -49,7 +55,10 @@ TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
        }},
       {"lit", [] { GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(20, 20, 60, 60)); }},
       {"lit coloured",
-       [] { GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(20, 20, 60, 60), TV3ByteArray(4, {7, 7, 7})); }},
+       [] {
+         GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(20, 20, 60, 60),
+                                  TV3ByteArray(4, {7, 7, 7}));
+       }},
   };
   const int32_t id = 3 + (2 << 8) + (1 << 16);
   for (const auto& [name, draw] : draws) {
@@ -69,7 +78,8 @@ TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier) {
   }
 }
 
-TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours) {
+TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours)
+{
   TDrawPassScope pass;
   pass->PickingPass = true;
   for (int32_t id : {0x010203, 0x7F80FE, 0xFFFFFF}) {
@@ -84,16 +94,19 @@ TEST_F(VertexPrimitives, DiscPointsCarryTheIdentifierInBothColours) {
   }
 }
 
-TEST_F(VertexPrimitives, ColoursOutsideThePickingPass) {
+TEST_F(VertexPrimitives, ColoursOutsideThePickingPass)
+{
   SetCurrentColor4f(1, 0, 0, 1);
   GLDrawVertices(GL_TRIANGLE_STRIP, Square(10, 10, 30, 30));
-  GLDrawColoredVertices(GL_TRIANGLE_STRIP, Square(40, 10, 60, 30), TV4ByteArray(4, {0, 255, 0, 255}));
+  GLDrawColoredVertices(GL_TRIANGLE_STRIP, Square(40, 10, 60, 30),
+                        TV4ByteArray(4, {0, 255, 0, 255}));
   {
     TDrawPassScope pass;
     pass->ShadingMode = 1;
     SetCurrentColor4f(0, 0, 1, 1);
     GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(70, 10, 90, 30));
-    GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(100, 10, 120, 30), TV3ByteArray(4, {255, 255, 0}));
+    GLDrawLitColoredVertices(GL_TRIANGLE_STRIP, LitSquare(100, 10, 120, 30),
+                             TV3ByteArray(4, {255, 255, 0}));
   }
   SetCurrentColor4f(1, 1, 1, 1);
   GLDrawThickLine2D(130, 20, 200, 20, 6);
@@ -109,7 +122,8 @@ TEST_F(VertexPrimitives, ColoursOutsideThePickingPass) {
   EXPECT_EQ(Pixel(130, 50), 0u);
 }
 
-TEST_F(VertexPrimitives, LitSquareFollowsLightAndSpecularSwitch) {
+TEST_F(VertexPrimitives, LitSquareFollowsLightAndSpecularSwitch)
+{
   // Light from the viewer onto a square facing it: brightest with highlights on.
   SetCurrentColor4f(0.5f, 0.5f, 0.5f, 1);
   GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(10, 10, 50, 50));
@@ -119,13 +133,15 @@ TEST_F(VertexPrimitives, LitSquareFollowsLightAndSpecularSwitch) {
   LightSettings.fillLightIntensity = 0;
   GLDrawLitVertices(GL_TRIANGLE_STRIP, LitSquare(110, 10, 150, 50));
   Read();
-  const uint32_t shiny = Pixel(30, 30) & 0xFF, matte = Pixel(80, 30) & 0xFF, ambient = Pixel(130, 30) & 0xFF;
+  const uint32_t shiny = Pixel(30, 30) & 0xFF, matte = Pixel(80, 30) & 0xFF,
+                 ambient = Pixel(130, 30) & 0xFF;
   EXPECT_GT(shiny, matte);
   EXPECT_GT(matte, ambient);
   EXPECT_GT(ambient, 0u);
 }
 
-TEST_F(VertexPrimitives, DisksAndDashes) {
+TEST_F(VertexPrimitives, DisksAndDashes)
+{
   glPointSize(12);
   GLDrawDiscPoints(GL_POINTS, {{100.5f, 64.5f, 0}}, {1, 0, 0, 1}, {0, 0, 1, 1}, 2.0f);
   glPointSize(1);
@@ -134,13 +150,14 @@ TEST_F(VertexPrimitives, DisksAndDashes) {
   Read();
   EXPECT_EQ(Pixel(100, 64), 0xFF0000u);  // fill inside half the radius
   EXPECT_EQ(Pixel(104, 64), 0x0000FFu);  // border ring
-  EXPECT_EQ(Pixel(100, 72), 0u);         // outside the disc
+  EXPECT_EQ(Pixel(100, 72), 0u);  // outside the disc
   EXPECT_EQ(Pixel(105, 100), 0x00FF00u);  // 5 units from the last vertex: dash
-  EXPECT_EQ(Pixel(95, 100), 0u);          // 15 units: gap
+  EXPECT_EQ(Pixel(95, 100), 0u);  // 15 units: gap
   EXPECT_EQ(Pixel(85, 100), 0x00FF00u);
 }
 
-TEST_F(VertexPrimitives, DashedLinesKeepTheirColourAndIdentifier) {
+TEST_F(VertexPrimitives, DashedLinesKeepTheirColourAndIdentifier)
+{
   SetCurrentColor4ub(0x80, 0x40, 0x20, 255);
   GLDrawDashedVertices(GL_LINES, {{10, 100.5f, 0}, {110, 100.5f, 0}});
   Read();
@@ -156,7 +173,8 @@ TEST_F(VertexPrimitives, DashedLinesKeepTheirColourAndIdentifier) {
   EXPECT_EQ(Id(105, 100), 0x010203);
 }
 
-TEST_F(VertexPrimitives, ProgramIsKeptAndEmptyInputTouchesNothing) {
+TEST_F(VertexPrimitives, ProgramIsKeptAndEmptyInputTouchesNothing)
+{
   glUseProgram(ShaderProgramTable[ProgLit].handle);
   GLDrawVertices(GL_TRIANGLES, {});
   GLDrawColoredVertices(GL_TRIANGLES, Square(0, 0, 1, 1), {});
@@ -170,7 +188,8 @@ TEST_F(VertexPrimitives, ProgramIsKeptAndEmptyInputTouchesNothing) {
   EXPECT_NE(Pixel(50, 20), 0u);
 }
 
-TEST_F(VertexPrimitives, FailureRestoresTheProgram) {
+TEST_F(VertexPrimitives, FailureRestoresTheProgram)
+{
   const GLuint flat = ShaderProgramTable[ProgFlat].handle;
   ShaderProgramTable[ProgFlat].handle = 0;  // as after a failed compilation
   glUseProgram(ShaderProgramTable[ProgLit].handle);

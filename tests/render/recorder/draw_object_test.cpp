@@ -7,11 +7,13 @@
 
 namespace {
 
-void Vertices(TDrawObject& o, int n) {
+void Vertices(TDrawObject& o, int n)
+{
   for (int i = 0; i < n; ++i) o.Vertex(float(i), float(i * i), 0);
 }
 
-TEST(DrawObject, ColoursAreStoredOnlyWhenTheyChange) {
+TEST(DrawObject, ColoursAreStoredOnlyWhenTheyChange)
+{
   TDrawObject o;
   EXPECT_EQ(o.LastColor(), (vector4{0, 0, 0, 1}));
   o.Color(1, 0, 0, 1);
@@ -22,7 +24,8 @@ TEST(DrawObject, ColoursAreStoredOnlyWhenTheyChange) {
   EXPECT_EQ(o.LastColor(), (vector4{1, 0, 0, 0.5f}));
 }
 
-TEST(DrawObject, PointColourRunsAreCounted) {
+TEST(DrawObject, PointColourRunsAreCounted)
+{
   TDrawObject o;
   o.BeginPoints();
   for (float r : {1.0f, 1.0f, 0.0f, 1.0f}) {
@@ -36,7 +39,8 @@ TEST(DrawObject, PointColourRunsAreCounted) {
   EXPECT_EQ(o.pointsArray[3].color, 2);
 }
 
-TEST(DrawObject, LinePrimitivesBecomePenPaths) {
+TEST(DrawObject, LinePrimitivesBecomePenPaths)
+{
   struct Case {
     void (TDrawObject::*begin)();
     int vertices;
@@ -57,7 +61,8 @@ TEST(DrawObject, LinePrimitivesBecomePenPaths) {
     o.EndDraw();
     EXPECT_EQ(o.lnNPos, c.positions);
     EXPECT_EQ(o.lnN, c.segments);
-    for (int i = 0; i < c.positions; ++i) EXPECT_EQ(o.linesArray[size_t(i)].drawLine, c.draws[size_t(i)]) << i;
+    for (int i = 0; i < c.positions; ++i)
+      EXPECT_EQ(o.linesArray[size_t(i)].drawLine, c.draws[size_t(i)]) << i;
     EXPECT_EQ(o.drawingMode, vdm_Unspecified);
   }
   TDrawObject loop;
@@ -67,7 +72,8 @@ TEST(DrawObject, LinePrimitivesBecomePenPaths) {
   EXPECT_EQ(loop.linesArray[4].pt, loop.linesArray[0].pt);
 }
 
-TEST(DrawObject, QuadSplitsIntoTwoTrianglesSharingTheDiagonal) {
+TEST(DrawObject, QuadSplitsIntoTwoTrianglesSharingTheDiagonal)
+{
   TDrawObject o;
   o.Color(1, 1, 1, 1);
   o.BeginQuads();
@@ -82,7 +88,8 @@ TEST(DrawObject, QuadSplitsIntoTwoTrianglesSharingTheDiagonal) {
   EXPECT_EQ(o.trisArray[0].tex, (vectori3{-1, -1, -1}));
 }
 
-TEST(DrawObject, NormalsAndTextureCoordinatesOnlyInTriangleModes) {
+TEST(DrawObject, NormalsAndTextureCoordinatesOnlyInTriangleModes)
+{
   TDrawObject o;
   o.Normal(0, 0, 1);
   o.TextureVertex(0, 1);
@@ -98,7 +105,8 @@ TEST(DrawObject, NormalsAndTextureCoordinatesOnlyInTriangleModes) {
   EXPECT_EQ(o.trNTex, 1);
 }
 
-TEST(DrawObject, TriangleListOffsetsIndicesByWhatIsHeld) {
+TEST(DrawObject, TriangleListOffsetsIndicesByWhatIsHeld)
+{
   TDrawObject o;
   o.Color(0, 1, 0, 1);
   o.BeginTriangles();
@@ -121,7 +129,8 @@ TEST(DrawObject, TriangleListOffsetsIndicesByWhatIsHeld) {
   EXPECT_EQ(o.trNNorm, 2);
 }
 
-TEST(DrawObject, CloseCompactsTriangleColoursIntoRuns) {
+TEST(DrawObject, CloseCompactsTriangleColoursIntoRuns)
+{
   TDrawObject o;
   o.name = "Mesh";
   o.BeginTriangles();
@@ -146,7 +155,8 @@ TEST(DrawObject, CloseCompactsTriangleColoursIntoRuns) {
   EXPECT_EQ(o.childNames[2], "Mesh");  // one kind only: plain name
 }
 
-TEST(DrawObject, TextureIsCopiedAndNeedsCoordinates) {
+TEST(DrawObject, TextureIsCopiedAndNeedsCoordinates)
+{
   TDrawObject o;
   MemoryStream source;
   const char bytes[] = "abcdef";

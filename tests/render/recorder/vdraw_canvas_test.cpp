@@ -3,27 +3,30 @@
 
 #include "render/recorder/vdraw_canvas.h"
 
+#include <gtest/gtest.h>
+
 #include "math/geometry/matrix_ops.h"
 #include "platform/bitmap.h"
 #include "render/opengl_font.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
-std::vector<std::string> Names(const VDrawCanvas& canvas) {
+std::vector<std::string> Names(const VDrawCanvas& canvas)
+{
   std::vector<std::string> names;
   for (const auto& o : canvas.DrawObjects) names.push_back(o->name);
   return names;
 }
 
-void AddPoint(VDrawCanvas& c) {
+void AddPoint(VDrawCanvas& c)
+{
   c.BeginPoints();
   c.Vertex(1, 2, 3);
   c.EndDraw();
 }
 
-void AddTriangle(VDrawCanvas& c) {
+void AddTriangle(VDrawCanvas& c)
+{
   c.BeginTriangles();
   c.Vertex(0, 0, 0);
   c.Vertex(1, 0, 0);
@@ -31,7 +34,8 @@ void AddTriangle(VDrawCanvas& c) {
   c.EndDraw();
 }
 
-TEST(VDrawCanvas, ColourCarriesOverFromObjectToObject) {
+TEST(VDrawCanvas, ColourCarriesOverFromObjectToObject)
+{
   VDrawCanvas canvas;
   canvas.Color(1, 1, 1, 1);  // no current object: ignored
   canvas.AddObject("a", MatrixIdentity4x4D());
@@ -44,7 +48,8 @@ TEST(VDrawCanvas, ColourCarriesOverFromObjectToObject) {
   EXPECT_EQ(canvas.Current(), nullptr);
 }
 
-TEST(VDrawCanvas, ObjectsNestUnderTheObjectOpenAtBeginChild) {
+TEST(VDrawCanvas, ObjectsNestUnderTheObjectOpenAtBeginChild)
+{
   VDrawCanvas canvas;
   canvas.AddObject("outer", MatrixIdentity4x4D());
   TDrawObject* outer = canvas.Current();
@@ -56,7 +61,8 @@ TEST(VDrawCanvas, ObjectsNestUnderTheObjectOpenAtBeginChild) {
   EXPECT_EQ(canvas.Current()->parent, nullptr);
 }
 
-TEST(VDrawCanvas, CloseAllSplitsAnObjectByKind) {
+TEST(VDrawCanvas, CloseAllSplitsAnObjectByKind)
+{
   VDrawCanvas canvas;
   TMatrix4d m = MatrixIdentity4x4D();
   m[12] = 5;
@@ -67,7 +73,8 @@ TEST(VDrawCanvas, CloseAllSplitsAnObjectByKind) {
   texture.Write("jpg", 3);
   canvas.TextureResource(texture, vdt_JPEG24, {1, 1});
   canvas.CloseAll();
-  ASSERT_EQ(Names(canvas), (std::vector<std::string>{"Skull", "Skull (points)", "Skull (surface)"}));
+  ASSERT_EQ(Names(canvas),
+            (std::vector<std::string>{"Skull", "Skull (points)", "Skull (surface)"}));
   const TDrawObject& skull = *canvas.DrawObjects[0];
   const TDrawObject& points = *canvas.DrawObjects[1];
   const TDrawObject& surface = *canvas.DrawObjects[2];
@@ -86,7 +93,8 @@ TEST(VDrawCanvas, CloseAllSplitsAnObjectByKind) {
   EXPECT_EQ(surface.triColorAr, (TV4Array{{0, 0, 0, 1}}));
 }
 
-TEST(VDrawCanvas, CloseAllMakesNamesUnique) {
+TEST(VDrawCanvas, CloseAllMakesNamesUnique)
+{
   VDrawCanvas canvas;
   for (const char* name : {"Mesh", "Mesh", "Mesh[2]", "Mesh", "50%", "50%"}) {
     canvas.AddObject(name, MatrixIdentity4x4D());
@@ -94,10 +102,12 @@ TEST(VDrawCanvas, CloseAllMakesNamesUnique) {
   }
   canvas.CloseAll();
   // The fourth "Mesh" skips Mesh[2], held by the third object already.
-  EXPECT_EQ(Names(canvas), (std::vector<std::string>{"Mesh", "Mesh[3]", "Mesh[2]", "Mesh[4]", "50%", "50%[2]"}));
+  EXPECT_EQ(Names(canvas),
+            (std::vector<std::string>{"Mesh", "Mesh[3]", "Mesh[2]", "Mesh[4]", "50%", "50%[2]"}));
 }
 
-TEST(VDrawCanvas, CloseAllPrunesEmptyObjectsThatParentNothing) {
+TEST(VDrawCanvas, CloseAllPrunesEmptyObjectsThatParentNothing)
+{
   VDrawCanvas canvas;
   canvas.AddObject("lonely", MatrixIdentity4x4D());
   canvas.AddObject("group", MatrixIdentity4x4D());
@@ -113,7 +123,8 @@ TEST(VDrawCanvas, CloseAllPrunesEmptyObjectsThatParentNothing) {
   EXPECT_EQ(canvas.DrawObjects[1]->parent, canvas.DrawObjects[0].get());
 }
 
-TEST(VDrawCanvas, LabelIsATexturedQuadWithOpaqueColouredText) {
+TEST(VDrawCanvas, LabelIsATexturedQuadWithOpaqueColouredText)
+{
   InitSceneRecorder();
   VDrawCanvas canvas;
   canvas.AddObject("label", MatrixIdentity4x4D());
@@ -151,7 +162,8 @@ TEST(VDrawCanvas, LabelIsATexturedQuadWithOpaqueColouredText) {
   EXPECT_EQ(misplaced, 0);
 }
 
-TEST(VDrawCanvas, LabelWithoutTextAddsTheQuadButNoTexture) {
+TEST(VDrawCanvas, LabelWithoutTextAddsTheQuadButNoTexture)
+{
   VDrawCanvas canvas;
   canvas.AddObject("label", MatrixIdentity4x4D());
   canvas.AddLabel({}, {0, 0, 0}, {10, 10, 0});

@@ -64,8 +64,7 @@ TEST_F(Shapes2D, TextTakesTheCanvasFontAndFillsItsCellWithAnOpaqueBrush)
   EXPECT_FALSE(Painted(10, 9));
   int glyphPixels = 0;
   for (int y = 10; y < 50; ++y)
-    for (int x = 10; x < 50; ++x)
-      glyphPixels += bitmap.Pixel(x, y) == 0xFF0000FFu;
+    for (int x = 10; x < 50; ++x) glyphPixels += bitmap.Pixel(x, y) == 0xFF0000FFu;
   EXPECT_GT(glyphPixels, 20);
 }
 
@@ -97,7 +96,7 @@ TEST_F(Shapes2D, TriangleApexPointsUpAndInvertedDown)
   up.size = 10;
   up.brush = {0x0000FF, false};
   up.Draw(canvas);
-  EXPECT_TRUE(Painted(30, 22));   // near the apex at y - 10
+  EXPECT_TRUE(Painted(30, 22));  // near the apex at y - 10
   EXPECT_FALSE(Painted(30, 38));  // below the base at y + 5
   TMarker down = up;
   down.SetShapeType(oglmInvTriangle);
@@ -114,12 +113,10 @@ TEST_F(Shapes2D, MarkerHitTestIsRoundForCirclesAndNoneSquareOtherwise)
     double x, y;
     bool inside;
   } cases[] = {
-      {oglmSquare, 13, 13, true},   // corner of the square, boundary included
-      {oglmSquare, 13.01, 10, false},
-      {oglmCircle, 12.9, 10, true},
+      {oglmSquare, 13, 13, true},  // corner of the square, boundary included
+      {oglmSquare, 13.01, 10, false},  {oglmCircle, 12.9, 10, true},
       {oglmCircle, 12.2, 12.2, false},  // inside the square, outside the circle
-      {oglmNone, 10, 13, true},
-      {oglmNone, 12.2, 12.2, false},
+      {oglmNone, 10, 13, true},        {oglmNone, 12.2, 12.2, false},
       {oglmDiamond, 12.9, 12.9, true},
   };
   for (const Case& c : cases) {
@@ -158,11 +155,11 @@ TEST_F(Shapes2D, ArrowHeadIsOneFifthLongAndNotched)
   a.grInfo.penColor = 0xFF0000FFu;
   a.grInfo.penWidth = 1;
   a.Draw(canvas);
-  EXPECT_TRUE(Painted(57, 29));   // inside the head
+  EXPECT_TRUE(Painted(57, 29));  // inside the head
   EXPECT_TRUE(Painted(57, 31));
   EXPECT_FALSE(Painted(52, 29));  // in the notch behind the head
   EXPECT_FALSE(Painted(45, 28));  // before the head, beside the shaft
-  EXPECT_TRUE(Painted(30, 30));   // shaft
+  EXPECT_TRUE(Painted(30, 30));  // shaft
 }
 
 TEST_F(Shapes2D, RulerTicksEveryMillimetreLongerAtFiveAndTen)
@@ -194,7 +191,7 @@ TEST_F(Shapes2D, MagnifiedRulerSpreadsTicksOverLengthPlusExtra)
   r.grInfo.penColor = 0xFF000000u;
   r.grInfo.penWidth = 1;
   r.Draw(canvas);
-  EXPECT_TRUE(Painted(47, 45));   // fifth tick at 5 + 41.67, half-length 20
+  EXPECT_TRUE(Painted(47, 45));  // fifth tick at 5 + 41.67, half-length 20
   EXPECT_FALSE(Painted(55, 45));  // no long tick where the plain ruler has it
 }
 

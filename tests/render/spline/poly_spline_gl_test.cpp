@@ -2,7 +2,6 @@
 // colour, and the samples recorded for vector export.
 
 #include "../primitives/primitive_test_fixture.h"
-
 #include "math/geometry/matrix_ops.h"
 #include "render/draw_color.h"
 #include "render/recorder/vdraw_canvas.h"

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+#include "render/spline/poly_spline.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "framework/graphics/drawing_defaults.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
-#include "render/spline/poly_spline.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ TEST(PolySpline, PositiveStepShrinksOnShortChordsAndStopsBeforeTheEnd)
     std::vector<double> xs;
   };
   const Case cases[] = {
-      {12, 10, {0, 3, 6, 9, 12}},              // chord under 4 steps: spacing 12/4, limit 11
-      {50, 10, {0, 10, 20, 30, 40, 50}},       // 50 - 10/3 admits 40
-      {53, 10, {0, 10, 20, 30, 40, 53}},       // 50 > 53 - 10/3
+      {12, 10, {0, 3, 6, 9, 12}},  // chord under 4 steps: spacing 12/4, limit 11
+      {50, 10, {0, 10, 20, 30, 40, 50}},  // 50 - 10/3 admits 40
+      {53, 10, {0, 10, 20, 30, 40, 53}},  // 50 > 53 - 10/3
       {54, 10, {0, 10, 20, 30, 40, 50, 54}},
       {12, 0, {0, 12}},
   };
@@ -179,11 +180,11 @@ TEST(PolySpline, SameObjectTwiceSwitchesBetweenSplineAndStraightRuns)
 {
   const int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
   TPolySpline s;
-  s.vertices = {{0, 0, 0, &a},  {10, 5, 0, &b},  {20, 0, 0, &c}, {20, 0, 0, &c},
-                {30, 9, 0, &d}, {40, 0, 0, &e},  {40, 0, 0, &e}, {50, 3, 0, &f}};
+  s.vertices = {{0, 0, 0, &a},  {10, 5, 0, &b}, {20, 0, 0, &c}, {20, 0, 0, &c},
+                {30, 9, 0, &d}, {40, 0, 0, &e}, {40, 0, 0, &e}, {50, 3, 0, &f}};
   T1DIntegerArray seg{0};
   const TSplinePoints pts = s.SplinePointsCombi(0, seg);
-  const Mark expected[] = {{0, true, 0, 1},   {10, true, -1, 1}, {20, false, 0, 1},
+  const Mark expected[] = {{0, true, 0, 1},    {10, true, -1, 1}, {20, false, 0, 1},
                            {30, false, -1, 0}, {40, false, 0, 1}, {50, true, -1, 0}};
   ASSERT_EQ(pts.size(), std::size(expected));
   for (size_t i = 0; i < pts.size(); ++i) {

@@ -1,5 +1,5 @@
-#include "document/measure/render/position_styles.h"
 #include "document/measure/drawing.h"
+#include "document/measure/render/position_styles.h"
 #include "document/measure/variable.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_types.h"
@@ -9,8 +9,7 @@
 
 void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const vector3& eye)
 {
-  if (drawOption == 1)
-    return;
+  if (drawOption == 1) return;
   TGraphicInfo info = GraphicInfo();
   if (aXR) {
     if (aPos == -3) {
@@ -28,8 +27,7 @@ void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const 
       info.penWidth = static_cast<float>(ps.width);
       info.penDashStyle = ps.dashStyle;
     } else if (aPos == -1) {
-      if (linkVar)
-        info.penColor = ColorToARGB(linkVar->TextDrawColor(aXR));
+      if (linkVar) info.penColor = ColorToARGB(linkVar->TextDrawColor(aXR));
     } else {
       return;
     }
@@ -42,17 +40,16 @@ void TXRGraphic::Draw(TShapeCanvas* aCanvas, TElementHost* aXR, int aPos, const 
   const bool recording = DrawPass.vdRecording && DrawPass.vdCanvas;
   if (recording) {
     DrawPass.vdCanvas->AddObject(name, MatrixIdentity4x4D());
-    DrawPass.vdCanvas->Color(ARGBGetRed(c) / 255.0f, ARGBGetGreen(c) / 255.0f, ARGBGetBlue(c) / 255.0f, 1);
+    DrawPass.vdCanvas->Color(ARGBGetRed(c) / 255.0f, ARGBGetGreen(c) / 255.0f,
+                             ARGBGetBlue(c) / 255.0f, 1);
   }
   Render(aCanvas, info, eye);
-  if (recording)
-    DrawPass.vdCanvas->Close();
+  if (recording) DrawPass.vdCanvas->Close();
 }
 
 bool TXRGraphic::DrawGhost(TShapeCanvas* aCanvas, TGraphicInfo& ghostPen) const
 {
-  if (drawOption == 1)
-    return false;
+  if (drawOption == 1) return false;
   if (aCanvas) {
     ghostPen = TGraphicInfo{};
     ghostPen.penColor = 0xFF000000u;

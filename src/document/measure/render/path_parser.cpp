@@ -4,13 +4,16 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/text/format_settings.h"
 #include "framework/shared_records.h"
+#include "framework/text/format_settings.h"
 #include "math/geometry/curves.h"
 
 namespace {
 
-bool IsNaN(const vector2& p) { return std::isnan(p[0]) || std::isnan(p[1]); }
+bool IsNaN(const vector2& p)
+{
+  return std::isnan(p[0]) || std::isnan(p[1]);
+}
 
 class PathParser {
 public:
@@ -20,10 +23,8 @@ public:
   {
     while (Ch() != '\0') {
       SkipPathSpaces();
-      if (Ch() != 'M' && Ch() != 'm')
-        break;
-      if (!MoveTo())
-        break;
+      if (Ch() != 'M' && Ch() != 'm') break;
+      if (!MoveTo()) break;
       SubpathCommands();
     }
     return std::move(result_);
@@ -34,37 +35,32 @@ private:
 
   void SkipPathSpaces()
   {
-    while (Ch() == 9 || Ch() == 10 || Ch() == 12 || Ch() == 13 || Ch() == 32)
-      ++pos_;
+    while (Ch() == 9 || Ch() == 10 || Ch() == 12 || Ch() == 13 || Ch() == 32) ++pos_;
   }
 
   void SkipPathSeparator()
   {
     SkipPathSpaces();
-    if (Ch() == ',')
-      ++pos_;
+    if (Ch() == ',') ++pos_;
     SkipPathSpaces();
   }
 
   void Digits()
   {
-    while (std::isdigit(static_cast<unsigned char>(Ch())))
-      ++pos_;
+    while (std::isdigit(static_cast<unsigned char>(Ch()))) ++pos_;
   }
 
   double ReadPathNumber()
   {
     const size_t begin = pos_;
-    if (Ch() == '+' || Ch() == '-')
-      ++pos_;
+    if (Ch() == '+' || Ch() == '-') ++pos_;
     Digits();
     if (Ch() == '.') {
       ++pos_;
       Digits();
       if (Ch() == 'E' || Ch() == 'e') {
         ++pos_;
-        if (Ch() == '+' || Ch() == '-')
-          ++pos_;
+        if (Ch() == '+' || Ch() == '-') ++pos_;
         Digits();
       }
     }
@@ -90,8 +86,7 @@ private:
   {
     const auto& segs = Current().segments;
     for (auto it = segs.rbegin(); it != segs.rend(); ++it)
-      if (!it->points.empty())
-        return it->points.back();
+      if (!it->points.empty()) return it->points.back();
     return Current().start;
   }
 
@@ -106,10 +101,8 @@ private:
   // starting where it started.
   PathSegment& Run(uint8_t kind)
   {
-    if (Current().closed)
-      BeginSubpath(Current().start);
-    if (Current().segments.back().kind != kind)
-      Current().segments.push_back({kind, {}});
+    if (Current().closed) BeginSubpath(Current().start);
+    if (Current().segments.back().kind != kind) Current().segments.push_back({kind, {}});
     return Current().segments.back();
   }
 
@@ -119,17 +112,14 @@ private:
     ++pos_;
     SkipPathSpaces();
     vector2 p = ReadPathPair();
-    if (IsNaN(p))
-      return false;
+    if (IsNaN(p)) return false;
     // A relative moveto counts from the previous subpath's start, not its last point.
-    if (relative && !result_.empty())
-      p = FloatPoint2SAdd(p, Current().start);
+    if (relative && !result_.empty()) p = FloatPoint2SAdd(p, Current().start);
     BeginSubpath(p);
     for (;;) {
       SkipPathSeparator();
       vector2 q = ReadPathPair();
-      if (IsNaN(q))
-        break;
+      if (IsNaN(q)) break;
       PathSegment& first = Current().segments.front();
       first.points.push_back(relative ? FloatPoint2SAdd(q, first.points.back()) : q);
     }
@@ -142,8 +132,7 @@ private:
     PathSegment& run = Run(kPathLines);
     for (;;) {
       vector2 p = ReadPathPair();
-      if (IsNaN(p))
-        return;
+      if (IsNaN(p)) return;
       SkipPathSeparator();
       run.points.push_back(relative ? FloatPoint2SAdd(p, CurrentPoint()) : p);
     }
@@ -154,8 +143,7 @@ private:
     PathSegment& run = Run(kPathLines);
     for (;;) {
       const float v = ReadPathValue();
-      if (std::isnan(v))
-        return;
+      if (std::isnan(v)) return;
       SkipPathSeparator();
       const vector2 c = CurrentPoint();
       if (relative)
@@ -172,13 +160,11 @@ private:
       vector2 triple[3];
       for (vector2& p : triple) {
         p = ReadPathPair();
-        if (IsNaN(p))
-          return;
+        if (IsNaN(p)) return;
         SkipPathSeparator();
       }
       const vector2 from = CurrentPoint();
-      for (vector2& p : triple)
-        run.points.push_back(relative ? FloatPoint2SAdd(p, from) : p);
+      for (vector2& p : triple) run.points.push_back(relative ? FloatPoint2SAdd(p, from) : p);
     }
   }
 
@@ -188,25 +174,24 @@ private:
       const char c = Ch();
       const bool relative = std::islower(static_cast<unsigned char>(c)) != 0;
       switch (std::toupper(static_cast<unsigned char>(c))) {
-      case 'L':
-      case 'H':
-      case 'V':
-      case 'C':
-        ++pos_;
-        SkipPathSpaces();
-        if (c == 'L' || c == 'l')
-          LineTo(relative);
-        else if (c == 'C' || c == 'c')
-          CurveTo(relative);
-        else
-          AxisLineTo(c == 'H' || c == 'h', relative);
-        break;
-      case 'Z':
-        ++pos_;
-        Current().closed = true;
-        break;
-      default:
-        return;
+        case 'L':
+        case 'H':
+        case 'V':
+        case 'C':
+          ++pos_;
+          SkipPathSpaces();
+          if (c == 'L' || c == 'l')
+            LineTo(relative);
+          else if (c == 'C' || c == 'c')
+            CurveTo(relative);
+          else
+            AxisLineTo(c == 'H' || c == 'h', relative);
+          break;
+        case 'Z':
+          ++pos_;
+          Current().closed = true;
+          break;
+        default: return;
       }
       SkipPathSpaces();
     }
@@ -219,7 +204,10 @@ private:
 
 }  // namespace
 
-std::vector<PathSubpath> ParsePath(const std::string& text) { return PathParser(text).Parse(); }
+std::vector<PathSubpath> ParsePath(const std::string& text)
+{
+  return PathParser(text).Parse();
+}
 
 TV2Array FlattenSubpath(const PathSubpath& subpath)
 {
@@ -231,7 +219,8 @@ TV2Array FlattenSubpath(const PathSubpath& subpath)
     }
     for (size_t i = 0; i + 2 < seg.points.size(); i += 3) {
       TV2Array samples;
-      CubicBezierPoints(out.back(), seg.points[i], seg.points[i + 1], seg.points[i + 2], 11, samples);
+      CubicBezierPoints(out.back(), seg.points[i], seg.points[i + 1], seg.points[i + 2], 11,
+                        samples);
       out.insert(out.end(), samples.begin() + 1, samples.end());
     }
   }

@@ -2,11 +2,11 @@
 #include <utility>
 #include <vector>
 
-#include "document/measure/render/path_parser.h"
 #include "document/elements/presentation_slide.h"
-#include "document/measure/render/render_tools.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
+#include "document/measure/render/path_parser.h"
+#include "document/measure/render/render_tools.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_path.h"
@@ -19,20 +19,16 @@ namespace {
 vectord3 InPlane(TXRPoint* p, int plane)
 {
   const double x = p->GetX(), y = p->GetY(), z = p->GetZ();
-  if (plane == 1)
-    return {x, z, y};
-  if (plane == 2)
-    return {y, z, x};
+  if (plane == 1) return {x, z, y};
+  if (plane == 2) return {y, z, x};
   return {x, y, z};
 }
 
 // A placed point back in tracing coordinates; the third one is the first anchor's.
 vector3 FromPlane(double u, double v, TXRPoint* a, int plane)
 {
-  if (plane == 1)
-    return {float(u), float(a->GetY()), float(v)};
-  if (plane == 2)
-    return {float(a->GetX()), float(u), float(v)};
+  if (plane == 1) return {float(u), float(a->GetY()), float(v)};
+  if (plane == 2) return {float(a->GetX()), float(u), float(v)};
   return {float(u), float(v), float(a->GetZ())};
 }
 
@@ -40,8 +36,7 @@ void DrawOnCanvas(TShapeCanvas& canvas, const std::vector<TFloatPoint>& placed, 
                   const TGraphicInfo& info)
 {
   std::vector<TGPPointF> pts;
-  for (const TFloatPoint& p : placed)
-    pts.push_back(LogicalPoint(p.x, p.y));
+  for (const TFloatPoint& p : placed) pts.push_back(LogicalPoint(p.x, p.y));
   const auto count = static_cast<int32_t>(pts.size());
   if (closed)
     if (const std::unique_ptr<TGPBrush> brush = DrawingBrush(info))
@@ -58,8 +53,7 @@ void DrawOnCanvas(TShapeCanvas& canvas, const std::vector<TFloatPoint>& placed, 
   if (placed.size() > 1)
     PresentationShape([&](TPresentationSlide& slide) {
       std::vector<TFloatPoint> slidePts;
-      for (const TFloatPoint& p : placed)
-        slidePts.push_back(SlidePoint(p.x, p.y));
+      for (const TFloatPoint& p : placed) slidePts.push_back(SlidePoint(p.x, p.y));
       PPTApplyLineAndFill(slide.AddPolyline(slidePts).shape, info);
     });
 }
@@ -70,16 +64,13 @@ void TXRGraphic::RenderPath(TShapeCanvas* aCanvas, TGraphicInfo info, const std:
                             const vector3& eye) const
 {
   const std::vector<PathSubpath> subpaths = ParsePath(pathText);
-  if (subpaths.empty())
-    return;
+  if (subpaths.empty()) return;
   std::vector<TV2Array> outlines;
-  for (const PathSubpath& s : subpaths)
-    outlines.push_back(FlattenSubpath(s));
+  for (const PathSubpath& s : subpaths) outlines.push_back(FlattenSubpath(s));
   for (size_t i = 0; i + 1 < points.size(); i += 2) {
     TXRPoint* a = ValidPointRef(points[i]);
     TXRPoint* b = ValidPointRef(points[i + 1]);
-    if (!a || !b)
-      continue;
+    if (!a || !b) continue;
     const vectord3 A = InPlane(a, option1), B = InPlane(b, option1);
     const double s = std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1])) / 100;
     const double phi = std::atan2(B[1] - A[1], B[0] - A[0]);
@@ -94,10 +85,8 @@ void TXRGraphic::RenderPath(TShapeCanvas* aCanvas, TGraphicInfo info, const std:
         continue;
       }
       TV3Array outline;
-      for (const TFloatPoint& p : placed)
-        outline.push_back(FromPlane(p.x, p.y, a, option1));
-      if (fillStyle != bsClear)
-        FillOutline3D(outline, info);
+      for (const TFloatPoint& p : placed) outline.push_back(FromPlane(p.x, p.y, a, option1));
+      if (fillStyle != bsClear) FillOutline3D(outline, info);
       GLDrawStyledPolyline(outline, info, eye, closed);
     }
   }

@@ -21,15 +21,13 @@ TGPPen DrawingPen(const TGraphicInfo& info, bool roundJoins)
   TGPPen pen = MakeShapePen(info, true);
   if (info.penUnits == 1)
     pen.SetWidth(float(info.penWidth * (1 / MonitorPixelsPerMM) / (DisplayZoomPermille / 1000.0)));
-  if (roundJoins)
-    pen.SetLineJoin(LineJoinRound);
+  if (roundJoins) pen.SetLineJoin(LineJoinRound);
   return pen;
 }
 
 std::unique_ptr<TGPBrush> DrawingBrush(const TGraphicInfo& info)
 {
-  if (!info.isFilled)
-    return nullptr;
+  if (!info.isFilled) return nullptr;
   if (info.brushType == BrushTypeSolidColor)
     return std::make_unique<TGPSolidBrush>(info.brushColor);
   if (info.brushType == BrushTypeHatchFill)
@@ -39,8 +37,7 @@ std::unique_ptr<TGPBrush> DrawingBrush(const TGraphicInfo& info)
 
 void FillOutline3D(const TV3Array& outline, const TGraphicInfo& info)
 {
-  if (info.brushType != BrushTypeSolidColor && info.brushType != BrushTypeHatchFill)
-    return;
+  if (info.brushType != BrushTypeSolidColor && info.brushType != BrushTypeHatchFill) return;
   TDrawPassScope pass;
   const uint32_t c = info.brushColor;
   SetCurrentColor4ub(ARGBGetRed(c), ARGBGetGreen(c), ARGBGetBlue(c), ARGBGetAlpha(c));
@@ -50,8 +47,17 @@ void FillOutline3D(const TV3Array& outline, const TGraphicInfo& info)
     GLDrawHatchedVertices(GL_TRIANGLE_FAN, outline, info);
 }
 
-TGPPointF LogicalPoint(double x, double y) { return {ShapeF(x), ShapeF(y)}; }
+TGPPointF LogicalPoint(double x, double y)
+{
+  return {ShapeF(x), ShapeF(y)};
+}
 
-double SlideCoord(double v) { return float(v * CanvasUnitScale) * PresentationPointsPerUnit; }
+double SlideCoord(double v)
+{
+  return float(v * CanvasUnitScale) * PresentationPointsPerUnit;
+}
 
-TFloatPoint SlidePoint(double x, double y) { return {SlideCoord(x), SlideCoord(y)}; }
+TFloatPoint SlidePoint(double x, double y)
+{
+  return {SlideCoord(x), SlideCoord(y)};
+}

@@ -55,7 +55,7 @@ TEST_F(ArcDrawing, PieRadiusAndValidity)
   Point(50, 20);
   DrawOnCanvas();
   EXPECT_EQ(Px(56, 44), 0xFFFF0000u);  // 8.5 from the vertex
-  EXPECT_EQ(Px(59, 41), kWhite);       // 12.7 from the vertex
+  EXPECT_EQ(Px(59, 41), kWhite);  // 12.7 from the vertex
   EXPECT_EQ(Px(45, 55), kWhite);
   DrawForPresentation(1);
   ASSERT_EQ(slide.Shapes.size(), 1u);
@@ -125,8 +125,7 @@ TEST_F(SectorDrawing, GroupsAndTheirSlots)
   Point(50, 50);
   EXPECT_EQ(Count(), 0);  // fewer than two references
   Point(80, 50);
-  for (int i = 0; i < 4; ++i)
-    Empty();
+  for (int i = 0; i < 4; ++i) Empty();
   Point(20, 20);  // a second group holding only its centre
   EXPECT_EQ(Count(), 1);
   graphic.points[5] = owned[0].get();  // radius point at the centre itself: radius 0
@@ -144,8 +143,8 @@ TEST_F(SectorDrawing, ModesGiveTheirShapes)
   Point(50, 50);
   Point(80, 50);
   const double u = PresentationPointsPerUnit;
-  for (auto [mode, type, left] : {std::tuple{0, msoShapeArc, 50.0}, {1, msoShapePie, 30.0},
-                                  {2, msoShapeChord, 30.0}}) {
+  for (auto [mode, type, left] :
+       {std::tuple{0, msoShapeArc, 50.0}, {1, msoShapePie, 30.0}, {2, msoShapeChord, 30.0}}) {
     SCOPED_TRACE(mode);
     graphic.option1 = mode;
     slide.Shapes.clear();

@@ -5,8 +5,11 @@
 #include "render/spline/poly_spline.h"
 
 DrawingCanvasTest::DrawingCanvasTest()
-    : savedScale_(CanvasUnitScale), savedZoom_(DisplayZoomPermille), savedCount_(DrawPass.ShapeCount),
-      savedPenScale_(PenWidthScale), savedPixelsPerMM_(MonitorPixelsPerMM)
+    : savedScale_(CanvasUnitScale),
+      savedZoom_(DisplayZoomPermille),
+      savedCount_(DrawPass.ShapeCount),
+      savedPenScale_(PenWidthScale),
+      savedPixelsPerMM_(MonitorPixelsPerMM)
 {
   CanvasUnitScale = 1;
   DisplayZoomPermille = 1000;
@@ -49,16 +52,14 @@ void DrawingCanvasTest::NewPicture(int width, int height)
 int DrawingCanvasTest::InkInColumn(int x, int y0, int y1) const
 {
   int n = 0;
-  for (int y = y0; y <= y1; ++y)
-    n += Px(x, y) != kWhite;
+  for (int y = y0; y <= y1; ++y) n += Px(x, y) != kWhite;
   return n;
 }
 
 int DrawingCanvasTest::InkInRow(int y, int x0, int x1) const
 {
   int n = 0;
-  for (int x = x0; x <= x1; ++x)
-    n += Px(x, y) != kWhite;
+  for (int x = x0; x <= x1; ++x) n += Px(x, y) != kWhite;
   return n;
 }
 

@@ -2,10 +2,10 @@
 // A template drawing over its own points, drawn on a white picture in which one logical
 // unit is one pixel (scale 1), with the drawing globals restored afterwards.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "document/elements/presentation_slide.h"
 #include "document/elements/xray_point.h"

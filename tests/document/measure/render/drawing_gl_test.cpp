@@ -1,11 +1,10 @@
 // Template drawings in an off-screen OpenGL view (object x, y are window pixels, y up)
 // and in the scene recorder.
 
-#include "../../../render/primitives/primitive_test_fixture.h"
-
 #include <memory>
 #include <vector>
 
+#include "../../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "render/draw_color.h"
@@ -18,8 +17,7 @@ protected:
   void Point(double x, double y, bool valid = true)
   {
     auto p = std::make_unique<TXRPoint>();
-    if (valid)
-      p->SetXYZ(x, y, 0);
+    if (valid) p->SetXYZ(x, y, 0);
     graphic.points.push_back(p.get());
     owned.push_back(std::move(p));
   }

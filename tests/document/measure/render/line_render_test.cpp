@@ -1,13 +1,12 @@
 // Pen choice of template drawings and the line, polygon and spline kinds on a canvas and
 // in the presentation export. Scale 1: logical units are pixels, centres on whole numbers.
 
-#include "document/measure/render/drawing_fixture.h"
-
-#include "document/measure/render/position_styles.h"
-#include "document/traced/dig_snake.h"
 #include "document/elements/xray_element.h"
+#include "document/measure/render/drawing_fixture.h"
+#include "document/measure/render/position_styles.h"
 #include "document/measure/variable.h"
 #include "document/patient/display_defaults.h"
+#include "document/traced/dig_snake.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "platform/drawing_matrix.h"
 #include "render/spline/poly_spline.h"
@@ -60,8 +59,7 @@ TEST_F(DrawingPen, RecordAndPositionChooseThePen)
     slide.Shapes.clear();
     DrawForPresentation(1, c.record, c.aPos);
     ASSERT_EQ(slide.Shapes.size(), c.drawn ? 1u : 0u);
-    if (!c.drawn)
-      continue;
+    if (!c.drawn) continue;
     const TSlideShape& s = slide.Shapes[0].shape;
     EXPECT_EQ(s.Line.ForeColorRGB, c.line);
     EXPECT_FLOAT_EQ(s.Line.Weight, c.weight);
@@ -185,8 +183,7 @@ TEST_F(DrawingLines, IsolatedPointsAndExcludedDisplayDrawNothing)
   graphic.displayOption = 1;
   DrawOnCanvas();
   EXPECT_EQ(DrawPass.ShapeCount, 0);
-  for (int y = 0; y < 100; ++y)
-    ASSERT_EQ(InkInRow(y, 0, 99), 0) << y;
+  for (int y = 0; y < 100; ++y) ASSERT_EQ(InkInRow(y, 0, 99), 0) << y;
 }
 
 // Line (30, 50)-(60, 50) extended by 10 at the ends option1 names: ink at x 23 before
@@ -198,7 +195,7 @@ TEST_F(DrawingLines, ExtensionLengthensTheOuterEnds)
     int option;
     bool start, end;
   };
-  const Case cases[] = {{10, 0, true, true}, {10, 1, true, false}, {10, 2, false, true},
+  const Case cases[] = {{10, 0, true, true},   {10, 1, true, false}, {10, 2, false, true},
                         {10, 3, false, false}, {0, 0, false, false}, {-5, 0, false, false}};
   graphic.SetGraphicKind(gk_Line);
   Point(30, 50);
@@ -313,11 +310,9 @@ TEST_F(DrawingLines, CurveKindDrawsItsDigitizedCurves)
 {
   graphic.SetGraphicKind(gk_SnakeCurve);
   TDigSnake traced, empty;
-  for (double x : {10.0, 50.0, 90.0})
-    traced.AddPoint(x, 30, 0, -1);
+  for (double x : {10.0, 50.0, 90.0}) traced.AddPoint(x, 30, 0, -1);
   traced.isDirty = true;
-  for (double x : {10.0, 50.0, 90.0})
-    empty.AddPoint(x, 70, 0, -1);
+  for (double x : {10.0, 50.0, 90.0}) empty.AddPoint(x, 70, 0, -1);
   empty.isDirty = false;
   graphic.points = {&traced, nullptr, &empty};
   DrawOnCanvas();

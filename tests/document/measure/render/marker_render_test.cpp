@@ -91,8 +91,11 @@ TEST_F(MarkerDrawing, PresentationShapesAndCounts)
     size_t created;
     int32_t shapeType;
   };
-  const Case cases[] = {{0, 4, 0}, {2, 2, msoShapeOval}, {3, 2, msoShapeDiamond},
-                        {5, 2, msoShapeIsoscelesTriangle}, {7, 0, 0}};
+  const Case cases[] = {{0, 4, 0},
+                        {2, 2, msoShapeOval},
+                        {3, 2, msoShapeDiamond},
+                        {5, 2, msoShapeIsoscelesTriangle},
+                        {7, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     graphic.markerType = c.type;

@@ -1,11 +1,10 @@
 // Outlines written as SVG path data: parsing by hand-worked cases and placement on the
 // anchor landmarks.
 
-#include "document/measure/render/drawing_fixture.h"
-
 #include <string>
 #include <vector>
 
+#include "document/measure/render/drawing_fixture.h"
 #include "document/measure/render/path_parser.h"
 
 namespace {
@@ -20,8 +19,7 @@ Parsed Parse(const std::string& text)
   Parsed out;
   for (const PathSubpath& s : ParsePath(text)) {
     std::vector<std::pair<float, float>> pts;
-    for (const vector2& p : FlattenSubpath(s))
-      pts.emplace_back(p[0], p[1]);
+    for (const vector2& p : FlattenSubpath(s)) pts.emplace_back(p[0], p[1]);
     out.outlines.push_back(pts);
     out.closed.push_back(s.closed);
   }

@@ -28,10 +28,15 @@ TEST(SplinePresentation, NodesFollowTheSampleKinds)
     std::vector<int32_t> segments;  // of the nodes after the first
   };
   const Case cases[] = {
-      {"spline", {{10, 10, 0, &a}, {30, 10, 0, &b}}, {10, 15, 20, 25, 30}, msoEditingCorner,
+      {"spline",
+       {{10, 10, 0, &a}, {30, 10, 0, &b}},
+       {10, 15, 20, 25, 30},
+       msoEditingCorner,
        {msoSegmentLine, msoSegmentCurve, msoSegmentCurve, msoSegmentCurve}},
-      {"spline then straight", {{10, 10, 0, &a}, {30, 10, 0, &b}, {30, 10, 0, &b}, {50, 10, 0, &c}},
-       {10, 15, 20, 25, 30, 50}, msoEditingAuto,
+      {"spline then straight",
+       {{10, 10, 0, &a}, {30, 10, 0, &b}, {30, 10, 0, &b}, {50, 10, 0, &c}},
+       {10, 15, 20, 25, 30, 50},
+       msoEditingAuto,
        {msoSegmentCurve, msoSegmentCurve, msoSegmentLine, msoSegmentLine, msoSegmentLine}},
   };
   const double u = CanvasUnitScale * PresentationPointsPerUnit;

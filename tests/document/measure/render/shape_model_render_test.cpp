@@ -2,7 +2,6 @@
 // lines joining each fitted consensus point to its landmark.
 
 #include "document/measure/render/drawing_fixture.h"
-
 #include "document/measure/shape_model.h"
 
 namespace {

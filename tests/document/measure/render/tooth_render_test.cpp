@@ -1,10 +1,10 @@
 // Tooth outlines placed on two landmarks, checked through their exported polylines
 // (presentation points divided back to tracing units) and by pixels.
 
-#include "document/measure/render/drawing_fixture.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "document/measure/render/drawing_fixture.h"
 
 namespace {
 
