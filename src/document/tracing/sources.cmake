@@ -13,5 +13,6 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp
+  tracing/xray_shape_distances.cpp
   tracing/element_factory.cpp
 )
