@@ -14,5 +14,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray_type.cpp
   tracing/xray_xml.cpp
   tracing/xray_shape_distances.cpp
+  tracing/xray_auto_digitize.cpp
+  tracing/reference_shape.cpp
   tracing/element_factory.cpp
 )

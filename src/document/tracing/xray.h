@@ -63,6 +63,17 @@ public:
   int32_t CalculateProcrustesDistance(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
                                       double& PDistance);
 
+  // Places the missing points and the curves not yet digitized where a thin-plate spline
+  // carries aRef's (a dataset or template of this dataset's template name; null: the
+  // template's default positions) onto this dataset. The spline maps the reference's
+  // elements onto this dataset's, paired from points valid in both (mode bit 1) and curves
+  // digitized here and holding points in aRef (bit 2, sampled by arc length). Bit 4 places
+  // missing points that aRef holds, bit 8 curves not digitized here (their digitized mark is
+  // kept). Nothing changes without a pairing bit and a placing bit, with fewer than four
+  // pairs of distinct reference positions, when the spline cannot be built, or when any
+  // placed coordinate would not be finite. Valid points and digitized curves never change.
+  void AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode);
+
   void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
                               const TShapeCanvas& aCanvas) override;
   std::vector<TXRayElement*> GraphicsToMove() override;

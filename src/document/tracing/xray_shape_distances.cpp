@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "document/traced/dig_point.h"
+#include "document/tracing/reference_shape.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "math/linalg/procrustes.h"
@@ -13,23 +14,6 @@ struct TLandmarkPairs {
   T2DRealArray reference, dataset;
   int32_t dims = 2;
 };
-
-const TXRayType* TemplateOf(TRadiograph& record)
-{
-  if (auto* t = dynamic_cast<TXRayType*>(&record)) return t;
-  return record.xRType;
-}
-
-// The reference's point j: a dataset's own point or a template's default point; null
-// when the reference has no such point.
-TXRPoint* ReferencePoint(TRadiograph& ref, size_t j)
-{
-  if (auto* set = dynamic_cast<TXRay*>(&ref))
-    return j < set->Points.size() ? set->Points[j].get() : nullptr;
-  auto* type = dynamic_cast<TXRayType*>(&ref);
-  if (!type || j >= type->DigPointsTmpl.size()) return nullptr;
-  return dynamic_cast<TXRPoint*>(type->DigPointsTmpl[j].get());
-}
 
 T1DRealVector Coordinates(TXRPoint& p)
 {
@@ -59,7 +43,7 @@ bool PairLandmarks(TXRay& dataset, TRadiograph* ref, const T1DIntegerArray& land
 {
   if (!ref || landmarks.empty()) return false;
   const TXRayType* own = dataset.xRType;
-  const TXRayType* other = TemplateOf(*ref);
+  const TXRayType* other = ReferenceTemplate(*ref);
   if (!own || !other || own->name != other->name) return false;
   bool flat = true;
   for (int32_t index : landmarks) {
