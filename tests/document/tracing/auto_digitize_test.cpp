@@ -308,3 +308,19 @@ TEST(AutoDigitizeTPS, OverflowingCoordinatesChangeNothing)
 }
 
 }  // namespace
+
+// The same straight curve traced with three vertices in the reference and two in the
+// dataset: paired by arc length its samples are the moved reference's, so the spline stays
+// the move; paired by vertex index they would bend it.
+TEST(AutoDigitizeTPS, CurvesArePairedByArcLength)
+{
+  TFixture f;
+  f.refCurves[0] = {{0, -6, 0}, {2, -6, 0}, {12, -6, 0}};
+  f.ownCurves[0] = Shifted({{0, -6, 0}, {12, -6, 0}}, kDx, kDy);
+  auto t = MakeTemplate(f.refPoints, f.refCurves);
+  auto d = MakeDataset(*t, f.ownPoints, f.ownCurves);
+  d->AutoDigitizeTPSWithCurves(nullptr, 1 | 2 | 4);
+  ASSERT_TRUE(d->Points[5]->GetValid());
+  EXPECT_NEAR(d->Points[5]->GetX(), kPoints[5][0] + kDx, 1e-3);
+  EXPECT_NEAR(d->Points[5]->GetY(), kPoints[5][1] + kDy, 1e-3);
+}
