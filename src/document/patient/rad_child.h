@@ -10,6 +10,7 @@
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_dirty.h"
+#include "document/patient/tps_grids.h"
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/text/format_settings.h"
@@ -136,6 +137,8 @@ public:
   virtual std::string Title() const;
   virtual void ClipReset(int32_t axis);
   virtual void ClipSetTarget(float x, float y, float z);
+  // Kinds with geometry of their own follow a warp (Xinit, W, amount) while
+  // WarpingEnabled; the base has nothing to warp.
   virtual void WarpTPS(const T2DRealArray&, const T2DRealArray&, double) {}
   virtual void RecordFrame(int32_t channel, int32_t frame, bool recFlag);
   virtual void SetToFrame(int32_t frame);
@@ -187,6 +190,14 @@ public:
   std::vector<std::string> DirtyStrings() const;
   void SetMovieLength(int32_t numOfFrames);
 
+  // Moves every row (x, y, z) of affectedPts by amount times its displacement under the
+  // thin-plate spline mapping initPts onto targPts (theDims 2 or 3; z stays in 2D).
+  // Returns 0, or -1 leaving affectedPts unchanged when no spline can be built or a
+  // warped coordinate is not finite.
+  static int32_t CalculateTPSGrid(int32_t theDims, const T2DRealArray& initPts,
+                                  const T2DRealArray& targPts, T2DRealArray& affectedPts,
+                                  double amount);
+
   TRenderUpdateSet FNeedRenderUpdate = RenderUpdateBit(nruFull);
   TBufferUpdateSet FBufferUpdateFlags = 0;
   tagRGBTRIPLE FColor;
@@ -217,6 +228,7 @@ public:
   bool DirtyEnabled = true;
   bool Dirty = true;
   bool DirtyLink = false;
+  std::vector<TTPSGridRec> arrayTPSGrids;  // drawn in this order
   bool WarpPrepared = false;
   bool WarpingEnabled = false;
   std::vector<std::unique_ptr<TMovieFrameArray>> theMovieFrames;

@@ -18,4 +18,5 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_dirty.cpp
   patient/record_types.cpp
   patient/record_widgets.cpp
+  patient/tps_grids.cpp
 )
