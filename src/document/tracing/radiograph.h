@@ -18,6 +18,7 @@ struct TShapeCanvas;
 class TXRPoint;
 class TXRayType;
 class TXRVariable;
+class TXRPCA;
 
 // The record that carries a tracing: a template (TXRayType) or a dataset (TXRay). The
 // coordinates live in the elements of the template xRType; a dataset lends its own
@@ -133,6 +134,10 @@ public:
   // analysis, for a hidden record, or while the current record's template editor shows an
   // analysis or a view.
   void DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers);
+  // Draws the visible deformation grids of arrayTPSGrids on aCanvas: laid out around the
+  // reference shape TPSGridSource names (the consensus of theTPSSource, or the reference
+  // dataset) and bent by TPSGridAmount of the spline onto this record's landmarks.
+  void DrawTPSGrids(TShapeCanvas* aCanvas);
   // The variable of the current analysis whose value text lies at (X, Y); null without an
   // analysis, for a hidden record, or when no text is there.
   TXRVariable* VariableTextAt(double X, double Y);
@@ -151,6 +156,7 @@ public:
   double Magn = 0;
   std::string FileName;
   int32_t DrawingStyle = -1;
+  TXRPCA* theTPSSource = nullptr;  // shape model whose landmarks deformation grids use
   bool Digitizing = false;
   int32_t DigDevice = 0;
   bool Aligning = false;

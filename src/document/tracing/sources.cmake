@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/template_files.cpp
   tracing/template_paste.cpp
   tracing/tracing_draw.cpp
+  tracing/tracing_tps_grids.cpp
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp

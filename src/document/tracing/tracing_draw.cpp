@@ -181,6 +181,7 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
     xRType->Draw(aCanvas, aPos, eye);
   }
   if (!FCurrent) return;
+  if (TPSGridsShown) DrawTPSGrids(aCanvas);
   if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
   if (AreaHandlesShown) DrawAreaHandles(*xRType, aCanvas);
   if (!Digitizing) return;

@@ -1,0 +1,150 @@
+// Deformation grids drawn by the current dataset on a 2D canvas, checked by pixels.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/tracing_windows.h"
+#include "document/patient/display_defaults.h"
+#include "document/support/canvas_test.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+
+namespace {
+
+// Grid ink: full green, red and blue at most a quarter of white (anti-aliased edges).
+bool Grid(uint32_t px)
+{
+  return (px & 0xFF00u) == 0xFF00u && ((px >> 16) & 0xFFu) <= 0x40u && (px & 0xFFu) <= 0x40u;
+}
+
+struct ReferenceWindows : TTracingWindows {
+  TRadChild* theReference() override { return reference; }
+  TRadChild* reference = nullptr;
+};
+
+// Four landmarks at the corners of [20, 80] x [20, 60]; the dataset's are moved by dx.
+class GridCanvas : public CanvasTest {
+protected:
+  void SetUp() override
+  {
+    CanvasUnitScale = 1;
+    InstallTracingWindows(&windows_);
+    NewPicture(120, 100);
+    TPSGridsShown = true;
+    TPSGridSource = 1;
+    TPSGridMargin = 0;
+    TPSGridAmount = 1;
+  }
+  void TearDown() override
+  {
+    InstallTracingWindows(nullptr);
+    ResetDisplayDefaults();
+  }
+
+  std::unique_ptr<TXRayType> Template(const std::string& name)
+  {
+    auto t = std::make_unique<TXRayType>();
+    t->name = name;
+    for (size_t i = 0; i < 4; ++i) t->AddElement("L" + std::to_string(i), xrDigPoint);
+    t->RebuildWorkingCopies();
+    return t;
+  }
+  std::unique_ptr<TXRay> Dataset(TXRayType& t, double dx)
+  {
+    auto d = std::make_unique<TXRay>();
+    d->xRType = &t;
+    d->InitializeType();
+    const double corners[4][2] = {{20, 20}, {80, 20}, {20, 60}, {80, 60}};
+    for (size_t i = 0; i < 4; ++i) {
+      d->Points[i]->is3D = false;
+      d->Points[i]->SetXYZ(corners[i][0] + dx, corners[i][1], 0);
+    }
+    return d;
+  }
+  // Draws the dataset as the current record with one 2 x 2 grid of thickness 2.
+  void Draw(TXRay& d)
+  {
+    TTPSGridRec g;
+    g.squareLines = false;
+    g.numOfLinesX = 2;
+    g.numOfLinesY = 2;
+    g.numOfPoints = 3;
+    g.color = 0x00FF00;
+    g.thickness = 2;
+    d.arrayTPSGrids = {g};
+    d.SetCurrent(true);
+    d.SelectAll();
+    d.Draw(&canvas_, -1, {0, 0, 1});
+  }
+
+  ReferenceWindows windows_;
+};
+
+TEST_F(GridCanvas, GridFollowsTheSplineByTheAmount)
+{
+  struct Case {
+    double amount;
+    int left;  // x of the lines of constant x
+  };
+  for (const Case c : {Case{1.0, 30}, Case{0.0, 20}, Case{0.5, 25}, Case{2.0, 40}}) {
+    SCOPED_TRACE(c.amount);
+    NewPicture(120, 100);
+    TPSGridAmount = float(c.amount);
+    auto t = Template("Shape");
+    auto ref = Dataset(*t, 0);
+    auto d = Dataset(*t, 10);
+    windows_.reference = ref.get();
+    Draw(*d);
+    EXPECT_TRUE(Grid(Px(c.left, 40)));
+    EXPECT_TRUE(Grid(Px(c.left + 60, 40)));
+    EXPECT_TRUE(Grid(Px(c.left + 30, 20)));
+    EXPECT_TRUE(Grid(Px(c.left + 30, 60)));
+    EXPECT_FALSE(Grid(Px(c.left + 30, 40)));
+    EXPECT_FALSE(Grid(Px(c.left - 5, 40)));
+  }
+}
+
+TEST_F(GridCanvas, NothingWithoutAMatchingReferenceOrWhileNotShown)
+{
+  auto t = Template("Shape");
+  auto other = Template("Other");
+  auto d = Dataset(*t, 10);
+  auto sameName = Dataset(*t, 0);
+  auto otherName = Dataset(*other, 0);
+  struct Case {
+    const char* what;
+    TRadChild* reference;
+    bool shown;
+    int32_t source;
+  };
+  for (const Case& c : {Case{"no reference", nullptr, true, 1}, Case{"itself", d.get(), true, 1},
+                        Case{"another template", otherName.get(), true, 1},
+                        Case{"grids not shown", sameName.get(), false, 1},
+                        Case{"consensus without shape model", sameName.get(), true, 0}}) {
+    SCOPED_TRACE(c.what);
+    NewPicture(120, 100);
+    windows_.reference = c.reference;
+    TPSGridsShown = c.shown;
+    TPSGridSource = c.source;
+    Draw(*d);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 120; ++x) ASSERT_FALSE(Grid(Px(x, y))) << x << " " << y;
+  }
+}
+
+TEST_F(GridCanvas, CoincidentReferenceLandmarksDrawTheGridUnwarped)
+{
+  auto t = Template("Shape");
+  auto ref = Dataset(*t, 0);
+  ref->Points[3]->SetXYZ(20, 20, 0);  // on landmark 0: no spline
+  auto d = Dataset(*t, 10);
+  windows_.reference = ref.get();
+  Draw(*d);
+  EXPECT_TRUE(Grid(Px(20, 40)));
+  EXPECT_TRUE(Grid(Px(80, 40)));
+}
+
+}  // namespace
