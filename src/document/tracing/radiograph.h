@@ -134,7 +134,8 @@ public:
   // analysis, for a hidden record, or while the current record's template editor shows an
   // analysis or a view.
   void DrawAnalysisComparative(TShapeCanvas* aCanvas, const std::vector<TRadiograph*>& theOthers);
-  // Draws the visible deformation grids of arrayTPSGrids on aCanvas: laid out around the
+  // Draws the visible deformation grids of arrayTPSGrids on aCanvas, or in the current
+  // OpenGL view (and the scene being recorded) when it is null: laid out around the
   // reference shape TPSGridSource names (the consensus of theTPSSource, or the reference
   // dataset) and bent by TPSGridAmount of the spline onto this record's landmarks.
   void DrawTPSGrids(TShapeCanvas* aCanvas);

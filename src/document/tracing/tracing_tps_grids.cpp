@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "document/elements/tracing_windows.h"
 #include "document/measure/shape_model.h"
@@ -6,8 +7,13 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/reference_shape.h"
 #include "document/tracing/xray_type.h"
+#include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_pen.h"
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/primitives/vertex_primitives.h"
+#include "render/recorder/vdraw_canvas.h"
 #include "render/shapes2d/shape_canvas.h"
 
 namespace {
@@ -78,11 +84,48 @@ void DrawOnCanvas(const TShapeCanvas& canvas, const TTPSGridGeometry& geo)
   }
 }
 
+TV3Array LineVertices(const TTPSGridGeometry& geo, const std::array<int32_t, 2>& line)
+{
+  TV3Array out;
+  for (int32_t k = line[0]; k <= line[1]; ++k) {
+    const auto& p = geo.points[size_t(k)];
+    out.push_back({float(p[0]), float(p[1]), float(p[2])});
+  }
+  return out;
+}
+
+// Each grid as line strips in the current OpenGL view, and into its own object of the
+// scene being recorded.
+void DrawInView(const TTPSGridGeometry& geo)
+{
+  for (const TTPSGridSpan& grid : geo.grids) {
+    const TColor c = grid.color;
+    const float r = float(c & 0xFFu) / 255, g = float((c >> 8) & 0xFFu) / 255,
+                b = float((c >> 16) & 0xFFu) / 255;
+    if (DrawPass.vdRecording && DrawPass.vdCanvas) {
+      VDrawCanvas& rec = *DrawPass.vdCanvas;
+      rec.AddObject("Grid " + std::to_string(grid.gridIndex), MatrixIdentity4x4D());
+      rec.Color(r, g, b, 1);
+      for (int32_t l = grid.firstLine; l < grid.endLine; ++l) {
+        rec.BeginLineStrip();
+        for (const auto& v : LineVertices(geo, geo.lines[size_t(l)])) rec.Vertex(v[0], v[1], v[2]);
+        rec.EndDraw();
+      }
+      rec.Close();
+    }
+    SetCurrentColorTColor(c);
+    glLineWidth(float(grid.thickness));
+    for (int32_t l = grid.firstLine; l < grid.endLine; ++l)
+      GLDrawVertices(GL_LINE_STRIP, LineVertices(geo, geo.lines[size_t(l)]));
+    glLineWidth(1.0f);
+  }
+}
+
 }  // namespace
 
 void TRadiograph::DrawTPSGrids(TShapeCanvas* aCanvas)
 {
-  if (!aCanvas || !aCanvas->graphics) return;
+  if (aCanvas && !aCanvas->graphics) return;
   if (std::none_of(arrayTPSGrids.begin(), arrayTPSGrids.end(),
                    [](const TTPSGridRec& g) { return g.visible; }))
     return;
@@ -97,5 +140,8 @@ void TRadiograph::DrawTPSGrids(TShapeCanvas* aCanvas)
   if (geo.grids.empty()) return;
   // A spline that cannot be built leaves the grid unwarped.
   CalculateTPSGrid(pairs.dims, pairs.init, pairs.targ, geo.points, TPSGridAmount);
-  DrawOnCanvas(*aCanvas, geo);
+  if (aCanvas)
+    DrawOnCanvas(*aCanvas, geo);
+  else
+    DrawInView(geo);
 }

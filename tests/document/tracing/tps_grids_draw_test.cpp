@@ -1,16 +1,20 @@
-// Deformation grids drawn by the current dataset on a 2D canvas, checked by pixels.
+// Deformation grids drawn by the current dataset on a 2D canvas, checked by pixels, and
+// in an OpenGL view while the scene recorder records.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/display_defaults.h"
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "render/recorder/vdraw_canvas.h"
 
 namespace {
 
@@ -25,7 +29,44 @@ struct ReferenceWindows : TTracingWindows {
   TRadChild* reference = nullptr;
 };
 
-// Four landmarks at the corners of [20, 80] x [20, 60]; the dataset's are moved by dx.
+// A template of four landmarks; datasets with them at the corners of [20, 80] x [20, 60]
+// moved by dx.
+std::unique_ptr<TXRayType> Template(const std::string& name)
+{
+  auto t = std::make_unique<TXRayType>();
+  t->name = name;
+  for (size_t i = 0; i < 4; ++i) t->AddElement("L" + std::to_string(i), xrDigPoint);
+  t->RebuildWorkingCopies();
+  return t;
+}
+std::unique_ptr<TXRay> Dataset(TXRayType& t, double dx)
+{
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &t;
+  d->InitializeType();
+  const double corners[4][2] = {{20, 20}, {80, 20}, {20, 60}, {80, 60}};
+  for (size_t i = 0; i < 4; ++i) {
+    d->Points[i]->is3D = false;
+    d->Points[i]->SetXYZ(corners[i][0] + dx, corners[i][1], 0);
+  }
+  return d;
+}
+
+// Makes d the current record with one 2 x 2 grid of thickness 2 and its landmarks selected.
+void AddGrid(TXRay& d)
+{
+  TTPSGridRec g;
+  g.squareLines = false;
+  g.numOfLinesX = 2;
+  g.numOfLinesY = 2;
+  g.numOfPoints = 3;
+  g.color = 0x00FF00;
+  g.thickness = 2;
+  d.arrayTPSGrids = {g};
+  d.SetCurrent(true);
+  d.SelectAll();
+}
+
 class GridCanvas : public CanvasTest {
 protected:
   void SetUp() override
@@ -44,39 +85,9 @@ protected:
     ResetDisplayDefaults();
   }
 
-  std::unique_ptr<TXRayType> Template(const std::string& name)
-  {
-    auto t = std::make_unique<TXRayType>();
-    t->name = name;
-    for (size_t i = 0; i < 4; ++i) t->AddElement("L" + std::to_string(i), xrDigPoint);
-    t->RebuildWorkingCopies();
-    return t;
-  }
-  std::unique_ptr<TXRay> Dataset(TXRayType& t, double dx)
-  {
-    auto d = std::make_unique<TXRay>();
-    d->xRType = &t;
-    d->InitializeType();
-    const double corners[4][2] = {{20, 20}, {80, 20}, {20, 60}, {80, 60}};
-    for (size_t i = 0; i < 4; ++i) {
-      d->Points[i]->is3D = false;
-      d->Points[i]->SetXYZ(corners[i][0] + dx, corners[i][1], 0);
-    }
-    return d;
-  }
-  // Draws the dataset as the current record with one 2 x 2 grid of thickness 2.
   void Draw(TXRay& d)
   {
-    TTPSGridRec g;
-    g.squareLines = false;
-    g.numOfLinesX = 2;
-    g.numOfLinesY = 2;
-    g.numOfPoints = 3;
-    g.color = 0x00FF00;
-    g.thickness = 2;
-    d.arrayTPSGrids = {g};
-    d.SetCurrent(true);
-    d.SelectAll();
+    AddGrid(d);
     d.Draw(&canvas_, -1, {0, 0, 1});
   }
 
@@ -145,6 +156,51 @@ TEST_F(GridCanvas, CoincidentReferenceLandmarksDrawTheGridUnwarped)
   Draw(*d);
   EXPECT_TRUE(Grid(Px(20, 40)));
   EXPECT_TRUE(Grid(Px(80, 40)));
+}
+
+class GridRecorder : public PrimitiveTest {};
+
+// The grid of a dataset moved by 10 in x from its reference: one object "Grid 0" of the
+// grid colour with a line strip per line, its vertices moved by the spline.
+TEST_F(GridRecorder, EachGridIsRecordedAsAnObjectOfLineStrips)
+{
+  ReferenceWindows windows;
+  InstallTracingWindows(&windows);
+  TPSGridsShown = true;
+  TPSGridSource = 1;
+  TPSGridMargin = 0;
+  auto t = Template("Shape");
+  auto ref = Dataset(*t, 0);
+  auto d = Dataset(*t, 10);
+  windows.reference = ref.get();
+  AddGrid(*d);
+  VDrawCanvas recorder;
+  pass_->vdCanvas = &recorder;
+  pass_->vdRecording = true;
+  d->Draw(nullptr, -1, {0, 0, 1000});
+  pass_->vdRecording = false;
+  pass_->vdCanvas = nullptr;
+  InstallTracingWindows(nullptr);
+  ResetDisplayDefaults();
+
+  const TDrawObject* grid = nullptr;
+  for (const auto& o : recorder.DrawObjects)
+    if (o->name == "Grid 0") grid = o.get();
+  ASSERT_NE(grid, nullptr);
+  // Four lines of 2 cells split in 4: 4 x 5 vertices, each strip starting afresh.
+  ASSERT_EQ(grid->linesArray.size(), 20u);
+  int starts = 0;
+  float minX = 1e9f, maxX = -1e9f;
+  for (const vdLine& v : grid->linesArray) {
+    starts += !v.drawLine;
+    minX = std::min(minX, v.pt[0]);
+    maxX = std::max(maxX, v.pt[0]);
+  }
+  EXPECT_EQ(starts, 4);
+  EXPECT_NEAR(minX, 30, 1e-4);
+  EXPECT_NEAR(maxX, 90, 1e-4);
+  ASSERT_FALSE(grid->colorsArray.empty());
+  EXPECT_EQ(grid->colorsArray.back(), (vector4{0, 1, 0, 1}));
 }
 
 }  // namespace
