@@ -9,6 +9,7 @@
 
 #include "../../render/primitives/primitive_test_fixture.h"
 #include "document/elements/tracing_windows.h"
+#include "document/measure/shape_model.h"
 #include "document/patient/display_defaults.h"
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_point.h"
@@ -156,6 +157,35 @@ TEST_F(GridCanvas, CoincidentReferenceLandmarksDrawTheGridUnwarped)
   Draw(*d);
   EXPECT_TRUE(Grid(Px(20, 40)));
   EXPECT_TRUE(Grid(Px(80, 40)));
+}
+
+// Landmarks of the shape model on its square consensus: the grid lies on the square.
+TEST_F(GridCanvas, ConsensusSourceUsesTheShapeModel)
+{
+  TPSGridSource = 0;
+  TXRPCA model;
+  std::vector<std::unique_ptr<TXRPoint>> landmarks;
+  for (auto [x, y] : {std::pair{20, 20}, {80, 20}, {80, 80}, {20, 80}}) {
+    landmarks.push_back(TXRPoint::Build3D(x, y, 0));
+    model.points.push_back(landmarks.back().get());
+  }
+  model.Samples = 5;
+  model.Consensus = {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5};
+  model.Variances.assign(8, 1.0);
+  for (size_t r = 0; r < 8; ++r) {
+    model.PCs.emplace_back(8, 0.0);
+    model.PCs.back()[r] = 1;
+  }
+  model.SetDataValid(true);
+  auto t = Template("Shape");
+  auto d = Dataset(*t, 10);
+  d->theTPSSource = &model;
+  Draw(*d);
+  EXPECT_TRUE(Grid(Px(20, 50)));
+  EXPECT_TRUE(Grid(Px(80, 50)));
+  EXPECT_TRUE(Grid(Px(50, 20)));
+  EXPECT_TRUE(Grid(Px(50, 80)));
+  EXPECT_FALSE(Grid(Px(50, 50)));
 }
 
 class GridRecorder : public PrimitiveTest {};
