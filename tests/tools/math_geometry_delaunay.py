@@ -6,8 +6,7 @@ Writes tests/data/math/geometry_delaunay.txt: for each point set a line
 indices, the triangles sorted. The sets are in general position, so the
 triangulation is unique. Run: /usr/bin/python3 <this file>.
 With "bench" as argument it instead times scipy on the 100,000 uniform points
-that bench/math/delaunay_bench.cpp triangulates (same generator is not shared, so
-only the size and distribution match).
+that bench/math/delaunay_bench.cpp triangulates (the same SplitMix64 sequence).
 Also lines "incircle ax ay bx by cx cy dx dy sign" with the exact sign of the
 in-circle determinant (rational arithmetic) for nearly co-circular points.
 """
@@ -45,8 +44,21 @@ def incircle_cases(rng):
         cases.append(pts)
     return cases
 
+def splitmix_uniform(count, state=1):
+    mask = (1 << 64) - 1
+    out = []
+    for _ in range(count):
+        state = (state + 0x9E3779B97F4A7C15) & mask
+        z = state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & mask
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & mask
+        z ^= z >> 31
+        out.append((z >> 11) / 2.0**53)
+    return out
+
+
 if len(sys.argv) > 1 and sys.argv[1] == "bench":
-    pts = np.random.default_rng(1).uniform(size=(100000, 2))
+    pts = np.array(splitmix_uniform(200000)).reshape(100000, 2)
     best = min((lambda t0: (Delaunay(pts), time.perf_counter() - t0)[1])(time.perf_counter())
                for _ in range(5))
     print(f"scipy Delaunay, 100,000 uniform points: {best * 1000:.1f} ms")
