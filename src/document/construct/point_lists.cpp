@@ -55,22 +55,24 @@ TRect3D PointsBoundingBox3D(const std::vector<TXRPoint*>* list1,
   return r;
 }
 
-void MatrixTransformCoordsS(float& x, float& y, float& z, const TMatrix4d& M)
+vector3 MatrixTransformToSingle(double x, double y, double z, const TMatrix4d& M)
 {
-  const double px = x, py = y, pz = z;
   const auto column = [&](int c) {
-    return static_cast<float>(M[c] * px + M[4 + c] * py + M[8 + c] * pz + M[12 + c]);
+    return static_cast<float>(M[c] * x + M[4 + c] * y + M[8 + c] * z + M[12 + c]);
   };
   const float w = column(3);
-  float nx = column(0), ny = column(1), nz = column(2);
-  if (w != 1.0f && w != 0.0f) {
-    nx /= w;
-    ny /= w;
-    nz /= w;
-  }
-  x = nx;
-  y = ny;
-  z = nz;
+  vector3 r{column(0), column(1), column(2)};
+  if (w != 1.0f && w != 0.0f)
+    for (float& v : r) v /= w;
+  return r;
+}
+
+void MatrixTransformCoordsS(float& x, float& y, float& z, const TMatrix4d& M)
+{
+  const vector3 r = MatrixTransformToSingle(x, y, z, M);
+  x = r[0];
+  y = r[1];
+  z = r[2];
 }
 
 void RotatePointList2D(const std::vector<TXRPoint*>& list, double angle, double cx, double cy)

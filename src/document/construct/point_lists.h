@@ -26,8 +26,10 @@ struct TDelTriangle {
 // extent on its axis.
 TRect3D PointsBoundingBox3D(const std::vector<TXRPoint*>* list1,
                             const std::vector<TXRPoint*>* list2, bool enlarge);
-// (x, y, z) as a row vector times M, each result rounded to Single; divided by w
-// when w is neither 1 nor 0.
+// (x, y, z, 1) as a row vector times M, each result rounded to Single; divided by w
+// (in Single) when w is neither 1 nor 0.
+vector3 MatrixTransformToSingle(double x, double y, double z, const TMatrix4d& M);
+// The same in place.
 void MatrixTransformCoordsS(float& x, float& y, float& z, const TMatrix4d& M);
 // Turns the valid points by angle radians about (cx, cy) in the x-y plane; an angle
 // of exactly 0 leaves them untouched.
