@@ -13,5 +13,8 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp
+  tracing/xray_shape_distances.cpp
+  tracing/xray_auto_digitize.cpp
+  tracing/reference_shape.cpp
   tracing/element_factory.cpp
 )

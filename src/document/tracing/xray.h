@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/tracing/radiograph.h"
+#include "framework/vector_types.h"
 
 class TDigPoint;
 class TDigSnake;
@@ -42,6 +43,36 @@ public:
   virtual void TransferFromR(TRadiograph& theRef);
   // Takes the template's default coordinates for all points and curves.
   void TransferFromType();
+
+  // Shape distances of the landmarks listed (indices into Points, in that order) from
+  // the same landmarks of aRefRad: a dataset or a template (its default points) whose
+  // template has this dataset's template name. Pairs where either point is invalid are
+  // skipped; at least three must remain. An index outside Points throws
+  // std::out_of_range. The out value is written only when the result is 0.
+  //
+  // Bending energy of the thin-plate spline carrying the reference onto this dataset;
+  // with normalized this dataset is first scaled to the reference's centroid size.
+  // Returns 0, -1 when no energy can be computed (no reference, another template, fewer
+  // than three pairs, all of this dataset's landmarks coincident), -2 when two reference
+  // landmarks coincide.
+  int32_t CalculateBendingEnergy(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                 bool normalized, double& bendingE0);
+  // Partial Procrustes distance after both configurations are centred, scaled to unit
+  // centroid size and this one rotated onto the reference. Returns 0, or -1 as above
+  // (also when all reference landmarks coincide).
+  int32_t CalculateProcrustesDistance(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                      double& PDistance);
+
+  // Places the missing points and the curves not yet digitized where a thin-plate spline
+  // carries aRef's (a dataset or template of this dataset's template name; null: the
+  // template's default positions) onto this dataset. The spline maps the reference's
+  // elements onto this dataset's, paired from points valid in both (mode bit 1) and curves
+  // digitized here and holding points in aRef (bit 2, sampled by arc length). Bit 4 places
+  // missing points that aRef holds, bit 8 curves not digitized here (their digitized mark is
+  // kept). Nothing changes without a pairing bit and a placing bit, with fewer than four
+  // pairs of distinct reference positions, when the spline cannot be built, or when any
+  // placed coordinate would not be finite. Valid points and digitized curves never change.
+  void AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode);
 
   void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
                               const TShapeCanvas& aCanvas) override;

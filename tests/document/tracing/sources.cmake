@@ -1,8 +1,10 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   tracing/dataset_file_test.cpp
   tracing/dataset_test.cpp
+  tracing/auto_digitize_test.cpp
   tracing/movement_test.cpp
   tracing/record_widgets_test.cpp
+  tracing/shape_distances_test.cpp
   tracing/template_editing_test.cpp
   tracing/template_files_test.cpp
   tracing/template_test.cpp
