@@ -13,3 +13,6 @@ if(CXSPARSE_LIBRARY AND CXSPARSE_INCLUDE_DIR)
   target_include_directories(math_sparse_bench PRIVATE ${CXSPARSE_INCLUDE_DIR})
   target_link_libraries(math_sparse_bench PRIVATE ${CXSPARSE_LIBRARY})
 endif()
+
+add_executable(math_delaunay_bench ${CMAKE_CURRENT_LIST_DIR}/delaunay_bench.cpp)
+target_link_libraries(math_delaunay_bench PRIVATE morvane_math benchmark::benchmark)

@@ -6,19 +6,20 @@
 
 #include "platform/bitmap.h"
 
-namespace {
-
-// Bilinear sample of the four channels, each rounded to nearest (halves to even);
-// coordinates below 0 count as 0 and neighbours past the last column or row repeat it.
-uint32_t SampleBilinear(const Bitmap& bitmap, double x, double y)
+uint32_t BitmapPixelBilinear(const Bitmap& bitmap, double x, double y)
 {
-  x = std::max(x, 0.0);
-  y = std::max(y, 0.0);
+  if (bitmap.Empty()) return 0;
+  // Clamping to the last column and row gives the same colour as repeating them, and
+  // keeps huge or non-finite coordinates out of the integer conversion.
+  const auto clamp = [](double v, int last) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, static_cast<double>(last));
+  };
+  x = clamp(x, bitmap.Width() - 1);
+  y = clamp(y, bitmap.Height() - 1);
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   const double fx = x - ix, fy = y - iy;
-  const int x0 = std::min(ix, bitmap.Width() - 1), x1 = std::min(ix + 1, bitmap.Width() - 1);
-  const int y0 = std::min(iy, bitmap.Height() - 1), y1 = std::min(iy + 1, bitmap.Height() - 1);
-  const uint32_t p[4] = {bitmap.ScanLine(y0)[x0], bitmap.ScanLine(y0)[x1], bitmap.ScanLine(y1)[x0],
+  const int x1 = std::min(ix + 1, bitmap.Width() - 1), y1 = std::min(iy + 1, bitmap.Height() - 1);
+  const uint32_t p[4] = {bitmap.ScanLine(iy)[ix], bitmap.ScanLine(iy)[x1], bitmap.ScanLine(y1)[ix],
                          bitmap.ScanLine(y1)[x1]};
   const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
   uint32_t result = 0;
@@ -30,7 +31,24 @@ uint32_t SampleBilinear(const Bitmap& bitmap, double x, double y)
   return result;
 }
 
-}  // namespace
+double BitmapMeanLuminance(const Bitmap& bitmap, double x, double y, int r)
+{
+  if (!std::isfinite(x) || !std::isfinite(y) || r < 0) return 0;
+  const double cx = std::nearbyint(x), cy = std::nearbyint(y);
+  if (cx - r < 0 || cy - r < 0 || cx + r > bitmap.Width() - 1 || cy + r > bitmap.Height() - 1)
+    return 0;
+  double red = 0, green = 0, blue = 0;
+  for (int row = int(cy) - r; row <= int(cy) + r; ++row) {
+    const uint32_t* line = bitmap.ScanLine(row);
+    for (int col = int(cx) - r; col <= int(cx) + r; ++col) {
+      red += (line[col] >> 16) & 0xFF;
+      green += (line[col] >> 8) & 0xFF;
+      blue += line[col] & 0xFF;
+    }
+  }
+  const double n = (2.0 * r + 1) * (2.0 * r + 1);
+  return 0.3 * red / n + 0.59 * green / n + 0.11 * blue / n;
+}
 
 void BitmapToPolar(Bitmap* bitmap, double cx, double cy)
 {
@@ -46,7 +64,7 @@ void BitmapToPolar(Bitmap* bitmap, double cx, double cy)
     for (int t = 0; t < columns; ++t) {
       const double x = t * s + cx, y = t * c + cy;
       if (x >= 0 && x <= w - 1 && y >= 0 && y <= h - 1)
-        row[t] = SampleBilinear(*bitmap, x, y) | 0xFF000000u;
+        row[t] = BitmapPixelBilinear(*bitmap, x, y) | 0xFF000000u;
     }
   }
   *bitmap = std::move(polar);

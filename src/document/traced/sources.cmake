@@ -8,4 +8,5 @@ list(APPEND DOCUMENT_SOURCES
   traced/dig_snake_draw.cpp
   traced/dig_snake_files.cpp
   traced/curve_geometry.cpp
+  traced/element_transform.cpp
   traced/sliding_group.cpp)

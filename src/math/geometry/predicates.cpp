@@ -210,38 +210,117 @@ double Orient2D(const vectord2& pa, const vectord2& pb, const vectord2& pc)
   return Orient2DExact(pa, pb, pc);
 }
 
-double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd)
-{
-  const T1DDoubleVector ab = Minor(pa[0], pa[1], pb[0], pb[1]);
-  const T1DDoubleVector bc = Minor(pb[0], pb[1], pc[0], pc[1]);
-  const T1DDoubleVector cd = Minor(pc[0], pc[1], pd[0], pd[1]);
-  const T1DDoubleVector da = Minor(pd[0], pd[1], pa[0], pa[1]);
-  T1DDoubleVector ac = Minor(pa[0], pa[1], pc[0], pc[1]);
-  T1DDoubleVector bd = Minor(pb[0], pb[1], pd[0], pd[1]);
+namespace {
 
-  T1DDoubleVector temp8(8), cda(12), dab(12), abc(12), bcd(12);
+// The four exact 3x3 minors of the 4x4 determinant with rows (x, y, lift, 1) of
+// a, b, c, d, signed so that the determinant is
+// lift(a)*bcd + lift(b)*cda + lift(c)*dab + lift(d)*abc.
+struct TLiftMinors {
+  T1DDoubleVector bcd, cda, dab, abc;
+  int bcdlen, cdalen, dablen, abclen;
+};
+
+TLiftMinors LiftMinors(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy)
+{
+  const T1DDoubleVector ab = Minor(ax, ay, bx, by);
+  const T1DDoubleVector bc = Minor(bx, by, cx, cy);
+  const T1DDoubleVector cd = Minor(cx, cy, dx, dy);
+  const T1DDoubleVector da = Minor(dx, dy, ax, ay);
+  T1DDoubleVector ac = Minor(ax, ay, cx, cy);
+  T1DDoubleVector bd = Minor(bx, by, dx, dy);
+
+  TLiftMinors m{T1DDoubleVector(12),
+                T1DDoubleVector(12),
+                T1DDoubleVector(12),
+                T1DDoubleVector(12),
+                0,
+                0,
+                0,
+                0};
+  T1DDoubleVector temp8(8);
   int templen = ExpansionSumZeroElim(4, cd, 4, da, temp8);
-  const int cdalen = ExpansionSumZeroElim(templen, temp8, 4, ac, cda);
+  m.cdalen = ExpansionSumZeroElim(templen, temp8, 4, ac, m.cda);
   templen = ExpansionSumZeroElim(4, da, 4, ab, temp8);
-  const int dablen = ExpansionSumZeroElim(templen, temp8, 4, bd, dab);
+  m.dablen = ExpansionSumZeroElim(templen, temp8, 4, bd, m.dab);
   for (int i = 0; i < 4; ++i) {
     bd[i] = -bd[i];
     ac[i] = -ac[i];
   }
   templen = ExpansionSumZeroElim(4, ab, 4, bc, temp8);
-  const int abclen = ExpansionSumZeroElim(templen, temp8, 4, ac, abc);
+  m.abclen = ExpansionSumZeroElim(templen, temp8, 4, ac, m.abc);
   templen = ExpansionSumZeroElim(4, bc, 4, cd, temp8);
-  const int bcdlen = ExpansionSumZeroElim(templen, temp8, 4, bd, bcd);
+  m.bcdlen = ExpansionSumZeroElim(templen, temp8, 4, bd, m.bcd);
+  return m;
+}
 
-  T1DDoubleVector adet(24), bdet(24), cdet(24), ddet(24), abdet(48), cddet(48), deter(96);
-  const int alen = ScaleExpansionZeroElim(bcdlen, bcd, pa[2], adet);
-  const int blen = ScaleExpansionZeroElim(cdalen, cda, -pb[2], bdet);
-  const int clen = ScaleExpansionZeroElim(dablen, dab, pc[2], cdet);
-  const int dlen = ScaleExpansionZeroElim(abclen, abc, -pd[2], ddet);
-  const int ablen = ExpansionSumZeroElim(alen, adet, blen, bdet, abdet);
-  const int cdlen = ExpansionSumZeroElim(clen, cdet, dlen, ddet, cddet);
-  const int deterlen = ExpansionSumZeroElim(ablen, abdet, cdlen, cddet, deter);
-  return deter[deterlen - 1];
+// The exact sum of four expansions.
+double SumOfFour(int alen, const T1DDoubleVector& a, int blen, const T1DDoubleVector& b, int clen,
+                 const T1DDoubleVector& c, int dlen, const T1DDoubleVector& d)
+{
+  T1DDoubleVector ab, cd, all;
+  const int ablen = ExpansionSumZeroElim(alen, a, blen, b, ab);
+  const int cdlen = ExpansionSumZeroElim(clen, c, dlen, d, cd);
+  const int len = ExpansionSumZeroElim(ablen, ab, cdlen, cd, all);
+  return all[len - 1];
+}
+
+// e * (x*x + y*y) * sign exactly.
+int ScaleByLift(int elen, const T1DDoubleVector& e, double x, double y, double sign,
+                T1DDoubleVector& h)
+{
+  T1DDoubleVector ex, exx, ey, eyy;
+  const int exlen = ScaleExpansionZeroElim(elen, e, x, ex);
+  const int exxlen = ScaleExpansionZeroElim(exlen, ex, sign * x, exx);
+  const int eylen = ScaleExpansionZeroElim(elen, e, y, ey);
+  const int eyylen = ScaleExpansionZeroElim(eylen, ey, sign * y, eyy);
+  return ExpansionSumZeroElim(exxlen, exx, eyylen, eyy, h);
+}
+
+}  // namespace
+
+double Orient3DExact(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd)
+{
+  const TLiftMinors m = LiftMinors(pa[0], pa[1], pb[0], pb[1], pc[0], pc[1], pd[0], pd[1]);
+  T1DDoubleVector adet, bdet, cdet, ddet;
+  const int alen = ScaleExpansionZeroElim(m.bcdlen, m.bcd, pa[2], adet);
+  const int blen = ScaleExpansionZeroElim(m.cdalen, m.cda, -pb[2], bdet);
+  const int clen = ScaleExpansionZeroElim(m.dablen, m.dab, pc[2], cdet);
+  const int dlen = ScaleExpansionZeroElim(m.abclen, m.abc, -pd[2], ddet);
+  return SumOfFour(alen, adet, blen, bdet, clen, cdet, dlen, ddet);
+}
+
+double InCircleExact(const vectord2& pa, const vectord2& pb, const vectord2& pc, const vectord2& pd)
+{
+  const TLiftMinors m = LiftMinors(pa[0], pa[1], pb[0], pb[1], pc[0], pc[1], pd[0], pd[1]);
+  T1DDoubleVector adet, bdet, cdet, ddet;
+  const int alen = ScaleByLift(m.bcdlen, m.bcd, pa[0], pa[1], 1.0, adet);
+  const int blen = ScaleByLift(m.cdalen, m.cda, pb[0], pb[1], -1.0, bdet);
+  const int clen = ScaleByLift(m.dablen, m.dab, pc[0], pc[1], 1.0, cdet);
+  const int dlen = ScaleByLift(m.abclen, m.abc, pd[0], pd[1], -1.0, ddet);
+  return SumOfFour(alen, adet, blen, bdet, clen, cdet, dlen, ddet);
+}
+
+double InCircle(const vectord2& pa, const vectord2& pb, const vectord2& pc, const vectord2& pd)
+{
+  const double adx = pa[0] - pd[0], ady = pa[1] - pd[1];
+  const double bdx = pb[0] - pd[0], bdy = pb[1] - pd[1];
+  const double cdx = pc[0] - pd[0], cdy = pc[1] - pd[1];
+  const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+  const double cdxady = cdx * ady, adxcdy = adx * cdy;
+  const double adxbdy = adx * bdy, bdxady = bdx * ady;
+  const double alift = adx * adx + ady * ady;
+  const double blift = bdx * bdx + bdy * bdy;
+  const double clift = cdx * cdx + cdy * cdy;
+  const double det =
+      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+  const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                           (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                           (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+  const double eps = g_constants.epsilon;
+  const double bound = (10.0 + 96.0 * eps) * eps * permanent;
+  if (det > bound || -det > bound) return det;
+  return InCircleExact(pa, pb, pc, pd);
 }
 
 namespace {

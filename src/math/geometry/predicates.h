@@ -24,6 +24,12 @@ int ScaleExpansionZeroElim(int elen, const T1DDoubleVector& e, double b, T1DDoub
 double Orient2D(const vectord2& pa, const vectord2& pb, const vectord2& pc);
 // The same determinant evaluated exactly; returns the last component.
 double Orient2DExact(const vectord2& pa, const vectord2& pb, const vectord2& pc);
+// Positive when pd lies strictly inside the circle through pa, pb, pc taken
+// counter-clockwise (negative when they are clockwise), 0 when the four points
+// are co-circular or pa, pb, pc collinear with pd on their line; exact sign.
+double InCircle(const vectord2& pa, const vectord2& pb, const vectord2& pc, const vectord2& pd);
+double InCircleExact(const vectord2& pa, const vectord2& pb, const vectord2& pc,
+                     const vectord2& pd);
 // (pa - pd).((pb - pd) x (pc - pd)): positive when pd lies on the side from which
 // pa, pb, pc appear clockwise, 0 when coplanar; exact sign.
 double Orient3D(const vectord3& pa, const vectord3& pb, const vectord3& pc, const vectord3& pd);

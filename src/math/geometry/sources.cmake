@@ -27,3 +27,7 @@ list(APPEND MATH_SOURCES
   geometry/closest_point.cpp
   geometry/convex_hull.cpp
 )
+list(APPEND MATH_SOURCES
+  geometry/angles.cpp
+  geometry/delaunay.cpp
+)

@@ -202,7 +202,9 @@ TEST(AutoDigitizeTPS, CasesOfModeAndLandmarks)
     ExpectNear(Snapshot(*d), Snapshot(*expected), 1e-4);
     EXPECT_EQ(d->Dirty, k.dirty);
     // The template holds the placed coordinates afterwards.
-    if (k.pointPlaced) EXPECT_EQ(own->DigPointAt(5)->GetX(), d->Points[5]->GetX());
+    if (k.pointPlaced) {
+      EXPECT_EQ(own->DigPointAt(5)->GetX(), d->Points[5]->GetX());
+    }
   }
 }
 

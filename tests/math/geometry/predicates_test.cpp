@@ -104,3 +104,19 @@ TEST(TriTri, CrossingTouchingCoplanarAndApart)
     EXPECT_EQ(TriTriIntersectRobust(c.b0, c.b1, c.b2, a0, a1, a2), c.expected);
   }
 }
+
+TEST(Predicates, InCircleSignIsExactNearTheCircle)
+{
+  const auto rows = FixtureRows("geometry_delaunay.txt", "incircle");
+  ASSERT_FALSE(rows.empty());
+  for (const auto& r : rows) {
+    const vectord2 a{r[0], r[1]}, b{r[2], r[3]}, c{r[4], r[5]}, d{r[6], r[7]};
+    EXPECT_EQ(Sign(InCircle(a, b, c, d)), int(r[8]));
+    EXPECT_EQ(Sign(InCircleExact(a, b, c, d)), int(r[8]));
+  }
+  // Exactly co-circular lattice points; the sign flips with the orientation.
+  EXPECT_EQ(InCircle({3, 4}, {-5, 0}, {0, -5}, {4, -3}), 0);
+  EXPECT_GT(InCircle({5, 0}, {0, 5}, {-5, 0}, {1, 1}), 0);
+  EXPECT_LT(InCircle({5, 0}, {-5, 0}, {0, 5}, {1, 1}), 0);
+  EXPECT_LT(InCircle({5, 0}, {0, 5}, {-5, 0}, {5, 5}), 0);
+}

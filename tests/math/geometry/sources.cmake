@@ -23,3 +23,7 @@ list(APPEND MATH_TEST_SOURCES
   geometry/closest_point_test.cpp
   geometry/convex_hull_test.cpp
 )
+list(APPEND MATH_TEST_SOURCES
+  geometry/angles_test.cpp
+  geometry/delaunay_test.cpp
+)
