@@ -64,8 +64,9 @@ void ReferencePairs(TRadiograph& record, TXRPCA* model, TGridPairs& pairs)
     const auto at = std::find_if(list.begin(), list.end(), [e](auto& d) { return d.get() == e; });
     auto* point = dynamic_cast<TDigPoint*>(e);
     if (at == list.end() || !point || !point->GetValid()) continue;
+    // An undigitized reference landmark has no position to map from.
     TXRPoint* from = ReferencePoint(*ref, static_cast<size_t>(at - list.begin()));
-    if (!from) continue;
+    if (!from || !from->GetValid()) continue;
     pairs.Add(*from, *point);
     if (!model && point->is3D) pairs.dims = 3;
   }

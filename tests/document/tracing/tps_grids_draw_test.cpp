@@ -147,6 +147,23 @@ TEST_F(GridCanvas, NothingWithoutAMatchingReferenceOrWhileNotShown)
   }
 }
 
+// An undigitized reference landmark pairs with nothing: the other three still give the
+// translation by 10 over the same box.
+TEST_F(GridCanvas, UndigitizedReferenceLandmarksAreLeftOut)
+{
+  auto t = Template("Shape");
+  auto ref = Dataset(*t, 0);
+  ref->Points[3]->SetXYZ(500, 500, 0);
+  ref->Points[3]->SetValid(false);
+  auto d = Dataset(*t, 10);
+  windows_.reference = ref.get();
+  Draw(*d);
+  EXPECT_TRUE(Grid(Px(30, 40)));
+  EXPECT_TRUE(Grid(Px(90, 40)));
+  EXPECT_TRUE(Grid(Px(60, 20)));
+  EXPECT_TRUE(Grid(Px(60, 60)));
+}
+
 TEST_F(GridCanvas, CoincidentReferenceLandmarksDrawTheGridUnwarped)
 {
   auto t = Template("Shape");
