@@ -1,0 +1,2 @@
+# Appends this folder's files to IMAGE_SOURCES.
+list(APPEND IMAGE_SOURCES)
