@@ -11,4 +11,5 @@ list(APPEND IMAGE_SOURCES
   processing/grey_arrays.cpp
   processing/live_wire_filters.cpp
   processing/local_threshold.cpp
-  processing/multi_otsu.cpp)
+  processing/multi_otsu.cpp
+  processing/raw_image_filters.cpp)
