@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "image/processing/pixel_grey.h"
@@ -68,6 +69,25 @@ int WhiteKey(int64_t s, int64_t s2, int n)
   return static_cast<int>(std::clamp(std::floor(t) + 1.0, 0.0, 256.0));
 }
 
+// Cumulative counts per key 0..256, padded to whole 8-byte words.
+constexpr int kStride = 264;
+
+// Adds one to (or takes one from) the counts of keys key..256 of a column, eight at a time:
+// the counts never exceed 61 and a count taken from includes the centre removed, so no
+// byte carries into its neighbour.
+void ChangeFrom(uint8_t* column, int key, bool add)
+{
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  int v = key;
+  for (; v % 8 != 0; ++v) column[v] = static_cast<uint8_t>(add ? column[v] + 1 : column[v] - 1);
+  for (; v < kStride; v += 8) {
+    uint64_t word;
+    std::memcpy(&word, column + v, 8);
+    word = add ? word + kOnes : word - kOnes;
+    std::memcpy(column + v, &word, 8);
+  }
+}
+
 // Adds, for one radius, each pixel's votes (+1 per covering window whose threshold the
 // pixel exceeds, -1 per other covering window). Every column keeps, over the window
 // centres of the rows that can cover the current pixel row, the cumulative count of
@@ -86,26 +106,24 @@ void VoteRadius(const std::vector<uint8_t>& g, const SummedArea& area, int w, in
       area.Box(cx, cy, r, s, s2);
       keys[static_cast<size_t>(cy - cy0) * ncols + (cx - cx0)] = WhiteKey(s, s2, n);
     }
-  // cumulative[col * 257 + v]: centres in the column's active rows with key <= v.
-  std::vector<uint8_t> cumulative(static_cast<size_t>(ncols) * 257, 0);
-  auto change = [&](int cy, int delta) {
-    for (int c = 0; c < ncols; ++c) {
-      uint8_t* column = &cumulative[static_cast<size_t>(c) * 257];
-      const int key = keys[static_cast<size_t>(cy - cy0) * ncols + c];
-      for (int v = key; v < 257; ++v) column[v] = static_cast<uint8_t>(column[v] + delta);
-    }
+  // cumulative[col * kStride + v]: centres in the column's active rows with key <= v.
+  std::vector<uint8_t> cumulative(static_cast<size_t>(ncols) * kStride, 0);
+  auto change = [&](int cy, bool add) {
+    for (int c = 0; c < ncols; ++c)
+      ChangeFrom(&cumulative[static_cast<size_t>(c) * kStride],
+                 keys[static_cast<size_t>(cy - cy0) * ncols + c], add);
   };
   int activeLo = cy0, activeHi = cy0 - 1;  // centre rows in the columns' counts
   for (int y = cy0 - r; y <= cy1 + r; ++y) {
     const int lo = std::max(cy0, y - r), hi = std::min(cy1, y + r);
-    while (activeHi < hi) change(++activeHi, +1);
-    while (activeLo < lo) change(activeLo++, -1);
+    while (activeHi < hi) change(++activeHi, true);
+    while (activeLo < lo) change(activeLo++, false);
     const int rowsCovering = hi - lo + 1;
     for (int x = cx0 - r; x <= cx1 + r; ++x) {
       const int c0 = std::max(cx0, x - r) - cx0, c1 = std::min(cx1, x + r) - cx0;
       const int level = g[static_cast<size_t>(y) * w + x];
       int white = 0;
-      for (int c = c0; c <= c1; ++c) white += cumulative[static_cast<size_t>(c) * 257 + level];
+      for (int c = c0; c <= c1; ++c) white += cumulative[static_cast<size_t>(c) * kStride + level];
       const int coverage = rowsCovering * (c1 - c0 + 1);
       votes[static_cast<size_t>(y) * w + x] += 2 * white - coverage;
     }
