@@ -156,27 +156,27 @@ void MaxEntropyThresholds2(const T1DIntegerArray& histogram, int32_t& t1, int32_
   t1 = t2 = first;
   if (first >= last) return;
 
-  // Class entropy -sum p/w ln(p/w) of first..a, a+1..b, b+1..last; weights from prefix sums
-  // would change the rounding, so each class is summed afresh.
-  auto classEntropy = [&](int from, int to, double w) {
-    double h = 0.0;
-    for (int i = from; i <= to; ++i) h += p[i] / w * LnOrZero(p[i] / w);
-    return h;
-  };
-  auto weight = [&](int from, int to) {
-    double w = 0.0;
-    for (int i = from; i <= to; ++i) w += p[i];
-    return w;
+  // Class u..v: weight w = sum of p and entropy -sum p/w ln(p/w) = ln w - (sum p ln p) / w,
+  // both from running sums, so that each pair costs the same whatever the class widths.
+  std::vector<double> cumP(n + 1, 0.0), cumPLnP(n + 1, 0.0);
+  for (int i = 0; i < n; ++i) {
+    cumP[i + 1] = cumP[i] + p[i];
+    cumPLnP[i + 1] = cumPLnP[i] + p[i] * LnOrZero(p[i]);
+  }
+  auto weight = [&](int from, int to) { return cumP[to + 1] - cumP[from]; };
+  auto entropy = [&](int from, int to, double w) {
+    return std::log(w) - (cumPLnP[to + 1] - cumPLnP[from]) / w;
   };
   double max = 0.0;
   for (int a = first + 1; a <= last - 1; ++a) {
     const double w1 = weight(first, a);
-    const double h1 = classEntropy(first, a, w1);
+    if (w1 == 0.0) continue;
+    const double h1 = entropy(first, a, w1);
     for (int b = a + 1; b <= last - 1; ++b) {
       const double w2 = weight(a + 1, b);
       const double w3 = weight(b + 1, last);
-      if (w1 == 0.0 || w2 == 0.0 || w3 == 0.0) continue;
-      const double e = -h1 - classEntropy(a + 1, b, w2) - classEntropy(b + 1, last, w3);
+      if (w2 == 0.0 || w3 == 0.0) continue;
+      const double e = h1 + entropy(a + 1, b, w2) + entropy(b + 1, last, w3);
       if (e > max) {
         max = e;
         t1 = a;

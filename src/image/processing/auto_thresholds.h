@@ -20,6 +20,7 @@ int32_t OtsuThresholdSingle(const T1DIntegerArray& histogram);
 int32_t MaxEntropyThreshold(const T1DIntegerArray& histogram, int32_t lo, int32_t hi);
 // Two thresholds t1 < t2 splitting the occupied range into three classes of maximum total
 // entropy; both the first occupied level when no split leaves three non-empty classes.
+// Time grows with the square of the occupied range.
 void MaxEntropyThresholds2(const T1DIntegerArray& histogram, int32_t& t1, int32_t& t2);
 // Multi-level Otsu for 2..5 classes (Liao, Chen and Chung's look-up tables) after merging
 // the bins into at most 512. thresholds gets classes - 1 entries in ascending order, all 0

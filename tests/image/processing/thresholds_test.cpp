@@ -86,6 +86,11 @@ TEST(AutoThresholds, MaximumEntropyHandWorked)
   MaxEntropyThresholds2(nine, t1, t2);
   EXPECT_EQ(t1, 6);
   EXPECT_EQ(t2, 9);
+  // A volume histogram of 3000 equal levels: thirds of 1000. Summing each class afresh for
+  // every pair would take some 10^10 steps here; running sums take 4.5 million.
+  MaxEntropyThresholds2(T1DIntegerArray(3000, 9), t1, t2);
+  EXPECT_EQ(t1, 999);
+  EXPECT_EQ(t2, 1999);
 }
 
 TEST(AutoThresholds, DegenerateHistograms)
