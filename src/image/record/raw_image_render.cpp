@@ -49,15 +49,16 @@ void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
   const uint8_t* src = theBits.Memory();
   uint32_t* dst = aBitmap->Bits();
 
-  // 32-bit integers are windowed over all their bits; both levels 0 then means the
-  // samples' own range.
+  // 32-bit integers are windowed over all their bits. Both levels 0 then means the range
+  // of the samples widened to include 0, as the full range of narrower samples starts
+  // at 0 (a flat image of a positive value shows white, not black).
   if (SamplesPerPixel == 1 && BitsPerSample == 32 && !dataFormatFloat) {
     double lo = winMin, hi = winMax;
     if (winMin == 0 && winMax == 0) {
       int32_t minE, maxE;
       GetHistogramExtents(minE, maxE);
-      lo = minE;
-      hi = maxE;
+      lo = std::min(minE, 0);
+      hi = std::max(maxE, 0);
     }
     for (int64_t i = 0; i < pixels; ++i) {
       const uint8_t v = LevelValue(SampleAt<int32_t>(src + 4 * i), lo, hi, gamma);
