@@ -1,7 +1,8 @@
 #include "image/processing/contrast.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <numbers>
 
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
