@@ -4,7 +4,7 @@
 Values come from the published maps that Debian's python3-matplotlib and python3-colorcet
 ship. No Debian package ships Fabio Crameri's scientific colour maps (the "SCM - ..."
 entries), CET L20 or a second cubehelix; each of those takes the stand-in named below.
-Run with /usr/bin/python3 from the repository root.
+Run with /usr/bin/python3 from the repository root, then clang-format -i the file.
 """
 import pathlib
 
