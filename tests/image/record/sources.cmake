@@ -2,6 +2,7 @@
 list(APPEND IMAGE_TEST_SOURCES
   record/raw_image_test.cpp
   record/raw_image_file_test.cpp
+  record/raw_image_geometry_test.cpp
   record/raw_image_render_test.cpp
   record/raw_image_selection_test.cpp
   record/raw_image_stats_test.cpp
