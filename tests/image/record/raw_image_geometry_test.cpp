@@ -77,8 +77,14 @@ TEST_F(Placed, ClipBoxHandlesUnderAPoint)
     float x, y;
     uint32_t code;
   };
-  for (const Case c : {Case{50, 25, 0}, {1, 25, 20}, {2.4f, 27.4f, 20}, {2.6f, 25, 0}, {99, 25, 21},
-                       {50, 1, 22}, {50, 49, 23}, {1, 1, 0}}) {
+  for (const Case c : {Case{50, 25, 0},
+                       {1, 25, 20},
+                       {2.4f, 27.4f, 20},
+                       {2.6f, 25, 0},
+                       {99, 25, 21},
+                       {50, 1, 22},
+                       {50, 49, 23},
+                       {1, 1, 0}}) {
     EXPECT_EQ(im.PointInClippingBox(c.x, c.y), c.code) << c.x << ", " << c.y;
   }
   // Placed, the handles follow the image and keep their size in world units:
