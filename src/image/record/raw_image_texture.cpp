@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "image/record/bitmap_resample.h"
 #include "image/record/raw_image.h"
@@ -71,10 +72,15 @@ void TRawImage::PrepareTexture()
 {
   const int32_t W = RI_bitmap.Width(), H = RI_bitmap.Height();
   const TTextureFit fit = FitTexture(W, H);
-  Bitmap square(fit.n, fit.n, ignoreAlpha ? 0xFF000000u : 0u);
-  StretchBlend(RI_bitmap, {0, 0, W, H}, square, fit.w, fit.h);
   aMS.Clear();
-  aMS.WriteBuffer(square.Bits(), int64_t(fit.n) * fit.n * 4);
+  // Out of memory leaves no texture: the image is then not drawn in 3D, the rest works.
+  try {
+    Bitmap square(fit.n, fit.n, ignoreAlpha ? 0xFF000000u : 0u);
+    StretchBlend(RI_bitmap, {0, 0, W, H}, square, fit.w, fit.h);
+    aMS.WriteBuffer(square.Bits(), int64_t(fit.n) * fit.n * 4);
+  } catch (const std::bad_alloc&) {
+    aMS.Clear();
+  }
   PrepareSelectionTexture();
   CalculateBoundingCoords();
 }
