@@ -77,6 +77,7 @@ void TRawImage::Clear()
 
 void TRawImage::CopyData(const TRawImage& aSource)
 {
+  if (&aSource == this) return;  // Clear would empty the source too
   Clear();
   name = aSource.name;
   SetColor(aSource.FColor);
