@@ -73,6 +73,9 @@ TEST(RawImage, UndoSwapsTheDisplayBitmap)
   TRawImage im;
   SetGrey(im, {{10, 20}});
   const Bitmap shown = im.RI_bitmap;
+  im.ImageFromUndo();  // nothing saved yet: nothing to swap in
+  EXPECT_EQ(im.RI_bitmap, shown);
+  EXPECT_EQ(im.imageUndoFlag, tImUndo_None);
   im.ImageToUndo(&im.RI_bitmap);
   EXPECT_EQ(im.imageUndoFlag, tImUndo_Undo);
   im.RI_bitmap.Fill(BGRA(1, 2, 3));
