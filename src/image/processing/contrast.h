@@ -19,8 +19,9 @@ void AutoImproveBitmap(Bitmap* bitmap);
 void AdaptiveHistogramEqualize(Bitmap* bitmap, int32_t tilePercent, double clipPercent,
                                TProgressGauge* progress);
 
-// Cuts every bin above the limit to it and spreads the excess evenly over the bins,
-// in rounded steps, until a step would be 0.
+// Cuts every bin above the limit to it and spreads the excess evenly over the bins, in
+// rounded steps (halves to even), until a step would be 0 or a pass moves nothing (a limit
+// below the mean count leaves excess that no bin can take).
 void ClipHistogram(std::span<int32_t> histogram, int32_t limit);
 
 // Stretches the grey levels between the cutOffPercent-quantiles from both ends to 0..255.
