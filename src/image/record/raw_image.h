@@ -76,7 +76,7 @@ public:
 
   // Samples and format.
   bool HasData() const;
-  // Size of theBits in bytes; std::range_error beyond a 32-bit signed integer.
+  // Size of theBits in bytes; std::out_of_range beyond a 32-bit signed integer.
   int32_t ImageSize() const;
   int32_t BytesPerSample() const;
   // 2^BitsPerSample up to 16 bits, else 65536.
