@@ -155,6 +155,7 @@ TSettingsSection GeneralSection()
   keys.push_back(WriteOnly("Language", [] { return GeneralSettings.languageSetting; }));
   keys.push_back(UpdateCheckDateKey());
   keys.push_back(Int(kGeneral, "Update Period", g.updatePeriod));
+  keys.push_back(Text(kGeneral, "Update Host", g.updateHost));
   keys.push_back(FixedInt(kGeneral, "Log", g.logSetting, 0, INT32_MIN, INT32_MAX));
   keys.push_back(Int(kGeneral, "OpenGL Version Major", GLVersionMajor));
   keys.push_back(Int(kGeneral, "OpenGL Version Minor", GLVersionMinor));
