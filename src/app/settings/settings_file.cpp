@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/settings/load_defaults.h"
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
+#include "app/settings/window_positions.h"
 #include "framework/files/file_io.h"
+#include "framework/program/version.h"
 #include "platform/ini_file.h"
 
 std::function<void(const std::string&)> SettingsWarning;
@@ -86,4 +90,23 @@ void WriteTransferFunctIniSettings(const std::string& fileName)
   } catch (const std::exception&) {
     Warn();
   }
+}
+
+bool SettingsVersionDiffers(const std::string& fileName)
+{
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return true;
+  try {
+    return IniFile(fileName).ReadString("General", "Version", "") != ProgramFileVersion();
+  } catch (const EStreamError&) {
+    return true;
+  }
+}
+
+void SetBuiltInSettings()
+{
+  SetLoadDefaults();
+  ResetSettingsValues();
+  ResetTextStyles();
+  ResetWindowPositions();
 }

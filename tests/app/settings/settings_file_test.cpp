@@ -142,4 +142,15 @@ TEST_F(SettingsFileTest, DigitizeCursorThatDoesNotLoadIsClearedForTheNextSave)
   EXPECT_EQ(IniFile(SettingsFile()).ReadString("General", "DigitizeCursor", "?"), "");
 }
 
+TEST_F(SettingsFileTest, ShippedDataIsCopiedWhenTheFileIsMissingOrFromAnotherVersion)
+{
+  EXPECT_TRUE(SettingsVersionDiffers(SettingsFile()));
+  ASSERT_EQ(WriteIniSettings(SettingsFile(), true), 0);
+  EXPECT_FALSE(SettingsVersionDiffers(SettingsFile()));
+  WriteText(SettingsFile(), "[General]\nVersion=1.0.0.0\nUpdate Period=9\n");
+  EXPECT_TRUE(SettingsVersionDiffers(SettingsFile()));
+  ReadIniSettings(SettingsFile());
+  EXPECT_EQ(GeneralSettings.updatePeriod, 9);
+}
+
 }  // namespace
