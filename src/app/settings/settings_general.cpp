@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 
 #include "app/settings/settings_file.h"
@@ -65,8 +66,10 @@ TSettingsKey MeshTransparentBrightnessKey()
                 std::pow(10.0, ini.ReadInteger(kGeneral, "Mesh Transparent Brightness", 0) / 100.0);
           },
           [&factor](IniFile& ini) {
+            // A factor that is not positive has no logarithm: it is stored as 1.
+            const double exponent = factor > 0 ? 100 * std::log10(factor) : 0;
             ini.WriteInteger(kGeneral, "Mesh Transparent Brightness",
-                             static_cast<int32_t>(std::lround(100 * std::log10(factor))));
+                             static_cast<int32_t>(std::lround(exponent)));
           }};
 }
 
