@@ -42,6 +42,15 @@ constexpr std::array<const char*, 12> kReadOrder{
     "Styles", "General",    "Print",       "OLE",        "View",   "3D View",
     "3D PDF", "Radiograph", "ExtAnalysis", "Digitizers", "Editor", "Startup Scripts"};
 
+// One key's failure (a cursor loader that throws, say) leaves that key as it was and
+// reading goes on.
+void ReadGuarded(const TSettingsKey& key, const IniFile& ini)
+{
+  try {
+    key.read(ini);
+  } catch (const std::exception&) {}
+}
+
 void Warn()
 {
   if (SettingsWarning) SettingsWarning(SettingsSaveErrorTitle);
@@ -61,7 +70,7 @@ void ReadIniSettings(const std::string& fileName)
   for (const char* name : kReadOrder)
     for (const TSettingsSection& section : sections)
       if (section.name == name)
-        for (const TSettingsKey& key : section.keys) key.read(*ini);
+        for (const TSettingsKey& key : section.keys) ReadGuarded(key, *ini);
 }
 
 int WriteIniSettings(const std::string& fileName, bool silent)

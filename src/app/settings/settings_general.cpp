@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_sections.h"
@@ -45,7 +46,12 @@ TSettingsKey DigitizeCursorKey()
   std::string& name = GeneralSettings.digitizeCursor;
   return {[&name](const IniFile& ini) {
             name = ini.ReadString(kGeneral, "DigitizeCursor", name);
-            if (!name.empty() && DigitizeCursorLoader && !DigitizeCursorLoader(name)) name.clear();
+            if (name.empty() || !DigitizeCursorLoader) return;
+            bool loaded = false;
+            try {
+              loaded = DigitizeCursorLoader(name);
+            } catch (const std::exception&) {}
+            if (!loaded) name.clear();
           },
           [&name](IniFile& ini) { ini.WriteString(kGeneral, "DigitizeCursor", name); }};
 }
