@@ -153,6 +153,7 @@ protected:
       if (!listening) QThread::msleep(50);
     }
     ASSERT_TRUE(listening) << "the TLS test server did not start";
+    ASSERT_EQ(server.state(), QProcess::Running) << "another program holds the port";
     GeneralSettings.updateHost = "localhost:" + std::to_string(port);
   }
 
