@@ -49,6 +49,7 @@ TEST_F(HistoAdjDlgTest, CurrentModeAppliesTheTableAndOkKeepsOneUndoStep)
   const bool ok = Run(
       [this](THistoAdjDlg* d) {
         d->CurrentRB->click();
+        EXPECT_FALSE(d->grab().isNull());
         // The large panel moves up over the overview.
         EXPECT_EQ(d->LargePanel->y(), d->ImageRG->geometry().bottom() + 4);
         Drag(d, 0, 100);  // black
@@ -160,6 +161,7 @@ TEST_F(HistoAdjDlgTest, SixteenBitOverviewRangeMapsToSampleValues)
   const bool ok = Run(
       [this](THistoAdjDlg* d) {
         EXPECT_EQ(d->MaxLbl->text(), QLatin1String("65535"));
+        EXPECT_FALSE(d->grab().isNull());
         d->DisplayArrowsSmallMouseDown(0);  // nearer the low arrow
         d->DisplayArrowsSmallMouseMove(64);
         d->DisplayArrowsSmallMouseUp();

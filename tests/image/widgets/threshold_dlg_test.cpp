@@ -10,6 +10,7 @@
 
 #include "framework/widgets/modal_driver.h"
 #include "image/record/image_samples.h"
+#include "image/widgets/paint_box.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ TEST_F(ThresholdDlgTest, PreviewOverlaysAndOkAppliesWithoutOverlayAsOneUndoStep)
       dlg, image,
       [&](TThresholdDlg* d) {
         EXPECT_EQ(d->Threshold(), 127);
+        d->AxisScale->setChecked(true);
+        EXPECT_FALSE(d->grab().isNull());
+        d->DisplayMouseMove(QPoint(300, 10));
+        EXPECT_TRUE(d->Display->toolTip().startsWith(QLatin1String("level: 255")));
         previewDark = image.RI_bitmap.Pixel(0, 0);
         previewBright = image.RI_bitmap.Pixel(2, 0);
       },
@@ -117,6 +122,10 @@ TEST_F(ThresholdDlgTest, EditAndListInteract)
 
         d->DisplayArrowsDblClick();
         EXPECT_EQ(d->Threshold(), 127);
+        d->AxisScale->setChecked(true);
+        EXPECT_FALSE(d->grab().isNull());
+        d->DisplayMouseMove(QPoint(300, 10));
+        EXPECT_TRUE(d->Display->toolTip().startsWith(QLatin1String("level: 255")));
         EXPECT_EQ(d->ThresholdEd->text(), QLatin1String("127"));
         EXPECT_TRUE(d->ThresholdEd->styleSheet().isEmpty());
       },
