@@ -1,2 +1,5 @@
 # Appends this folder's tests to IMAGE_TEST_SOURCES.
-list(APPEND IMAGE_TEST_SOURCES)
+list(APPEND IMAGE_TEST_SOURCES
+  io/io_test_support.cpp
+  io/pgm_format_test.cpp
+  io/imaging_plate_raw_test.cpp)
