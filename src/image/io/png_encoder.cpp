@@ -25,7 +25,9 @@ void PutChunk(std::string& out, const char (&type)[5], std::string_view data)
   out.append(type, 4);
   out.append(data);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  // crc32 with a null buffer restarts the sum, so an empty chunk adds nothing.
+  if (!data.empty())
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
   PutU32BigEndian(out, static_cast<uint32_t>(crc));
 }
 

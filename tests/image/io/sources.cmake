@@ -3,3 +3,6 @@ list(APPEND IMAGE_TEST_SOURCES
   io/io_test_support.cpp
   io/pgm_format_test.cpp
   io/imaging_plate_raw_test.cpp)
+list(APPEND IMAGE_TEST_SOURCES
+  io/encoders_test.cpp
+  io/sample_intake_test.cpp)
