@@ -13,6 +13,8 @@ packages=(
   libxml2-utils glslang-tools ghostscript
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree).
   python3
+  # Run by the image file tests to check the files the writers make.
+  pngcheck imagemagick netpbm libjpeg-turbo-progs
 )
 
 missing=()

@@ -111,7 +111,7 @@ std::string CombineScans(const std::string& samples, int32_t numImages, int64_t 
   return combined;
 }
 
-void SwapBlueRedSamples(std::string& samples, int32_t samplesPerPixel, int32_t bitsPerSample)
+void SwapBlueRedSamples(std::span<uint8_t> samples, int32_t samplesPerPixel, int32_t bitsPerSample)
 {
   size_t pixelBytes = 0, sampleBytes = 1;
   if (samplesPerPixel == 3 && bitsPerSample == 8)

@@ -136,9 +136,11 @@ TEST(SampleIntake, SwapBlueRedTwiceRestoresTheSamples)
   };
   for (const Case& c : cases) {
     std::string samples = c.samples;
-    SwapBlueRedSamples(samples, c.samplesPerPixel, c.bits);
+    SwapBlueRedSamples(std::span(reinterpret_cast<uint8_t*>(samples.data()), samples.size()),
+                       c.samplesPerPixel, c.bits);
     EXPECT_EQ(samples, c.swapped) << c.samplesPerPixel << " x " << c.bits;
-    SwapBlueRedSamples(samples, c.samplesPerPixel, c.bits);
+    SwapBlueRedSamples(std::span(reinterpret_cast<uint8_t*>(samples.data()), samples.size()),
+                       c.samplesPerPixel, c.bits);
     EXPECT_EQ(samples, c.samples);
   }
 }

@@ -6,3 +6,4 @@ list(APPEND IMAGE_TEST_SOURCES
 list(APPEND IMAGE_TEST_SOURCES
   io/encoders_test.cpp
   io/sample_intake_test.cpp)
+list(APPEND IMAGE_TEST_SOURCES io/readers_fuzz_test.cpp)
