@@ -4,7 +4,8 @@ list(APPEND IMAGE_SOURCES
   io/imaging_plate_raw.cpp
   io/png_encoder.cpp
   io/jpeg_encoder.cpp
-  io/sample_intake.cpp)
+  io/sample_intake.cpp
+  io/raw_image_io.cpp)
 # The PNG writer compresses with zlib; the JPEG writer is libjpeg.
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
