@@ -77,6 +77,7 @@ void TRawImage::Clear()
 
 void TRawImage::CopyData(const TRawImage& aSource)
 {
+  if (&aSource == this) return;  // Clear would empty the source too
   Clear();
   name = aSource.name;
   SetColor(aSource.FColor);
@@ -113,6 +114,8 @@ void TRawImage::ImageToUndo(const Bitmap* aBit)
 
 void TRawImage::ImageFromUndo()
 {
+  // Swapping in a bitmap never saved would blank the image.
+  if (RI_undoBitmap.Empty() && imageUndoFlag == tImUndo_None) return;
   std::swap(RI_bitmap, RI_undoBitmap);
   if (undoOriginShift[0] != 0 || undoOriginShift[1] != 0) {
     const TMatrix4d shift =

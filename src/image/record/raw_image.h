@@ -7,8 +7,9 @@
 //
 // The record's operations are implemented by concern: raw_image.cpp (life cycle, copy,
 // undo, levels), raw_image_xml.cpp (patients-file entry), raw_image_render.cpp (samples
-// to the display bitmap), raw_image_texture.cpp (texture streams, thumbnails, reshaping),
-// raw_image_draw.cpp (OpenGL), raw_image_geometry.cpp (placement queries),
+// to the display bitmap), raw_image_texture.cpp (texture streams, thumbnails, downsample,
+// crop), raw_image_slices.cpp (crop rectangles for volume slices), raw_image_draw.cpp
+// (OpenGL), raw_image_geometry.cpp (placement queries and the clip-box handles),
 // raw_image_stats.cpp (histogram), raw_image_selection.cpp (selection and sampling).
 // The file readers and writers live in image/io.
 
@@ -89,7 +90,8 @@ public:
 
   // One undo step of the display bitmap.
   void ImageToUndo(const Bitmap* aBit);
-  // Swaps the display bitmap with the saved one (undo and redo alike).
+  // Swaps the display bitmap with the saved one (undo and redo alike); after a crop also
+  // moves the placement back (and forth again). Nothing while no bitmap was saved.
   void ImageFromUndo();
   // Original levels and gamma, rendered again; the undo step is dropped.
   void ResetImage();

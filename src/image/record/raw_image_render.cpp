@@ -43,21 +43,32 @@ uint16_t FloatToWord(float f)
 void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
 {
   if (!HasData() || SamplesPerPixel == 0 || BitsPerSample == 0 || !aBitmap) return;
-  *aBitmap = Bitmap(width, height);
+  // A bitmap of the right size is written over in place (no fresh allocation).
+  if (aBitmap->Width() != width || aBitmap->Height() != height) *aBitmap = Bitmap(width, height);
   const int64_t pixelBytes = int64_t(SamplesPerPixel) * BytesPerSample();
-  const int64_t pixels = std::min(int64_t(width) * height, theBits.Size() / pixelBytes);
+  const int64_t total = int64_t(width) * height;
+  const int64_t pixels = std::min(total, theBits.Size() / pixelBytes);
   const uint8_t* src = theBits.Memory();
   uint32_t* dst = aBitmap->Bits();
+  // Pixels without samples (short data, formats not drawn) are opaque black.
+  const int32_t bits = BitsPerSample;
+  const bool widthKnown = bits == 8 || bits == 12 || bits == 16;
+  const bool grey = SamplesPerPixel == 1 && (widthKnown || bits == 32);
+  const bool colour = SamplesPerPixel == 3 && widthKnown;
+  const bool colourAlpha = SamplesPerPixel == 4 && bits == 8;
+  const bool known = grey || colour || colourAlpha;
+  std::fill(dst + (known ? pixels : 0), dst + total, 0xFF000000u);
 
-  // 32-bit integers are windowed over all their bits; both levels 0 then means the
-  // samples' own range.
+  // 32-bit integers are windowed over all their bits. Both levels 0 then means the range
+  // of the samples widened to include 0, as the full range of narrower samples starts
+  // at 0 (a flat image of a positive value shows white, not black).
   if (SamplesPerPixel == 1 && BitsPerSample == 32 && !dataFormatFloat) {
     double lo = winMin, hi = winMax;
     if (winMin == 0 && winMax == 0) {
       int32_t minE, maxE;
       GetHistogramExtents(minE, maxE);
-      lo = minE;
-      hi = maxE;
+      lo = std::min(minE, 0);
+      hi = std::max(maxE, 0);
     }
     for (int64_t i = 0; i < pixels; ++i) {
       const uint8_t v = LevelValue(SampleAt<int32_t>(src + 4 * i), lo, hi, gamma);
@@ -77,16 +88,15 @@ void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
   for (size_t i = 0; i < t.size(); ++i) t[i] = LevelValue(double(i), lo, hi, gamma);
 
   const bool words = BitsPerSample > 8;
-  if (SamplesPerPixel == 1) {
-    for (int64_t i = 0; i < pixels; ++i) {
-      uint16_t s;
-      if (BitsPerSample == 32)
-        s = FloatToWord(SampleAt<float>(src + 4 * i));
-      else
-        s = words ? SampleAt<uint16_t>(src + 2 * i) : src[i];
-      dst[i] = Pixel(t[s], t[s], t[s]);
-    }
-  } else if (SamplesPerPixel == 3 && BitsPerSample <= 16) {
+  auto greyPixel = [&](uint16_t s) { return Pixel(t[s], t[s], t[s]); };
+  if (grey && bits == 32) {
+    for (int64_t i = 0; i < pixels; ++i)
+      dst[i] = greyPixel(FloatToWord(SampleAt<float>(src + 4 * i)));
+  } else if (grey && words) {
+    for (int64_t i = 0; i < pixels; ++i) dst[i] = greyPixel(SampleAt<uint16_t>(src + 2 * i));
+  } else if (grey) {
+    for (int64_t i = 0; i < pixels; ++i) dst[i] = greyPixel(src[i]);
+  } else if (colour) {
     for (int64_t i = 0; i < pixels; ++i) {
       const uint8_t* p = src + i * pixelBytes;
       if (words)
@@ -95,7 +105,7 @@ void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
       else
         dst[i] = Pixel(t[p[0]], t[p[1]], t[p[2]]);
     }
-  } else if (SamplesPerPixel == 4 && BitsPerSample == 8) {
+  } else if (colourAlpha) {
     for (int64_t i = 0; i < pixels; ++i) {
       const uint8_t* p = src + 4 * i;
       dst[i] = Pixel(t[p[0]], t[p[1]], t[p[2]], p[3]);

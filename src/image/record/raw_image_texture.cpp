@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <new>
 
 #include "image/record/bitmap_resample.h"
 #include "image/record/raw_image.h"
@@ -37,32 +39,56 @@ TTextureFit FitTexture(int32_t w, int32_t h)
 }
 
 // Source over destination with straight alpha.
-uint32_t BlendOver(const uint8_t* s, uint32_t d)
+uint32_t BlendOver(uint32_t s, uint32_t d)
 {
-  const double sa = s[3] / 255.0, da = (d >> 24) / 255.0;
+  const uint32_t alpha = s >> 24;
+  if (alpha == 255) return s;
+  if (alpha == 0) return d;
+  const double sa = alpha / 255.0, da = (d >> 24) / 255.0;
   const double oa = sa + da * (1 - sa);
-  if (oa <= 0) return 0;
   uint32_t out = uint32_t(std::nearbyint(oa * 255)) << 24;
   for (int c = 0; c < 3; ++c) {
-    const double dc = (d >> (8 * c)) & 0xFF;
-    const double v = (s[c] * sa + dc * da * (1 - sa)) / oa;
+    const double sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
+    const double v = (sc * sa + dc * da * (1 - sa)) / oa;
     out |= uint32_t(std::clamp(std::nearbyint(v), 0.0, 255.0)) << (8 * c);
   }
   return out;
 }
 
-// The rectangle r of src stretched over the dw x dh rectangle at the top left of dst,
-// blended over what is there.
-void StretchBlend(const Bitmap& src, TPixelRect r, Bitmap& dst, int32_t dw, int32_t dh)
+// The rectangle r of src stretched to dw x dh and blended over a ground of one colour;
+// each finished row of dw pixels goes to sink(y, row). Same-size rectangles are taken
+// pixel for pixel.
+void StretchOver(const Bitmap& src, TPixelRect r, int32_t dw, int32_t dh, uint32_t ground,
+                 const std::function<void(int32_t, const uint32_t*)>& sink)
 {
-  const std::vector<uint8_t> scaled = ResampleArea(reinterpret_cast<const uint8_t*>(src.Bits()),
-                                                   src.Width() * 4, 4, r, dw, dh, true);
-  if (scaled.empty()) return;
-  for (int32_t y = 0; y < dh && y < dst.Height(); ++y) {
-    uint32_t* row = dst.ScanLine(y);
-    for (int32_t x = 0; x < dw && x < dst.Width(); ++x)
-      row[x] = BlendOver(&scaled[(size_t(y) * size_t(dw) + size_t(x)) * 4], row[x]);
+  if (dw <= 0 || dh <= 0 || r.w <= 0 || r.h <= 0) return;
+  std::vector<uint32_t> row(static_cast<size_t>(dw));
+  std::vector<uint8_t> scaled;
+  const bool sameSize = r.w == dw && r.h == dh;
+  if (!sameSize)
+    scaled = ResampleArea(reinterpret_cast<const uint8_t*>(src.Bits()), src.Width() * 4, 4, r, dw,
+                          dh, true);
+  for (int32_t y = 0; y < dh; ++y) {
+    const uint32_t* from = src.ScanLine(r.y + y) + r.x;
+    for (int32_t x = 0; x < dw; ++x) {
+      uint32_t s;
+      if (sameSize)
+        s = from[x];
+      else
+        std::memcpy(&s, &scaled[(size_t(y) * size_t(dw) + size_t(x)) * 4], 4);
+      row[size_t(x)] = BlendOver(s, ground);
+    }
+    sink(y, row.data());
   }
+}
+
+// A fresh w x h bitmap of the ground colour with the whole of src stretched over it.
+Bitmap StretchToBitmap(const Bitmap& src, int32_t w, int32_t h, uint32_t ground)
+{
+  Bitmap out(w, h, ground);
+  StretchOver(src, {0, 0, src.Width(), src.Height()}, w, h, ground,
+              [&](int32_t y, const uint32_t* row) { std::copy_n(row, w, out.ScanLine(y)); });
+  return out;
 }
 
 }  // namespace
@@ -71,10 +97,21 @@ void TRawImage::PrepareTexture()
 {
   const int32_t W = RI_bitmap.Width(), H = RI_bitmap.Height();
   const TTextureFit fit = FitTexture(W, H);
-  Bitmap square(fit.n, fit.n, ignoreAlpha ? 0xFF000000u : 0u);
-  StretchBlend(RI_bitmap, {0, 0, W, H}, square, fit.w, fit.h);
-  aMS.Clear();
-  aMS.WriteBuffer(square.Bits(), int64_t(fit.n) * fit.n * 4);
+  const uint32_t ground = ignoreAlpha ? 0xFF000000u : 0u;
+  const size_t rowBytes = size_t(fit.n) * 4;
+  // Out of memory leaves no texture: the image is then not drawn in 3D, the rest works.
+  try {
+    aMS.SetSize(int64_t(rowBytes) * fit.n);
+    const std::vector<uint32_t> groundRow(size_t(fit.n), ground);
+    for (int32_t y = 0; y < fit.n; ++y)
+      std::memcpy(aMS.Memory() + size_t(y) * rowBytes, groundRow.data(), rowBytes);
+    StretchOver(RI_bitmap, {0, 0, W, H}, fit.w, fit.h, ground, [&](int32_t y, const uint32_t* row) {
+      std::memcpy(aMS.Memory() + size_t(y) * rowBytes, row, size_t(fit.w) * 4);
+    });
+  } catch (const std::bad_alloc&) {
+    aMS.Clear();
+  }
+  aMS.SetPosition(0);
   PrepareSelectionTexture();
   CalculateBoundingCoords();
 }
@@ -96,8 +133,7 @@ void TRawImage::PrepareSelectionTexture()
 void TRawImage::DrawTextureOnCanvas(int32_t dx, int32_t dy, Bitmap* aTempBitmap) const
 {
   if (!aTempBitmap) return;
-  *aTempBitmap = Bitmap(dx, dy, ignoreAlpha ? 0u : 0xFFFFFFFFu);
-  StretchBlend(RI_bitmap, {0, 0, RI_bitmap.Width(), RI_bitmap.Height()}, *aTempBitmap, dx, dy);
+  *aTempBitmap = StretchToBitmap(RI_bitmap, dx, dy, ignoreAlpha ? 0u : 0xFFFFFFFFu);
 }
 
 void TRawImage::Downsample(double scaleX, double scaleY)
@@ -105,8 +141,7 @@ void TRawImage::Downsample(double scaleX, double scaleY)
   const int32_t W = RI_bitmap.Width(), H = RI_bitmap.Height();
   const int32_t dw = RoundInt(W * scaleX), dh = RoundInt(H * scaleY);
   if (dw <= 0 || dh <= 0) return;
-  Bitmap scaled(dw, dh, 0u);
-  StretchBlend(RI_bitmap, {0, 0, W, H}, scaled, dw, dh);
+  Bitmap scaled = StretchToBitmap(RI_bitmap, dw, dh, 0u);
   ImageToUndo(&RI_bitmap);
   RI_bitmap = std::move(scaled);
   PrepareTexture();
