@@ -78,13 +78,11 @@ int32_t TRawImage::SaveToFileBMP(const std::string& aFileName)
 {
   // Images with alpha keep it in a 32-bit file; all others are written with 24 bits.
   const bool withAlpha = SamplesPerPixel == 4 && BitsPerSample == 8;
-  if (IsBlankName(aFileName) || !HasValidData()) return -1;
-  try {
-    RI_bitmap.SaveToFile(aFileName, ImageFileFormat::BMP, {.keepAlpha = withAlpha});
-    return 0;
-  } catch (const std::exception&) {
-    return -1;
-  }
+  return SaveEncoded(*this, aFileName, [&](const Bitmap& b) {
+    MemoryStream bmp;
+    b.SaveToStream(bmp, ImageFileFormat::BMP, {.keepAlpha = withAlpha});
+    return bmp.Bytes();
+  });
 }
 
 int32_t TRawImage::SaveToFilePNG(const std::string& aFileName)
