@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "image/io/jpeg_encoder.h"
 #include "image/io/png_encoder.h"
@@ -30,6 +32,47 @@ Bitmap Gradient(int width, int height)
           x, y,
           0xFF000000u | uint32_t(x * 255 / width) << 16 | uint32_t(y * 255 / height) << 8 | 0x60u);
   return bitmap;
+}
+
+// Each byte copies a neighbour (left, up, up-left) or is new, from a few small values, so
+// that rows favour different filters and Paeth meets its ties (up-left halfway between).
+Bitmap Neighbourly(int width, int height, unsigned seed)
+{
+  std::mt19937 random(seed);
+  Bitmap bitmap(width, height);
+  auto* bytes = reinterpret_cast<uint8_t*>(bitmap.Bits());
+  const int rowBytes = 4 * width;
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < rowBytes; ++i) {
+      const int left = i >= 4 ? bytes[y * rowBytes + i - 4] : 0;
+      const int up = y > 0 ? bytes[(y - 1) * rowBytes + i] : 0;
+      const int upLeft = y > 0 && i >= 4 ? bytes[(y - 1) * rowBytes + i - 4] : 0;
+      const int pick = static_cast<int>(random() % 5);
+      const int value = pick == 0 ? left : pick == 1 ? up : pick == 2 ? upLeft : random() % 3 * 60;
+      bytes[y * rowBytes + i] = static_cast<uint8_t>(value);
+    }
+  return bitmap;
+}
+
+// The filter types of the rows of a PNG written by EncodePNG (4 bytes per pixel).
+std::set<int> FilterTypes(const std::string& png, int width, int height)
+{
+  std::string compressed;
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const size_t length = uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 |
+                          uint8_t(png[at + 2]) << 8 | uint8_t(png[at + 3]);
+    if (png.compare(at + 4, 4, "IDAT") == 0) compressed += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const size_t rowBytes = 1 + 4 * static_cast<size_t>(width);
+  std::string raw(rowBytes * height, '\0');
+  uLongf rawSize = raw.size();
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                       reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()),
+            Z_OK);
+  std::set<int> types;
+  for (int y = 0; y < height; ++y) types.insert(uint8_t(raw[y * rowBytes]));
+  return types;
 }
 
 Bitmap Decode(const std::string& bytes)
@@ -66,6 +109,16 @@ TEST(PngEncoder, AnotherDecoderReadsBackEveryPixelAndAlpha)
     EXPECT_EQ(Decode(png), bitmap) << bitmap.Width() << " x " << bitmap.Height();
   }
   EXPECT_THROW(EncodePNG(Bitmap()), EImageError);
+
+  // Every row filter, and each of Paeth's choices, must be undone exactly by the decoder.
+  std::set<int> types;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    const Bitmap bitmap = Neighbourly(40, 30, seed);
+    const std::string png = EncodePNG(bitmap);
+    EXPECT_EQ(Decode(png), bitmap) << "seed " << seed;
+    types.merge(FilterTypes(png, 40, 30));
+  }
+  EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(JpegEncoder, ColourAndGreyFilesDecodeCloseToTheBitmap)
