@@ -191,6 +191,26 @@ TEST(RawImageIo, OutsideToolsAcceptTheWrittenFiles)
   EXPECT_EQ(identify.output, "PNG 5 3 srgba\nBMP 5 3 srgba\nJPEG 5 3 srgb\nJPEG 5 3 gray\n");
 }
 
+TEST(RawImageIo, PicturesReadThroughABitmapRenderAsTheyWereWritten)
+{
+  TempFolder folder;
+  TRawImage source;
+  ShowPicture(source, 4);
+  ASSERT_EQ(source.SaveToFilePNG(folder.File("alpha.png")), 0);
+  source.RI_bitmap.SetPixel(4, 2, 0xFF123456u);
+  ASSERT_EQ(source.SaveToFileBMP(folder.File("opaque.bmp")), 0);
+
+  for (const char* name : {"alpha.png", "opaque.bmp"}) {
+    Bitmap picture;
+    picture.LoadFromFile(folder.File(name));
+    TRawImage image;
+    image.GetBitsFromBitmap(&picture);
+    EXPECT_EQ(image.SamplesPerPixel, std::string(name) == "alpha.png" ? 4 : 3) << name;
+    image.DrawToBitmap(&image.RI_bitmap);
+    EXPECT_EQ(image.RI_bitmap, picture) << name;
+  }
+}
+
 TEST(RawImageIo, SampleIntakeOnTheRecord)
 {
   TRawImage image;
