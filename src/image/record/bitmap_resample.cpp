@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -39,26 +40,52 @@ std::vector<uint8_t> ResampleArea(const uint8_t* src, int32_t stride, int32_t ch
   if (r.w <= 0 || r.h <= 0 || dw <= 0 || dh <= 0 || channels <= 0) return {};
   const auto xs = Taps(r.x, r.w, dw), ys = Taps(r.y, r.h, dh);
   const bool weighted = alphaWeighted && channels == 4;
-  std::vector<uint8_t> out(size_t(dw) * size_t(dh) * size_t(channels));
-  std::vector<double> sum(static_cast<size_t>(channels));
-  for (int32_t y = 0; y < dh; ++y)
-    for (int32_t x = 0; x < dw; ++x) {
-      std::fill(sum.begin(), sum.end(), 0.0);
-      for (const TTap& ty : ys[size_t(y)])
-        for (const TTap& tx : xs[size_t(x)]) {
-          const uint8_t* p = src + size_t(ty.index) * size_t(stride) + size_t(tx.index * channels);
-          const double w = ty.weight * tx.weight;
-          const double a = weighted ? p[3] * w : w;
-          for (int32_t c = 0; c < channels; ++c)
-            sum[size_t(c)] += (weighted && c == 3 ? w : a) * p[c];
+  const size_t ch = size_t(channels), rowLength = size_t(dw) * ch;
+  // Separable: each source row is first reduced to dw pixels, then the reduced rows are
+  // mixed. Output rows take source rows in ascending order, so the reduced rows are kept
+  // only from the first row the current output row uses. Weighted colours are carried
+  // premultiplied by their alpha.
+  std::deque<std::vector<double>> reduced;
+  int32_t firstReduced = r.y;
+  auto reducedRow = [&](int32_t row) -> const std::vector<double>& {
+    while (firstReduced + int32_t(reduced.size()) <= row) {
+      const uint8_t* line = src + size_t(firstReduced + int32_t(reduced.size())) * size_t(stride);
+      std::vector<double> out(rowLength, 0.0);
+      for (int32_t x = 0; x < dw; ++x)
+        for (const TTap& t : xs[size_t(x)]) {
+          const uint8_t* p = line + size_t(t.index) * ch;
+          const double a = weighted ? p[3] * t.weight : t.weight;
+          for (size_t c = 0; c < ch; ++c)
+            out[size_t(x) * ch + c] += (weighted && c == 3 ? t.weight : a) * p[c];
         }
-      uint8_t* q = out.data() + (size_t(y) * size_t(dw) + size_t(x)) * size_t(channels);
-      for (int32_t c = 0; c < channels; ++c) {
-        double v = sum[size_t(c)];
-        // Weighted colour sums hold colour times alpha: divide by the mean alpha.
-        if (weighted && c < 3) v = sum[3] > 0 ? v / sum[3] : 0;
-        q[c] = ToByte(v);
-      }
+      reduced.push_back(std::move(out));
     }
-  return out;
+    return reduced[size_t(row - firstReduced)];
+  };
+  std::vector<uint8_t> result(size_t(dh) * rowLength);
+  std::vector<double> sum(rowLength);
+  for (int32_t y = 0; y < dh; ++y) {
+    const std::vector<TTap>& taps = ys[size_t(y)];
+    if (!taps.empty()) {
+      while (!reduced.empty() && firstReduced < taps.front().index) {
+        reduced.pop_front();
+        ++firstReduced;
+      }
+      if (reduced.empty()) firstReduced = std::max(firstReduced, taps.front().index);
+    }
+    std::fill(sum.begin(), sum.end(), 0.0);
+    for (const TTap& t : taps) {
+      const std::vector<double>& row = reducedRow(t.index);
+      for (size_t i = 0; i < rowLength; ++i) sum[i] += t.weight * row[i];
+    }
+    uint8_t* q = result.data() + size_t(y) * rowLength;
+    for (size_t i = 0; i < rowLength; i += ch)
+      for (size_t c = 0; c < ch; ++c) {
+        double v = sum[i + c];
+        // Weighted colour sums hold colour times alpha: divide by the mean alpha.
+        if (weighted && c < 3) v = sum[i + 3] > 0 ? v / sum[i + 3] : 0;
+        q[i + c] = ToByte(v);
+      }
+  }
+  return result;
 }

@@ -46,7 +46,7 @@ bool TRawImage::HasData() const
 
 int32_t TRawImage::ImageSize() const
 {
-  if (theBits.Size() > INT32_MAX) throw std::range_error("Image samples exceed 2 GB");
+  if (theBits.Size() > INT32_MAX) throw std::out_of_range("Image samples exceed 2 GB");
   return static_cast<int32_t>(theBits.Size());
 }
 

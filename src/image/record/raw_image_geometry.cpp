@@ -78,16 +78,21 @@ double Dot(const vectord3& a, const vectord3& b)
 void TRawImage::DrawClippingBox(bool)
 {
   const std::array<float, 2> d = HandleSize(*this);
+  // Settings and GL state of the handles, put back however drawing ends.
   struct TStateScope {
-    TStateScope() : specular(SpecularLight) { SpecularLight = false; }
+    TStateScope() : specular(SpecularLight)
+    {
+      SpecularLight = false;
+      ModelViewStack->PushMatrix();
+    }
     ~TStateScope()
     {
+      ModelViewStack->PopMatrix();
       SpecularLight = specular;
       glLineWidth(1);
       glDisable(GL_BLEND);
       glDisable(GL_CULL_FACE);
       SetPickColor(0);
-      ModelViewStack->PopMatrix();
     }
     bool specular;
   } state;
@@ -96,7 +101,6 @@ void TRawImage::DrawClippingBox(bool)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
   else
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  ModelViewStack->PushMatrix();
   ModelViewStack->MultMatrix(theMatrix);
   glLineWidth(2);
   glDisable(GL_CULL_FACE);

@@ -61,6 +61,22 @@ TEST_F(ImageDraw, TexelsLandOnTheirPixels)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(ImageDraw, InterpolatePixelsSmoothsBetweenTexels)
+{
+  // Just left of the border between red (0, 0) and green (1, 0): nearest stays red,
+  // linear filtering mixes in green.
+  for (const bool smooth : {false, true}) {
+    InterpolatePixels = smooth;
+    Clear();
+    ASSERT_TRUE(im.DrawOgl(0));
+    Read();
+    const uint32_t p = Pixel(10 + 19, 20);
+    EXPECT_EQ(p == kRed, !smooth) << std::hex << p;
+    EXPECT_EQ(((p >> 8) & 0xFF) > 64, smooth) << std::hex << p;
+  }
+  InterpolatePixels = false;
+}
+
 TEST_F(ImageDraw, ClipBoxLimitsTheRectangle)
 {
   im.clip[1][0] = 2;

@@ -1,5 +1,6 @@
 # Appends this folder's tests to IMAGE_TEST_SOURCES.
 list(APPEND IMAGE_TEST_SOURCES
+  record/bitmap_resample_test.cpp
   record/raw_image_test.cpp
   record/raw_image_draw_test.cpp
   record/raw_image_file_test.cpp
