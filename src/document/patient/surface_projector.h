@@ -3,6 +3,7 @@
 // A surface mesh record implements TMeshSurfaceProjector, a volume record
 // TIsosurfaceProjector, next to TRadChild; tracings find them from the record with
 // MeshProjectorOf and IsosurfaceProjectorOf and treat a record with neither as no surface.
+// The queries only read the record: the warping window's worker thread asks them too.
 
 #include "framework/vector_types.h"
 

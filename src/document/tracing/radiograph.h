@@ -167,7 +167,8 @@ public:
   // Gauges are not used.
 
   // Progress of the projection worker: stage 1 with the entry count, 2 with the index of
-  // each entry before it is projected, 3 with 0 when done. Called on the calling thread.
+  // each entry before it is projected, 3 with 0 when done. Called on the thread running
+  // the operation; a window hands each report on to itself queued, never waiting for it.
   using TProjectProgress = std::function<void(int32_t stage, int32_t value)>;
   // Projects the valid points of the group by their modes: mode 1 onto the closest point
   // of the entry's curve, mode 2 onto the mesh (along the landmark's surface direction
