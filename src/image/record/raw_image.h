@@ -168,6 +168,13 @@ public:
                                       const TMatrix4d& theTransformMatrix,
                                       int32_t interMethod) const;
 
+  // Filters of the display bitmap (defined in image/processing). The smoothing ones leave
+  // it grey with alpha kept and rebuild the texture; undo is the caller's.
+  void EdgePreservingSmoothingRotatingMask();
+  void SmartBlur();
+  // Standard deviation of the display bitmap's additive noise, in grey levels.
+  double EstimateNoise() const;
+
   // File readers and writers and sample intake (defined in image/io).
   int32_t LoadFromStreamPGM(Stream& aStream);
   int32_t LoadFromStreamAgfaRAW(Stream& aStream);
