@@ -1,10 +1,14 @@
 #include "image/widgets/threshold_dlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,19 @@ TEST_F(ThresholdDlgTest, OnlyAPressNearTheArrowStartsADrag)
         d->ArrowMouseDown(127);
         d->ArrowMouseMove(-30);
         EXPECT_EQ(d->Threshold(), 0);
+
+        // Through the strip itself: pixels map to 256 logical units over its width.
+        d->DisplayArrowsDblClick();
+        QWidget* strip = d->DisplayArrows;
+        auto pixel = [strip](int level) { return (level * strip->width() + 255) / 256; };
+        QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(pixel(127), 6));
+        QMouseEvent move(QEvent::MouseMove, QPointF(pixel(40), 6),
+                         strip->mapToGlobal(QPointF(pixel(40), 6)), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(strip, &move);
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(pixel(40), 6));
+        EXPECT_EQ(d->Threshold(), 40);
+        EXPECT_EQ(d->AutoLbl->text(), QLatin1String("40"));
       },
       "CancelBut");
 }
