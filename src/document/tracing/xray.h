@@ -83,7 +83,8 @@ public:
   // -1 when nothing moved (no reference or another template, no landmarks, fewer than
   // three pairs, a curve or surface point without directions, a singular system, cancel
   // through cancel), -2 when reference points coincide. progress gets the phases (see
-  // TSlidingProgress); cancel is polled between them.
+  // TSlidingProgress); cancel (LongProcessStop or a worker's own flag) is polled between
+  // them. TFastSlideJob runs the same step with its solve on a worker thread.
   int32_t RelaxSlide_Ref2Self_Fast(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
                                    const T1DIntegerArray& slidingAr,
                                    const std::vector<TXRayElement*>& slidingObjAr,
