@@ -9,15 +9,24 @@ surface's two tangent-plane vectors, the coordinate axes for a free point) so th
 least. Here A = C^T C through its eigendecomposition, and x minimises
 |C~ (y + U x)|^2 by scipy.linalg.lstsq, C~ holding one copy of C per coordinate.
 
-Writes tests/data/document/tracing/sliding.txt, one case per line:
-dims n, then per point: kind, reference x y z, dataset x y z, direction 1 (x y z),
-direction 2 (x y z); then the moved dataset (n x dims), the energy before and after.
+The Procrustes step fits the reference onto the dataset (both centred, the reference
+scaled to the dataset's centroid size and turned by scipy.linalg.orthogonal_procrustes;
+the cases need no reflection) and moves each point by a step factor of its residual
+projected on its own directions (free points: the whole residual); the distances are
+the root summed squared residuals over the dataset's centroid size, before the step and
+after fitting the moved dataset again.
+
+Writes tests/data/document/tracing/sliding.txt, one case per line: dims n, then per
+point: kind, reference x y z, dataset x y z, direction 1 (x y z), direction 2 (x y z);
+then the moved dataset (n x dims), the energy before and after. Then
+sliding_procrustes.txt in the same layout with the step factor after n, the dataset
+moved by the Procrustes step and the two distances.
 Kinds: 0 fixed, 1 curve, 2 surface, 3 free. Dataset coordinates are multiples of 1/64
 and curve directions are integer vectors made unit, so that a straight curve through
 point - d and point + d carries them exactly in single precision."""
 import os
 import numpy as np
-from scipy.linalg import lstsq
+from scipy.linalg import lstsq, orthogonal_procrustes
 
 
 def kernel(a, b, dims):
@@ -59,6 +68,34 @@ def slide(S, T, kinds, dirs):
     x = lstsq(Cb @ U, -(Cb @ y))[0]
     moved = (y + U @ x).reshape(dims, n).T
     return moved, energy(A, T), energy(A, moved)
+
+
+def fit_reference(S, T):
+    """The reference S fitted onto T (centred), T centred, T's centroid size."""
+    Tc = T - T.mean(axis=0)
+    size = np.linalg.norm(Tc)
+    Sc = S - S.mean(axis=0)
+    Sc = Sc / np.linalg.norm(Sc) * size
+    rotation, _ = orthogonal_procrustes(Sc, Tc)
+    assert np.linalg.det(rotation) > 0, "best orthogonal fit is a reflection"
+    return Sc @ rotation, Tc, size
+
+
+def procrustes_slide(S, T, kinds, dirs, step):
+    n, dims = S.shape
+    fitted, Tc, size = fit_reference(S, T)
+    d0 = np.linalg.norm(fitted - Tc) / size
+    moved = T.copy()
+    for i, kind in enumerate(kinds):
+        d = fitted[i] - Tc[i]
+        if kind == 3:
+            moved[i] += step * d
+        elif kind in (1, 2):
+            for v in dirs[i][:kind]:
+                v = v[:dims]
+                moved[i] += step * (v @ d) / (v @ v) * v
+    refitted, Mc, size1 = fit_reference(fitted, moved)
+    return moved, d0, np.linalg.norm(refitted - Mc) / size1
 
 
 def unit(v):
@@ -108,15 +145,29 @@ for i, k in enumerate(kinds):
     dirs.append([unit(v + [0]) if k == 1 else np.zeros(3), np.zeros(3)])
 cases.append((S, dataset_of(S, 1.1, 1.2), kinds, dirs))
 
-out = os.path.join(os.path.dirname(__file__), "..", "data", "document", "tracing", "sliding.txt")
-with open(out, "w") as f:
+
+def point_values(S, T, kinds, dirs):
+    n, dims = S.shape
+    values = []
+    for i in range(n):
+        pad = [0.0] * (3 - dims)
+        values += [kinds[i]] + list(S[i]) + pad + list(T[i]) + pad
+        values += list(dirs[i][0]) + list(dirs[i][1])
+    return values
+
+
+folder = os.path.join(os.path.dirname(__file__), "..", "data", "document", "tracing")
+with open(os.path.join(folder, "sliding_procrustes.txt"), "w") as f:
+    for S, T, kinds, dirs in cases:
+        n, dims = S.shape
+        step = 0.7
+        moved, d0, d1 = procrustes_slide(S, T, kinds, dirs, step)
+        values = [dims, n, step] + point_values(S, T, kinds, dirs)
+        values += list(moved.ravel()) + [d0, d1]
+        f.write(" ".join(repr(float(v)) for v in values) + "\n")
+with open(os.path.join(folder, "sliding.txt"), "w") as f:
     for S, T, kinds, dirs in cases:
         n, dims = S.shape
         moved, e0, e1 = slide(S, T, kinds, dirs)
-        values = [dims, n]
-        for i in range(n):
-            pad = [0.0] * (3 - dims)
-            values += [kinds[i]] + list(S[i]) + pad + list(T[i]) + pad
-            values += list(dirs[i][0]) + list(dirs[i][1])
-        values += list(moved.ravel()) + [e0, e1]
+        values = [dims, n] + point_values(S, T, kinds, dirs) + list(moved.ravel()) + [e0, e1]
         f.write(" ".join(repr(float(v)) for v in values) + "\n")

@@ -145,22 +145,26 @@ struct TScene {
 };
 
 // The cases of tests/tools/document_tracing_sliding.py: points, the moved dataset and
-// the energies before and after the least-squares step.
+// the measures before and after the step (energies of the least-squares step in
+// sliding.txt; Procrustes distances, after the step factor, in sliding_procrustes.txt).
 struct TFixtureCase {
   int32_t dims = 2;
+  double step = 1;
   std::vector<TScenePoint> points;
   std::vector<vectord3> moved;
   double e0 = 0, e1 = 0;
 };
 
-std::vector<TFixtureCase> ReadFixture()
+std::vector<TFixtureCase> ReadFixture(const std::string& name = "sliding.txt")
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/sliding.txt");
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/" + name);
+  const bool withStep = name != "sliding.txt";
   std::vector<TFixtureCase> cases;
   double dims = 0, n = 0;
   while (in >> dims >> n) {
     TFixtureCase c;
     c.dims = static_cast<int32_t>(dims);
+    if (withStep) in >> c.step;
     c.points.resize(static_cast<size_t>(n));
     for (TScenePoint& p : c.points) {
       double kind = 0;
@@ -403,35 +407,35 @@ TEST(Sliding, SucceedingEdgeCases)
   }
 }
 
-TEST(Sliding, ProcrustesSlide)
+// The Procrustes step lands where a scipy fit puts the points, with its distances; the
+// first distance is the one CalculateProcrustesDistance measures.
+TEST(Sliding, ProcrustesSlideMatchesScipy)
 {
-  // A square reference and a dataset turned by 90 degrees, moved and doubled, with its
-  // last point (free) off its place: the fit carries the reference onto the dataset.
-  const std::vector<TScenePoint> points = {
-      {skFixed, {0, 0, 0}, {10, 10, 0}},       {skFixed, {1, 0, 0}, {10, 12, 0}},
-      {skFixed, {1, 1, 0}, {8, 12, 0}},        {skCurve, {0, 1, 0}, {8.5, 10.5, 0}, {0, 1, 0}},
-      {skFree, {0.5, 0.5, 0}, {9.5, 11.5, 0}},
-  };
-  TScene scene(points);
-  double d0 = 0, d1 = 0, dAsMeasured = 0;
-  ASSERT_EQ(scene.dataset.CalculateProcrustesDistance(&scene.reference, scene.arrays.landmarks,
-                                                      dAsMeasured),
-            0);
-  RecordingGauge gauge;
-  ASSERT_EQ(scene.Procrustes(1, &scene.reference, d0, d1, &gauge), 0);
-  EXPECT_NEAR(d0, dAsMeasured, 1e-12);
-  EXPECT_LT(d1, d0);
-  EXPECT_EQ(gauge.position, 3);
-  EXPECT_EQ(gauge.max, 3);
-  // The curve point moves along its curve (y) only; fixed points stay.
-  const std::vector<vectord3> after = scene.Positions();
-  EXPECT_NEAR(after[3][0], 8.5, 1e-12);
-  EXPECT_NE(after[3][1], 10.5);
-  EXPECT_EQ(after[0], (vectord3{10, 10, 0}));
+  const std::vector<TFixtureCase> cases = ReadFixture("sliding_procrustes.txt");
+  ASSERT_EQ(cases.size(), 3u);
+  for (const TFixtureCase& c : cases) {
+    SCOPED_TRACE(c.points.size());
+    TScene scene(c.points);
+    auto plane = PlaneOf(c, false);
+    scene.surface = plane.get();
+    double d0 = 0, d1 = 0, measured = 0;
+    ASSERT_EQ(scene.dataset.CalculateProcrustesDistance(&scene.reference, scene.arrays.landmarks,
+                                                        measured),
+              0);
+    RecordingGauge gauge;
+    ASSERT_EQ(scene.Procrustes(c.step, &scene.reference, d0, d1, &gauge), 0);
+    ExpectPositions(scene.Positions(), c.moved, 1e-5);
+    EXPECT_NEAR(d0, c.e0, 1e-12);
+    EXPECT_NEAR(d0, measured, 1e-12);
+    EXPECT_NEAR(d1, c.e1, 1e-7);
+    EXPECT_EQ(gauge.position, 3);
+    EXPECT_EQ(gauge.max, 3);
+  }
 
-  TScene fixedOnly(points);
+  TScene fixedOnly(cases[0].points);
   for (int32_t& kind : fixedOnly.arrays.slidingAr) kind = skFixed;
   const std::vector<vectord3> before = fixedOnly.Positions();
+  double d0 = 0, d1 = 0;
   ASSERT_EQ(fixedOnly.Procrustes(1, &fixedOnly.reference, d0, d1), 0);
   EXPECT_EQ(fixedOnly.Positions(), before);
   EXPECT_NEAR(d1, d0, 1e-12);
