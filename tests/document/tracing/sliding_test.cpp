@@ -318,7 +318,8 @@ struct TFailureCase {
   double step = 1;
 };
 
-// Every failure leaves the points where they were; only some copy into the template.
+// Every failure leaves the points where they were; once the reference and the landmarks
+// have passed, the dataset has been copied into its template.
 TEST(Sliding, FailuresMoveNothing)
 {
   std::vector<TScenePoint> twoValid = SmallScene();
@@ -361,7 +362,7 @@ TEST(Sliding, FailuresMoveNothing)
       if (k.noLandmarks) scene.arrays = {};
       scene.dataset.Dirty = false;
       const std::vector<vectord3> before = scene.Positions();
-      const double templateX = scene.type.DigPointAt(1)->GetX();
+      const double templateY = scene.type.DigPointAt(2)->GetY();
       double a = 7, b = 7;
       TRadiograph* ref = k.noReference ? nullptr : &scene.reference;
       const int32_t result = op == 0   ? scene.Fast(k.step, ref, a, b)
@@ -376,9 +377,8 @@ TEST(Sliding, FailuresMoveNothing)
           if (!std::isnan(before[i][e])) {
             EXPECT_EQ(after[i][e], before[i][e]);
           }
-      if (!k.templateCopied) {
-        EXPECT_EQ(scene.type.DigPointAt(1)->GetX(), templateX);
-      }
+      EXPECT_EQ(scene.type.DigPointAt(2)->GetY(),
+                k.templateCopied ? scene.dataset.Points[2]->GetY() : templateY);
     }
   }
 }
