@@ -174,7 +174,7 @@ int32_t SolveDenseSlide(const TSlidingPairs& pairs, TProgressGauge* gauge, TSlid
     const int32_t kind = pairs.kinds[i];
     if (kind != skCurve && kind != skSurface && kind != skFree) continue;
     sliding.push_back(i);
-    G = std::max(G, static_cast<size_t>(kind));
+    G = std::max(G, static_cast<size_t>(kind));  // the kinds count their degrees of freedom
   }
   const size_t m = sliding.size();
   if (m == 0) return -1;

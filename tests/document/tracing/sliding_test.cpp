@@ -396,6 +396,22 @@ TEST(Sliding, SucceedingEdgeCases)
     EXPECT_NE(scene.Positions()[4], before[4]);
   }
   {
+    SCOPED_TRACE("a volume: the fast step slides on it, the dense one leaves its points");
+    const TFixtureCase c = ReadFixture().at(1);
+    TScene fast(c.points), dense(c.points);
+    auto volume = PlaneOf(c, false);
+    fast.surface = dense.surface = volume.get();
+    const std::vector<vectord3> before = dense.Positions();
+    double e0 = 0, e1 = 0;
+    ASSERT_EQ(fast.Fast(1, &fast.reference, e0, e1), 0);
+    ASSERT_EQ(dense.Dense(&dense.reference, e0, e1), 0);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      if (c.points[i].kind != skSurface) continue;
+      EXPECT_NE(fast.Positions()[i], before[i]);
+      EXPECT_EQ(dense.Positions()[i], before[i]);
+    }
+  }
+  {
     SCOPED_TRACE("all z 0: the step stays in the plane");
     TScene scene(SmallScene());
     double e0 = 0, e1 = 0;
