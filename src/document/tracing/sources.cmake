@@ -18,6 +18,10 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray_auto_digitize.cpp
   tracing/xray_sliding.cpp
   tracing/sliding_solve.cpp
+  tracing/xray_surface_points.cpp
+  tracing/xray_random_points.cpp
+  tracing/xray_tps_warp.cpp
+  tracing/record_points.cpp
   tracing/reference_shape.cpp
   tracing/element_factory.cpp
 )
