@@ -71,10 +71,10 @@ public:
   // the reference's points); slidingAr gives each one's kind (1 curve, 2 surface, 3
   // free, anything else fixed) and slidingObjAr its curve (the template's curves, which
   // hold this dataset's shapes once it is copied into the template); surface points
-  // slide on aSurface (a record that is a TSlidingSurface). Pairs where either point is
-  // invalid are skipped; the step needs three. An index outside Points throws
-  // std::out_of_range. On failure no point moves; on success the dataset is marked
-  // changed and passed through its template (derived points and variables reset).
+  // slide on aSurface (a mesh or volume record, through its TangentAtPt). Pairs where
+  // either point is invalid are skipped; the step needs three. An index outside Points
+  // throws std::out_of_range. On failure no point moves; on success the dataset is
+  // marked changed and passed through its template (derived points and variables reset).
   // SlidingArraysOf builds the lists from a sliding group.
   //
   // Minimises the thin-plate-spline bending energy from the reference along the sliding

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "document/patient/rad_dirty.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/traced/sliding_group.h"
 #include "document/tracing/reference_shape.h"
 #include "document/tracing/sliding_semilandmarks.h"
-#include "document/tracing/sliding_surface.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/progress_bar_step.h"
@@ -47,11 +47,12 @@ bool Directions(int32_t kind, TXRayElement* object, const TDirectionSource& sour
     dirs = {};
     return false;
   }
-  TSlidingSurface* surface = SlidingSurfaceOf(source.surface);
-  if (!surface || (source.meshOnly && !surface->IsMesh())) return false;
-  if (surface->TangentAtPt(p[0], p[1], p[2], dirs[0], dirs[1]) && Finite(dirs[0]) &&
-      Finite(dirs[1]))
-    return true;
+  bool found = false;
+  if (TMeshSurfaceProjector* mesh = MeshProjectorOf(source.surface))
+    found = mesh->TangentAtPt(p, dirs[0], dirs[1]);
+  else if (TIsosurfaceProjector* volume = IsosurfaceProjectorOf(source.surface))
+    found = !source.meshOnly && volume->TangentAtPt(p, dirs[0], dirs[1]);
+  if (found && Finite(dirs[0]) && Finite(dirs[1])) return true;
   dirs = {};
   return false;
 }

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "document/patient/record_types.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/traced/sliding_group.h"
 #include "document/tracing/sliding_semilandmarks.h"
-#include "document/tracing/sliding_surface.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/progress_gauge.h"
@@ -25,21 +25,37 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A surface record whose tangent plane is the same everywhere.
-class PlaneRecord : public TGenericRecord, public TSlidingSurface {
+// Surface records whose tangent plane is the same everywhere: a mesh and a volume.
+class PlaneMesh : public TGenericRecord, public TMeshSurfaceProjector {
 public:
-  PlaneRecord(vectord3 v, vectord3 w, bool mesh) : v_(v), w_(w), mesh_(mesh) {}
-  bool TangentAtPt(double, double, double, vectord3& v, vectord3& w) override
+  PlaneMesh(vectord3 v, vectord3 w) : v_(v), w_(w) {}
+  bool TangentAtPt(const vectord3&, vectord3& v, vectord3& w) override
   {
     v = v_;
     w = w_;
     return true;
   }
-  bool IsMesh() const override { return mesh_; }
+  bool ClosestToPtNN(const vectord3&, const vectord3&, vectord3&) override { return false; }
+  vectord3 ClosestToPt(const vectord3& p) override { return p; }
+  float AverageTriangleSize() override { return 1; }
 
 private:
   vectord3 v_, w_;
-  bool mesh_;
+};
+
+class PlaneVolume : public TGenericRecord, public TIsosurfaceProjector {
+public:
+  PlaneVolume(vectord3 v, vectord3 w) : v_(v), w_(w) {}
+  bool TangentAtPt(const vectord3&, vectord3& v, vectord3& w) override
+  {
+    v = v_;
+    w = w_;
+    return true;
+  }
+  bool ClosestToPt(const vectord3&, vectord3&) override { return false; }
+
+private:
+  vectord3 v_, w_;
 };
 
 class RecordingGauge : public TProgressGauge {
@@ -182,11 +198,14 @@ std::vector<TFixtureCase> ReadFixture(const std::string& name = "sliding.txt")
   return cases;
 }
 
-// The plane of the fixture's surface points (they share one).
-std::unique_ptr<PlaneRecord> PlaneOf(const TFixtureCase& c, bool mesh)
+// A mesh or a volume in the plane of the fixture's surface points (they share one).
+std::unique_ptr<TRadChild> PlaneOf(const TFixtureCase& c, bool mesh)
 {
-  for (const TScenePoint& p : c.points)
-    if (p.kind == skSurface) return std::make_unique<PlaneRecord>(p.dir1, p.dir2, mesh);
+  for (const TScenePoint& p : c.points) {
+    if (p.kind != skSurface) continue;
+    if (mesh) return std::make_unique<PlaneMesh>(p.dir1, p.dir2);
+    return std::make_unique<PlaneVolume>(p.dir1, p.dir2);
+  }
   return nullptr;
 }
 
