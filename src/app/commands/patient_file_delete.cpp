@@ -48,6 +48,23 @@ void ReportDeleteError(TPatientQuestions& ask, TErrorCode code, const std::strin
 
 }  // namespace
 
+bool ActionDeleteExecute(TPatientQuestions& ask, const std::string& aFileName,
+                         const std::vector<int32_t>& rows, std::vector<std::string>& foldersToOffer)
+{
+  foldersToOffer.clear();
+  if (rows.empty() ||
+      !ask.AskYesNo("This will permanently delete all selected radiographs", "Are you sure?"))
+    return false;
+  std::string ext = fs::path(aFileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == ".csv")
+    DeleteFromFile(ask, aFileName, rows);
+  else
+    foldersToOffer = DeleteFromXMLFile(ask, aFileName, rows);
+  return true;
+}
+
 std::vector<std::string> DeleteFromXMLFile(TPatientQuestions& ask, const std::string& aFileName,
                                            const std::vector<int32_t>& rows)
 {

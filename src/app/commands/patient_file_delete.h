@@ -6,6 +6,15 @@
 
 class TPatientQuestions;
 
+// The browser's "Delete..." for the selected rows of the listed file: with at least one
+// row, asks for confirmation, then removes the rows from an old-format file (".csv") or a
+// patients XML file (any other name). True when the file must be listed again (the user
+// confirmed). foldersToOffer receives the objects folders the user chose to see in the
+// "Delete Folders" dialog (TDeleteFoldersForm), relative to the file's folder.
+bool ActionDeleteExecute(TPatientQuestions& ask, const std::string& aFileName,
+                         const std::vector<int32_t>& rows,
+                         std::vector<std::string>& foldersToOffer);
+
 // "Delete..." on a patients XML file: removes the patients of the rows and reports a
 // failure by its code. Afterwards, when removed patients had objects folders that still
 // exist below the file's folder, asks whether to delete them; returns those folders

@@ -70,6 +70,31 @@ TEST_F(PatientFileDelete, OldFormatLinesAreRemovedByNumber)
   EXPECT_EQ(ask.asked, Names{"Error deleting patient or dataset."});
 }
 
+TEST_F(PatientFileDelete, DeleteCommandAsksFirstAndPicksTheFileKind)
+{
+  const std::string csv = work.File("old.CSV");
+  Write(csv, "one\ntwo\n");
+  Names folders{"stale"};
+  EXPECT_FALSE(ActionDeleteExecute(ask, csv, {}, folders));
+  EXPECT_TRUE(ask.asked.empty());
+  EXPECT_TRUE(folders.empty());
+  ask.yes = false;
+  EXPECT_FALSE(ActionDeleteExecute(ask, csv, {1}, folders));
+  EXPECT_EQ(Read(csv), "one\ntwo\n");
+  ask.yes = true;
+  EXPECT_TRUE(ActionDeleteExecute(ask, csv, {1}, folders));
+  EXPECT_EQ(Read(csv), "two\n");
+
+  // Any other name is a patients XML file: a plain text file is refused unchanged.
+  const std::string text = work.File("notes.txt");
+  Write(text, "one\ntwo\n");
+  ask.asked.clear();
+  EXPECT_TRUE(ActionDeleteExecute(ask, text, {1}, folders));
+  ASSERT_EQ(ask.asked.size(), 2u);
+  EXPECT_EQ(ask.asked[1].substr(0, 25), "Could not read from file:");
+  EXPECT_EQ(Read(text), "one\ntwo\n");
+}
+
 TEST_F(PatientFileDelete, FolderDeletionStaysBelowTheBaseFolder)
 {
   fs::create_directories(work.File("inner/deep"));
