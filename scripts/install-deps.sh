@@ -11,6 +11,8 @@ packages=(
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
   libxml2-utils glslang-tools ghostscript
+  # Run by the update-check tests: a local TLS server with a test authority.
+  openssl
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
   # message bus and its command-line client for the automation service.
   python3 dbus-daemon libglib2.0-bin
