@@ -89,10 +89,14 @@ void TStagedObjects::Write(TQXPatient& pat, TSaveReport& report)
     child->fileName = newName;
     try {
       child->SaveDefault(newName);
+      // A kind that cannot write its data leaves no file: it keeps its old one.
+      std::error_code exists;
+      if (!fs::is_regular_file(child->fileName, exists))
+        throw std::runtime_error("no file written");
       written.push_back({child.get(), oldFileName});
     } catch (const std::exception&) {
       std::error_code removeError;
-      fs::remove(child->fileName, removeError);
+      if (child->fileName != oldFileName) fs::remove(child->fileName, removeError);
       child->fileName = oldFileName;
       report.Error("Could not save object: " + child->name, "Could not save object: " + child->name,
                    "");

@@ -10,6 +10,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
+#include "image/record/raw_image.h"
 #include "support/outside_tool.h"
 
 namespace {
@@ -61,6 +62,13 @@ TEST_F(RoundTrip, CreateSaveCloseReopen)
   const size_t points = dataset.Points.size();
   ASSERT_GT(points, 0u);
   AddObject(p, "mesh bytes");
+  // An image whose pixels were never read keeps its link and its file.
+  RegisterImageRecordType();
+  TRadChild* image = p.AddChild(&NewRecord<TRawImage>);
+  image->name = "Lateral";
+  image->fileName = work.File("lateral.png");
+  Write(image->fileName, "pixels");
+  image->SetDirty(false, d_ObjectLoaded, "");
   ASSERT_TRUE(SavePatientComplete(ask, &p, true, true, false, true));
   ExpectValidWithRows(patientsFile, 1);
   ExpectValidWithRows(p.GetObjectFolderName() + "/Patient.xml", 1);
@@ -73,7 +81,7 @@ TEST_F(RoundTrip, CreateSaveCloseReopen)
   EXPECT_EQ(back.GetName(), "Ada & \"Bo\" <Lee>");
   EXPECT_EQ(back.DateOfBirth, EncodeDate(1990, 7, 14));
   EXPECT_TRUE(back.Sex);
-  ASSERT_EQ(back.ChildCount(), 2);
+  ASSERT_EQ(back.ChildCount(), 3);
   auto& dataset2 = dynamic_cast<TXRay&>(*back.Child(0));
   EXPECT_EQ(dataset2.xRType->name, SampleTemplate);
   EXPECT_FALSE(dataset2.xRType->fileMissing);
@@ -83,6 +91,11 @@ TEST_F(RoundTrip, CreateSaveCloseReopen)
   auto& object = dynamic_cast<TTestLinkedObject&>(*back.Child(1));
   EXPECT_TRUE(object.loaded);
   EXPECT_EQ(object.data, "mesh bytes");
+  auto* image2 = dynamic_cast<TRawImage*>(back.Child(2));
+  ASSERT_NE(image2, nullptr);
+  EXPECT_EQ(image2->name, "Lateral");
+  EXPECT_EQ(image2->fileName, work.File("lateral.png"));
+  EXPECT_EQ(Read(work.File("lateral.png")), "pixels");
   EXPECT_FALSE(back.GetDeepDirty());
 }
 

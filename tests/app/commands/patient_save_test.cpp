@@ -106,6 +106,25 @@ TEST_F(PatientSave, LinkedObjectsNotReadStayInTheFileAndTheirFilesStay)
   EXPECT_EQ(dynamic_cast<TTestLinkedObject&>(*open.CurrentPatient->Child(1)).data, "new");
 }
 
+// A record kind that holds data but writes no file (no writer of its own).
+class TSilentObject : public TTestLinkedObject {
+public:
+  void SaveDefault(const std::string&) override {}
+};
+
+TEST_F(PatientSave, AnObjectThatWritesNoFileKeepsItsOldFile)
+{
+  TQXPatient& p = Open("1", "Ann");
+  ASSERT_TRUE(SavePatientComplete(ask, &p, true, true, false, false));
+  auto& silent = static_cast<TSilentObject&>(*p.AddChild(&NewRecord<TSilentObject>));
+  silent.loaded = true;
+  silent.fileName = (fs::path(p.GetObjectFolderName()) / "scan.tob").string();
+  Write(silent.fileName, "original");
+  EXPECT_TRUE(SavePatientComplete(ask, &p, true, true, false, false));
+  EXPECT_TRUE(console.Has("2 Could not save object: " + silent.name));
+  EXPECT_EQ(Read(silent.fileName), "original");
+}
+
 TEST_F(PatientSave, DecliningTheObjectFolderStillSavesThePatient)
 {
   TQXPatient& p = Open("1", "Ann");
