@@ -137,6 +137,21 @@ TEST_F(SavePrompt, SavingAnObjectStaysOpenWhileThePatientHasChanges)
   EXPECT_FALSE(std::filesystem::exists(patientsFile));
 }
 
+TEST_F(SavePrompt, SavingThePatientAloneStaysOpenWhileAnObjectIsUnsaved)
+{
+  TQXPatient& p = Open("1", "Ann");
+  AddObject(p, "x");
+  Show(p, nullptr, sdmSeparate, scmClose);
+  QTest::mouseClick(Find<QPushButton>("SaveTracingBut"), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(patientsFile));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(p.GetDeepDirty());
+  dynamic_cast<TTestLinkedObject&>(*p.Child(0)).SetDirty(false, d_ObjectSaved, "");
+  QTest::mouseClick(Find<QPushButton>("SaveTracingBut"), Qt::LeftButton);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(SavePrompt, ChangingTheFileSavesNothing)
 {
   TQXPatient& p = Open("1", "Ann");
