@@ -91,7 +91,7 @@ public:
   void CheckInGroup(std::string_view name)
   {
     const int32_t group = ActionCatalogue()[Position(name)].groupIndex;
-    for (size_t i = 0; i < flags.size(); ++i)
+    for (size_t i = 0; group != 0 && i < flags.size(); ++i)
       if (ActionCatalogue()[i].groupIndex == group) flags[i].Checked = false;
     Check(name, true);
   }

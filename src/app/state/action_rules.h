@@ -121,6 +121,10 @@ inline constexpr uint8_t VisibleChanged = 1, EnabledChanged = 2, CheckedChanged 
 // Decides the state of the main window's actions and the menus and lists that follow
 // the open documents. Keeps only the texts of the previous call, to report which
 // changed; every call recomputes everything else from its arguments.
+// The main window reads its actions' flags into a snapshot, calls Update, writes the
+// flags whose bits are set in `changed` and the texts marked changed, rebuilds the two
+// menus and the panel lists, selects `fallbackTool` when set and stores
+// `adaptiveThresholdActive`.
 class TActionRules {
 public:
   // snapshot: the actions' current flags in catalogue order (missing entries count as
