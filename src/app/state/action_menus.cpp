@@ -60,6 +60,7 @@ TDatasetPanel FillDatasetPanel(const TRadiograph* current,
 
   panel.statusText = current->CurrentAreaName();
   panel.listsEnabled = true;
+  panel.views.selected = 0;
   if (!current->xRType) return panel;
   TXRayType& type = *current->xRType;
 
