@@ -1,0 +1,149 @@
+#include "app/shell/shell_steps.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "framework/files/file_utils.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/version.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
+#include "framework/translation/resource_string.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+const ResourceString SRequiresOpenGL{"shell_steps.SRequiresOpenGL",
+                                     "This software requires OpenGL"};
+const ResourceString SCouldNotLoadOpenGL{
+    "shell_steps.SCouldNotLoadOpenGL",
+    "Could not load OpenGL library \"%s\".\r\nMorvane will run with limited functionality."};
+const ResourceString SRequiresOpenGL33{"shell_steps.SRequiresOpenGL33",
+                                       "This software requires OpenGL version 3.3 or higher"};
+const ResourceString SCurrentVersion{
+    "shell_steps.SCurrentVersion",
+    "Current version is %.1f. Morvane will run with limited functionality."};
+
+// The library the OpenGL set-up loads on this platform.
+constexpr const char* OpenGLLibraryName = "libGL.so.1";
+
+// Render mode of one progressive refinement pass of the 3D view.
+constexpr int32_t ProgressivePassRenderMode = 7168;
+
+std::string SettingsVersion()
+{
+  try {
+    return IniFile(SettingsFileName).ReadString("General", "Version", "");
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion)
+{
+  if (!OpenGLReady)
+    return {{SRequiresOpenGL.str(), 2, -1},
+            {Format(SCouldNotLoadOpenGL.str(), {OpenGLLibraryName}), 2, -1}};
+  if (numVersion >= 330) return {};
+  OpenGLReady = false;
+  return {{SRequiresOpenGL33.str(), 2, -1},
+          {Format(SCurrentVersion.str(), {numVersion / 100.0}), 2, -1}};
+}
+
+void CopyShippedDataIfNeeded()
+{
+  const std::string& source = CommonDocumentsFolder;
+  const std::string& destination = UserDataFolder;
+  const std::string fromTo = source + " to: " + destination;
+  const bool needed =
+      !std::filesystem::exists(SettingsFileName) || SettingsVersion() != ProgramFileVersion();
+  if (!needed) {
+    WriteLog(LogFileName, "No need to copy files from: " + fromTo);
+    return;
+  }
+  WriteLog(LogFileName, "Need to copy files from: " + fromTo);
+  try {
+    for (int pass = 1; pass <= 2; ++pass) {
+      WriteLog(LogFileName, Format("--- start copying %d: ---", {pass}));
+      CopyFolderTree(source, destination);
+      WriteLog(LogFileName, Format("--- end copying %d: ---", {pass}));
+    }
+    WriteLog(LogFileName, "Copied files from: " + fromTo);
+  } catch (const std::exception&) {
+    WriteLog(LogFileName, "FAIL: Files not copied from: " + fromTo);
+  }
+}
+
+std::string ChooseHelpFolder(const std::string& exeFolder, const std::string& languageCode)
+{
+  if (!languageCode.empty()) {
+    const std::string own = exeFolder + "help_" + languageCode + "/";
+    std::error_code error;
+    if (std::filesystem::is_directory(own, error)) return own;
+  }
+  return exeFolder + "help/";
+}
+
+std::string HelpPageFor(int32_t helpContext)
+{
+  return HelpFileName + (helpContext == 0 ? std::string("index") : std::to_string(helpContext)) +
+         ".html";
+}
+
+void RotationAxisAlignXYZ(int32_t tag)
+{
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = double(RotationAxisEnd[i]) - double(RotationAxisStart[i]);
+    sum += d * d;
+  }
+  const float length = static_cast<float>(std::sqrt(sum));
+  RotationAxisEnd = RotationAxisStart;
+  if (tag >= 0 && tag <= 2) RotationAxisEnd[tag] += length;
+}
+
+TCloseDecision MainCloseQuery()
+{
+  if (!CloseWithoutPrompts) {
+    TDocumentLink& documents = DocumentLink();
+    if (documents.ScriptsDirty && documents.ScriptsDirty() && documents.CloseScripts &&
+        !documents.CloseScripts())
+      return cdKeepRunning;
+    if (documents.AskAndSave && !documents.AskAndSave()) return cdKeepRunning;
+  }
+  if (StartMode == smAutomation) return cdHide;
+  if (SettingsLink().WriteIniSettings) SettingsLink().WriteIniSettings(true);
+  return cdEnd;
+}
+
+bool AppOnIdle(TIdleWork& work)
+{
+  if (!work.Display3DVisible()) return true;
+  if (OpenGLSetupPending) work.SetupOpenGL();
+  if (ProgressivePassesLeft > 0) {
+    if (ViewInMotion != 0) {
+      ViewInMotion = 0;
+      ProgressivePassesLeft = ProgressivePassCount;
+    }
+    work.FullRepaint3D(ProgressivePassRenderMode);
+    return false;
+  }
+  bool done = true;
+  bool redraw = false;
+  if (SoftBodyRunning) {
+    done = false;
+    redraw = work.StepSoftBodies();
+  }
+  if (ViewInMotion != 0) {
+    ViewInMotion = 0;
+    redraw = true;
+  }
+  if (MultiaxisMovePending) work.MultiaxisObjectEnd();
+  if (redraw) work.DrawDisplay();
+  return done;
+}
