@@ -153,7 +153,12 @@ void TMainForm::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
   raise();
-  if (!MainFormShown) FormShow();
+  // The first-show steps (the OpenGL set-up above all) run once the window is on
+  // screen, so that it appears without waiting for them.
+  if (!MainFormShown && !firstShowQueued_) {
+    firstShowQueued_ = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+  }
 }
 
 void TMainForm::FormShow()

@@ -99,7 +99,7 @@ public:
 protected:
   // The creation steps; run by the constructor.
   void FormCreate();
-  // The first-show steps; run once, at the first show.
+  // The first-show steps; run once, just after the first show.
   void FormShow();
   void FormActivate();
   // Sets up OpenGL: a context of version 3.3 (core profile) or, failing that, of any
@@ -127,6 +127,7 @@ private:
   std::unique_ptr<TOpenGlCamera> camera_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
+  bool firstShowQueued_ = false;
   bool idleInstalled_ = false;
   bool idleWakePending_ = false;
   bool restarting_ = false;
