@@ -13,8 +13,11 @@ packages=(
   # Run by tests: xdotool finds the program's windows on the X display.
   xdotool
   libxml2-utils glslang-tools ghostscript
-  # Run by tests: /usr/bin/python3 with its standard library (xml.etree).
-  python3
+  # Run by the update-check tests: a local TLS server with a test authority.
+  openssl
+  # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
+  # message bus and its command-line client for the automation service.
+  python3 dbus-daemon libglib2.0-bin
 )
 
 missing=()

@@ -36,6 +36,8 @@ public:
   virtual void CloseAlignTracingWindow(TRadChild&) {}
   virtual void ShowAlignTracingWindow(TRadChild&, bool) {}
   virtual void DrawAlignTracingPoints(TRadChild&, TShapeCanvas*) {}
+  // Refreshes a record's open tracing-alignment window after a selection change.
+  virtual void UpdateAlignTracingWindow(TRadChild&) {}
   // Shows the dataset properties dialog with the date, magnification and comments texts;
   // true when the user confirmed (the texts then hold the entries).
   virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)

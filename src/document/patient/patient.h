@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/serial_number.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_child.h"
@@ -41,6 +42,8 @@ public:
   // A new file name (no extension) for the n-th object file: "Obj007_" + 8 hex digits.
   static std::string GetObjectFileName(int32_t n);
   std::string Title() const;
+  // Unique for the program's run (see serial_number.h).
+  uint64_t SerialNumber() const { return serialNumber; }
 
   // Creates a record of the class, appends it and gives it a unique default name.
   TRadChild* AddChild(TRadChildClass aChildClass);
@@ -166,4 +169,5 @@ private:
 
   std::string FID;
   std::string FName;
+  uint64_t serialNumber = NewSerialNumber();
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/serial_number.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_dirty.h"
@@ -94,6 +95,8 @@ public:
   // by the factory right after the kind's constructor (a constructor cannot reach the
   // kind's virtual GetMovieStructure).
   void InitializeFrameData();
+  // Unique for the program's run (see serial_number.h).
+  uint64_t SerialNumber() const { return serialNumber; }
 
   virtual void SetColor(tagRGBTRIPLE Value);
   virtual void SetOpacity(double Value);
@@ -262,6 +265,9 @@ protected:
   // Restores from the newest entry through restore, then releases and removes it;
   // ECW_NothingToUndo when the stack is empty.
   TReturnStruct UndoWith(const std::function<void(TObjectUndoStackStruct&)>& restore);
+
+private:
+  uint64_t serialNumber = NewSerialNumber();
 };
 
 // Creates a record of kind T and builds its movie channels from T's structure.

@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_SOURCES
   patient/patient_file_edit.cpp
   patient/patient_file_read.cpp
   patient/rad_child.cpp
+  patient/serial_number.cpp
   patient/rad_child_dirty.cpp
   patient/rad_child_locks.cpp
   patient/rad_child_movie.cpp

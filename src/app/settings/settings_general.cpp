@@ -1,0 +1,232 @@
+#include <cmath>
+
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_sections.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
+#include "document/elements/movement.h"
+#include "document/measure/drawing.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/rad_child.h"
+#include "document/tracing/template_files.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/version.h"
+#include "framework/text/date_time.h"
+#include "math/text/text_helpers.h"
+#include "render/render_foundation.h"
+
+namespace {
+
+using namespace settings_keys;
+
+const std::string kGeneral = "General";
+
+TSettingsKey WriteOnly(const std::string& key, std::function<std::string()> text)
+{
+  return {[](const IniFile&) {}, [=](IniFile& ini) { ini.WriteString(kGeneral, key, text()); }};
+}
+
+TSettingsKey UpdateCheckDateKey()
+{
+  TDateTime& date = GeneralSettings.updateCheckDate;
+  return {[&date](const IniFile& ini) {
+            TDateTime read = 0;
+            if (TryStrToDate(ini.ReadString(kGeneral, "Update Check Date", ""), read)) date = read;
+          },
+          [&date](IniFile& ini) {
+            ini.WriteString(kGeneral, "Update Check Date", FormatDateTime("yyyy-mm-dd", date));
+          }};
+}
+
+TSettingsKey DigitizeCursorKey()
+{
+  std::string& name = GeneralSettings.digitizeCursor;
+  return {[&name](const IniFile& ini) {
+            name = ini.ReadString(kGeneral, "DigitizeCursor", name);
+            if (!name.empty() && DigitizeCursorLoader && !DigitizeCursorLoader(name)) name.clear();
+          },
+          [&name](IniFile& ini) { ini.WriteString(kGeneral, "DigitizeCursor", name); }};
+}
+
+// The settings-backed folders; the template folder also feeds the template reader.
+void AddFolderKeys(TSettingsKeys& keys)
+{
+  for (const TSettingsBackedFolder& folder : SettingsBackedFolders())
+    keys.push_back(Text(kGeneral, folder.key, *folder.path));
+  keys.push_back({[](const IniFile&) { QXRPath = TemplatePath; }, [](IniFile&) {}});
+}
+
+TSettingsKey MeshTransparentBrightnessKey()
+{
+  double& factor = GeneralSettings.meshTransparentBrightness;
+  return {[&factor](const IniFile& ini) {
+            factor =
+                std::pow(10.0, ini.ReadInteger(kGeneral, "Mesh Transparent Brightness", 0) / 100.0);
+          },
+          [&factor](IniFile& ini) {
+            ini.WriteInteger(kGeneral, "Mesh Transparent Brightness",
+                             static_cast<int32_t>(std::lround(100 * std::log10(factor))));
+          }};
+}
+
+// Three noise-reduced passes need at least three scans.
+TSettingsKey MultiscanRule()
+{
+  return {[](const IniFile&) {
+            if (GeneralSettings.noiseReduction == 3 && GeneralSettings.multiscan < 3)
+              GeneralSettings.multiscan = 3;
+          },
+          [](IniFile&) {}};
+}
+
+TSettingsKey MainWindowRectKey()
+{
+  return {[](const IniFile& ini) {
+            TMainWindowLayout& layout = MainWindowLayout;
+            const std::string text = ini.ReadString(kGeneral, "Morvane Rect", "Default");
+            if (text == "Default") {
+              layout.placement = TMainWindowLayout::TPlacement::Default;
+              return;
+            }
+            const auto parts = SplitQuoted(text, ' ');
+            if (!parts.empty() && parts[0] == "Maximized") {
+              layout.placement = TMainWindowLayout::TPlacement::Maximized;
+              return;
+            }
+            const int converted = ConvertWholeNumbers(
+                parts, 4, [&](int i, int32_t n) { layout.rect[static_cast<size_t>(i)] = n; });
+            if (converted > 0) layout.placement = TMainWindowLayout::TPlacement::Rect;
+          },
+          [](IniFile& ini) {
+            const TMainWindowLayout& layout = MainWindowLayout;
+            std::string text = "Default";
+            if (layout.placement == TMainWindowLayout::TPlacement::Maximized) text = "Maximized";
+            if (layout.placement == TMainWindowLayout::TPlacement::Rect)
+              text = IntToStr(layout.rect[0]) + " " + IntToStr(layout.rect[1]) + " " +
+                     IntToStr(layout.rect[2]) + " " + IntToStr(layout.rect[3]);
+            ini.WriteString(kGeneral, "Morvane Rect", text);
+          }};
+}
+
+TSettingsKey MonitorPixelsKey()
+{
+  TSettingsKey key = Number(kGeneral, "ppmm", MonitorPixelsPerMM, "0.####");
+  auto read = key.read;
+  key.read = [read](const IniFile& ini) {
+    read(ini);
+    MonitorPixelsPerMM = std::clamp(MonitorPixelsPerMM, 0.01, 100.0);
+  };
+  return key;
+}
+
+void AddPCAGroupKeys(TSettingsKeys& keys)
+{
+  for (size_t n = 0; n < PCAGroupMarkers.size(); ++n) {
+    TPCAGroupMarker& group = PCAGroupMarkers[n];
+    const std::string index = IntToStr(static_cast<int64_t>(n));
+    const std::string shapeKey = "PCAView Group Shape " + index;
+    keys.push_back({[shapeKey, &group](const IniFile& ini) {
+                      const std::string name = ini.ReadString(kGeneral, shapeKey, "");
+                      for (size_t s = 0; s < MarkerShapeNames.size(); ++s)
+                        if (name == MarkerShapeNames[s]) group.shape = static_cast<int32_t>(s);
+                    },
+                    [shapeKey, &group](IniFile& ini) {
+                      ini.WriteString(kGeneral, shapeKey,
+                                      MarkerShapeNames.at(static_cast<size_t>(group.shape)));
+                    }});
+    keys.push_back(Color(kGeneral, "PCAView Group Color " + index, group.color));
+    keys.push_back(Color(kGeneral, "PCAView Group Line Color " + index, group.lineColor));
+    keys.push_back(Int(kGeneral, "PCAView Group Size " + index, group.size));
+    keys.push_back(Bool(kGeneral, "PCAView Group Fill " + index, group.fill));
+    keys.push_back(Bool(kGeneral, "PCAView Group Line " + index, group.line));
+    keys.push_back(Bool(kGeneral, "PCAView Group 2D " + index, group.shown2D));
+  }
+}
+
+}  // namespace
+
+TSettingsSection GeneralSection()
+{
+  TGeneralSettings& g = GeneralSettings;
+  TMainWindowLayout& layout = MainWindowLayout;
+  TSettingsKeys keys;
+  keys.push_back(WriteOnly("Version", [] { return ProgramFileVersion(); }));
+  keys.push_back(WriteOnly("Language", [] { return GeneralSettings.languageSetting; }));
+  keys.push_back(UpdateCheckDateKey());
+  keys.push_back(Int(kGeneral, "Update Period", g.updatePeriod));
+  keys.push_back(Text(kGeneral, "Update Host", g.updateHost));
+  keys.push_back(FixedInt(kGeneral, "Log", g.logSetting, 0, INT32_MIN, INT32_MAX));
+  keys.push_back(Int(kGeneral, "OpenGL Version Major", GLVersionMajor));
+  keys.push_back(Int(kGeneral, "OpenGL Version Minor", GLVersionMinor));
+  keys.push_back(Bool(kGeneral, "OpenGL Mode Core", GLCoreProfile));
+  keys.push_back(FixedInt(kGeneral, "DisplayPage", layout.displayPage, 0, INT32_MIN, INT32_MAX));
+  keys.push_back(Bool(kGeneral, "MultisampleAntialiasing", g.multisampleAntialiasing));
+  keys.push_back(Bool(kGeneral, "NoSRGBFramebuffer", g.noSRGBFramebuffer));
+  keys.push_back(DigitizeCursorKey());
+  keys.push_back(Int(kGeneral, "Morph Quality", MorphQuality));
+  keys.push_back(Int(kGeneral, "Warp Function", WarpFunction));
+  keys.push_back(RoundedInt(kGeneral, "Morph Param 1", g.morphParam1));
+  keys.push_back(RoundedInt(kGeneral, "Morph Param 2", g.morphParam2));
+  keys.push_back(Scaled(kGeneral, "Morph Param 3", g.morphParam3, 10));
+  keys.push_back(RoundedInt(kGeneral, "Morph Param 4", g.morphParam4));
+  keys.push_back(Int(kGeneral, "Morph Block Size", g.morphBlockSize));
+  keys.push_back(Int(kGeneral, "Adaptive Size", g.adaptiveSize));
+  keys.push_back(Int(kGeneral, "Levels Cutoff", g.levelsCutoff));
+  keys.push_back(Number(kGeneral, "CLAHE clip", g.claheClip, "0.##"));
+  keys.push_back(Bool(kGeneral, "Auto VTO", AutoVTO));
+  keys.push_back(Int(kGeneral, "Auto Edge Lock", g.autoEdgeLock));
+  keys.push_back(Bool(kGeneral, "Analysis On", g.analysisOn));
+  keys.push_back(Int(kGeneral, "Analysis Mode", g.analysisMode));
+  keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));
+  AddFolderKeys(keys);
+  keys.push_back(Int(kGeneral, "Results Delimiter", g.resultsDelimiter));
+  keys.push_back(Int(kGeneral, "Input Device", g.inputDevice));
+  keys.push_back(Bool(kGeneral, "Ask Positional Adjustment", g.askPositionalAdjustment));
+  keys.push_back(Bool(kGeneral, "Auto Detect Resolution", g.autoDetectResolution));
+  keys.push_back(Bool(kGeneral, "Auto Center Digitizing", g.autoCenterDigitizing));
+  keys.push_back(Bool(kGeneral, "Show Hint Graphic", g.showHintGraphic));
+  keys.push_back(Text(kGeneral, "Not Available", NotAvailableText));
+  keys.push_back(Bool(kGeneral, "Load Linked Volumes", g.loadLinkedVolumes));
+  keys.push_back(Int(kGeneral, "Object Title", ObjectTitleMode));
+  keys.push_back(Int(kGeneral, "Patient Title", PatientTitleMode));
+  keys.push_back(Int(kGeneral, "TPS Density", TPSGridDensity));
+  keys.push_back(Int(kGeneral, "TPS Smoothness", TPSGridSmoothness));
+  keys.push_back(Scaled(kGeneral, "TPS Margin", TPSGridMargin, 100));
+  keys.push_back(Color(kGeneral, "TPS Color", TPSGridColor));
+  keys.push_back(Int(kGeneral, "Mesh Default Units", g.meshDefaultUnits));
+  keys.push_back(Int(kGeneral, "Mesh Ambient Bake Views", g.meshAmbientBakeViews));
+  keys.push_back(Bool(kGeneral, "Auto Correct Mesh Topology", g.autoCorrectMeshTopology));
+  keys.push_back(Int(kGeneral, "Mesh Back Style", g.meshBackStyle));
+  keys.push_back(Color(kGeneral, "Mesh Back Color", g.meshBackColor));
+  keys.push_back(MeshTransparentBrightnessKey());
+  keys.push_back(Bool(kGeneral, "Dataset Locked Move Selected", LockedDatasetSelectedArea));
+  keys.push_back(Bool(kGeneral, "DICOM Window Adjust", g.dicomWindowAdjust));
+  keys.push_back(Int(kGeneral, "DICOM Patient Data", g.dicomPatientData));
+  keys.push_back(Int(kGeneral, "Multiscan", g.multiscan));
+  keys.push_back(Int(kGeneral, "Noise Reduction", g.noiseReduction));
+  keys.push_back(Int(kGeneral, "ShadowMethod", g.shadowMethod));
+  keys.push_back(Bool(kGeneral, "ShowShadows", g.showShadows));
+  keys.push_back(ClampedInt(kGeneral, "ShadowMapSize", g.shadowMapSize, 512, 4096));
+  keys.push_back(ClampedInt(kGeneral, "ShadowPCFfilterSize", g.shadowPCFfilterSize, 1, 5));
+  keys.push_back(MultiscanRule());
+  keys.push_back(Number(kGeneral, "BMP Scale X", g.bmpScaleX, "0.###"));
+  keys.push_back(Number(kGeneral, "BMP Scale Y", g.bmpScaleY, "0.###"));
+  keys.push_back(FixedInt(kGeneral, "IconArea Width", layout.iconAreaWidth, 200, 1, 500));
+  keys.push_back(FixedInt(kGeneral, "Console Height", layout.consoleHeight, 40, 40, 200));
+  keys.push_back(MainWindowRectKey());
+  keys.push_back(Int(kGeneral, "Object Undo Levels", ObjectUndoLevels));
+  keys.push_back(Bool(kGeneral, "Volume Threshold OnLoad Auto", g.volumeThresholdOnLoadAuto));
+  keys.push_back(Int(kGeneral, "Volume Threshold OnLoad Classes", g.volumeThresholdOnLoadClasses));
+  keys.push_back(MonitorPixelsKey());
+  AddFontKeys(keys, kGeneral, "Script Font ", ScriptFont);
+  AddPCAGroupKeys(keys);
+  keys.push_back({[](const IniFile& ini) {
+                    GeneralSettings.defaultTransferFunction =
+                        ini.ReadString(kGeneral, "Default Transfer Function",
+                                       GeneralSettings.defaultTransferFunction);
+                  },
+                  [](IniFile&) {}});
+  keys.push_back({[](const IniFile&) {}, [](IniFile& ini) { WriteWindowPositions(ini); }});
+  return {kGeneral, std::move(keys)};
+}

@@ -1,0 +1,229 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
+#include "document/measure/render/position_styles.h"
+#include "document/patient/display_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/text/date_time.h"
+#include "platform/ini_file.h"
+#include "render/primitives/draw_settings.h"
+#include "render/shapes2d/marker.h"
+#include "settings_test_support.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class SettingsKeysTest : public ::testing::Test {
+protected:
+  void SetUp() override { RestoreBuiltInSettings(); }
+  // Reads a settings file holding the text.
+  void Read(const std::string& text)
+  {
+    WriteText(folder.File("s.ini"), text);
+    ReadIniSettings(folder.File("s.ini"));
+  }
+  // Writes the settings and gives the stored value of a key.
+  std::string Written(const std::string& section, const std::string& key)
+  {
+    EXPECT_EQ(WriteIniSettings(folder.File("w.ini"), true), 0);
+    return IniFile(folder.File("w.ini")).ReadString(section, key, "<missing>");
+  }
+  TempFolder folder;
+};
+
+struct TReadCase {
+  const char* name;
+  const char* text;
+  std::function<void()> check;
+};
+
+TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
+{
+  const std::vector<TReadCase> cases{
+      {"map size below range", "[General]\nShadowMapSize=100",
+       [] { EXPECT_EQ(GeneralSettings.shadowMapSize, 512); }},
+      {"map size above range", "[General]\nShadowMapSize=9000",
+       [] { EXPECT_EQ(GeneralSettings.shadowMapSize, 4096); }},
+      {"filter size", "[General]\nShadowPCFfilterSize=0",
+       [] { EXPECT_EQ(GeneralSettings.shadowPCFfilterSize, 1); }},
+      {"ppmm zero", "[General]\nppmm=0", [] { EXPECT_DOUBLE_EQ(MonitorPixelsPerMM, 0.01); }},
+      {"clip not a number", "[General]\nCLAHE clip=high",
+       [] { EXPECT_EQ(GeneralSettings.claheClip, 2); }},
+      {"clip number", "[General]\nCLAHE clip=3.25",
+       [] { EXPECT_EQ(GeneralSettings.claheClip, 3.25); }},
+      {"TPS margin", "[General]\nTPS Margin=35", [] { EXPECT_DOUBLE_EQ(TPSGridMargin, 0.35); }},
+      {"morph parameter 3", "[General]\nMorph Param 3=155",
+       [] { EXPECT_DOUBLE_EQ(GeneralSettings.morphParam3, 15.5); }},
+      {"brightness", "[General]\nMesh Transparent Brightness=100",
+       [] { EXPECT_DOUBLE_EQ(GeneralSettings.meshTransparentBrightness, 10); }},
+      {"three noise passes need three scans", "[General]\nMultiscan=1\nNoise Reduction=3",
+       [] { EXPECT_EQ(GeneralSettings.multiscan, 3); }},
+      {"more scans stay", "[General]\nMultiscan=5\nNoise Reduction=3",
+       [] { EXPECT_EQ(GeneralSettings.multiscan, 5); }},
+      {"word True is not a number", "[General]\nShowShadows=True\nAuto Correct Mesh Topology=0",
+       [] {
+         EXPECT_TRUE(GeneralSettings.showShadows);
+         EXPECT_FALSE(GeneralSettings.autoCorrectMeshTopology);
+       }},
+      {"boolean any non-zero", "[General]\nLoad Linked Volumes=0\nMultisampleAntialiasing=-4",
+       [] {
+         EXPECT_FALSE(GeneralSettings.loadLinkedVolumes);
+         EXPECT_TRUE(GeneralSettings.multisampleAntialiasing);
+       }},
+      {"icon area", "[General]\nIconArea Width=0\nConsole Height=10",
+       [] {
+         EXPECT_EQ(MainWindowLayout.iconAreaWidth, 1);
+         EXPECT_EQ(MainWindowLayout.consoleHeight, 40);
+       }},
+      {"icon area above", "[General]\nIconArea Width=900",
+       [] { EXPECT_EQ(MainWindowLayout.iconAreaWidth, 500); }},
+      {"maximized ignores numbers", "[General]\nMorvane Rect=Maximized 1 2 3",
+       [] { EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Maximized); }},
+      {"rect applied in order until a failure", "[General]\nMorvane Rect=120 80 x 900",
+       [] {
+         EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Rect);
+         EXPECT_EQ(MainWindowLayout.rect, (std::array<int32_t, 4>{120, 80, 0, 0}));
+       }},
+      {"bad date keeps the date", "[General]\nUpdate Check Date=yesterday",
+       [] { EXPECT_EQ(GeneralSettings.updateCheckDate, EncodeDate(2026, 11, 14)); }},
+      {"date", "[General]\nUpdate Check Date=2025-03-07",
+       [] { EXPECT_EQ(GeneralSettings.updateCheckDate, EncodeDate(2025, 3, 7)); }},
+      {"charset out of range keeps the font's",
+       "[General]\nScript Font Charset=300\nScript Font Bold=1",
+       [] {
+         EXPECT_EQ(ScriptFont.charset, 1);
+         EXPECT_TRUE(ScriptFont.bold);
+       }},
+      {"scheme out of range", "[View]\nDeviation Color Scheme=7",
+       [] { EXPECT_EQ(DeviationColorScheme, 2); }},
+      {"unknown shape", "[View]\nMarker Normal Shape=Star",
+       [] { EXPECT_EQ(MarkerNormalShape, oglmSquare); }},
+      {"dot shape", "[View]\nMarker Normal Shape=Dot",
+       [] { EXPECT_EQ(static_cast<int>(MarkerNormalShape), 6); }},
+      {"ruler colour has a literal default", "[View]\nRuler Color=abc",
+       [] { EXPECT_EQ(ViewSettings.rulerColor, 255u); }},
+      {"deviation colour -3", "[View]\nDeviation Color -3=255",
+       [] { EXPECT_EQ(DeviationSchemeColors[0][0], 255u); }},
+      {"render steps", "[3D View]\nRender Steps=9",
+       [] { EXPECT_EQ(View3DSettings.renderSteps, 3); }},
+      {"printer box partly", "[3D View]\nPrinter Box Size=10 20 z",
+       [] {
+         EXPECT_EQ(PrinterBoxSettings.size, (vectord3{10, 20, 200}));
+       }},
+      {"print pair empty", "[Print]\nTracing Page=",
+       [] {
+         EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{0, 0}));
+       }},
+      {"print pair one number", "[Print]\nTracing Page=5",
+       [] {
+         EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{5, 0}));
+       }},
+      {"one caption without quotes", "[ExtAnalysis]\nHeader Captions=Patient: ",
+       [] {
+         EXPECT_EQ(ExtAnalysisSettings.headerCaptions[0], "Patient:");
+         EXPECT_EQ(ExtAnalysisSettings.headerCaptions[1], "Name: ");
+       }},
+      {"sections shrink", "[ExtAnalysis]\nSections=4,2,0",
+       [] {
+         EXPECT_EQ(ExtAnalysisSettings.sections, (std::vector<int32_t>{4, 2, 0}));
+       }},
+      {"header data stops at a failure", "[ExtAnalysis]\nHeader Data=8,7,x,1",
+       [] {
+         EXPECT_EQ(ExtAnalysisSettings.headerData,
+                   (std::array<int32_t, 8>{8, 7, 3, 4, 5, 6, 7, 8}));
+       }},
+      {"position style above 5 keeps the colour read", "[Radiograph]\nPosition Style 4=255 7 3",
+       [] {
+         EXPECT_EQ(PositionStyles[4].color, 255u);
+         EXPECT_EQ(PositionStyles[4].dashStyle, DashStyleSolid);
+         EXPECT_EQ(PositionStyles[4].width, 0);
+       }},
+      {"text layout", "[Radiograph]\nText Layout=1 2 3",
+       [] {
+         EXPECT_EQ(RadiographSettings.textLayout, (std::array<int32_t, 5>{1, 2, 3, 50, 50}));
+       }},
+  };
+  for (const TReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreBuiltInSettings();
+    Read(c.text);
+    c.check();
+  }
+}
+
+TEST_F(SettingsKeysTest, WritingEncodesScaledValues)
+{
+  GeneralSettings.meshTransparentBrightness = 1;
+  EXPECT_EQ(Written("General", "Mesh Transparent Brightness"), "0");
+  GeneralSettings.meshTransparentBrightness = 0.1;
+  GeneralSettings.morphParam3 = 15.5;
+  TPSGridMargin = 0.35;
+  GeneralSettings.claheClip = 2.345;
+  EXPECT_EQ(Written("General", "Mesh Transparent Brightness"), "-100");
+  EXPECT_EQ(Written("General", "Morph Param 3"), "155");
+  EXPECT_EQ(Written("General", "TPS Margin"), "35");
+  EXPECT_EQ(Written("General", "CLAHE clip"), "2.35");
+  EXPECT_EQ(Written("General", "TPS Color"), "8388608");
+  EXPECT_EQ(Written("General", "Update Check Date"), "2026-11-14");
+  MainWindowLayout.placement = TMainWindowLayout::TPlacement::Rect;
+  MainWindowLayout.rect = {120, 80, 1400, 900};
+  EXPECT_EQ(Written("General", "Morvane Rect"), "120 80 1400 900");
+}
+
+TEST_F(SettingsKeysTest, CameraViews)
+{
+  // Ten numbers change the first ten fields of the default view and leave the rest.
+  Read("[3D View]\nDefault3DView=1 2 3 4 5 6 7 8 9 10");
+  const TGLCameraPos& pos = View3DSettings.default3DView.pos;
+  EXPECT_EQ(pos.eye, (vector3{1, 2, 3}));
+  EXPECT_EQ(pos.side, (vector3{7, 8, 9}));
+  EXPECT_EQ(pos.origin, (vector3{10, 0, 5000}));
+  EXPECT_EQ(pos.dist, 5000.0f);
+
+  // A custom view is set by a non-zero eye direction and takes the main-light angles;
+  // one whose eye is zero is not set and disappears at the next save.
+  LightSettings.lightHorizontalAngle = 33;
+  Read(
+      "[3D View]\nCustom View 2=0 0 1 0 1 0 1 0 0 0 0 500 0 0 0 500 2.5\n"
+      "Custom View 3=0 0 0 0 1 0 1 0 0 0 0 500 0 0 0 500 1\n");
+  const TCustomView& two = View3DSettings.customViews[1];
+  EXPECT_TRUE(two.set);
+  EXPECT_EQ(two.view.zoomExtent, 2.5f);
+  EXPECT_EQ(two.lightHorizontalAngle, 33);
+  EXPECT_FALSE(View3DSettings.customViews[2].set);
+  EXPECT_EQ(Written("3D View", "Custom View 3"), "<missing>");
+  EXPECT_EQ(Written("3D View", "Custom View 2"), "0 0 1 0 1 0 1 0 0 0 0 500 0 0 0 500 2.5");
+
+  // Fewer than sixteen camera numbers leave a custom view as it was.
+  Read("[3D View]\nCustom View 2=1 1 1");
+  EXPECT_EQ(View3DSettings.customViews[1].view.pos.eye, (vector3{0, 0, 1}));
+}
+
+TEST_F(SettingsKeysTest, DigitizersAndStartupScripts)
+{
+  const std::string builtInName = BuiltInDigitizers[0].name;
+  Read("[Digitizers]\n[Digitizer]\nDigitizer=Other\n");
+  EXPECT_EQ(Digitizers.size(), 9u);
+  EXPECT_EQ(DigitizerInUse, builtInName);
+
+  Read("[Digitizers]\nMy Pad=FXXYY, COM1\nBare=\n[Digitizer]\nDigitizer=\n");
+  ASSERT_EQ(Digitizers.size(), 2u);
+  EXPECT_EQ(DigitizerInUse, "My Pad");
+  EXPECT_EQ(Digitizers[1], (TDigitizerEntry{"Bare", "Bare"}));
+
+  Digitizers.clear();
+  EXPECT_EQ(Written("Digitizer", "Digitizer"), builtInName);
+  EXPECT_EQ(Written("Digitizers", "OmniPen"), "FXXYY, COM2, 9600, Odd, 8, 1, 80.0, 0.0, B, q");
+
+  Read("[Startup Scripts]\nzeta=b.mvs\nalpha=a.mvs\n");
+  EXPECT_EQ(StartupScripts, (std::vector<std::string>{"b.mvs", "a.mvs"}));
+  EXPECT_EQ(Written("Startup Scripts", "Script 0"), "b.mvs");
+  EXPECT_EQ(Written("Startup Scripts", "zeta"), "<missing>");
+  Read("[General]\nLog=0\n");
+  EXPECT_TRUE(StartupScripts.empty());
+}
+
+}  // namespace
