@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -79,19 +81,19 @@ void TMainForm::CreatePanels()
   DisplayPageCtrl->addTab(TabSheet3D, QStringLiteral("3D"));
   setCentralWidget(DisplayPageCtrl);
 
-  auto* toolsDock = new QDockWidget(QStringLiteral("Properties"), this);
-  toolsDock->setObjectName(QStringLiteral("ToolsDock"));
-  ToolsPg = new QTabWidget(toolsDock);
+  ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
+  ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
+  ToolsPg = new QTabWidget(ToolsDock);
   ToolsPg->setObjectName(QStringLiteral("ToolsPg"));
-  toolsDock->setWidget(ToolsPg);
-  addDockWidget(Qt::LeftDockWidgetArea, toolsDock);
+  ToolsDock->setWidget(ToolsPg);
+  addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
 
-  auto* consoleDock = new QDockWidget(QStringLiteral("Console"), this);
-  consoleDock->setObjectName(QStringLiteral("ConsoleDock"));
-  ConsoleList = new QListWidget(consoleDock);
+  ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
+  ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
+  ConsoleList = new QListWidget(ConsoleDock);
   ConsoleList->setObjectName(QStringLiteral("ConsoleList"));
-  consoleDock->setWidget(ConsoleList);
-  addDockWidget(Qt::BottomDockWidgetArea, consoleDock);
+  ConsoleDock->setWidget(ConsoleList);
+  addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
 
   TheStatusBar = statusBar();
   TheStatusBar->setObjectName(QStringLiteral("TheStatusBar"));
@@ -118,7 +120,14 @@ void TMainForm::FormCreate()
   RotationAxisStart = {0.0f, 0.0f, 0.0f};
   RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
 
+  updateMessages_ = std::make_unique<TMainFormUpdateMessages>(*this);
+  updateChecker_ = std::make_unique<TUpdateChecker>(*updateMessages_);
+  SettingsWarning = [this](const std::string& title) {
+    ShowTaskMessage(this, QString::fromStdString(title), QString(), tdiWarning, tcbClose, tcbClose);
+  };
+
   if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
+  ApplyMainWindowLayout();
   WriteLog(LogFileName, "Ini Settings - Loaded");
 
   if (StartMode == smAutomation) {
@@ -201,15 +210,15 @@ void TMainForm::FormShow()
   WriteLog(LogFileName, "MainForm - Loading Parameters: " + std::to_string(programArgs_.size()));
   std::string text;
   for (const std::string& arg : programArgs_) text += "\"" + arg + "\" ";
-  const int32_t userPeriod = UpdatePeriod;
-  UpdatePeriod = -1;
-  struct TRestorePeriod {
-    int32_t value;
-    ~TRestorePeriod() { UpdatePeriod = value; }
-  } restore{userPeriod};
+  // No automatic update check from an activation while the commands run.
+  int32_t& period = GeneralSettings.updatePeriod;
+  const int32_t userPeriod = period;
+  period = -1;
   try {
     ProcessParameters(text, false);
+    period = userPeriod;
   } catch (const std::exception& error) {
+    period = userPeriod;
     ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
   }
   MainFormShown = true;
@@ -225,6 +234,7 @@ void TMainForm::FormActivate()
 {
   if (MainFormActivated) return;
   MainFormActivated = true;
+  updateChecker_->FirstActivation();
 }
 
 void TMainForm::RunIdle()
@@ -248,8 +258,19 @@ void TMainForm::closeEvent(QCloseEvent* event)
       event->ignore();
       hide();
       return;
-    case cdEnd: event->accept(); return;
+    case cdEnd:
+      FinishClosing();
+      event->accept();
+      return;
   }
+}
+
+void TMainForm::FinishClosing()
+{
+  if (!updateChecker_->Running()) return;
+  PostToConsole("Checking for updates, please wait while we close all connections...", 1);
+  QCoreApplication::processEvents();
+  updateChecker_->Stop();
 }
 
 void TMainForm::RestartApplication()
@@ -257,7 +278,7 @@ void TMainForm::RestartApplication()
   switch (MainCloseQuery()) {
     case cdKeepRunning: return;
     case cdHide: hide(); return;
-    case cdEnd: break;
+    case cdEnd: FinishClosing(); break;
   }
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   if (!StartProgram(program,
@@ -270,6 +291,8 @@ void TMainForm::RestartApplication()
 
 void TMainForm::FormDestroy()
 {
+  SettingsWarning = nullptr;
+  updateChecker_.reset();
   InstallMainServices(nullptr);
   InstallTracingWindows(nullptr);
   try {
@@ -308,8 +331,42 @@ void TMainForm::DrawDisplay()
 
 void TMainForm::UpdateActionsAndMenus()
 {
-  ActionShowPageTracing->setChecked(ShowPageArea[0]);
-  ActionShowPageText->setChecked(ShowPageArea[1]);
-  ActionShowPageExt->setChecked(ShowPageArea[2]);
+  ActionShowPageTracing->setChecked(ViewSettings.viewPage[0]);
+  ActionShowPageText->setChecked(ViewSettings.viewPage[1]);
+  ActionShowPageExt->setChecked(ViewSettings.viewPage[2]);
   ActionRulerView->setChecked(RulerViewOn);
+}
+
+void TMainForm::ApplyMainWindowLayout()
+{
+  const TMainWindowLayout& layout = MainWindowLayout;
+  if (layout.displayPage >= 0 && layout.displayPage < DisplayPageCtrl->count() &&
+      layout.displayPage != DisplayPageCtrl->currentIndex())
+    DisplayPageCtrl->setCurrentIndex(layout.displayPage);
+  resizeDocks({ToolsDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  resizeDocks({ConsoleDock}, {layout.consoleHeight}, Qt::Vertical);
+  switch (layout.placement) {
+    case TMainWindowLayout::TPlacement::Default: break;
+    case TMainWindowLayout::TPlacement::Maximized:
+      setWindowState(windowState() | Qt::WindowMaximized);
+      break;
+    case TMainWindowLayout::TPlacement::Rect:
+      move(layout.rect[0], layout.rect[1]);
+      if (layout.rect[2] > 0 && layout.rect[3] > 0) resize(layout.rect[2], layout.rect[3]);
+      break;
+  }
+}
+
+void TMainForm::StoreMainWindowLayout()
+{
+  TMainWindowLayout& layout = MainWindowLayout;
+  layout.displayPage = DisplayPageCtrl->currentIndex();
+  layout.iconAreaWidth = ToolsDock->width();
+  layout.consoleHeight = ConsoleDock->height();
+  if (isMaximized()) {
+    layout.placement = TMainWindowLayout::TPlacement::Maximized;
+  } else {
+    layout.placement = TMainWindowLayout::TPlacement::Rect;
+    layout.rect = {x(), y(), width(), height()};
+  }
 }

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_platform.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -21,6 +22,8 @@ class TOpenGlCamera;
 class TMainFormServices;
 class TMainFormTracingWindows;
 class TMainFormIdleWork;
+class TMainFormUpdateMessages;
+class TUpdateChecker;
 
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
@@ -52,6 +55,11 @@ public:
   // "/pid:" and this process's id and ends the message loop.
   void RestartApplication();
 
+  // The main-window keys of the settings: applied after reading, taken from the
+  // window before writing.
+  void ApplyMainWindowLayout();
+  void StoreMainWindowLayout();
+
   // Shell commands.
   void FormHelp();
   void ActionHelpContentsExecute();
@@ -80,6 +88,7 @@ public:
   QAction* ActionRot3DAlignY;
   QAction* ActionRot3DAlignZ;
   QAction* ActionHelpContents;
+  QAction* ActionGetLatestVersion;
   QAction* ActionHelpAbout;
 
   QMenu* MenuFile;
@@ -93,6 +102,8 @@ public:
   QWidget* OpenGLPanel3D;
   QTabWidget* ToolsPg;
   QListWidget* ConsoleList;
+  QDockWidget* ToolsDock;
+  QDockWidget* ConsoleDock;
   QStatusBar* TheStatusBar;
   QLabel* SplashImage;
 
@@ -119,12 +130,16 @@ private:
   void CreateMenus();
   void CreatePanels();
   void RunIdle();
+  // The last steps before the program ends: a running update check is stopped.
+  void FinishClosing();
 
   std::vector<std::string> programArgs_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TOpenGlCamera> camera_;
+  std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
+  std::unique_ptr<TUpdateChecker> updateChecker_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;

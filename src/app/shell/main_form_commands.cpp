@@ -4,11 +4,13 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/command_line.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
+#include "app/update/update_check.h"
 #include "framework/program/single_instance.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/about_form.h"
@@ -85,6 +87,10 @@ void TMainForm::CreateActions()
       NewAction(this, ActList, "ActionHelpContents", QStringLiteral("User's Manual"));
   ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
   connect(ActionHelpContents, &QAction::triggered, this, &TMainForm::ActionHelpContentsExecute);
+  ActionGetLatestVersion =
+      NewAction(this, ActList, "ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
+  connect(ActionGetLatestVersion, &QAction::triggered, this,
+          [this] { updateChecker_->ActionGetLatestVersionExecute(); });
   ActionHelpAbout = NewAction(this, ActList, "ActionHelpAbout", QStringLiteral("About Morvane..."));
   connect(ActionHelpAbout, &QAction::triggered, this, &TMainForm::ActionHelpAboutExecute);
 }
@@ -106,7 +112,7 @@ void TMainForm::CreateMenus()
   MenuTools->addActions({ActionShowScripter, ActionOptionsDlg, ActionSetLanguage});
   MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuHelp->addActions({ActionHelpContents, ActionHelpAbout});
+  MenuHelp->addActions({ActionHelpContents, ActionGetLatestVersion, ActionHelpAbout});
 }
 
 void TMainForm::FormHelp()
@@ -133,7 +139,7 @@ void TMainForm::ActionExitExecute()
 
 void TMainForm::ActionShowPageAreaExecute(int32_t tag)
 {
-  ShowPageArea.at(tag) = !ShowPageArea.at(tag);
+  ViewSettings.viewPage.at(tag) = !ViewSettings.viewPage.at(tag);
   DrawDisplay();
   UpdateActionsAndMenus();
 }

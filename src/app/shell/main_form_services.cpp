@@ -1,9 +1,12 @@
 #include "app/shell/main_form_services.h"
 
+#include <QDesktopServices>
 #include <QTabWidget>
+#include <QUrl>
 
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
+#include "framework/widgets/task_message.h"
 
 void TMainFormServices::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
 {
@@ -23,6 +26,29 @@ void TMainFormServices::UpdateActionsAndMenus()
 void TMainFormServices::ShowHelpTopic(int32_t helpContext)
 {
   if (form_.OpenHelpPage) form_.OpenHelpPage(HelpPageFor(helpContext));
+}
+
+float TMainFormServices::GetBackgroundContrastGrey()
+{
+  return ::GetBackgroundContrastGrey();
+}
+
+void TMainFormUpdateMessages::ShowMessage(const std::string& title, const std::string& text,
+                                          TIcon icon)
+{
+  ShowTaskMessage(&form_, QString::fromStdString(title), QString::fromStdString(text),
+                  icon == TIcon::Error ? tdiError : tdiInformation, tcbClose, tcbClose);
+}
+
+bool TMainFormUpdateMessages::AskYesNo(const std::string& title, const std::string& text)
+{
+  return ShowTaskMessage(&form_, QString::fromStdString(title), QString::fromStdString(text),
+                         tdiInformation, tcbYes | tcbNo, tcbYes) == mrYes;
+}
+
+void TMainFormUpdateMessages::OpenDownloadPage(const std::string& url)
+{
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 int32_t TMainFormTracingWindows::Current2DTool()

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/shell/shell_steps.h"
+#include "app/update/update_check.h"
 #include "document/elements/tracing_windows.h"
 #include "framework/program/services.h"
 
@@ -17,6 +18,7 @@ public:
   void DrawDisplay() override;
   void UpdateActionsAndMenus() override;
   void ShowHelpTopic(int32_t helpContext) override;
+  float GetBackgroundContrastGrey() override;
 
 private:
   TMainForm& form_;
@@ -28,6 +30,19 @@ private:
 class TMainFormTracingWindows : public TTracingWindows {
 public:
   int32_t Current2DTool() override;
+};
+
+// The update check's messages: message boxes over the main window and the desktop's
+// browser for the download page.
+class TMainFormUpdateMessages : public TUpdateMessages {
+public:
+  explicit TMainFormUpdateMessages(TMainForm& form) : form_(form) {}
+  void ShowMessage(const std::string& title, const std::string& text, TIcon icon) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override;
+  void OpenDownloadPage(const std::string& url) override;
+
+private:
+  TMainForm& form_;
 };
 
 // The idle work of the main window's 3D page.

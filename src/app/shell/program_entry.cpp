@@ -8,9 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/settings/load_defaults.h"
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
 #include "app/shell/splash_form.h"
 #include "app/shell/start_switches.h"
 #include "framework/files/file_io.h"
@@ -55,9 +59,16 @@ void CloseMainFormOnTerminate(QObject* parent)
 int RunProgram(int argc, char** argv)
 {
   IgnoreFileSizeLimitSignal();
+  SetLoadDefaults();
   InitFileFormatSettings();
   InitProgramFolders();
   InitTranslation();
+  ResetSettingsValues();
+  SettingsLink().ReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  SettingsLink().WriteIniSettings = [](bool silent) {
+    if (MainForm) MainForm->StoreMainWindowLayout();
+    WriteIniSettings(SettingsFileName, silent);
+  };
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const TPidSwitch pidSwitch = FindPidSwitch(args);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "framework/vector_types.h"
 
-// Program-wide variables of the main window's shell. Tests set and reset them.
+// Program-wide variables of the main window's shell. Tests set and reset them. The
+// settings variables it uses (pages drawn in the 2D display, the language, the update
+// period) are the settings file's own (app/settings/settings_values.h).
 
 // How the program was started: by a user (or another program through the command
 // line), or by an automation client. Fixed before the main window is created.
@@ -22,17 +23,11 @@ extern bool ForceCloseAll;  // set only while "/forcecloseall" closes every pati
 
 // The folder of the local help pages (the language's own when it exists).
 extern std::string HelpFileName;
-// The printable area of a page is drawn in the 2D display: 0 tracing, 1 text, 2 extended.
-extern std::array<bool, 3> ShowPageArea;
 extern bool RulerViewOn;  // the ruler is shown
 extern int32_t Current2DTool;  // Tag of the current display tool (6 ruler, 8 digitizer)
 // The axis of the 3D rotation tool.
 extern vector3 RotationAxisStart;
 extern vector3 RotationAxisEnd;
-// The language code written to the settings file; the texts change at the next start.
-extern std::string LanguageSetting;
-// Days between automatic update checks (negative: never).
-extern int32_t UpdatePeriod;
 
 // Background work of the 3D view carried by the idle handler.
 extern int32_t ProgressivePassesLeft;  // refinement passes still to render

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "framework/files/file_utils.h"
@@ -105,6 +106,25 @@ void RotationAxisAlignXYZ(int32_t tag)
   const float length = static_cast<float>(std::sqrt(sum));
   RotationAxisEnd = RotationAxisStart;
   if (tag >= 0 && tag <= 2) RotationAxisEnd[tag] += length;
+}
+
+namespace {
+
+double LuminanceSum(const tagRGBTRIPLE& c)
+{
+  return 0.3 * c.rgbtRed + 0.59 * c.rgbtGreen + 0.11 * c.rgbtBlue;
+}
+
+}  // namespace
+
+float GetBackgroundContrastGrey()
+{
+  const auto& colors = View3DSettings.backgroundColors;
+  double luminance = 0.0;
+  if (View3DSettings.backgroundStyle == 0) luminance = LuminanceSum(colors[0]) / 255.0;
+  if (View3DSettings.backgroundStyle == 1)
+    luminance = (LuminanceSum(colors[1]) + LuminanceSum(colors[2])) / 510.0;
+  return static_cast<float>(luminance > 0.67 ? luminance - 0.33 : 1.0 - (0.67 - luminance) / 2.0);
 }
 
 TCloseDecision MainCloseQuery()

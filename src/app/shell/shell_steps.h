@@ -34,6 +34,10 @@ std::string HelpPageFor(int32_t helpContext);
 // keeping its start and length; another tag leaves it at its start point.
 void RotationAxisAlignXYZ(int32_t tag);
 
+// A grey level 0..1 that contrasts with the 3D view's background (settings of section
+// "3D View": style 0 one colour, 1 a gradient of two colours, others none).
+float GetBackgroundContrastGrey();
+
 // What the main window does when it is asked to close.
 enum TCloseDecision : uint8_t {
   cdKeepRunning,  // the user cancelled a save prompt

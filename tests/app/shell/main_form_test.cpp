@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "document/elements/tracing_windows.h"
@@ -55,6 +56,7 @@ protected:
   {
     ResetShellGlobals();
     ResetShellLinks();
+    ResetSettingsValues();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
     UserDataFolder = folder_.Str() + "/user/";
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
@@ -78,6 +80,7 @@ protected:
     CommonDocumentsFolder = saved_[3];
     ResetShellGlobals();
     ResetShellLinks();
+    ResetSettingsValues();
   }
   TestMainForm& Show(bool ready = true, int32_t numVersion = 450,
                      std::vector<std::string> args = {})
@@ -114,6 +117,24 @@ TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetim
   form_.reset();
   MainServices().PostToConsole("after the window", 0, -1);  // the no-op default again
   EXPECT_EQ(TracingWindows().Current2DTool(), 0);
+}
+
+TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting)
+{
+  MainWindowLayout.displayPage = 1;
+  MainWindowLayout.placement = TMainWindowLayout::TPlacement::Rect;
+  MainWindowLayout.rect = {30, 40, 800, 600};
+  form_ = std::make_unique<TestMainForm>(true, 450);
+  EXPECT_EQ(form_->DisplayPageCtrl->currentIndex(), 1);
+  EXPECT_EQ(form_->size(), QSize(800, 600));
+  EXPECT_EQ(form_->pos(), QPoint(30, 40));
+
+  form_->DisplayPageCtrl->setCurrentIndex(0);
+  form_->resize(900, 700);
+  form_->StoreMainWindowLayout();
+  EXPECT_EQ(MainWindowLayout.displayPage, 0);
+  EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Rect);
+  EXPECT_EQ(MainWindowLayout.rect, (std::array<int32_t, 4>{30, 40, 900, 700}));
 }
 
 TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
@@ -176,11 +197,11 @@ TEST_F(MainFormTest, FirstShowWritesAMissingSettingsFileOnlyOnce)
 
 TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)
 {
-  UpdatePeriod = 7;
+  GeneralSettings.updatePeriod = 7;
   int32_t periodDuringCommands = 0;
   DocumentLink().OpenPatientByData = [&](const std::string& file, const std::string& name,
                                          const std::string& id, bool children, bool partial) {
-    periodDuringCommands = UpdatePeriod;
+    periodDuringCommands = GeneralSettings.updatePeriod;
     rec_.calls.push_back("open " + file + "|" + name + "|" + id + "|" + std::to_string(children) +
                          std::to_string(partial));
     return 0;
@@ -195,7 +216,7 @@ TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)
   EXPECT_EQ(rec_.calls,
             (std::vector<std::string>{"open |Smith|7|10", "new 7|Smith||1", "properties"}));
   EXPECT_EQ(periodDuringCommands, -1);
-  EXPECT_EQ(UpdatePeriod, 7);
+  EXPECT_EQ(GeneralSettings.updatePeriod, 7);
 }
 
 TEST_F(MainFormTest, LoadCreateOpensAMatchingPatientWithoutCreatingOne)
@@ -272,10 +293,10 @@ TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
 {
   TestMainForm& form = Show();
   form.ActionShowPageText->trigger();
-  EXPECT_EQ(ShowPageArea, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(ViewSettings.viewPage, (std::array<bool, 3>{false, true, false}));
   EXPECT_TRUE(form.ActionShowPageText->isChecked());
   form.ActionShowPageText->trigger();
-  EXPECT_FALSE(ShowPageArea[1]);
+  EXPECT_FALSE(ViewSettings.viewPage[1]);
   EXPECT_FALSE(form.ActionShowPageText->isChecked());
 
   // Hiding the ruler while the ruler tool is active leaves no tool current; another

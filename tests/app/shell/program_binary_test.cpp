@@ -43,6 +43,7 @@ protected:
       env_.push_back(std::string("XAUTHORITY=") + auth);
     if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
     log_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneLog.txt";
+    settings_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneSettings.ini";
   }
   void TearDown() override
   {
@@ -124,6 +125,7 @@ protected:
   TempFolder folder_;
   std::vector<std::string> env_;
   std::string log_;
+  std::string settings_;
   std::vector<pid_t> started_;
 };
 
@@ -144,6 +146,13 @@ TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
   EXPECT_LT(start, created);
   EXPECT_LT(created, shown);
   EXPECT_LT(shown, parameters);
+
+  // Closing wrote the settings, with the window's place among them.
+  std::ifstream settings(settings_);
+  std::stringstream text;
+  text << settings.rdbuf();
+  EXPECT_NE(text.str().find("[General]"), std::string::npos);
+  EXPECT_NE(text.str().find("Morvane Rect="), std::string::npos);
 }
 
 TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "framework/program/program_folders.h"
@@ -90,6 +91,30 @@ TEST_F(ShellSteps, HelpPagesComeFromTheLanguagesFolderWhenItExists)
   HelpFileName = "/opt/morvane/help/";
   EXPECT_EQ(HelpPageFor(0), "/opt/morvane/help/index.html");
   EXPECT_EQ(HelpPageFor(1203), "/opt/morvane/help/1203.html");
+}
+
+TEST_F(ShellSteps, BackgroundContrastGreyFollowsTheThreeDBackgroundsLuminance)
+{
+  struct GreyCase {
+    int32_t style;
+    tagRGBTRIPLE colour, gradient1, gradient2;
+    float grey;
+  };
+  const tagRGBTRIPLE white{255, 255, 255}, black{0, 0, 0}, red{0, 0, 255};
+  const GreyCase cases[] = {
+      {0, white, black, black, 0.67f},  // 1.0 - 0.33
+      {0, black, white, white, 0.665f},  // 1 - 0.67 / 2
+      {0, red, white, white, 1.0f - (0.67f - 0.3f) / 2},
+      {1, black, white, black, 1.0f - (0.67f - 0.5f) / 2},  // the gradient's mean
+      {1, black, white, white, 0.67f},
+      {2, white, white, white, 0.665f},  // another style counts as black
+  };
+  for (const GreyCase& c : cases) {
+    View3DSettings.backgroundStyle = c.style;
+    View3DSettings.backgroundColors = {c.colour, c.gradient1, c.gradient2};
+    EXPECT_NEAR(GetBackgroundContrastGrey(), c.grey, 1e-5) << c.style;
+  }
+  ResetSettingsValues();
 }
 
 struct CloseRecord {
