@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
-  libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils libxcb1-dev
+  libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
   # Run by tests: xdotool finds the program's windows on the X display.
   xdotool

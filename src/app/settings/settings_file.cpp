@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/settings/load_defaults.h"
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
+#include "app/settings/window_positions.h"
 #include "framework/files/file_io.h"
+#include "framework/program/version.h"
 #include "platform/ini_file.h"
 
 std::function<void(const std::string&)> SettingsWarning;
@@ -38,6 +42,15 @@ constexpr std::array<const char*, 12> kReadOrder{
     "Styles", "General",    "Print",       "OLE",        "View",   "3D View",
     "3D PDF", "Radiograph", "ExtAnalysis", "Digitizers", "Editor", "Startup Scripts"};
 
+// One key's failure (a cursor loader that throws, say) leaves that key as it was and
+// reading goes on.
+void ReadGuarded(const TSettingsKey& key, const IniFile& ini)
+{
+  try {
+    key.read(ini);
+  } catch (const std::exception&) {}
+}
+
 void Warn()
 {
   if (SettingsWarning) SettingsWarning(SettingsSaveErrorTitle);
@@ -57,7 +70,7 @@ void ReadIniSettings(const std::string& fileName)
   for (const char* name : kReadOrder)
     for (const TSettingsSection& section : sections)
       if (section.name == name)
-        for (const TSettingsKey& key : section.keys) key.read(*ini);
+        for (const TSettingsKey& key : section.keys) ReadGuarded(key, *ini);
 }
 
 int WriteIniSettings(const std::string& fileName, bool silent)
@@ -86,4 +99,23 @@ void WriteTransferFunctIniSettings(const std::string& fileName)
   } catch (const std::exception&) {
     Warn();
   }
+}
+
+bool SettingsVersionDiffers(const std::string& fileName)
+{
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return true;
+  try {
+    return IniFile(fileName).ReadString("General", "Version", "") != ProgramFileVersion();
+  } catch (const EStreamError&) {
+    return true;
+  }
+}
+
+void SetBuiltInSettings()
+{
+  SetLoadDefaults();
+  ResetSettingsValues();
+  ResetTextStyles();
+  ResetWindowPositions();
 }

@@ -20,6 +20,15 @@ int WriteIniSettings(const std::string& fileName, bool silent);
 // Writes only "General"/"Default Transfer Function"; on failure always warns.
 void WriteTransferFunctIniSettings(const std::string& fileName);
 
+// True when the file does not exist, cannot be read, or its "Version" is not the running
+// program's: then the shipped data folders are copied to the user's before reading.
+bool SettingsVersionDiffers(const std::string& fileName);
+
+// Every settings variable at its value when the program loads (before the main window
+// reads the file): the load-time defaults, the settings values, the text styles and
+// the tool-window positions. Needs the program folders and the language set.
+void SetBuiltInSettings();
+
 inline constexpr const char* SettingsSaveErrorTitle =
     "File Error.\r\nMorvane settings could not be saved.";
 

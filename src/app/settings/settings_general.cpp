@@ -1,4 +1,6 @@
+#include <climits>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_sections.h"
@@ -44,7 +46,12 @@ TSettingsKey DigitizeCursorKey()
   std::string& name = GeneralSettings.digitizeCursor;
   return {[&name](const IniFile& ini) {
             name = ini.ReadString(kGeneral, "DigitizeCursor", name);
-            if (!name.empty() && DigitizeCursorLoader && !DigitizeCursorLoader(name)) name.clear();
+            if (name.empty() || !DigitizeCursorLoader) return;
+            bool loaded = false;
+            try {
+              loaded = DigitizeCursorLoader(name);
+            } catch (const std::exception&) {}
+            if (!loaded) name.clear();
           },
           [&name](IniFile& ini) { ini.WriteString(kGeneral, "DigitizeCursor", name); }};
 }
@@ -65,8 +72,10 @@ TSettingsKey MeshTransparentBrightnessKey()
                 std::pow(10.0, ini.ReadInteger(kGeneral, "Mesh Transparent Brightness", 0) / 100.0);
           },
           [&factor](IniFile& ini) {
+            // A factor that is not positive has no logarithm: it is stored as 1.
+            const double exponent = factor > 0 ? 100 * std::log10(factor) : 0;
             ini.WriteInteger(kGeneral, "Mesh Transparent Brightness",
-                             static_cast<int32_t>(std::lround(100 * std::log10(factor))));
+                             static_cast<int32_t>(std::lround(exponent)));
           }};
 }
 

@@ -107,7 +107,10 @@ void DrawPPT(const TPolySpline& spline)
     builder.AddNodes(curve ? msoSegmentCurve : msoSegmentLine, msoEditingAuto, X(samples[i]),
                      Y(samples[i]));
   }
-  if (spline.closed) builder.AddNodes(msoSegmentLine, msoEditingAuto, X(first), Y(first));
+  const TSplinePoint& last = samples.back();
+  const bool endsAtStart = last.x == first.x && last.y == first.y;
+  if (spline.closed && !endsAtStart)
+    builder.AddNodes(msoSegmentLine, msoEditingAuto, X(first), Y(first));
   PPTApplyLineStyle(builder.ConvertToShape().shape, spline.grInfo);
   StepProgress();
 }

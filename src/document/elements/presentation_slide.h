@@ -89,7 +89,7 @@ void PresentationShape(const std::function<void(TPresentationSlide&)>& create);
 // Creates the spline as a free-form of its samples at four intervals a segment: a node
 // runs a curve segment where it and both its neighbours are spline samples (the last
 // sample counts as its own next), else a line; the figure starts with a corner node at a
-// sample of a straight run and an automatic one otherwise. A closed spline ends with a
-// line back to its first sample. Styles the line from grInfo and steps the progress bar
-// once. Nothing without a slide or with fewer than two samples.
+// sample of a straight run and an automatic one otherwise. A closed spline that does not
+// end at its first sample gets a line back to it. Styles the line from grInfo and steps
+// the progress bar once. Nothing without a slide or with fewer than two samples.
 void DrawPPT(const TPolySpline& spline);

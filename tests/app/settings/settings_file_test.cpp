@@ -136,10 +136,28 @@ TEST_F(SettingsFileTest, DigitizeCursorThatDoesNotLoadIsClearedForTheNextSave)
   WriteText(SettingsFile(), "[General]\nDigitizeCursor=notes.txt\n");
   DigitizeCursorLoader = [](const std::string& name) { return name.ends_with(".ani"); };
   ReadIniSettings(SettingsFile());
+  EXPECT_EQ(GeneralSettings.digitizeCursor, "");
+
+  // A loader that fails badly costs only its own key.
+  WriteText(SettingsFile(), "[General]\nDigitizeCursor=x.ani\nUpdate Period=5\n");
+  DigitizeCursorLoader = [](const std::string&) -> bool { throw std::runtime_error("no cursor"); };
+  ReadIniSettings(SettingsFile());
   DigitizeCursorLoader = nullptr;
   EXPECT_EQ(GeneralSettings.digitizeCursor, "");
+  EXPECT_EQ(GeneralSettings.updatePeriod, 5);
   ASSERT_EQ(WriteIniSettings(SettingsFile(), true), 0);
   EXPECT_EQ(IniFile(SettingsFile()).ReadString("General", "DigitizeCursor", "?"), "");
+}
+
+TEST_F(SettingsFileTest, ShippedDataIsCopiedWhenTheFileIsMissingOrFromAnotherVersion)
+{
+  EXPECT_TRUE(SettingsVersionDiffers(SettingsFile()));
+  ASSERT_EQ(WriteIniSettings(SettingsFile(), true), 0);
+  EXPECT_FALSE(SettingsVersionDiffers(SettingsFile()));
+  WriteText(SettingsFile(), "[General]\nVersion=1.0.0.0\nUpdate Period=9\n");
+  EXPECT_TRUE(SettingsVersionDiffers(SettingsFile()));
+  ReadIniSettings(SettingsFile());
+  EXPECT_EQ(GeneralSettings.updatePeriod, 9);
 }
 
 }  // namespace

@@ -131,13 +131,14 @@ protected:
 
   // Starts the server with the certificate pair ("server" or "self") serving a version
   // file with the text, and points the host setting at it.
-  void Serve(const QString& pair, const QByteArray& versionFile)
+  void Serve(const QString& pair, const QByteArray& versionFile,
+             const QByteArray& status = "200 OK")
   {
     QFile file(folder + "/qxinfo.xml");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
-        QByteArray::number(versionFile.size()) + "\r\n\r\n" + versionFile);
+    file.write("HTTP/1.0 " + status +
+               "\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
+               QByteArray::number(versionFile.size()) + "\r\n\r\n" + versionFile);
     file.close();
     const quint16 port = FreePort();
     server.setWorkingDirectory(folder);
@@ -152,6 +153,7 @@ protected:
       if (!listening) QThread::msleep(50);
     }
     ASSERT_TRUE(listening) << "the TLS test server did not start";
+    ASSERT_EQ(server.state(), QProcess::Running) << "another program holds the port";
     GeneralSettings.updateHost = "localhost:" + std::to_string(port);
   }
 
@@ -205,6 +207,18 @@ TEST_F(TlsServerTest, SelfSignedServerIsRefused)
   EXPECT_EQ(messages.shown,
             std::vector<std::string>{"Could not get latest version information from Morvane "
                                      "website|Check your internet connection|error"});
+}
+
+TEST_F(TlsServerTest, HttpErrorStatusGivesTheErrorLineWithItsCode)
+{
+  Serve("server", "<latestversion>99.0.0.0</latestversion>", "404 Not Found");
+  TUpdateChecker checker(messages);
+  checker.SetExtraAuthorities(Authority());
+  CheckAndWait(checker);
+  ASSERT_FALSE(console.lines.empty());
+  EXPECT_EQ(console.lines[0], (TConsoleLine{"Error: Not Found 404", 0}));
+  EXPECT_TRUE(messages.asked.empty());
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(TlsServerTest, SilentChecksSpeakOnlyAboutFailuresAndNewVersions)

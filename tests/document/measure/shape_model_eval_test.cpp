@@ -13,6 +13,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
+#include "math/linalg/linalg_fixture.h"
 
 namespace {
 
@@ -356,6 +357,41 @@ TEST_F(SquareModel, MovementsTransferTheRecordFirst)
   pts_[3]->SetValid(false);
   EXPECT_EQ(m_.Movements(&host, 1, 1.0).size(), 4u);
   EXPECT_EQ(host.transfers, 1);
+}
+
+// The distance of each specimen from the generalized Procrustes mean of R's shapes
+// package (tests/tools/math_shapes_reference.R) is the partial Procrustes distance
+// sqrt(2 - 2 cos rho), rho the package's Riemannian distance of the specimen from it.
+TEST(ShapeModelShapesReference, DistanceFromTheMeanIsThePartialProcrustesDistance)
+{
+  struct Set {
+    const char* name;
+    size_t landmarks, specimens;
+  };
+  for (const Set& set : {Set{"gorf", 8, 30}, Set{"macaques", 7, 18}}) {
+    SCOPED_TRACE(set.name);
+    const std::string name = set.name;
+    const T2DRealArray raw = LinalgFixture(name + "_raw", "shapes_reference.txt");
+    const T2DRealArray mean = LinalgFixture(name + "_mean", "shapes_reference.txt");
+    const T1DRealVector rho = LinalgFixtureRow(name + "_rho", "shapes_reference.txt");
+    ASSERT_EQ(rho.size(), set.specimens);
+    const int d = int(mean[0].size());
+    T1DRealVector configuration;
+    for (const auto& row : mean) configuration.insert(configuration.end(), row.begin(), row.end());
+    for (size_t i = 0; i < set.specimens; ++i) {
+      std::vector<std::unique_ptr<TXRPoint>> landmarks;
+      TXRPCA model;
+      model.data3D = d == 3;
+      for (size_t p = 0; p < set.landmarks; ++p) {
+        const T1DRealVector& r = raw[i * set.landmarks + p];
+        landmarks.push_back(TXRPoint::Build3D(r[0], r[1], d == 3 ? r[2] : 0.0));
+        model.points.push_back(landmarks.back().get());
+      }
+      std::string text;
+      ASSERT_TRUE(model.ProcrustesDist(configuration, text)) << i;
+      EXPECT_NEAR(Num(text), std::sqrt(2 - 2 * std::cos(rho[i])), 1e-10) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "math/linalg/linalg_fixture.h"
 
 namespace {
 
@@ -212,6 +213,42 @@ TEST(ShapeDistances, MatchTheReferenceAndFollowScale)
     ++cases;
   }
   EXPECT_EQ(cases, 3);
+}
+
+// R's shapes package on its bundled gorilla skulls (2D) and macaque skulls (3D)
+// (tests/tools/math_shapes_reference.R), specimen 1 as the reference: the distance is
+// its partial Procrustes distance and the energy its tpsgrid bending energy, which
+// takes kernels of twice (2D) or minus (3D) ours and so comes to 8 pi times ours.
+TEST(ShapeDistances, MatchRsShapesPackageOnItsLandmarkSets)
+{
+  struct Set {
+    const char* name;
+    size_t landmarks, specimens;
+  };
+  for (const Set& set : {Set{"gorf", 8, 30}, Set{"macaques", 7, 18}}) {
+    SCOPED_TRACE(set.name);
+    const std::string name = set.name;
+    const T2DRealArray raw = LinalgFixture(name + "_raw", "shapes_reference.txt");
+    const T2DRealArray distances = LinalgFixture(name + "_pair_dist", "shapes_reference.txt");
+    const T1DRealVector energies = LinalgFixtureRow(name + "_bending", "shapes_reference.txt");
+    ASSERT_EQ(raw.size(), set.landmarks * set.specimens);
+    const auto specimen = [&](size_t i) {
+      return T2DRealArray(raw.begin() + long(i * set.landmarks),
+                          raw.begin() + long((i + 1) * set.landmarks));
+    };
+    auto t = MakeTemplate(specimen(0), "Skull");
+    const T1DIntegerArray all = AllOf(specimen(0));
+    for (size_t i = 1; i < set.specimens; ++i) {
+      SCOPED_TRACE(i);
+      auto d = MakeDataset(*t, specimen(i));
+      double energy = 0, distance = 0;
+      ASSERT_EQ(d->CalculateBendingEnergy(t.get(), all, false, energy), 0);
+      ASSERT_EQ(d->CalculateProcrustesDistance(t.get(), all, distance), 0);
+      const double expected = energies[i - 1] / (8 * M_PI);
+      EXPECT_NEAR(energy, expected, 1e-9 * expected);
+      EXPECT_NEAR(distance, distances[i - 1][1], 1e-10);
+    }
+  }
 }
 
 }  // namespace

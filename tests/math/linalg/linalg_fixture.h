@@ -1,6 +1,7 @@
 #pragma once
-// Reads named matrices from tests/data/math/linalg_reference.txt (written by
-// tests/tools/math_linalg_reference.py): blocks of "name rows cols" and row lines.
+// Reads named matrices from a fixture in tests/data/math/ (linalg_reference.txt, written
+// by tests/tools/math_linalg_reference.py, unless another file is named): blocks of
+// "name rows cols" and row lines.
 
 #include <cmath>
 #include <fstream>
@@ -11,9 +12,10 @@
 
 #include "framework/vector_types.h"
 
-inline T2DRealArray LinalgFixture(const std::string& name)
+inline T2DRealArray LinalgFixture(const std::string& name,
+                                  const std::string& file = "linalg_reference.txt")
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/linalg_reference.txt");
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/" + file);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream head(line);
@@ -25,13 +27,14 @@ inline T2DRealArray LinalgFixture(const std::string& name)
       for (double& v : row) in >> v;
     return m;
   }
-  ADD_FAILURE() << "fixture block missing: " << name;
+  ADD_FAILURE() << "fixture block missing: " << name << " in " << file;
   return {};
 }
 
-inline T1DRealVector LinalgFixtureRow(const std::string& name)
+inline T1DRealVector LinalgFixtureRow(const std::string& name,
+                                      const std::string& file = "linalg_reference.txt")
 {
-  T2DRealArray m = LinalgFixture(name);
+  T2DRealArray m = LinalgFixture(name, file);
   return m.empty() ? T1DRealVector{} : m[0];
 }
 

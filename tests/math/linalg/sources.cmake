@@ -4,5 +4,6 @@ list(APPEND MATH_TEST_SOURCES
   linalg/svd_test.cpp
   linalg/pca_nipals_test.cpp
   linalg/procrustes_test.cpp
+  linalg/shapes_reference_test.cpp
   linalg/thin_plate_spline_test.cpp
 )

@@ -35,9 +35,17 @@ TEST_F(PolySplineGL, FillsOutlinesAndRecordsTheClosedCurve)
   EXPECT_EQ(Pixel(60, 60), 0x00FF00u);
   EXPECT_EQ(Pixel(100, 99), 0xFF0000u);  // the outline passes the vertex (100, 100)
   EXPECT_EQ(Pixel(5, 5), 0u);
+  // One strip through the samples: a segment ends at every vertex but the first.
   T1DIntegerArray noSegments;
-  const size_t samples = s.SplinePointsCombi(2 * SplineStepBase, noSegments).size();
-  EXPECT_EQ(recorder.Current()->lnNPos, int32_t(samples));
+  const TSplinePoints samples = s.SplinePointsCombi(2 * SplineStepBase, noSegments);
+  const TDrawObject& recorded = *recorder.Current();
+  EXPECT_EQ(recorded.lnNPos, int32_t(samples.size()));
+  ASSERT_GE(recorded.linesArray.size(), samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const vdLine& v = recorded.linesArray[i];
+    EXPECT_EQ(v.pt, (vector3{float(samples[i].x), float(samples[i].y), 0.0f})) << i;
+    EXPECT_EQ(v.drawLine, i > 0) << i;
+  }
 }
 
 }  // namespace
