@@ -8,9 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/settings/load_defaults.h"
 #include "app/settings/settings_file.h"
-#include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -59,11 +57,10 @@ void CloseMainFormOnTerminate(QObject* parent)
 int RunProgram(int argc, char** argv)
 {
   IgnoreFileSizeLimitSignal();
-  SetLoadDefaults();
   InitFileFormatSettings();
   InitProgramFolders();
   InitTranslation();
-  ResetSettingsValues();
+  SetBuiltInSettings();
   SettingsLink().ReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
   SettingsLink().WriteIniSettings = [](bool silent) {
     if (MainForm) MainForm->StoreMainWindowLayout();

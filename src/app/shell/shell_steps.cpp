@@ -4,16 +4,15 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "framework/files/file_utils.h"
 #include "framework/program/program_folders.h"
-#include "framework/program/version.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
-#include "platform/ini_file.h"
 
 namespace {
 
@@ -34,15 +33,6 @@ constexpr const char* OpenGLLibraryName = "libGL.so.1";
 // Render mode of one progressive refinement pass of the 3D view.
 constexpr int32_t ProgressivePassRenderMode = 7168;
 
-std::string SettingsVersion()
-{
-  try {
-    return IniFile(SettingsFileName).ReadString("General", "Version", "");
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion)
@@ -61,9 +51,7 @@ void CopyShippedDataIfNeeded()
   const std::string& source = CommonDocumentsFolder;
   const std::string& destination = UserDataFolder;
   const std::string fromTo = source + " to: " + destination;
-  const bool needed =
-      !std::filesystem::exists(SettingsFileName) || SettingsVersion() != ProgramFileVersion();
-  if (!needed) {
+  if (!SettingsVersionDiffers(SettingsFileName)) {
     WriteLog(LogFileName, "No need to copy files from: " + fromTo);
     return;
   }
