@@ -18,6 +18,7 @@
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -187,6 +188,8 @@ void TMainForm::FormShow()
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::RunIdle);
   }
+  // The tool windows' places, so that the next save keeps them.
+  ReadWindowPositions(SettingsFileName);
   if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
     SettingsLink().WriteIniSettings(true);
 

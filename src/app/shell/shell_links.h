@@ -15,14 +15,11 @@ struct TSettingsLink {
 };
 TSettingsLink& SettingsLink();
 
-// Unsaved work of the open documents. AskAndSave asks about every patient with
-// unsaved changes and saves those the user wants saved; false when the user
-// cancelled. ScriptsDirty / CloseScripts: the code editor's changed scripts and its
-// own close query (false: the user cancelled). Default: nothing unsaved.
+// The open patients. AskAndSave asks about every patient with unsaved changes and
+// saves those the user wants saved; false when the user cancelled. Default: nothing
+// unsaved.
 struct TDocumentLink {
   std::function<bool()> AskAndSave;
-  std::function<bool()> ScriptsDirty;
-  std::function<bool()> CloseScripts;
   // Patient commands of the command line: opens patients matching the data and
   // answers how many were opened; creates a patient in the first free slot and
   // answers its slot or -1; closes all patients (forced: a Cancel in a save prompt
@@ -39,8 +36,12 @@ struct TDocumentLink {
 TDocumentLink& DocumentLink();
 
 // The code editor: the number of its script pages, and running the script of a page
-// (that page becomes its active page). Default: no pages.
+// (that page becomes its active page); whether a script has unsaved changes, and the
+// editor's own close query asking about them (false: the user cancelled). Default: no
+// pages, nothing unsaved.
 struct TScriptLink {
+  std::function<bool()> ScriptsDirty;
+  std::function<bool()> CloseScripts;
   std::function<int()> PageCount;
   std::function<void(int page)> RunPage;
 };

@@ -118,10 +118,11 @@ float GetBackgroundContrastGrey()
 TCloseDecision MainCloseQuery()
 {
   if (!CloseWithoutPrompts) {
-    TDocumentLink& documents = DocumentLink();
-    if (documents.ScriptsDirty && documents.ScriptsDirty() && documents.CloseScripts &&
-        !documents.CloseScripts())
+    const TScriptLink& scripts = ScriptLink();
+    if (scripts.ScriptsDirty && scripts.ScriptsDirty() && scripts.CloseScripts &&
+        !scripts.CloseScripts())
       return cdKeepRunning;
+    const TDocumentLink& documents = DocumentLink();
     if (documents.AskAndSave && !documents.AskAndSave()) return cdKeepRunning;
   }
   if (StartMode == smAutomation) return cdHide;

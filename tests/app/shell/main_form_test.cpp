@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "document/elements/tracing_windows.h"
@@ -193,6 +194,16 @@ TEST_F(MainFormTest, FirstShowWritesAMissingSettingsFileOnlyOnce)
   std::ofstream(SettingsFileName) << "[General]\n";
   Show();
   EXPECT_TRUE(rec_.settingsWrites.empty());
+}
+
+TEST_F(MainFormTest, FirstShowReadsTheToolWindowPlacesSoThatSavingKeepsThem)
+{
+  ResetWindowPositions();
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  std::ofstream(SettingsFileName) << "[General]\nWindow Movement=10 10 100 100\n";
+  Show();
+  EXPECT_EQ(ToolWindowPositions.movement, (TWindowRect{10, 10, 300, 300}));
+  ResetWindowPositions();
 }
 
 TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)

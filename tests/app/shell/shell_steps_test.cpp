@@ -129,8 +129,8 @@ void InstallCloseFakes(CloseRecord& record, bool userSaves, bool scriptsDirty, b
     ++record.asked;
     return userSaves;
   };
-  DocumentLink().ScriptsDirty = [scriptsDirty] { return scriptsDirty; };
-  DocumentLink().CloseScripts = [&record, scriptsClose] {
+  ScriptLink().ScriptsDirty = [scriptsDirty] { return scriptsDirty; };
+  ScriptLink().CloseScripts = [&record, scriptsClose] {
     ++record.scriptQueries;
     return scriptsClose;
   };
