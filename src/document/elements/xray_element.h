@@ -179,6 +179,8 @@ public:
   virtual ~TElementHost() = default;
   // Copies the record's coordinates into its template and marks derived values dirty.
   virtual void TransferTo() = 0;
+  // Copies the template's coordinates back into the record (a template: nothing).
+  virtual void TransferFrom() {}
   // The element of the record's template with that name in the list of aElemType
   // (xrAllPoints: any point); null when there is none.
   virtual TXRayElement* FindElement(const std::string& /*aName*/, TElementType /*aElemType*/)

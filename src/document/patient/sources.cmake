@@ -19,5 +19,6 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_dirty.cpp
   patient/record_types.cpp
   patient/record_widgets.cpp
+  patient/surface_projector.cpp
   patient/tps_grids.cpp
 )

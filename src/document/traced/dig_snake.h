@@ -10,6 +10,7 @@
 #include "render/spline/poly_spline.h"
 
 class TMarkerExtended;
+class TRadChild;
 struct TGraphicInfo;
 
 // Handles of the 2D display, owned by the list.
@@ -88,6 +89,16 @@ public:
   // active vertices without consecutive duplicates; a closed curve's closing interval
   // gives the last vertex. One sample: v at it, idx 0, true.
   bool ClosestToCurvePt(double x, double y, double z, vectord3& v, int32_t& idx);
+  // Relocates the vertices by relocateKind onto aChild for aR, the template or dataset
+  // whose template holds this curve. Kind 2 "Loop Constriction" needs a closed curve of
+  // three or more vertices (else -1) on a mesh: the vertices go onto the surface, then
+  // each iteration pulls every vertex towards the midpoint of its neighbours (the
+  // strongest pull by at most half the mean triangle edge) and back onto the surface,
+  // copying the curve into aR and redrawing, until the pull or the largest move vanishes
+  // (1e-10, 0.001) or after 50 iterations. Kind 1 "Image Gradient" needs an image record
+  // offering edge search, which no record does: -2, as for aChild of the wrong kind.
+  // Other kinds: nothing. Returns 0 when done. (dig_snake_relocate.cpp)
+  int32_t RelocatePoints(TElementHost& aR, TRadChild* aChild);
   // The samples of Polyspline at SplineStep as the curve's outline; false while isDirty
   // is clear or without samples.
   bool TracedOutline(TElementPoints& points, bool noSeparators) override;

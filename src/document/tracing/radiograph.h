@@ -2,23 +2,29 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "document/elements/xray_element.h"
 #include "document/patient/rad_child.h"
 #include "framework/shared_records.h"
+#include "framework/vector_types.h"
 #include "render/text_types.h"
 
 class TDigPoint;
 class TDigSnake;
 class TMarkerExtended;
+class TProgressGauge;
 struct TShapeCanvas;
 class TXRPoint;
 class TXRayType;
 class TXRVariable;
 class TXRPCA;
+class TXRSlidingGroup;
 
 // The record that carries a tracing: a template (TXRayType) or a dataset (TXRay). The
 // coordinates live in the elements of the template xRType; a dataset lends its own
@@ -50,7 +56,7 @@ public:
 
   // Base: marks the template's derived points and variables for recalculation.
   void TransferTo() override;
-  virtual void TransferFrom() {}
+  void TransferFrom() override {}
   // Changes the selection by the area at (ax, ay) (drawing units) on aCanvas.
   virtual void AddRemoveAreaToCurrent(double ax, double ay, bool shift, bool ctrl,
                                       const TShapeCanvas& aCanvas) = 0;
@@ -149,6 +155,66 @@ public:
   static const std::vector<TRadiograph*>& LiveTracings();
   // TransferFrom, derived values reset, markers and bounds rebuilt.
   void RefreshAfterChange();
+
+  // Points moved by geometry. Index arrays hold positions in the template's DigPoints,
+  // which are those of a dataset's Points; the record's point at a position is the
+  // dataset's own point, or the template's digitized point. Sliding modes: 0 fixed, 1 on
+  // the entry's curve (slidingObjAr, null for none), 2 on the surface. An index outside
+  // the point list, or parallel arrays shorter than landmarks, throw std::out_of_range
+  // before anything changes. Each operation that moves points ends with TransferTo, the
+  // record marked d_Radiograph_PointTransform and RefreshAfterChange. Surfaces are found
+  // with MeshProjectorOf and IsosurfaceProjectorOf; any other record is no surface.
+  // Gauges are not used.
+
+  // Progress of the projection worker: stage 1 with the entry count, 2 with the index of
+  // each entry before it is projected, 3 with 0 when done. Called on the thread running
+  // the operation; a window hands each report on to itself queued, never waiting for it.
+  using TProjectProgress = std::function<void(int32_t stage, int32_t value)>;
+  // Projects the valid points of the group by their modes: mode 1 onto the closest point
+  // of the entry's curve, mode 2 onto the mesh (along the landmark's surface direction
+  // when it has one) or the volume's isosurface; other points stay. Nothing at all for an
+  // empty group. Returns 0. (xray_surface_points.cpp)
+  int32_t ProjectPoints(TXRSlidingGroup& aSlidG, TRadChild* aSurface);
+  // The same for index arrays, run on the warping window's worker: stops before the next
+  // entry once stop is requested, and still refreshes the record and reports done. -1,
+  // nothing done, unless the record is a template or a dataset; else 0.
+  int32_t ProjectPoints(const T1DIntegerArray& landmarks, const T1DIntegerArray& slidingAr,
+                        const std::vector<TXRayElement*>& slidingObjAr, TRadChild* aSurface,
+                        const TProjectProgress& progress = {}, std::stop_token stop = {});
+  // One relocation step onto a mesh: every landmark whose relocation direction d exists
+  // moves to the mesh point closest to p + d x half the mean triangle edge, and ptsMoved
+  // (same length as landmarks) says which moved. -1 unless the record is a template or a
+  // dataset and aSurface a mesh; else 0. Callers repeat it.
+  int32_t RelocatePoints(const T1DIntegerArray& landmarks, T1DBooleanArray& ptsMoved,
+                         TRadChild* aSurface, TProgressGauge* aGauge = nullptr);
+  // Relocates the template curves at the positions landmarks of DigSnakes onto aChild
+  // (TDigSnake::RelocatePoints); the caller has called TransferTo. -1 unless template or
+  // dataset; else 0.
+  int32_t RelocateCurves(const T1DIntegerArray& landmarks, TRadChild* aChild,
+                         TProgressGauge* aGauge = nullptr);
+  // Places the valid mode-1 points of each curve at random positions along it, keeping
+  // their order along the curve; each lands uniformly between its already placed
+  // neighbours. Curves without digitized data and points of other modes stay. seed makes
+  // the placement repeatable; without one it differs per call. -1 unless template or
+  // dataset; else 0. (xray_random_points.cpp)
+  int32_t RandomizePoints(const T1DIntegerArray& landmarks, const T1DIntegerArray& slidingAr,
+                          const std::vector<TXRayElement*>& slidingObjAr, TRadChild* aSurface,
+                          TProgressGauge* aGauge = nullptr,
+                          std::optional<uint64_t> seed = std::nullopt);
+  // Warps the affected points by the thin-plate spline that carries the reference
+  // record's points at fixedPts (a dataset's own, a template's default ones) onto this
+  // record's: each valid affected point q takes p + amount x (spline(p) - p) of its
+  // reference point p (with includeNotValid an invalid q of a valid p is placed too). The
+  // spline is plane (z of affected points kept) when every fixed pair has z 0, else 3D.
+  // Xinit (reference landmarks) and Wmatrix (coefficients) are left for warping other
+  // records alike. -1 and no point changed when the record is not a template or dataset,
+  // aRefRad is null, this record, or of another template name, or fixedPts is empty or
+  // holds no pair valid in both (Xinit and Wmatrix untouched); or when two reference
+  // landmarks coincide or a warped coordinate would not be finite (both emptied). Else 0.
+  // (xray_tps_warp.cpp)
+  int32_t ApplyTPS(TRadiograph* aRefRad, const T1DIntegerArray& fixedPts,
+                   const T1DIntegerArray& affectedPts, T2DRealArray& Xinit, T2DRealArray& Wmatrix,
+                   double amount, bool includeNotValid);
 
   bool FCurrent = false;
   TXRayType* xRType = nullptr;

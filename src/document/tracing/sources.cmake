@@ -16,6 +16,10 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray_xml.cpp
   tracing/xray_shape_distances.cpp
   tracing/xray_auto_digitize.cpp
+  tracing/xray_surface_points.cpp
+  tracing/xray_random_points.cpp
+  tracing/xray_tps_warp.cpp
+  tracing/record_points.cpp
   tracing/reference_shape.cpp
   tracing/element_factory.cpp
 )

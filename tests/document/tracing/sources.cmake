@@ -13,4 +13,8 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/tracing_draw_test.cpp
   tracing/tracing_markers_3d_test.cpp
   tracing/tracing_samples.cpp
+  tracing/shape_records.cpp
+  tracing/surface_points_test.cpp
+  tracing/random_points_test.cpp
+  tracing/tps_warp_test.cpp
 )

@@ -1,0 +1,4 @@
+# Automatic thresholds and contrast-limited adaptive equalisation on a 4000 x 3000 picture
+# (scikit-image's figures by hand with tests/tools/image_processing_bench_skimage.py).
+add_executable(image_processing_bench ${CMAKE_CURRENT_LIST_DIR}/processing_bench.cpp)
+target_link_libraries(image_processing_bench PRIVATE morvane_image benchmark::benchmark)

@@ -1,0 +1,13 @@
+#include "document/patient/surface_projector.h"
+
+#include "document/patient/rad_child.h"
+
+TMeshSurfaceProjector* MeshProjectorOf(TRadChild* aChild)
+{
+  return dynamic_cast<TMeshSurfaceProjector*>(aChild);
+}
+
+TIsosurfaceProjector* IsosurfaceProjectorOf(TRadChild* aChild)
+{
+  return dynamic_cast<TIsosurfaceProjector*>(aChild);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What a record with a surface answers to tracing operations that move points onto it.
+// A surface mesh record implements TMeshSurfaceProjector, a volume record
+// TIsosurfaceProjector, next to TRadChild; tracings find them from the record with
+// MeshProjectorOf and IsosurfaceProjectorOf and treat a record with neither as no surface.
+// The queries only read the record: the warping window's worker thread asks them too.
+
+#include "framework/vector_types.h"
+
+class TRadChild;
+
+class TMeshSurfaceProjector {
+public:
+  virtual ~TMeshSurfaceProjector() = default;
+  // The closest point to p on a triangle whose interpolated normal faces the same way as
+  // dir, or on any triangle when dir[0] is a quiet NaN (no direction). False, closest
+  // untouched, when no triangle faces dir.
+  virtual bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) = 0;
+  // The closest point of the whole mesh to p, world coordinates, not forced inside.
+  virtual vectord3 ClosestToPt(const vectord3& p) = 0;
+  // The mean edge length of the triangles in world coordinates.
+  virtual float AverageTriangleSize() = 0;
+};
+
+class TIsosurfaceProjector {
+public:
+  virtual ~TIsosurfaceProjector() = default;
+  // Searches the current isosurface outward from p; false, found untouched, when it is not
+  // met within the search limit.
+  virtual bool ClosestToPt(const vectord3& p, vectord3& found) = 0;
+};
+
+// The record as a mesh or a volume surface; null when it is not one (or is null).
+TMeshSurfaceProjector* MeshProjectorOf(TRadChild* aChild);
+TIsosurfaceProjector* IsosurfaceProjectorOf(TRadChild* aChild);

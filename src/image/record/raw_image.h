@@ -1,0 +1,194 @@
+#pragma once
+// The image record: one 2D image of a patient. It keeps the samples exactly as acquired
+// (grey or colour, 8 to 32 bits), renders them into the 32-bit display bitmap RI_bitmap
+// through two window levels and a gamma, keeps one undo step of that bitmap, carries a
+// pixel selection and is placed in 3D by theMatrix (image coordinates: column x, row y
+// from the top, z = 0).
+//
+// The record's operations are implemented by concern: raw_image.cpp (life cycle, copy,
+// undo, levels), raw_image_xml.cpp (patients-file entry), raw_image_render.cpp (samples
+// to the display bitmap), raw_image_texture.cpp (texture streams, thumbnails, downsample,
+// crop), raw_image_slices.cpp (crop rectangles for volume slices), raw_image_draw.cpp
+// (OpenGL), raw_image_geometry.cpp (placement queries and the clip-box handles),
+// raw_image_stats.cpp (histogram), raw_image_selection.cpp (selection and sampling).
+// The file readers and writers live in image/io.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/patient/rad_child.h"
+#include "framework/files/streams.h"
+#include "framework/vector_types.h"
+#include "platform/bitmap.h"
+
+enum TImageUndoStatus { tImUndo_None, tImUndo_Undo, tImUndo_Redo };
+enum TImageBlendMode { tImBlend_Alpha, tImBlend_Max };
+
+// An interest point: column x, row y, the detector's scale size s, bw true when the
+// response at the point is positive, value its strength.
+struct TInterestPt {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t s = 0;
+  bool bw = false;
+  float value = 0;
+};
+using TInterestPtAr = std::vector<TInterestPt>;
+
+// One histogram bin: counts of red, green and blue.
+using THistogramEntry = std::array<int32_t, 3>;
+
+// How repeated scans are combined (0 average, 1 median, 2 minimum, 3 central average).
+extern int32_t MultiScanCombination;
+// Largest side of an image texture in texels (4096).
+extern int32_t MaxTextureSize;
+// Opacity of the selection overlay in the 3D view (1.0).
+extern float SelectionOpacity;
+// Settings "Interpolate Pixels" of section "View": smooth texture filtering (off).
+extern bool InterpolatePixels;
+
+class TRawImage : public TRadChild {
+public:
+  TRawImage();
+  ~TRawImage() override;
+
+  // Record family.
+  std::string NameTemplate() const override { return "Image %d"; }
+  std::string XMLTypeName() const override { return "Image"; }
+  bool IsImageRecord() const override { return true; }
+  // The display bitmap has a width and a height.
+  bool HasValidData() const override;
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                      int32_t indent) override;
+  // Bounding box and clip box := (0, 0, 0)..(display width, display height, 0).
+  void CalculateBoundingCoords() override;
+  void DrawOglSelection(uint32_t aColor) override;
+  void DrawClippingBox(bool mode2D) override;
+  // Idx 1..8; std::out_of_range outside.
+  void SaveCapturedView(int32_t Idx) override;
+  void RestoreCapturedView(int32_t Idx) override;
+  bool IsTransparent() const override;
+  bool HasTransparency() const override;
+  bool HasOpaqueness() const override;
+
+  // Samples and format.
+  bool HasData() const;
+  // Size of theBits in bytes; std::out_of_range beyond a 32-bit signed integer.
+  int32_t ImageSize() const;
+  int32_t BytesPerSample() const;
+  // 2^BitsPerSample up to 16 bits, else 65536.
+  int32_t MaxShades() const;
+  // Empties the samples and resets the format fields, levels, gamma, undo state,
+  // blending and ignoreAlpha; the bitmaps, texture and selection stay.
+  void Clear();
+  // Takes the source's name, colour, opacity, visibility, placement, format, levels and
+  // samples, renders them, and copies its texture and selection.
+  void CopyData(const TRawImage& aSource);
+
+  // One undo step of the display bitmap.
+  void ImageToUndo(const Bitmap* aBit);
+  // Swaps the display bitmap with the saved one (undo and redo alike); after a crop also
+  // moves the placement back (and forth again). Nothing while no bitmap was saved.
+  void ImageFromUndo();
+  // Original levels and gamma, rendered again; the undo step is dropped.
+  void ResetImage();
+
+  // Display (samples to bitmap, textures, drawing).
+  void DrawToBitmap(Bitmap* aBitmap) const;
+  void PrepareTexture();
+  void PrepareSelectionTexture();
+  bool DrawOgl(int32_t numSquares);
+  // Handle code 20..23 of the clip box under the world point (x, y), else 0.
+  uint32_t PointInClippingBox(float x, float y);
+  void CornerCoords(T2DSingleArray& theCorners) const;
+  vector3 PixelSize() const;
+  void ProjectPtOnPlane(double x, double y, double z, vectord3& foundPt) const;
+  // 0 when the ray meets the clipped image rectangle, else -1.
+  int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir,
+                             TRulerIntersection& foundPt) const;
+  void DrawTextureOnCanvas(int32_t dx, int32_t dy, Bitmap* aTempBitmap) const;
+  void Downsample(double scaleX, double scaleY);
+  void Crop();
+  // cropRect: first row, last column, last row, first column (at least four elements).
+  void DrawToVolStream(Stream& aStream, std::span<const int32_t> cropRect) const;
+  void TextureToStream(MemoryStream& aStream, std::span<const int32_t> cropRect,
+                       int32_t texSize) const;
+
+  // Histogram, selection and pixel sampling.
+  void GetHistogramExtents(int32_t& minE, int32_t& maxE) const;
+  // histogram must hold at least 256 entries.
+  void GetHistogram(std::span<THistogramEntry> histogram, int32_t& numChannels, int32_t lowValue,
+                    int32_t highValue) const;
+  void SetLevelsToImageRange();
+  bool HasSelection() const;
+  void ClearSelection();
+  void AllSelection();
+  void InvertSelection();
+  void GetSelectionFromImage(const TRawImage& aIm);
+  void SelectionSelect(double x, double y, double z, bool select, int32_t radius);
+  void SelectionCoords(TV2WordArray& selCoords) const;
+  void PixelValuesAtCoords(const TV2WordArray& selCoords, T1DByteVector& theValues) const;
+  void PixelValuesAtCoordsInterpolate(const TV2WordArray& selCoords, T1DByteVector& theValues,
+                                      const TMatrix4d& theTransformMatrix,
+                                      int32_t interMethod) const;
+
+  // Filters of the display bitmap (defined in image/processing). The smoothing ones leave
+  // it grey with alpha kept and rebuild the texture; undo is the caller's.
+  void EdgePreservingSmoothingRotatingMask();
+  void SmartBlur();
+  // Standard deviation of the display bitmap's additive noise, in grey levels.
+  double EstimateNoise() const;
+
+  // File readers and writers and sample intake (defined in image/io).
+  int32_t LoadFromStreamPGM(Stream& aStream);
+  int32_t LoadFromStreamAgfaRAW(Stream& aStream);
+  int32_t SaveToFilePGM(const std::string& aFileName);
+  int32_t SaveToFileJPEG(const std::string& aFileName, int32_t quality, bool grayscale);
+  int32_t SaveToFileBMP(const std::string& aFileName);
+  int32_t SaveToFilePNG(const std::string& aFileName);
+  void GetBitsFromBitmap(const Bitmap* aBitmap);
+  void GetBitsFromStream(const MemoryStream& aMS);
+  void AddRGBScanLines(std::span<const uint8_t> buffer, int32_t bytesPerLine, int32_t lineGap,
+                       int32_t bufferBytes);
+  void CompressMultiImage(int32_t numImages);
+  void MakeOpaque();
+  void SwapBlueRed();
+
+  // Samples: rows from the top, pixels left to right, samples blue, green, red (alpha);
+  // 1 byte for 8 bits, 2 (little-endian unsigned) for 12 and 16, 4 for 32 (signed
+  // integer, or IEEE float when dataFormatFloat).
+  MemoryStream theBits;
+  Bitmap RI_bitmap;
+  Bitmap RI_undoBitmap;
+  TImageUndoStatus imageUndoFlag = tImUndo_None;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t SamplesPerPixel = 0;  // 1 grey, 3 colour, 4 colour with alpha; 0 no image
+  int32_t BitsPerSample = 0;  // 8, 12, 16 or 32; 0 no image
+  bool dataFormatFloat = false;
+  int32_t winMin = 0;  // both 0: the full range
+  int32_t winMax = 0;
+  int32_t origWinMin = 0;
+  int32_t origWinMax = 0;
+  double gamma = 1.0;
+  double origGamma = 1.0;
+  // Texture: a square of side n, n x n texels blue, green, red, alpha, rows from the top.
+  MemoryStream aMS;
+  bool ignoreAlpha = false;
+  std::array<bool, 9> CapturedViews{};  // indices 1..8 are used
+  TImageBlendMode blendingMode = tImBlend_Alpha;
+  TInterestPtAr theIntPtAr;
+  // Selection mask: one byte per display pixel, rows from the top, non-zero selected.
+  MemoryStream selectedPixels;
+  // Selection texture: a square of side n, one byte per texel.
+  MemoryStream selMS;
+  // Shift of the image origin (in image units) that the next ImageFromUndo applies to
+  // theMatrix, so that undoing a crop puts the whole image back where it was.
+  vectord2 undoOriginShift{0, 0};
+};
+
+// Registers the record kind under the type "Image" of the patients file.
+void RegisterImageRecordType();
