@@ -4,6 +4,7 @@
 #include "document/elements/tracing_markers_3d.h"
 #include "document/patient/display_defaults.h"
 #include "framework/text/format_settings.h"
+#include "image/record/raw_image.h"
 #include "math/text/text_helpers.h"
 #include "render/lookup_tables.h"
 #include "render/opengl_font.h"
@@ -187,7 +188,7 @@ TSettingsSection ViewSection()
                     ini.WriteInteger(kView, "Deviation Color Scheme", DeviationColorScheme);
                   }});
   AddFontKeys(keys, kView, "Font ", v.font);
-  keys.push_back(Bool(kView, "Interpolate Pixels", v.interpolatePixels));
+  keys.push_back(Bool(kView, "Interpolate Pixels", InterpolatePixels));
   AddBackgroundKeys(keys, kView, v.backgroundColors, v.backgroundStyle, v.backgroundGradientStyle);
   return {kView, std::move(keys)};
 }

@@ -3,6 +3,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/translation.h"
+#include "image/record/raw_image.h"
 
 TGeneralSettings GeneralSettings;
 TSettingsFont ScriptFont;
@@ -67,6 +68,7 @@ void ResetSettingsValues()
   ExtAnalysisSettings = TExtAnalysisSettings{};
   OfficeExportSettings = TOfficeExportSettings{};
   ViewSettings = TViewSettings{};
+  InterpolatePixels = false;
   View3DSettings = TView3DSettings{};
   PdfExportSettings = TPdfExportSettings{};
 

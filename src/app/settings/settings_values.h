@@ -220,7 +220,6 @@ struct TViewSettings {
   bool fontOutline = true;
   TColor fontOutlineColor = 0xFFFFFF;
   TSettingsFont font{"", 28, 1, false, false};
-  bool interpolatePixels = false;
   std::array<tagRGBTRIPLE, 3> backgroundColors{
       ColorToRGBTriple(0xFFFFFF), ColorToRGBTriple(0x3E2211), ColorToRGBTriple(0xC6B7B5)};
   int32_t backgroundStyle = 0, backgroundGradientStyle = 0;

@@ -97,9 +97,18 @@ public:
   void ResetImage();
 
   // Display (samples to bitmap, textures, drawing).
+  // Renders the samples into aBitmap (width x height, opaque unless the samples carry
+  // alpha): at or below winMin black, above winMax white, linear between, then gamma;
+  // both levels 0 span the format's range (32-bit integers: their own range widened to
+  // include 0, using all 32 bits). Nothing without samples or without a bitmap.
   void DrawToBitmap(Bitmap* aBitmap) const;
+  // Rebuilds the texture aMS (and the selection texture) from the display bitmap and
+  // resets the clip box to it; call after every change of the display bitmap.
   void PrepareTexture();
   void PrepareSelectionTexture();
+  // Draws the image as a textured rectangle over the clip box, placed by theMatrix, with
+  // opacity, blending mode and selection overlay (needs a current GL context; GL state
+  // is left as found). False, drawing nothing, when hidden or empty.
   bool DrawOgl(int32_t numSquares);
   // Handle code 20..23 of the clip box under the world point (x, y), else 0.
   uint32_t PointInClippingBox(float x, float y);
@@ -109,28 +118,52 @@ public:
   // 0 when the ray meets the clipped image rectangle, else -1.
   int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir,
                              TRulerIntersection& foundPt) const;
+  // aTempBitmap := a dx x dy thumbnail of the display bitmap over white (over clear with
+  // ignoreAlpha).
   void DrawTextureOnCanvas(int32_t dx, int32_t dy, Bitmap* aTempBitmap) const;
+  // Resizes the display bitmap (area averaging), saving the old one as the undo step;
+  // the samples stay. Nothing when a side would become 0.
   void Downsample(double scaleX, double scaleY);
+  // Cuts the display bitmap to the clip box and moves theMatrix so the part stays where
+  // it was; undo restores both. Nothing when the clip box is under half a pixel wide.
   void Crop();
-  // cropRect: first row, last column, last row, first column (at least four elements).
+  // cropRect: first row, last column, last row, first column (at least four elements;
+  // std::out_of_range otherwise). Writes the samples of the rectangle at their place in
+  // aStream, BytesPerSample() bytes each (the green sample of colour pixels).
   void DrawToVolStream(Stream& aStream, std::span<const int32_t> cropRect) const;
+  // aStream := a texSize x texSize 24-bit square (blue, green, red) holding the display
+  // bitmap's rectangle scaled to fill it along its longer side, the rest black.
   void TextureToStream(MemoryStream& aStream, std::span<const int32_t> cropRect,
                        int32_t texSize) const;
 
   // Histogram, selection and pixel sampling.
+  // Smallest and largest sample value (colour: of all three colours); MaxShades() + 1
+  // and -1 without samples.
   void GetHistogramExtents(int32_t& minE, int32_t& maxE) const;
-  // histogram must hold at least 256 entries.
+  // Counts the samples within lowValue..highValue into 256 bins of width
+  // (highValue - lowValue) / 255 (bin = rounded offset / width), red, green, blue per
+  // bin (grey: all three alike). Nothing when the bounds are equal. histogram must hold
+  // at least 256 entries (std::out_of_range).
   void GetHistogram(std::span<THistogramEntry> histogram, int32_t& numChannels, int32_t lowValue,
                     int32_t highValue) const;
+  // winMin, winMax := the smallest and largest sample of a grey image; colour images
+  // are left alone. Does not redraw.
   void SetLevelsToImageRange();
   bool HasSelection() const;
   void ClearSelection();
   void AllSelection();
   void InvertSelection();
+  // The mask := the grey values of aIm's display bitmap (0 where it is smaller).
   void GetSelectionFromImage(const TRawImage& aIm);
+  // Paints (select) or clears a disc of diameter radius pixels about the world point.
   void SelectionSelect(double x, double y, double z, bool select, int32_t radius);
+  // (column, row) of every selected pixel, rows from the top.
   void SelectionCoords(TV2WordArray& selCoords) const;
+  // Grey value of the display pixel at each coordinate (0 outside).
   void PixelValuesAtCoords(const TV2WordArray& selCoords, T1DByteVector& theValues) const;
+  // Grey value at each coordinate mapped by theTransformMatrix: interMethod 0 nearest,
+  // 1 bilinear, 2 nearest after a random offset of up to half a pixel; 0 for other
+  // methods and for points not strictly inside the border pixels.
   void PixelValuesAtCoordsInterpolate(const TV2WordArray& selCoords, T1DByteVector& theValues,
                                       const TMatrix4d& theTransformMatrix,
                                       int32_t interMethod) const;
