@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
+  # Run by tests: xdotool finds the program's windows on the X display.
+  xdotool
   libxml2-utils glslang-tools ghostscript
   # Run by the update-check tests: a local TLS server with a test authority.
   openssl

@@ -2,3 +2,9 @@
 # slot and saving it back (one read and one atomic rewrite of the file).
 add_executable(app_patient_commands_bench ${CMAKE_CURRENT_LIST_DIR}/patient_commands_bench.cpp)
 target_link_libraries(app_patient_commands_bench PRIVATE morvane_app_commands benchmark::benchmark)
+
+# The smallest Qt widgets program with a main window: the yardstick of the start-up
+# time of the program, measured side by side by startup_time.sh.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_executable(minimal_qt_window ${CMAKE_CURRENT_LIST_DIR}/minimal_qt_window.cpp)
+target_link_libraries(minimal_qt_window PRIVATE Qt6::Widgets)

@@ -1,12 +1,6 @@
-#include <cstdio>
+#include "app/shell/program_entry.h"
 
-#include "framework/files/file_io.h"
-#include "framework/program/version.h"
-
-int main()
+int main(int argc, char** argv)
 {
-  // A save beyond the file-size limit must report its write error, not end the program.
-  IgnoreFileSizeLimitSignal();
-  std::printf("%s %s\n", ProductName, ProgramFileVersion().c_str());
-  return 0;
+  return RunProgram(argc, argv);
 }

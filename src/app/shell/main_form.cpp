@@ -1,0 +1,375 @@
+#include "app/shell/main_form.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
+#include "app/shell/main_form_services.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/shell/shell_steps.h"
+#include "app/shell/splash_form.h"
+#include "app/shell/start_switches.h"
+#include "framework/program/program_folders.h"
+#include "framework/translation/log_file.h"
+#include "framework/translation/translation.h"
+#include "framework/widgets/kz_controls.h"
+#include "framework/widgets/task_message.h"
+#include "framework/widgets/window_utilities.h"
+#include "platform/gl/gl_surfaces.h"
+#include "render/gl_contexts.h"
+#include "render/opengl_camera.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int MaxConsoleLines = 1000;
+
+}  // namespace
+
+TMainForm::TMainForm(std::vector<std::string> programArgs) : programArgs_(std::move(programArgs))
+{
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Morvane"));
+  resize(1024, 720);
+  OpenHelpPage = [](const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  };
+  CreateActions();
+  CreateMenus();
+  CreatePanels();
+  MainForm = this;
+  FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+  FormDestroy();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::CreatePanels()
+{
+  ToolBarMainFixed = addToolBar(QStringLiteral("Main"));
+  ToolBarMainFixed->setObjectName(QStringLiteral("ToolBarMainFixed"));
+  ToolBarMainFixed->addAction(ActionHelpContents);
+
+  DisplayPageCtrl = new QTabWidget(this);
+  DisplayPageCtrl->setObjectName(QStringLiteral("DisplayPageCtrl"));
+  TabSheet2D = new QWidget(DisplayPageCtrl);
+  TabSheet2D->setObjectName(QStringLiteral("TabSheet2D"));
+  TabSheet3D = new QWidget(DisplayPageCtrl);
+  TabSheet3D->setObjectName(QStringLiteral("TabSheet3D"));
+  OpenGLPanel3D = new TkzPanelOpenGL(TabSheet3D);
+  OpenGLPanel3D->setObjectName(QStringLiteral("OpenGLPanel3D"));
+  DisplayPageCtrl->addTab(TabSheet2D, QStringLiteral("2D"));
+  DisplayPageCtrl->addTab(TabSheet3D, QStringLiteral("3D"));
+  setCentralWidget(DisplayPageCtrl);
+
+  ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
+  ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
+  ToolsPg = new QTabWidget(ToolsDock);
+  ToolsPg->setObjectName(QStringLiteral("ToolsPg"));
+  ToolsDock->setWidget(ToolsPg);
+  addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
+
+  ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
+  ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
+  ConsoleList = new QListWidget(ConsoleDock);
+  ConsoleList->setObjectName(QStringLiteral("ConsoleList"));
+  ConsoleDock->setWidget(ConsoleList);
+  addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
+
+  TheStatusBar = statusBar();
+  TheStatusBar->setObjectName(QStringLiteral("TheStatusBar"));
+  SplashImage = new QLabel(this);
+  SplashImage->setObjectName(QStringLiteral("SplashImage"));
+  SplashImage->hide();
+}
+
+void TMainForm::FormCreate()
+{
+  WriteLog(LogFileName, "START LOG");
+  WriteLog(LogFileName, "MainForm - Creating");
+  CopyShippedDataIfNeeded();
+  HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
+
+  services_ = std::make_unique<TMainFormServices>(*this);
+  InstallMainServices(services_.get());
+  tracingWindows_ = std::make_unique<TMainFormTracingWindows>();
+  InstallTracingWindows(tracingWindows_.get());
+  idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
+  idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
+
+  camera_ = std::make_unique<TOpenGlCamera>();
+  RotationAxisStart = {0.0f, 0.0f, 0.0f};
+  RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
+
+  updateMessages_ = std::make_unique<TMainFormUpdateMessages>(*this);
+  updateChecker_ = std::make_unique<TUpdateChecker>(*updateMessages_);
+  SettingsWarning = [this](const std::string& title) {
+    ShowTaskMessage(this, QString::fromStdString(title), QString(), tdiWarning, tcbClose, tcbClose);
+  };
+
+  if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
+  ApplyMainWindowLayout();
+  WriteLog(LogFileName, "Ini Settings - Loaded");
+
+  if (StartMode == smAutomation) {
+    setVisible(false);
+    WriteLog(LogFileName, "OLE Start Mode: smAutomation");
+  }
+  OpenGLSetupPending = true;
+  MainFormShown = false;
+  MainFormActivated = false;
+}
+
+void TMainForm::SetupOpenGL()
+{
+  OpenGLSetupPending = false;
+  OpenGLReady = false;
+  glSurface_ = GLCreateOffscreenSurface(1, 1);
+  if (!glSurface_) return;
+  std::string error;
+  glContext_ = GLCreateContext(glSurface_, TGLContextRequest{3, 3, true}, nullptr, error);
+  if (!glContext_)  // learn the version there is, to report it
+    glContext_ = GLCreateContext(glSurface_, TGLContextRequest{1, 0, false}, nullptr, error);
+  if (!glContext_) return;
+  int32_t major = 0;
+  int32_t minor = 0;
+  bool core = false;
+  GLContextVersion(glContext_, major, minor, core);
+  OpenGLNumVersion = major * 100 + minor * 10;
+  OpenGLReady = true;
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  raise();
+  // The first-show steps (the OpenGL set-up above all) run once the window is on
+  // screen, so that it appears without waiting for them.
+  if (!MainFormShown && !firstShowQueued_) {
+    firstShowQueued_ = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+  }
+}
+
+void TMainForm::FormShow()
+{
+  WriteLog(LogFileName, "MainForm - Showing First Time");
+  if (OpenGLSetupPending) SetupOpenGL();
+  for (const TConsoleLine& line : CheckOpenGLVersion(OpenGLNumVersion))
+    PostToConsole(line.text, line.priority, line.imIdx);
+  if (!OpenGLReady) {
+    DisplayPageCtrl->setCurrentWidget(TabSheet2D);
+    DisplayPageCtrl->setTabVisible(DisplayPageCtrl->indexOf(TabSheet3D), false);
+  }
+  UpdateActionsAndMenus();
+
+  if (!idleInstalled_) {
+    idleInstalled_ = true;
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainForm::RunIdle);
+  }
+  // The tool windows' places, so that the next save keeps them.
+  ReadWindowPositions(SettingsFileName);
+  if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
+    SettingsLink().WriteIniSettings(true);
+
+  const QStringList adapters = GetDisplayAdapterNames();
+  if (adapters.size() > 1) {
+    PostToConsole(adapters.join(QStringLiteral(", ")).toStdString(), 1);
+    PostToConsole(
+        "Multiple display adapters were detected. For better performance, make sure "
+        "you are using the high-end adapter.",
+        1);
+  }
+
+  if (SplashForm) {
+    SplashForm->SetallLoaded(true);
+    SplashImage->setPixmap(SplashForm->Picture());
+    delete SplashForm;
+    SplashForm = nullptr;
+  }
+  KeepFormInWorkArea(this);
+
+  WriteLog(LogFileName, "MainForm - Loading Parameters: " + std::to_string(programArgs_.size()));
+  std::string text;
+  for (const std::string& arg : programArgs_) text += "\"" + arg + "\" ";
+  // No automatic update check from an activation while the commands run.
+  int32_t& period = GeneralSettings.updatePeriod;
+  const int32_t userPeriod = period;
+  period = -1;
+  try {
+    ProcessParameters(text, false);
+    period = userPeriod;
+  } catch (const std::exception& error) {
+    period = userPeriod;
+    ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
+  }
+  MainFormShown = true;
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm::FormActivate()
+{
+  if (MainFormActivated) return;
+  MainFormActivated = true;
+  updateChecker_->FirstActivation();
+}
+
+void TMainForm::RunIdle()
+{
+  idleWakePending_ = false;
+  if (!AppOnIdle(*idleWork_) && !idleWakePending_) {
+    idleWakePending_ = true;
+    QTimer::singleShot(0, this, [this] { idleWakePending_ = false; });
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+  if (restarting_) {
+    event->accept();
+    return;
+  }
+  switch (MainCloseQuery()) {
+    case cdKeepRunning: event->ignore(); return;
+    case cdHide:
+      event->ignore();
+      hide();
+      return;
+    case cdEnd:
+      FinishClosing();
+      event->accept();
+      return;
+  }
+}
+
+void TMainForm::FinishClosing()
+{
+  if (!updateChecker_->Running()) return;
+  PostToConsole("Checking for updates, please wait while we close all connections...", 1);
+  QCoreApplication::processEvents();
+  updateChecker_->Stop();
+}
+
+void TMainForm::RestartApplication()
+{
+  switch (MainCloseQuery()) {
+    case cdKeepRunning: return;
+    case cdHide: hide(); return;
+    case cdEnd: FinishClosing(); break;
+  }
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  if (!StartProgram(program,
+                    RestartArguments(static_cast<int32_t>(QCoreApplication::applicationPid()))))
+    return;
+  restarting_ = true;
+  close();
+  QCoreApplication::exit(0);
+}
+
+void TMainForm::FormDestroy()
+{
+  SettingsWarning = nullptr;
+  updateChecker_.reset();
+  InstallMainServices(nullptr);
+  InstallTracingWindows(nullptr);
+  try {
+    if (glContext_) GLDestroyContext(glContext_);
+  } catch (const std::exception&) {
+    // The context goes with the process.
+  }
+  GLFreeSurface(glSurface_);
+  glContext_ = nullptr;
+  glSurface_ = nullptr;
+  camera_.reset();
+}
+
+void TMainForm::PostToConsole(const std::string& text, uint8_t priority, int32_t)
+{
+  auto* item = new QListWidgetItem(QString::fromStdString(text));
+  if (priority == 1) item->setForeground(Qt::blue);
+  if (priority == 2) item->setForeground(Qt::red);
+  ConsoleList->addItem(item);
+  while (ConsoleList->count() > MaxConsoleLines) delete ConsoleList->takeItem(0);
+  ConsoleList->scrollToBottom();
+}
+
+std::vector<std::string> TMainForm::ConsoleLines() const
+{
+  std::vector<std::string> lines;
+  for (int i = 0; i < ConsoleList->count(); ++i)
+    lines.push_back(ConsoleList->item(i)->text().toStdString());
+  return lines;
+}
+
+void TMainForm::DrawDisplay()
+{
+  DisplayPageCtrl->currentWidget()->update();
+}
+
+void TMainForm::UpdateActionsAndMenus()
+{
+  ActionShowPageTracing->setChecked(ViewSettings.viewPage[0]);
+  ActionShowPageText->setChecked(ViewSettings.viewPage[1]);
+  ActionShowPageExt->setChecked(ViewSettings.viewPage[2]);
+  ActionRulerView->setChecked(RulerViewOn);
+}
+
+void TMainForm::ApplyMainWindowLayout()
+{
+  const TMainWindowLayout& layout = MainWindowLayout;
+  if (layout.displayPage >= 0 && layout.displayPage < DisplayPageCtrl->count() &&
+      layout.displayPage != DisplayPageCtrl->currentIndex())
+    DisplayPageCtrl->setCurrentIndex(layout.displayPage);
+  resizeDocks({ToolsDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  resizeDocks({ConsoleDock}, {layout.consoleHeight}, Qt::Vertical);
+  switch (layout.placement) {
+    case TMainWindowLayout::TPlacement::Default: break;
+    case TMainWindowLayout::TPlacement::Maximized:
+      setWindowState(windowState() | Qt::WindowMaximized);
+      break;
+    case TMainWindowLayout::TPlacement::Rect:
+      move(layout.rect[0], layout.rect[1]);
+      if (layout.rect[2] > 0 && layout.rect[3] > 0) resize(layout.rect[2], layout.rect[3]);
+      break;
+  }
+}
+
+void TMainForm::StoreMainWindowLayout()
+{
+  TMainWindowLayout& layout = MainWindowLayout;
+  layout.displayPage = DisplayPageCtrl->currentIndex();
+  layout.iconAreaWidth = ToolsDock->width();
+  layout.consoleHeight = ConsoleDock->height();
+  if (isMaximized()) {
+    layout.placement = TMainWindowLayout::TPlacement::Maximized;
+  } else {
+    layout.placement = TMainWindowLayout::TPlacement::Rect;
+    layout.rect = {x(), y(), width(), height()};
+  }
+}

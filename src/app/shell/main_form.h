@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gl/gl_platform.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+class TOpenGlCamera;
+class TMainFormServices;
+class TMainFormTracingWindows;
+class TMainFormIdleWork;
+class TMainFormUpdateMessages;
+class TUpdateChecker;
+
+// The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
+// the console and the status bar. Creation reads the settings; the first show sets up
+// OpenGL (or falls back to the 2D display), finishes the start-up and runs the command
+// line; closing asks about unsaved work and writes the settings. Its state lives in
+// the shell's globals; each concern's handlers live in that concern's files.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+public:
+  // programArgs: the program's arguments without its own name, processed at the first
+  // show.
+  explicit TMainForm(std::vector<std::string> programArgs = {});
+  ~TMainForm() override;
+
+  // Appends a console line (0 message, 1 warning in blue, 2 error in red, 3 note);
+  // the console keeps the last 1000 lines.
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
+  // Texts of the console lines, oldest first.
+  std::vector<std::string> ConsoleLines() const;
+  void DrawDisplay();
+  void UpdateActionsAndMenus();
+
+  // Runs the commands of a parameter text. fromSecondStart: handed over by a second
+  // start, whose "/exit" and "/forcecloseall" still ask before unsaved work is lost.
+  void ProcessParameters(const std::string& theParam, bool fromSecondStart);
+  // A second start handed over its arguments: restore, raise and process them.
+  void AppOnMessage();
+  // Runs the close query; unless it is refused, starts the program again with
+  // "/pid:" and this process's id and ends the message loop.
+  void RestartApplication();
+
+  // The main-window keys of the settings: applied after reading, taken from the
+  // window before writing.
+  void ApplyMainWindowLayout();
+  void StoreMainWindowLayout();
+
+  // Shell commands.
+  void FormHelp();
+  void ActionHelpContentsExecute();
+  void ActionHelpAboutExecute();
+  void ActionExitExecute();
+  void ActionShowPageAreaExecute(int32_t tag);
+  void ActionRulerViewExecute();
+  void RotationAxisAlignXYZ(int32_t tag);
+  void RunScript(int32_t tag);
+
+  // Opens a local help page; the desktop's browser by default.
+  std::function<void(const std::string& path)> OpenHelpPage;
+
+  // Every action of the window, for enabling and shortcuts.
+  std::vector<QAction*> ActList;
+  QAction* ActionExit;
+  QAction* ActionOptionsDlg;
+  QAction* ActionSetLanguage;
+  QAction* ActionShowScripter;
+  std::array<QAction*, 10> ActionRunScript;
+  QAction* ActionShowPageTracing;
+  QAction* ActionShowPageText;
+  QAction* ActionShowPageExt;
+  QAction* ActionRulerView;
+  QAction* ActionRot3DAlignX;
+  QAction* ActionRot3DAlignY;
+  QAction* ActionRot3DAlignZ;
+  QAction* ActionHelpContents;
+  QAction* ActionGetLatestVersion;
+  QAction* ActionHelpAbout;
+
+  QMenu* MenuFile;
+  QMenu* MenuView;
+  QMenu* MenuTools;
+  QMenu* MenuHelp;
+  QToolBar* ToolBarMainFixed;
+  QTabWidget* DisplayPageCtrl;
+  QWidget* TabSheet2D;
+  QWidget* TabSheet3D;
+  QWidget* OpenGLPanel3D;
+  QTabWidget* ToolsPg;
+  QListWidget* ConsoleList;
+  QDockWidget* ToolsDock;
+  QDockWidget* ConsoleDock;
+  QStatusBar* TheStatusBar;
+  QLabel* SplashImage;
+
+protected:
+  // The creation steps; run by the constructor.
+  void FormCreate();
+  // The first-show steps; run once, just after the first show.
+  void FormShow();
+  void FormActivate();
+  // Sets up OpenGL: a context of version 3.3 (core profile) or, failing that, of any
+  // version to report it. Sets OpenGLReady and the context's numeric version.
+  virtual void SetupOpenGL();
+  // Releases what the window created; run by the destructor.
+  void FormDestroy();
+
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  int32_t OpenGLNumVersion = 0;  // 330 for 3.3
+
+private:
+  void CreateActions();
+  void CreateMenus();
+  void CreatePanels();
+  void RunIdle();
+  // The last steps before the program ends: a running update check is stopped.
+  void FinishClosing();
+
+  std::vector<std::string> programArgs_;
+  std::unique_ptr<TMainFormServices> services_;
+  std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
+  std::unique_ptr<TMainFormIdleWork> idleWork_;
+  std::unique_ptr<TOpenGlCamera> camera_;
+  std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
+  std::unique_ptr<TUpdateChecker> updateChecker_;
+  HDC glSurface_ = nullptr;
+  HGLRC glContext_ = nullptr;
+  bool firstShowQueued_ = false;
+  bool idleInstalled_ = false;
+  bool idleWakePending_ = false;
+  bool restarting_ = false;
+};
+
+// The main window while it exists.
+extern TMainForm* MainForm;

@@ -1,0 +1,223 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "app/settings/settings_values.h"
+#include "app/shell/command_line.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/shell/shell_steps.h"
+#include "app/update/update_check.h"
+#include "framework/program/single_instance.h"
+#include "framework/translation/log_file.h"
+#include "framework/widgets/about_form.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/task_message.h"
+
+namespace {
+
+QAction* NewAction(TMainForm* form, std::vector<QAction*>& list, const char* name,
+                   const QString& caption, int tag = 0)
+{
+  auto* action = new QAction(caption, form);
+  action->setObjectName(QLatin1String(name));
+  SetTag(action, tag);
+  list.push_back(action);
+  return action;
+}
+
+// Help context of a property page: its "HelpContext" property, 0 when unset.
+int32_t HelpContextOf(const QWidget* page)
+{
+  return page ? page->property("HelpContext").toInt() : 0;
+}
+
+}  // namespace
+
+void TMainForm::CreateActions()
+{
+  ActionExit = NewAction(this, ActList, "ActionExit", QStringLiteral("Exit"));
+  connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
+  // The options dialog, the language dialog and the code editor come with their own
+  // windows; until then their commands stay disabled.
+  ActionOptionsDlg = NewAction(this, ActList, "ActionOptionsDlg", QStringLiteral("Options..."));
+  ActionOptionsDlg->setEnabled(false);
+  ActionSetLanguage = NewAction(this, ActList, "ActionSetLanguage", QStringLiteral("Language..."));
+  ActionSetLanguage->setEnabled(false);
+  ActionShowScripter =
+      NewAction(this, ActList, "ActionShowScripter", QStringLiteral("Code Editor"));
+  ActionShowScripter->setEnabled(false);
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "ActionRunScript" + std::to_string(i);
+    ActionRunScript[i] =
+        NewAction(this, ActList, name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
+    ActionRunScript[i]->setShortcut(QKeySequence(
+        QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key(Qt::Key_0 + i))));
+    connect(ActionRunScript[i], &QAction::triggered, this, [this, i] { RunScript(i); });
+    addAction(ActionRunScript[i]);
+  }
+  ActionShowPageTracing =
+      NewAction(this, ActList, "ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
+  ActionShowPageText =
+      NewAction(this, ActList, "ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
+  ActionShowPageExt =
+      NewAction(this, ActList, "ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
+  for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this,
+            [this, action] { ActionShowPageAreaExecute(Tag(action)); });
+  }
+  ActionRulerView = NewAction(this, ActList, "ActionRulerView", QStringLiteral("View Ruler"));
+  ActionRulerView->setCheckable(true);
+  connect(ActionRulerView, &QAction::triggered, this, &TMainForm::ActionRulerViewExecute);
+  ActionRot3DAlignX =
+      NewAction(this, ActList, "ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
+  ActionRot3DAlignY =
+      NewAction(this, ActList, "ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
+  ActionRot3DAlignZ =
+      NewAction(this, ActList, "ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
+  for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
+    connect(action, &QAction::triggered, this,
+            [this, action] { RotationAxisAlignXYZ(Tag(action)); });
+  ActionHelpContents =
+      NewAction(this, ActList, "ActionHelpContents", QStringLiteral("User's Manual"));
+  ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(ActionHelpContents, &QAction::triggered, this, &TMainForm::ActionHelpContentsExecute);
+  ActionGetLatestVersion =
+      NewAction(this, ActList, "ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
+  connect(ActionGetLatestVersion, &QAction::triggered, this,
+          [this] { updateChecker_->ActionGetLatestVersionExecute(); });
+  ActionHelpAbout = NewAction(this, ActList, "ActionHelpAbout", QStringLiteral("About Morvane..."));
+  connect(ActionHelpAbout, &QAction::triggered, this, &TMainForm::ActionHelpAboutExecute);
+}
+
+void TMainForm::CreateMenus()
+{
+  MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
+  MenuFile->setObjectName(QStringLiteral("MenuFile"));
+  MenuFile->addAction(ActionExit);
+  MenuView = menuBar()->addMenu(QStringLiteral("&View"));
+  MenuView->setObjectName(QStringLiteral("MenuView"));
+  MenuView->addActions({ActionShowPageTracing, ActionShowPageText, ActionShowPageExt});
+  MenuView->addSeparator();
+  MenuView->addAction(ActionRulerView);
+  MenuView->addSeparator();
+  MenuView->addActions({ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ});
+  MenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  MenuTools->setObjectName(QStringLiteral("MenuTools"));
+  MenuTools->addActions({ActionShowScripter, ActionOptionsDlg, ActionSetLanguage});
+  MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+  MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
+  MenuHelp->addActions({ActionHelpContents, ActionGetLatestVersion, ActionHelpAbout});
+}
+
+void TMainForm::FormHelp()
+{
+  if (OpenHelpPage) OpenHelpPage(HelpPageFor(HelpContextOf(ToolsPg->currentWidget())));
+}
+
+void TMainForm::ActionHelpContentsExecute()
+{
+  FormHelp();
+}
+
+void TMainForm::ActionHelpAboutExecute()
+{
+  std::unique_ptr<TAboutForm> about(CreateForm<TAboutForm>(this));
+  about->ProgramIcon->setPixmap(SplashImage->pixmap());
+  about->exec();
+}
+
+void TMainForm::ActionExitExecute()
+{
+  close();
+}
+
+void TMainForm::ActionShowPageAreaExecute(int32_t tag)
+{
+  ViewSettings.viewPage.at(tag) = !ViewSettings.viewPage.at(tag);
+  DrawDisplay();
+  UpdateActionsAndMenus();
+}
+
+void TMainForm::ActionRulerViewExecute()
+{
+  RulerViewOn = !RulerViewOn;
+  ActionRulerView->setChecked(RulerViewOn);
+  constexpr int32_t RulerTool = 6;
+  if (!RulerViewOn && Current2DTool == RulerTool) Current2DTool = 0;
+  DrawDisplay();
+}
+
+void TMainForm::RotationAxisAlignXYZ(int32_t tag)
+{
+  ::RotationAxisAlignXYZ(tag);
+  DrawDisplay();
+}
+
+void TMainForm::RunScript(int32_t tag)
+{
+  const TScriptLink& scripts = ScriptLink();
+  if (tag < 0 || !scripts.PageCount || tag >= scripts.PageCount()) return;
+  scripts.RunPage(tag);
+}
+
+void TMainForm::ProcessParameters(const std::string& theParam, bool fromSecondStart)
+{
+  struct TClearForce {
+    ~TClearForce() { ForceCloseAll = false; }
+  } clearForce;
+  TDocumentLink& documents = DocumentLink();
+  for (const TParamCommand& command : ParseParameterCommands(SplitParameterItems(theParam))) {
+    WriteLog(LogFileName,
+             std::string("MainForm - Processing Parameter: ") + ParamCommandWord(command.kind));
+    switch (command.kind) {
+      case pcLoad:
+      case pcLoadCreate: {
+        int opened = 0;
+        if (documents.OpenPatientByData)
+          opened = documents.OpenPatientByData(command.fileName, command.name, command.id,
+                                               command.loadChildren, command.partial);
+        if (command.kind == pcLoad || opened >= 1 || !documents.NewPatientByCommandExt) break;
+        const int slot =
+            documents.NewPatientByCommandExt(command.id, command.name, command.dob, command.female);
+        if (slot >= 0 && command.editProperties && documents.ShowPatientProperties)
+          documents.ShowPatientProperties();
+        break;
+      }
+      case pcExit:
+        // A second start's "/exit" closes through the save prompts: only the program's
+        // own command line may end it without asking.
+        if (!fromSecondStart) CloseWithoutPrompts = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        break;
+      case pcForceCloseAll:
+        ForceCloseAll = !fromSecondStart;
+        if (documents.CloseAll) documents.CloseAll(ForceCloseAll);
+        ForceCloseAll = false;
+        break;
+      case pcToFront:
+        raise();
+        activateWindow();
+        break;
+    }
+  }
+}
+
+void TMainForm::AppOnMessage()
+{
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  try {
+    for (std::string text = ReadPreviousInstanceArgs(); !text.empty();
+         text = ReadPreviousInstanceArgs())
+      ProcessParameters(text, true);
+  } catch (const std::exception& error) {
+    ShowTaskMessage(this, QString(), QString::fromStdString(error.what()), tdiError, tcbOk);
+  }
+}

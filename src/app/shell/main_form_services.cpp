@@ -1,0 +1,89 @@
+#include "app/shell/main_form_services.h"
+
+#include <QDesktopServices>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "framework/widgets/task_message.h"
+
+void TMainFormServices::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
+{
+  form_.PostToConsole(text, priority, imIdx);
+}
+
+void TMainFormServices::DrawDisplay()
+{
+  form_.DrawDisplay();
+}
+
+void TMainFormServices::UpdateActionsAndMenus()
+{
+  form_.UpdateActionsAndMenus();
+}
+
+void TMainFormServices::ShowHelpTopic(int32_t helpContext)
+{
+  if (form_.OpenHelpPage) form_.OpenHelpPage(HelpPageFor(helpContext));
+}
+
+float TMainFormServices::GetBackgroundContrastGrey()
+{
+  return ::GetBackgroundContrastGrey();
+}
+
+void TMainFormUpdateMessages::ShowMessage(const std::string& title, const std::string& text,
+                                          TIcon icon)
+{
+  ShowTaskMessage(&form_, QString::fromStdString(title), QString::fromStdString(text),
+                  icon == TIcon::Error ? tdiError : tdiInformation, tcbClose, tcbClose);
+}
+
+bool TMainFormUpdateMessages::AskYesNo(const std::string& title, const std::string& text)
+{
+  return ShowTaskMessage(&form_, QString::fromStdString(title), QString::fromStdString(text),
+                         tdiInformation, tcbYes | tcbNo, tcbYes) == mrYes;
+}
+
+void TMainFormUpdateMessages::OpenDownloadPage(const std::string& url)
+{
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+int32_t TMainFormTracingWindows::Current2DTool()
+{
+  return ::Current2DTool;
+}
+
+bool TMainFormIdleWork::Display3DVisible()
+{
+  return form_.OpenGLPanel3D->isVisible();
+}
+
+void TMainFormIdleWork::SetupOpenGL()
+{
+  if (setupOpenGL) setupOpenGL();
+}
+
+void TMainFormIdleWork::FullRepaint3D(int32_t)
+{
+  // Until the 3D scene is drawn here, a pass is an empty repaint of the page.
+  if (ProgressivePassesLeft > 0) --ProgressivePassesLeft;
+  form_.OpenGLPanel3D->update();
+}
+
+bool TMainFormIdleWork::StepSoftBodies()
+{
+  return false;
+}
+
+void TMainFormIdleWork::MultiaxisObjectEnd()
+{
+  MultiaxisMovePending = false;
+}
+
+void TMainFormIdleWork::DrawDisplay()
+{
+  form_.DrawDisplay();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+
+#include "app/shell/shell_steps.h"
+#include "app/update/update_check.h"
+#include "document/elements/tracing_windows.h"
+#include "framework/program/services.h"
+
+class TMainForm;
+
+// The main window's answers to the upward calls of logic code, installed while it
+// exists.
+class TMainFormServices : public TMainServices {
+public:
+  explicit TMainFormServices(TMainForm& form) : form_(form) {}
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override;
+  void DrawDisplay() override;
+  void UpdateActionsAndMenus() override;
+  void ShowHelpTopic(int32_t helpContext) override;
+  float GetBackgroundContrastGrey() override;
+
+private:
+  TMainForm& form_;
+};
+
+// The main window's side of the tracing records' window calls. The digitize,
+// alignment and property windows come with the tracing editors; until then their
+// calls keep the defaults.
+class TMainFormTracingWindows : public TTracingWindows {
+public:
+  int32_t Current2DTool() override;
+};
+
+// The update check's messages: message boxes over the main window and the desktop's
+// browser for the download page.
+class TMainFormUpdateMessages : public TUpdateMessages {
+public:
+  explicit TMainFormUpdateMessages(TMainForm& form) : form_(form) {}
+  void ShowMessage(const std::string& title, const std::string& text, TIcon icon) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override;
+  void OpenDownloadPage(const std::string& url) override;
+
+private:
+  TMainForm& form_;
+};
+
+// The idle work of the main window's 3D page.
+class TMainFormIdleWork : public TIdleWork {
+public:
+  explicit TMainFormIdleWork(TMainForm& form) : form_(form) {}
+  bool Display3DVisible() override;
+  void SetupOpenGL() override;
+  void FullRepaint3D(int32_t renderMode) override;
+  bool StepSoftBodies() override;
+  void MultiaxisObjectEnd() override;
+  void DrawDisplay() override;
+
+  // The set-up the window runs (its own SetupOpenGL).
+  std::function<void()> setupOpenGL;
+
+private:
+  TMainForm& form_;
+};

@@ -1,0 +1,113 @@
+#include "app/shell/program_entry.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/settings/settings_file.h"
+#include "app/shell/cancel_long_process_form.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/shell/splash_form.h"
+#include "app/shell/start_switches.h"
+#include "framework/files/file_io.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/single_instance.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
+#include "framework/translation/translation.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/color_dialog.h"
+
+namespace {
+
+int terminatePipe[2] = {-1, -1};
+
+void OnTerminateSignal(int)
+{
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(terminatePipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT ask the main window to close, as its close button does.
+void CloseMainFormOnTerminate(QObject* parent)
+{
+  if (pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(terminatePipe[0], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+    char buffer[16];
+    while (read(terminatePipe[0], buffer, sizeof buffer) > 0) {}
+    if (MainForm) MainForm->close();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminateSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv)
+{
+  IgnoreFileSizeLimitSignal();
+  InitFileFormatSettings();
+  InitProgramFolders();
+  InitTranslation();
+  SetBuiltInSettings();
+  SettingsLink().ReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  SettingsLink().WriteIniSettings = [](bool silent) {
+    if (MainForm) MainForm->StoreMainWindowLayout();
+    WriteIniSettings(SettingsFileName, silent);
+  };
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+  const TPidSwitch pidSwitch = FindPidSwitch(args);
+  if (pidSwitch.present && !pidSwitch.valid)
+    std::fprintf(stderr, "Morvane: the /pid value is not a process id; it is ignored.\n");
+  if (pidSwitch.valid) WaitForPredecessor(pidSwitch.pid);
+
+  try {
+    if (CheckPreviousInstance(args)) return 0;
+  } catch (const ESingleInstance& error) {
+    std::fprintf(stderr, "Morvane: no hand-over from later starts: %s\n", error.what());
+  }
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Morvane"));
+  InitializeWindowKit();
+
+  SplashForm = new TSplashForm;
+  if (StartMode == smStandalone) {
+    SplashForm->show();
+    SplashForm->repaint();
+  }
+  SplashForm->DisplayText();
+
+  auto* mainForm = new TMainForm(args);
+  SplashForm->DisplayText();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(mainForm);
+
+  SetInstanceHandOverNotify([mainForm] {
+    QMetaObject::invokeMethod(mainForm, &TMainForm::AppOnMessage, Qt::QueuedConnection);
+  });
+  CloseMainFormOnTerminate(mainForm);
+  if (StartMode == smStandalone) mainForm->show();
+  const int exitCode = application.exec();
+
+  SetInstanceHandOverNotify({});
+  delete SplashForm;
+  SplashForm = nullptr;
+  delete mainForm;
+  CancelLongProcessForm = nullptr;
+  FinalizeWindowKit();
+  CloseInstanceHandOver();
+  DoneTranslation();
+  return exitCode;
+}

@@ -1,0 +1,158 @@
+#include "app/shell/shell_steps.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "framework/files/file_utils.h"
+#include "framework/program/program_folders.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
+#include "framework/translation/resource_string.h"
+
+namespace {
+
+const ResourceString SRequiresOpenGL{"shell_steps.SRequiresOpenGL",
+                                     "This software requires OpenGL"};
+const ResourceString SCouldNotLoadOpenGL{
+    "shell_steps.SCouldNotLoadOpenGL",
+    "Could not load OpenGL library \"%s\".\r\nMorvane will run with limited functionality."};
+const ResourceString SRequiresOpenGL33{"shell_steps.SRequiresOpenGL33",
+                                       "This software requires OpenGL version 3.3 or higher"};
+const ResourceString SCurrentVersion{
+    "shell_steps.SCurrentVersion",
+    "Current version is %.1f. Morvane will run with limited functionality."};
+
+// The library the OpenGL set-up loads on this platform.
+constexpr const char* OpenGLLibraryName = "libGL.so.1";
+
+// Render mode of one progressive refinement pass of the 3D view.
+constexpr int32_t ProgressivePassRenderMode = 7168;
+
+}  // namespace
+
+std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion)
+{
+  if (!OpenGLReady)
+    return {{SRequiresOpenGL.str(), 2, -1},
+            {Format(SCouldNotLoadOpenGL.str(), {OpenGLLibraryName}), 2, -1}};
+  if (numVersion >= 330) return {};
+  OpenGLReady = false;
+  return {{SRequiresOpenGL33.str(), 2, -1},
+          {Format(SCurrentVersion.str(), {numVersion / 100.0}), 2, -1}};
+}
+
+void CopyShippedDataIfNeeded()
+{
+  const std::string& source = CommonDocumentsFolder;
+  const std::string& destination = UserDataFolder;
+  const std::string fromTo = source + " to: " + destination;
+  if (!SettingsVersionDiffers(SettingsFileName)) {
+    WriteLog(LogFileName, "No need to copy files from: " + fromTo);
+    return;
+  }
+  WriteLog(LogFileName, "Need to copy files from: " + fromTo);
+  try {
+    for (int pass = 1; pass <= 2; ++pass) {
+      WriteLog(LogFileName, Format("--- start copying %d: ---", {pass}));
+      CopyFolderTree(source, destination);
+      WriteLog(LogFileName, Format("--- end copying %d: ---", {pass}));
+    }
+    WriteLog(LogFileName, "Copied files from: " + fromTo);
+  } catch (const std::exception&) {
+    WriteLog(LogFileName, "FAIL: Files not copied from: " + fromTo);
+  }
+}
+
+std::string ChooseHelpFolder(const std::string& exeFolder, const std::string& languageCode)
+{
+  if (!languageCode.empty()) {
+    const std::string own = exeFolder + "help_" + languageCode + "/";
+    std::error_code error;
+    if (std::filesystem::is_directory(own, error)) return own;
+  }
+  return exeFolder + "help/";
+}
+
+std::string HelpPageFor(int32_t helpContext)
+{
+  return HelpFileName + (helpContext == 0 ? std::string("index") : std::to_string(helpContext)) +
+         ".html";
+}
+
+void RotationAxisAlignXYZ(int32_t tag)
+{
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = double(RotationAxisEnd[i]) - double(RotationAxisStart[i]);
+    sum += d * d;
+  }
+  const float length = static_cast<float>(std::sqrt(sum));
+  RotationAxisEnd = RotationAxisStart;
+  if (tag >= 0 && tag <= 2) RotationAxisEnd[tag] += length;
+}
+
+namespace {
+
+double LuminanceSum(const tagRGBTRIPLE& c)
+{
+  return 0.3 * c.rgbtRed + 0.59 * c.rgbtGreen + 0.11 * c.rgbtBlue;
+}
+
+}  // namespace
+
+float GetBackgroundContrastGrey()
+{
+  const auto& colors = View3DSettings.backgroundColors;
+  double luminance = 0.0;
+  if (View3DSettings.backgroundStyle == 0) luminance = LuminanceSum(colors[0]) / 255.0;
+  if (View3DSettings.backgroundStyle == 1)
+    luminance = (LuminanceSum(colors[1]) + LuminanceSum(colors[2])) / 510.0;
+  return static_cast<float>(luminance > 0.67 ? luminance - 0.33 : 1.0 - (0.67 - luminance) / 2.0);
+}
+
+TCloseDecision MainCloseQuery()
+{
+  if (!CloseWithoutPrompts) {
+    const TScriptLink& scripts = ScriptLink();
+    if (scripts.ScriptsDirty && scripts.ScriptsDirty() && scripts.CloseScripts &&
+        !scripts.CloseScripts())
+      return cdKeepRunning;
+    const TDocumentLink& documents = DocumentLink();
+    if (documents.AskAndSave && !documents.AskAndSave()) return cdKeepRunning;
+  }
+  if (StartMode == smAutomation) return cdHide;
+  if (SettingsLink().WriteIniSettings) SettingsLink().WriteIniSettings(true);
+  return cdEnd;
+}
+
+bool AppOnIdle(TIdleWork& work)
+{
+  if (!work.Display3DVisible()) return true;
+  if (OpenGLSetupPending) work.SetupOpenGL();
+  if (ProgressivePassesLeft > 0) {
+    if (ViewInMotion != 0) {
+      ViewInMotion = 0;
+      ProgressivePassesLeft = ProgressivePassCount;
+    }
+    work.FullRepaint3D(ProgressivePassRenderMode);
+    return false;
+  }
+  bool done = true;
+  bool redraw = false;
+  if (SoftBodyRunning) {
+    done = false;
+    redraw = work.StepSoftBodies();
+  }
+  if (ViewInMotion != 0) {
+    ViewInMotion = 0;
+    redraw = true;
+  }
+  if (MultiaxisMovePending) work.MultiaxisObjectEnd();
+  if (redraw) work.DrawDisplay();
+  return done;
+}

@@ -1,0 +1,372 @@
+#include "app/shell/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "document/elements/tracing_windows.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/services.h"
+#include "framework/translation/log_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A main window whose OpenGL set-up finds the context the test chooses.
+class TestMainForm : public TMainForm {
+public:
+  TestMainForm(bool ready, int32_t numVersion, std::vector<std::string> args = {})
+      : TMainForm(std::move(args)), ready_(ready), numVersion_(numVersion)
+  {}
+  using TMainForm::OpenGLNumVersion;
+
+protected:
+  void SetupOpenGL() override
+  {
+    OpenGLSetupPending = false;
+    OpenGLReady = ready_;
+    OpenGLNumVersion = numVersion_;
+  }
+
+private:
+  bool ready_;
+  int32_t numVersion_;
+};
+
+struct Recorder {
+  int settingsReads = 0;
+  std::vector<bool> settingsWrites;
+  int asked = 0;
+  bool userSaves = true;
+  std::vector<std::string> calls;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    SettingsLink().ReadIniSettings = [this] { ++rec_.settingsReads; };
+    SettingsLink().WriteIniSettings = [this](bool silent) {
+      rec_.settingsWrites.push_back(silent);
+    };
+    DocumentLink().AskAndSave = [this] {
+      ++rec_.asked;
+      return rec_.userSaves;
+    };
+  }
+  void TearDown() override
+  {
+    form_.reset();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    CommonDocumentsFolder = saved_[3];
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+  }
+  TestMainForm& Show(bool ready = true, int32_t numVersion = 450,
+                     std::vector<std::string> args = {})
+  {
+    form_ = std::make_unique<TestMainForm>(ready, numVersion, std::move(args));
+    form_->show();
+    QApplication::processEvents();
+    return *form_;
+  }
+
+  TempFolder folder_;
+  std::array<std::string, 4> saved_;
+  Recorder rec_;
+  std::unique_ptr<TestMainForm> form_;
+};
+
+TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetime)
+{
+  form_ = std::make_unique<TestMainForm>(true, 450);
+  EXPECT_EQ(rec_.settingsReads, 1);
+  EXPECT_FALSE(MainFormShown);
+  EXPECT_TRUE(OpenGLSetupPending);
+  EXPECT_FALSE(form_->isVisible());
+  for (const char* name : {"MenuFile", "MenuView", "MenuTools", "MenuHelp", "DisplayPageCtrl",
+                           "TabSheet2D", "TabSheet3D", "ToolsPg", "ConsoleList", "TheStatusBar",
+                           "ActionExit", "ActionRunScript9", "ActionHelpAbout"})
+    EXPECT_NE(form_->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+
+  MainServices().PostToConsole("from logic code", 1, -1);
+  EXPECT_EQ(form_->ConsoleLines(), std::vector<std::string>{"from logic code"});
+  Current2DTool = 8;
+  EXPECT_EQ(TracingWindows().Current2DTool(), 8);
+
+  form_.reset();
+  MainServices().PostToConsole("after the window", 0, -1);  // the no-op default again
+  EXPECT_EQ(TracingWindows().Current2DTool(), 0);
+}
+
+TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting)
+{
+  MainWindowLayout.displayPage = 1;
+  MainWindowLayout.placement = TMainWindowLayout::TPlacement::Rect;
+  MainWindowLayout.rect = {30, 40, 800, 600};
+  form_ = std::make_unique<TestMainForm>(true, 450);
+  EXPECT_EQ(form_->DisplayPageCtrl->currentIndex(), 1);
+  EXPECT_EQ(form_->size(), QSize(800, 600));
+  EXPECT_EQ(form_->pos(), QPoint(30, 40));
+
+  form_->DisplayPageCtrl->setCurrentIndex(0);
+  form_->resize(900, 700);
+  form_->StoreMainWindowLayout();
+  EXPECT_EQ(MainWindowLayout.displayPage, 0);
+  EXPECT_EQ(MainWindowLayout.placement, TMainWindowLayout::TPlacement::Rect);
+  EXPECT_EQ(MainWindowLayout.rect, (std::array<int32_t, 4>{30, 40, 900, 700}));
+}
+
+TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
+{
+  struct GLCase {
+    bool ready;
+    int32_t version;
+    std::vector<std::string> lines;
+    bool threeD;
+  };
+  const GLCase cases[] = {
+      {false,
+       0,
+       {"This software requires OpenGL",
+        "Could not load OpenGL library \"libGL.so.1\".\r\nMorvane will run with limited "
+        "functionality."},
+       false},
+      {true,
+       300,
+       {"This software requires OpenGL version 3.3 or higher",
+        "Current version is 3.0. Morvane will run with limited functionality."},
+       false},
+      {true, 330, {}, true},
+  };
+  for (const GLCase& c : cases) {
+    ResetShellGlobals();
+    TestMainForm& form = Show(c.ready, c.version);
+    std::vector<std::string> lines = form.ConsoleLines();
+    EXPECT_EQ(lines, c.lines) << c.version;
+    EXPECT_EQ(OpenGLReady, c.threeD) << c.version;
+    EXPECT_EQ(form.DisplayPageCtrl->isTabVisible(form.DisplayPageCtrl->indexOf(form.TabSheet3D)),
+              c.threeD);
+    if (!c.threeD) {
+      EXPECT_EQ(form.DisplayPageCtrl->currentWidget(), form.TabSheet2D);
+    }
+    if (!c.lines.empty()) {
+      EXPECT_EQ(form.ConsoleList->item(0)->foreground().color(), Qt::red);
+    }
+    EXPECT_TRUE(MainFormShown);
+  }
+}
+
+TEST_F(MainFormTest, FirstShowWritesAMissingSettingsFileOnlyOnce)
+{
+  Show();
+  EXPECT_EQ(rec_.settingsWrites, std::vector<bool>{true});
+  form_->hide();
+  form_->show();
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.settingsWrites, std::vector<bool>{true});
+
+  form_.reset();
+  ResetShellGlobals();
+  rec_.settingsWrites.clear();
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  std::ofstream(SettingsFileName) << "[General]\n";
+  Show();
+  EXPECT_TRUE(rec_.settingsWrites.empty());
+}
+
+TEST_F(MainFormTest, FirstShowReadsTheToolWindowPlacesSoThatSavingKeepsThem)
+{
+  ResetWindowPositions();
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  std::ofstream(SettingsFileName) << "[General]\nWindow Movement=10 10 100 100\n";
+  Show();
+  EXPECT_EQ(ToolWindowPositions.movement, (TWindowRect{10, 10, 300, 300}));
+  ResetWindowPositions();
+}
+
+TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)
+{
+  GeneralSettings.updatePeriod = 7;
+  int32_t periodDuringCommands = 0;
+  DocumentLink().OpenPatientByData = [&](const std::string& file, const std::string& name,
+                                         const std::string& id, bool children, bool partial) {
+    periodDuringCommands = GeneralSettings.updatePeriod;
+    rec_.calls.push_back("open " + file + "|" + name + "|" + id + "|" + std::to_string(children) +
+                         std::to_string(partial));
+    return 0;
+  };
+  DocumentLink().NewPatientByCommandExt = [&](const std::string& id, const std::string& name,
+                                              const std::string& dob, bool female) {
+    rec_.calls.push_back("new " + id + "|" + name + "|" + dob + "|" + std::to_string(female));
+    return 3;
+  };
+  DocumentLink().ShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
+  Show(true, 450, {"/loadcreate", "n:Smith", "id:7", "e:1"});
+  EXPECT_EQ(rec_.calls,
+            (std::vector<std::string>{"open |Smith|7|10", "new 7|Smith||1", "properties"}));
+  EXPECT_EQ(periodDuringCommands, -1);
+  EXPECT_EQ(GeneralSettings.updatePeriod, 7);
+}
+
+TEST_F(MainFormTest, LoadCreateOpensAMatchingPatientWithoutCreatingOne)
+{
+  DocumentLink().OpenPatientByData = [](auto&&...) { return 1; };
+  DocumentLink().NewPatientByCommandExt = [&](auto&&...) {
+    rec_.calls.push_back("new");
+    return 0;
+  };
+  DocumentLink().ShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
+  Show().ProcessParameters("\"/loadcreate\" \"n:Smith\" \"e:1\" ", false);
+  EXPECT_TRUE(rec_.calls.empty());
+}
+
+TEST_F(MainFormTest, ExitOfTheOwnCommandLineEndsWithoutPromptsAndWritesTheSettings)
+{
+  std::filesystem::create_directories(UserDataFolder + "Settings");
+  std::ofstream(SettingsFileName) << "[General]\n";
+  rec_.userSaves = false;
+  TestMainForm& form = Show(true, 450, {"/exit"});
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(rec_.asked, 0);
+  EXPECT_EQ(rec_.settingsWrites, std::vector<bool>{true});
+}
+
+TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWork)
+{
+  std::vector<bool> closeAllForced;
+  DocumentLink().CloseAll = [&](bool forced) {
+    closeAllForced.push_back(forced);
+    EXPECT_EQ(ForceCloseAll, forced);
+  };
+  TestMainForm& form = Show();
+  form.ProcessParameters("\"/forcecloseall\" ", false);
+  form.ProcessParameters("\"/FORCECLOSEALL\" ", true);
+  EXPECT_EQ(closeAllForced, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(ForceCloseAll);
+
+  // The user cancels the save question: the program keeps running.
+  rec_.userSaves = false;
+  form.ProcessParameters("\"/exit\" ", true);
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(CloseWithoutPrompts);
+  EXPECT_TRUE(rec_.settingsWrites.size() == 1);  // only the first show's
+
+  rec_.userSaves = true;
+  form.ProcessParameters("\"/exit\" ", true);
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 2);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainFormTest, AutomationStartKeepsTheWindowHiddenAndClosingOnlyHidesIt)
+{
+  StartMode = smAutomation;
+  form_ = std::make_unique<TestMainForm>(true, 450);
+  std::ifstream log(LogFileName);
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("OLE Start Mode: smAutomation"), std::string::npos);
+  form_->show();
+  QApplication::processEvents();
+  rec_.settingsWrites.clear();
+  EXPECT_FALSE(form_->close());
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(rec_.settingsWrites.empty());
+  form_->show();
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
+{
+  TestMainForm& form = Show();
+  form.ActionShowPageText->trigger();
+  EXPECT_EQ(ViewSettings.viewPage, (std::array<bool, 3>{false, true, false}));
+  EXPECT_TRUE(form.ActionShowPageText->isChecked());
+  form.ActionShowPageText->trigger();
+  EXPECT_FALSE(ViewSettings.viewPage[1]);
+  EXPECT_FALSE(form.ActionShowPageText->isChecked());
+
+  // Hiding the ruler while the ruler tool is active leaves no tool current; another
+  // tool stays.
+  Current2DTool = 6;
+  form.ActionRulerView->trigger();
+  EXPECT_TRUE(RulerViewOn);
+  EXPECT_EQ(Current2DTool, 6);
+  form.ActionRulerView->trigger();
+  EXPECT_FALSE(RulerViewOn);
+  EXPECT_EQ(Current2DTool, 0);
+  Current2DTool = 8;
+  form.ActionRulerView->trigger();
+  form.ActionRulerView->trigger();
+  EXPECT_EQ(Current2DTool, 8);
+
+  RotationAxisStart = {1, 2, 3};
+  RotationAxisEnd = {1, 2, 13};
+  form.ActionRot3DAlignY->trigger();
+  EXPECT_EQ(RotationAxisEnd, (vector3{1, 12, 3}));
+}
+
+TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
+{
+  TestMainForm& form = Show();
+  std::vector<std::string> opened;
+  form.OpenHelpPage = [&](const std::string& path) { opened.push_back(path); };
+  HelpFileName = "/help/";
+  form.ActionHelpContents->trigger();
+  auto* page = new QWidget;
+  page->setProperty("HelpContext", 1203);
+  form.ToolsPg->addTab(page, QStringLiteral("Mesh"));
+  form.ToolsPg->setCurrentWidget(page);
+  form.ActionHelpContents->trigger();
+  EXPECT_EQ(opened, (std::vector<std::string>{"/help/index.html", "/help/1203.html"}));
+}
+
+TEST_F(MainFormTest, ScriptShortcutsRunOnlyExistingPages)
+{
+  TestMainForm& form = Show();
+  std::vector<int> ran;
+  ScriptLink().PageCount = [] { return 2; };
+  ScriptLink().RunPage = [&](int page) { ran.push_back(page); };
+  form.ActionRunScript[3]->trigger();
+  form.ActionRunScript[1]->trigger();
+  form.ActionRunScript[0]->trigger();
+  EXPECT_EQ(ran, (std::vector<int>{1, 0}));
+  EXPECT_EQ(form.ActionRunScript[3]->shortcut(),
+            QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_3)));
+}
+
+TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)
+{
+  TestMainForm& form = Show();
+  for (int i = 0; i < 1005; ++i) form.PostToConsole("line " + std::to_string(i), i % 4);
+  const auto lines = form.ConsoleLines();
+  ASSERT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(lines.front(), "line 5");
+  EXPECT_EQ(lines.back(), "line 1004");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The program as a user meets it: started as its own process on the X display of the
+// test run, found as a window, handed arguments by a second start and closed.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/outside_tool.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A generous bound for a start or an end on a busy machine; no result depends on it.
+constexpr auto Patience = 60s;
+
+class ProgramRun : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    const std::string root = folder_.Str();
+    mkdir((root + "/runtime").c_str(), 0700);
+    env_ = {"HOME=" + root + "/home",
+            "XDG_CONFIG_HOME=" + root + "/home/.config",
+            "XDG_RUNTIME_DIR=" + root + "/runtime",
+            "XDG_DATA_DIRS=" + root + "/share",
+            "QT_QPA_PLATFORM=xcb",
+            std::string("DISPLAY=") + display};
+    if (const char* auth = std::getenv("XAUTHORITY"))
+      env_.push_back(std::string("XAUTHORITY=") + auth);
+    if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
+    log_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneLog.txt";
+    settings_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneSettings.ini";
+  }
+  void TearDown() override
+  {
+    for (pid_t pid : started_)
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+  }
+
+  pid_t Start(const std::vector<std::string>& args)
+  {
+    std::vector<std::string> command{MORVANE_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (std::string& entry : env_) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    started_.push_back(pid);
+    return pid;
+  }
+
+  std::string Log() const
+  {
+    std::ifstream in(log_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  size_t Count(const std::string& line) const
+  {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    return count;
+  }
+  // Waits until the log holds `line` `times` times.
+  bool WaitForLog(const std::string& line, size_t times = 1) const
+  {
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Count(line) >= times) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  // The exit code, or -1 when the process did not end in time or ended by a signal.
+  static int WaitForExit(pid_t pid)
+  {
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  // The ids of the visible windows of that name (a regular expression).
+  std::string WindowsNamed(const std::string& name)
+  {
+    std::string command;
+    for (const std::string& entry : env_) command += "'" + entry + "' ";
+    // --sync waits until such a window is mapped; timeout ends a wait that finds none.
+    command = "env " + command +
+              "timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '" + name + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+      pclose(pipe);
+    }
+    return out;
+  }
+
+  TempFolder folder_;
+  std::vector<std::string> env_;
+  std::string log_;
+  std::string settings_;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
+  const pid_t program = Start({});
+  ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
+  EXPECT_FALSE(WindowsNamed("^Morvane$").empty());
+  kill(program, SIGTERM);
+  EXPECT_EQ(WaitForExit(program), 0);
+  const std::string log = Log();
+  const size_t start = log.find("START LOG");
+  const size_t created = log.find("MainForm - Creating");
+  const size_t shown = log.find("MainForm - Showing First Time");
+  const size_t parameters = log.find("MainForm - Loading Parameters: 0");
+  ASSERT_NE(parameters, std::string::npos) << log;
+  EXPECT_LT(start, created);
+  EXPECT_LT(created, shown);
+  EXPECT_LT(shown, parameters);
+
+  // Closing wrote the settings, with the window's place among them.
+  std::ifstream settings(settings_);
+  std::stringstream text;
+  text << settings.rdbuf();
+  EXPECT_NE(text.str().find("[General]"), std::string::npos);
+  EXPECT_NE(text.str().find("Morvane Rect="), std::string::npos);
+}
+
+TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)
+{
+  const pid_t first = Start({"/pid:not-a-number"});
+  ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
+  const std::string longPath = folder_.Str() + "/" + std::string(400, 'p') + "/Müller, Åsa.xml";
+  const pid_t second = Start({"/ToFront", "/load", "f:" + longPath});
+  EXPECT_EQ(WaitForExit(second), 0);
+  ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load")) << Log();
+  EXPECT_EQ(Count("MainForm - Processing Parameter: /tofront"), 1u);
+  EXPECT_EQ(Count("START LOG"), 1u);  // the second start created no window
+
+  // "/exit" from a second start: nothing is unsaved, so the first instance ends.
+  const pid_t third = Start({"/exit"});
+  EXPECT_EQ(WaitForExit(third), 0);
+  EXPECT_EQ(WaitForExit(first), 0);
+}
+
+TEST_F(ProgramRun, ARestartWaitsForItsPredecessorToEnd)
+{
+  const pid_t first = Start({});
+  ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
+  const pid_t restarted = Start({"-PID", std::to_string(first)});
+  std::this_thread::sleep_for(300ms);
+  // Still waiting: neither handed over nor started.
+  EXPECT_EQ(waitpid(restarted, nullptr, WNOHANG), 0);
+  EXPECT_EQ(Count("START LOG"), 1u);
+  EXPECT_EQ(Count("MainForm - Processing Parameter"), 0u);
+
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitForExit(first), 0);
+  // The restarted program is now the only instance and shows its own window (its log
+  // starts afresh).
+  ASSERT_TRUE(WaitForLog("MainForm - Loading Parameters: 2")) << Log();
+  kill(restarted, SIGTERM);
+  EXPECT_EQ(WaitForExit(restarted), 0);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "app/shell/splash_form.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SplashWindow, StepsOncePerCallAndIsFullWhenAllIsLoaded)
+{
+  TSplashForm splash;
+  EXPECT_EQ(splash.ProgressBar1->maximum(), 118);
+  splash.DisplayText();
+  splash.DisplayText();
+  EXPECT_EQ(splash.ProgressBar1->value(), 2);
+  EXPECT_FALSE(splash.allLoaded());
+  splash.SetallLoaded(true);
+  EXPECT_TRUE(splash.allLoaded());
+  EXPECT_EQ(splash.ProgressBar1->value(), 118);
+  EXPECT_FALSE(splash.OKBut->isVisibleTo(&splash));
+}
+
+TEST(SplashWindow, VersionAndProductLinesSitOnThePicturesLowerEdge)
+{
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^version \\d+\\.\\d+\\.\\d+\\.\\d+ 64bit $"))
+                  .match(TSplashForm::VersionText())
+                  .hasMatch())
+      << TSplashForm::VersionText().toStdString();
+  TSplashForm splash;
+  EXPECT_EQ(splash.Label1->text(), TSplashForm::VersionText());
+  EXPECT_EQ(splash.Label2->text(), QStringLiteral("Morvane, Zelk Software"));
+  const int pictureBottom = splash.Image1->y() + splash.Image1->height();
+  EXPECT_EQ(splash.Label1->y() + splash.Label1->height(), pictureBottom - 3);
+  EXPECT_EQ(splash.Label2->y(), splash.Label1->y());
+  EXPECT_EQ(splash.Label1->x() + splash.Label1->width(),
+            splash.Panel1->width() - splash.Panel1->frameWidth() - 4);
+  // The notice, the picture and the bar stack without overlap inside the window.
+  EXPECT_LE(pictureBottom, splash.Panel2->y());
+  EXPECT_LE(splash.Panel2->y() + splash.Panel2->height(), splash.ProgressBar1->y());
+  EXPECT_LE(splash.ProgressBar1->y() + splash.ProgressBar1->height(), splash.height());
+}
+
+}  // namespace

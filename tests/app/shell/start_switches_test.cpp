@@ -1,0 +1,84 @@
+#include "app/shell/start_switches.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct PidCase {
+  std::vector<std::string> args;
+  bool present;
+  bool valid;
+  int32_t pid;
+};
+
+TEST(PidSwitch, RecognisesBothSwitchCharactersAnyCaseAndBothValueForms)
+{
+  const PidCase cases[] = {
+      {{"/pid:1234"}, true, true, 1234},
+      {{"/load", "-PID", "77"}, true, true, 77},
+      {{"/Pid:0"}, true, true, 0},
+      {{"/pid:abc"}, true, false, 0},
+      {{"/pid:-5"}, true, false, 0},
+      {{"/pid:12x"}, true, false, 0},
+      {{"/pid:99999999999"}, true, false, 0},
+      {{"-pid"}, true, false, 0},
+      {{"/pid:"}, true, false, 0},
+      {{"/pidx:3"}, false, false, 0},
+      {{"pid:3"}, false, false, 0},
+      {{}, false, false, 0},
+  };
+  for (const PidCase& c : cases) {
+    const TPidSwitch found = FindPidSwitch(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args.back();
+    EXPECT_EQ(found.present, c.present) << shown;
+    EXPECT_EQ(found.valid, c.valid) << shown;
+    EXPECT_EQ(found.pid, c.pid) << shown;
+  }
+}
+
+pid_t Spawn(const std::vector<std::string>& command)
+{
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  return pid;
+}
+
+TEST(WaitForPredecessor, ReturnsOnlyAfterTheProcessHasEnded)
+{
+  const pid_t child = Spawn({"/bin/sleep", "0.3"});
+  WaitForPredecessor(child);
+  int status = 0;
+  // Ended: reaping it does not have to wait.
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), child);
+}
+
+TEST(WaitForPredecessor, GoesOnAtOnceWithoutSuchAProcess)
+{
+  int pidMax = 4194304;
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  WaitForPredecessor(pidMax + 1);
+  WaitForPredecessor(0);
+  WaitForPredecessor(getpid());
+  SUCCEED();
+}
+
+TEST(Restart, StartsTheProgramWithThePidSwitchOfThisProcess)
+{
+  EXPECT_EQ(RestartArguments(4321), std::vector<std::string>{"/pid:4321"});
+  const TPidSwitch parsed = FindPidSwitch(RestartArguments(4321));
+  EXPECT_TRUE(parsed.valid);
+  EXPECT_EQ(parsed.pid, 4321);
+  EXPECT_FALSE(StartProgram("/nonexistent/morvane", {"/pid:1"}));
+}
+
+}  // namespace
