@@ -1,3 +1,8 @@
+# Image files: loading a 4000 x 3000 16-bit PGM and saving the image as PNG. The script
+# image_io_vs_imagemagick.sh runs it beside ImageMagick on the same file.
+add_executable(image_io_bench ${CMAKE_CURRENT_LIST_DIR}/image_io_bench.cpp)
+target_link_libraries(image_io_bench PRIVATE morvane_image benchmark::benchmark)
+
 # Automatic thresholds and contrast-limited adaptive equalisation on a 4000 x 3000 picture
 # (scikit-image's figures by hand with tests/tools/image_processing_bench_skimage.py).
 add_executable(image_processing_bench ${CMAKE_CURRENT_LIST_DIR}/processing_bench.cpp)

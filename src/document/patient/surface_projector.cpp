@@ -11,3 +11,13 @@ TIsosurfaceProjector* IsosurfaceProjectorOf(TRadChild* aChild)
 {
   return dynamic_cast<TIsosurfaceProjector*>(aChild);
 }
+
+bool TMeshSurfaceProjector::TangentAtPt(const vectord3&, vectord3&, vectord3&)
+{
+  return false;
+}
+
+bool TIsosurfaceProjector::TangentAtPt(const vectord3&, vectord3&, vectord3&)
+{
+  return false;
+}

@@ -20,6 +20,9 @@ public:
   virtual vectord3 ClosestToPt(const vectord3& p) = 0;
   // The mean edge length of the triangles in world coordinates.
   virtual float AverageTriangleSize() = 0;
+  // Two unit vectors of the tangent plane at the mesh point closest to p (semilandmarks
+  // slide in it); false, v and w untouched, when there is none. The default has none.
+  virtual bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w);
 };
 
 class TIsosurfaceProjector {
@@ -28,6 +31,8 @@ public:
   // Searches the current isosurface outward from p; false, found untouched, when it is not
   // met within the search limit.
   virtual bool ClosestToPt(const vectord3& p, vectord3& found) = 0;
+  // Two unit vectors of the isosurface's tangent plane near p, as for a mesh.
+  virtual bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w);
 };
 
 // The record as a mesh or a volume surface; null when it is not one (or is null).

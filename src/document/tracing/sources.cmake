@@ -16,6 +16,8 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray_xml.cpp
   tracing/xray_shape_distances.cpp
   tracing/xray_auto_digitize.cpp
+  tracing/xray_sliding.cpp
+  tracing/sliding_solve.cpp
   tracing/xray_surface_points.cpp
   tracing/xray_random_points.cpp
   tracing/xray_tps_warp.cpp

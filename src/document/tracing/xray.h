@@ -1,15 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/tracing/radiograph.h"
+#include "document/tracing/sliding_solve.h"
 #include "framework/vector_types.h"
 
 class TDigPoint;
 class TDigSnake;
+class TProgressGauge;
 
 // The main window's setting "Show Life Size": datasets are shown reduced by their
 // magnification; False at start.
@@ -62,6 +65,50 @@ public:
   // (also when all reference landmarks coincide).
   int32_t CalculateProcrustesDistance(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
                                       double& PDistance);
+
+  // One sliding step of semilandmarks towards the reference aRefRad (a dataset or a
+  // template of this dataset's template name). landmarks lists indices into Points (and
+  // the reference's points); slidingAr gives each one's kind (1 curve, 2 surface, 3
+  // free, anything else fixed) and slidingObjAr its curve (the template's curves, which
+  // hold this dataset's shapes once it is copied into the template); surface points
+  // slide on aSurface (a mesh or volume record, through its TangentAtPt). Pairs where
+  // either point is invalid are skipped; the step needs three. An index outside Points
+  // throws std::out_of_range. On failure no point moves; on success the dataset is
+  // marked changed and passed through its template (derived points and variables reset).
+  // SlidingArraysOf builds the lists from a sliding group.
+  //
+  // Minimises the thin-plate-spline bending energy from the reference along the sliding
+  // directions, then moves by slidingStep of that. Copies this dataset into its template
+  // first (also when the step then fails). Returns 0, 1 when an energy is not a number,
+  // -1 when nothing moved (no reference or another template, no landmarks, fewer than
+  // three pairs, a curve or surface point without directions, a singular system, cancel
+  // through cancel), -2 when reference points coincide. progress gets the phases (see
+  // TSlidingProgress); cancel (LongProcessStop or a worker's own flag) is polled between
+  // them. TFastSlideJob runs the same step with its solve on a worker thread.
+  int32_t RelaxSlide_Ref2Self_Fast(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                   const T1DIntegerArray& slidingAr,
+                                   const std::vector<TXRayElement*>& slidingObjAr,
+                                   TRadChild* aSurface, double& bendingE0, double& bendingE1,
+                                   double slidingStep, const TSlidingProgress& progress = {},
+                                   const std::atomic<bool>* cancel = nullptr);
+  // The same full step solved densely with a pseudo-inverse (only meshes as surfaces); a
+  // point without directions stays. Steps aGauge (may be null) ten times. 0, or -1 when
+  // nothing moved (also without any sliding point or for coincident reference points).
+  int32_t RelaxSlide_Ref2Self_Original(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                       const T1DIntegerArray& slidingAr,
+                                       const std::vector<TXRayElement*>& slidingObjAr,
+                                       TRadChild* aSurface, double& bendingE0, double& bendingE1,
+                                       TProgressGauge* aGauge);
+  // After an ordinary Procrustes fit of the reference onto this dataset, moves each point
+  // by slidingStep of its residual along its own directions (free points all of it).
+  // Copies this dataset into its template first. PDistance0 and PDistance1 are the
+  // Procrustes distances before and after. 0, or -1 when nothing moved (also when either
+  // configuration has no size). Steps aGauge (may be null) three times.
+  int32_t SlideByProcrustesDist(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                const T1DIntegerArray& slidingAr,
+                                const std::vector<TXRayElement*>& slidingObjAr, TRadChild* aSurface,
+                                double& PDistance0, double& PDistance1, double slidingStep,
+                                TProgressGauge* aGauge);
 
   // Places the missing points and the curves not yet digitized where a thin-plate spline
   // carries aRef's (a dataset or template of this dataset's template name; null: the

@@ -1,8 +1,10 @@
 #include "image/record/raw_image.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "document/patient/record_types.h"
+#include "framework/program/silent_abort.h"
 #include "math/geometry/matrix_ops.h"
 
 int32_t MultiScanCombination = 0;
@@ -136,6 +138,12 @@ void TRawImage::ResetImage()
   PrepareTexture();
   imageUndoFlag = tImUndo_None;
   undoOriginShift = {0, 0};
+}
+
+void TRawImage::SaveDefault(const std::string& aFileName)
+{
+  fileName = std::filesystem::path(aFileName).replace_extension(".png").string();
+  if (SaveToFilePNG(fileName) != 0) throw EAbort();
 }
 
 void TRawImage::CalculateBoundingCoords()

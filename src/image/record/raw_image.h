@@ -64,6 +64,10 @@ public:
   bool HasValidData() const override;
   void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
                       int32_t indent) override;
+  // fileName := aFileName with the extension ".png", and the display bitmap written
+  // there (SaveToFilePNG); a failed write raises EAbort, ending the caller's save
+  // without a message of its own.
+  void SaveDefault(const std::string& aFileName) override;
   // Bounding box and clip box := (0, 0, 0)..(display width, display height, 0).
   void CalculateBoundingCoords() override;
   void DrawOglSelection(uint32_t aColor) override;

@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/movement_test.cpp
   tracing/record_widgets_test.cpp
   tracing/shape_distances_test.cpp
+  tracing/sliding_test.cpp
   tracing/template_editing_test.cpp
   tracing/template_files_test.cpp
   tracing/template_test.cpp

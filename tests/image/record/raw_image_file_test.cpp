@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
+#include "framework/program/silent_abort.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/text_encoding.h"
 #include "image/record/raw_image.h"
@@ -82,6 +83,19 @@ TEST(ImageEntry, RoundTripThroughAPatientsFile)
   const std::string again = folder.File("again.xml");
   ASSERT_TRUE(back.SaveToXMLFileAppend(again));
   EXPECT_EQ(ReadAll(again), ReadAll(file));
+}
+
+TEST(ImageEntry, DefaultSaveWritesAPngBesideTheGivenName)
+{
+  TempFolder folder;
+  TRawImage im;
+  im.RI_bitmap = Bitmap(3, 2, 0xFF102030u);
+  im.SaveDefault(folder.File("lateral.jpg"));
+  EXPECT_EQ(im.fileName, folder.File("lateral.png"));
+  EXPECT_EQ(ReadAll(im.fileName).substr(0, 8), "\x89PNG\r\n\x1A\n");
+  // A write that fails ends the caller's save silently.
+  EXPECT_THROW(im.SaveDefault(folder.File("missing/x.bmp")), EAbort);
+  EXPECT_EQ(im.fileName, folder.File("missing/x.png"));
 }
 
 }  // namespace

@@ -115,8 +115,13 @@ TEST(DrawToBitmap, NothingToDrawOrShortSamples)
   EXPECT_EQ(im.RI_bitmap.Pixel(1, 0), BGRA(100, 100, 100));
   EXPECT_EQ(im.RI_bitmap.Pixel(2, 1), BGRA(0, 0, 0));
 
-  // A format the drawing does not know leaves the resized bitmap unwritten.
+  // A format the drawing does not know leaves the bitmap black, also where a bitmap of
+  // the same size showed something before.
+  SetSamples<uint8_t>(im, 1, 8, 1, 1, {255});
+  ASSERT_EQ(im.RI_bitmap.Pixel(0, 0), BGRA(255, 255, 255));
   SetSamples<uint8_t>(im, 2, 8, 1, 1, {1, 2});
+  EXPECT_EQ(im.RI_bitmap.Pixel(0, 0), BGRA(0, 0, 0));
+  SetSamples<uint16_t>(im, 1, 10, 1, 1, {5});
   EXPECT_EQ(im.RI_bitmap.Pixel(0, 0), BGRA(0, 0, 0));
 }
 

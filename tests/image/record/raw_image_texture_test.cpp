@@ -53,6 +53,17 @@ TEST_F(Texture, RowsOfTheImageRoundHalvesToEven)
   EXPECT_EQ(Texel(im, 4, 2, 3), 0u);
 }
 
+TEST_F(Texture, LargeBitmapsShrinkToTheTextureLimit)
+{
+  // 5000 x 3000: a 4096 square with the image in round(4096 / 5000 x 3000) = 2458 rows.
+  TRawImage im;
+  im.RI_bitmap = Bitmap(5000, 3000, BGRA(60, 70, 80));
+  im.PrepareTexture();
+  ASSERT_EQ(im.aMS.Size(), int64_t(4096) * 4096 * 4);
+  EXPECT_EQ(Texel(im, 4096, 4095, 2457), BGRA(60, 70, 80));
+  EXPECT_EQ(Texel(im, 4096, 0, 2458), 0u);
+}
+
 TEST_F(Texture, SmallImagesAreCopiedTexelForTexel)
 {
   TRawImage im;

@@ -1,0 +1,144 @@
+#include "image/io/png_encoder.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include <zlib.h>
+
+#include "platform/bitmap.h"
+
+namespace {
+
+constexpr size_t kChunkData = 1 << 16;  // bytes of compressed data per IDAT chunk
+
+void PutU32BigEndian(std::string& out, uint32_t v)
+{
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// Appends a chunk: length, type, data and the CRC of type and data.
+void PutChunk(std::string& out, const char (&type)[5], std::string_view data)
+{
+  PutU32BigEndian(out, static_cast<uint32_t>(data.size()));
+  out.append(type, 4);
+  out.append(data);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  // crc32 with a null buffer restarts the sum, so an empty chunk adds nothing.
+  if (!data.empty())
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  PutU32BigEndian(out, static_cast<uint32_t>(crc));
+}
+
+uint8_t Paeth(int a, int b, int c)
+{
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Filters one row of 4-byte pixels five ways and keeps the one whose bytes, read as
+// signed, sum to the least absolute value. `filtered` gets the filter byte and the row.
+void FilterRow(const uint8_t* row, const uint8_t* above, size_t n, std::vector<uint8_t>& filtered,
+               std::array<std::vector<uint8_t>, 5>& candidates)
+{
+  constexpr size_t bpp = 4;
+  long best = -1;
+  size_t bestType = 0;
+  for (size_t type = 0; type < 5; ++type) {
+    std::vector<uint8_t>& out = candidates[type];
+    out.resize(n);
+    long sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0;
+      const int c = above && i >= bpp ? above[i - bpp] : 0;
+      const int predictor = type == 0   ? 0
+                            : type == 1 ? a
+                            : type == 2 ? b
+                            : type == 3 ? (a + b) / 2
+                                        : Paeth(a, b, c);
+      out[i] = static_cast<uint8_t>(row[i] - predictor);
+      sum += std::abs(static_cast<int8_t>(out[i]));
+    }
+    if (best < 0 || sum < best) {
+      best = sum;
+      bestType = type;
+    }
+  }
+  filtered.assign(1, static_cast<uint8_t>(bestType));
+  filtered.insert(filtered.end(), candidates[bestType].begin(), candidates[bestType].end());
+}
+
+class Deflater {
+public:
+  Deflater()
+  {
+    if (deflateInit(&z_, Z_DEFAULT_COMPRESSION) != Z_OK)
+      throw EImageError("Cannot start PNG compression");
+  }
+  ~Deflater() { deflateEnd(&z_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  // Compresses the bytes, appending full IDAT chunks to `png` as they fill.
+  void Add(const uint8_t* data, size_t size, bool last, std::string& png)
+  {
+    z_.next_in = const_cast<Bytef*>(data);
+    z_.avail_in = static_cast<uInt>(size);
+    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z_.next_out = reinterpret_cast<Bytef*>(chunk_.data() + used_);
+      z_.avail_out = static_cast<uInt>(chunk_.size() - used_);
+      status = deflate(&z_, flush);
+      if (status == Z_STREAM_ERROR) throw EImageError("PNG compression failed");
+      used_ = chunk_.size() - z_.avail_out;
+      if (used_ == chunk_.size() || (last && status == Z_STREAM_END && used_ > 0)) {
+        PutChunk(png, "IDAT", std::string_view(chunk_.data(), used_));
+        used_ = 0;
+      }
+    } while (z_.avail_in > 0 || (last && status != Z_STREAM_END));
+  }
+
+private:
+  z_stream z_{};
+  std::string chunk_ = std::string(kChunkData, '\0');
+  size_t used_ = 0;
+};
+
+}  // namespace
+
+std::string EncodePNG(const Bitmap& bitmap)
+{
+  if (bitmap.Empty()) throw EImageError("Cannot save an empty picture");
+  const int width = bitmap.Width(), height = bitmap.Height();
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  PutU32BigEndian(header, static_cast<uint32_t>(width));
+  PutU32BigEndian(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, filters, no interlace
+  PutChunk(png, "IHDR", header);
+
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
+  std::vector<uint8_t> filtered;
+  std::array<std::vector<uint8_t>, 5> candidates;
+  Deflater deflater;
+  for (int y = 0; y < height; ++y) {
+    std::vector<uint8_t>& row = rows[y % 2];
+    const uint32_t* pixels = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[x];
+      uint8_t* out = row.data() + 4 * static_cast<size_t>(x);
+      out[0] = static_cast<uint8_t>(p >> 16);
+      out[1] = static_cast<uint8_t>(p >> 8);
+      out[2] = static_cast<uint8_t>(p);
+      out[3] = static_cast<uint8_t>(p >> 24);
+    }
+    FilterRow(row.data(), y > 0 ? rows[(y + 1) % 2].data() : nullptr, rowBytes, filtered,
+              candidates);
+    deflater.Add(filtered.data(), filtered.size(), y == height - 1, png);
+  }
+  PutChunk(png, "IEND", {});
+  return png;
+}
