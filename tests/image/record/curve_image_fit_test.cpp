@@ -57,6 +57,20 @@ TEST(CurveProjection, VerticesMoveAlongTheNormalOfATiltedImage)
   EXPECT_NEAR(one.activePoints[0]->GetX(), 0.6, 1e-5);
 }
 
+TEST(CurveImageFit, DisplayGreyIsSampledBetweenPixelCentres)
+{
+  // Pixel 0 is black, pixel 1 (of colour red 200, green 100, blue 0) covers x 1..2.
+  TRawImage im;
+  im.RI_bitmap.SetSize(2, 1);
+  im.RI_bitmap.ScanLine(0)[0] = BGRA(0, 0, 0);
+  im.RI_bitmap.ScanLine(0)[1] = BGRA(0, 100, 200);
+  const double colour = 0.3 * 200 + 0.59 * 100;
+  const struct {
+    double x, grey;
+  } cases[] = {{0.5, 0}, {1.5, colour}, {1.0, 0.3 * 100 + 0.59 * 50}, {-3, 0}, {9, colour}};
+  for (const auto& t : cases) EXPECT_NEAR(im.DisplayGreyAt(t.x, 0.5), t.grey, 1e-9) << t.x;
+}
+
 // A 200 x 200 grey image, black left of column 100 and white from it on, with uniform
 // noise of up to +-noise grey levels (0 for none) about the levels 40 and 210.
 void StepImage(TRawImage& im, int noise)
