@@ -51,6 +51,32 @@ const TTextEncoding* ParseBytes(const std::string& bytes,
   return encoding;
 }
 
+bool BeginsPatient(const std::string& path, const TqxSAXTag& tag)
+{
+  return (tag.TagType == tagStart && path == "patients patient") ||
+         (tag.TagType == tagFull && path == "patients" && tag.Name == "patient");
+}
+
+bool EndsPatient(const std::string& path, const TqxSAXTag& tag)
+{
+  return (tag.TagType == tagEnd || tag.TagType == tagFull) && path == "patients" &&
+         tag.Name == "patient";
+}
+
+const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPatientRow>& rows)
+{
+  rows.clear();
+  return ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+    const std::string& path = sax.XMLStack.DelimitedText();
+    if (BeginsPatient(path, tag))
+      rows.emplace_back();
+    else if (tag.TagType == tagText && path == "patients patient ID")
+      rows.back().id = Trim(XMLUnescape(tag.Name));
+    else if (tag.TagType == tagText && path == "patients patient name")
+      rows.back().name = Trim(XMLUnescape(tag.Name));
+  });
+}
+
 const TTextEncoding* GetPatientExtents(const std::string& bytes,
                                        std::vector<TPatientExtent>& extents)
 {
@@ -58,7 +84,7 @@ const TTextEncoding* GetPatientExtents(const std::string& bytes,
   TPatientExtent* current = nullptr;
   return ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
     const std::string& path = sax.XMLStack.DelimitedText();
-    if (tag.TagType == tagStart && path == "patients patient") {
+    if (BeginsPatient(path, tag)) {
       ++counter;
       current = nullptr;
       for (TPatientExtent& e : extents)
@@ -67,9 +93,10 @@ const TTextEncoding* GetPatientExtents(const std::string& bytes,
           current = &e;
           break;
         }
-    } else if (current && tag.TagType == tagText && path == "patients patient objectsFolder") {
+    }
+    if (current && tag.TagType == tagText && path == "patients patient objectsFolder") {
       current->objectsFolder = Trim(XMLUnescape(tag.Name));
-    } else if (current && tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
+    } else if (current && EndsPatient(path, tag)) {
       current->end = sax.StreamPosition(qxsCurrent);
       current = nullptr;
     }

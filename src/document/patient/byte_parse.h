@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/xml/qx_sax.h"
 
@@ -13,6 +14,21 @@
 // Parse errors leave as EqxSAX.
 const TTextEncoding* ParseBytes(const std::string& bytes,
                                 const std::function<void(TqxSAX&, const TqxSAXTag&)>& onTag);
+
+// The start of a patient element directly inside "patients": its start tag or an
+// empty-element tag "<patient/>". Every counter of patients uses these two, so that row N
+// names the same patient in the reader, the editing operations and the lists of rows.
+bool BeginsPatient(const std::string& path, const TqxSAXTag& tag);
+// Its end: the end tag, or the same empty-element tag.
+bool EndsPatient(const std::string& path, const TqxSAXTag& tag);
+
+// The ID and name of one patient of a file, as written there (unescaped, trimmed).
+struct TPatientRow {
+  std::string id;
+  std::string name;
+};
+// Every patient of the file in row order; nullptr encoding as ParseBytes.
+const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPatientRow>& rows);
 
 // One requested patient of a file: its number, block [start, end) and objects folder.
 struct TPatientExtent {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "document/patient/serial_number.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/rad_child.h"
 #include "document/patient/rad_dirty.h"
+#include "document/patient/serial_number.h"
 #include "framework/text/format_settings.h"
 
 class TqxSAX;
@@ -132,8 +132,8 @@ public:
   static int32_t SaveBlockToXMLFileCreate(const std::string& aFileName, const std::string& aStream,
                                           const TTextEncoding& theEncoding);
   // Removes the patients with the given numbers; ObjectFolders gets their objects
-  // folders in ascending number order, resolved inside the file's folder (empty when a
-  // patient has none or its text leads nowhere usable).
+  // folders in ascending number order, below the file's folder (empty when a patient
+  // has none or its text leads out of that folder: see ObjectsFolderToDelete).
   static TErrorCode DeleteFromXMLFile(const std::string& aFileName,
                                       const std::vector<int32_t>& Indices,
                                       std::string& TempFileName, T1DStringVector& ObjectFolders);

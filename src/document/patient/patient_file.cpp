@@ -71,6 +71,26 @@ std::string ResolveInsideFolder(const std::string& value, const std::string& bas
   return (fs::path(fallbackFolder) / last).lexically_normal().string();
 }
 
+std::string ObjectsFolderToDelete(const std::string& value, const std::string& baseFolder)
+{
+  bool absolute = false;
+  const std::vector<std::string> parts = PathParts(value, absolute);
+  if (absolute || parts.empty()) return {};
+  fs::path joined = fs::path(baseFolder).lexically_normal();
+  for (const std::string& p : parts) {
+    if (p == "..") return {};
+    joined /= p;
+  }
+  std::error_code ec;
+  const fs::path realBase = fs::weakly_canonical(baseFolder, ec);
+  if (ec) return {};
+  const fs::path real = fs::weakly_canonical(joined, ec);
+  if (ec) return {};
+  const fs::path rel = real.lexically_relative(realBase);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return {};
+  return joined.string();
+}
+
 void TQXPatient::WriteXMLFileHead(std::string& aStream, const TTextEncoding& theEncoding)
 {
   aStream += EncodeText(

@@ -25,3 +25,9 @@ std::string KeptXMLLines(const std::string& xml);
 // remains (the value is then refused).
 std::string ResolveInsideFolder(const std::string& value, const std::string& baseFolder,
                                 const std::string& fallbackFolder);
+
+// The folder an objects-folder text of a patients file names when it is to be deleted:
+// baseFolder joined with the text, strictly below baseFolder. Empty (refused) for an
+// empty text, an absolute path, a path with a ".." part, and a path that leads out of
+// baseFolder through a symbolic link.
+std::string ObjectsFolderToDelete(const std::string& value, const std::string& baseFolder);

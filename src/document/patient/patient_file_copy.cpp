@@ -32,6 +32,25 @@ int64_t CopyInsertionPoint(const std::string& bytes, const TTextEncoding*& encod
   return at;
 }
 
+// The bytes hold a "patients" root element (they are a patients file at all).
+bool HasPatientsElement(const std::string& bytes)
+{
+  bool found = false;
+  try {
+    ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+      if ((tag.TagType == tagStart && sax.XMLStack.DelimitedText() == "patients") ||
+          (tag.TagType == tagFull && tag.Name == "patients" &&
+           sax.XMLStack.DelimitedText().empty())) {
+        found = true;
+        sax.StopParsing = true;
+      }
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+  return found;
+}
+
 }  // namespace
 
 TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
@@ -54,7 +73,8 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
   }
   // Every number must name a distinct, complete block; otherwise nothing is deleted.
   for (const TPatientExtent& e : extents)
-    if (e.start < 0 || e.end < e.start) return EC_PatientDelete_TempFileCopy;
+    if (e.start < 0 || e.end < e.start)
+      return HasPatientsElement(bytes) ? EC_PatientDelete_TempFileCopy : EC_PatientDelete_FileParse;
   std::string out;
   out.reserve(bytes.size());
   int64_t from = 0;
@@ -72,13 +92,12 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
       default: return EC_PatientDelete_FileRename;
     }
   }
-  // The caller deletes these folders: resolve them inside the file's folder, so a ".."
-  // or foreign path read from the file can never name a folder elsewhere.
+  // The caller deletes these folders: only folders below the file's folder are named, so
+  // a text read from the file can never lead the deletion elsewhere.
   const std::string base =
       fs::absolute(fs::path(aFileName)).parent_path().lexically_normal().string();
   for (size_t i = 0; i < extents.size(); ++i)
-    if (!extents[i].objectsFolder.empty())
-      ObjectFolders[i] = ResolveInsideFolder(extents[i].objectsFolder, base, base);
+    ObjectFolders[i] = ObjectsFolderToDelete(extents[i].objectsFolder, base);
   return EC_NoError;
 }
 

@@ -79,7 +79,7 @@ bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes,
       if (tag.TagType == tagStart && path == "patients") {
         PatientsPos = sax.StreamPosition(qxsCurrent);
         if (!search) sax.StopParsing = true;
-      } else if (tag.TagType == tagStart && path == "patients patient") {
+      } else if (BeginsPatient(path, tag)) {
         id.clear();
         nm.clear();
         dob.clear();
@@ -95,7 +95,8 @@ bool TQXPatient::IndexPositionInXMLFile(const std::string& fileBytes,
           dob = Trim(tag.Name);
         else if (path == "patients patient sex")
           sex = tag.Name;
-      } else if (tag.TagType == tagEnd && path == "patients" && tag.Name == "patient") {
+      }
+      if (EndsPatient(path, tag)) {
         if (id == FID && nm == FName && dob == birthDate && sex == sexText) {
           // Every block is checked, so that a duplicate identity is never replaced blindly.
           if (++matches == 1) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/byte_parse.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
@@ -75,7 +76,7 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
 {
   const std::string& path = sax.XMLStack.DelimitedText();
   if (tag.TagType == tagEnd && path.empty()) closed = true;
-  if (tag.TagType == tagStart && path == "patients patient") ++count;
+  if (BeginsPatient(path, tag)) ++count;
   if (count != target) return;
   RefuseMisnested(path, tag);
   if (tag.TagType == tagFull && path == "patients patient" &&
@@ -91,7 +92,7 @@ void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
     OnTag(sax, end);
     return;
   }
-  if (path == "patients" && tag.TagType == tagEnd && tag.Name == "patient") {
+  if (EndsPatient(path, tag)) {
     finished = true;
     sax.StopParsing = true;
     return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/patient/byte_parse.h"
 #include "document/patient/file_replace.h"
 #include "file_test_support.h"
 #include "framework/program/services.h"
@@ -174,15 +175,51 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
   EXPECT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("none.xml"), {1}, temp, folders),
             EC_PatientDelete_FileOpen);
 
-  // A folder text that climbs out of the file's folder never names a folder elsewhere.
-  std::string bytes = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
-  const size_t at = bytes.find(">folder1<");
-  ASSERT_NE(at, std::string::npos);
-  bytes.replace(at + 1, 7, "../../outside");
-  WriteBytes(folder.File("climb.xml"), bytes);
-  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(folder.File("climb.xml"), {1}, temp, folders),
-            EC_NoError);
-  EXPECT_EQ(folders, (T1DStringVector{folder.File("outside")}));
+  // A folder text that leads out of the file's folder names no folder to delete.
+  std::filesystem::create_directories(folder.File("sub"));
+  std::filesystem::create_directory(folder.File("away"));
+  std::filesystem::create_directory_symlink(folder.File("away"), folder.File("sub/link"));
+  for (const std::string& escape :
+       {"../../outside", "/tmp", "C:\\data", "inner/../../x", ".", "link", "link/inner"}) {
+    SCOPED_TRACE(escape);
+    std::string bytes = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
+    const size_t at = bytes.find(">folder1<");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 1, 7, escape);
+    const std::string file = folder.File("sub/climb.xml");
+    WriteBytes(file, bytes);
+    ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {1}, temp, folders), EC_NoError);
+    EXPECT_EQ(folders, (T1DStringVector{""}));
+  }
+}
+
+// An empty-element patient "<patient/>" is a row like any other: the reader, the
+// deleter and the identity search all count it, so row N is the same patient for each.
+TEST_F(FileEdit, EmptyPatientElementCountsAsARow)
+{
+  std::string bytes = PatientsFileBytes(Some({1, 2, 3}), TTextEncoding::UTF8());
+  bytes.insert(bytes.find("\t<patient>", bytes.find("<ID>1<")), "\t<patient />\n");
+  const std::string file = folder.File("empty_row.xml");
+  WriteBytes(file, bytes);
+  std::vector<TPatientRow> rows;
+  ASSERT_TRUE(ListPatientRows(bytes, rows));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].id, "1");
+  EXPECT_EQ(rows[1].id, "");
+  TQXPatient third;
+  ASSERT_EQ(third.LoadFromXMLFile(file, 3), 0);
+  EXPECT_EQ(third.GetID(), "2");
+  const TTextEncoding* encoding = nullptr;
+  int32_t index;
+  int64_t patientsPos, start, end;
+  std::string error;
+  ASSERT_TRUE(patients[2]->IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end,
+                                                  true, error));
+  EXPECT_EQ(index, 4);
+  std::string temp;
+  T1DStringVector folders;
+  ASSERT_EQ(TQXPatient::DeleteFromXMLFile(file, {2, 3}, temp, folders), EC_NoError);
+  EXPECT_EQ(PatientIDs(file), (IDs{"1", "3"}));
 }
 
 TEST_F(FileEdit, CopyInsertsBeforeFirstPatientOrCreates)

@@ -1,0 +1,69 @@
+#include "app/commands/patient_dialogs.h"
+
+#include "app/commands/save_prompt.h"
+#include "framework/widgets/task_message.h"
+
+namespace {
+
+QString Q(const std::string& s)
+{
+  return QString::fromStdString(s);
+}
+
+}  // namespace
+
+TPatientDialogs::TPatientDialogs(QWidget* owner) : owner(owner) {}
+
+TPatientDialogs::~TPatientDialogs()
+{
+  delete dirtyAsk;
+}
+
+TDirtyAsk& TPatientDialogs::DirtyAsk()
+{
+  if (!dirtyAsk) dirtyAsk = CreateForm<TDirtyAsk>(*this, owner);
+  return *dirtyAsk;
+}
+
+bool TPatientDialogs::AskToSave(TQXPatient& aPat, TRadChild* aChild, TSaveDlgMode aMode,
+                                TCallMode aCall)
+{
+  TDirtyAsk& dialog = DirtyAsk();
+  dialog.thePat = &aPat;
+  dialog.theChild = aChild;
+  dialog.SetMode(aMode, aCall);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool TPatientDialogs::ConfirmOverwritePatient(const std::string& title)
+{
+  return ShowTaskMessageButtons(
+             owner, "Update existing patient?",
+             Q("Patient \"" + title + "\" is already present in file"), tdiWarning,
+             {{"Overwrite", "Patient already present in the file will be replaced.", mrYes},
+              {"Cancel", "Patient will not be saved.", mrCancel}},
+             QString(), tdiNone, true, mrCancel) == mrYes;
+}
+
+bool TPatientDialogs::ConfirmReplaceObjectFiles(const std::string& folder)
+{
+  return ShowTaskMessageButtons(
+             owner, "Replace existing object files?",
+             Q("Objects will be saved in folder:\r\n" + folder +
+               ".\r\n\r\nAny existing files in this folder will be deleted."),
+             tdiWarning,
+             {{"Overwrite", "Objects will be saved and any existing files will be deleted.", mrYes},
+              {"Do not save objects",
+               "Files in folder will be left intact and objects will not be saved.", mrNo}},
+             "Patient data will be saved anyway.", tdiInformation, true, mrNo) == mrYes;
+}
+
+bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text)
+{
+  return ShowTaskMessage(owner, Q(title), Q(text), tdiNone, tcbYes | tcbNo, tcbNo) == mrYes;
+}
+
+void TPatientDialogs::ShowMessage(const std::string& title, const std::string& text, bool isError)
+{
+  ShowTaskMessage(owner, Q(title), Q(text), isError ? tdiError : tdiNone, tcbClose, tcbClose);
+}

@@ -1,0 +1,260 @@
+#include "app/commands/patient_save.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/commands/patient_questions.h"
+#include "app/state/open_patients.h"
+#include "document/patient/file_replace.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "framework/translation/text_lines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const BackupFileName = "Patient.xml";
+
+std::string Quoted(const std::string& s)
+{
+  return "\"" + s + "\"";
+}
+
+class TSaveReport {
+public:
+  TSaveReport(TPatientQuestions& ask, bool consoleOnlyErrors)
+      : ask(ask), consoleOnlyErrors(consoleOnlyErrors)
+  {}
+  void Console(const std::string& text, uint8_t priority)
+  {
+    MainServices().PostToConsole(text, priority, -1);
+  }
+  void Error(const std::string& console, const std::string& title, const std::string& text)
+  {
+    Console(console, 2);
+    if (!consoleOnlyErrors) ask.ShowMessage(title, text, true);
+  }
+
+  TPatientQuestions& ask;
+  bool consoleOnlyErrors;
+};
+
+// The linked objects written under new names before the patients file is replaced; kept
+// so that the save can be finished (old files removed) or undone (new files removed,
+// links restored).
+class TStagedObjects {
+public:
+  void Write(TQXPatient& pat, TSaveReport& report);
+  void Commit(TQXPatient& pat);
+  void Rollback();
+
+private:
+  struct TWritten {
+    TRadChild* record;
+    std::string oldFileName;
+  };
+  std::string folder;
+  std::vector<fs::path> olderFiles;
+  std::vector<TWritten> written;
+};
+
+void TStagedObjects::Write(TQXPatient& pat, TSaveReport& report)
+{
+  folder = pat.GetObjectFolderName();
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) {
+    if (!report.ask.ConfirmReplaceObjectFiles(folder)) {
+      report.Console("Saving of objects cancelled.", 0);
+      folder.clear();
+      return;
+    }
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.is_regular_file(ec)) olderFiles.push_back(entry.path());
+  } else if (!fs::create_directory(folder, ec)) {
+    report.Error("Patient's objects could not be saved. Could not create folder: " + folder + ".",
+                 "Patient's objects could not be saved",
+                 "Could not create folder: " + folder + ".");
+    folder.clear();
+    return;
+  }
+  int32_t n = 0;
+  for (auto& child : pat.Children) {
+    if (!child->isExternal) continue;
+    ++n;
+    // A record without data (its file was not found or not read) keeps its file.
+    if (!child->HasValidData()) continue;
+    const std::string oldFileName = child->fileName;
+    const std::string newName = (fs::path(folder) / TQXPatient::GetObjectFileName(n)).string();
+    child->fileName = newName;
+    try {
+      child->SaveDefault(newName);
+      // A kind that cannot write its data leaves no file: it keeps its old one.
+      std::error_code exists;
+      if (!fs::is_regular_file(child->fileName, exists))
+        throw std::runtime_error("no file written");
+      written.push_back({child.get(), oldFileName});
+    } catch (const std::exception&) {
+      std::error_code removeError;
+      if (child->fileName != oldFileName) fs::remove(child->fileName, removeError);
+      child->fileName = oldFileName;
+      report.Error("Could not save object: " + child->name, "Could not save object: " + child->name,
+                   "");
+    }
+  }
+}
+
+void TStagedObjects::Commit(TQXPatient& pat)
+{
+  for (const TWritten& w : written) w.record->SetDirty(false, d_ObjectSaved, "");
+  // Older files stay while anything the patient holds still names them: records not
+  // saved again and linked objects kept unread.
+  const auto stillNamed = [&](const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (name == BackupFileName) return true;
+    for (const auto& child : pat.Children)
+      if (fs::path(child->fileName).filename() == file.filename()) return true;
+    for (const auto& skipped : pat.SkippedLinkedObjects)
+      if (skipped.xml.find(name) != std::string::npos) return true;
+    return false;
+  };
+  for (const fs::path& file : olderFiles) {
+    std::error_code ec;
+    if (!stillNamed(file)) fs::remove(file, ec);
+  }
+}
+
+void TStagedObjects::Rollback()
+{
+  for (const TWritten& w : written) {
+    std::error_code ec;
+    fs::remove(w.record->fileName, ec);
+    w.record->fileName = w.oldFileName;
+  }
+  written.clear();
+}
+
+std::string LowerExtension(const std::string& fileName)
+{
+  std::string ext = fs::path(fileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+// The new content of the patients file around the patient's block: the file's bytes
+// (with the block's place), or a new file's head and tail. False when the file cannot be
+// read or holds no place for the patient; cancelled is set when the user kept the
+// patient already in the file.
+struct TPatientPlace {
+  std::string bytes;
+  const TTextEncoding* encoding = nullptr;
+  int64_t start = 0, end = 0;
+};
+
+bool LocatePatient(TQXPatient& pat, bool checkExisting, TSaveReport& report, TPatientPlace& place,
+                   bool& cancelled)
+{
+  cancelled = false;
+  const std::string& file = pat.FileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    place.encoding = &TTextEncoding::UTF8();
+    TQXPatient::WriteXMLFileHead(place.bytes, *place.encoding);
+    place.start = place.end = static_cast<int64_t>(place.bytes.size());
+    TQXPatient::WriteXMLFileTail(place.bytes, *place.encoding);
+    return true;
+  }
+  if (!TryReadWholeFile(file, place.bytes)) {
+    report.Error("Saving failed.", "Could not save",
+                 "Could not get access to write to file " + Quoted(file) +
+                     ".\r\nFile may be in use by another programme.");
+    return false;
+  }
+  int32_t index = 0;
+  int64_t patientsPos = -1;
+  std::string error;
+  if (!pat.IndexPositionInXMLFile(place.bytes, place.encoding, index, patientsPos, place.start,
+                                  place.end, checkExisting, error)) {
+    report.Error("Saving failed.", "Could not save",
+                 "Could not locate position to save patient " + Quoted(pat.Title()) + " in file " +
+                     Quoted(file) + ". " + error);
+    return false;
+  }
+  if (index > 0) {
+    if (!report.ask.ConfirmOverwritePatient(pat.Title())) {
+      report.Console("Saving cancelled.", 0);
+      cancelled = true;
+      return false;
+    }
+  } else {
+    place.start = place.end = patientsPos;
+  }
+  return true;
+}
+
+bool SaveToPatientsFile(TQXPatient& pat, bool saveObjects, bool checkExisting, bool saveBackupXML,
+                        TSaveReport& report)
+{
+  TPatientPlace place;
+  bool cancelled = false;
+  if (!LocatePatient(pat, checkExisting, report, place, cancelled)) return false;
+  TStagedObjects objects;
+  if (saveObjects) objects.Write(pat, report);
+  try {
+    pat.SaveToXMLFileReplace(pat.FileName, place.bytes, *place.encoding, place.start, place.end);
+  } catch (const std::exception& e) {
+    objects.Rollback();
+    report.Error("Saving failed.", "Could not save", e.what());
+    return false;
+  }
+  objects.Commit(pat);
+  if (saveBackupXML && saveObjects) {
+    const std::string backup = (fs::path(pat.GetObjectFolderName()) / BackupFileName).string();
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(backup).parent_path(), ec) ||
+        pat.SaveToXMLEmptyFile(backup) != EC_NoError)
+      report.Console("Could not save patient in backup file: " + backup + ".", 2);
+  }
+  report.Console("Patient saved.", 0);
+  return true;
+}
+
+}  // namespace
+
+bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObjects,
+                         bool checkExisting, bool consoleOnlyErrors, bool saveBackupXML)
+{
+  if (!aPat) return false;
+  TSaveReport report(ask, consoleOnlyErrors);
+  const std::string ext = LowerExtension(aPat->FileName);
+  if (aPat->isTemplate) {
+    report.Error("Saving failed.", "Could not save",
+                 "Templates are saved from the template editor in this version.");
+    return false;
+  }
+  if (ext == ".csv") {
+    report.Error("Saving failed.", "Could not save",
+                 "Datasets CSV files cannot be written by this version. Save the patient to an "
+                 "XML file instead.");
+    return false;
+  }
+  if (ext != ".xml") {
+    const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";
+    report.Error(text, text, "");
+    return false;
+  }
+  return SaveToPatientsFile(*aPat, saveObjects, checkExisting, saveBackupXML, report);
+}
+
+void ActionSaveExecute(TOpenPatients& open, TPatientQuestions& ask, bool saveInto)
+{
+  TQXPatient* patient = open.CurrentPatient;
+  if (!patient) return;
+  if (!patient->FileName.empty() && !saveInto)
+    SavePatientComplete(ask, patient, true, true, false, true);
+  else
+    ask.AskToSave(*patient, nullptr, sdmPackOrSeparate, scmSave);
+  MainServices().UpdateIconArea();
+  MainServices().UpdateActionsAndMenus();
+}

@@ -1,0 +1,129 @@
+#include "command_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/patient_close.h"
+#include "app/commands/patient_open.h"
+#include "document/patient/patient_file.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+
+bool TFakeQuestions::AskToSave(TQXPatient& aPat, TRadChild*, TSaveDlgMode aMode, TCallMode aCall)
+{
+  asked.push_back("Save " + aPat.GetID());
+  promptModes.push_back(aMode);
+  promptCalls.push_back(aCall);
+  return onSavePrompt ? onSavePrompt(aPat) : true;
+}
+
+bool TFakeQuestions::ConfirmOverwritePatient(const std::string&)
+{
+  asked.push_back("Update existing patient?");
+  return overwritePatient;
+}
+
+bool TFakeQuestions::ConfirmReplaceObjectFiles(const std::string&)
+{
+  asked.push_back("Replace existing object files?");
+  return replaceObjectFiles;
+}
+
+bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&)
+{
+  asked.push_back(title);
+  return yes;
+}
+
+void TFakeQuestions::ShowMessage(const std::string& title, const std::string& text, bool)
+{
+  asked.push_back(title + (text.empty() ? "" : " | " + text));
+}
+
+bool TConsoleLines::Has(const std::string& line) const
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void TTestLinkedObject::SaveDefault(const std::string& aFileName)
+{
+  fileName = aFileName + ".tob";
+  std::ofstream out(fileName, std::ios::binary);
+  out << data;
+  if (!out.flush()) throw std::runtime_error("cannot write " + fileName);
+}
+
+bool TTestLinkedObject::ReloadFromFile()
+{
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  data = text.str();
+  loaded = true;
+  return true;
+}
+
+void CommandTest::SetUp()
+{
+  InstallMainServices(&console);
+  savedQXRPath = QXRPath;
+  savedDatasetClass = PatientDatasetClass;
+  QXRPath = templates.Path().string();
+  RegisterDatasetRecordKind();
+  RegisterPatientRecordType("TestObject", &NewRecord<TTestLinkedObject>);
+  LoadedTypes().clear();
+  Write(templates.File("ceph.qxrx"),
+        Read(std::string(MORVANE_TEST_DATA) + "/document/tracing/sample_template.qxrx"));
+  patientsFile = work.File("patients.xml");
+  PatientDefaults() = TPatientDefaults{};
+  PatientDefaults().defaultFile = patientsFile;
+  IncludeLinkedObjects = true;
+  LoadIntoCurrentPatient = false;
+  ForceCloseAll = false;
+}
+
+void CommandTest::TearDown()
+{
+  for (int32_t i = TOpenPatients::SlotCount - 1; i >= 0; --i)
+    if (TQXPatient* p = open.Slot(i)) open.RemovePatient(p);
+  LoadedTypes().clear();
+  QXRPath = savedQXRPath;
+  PatientDatasetClass = savedDatasetClass;
+  PatientDefaults() = TPatientDefaults{};
+  IncludeLinkedObjects = true;
+  InstallMainServices(nullptr);
+}
+
+TQXPatient& CommandTest::Open(const std::string& id, const std::string& name)
+{
+  const int32_t slot = NewPatientByCommand(open, id, name);
+  EXPECT_GE(slot, 0);
+  return *open.Slot(slot);
+}
+
+TTestLinkedObject& CommandTest::AddObject(TQXPatient& p, const std::string& data)
+{
+  auto& object = static_cast<TTestLinkedObject&>(*p.AddChild(&NewRecord<TTestLinkedObject>));
+  object.data = data;
+  object.loaded = true;
+  return object;
+}
+
+std::string CommandTest::ReadFile(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void CommandTest::Write(const std::string& file, const std::string& bytes)
+{
+  std::ofstream(file, std::ios::binary) << bytes;
+}

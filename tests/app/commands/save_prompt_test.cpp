@@ -1,0 +1,171 @@
+#include "app/commands/save_prompt.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/commands/patient_close.h"
+#include "command_test_support.h"
+#include "framework/widgets/base_form.h"
+
+namespace {
+
+class SavePrompt : public CommandTest {
+protected:
+  void SetUp() override
+  {
+    CommandTest::SetUp();
+    dialog = CreateForm<TDirtyAsk>(ask);
+  }
+  void TearDown() override
+  {
+    delete dialog;
+    CommandTest::TearDown();
+  }
+  void Show(TQXPatient& p, TRadChild* child, TSaveDlgMode mode, TCallMode call)
+  {
+    dialog->thePat = &p;
+    dialog->theChild = child;
+    dialog->SetMode(mode, call);
+    dialog->show();
+  }
+  template <class T>
+  T* Find(const char* name)
+  {
+    T* w = dialog->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  bool Shown(const char* name) { return !Find<QWidget>(name)->isHidden(); }
+
+  TDirtyAsk* dialog = nullptr;
+};
+
+TEST_F(SavePrompt, ModesShowTheirPanels)
+{
+  TQXPatient& p = Open("1", "Ann");
+  TTestLinkedObject& object = AddObject(p, "x");
+  struct Case {
+    TSaveDlgMode mode;
+    bool pack, objects, patient, single;
+  } cases[] = {
+      {sdmPack, true, false, false, false},
+      {sdmSeparate, false, true, true, false},
+      {sdmObject, false, false, false, true},
+      {sdmPatient, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Show(p, &object, c.mode, scmClose);
+    EXPECT_EQ(Shown("PanelPack"), c.pack);
+    EXPECT_EQ(Shown("PanelObjects"), c.objects);
+    EXPECT_EQ(Shown("PanelPatient"), c.patient);
+    EXPECT_EQ(Shown("PanelSingleObj"), c.single);
+    EXPECT_TRUE(Shown("PanelBottom"));
+    dialog->hide();
+  }
+}
+
+TEST_F(SavePrompt, PackOrSeparateFollowsTheLastChoiceButNotTheLinks)
+{
+  TQXPatient& p = Open("1", "Ann");
+  dialog->SetMode(sdmPack, scmSave);
+  dialog->SetMode(sdmPackOrSeparate, scmClose);
+  EXPECT_EQ(dialog->FMode, sdmPack);
+  EXPECT_EQ(dialog->FCall, scmClose);
+  Show(p, nullptr, sdmPackOrSeparate, scmClose);
+  QTest::mouseClick(Find<QPushButton>("LinkSeparate"), Qt::LeftButton);
+  EXPECT_EQ(dialog->FMode, sdmSeparate);
+  EXPECT_TRUE(Shown("PanelObjects"));
+  dialog->SetMode(sdmPackOrSeparate, scmClose);
+  EXPECT_EQ(dialog->FMode, sdmPack);
+  dialog->SetMode(sdmSeparate, scmClose);
+}
+
+TEST_F(SavePrompt, SummaryCaptionsAndForcedClose)
+{
+  TQXPatient& p = Open("", "Ann");
+  p.isTemplate = true;
+  ForceCloseAll = true;
+  Show(p, nullptr, sdmSeparate, scmClose);
+  EXPECT_EQ(Find<QLabel>("TextLbl")->text().section('\n', 0, 0), "Ann");
+  EXPECT_EQ(Find<QPushButton>("SaveTracingBut")->text(), "&Save Template");
+  EXPECT_FALSE(Shown("CancelBtn"));
+  dialog->hide();
+  ForceCloseAll = false;
+  p.isTemplate = false;
+  p.SetID("7");
+  Show(p, nullptr, sdmSeparate, scmClose);
+  EXPECT_EQ(Find<QLabel>("TextLbl")->text().section('\n', 0, 0), "7 - Ann");
+  EXPECT_EQ(Find<QPushButton>("SaveTracingBut")->text(), "&Save Patient");
+  EXPECT_TRUE(Shown("CancelBtn"));
+  QTest::mouseClick(Find<QPushButton>("CancelBtn"), Qt::LeftButton);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(SavePrompt, SavingThePackageClosesOnceNothingIsLeftUnsaved)
+{
+  TQXPatient& p = Open("1", "Ann");
+  TTestLinkedObject& object = AddObject(p, "x");
+  Show(p, nullptr, sdmPack, scmClose);
+  QTest::mouseClick(Find<QPushButton>("SavePackageBut"), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(patientsFile));
+  EXPECT_TRUE(std::filesystem::exists(object.fileName));
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SavePrompt, SavingAnObjectStaysOpenWhileThePatientHasChanges)
+{
+  TQXPatient& p = Open("1", "Ann");
+  TTestLinkedObject& object = AddObject(p, "x");
+  object.SetDirty(true, d_ObjectSaved, "");
+  dialog->saveLinkedObject = [](TRadChild& r) { r.SetDirty(false, d_ObjectSaved, ""); };
+  Show(p, nullptr, sdmSeparate, scmClose);
+  EXPECT_TRUE(Shown("WarningLbl"));
+  auto* list = Find<QListWidget>("ListBoxObjects");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_TRUE(list->item(0)->text().contains(" *"));
+  QTest::mouseClick(Find<QPushButton>("SaveObjectBut"), Qt::LeftButton);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(Shown("WarningLbl"));
+  EXPECT_FALSE(list->item(0)->text().contains(" *"));
+  QTest::mouseClick(Find<QPushButton>("NoBut"), Qt::LeftButton);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(std::filesystem::exists(patientsFile));
+}
+
+TEST_F(SavePrompt, SavingThePatientAloneStaysOpenWhileAnObjectIsUnsaved)
+{
+  TQXPatient& p = Open("1", "Ann");
+  AddObject(p, "x");
+  Show(p, nullptr, sdmSeparate, scmClose);
+  QTest::mouseClick(Find<QPushButton>("SaveTracingBut"), Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(patientsFile));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(p.GetDeepDirty());
+  dynamic_cast<TTestLinkedObject&>(*p.Child(0)).SetDirty(false, d_ObjectSaved, "");
+  QTest::mouseClick(Find<QPushButton>("SaveTracingBut"), Qt::LeftButton);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SavePrompt, ChangingTheFileSavesNothing)
+{
+  TQXPatient& p = Open("1", "Ann");
+  const std::string other = work.File("other.xml");
+  dialog->chooseFile = [&](const QString& filter, const QString& ext, const QString&) {
+    EXPECT_TRUE(filter.startsWith("Dataset (*.xml;*.csv)"));
+    EXPECT_EQ(ext, "xml");
+    return QString::fromStdString(other);
+  };
+  Show(p, nullptr, sdmPatient, scmSave);
+  QTest::mouseClick(Find<QPushButton>("ChangeFileBut2"), Qt::LeftButton);
+  EXPECT_EQ(p.FileName, other);
+  EXPECT_EQ(Find<QLabel>("FileNameLbl2")->text().toStdString(), other);
+  EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+}  // namespace
