@@ -3,6 +3,7 @@ list(APPEND DOCUMENT_SOURCES
   patient/display_defaults.cpp
   patient/file_encoding.cpp
   patient/file_replace.cpp
+  patient/image_plane.cpp
   patient/patient.cpp
   patient/patient_children.cpp
   patient/patient_file.cpp

@@ -89,16 +89,38 @@ public:
   // active vertices without consecutive duplicates; a closed curve's closing interval
   // gives the last vertex. One sample: v at it, idx 0, true.
   bool ClosestToCurvePt(double x, double y, double z, vectord3& v, int32_t& idx);
+  // Moves every active vertex onto aChild: orthogonally onto an image's plane, to the
+  // closest point of a mesh (searched over the whole mesh) or of a volume's isosurface
+  // (a vertex the search misses stays). When a mesh offers no triangle the projection
+  // stops there, vertices already moved staying moved, and isDirty is left alone; a
+  // record of another kind changes nothing. Otherwise sets isDirty.
+  // (curve_projection.cpp)
+  void ProjectPoints(TRadChild* aChild);
+  // The same for active vertex ptIdx alone (nothing for an index out of range, or when a
+  // mesh offers no triangle). With a record of another kind the vertex is rewritten in
+  // place, which makes it valid; isDirty is set all the same.
+  void ProjectPoint(int32_t ptIdx, TRadChild* aChild);
   // Relocates the vertices by relocateKind onto aChild for aR, the template or dataset
   // whose template holds this curve. Kind 2 "Loop Constriction" needs a closed curve of
   // three or more vertices (else -1) on a mesh: the vertices go onto the surface, then
   // each iteration pulls every vertex towards the midpoint of its neighbours (the
   // strongest pull by at most half the mean triangle edge) and back onto the surface,
   // copying the curve into aR and redrawing, until the pull or the largest move vanishes
-  // (1e-10, 0.001) or after 50 iterations. Kind 1 "Image Gradient" needs an image record
-  // offering edge search, which no record does: -2, as for aChild of the wrong kind.
-  // Other kinds: nothing. Returns 0 when done. (dig_snake_relocate.cpp)
+  // (1e-10, 0.001) or after 50 iterations. Kind 1 "Image Gradient" needs an image: the
+  // record's coordinates go into this curve, AdaptToImage runs and they go back.
+  // -2 when aChild is not of the kind the method needs. Other kinds: nothing. Returns 0
+  // when done. (dig_snake_relocate.cpp)
   int32_t RelocatePoints(TElementHost& aR, TRadChild* aChild);
+  // "Image Gradient" relocation onto the image aChild (nothing unless it is an image and
+  // hotZone is not 0). In the image's plane, at its own scale, each active vertex looks
+  // along the normal of the chord between its neighbours (an open curve's end vertex: of
+  // the segment to its neighbour), hotZone to either side, for the strongest grey edge of
+  // the display bitmap of the kind edgeTrans selects (0 white to black, 1 any, 2 black to
+  // white), shifted by lockBias per cent towards the neighbouring extreme of the second
+  // derivative. Every vertex searches from the starting positions of its neighbours; a
+  // vertex whose neighbours coincide, or that finds no edge, keeps its place in the plane.
+  // All active vertices end on the image plane. Returns 0. (curve_image_fit.cpp)
+  int32_t AdaptToImage(TRadChild* aChild);
   // The samples of Polyspline at SplineStep as the curve's outline; false while isDirty
   // is clear or without samples.
   bool TracedOutline(TElementPoints& points, bool noSeparators) override;

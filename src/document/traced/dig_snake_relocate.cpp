@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/patient/image_plane.h"
 #include "document/patient/surface_projector.h"
 #include "document/traced/dig_snake.h"
 #include "framework/program/services.h"
@@ -52,7 +53,13 @@ double ConstrictOnce(std::vector<TXROwnedPoint*>& P, TMeshSurfaceProjector& mesh
 
 int32_t TDigSnake::RelocatePoints(TElementHost& aR, TRadChild* aChild)
 {
-  if (relocateKind == kImageGradient) return -2;
+  if (relocateKind == kImageGradient) {
+    if (!ImagePlaneOf(aChild)) return -2;
+    aR.TransferTo();
+    AdaptToImage(aChild);
+    aR.TransferFrom();
+    return 0;
+  }
   if (relocateKind != kLoopConstriction) return 0;
   if (!isClosed || activePoints.size() < 3) return -1;
   TMeshSurfaceProjector* mesh = MeshProjectorOf(aChild);

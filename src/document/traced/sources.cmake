@@ -9,5 +9,7 @@ list(APPEND DOCUMENT_SOURCES
   traced/dig_snake_files.cpp
   traced/dig_snake_relocate.cpp
   traced/curve_geometry.cpp
+  traced/curve_image_fit.cpp
+  traced/curve_projection.cpp
   traced/element_transform.cpp
   traced/sliding_group.cpp)

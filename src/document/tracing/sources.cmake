@@ -22,6 +22,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray_random_points.cpp
   tracing/xray_tps_warp.cpp
   tracing/record_points.cpp
+  tracing/morph_points.cpp
   tracing/reference_shape.cpp
   tracing/element_factory.cpp
 )

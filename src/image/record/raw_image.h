@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/image_plane.h"
 #include "document/patient/rad_child.h"
 #include "framework/files/streams.h"
 #include "framework/vector_types.h"
@@ -50,7 +51,7 @@ extern float SelectionOpacity;
 // Settings "Interpolate Pixels" of section "View": smooth texture filtering (off).
 extern bool InterpolatePixels;
 
-class TRawImage : public TRadChild {
+class TRawImage : public TRadChild, public TImagePlane {
 public:
   TRawImage();
   ~TRawImage() override;
@@ -116,9 +117,10 @@ public:
   bool DrawOgl(int32_t numSquares);
   // Handle code 20..23 of the clip box under the world point (x, y), else 0.
   uint32_t PointInClippingBox(float x, float y);
-  void CornerCoords(T2DSingleArray& theCorners) const;
+  void CornerCoords(T2DSingleArray& theCorners) const override;
   vector3 PixelSize() const;
-  void ProjectPtOnPlane(double x, double y, double z, vectord3& foundPt) const;
+  void ProjectPtOnPlane(double x, double y, double z, vectord3& foundPt) const override;
+  TMatrix4d Placement() const override { return theMatrix; }
   // 0 when the ray meets the clipped image rectangle, else -1.
   int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir,
                              TRulerIntersection& foundPt) const;
@@ -171,6 +173,7 @@ public:
   void PixelValuesAtCoordsInterpolate(const TV2WordArray& selCoords, T1DByteVector& theValues,
                                       const TMatrix4d& theTransformMatrix,
                                       int32_t interMethod) const;
+  double DisplayGreyAt(double x, double y) const override;
 
   // Filters of the display bitmap (defined in image/processing). The smoothing ones leave
   // it grey with alpha kept and rebuild the texture; undo is the caller's.

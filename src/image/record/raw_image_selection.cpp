@@ -3,6 +3,7 @@
 
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "platform/bitmap_utilities.h"
 
 namespace {
 
@@ -135,4 +136,12 @@ void TRawImage::PixelValuesAtCoordsInterpolate(const TV2WordArray& selCoords,
       theValues[i] = uint8_t(std::nearbyint(g / 100));
     }
   }
+}
+
+double TRawImage::DisplayGreyAt(double x, double y) const
+{
+  // Pixel (i, j) covers i..i + 1 and j..j + 1 of image coordinates; its value is at its
+  // centre.
+  const uint32_t c = BitmapPixelBilinear(RI_bitmap, x - 0.5, y - 0.5);
+  return 0.3 * ((c >> 16) & 0xFF) + 0.59 * ((c >> 8) & 0xFF) + 0.11 * (c & 0xFF);
 }

@@ -18,4 +18,5 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/surface_points_test.cpp
   tracing/random_points_test.cpp
   tracing/tps_warp_test.cpp
+  tracing/morph_points_test.cpp
 )

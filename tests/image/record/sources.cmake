@@ -2,6 +2,7 @@
 list(APPEND IMAGE_TEST_SOURCES
   record/bitmap_resample_test.cpp
   record/raw_image_test.cpp
+  record/curve_image_fit_test.cpp
   record/raw_image_draw_test.cpp
   record/raw_image_file_test.cpp
   record/raw_image_geometry_test.cpp

@@ -1,0 +1,61 @@
+// Moving a curve's vertices onto another record: an image plane, a mesh or a volume's
+// isosurface.
+
+#include <limits>
+
+#include "document/patient/image_plane.h"
+#include "document/patient/surface_projector.h"
+#include "document/traced/dig_snake.h"
+
+namespace {
+
+enum class TProjection { kMoved, kNoTriangle, kNoSurface };
+
+// p moved onto aChild. A mesh without a triangle to offer leaves p and answers
+// kNoTriangle; an isosurface search that fails leaves p where it was.
+TProjection ProjectOnto(TRadChild* aChild, vectord3& p)
+{
+  const vectord3 from = p;
+  if (const TImagePlane* image = ImagePlaneOf(aChild)) {
+    image->ProjectPtOnPlane(from[0], from[1], from[2], p);
+    return TProjection::kMoved;
+  }
+  if (TMeshSurfaceProjector* mesh = MeshProjectorOf(aChild)) {
+    const vectord3 anyDirection{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    return mesh->ClosestToPtNN(from, anyDirection, p) ? TProjection::kMoved
+                                                      : TProjection::kNoTriangle;
+  }
+  if (TIsosurfaceProjector* volume = IsosurfaceProjectorOf(aChild)) {
+    volume->ClosestToPt(from, p);
+    return TProjection::kMoved;
+  }
+  return TProjection::kNoSurface;
+}
+
+vectord3 At(TXRPoint& p)
+{
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
+
+}  // namespace
+
+void TDigSnake::ProjectPoints(TRadChild* aChild)
+{
+  for (TXROwnedPoint* vertex : activePoints) {
+    vectord3 p = At(*vertex);
+    const TProjection result = ProjectOnto(aChild, p);
+    if (result != TProjection::kMoved) return;
+    vertex->SetXYZ(p[0], p[1], p[2]);
+  }
+  isDirty = true;
+}
+
+void TDigSnake::ProjectPoint(int32_t ptIdx, TRadChild* aChild)
+{
+  if (ptIdx < 0 || size_t(ptIdx) >= activePoints.size()) return;
+  TXROwnedPoint* vertex = activePoints[size_t(ptIdx)];
+  vectord3 p = At(*vertex);
+  if (ProjectOnto(aChild, p) == TProjection::kNoTriangle) return;
+  vertex->SetXYZ(p[0], p[1], p[2]);
+  isDirty = true;
+}
