@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/commands/patient_dialogs.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -25,6 +26,8 @@
 #include "app/shell/shell_steps.h"
 #include "app/shell/splash_form.h"
 #include "app/shell/start_switches.h"
+#include "app/state/console_lines.h"
+#include "app/state/open_patients.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
@@ -37,13 +40,10 @@
 
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-constexpr int MaxConsoleLines = 1000;
-
-}  // namespace
-
-TMainForm::TMainForm(std::vector<std::string> programArgs) : programArgs_(std::move(programArgs))
+TMainForm::TMainForm(std::vector<std::string> programArgs)
+    : programArgs_(std::move(programArgs)),
+      openPatients_(std::make_unique<TOpenPatients>()),
+      console_(std::make_unique<TConsoleLines>())
 {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morvane"));
@@ -112,7 +112,7 @@ void TMainForm::FormCreate()
 
   services_ = std::make_unique<TMainFormServices>(*this);
   InstallMainServices(services_.get());
-  tracingWindows_ = std::make_unique<TMainFormTracingWindows>();
+  tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
@@ -309,22 +309,37 @@ void TMainForm::FormDestroy()
   camera_.reset();
 }
 
-void TMainForm::PostToConsole(const std::string& text, uint8_t priority, int32_t)
+void TMainForm::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
 {
-  auto* item = new QListWidgetItem(QString::fromStdString(text));
-  if (priority == 1) item->setForeground(Qt::blue);
-  if (priority == 2) item->setForeground(Qt::red);
-  ConsoleList->addItem(item);
-  while (ConsoleList->count() > MaxConsoleLines) delete ConsoleList->takeItem(0);
+  console_->PostToConsole(text, priority, imIdx);
+  const std::deque<TConsoleLine>& lines = console_->Lines();
+  size_t added = 1;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++added;
+  added = std::min(added, lines.size());
+  for (size_t i = lines.size() - added; i < lines.size(); ++i) {
+    auto* item = new QListWidgetItem(QString::fromStdString(lines[i].text));
+    if (lines[i].priority == 1) item->setForeground(Qt::blue);
+    if (lines[i].priority == 2) item->setForeground(Qt::red);
+    ConsoleList->addItem(item);
+  }
+  while (static_cast<size_t>(ConsoleList->count()) > lines.size()) delete ConsoleList->takeItem(0);
   ConsoleList->scrollToBottom();
+
+  std::string tip;
+  uint8_t tipPriority = 0;
+  if (console_->TakeTip(tip, tipPriority)) {
+    std::string title;
+    if (ConsoleTipTitle(tipPriority, title)) tip = title + " " + tip;
+    TheStatusBar->showMessage(QString::fromStdString(tip));
+  }
 }
 
 std::vector<std::string> TMainForm::ConsoleLines() const
 {
-  std::vector<std::string> lines;
-  for (int i = 0; i < ConsoleList->count(); ++i)
-    lines.push_back(ConsoleList->item(i)->text().toStdString());
-  return lines;
+  std::vector<std::string> texts;
+  for (const TConsoleLine& line : console_->Lines()) texts.push_back(line.text);
+  return texts;
 }
 
 void TMainForm::DrawDisplay()

@@ -19,6 +19,10 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 class TOpenGlCamera;
+class TConsoleLines;
+class TOpenPatients;
+class TPatientDialogs;
+class TPatientQuestions;
 class TMainFormServices;
 class TMainFormTracingWindows;
 class TMainFormIdleWork;
@@ -28,8 +32,9 @@ class TUpdateChecker;
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
 // OpenGL (or falls back to the 2D display), finishes the start-up and runs the command
-// line; closing asks about unsaved work and writes the settings. Its state lives in
-// the shell's globals; each concern's handlers live in that concern's files.
+// line; closing asks about unsaved work and writes the settings. It owns the open
+// patients and the console lines; the rest of its state lives in the shell's globals.
+// Each concern's handlers live in that concern's files.
 class TMainForm : public QMainWindow {
   Q_OBJECT
 public:
@@ -38,11 +43,29 @@ public:
   explicit TMainForm(std::vector<std::string> programArgs = {});
   ~TMainForm() override;
 
-  // Appends a console line (0 message, 1 warning in blue, 2 error in red, 3 note);
+  // Appends console lines (0 message, 1 warning in blue, 2 error in red, 3 note; one
+  // line per CR LF-separated part) and shows the last as the tip in the status bar;
   // the console keeps the last 1000 lines.
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
   // Texts of the console lines, oldest first.
   std::vector<std::string> ConsoleLines() const;
+
+  // The program's working set: the ten patient slots, current and reference objects.
+  TOpenPatients& OpenPatients() { return *openPatients_; }
+  // The patient commands' questions, answered by message boxes and the save prompt.
+  TPatientQuestions& PatientQuestions();
+
+  // Patient commands (main_form_patients.cpp). Each posts a console line naming the
+  // current patient afterwards.
+  void ActionNewPatientExecute();
+  void ActionSaveExecute();
+  void ActionCloseExecute(bool closeAll);
+  // Installs the patient commands into the shell's document link (the close query and
+  // the command line reach them there); the program does it at start.
+  void InstallPatientCommands();
+  // Asks the ID and name of a new patient; false when the user cancelled. Replaced in
+  // tests.
+  std::function<bool(std::string& id, std::string& name)> AskNewPatientIdentity;
   void DrawDisplay();
   void UpdateActionsAndMenus();
 
@@ -76,6 +99,10 @@ public:
   // Every action of the window, for enabling and shortcuts.
   std::vector<QAction*> ActList;
   QAction* ActionExit;
+  QAction* ActionNewPatient;
+  QAction* ActionSave;
+  QAction* ActionClose;
+  QAction* ActionCloseAll;
   QAction* ActionOptionsDlg;
   QAction* ActionSetLanguage;
   QAction* ActionShowScripter;
@@ -127,6 +154,9 @@ protected:
 
 private:
   void CreateActions();
+  void CreatePatientActions();
+  // A console line naming the current patient (or saying that none is open).
+  void PostCurrentPatient();
   void CreateMenus();
   void CreatePanels();
   void RunIdle();
@@ -134,6 +164,9 @@ private:
   void FinishClosing();
 
   std::vector<std::string> programArgs_;
+  std::unique_ptr<TOpenPatients> openPatients_;
+  std::unique_ptr<TConsoleLines> console_;
+  std::unique_ptr<TPatientDialogs> patientDialogs_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "app/commands/patient_close.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/command_line.h"
 #include "app/shell/main_form.h"
@@ -40,6 +41,7 @@ int32_t HelpContextOf(const QWidget* page)
 
 void TMainForm::CreateActions()
 {
+  CreatePatientActions();
   ActionExit = NewAction(this, ActList, "ActionExit", QStringLiteral("Exit"));
   connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
   // The options dialog, the language dialog and the code editor come with their own
@@ -99,6 +101,8 @@ void TMainForm::CreateMenus()
 {
   MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
   MenuFile->setObjectName(QStringLiteral("MenuFile"));
+  MenuFile->addActions({ActionNewPatient, ActionSave, ActionClose, ActionCloseAll});
+  MenuFile->addSeparator();
   MenuFile->addAction(ActionExit);
   MenuView = menuBar()->addMenu(QStringLiteral("&View"));
   MenuView->setObjectName(QStringLiteral("MenuView"));

@@ -6,6 +6,8 @@
 
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
+#include "app/state/open_patients.h"
+#include "document/tracing/xray.h"
 #include "framework/widgets/task_message.h"
 
 void TMainFormServices::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
@@ -54,6 +56,16 @@ void TMainFormUpdateMessages::OpenDownloadPage(const std::string& url)
 int32_t TMainFormTracingWindows::Current2DTool()
 {
   return ::Current2DTool;
+}
+
+TRadChild* TMainFormTracingWindows::theReference()
+{
+  return open_.theReference();
+}
+
+TRadChild* TMainFormTracingWindows::ReferenceObject()
+{
+  return open_.ReferenceObject;
 }
 
 bool TMainFormIdleWork::Display3DVisible()

@@ -8,6 +8,7 @@
 #include "framework/program/services.h"
 
 class TMainForm;
+class TOpenPatients;
 
 // The main window's answers to the upward calls of logic code, installed while it
 // exists.
@@ -26,10 +27,16 @@ private:
 
 // The main window's side of the tracing records' window calls. The digitize,
 // alignment and property windows come with the tracing editors; until then their
-// calls keep the defaults.
+// calls keep the defaults. The references are the open patients' own.
 class TMainFormTracingWindows : public TTracingWindows {
 public:
+  explicit TMainFormTracingWindows(TOpenPatients& open) : open_(open) {}
   int32_t Current2DTool() override;
+  TRadChild* theReference() override;
+  TRadChild* ReferenceObject() override;
+
+private:
+  TOpenPatients& open_;
 };
 
 // The update check's messages: message boxes over the main window and the desktop's

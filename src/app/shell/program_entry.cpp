@@ -8,13 +8,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/commands/patient_open.h"
 #include "app/settings/settings_file.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/splash_form.h"
 #include "app/shell/start_switches.h"
+#include "document/tracing/xray.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/single_instance.h"
@@ -23,6 +26,7 @@
 #include "framework/translation/translation.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/color_dialog.h"
+#include "image/record/raw_image.h"
 
 namespace {
 
@@ -61,7 +65,17 @@ int RunProgram(int argc, char** argv)
   InitProgramFolders();
   InitTranslation();
   SetBuiltInSettings();
-  SettingsLink().ReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  // Before any patient is read, so that datasets and images keep their own kinds.
+  RegisterDatasetRecordKind();
+  RegisterImageRecordType();
+  SettingsLink().ReadIniSettings = [] {
+    ReadIniSettings(SettingsFileName);
+    TPatientDefaults& defaults = PatientDefaults();
+    defaults.defaultFile = RadiographSettings.defaultFile;
+    defaults.defaultDOB = RadiographSettings.defaultDOB;
+    defaults.defaultSex = RadiographSettings.defaultSex;
+    defaults.imagePath = ImagePath;
+  };
   SettingsLink().WriteIniSettings = [](bool silent) {
     if (MainForm) MainForm->StoreMainWindowLayout();
     WriteIniSettings(SettingsFileName, silent);
@@ -91,6 +105,7 @@ int RunProgram(int argc, char** argv)
   SplashForm->DisplayText();
 
   auto* mainForm = new TMainForm(args);
+  mainForm->InstallPatientCommands();
   SplashForm->DisplayText();
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(mainForm);
 

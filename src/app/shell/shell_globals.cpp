@@ -6,7 +6,6 @@ bool MainFormActivated = false;
 bool OpenGLSetupPending = true;
 bool OpenGLReady = false;
 bool CloseWithoutPrompts = false;
-bool ForceCloseAll = false;
 std::string HelpFileName;
 bool RulerViewOn = false;
 int32_t Current2DTool = 0;

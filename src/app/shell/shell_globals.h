@@ -19,7 +19,8 @@ extern bool MainFormActivated;  // the first activation has happened
 extern bool OpenGLSetupPending;  // the OpenGL set-up has not run yet
 extern bool OpenGLReady;  // a usable context (3.3 or later) exists
 extern bool CloseWithoutPrompts;  // "/exit" of the program's own command line: no save prompts
-extern bool ForceCloseAll;  // set only while "/forcecloseall" closes every patient
+// Set only while "/forcecloseall" closes every patient; the patient commands own it.
+extern bool ForceCloseAll;
 
 // The folder of the local help pages (the language's own when it exists).
 extern std::string HelpFileName;

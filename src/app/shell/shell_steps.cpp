@@ -38,12 +38,12 @@ constexpr int32_t ProgressivePassRenderMode = 7168;
 std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion)
 {
   if (!OpenGLReady)
-    return {{SRequiresOpenGL.str(), 2, -1},
-            {Format(SCouldNotLoadOpenGL.str(), {OpenGLLibraryName}), 2, -1}};
+    return {{2, -1, SRequiresOpenGL.str()},
+            {2, -1, Format(SCouldNotLoadOpenGL.str(), {OpenGLLibraryName})}};
   if (numVersion >= 330) return {};
   OpenGLReady = false;
-  return {{SRequiresOpenGL33.str(), 2, -1},
-          {Format(SCurrentVersion.str(), {numVersion / 100.0}), 2, -1}};
+  return {{2, -1, SRequiresOpenGL33.str()},
+          {2, -1, Format(SCurrentVersion.str(), {numVersion / 100.0})}};
 }
 
 void CopyShippedDataIfNeeded()

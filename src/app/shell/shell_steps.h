@@ -7,11 +7,7 @@
 // The main window's start-up, idle and closing decisions as plain code over the
 // shell's globals (shell_globals.h) and links (shell_links.h); the window calls them.
 
-struct TConsoleLine {
-  std::string text;
-  uint8_t priority = 0;  // 0 message, 1 warning, 2 error, 3 note
-  int32_t imIdx = -1;  // console icon; -1 none
-};
+#include "app/state/console_lines.h"
 
 // After the OpenGL set-up: the error lines for a missing context or one older than
 // 3.3 (numVersion: 330 for 3.3). Clears OpenGLReady for a context that is too old.

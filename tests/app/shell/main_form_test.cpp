@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/translation/log_file.h"
@@ -149,9 +153,8 @@ TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
   const GLCase cases[] = {
       {false,
        0,
-       {"This software requires OpenGL",
-        "Could not load OpenGL library \"libGL.so.1\".\r\nMorvane will run with limited "
-        "functionality."},
+       {"This software requires OpenGL", "Could not load OpenGL library \"libGL.so.1\".",
+        "Morvane will run with limited functionality."},
        false},
       {true,
        300,
@@ -262,6 +265,7 @@ TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWor
     EXPECT_EQ(ForceCloseAll, forced);
   };
   TestMainForm& form = Show();
+  form.ActionSave->trigger();
   form.ProcessParameters("\"/forcecloseall\" ", false);
   form.ProcessParameters("\"/FORCECLOSEALL\" ", true);
   EXPECT_EQ(closeAllForced, (std::vector<bool>{true, false}));
@@ -367,6 +371,98 @@ TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)
   ASSERT_EQ(lines.size(), 1000u);
   EXPECT_EQ(lines.front(), "line 5");
   EXPECT_EQ(lines.back(), "line 1004");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MainFormPatientsTest : public MainFormTest {
+protected:
+  void SetUp() override
+  {
+    MainFormTest::SetUp();
+    savedDefaults_ = PatientDefaults();
+    PatientDefaults().defaultFile = folder_.Str() + "/Patients.xml";
+  }
+  void TearDown() override
+  {
+    MainFormTest::TearDown();
+    PatientDefaults() = savedDefaults_;
+  }
+  TestMainForm& ShowWithPatientCommands()
+  {
+    TestMainForm& form = Show();
+    form.InstallPatientCommands();
+    form.AskNewPatientIdentity = [](std::string& id, std::string& name) {
+      id = "7";
+      name = "Smith";
+      return true;
+    };
+    return form;
+  }
+  TPatientDefaults savedDefaults_;
+};
+
+TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoadsBack)
+{
+  TestMainForm& form = ShowWithPatientCommands();
+  const QList<QAction*> fileMenu = form.MenuFile->actions();
+  for (QAction* action :
+       {form.ActionNewPatient, form.ActionSave, form.ActionClose, form.ActionCloseAll})
+    EXPECT_TRUE(fileMenu.contains(action)) << action->objectName().toStdString();
+  EXPECT_EQ(form.ActionNewPatient->text(), QStringLiteral("New Patient..."));
+  EXPECT_EQ(form.ActionSave->text(), QStringLiteral("Pack and Save"));
+
+  TOpenPatients& open = form.OpenPatients();
+  form.ActionNewPatient->trigger();
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(open.CurrentPatient->GetID(), "7");
+  EXPECT_EQ(form.ConsoleLines().back(), "Current patient: 7 - Smith (1 open)");
+
+  form.ActionSave->trigger();
+  EXPECT_NE(ReadAll(PatientDefaults().defaultFile).find("Smith"), std::string::npos);
+  EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());
+
+  // Nothing unsaved: closing asks nothing.
+  form.ActionCloseAll->trigger();
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_EQ(form.ConsoleLines().back(), "No patient is open.");
+
+  form.ProcessParameters("\"/load\" \"id:7\" ", false);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Smith");
+  // "/loadcreate" creates only what the file does not hold.
+  form.ProcessParameters("\"/loadcreate\" \"id:8\" \"n:Jones\" ", false);
+  ASSERT_EQ(open.NumberOfPatients(), 2);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Jones");
+  EXPECT_EQ(form.ConsoleLines().back(), "Current patient: 8 - Jones (2 open)");
+
+  form.ActionSave->trigger();
+  form.ProcessParameters("\"/forcecloseall\" ", false);
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  EXPECT_TRUE(DocumentLink().AskAndSave());
+}
+
+TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreTheWindowsOwn)
+{
+  TestMainForm& form = ShowWithPatientCommands();
+  form.AskNewPatientIdentity = [](std::string&, std::string&) { return false; };
+  form.ActionNewPatient->trigger();
+  EXPECT_EQ(form.OpenPatients().NumberOfPatients(), 0);
+
+  form.ProcessParameters("\"/loadcreate\" \"id:9\" ", false);
+  TOpenPatients& open = form.OpenPatients();
+  auto* dataset = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
+  ASSERT_TRUE(open.ObjectSetRef(dataset, true));
+  EXPECT_EQ(TracingWindows().theReference(), dataset);
+  EXPECT_EQ(TracingWindows().ReferenceObject(), open.ReferenceObject);
 }
 
 }  // namespace

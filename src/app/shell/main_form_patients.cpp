@@ -1,0 +1,121 @@
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+
+#include "app/commands/patient_close.h"
+#include "app/commands/patient_dialogs.h"
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_links.h"
+#include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+
+namespace {
+
+QString CatalogueCaption(const char* name)
+{
+  const int32_t index = ActionIndex(name);
+  return QString::fromUtf8(ActionCatalogue().at(index).caption.data(),
+                           static_cast<int>(ActionCatalogue().at(index).caption.size()));
+}
+
+// Until the patient properties dialog exists: two line inputs for the ID and the name.
+bool AskIdentity(QWidget* owner, std::string& id, std::string& name)
+{
+  bool ok = false;
+  const QString newId =
+      QInputDialog::getText(owner, QStringLiteral("New Patient"), QStringLiteral("ID:"),
+                            QLineEdit::Normal, QString::fromStdString(id), &ok);
+  if (!ok) return false;
+  const QString newName =
+      QInputDialog::getText(owner, QStringLiteral("New Patient"), QStringLiteral("Name:"),
+                            QLineEdit::Normal, QString::fromStdString(name), &ok);
+  if (!ok) return false;
+  id = newId.toStdString();
+  name = newName.toStdString();
+  return true;
+}
+
+}  // namespace
+
+void TMainForm::CreatePatientActions()
+{
+  const auto make = [this](QAction*& action, const char* name) {
+    action = new QAction(CatalogueCaption(name), this);
+    action->setObjectName(QLatin1String(name));
+    ActList.push_back(action);
+  };
+  make(ActionNewPatient, "ActionNewPatient");
+  make(ActionSave, "ActionSave");
+  make(ActionClose, "ActionClose");
+  make(ActionCloseAll, "ActionCloseAll");
+  connect(ActionNewPatient, &QAction::triggered, this, &TMainForm::ActionNewPatientExecute);
+  connect(ActionSave, &QAction::triggered, this, &TMainForm::ActionSaveExecute);
+  connect(ActionClose, &QAction::triggered, this, [this] { ActionCloseExecute(false); });
+  connect(ActionCloseAll, &QAction::triggered, this, [this] { ActionCloseExecute(true); });
+  AskNewPatientIdentity = [this](std::string& id, std::string& name) {
+    return AskIdentity(this, id, name);
+  };
+}
+
+TPatientQuestions& TMainForm::PatientQuestions()
+{
+  if (!patientDialogs_) patientDialogs_ = std::make_unique<TPatientDialogs>(this);
+  return *patientDialogs_;
+}
+
+void TMainForm::PostCurrentPatient()
+{
+  const TQXPatient* current = openPatients_->CurrentPatient;
+  const int32_t count = openPatients_->NumberOfPatients();
+  if (!current)
+    PostToConsole("No patient is open.", 0);
+  else
+    PostToConsole("Current patient: " + current->Title() + " (" + std::to_string(count) + " open)",
+                  0);
+  UpdateActionsAndMenus();
+}
+
+void TMainForm::ActionNewPatientExecute()
+{
+  std::string id;
+  std::string name;
+  if (AskNewPatientIdentity && !AskNewPatientIdentity(id, name)) return;
+  if (::NewPatientByCommand(*openPatients_, id, name) < 0)
+    PostToConsole("No free patient slot: close a patient first.", 1);
+  PostCurrentPatient();
+}
+
+void TMainForm::ActionSaveExecute()
+{
+  ::ActionSaveExecute(*openPatients_, PatientQuestions(), false);
+  PostCurrentPatient();
+}
+
+void TMainForm::ActionCloseExecute(bool closeAll)
+{
+  ::ActionCloseExecute(*openPatients_, PatientQuestions(), closeAll);
+  PostCurrentPatient();
+}
+
+void TMainForm::InstallPatientCommands()
+{
+  TDocumentLink& documents = DocumentLink();
+  documents.AskAndSave = [this] { return ::AskAndSave(*openPatients_, PatientQuestions()); };
+  documents.OpenPatientByData = [this](const std::string& fileName, const std::string& name,
+                                       const std::string& id, bool loadChildren, bool partial) {
+    const int opened =
+        ::OpenPatientByData(*openPatients_, fileName, name, id, loadChildren, partial);
+    PostCurrentPatient();
+    return opened;
+  };
+  documents.NewPatientByCommandExt = [this](const std::string& id, const std::string& name,
+                                            const std::string& dob, bool female) {
+    const int slot = ::NewPatientByCommandExt(*openPatients_, id, name, dob, female);
+    PostCurrentPatient();
+    return slot;
+  };
+  documents.CloseAll = [this](bool) { ActionCloseExecute(true); };
+}
