@@ -17,7 +17,7 @@ packages=(
   openssl
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
   # message bus and its command-line client for the automation service.
-  python3 dbus-daemon libglib2.0-bin
+  python3 dbus-daemon dbus-bin libglib2.0-bin
   # Run by the image file tests to check the files the writers make.
   pngcheck imagemagick netpbm libjpeg-turbo-progs
 )

@@ -20,6 +20,7 @@
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
+#include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -251,7 +252,7 @@ void TMainForm::RunIdle()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-  if (restarting_) {
+  if (restarting_ || ending_) {
     event->accept();
     return;
   }
@@ -294,6 +295,7 @@ void TMainForm::RestartApplication()
 
 void TMainForm::FormDestroy()
 {
+  automation_.reset();
   SettingsWarning = nullptr;
   updateChecker_.reset();
   InstallMainServices(nullptr);

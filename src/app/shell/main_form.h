@@ -24,6 +24,7 @@ class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
 class TMainFormServices;
+class TMainFormAutomation;
 class TMainFormTracingWindows;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
@@ -63,6 +64,14 @@ public:
   // Installs the patient commands into the shell's document link (the close query and
   // the command line reach them there); the program does it at start.
   void InstallPatientCommands();
+  // A console line naming the current patient (or saying that none is open).
+  void PostCurrentPatient();
+
+  // Serves the automation object model on the session bus (main_form_automation.cpp).
+  void StartAutomation();
+  // Ends the program as a close in a standalone start does (even in an automation
+  // start, where closing the window only hides it); false when the user cancelled.
+  bool EndProgram();
   // Asks the ID and name of a new patient; false when the user cancelled. Replaced in
   // tests.
   std::function<bool(std::string& id, std::string& name)> AskNewPatientIdentity;
@@ -155,8 +164,6 @@ protected:
 private:
   void CreateActions();
   void CreatePatientActions();
-  // A console line naming the current patient (or saying that none is open).
-  void PostCurrentPatient();
   void CreateMenus();
   void CreatePanels();
   void RunIdle();
@@ -173,12 +180,14 @@ private:
   std::unique_ptr<TOpenGlCamera> camera_;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
+  std::unique_ptr<TMainFormAutomation> automation_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;
   bool idleInstalled_ = false;
   bool idleWakePending_ = false;
   bool restarting_ = false;
+  bool ending_ = false;
 };
 
 // The main window while it exists.

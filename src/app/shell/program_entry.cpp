@@ -93,6 +93,7 @@ int RunProgram(int argc, char** argv)
     std::fprintf(stderr, "Morvane: no hand-over from later starts: %s\n", error.what());
   }
 
+  if (HasAutomationSwitch(args)) StartMode = smAutomation;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvane"));
   InitializeWindowKit();
@@ -106,6 +107,7 @@ int RunProgram(int argc, char** argv)
 
   auto* mainForm = new TMainForm(args);
   mainForm->InstallPatientCommands();
+  mainForm->StartAutomation();
   SplashForm->DisplayText();
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(mainForm);
 

@@ -1,5 +1,6 @@
 #include "app/shell/start_switches.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -104,4 +105,15 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
   const int rc = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0;
+}
+
+bool HasAutomationSwitch(const std::vector<std::string>& args)
+{
+  for (const std::string& arg : args) {
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) continue;
+    std::string word = arg.substr(1);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "automation" || word == "embedding") return true;
+  }
+  return false;
 }

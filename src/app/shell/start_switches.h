@@ -25,3 +25,7 @@ std::vector<std::string> RestartArguments(int32_t ownPid);
 // Starts `program` with `args` (no shell, the same environment and folder, no
 // inherited descriptors beyond the standard ones); false when it cannot be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+
+// The automation switch: "/automation", "-automation" or "/embedding" (either switch
+// character, case ignored): an automation client started the program.
+bool HasAutomationSwitch(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -190,6 +191,56 @@ TEST_F(ProgramRun, ARestartWaitsForItsPredecessorToEnd)
   ASSERT_TRUE(WaitForLog("MainForm - Loading Parameters: 2")) << Log();
   kill(restarted, SIGTERM);
   EXPECT_EQ(WaitForExit(restarted), 0);
+}
+
+// An automation client calls the program's bus name: the session bus starts it hidden
+// from the service file, and the client's "Close" ends it.
+TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-run-session");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+  const std::string services = folder_.Str() + "/share/dbus-1/services";
+  std::filesystem::create_directories(services);
+  std::filesystem::copy_file(MORVANE_DBUS_SERVICE, services + "/org.morvane.Morvane.service");
+  const std::string script = folder_.Str() + "/client.sh";
+  std::ofstream(script)
+      << "call() { gdbus call --session --dest org.morvane.Morvane --timeout 60 "
+         "--object-path \"$@\" 2>&1; }\n"
+         "call /Application --method org.morvane.Application.Version\n"
+         "call /Application --method org.morvane.Application.CreatePatient 7 Smith\n"
+         "call /Patients --method org.morvane.Patients.Count\n"
+         "patient=$(call /Patients --method org.morvane.Patients.Current | cut -d\\' -f2)\n"
+         "call $patient --method org.morvane.Patient.Name\n"
+         "call $patient --method org.morvane.Patient.Close false\n"
+         "call /Application --method org.morvane.Application.Close\n"
+         "for i in $(seq 600); do\n"
+         "  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+         "--method org.freedesktop.DBus.NameHasOwner org.morvane.Morvane | grep -q false && "
+         "echo ended && break\n"
+         "  sleep 0.1\n"
+         "done\n";
+  std::string command;
+  for (const std::string& entry : env_) command += "'" + entry + "' ";
+  command = "env " + command + "timeout 120 dbus-run-session -- sh " + script + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  std::istringstream lines(out);
+  std::vector<std::string> replies;
+  for (std::string line; std::getline(lines, line);) replies.push_back(line);
+  ASSERT_EQ(replies.size(), 7u) << out << Log();
+  EXPECT_EQ(replies[0].rfind("('", 0), 0u) << replies[0];  // the version text
+  EXPECT_EQ(replies[1], "(0,)");  // the slot of the new patient
+  EXPECT_EQ(replies[2], "(1,)");
+  EXPECT_EQ(replies[3], "('Smith',)");
+  // Closed without its save prompt: no unsaved work is left, so "Close" ends the program.
+  EXPECT_EQ(replies[4], "()");
+  EXPECT_EQ(replies[5], "()");
+  EXPECT_EQ(replies[6], "ended");
+  EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
 }
 
 }  // namespace

@@ -82,3 +82,15 @@ TEST(Restart, StartsTheProgramWithThePidSwitchOfThisProcess)
 }
 
 }  // namespace
+
+TEST(AutomationSwitch, EitherSwitchCharacterAndAnyCaseStartForAnAutomationClient)
+{
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{"/automation"}, true},    {{"-Automation"}, true},
+      {{"/EMBEDDING"}, true},     {{"/load", "-embedding"}, true},
+      {{"automation"}, false},    {{"/automations"}, false},
+      {{"n:/automation"}, false}, {{}, false},
+  };
+  for (const auto& [args, expected] : cases)
+    EXPECT_EQ(HasAutomationSwitch(args), expected) << (args.empty() ? "" : args.back());
+}

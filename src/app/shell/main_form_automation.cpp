@@ -1,0 +1,169 @@
+#include "app/shell/main_form_automation.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTabWidget>
+
+#include "app/automation/automation_model.h"
+#include "app/automation/automation_service.h"
+#include "app/commands/patient_open.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/shell/shell_steps.h"
+#include "framework/program/program_folders.h"
+
+namespace {
+
+QAction* FindAction(const TMainForm& form, const std::string& name)
+{
+  for (QAction* action : form.ActList)
+    if (action->objectName().toStdString() == name) return action;
+  return nullptr;
+}
+
+}  // namespace
+
+TMainFormAutomation::TMainFormAutomation(TMainForm& form)
+    : form_(form), model_(std::make_unique<TAutomationModel>(*this))
+{}
+
+TMainFormAutomation::~TMainFormAutomation()
+{
+  if (serving_) StopAutomationService();
+}
+
+void TMainFormAutomation::Start()
+{
+  std::string error;
+  serving_ = StartAutomationService(*model_, error);
+  if (!serving_) form_.PostToConsole("Automation is not available: " + error, 3);
+}
+
+TOpenPatients& TMainFormAutomation::OpenPatients()
+{
+  return form_.OpenPatients();
+}
+
+std::string TMainFormAutomation::GetDefaultDataFileName()
+{
+  return PatientDefaults().defaultFile;
+}
+
+void TMainFormAutomation::SetDefaultDataFileName(const std::string& value)
+{
+  PatientDefaults().defaultFile = value;
+}
+
+std::string TMainFormAutomation::GetDefaultDataFilePath()
+{
+  return DataFilePath;
+}
+
+void TMainFormAutomation::SetDefaultDataFilePath(const std::string& value)
+{
+  DataFilePath = value;
+}
+
+std::string TMainFormAutomation::GetDefaultImagePath()
+{
+  return PatientDefaults().imagePath;
+}
+
+void TMainFormAutomation::SetDefaultImagePath(const std::string& value)
+{
+  PatientDefaults().imagePath = value;
+  ImagePath = value;
+}
+
+void TMainFormAutomation::UpdateActionsAndMenus()
+{
+  form_.UpdateActionsAndMenus();
+}
+
+bool TMainFormAutomation::CommandEnabled(const std::string& action)
+{
+  const QAction* found = FindAction(form_, action);
+  return found && found->isEnabled();
+}
+
+void TMainFormAutomation::SetCommandChecked(const std::string& action, bool checked)
+{
+  if (QAction* found = FindAction(form_, action); found && found->isCheckable())
+    found->setChecked(checked);
+}
+
+bool TMainFormAutomation::RunCommand(const std::string& action)
+{
+  QAction* found = FindAction(form_, action);
+  if (!found || !found->isEnabled()) return false;
+  // The client's "exit" ends the program, where closing the window of an automation
+  // start only hides it.
+  if (found == form_.ActionExit) return form_.EndProgram();
+  found->trigger();
+  return true;
+}
+
+void TMainFormAutomation::SetMainWindowVisible(bool visible)
+{
+  form_.setVisible(visible);
+}
+
+int32_t TMainFormAutomation::GetDisplayMode()
+{
+  return form_.DisplayPageCtrl->currentWidget() == form_.TabSheet3D ? 3 : 2;
+}
+
+void TMainFormAutomation::SetDisplayMode(int32_t mode)
+{
+  form_.DisplayPageCtrl->setCurrentWidget(mode == 3 ? form_.TabSheet3D : form_.TabSheet2D);
+  form_.DrawDisplay();
+}
+
+void TMainFormAutomation::DrawDisplay()
+{
+  form_.DrawDisplay();
+}
+
+bool TMainFormAutomation::WriteIniSettingsSilently()
+{
+  if (!SettingsLink().WriteIniSettings) return false;
+  SettingsLink().WriteIniSettings(true);
+  return true;
+}
+
+int32_t TMainFormAutomation::NewPatientByCommand(const std::string& id, const std::string& name)
+{
+  const int32_t slot = ::NewPatientByCommand(form_.OpenPatients(), id, name);
+  form_.PostCurrentPatient();
+  return slot;
+}
+
+int32_t TMainFormAutomation::OpenPatientByData(const std::string& fileName, const std::string& name,
+                                               const std::string& id, bool loadChildren,
+                                               bool partial)
+{
+  const TDocumentLink& documents = DocumentLink();
+  if (!documents.OpenPatientByData) return 0;
+  return documents.OpenPatientByData(fileName, name, id, loadChildren, partial);
+}
+
+void TMainForm::StartAutomation()
+{
+  if (!automation_) automation_ = std::make_unique<TMainFormAutomation>(*this);
+  automation_->Start();
+}
+
+bool TMainForm::EndProgram()
+{
+  const TStartMode startMode = StartMode;
+  StartMode = smStandalone;
+  const TCloseDecision decision = MainCloseQuery();
+  StartMode = startMode;
+  if (decision != cdEnd) return false;
+  FinishClosing();
+  ending_ = true;
+  close();
+  QCoreApplication::quit();
+  return true;
+}
