@@ -1,0 +1,95 @@
+#include "app/panels/object_tree.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include "tree_fixture.h"
+
+namespace {
+
+class ObjectTree : public TreeFixture {
+protected:
+  void SetUp() override
+  {
+    a = Open();
+    b = Open();
+    image = AddImage(a);
+    second = AddImage(a);
+    tree = std::make_unique<TObjectTree>(state, CountingLinks());
+    tree->resize(200, 300);
+    tree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+    scale = tree->logicalDpiY() / 96.0;
+  }
+  // A point of a row in design pixels, relative to the row top.
+  QPoint At(int32_t row, int32_t x, int32_t y) const
+  {
+    return QPoint(static_cast<int>((x + 0.5) * scale),
+                  tree->RowTop(row) + static_cast<int>((y + 0.5) * scale));
+  }
+  void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+  {
+    QMouseEvent event(type, pos, tree->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(tree.get(), &event);
+  }
+
+  TQXPatient* a = nullptr;
+  TQXPatient* b = nullptr;
+  TRadChild* image = nullptr;
+  TRadChild* second = nullptr;
+  std::unique_ptr<TObjectTree> tree;
+  double scale = 1;
+};
+
+TEST_F(ObjectTree, ShowsTheOpenPatientsAndRebuildsOnRequest)
+{
+  EXPECT_EQ(tree->Rows().size(), 4u);
+  EXPECT_EQ(tree->RowTop(1), static_cast<int32_t>(45 * scale));
+  AddImage(b);
+  EXPECT_EQ(tree->Rows().size(), 4u);
+  tree->UpdateIconArea();
+  EXPECT_EQ(tree->Rows().size(), 5u);
+  const QImage shot = tree->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)
+{
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(3, 100, 20));  // patient b
+  EXPECT_EQ(state.CurrentPatient, b);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(2, 100, 10));
+  EXPECT_EQ(state.CurrentPatient, a);
+  EXPECT_EQ(a->SelectedChild, second);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(1, 50, 15));
+  EXPECT_FALSE(image->visible());
+  EXPECT_EQ(draws, 3);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, QPoint(10, tree->RowTop(4) + 5));
+  EXPECT_EQ(draws, 3);  // below the last row
+}
+
+TEST_F(ObjectTree, HandCursorOnlyOverClickableAreas)
+{
+  QTest::mouseMove(tree.get(), At(1, 50, 15));  // eye
+  EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(tree.get(), At(1, 70, 5));  // link above the first record
+  EXPECT_EQ(tree->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(tree.get(), At(2, 70, 5));
+  EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(ObjectTree, DragMarksTheRowUnderItAndDropsThere)
+{
+  const QPoint from = At(2, 100, 10);
+  Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, from + QPoint(0, 1), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(tree->DragOverIndex(), -1);  // within the drag threshold
+  Send(QEvent::MouseMove, At(3, 100, 20), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(tree->DragOverIndex(), 3);
+  Send(QEvent::MouseButtonRelease, At(3, 100, 20), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(tree->DragOverIndex(), -1);
+  EXPECT_EQ(second->parent, b);
+  EXPECT_EQ(state.CurrentPatient, b);
+  EXPECT_EQ(tree->Rows()[3].record, second);
+}
+
+}  // namespace
