@@ -1,6 +1,8 @@
 #include "app/panels/object_tree.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -46,6 +48,15 @@ TObjectTree::TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* 
     if (index >= 0 && index < static_cast<int32_t>(rows.size()))
       update(0, RowTop(index), width(), static_cast<int>(TreeRowHeight(rows[index]) * Scale()) + 1);
   };
+  this->links.openPopup = [this, outer = this->links.openPopup](TTreePopup popup,
+                                                                TRadChild* record) {
+    if (popup == TTreePopup::Views)
+      ShowViewsMenu(record);
+    else if (outer)
+      outer(popup, record);
+  };
+  viewsMenu = new QMenu(this);
+  viewsMenu->setObjectName("PopupMenuViews");
   setObjectName("IconListBox");
   setMouseTracking(true);
   setAutoFillBackground(false);
@@ -95,6 +106,30 @@ void TObjectTree::Press(QMouseEvent* event, bool doubleClick)
   dragging = false;
   if (index < 0) return;
   actions.Click(rows, index, x, y, ButtonOf(event), doubleClick);
+}
+
+void TObjectTree::ShowViewsMenu(TRadChild* record)
+{
+  viewsMenu->clear();
+  const auto command = [this, record](TViewsCommand which, const std::string& view) {
+    if (links.viewsCommand) links.viewsCommand(which, record, view);
+  };
+  QObject::connect(viewsMenu->addAction(tr("Hide All Others")), &QAction::triggered, this,
+                   [command] { command(TViewsCommand::HideAllOthers, {}); });
+  QObject::connect(viewsMenu->addAction(tr("Show All")), &QAction::triggered, this,
+                   [command] { command(TViewsCommand::ShowAll, {}); });
+  const TViewsMenu menu = ViewsMenuFor(*record);
+  if (menu.viewItems) viewsMenu->addSeparator();
+  for (size_t i = 0; i < menu.views.size(); ++i) {
+    const std::string view = menu.views[i];
+    const QString caption = i < 2 ? tr(view.c_str()) : QString::fromStdString(view);
+    QAction* item = viewsMenu->addAction(QString(caption).replace('&', "&&"));
+    item->setCheckable(true);
+    item->setChecked(static_cast<int32_t>(i) == menu.checked);
+    QObject::connect(item, &QAction::triggered, this,
+                     [command, view] { command(TViewsCommand::ApplyView, view); });
+  }
+  viewsMenu->popup(QCursor::pos());
 }
 
 void TObjectTree::mousePressEvent(QMouseEvent* event)

@@ -26,6 +26,8 @@ public:
   // The top of a row, in widget pixels.
   int32_t RowTop(int32_t index) const;
   QSize sizeHint() const override;
+  // The views menu of the record whose eye was right-clicked last.
+  class QMenu* ViewsMenu() const { return viewsMenu; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,7 @@ private:
   // The row under a widget point and the point in design pixels relative to its top.
   int32_t RowAt(QPoint pos, int32_t& x, int32_t& y) const;
   void Press(QMouseEvent* event, bool doubleClick);
+  void ShowViewsMenu(TRadChild* record);
   void PaintPatientRow(class QPainter& painter, const TTreeRow& row) const;
   void PaintRecordRow(class QPainter& painter, int32_t index) const;
 
@@ -51,4 +54,5 @@ private:
   int32_t dragOverIndex = -1;
   QPoint pressPos;
   bool dragging = false;
+  class QMenu* viewsMenu = nullptr;
 };

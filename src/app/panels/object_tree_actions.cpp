@@ -1,5 +1,7 @@
 #include "app/panels/object_tree_actions.h"
 
+#include <algorithm>
+
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
@@ -13,6 +15,24 @@ bool IsRow(const std::vector<TTreeRow>& rows, int32_t index)
 }
 
 }  // namespace
+
+TViewsMenu ViewsMenuFor(const TRadChild& aRecord)
+{
+  TViewsMenu menu;
+  const auto* tracing = dynamic_cast<const TRadiograph*>(&aRecord);
+  if (!tracing) return menu;
+  menu.viewItems = true;
+  menu.views = {"<all>", "<none>"};
+  if (tracing->xRType)
+    for (std::string& name : tracing->xRType->ElementNames({xrView})) menu.views.push_back(name);
+  menu.checked = 0;
+  if (tracing->currentView) {
+    const auto found = std::find(menu.views.begin(), menu.views.end(), tracing->currentView->name);
+    menu.checked =
+        found == menu.views.end() ? -1 : static_cast<int32_t>(found - menu.views.begin());
+  }
+  return menu;
+}
 
 void TObjectTreeActions::Click(const std::vector<TTreeRow>& rows, int32_t index, int32_t x,
                                int32_t y, TTreeButton button, bool doubleClick)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/panels/object_tree_rows.h"
@@ -12,6 +13,19 @@ class TRadChild;
 // The context menus the tree opens at the mouse; their commands belong to the main window.
 enum class TTreePopup { Patient, Template, Dataset, Object, Views };
 enum class TTreeButton { Left, Right, Other };
+// The commands of the views menu of a record: "Hide All Others", "Show All", and applying
+// the view named by the item ("<all>", "<none>" or a view of the template).
+enum class TViewsCommand { HideAllOthers, ShowAll, ApplyView };
+
+// The view items of a record's views menu: only a tracing has them.
+struct TViewsMenu {
+  bool viewItems = false;
+  // "<all>", "<none>", then the views of the record's template in file order.
+  std::vector<std::string> views;
+  // The item showing the check mark: the record's current view, "<all>" when it has none.
+  int32_t checked = -1;
+};
+TViewsMenu ViewsMenuFor(const TRadChild& aRecord);
 
 // What the tree calls on the main window and on itself after a change.
 struct TObjectTreeLinks {
@@ -25,6 +39,8 @@ struct TObjectTreeLinks {
   std::function<void()> objectProperties;
   // Opens a context menu at the mouse; the record is the one clicked (null for a patient).
   std::function<void(TTreePopup, TRadChild*)> openPopup;
+  // Runs a command of the views menu for the record it was opened for.
+  std::function<void(TViewsCommand, TRadChild*, const std::string&)> viewsCommand;
   // Interactive morphing follows records moved between patients.
   std::function<void()> prepareMorphing;
   // Installed by the tree: rebuild all rows, repaint one row.

@@ -217,4 +217,23 @@ TEST_F(ObjectTreeActions, DraggingARecordToAnotherPatientLeavesItsGroupAndFollow
   EXPECT_EQ(a->ChildCount(), 0);
 }
 
+TEST_F(ObjectTreeActions, ViewsMenuListsTheTemplatesViewsAndChecksTheCurrentOne)
+{
+  TQXPatient* p = Open();
+  EXPECT_FALSE(ViewsMenuFor(*AddImage(p)).viewItems);
+  TXRay* dataset = AddDataset(p);
+  TViewsMenu menu = ViewsMenuFor(*dataset);
+  EXPECT_TRUE(menu.viewItems);
+  EXPECT_EQ(menu.views, (std::vector<std::string>{"<all>", "<none>"}));
+  EXPECT_EQ(menu.checked, 0);
+
+  TXRayType* type = AddTemplate(p);
+  for (const char* name : {"Lines", "Soft"}) type->AddElement(name, xrView);
+  type->AddElement("Basic", xrAnalysis);
+  type->SetCurrentView("Soft");
+  menu = ViewsMenuFor(*type);
+  EXPECT_EQ(menu.views, (std::vector<std::string>{"<all>", "<none>", "Lines", "Soft"}));
+  EXPECT_EQ(menu.checked, 3);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/panels/object_tree.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -90,6 +91,27 @@ TEST_F(ObjectTree, DragMarksTheRowUnderItAndDropsThere)
   EXPECT_EQ(second->parent, b);
   EXPECT_EQ(state.CurrentPatient, b);
   EXPECT_EQ(tree->Rows()[3].record, second);
+}
+
+TEST_F(ObjectTree, EyeRightClickOpensTheViewsMenuForThatRecord)
+{
+  std::vector<std::pair<TViewsCommand, std::string>> commands;
+  TObjectTreeLinks l = CountingLinks();
+  l.viewsCommand = [&](TViewsCommand c, TRadChild* record, const std::string& view) {
+    EXPECT_EQ(record, image);
+    commands.push_back({c, view});
+  };
+  tree = std::make_unique<TObjectTree>(state, l);
+  tree->resize(200, 300);
+  QTest::mouseClick(tree.get(), Qt::RightButton, {}, At(1, 50, 15));
+  const QList<QAction*> items = tree->ViewsMenu()->actions();
+  ASSERT_EQ(items.size(), 2);  // an image has no view items
+  EXPECT_EQ(items[0]->text(), "Hide All Others");
+  items[1]->trigger();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].first, TViewsCommand::ShowAll);
+  EXPECT_TRUE(popups.empty());
+  tree->ViewsMenu()->hide();
 }
 
 }  // namespace
