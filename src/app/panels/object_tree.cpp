@@ -10,7 +10,11 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
+#include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -36,6 +40,28 @@ void PaintEye(QPainter& painter, const QRect& rect, bool open)
   painter.setPen(Qt::black);
   painter.setBrush(open ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
   painter.drawEllipse(rect.adjusted(2, 2, -2, -2));
+}
+
+// The icon a tracing draws of itself (a template's stored picture), with the "T" of a
+// template over it.
+QImage TracingIcon(TRadiograph& tracing)
+{
+  Bitmap picture(32, 32, 0x00FFFFFFu);
+  TGPGraphics graphics(picture);
+  tracing.DrawMainIcon(TShapeCanvas{&graphics, &picture, 1.0, {}}, 0, 0, 32, 32);
+  QImage icon(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
+              QImage::Format_ARGB32);
+  return icon.copy();
+}
+
+void PaintTemplateMark(QPainter& painter, const QRect& icon)
+{
+  QFont font = painter.font();
+  font.setPixelSize(14);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(200, 40, 40));
+  painter.drawText(icon.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom, "T");
 }
 
 }  // namespace
@@ -211,9 +237,15 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
   }
   PaintEye(painter, ToRect(PatientEyeRect, base), row.patient->Visible);
   const QRect icon = ToRect(PatientIconRect, base);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(row.patient->Sex ? QColor(240, 150, 190) : QColor(90, 140, 220));
-  painter.drawRoundedRect(icon.adjusted(3, 5, -3, -5), 3, 3);
+  auto* shown = dynamic_cast<TRadiograph*>(row.patient->CurrentRad);
+  if (row.patient->isTemplate && shown) {
+    painter.drawImage(icon.topLeft(), TracingIcon(*shown));
+    PaintTemplateMark(painter, icon);
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(row.patient->Sex ? QColor(240, 150, 190) : QColor(90, 140, 220));
+    painter.drawRoundedRect(icon.adjusted(3, 5, -3, -5), 3, 3);
+  }
   if (!row.patient->Visible) painter.fillRect(icon, QColor(128, 128, 128, 140));
   QFont font = painter.font();
   font.setPixelSize(PatientContentHeight / 2 - 4);
@@ -245,8 +277,14 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
   const QRect icon = ToRect(MainIconRect, 0);
   painter.setPen(Qt::darkGray);
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(icon.adjusted(2, 2, -2, -2));
-  painter.drawText(icon, Qt::AlignCenter, TreeRowKindText(row.kind));
+  if (auto* tracing = dynamic_cast<TRadiograph*>(row.record)) {
+    painter.drawImage(icon.topLeft(), TracingIcon(*tracing));
+    if (dynamic_cast<TXRayType*>(tracing)) PaintTemplateMark(painter, icon);
+    painter.setPen(Qt::darkGray);
+  } else {
+    painter.drawRect(icon.adjusted(2, 2, -2, -2));
+    painter.drawText(icon, Qt::AlignCenter, TreeRowKindText(row.kind));
+  }
   if (RecordVeiled(row)) painter.fillRect(icon, QColor(128, 128, 128, 140));
 
   const bool referenceSet = ReferenceImage(state, row) != TreeImage::ReferenceUnset;

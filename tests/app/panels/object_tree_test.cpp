@@ -50,8 +50,20 @@ TEST_F(ObjectTree, ShowsTheOpenPatientsAndRebuildsOnRequest)
   EXPECT_EQ(tree->Rows().size(), 4u);
   tree->UpdateIconArea();
   EXPECT_EQ(tree->Rows().size(), 5u);
+}
+
+TEST_F(ObjectTree, PaintsTheCurrentPatientAndItsSelection)
+{
+  state.SetSelected(a, second);
+  tree->UpdateIconArea();
   const QImage shot = tree->grab().toImage();
-  EXPECT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(At(0, 150, 9)), QColor(198, 211, 239));  // patient: selection fill
+  EXPECT_EQ(shot.pixelColor(At(0, 10, 2)), QColor(247, 247, 247));
+  EXPECT_EQ(shot.pixelColor(At(0, 10, 1)), Qt::white);  // above the content
+  EXPECT_EQ(shot.pixelColor(At(1, 114, 1)), QColor(247, 247, 247));  // unselected record
+  EXPECT_EQ(shot.pixelColor(At(2, 78, 1)), QColor(247, 247, 247));  // left of the selection
+  EXPECT_EQ(shot.pixelColor(At(2, 114, 1)), QColor(198, 211, 239));  // the selected record
+  EXPECT_EQ(shot.pixelColor(At(3, 150, 9)), Qt::white);  // another patient
 }
 
 TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)
@@ -86,6 +98,7 @@ TEST_F(ObjectTree, DragMarksTheRowUnderItAndDropsThere)
   EXPECT_EQ(tree->DragOverIndex(), -1);  // within the drag threshold
   Send(QEvent::MouseMove, At(3, 100, 20), Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(tree->DragOverIndex(), 3);
+  EXPECT_EQ(tree->grab().toImage().pixelColor(At(3, 150, 44)), QColor(49, 105, 198));
   Send(QEvent::MouseButtonRelease, At(3, 100, 20), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(tree->DragOverIndex(), -1);
   EXPECT_EQ(second->parent, b);
