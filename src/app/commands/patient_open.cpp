@@ -10,6 +10,8 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -239,6 +241,29 @@ void PurgeTypesList(const TOpenPatients& open)
                loaded.end());
 }
 
+// Reads line index of an old datasets file as a new dataset of target; a new patient
+// takes the dataset's identity. 0, or the failed reading step (the dataset is dropped).
+static int32_t LoadCsvDataset(TQXPatient& target, const std::string& aFileName, int32_t index,
+                              bool newPatient)
+{
+  auto* xray = dynamic_cast<TXRay*>(target.AddChild(PatientDatasetClass));
+  if (!xray) return 1;
+  const int32_t status = LoadDatasetFromCsvFile(*xray, aFileName, index, IncludeLinkedObjects);
+  if (status != 0) {
+    target.LastReadError =
+        "Line " + std::to_string(index) + " of the datasets file could not be read.";
+    target.DeleteChildbyRef(xray);
+    return status;
+  }
+  if (newPatient) {
+    target.SetName(xray->name);
+    target.DateOfBirth = xray->OV_DateOfBirth;
+    target.Sex = xray->OV_Sex;
+    target.SetDirty(false, d_ObjectLoaded, "");
+  }
+  return 0;
+}
+
 int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
                              const std::string& aFileName, const std::vector<int32_t>& indexes,
                              bool silent)
@@ -256,7 +281,7 @@ int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
     }
     int32_t status = -1;
     if (SameTextIgnoringCase(fs::path(aFileName).extension().string(), ".csv")) {
-      target->LastReadError = "Datasets CSV files cannot be read by this version.";
+      status = LoadCsvDataset(*target, aFileName, index, created != nullptr);
     } else {
       status = target->LoadFromXMLFile(aFileName, index);
     }

@@ -1,0 +1,82 @@
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+#include "command_test_support.h"
+#include "document/patient/patient_file.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "framework/text/date_time.h"
+
+namespace {
+
+// Two lines of an old datasets file: heads of 112 columns, no image block, the points S,
+// N (3D) and Me of the sample template.
+const std::string kFirst =
+    "Ann Lee                       ,3/7/1990  ,F,12/1/2020 ,0.   ,"
+    "                              ,Ceph & <Test>       "
+    ",1,2,nil,nil,nil,nil,nil\r\n";
+const std::string kSecond =
+    "Bob Roe                       ,1/2/1980  ,M,5/6/2021  ,0.   ,"
+    "                              ,Ceph & <Test>       "
+    ",10,20,30,40,50,5,6\r\n";
+
+class PatientCsv : public CommandTest {
+protected:
+  std::string File()
+  {
+    const std::string file = work.File("old.csv");
+    Write(file, kFirst + kSecond);
+    return file;
+  }
+};
+
+TEST_F(PatientCsv, OpensALineAsAPatientAndSavesItBackInPlace)
+{
+  const std::string file = File();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {2}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetName(), "Bob Roe");
+  EXPECT_FALSE(p->Sex);
+  EXPECT_EQ(p->DateOfBirth, EncodeDate(1980, 2, 1));
+  auto* x = dynamic_cast<TXRay*>(p->CurrentRad);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->Points[1]->GetZ(), 50);
+
+  x->Points[0]->SetXYZ(11, 21, 0);
+  ASSERT_TRUE(SavePatientComplete(ask, p, false, true, false, false));
+  EXPECT_EQ(ask.asked, std::vector<std::string>{"Update existing patient?"});
+  // A patient without an image writes the empty image block.
+  const std::string second = kSecond.substr(0, 112) + ",0,\"\",0,0,1,1,11,21,30,40,50,5,6\r\n";
+  EXPECT_EQ(Read(file), kFirst + second);
+}
+
+TEST_F(PatientCsv, DeclinedOverwriteLeavesTheFileAndANewDatasetIsAppended)
+{
+  const std::string file = File();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ask.overwritePatient = false;
+  EXPECT_FALSE(SavePatientComplete(ask, p, false, true, false, false));
+  EXPECT_TRUE(console.Has("0 Saving cancelled."));
+  EXPECT_EQ(Read(file), kFirst + kSecond);
+
+  static_cast<TXRay*>(p->CurrentRad)->Comments = "second visit";
+  ASSERT_TRUE(SavePatientComplete(ask, p, false, true, false, false));
+  const std::string all = Read(file);
+  ASSERT_GT(all.size(), (kFirst + kSecond).size() + 112);
+  EXPECT_EQ(all.substr(kFirst.size() + kSecond.size(), 61), kFirst.substr(0, 61));
+  EXPECT_EQ(all.substr(kFirst.size() + kSecond.size() + 61, 12), "second visit");
+}
+
+TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
+{
+  const std::string file = work.File("bad.csv");
+  Write(file, "Ann,3/7/1990,F,12/1/2020,0,,No such template,1,2\r\n");
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, file, {1}, true), -9);
+  EXPECT_EQ(open.CurrentPatient, nullptr);
+  EXPECT_TRUE(
+      console.Has("2 Error loading dataset. Error number: 9 Line 1 of the datasets file could "
+                  "not be read."));
+}
+
+}  // namespace
