@@ -8,6 +8,7 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/tracing/dataset_csv.h"
+#include "document/tracing/patient_template_file.h"
 #include "document/tracing/xray.h"
 #include "framework/program/services.h"
 #include "framework/translation/text_lines.h"
@@ -247,6 +248,28 @@ bool SaveToDatasetsFile(TQXPatient& pat, bool checkExisting, TSaveReport& report
   return false;
 }
 
+// A template patient in its XML or text template file; the file is written whole or not
+// at all.
+bool SaveToTemplateFile(TQXPatient& pat, const std::string& ext, TSaveReport& report)
+{
+  if (ext != ".qxrx" && ext != ".qxr") {
+    const std::string text = "Error saving Template. File must have the .QXRX or .QXR extension";
+    report.Error(text, text, "");
+    return false;
+  }
+  std::string error = "The template could not be written.";
+  int32_t result = -1;
+  try {
+    result = ext == ".qxrx" ? SavePatientTemplateXml(pat, pat.FileName)
+                            : SavePatientTemplateText(pat, pat.FileName);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (result == 0) return true;
+  report.Error("Saving failed.", "Could not save", error);
+  return false;
+}
+
 }  // namespace
 
 bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObjects,
@@ -255,11 +278,7 @@ bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObje
   if (!aPat) return false;
   TSaveReport report(ask, consoleOnlyErrors);
   const std::string ext = LowerExtension(aPat->FileName);
-  if (aPat->isTemplate) {
-    report.Error("Saving failed.", "Could not save",
-                 "Templates are saved from the template editor in this version.");
-    return false;
-  }
+  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report);
   if (ext == ".csv") return SaveToDatasetsFile(*aPat, checkExisting, report);
   if (ext != ".xml") {
     const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";

@@ -74,7 +74,9 @@ std::string Num(double v)
   return FormatFloat("0.###", v);
 }
 
-// The image file relative to the images folder.
+// The image file relative to the images folder: the bare name for a file in it, a
+// name beginning with a backslash (the old files' separator, which no full path here
+// begins with) for a file in one of its sub-folders, else the full name.
 std::string RelativeImageName(const std::string& file)
 {
   std::string folder = ImagePath;
@@ -82,23 +84,24 @@ std::string RelativeImageName(const std::string& file)
   if (folder.back() != '/') folder += '/';
   const size_t slash = file.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  const std::string base = file.substr(dir.size());
-  if (dir == folder) return base;
-  if (dir.rfind(folder, 0) == 0) return dir.substr(folder.size() - 1) + base;
-  return file;
+  if (dir == folder) return file.substr(dir.size());
+  if (dir.rfind(folder, 0) != 0) return file;
+  std::string rest = file.substr(folder.size() - 1);
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  return rest;
 }
 
-std::string AbsoluteImageName(std::string text)
+std::string AbsoluteImageName(const std::string& text)
 {
-  for (char& c : text)
-    if (c == '\\') c = '/';
   std::string folder = ImagePath;
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  const size_t slash = text.rfind('/');
-  if (slash == std::string::npos) return folder + text;
-  if (text[0] == '/' && !folder.empty() && text.rfind(folder, 0) != 0)
-    return folder + text.substr(1);
-  return text;
+  std::string name = text;
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (text[0] == '\\') return folder + name.substr(1);
+  if (name.find('/') == std::string::npos) return folder + name;
+  return name;
 }
 
 std::string ImageBlock(TXRay& x)

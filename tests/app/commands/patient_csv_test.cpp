@@ -1,9 +1,12 @@
+#include <filesystem>
+
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
 #include "command_test_support.h"
 #include "document/patient/patient_file.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
 
 namespace {
@@ -77,6 +80,26 @@ TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
   EXPECT_TRUE(
       console.Has("2 Error loading dataset. Error number: 9 Line 1 of the datasets file could "
                   "not be read."));
+}
+
+TEST_F(PatientCsv, TemplatePatientsAreSavedInTheirTemplateFile)
+{
+  TQXPatient& p = Open("", "Tmpl");
+  p.isTemplate = true;
+  ASSERT_EQ(NewXRayBasic(open, SampleTemplate, templates.File("ceph.qxrx"), true), 0);
+  for (const char* name : {"t.qxrx", "t.qxr"}) {
+    p.FileName = work.File(name);
+    ASSERT_TRUE(SavePatientComplete(ask, &p, false, true, false, false)) << name;
+    TXRayType type;
+    EXPECT_TRUE(type.ReadFromFile(p.FileName)) << name;
+    EXPECT_EQ(type.name, SampleTemplate);
+  }
+  p.CurrentRad = nullptr;
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, true, false));
+  EXPECT_TRUE(console.Has("2 Saving failed."));
+  p.FileName = work.File("t.xml");
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, true, false));
+  EXPECT_FALSE(std::filesystem::exists(p.FileName));
 }
 
 }  // namespace

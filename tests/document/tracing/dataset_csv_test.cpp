@@ -25,7 +25,7 @@ const std::string kHead =
     ",Ceph & <Test>       ";
 // Rotation, an empty field, the image, position and scaling; then S, N (3D, not valid), Me.
 const std::string kLine =
-    kHead + ",0.5,,\"/sub/a.bmp\",1,2,0.5,0.25,110,220,nil,nil,nil,1.5,2.5\r\n";
+    kHead + ",0.5,,\"\\sub\\a.bmp\",1,2,0.5,0.25,110,220,nil,nil,nil,1.5,2.5\r\n";
 
 class CsvDatasets : public ::testing::Test {
 protected:
@@ -111,6 +111,17 @@ TEST_F(CsvDatasets, ReadsTheHandMadeLineWithCommasInNameAndComments)
   EXPECT_EQ(x->Points[2]->GetY(), 2.5);
   EXPECT_FALSE(x->lifeSize);
   EXPECT_EQ(CsvDatasetLine(*x), kLine);
+}
+
+TEST_F(CsvDatasets, ImageNamesRelativeToTheImagesFolder)
+{
+  auto x = Sample();
+  for (const std::string name : {"/images/a.bmp", "/elsewhere/b.bmp", "/images/s/t/c.bmp"}) {
+    x->OV_ImageFileName = name;
+    EXPECT_EQ(Read(CsvDatasetLine(*x))->OV_ImageFileName, name);
+  }
+  x->OV_ImageFileName = "/images/a.bmp";
+  EXPECT_NE(CsvDatasetLine(*x).find(",\"a.bmp\","), std::string::npos);
 }
 
 TEST_F(CsvDatasets, MagnificationColumn)
