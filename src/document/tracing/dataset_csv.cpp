@@ -1,5 +1,6 @@
 #include "document/tracing/dataset_csv.h"
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "math/geometry/matrix_decompose.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -104,9 +106,22 @@ std::string AbsoluteImageName(const std::string& text)
   return name;
 }
 
+// The length of row r of the matrix (the image of one pixel step along x or y).
+double AxisLength(const TMatrix4d& m, size_t r)
+{
+  return std::sqrt(m[4 * r] * m[4 * r] + m[4 * r + 1] * m[4 * r + 1] + m[4 * r + 2] * m[4 * r + 2]);
+}
+
 std::string ImageBlock(TXRay& x)
 {
-  if (x.parent) return ",0,\"\",0,0,1,1";
+  if (x.parent) {
+    const TRadChild* image = x.parent->GetSelectedImage();
+    if (!image) return ",0,\"\",0,0,1,1";
+    const TMatrix4d& m = image->theMatrix;
+    return "," + FormatFloat("0.#####", MatrixDecompose4x4D(m).angles[2]) + ",\"" +
+           Utf8ToAnsi(RelativeImageName(image->fileName)) + "\"," + Num(m[12]) + "," + Num(m[13]) +
+           "," + Num(AxisLength(m, 0)) + "," + Num(AxisLength(m, 1));
+  }
   return "," + FormatFloat("0.#####", x.OV_ImageRotation) + ",,\"" +
          Utf8ToAnsi(RelativeImageName(x.OV_ImageFileName)) + "\"," + Num(x.OV_ImagePos[0]) + "," +
          Num(x.OV_ImagePos[1]) + "," + Num(x.OV_ImageScaling[0]) + "," + Num(x.OV_ImageScaling[1]);

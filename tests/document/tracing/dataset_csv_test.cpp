@@ -1,10 +1,12 @@
 #include "document/tracing/dataset_csv.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
+#include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
@@ -26,6 +28,15 @@ const std::string kHead =
 // Rotation, an empty field, the image, position and scaling; then S, N (3D, not valid), Me.
 const std::string kLine =
     kHead + ",0.5,,\"\\sub\\a.bmp\",1,2,0.5,0.25,110,220,nil,nil,nil,1.5,2.5\r\n";
+
+// An image record standing in for the image a patient's dataset was traced on.
+class TStandInImage : public TRadChild {
+public:
+  std::string NameTemplate() const override { return "Image %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+  bool IsImageRecord() const override { return true; }
+};
 
 class CsvDatasets : public ::testing::Test {
 protected:
@@ -122,6 +133,34 @@ TEST_F(CsvDatasets, ImageNamesRelativeToTheImagesFolder)
   }
   x->OV_ImageFileName = "/images/a.bmp";
   EXPECT_NE(CsvDatasetLine(*x).find(",\"a.bmp\","), std::string::npos);
+}
+
+TEST_F(CsvDatasets, APatientWritesItsIdentityAndItsSelectedImage)
+{
+  TQXPatient patient;
+  patient.SetName("Roe");
+  patient.Sex = false;
+  patient.DateOfBirth = EncodeDate(1980, 12, 31);
+  auto* image = static_cast<TStandInImage*>(patient.AddChild(&NewRecord<TStandInImage>));
+  image->fileName = "/images/sub/a.bmp";
+  // Turned by 0.5 radians about z, pixels of 2 units, moved to (3, 4).
+  const double c = 2 * std::cos(0.5), s = 2 * std::sin(0.5);
+  image->theMatrix = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 2, 0, 3, 4, 0, 1};
+  auto* x = static_cast<TXRay*>(patient.AddChild(&NewRecord<TXRay>));
+  x->xRType = GetOrLoadType("Ceph & <Test>", "", true);
+  x->InitializeType();
+  patient.SelectedChild = image;
+  const std::string line = CsvDatasetLine(*x);
+  EXPECT_EQ(line.substr(0, 44), "Roe                           ,31/12/1980,M,");
+  EXPECT_EQ(line.substr(112), ",0.5,\"\\sub\\a.bmp\",3,4,2,2,nil,nil,nil,nil,nil,nil,nil\r\n");
+  patient.SelectedChild = x;
+  EXPECT_EQ(CsvDatasetLine(*x).substr(112), ",0,\"\",0,0,1,1,nil,nil,nil,nil,nil,nil,nil\r\n");
+
+  auto back = Read(line);
+  EXPECT_FLOAT_EQ(back->OV_ImageRotation, 0.5f);
+  EXPECT_EQ(back->OV_ImageFileName, "/images/sub/a.bmp");
+  EXPECT_FLOAT_EQ(back->OV_ImagePos[0], 3);
+  EXPECT_FLOAT_EQ(back->OV_ImageScaling[1], 2);
 }
 
 TEST_F(CsvDatasets, MagnificationColumn)
