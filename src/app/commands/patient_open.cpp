@@ -19,6 +19,7 @@
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/text_lines.h"
+#include "math/geometry/rotation_builders.h"
 
 namespace fs = std::filesystem;
 
@@ -241,6 +242,23 @@ void PurgeTypesList(const TOpenPatients& open)
                loaded.end());
 }
 
+// The image an old datasets line names, as a record placed the way the line stores it:
+// pixels scaled, then turned about z, then moved, so that saving the line again writes
+// the same numbers. Its pixels are read with the other linked records.
+static void AddCsvImageRecord(TQXPatient& target, const TXRay& x)
+{
+  const TRadChildClass kind = FindPatientRecordType("Image");
+  if (x.OV_ImageFileName.empty() || !kind) return;
+  TRadChild* image = target.AddChild(kind);
+  image->fileName = x.OV_ImageFileName;
+  TMatrix4d m = MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {0, 0, 1, 1}, x.OV_ImageRotation, false);
+  for (size_t row = 0; row < 2; ++row)
+    for (size_t col = 0; col < 3; ++col) m[4 * row + col] *= x.OV_ImageScaling[row];
+  m[12] = x.OV_ImagePos[0];
+  m[13] = x.OV_ImagePos[1];
+  image->theMatrix = m;
+}
+
 // Reads line index of an old datasets file as a new dataset of target; a new patient
 // takes the dataset's identity. 0, or the failed reading step (the dataset is dropped).
 static int32_t LoadCsvDataset(TQXPatient& target, const std::string& aFileName, int32_t index,
@@ -261,6 +279,7 @@ static int32_t LoadCsvDataset(TQXPatient& target, const std::string& aFileName, 
     target.Sex = xray->OV_Sex;
     target.SetDirty(false, d_ObjectLoaded, "");
   }
+  AddCsvImageRecord(target, *xray);
   return 0;
 }
 

@@ -5,9 +5,13 @@
 #include "command_test_support.h"
 #include "document/patient/patient_file.h"
 #include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_decompose.h"
 
 namespace {
 
@@ -80,6 +84,28 @@ TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
   EXPECT_TRUE(
       console.Has("2 Error loading dataset. Error number: 9 Line 1 of the datasets file could "
                   "not be read."));
+}
+
+TEST_F(PatientCsv, TheImageOfALineBecomesARecordThatWritesTheSameBlock)
+{
+  RegisterImageRecordType();
+  const std::string block = ",0.5,\"\\sub\\a.bmp\",3,4,2,0.5";
+  const std::string file = work.File("image.csv");
+  Write(file, kFirst.substr(0, 112) + block + ",1,2,nil,nil,nil,nil,nil\r\n");
+  ImagePath = work.Path().string();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ASSERT_EQ(p->ChildCount(), 2);
+  TRadChild* image = p->Child(1);
+  EXPECT_EQ(image->fileName, work.Path().string() + "/sub/a.bmp");
+  const TMatrixComponents c = MatrixDecompose4x4D(image->theMatrix);
+  EXPECT_NEAR(c.angles[2], 0.5, 1e-6);
+  EXPECT_NEAR(c.scale[0], 2, 1e-6);
+  EXPECT_NEAR(c.scale[1], 0.5, 1e-6);
+  p->SelectedChild = image;
+  const std::string line = CsvDatasetLine(*static_cast<TXRay*>(p->CurrentRad));
+  EXPECT_EQ(line.substr(112, block.size()), block);
+  ImagePath.clear();
 }
 
 TEST_F(PatientCsv, TemplatePatientsAreSavedInTheirTemplateFile)
