@@ -276,8 +276,7 @@ bool ReadImageBlock(TXRay& x, std::string& rest, bool includeImage)
       if (!TryStrToFloat(Trim(fields[size_t(k) + 1]), v)) return false;
       *targets[k] = float(v);
     }
-  const size_t after = rest.find(',', close + 1);
-  size_t pos = after;
+  size_t pos = rest.find(',', close + 1);
   for (int k = 0; k < 4 && pos != std::string::npos; ++k) pos = rest.find(',', pos + 1);
   rest = pos == std::string::npos ? std::string() : rest.substr(pos + 1);
   return true;
