@@ -26,7 +26,6 @@
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient_file.h"
-#include "framework/widgets/task_message.h"
 
 namespace {
 
@@ -222,11 +221,11 @@ void TOpenXRayDlg::LoadGrid()
   filter.birthDate = FilterEdits[2]->text().toStdString();
   if (filter.enabled) filterChanged = false;
   if (!ListBrowserRows(FFileName, filter, rows))
-    ShowTaskMessage(this, Q("Could not access file:\r\n" + FFileName),
+    ask.ShowMessage("Could not access file:\r\n" + FFileName,
                     "Possible reasons for this error:\r\n- File was renamed or deleted\r\n- You do "
                     "not have access permission to this file\r\n- Another programme is using the "
                     "file\r\n- File name is invalid",
-                    tdiError, tcbClose);
+                    true);
   FillList();
 }
 

@@ -176,7 +176,14 @@ TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
   EXPECT_TRUE(Shown(dlg).empty());
   EXPECT_FALSE(dlg.ListViewXML->isEnabled());
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
-  EXPECT_TRUE(ask.asked.empty());
+  EXPECT_TRUE(ask.asked.empty());  // a file that does not parse is no error to report
+
+  const std::string missing = work.File("missing.xml");
+  dlg.FileOpen(missing);
+  EXPECT_TRUE(Shown(dlg).empty());
+  ASSERT_EQ(ask.asked.size(), 1u);
+  const std::string expected = "Could not access file:\r\n" + missing + " | Possible reasons";
+  EXPECT_EQ(ask.asked[0].substr(0, expected.size()), expected);
 }
 
 // A hand-written file: rows, sexes, dataset summaries and objects as the list shows them.
