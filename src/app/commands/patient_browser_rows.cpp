@@ -118,3 +118,17 @@ std::string BrowserListText(const std::vector<TBrowserRow>& rows)
   }
   return text;
 }
+
+std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t idx,
+                                        const std::string& aID, const std::string& aName,
+                                        uint8_t dontcare)
+{
+  std::vector<int32_t> found;
+  std::vector<TBrowserRow> rows;
+  if (!ListBrowserRows(aFileName, TBrowserFilter{}, rows)) return found;
+  for (const TBrowserRow& row : rows)
+    if (((dontcare & 1) || row.index == idx) && ((dontcare & 2) || row.id == aID) &&
+        ((dontcare & 4) || row.name == aName))
+      found.push_back(row.index);
+  return found;
+}

@@ -18,6 +18,7 @@
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
 #include "command_test_support.h"
+#include "document/patient/patient_file.h"
 #include "framework/text/date_time.h"
 #include "support/outside_tool.h"
 
@@ -109,6 +110,7 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
 
   Select(dlg, {1});
   EXPECT_TRUE(dlg.ActionLoad->isEnabled());
+  dlg.ActionIncludeImage->trigger();  // load without the linked objects
   dlg.ActionLoad->trigger();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{3});
@@ -116,6 +118,8 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
   ASSERT_NE(open.CurrentPatient, nullptr);
   EXPECT_EQ(open.CurrentPatient->GetID(), "a");
   EXPECT_EQ(open.CurrentPatient->GetName(), "Al");
+  EXPECT_FALSE(IncludeLinkedObjects);
+  IncludeLinkedObjects = true;
 }
 
 // "Open Patient...": the browser shows the default file, is kept by its owner between
@@ -155,7 +159,12 @@ TEST_F(PatientBrowser, DeletesTheChosenRowsAndListsTheFileAgain)
   TOpenXRayDlg dlg(open, ask);
   dlg.FileOpen(patientsFile);
   EXPECT_FALSE(dlg.ActionDelete->isEnabled());
-  Select(dlg, {1});
+  dlg.ActionSelectAll->trigger();
+  EXPECT_EQ(dlg.SelectedRecords().size(), 3u);
+  dlg.ActionSelectInverse->trigger();
+  EXPECT_FALSE(dlg.ActionDelete->isEnabled());
+  Select(dlg, {0, 2});
+  dlg.ActionSelectInverse->trigger();  // leaves only the second row, b
   ask.yes = false;
   dlg.ActionDelete->trigger();
   EXPECT_EQ(Shown(dlg).size(), 3u);
@@ -177,6 +186,9 @@ TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
   EXPECT_FALSE(dlg.ListViewXML->isEnabled());
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
   EXPECT_TRUE(ask.asked.empty());  // a file that does not parse is no error to report
+  QApplication::clipboard()->setText("old");
+  dlg.ActionCopyList->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "");
 
   const std::string missing = work.File("missing.xml");
   dlg.FileOpen(missing);
@@ -220,6 +232,32 @@ TEST(PatientBrowserRows, RowsOfAHandWrittenFile)
             "\t\tF\t\t");
   EXPECT_EQ(BrowserListText({}), "");
   EXPECT_FALSE(ListBrowserRows(folder.File("missing.xml"), TBrowserFilter{}, rows));
+}
+
+TEST(PatientBrowserRows, LookupByPositionIDAndName)
+{
+  TempFolder folder;
+  const std::string file = folder.File("p.xml");
+  std::ofstream(file, std::ios::binary)
+      << "<patients><patient><ID>1</ID><name>Ann</name></patient>"
+         "<patient><name>Ann</name></patient><patient><ID>1</ID><name>Bo</name></patient>"
+         "</patients>";
+  using Numbers = std::vector<int32_t>;
+  struct Case {
+    int32_t idx;
+    std::string id, name;
+    uint8_t dontcare;
+    Numbers found;
+  } cases[] = {
+      {0, "", "", 7, {1, 2, 3}}, {0, "", "Ann", 1, {2}},  // an empty ID matches only empty IDs
+      {0, "1", "", 5, {1, 3}},   {3, "1", "Bo", 0, {3}}, {2, "1", "Bo", 0, {}},
+      {2, "x", "x", 6, {2}},     {0, "1", "an", 1, {}},  // exact, case-sensitive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dontcare) + " " + c.id + " " + c.name);
+    EXPECT_EQ(GetRecordsByParams(file, c.idx, c.id, c.name, c.dontcare), c.found);
+  }
+  EXPECT_TRUE(GetRecordsByParams(folder.File("missing.xml"), 1, "", "", 7).empty());
 }
 
 TEST(PatientBrowserRows, FilterEditsCountWhenNotBlank)
