@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "app/commands/delete_folders_form.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
@@ -174,6 +176,29 @@ TEST_F(PatientBrowser, DeletesTheChosenRowsAndListsTheFileAgain)
   if (std::filesystem::exists(Xmllint)) {
     EXPECT_EQ(CountPatientsWithXmllint(patientsFile), "2\n");
   }
+}
+
+TEST_F(PatientBrowser, DeletingAPatientWithObjectsOffersItsFolder)
+{
+  TQXPatient& p = Open("a", "A");
+  AddObject(p, "x");
+  ASSERT_TRUE(SavePatientComplete(ask, &p, true, true, true, false));
+  const std::string folder = p.GetObjectFolderName();
+  open.RemovePatient(&p);
+  TOpenXRayDlg dlg(open, ask);
+  dlg.FileOpen(patientsFile);
+  Select(dlg, {0});
+  int offered = -1;
+  QTimer::singleShot(0, [&] {
+    auto* form = dlg.findChild<TDeleteFoldersForm*>();
+    ASSERT_NE(form, nullptr);
+    offered = form->FoldersCheckLB->count();
+    form->reject();
+  });
+  dlg.ActionDelete->trigger();
+  EXPECT_EQ(offered, 1);
+  EXPECT_TRUE(Shown(dlg).empty());
+  EXPECT_TRUE(std::filesystem::exists(folder));  // the folder dialog was closed unused
 }
 
 TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
