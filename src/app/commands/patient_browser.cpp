@@ -73,6 +73,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   bold.setBold(true);
   FileNameLabel->setFont(bold);
   FileNameLabel->setTextFormat(Qt::PlainText);
+  FileNameLabel->setMinimumWidth(1);
   ActionFileOpen = new QAction("&Open File...", this);
   ActionFileOpen->setStatusTip("Open a patient or dataset file.");
   auto* openBut = new QPushButton("&Open File...");
@@ -206,9 +207,22 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 void TOpenXRayDlg::FileOpen(const std::string& aFileName)
 {
   FFileName = aFileName;
-  FileNameLabel->setText(Q(aFileName));
+  FitFileName();
   LoadGrid();
   UpdateMenu();
+}
+
+void TOpenXRayDlg::FitFileName()
+{
+  FileNameLabel->setToolTip(Q(FFileName));
+  FileNameLabel->setText(FileNameLabel->fontMetrics().elidedText(
+      Q(FFileName), Qt::ElideMiddle, std::max(FileNameLabel->width() - MulDivDPI(6), 0)));
+}
+
+void TOpenXRayDlg::resizeEvent(QResizeEvent* event)
+{
+  TBaseForm::resizeEvent(event);
+  FitFileName();
 }
 
 void TOpenXRayDlg::LoadGrid()
@@ -319,7 +333,7 @@ void TOpenXRayDlg::PrepareShow(const std::string& defaultFile)
   SelectedRecordsArray.clear();
   ListViewXML->clearSelection();
   if (FFileName.empty()) FFileName = defaultFile;
-  FileNameLabel->setText(Q(FFileName));
+  FitFileName();
   LoadGrid();
   UpdateMenu();
   StatusCanLoad->setText(QString("Can load: %1").arg(open.NumberOfEmptyPlaces()));

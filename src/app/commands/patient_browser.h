@@ -63,7 +63,12 @@ public:
   QAction* ActionIncludeImage;
   QAction* ActionCopyList;
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  // Shows FFileName in the label, shortened in the middle of the path when too long.
+  void FitFileName();
   void FillList();
   void SelectionChanged();
   void DeleteSelected();
