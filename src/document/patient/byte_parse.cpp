@@ -82,10 +82,15 @@ const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPati
         rows.back().birthDate = Trim(tag.Name);
       else if (path == "patients patient sex")
         rows.back().female = Trim(tag.Name) != "male";
-    } else if (tag.TagType == tagStart && tag.Attributes) {
-      if (path == "patients patient dataset")
+    } else if ((tag.TagType == tagStart || tag.TagType == tagFull) && tag.Attributes) {
+      // The element's own name ends the path of a start tag; an empty-element tag, which
+      // the reader loads all the same, is not on the path.
+      const std::string element =
+          tag.TagType == tagStart ? path : (path.empty() ? "" : path + " ") + tag.Name;
+      if (element == "patients patient dataset")
         rows.back().datasets.push_back(XMLUnescape(tag.Attributes->Values("type")));
-      else if (path == "patients patient linkedObject" || path == "patients patient internalObject")
+      else if (element == "patients patient linkedObject" ||
+               element == "patients patient internalObject")
         rows.back().objects.push_back(tag.Attributes->Values("type"));
     }
   });

@@ -234,7 +234,7 @@ TEST(PatientBrowserRows, RowsOfAHandWrittenFile)
            "<patient><ID> 7 </ID><name>A &amp; B</name><sex>male</sex>"
            "<birthDate>not a date</birthDate>"
            "<dataset type=\"Ceph\"></dataset><dataset type=\"x &lt;1&gt;\"></dataset>"
-           "<dataset type=\"CEPH\"></dataset>"
+           "<dataset type=\"CEPH\"/>"  // empty, yet the reader loads it
            "<linkedObject type=\"Mesh\"></linkedObject><internalObject type=\"Image\">"
            "</internalObject></patient>\n"
            "<patient><ID>8</ID><sex>Male</sex></patient>\n"
