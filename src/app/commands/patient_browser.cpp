@@ -187,7 +187,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   });
   connect(ActionIncludeImage, &QAction::toggled, this, [this](bool on) {
     IncludeImage = on;
-    ListViewXML->viewport()->update();
+    FillList();
   });
   connect(ActionCopyList, &QAction::triggered, this,
           [this] { QApplication::clipboard()->setText(Q(BrowserListText(rows))); });
@@ -257,6 +257,9 @@ void TOpenXRayDlg::FillList()
     auto* item = new QTreeWidgetItem;
     for (int c = 0; c < bcObjects; ++c) item->setText(c, Q(BrowserCell(row, c)));
     item->setText(bcObjects, ObjectCounts(row.objects));
+    item->setBackground(sortColumn, palette().button());
+    if (!IncludeImage)
+      item->setForeground(bcObjects, palette().brush(QPalette::Disabled, QPalette::Text));
     items << item;
   }
   ListViewXML->addTopLevelItems(items);

@@ -112,7 +112,10 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
 
   Select(dlg, {1});
   EXPECT_TRUE(dlg.ActionLoad->isEnabled());
-  dlg.ActionIncludeImage->trigger();  // load without the linked objects
+  dlg.ActionIncludeImage->trigger();  // load without the linked objects, greyed in the list
+  EXPECT_EQ(dlg.SelectedRecords(), std::vector<int32_t>{3});
+  EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->foreground(bcObjects).color(),
+            dlg.palette().color(QPalette::Disabled, QPalette::Text));
   dlg.ActionLoad->trigger();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{3});
