@@ -2,25 +2,11 @@
 
 #include "platform/bitmap.h"
 #include "render/gl_entry_points.h"
+#include "render/primitives/draw_frame.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
-namespace {
-
-// Deletes a texture on every exit path.
-class TTextureGuard {
-public:
-  TTextureGuard() { glGenTextures(1, &id_); }
-  ~TTextureGuard() { glDeleteTextures(1, &id_); }
-  TTextureGuard(const TTextureGuard&) = delete;
-  TTextureGuard& operator=(const TTextureGuard&) = delete;
-  GLuint Id() const { return id_; }
-
-private:
-  GLuint id_ = 0;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void TOGLOverlayControl::Assign(const TOverlayImageList& aImList, int32_t Index)
 {

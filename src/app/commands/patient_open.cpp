@@ -10,6 +10,8 @@
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -17,6 +19,7 @@
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/text_lines.h"
+#include "math/geometry/rotation_builders.h"
 
 namespace fs = std::filesystem;
 
@@ -239,6 +242,47 @@ void PurgeTypesList(const TOpenPatients& open)
                loaded.end());
 }
 
+// The image an old datasets line names, as a record placed the way the line stores it:
+// pixels scaled, then turned about z, then moved, so that saving the line again writes
+// the same numbers. Its pixels are read with the other linked records.
+static void AddCsvImageRecord(TQXPatient& target, const TXRay& x)
+{
+  const TRadChildClass kind = FindPatientRecordType("Image");
+  if (x.OV_ImageFileName.empty() || !kind) return;
+  TRadChild* image = target.AddChild(kind);
+  image->fileName = x.OV_ImageFileName;
+  TMatrix4d m = MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {0, 0, 1, 1}, x.OV_ImageRotation, false);
+  for (size_t row = 0; row < 2; ++row)
+    for (size_t col = 0; col < 3; ++col) m[4 * row + col] *= x.OV_ImageScaling[row];
+  m[12] = x.OV_ImagePos[0];
+  m[13] = x.OV_ImagePos[1];
+  image->theMatrix = m;
+}
+
+// Reads line index of an old datasets file as a new dataset of target; a new patient
+// takes the dataset's identity. 0, or the failed reading step (the dataset is dropped).
+static int32_t LoadCsvDataset(TQXPatient& target, const std::string& aFileName, int32_t index,
+                              bool newPatient)
+{
+  auto* xray = dynamic_cast<TXRay*>(target.AddChild(PatientDatasetClass));
+  if (!xray) return 1;
+  const int32_t status = LoadDatasetFromCsvFile(*xray, aFileName, index, IncludeLinkedObjects);
+  if (status != 0) {
+    target.LastReadError =
+        "Line " + std::to_string(index) + " of the datasets file could not be read.";
+    target.DeleteChildbyRef(xray);
+    return status;
+  }
+  if (newPatient) {
+    target.SetName(xray->name);
+    target.DateOfBirth = xray->OV_DateOfBirth;
+    target.Sex = xray->OV_Sex;
+    target.SetDirty(false, d_ObjectLoaded, "");
+  }
+  AddCsvImageRecord(target, *xray);
+  return 0;
+}
+
 int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
                              const std::string& aFileName, const std::vector<int32_t>& indexes,
                              bool silent)
@@ -256,7 +300,7 @@ int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
     }
     int32_t status = -1;
     if (SameTextIgnoringCase(fs::path(aFileName).extension().string(), ".csv")) {
-      target->LastReadError = "Datasets CSV files cannot be read by this version.";
+      status = LoadCsvDataset(*target, aFileName, index, created != nullptr);
     } else {
       status = target->LoadFromXMLFile(aFileName, index);
     }

@@ -7,6 +7,9 @@
 #include "app/state/open_patients.h"
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
+#include "document/tracing/dataset_csv.h"
+#include "document/tracing/patient_template_file.h"
+#include "document/tracing/xray.h"
 #include "framework/program/services.h"
 #include "framework/translation/text_lines.h"
 
@@ -220,6 +223,53 @@ bool SaveToPatientsFile(TQXPatient& pat, bool saveObjects, bool checkExisting, b
   return true;
 }
 
+// The current dataset as its line of an old datasets file: replaced after the user
+// confirms when its head is already there, appended otherwise. Linked objects are not
+// saved with such a file.
+bool SaveToDatasetsFile(TQXPatient& pat, bool checkExisting, TSaveReport& report)
+{
+  auto* dataset = dynamic_cast<TXRay*>(pat.CurrentRad);
+  if (!dataset || dataset->parent != &pat) {
+    report.Error("Saving failed.", "No Dataset to save in CSV file.", "");
+    return false;
+  }
+  const int32_t line = checkExisting ? DatasetPositionInCsvFile(*dataset, pat.FileName) : -1;
+  TReturnStruct result;
+  if (line < 0) {
+    result = SaveDatasetToCsvFileAppend(*dataset, pat.FileName);
+  } else if (report.ask.ConfirmOverwritePatient(pat.Title())) {
+    result = SaveDatasetToCsvFileReplace(*dataset, pat.FileName);
+  } else {
+    report.Console("Saving cancelled.", 0);
+    return false;
+  }
+  if (result.returnType == rtOK) return true;
+  report.Error(result.title, result.title, result.subtitle);
+  return false;
+}
+
+// A template patient in its XML or text template file; the file is written whole or not
+// at all.
+bool SaveToTemplateFile(TQXPatient& pat, const std::string& ext, TSaveReport& report)
+{
+  if (ext != ".qxrx" && ext != ".qxr") {
+    const std::string text = "Error saving Template. File must have the .QXRX or .QXR extension";
+    report.Error(text, text, "");
+    return false;
+  }
+  std::string error = "The template could not be written.";
+  int32_t result = -1;
+  try {
+    result = ext == ".qxrx" ? SavePatientTemplateXml(pat, pat.FileName)
+                            : SavePatientTemplateText(pat, pat.FileName);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (result == 0) return true;
+  report.Error("Saving failed.", "Could not save", error);
+  return false;
+}
+
 }  // namespace
 
 bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObjects,
@@ -228,17 +278,8 @@ bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObje
   if (!aPat) return false;
   TSaveReport report(ask, consoleOnlyErrors);
   const std::string ext = LowerExtension(aPat->FileName);
-  if (aPat->isTemplate) {
-    report.Error("Saving failed.", "Could not save",
-                 "Templates are saved from the template editor in this version.");
-    return false;
-  }
-  if (ext == ".csv") {
-    report.Error("Saving failed.", "Could not save",
-                 "Datasets CSV files cannot be written by this version. Save the patient to an "
-                 "XML file instead.");
-    return false;
-  }
+  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report);
+  if (ext == ".csv") return SaveToDatasetsFile(*aPat, checkExisting, report);
   if (ext != ".xml") {
     const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";
     report.Error(text, text, "");

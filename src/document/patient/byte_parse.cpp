@@ -3,6 +3,7 @@
 #include <istream>
 #include <streambuf>
 
+#include "framework/xml/xml_lists.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -68,12 +69,30 @@ const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPati
   rows.clear();
   return ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
     const std::string& path = sax.XMLStack.DelimitedText();
-    if (BeginsPatient(path, tag))
+    if (BeginsPatient(path, tag)) {
       rows.emplace_back();
-    else if (tag.TagType == tagText && path == "patients patient ID")
-      rows.back().id = Trim(XMLUnescape(tag.Name));
-    else if (tag.TagType == tagText && path == "patients patient name")
-      rows.back().name = Trim(XMLUnescape(tag.Name));
+    } else if (rows.empty()) {
+      return;
+    } else if (tag.TagType == tagText) {
+      if (path == "patients patient ID")
+        rows.back().id = Trim(XMLUnescape(tag.Name));
+      else if (path == "patients patient name")
+        rows.back().name = Trim(XMLUnescape(tag.Name));
+      else if (path == "patients patient birthDate")
+        rows.back().birthDate = Trim(tag.Name);
+      else if (path == "patients patient sex")
+        rows.back().female = Trim(tag.Name) != "male";
+    } else if ((tag.TagType == tagStart || tag.TagType == tagFull) && tag.Attributes) {
+      // The element's own name ends the path of a start tag; an empty-element tag, which
+      // the reader loads all the same, is not on the path.
+      const std::string element =
+          tag.TagType == tagStart ? path : (path.empty() ? "" : path + " ") + tag.Name;
+      if (element == "patients patient dataset")
+        rows.back().datasets.push_back(XMLUnescape(tag.Attributes->Values("type")));
+      else if (element == "patients patient linkedObject" ||
+               element == "patients patient internalObject")
+        rows.back().objects.push_back(tag.Attributes->Values("type"));
+    }
   });
 }
 

@@ -22,10 +22,16 @@ bool BeginsPatient(const std::string& path, const TqxSAXTag& tag);
 // Its end: the end tag, or the same empty-element tag.
 bool EndsPatient(const std::string& path, const TqxSAXTag& tag);
 
-// The ID and name of one patient of a file, as written there (unescaped, trimmed).
+// One patient of a file as its list row shows it: ID and name unescaped and trimmed, the
+// birth date trimmed as stored, the template names of its datasets (unescaped) and the
+// kinds of its linked and internal objects, both in file order.
 struct TPatientRow {
   std::string id;
   std::string name;
+  bool female = true;  // only a sex text of exactly "male" gives false
+  std::string birthDate;
+  std::vector<std::string> datasets;
+  std::vector<std::string> objects;
 };
 // Every patient of the file in row order; nullptr encoding as ParseBytes.
 const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPatientRow>& rows);

@@ -10,6 +10,7 @@
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
+#include "render/primitives/draw_frame.h"
 #include "render/primitives/line_primitives.h"
 #include "render/primitives/round_shapes.h"
 #include "render/primitives/solid_shapes.h"
@@ -33,15 +34,6 @@ float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour,
 }
 
 namespace {
-
-// One push of the model-view stack, popped again also when drawing fails.
-class TModelViewPush {
-public:
-  TModelViewPush() { ModelViewStack->PushMatrix(); }
-  ~TModelViewPush() { ModelViewStack->PopMatrix(); }
-  TModelViewPush(const TModelViewPush&) = delete;
-  TModelViewPush& operator=(const TModelViewPush&) = delete;
-};
 
 // WidgetLightSettings in place of LightSettings for a scope.
 class TWidgetLightScope {

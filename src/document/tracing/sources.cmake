@@ -14,6 +14,8 @@ list(APPEND DOCUMENT_SOURCES
   tracing/xray.cpp
   tracing/xray_type.cpp
   tracing/xray_xml.cpp
+  tracing/dataset_csv.cpp
+  tracing/patient_template_file.cpp
   tracing/xray_shape_distances.cpp
   tracing/xray_auto_digitize.cpp
   tracing/xray_sliding.cpp

@@ -7,34 +7,13 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/draw_frame.h"
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/shader_programs.h"
 
 namespace {
-
-// One push of the model-view stack, popped again however drawing ends.
-class TModelViewPush {
-public:
-  TModelViewPush() { ModelViewStack->PushMatrix(); }
-  ~TModelViewPush() { ModelViewStack->PopMatrix(); }
-  TModelViewPush(const TModelViewPush&) = delete;
-  TModelViewPush& operator=(const TModelViewPush&) = delete;
-};
-
-// A texture of the current context, deleted however drawing ends.
-class TTextureGuard {
-public:
-  TTextureGuard() { glGenTextures(1, &id_); }
-  ~TTextureGuard() { glDeleteTextures(1, &id_); }
-  TTextureGuard(const TTextureGuard&) = delete;
-  TTextureGuard& operator=(const TTextureGuard&) = delete;
-  GLuint id() const { return id_; }
-
-private:
-  GLuint id_ = 0;
-};
 
 // Blending of the image rectangle, reset to plain drawing however drawing ends.
 class TImageBlendScope {
@@ -107,12 +86,12 @@ bool TRawImage::DrawOgl(int32_t numSquares)
     const float u = fx / float(W), v = fy / float(H);
 
     const TTextureGuard texture;
-    UploadTexture(GL_TEXTURE0, texture.id(), ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n,
+    UploadTexture(GL_TEXTURE0, texture.Id(), ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n,
                   GL_BGRA, aMS.Memory());
     const bool selection = HasSelection() && selMS.Size() >= int64_t(n) * n;
     const TTextureGuard selectionTexture;
     if (selection)
-      UploadTexture(GL_TEXTURE1, selectionTexture.id(), GL_R8, n, GL_RED, selMS.Memory());
+      UploadTexture(GL_TEXTURE1, selectionTexture.Id(), GL_R8, n, GL_RED, selMS.Memory());
     glActiveTexture(GL_TEXTURE0);
 
     SetCurrentColor4f(1, 1, 1, float(FOpacity));

@@ -61,3 +61,16 @@ public:
   TModelViewPush(const TModelViewPush&) = delete;
   TModelViewPush& operator=(const TModelViewPush&) = delete;
 };
+
+// A texture name of the current context, deleted when the guard ends, also on failure.
+class TTextureGuard {
+public:
+  TTextureGuard() { glGenTextures(1, &id_); }
+  ~TTextureGuard() { glDeleteTextures(1, &id_); }
+  TTextureGuard(const TTextureGuard&) = delete;
+  TTextureGuard& operator=(const TTextureGuard&) = delete;
+  GLuint Id() const { return id_; }
+
+private:
+  GLuint id_ = 0;
+};

@@ -9,6 +9,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "app/state/stub_records.h"
 #include "document/elements/movement.h"
 #include "document/elements/template_editor.h"
 #include "document/elements/tracing_windows.h"
@@ -19,23 +20,6 @@
 #include "document/tracing/xray_type.h"
 
 namespace {
-
-class TStubRecord : public TRadChild {
-public:
-  std::string NameTemplate() const override { return "Object %d"; }
-  void SaveCapturedView(int32_t) override {}
-  void RestoreCapturedView(int32_t) override {}
-  void PushUndo(const std::string& caption)
-  {
-    SnapshotWith({}, caption, [](TObjectUndoStackStruct&) {});
-  }
-};
-class TStubImage : public TStubRecord {
-public:
-  bool IsImageRecord() const override { return true; }
-};
-class TStubMesh : public TStubRecord {};
-class TStubVolume : public TStubRecord {};
 
 TObjectKind StubKind(const TRadChild& aRecord)
 {

@@ -5,24 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/state/stub_records.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 
 namespace {
-
-class TStubRecord : public TRadChild {
-public:
-  std::string NameTemplate() const override { return "Object %d"; }
-  void SaveCapturedView(int32_t) override {}
-  void RestoreCapturedView(int32_t) override {}
-};
-
-class TStubImage : public TStubRecord {
-public:
-  bool IsImageRecord() const override { return true; }
-};
 
 bool IsStubImage(const TRadChild& aRecord)
 {

@@ -1,6 +1,8 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   tracing/dataset_file_test.cpp
   tracing/dataset_test.cpp
+  tracing/dataset_csv_test.cpp
+  tracing/patient_template_file_test.cpp
   tracing/auto_digitize_test.cpp
   tracing/tps_grids_draw_test.cpp
   tracing/movement_test.cpp

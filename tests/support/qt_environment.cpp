@@ -6,14 +6,14 @@
 
 namespace {
 
-// One application object for every window test, with the window kit started as the
-// program starts it.
+// Linked into every test program that opens windows: one application object, with the
+// window kit started as the program starts it.
 class QtEnvironment : public ::testing::Environment {
 public:
   void SetUp() override
   {
     static int argc = 1;
-    static char name[] = "app_shell_tests";
+    static char name[] = "morvane_window_tests";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
     InitializeWindowKit();

@@ -1,0 +1,324 @@
+#include "app/panels/object_tree.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/patient/rad_child.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/date_time.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/shape_canvas.h"
+
+namespace {
+
+const QColor CurrentPatientBackground(247, 247, 247);
+const QColor SelectionFill(198, 211, 239);
+const QColor CurrentFrame(49, 105, 198);
+
+TTreeButton ButtonOf(const QMouseEvent* event)
+{
+  if (event->button() == Qt::LeftButton) return TTreeButton::Left;
+  if (event->button() == Qt::RightButton) return TTreeButton::Right;
+  return TTreeButton::Other;
+}
+
+QRect ToRect(const TTreeRect& r, int32_t dy)
+{
+  return QRect(QPoint(r.left, r.top + dy), QPoint(r.right, r.bottom + dy));
+}
+
+// The glyphs drawn in place of the icon images: an eye, a pin, a reference marker.
+void PaintEye(QPainter& painter, const QRect& rect, bool open)
+{
+  painter.setPen(Qt::black);
+  painter.setBrush(open ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(rect.adjusted(2, 2, -2, -2));
+}
+
+// The icon a tracing draws of itself (a template's stored picture), with the "T" of a
+// template over it.
+QImage TracingIcon(TRadiograph& tracing)
+{
+  Bitmap picture(32, 32, 0x00FFFFFFu);
+  TGPGraphics graphics(picture);
+  tracing.DrawMainIcon(TShapeCanvas{&graphics, &picture, 1.0, {}}, 0, 0, 32, 32);
+  QImage icon(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
+              QImage::Format_ARGB32);
+  return icon.copy();
+}
+
+void PaintTemplateMark(QPainter& painter, const QRect& icon)
+{
+  QFont font = painter.font();
+  font.setPixelSize(14);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(200, 40, 40));
+  painter.drawText(icon.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom, "T");
+}
+
+}  // namespace
+
+TObjectTree::TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* parent)
+    : QWidget(parent), state(state), links(std::move(links)), actions(state, this->links)
+{
+  this->links.rebuild = [this] { UpdateIconArea(); };
+  this->links.repaintRow = [this](int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(rows.size()))
+      update(0, RowTop(index), width(), static_cast<int>(TreeRowHeight(rows[index]) * Scale()) + 1);
+  };
+  this->links.openPopup = [this, outer = this->links.openPopup](TTreePopup popup,
+                                                                TRadChild* record) {
+    if (popup == TTreePopup::Views)
+      ShowViewsMenu(record);
+    else if (outer)
+      outer(popup, record);
+  };
+  viewsMenu = new QMenu(this);
+  viewsMenu->setObjectName("PopupMenuViews");
+  setObjectName("IconListBox");
+  setMouseTracking(true);
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::ClickFocus);
+  UpdateIconArea();
+}
+
+double TObjectTree::Scale() const
+{
+  return logicalDpiY() / 96.0;
+}
+
+int32_t TObjectTree::RowTop(int32_t index) const
+{
+  return static_cast<int32_t>(TreeRowTop(rows, index) * Scale());
+}
+
+QSize TObjectTree::sizeHint() const
+{
+  return QSize(static_cast<int>(165 * Scale()), 400);
+}
+
+void TObjectTree::UpdateIconArea()
+{
+  rows = BuildTreeRows(state);
+  setMinimumHeight(RowTop(static_cast<int32_t>(rows.size())));
+  update();
+}
+
+int32_t TObjectTree::RowAt(QPoint pos, int32_t& x, int32_t& y) const
+{
+  const double scale = Scale();
+  const int32_t designY = static_cast<int32_t>(pos.y() / scale);
+  const int32_t index = TreeRowAt(rows, designY);
+  x = static_cast<int32_t>(pos.x() / scale);
+  y = designY - TreeRowTop(rows, index);
+  return index;
+}
+
+void TObjectTree::Press(QMouseEvent* event, bool doubleClick)
+{
+  setFocus();
+  int32_t x = 0, y = 0;
+  const int32_t index = RowAt(event->position().toPoint(), x, y);
+  dragSourceIndex = index;
+  pressPos = event->position().toPoint();
+  dragging = false;
+  if (index < 0) return;
+  actions.Click(rows, index, x, y, ButtonOf(event), doubleClick);
+}
+
+void TObjectTree::ShowViewsMenu(TRadChild* record)
+{
+  viewsMenu->clear();
+  const auto command = [this, record](TViewsCommand which, const std::string& view) {
+    if (links.viewsCommand) links.viewsCommand(which, record, view);
+  };
+  QObject::connect(viewsMenu->addAction(tr("Hide All Others")), &QAction::triggered, this,
+                   [command] { command(TViewsCommand::HideAllOthers, {}); });
+  QObject::connect(viewsMenu->addAction(tr("Show All")), &QAction::triggered, this,
+                   [command] { command(TViewsCommand::ShowAll, {}); });
+  const TViewsMenu menu = ViewsMenuFor(*record);
+  if (menu.viewItems) viewsMenu->addSeparator();
+  for (size_t i = 0; i < menu.views.size(); ++i) {
+    const std::string view = menu.views[i];
+    const QString caption = i < 2 ? tr(view.c_str()) : QString::fromStdString(view);
+    QAction* item = viewsMenu->addAction(QString(caption).replace('&', "&&"));
+    item->setCheckable(true);
+    item->setChecked(static_cast<int32_t>(i) == menu.checked);
+    QObject::connect(item, &QAction::triggered, this,
+                     [command, view] { command(TViewsCommand::ApplyView, view); });
+  }
+  viewsMenu->popup(QCursor::pos());
+}
+
+void TObjectTree::mousePressEvent(QMouseEvent* event)
+{
+  Press(event, false);
+}
+
+void TObjectTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  Press(event, true);
+  dragSourceIndex = -1;
+}
+
+void TObjectTree::mouseMoveEvent(QMouseEvent* event)
+{
+  int32_t x = 0, y = 0;
+  const QPoint pos = event->position().toPoint();
+  const int32_t index = RowAt(pos, x, y);
+  if ((event->buttons() & Qt::LeftButton) && dragSourceIndex >= 0 &&
+      (dragging || (pos - pressPos).manhattanLength() >= QApplication::startDragDistance())) {
+    dragging = true;
+    if (index != dragOverIndex) {
+      dragOverIndex = index;
+      update();
+    }
+    return;
+  }
+  setCursor(IsClickableArea(TreeHitTest(rows, index, x, y)) ? Qt::PointingHandCursor
+                                                            : Qt::ArrowCursor);
+}
+
+void TObjectTree::mouseReleaseEvent(QMouseEvent* event)
+{
+  if (!dragging) return;
+  dragging = false;
+  dragOverIndex = -1;
+  update();
+  int32_t x = 0, y = 0;
+  const int32_t target = RowAt(event->position().toPoint(), x, y);
+  if (target >= 0) actions.Drop(rows, dragSourceIndex, target);
+}
+
+void TObjectTree::resizeEvent(QResizeEvent*)
+{
+  UpdateIconArea();
+}
+
+void TObjectTree::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double scale = Scale();
+  for (int32_t i = 0; i < static_cast<int32_t>(rows.size()); ++i) {
+    painter.save();
+    painter.translate(0, RowTop(i));
+    painter.scale(scale, scale);
+    if (rows[i].kind == TTreeRowKind::Patient)
+      PaintPatientRow(painter, rows[i]);
+    else
+      PaintRecordRow(painter, i);
+    if (i == dragOverIndex)
+      painter.setPen(QPen(CurrentFrame, 2)),
+          painter.drawLine(0, TreeRowHeight(rows[i]) - 1, 1000, TreeRowHeight(rows[i]) - 1);
+    painter.restore();
+  }
+}
+
+void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
+{
+  const int32_t base = PatientRowHeight - PatientContentHeight;
+  const int32_t right = static_cast<int32_t>(width() / Scale());
+  const bool current = state.CurrentPatient == row.patient;
+  const QRect b(QPoint(23, base - 2), QPoint(right, PatientRowHeight - 1));
+  if (current) {
+    painter.fillRect(QRect(QPoint(0, base - 8), QPoint(right, PatientRowHeight)),
+                     CurrentPatientBackground);
+    painter.fillRect(b, SelectionFill);
+  }
+  PaintEye(painter, ToRect(PatientEyeRect, base), row.patient->Visible);
+  const QRect icon = ToRect(PatientIconRect, base);
+  auto* shown = dynamic_cast<TRadiograph*>(row.patient->CurrentRad);
+  if (row.patient->isTemplate && shown) {
+    painter.drawImage(icon.topLeft(), TracingIcon(*shown));
+    PaintTemplateMark(painter, icon);
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(row.patient->Sex ? QColor(240, 150, 190) : QColor(90, 140, 220));
+    painter.drawRoundedRect(icon.adjusted(3, 5, -3, -5), 3, 3);
+  }
+  if (!row.patient->Visible) painter.fillRect(icon, QColor(128, 128, 128, 140));
+  QFont font = painter.font();
+  font.setPixelSize(PatientContentHeight / 2 - 4);
+  painter.setFont(font);
+  const int32_t mid = base + PatientContentHeight / 2;
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(QRect(PatientTextX, base, right, mid - base), Qt::AlignBottom | Qt::AlignLeft,
+                   QString::fromStdString(TreeRowTitle(row)));
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(
+      QRect(PatientTextX, mid, right, PatientRowHeight - mid), Qt::AlignTop | Qt::AlignLeft,
+      QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings())));
+  if (current) {
+    painter.setPen(CurrentFrame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(b);
+  }
+}
+
+void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
+{
+  const TTreeRow& row = rows[index];
+  const int32_t right = static_cast<int32_t>(width() / Scale());
+  const QRect b(QPoint(RecordSelectionLeft, 0), QPoint(right, RecordRowHeight - 1));
+  if (row.patient->Current) {
+    painter.fillRect(QRect(0, 0, right, RecordRowHeight), CurrentPatientBackground);
+    if (row.patient->SelectedChild == row.record) painter.fillRect(b, SelectionFill);
+  }
+  const QRect icon = ToRect(MainIconRect, 0);
+  painter.setPen(Qt::darkGray);
+  painter.setBrush(Qt::NoBrush);
+  if (auto* tracing = dynamic_cast<TRadiograph*>(row.record)) {
+    painter.drawImage(icon.topLeft(), TracingIcon(*tracing));
+    if (dynamic_cast<TXRayType*>(tracing)) PaintTemplateMark(painter, icon);
+    painter.setPen(Qt::darkGray);
+  } else {
+    painter.drawRect(icon.adjusted(2, 2, -2, -2));
+    painter.drawText(icon, Qt::AlignCenter, TreeRowKindText(row.kind));
+  }
+  if (RecordVeiled(row)) painter.fillRect(icon, QColor(128, 128, 128, 140));
+
+  const bool referenceSet = ReferenceImage(state, row) != TreeImage::ReferenceUnset;
+  painter.setPen(Qt::black);
+  painter.setBrush(referenceSet ? QBrush(CurrentFrame) : QBrush(Qt::NoBrush));
+  painter.drawEllipse(ToRect(ReferenceRect, 0).adjusted(1, 4, -1, -4));
+  painter.setBrush(row.record->pinned ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+  painter.drawRect(ToRect(PinRect, 0).adjusted(2, 4, -2, -8));
+  PaintEye(painter, ToRect(EyeRect, 0), row.record->visible());
+
+  const TTreeLinks linked = TreeRowLinks(rows, index);
+  const int32_t lineX = LockColumnX + 6;
+  painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+  painter.drawLine(lineX, 0, lineX, RecordRowHeight / 2);
+  if (linked.belowIsRecord) painter.drawLine(lineX, RecordRowHeight / 2, lineX, RecordRowHeight);
+  painter.setPen(QPen(CurrentFrame, 2));
+  if (linked.aboveLinked) painter.drawLine(lineX, 0, lineX, RecordRowHeight / 2);
+  if (linked.belowLinked) painter.drawLine(lineX, RecordRowHeight / 2, lineX, RecordRowHeight);
+
+  QFont font = painter.font();
+  font.setPixelSize(RecordRowHeight / 2 - 4);
+  painter.setFont(font);
+  const int32_t mid = RecordRowHeight / 2;
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(QRect(RecordTextX, 1, right, mid - 1), Qt::AlignBottom | Qt::AlignLeft,
+                   QString::fromStdString(TreeRowTitle(row)));
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(
+      QRect(RecordTextX, mid, right, mid), Qt::AlignTop | Qt::AlignLeft,
+      QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings())));
+  if (row.kind == TTreeRowKind::Radiograph && row.patient->CurrentRad == row.record &&
+      row.patient->Current) {
+    painter.setPen(CurrentFrame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(b);
+  }
+}

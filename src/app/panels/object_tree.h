@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "app/panels/object_tree_actions.h"
+#include "app/panels/object_tree_rows.h"
+
+class TOpenPatients;
+
+// The object tree on the left of the main window: every open patient with its records,
+// one row each. It paints the rows from the open patients, hands clicks and drops to
+// TObjectTreeActions and shows the hand cursor over the clickable areas. The main window
+// calls UpdateIconArea after every change of the open patients.
+class TObjectTree : public QWidget {
+  Q_OBJECT
+public:
+  TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* parent = nullptr);
+
+  // Rebuilds the rows from the open patients and repaints.
+  void UpdateIconArea();
+  const std::vector<TTreeRow>& Rows() const { return rows; }
+  // The row under a drag in progress, -1 when none.
+  int32_t DragOverIndex() const { return dragOverIndex; }
+  // The top of a row, in widget pixels.
+  int32_t RowTop(int32_t index) const;
+  QSize sizeHint() const override;
+  // The views menu of the record whose eye was right-clicked last.
+  class QMenu* ViewsMenu() const { return viewsMenu; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  double Scale() const;
+  // The row under a widget point and the point in design pixels relative to its top.
+  int32_t RowAt(QPoint pos, int32_t& x, int32_t& y) const;
+  void Press(QMouseEvent* event, bool doubleClick);
+  void ShowViewsMenu(TRadChild* record);
+  void PaintPatientRow(class QPainter& painter, const TTreeRow& row) const;
+  void PaintRecordRow(class QPainter& painter, int32_t index) const;
+
+  TOpenPatients& state;
+  TObjectTreeLinks links;
+  TObjectTreeActions actions;
+  std::vector<TTreeRow> rows;
+  int32_t dragSourceIndex = -1;
+  int32_t dragOverIndex = -1;
+  QPoint pressPos;
+  bool dragging = false;
+  class QMenu* viewsMenu = nullptr;
+};

@@ -1,0 +1,193 @@
+#include "app/panels/object_tree_actions.h"
+
+#include <algorithm>
+
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/patient/rad_child.h"
+#include "document/tracing/xray_type.h"
+
+namespace {
+
+bool IsRow(const std::vector<TTreeRow>& rows, int32_t index)
+{
+  return index >= 0 && index < static_cast<int32_t>(rows.size());
+}
+
+}  // namespace
+
+TViewsMenu ViewsMenuFor(const TRadChild& aRecord)
+{
+  TViewsMenu menu;
+  const auto* tracing = dynamic_cast<const TRadiograph*>(&aRecord);
+  if (!tracing) return menu;
+  menu.viewItems = true;
+  menu.views = {"<all>", "<none>"};
+  if (tracing->xRType)
+    for (std::string& name : tracing->xRType->ElementNames({xrView})) menu.views.push_back(name);
+  menu.checked = 0;
+  if (tracing->currentView) {
+    const auto found = std::find(menu.views.begin(), menu.views.end(), tracing->currentView->name);
+    menu.checked =
+        found == menu.views.end() ? -1 : static_cast<int32_t>(found - menu.views.begin());
+  }
+  return menu;
+}
+
+void TObjectTreeActions::Click(const std::vector<TTreeRow>& rows, int32_t index, int32_t x,
+                               int32_t y, TTreeButton button, bool doubleClick)
+{
+  if (!IsRow(rows, index)) return;
+  const TTreeRow row = rows[index];
+  if (doubleClick) {
+    if (row.kind == TTreeRowKind::Patient) {
+      const int32_t base = PatientRowHeight - PatientContentHeight;
+      if (x >= 24 && y >= base - 2) return Call(links.patientProperties);
+    } else if (x >= RecordSelectionLeft) {
+      return Call(links.objectProperties);
+    }
+  }
+  const TTreeHitArea area = TreeHitTest(rows, index, x, y);
+  if (row.kind == TTreeRowKind::Patient)
+    ClickPatient(row, area, button);
+  else
+    ClickRecord(rows, index, area, button);
+}
+
+void TObjectTreeActions::ShowSelection()
+{
+  if (links.bestFitOnSelecting && links.bestFitOnSelecting())
+    Call(links.zoomBestFit);
+  else
+    Call(links.drawDisplay);
+}
+
+void TObjectTreeActions::ClickPatient(const TTreeRow& row, TTreeHitArea area, TTreeButton button)
+{
+  if (area == TTreeHitArea::PatientEye) {
+    if (button != TTreeButton::Left) return;
+    row.patient->Visible = !row.patient->Visible;
+    Call(links.rebuild);
+    Call(links.updateActionsAndMenus);
+    Call(links.drawDisplay);
+    return;
+  }
+  state.SetSelected(row.patient, nullptr);
+  ShowSelection();
+  Call(links.rebuild);
+  Call(links.updateActionsAndMenus);
+  if (button == TTreeButton::Right && links.openPopup)
+    links.openPopup(TTreePopup::Patient, nullptr);
+}
+
+void TObjectTreeActions::ToggleLink(const std::vector<TTreeRow>& rows, int32_t index, int32_t other)
+{
+  TRadChild* record = rows[index].record;
+  record->ToggleLockGroups(*rows[other].record);
+  if (links.repaintRow) {
+    links.repaintRow(index);
+    links.repaintRow(other);
+  }
+  Call(links.updateActionsAndMenus);
+  if (rows[index].kind != TTreeRowKind::Radiograph) {
+    state.UpdateAllOpenWindows();
+    Call(links.drawDisplay);
+  }
+}
+
+void TObjectTreeActions::ClickRecord(const std::vector<TTreeRow>& rows, int32_t index,
+                                     TTreeHitArea area, TTreeButton button)
+{
+  const TTreeRow& row = rows[index];
+  TRadChild* record = row.record;
+  const bool left = button == TTreeButton::Left;
+  switch (area) {
+    case TTreeHitArea::Eye:
+      if (left) {
+        record->SetVisible(!record->visible());
+        if (links.repaintRow) links.repaintRow(index);
+        Call(links.updateActionsAndMenus);
+        Call(links.drawDisplay);
+      } else if (button == TTreeButton::Right && links.openPopup) {
+        links.openPopup(TTreePopup::Views, record);
+      }
+      return;
+    case TTreeHitArea::LinkAbove:
+      if (left) ToggleLink(rows, index, index - 1);
+      return;
+    case TTreeHitArea::LinkBelow:
+      if (left) ToggleLink(rows, index, index + 1);
+      return;
+    case TTreeHitArea::Pin:
+      record->pinned = !record->pinned;
+      if (links.repaintRow) links.repaintRow(index);
+      Call(links.updateActionsAndMenus);
+      if (row.kind != TTreeRowKind::Radiograph) state.UpdateAllOpenWindows();
+      Call(links.drawDisplay);
+      return;
+    case TTreeHitArea::Reference: {
+      const TRadChild* current =
+          row.kind == TTreeRowKind::Radiograph ? state.ReferenceDataset : state.ReferenceObject;
+      state.ObjectSetRef(record, current != record);
+      if (links.repaintRow) links.repaintRow(index);
+      Call(links.updateActionsAndMenus);
+      return;
+    }
+    case TTreeHitArea::RecordBody: SelectRecord(row, button); return;
+    default: return;
+  }
+}
+
+void TObjectTreeActions::SelectRecord(const TTreeRow& row, TTreeButton button)
+{
+  const bool right = button == TTreeButton::Right && links.openPopup;
+  if (row.kind == TTreeRowKind::Radiograph) {
+    state.SetSelected(row.patient, row.record);
+    ShowSelection();
+    Call(links.rebuild);
+    Call(links.updateActionsAndMenus);
+    if (right) {
+      const bool isTemplate = dynamic_cast<TXRayType*>(row.record) != nullptr;
+      links.openPopup(isTemplate ? TTreePopup::Template : TTreePopup::Dataset, row.record);
+    }
+    return;
+  }
+  row.patient->SelectedChild = row.record;
+  state.SetSelected(row.patient, row.record);
+  Call(links.rebuild);
+  Call(links.drawDisplay);
+  if (right) links.openPopup(TTreePopup::Object, row.record);
+}
+
+bool TObjectTreeActions::Drop(const std::vector<TTreeRow>& rows, int32_t source, int32_t target)
+{
+  if (!IsRow(rows, source) || !IsRow(rows, target)) return false;
+  TQXPatient* fromPatient = rows[source].patient;
+  TRadChild* record = rows[source].record;
+  TQXPatient* toPatient = rows[target].patient;
+  TRadChild* toRecord = rows[target].record;
+  if (!record) {
+    if (fromPatient == toPatient) return false;
+    const int32_t i = state.PatientPosition(toPatient);
+    const int32_t j = state.PatientPosition(fromPatient);
+    if (i < 0 || j < 0 || !state.MovePatient(j, i)) return false;
+  } else if (fromPatient == toPatient) {
+    if (record == toRecord) return false;
+    toPatient->MoveChildToIndex(record, toRecord ? toPatient->ChildIndex(toRecord) : -1);
+    state.SetSelected(toPatient, record);
+  } else {
+    std::unique_ptr<TRadChild> taken = fromPatient->RemoveChildbyRef(record);
+    if (!taken) return false;
+    // A group member left alone in the patient it came from is no longer in a group.
+    fromPatient->ReleaseLoneLockMember(taken->lockGroup);
+    taken->lockGroup = 0;
+    toPatient->InsertChildToChildren(std::move(taken),
+                                     toRecord ? toPatient->ChildIndex(toRecord) : 0);
+    state.SetSelected(toPatient, record);
+  }
+  Call(links.rebuild);
+  Call(links.prepareMorphing);
+  Call(links.updateActionsAndMenus);
+  Call(links.drawDisplay);
+  return true;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state/open_patients.h"
+#include "framework/text/format_settings.h"
+
+class TQXPatient;
+class TRadChild;
+
+// The kinds of rows of the object tree; the record kinds each have their own icons.
+enum class TTreeRowKind {
+  Patient,
+  Radiograph,
+  Image,
+  Volume,
+  Mesh,
+  PointCloud,
+  VolumeSlice,
+  SoftBody
+};
+
+// "P", "R", "I", "V", "M", "C", "VS", "SB".
+const char* TreeRowKindText(TTreeRowKind kind);
+// Record kinds without a class in this folder's reach (volumes, meshes, point clouds,
+// volume slices, soft bodies) are recognised by the test their owner installs here.
+void SetRecordRowKindTest(TTreeRowKind kind, TRecordKindTest test);
+// The row kind of a record; none for a record of a kind the tree does not list.
+std::optional<TTreeRowKind> RecordRowKind(const TRadChild& aRecord);
+
+// One row: a patient (record null) or one of its records.
+struct TTreeRow {
+  TTreeRowKind kind = TTreeRowKind::Patient;
+  TQXPatient* patient = nullptr;
+  TRadChild* record = nullptr;
+};
+
+// Every occupied slot in order: the patient row, then one row per listed record.
+std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state);
+
+// Row heights and the layout, in design pixels at 96 DPI.
+constexpr int32_t PatientRowHeight = 45;
+constexpr int32_t RecordRowHeight = 32;
+// The patient's content fills the lower part of its row, from this height above its bottom.
+constexpr int32_t PatientContentHeight = 35;
+int32_t TreeRowHeight(const TTreeRow& row);
+
+struct TTreeRect {
+  int32_t left, top, right, bottom;
+  // Inclusive on all four edges.
+  bool Contains(int32_t x, int32_t y) const
+  {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
+};
+// Patient-row areas relative to the content base, record-row areas to the row top.
+constexpr TTreeRect PatientEyeRect{4, 7, 20, 21};
+constexpr TTreeRect PatientIconRect{25, 0, 57, 31};
+constexpr int32_t PatientTextX = 61;
+constexpr TTreeRect ReferenceRect{8, 6, 22, 26};
+constexpr TTreeRect PinRect{26, 6, 38, 26};
+constexpr TTreeRect EyeRect{43, 10, 58, 23};
+constexpr int32_t LockColumnX = 65;
+constexpr TTreeRect LinkAboveRect{68, 0, 75, 9};
+constexpr TTreeRect LinkBelowRect{68, 23, 75, 31};
+constexpr TTreeRect MainIconRect{80, 0, 112, 31};
+constexpr int32_t RecordTextX = 117;
+// Where the selection fill of a record row starts.
+constexpr int32_t RecordSelectionLeft = 79;
+
+// The rows stacked from the top; the row at a height, -1 below the last.
+int32_t TreeRowAt(const std::vector<TTreeRow>& rows, int32_t y);
+int32_t TreeRowTop(const std::vector<TTreeRow>& rows, int32_t index);
+
+enum class TTreeHitArea {
+  None,
+  PatientEye,
+  PatientBody,
+  Eye,
+  LinkAbove,
+  LinkBelow,
+  Pin,
+  Reference,
+  RecordBody
+};
+// The area under a point of a row (x, and y relative to the row top). The link areas
+// count only when the neighbouring row is a record row.
+TTreeHitArea TreeHitTest(const std::vector<TTreeRow>& rows, int32_t index, int32_t x, int32_t y);
+// Areas that show the hand cursor.
+bool IsClickableArea(TTreeHitArea area);
+
+// The image-list indexes of the row glyphs.
+namespace TreeImage {
+constexpr int32_t LineFromAbove = 0, LineToBelow = 1, ReferenceDatasetSet = 2, TemplateOverlay = 3,
+                  EyeOpen = 4, EyeClosed = 5, Volume = 7, Mesh = 8, MeshWarping = 9,
+                  PointCloudWarping = 10, ImageNoData = 11, VolumeNoData = 12, MeshNoData = 13,
+                  PatientMale = 14, PointCloud = 15, PointCloudNoData = 16, PatientFemale = 17,
+                  VolumeSlice = 18, VolumeSliceNoData = 19, VolumeLabels = 20, LinkClip = 21,
+                  LinkedAbove = 22, LinkedBelow = 23, ReferenceUnset = 24, ReferenceObjectSet = 25,
+                  Caution = 26, HiddenPatient = 27, HiddenRecord = 28, GroupEnd = 29,
+                  GroupStart = 30, GroupMiddle = 31, Pinned = 32, NotPinned = 33;
+}
+
+// Lock-group neighbours of a record row.
+struct TTreeLinks {
+  bool aboveIsRecord = false, aboveLinked = false, belowIsRecord = false, belowLinked = false;
+};
+TTreeLinks TreeRowLinks(const std::vector<TTreeRow>& rows, int32_t index);
+// The images of the lock-group column, drawn in this order at its position.
+std::vector<int32_t> LockColumnImages(const TTreeLinks& links);
+
+// The glyphs of a record row that do not depend on drawing the record itself.
+int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row);
+int32_t PinImage(const TRadChild& aRecord);
+int32_t EyeImage(bool visible);
+// The record is hidden, or its patient is: the grey veil goes over the main icon.
+bool RecordVeiled(const TTreeRow& row);
+// The main icon of the kinds drawn from the image list alone (not datasets, templates or
+// image thumbnails); -1 for those. hasLabels comes from the volume kind.
+int32_t MainIconImage(TTreeRowKind kind, const TRadChild& aRecord, bool hasLabels = false);
+// Image records warn when their matrix scales x and y differently.
+bool ScalesDiffer(double xScale, double yScale);
+
+// The two text lines of a row: the title, then the date (of birth for a patient, taken
+// for a record) in the short date format, two blanks and the age at that date (a
+// patient's age today).
+std::string TreeRowTitle(const TTreeRow& row);
+std::string TreeRowSecondLine(const TTreeRow& row, TDateTime today, const TFormatSettings& locale);

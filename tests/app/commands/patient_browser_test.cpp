@@ -1,0 +1,337 @@
+#include "app/commands/patient_browser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <tuple>
+
+#include "app/commands/delete_folders_form.h"
+#include "app/commands/patient_dialogs.h"
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+#include "command_test_support.h"
+#include "document/patient/patient_file.h"
+#include "framework/text/date_time.h"
+#include "support/outside_tool.h"
+
+namespace {
+
+const char* const Xmllint = "/usr/bin/xmllint";
+
+std::string CountPatientsWithXmllint(const std::string& file)
+{
+  std::string output;
+  FILE* pipe =
+      popen(("/usr/bin/xmllint --xpath 'count(//patient)' '" + file + "' 2>&1").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+class PatientBrowser : public CommandTest {
+protected:
+  // Saves patients (ID, name, sex) in this order through the program's writer, which puts
+  // each new patient first in the file, then closes them all.
+  void SavePatients(const std::vector<std::tuple<std::string, std::string, bool>>& patients)
+  {
+    for (const auto& [id, name, female] : patients) {
+      TQXPatient& p = Open(id, name);
+      p.Sex = female;
+      p.DateOfBirth = EncodeDate(1980, 1, 2);
+      ASSERT_TRUE(SavePatientComplete(ask, &p, false, true, true, false));
+    }
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+  }
+
+  // The "#" and ID columns of the list, as "3:c".
+  static std::vector<std::string> Shown(const TOpenXRayDlg& dlg)
+  {
+    std::vector<std::string> shown;
+    for (int i = 0; i < dlg.ListViewXML->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = dlg.ListViewXML->topLevelItem(i);
+      shown.push_back((item->text(bcIndex) + ":" + item->text(bcID)).toStdString());
+    }
+    return shown;
+  }
+
+  static void Select(TOpenXRayDlg& dlg, const std::vector<int>& listRows)
+  {
+    dlg.ListViewXML->clearSelection();
+    for (int r : listRows) dlg.ListViewXML->topLevelItem(r)->setSelected(true);
+  }
+};
+
+using Listed = std::vector<std::string>;
+
+TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
+{
+  SavePatients({{"b", "Bea", true}, {"a", "Al", false}, {"c", "Cy", true}, {"ab", "Abe", false}});
+  TOpenXRayDlg dlg(open, ask);
+  dlg.FileOpen(patientsFile);
+  // File order: ab, c, a, b.
+  EXPECT_EQ(Shown(dlg), (Listed{"3:a", "1:ab", "4:b", "2:c"}));  // by ID at first
+  EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->text(bcSex).toStdString(), "M");
+  EXPECT_EQ(dlg.ListViewXML->topLevelItem(2)->text(bcSex).toStdString(), "F");
+  EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->text(bcBirthDate).toStdString(),
+            DateToStr(EncodeDate(1980, 1, 2), DefaultLocaleFormatSettings()));
+  EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "Total count: 4");
+  if (std::filesystem::exists(Xmllint)) {
+    EXPECT_EQ(CountPatientsWithXmllint(patientsFile),
+              std::to_string(dlg.ListViewXML->topLevelItemCount()) + "\n");
+  }
+
+  dlg.SortBy(bcID);  // the same column again: descending
+  EXPECT_EQ(Shown(dlg), (Listed{"2:c", "4:b", "1:ab", "3:a"}));
+  dlg.SortBy(bcIndex);
+  EXPECT_EQ(Shown(dlg), (Listed{"1:ab", "2:c", "3:a", "4:b"}));
+
+  // Filtering never renumbers; typing takes effect on "Apply".
+  dlg.FilterCheck->setChecked(true);
+  QTest::keyClicks(dlg.FilterEdits[0], "a");
+  EXPECT_EQ(Shown(dlg).size(), 4u);
+  ASSERT_TRUE(dlg.ApplyBut->isEnabled());
+  QTest::mouseClick(dlg.ApplyBut, Qt::LeftButton);
+  EXPECT_FALSE(dlg.ApplyBut->isEnabled());
+  EXPECT_EQ(Shown(dlg), (Listed{"1:ab", "3:a"}));
+  EXPECT_EQ(dlg.GridTitle->text().toStdString(), "  Patients in file (after filtering):");
+
+  // The lookup of the command line and automation ignores the dialog's filter.
+  EXPECT_EQ(GetRecordsByData(patientsFile, "", "", false), (std::vector<int32_t>{1, 2, 3, 4}));
+
+  Select(dlg, {1});
+  EXPECT_TRUE(dlg.ActionLoad->isEnabled());
+  dlg.ActionIncludeImage->trigger();  // load without the linked objects, greyed in the list
+  EXPECT_EQ(dlg.SelectedRecords(), std::vector<int32_t>{3});
+  EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->foreground(bcObjects).color(),
+            dlg.palette().color(QPalette::Disabled, QPalette::Text));
+  dlg.ActionLoad->trigger();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.SelectedRecordsArray, std::vector<int32_t>{3});
+  EXPECT_EQ(OpenBrowserSelection(open, &ask, dlg), 1);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetID(), "a");
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Al");
+  EXPECT_FALSE(IncludeLinkedObjects);
+  IncludeLinkedObjects = true;
+}
+
+// "Open Patient...": the browser shows the default file, is kept by its owner between
+// showings, and its OK result opens the chosen rows; Cancel opens nothing.
+TEST_F(PatientBrowser, OpenPatientCommandShowsTheBrowserAndOpensTheChoice)
+{
+  SavePatients({{"a", "A", true}, {"b", "B", true}});
+  PatientDefaults().defaultFile = patientsFile;
+  QWidget owner;
+  TPatientDialogs dialogs(&owner);
+  auto choose = [&](bool load) {
+    QTimer::singleShot(0, [&owner, load] {
+      auto* dlg = owner.findChild<TOpenXRayDlg*>();
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->StatusCanLoad->text().toStdString(), "Can load: 10");
+      dlg->SortBy(bcID);  // descending: b first
+      dlg->ListViewXML->topLevelItem(0)->setSelected(true);
+      if (load)
+        dlg->ActionLoad->trigger();
+      else
+        dlg->reject();
+    });
+  };
+  choose(false);
+  EXPECT_EQ(ActionOpenExecute(open, dialogs, &owner), 0);
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+  choose(true);  // the second click on the column sorts ascending again: a first
+  EXPECT_EQ(ActionOpenExecute(open, dialogs, &owner), 1);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetID(), "a");
+  EXPECT_EQ(owner.findChildren<TOpenXRayDlg*>().size(), 1);
+}
+
+TEST_F(PatientBrowser, DeletesTheChosenRowsAndListsTheFileAgain)
+{
+  SavePatients({{"a", "A", true}, {"b", "B", true}, {"c", "C", true}});
+  TOpenXRayDlg dlg(open, ask);
+  dlg.FileOpen(patientsFile);
+  EXPECT_FALSE(dlg.ActionDelete->isEnabled());
+  dlg.ActionSelectAll->trigger();
+  EXPECT_EQ(dlg.SelectedRecords().size(), 3u);
+  dlg.ActionSelectInverse->trigger();
+  EXPECT_FALSE(dlg.ActionDelete->isEnabled());
+  Select(dlg, {0, 2});
+  dlg.ActionSelectInverse->trigger();  // leaves only the second row, b
+  ask.yes = false;
+  dlg.ActionDelete->trigger();
+  EXPECT_EQ(Shown(dlg).size(), 3u);
+  ask.yes = true;
+  dlg.ActionDelete->trigger();
+  EXPECT_EQ(Shown(dlg), (Listed{"2:a", "1:c"}));  // b was the second of c, b, a
+  if (std::filesystem::exists(Xmllint)) {
+    EXPECT_EQ(CountPatientsWithXmllint(patientsFile), "2\n");
+  }
+}
+
+TEST_F(PatientBrowser, DeletingAPatientWithObjectsOffersItsFolder)
+{
+  TQXPatient& p = Open("a", "A");
+  AddObject(p, "x");
+  ASSERT_TRUE(SavePatientComplete(ask, &p, true, true, true, false));
+  const std::string folder = p.GetObjectFolderName();
+  open.RemovePatient(&p);
+  TOpenXRayDlg dlg(open, ask);
+  dlg.FileOpen(patientsFile);
+  Select(dlg, {0});
+  int offered = -1;
+  QTimer::singleShot(0, [&] {
+    auto* form = dlg.findChild<TDeleteFoldersForm*>();
+    ASSERT_NE(form, nullptr);
+    offered = form->FoldersCheckLB->count();
+    form->reject();
+  });
+  dlg.ActionDelete->trigger();
+  EXPECT_EQ(offered, 1);
+  EXPECT_TRUE(Shown(dlg).empty());
+  EXPECT_TRUE(std::filesystem::exists(folder));  // the folder dialog was closed unused
+}
+
+TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
+{
+  TOpenXRayDlg dlg(open, ask);
+  const std::string broken = work.File("broken.xml");
+  Write(broken, "<patients><patient><ID>1</name></patient></patients>");
+  dlg.FileOpen(broken);
+  EXPECT_TRUE(Shown(dlg).empty());
+  EXPECT_FALSE(dlg.ListViewXML->isEnabled());
+  EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
+  EXPECT_TRUE(ask.asked.empty());  // a file that does not parse is no error to report
+  QApplication::clipboard()->setText("old");
+  dlg.ActionCopyList->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "");
+
+  const std::string missing = work.File("missing.xml");
+  dlg.FileOpen(missing);
+  EXPECT_TRUE(Shown(dlg).empty());
+  ASSERT_EQ(ask.asked.size(), 1u);
+  const std::string expected = "Could not access file:\r\n" + missing + " | Possible reasons";
+  EXPECT_EQ(ask.asked[0].substr(0, expected.size()), expected);
+}
+
+// A hand-written file: rows, sexes, dataset summaries and objects as the list shows them.
+TEST(PatientBrowserRows, RowsOfAHandWrittenFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("p.xml");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<patients>\n"
+           "<patient><ID> 7 </ID><name>A &amp; B</name><sex>male</sex>"
+           "<birthDate>not a date</birthDate>"
+           "<dataset type=\"Ceph\"></dataset><dataset type=\"x &lt;1&gt;\"></dataset>"
+           "<dataset type=\"CEPH\"/>"  // empty, yet the reader loads it
+           "<linkedObject type=\"Mesh\"></linkedObject><internalObject type=\"Image\">"
+           "</internalObject></patient>\n"
+           "<patient><ID>8</ID><sex>Male</sex></patient>\n"
+           "<patient/>\n</patients>\n";
+  }
+  std::vector<TBrowserRow> rows;
+  ASSERT_TRUE(ListBrowserRows(file, TBrowserFilter{}, rows));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].id, "7");
+  EXPECT_EQ(rows[0].name, "A & B");
+  EXPECT_EQ(rows[0].sex, "M");
+  EXPECT_EQ(rows[0].birthDate, "not a date");
+  EXPECT_EQ(rows[0].datasets, "2: Ceph | 1: x <1>");
+  EXPECT_EQ(rows[0].objects, " Mesh Image");
+  EXPECT_EQ(rows[1].sex, "F");  // only "male" exactly is male
+  EXPECT_EQ(rows[2].index, 3);
+  EXPECT_EQ(rows[2].datasets, "");
+  EXPECT_EQ(BrowserListText(rows),
+            "7\tA & B\tM\tnot a date\t2: Ceph | 1: x <1>\r\n8\t\tF\t\t\r\n"
+            "\t\tF\t\t");
+  EXPECT_EQ(BrowserListText({}), "");
+  EXPECT_FALSE(ListBrowserRows(folder.File("missing.xml"), TBrowserFilter{}, rows));
+}
+
+TEST(PatientBrowserRows, LookupByPositionIDAndName)
+{
+  TempFolder folder;
+  const std::string file = folder.File("p.xml");
+  std::ofstream(file, std::ios::binary)
+      << "<patients><patient><ID>1</ID><name>Ann</name></patient>"
+         "<patient><name>Ann</name></patient><patient><ID>1</ID><name>Bo</name></patient>"
+         "</patients>";
+  using Numbers = std::vector<int32_t>;
+  struct Case {
+    int32_t idx;
+    std::string id, name;
+    uint8_t dontcare;
+    Numbers found;
+  } cases[] = {
+      {0, "", "", 7, {1, 2, 3}}, {0, "", "Ann", 1, {2}},  // an empty ID matches only empty IDs
+      {0, "1", "", 5, {1, 3}},   {3, "1", "Bo", 0, {3}}, {2, "1", "Bo", 0, {}},
+      {2, "x", "x", 6, {2}},     {0, "1", "an", 1, {}},  // exact, case-sensitive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dontcare) + " " + c.id + " " + c.name);
+    EXPECT_EQ(GetRecordsByParams(file, c.idx, c.id, c.name, c.dontcare), c.found);
+  }
+  EXPECT_TRUE(GetRecordsByParams(folder.File("missing.xml"), 1, "", "", 7).empty());
+}
+
+TEST(PatientBrowserRows, FilterEditsCountWhenNotBlank)
+{
+  TBrowserRow row;
+  row.id = "AB 12";
+  row.name = "Smith";
+  struct Case {
+    std::string id, name;
+    bool passes;
+  } cases[] = {
+      {"B", "", true},     {"b", "", false},  // case-sensitive
+      {" 12", "", true},   {" A", "", false},  // a leading blank counts
+      {"   ", "x", false}, {"   ", "", true},  // blanks only do not count
+      {"AB", "mit", true}, {"AB", "Jo", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id + "|" + c.name);
+    TBrowserFilter filter{true, c.id, c.name, ""};
+    EXPECT_EQ(filter.Passes(row), c.passes);
+    filter.enabled = false;
+    EXPECT_TRUE(filter.Passes(row));
+  }
+}
+
+// Texts equal but for case fall back on "#", so the order is total and repeatable.
+TEST(PatientBrowserRows, SortingIsTotal)
+{
+  std::vector<TBrowserRow> rows(4);
+  const char* const names[] = {"b", "SAME", "a", "same"};
+  for (int i = 0; i < 4; ++i) {
+    rows[i].index = i + 1;
+    rows[i].name = names[i];
+  }
+  auto order = [&](int column, bool ascending) {
+    std::sort(rows.begin(), rows.end(), [&](const TBrowserRow& x, const TBrowserRow& y) {
+      return BrowserRowBefore(x, y, column, ascending);
+    });
+    std::vector<int32_t> indexes;
+    for (const TBrowserRow& r : rows) indexes.push_back(r.index);
+    return indexes;
+  };
+  EXPECT_EQ(order(bcName, true), (std::vector<int32_t>{3, 1, 2, 4}));
+  EXPECT_EQ(order(bcName, false), (std::vector<int32_t>{4, 2, 1, 3}));
+  EXPECT_EQ(order(bcIndex, false), (std::vector<int32_t>{4, 3, 2, 1}));
+  EXPECT_FALSE(BrowserRowBefore(rows[0], rows[0], bcIndex, true));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <filesystem>
+
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+#include "command_test_support.h"
+#include "document/patient/patient_file.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
+#include "framework/text/date_time.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_decompose.h"
+
+namespace {
+
+// Two lines of an old datasets file: heads of 112 columns, no image block, the points S,
+// N (3D) and Me of the sample template.
+const std::string kFirst =
+    "Ann Lee                       ,3/7/1990  ,F,12/1/2020 ,0.   ,"
+    "                              ,Ceph & <Test>       "
+    ",1,2,nil,nil,nil,nil,nil\r\n";
+const std::string kSecond =
+    "Bob Roe                       ,1/2/1980  ,M,5/6/2021  ,0.   ,"
+    "                              ,Ceph & <Test>       "
+    ",10,20,30,40,50,5,6\r\n";
+
+class PatientCsv : public CommandTest {
+protected:
+  std::string File()
+  {
+    const std::string file = work.File("old.csv");
+    Write(file, kFirst + kSecond);
+    return file;
+  }
+};
+
+TEST_F(PatientCsv, OpensALineAsAPatientAndSavesItBackInPlace)
+{
+  const std::string file = File();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {2}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetName(), "Bob Roe");
+  EXPECT_FALSE(p->Sex);
+  EXPECT_EQ(p->DateOfBirth, EncodeDate(1980, 2, 1));
+  auto* x = dynamic_cast<TXRay*>(p->CurrentRad);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->Points[1]->GetZ(), 50);
+
+  x->Points[0]->SetXYZ(11, 21, 0);
+  ASSERT_TRUE(SavePatientComplete(ask, p, false, true, false, false));
+  EXPECT_EQ(ask.asked, std::vector<std::string>{"Update existing patient?"});
+  // A patient without an image writes the empty image block.
+  const std::string second = kSecond.substr(0, 112) + ",0,\"\",0,0,1,1,11,21,30,40,50,5,6\r\n";
+  EXPECT_EQ(Read(file), kFirst + second);
+}
+
+TEST_F(PatientCsv, DeclinedOverwriteLeavesTheFileAndANewDatasetIsAppended)
+{
+  const std::string file = File();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ask.overwritePatient = false;
+  EXPECT_FALSE(SavePatientComplete(ask, p, false, true, false, false));
+  EXPECT_TRUE(console.Has("0 Saving cancelled."));
+  EXPECT_EQ(Read(file), kFirst + kSecond);
+
+  static_cast<TXRay*>(p->CurrentRad)->Comments = "second visit";
+  ASSERT_TRUE(SavePatientComplete(ask, p, false, true, false, false));
+  const std::string all = Read(file);
+  ASSERT_GT(all.size(), (kFirst + kSecond).size() + 112);
+  EXPECT_EQ(all.substr(kFirst.size() + kSecond.size(), 61), kFirst.substr(0, 61));
+  EXPECT_EQ(all.substr(kFirst.size() + kSecond.size() + 61, 12), "second visit");
+}
+
+TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
+{
+  const std::string file = work.File("bad.csv");
+  Write(file, "Ann,3/7/1990,F,12/1/2020,0,,No such template,1,2\r\n");
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, file, {1}, true), -9);
+  EXPECT_EQ(open.CurrentPatient, nullptr);
+  EXPECT_TRUE(
+      console.Has("2 Error loading dataset. Error number: 9 Line 1 of the datasets file could "
+                  "not be read."));
+}
+
+TEST_F(PatientCsv, TheImageOfALineBecomesARecordThatWritesTheSameBlock)
+{
+  RegisterImageRecordType();
+  const std::string block = ",0.5,\"\\sub\\a.bmp\",3,4,2,0.5";
+  const std::string file = work.File("image.csv");
+  Write(file, kFirst.substr(0, 112) + block + ",1,2,nil,nil,nil,nil,nil\r\n");
+  ImagePath = work.Path().string();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  ASSERT_EQ(p->ChildCount(), 2);
+  TRadChild* image = p->Child(1);
+  EXPECT_EQ(image->fileName, work.Path().string() + "/sub/a.bmp");
+  const TMatrixComponents c = MatrixDecompose4x4D(image->theMatrix);
+  EXPECT_NEAR(c.angles[2], 0.5, 1e-6);
+  EXPECT_NEAR(c.scale[0], 2, 1e-6);
+  EXPECT_NEAR(c.scale[1], 0.5, 1e-6);
+  p->SelectedChild = image;
+  const std::string line = CsvDatasetLine(*static_cast<TXRay*>(p->CurrentRad));
+  EXPECT_EQ(line.substr(112, block.size()), block);
+  ImagePath.clear();
+}
+
+TEST_F(PatientCsv, TemplatePatientsAreSavedInTheirTemplateFile)
+{
+  TQXPatient& p = Open("", "Tmpl");
+  p.isTemplate = true;
+  ASSERT_EQ(NewXRayBasic(open, SampleTemplate, templates.File("ceph.qxrx"), true), 0);
+  for (const char* name : {"t.qxrx", "t.qxr"}) {
+    p.FileName = work.File(name);
+    ASSERT_TRUE(SavePatientComplete(ask, &p, false, true, false, false)) << name;
+    TXRayType type;
+    EXPECT_TRUE(type.ReadFromFile(p.FileName)) << name;
+    EXPECT_EQ(type.name, SampleTemplate);
+  }
+  p.CurrentRad = nullptr;
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, true, false));
+  EXPECT_TRUE(console.Has("2 Saving failed."));
+  p.FileName = work.File("t.xml");
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, true, false));
+  EXPECT_FALSE(std::filesystem::exists(p.FileName));
+}
+
+}  // namespace

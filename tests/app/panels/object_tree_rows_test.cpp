@@ -1,0 +1,173 @@
+#include "app/panels/object_tree_rows.h"
+
+#include "document/patient/record_types.h"
+#include "framework/text/date_time.h"
+#include "tree_fixture.h"
+
+namespace {
+
+class TStubMeshKind : public TStubRecord {};
+bool IsStubMesh(const TRadChild& r)
+{
+  return dynamic_cast<const TStubMeshKind*>(&r) != nullptr;
+}
+
+using ObjectTreeRows = TreeFixture;
+
+TEST_F(ObjectTreeRows, ListsPatientsInSlotOrderWithTheirListedRecords)
+{
+  EXPECT_TRUE(Rows().empty());
+  TQXPatient* a = Open();
+  TQXPatient* b = Open();
+  TRadChild* dataset = AddDataset(a);
+  TRadChild* image = AddImage(a);
+  a->AddChild(&NewRecord<TGenericRecord>);  // a kind the tree does not list
+  TRadChild* mesh = a->AddChild(&NewRecord<TStubMeshKind>);
+  EXPECT_EQ(Rows().size(), 4u);  // the mesh kind is not known yet
+
+  SetRecordRowKindTest(TTreeRowKind::Mesh, &IsStubMesh);
+  const auto rows = Rows();
+  SetRecordRowKindTest(TTreeRowKind::Mesh, nullptr);
+  ASSERT_EQ(rows.size(), 5u);
+  const std::vector<std::pair<std::string, const void*>> expected{
+      {"P", a}, {"R", dataset}, {"I", image}, {"M", mesh}, {"P", b}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(TreeRowKindText(rows[i].kind), expected[i].first);
+    EXPECT_EQ(rows[i].record ? static_cast<const void*>(rows[i].record) : rows[i].patient,
+              expected[i].second);
+  }
+  EXPECT_EQ(rows[3].patient, a);
+}
+
+TEST_F(ObjectTreeRows, RowsStackByHeightAndAreasAreInclusive)
+{
+  TQXPatient* p = Open();
+  AddImage(p);
+  AddImage(p);
+  const auto rows = Rows();  // P (0..44), I (45..76), I (77..108)
+  EXPECT_EQ(TreeRowAt(rows, 0), 0);
+  EXPECT_EQ(TreeRowAt(rows, 44), 0);
+  EXPECT_EQ(TreeRowAt(rows, 45), 1);
+  EXPECT_EQ(TreeRowAt(rows, 76), 1);
+  EXPECT_EQ(TreeRowAt(rows, 77), 2);
+  EXPECT_EQ(TreeRowAt(rows, 109), -1);
+  EXPECT_EQ(TreeRowTop(rows, 2), 77);
+
+  struct Case {
+    int32_t row, x, y;
+    TTreeHitArea area;
+  };
+  const Case cases[] = {
+      {0, 4, 17, TTreeHitArea::PatientEye},  // the eye's top-left corner (base = 10)
+      {0, 20, 31, TTreeHitArea::PatientEye},  {0, 21, 31, TTreeHitArea::PatientBody},
+      {0, 10, 16, TTreeHitArea::PatientBody}, {1, 43, 10, TTreeHitArea::Eye},
+      {1, 58, 23, TTreeHitArea::Eye},         {1, 59, 23, TTreeHitArea::RecordBody},
+      {1, 70, 5, TTreeHitArea::None},  // link above: the row above is the patient's
+      {1, 70, 25, TTreeHitArea::LinkBelow},   {2, 68, 0, TTreeHitArea::LinkAbove},
+      {2, 75, 31, TTreeHitArea::None},  // link below: no row below
+      {2, 26, 6, TTreeHitArea::Pin},          {2, 38, 26, TTreeHitArea::Pin},
+      {2, 8, 26, TTreeHitArea::Reference},    {2, 8, 27, TTreeHitArea::RecordBody},
+      {2, 100, 5, TTreeHitArea::RecordBody},  {3, 10, 10, TTreeHitArea::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << ": " << c.x << "," << c.y);
+    EXPECT_EQ(TreeHitTest(rows, c.row, c.x, c.y), c.area);
+  }
+}
+
+TEST_F(ObjectTreeRows, LockColumnJoinsNeighboursOfOneGroup)
+{
+  TQXPatient* p = Open();
+  std::vector<TRadChild*> r;
+  for (int i = 0; i < 5; ++i) r.push_back(AddImage(p));
+  for (int i : {0, 1, 2}) r[i]->lockGroup = 1;
+  r[3]->lockGroup = 2;  // alone in its group
+  Open();  // the next patient's row follows the last record
+  const auto rows = Rows();
+  using namespace TreeImage;
+  const std::vector<std::vector<int32_t>> expected{{LineFromAbove, GroupStart},
+                                                   {GroupMiddle},
+                                                   {GroupEnd, LineToBelow},
+                                                   {LineFromAbove, LineToBelow},
+                                                   {LineFromAbove}};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(LockColumnImages(TreeRowLinks(rows, i + 1)), expected[i]);
+  }
+  const TTreeLinks first = TreeRowLinks(rows, 1);
+  EXPECT_FALSE(first.aboveIsRecord);
+  EXPECT_TRUE(first.belowLinked);
+}
+
+TEST_F(ObjectTreeRows, GlyphsFollowTheRecordAndTheReferences)
+{
+  TQXPatient* p = Open();
+  TRadChild* dataset = AddDataset(p);
+  TRadChild* image = AddImage(p);
+  TRadChild* empty = p->AddChild(&NewRecord<TNoDataRecord>);
+  const auto rows = Rows();
+  using namespace TreeImage;
+  EXPECT_EQ(ReferenceImage(state, rows[1]), ReferenceUnset);
+  state.ObjectSetRef(dataset, true);
+  state.ObjectSetRef(image, true);
+  EXPECT_EQ(ReferenceImage(state, rows[1]), ReferenceDatasetSet);
+  EXPECT_EQ(ReferenceImage(state, rows[2]), ReferenceObjectSet);
+
+  image->pinned = true;
+  EXPECT_EQ(PinImage(*image), Pinned);
+  EXPECT_EQ(PinImage(*dataset), NotPinned);
+  EXPECT_FALSE(RecordVeiled(rows[2]));
+  p->Visible = false;
+  EXPECT_TRUE(RecordVeiled(rows[2]));
+  p->Visible = true;
+  image->SetVisible(false);
+  EXPECT_TRUE(RecordVeiled(rows[2]));
+
+  TRadChild* valid = image;
+  valid->WarpingEnabled = true;
+  struct Case {
+    TTreeRowKind kind;
+    const TRadChild* record;
+    bool labels;
+    int32_t image;
+  };
+  const Case cases[] = {
+      {TTreeRowKind::Image, valid, false, -1},
+      {TTreeRowKind::Image, empty, false, ImageNoData},
+      {TTreeRowKind::Volume, valid, false, Volume},
+      {TTreeRowKind::Volume, valid, true, VolumeLabels},
+      {TTreeRowKind::Volume, empty, true, VolumeNoData},
+      {TTreeRowKind::Mesh, valid, false, MeshWarping},
+      {TTreeRowKind::Mesh, empty, false, MeshNoData},
+      {TTreeRowKind::PointCloud, valid, false, PointCloudWarping},
+      {TTreeRowKind::PointCloud, empty, false, PointCloudNoData},
+      {TTreeRowKind::SoftBody, valid, false, PointCloud},
+      {TTreeRowKind::VolumeSlice, valid, false, VolumeSlice},
+      {TTreeRowKind::VolumeSlice, empty, false, VolumeSliceNoData},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TreeRowKindText(c.kind));
+    EXPECT_EQ(MainIconImage(c.kind, *c.record, c.labels), c.image);
+  }
+  valid->WarpingEnabled = false;
+  EXPECT_EQ(MainIconImage(TTreeRowKind::Mesh, *valid), Mesh);
+  EXPECT_EQ(MainIconImage(TTreeRowKind::PointCloud, *valid), PointCloud);
+
+  EXPECT_TRUE(ScalesDiffer(1.0, 1.0002));
+  EXPECT_FALSE(ScalesDiffer(1.0, 1.00005));
+}
+
+TEST_F(ObjectTreeRows, SecondLineGivesTheDateAndTheAgeAtIt)
+{
+  TQXPatient* p = Open();
+  p->DateOfBirth = EncodeDate(2000, 1, 1);
+  TRadChild* image = AddImage(p);
+  image->DateTaken = EncodeDate(2010, 7, 2);  // 3835 days: 10.50 years
+  const auto rows = Rows();
+  TFormatSettings locale = FileFormatSettings;
+  EXPECT_EQ(TreeRowSecondLine(rows[1], 0, locale), "2010-07-02  10:6");
+  EXPECT_EQ(TreeRowSecondLine(rows[0], EncodeDate(2001, 1, 1), locale), "2000-01-01  1:0");
+}
+
+}  // namespace

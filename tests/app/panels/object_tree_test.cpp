@@ -1,0 +1,130 @@
+#include "app/panels/object_tree.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "tree_fixture.h"
+
+namespace {
+
+class ObjectTree : public TreeFixture {
+protected:
+  void SetUp() override
+  {
+    a = Open();
+    b = Open();
+    image = AddImage(a);
+    second = AddImage(a);
+    tree = std::make_unique<TObjectTree>(state, CountingLinks());
+    tree->resize(200, 300);
+    tree->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+    scale = tree->logicalDpiY() / 96.0;
+  }
+  // A point of a row in design pixels, relative to the row top.
+  QPoint At(int32_t row, int32_t x, int32_t y) const
+  {
+    return QPoint(static_cast<int>((x + 0.5) * scale),
+                  tree->RowTop(row) + static_cast<int>((y + 0.5) * scale));
+  }
+  void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+  {
+    QMouseEvent event(type, pos, tree->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(tree.get(), &event);
+  }
+
+  TQXPatient* a = nullptr;
+  TQXPatient* b = nullptr;
+  TRadChild* image = nullptr;
+  TRadChild* second = nullptr;
+  std::unique_ptr<TObjectTree> tree;
+  double scale = 1;
+};
+
+TEST_F(ObjectTree, ShowsTheOpenPatientsAndRebuildsOnRequest)
+{
+  EXPECT_EQ(tree->Rows().size(), 4u);
+  EXPECT_EQ(tree->RowTop(1), static_cast<int32_t>(45 * scale));
+  AddImage(b);
+  EXPECT_EQ(tree->Rows().size(), 4u);
+  tree->UpdateIconArea();
+  EXPECT_EQ(tree->Rows().size(), 5u);
+}
+
+TEST_F(ObjectTree, PaintsTheCurrentPatientAndItsSelection)
+{
+  state.SetSelected(a, second);
+  tree->UpdateIconArea();
+  const QImage shot = tree->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(At(0, 150, 9)), QColor(198, 211, 239));  // patient: selection fill
+  EXPECT_EQ(shot.pixelColor(At(0, 10, 2)), QColor(247, 247, 247));
+  EXPECT_EQ(shot.pixelColor(At(0, 10, 1)), Qt::white);  // above the content
+  EXPECT_EQ(shot.pixelColor(At(1, 114, 1)), QColor(247, 247, 247));  // unselected record
+  EXPECT_EQ(shot.pixelColor(At(2, 78, 1)), QColor(247, 247, 247));  // left of the selection
+  EXPECT_EQ(shot.pixelColor(At(2, 114, 1)), QColor(198, 211, 239));  // the selected record
+  EXPECT_EQ(shot.pixelColor(At(3, 150, 9)), Qt::white);  // another patient
+}
+
+TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)
+{
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(3, 100, 20));  // patient b
+  EXPECT_EQ(state.CurrentPatient, b);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(2, 100, 10));
+  EXPECT_EQ(state.CurrentPatient, a);
+  EXPECT_EQ(a->SelectedChild, second);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(1, 50, 15));
+  EXPECT_FALSE(image->visible());
+  EXPECT_EQ(draws, 3);
+  QTest::mouseClick(tree.get(), Qt::LeftButton, {}, QPoint(10, tree->RowTop(4) + 5));
+  EXPECT_EQ(draws, 3);  // below the last row
+}
+
+TEST_F(ObjectTree, HandCursorOnlyOverClickableAreas)
+{
+  QTest::mouseMove(tree.get(), At(1, 50, 15));  // eye
+  EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(tree.get(), At(1, 70, 5));  // link above the first record
+  EXPECT_EQ(tree->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(tree.get(), At(2, 70, 5));
+  EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(ObjectTree, DragMarksTheRowUnderItAndDropsThere)
+{
+  const QPoint from = At(2, 100, 10);
+  Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, from + QPoint(0, 1), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(tree->DragOverIndex(), -1);  // within the drag threshold
+  Send(QEvent::MouseMove, At(3, 100, 20), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(tree->DragOverIndex(), 3);
+  EXPECT_EQ(tree->grab().toImage().pixelColor(At(3, 150, 44)), QColor(49, 105, 198));
+  Send(QEvent::MouseButtonRelease, At(3, 100, 20), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(tree->DragOverIndex(), -1);
+  EXPECT_EQ(second->parent, b);
+  EXPECT_EQ(state.CurrentPatient, b);
+  EXPECT_EQ(tree->Rows()[3].record, second);
+}
+
+TEST_F(ObjectTree, EyeRightClickOpensTheViewsMenuForThatRecord)
+{
+  std::vector<std::pair<TViewsCommand, std::string>> commands;
+  TObjectTreeLinks l = CountingLinks();
+  l.viewsCommand = [&](TViewsCommand c, TRadChild* record, const std::string& view) {
+    EXPECT_EQ(record, image);
+    commands.push_back({c, view});
+  };
+  tree = std::make_unique<TObjectTree>(state, l);
+  tree->resize(200, 300);
+  QTest::mouseClick(tree.get(), Qt::RightButton, {}, At(1, 50, 15));
+  const QList<QAction*> items = tree->ViewsMenu()->actions();
+  ASSERT_EQ(items.size(), 2);  // an image has no view items
+  EXPECT_EQ(items[0]->text(), "Hide All Others");
+  items[1]->trigger();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].first, TViewsCommand::ShowAll);
+  EXPECT_TRUE(popups.empty());
+  tree->ViewsMenu()->hide();
+}
+
+}  // namespace
