@@ -59,6 +59,8 @@ public:
   // Patient commands (main_form_patients.cpp). Each posts a console line naming the
   // current patient afterwards.
   void ActionNewPatientExecute();
+  // Opens patients chosen in the patient-file browser.
+  void ActionOpenPatientExecute();
   void ActionSaveExecute();
   void ActionCloseExecute(bool closeAll);
   // Installs the patient commands into the shell's document link (the close query and
@@ -109,6 +111,7 @@ public:
   std::vector<QAction*> ActList;
   QAction* ActionExit;
   QAction* ActionNewPatient;
+  QAction* ActionOpenPatient;
   QAction* ActionSave;
   QAction* ActionClose;
   QAction* ActionCloseAll;

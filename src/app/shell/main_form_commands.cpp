@@ -101,7 +101,8 @@ void TMainForm::CreateMenus()
 {
   MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
   MenuFile->setObjectName(QStringLiteral("MenuFile"));
-  MenuFile->addActions({ActionNewPatient, ActionSave, ActionClose, ActionCloseAll});
+  MenuFile->addActions(
+      {ActionNewPatient, ActionOpenPatient, ActionSave, ActionClose, ActionCloseAll});
   MenuFile->addSeparator();
   MenuFile->addAction(ActionExit);
   MenuView = menuBar()->addMenu(QStringLiteral("&View"));

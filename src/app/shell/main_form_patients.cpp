@@ -2,6 +2,7 @@
 #include <QInputDialog>
 #include <QMenu>
 
+#include "app/commands/patient_browser.h"
 #include "app/commands/patient_close.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_open.h"
@@ -48,10 +49,12 @@ void TMainForm::CreatePatientActions()
     ActList.push_back(action);
   };
   make(ActionNewPatient, "ActionNewPatient");
+  make(ActionOpenPatient, "ActionOpenPatient");
   make(ActionSave, "ActionSave");
   make(ActionClose, "ActionClose");
   make(ActionCloseAll, "ActionCloseAll");
   connect(ActionNewPatient, &QAction::triggered, this, &TMainForm::ActionNewPatientExecute);
+  connect(ActionOpenPatient, &QAction::triggered, this, &TMainForm::ActionOpenPatientExecute);
   connect(ActionSave, &QAction::triggered, this, &TMainForm::ActionSaveExecute);
   connect(ActionClose, &QAction::triggered, this, [this] { ActionCloseExecute(false); });
   connect(ActionCloseAll, &QAction::triggered, this, [this] { ActionCloseExecute(true); });
@@ -85,6 +88,13 @@ void TMainForm::ActionNewPatientExecute()
   if (AskNewPatientIdentity && !AskNewPatientIdentity(id, name)) return;
   if (::NewPatientByCommand(*openPatients_, id, name) < 0)
     PostToConsole("No free patient slot: close a patient first.", 1);
+  PostCurrentPatient();
+}
+
+void TMainForm::ActionOpenPatientExecute()
+{
+  PatientQuestions();
+  ::ActionOpenExecute(*openPatients_, *patientDialogs_, this);
   PostCurrentPatient();
 }
 

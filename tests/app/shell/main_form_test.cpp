@@ -5,11 +5,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "app/commands/patient_browser.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -434,6 +437,19 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   form.ActionCloseAll->trigger();
   EXPECT_EQ(open.NumberOfPatients(), 0);
   EXPECT_EQ(form.ConsoleLines().back(), "No patient is open.");
+
+  // "Open Patient..." reopens it from the patient-file browser.
+  EXPECT_TRUE(fileMenu.contains(form.ActionOpenPatient));
+  QTimer::singleShot(0, [&form] {
+    auto* browser = form.findChild<TOpenXRayDlg*>();
+    ASSERT_NE(browser, nullptr);
+    browser->ListViewXML->topLevelItem(0)->setSelected(true);
+    browser->ActionLoad->trigger();
+  });
+  form.ActionOpenPatient->trigger();
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Smith");
+  form.ActionCloseAll->trigger();
 
   form.ProcessParameters("\"/load\" \"id:7\" ", false);
   ASSERT_EQ(open.NumberOfPatients(), 1);
