@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include "app/commands/patient_dialogs.h"
+#include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -90,6 +92,19 @@ void TMainForm::CreatePanels()
   ToolsDock->setWidget(ToolsPg);
   addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
 
+  IconAreaDock = new QDockWidget(QStringLiteral("Objects"), this);
+  IconAreaDock->setObjectName(QStringLiteral("IconAreaDock"));
+  auto* iconArea = new QScrollArea(IconAreaDock);
+  iconArea->setWidgetResizable(true);
+  TObjectTreeLinks treeLinks;
+  treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
+  treeLinks.drawDisplay = [this] { DrawDisplay(); };
+  IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
+  IconListBox->setObjectName(QStringLiteral("IconListBox"));
+  iconArea->setWidget(IconListBox);
+  IconAreaDock->setWidget(iconArea);
+  addDockWidget(Qt::LeftDockWidgetArea, IconAreaDock);
+
   ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
   ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
   ConsoleList = new QListWidget(ConsoleDock);
@@ -102,6 +117,11 @@ void TMainForm::CreatePanels()
   SplashImage = new QLabel(this);
   SplashImage->setObjectName(QStringLiteral("SplashImage"));
   SplashImage->hide();
+}
+
+void TMainForm::UpdateIconArea()
+{
+  IconListBox->UpdateIconArea();
 }
 
 void TMainForm::FormCreate()

@@ -18,6 +18,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QWidget;
+class TObjectTree;
 class TOpenGlCamera;
 class TConsoleLines;
 class TOpenPatients;
@@ -78,6 +79,8 @@ public:
   // tests.
   std::function<bool(std::string& id, std::string& name)> AskNewPatientIdentity;
   void DrawDisplay();
+  // Rebuilds the object tree from the open patients.
+  void UpdateIconArea();
   void UpdateActionsAndMenus();
 
   // Runs the commands of a parameter text. fromSecondStart: handed over by a second
@@ -143,6 +146,8 @@ public:
   QListWidget* ConsoleList;
   QDockWidget* ToolsDock;
   QDockWidget* ConsoleDock;
+  QDockWidget* IconAreaDock;
+  TObjectTree* IconListBox;
   QStatusBar* TheStatusBar;
   QLabel* SplashImage;
 

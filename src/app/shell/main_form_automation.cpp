@@ -167,3 +167,8 @@ bool TMainForm::EndProgram()
   QCoreApplication::quit();
   return true;
 }
+
+void TMainFormAutomation::UpdateIconArea()
+{
+  form_.UpdateIconArea();
+}

@@ -36,7 +36,7 @@ public:
   int32_t GetDisplayMode() override;
   void SetDisplayMode(int32_t mode) override;
   void DrawDisplay() override;
-  void UpdateIconArea() override {}
+  void UpdateIconArea() override;
   bool WriteIniSettingsSilently() override;
   int32_t NewPatientByCommand(const std::string& id, const std::string& name) override;
   int32_t OpenPatientByData(const std::string& fileName, const std::string& name,

@@ -78,6 +78,7 @@ void TMainForm::PostCurrentPatient()
   else
     PostToConsole("Current patient: " + current->Title() + " (" + std::to_string(count) + " open)",
                   0);
+  UpdateIconArea();
   UpdateActionsAndMenus();
 }
 

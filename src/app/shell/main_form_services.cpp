@@ -20,6 +20,11 @@ void TMainFormServices::DrawDisplay()
   form_.DrawDisplay();
 }
 
+void TMainFormServices::UpdateIconArea()
+{
+  form_.UpdateIconArea();
+}
+
 void TMainFormServices::UpdateActionsAndMenus()
 {
   form_.UpdateActionsAndMenus();

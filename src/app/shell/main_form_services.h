@@ -18,6 +18,7 @@ public:
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override;
   void DrawDisplay() override;
   void UpdateActionsAndMenus() override;
+  void UpdateIconArea() override;
   void ShowHelpTopic(int32_t helpContext) override;
   float GetBackgroundContrastGrey() override;
 

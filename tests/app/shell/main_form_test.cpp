@@ -14,6 +14,7 @@
 
 #include "app/commands/patient_browser.h"
 #include "app/commands/patient_open.h"
+#include "app/panels/object_tree.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/shell_globals.h"
@@ -428,6 +429,8 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   ASSERT_EQ(open.NumberOfPatients(), 1);
   EXPECT_EQ(open.CurrentPatient->GetID(), "7");
   EXPECT_EQ(form.ConsoleLines().back(), "Current patient: 7 - Smith (1 open)");
+  ASSERT_EQ(form.IconListBox->Rows().size(), 1u) << "the object tree shows the new patient";
+  EXPECT_EQ(form.IconListBox->Rows()[0].patient, open.CurrentPatient);
 
   form.ActionSave->trigger();
   EXPECT_NE(ReadAll(PatientDefaults().defaultFile).find("Smith"), std::string::npos);
