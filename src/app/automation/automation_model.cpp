@@ -14,11 +14,6 @@ EAutomationCommandDisabled::EAutomationCommandDisabled(const std::string& action
 
 namespace {
 
-TRadiograph* AsTracing(TRadChild* record)
-{
-  return record && record->IsTracingRecord() ? static_cast<TRadiograph*>(record) : nullptr;
-}
-
 // A client's change is marked on its target, so that closing asks about saving it.
 void MarkChanged(TQXPatient& patient)
 {

@@ -11,11 +11,6 @@
 
 namespace {
 
-TRadiograph* AsTracing(TRadChild* aRecord)
-{
-  return aRecord && aRecord->IsTracingRecord() ? static_cast<TRadiograph*>(aRecord) : nullptr;
-}
-
 void SetTracingsCurrent(TQXPatient& aPatient, bool value, const TRadChild* except)
 {
   for (const auto& child : aPatient.Children)

@@ -246,3 +246,9 @@ protected:
   // derived points and the curve points, pushed out by 10 % when enlarged.
   TRect3D TracingBox(bool withDerived, bool withCurves, bool enlarge);
 };
+
+// The record as a tracing (template or dataset); null for any other record or none.
+inline TRadiograph* AsTracing(TRadChild* aRecord)
+{
+  return aRecord && aRecord->IsTracingRecord() ? static_cast<TRadiograph*>(aRecord) : nullptr;
+}
