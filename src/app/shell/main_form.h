@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gl/gl_platform.h"
@@ -110,6 +112,10 @@ public:
   // Opens a local help page; the desktop's browser by default.
   std::function<void(const std::string& path)> OpenHelpPage;
 
+  // The window's action of that name: one per action catalogue entry, in catalogue
+  // order at the front of ActList, then the shell's own. Throws std::out_of_range for
+  // an unknown name.
+  QAction* Action(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
   std::vector<QAction*> ActList;
   QAction* ActionExit;
@@ -171,6 +177,8 @@ protected:
 
 private:
   void CreateActions();
+  // The action of that name, made with caption and tag when it does not exist yet.
+  QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
   void CreateMenus();
   void CreatePanels();
@@ -179,6 +187,7 @@ private:
   void FinishClosing();
 
   std::vector<std::string> programArgs_;
+  std::unordered_map<std::string, QAction*> actionsByName_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
   std::unique_ptr<TPatientDialogs> patientDialogs_;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <stdexcept>
 
 #include "app/commands/patient_close.h"
 #include "app/settings/settings_values.h"
@@ -11,6 +12,7 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
+#include "app/state/action_catalogue.h"
 #include "app/update/update_check.h"
 #include "framework/program/single_instance.h"
 #include "framework/translation/log_file.h"
@@ -21,16 +23,6 @@
 
 namespace {
 
-QAction* NewAction(TMainForm* form, std::vector<QAction*>& list, const char* name,
-                   const QString& caption, int tag = 0)
-{
-  auto* action = new QAction(caption, form);
-  action->setObjectName(QLatin1String(name));
-  SetTag(action, tag);
-  list.push_back(action);
-  return action;
-}
-
 // Help context of a property page: its "HelpContext" property, 0 when unset.
 int32_t HelpContextOf(const QWidget* page)
 {
@@ -39,61 +31,89 @@ int32_t HelpContextOf(const QWidget* page)
 
 }  // namespace
 
+QAction* TMainForm::MakeAction(const char* name, const QString& caption, int32_t tag)
+{
+  if (const auto known = actionsByName_.find(name); known != actionsByName_.end()) {
+    if (tag != 0) SetTag(known->second, tag);
+    return known->second;
+  }
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QLatin1String(name));
+  SetTag(action, tag);
+  ActList.push_back(action);
+  actionsByName_.emplace(name, action);
+  return action;
+}
+
+QAction* TMainForm::Action(std::string_view name) const
+{
+  const auto found = actionsByName_.find(std::string(name));
+  if (found == actionsByName_.end())
+    throw std::out_of_range("No main-window action named " + std::string(name));
+  return found->second;
+}
+
 void TMainForm::CreateActions()
 {
+  for (const TActionEntry& entry : ActionCatalogue()) {
+    const std::string name(entry.name);
+    MakeAction(name.c_str(),
+               QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())),
+               entry.tag);
+  }
   CreatePatientActions();
-  ActionExit = NewAction(this, ActList, "ActionExit", QStringLiteral("Exit"));
+  ActionExit = MakeAction("ActionExit", QStringLiteral("Exit"));
   connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
   // The options dialog, the language dialog and the code editor come with their own
   // windows; until then their commands stay disabled.
-  ActionOptionsDlg = NewAction(this, ActList, "ActionOptionsDlg", QStringLiteral("Options..."));
+  ActionOptionsDlg = MakeAction("ActionOptionsDlg", QStringLiteral("Options..."));
   ActionOptionsDlg->setEnabled(false);
-  ActionSetLanguage = NewAction(this, ActList, "ActionSetLanguage", QStringLiteral("Language..."));
+  ActionSetLanguage = MakeAction("ActionSetLanguage", QStringLiteral("Language..."));
   ActionSetLanguage->setEnabled(false);
   ActionShowScripter =
-      NewAction(this, ActList, "ActionShowScripter", QStringLiteral("Code Editor"));
+      MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
   ActionShowScripter->setEnabled(false);
   for (int i = 0; i < 10; ++i) {
     const std::string name = "ActionRunScript" + std::to_string(i);
     ActionRunScript[i] =
-        NewAction(this, ActList, name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
+        MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
     ActionRunScript[i]->setShortcut(QKeySequence(
         QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key(Qt::Key_0 + i))));
     connect(ActionRunScript[i], &QAction::triggered, this, [this, i] { RunScript(i); });
     addAction(ActionRunScript[i]);
   }
   ActionShowPageTracing =
-      NewAction(this, ActList, "ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
+      MakeAction("ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
   ActionShowPageText =
-      NewAction(this, ActList, "ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
+      MakeAction("ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
   ActionShowPageExt =
-      NewAction(this, ActList, "ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
+      MakeAction("ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
   for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
     action->setCheckable(true);
     connect(action, &QAction::triggered, this,
             [this, action] { ActionShowPageAreaExecute(Tag(action)); });
   }
-  ActionRulerView = NewAction(this, ActList, "ActionRulerView", QStringLiteral("View Ruler"));
+  ActionRulerView = MakeAction("ActionRulerView", QStringLiteral("View Ruler"));
   ActionRulerView->setCheckable(true);
   connect(ActionRulerView, &QAction::triggered, this, &TMainForm::ActionRulerViewExecute);
   ActionRot3DAlignX =
-      NewAction(this, ActList, "ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
+      MakeAction("ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
   ActionRot3DAlignY =
-      NewAction(this, ActList, "ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
+      MakeAction("ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
   ActionRot3DAlignZ =
-      NewAction(this, ActList, "ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
+      MakeAction("ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
   for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
     connect(action, &QAction::triggered, this,
             [this, action] { RotationAxisAlignXYZ(Tag(action)); });
   ActionHelpContents =
-      NewAction(this, ActList, "ActionHelpContents", QStringLiteral("User's Manual"));
+      MakeAction("ActionHelpContents", QStringLiteral("User's Manual"));
   ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
   connect(ActionHelpContents, &QAction::triggered, this, &TMainForm::ActionHelpContentsExecute);
   ActionGetLatestVersion =
-      NewAction(this, ActList, "ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
+      MakeAction("ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
   connect(ActionGetLatestVersion, &QAction::triggered, this,
           [this] { updateChecker_->ActionGetLatestVersionExecute(); });
-  ActionHelpAbout = NewAction(this, ActList, "ActionHelpAbout", QStringLiteral("About Morvane..."));
+  ActionHelpAbout = MakeAction("ActionHelpAbout", QStringLiteral("About Morvane..."));
   connect(ActionHelpAbout, &QAction::triggered, this, &TMainForm::ActionHelpAboutExecute);
 }
 

@@ -9,18 +9,10 @@
 #include "app/commands/patient_save.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_links.h"
-#include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
 namespace {
-
-QString CatalogueCaption(const char* name)
-{
-  const int32_t index = ActionIndex(name);
-  return QString::fromUtf8(ActionCatalogue().at(index).caption.data(),
-                           static_cast<int>(ActionCatalogue().at(index).caption.size()));
-}
 
 // Until the patient properties dialog exists: two line inputs for the ID and the name.
 bool AskIdentity(QWidget* owner, std::string& id, std::string& name)
@@ -43,16 +35,11 @@ bool AskIdentity(QWidget* owner, std::string& id, std::string& name)
 
 void TMainForm::CreatePatientActions()
 {
-  const auto make = [this](QAction*& action, const char* name) {
-    action = new QAction(CatalogueCaption(name), this);
-    action->setObjectName(QLatin1String(name));
-    ActList.push_back(action);
-  };
-  make(ActionNewPatient, "ActionNewPatient");
-  make(ActionOpenPatient, "ActionOpenPatient");
-  make(ActionSave, "ActionSave");
-  make(ActionClose, "ActionClose");
-  make(ActionCloseAll, "ActionCloseAll");
+  ActionNewPatient = Action("ActionNewPatient");
+  ActionOpenPatient = Action("ActionOpenPatient");
+  ActionSave = Action("ActionSave");
+  ActionClose = Action("ActionClose");
+  ActionCloseAll = Action("ActionCloseAll");
   connect(ActionNewPatient, &QAction::triggered, this, &TMainForm::ActionNewPatientExecute);
   connect(ActionOpenPatient, &QAction::triggered, this, &TMainForm::ActionOpenPatientExecute);
   connect(ActionSave, &QAction::triggered, this, &TMainForm::ActionSaveExecute);
