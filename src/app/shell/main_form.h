@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gl/gl_platform.h"
@@ -116,6 +117,10 @@ public:
   // order at the front of ActList, then the shell's own. Throws std::out_of_range for
   // an unknown name.
   QAction* Action(std::string_view name) const;
+  // Runs run when the named action is triggered and records that its command exists;
+  // actions whose command does not exist yet stay disabled.
+  void OnAction(std::string_view name, std::function<void()> run);
+  bool HasCommand(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
   std::vector<QAction*> ActList;
   QAction* ActionExit;
@@ -188,6 +193,7 @@ private:
 
   std::vector<std::string> programArgs_;
   std::unordered_map<std::string, QAction*> actionsByName_;
+  std::unordered_set<std::string> commandsBuilt_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
   std::unique_ptr<TPatientDialogs> patientDialogs_;

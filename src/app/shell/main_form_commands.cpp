@@ -53,6 +53,17 @@ QAction* TMainForm::Action(std::string_view name) const
   return found->second;
 }
 
+void TMainForm::OnAction(std::string_view name, std::function<void()> run)
+{
+  connect(Action(name), &QAction::triggered, this, [run = std::move(run)] { run(); });
+  commandsBuilt_.emplace(name);
+}
+
+bool TMainForm::HasCommand(std::string_view name) const
+{
+  return commandsBuilt_.count(std::string(name)) != 0;
+}
+
 void TMainForm::CreateActions()
 {
   for (const TActionEntry& entry : ActionCatalogue()) {
@@ -70,22 +81,18 @@ void TMainForm::CreateActions()
   ActionOptionsDlg->setEnabled(false);
   ActionSetLanguage = MakeAction("ActionSetLanguage", QStringLiteral("Language..."));
   ActionSetLanguage->setEnabled(false);
-  ActionShowScripter =
-      MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
+  ActionShowScripter = MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
   ActionShowScripter->setEnabled(false);
   for (int i = 0; i < 10; ++i) {
     const std::string name = "ActionRunScript" + std::to_string(i);
-    ActionRunScript[i] =
-        MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
+    ActionRunScript[i] = MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
     ActionRunScript[i]->setShortcut(QKeySequence(
         QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key(Qt::Key_0 + i))));
     connect(ActionRunScript[i], &QAction::triggered, this, [this, i] { RunScript(i); });
     addAction(ActionRunScript[i]);
   }
-  ActionShowPageTracing =
-      MakeAction("ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
-  ActionShowPageText =
-      MakeAction("ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
+  ActionShowPageTracing = MakeAction("ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
+  ActionShowPageText = MakeAction("ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
   ActionShowPageExt =
       MakeAction("ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
   for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
@@ -96,17 +103,13 @@ void TMainForm::CreateActions()
   ActionRulerView = MakeAction("ActionRulerView", QStringLiteral("View Ruler"));
   ActionRulerView->setCheckable(true);
   connect(ActionRulerView, &QAction::triggered, this, &TMainForm::ActionRulerViewExecute);
-  ActionRot3DAlignX =
-      MakeAction("ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
-  ActionRot3DAlignY =
-      MakeAction("ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
-  ActionRot3DAlignZ =
-      MakeAction("ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
+  ActionRot3DAlignX = MakeAction("ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
+  ActionRot3DAlignY = MakeAction("ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
+  ActionRot3DAlignZ = MakeAction("ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
   for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
     connect(action, &QAction::triggered, this,
             [this, action] { RotationAxisAlignXYZ(Tag(action)); });
-  ActionHelpContents =
-      MakeAction("ActionHelpContents", QStringLiteral("User's Manual"));
+  ActionHelpContents = MakeAction("ActionHelpContents", QStringLiteral("User's Manual"));
   ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
   connect(ActionHelpContents, &QAction::triggered, this, &TMainForm::ActionHelpContentsExecute);
   ActionGetLatestVersion =

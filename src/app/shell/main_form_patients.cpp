@@ -40,11 +40,11 @@ void TMainForm::CreatePatientActions()
   ActionSave = Action("ActionSave");
   ActionClose = Action("ActionClose");
   ActionCloseAll = Action("ActionCloseAll");
-  connect(ActionNewPatient, &QAction::triggered, this, &TMainForm::ActionNewPatientExecute);
-  connect(ActionOpenPatient, &QAction::triggered, this, &TMainForm::ActionOpenPatientExecute);
-  connect(ActionSave, &QAction::triggered, this, &TMainForm::ActionSaveExecute);
-  connect(ActionClose, &QAction::triggered, this, [this] { ActionCloseExecute(false); });
-  connect(ActionCloseAll, &QAction::triggered, this, [this] { ActionCloseExecute(true); });
+  OnAction("ActionNewPatient", [this] { ActionNewPatientExecute(); });
+  OnAction("ActionOpenPatient", [this] { ActionOpenPatientExecute(); });
+  OnAction("ActionSave", [this] { ActionSaveExecute(); });
+  OnAction("ActionClose", [this] { ActionCloseExecute(false); });
+  OnAction("ActionCloseAll", [this] { ActionCloseExecute(true); });
   AskNewPatientIdentity = [this](std::string& id, std::string& name) {
     return AskIdentity(this, id, name);
   };
