@@ -111,7 +111,7 @@ public:
   // Image transform and Page Translate (tools_2d_image.cpp).
   void ImageTransDown(TMouseShift shift, double x, double y);
   void ImageTransMove(TMouseShift shift, double x, double y);
-  void ImageTransUp();
+  void ImageTransUp(double x, double y);
   void ImageTransCancel();
   void PageTransDown(TMouseShift shift, double x, double y);
   void PageTransMove(double x, double y);

@@ -226,7 +226,7 @@ void TTools2D::ImageTransMove(TMouseShift shift, double x, double y)
   host_.MovementsChanged();
 }
 
-void TTools2D::ImageTransUp()
+void TTools2D::ImageTransUp(double x, double y)
 {
   if (!ToolDragging || !dragImage_) return;
   ToolDragging = false;
@@ -243,7 +243,7 @@ void TTools2D::ImageTransUp()
       image->SetLinkDirty(true, d_ObjectRepositioned, "");
     } else {
       patient->DirtyEnableChildren(true);
-      SetRotationPt(MoveLastPt.x, MoveLastPt.y);
+      SetRotationPt(x, y);
     }
   }
   host_.SetDisplayHint("|" + host_.Status(0));

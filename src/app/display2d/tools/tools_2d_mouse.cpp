@@ -157,7 +157,7 @@ void TTools2D::DisplayMouseUp(const TToolMouse& m)
     case toolPageT: PageTransUp(); break;
     case toolOrbit:
       if (ImageTransformActive() || dragImage_)
-        ImageTransUp();
+        ImageTransUp(m.x, m.y);
       else
         host_.OrbitTool(2, m);
       break;
