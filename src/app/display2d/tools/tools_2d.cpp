@@ -4,6 +4,7 @@
 
 #include "app/display2d/tools/tool_host.h"
 #include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "document/elements/xray_point.h"
 #include "document/tracing/radiograph.h"
 #include "render/shapes2d/marker.h"
@@ -71,20 +72,43 @@ void TTools2D::PlaceChooserMarkers()
   }
 }
 
-void TTools2D::DrawToolShapes(const TShapeCanvas& canvas)
+void TTools2D::DrawChooserMarkers(const TShapeCanvas& canvas)
 {
-  TRadiograph* rad = CurrentRadiograph();
-  if (rad && Selection.Tool2D == toolChooser && !(ChooserMode == 4 && ToolDragging)) {
-    PlaceChooserMarkers();
-    for (size_t i = 1; i < ChooserMarkers.size(); ++i)
-      if (ChooserMarkers[i]->origin.x > -1e8) ChooserMarkers[i]->Draw(canvas);
+  if (!CurrentRadiograph() || Selection.Tool2D != toolChooser || (ChooserMode == 4 && ToolDragging))
+    return;
+  PlaceChooserMarkers();
+  for (size_t i = 1; i < ChooserMarkers.size(); ++i)
+    if (ChooserMarkers[i]->origin.x > -1e8) ChooserMarkers[i]->Draw(canvas);
+}
+
+void TTools2D::DrawImageMarkers(const TShapeCanvas& canvas)
+{
+  if (Selection.Tool2D != toolOrbit || !ImageTransformActive()) return;
+  if (!host_.Patients().CurrentPatient->Visible) return;
+  PlaceImageTransMarkers();
+  for (size_t i = 0; i < 12; ++i) ImageTransMarkers[i]->Draw(canvas);
+}
+
+void TTools2D::DrawProtractor(const TShapeCanvas& canvas)
+{
+  for (TLine* arm : {ProtractorArm2.get(), ProtractorArm1.get()}) {
+    if (!arm) continue;
+    arm->grInfo.penWidth = float(5000 / host_.Zoom2D() * CanvasUnitScale);
+    arm->Draw(canvas);
   }
-  if (Selection.Tool2D == toolOrbit && ImageTransformActive()) {
-    PlaceImageTransMarkers();
-    for (size_t i = 0; i < 12; ++i) ImageTransMarkers[i]->Draw(canvas);
-  }
-  if (ProtractorArm2) ProtractorArm2->Draw(canvas);
-  if (ProtractorArm1) ProtractorArm1->Draw(canvas);
+}
+
+void TTools2D::DrawMoveGhosts()
+{
+  TRadiograph* rad = dragRadiograph_;
+  if (!rad || !ToolDragging || curveHandleDrag_ || MovedGraphics.empty()) return;
+  if (!(Selection.Tool2D == toolTranslate || Selection.Tool2D == toolRotate ||
+        (Selection.Tool2D == toolChooser && ChooserMode > 1)))
+    return;
+  // The drawings at their start position under the moved tracing.
+  ResetFromRevertList(*rad, MoveStartSnapshot);
+  if (DrawGhosts) DrawGhosts(MovedGraphics);
+  ResetFromRevertList(*rad, MoveStepSnapshot);
 }
 
 void TTools2D::CancelDrag()

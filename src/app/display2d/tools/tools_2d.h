@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,9 +103,14 @@ public:
   void ProtractorDown(TMouseButton button, double x, double y);
   void ProtractorMove(double x, double y);
   void ProtractorUp();
-  // Draws what a tool keeps on the picture (a first protractor arm); the display calls it
-  // at the end of every paint.
-  void DrawToolShapes(const TShapeCanvas& canvas);
+  // What the tools add to every composed frame of the display: the handles of the
+  // Select / Move tool, the image frame's handles, the protractor's arms, and the ghosts
+  // of the drawings being moved (their start position, through DrawGhosts).
+  void DrawChooserMarkers(const TShapeCanvas& canvas);
+  void DrawImageMarkers(const TShapeCanvas& canvas);
+  void DrawProtractor(const TShapeCanvas& canvas);
+  void DrawMoveGhosts();
+  std::function<void(const std::vector<TXRayElement*>&)> DrawGhosts;
   // Frees a first protractor arm left by the Protractor.
   void FreeProtractorArms();
 
