@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 class TObjectTree;
+class TDisplay2D;
 class TOpenGlCamera;
 class TConsoleLines;
 class TOpenPatients;
@@ -72,6 +73,9 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
+  void InstallDisplay2DCommands();
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();
@@ -151,6 +155,7 @@ public:
   QToolBar* ToolBarMainFixed;
   QTabWidget* DisplayPageCtrl;
   QWidget* TabSheet2D;
+  TDisplay2D* Display2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
   QTabWidget* ToolsPg;
