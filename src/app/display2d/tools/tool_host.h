@@ -62,12 +62,11 @@ public:
   virtual void OrbitTool(int32_t phase, const TToolMouse& m) = 0;
   virtual void DigitizerTool(int32_t /*phase*/, const TToolMouse& /*m*/) {}
 
-  // The print layouts (Page Translate): the layout it moves, its origin (data units,
-  // whole numbers), a redraw without that layout's outline, and the outlines drawn on a
-  // canvas.
+  // The print layouts moved by Page Translate: the layout it moves, the origins (data
+  // units, whole numbers), and the outlines of the layouts drawn on a canvas.
   virtual int32_t MovingPage() = 0;
-  virtual TFloatPoint& PageOrigin(int32_t layout) = 0;
-  virtual void DrawDisplayWithoutPage(int32_t layout) = 0;
+  virtual TFloatPoint PageOrigin(int32_t layout) = 0;
+  virtual void SetPageOrigin(int32_t layout, TFloatPoint origin) = 0;
   virtual void DrawPageOutlines(const TShapeCanvas& canvas) = 0;
 
   // The magnification dialog for a measured length text; true with the magnification in

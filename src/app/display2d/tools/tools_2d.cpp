@@ -4,8 +4,8 @@
 
 #include "app/display2d/tools/tool_host.h"
 #include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "document/elements/xray_point.h"
+#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/my_shape.h"

@@ -275,24 +275,23 @@ void TTools2D::PageTransDown(TMouseShift shift, double x, double y)
 {
   const int32_t k = host_.MovingPage();
   if (shift.doubleClick) {
-    host_.PageOrigin(k) = {0, 0};
+    host_.SetPageOrigin(k, {0, 0});
     host_.DrawDisplay();
     return;
   }
   ToolDragging = true;
   MoveStartPt = MoveLastPt = {x, y};
-  host_.DrawDisplayWithoutPage(k);
-  host_.DrawPageOutlines(host_.BeginOverlay());
-  host_.ShowOverlay();
+  host_.DrawDisplay();
 }
 
 void TTools2D::PageTransMove(double x, double y)
 {
   if (!ToolDragging) return;
   const TShapeCanvas canvas = host_.BeginOverlay();
-  TFloatPoint& origin = host_.PageOrigin(host_.MovingPage());
-  origin = {std::nearbyint(origin.x + x - MoveLastPt.x),
-            std::nearbyint(origin.y + y - MoveLastPt.y)};
+  const int32_t k = host_.MovingPage();
+  const TFloatPoint origin = host_.PageOrigin(k);
+  host_.SetPageOrigin(k, {std::nearbyint(origin.x + x - MoveLastPt.x),
+                          std::nearbyint(origin.y + y - MoveLastPt.y)});
   MoveLastPt = {x, y};
   host_.DrawPageOutlines(canvas);
   host_.ShowOverlay();
@@ -300,5 +299,7 @@ void TTools2D::PageTransMove(double x, double y)
 
 void TTools2D::PageTransUp()
 {
+  if (!ToolDragging) return;
   ToolDragging = false;
+  host_.DrawDisplay();
 }

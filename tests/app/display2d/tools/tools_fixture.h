@@ -59,8 +59,8 @@ public:
     toolCalls.push_back("orbit" + std::to_string(phase));
   }
   int32_t MovingPage() override { return 1; }
-  TFloatPoint& PageOrigin(int32_t layout) override { return pages[size_t(layout)]; }
-  void DrawDisplayWithoutPage(int32_t) override { ++draws; }
+  TFloatPoint PageOrigin(int32_t layout) override { return pages[size_t(layout)]; }
+  void SetPageOrigin(int32_t layout, TFloatPoint o) override { pages[size_t(layout)] = o; }
   void DrawPageOutlines(const TShapeCanvas&) override {}
 
   // The dataset's landmark i (0 A, 1 B, 2 C) and curve vertex j.
