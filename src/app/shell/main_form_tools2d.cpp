@@ -140,11 +140,16 @@ void TMainForm::SelectTool(QAction* sender)
     RulerViewOn = true;
     ActionRulerView->setChecked(true);
   }
-  for (const TActionEntry& entry : ActionCatalogue())
-    if (entry.groupIndex == ToolGroupIndex && entry.tag == tag) {
-      Action(entry.name)->setChecked(true);
-      break;
-    }
+  // The chosen action keeps its check; Orbit chosen in its place gets it.
+  if (sender && Tag(sender) == tag) {
+    sender->setChecked(true);
+  } else {
+    for (const TActionEntry& entry : ActionCatalogue())
+      if (entry.groupIndex == ToolGroupIndex && entry.tag == tag) {
+        Action(entry.name)->setChecked(true);
+        break;
+      }
+  }
   DrawDisplay();
 }
 
