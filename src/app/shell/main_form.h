@@ -97,6 +97,9 @@ public:
   // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
   // typed distance.
   void ActionObjectScaleToRulerExecute();
+  // Switches all datasets between life size and image size; the status bar says "LIFE"
+  // or "XRAY".
+  void SetAutoLifeSize(bool flag);
   TRulerCoordsDlg* RulerCoordsDlg = nullptr;
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).

@@ -8,6 +8,7 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
+#include "app/display2d/tools/life_size.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display2d/tools/ruler_dialogs.h"
@@ -181,5 +182,12 @@ void TMainForm::ActionObjectScaleToRulerExecute()
   TMatrix4d scale = MatrixIdentity4x4D();
   scale[0] = scale[5] = scale[10] = factor;
   selected->Resize(scale);
+  DrawDisplay();
+}
+
+void TMainForm::SetAutoLifeSize(bool flag)
+{
+  TheStatusBar->showMessage(flag ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
+  ::SetAutoLifeSize(*openPatients_, flag);
   DrawDisplay();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/display2d/tools/life_size.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/movement.h"
@@ -220,4 +221,33 @@ TEST(MoveTools, SnapshotIsWrittenOnlyIntoItsOwnRecord)
   host.dataset->Points[0]->SetXYZ(5, 5, 0);
   EXPECT_TRUE(ResetFromRevertList(*host.dataset, snapshot));
   ExpectAt(host.Point(0), 100, 100);
+}
+
+// Life size is the image size reduced by the magnification: at 25 % a point at 100 goes
+// to 100 x 100 / 125 = 80 and back; a dataset being digitized stays at image size.
+TEST(LifeSize, SwitchesOnlyDatasetsWhoseStateDiffers)
+{
+  TFakeToolHost host;
+  host.dataset->Magn = 25;
+  auto other = std::make_unique<TXRay>();
+  other->xRType = host.type.get();
+  other->InitializeType();
+  other->Points[0]->SetXYZ(100, 100, 0);
+  other->Magn = 25;
+  other->Digitizing = true;
+  TXRay* digitized = other.get();
+  host.patient->InsertChildToChildren(std::move(other), 1);
+
+  SetAutoLifeSize(host.patients, true);
+  EXPECT_TRUE(ShowLifeSize);
+  ExpectAt(host.Point(0), 80, 80);
+  EXPECT_TRUE(host.dataset->lifeSize);
+  EXPECT_DOUBLE_EQ(digitized->Points[0]->GetX(), 100);
+  EXPECT_FALSE(digitized->lifeSize);
+  SetAutoLifeSize(host.patients, true);  // no change
+  ExpectAt(host.Point(0), 80, 80);
+  SetAutoLifeSize(host.patients, false);
+  ExpectAt(host.Point(0), 100, 100);
+  EXPECT_DOUBLE_EQ(digitized->Points[0]->GetX(), 100);
+  EXPECT_FALSE(ShowLifeSize);
 }
