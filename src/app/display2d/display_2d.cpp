@@ -132,6 +132,12 @@ void TDisplay2D::BltDisplay(const Bitmap& src)
 
 void TDisplay2D::Draw2DDisplay()
 {
+  Compose();
+  box_->update();
+}
+
+void TDisplay2D::Compose()
+{
   SetMapping();
   const int32_t w = nav_.Mapping().width, h = nav_.Mapping().height;
   if (displayBitmap_.Width() != w || displayBitmap_.Height() != h) {
@@ -168,14 +174,13 @@ void TDisplay2D::Draw2DDisplay()
   if (DrawProtractor) DrawProtractor(canvas);
   composePending_ = false;
   shown_ = &displayBitmap_;
-  box_->update();
 }
 
 void TDisplay2D::PaintEvent(QWidget& box)
 {
   if (composePending_ || !shown_ || shown_->Width() != box.width() ||
       shown_->Height() != box.height())
-    Draw2DDisplay();
+    Compose();
   QPainter painter(&box);
   const QImage picture(reinterpret_cast<const uchar*>(shown_->Bits()), shown_->Width(),
                        shown_->Height(), shown_->Width() * 4, QImage::Format_RGB32);

@@ -120,6 +120,8 @@ public:
 private:
   friend class TDisplayPaintBox;
   void PaintEvent(QWidget& box);
+  // Draw2DDisplay without the repaint request (the paint event composes with it).
+  void Compose();
   void MouseEvent(QEvent& event);
   void ApplyScrollBars();
   void DrawRubberBand();

@@ -88,6 +88,11 @@ TImageLayer::TImageLayer() = default;
 
 TImageLayer::~TImageLayer()
 {
+  ReleaseFramebuffer();
+}
+
+void TImageLayer::ReleaseFramebuffer()
+{
   if (!rc_ || !framebuffer_) return;
   try {
     const TContextScope current(dc_, rc_);
@@ -96,10 +101,12 @@ TImageLayer::~TImageLayer()
   } catch (const std::exception&) {
     // The frame buffer goes with its context.
   }
+  framebuffer_ = 0;
 }
 
 void TImageLayer::SetContext(HDC dc, HGLRC rc)
 {
+  ReleaseFramebuffer();
   dc_ = dc;
   rc_ = rc;
   framebuffer_ = 0;
@@ -151,7 +158,15 @@ void TImageLayer::PrepareRenderer()
 {
   if (rendererReady_) return;
   if (!ModelViewStack) InitRenderFoundation();
-  if (ShaderProgramTable[ProgTexture].handle == 0) {
+  // Programs of an earlier context are no names in this one.
+  const uint32_t texture = ShaderProgramTable[ProgTexture].handle;
+  GLint linked = 0;
+  if (texture != 0) {
+    while (glGetError() != GL_NO_ERROR) {}
+    glGetProgramiv(texture, GL_LINK_STATUS, &linked);
+    if (glGetError() != GL_NO_ERROR) linked = 0;
+  }
+  if (!linked) {
     AssignShaderSources();
     BuildShaderPrograms();
   }
@@ -165,8 +180,13 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
   const int32_t W = mapping.width, H = mapping.height;
   if (W <= 0 || H <= 0) return false;
   const TContextScope current(dc_, rc_);
+  if (!glViewport) {  // a context made before the library was loaded
+    GLLoadLibrary();
+    GLLoadEntryPoints();
+    GLLoadExtensionEntryPoints();
+  }
   const TFramebufferCalls gl;
-  if (!gl.Complete()) return false;
+  if (!glViewport || !gl.Complete()) return false;
   PrepareRenderer();
   if (!framebuffer_) gl.genFramebuffers(1, &framebuffer_);
 

@@ -33,7 +33,8 @@ public:
   TImageLayer(const TImageLayer&) = delete;
   TImageLayer& operator=(const TImageLayer&) = delete;
 
-  // The rendering context (the main one); without it nothing is drawn.
+  // The rendering context (the main one); without it nothing is drawn. The frame buffer
+  // made in the earlier context is deleted while that context still exists.
   void SetContext(HDC dc, HGLRC rc);
   bool HasContext() const { return rc_ != nullptr; }
   // The images' pixels may have changed: the next frame is rendered.
@@ -71,6 +72,7 @@ private:
   bool Render(Bitmap& target, const TDisplayMapping& mapping,
               const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage);
   void PrepareRenderer();
+  void ReleaseFramebuffer();
 
   HDC dc_ = nullptr;
   HGLRC rc_ = nullptr;
