@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QToolTip>
 #include <QWidget>
 
 #include "app/display2d/display_2d.h"
@@ -247,6 +248,13 @@ void TDisplayToolHost::SetDisplayHint(const std::string& hint)
   hint_ = hint;
   display_.PaintBox()->setToolTip({});
   display_.PaintBox()->setStatusTip(QString::fromStdString(hint.size() > 1 ? hint.substr(1) : ""));
+}
+
+void TDisplayToolHost::ShowHintAt(double x, double y, const std::string& text)
+{
+  const TFloatPoint d = DataToDevice(x, y);
+  const QPoint at = display_.PaintBox()->mapToGlobal(QPoint(int(d.x), int(d.y)));
+  QToolTip::showText(at, QString::fromStdString(text), display_.PaintBox());
 }
 
 void TDisplayToolHost::SetDisplayCursor(int32_t cursor)

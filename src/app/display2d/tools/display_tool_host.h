@@ -67,6 +67,7 @@ public:
   std::string Status(int32_t panel) override;
   void SetDisplayHint(const std::string& hint) override;
   std::string DisplayHint() override { return hint_; }
+  void ShowHintAt(double x, double y, const std::string& text) override;
   void SetDisplayCursor(int32_t cursor) override;
   void PostToConsole(const std::string& text, uint8_t priority) override;
   void DoTheMovement(TMovement& aM, TRadChild& aChild) override;

@@ -77,6 +77,9 @@ public:
   void ChooserDown(TMouseButton button, TMouseShift shift, double x, double y);
   void ChooserMove(TMouseShift shift, double x, double y);
   void ChooserUp(TMouseButton button, TMouseShift shift, double x, double y);
+  // The hint of the measurement whose value text lies under the mouse, with its
+  // construction drawn over the picture; redrawn only when the hint text changes.
+  void MeasurementHint(double x, double y);
 
   // Move tools and their snapshot (tools_2d_move.cpp).
   TMarkerExtended* AboveMarker(double x, double y);

@@ -1,7 +1,9 @@
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "image/record/raw_image.h"
@@ -252,6 +254,31 @@ void TTools2D::ChooserMove(TMouseShift, double x, double y)
     ChooserMode = 0;
     if (rad) host_.SetStatus(1, rad->CurrentAreaName());
   }
+  MeasurementHint(x, y);
+}
+
+void TTools2D::MeasurementHint(double x, double y)
+{
+  TRadiograph* rad = CurrentRadiograph();
+  TQXPatient* patient = host_.Patients().CurrentPatient;
+  TXRVariable* variable = nullptr;
+  std::string hint;
+  if (rad && patient && host_.AnalysisShown() && ViewSettings.variableHints && patient->Visible &&
+      rad->visible()) {
+    variable = rad->VariableTextAt(x, y);
+    if (variable) {
+      variable->MakeDirty();
+      variable->calcValue(rad);
+      hint = variable->HintText(rad);
+    }
+  }
+  if (hint == host_.DisplayHint()) return;
+  // Only a change of the hint redraws: the measurement's construction over the picture.
+  TShapeCanvas canvas = host_.BeginOverlay();
+  if (variable && canvas.graphics) variable->DrawHintDrawing(&canvas, rad, {0, 0, 1});
+  host_.ShowOverlay();
+  host_.SetDisplayHint(hint);
+  host_.ShowHintAt(x, y, hint);
 }
 
 void TTools2D::ChooserUp(TMouseButton, TMouseShift, double x, double y)
