@@ -159,3 +159,38 @@ TEST_F(MainFormTools, ResizeToRulerNeedsAMeasurementAndASelectedObject)
   EXPECT_TRUE(form_->HasCommand("ActionFlickerToggle"));
   EXPECT_TRUE(form_->HasCommand("ActionCheckerToggle"));
 }
+
+// The Rotation Centre tool puts the centre where it is clicked; a Rotate drag from B a
+// quarter turn round it carries B there.
+TEST_F(MainFormTools, RotateTurnsPointsAboutTheClickedCentre)
+{
+  TXRay& d = AddDataset();
+  QWidget* box = form_->Display2D->PaintBox();
+  auto device = [&](double x, double y) {
+    const TFloatPoint p = form_->Display2D->Mapping().DataToDevice(x, y);
+    return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+  };
+  auto data = [&](QPoint p) { return form_->Display2D->Mapping().DeviceToData(p.x(), p.y()); };
+  form_->Display2D->SetMapping();
+  form_->Action("ActionRotCenter")->trigger();
+  const QPoint centre = device(100, 100);
+  QTest::mouseClick(box, Qt::LeftButton, {}, centre);
+  const TFloatPoint c = data(centre);
+  EXPECT_EQ(Tools().RotationPt.x, c.x);
+  EXPECT_EQ(Tools().RotationPt.y, c.y);
+
+  form_->Action("ActionRotate")->trigger();
+  const QPoint from = device(300, 100);
+  const QPoint to(centre.x() - (from.y() - centre.y()), centre.y() + (from.x() - centre.x()));
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  QTest::mouseMove(box, to);
+  QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+  // B turns by the angle the mouse swept about the centre, a quarter turn.
+  const double bx = d.Points[1]->GetX() - c.x, by = d.Points[1]->GetY() - c.y;
+  const double ax = 300 - c.x, ay = 100 - c.y;
+  EXPECT_NEAR(bx, -ay, 1e-6);
+  EXPECT_NEAR(by, ax, 1e-6);
+  ASSERT_EQ(d.TotalUndo.size(), 1u);
+  d.TotalUndo.back()->Undo(d);
+  EXPECT_NEAR(d.Points[1]->GetX(), 300, 1e-9);
+}
