@@ -164,10 +164,20 @@ void TDisplayToolHost::DrawDisplay()
   display_.DrawDisplay();
 }
 
+void TDisplayToolHost::ComposeNow()
+{
+  SyncToolState();
+  display_.Draw2DDisplay();
+}
+
 TShapeCanvas TDisplayToolHost::BeginOverlay()
 {
-  // The frame the tool draws over is the latest composition.
-  display_.Draw2DDisplay();
+  // The tool draws over the latest composed frame; only a frame of another size than
+  // the paint box is composed again first.
+  const QWidget* box = display_.PaintBox();
+  if (display_.DisplayBitmap().Width() != box->width() ||
+      display_.DisplayBitmap().Height() != box->height())
+    ComposeNow();
   Bitmap& overlay = display_.OverlayBitmap();
   overlay = display_.DisplayBitmap();
   overlay_ = std::make_unique<TDisplayCanvas>(overlay, display_.Mapping());

@@ -53,6 +53,7 @@ public:
   TOpenPatients& Patients() override { return patients_; }
   TShapeCanvas DisplayCanvas() override;
   void DrawDisplay() override;
+  void ComposeNow() override;
   TShapeCanvas BeginOverlay() override;
   void ShowOverlay() override;
   void ShowDisplayBitmap() override;

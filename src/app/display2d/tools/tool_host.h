@@ -22,8 +22,10 @@ public:
   virtual TOpenPatients& Patients() = 0;
   // The display canvas with the current mapping (hit tests of markers and areas).
   virtual TShapeCanvas DisplayCanvas() = 0;
-  // Recomposes DisplayBitmap and shows it.
+  // Asks for a freshly composed DisplayBitmap (the program's redraw).
   virtual void DrawDisplay() = 0;
+  // Composes DisplayBitmap at once (before a tool draws over it).
+  virtual void ComposeNow() { DrawDisplay(); }
   // Copies DisplayBitmap to OverlayBitmap and returns a canvas drawing on the overlay.
   virtual TShapeCanvas BeginOverlay() = 0;
   // Shows OverlayBitmap, or DisplayBitmap again, on the display.

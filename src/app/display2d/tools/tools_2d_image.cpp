@@ -149,7 +149,7 @@ void TTools2D::ImageTransDown(TMouseShift shift, double x, double y)
   savedRotationPt_ = RotationPt;
   if (ImageTransHandle == 13) {
     RotationPt = {-100, -100};
-    host_.DrawDisplay();
+    host_.ComposeNow();
     RotationPt = savedRotationPt_;
     host_.BeginOverlay();
     host_.ShowOverlay();
@@ -281,7 +281,7 @@ void TTools2D::PageTransDown(TMouseShift shift, double x, double y)
   }
   ToolDragging = true;
   MoveStartPt = MoveLastPt = {x, y};
-  host_.DrawDisplay();
+  host_.ComposeNow();
 }
 
 void TTools2D::PageTransMove(double x, double y)

@@ -207,7 +207,7 @@ void TTools2D::ChooserDown(TMouseButton, TMouseShift shift, double x, double y)
       ToolDragging = true;
       const TFloatPoint centre = RotationPt;
       RotationPt = {-100, -100};
-      host_.DrawDisplay();
+      host_.ComposeNow();
       RotationPt = centre;
       host_.BeginOverlay();
       host_.ShowOverlay();
