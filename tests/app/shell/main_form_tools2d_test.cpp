@@ -84,6 +84,8 @@ protected:
     TXRay& dataset = *d;
     p->InsertChildToChildren(std::move(d), 0);
     form_->OpenPatients().SetCurrent(&dataset);
+    form_->OpenPatients().SetSelected(p, &dataset);
+    form_->UpdateActionsAndMenus();
     return dataset;
   }
   TTools2D& Tools() { return form_->Tools2D().Tools(); }
@@ -111,6 +113,7 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
       {"ActionTranslate", toolTranslate, "ActionTranslate"},
       {"ActionAngle", toolAngle, "ActionAngle"},
   };
+  AddDataset();
   RulerViewOn = false;
   for (const Step& s : steps) {
     form_->Action(s.action)->trigger();

@@ -145,11 +145,6 @@ void TDisplayToolHost::MouseUp(const TDisplayMouse& mouse)
   SyncToolState();
 }
 
-void TDisplayToolHost::Wheel(int32_t notches)
-{
-  tools_.MagnificationWheel(notches);
-}
-
 TShapeCanvas TDisplayToolHost::DisplayCanvas()
 {
   display_.SetMapping();

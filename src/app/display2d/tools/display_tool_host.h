@@ -47,7 +47,6 @@ public:
   void MouseDown(const TDisplayMouse& mouse) override;
   void MouseMove(const TDisplayMouse& mouse) override;
   void MouseUp(const TDisplayMouse& mouse) override;
-  void Wheel(int32_t notches);
 
   // TToolHost
   TOpenPatients& Patients() override { return patients_; }

@@ -101,8 +101,9 @@ public:
   void RulerDown(TMouseButton button, double x, double y);
   void RulerMove(double x, double y);
   void RulerUp();
-  // One mouse-wheel notch during a Magnification drag (+1 or -1).
-  void MagnificationWheel(int32_t notches);
+  // The Magnification tool's calibration offset changed by step millimetres during its
+  // drag (the mouse wheel: 5 a notch); the ruler is drawn again.
+  void MagnificationAdjust(double step);
   void ProtractorDown(TMouseButton button, double x, double y);
   void ProtractorMove(double x, double y);
   void ProtractorUp();

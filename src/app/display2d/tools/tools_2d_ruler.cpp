@@ -82,10 +82,10 @@ void TTools2D::RulerMove(double x, double y)
   host_.SetStatus(0, DistanceReadout(RubberShape->Width(), RubberShape->Height(), UserFormat()));
 }
 
-void TTools2D::MagnificationWheel(int32_t notches)
+void TTools2D::MagnificationAdjust(double step)
 {
   if (!ToolDragging || !RubberShape || !magnifying_) return;
-  RulerCalibrationOffset += 5.0 * notches;
+  RulerCalibrationOffset += step;
   RulerMove(RubberShape->corner.x, RubberShape->corner.y);
 }
 

@@ -137,7 +137,7 @@ TEST(RulerTools, MagnificationAsksAndSetsTheDatasetsMagnification)
   host.typedMagnification = 4.6;
   tools.DisplayMouseDown(Press(mbLeft, 0, 0));
   tools.DisplayMouseMove(Drag(523, 0));
-  tools.MagnificationWheel(1);
+  tools.MagnificationAdjust(5);
   EXPECT_DOUBLE_EQ(tools.RulerCalibrationOffset, 5);
   tools.DisplayMouseUp(Press(mbLeft, 523, 0));
   EXPECT_EQ(host.asked, (std::vector<std::string>{"52.3"}));
