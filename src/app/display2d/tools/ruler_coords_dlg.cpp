@@ -16,12 +16,6 @@ std::array<float, 6> Ruler3DPoints{};
 
 namespace {
 
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 void SetColours(QLineEdit* edit, bool invalid)
 {
   edit->setStyleSheet(invalid ? "QLineEdit { background: red; color: white; }" : "");

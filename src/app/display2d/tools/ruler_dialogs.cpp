@@ -13,12 +13,6 @@
 
 namespace {
 
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 bool ReadNumber(const QLineEdit* edit, double& value)
 {
   return TryStrToFloat(edit->text().toStdString(), value, UserFormat());

@@ -4,6 +4,12 @@
 
 #include "math/geometry/angles.h"
 
+const TFormatSettings& UserFormat()
+{
+  static const TFormatSettings fs = DefaultLocaleFormatSettings();
+  return fs;
+}
+
 std::string RulerLabel(double length, bool magnify, double offsetMM, const TFormatSettings& fs)
 {
   std::string text = FormatFloat("0.00", length / DataUnitsPerMM, fs) + " mm";

@@ -10,6 +10,10 @@
 // units (tenths of a millimetre) unless named otherwise; texts use the number format
 // passed in (the user's regional format in the windows).
 
+// The user's regional number format, in which the tools' read-outs and the dialogs'
+// numbers are written and read.
+const TFormatSettings& UserFormat();
+
 // Data units per millimetre of the 2D display (10).
 inline constexpr double DataUnitsPerMM = 10.0;
 

@@ -178,5 +178,4 @@ private:
   TRawImage* dragImage_ = nullptr;
   TFloatPoint startPixelSize_{};
   bool magnifying_ = false;
-  uint8_t dragTool_ = 0;
 };

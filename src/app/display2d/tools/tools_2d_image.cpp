@@ -16,12 +16,6 @@
 
 namespace {
 
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 TMatrix4d Diagonal(double sx, double sy)
 {
   TMatrix4d m = MatrixIdentity4x4D();

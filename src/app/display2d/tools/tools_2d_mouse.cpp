@@ -11,12 +11,6 @@
 
 namespace {
 
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 bool IsMeasuringTool(uint8_t tool)
 {
   return tool == toolRuler || tool == toolAngle || tool == toolDig || tool == toolMagn ||

@@ -13,12 +13,6 @@
 namespace {
 
 // The user's number format for read-outs.
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 double SnapToMillimetres(double v)
 {
   return std::nearbyint(v / DataUnitsPerMM) * DataUnitsPerMM;

@@ -12,12 +12,6 @@
 
 namespace {
 
-const TFormatSettings& UserFormat()
-{
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
-}
-
 // Pixel height of the main window's font; the labels are 1.4 times as high.
 constexpr double WindowFontPixels = 13;
 
