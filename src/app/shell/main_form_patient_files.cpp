@@ -1,0 +1,73 @@
+#include <QAction>
+
+#include "app/commands/file_dialogs.h"
+#include "app/commands/image_open.h"
+#include "app/commands/movement_form.h"
+#include "app/commands/object_reload.h"
+#include "app/shell/main_form.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+
+TFileQuestions& TMainForm::FileQuestions()
+{
+  if (fileQuestions_) return *fileQuestions_;
+  if (!fileDialogs_) fileDialogs_ = std::make_unique<TFileDialogs>(this);
+  return *fileDialogs_;
+}
+
+TMovementForm& TMainForm::MovementWindow()
+{
+  if (!movementForm_) movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  return *movementForm_;
+}
+
+void TMainForm::InstallPatientFileCommands()
+{
+  OnAction("ActionImageOpen", [this] {
+    ::LoadDigBitmap(
+        *openPatients_, FileQuestions(),
+        [this] {
+          ActionNewPatientExecute();
+          return openPatients_->CurrentPatient != nullptr;
+        },
+        nullptr);
+    PostCurrentPatient();
+    DrawDisplay();
+  });
+  OnAction("ActionObjectReload",
+           [this] { ::ActionObjectReloadExecute(*openPatients_, FileQuestions()); });
+
+  const std::pair<const char*, uint8_t> targets[] = {{"ActionObjTransformObj", 0},
+                                                     {"ActionObjTransformPivot", 1},
+                                                     {"ActionObjTransformObjPiv", 2}};
+  for (const auto& [name, mode] : targets) {
+    Action(name)->setCheckable(true);
+    Action(name)->setChecked(ObjTransformMode == mode);
+    OnAction(name, [this, mode = mode] {
+      ObjTransformMode = mode;
+      Action("ActionObjTransformObj")->setChecked(mode == 0);
+      Action("ActionObjTransformPivot")->setChecked(mode == 1);
+      Action("ActionObjTransformObjPiv")->setChecked(mode == 2);
+      UpdateActionsAndMenus();
+    });
+  }
+  QAction* integrate = Action("ActionObjTransformIntegrate");
+  integrate->setCheckable(true);
+  integrate->setChecked(ObjTransformIntegrate);
+  integrate->setStatusTip("Show pivot integrated in 3D view.");
+  OnAction("ActionObjTransformIntegrate", [this, integrate] {
+    ObjTransformIntegrate = !ObjTransformIntegrate;
+    integrate->setChecked(ObjTransformIntegrate);
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+
+  MakeAction("ActionShowMovementWin", QStringLiteral("Movement"));
+  OnAction("ActionShowMovementWin", [this] {
+    TMovementForm& window = MovementWindow();
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    window.GetMovements(patient ? patient->SelectedChild : nullptr);
+    window.show();
+    window.raise();
+  });
+}
