@@ -123,6 +123,7 @@ void TMainForm::CreatePanels()
 void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
+  RefreshMovementWindow();
 }
 
 void TMainForm::FormCreate()

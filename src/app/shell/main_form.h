@@ -198,6 +198,8 @@ private:
   // The action of that name, made with caption and tag when it does not exist yet.
   QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
+  // The movements window, while shown, follows the selected record.
+  void RefreshMovementWindow();
   void CreateMenus();
   void CreatePanels();
   void RunIdle();

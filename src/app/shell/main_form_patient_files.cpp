@@ -21,6 +21,13 @@ TMovementForm& TMainForm::MovementWindow()
   return *movementForm_;
 }
 
+void TMainForm::RefreshMovementWindow()
+{
+  if (!movementForm_ || !movementForm_->isVisible()) return;
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  movementForm_->GetMovements(patient ? patient->SelectedChild : nullptr);
+}
+
 void TMainForm::InstallPatientFileCommands()
 {
   OnAction("ActionImageOpen", [this] {
@@ -65,9 +72,8 @@ void TMainForm::InstallPatientFileCommands()
   MakeAction("ActionShowMovementWin", QStringLiteral("Movement"));
   OnAction("ActionShowMovementWin", [this] {
     TMovementForm& window = MovementWindow();
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    window.GetMovements(patient ? patient->SelectedChild : nullptr);
     window.show();
     window.raise();
+    RefreshMovementWindow();
   });
 }

@@ -182,3 +182,23 @@ TEST_F(MainFormPatientFiles, MovementWindowShowsTheSelectedRecordsMovements)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormPatientFiles, MovementWindowFollowsTheSelectedRecord)
+{
+  files_.openFiles = {Write("a.pgm", kPgm), Write("b.pgm", kPgm)};
+  form_->Action("ActionImageOpen")->trigger();
+  TQXPatient* p = form_->OpenPatients().CurrentPatient;
+  ASSERT_EQ(p->Children.size(), 2u);
+  TRadChild* first = p->Children[0].get();
+  TMovement::BuildTranslation(mTransAll, nullptr, 1, 0, 0)->RedoAndKeep(*first);
+  form_->Action("ActionShowMovementWin")->trigger();
+  TMovementForm& window = form_->MovementWindow();
+  EXPECT_EQ(window.ListBox->count(), 0);  // the second image is selected
+  form_->OpenPatients().SetSelected(p, first);
+  form_->UpdateIconArea();
+  EXPECT_EQ(window.ListBox->count(), 1);
+}
+
+}  // namespace
