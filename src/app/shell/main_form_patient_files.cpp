@@ -4,6 +4,7 @@
 #include "app/commands/image_open.h"
 #include "app/commands/movement_form.h"
 #include "app/commands/object_reload.h"
+#include "app/commands/update_dicom_dlg.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -37,7 +38,7 @@ void TMainForm::InstallPatientFileCommands()
           ActionNewPatientExecute();
           return openPatients_->CurrentPatient != nullptr;
         },
-        nullptr);
+        DicomUpdateDialog(this));
     PostCurrentPatient();
     DrawDisplay();
   });
