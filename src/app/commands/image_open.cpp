@@ -200,6 +200,14 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
   if (!open.CurrentPatient && newPatient) newPatient();
   if (!open.CurrentPatient) return false;
   for (const std::string& file : files) {
+    if (Upper(fs::path(file).filename().string()) == "DICOMDIR") {
+      const auto& dicomDir = ImageFormatReaders().dicomDir;
+      if (dicomDir)
+        dicomDir(file, *open.CurrentPatient);
+      else
+        MainServices().PostToConsole("Unrecognized image format in file " + file, 2, -1);
+      continue;
+    }
     const TErrorCode code = LoadDigBitmapFileName(open, file, askDicom);
     uint8_t priority = 0;
     const std::string line = ImageLoadLine(code, file, open.CurrentPatient, priority);

@@ -42,6 +42,9 @@ struct TImageFormatReaders {
   std::function<bool(const std::string& bytes, TRawImage& image, TDicomImageInfo& info)> dicom;
   // The fallback for files no other reader takes.
   std::function<bool(const std::string& bytes, TRawImage& image)> nnt;
+  // An image picked out of a DICOMDIR (the open-slices dialog), added to the patient and
+  // selected; false when none was.
+  std::function<bool(const std::string& fileName, TQXPatient& patient)> dicomDir;
 };
 TImageFormatReaders& ImageFormatReaders();
 
@@ -81,7 +84,8 @@ std::string ImageLoadLine(TErrorCode code, const std::string& aFileName, const T
                           uint8_t& priority);
 
 // "Open Image...": picks files, makes a patient when none is current (newPatient, which
-// returns false when it made none), reads each file and reports each on the console.
+// returns false when it made none), reads each file and reports each on the console. A
+// file named DICOMDIR goes to the installed DICOMDIR reader instead.
 // False when cancelled or no patient.
 bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
                    const std::function<bool()>& newPatient, const TDicomUpdateQuestion& askDicom);

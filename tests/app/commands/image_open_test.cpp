@@ -173,7 +173,7 @@ TEST_F(ImageOpen, OpenImageReportsEachFileOnTheConsole)
   const std::string missing = work.File("missing.png");
   Write(good, kPgm);
   Write(bad, "P5\n0 0\n255\n");
-  files.openFiles = {good, bad, missing, work.Str() + "/"};
+  files.openFiles = {good, bad, missing, work.Str() + "/", work.File("DICOMDIR")};
   bool made = false;
   ASSERT_TRUE(LoadDigBitmap(
       open, files,
@@ -192,7 +192,8 @@ TEST_F(ImageOpen, OpenImageReportsEachFileOnTheConsole)
             (std::vector<std::string>{
                 "0 Loaded image from file \"" + good + "\". Size:  2 x 2 pixels.",
                 "2 Unrecognized image format in file " + bad, "2 Error loading file " + missing,
-                "2 File name error. Could not find file \"" + work.Str() + "/\""}));
+                "2 File name error. Could not find file \"" + work.Str() + "/\"",
+                "2 Unrecognized image format in file " + work.File("DICOMDIR")}));
   EXPECT_EQ(files.asked, std::vector<std::string>{"Select file"});
 
   // Cancelled: nothing happens.
