@@ -30,9 +30,11 @@ public:
   // A question answered with Yes (true) or No.
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
   // A question with buttons of its own: the index of the button chosen, -1 when the box
-  // was closed otherwise.
-  virtual int AskChoice(const std::string& title, const std::string& text,
-                        const std::vector<std::string>& buttons) = 0;
+  // was closed otherwise (what answerers without such boxes give).
+  virtual int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)
+  {
+    return -1;
+  }
   // A message box with one Close button.
   virtual void ShowMessage(const std::string& title, const std::string& text, bool isError) = 0;
 };
