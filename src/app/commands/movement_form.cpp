@@ -136,11 +136,13 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   connect(ActionRepeatSel, &QAction::triggered, this, &TMovementForm::RepeatSelected);
   connect(ActionDelete, &QAction::triggered, this, &TMovementForm::DeleteSelected);
   connect(ActionClearUndo, &QAction::triggered, this, [this] {
+    if (!InStep()) return;
     undo.clear();
     ListBox->clear();
     AfterChange(false);
   });
   connect(ActionClearRedo, &QAction::triggered, this, [this] {
+    if (!InStep()) return;
     redo.clear();
     ListBoxRedo->clear();
     AfterChange(false);
@@ -236,6 +238,7 @@ void TMovementForm::AfterChange(bool full)
 
 void TMovementForm::UndoLast()
 {
+  InStep();
   TRadChild* child = Selected();
   if (undo.empty() || !child) return;
   std::shared_ptr<TMovement> m = undo.back();
@@ -249,6 +252,7 @@ void TMovementForm::UndoLast()
 
 void TMovementForm::RedoLast()
 {
+  InStep();
   TRadChild* child = Selected();
   if (redo.empty() || !child) return;
   std::shared_ptr<TMovement> m = redo.back();
@@ -272,6 +276,14 @@ void TMovementForm::Redo(int index)
   if (child && index >= 0 && index < static_cast<int>(redo.size())) redo[index]->Redo(*child);
 }
 
+bool TMovementForm::InStep()
+{
+  TRadChild* child = Selected();
+  if (child && child->TotalUndo == undo && child->TotalRedo == redo) return true;
+  GetMovements(child);
+  return false;
+}
+
 QListWidget* TMovementForm::WorkingList() const
 {
   return SelectedRows(ListBox).empty() ? ListBoxRedo : ListBox;
@@ -279,6 +291,7 @@ QListWidget* TMovementForm::WorkingList() const
 
 void TMovementForm::ReverseSelected()
 {
+  if (!InStep()) return;
   QListWidget* list = WorkingList();
   TRadChild* child = Selected();
   if (!child) return;
@@ -290,6 +303,7 @@ void TMovementForm::ReverseSelected()
 
 void TMovementForm::RepeatSelected()
 {
+  if (!InStep()) return;
   QListWidget* list = WorkingList();
   TRadChild* child = Selected();
   if (!child) return;
@@ -300,6 +314,7 @@ void TMovementForm::RepeatSelected()
 
 void TMovementForm::DeleteSelected()
 {
+  if (!InStep()) return;
   QListWidget* list = WorkingList();
   const std::vector<int> rows = SelectedRows(list);
   TMoveList& moves = ListOf(list);
@@ -312,6 +327,7 @@ void TMovementForm::DeleteSelected()
 
 void TMovementForm::SelectArea()
 {
+  if (!InStep()) return;
   QListWidget* list = WorkingList();
   const std::vector<int> rows = SelectedRows(list);
   TRadiograph* tracing = open.CurrentRadiograph;

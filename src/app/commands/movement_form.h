@@ -84,6 +84,10 @@ private:
   // The refresh after every change of a record or the lists.
   void AfterChange(bool full);
   QListWidget* WorkingList() const;
+  // True when the window's lists are the selected record's; otherwise they are read again
+  // (a movement was recorded or the selection changed without the window being told),
+  // so that no operation works on, or writes back, lists that are out of date.
+  bool InStep();
   TMoveList& ListOf(QListWidget* list) { return list == ListBox ? undo : redo; }
   void ReverseSelected();
   void RepeatSelected();

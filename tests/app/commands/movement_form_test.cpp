@@ -212,3 +212,28 @@ TEST_F(MovementWindow, LogIsSavedAndPrintedAsText)
 }
 
 }  // namespace
+
+namespace {
+
+// A movement recorded while the window shows older lists is neither lost nor skipped.
+TEST_F(MovementWindow, MovementsRecordedBehindTheWindowsBackAreKept)
+{
+  Translate(10, 0);
+  form->GetMovements(xray);
+  QuarterTurn();
+  ExpectPoint(0, 11);
+  form->UndoLast();
+  ExpectPoint(11, 0);
+  EXPECT_EQ(xray->TotalUndo.size(), 1u);
+  EXPECT_EQ(xray->TotalRedo.size(), 1u);
+  EXPECT_EQ(form->ListBox->count(), 1);
+
+  // A selection made on out-of-date lists does nothing but refresh them.
+  QuarterTurn();
+  form->ListBox->item(0)->setSelected(true);
+  form->ActionDelete->trigger();
+  EXPECT_EQ(xray->TotalUndo.size(), 2u);
+  EXPECT_EQ(form->ListBox->count(), 2);
+}
+
+}  // namespace
