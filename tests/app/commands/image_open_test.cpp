@@ -127,6 +127,13 @@ TEST_F(ImageOpen, PixelSizeAndWindowLevelsFollowTheFileOrTheSettings)
   EXPECT_EQ(png->width, 3);
   EXPECT_EQ(png->height, 2);
   EXPECT_EQ(png->RI_bitmap.Pixel(2, 1) & 0xFFFFFFu, 0xFF0000u);
+
+  // A JPEG stored as RGB decodes as the red ImageMagick reads in it; no colour swap.
+  auto jpeg = CreateRawImageFromStream(
+      ReadFile(std::string(MORVANE_TEST_DATA) + "/app/commands/red_rgb.jpg"), ".JPG", code,
+      nullptr, nullptr);
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->RI_bitmap.Pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
 }
 
 TEST_F(ImageOpen, DicomPatientDataIsTakenOnlyFromAReadImageAndByTheSetting)
