@@ -5,6 +5,7 @@
 #include "app/commands/movement_form.h"
 #include "app/commands/object_reload.h"
 #include "app/commands/update_dicom_dlg.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -18,7 +19,15 @@ TFileQuestions& TMainForm::FileQuestions()
 
 TMovementForm& TMainForm::MovementWindow()
 {
-  if (!movementForm_) movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  if (movementForm_) return *movementForm_;
+  movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  // "Window Movement" of the settings: where it opens, and where it was when closed.
+  const TWindowRect& r = ToolWindowPositions.movement;
+  movementForm_->setGeometry(r.left, r.top, r.width, r.height);
+  connect(movementForm_, &QDialog::finished, this, [this] {
+    const QRect g = movementForm_->geometry();
+    ToolWindowPositions.movement = {g.left(), g.top(), g.width(), g.height()};
+  });
   return *movementForm_;
 }
 

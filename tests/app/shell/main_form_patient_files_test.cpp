@@ -12,6 +12,7 @@
 #include "app/commands/object_reload.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -53,6 +54,7 @@ protected:
   void TearDown() override
   {
     form_.reset();
+    ResetWindowPositions();
     SettingsFileName = saved_[0];
     LogFileName = saved_[1];
     UserDataFolder = saved_[2];
@@ -199,6 +201,22 @@ TEST_F(MainFormPatientFiles, MovementWindowFollowsTheSelectedRecord)
   form_->OpenPatients().SetSelected(p, first);
   form_->UpdateIconArea();
   EXPECT_EQ(window.ListBox->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormPatientFiles, MovementWindowOpensAndClosesAtItsSettingsPlace)
+{
+  ToolWindowPositions.movement = {120, 130, 500, 420};
+  TMovementForm& window = form_->MovementWindow();
+  EXPECT_EQ(window.geometry().size(), QSize(500, 420));
+  window.show();
+  window.resize(360, 380);
+  window.close();
+  EXPECT_EQ(ToolWindowPositions.movement.width, 360);
+  EXPECT_EQ(ToolWindowPositions.movement.height, 380);
 }
 
 }  // namespace
