@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/commands/file_questions.h"
-#include "app/commands/linked_files.h"
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
 #include "document/patient/file_replace.h"
@@ -26,12 +25,12 @@ std::string Upper(std::string s)
   return s;
 }
 
-bool ReadPicture(const std::string& bytes, TRawImage& image)
+// A PNG, BMP or JPEG picture; raises when the bytes are none.
+void ReadPicture(const std::string& bytes, TRawImage& image)
 {
   Bitmap picture;
   picture.LoadFromMemory(bytes.data(), bytes.size());
   image.GetBitsFromBitmap(&picture);
-  return true;
 }
 
 // Takes a DICOM file's window levels when the setting asks for them.
