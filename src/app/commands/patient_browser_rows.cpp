@@ -177,16 +177,18 @@ bool ListCsvBrowserRows(const std::string& aFileName, const TBrowserFilter& filt
   rows.clear();
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return false;
-  const std::string text = DecodeText(bytes, TTextEncoding::Ansi());
+  // Lines are single-byte text: the image name's column counts bytes of the raw line.
+  const TTextEncoding& ansi = TTextEncoding::Ansi();
   int32_t number = 0;
   size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(from, end - from);
+  while (from < bytes.size()) {
+    size_t end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string raw = bytes.substr(from, end - from);
     from = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     ++number;
+    const std::string line = DecodeText(raw, ansi);
     const std::vector<std::string> fields = SplitQuotedMax(line, ',', 7);
     if (!Passes(filter, Field(fields, 5), Field(fields, 0), Field(fields, 3))) continue;
     TCsvBrowserRow row;
@@ -198,7 +200,7 @@ bool ListCsvBrowserRows(const std::string& aFileName, const TBrowserFilter& filt
     row.date = DateToStr(taken, DefaultLocaleFormatSettings());
     row.templateName = Trim(Field(fields, 6));
     row.comments = Trim(Field(fields, 5));
-    row.image = Trim(ImageName(line));
+    row.image = Trim(DecodeText(ImageName(raw), ansi));
     rows.push_back(std::move(row));
   }
   return true;
