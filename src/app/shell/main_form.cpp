@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -131,6 +132,7 @@ void TMainForm::CreatePanels()
 void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
+  RefreshMovementWindow();
 }
 
 void TMainForm::FormCreate()
@@ -170,6 +172,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallPatientFileCommands();
 }
 
 void TMainForm::SetupOpenGL()

@@ -164,6 +164,7 @@ void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)
 {
   aM.Keep(aChild);
+  RefreshMovementWindow();
   UpdateActionsAndMenus();
 }
 
