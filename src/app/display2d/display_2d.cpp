@@ -277,6 +277,17 @@ void TDisplay2D::ZoomOut()
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 
+void TDisplay2D::ZoomInOut(bool zoomIn)
+{
+  SetMapping();
+  const TFloatPoint c = nav_.DisplayCentre();
+  if (zoomIn)
+    ZoomIn();
+  else
+    ZoomOut();
+  ZoomCenterInDisplay(Zoom2D(), int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+}
+
 void TDisplay2D::FitAll()
 {
   SetMapping();

@@ -97,6 +97,9 @@ public:
   // Step the zoom through the zoom list and show it; they do not redraw.
   void ZoomIn();
   void ZoomOut();
+  // One zoom step in or out about the display centre, redrawn (the zoom actions and
+  // the mouse wheel).
+  void ZoomInOut(bool zoomIn);
   void FitAll();
   // Fits the current dataset when it and its patient are visible.
   void ActionViewBestFitExecute();

@@ -58,6 +58,14 @@ TEST_F(DisplayTest, ZoomToolClicksStepAndRectanglesFill)
   display->ZoomInDown(At(1500, 1500, Qt::RightButton));
   EXPECT_EQ(display->Zoom2D(), 1000);
   EXPECT_FALSE(display->ToolState.toolDragging);
+  // The zoom actions and the wheel step about the display centre.
+  const TFloatPoint centre = display->Navigation().DisplayCentre();
+  display->ZoomInOut(true);
+  EXPECT_EQ(display->Zoom2D(), 1500);
+  EXPECT_NEAR(display->Navigation().DisplayCentre().x, centre.x, 1);
+  EXPECT_NEAR(display->Navigation().DisplayCentre().y, centre.y, 1);
+  display->ZoomInOut(false);
+  EXPECT_EQ(display->Zoom2D(), 1000);
 
   // A dragged rectangle of 50 x 25 mm fills the display along its tighter side.
   display->ZoomInDown(At(1000, 1000));
