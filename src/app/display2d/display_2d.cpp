@@ -103,7 +103,7 @@ void TDisplay2D::ScrollBarMoved(bool horizontal, int32_t value)
 {
   if (applyingBars_) return;
   nav_.SetPosition(horizontal, value);
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::SetRenderingContext(HDC dc, HGLRC rc)
@@ -120,6 +120,11 @@ void TDisplay2D::UpdatePrinterData()
 void TDisplay2D::DrawDisplay()
 {
   if (!ToolState.toolDragging) imageLayer_->Invalidate();
+  RedrawView();
+}
+
+void TDisplay2D::RedrawView()
+{
   composePending_ = true;
   box_->update();
 }
@@ -229,7 +234,7 @@ void TDisplay2D::ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y)
   SetMapping();
   nav_.ZoomCenterInDisplay(aZ, X, Y);
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::CenterInDisplayRobust(int32_t X, int32_t Y)
@@ -237,7 +242,7 @@ void TDisplay2D::CenterInDisplayRobust(int32_t X, int32_t Y)
   SetMapping();
   if (!nav_.CenterInDisplayRobust(X, Y)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::PanDisplay(int32_t dx, int32_t dy)
@@ -245,7 +250,7 @@ void TDisplay2D::PanDisplay(int32_t dx, int32_t dy)
   SetMapping();
   if (!nav_.PanDisplay(dx, dy)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::SetPanDisplay(TFloatPoint mapP, int32_t devX, int32_t devY, bool& overshootX,
@@ -261,7 +266,7 @@ void TDisplay2D::ZoomRect(int32_t left, int32_t top, int32_t right, int32_t bott
   SetMapping();
   if (!nav_.ZoomRect(left, top, right, bottom)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 
@@ -293,7 +298,7 @@ void TDisplay2D::FitAll()
   SetMapping();
   nav_.FitAll();
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 

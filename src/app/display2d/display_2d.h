@@ -86,7 +86,7 @@ public:
   TDisplayTool* Tool() const { return tool_; }
   TDisplayToolState ToolState;
 
-  // Navigation.
+  // Navigation. A new view keeps the images' textures.
   void ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y);
   void CenterInDisplayRobust(int32_t X, int32_t Y);
   void PanDisplay(int32_t dx, int32_t dy);
@@ -123,6 +123,8 @@ public:
 private:
   friend class TDisplayPaintBox;
   void PaintEvent(QWidget& box);
+  // A new frame of the same images: the view moved.
+  void RedrawView();
   // Draw2DDisplay without the repaint request (the paint event composes with it).
   void Compose();
   void MouseEvent(QEvent& event);

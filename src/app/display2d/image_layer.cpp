@@ -1,5 +1,6 @@
 #include "app/display2d/image_layer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/display2d/display_mapping.h"
@@ -67,6 +68,27 @@ public:
   TContextScope& operator=(const TContextScope&) = delete;
 };
 
+// A hash of every byte of the texels (64-bit words, four lanes mixed at the end).
+uint64_t TexelHash(const MemoryStream& texels)
+{
+  const auto* bytes = reinterpret_cast<const uint8_t*>(texels.Memory());
+  const size_t size = size_t(texels.Size());
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t lane[4] = {1, 2, 3, 4};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i + 8 * l, 8);
+      lane[l] = (lane[l] ^ w) * k;
+      lane[l] ^= lane[l] >> 29;
+    }
+  uint64_t h = size;
+  for (; i < size; ++i) h = (h ^ bytes[i]) * k;
+  for (const uint64_t l : lane) h = (h ^ l) * k;
+  return h ^ (h >> 32);
+}
+
 void AppendImages(const TQXPatient& patient, bool withSelected,
                   std::vector<std::pair<TRawImage*, int32_t>>& images)
 {
@@ -93,15 +115,47 @@ TImageLayer::~TImageLayer()
 
 void TImageLayer::ReleaseFramebuffer()
 {
-  if (!rc_ || !framebuffer_) return;
-  try {
-    const TContextScope current(dc_, rc_);
-    const TFramebufferCalls gl;
-    if (gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
-  } catch (const std::exception&) {
-    // The frame buffer goes with its context.
+  if (rc_ && (framebuffer_ || !textures_.empty())) {
+    try {
+      const TContextScope current(dc_, rc_);
+      const TFramebufferCalls gl;
+      if (framebuffer_ && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
+      DeleteUnused({});
+    } catch (const std::exception&) {
+      // They go with their context.
+    }
   }
   framebuffer_ = 0;
+  textures_.clear();
+}
+
+uint32_t TImageLayer::TextureOf(const TRawImage& image)
+{
+  const auto kept = std::find_if(textures_.begin(), textures_.end(),
+                                 [&](const TKeptTexture& k) { return k.image == &image; });
+  const bool sameStream = kept != textures_.end() && kept->texels == image.aMS.Memory() &&
+                          kept->size == image.aMS.Size();
+  if (sameStream && !texturesStale_) return kept->id;
+  const uint64_t hash = TexelHash(image.aMS);
+  if (sameStream && kept->hash == hash) return kept->id;
+  if (kept != textures_.end()) {
+    glDeleteTextures(1, &kept->id);
+    textures_.erase(kept);
+  }
+  const uint32_t id = image.CreateTexture();
+  if (id != 0) textures_.push_back({&image, image.aMS.Memory(), image.aMS.Size(), hash, id});
+  return id;
+}
+
+void TImageLayer::DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn)
+{
+  std::erase_if(textures_, [&](const TKeptTexture& kept) {
+    if (std::any_of(drawn.begin(), drawn.end(),
+                    [&](const auto& entry) { return entry.first == kept.image; }))
+      return false;
+    glDeleteTextures(1, &kept.id);
+    return true;
+  });
 }
 
 void TImageLayer::SetContext(HDC dc, HGLRC rc)
@@ -109,7 +163,6 @@ void TImageLayer::SetContext(HDC dc, HGLRC rc)
   ReleaseFramebuffer();
   dc_ = dc;
   rc_ = rc;
-  framebuffer_ = 0;
   rendererReady_ = false;
   contentValid_ = false;
 }
@@ -245,7 +298,9 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
   const TViewSettings& view = ViewSettings;
   GLDrawBackground(view.backgroundStyle, view.backgroundGradientStyle, view.backgroundColors[0],
                    view.backgroundColors[1], view.backgroundColors[2]);
-  for (const auto& [image, squares] : images) image->DrawOgl(squares);
+  DeleteUnused(images);
+  for (const auto& [image, squares] : images) image->DrawOgl(squares, TextureOf(*image));
+  texturesStale_ = false;
   if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
 
   pixels_.resize(size_t(W) * H * 4);

@@ -23,9 +23,11 @@ extern bool ShowClipBox2D;
 
 // The image layer of the 2D display: the images of the open patients rendered with
 // OpenGL into an off-screen frame buffer at the paint box's pixel size and read back.
-// The last frame is kept: while Reuse allows it and nothing it was drawn from changed
-// (view, images' placement and visibility, comparison flags), it is copied instead of
-// rendered again, so that a drag repaints at the cost of the tracings alone.
+// The last frame is kept: until Invalidate, while nothing it was drawn from changed (view,
+// images' placement and visibility, comparison flags), it is copied instead of rendered
+// again, so that a drag repaints at the cost of the tracings alone. The images' textures are
+// kept as well, so that a new view, or a redraw that left an image's texels as they were,
+// renders without uploading them again.
 class TImageLayer {
 public:
   TImageLayer();
@@ -37,8 +39,13 @@ public:
   // made in the earlier context is deleted while that context still exists.
   void SetContext(HDC dc, HGLRC rc);
   bool HasContext() const { return rc_ != nullptr; }
-  // The images' pixels may have changed: the next frame is rendered.
-  void Invalidate() { contentValid_ = false; }
+  // The images' pixels may have changed: the next frame is rendered, and a kept texture
+  // is used only when its texels are still the same.
+  void Invalidate()
+  {
+    contentValid_ = false;
+    texturesStale_ = true;
+  }
 
   // Draws the images of the patients of theList (drawAll) and of topMost into target,
   // whose size is the mapping's. False, leaving target as it was, without a context or
@@ -73,6 +80,19 @@ private:
               const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage);
   void PrepareRenderer();
   void ReleaseFramebuffer();
+  // The kept texture of the image, made again when missing or (after Invalidate) when
+  // its texels changed; the textures of images not drawn now are deleted (needs the
+  // context current).
+  uint32_t TextureOf(const TRawImage& image);
+  void DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn);
+
+  struct TKeptTexture {
+    const TRawImage* image;
+    const void* texels;
+    int64_t size;
+    uint64_t hash;
+    uint32_t id;
+  };
 
   HDC dc_ = nullptr;
   HGLRC rc_ = nullptr;
@@ -82,5 +102,7 @@ private:
   Bitmap frame_;
   TFrameKey frameKey_;
   bool contentValid_ = false;
+  bool texturesStale_ = false;
+  std::vector<TKeptTexture> textures_;
   int32_t renderCount_ = 0;
 };

@@ -153,6 +153,28 @@ TEST_F(ImageDisplay, DragReusesTheLayerUntilTheViewOrAnImageMoves)
   display->ToolState.toolDragging = false;
 }
 
+TEST_F(ImageDisplay, ChangedPixelsShowAtTheNextRedraw)
+{
+  // New pixels in the same texture stream (same size, same memory), then the program's
+  // redraw: the kept texture must not be shown. A view change alone keeps it.
+  TQXPatient& patient = Patient();
+  TRawImage& image = Image(patient, 10, 10, 10, 100, 100, {0, 0, 9, 9});
+  patients.SetSelected(&patient, &image);
+  display->Draw2DDisplay();
+  ASSERT_EQ(Px(60, 60), kBlack);
+  const void* texels = image.aMS.Memory();
+  image.RI_bitmap.Fill(0xFFFF0000u);
+  image.PrepareTexture();
+  ASSERT_EQ(image.aMS.Memory(), texels);
+  display->DrawDisplay();
+  display->Draw2DDisplay();
+  EXPECT_EQ(Px(60, 60), 0xFFFF0000u);
+  display->PanDisplay(0, 0);
+  display->ZoomCenterInDisplay(1000, 0, 0);
+  display->Draw2DDisplay();
+  EXPECT_EQ(Px(60, 60), 0xFFFF0000u);
+}
+
 TEST_F(DisplayTest, WithoutOpenGLTheImagesAreLeftOutAndTheRestIsDrawn)
 {
   TQXPatient& patient = Patient();
