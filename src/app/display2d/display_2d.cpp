@@ -112,6 +112,17 @@ void TDisplay2D::SetRenderingContext(HDC dc, HGLRC rc)
   DrawDisplay();
 }
 
+bool TDisplay2D::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                        double extentH, double theAngle, bool drawAll,
+                                        bool withCurrent)
+{
+  std::vector<TQXPatient*> patientSlots;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  return imageLayer_->DrawBitmapsForEdgelock(
+      target, x, y, extentW, extentH, theAngle, drawAll, patientSlots,
+      withCurrent ? patients_.CurrentPatient : nullptr, patients_.ReferenceObject);
+}
+
 void TDisplay2D::UpdatePrinterData()
 {
   printerLayout_ = ComputePrinterLayout(QueryPrinterPage());

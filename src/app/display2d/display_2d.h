@@ -66,6 +66,13 @@ public:
   // The main rendering context for the image layer (null: the images are not drawn).
   void SetRenderingContext(HDC dc, HGLRC rc);
   TImageLayer& ImageLayer() { return *imageLayer_; }
+  // The grey picture about a digitized point for edge locking: the window of extentW x
+  // extentH data units about (x, y), turned by theAngle degrees, rendered into the whole
+  // of target from the open patients' images (the current patient's, every visible
+  // patient's with drawAll, or only the reference image without either). False, target
+  // untouched, when no image drew.
+  bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
+                              double theAngle, bool drawAll, bool withCurrent);
   // Asks the printer for the page layouts' sizes again.
   void UpdatePrinterData();
   const TPrinterLayout& PrinterLayout() const { return printerLayout_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/display2d/display_mapping.h"
 #include "app/settings/settings_values.h"
@@ -230,7 +231,63 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
                          const std::vector<std::pair<TRawImage*, int32_t>>& images,
                          TRawImage* clipBoxImage)
 {
-  const int32_t W = mapping.width, H = mapping.height;
+  // World coordinates are data units, y down as on the canvas.
+  const double ds = mapping.drawScale;
+  const double x = mapping.WindowOriginX() / ds, y = mapping.WindowOriginY() / ds;
+  const double ex = (mapping.WindowOriginX() + mapping.WindowExtentX()) / ds;
+  const double ey = (mapping.WindowOriginY() + mapping.WindowExtentY()) / ds;
+  const auto view = [&] {
+    ProjectionStack->Ortho(x, ex, ey, y, 4000, -4000);
+    ModelViewStack->LookAt(x, y, 1500, x, y, 0, 0, 1, 0);
+    ModelViewStack->Translate(x, y, 0);
+  };
+  const auto draw = [&] {
+    const TViewSettings& v = ViewSettings;
+    GLDrawBackground(v.backgroundStyle, v.backgroundGradientStyle, v.backgroundColors[0],
+                     v.backgroundColors[1], v.backgroundColors[2]);
+    DrawImages(images, true);
+    if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
+    return true;
+  };
+  return RenderScene(target, mapping.width, mapping.height, view, draw);
+}
+
+bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                         double extentH, double theAngle, bool drawAll,
+                                         const std::vector<TQXPatient*>& theList,
+                                         TQXPatient* topMost, TRadChild* referenceObject)
+{
+  if (!rc_) return false;
+  std::vector<std::pair<TRawImage*, int32_t>> images;
+  if (drawAll || topMost || !referenceObject || !referenceObject->IsImageRecord()) {
+    images = DrawingOrder(theList, topMost, drawAll);
+    for (auto& entry : images) entry.second = 0;
+  } else {
+    images.emplace_back(static_cast<TRawImage*>(referenceObject), 0);
+  }
+  const auto view = [&] {
+    ProjectionStack->Ortho(-extentW / 2, extentW / 2, extentH / 2, -extentH / 2, 4000, -4000);
+    ModelViewStack->LookAt(0, 0, 1500, 0, 0, 0, 0, 1, 0);
+    ModelViewStack->Rotate(theAngle, 0, 0, 1);
+    ModelViewStack->Translate(-x, -y, 0);
+  };
+  return RenderScene(target, target.Width(), target.Height(), view,
+                     [&] { return DrawImages(images, false); });
+}
+
+bool TImageLayer::DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images,
+                             bool displayFrame)
+{
+  if (displayFrame) DeleteUnused(images);
+  bool drew = false;
+  for (const auto& [image, squares] : images) drew |= image->DrawOgl(squares, TextureOf(*image));
+  if (displayFrame) texturesStale_ = false;
+  return drew;
+}
+
+bool TImageLayer::RenderScene(Bitmap& target, int32_t W, int32_t H,
+                              const std::function<void()>& view, const std::function<bool()>& draw)
+{
   if (W <= 0 || H <= 0) return false;
   const TContextScope current(dc_, rc_);
   if (!glViewport) {  // a context made before the library was loaded
@@ -279,38 +336,25 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
   if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
   glViewport(0, 0, W, H);
 
-  // World coordinates are data units, y down as on the canvas.
-  const double ds = mapping.drawScale;
-  const double x = mapping.WindowOriginX() / ds, y = mapping.WindowOriginY() / ds;
-  const double ex = (mapping.WindowOriginX() + mapping.WindowExtentX()) / ds;
-  const double ey = (mapping.WindowOriginY() + mapping.WindowExtentY()) / ds;
   ProjectionStack->PushMatrix();
   ProjectionStack->LoadIdentity();
-  ProjectionStack->Ortho(x, ex, ey, y, 4000, -4000);
   ModelViewStack->PushMatrix();
   ModelViewStack->LoadIdentity();
-  ModelViewStack->LookAt(x, y, 1500, x, y, 0, 0, 1, 0);
-  ModelViewStack->Translate(x, y, 0);
-
+  view();
   glClearColor(1, 1, 1, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  const TViewSettings& view = ViewSettings;
-  GLDrawBackground(view.backgroundStyle, view.backgroundGradientStyle, view.backgroundColors[0],
-                   view.backgroundColors[1], view.backgroundColors[2]);
-  DeleteUnused(images);
-  for (const auto& [image, squares] : images) image->DrawOgl(squares, TextureOf(*image));
-  texturesStale_ = false;
-  if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
-
-  pixels_.resize(size_t(W) * H * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
-
+  const bool drew = draw();
+  if (drew) {
+    pixels_.resize(size_t(W) * H * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
+  }
   ModelViewStack->PopMatrix();
   ProjectionStack->PopMatrix();
   if (!ShaderGammaCorrection) glDisable(GL_FRAMEBUFFER_SRGB);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (!drew) return false;
 
   if (target.Width() != W || target.Height() != H) target.SetSize(W, H);
   // OpenGL rows run bottom-up.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -10,6 +11,7 @@
 
 class TDisplayMapping;
 class TQXPatient;
+class TRadChild;
 class TRawImage;
 
 // Comparison display of the selected image (set by the comparison commands): flicker
@@ -52,6 +54,15 @@ public:
   // frame buffer.
   bool DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bool drawAll,
                    const std::vector<TQXPatient*>& theList, TQXPatient* topMost);
+  // Renders into the whole of target (its size is the pixel size) the window of extentW
+  // x extentH data units centred on (x, y), turned by theAngle degrees about the view
+  // axis, without background, checkerboard, flicker or clipping box: the images of
+  // theList and topMost as DrawBitmaps does, or only referenceObject when it is an image
+  // and neither drawAll nor topMost is given. False, target untouched, when nothing drew.
+  bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
+                              double theAngle, bool drawAll,
+                              const std::vector<TQXPatient*>& theList, TQXPatient* topMost,
+                              TRadChild* referenceObject);
   // Frames rendered with OpenGL since creation (the rest were copied).
   int32_t RenderCount() const { return renderCount_; }
 
@@ -78,6 +89,13 @@ private:
                                                            TQXPatient* topMost, bool drawAll) const;
   bool Render(Bitmap& target, const TDisplayMapping& mapping,
               const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage);
+  // Draws the images with their kept textures; true when any drew. A display frame also
+  // deletes the textures of images no longer drawn and ends the check of changed texels.
+  bool DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images, bool displayFrame);
+  // Renders W x H pixels off screen: the matrices set by view, white, then draw; the
+  // pixels are read into target only when draw reports a drawing.
+  bool RenderScene(Bitmap& target, int32_t W, int32_t H, const std::function<void()>& view,
+                   const std::function<bool()>& draw);
   void PrepareRenderer();
   void ReleaseFramebuffer();
   // The kept texture of the image, made again when missing or (after Invalidate) when
