@@ -23,8 +23,8 @@ struct TShapeCanvas;
 // What the 2D mouse tools tell the painting: the current tool, a drag in progress and
 // what it drags, the page layout being moved, and the rotation centre (data units).
 struct TDisplayToolState {
-  int32_t tool2D =
-      0;  // 1 Select / Move, 2 Zoom, 3 Translate, 4 Rotate, 10 Page Translate, 11 Orbit
+  // 1 Select / Move, 2 Zoom, 3 Translate, 4 Rotate, 10 Page Translate, 11 Orbit
+  int32_t tool2D = 0;
   bool toolDragging = false;
   int32_t chooserMode = 0;  // 4: a point marker is being dragged
   int32_t movingPage = 0;
@@ -50,8 +50,9 @@ public:
   int32_t Zoom2D() const { return nav_.Zoom(); }
 
   // Requests a freshly composed frame (the program's redraw entry in 2D). Outside a
-  // tool's drag the images are rendered again; during one the image layer is reused
-  // while the view and the images' placement stay.
+  // tool's drag the images are rendered again (their textures reused where their texels
+  // are unchanged); during one the image layer is reused while the view and the images'
+  // placement stay.
   void DrawDisplay();
   // Composes a frame into DisplayBitmap now, layer by layer: white, images, page
   // outlines, tracings, the current dataset's markers, the tool handles, the rotation
