@@ -2,7 +2,9 @@
 // moves the dataset's 200 landmarks by a tenth of a millimetre and repaints the paint
 // box (compose, blit, flush to the X server). Run under xvfb-run -a; the counter "fps"
 // is the figure. DragFrame reuses the image layer as the display does during a drag;
-// FullRedraw renders the image again every frame, as a redraw outside a drag does.
+// Scroll moves the view by a pixel each frame (the image rendered again from its kept
+// texture); FullRedraw renders it again with a fresh texture every frame, as a redraw
+// after a command does.
 
 #include <QApplication>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/image_layer.h"
 #include "app/state/open_patients.h"
 #include "document/measure/drawing.h"
 #include "document/patient/patient.h"
@@ -107,10 +110,13 @@ struct TScene {
       tracing->Points[i]->SetXYZ(1500 + offset + 900 * std::cos(a), 1100 + 700 * std::sin(a), 0);
     }
   }
-  void Frame(int step)
+  void Frame(int step, bool scroll)
   {
     PlaceTracing(step % 100);
-    display->DrawDisplay();
+    if (scroll)
+      display->PanDisplay(step % 2 ? 1 : -1, step % 2 ? 1 : -1);
+    else
+      display->DrawDisplay();
     display->PaintBox()->repaint();
   }
 
@@ -131,7 +137,7 @@ TScene& Scene()
   return *TheScene;
 }
 
-void Run(benchmark::State& state, bool dragging)
+void Run(benchmark::State& state, bool dragging, bool scroll = false)
 {
   TScene& scene = Scene();
   if (!scene.context || !scene.display->isVisible()) {
@@ -140,11 +146,18 @@ void Run(benchmark::State& state, bool dragging)
   }
   const int64_t paintsBefore = scene.paints.count;
   scene.display->ToolState.toolDragging = dragging;
+  if (scroll) scene.display->ZoomCenterInDisplay(2000, 1500, 1100);
   int step = 0;
-  for (auto _ : state) scene.Frame(++step);
+  scene.Frame(step, scroll);  // the first frame of a drag renders the images
+  const int32_t rendersBefore = scene.display->ImageLayer().RenderCount();
+  for (auto _ : state) scene.Frame(++step, scroll);
   scene.display->ToolState.toolDragging = false;
   if (scene.paints.count - paintsBefore < state.iterations())
     state.SkipWithError("frames were not painted");
+  const int32_t renders = scene.display->ImageLayer().RenderCount() - rendersBefore;
+  if (renders != (dragging ? 0 : int32_t(state.iterations())))
+    state.SkipWithError(
+        ("the image layer was rendered " + std::to_string(renders) + " times").c_str());
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -153,11 +166,16 @@ void DragFrame(benchmark::State& state)
 {
   Run(state, true);
 }
+void Scroll(benchmark::State& state)
+{
+  Run(state, false, true);
+}
 void FullRedraw(benchmark::State& state)
 {
   Run(state, false);
 }
 BENCHMARK(DragFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(Scroll)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(FullRedraw)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

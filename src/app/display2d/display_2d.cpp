@@ -103,13 +103,24 @@ void TDisplay2D::ScrollBarMoved(bool horizontal, int32_t value)
 {
   if (applyingBars_) return;
   nav_.SetPosition(horizontal, value);
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::SetRenderingContext(HDC dc, HGLRC rc)
 {
   imageLayer_->SetContext(dc, rc);
   DrawDisplay();
+}
+
+bool TDisplay2D::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                        double extentH, double theAngle, bool drawAll,
+                                        bool withCurrent)
+{
+  std::vector<TQXPatient*> patientSlots;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  return imageLayer_->DrawBitmapsForEdgelock(
+      target, x, y, extentW, extentH, theAngle, drawAll, patientSlots,
+      withCurrent ? patients_.CurrentPatient : nullptr, patients_.ReferenceObject);
 }
 
 void TDisplay2D::UpdatePrinterData()
@@ -120,6 +131,11 @@ void TDisplay2D::UpdatePrinterData()
 void TDisplay2D::DrawDisplay()
 {
   if (!ToolState.toolDragging) imageLayer_->Invalidate();
+  RedrawView();
+}
+
+void TDisplay2D::RedrawView()
+{
   composePending_ = true;
   box_->update();
 }
@@ -229,7 +245,7 @@ void TDisplay2D::ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y)
   SetMapping();
   nav_.ZoomCenterInDisplay(aZ, X, Y);
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::CenterInDisplayRobust(int32_t X, int32_t Y)
@@ -237,7 +253,7 @@ void TDisplay2D::CenterInDisplayRobust(int32_t X, int32_t Y)
   SetMapping();
   if (!nav_.CenterInDisplayRobust(X, Y)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::PanDisplay(int32_t dx, int32_t dy)
@@ -245,7 +261,7 @@ void TDisplay2D::PanDisplay(int32_t dx, int32_t dy)
   SetMapping();
   if (!nav_.PanDisplay(dx, dy)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
 }
 
 void TDisplay2D::SetPanDisplay(TFloatPoint mapP, int32_t devX, int32_t devY, bool& overshootX,
@@ -261,7 +277,7 @@ void TDisplay2D::ZoomRect(int32_t left, int32_t top, int32_t right, int32_t bott
   SetMapping();
   if (!nav_.ZoomRect(left, top, right, bottom)) return;
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 
@@ -277,12 +293,23 @@ void TDisplay2D::ZoomOut()
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 
+void TDisplay2D::ZoomInOut(bool zoomIn)
+{
+  SetMapping();
+  const TFloatPoint c = nav_.DisplayCentre();
+  if (zoomIn)
+    ZoomIn();
+  else
+    ZoomOut();
+  ZoomCenterInDisplay(Zoom2D(), int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+}
+
 void TDisplay2D::FitAll()
 {
   SetMapping();
   nav_.FitAll();
   ApplyScrollBars();
-  DrawDisplay();
+  RedrawView();
   if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
 }
 

@@ -23,8 +23,8 @@ struct TShapeCanvas;
 // What the 2D mouse tools tell the painting: the current tool, a drag in progress and
 // what it drags, the page layout being moved, and the rotation centre (data units).
 struct TDisplayToolState {
-  int32_t tool2D =
-      0;  // 1 Select / Move, 2 Zoom, 3 Translate, 4 Rotate, 10 Page Translate, 11 Orbit
+  // 1 Select / Move, 2 Zoom, 3 Translate, 4 Rotate, 10 Page Translate, 11 Orbit
+  int32_t tool2D = 0;
   bool toolDragging = false;
   int32_t chooserMode = 0;  // 4: a point marker is being dragged
   int32_t movingPage = 0;
@@ -50,8 +50,9 @@ public:
   int32_t Zoom2D() const { return nav_.Zoom(); }
 
   // Requests a freshly composed frame (the program's redraw entry in 2D). Outside a
-  // tool's drag the images are rendered again; during one the image layer is reused
-  // while the view and the images' placement stay.
+  // tool's drag the images are rendered again (their textures reused where their texels
+  // are unchanged); during one the image layer is reused while the view and the images'
+  // placement stay.
   void DrawDisplay();
   // Composes a frame into DisplayBitmap now, layer by layer: white, images, page
   // outlines, tracings, the current dataset's markers, the tool handles, the rotation
@@ -66,6 +67,13 @@ public:
   // The main rendering context for the image layer (null: the images are not drawn).
   void SetRenderingContext(HDC dc, HGLRC rc);
   TImageLayer& ImageLayer() { return *imageLayer_; }
+  // The grey picture about a digitized point for edge locking: the window of extentW x
+  // extentH data units about (x, y), turned by theAngle degrees, rendered into the whole
+  // of target from the open patients' images (the current patient's, every visible
+  // patient's with drawAll, or only the reference image without either). False, target
+  // untouched, when no image drew.
+  bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
+                              double theAngle, bool drawAll, bool withCurrent);
   // Asks the printer for the page layouts' sizes again.
   void UpdatePrinterData();
   const TPrinterLayout& PrinterLayout() const { return printerLayout_; }
@@ -86,7 +94,7 @@ public:
   TDisplayTool* Tool() const { return tool_; }
   TDisplayToolState ToolState;
 
-  // Navigation.
+  // Navigation. A new view keeps the images' textures.
   void ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y);
   void CenterInDisplayRobust(int32_t X, int32_t Y);
   void PanDisplay(int32_t dx, int32_t dy);
@@ -97,6 +105,9 @@ public:
   // Step the zoom through the zoom list and show it; they do not redraw.
   void ZoomIn();
   void ZoomOut();
+  // One zoom step in or out about the display centre, redrawn (the zoom actions and
+  // the mouse wheel).
+  void ZoomInOut(bool zoomIn);
   void FitAll();
   // Fits the current dataset when it and its patient are visible.
   void ActionViewBestFitExecute();
@@ -120,6 +131,8 @@ public:
 private:
   friend class TDisplayPaintBox;
   void PaintEvent(QWidget& box);
+  // A new frame of the same images: the view moved.
+  void RedrawView();
   // Draw2DDisplay without the repaint request (the paint event composes with it).
   void Compose();
   void MouseEvent(QEvent& event);

@@ -1,6 +1,8 @@
 #include "app/display2d/image_layer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/display2d/display_mapping.h"
 #include "app/settings/settings_values.h"
@@ -67,6 +69,27 @@ public:
   TContextScope& operator=(const TContextScope&) = delete;
 };
 
+// A hash of every byte of the texels (64-bit words, four lanes mixed at the end).
+uint64_t TexelHash(const MemoryStream& texels)
+{
+  const auto* bytes = reinterpret_cast<const uint8_t*>(texels.Memory());
+  const size_t size = size_t(texels.Size());
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t lane[4] = {1, 2, 3, 4};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i + 8 * l, 8);
+      lane[l] = (lane[l] ^ w) * k;
+      lane[l] ^= lane[l] >> 29;
+    }
+  uint64_t h = size;
+  for (; i < size; ++i) h = (h ^ bytes[i]) * k;
+  for (const uint64_t l : lane) h = (h ^ l) * k;
+  return h ^ (h >> 32);
+}
+
 void AppendImages(const TQXPatient& patient, bool withSelected,
                   std::vector<std::pair<TRawImage*, int32_t>>& images)
 {
@@ -93,15 +116,47 @@ TImageLayer::~TImageLayer()
 
 void TImageLayer::ReleaseFramebuffer()
 {
-  if (!rc_ || !framebuffer_) return;
-  try {
-    const TContextScope current(dc_, rc_);
-    const TFramebufferCalls gl;
-    if (gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
-  } catch (const std::exception&) {
-    // The frame buffer goes with its context.
+  if (rc_ && (framebuffer_ || !textures_.empty())) {
+    try {
+      const TContextScope current(dc_, rc_);
+      const TFramebufferCalls gl;
+      if (framebuffer_ && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
+      DeleteUnused({});
+    } catch (const std::exception&) {
+      // They go with their context.
+    }
   }
   framebuffer_ = 0;
+  textures_.clear();
+}
+
+uint32_t TImageLayer::TextureOf(const TRawImage& image)
+{
+  const auto kept = std::find_if(textures_.begin(), textures_.end(),
+                                 [&](const TKeptTexture& k) { return k.image == &image; });
+  const bool sameStream = kept != textures_.end() && kept->texels == image.aMS.Memory() &&
+                          kept->size == image.aMS.Size();
+  if (sameStream && !texturesStale_) return kept->id;
+  const uint64_t hash = TexelHash(image.aMS);
+  if (sameStream && kept->hash == hash) return kept->id;
+  if (kept != textures_.end()) {
+    glDeleteTextures(1, &kept->id);
+    textures_.erase(kept);
+  }
+  const uint32_t id = image.CreateTexture();
+  if (id != 0) textures_.push_back({&image, image.aMS.Memory(), image.aMS.Size(), hash, id});
+  return id;
+}
+
+void TImageLayer::DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn)
+{
+  std::erase_if(textures_, [&](const TKeptTexture& kept) {
+    if (std::any_of(drawn.begin(), drawn.end(),
+                    [&](const auto& entry) { return entry.first == kept.image; }))
+      return false;
+    glDeleteTextures(1, &kept.id);
+    return true;
+  });
 }
 
 void TImageLayer::SetContext(HDC dc, HGLRC rc)
@@ -109,7 +164,6 @@ void TImageLayer::SetContext(HDC dc, HGLRC rc)
   ReleaseFramebuffer();
   dc_ = dc;
   rc_ = rc;
-  framebuffer_ = 0;
   rendererReady_ = false;
   contentValid_ = false;
 }
@@ -177,7 +231,63 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
                          const std::vector<std::pair<TRawImage*, int32_t>>& images,
                          TRawImage* clipBoxImage)
 {
-  const int32_t W = mapping.width, H = mapping.height;
+  // World coordinates are data units, y down as on the canvas.
+  const double ds = mapping.drawScale;
+  const double x = mapping.WindowOriginX() / ds, y = mapping.WindowOriginY() / ds;
+  const double ex = (mapping.WindowOriginX() + mapping.WindowExtentX()) / ds;
+  const double ey = (mapping.WindowOriginY() + mapping.WindowExtentY()) / ds;
+  const auto view = [&] {
+    ProjectionStack->Ortho(x, ex, ey, y, 4000, -4000);
+    ModelViewStack->LookAt(x, y, 1500, x, y, 0, 0, 1, 0);
+    ModelViewStack->Translate(x, y, 0);
+  };
+  const auto draw = [&] {
+    const TViewSettings& v = ViewSettings;
+    GLDrawBackground(v.backgroundStyle, v.backgroundGradientStyle, v.backgroundColors[0],
+                     v.backgroundColors[1], v.backgroundColors[2]);
+    DrawImages(images, true);
+    if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
+    return true;
+  };
+  return RenderScene(target, mapping.width, mapping.height, view, draw);
+}
+
+bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                         double extentH, double theAngle, bool drawAll,
+                                         const std::vector<TQXPatient*>& theList,
+                                         TQXPatient* topMost, TRadChild* referenceObject)
+{
+  if (!rc_) return false;
+  std::vector<std::pair<TRawImage*, int32_t>> images;
+  if (drawAll || topMost || !referenceObject || !referenceObject->IsImageRecord()) {
+    images = DrawingOrder(theList, topMost, drawAll);
+    for (auto& entry : images) entry.second = 0;
+  } else {
+    images.emplace_back(static_cast<TRawImage*>(referenceObject), 0);
+  }
+  const auto view = [&] {
+    ProjectionStack->Ortho(-extentW / 2, extentW / 2, extentH / 2, -extentH / 2, 4000, -4000);
+    ModelViewStack->LookAt(0, 0, 1500, 0, 0, 0, 0, 1, 0);
+    ModelViewStack->Rotate(theAngle, 0, 0, 1);
+    ModelViewStack->Translate(-x, -y, 0);
+  };
+  return RenderScene(target, target.Width(), target.Height(), view,
+                     [&] { return DrawImages(images, false); });
+}
+
+bool TImageLayer::DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images,
+                             bool displayFrame)
+{
+  if (displayFrame) DeleteUnused(images);
+  bool drew = false;
+  for (const auto& [image, squares] : images) drew |= image->DrawOgl(squares, TextureOf(*image));
+  if (displayFrame) texturesStale_ = false;
+  return drew;
+}
+
+bool TImageLayer::RenderScene(Bitmap& target, int32_t W, int32_t H,
+                              const std::function<void()>& view, const std::function<bool()>& draw)
+{
   if (W <= 0 || H <= 0) return false;
   const TContextScope current(dc_, rc_);
   if (!glViewport) {  // a context made before the library was loaded
@@ -226,36 +336,25 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
   if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
   glViewport(0, 0, W, H);
 
-  // World coordinates are data units, y down as on the canvas.
-  const double ds = mapping.drawScale;
-  const double x = mapping.WindowOriginX() / ds, y = mapping.WindowOriginY() / ds;
-  const double ex = (mapping.WindowOriginX() + mapping.WindowExtentX()) / ds;
-  const double ey = (mapping.WindowOriginY() + mapping.WindowExtentY()) / ds;
   ProjectionStack->PushMatrix();
   ProjectionStack->LoadIdentity();
-  ProjectionStack->Ortho(x, ex, ey, y, 4000, -4000);
   ModelViewStack->PushMatrix();
   ModelViewStack->LoadIdentity();
-  ModelViewStack->LookAt(x, y, 1500, x, y, 0, 0, 1, 0);
-  ModelViewStack->Translate(x, y, 0);
-
+  view();
   glClearColor(1, 1, 1, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  const TViewSettings& view = ViewSettings;
-  GLDrawBackground(view.backgroundStyle, view.backgroundGradientStyle, view.backgroundColors[0],
-                   view.backgroundColors[1], view.backgroundColors[2]);
-  for (const auto& [image, squares] : images) image->DrawOgl(squares);
-  if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
-
-  pixels_.resize(size_t(W) * H * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
-
+  const bool drew = draw();
+  if (drew) {
+    pixels_.resize(size_t(W) * H * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
+  }
   ModelViewStack->PopMatrix();
   ProjectionStack->PopMatrix();
   if (!ShaderGammaCorrection) glDisable(GL_FRAMEBUFFER_SRGB);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (!drew) return false;
 
   if (target.Width() != W || target.Height() != H) target.SetSize(W, H);
   // OpenGL rows run bottom-up.

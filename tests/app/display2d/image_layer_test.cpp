@@ -153,6 +153,61 @@ TEST_F(ImageDisplay, DragReusesTheLayerUntilTheViewOrAnImageMoves)
   display->ToolState.toolDragging = false;
 }
 
+TEST_F(ImageDisplay, ChangedPixelsShowAtTheNextRedraw)
+{
+  // New pixels in the same texture stream (same size, same memory), then the program's
+  // redraw: the kept texture must not be shown. A view change alone keeps it.
+  TQXPatient& patient = Patient();
+  TRawImage& image = Image(patient, 10, 10, 10, 100, 100, {0, 0, 9, 9});
+  patients.SetSelected(&patient, &image);
+  display->Draw2DDisplay();
+  ASSERT_EQ(Px(60, 60), kBlack);
+  const void* texels = image.aMS.Memory();
+  image.RI_bitmap.Fill(0xFFFF0000u);
+  image.PrepareTexture();
+  ASSERT_EQ(image.aMS.Memory(), texels);
+  display->DrawDisplay();
+  display->Draw2DDisplay();
+  EXPECT_EQ(Px(60, 60), 0xFFFF0000u);
+  display->PanDisplay(0, 0);
+  display->ZoomCenterInDisplay(1000, 0, 0);
+  display->Draw2DDisplay();
+  EXPECT_EQ(Px(60, 60), 0xFFFF0000u);
+}
+
+TEST_F(ImageDisplay, EdgeLockPictureAboutAPoint)
+{
+  // A 20 x 20 image of 1-unit pixels at the origin, its left half black; another, all
+  // white, over it as the reference image.
+  TQXPatient& patient = Patient();
+  TRawImage& halves = Image(patient, 20, 20, 1, 0, 0, {0, 0, 9, 19});
+  TRawImage& white = Image(patient, 20, 20, 1, 0, 0, {0, 0, -1, -1});
+  patients.SetSelected(&patient, &halves);
+  patients.ReferenceObject = &white;
+  constexpr uint32_t kRed = 0xFFFF0000u;
+  struct Case {
+    const char* what;
+    double angle;
+    bool drawAll, withCurrent, visible;
+    bool drawn;
+    uint32_t left, right;
+  };
+  for (const Case& c : {Case{"upright", 0, false, true, true, true, kBlack, kWhite},
+                        Case{"half a turn", 180, false, true, true, true, kWhite, kBlack},
+                        Case{"reference only", 0, false, false, true, true, kWhite, kWhite},
+                        Case{"patient hidden", 0, true, true, false, false, kRed, kRed}}) {
+    patient.Visible = c.visible;
+    white.SetVisible(c.what == std::string("reference only"));
+    Bitmap target(20, 20, kRed);
+    EXPECT_EQ(
+        display->DrawBitmapsForEdgelock(target, 10, 10, 20, 20, c.angle, c.drawAll, c.withCurrent),
+        c.drawn)
+        << c.what;
+    EXPECT_EQ(target.Pixel(4, 10), c.left) << c.what;
+    EXPECT_EQ(target.Pixel(15, 10), c.right) << c.what;
+  }
+}
+
 TEST_F(DisplayTest, WithoutOpenGLTheImagesAreLeftOutAndTheRestIsDrawn)
 {
   TQXPatient& patient = Patient();
