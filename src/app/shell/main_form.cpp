@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/display2d/display_2d.h"
 #include "app/panels/object_tree.h"
@@ -128,6 +129,7 @@ void TMainForm::CreatePanels()
 void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
+  RefreshMovementWindow();
 }
 
 void TMainForm::FormCreate()
@@ -166,6 +168,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallPatientFileCommands();
 }
 
 void TMainForm::SetupOpenGL()
