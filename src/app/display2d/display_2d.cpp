@@ -18,6 +18,7 @@
 #include "framework/widgets/task_message.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/shape_canvas.h"
+#include "render/spline/poly_spline.h"
 
 // The paint box: hands painting and mouse events to its display.
 class TDisplayPaintBox : public QWidget {
@@ -82,6 +83,7 @@ void TDisplay2D::SetMapping()
   m.ppmm = MonitorPixelsPerMM;
   m.unitsPerMM = UnitsPerMillimetre;
   m.drawScale = CanvasUnitScale;
+  DisplayZoomPermille = m.zoom;
 }
 
 void TDisplay2D::ApplyScrollBars()

@@ -43,7 +43,8 @@ public:
   ~TDisplay2D() override;
 
   // Mapping and navigation state; SetMapping refreshes the mapping from the paint box
-  // size, the monitor's pixels per millimetre and the canvas scale.
+  // size, the monitor's pixels per millimetre and the canvas scale, and hands the zoom
+  // to the drawing code (pens sized in screen units).
   const TDisplayMapping& Mapping() const { return nav_.Mapping(); }
   TDisplayNavigation& Navigation() { return nav_; }
   void SetMapping();

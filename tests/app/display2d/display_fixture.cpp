@@ -24,7 +24,8 @@ void DisplayTest::TearDown()
   MonitorPixelsPerMM = savedPpmm_;
 }
 
-TXRayType& DisplayTest::LineTemplate(const std::vector<vectord3>& points, uint32_t color)
+TXRayType& DisplayTest::LineTemplate(const std::vector<vectord3>& points, uint32_t color,
+                                     float penWidth)
 {
   auto t = std::make_unique<TXRayType>();
   t->name = "Lines";
@@ -39,7 +40,7 @@ TXRayType& DisplayTest::LineTemplate(const std::vector<vectord3>& points, uint32
     g.SetGraphicKind(gk_Line);
     g.points = {t->DigPointAt(i), t->DigPointAt(i + 1)};
     g.color = int32_t(color);
-    g.penWidth = 0;
+    g.penWidth = penWidth;
   }
   t->RebuildWorkingCopies();
   templates.push_back(std::move(t));

@@ -23,8 +23,8 @@ protected:
   void TearDown() override;
 
   // A template whose landmarks lie at the points, joined in order by line drawings of
-  // the colour (0x00BBGGRR), one pixel wide.
-  TXRayType& LineTemplate(const std::vector<vectord3>& points, uint32_t color);
+  // the colour (0x00BBGGRR) and pen width (screen units; 0: one pixel).
+  TXRayType& LineTemplate(const std::vector<vectord3>& points, uint32_t color, float penWidth = 0);
   // A dataset of the template with its landmarks at the points, appended to the patient.
   TXRay& Dataset(TQXPatient& patient, TXRayType& t, const std::vector<vectord3>& points);
   // A new patient in the next free slot.

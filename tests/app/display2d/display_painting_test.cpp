@@ -66,6 +66,24 @@ TEST_F(DisplayTest, TracingIsDrawnAtTrueMillimetreScale)
   }
 }
 
+TEST_F(DisplayTest, ScreenPensKeepTheirPixelWidthAtEveryZoom)
+{
+  // A pen of 40 screen units is 40 / 4 ppmm = 10 data units at 100 %: 4 pixels; at any
+  // other zoom it keeps those 4 pixels.
+  const std::vector<vectord3> line{{100, 200, 0}, {1100, 200, 0}};
+  TQXPatient& patient = Patient();
+  TXRay& dataset = Dataset(patient, LineTemplate(line, 0x0000FF, 40), line);
+  patients.SetSelected(&patient, &dataset);
+  for (const int32_t zoom : {1000, 2000, 500}) {
+    display->ZoomCenterInDisplay(zoom, 0, 0);
+    display->Draw2DDisplay();
+    const int column = 300 * zoom / 1000 / 2, row = 80 * zoom / 1000;
+    int thick = 0;
+    for (int y = row - 10; y <= row + 10; ++y) thick += Pure(Px(column, y)) == kRed;
+    EXPECT_NEAR(thick, 4, 1) << zoom;
+  }
+}
+
 TEST_F(DisplayTest, CurrentDatasetAndCurrentPatientLieOnTop)
 {
   // Three tracings over the same line in three colours: blue in another patient, red
