@@ -159,6 +159,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallExchangeCommands();
 }
 
 void TMainForm::SetupOpenGL()

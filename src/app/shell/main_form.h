@@ -24,6 +24,8 @@ class QWidget;
 class TObjectTree;
 class TOpenGlCamera;
 class TConsoleLines;
+class TExportForm;
+class TImportDataForm;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -72,6 +74,14 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // Data exchange (main_form_exchange.cpp): "Export..." and "Import..." show their
+  // dialogs, made once and kept.
+  void InstallExchangeCommands();
+  void ActionExportExecute();
+  void ActionImportExecute();
+  TExportForm* ExportForm = nullptr;
+  TImportDataForm* ImportDataForm = nullptr;
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();

@@ -62,6 +62,8 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionFitAll", "Fit All 2D"},
     {"Action3DTarget", "3D Target", {}, 5, 12},
     {"ActionExportPDF3D", "Export as 3D-PDF..."},
+    {"ActionExport", "Export..."},
+    {"ActionImport", "Import..."},
     {"ActionNewPatient", "New Patient..."},
     {"ActionOpenPatient", "Open Patient..."},
     {"ActionNewType", "New Template..."},
