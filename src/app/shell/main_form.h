@@ -24,6 +24,7 @@ class QWidget;
 class TObjectTree;
 class TOpenGlCamera;
 class TConsoleLines;
+class TConvertTypeForm;
 class TExportForm;
 class TImportDataForm;
 class TOpenPatients;
@@ -75,13 +76,17 @@ public:
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
 
-  // Data exchange (main_form_exchange.cpp): "Export..." and "Import..." show their
-  // dialogs, made once and kept.
+  // Data exchange (main_form_exchange.cpp): "Export...", "Import..." and "Convert
+  // Template..." show their dialogs, made once and kept.
   void InstallExchangeCommands();
   void ActionExportExecute();
   void ActionImportExecute();
+  void ActionConvertExecute();
   TExportForm* ExportForm = nullptr;
   TImportDataForm* ImportDataForm = nullptr;
+  TConvertTypeForm* ConvertTypeForm = nullptr;
+  // Records of a patient file chosen in the patient-file browser; false when cancelled.
+  bool PickPatientRecords(std::string& file, std::vector<int32_t>& records);
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();

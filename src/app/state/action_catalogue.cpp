@@ -64,6 +64,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionExportPDF3D", "Export as 3D-PDF..."},
     {"ActionExport", "Export..."},
     {"ActionImport", "Import..."},
+    {"ActionConvert", "Convert Template..."},
     {"ActionNewPatient", "New Patient..."},
     {"ActionOpenPatient", "Open Patient..."},
     {"ActionNewType", "New Template..."},

@@ -486,14 +486,15 @@ TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreT
 
 }  // namespace
 
-TEST_F(MainFormTest, ExportAndImportShowTheirDialogs)
+TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
 {
   TestMainForm& form = Show();
   struct Case {
     const char* action;
     const char* title;
   };
-  for (const Case c : {Case{"ActionExport", "Export"}, Case{"ActionImport", "Import Datasets"}}) {
+  for (const Case c : {Case{"ActionExport", "Export"}, Case{"ActionImport", "Import Datasets"},
+                       Case{"ActionConvert", "Convert Template"}}) {
     SCOPED_TRACE(c.action);
     ASSERT_TRUE(form.HasCommand(c.action));
     ASSERT_TRUE(form.Action(c.action)->isEnabled());
