@@ -24,6 +24,7 @@ class QWidget;
 class TObjectTree;
 class TOpenGlCamera;
 class TConsoleLines;
+class TBatchProcessFrm;
 class TConvertTypeForm;
 class TExportForm;
 class TImportDataForm;
@@ -76,15 +77,17 @@ public:
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
 
-  // Data exchange (main_form_exchange.cpp): "Export...", "Import..." and "Convert
-  // Template..." show their dialogs, made once and kept.
+  // Data exchange (main_form_exchange.cpp): "Export...", "Import...", "Convert
+  // Template..." and "Batch Processing..." show their dialogs, made once and kept.
   void InstallExchangeCommands();
   void ActionExportExecute();
   void ActionImportExecute();
   void ActionConvertExecute();
+  void ActionBatchProcessExecute();
   TExportForm* ExportForm = nullptr;
   TImportDataForm* ImportDataForm = nullptr;
   TConvertTypeForm* ConvertTypeForm = nullptr;
+  TBatchProcessFrm* BatchProcessFrm = nullptr;
   // Records of a patient file chosen in the patient-file browser; false when cancelled.
   bool PickPatientRecords(std::string& file, std::vector<int32_t>& records);
 

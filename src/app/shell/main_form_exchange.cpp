@@ -1,3 +1,6 @@
+#include <QAction>
+
+#include "app/commands/exchange/batch_process_form.h"
 #include "app/commands/exchange/convert_type_form.h"
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/import_form.h"
@@ -11,6 +14,7 @@ void TMainForm::InstallExchangeCommands()
   OnAction("ActionExport", [this] { ActionExportExecute(); });
   OnAction("ActionImport", [this] { ActionImportExecute(); });
   OnAction("ActionConvert", [this] { ActionConvertExecute(); });
+  OnAction("ActionBatchProcess", [this] { ActionBatchProcessExecute(); });
 }
 
 bool TMainForm::PickPatientRecords(std::string& file, std::vector<int32_t>& records)
@@ -51,4 +55,42 @@ void TMainForm::ActionConvertExecute()
     };
   }
   ConvertTypeForm->exec();
+}
+
+void TMainForm::ActionBatchProcessExecute()
+{
+  if (!BatchProcessFrm) {
+    // The commands a batch may run, in this order; those the program does not have yet
+    // are not offered.
+    const std::pair<const char*, const char*> table[] = {
+        {"ActionDatasetsAllRecalcPoints", "Reset and Add Digitized Points"},
+        {"ActionGetFromTypeTPS", "Get Remaining Point Coords from Template via TPS"},
+        {"ActionClose", "Close Patient"},
+        {"ActionCloseExceptDatasets", "Remove all Objects except Datasets"},
+        {"ActionCloseExceptRefDatasets", "Remove all Datasets except compatible to Reference"},
+        {"ActionCloseDatasetExceptFirst", "Remove all Datasets except first"},
+        {"ActionOrientateAllDatasets", "Orientate all Datasets (default orientation)"},
+        {"ActionObjectFlipX", "Mirror Object X"},
+        {"ActionObjectFlipY", "Mirror Object Y"},
+        {"ActionObjectFlipZ", "Mirror Object Z"},
+        {"ActionSelectAll", "Select all Dataset Points"},
+        {"ActionLockAllChildren", "Lock all objects together"},
+        {"ActionSuperimposeOnRef",
+         "Superimpose all datasets on Reference dataset (default superimposition)"}};
+    std::vector<TBatchCommand> available;
+    for (const auto& [name, caption] : table)
+      if (HasCommand(name))
+        available.push_back({caption, [action = Action(name)] { action->trigger(); }});
+    BatchProcessFrm = CreateForm<TBatchProcessFrm>(*openPatients_, PatientQuestions(),
+                                                   std::move(available), this);
+    BatchProcessFrm->pickRecords = [this](std::string& file, std::vector<int32_t>& records) {
+      return PickPatientRecords(file, records);
+    };
+    BatchProcessFrm->afterBatch = [this] {
+      UpdateIconArea();
+      DrawDisplay();
+      UpdateActionsAndMenus();
+    };
+  }
+  BatchProcessFrm->exec();
 }

@@ -65,6 +65,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionExport", "Export..."},
     {"ActionImport", "Import..."},
     {"ActionConvert", "Convert Template..."},
+    {"ActionBatchProcess", "Batch Processing..."},
     {"ActionNewPatient", "New Patient..."},
     {"ActionOpenPatient", "Open Patient..."},
     {"ActionNewType", "New Template..."},

@@ -494,7 +494,8 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
     const char* title;
   };
   for (const Case c : {Case{"ActionExport", "Export"}, Case{"ActionImport", "Import Datasets"},
-                       Case{"ActionConvert", "Convert Template"}}) {
+                       Case{"ActionConvert", "Convert Template"},
+                       Case{"ActionBatchProcess", "Batch Processing"}}) {
     SCOPED_TRACE(c.action);
     ASSERT_TRUE(form.HasCommand(c.action));
     ASSERT_TRUE(form.Action(c.action)->isEnabled());
