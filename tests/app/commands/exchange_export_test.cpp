@@ -6,6 +6,8 @@
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/exchange/export_writer.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "exchange_test_support.h"
@@ -213,4 +215,53 @@ TEST_F(ExportTest, PatientsFileIsReadOnceInFileOrderAndStopsWhenAsked)
   TRunFeedback stopAfterFirst;
   stopAfterFirst.keepGoing = [&asked] { return ++asked < 2; };
   EXPECT_EQ(ExportFile(o, patientsFile, {1, 2, 3}, &count, stopAfterFirst), "P3\t1\t1\t2\t2\r\n");
+}
+
+TEST_F(ExportTest, LifeSizeAndRadiographSizeFromOpenPatientsLeaveThemUnchanged)
+{
+  // Magnification 10 %: 11 mm on the radiograph are 10 mm at life size.
+  TQXPatient& p = Open("P05", "Magnified");
+  TXRay& x = AddDataset(p, {{11, 22}});
+  x.Magn = 10;
+  TExportOptions o = ExampleOptions();
+  o.id = o.name = o.age = o.sex = o.headers = false;
+  o.pointsName = "S-N line";
+  o.pointsKind = xrDrawing;
+  for (bool life : {true, false}) {
+    o.lifeSize = life;
+    EXPECT_EQ(ExportOpen(o), life ? "10\t20\tnil\tnil\r\n" : "11\t22\tnil\tnil\r\n");
+  }
+  EXPECT_FALSE(x.lifeSize);
+  EXPECT_DOUBLE_EQ(x.Points[0]->StoredX(), 110);
+}
+
+TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
+{
+  TQXPatient p;
+  p.SetName("Old");
+  TXRay& x = AddDataset(p, {{1, 2}, {3, 4}});
+  const std::string file = work.File("old.csv");
+  ASSERT_EQ(SaveCsvBlockCreate(file, CsvDatasetLine(x)).returnType, rtOK);
+  TExportOptions o = ExampleOptions();
+  o.id = o.age = o.sex = o.headers = false;
+  o.pointsName = "S-N line";
+  o.pointsKind = xrDrawing;
+  int32_t count = 0;
+  EXPECT_EQ(ExportFile(o, file, {1, 1}, &count), "Old\t1\t2\t3\t4\r\nOld\t1\t2\t3\t4\r\n");
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)
+{
+  TQXPatient p;
+  p.SetID("P1");
+  AddDataset(p, {{1, 2}});
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  const std::string bytes = Read(patientsFile);
+  Write(patientsFile, bytes.substr(0, bytes.find("</patient>")));
+  TTextExportWriter w(ExampleOptions());
+  std::string error;
+  EXPECT_FALSE(ExportFromPatientFile(patientsFile, {1}, ExampleOptions(), w, {}, error));
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+  EXPECT_EQ(w.Count(), 0);
 }

@@ -5,10 +5,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/exchange/export_form.h"
+#include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/import_form.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
@@ -179,4 +181,19 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   TQXPatient second;
   ASSERT_EQ(second.LoadFromXMLFile(patientsFile, 2), 0);
   EXPECT_EQ(second.GetID(), "P2");
+}
+
+TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)
+{
+  std::vector<int32_t> records(TSheetExportWriter::ColumnLimit);
+  std::iota(records.begin(), records.end(), 1);
+  PickFile(patientsFile, records);
+  form->ExcelColumnRB->setChecked(true);
+  messages.answer = mrNo;
+  form->OKBtnClick();
+  ASSERT_FALSE(messages.titles.empty());
+  EXPECT_EQ(messages.titles.back(),
+            "You are exporting 16385 columns. This exceeds the limit of your Excel "
+            "version.\r\nContinue anyway?");
+  EXPECT_EQ(opened, "");
 }
