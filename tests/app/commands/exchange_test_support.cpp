@@ -56,7 +56,7 @@ TExportOptions ExchangeTest::ExampleOptions()
 
 std::string ExchangeTest::RunPython(const std::string& script)
 {
-  const std::string file = ::testing::TempDir() + "/exchange_check.py";
+  const std::string file = work.File("exchange_check.py");
   Write(file, script);
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("/usr/bin/python3 " + file).c_str(), "r"),
                                              pclose);

@@ -24,6 +24,7 @@ protected:
   TQXPatient& OpenWorkedExample();
   // Options of the worked example: ID, Name, Age and Sex; all points; tab; dot.
   static TExportOptions ExampleOptions();
-  // Runs /usr/bin/python3 with the script and returns its standard output.
-  static std::string RunPython(const std::string& script);
+  // Runs /usr/bin/python3 with the script (kept in the work folder) and returns its
+  // standard output.
+  std::string RunPython(const std::string& script);
 };
