@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/import_form.h"
@@ -164,6 +167,11 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   };
   form.show();
   form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
+  form.DelimCommaRB->setChecked(true);
+  form.CopyHeadButClick();
+  EXPECT_EQ(titles.back(), "Headers copied to Clipboard");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ImportHeaderLine(Template(), ','));
+  form.DelimTabRB->setChecked(true);
   form.OKBtnClick();
   EXPECT_EQ(form.lastBalloon, "No input file selected");
   const std::string in = work.File("in.txt");

@@ -1,8 +1,6 @@
 #include "app/commands/exchange/batch_process.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <set>
 
 #include "app/commands/exchange/export_sources.h"
@@ -15,13 +13,6 @@
 #include "framework/program/progress_gauge.h"
 
 namespace {
-
-bool IsPatientsXml(const std::string& aFileName)
-{
-  std::string ext = std::filesystem::path(aFileName).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".xml";
-}
 
 // The open patient with that serial number; null when it is no longer open.
 TQXPatient* OpenPatientWithSerial(const TOpenPatients& open, uint64_t serial)
@@ -87,7 +78,7 @@ TBatchSummary RunBatch(TOpenPatients& open, TPatientQuestions& ask, const std::s
 {
   TBatchSummary summary;
   std::vector<int32_t> order = records;
-  if (IsPatientsXml(inFile)) {
+  if (IsPatientsXmlFile(inFile)) {
     std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
   }

@@ -83,11 +83,6 @@ void SetFileText(QLineEdit* edit, const QString& text, bool italic)
   edit->setCursorPosition(static_cast<int>(text.size()));
 }
 
-bool IsXml(const std::string& fileName)
-{
-  return QFileInfo(Q(fileName)).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 TExportForm::TExportForm(TOpenPatients& open, QWidget* owner) : TBaseForm(owner), open_(open)
@@ -367,8 +362,8 @@ void TExportForm::FileInButClick()
   if (!pickRecords || !pickRecords(file, records)) return;
   ExportRecords = records;
   ExportInFileName = file;
-  FileInLbl->setText((IsXml(file) ? QStringLiteral("%1 patients from file:")
-                                  : QStringLiteral("%1 datasets from file:"))
+  FileInLbl->setText((IsPatientsXmlFile(file) ? QStringLiteral("%1 patients from file:")
+                                              : QStringLiteral("%1 datasets from file:"))
                          .arg(records.size()));
   SetFileText(FileInEd, Q(file), false);
 }

@@ -25,8 +25,9 @@ TSheetExportWriter::TSheetExportWriter(const TExportOptions& options, const std:
 
 TSheetExportWriter::~TSheetExportWriter()
 {
+  // A workbook that was not finished is written as it stands (the library frees it only
+  // by writing it).
   if (book_) {
-    // A workbook that was not finished is dropped: closing would write the file.
     std::string ignored;
     Finish(ignored);
   }

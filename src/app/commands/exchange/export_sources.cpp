@@ -33,14 +33,6 @@ bool OfTemplate(const TXRay& x, const TExportOptions& options)
   return x.xRType && x.xRType->name == options.templateName;
 }
 
-bool IsPatientsXml(const std::string& aFileName)
-{
-  std::string ext = std::filesystem::path(aFileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".xml";
-}
-
 void StartGauge(const TRunFeedback& feedback, size_t records)
 {
   if (!feedback.gauge) return;
@@ -76,6 +68,14 @@ bool ExportFromCsvFile(const std::string& aFileName, const std::vector<int32_t>&
 
 }  // namespace
 
+bool IsPatientsXmlFile(const std::string& aFileName)
+{
+  std::string ext = std::filesystem::path(aFileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".xml";
+}
+
 bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32_t>& records,
                            const TExportOptions& options, TExportWriter& writer,
                            const TRunFeedback& feedback, std::string& error)
@@ -83,7 +83,7 @@ bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32
   error.clear();
   TReadScale scale(options.lifeSize);
   StartGauge(feedback, records.size());
-  if (!IsPatientsXml(aFileName))
+  if (!IsPatientsXmlFile(aFileName))
     return ExportFromCsvFile(aFileName, records, options, writer, feedback);
   if (!feedback.KeepGoing()) return true;
   auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {

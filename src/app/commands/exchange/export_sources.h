@@ -26,6 +26,9 @@ struct TRunFeedback {
   }
 };
 
+// A patients XML file (extension ".xml" in any case), as opposed to an old datasets file.
+bool IsPatientsXmlFile(const std::string& aFileName);
+
 // Writes every dataset of the options' template found in the records of a patient file:
 // a patients XML file (".xml", any case; records are patient numbers, read in one pass
 // in file order, each once) or an old datasets file (records are line numbers, in the

@@ -1,7 +1,5 @@
 #include "app/commands/exchange/template_conversion.h"
 
-#include <filesystem>
-
 #include "app/commands/exchange/export_sources.h"
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
@@ -28,13 +26,6 @@ std::vector<std::string> MatchNames(const TElementOwnList& source, const TElemen
   for (auto& e : target)
     names.push_back(IndexOfName(source, e->name) >= 0 ? e->name : NoCorrespondence);
   return names;
-}
-
-bool IsPatientsXml(const std::string& aFileName)
-{
-  std::string ext = std::filesystem::path(aFileName).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".xml";
 }
 
 bool OfSource(const TXRay& x, const TXRayType& source)
@@ -92,7 +83,7 @@ TConversionCounts ConvertTemplateFile(const std::string& inFile,
 {
   TConversionCounts counts;
   std::string out;
-  if (IsPatientsXml(inFile)) {
+  if (IsPatientsXmlFile(inFile)) {
     auto visit = [&](std::unique_ptr<TQXPatient> read, int32_t) {
       feedback.Status("Reading: " + read->GetName());
       TQXPatient written;
