@@ -265,3 +265,30 @@ TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)
   EXPECT_NE(error.find("truncated"), std::string::npos) << error;
   EXPECT_EQ(w.Count(), 0);
 }
+
+TEST_F(ExportTest, EncodingsWriteTheTextAsChosen)
+{
+  TQXPatient& p = Open("P06", "Zo\xC3\xAB \xE5\x8C\x97");  // "Zoë 北"
+  AddDataset(p, {});
+  struct Case {
+    TExportEncoding encoding;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {TExportEncoding::Utf8Bom, "\xEF\xBB\xBFZo\xC3\xAB \xE5\x8C\x97\r\n"},
+      {TExportEncoding::Utf8, "Zo\xC3\xAB \xE5\x8C\x97\r\n"},
+      {TExportEncoding::Ansi, "Zo\xEB ?\r\n"},
+  };
+  for (const Case& c : cases) {
+    TExportOptions o = ExampleOptions();
+    o.id = o.age = o.sex = o.headers = false;
+    o.page = TExportPage::Measurements;
+    o.analysisName = "None";
+    o.encoding = c.encoding;
+    TTextExportWriter w(o);
+    ExportFromOpenPatients(open, o, w, {});
+    const std::string out = work.File("encoded.txt");
+    w.Finish(out);
+    EXPECT_EQ(Read(out), c.bytes);
+  }
+}
