@@ -5,6 +5,7 @@
 #include "app/commands/exchange/export_points.h"
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/exchange/export_writer.h"
+#include "document/elements/value_text.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
@@ -291,4 +292,24 @@ TEST_F(ExportTest, EncodingsWriteTheTextAsChosen)
     w.Finish(out);
     EXPECT_EQ(Read(out), c.bytes);
   }
+}
+
+TEST_F(ExportTest, DatesAndNumbersTakeTheRunsOwnFormats)
+{
+  TQXPatient& p = OpenWorkedExample();
+  static_cast<TXRay&>(*p.Child(0)).Magn = 12.5;
+  const TFormatSettings before = ValueFormatSettings;
+  TExportOptions o = ExampleOptions();
+  o.id = o.name = o.sex = o.headers = false;
+  o.birthDate = o.dateTaken = o.magnification = true;
+  o.pointsName = "Triangle";
+  o.pointsKind = xrPCA;
+  o.lifeSize = false;  // radiograph size: the coordinates as digitized
+  o.dates.ShortDateFormat = "dd/mm/yyyy";
+  o.dates.DateSeparator = '/';
+  o.numbers.DecimalSeparator = ',';
+  EXPECT_EQ(ExportOpen(o),
+            "12,499\t01/01/2000\t01/07/2012\t12,5\t10,25\t-3,5\tnil\tnil\t1,2346\t7\r\n");
+  EXPECT_EQ(ValueFormatSettings.DecimalSeparator, before.DecimalSeparator);
+  EXPECT_EQ(ValueFormatSettings.ShortDateFormat, before.ShortDateFormat);
 }
