@@ -49,12 +49,16 @@ bool ExportFromCsvFile(const std::string& aFileName, const std::vector<int32_t>&
                        const TExportOptions& options, TExportWriter& writer,
                        const TRunFeedback& feedback)
 {
+  std::vector<std::string> lines;
+  if (!ReadCsvDatasetLines(aFileName, lines)) return true;
   for (int32_t record : records) {
     if (!feedback.KeepGoing()) break;
     StepGauge(feedback);
+    const size_t n = record < 2 ? 0 : static_cast<size_t>(record - 1);
+    if (n >= lines.size()) continue;
     TQXPatient patient;
     auto& x = static_cast<TXRay&>(*patient.AddChild(&NewRecord<TXRay>));
-    if (LoadDatasetFromCsvFile(x, aFileName, record, false) != 0 || !OfTemplate(x, options))
+    if (LoadDatasetFromCsvLine(x, lines[n], aFileName, false) != 0 || !OfTemplate(x, options))
       continue;
     patient.SetID("");
     patient.SetName(x.name);

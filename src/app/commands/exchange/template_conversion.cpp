@@ -114,10 +114,13 @@ TConversionCounts ConvertTemplateFile(const std::string& inFile,
       counts.error = "Could not create output file";
     return counts;
   }
+  std::vector<std::string> lines;
+  ReadCsvDatasetLines(inFile, lines);
   for (int32_t record : records) {
     if (!feedback.KeepGoing()) break;
+    const size_t n = record < 2 ? 0 : static_cast<size_t>(record - 1);
     TXRay x;
-    if (LoadDatasetFromCsvFile(x, inFile, record, true) != 0) continue;
+    if (n >= lines.size() || LoadDatasetFromCsvLine(x, lines[n], inFile, true) != 0) continue;
     ++counts.read;
     if (!OfSource(x, source)) continue;
     feedback.Status("Converting: " + x.name);
