@@ -143,3 +143,14 @@ TEST_F(ImportTest, StopRequestWritesTheLinesReadSoFar)
   third.LoadFromXMLFile(patientsFile, 3);
   EXPECT_EQ(third.GetID(), "");
 }
+
+TEST_F(ImportTest, TheProgramsCancelFlagStopsAnImportToo)
+{
+  std::vector<std::string> lines(5, "P\tA\tM\t\t\t\t\t1\t2");
+  TRunFeedback feedback;
+  feedback.status = [](const std::string& line) {
+    if (line.rfind("Writing 2:", 0) == 0) LongProcessStop = true;
+  };
+  EXPECT_EQ(ImportDatasets(lines, Template(), Tabs(), patientsFile, feedback).processed, 3);
+  LongProcessStop = false;
+}

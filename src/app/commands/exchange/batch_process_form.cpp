@@ -166,6 +166,7 @@ void TBatchProcessFrm::BatchOKBtnClick()
 {
   if (active_) {
     Running = false;
+    LongProcessStop = true;
     return;
   }
   const std::string out = FileOutEd->text().toStdString();
@@ -206,6 +207,7 @@ void TBatchProcessFrm::BatchOKBtnClick()
                         }});
   }
   Running = active_ = true;
+  LongProcessStop = false;
   SetLocked(true);
   TProgressBarGauge gauge(ProgressBar1);
   TRunFeedback feedback;
@@ -234,6 +236,7 @@ void TBatchProcessFrm::done(int result)
 {
   if (active_) {
     Running = false;
+    LongProcessStop = true;
     return;
   }
   TBaseForm::done(result);

@@ -289,6 +289,7 @@ void TConvertTypeForm::OKBtnClick()
 {
   if (active_) {
     Running = false;
+    LongProcessStop = true;
     return;
   }
   const std::string out = Trimmed(FileOutEd->text());
@@ -318,6 +319,7 @@ void TConvertTypeForm::OKBtnClick()
                   tcbYes | tcbNo) != mrYes)
     return;
   Running = active_ = true;
+  LongProcessStop = false;
   SetLocked(true);
   TRunFeedback feedback;
   feedback.status = [this](const std::string& text) {
@@ -344,6 +346,7 @@ void TConvertTypeForm::done(int result)
 {
   if (active_) {
     Running = false;
+    LongProcessStop = true;
     return;
   }
   source_.reset();

@@ -467,6 +467,7 @@ void TExportForm::OKBtnClick()
 {
   if (runActive_) {
     ExportRunning = false;
+    LongProcessStop = true;
     return;
   }
   const bool points = PgCtrl->currentWidget() == TabPoints;
@@ -515,6 +516,7 @@ bool TExportForm::KeepRunning()
 void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
 {
   ExportRunning = runActive_ = true;
+  LongProcessStop = false;
   OKBtn->setText(QStringLiteral("Cancel"));
   for (QWidget* w : runLocked_) w->setEnabled(false);
   EnableFormCloseCommand(this, false);
@@ -634,6 +636,7 @@ void TExportForm::done(int result)
 {
   if (runActive_) {
     ExportRunning = false;
+    LongProcessStop = true;
     return;
   }
   ExportTemplate.reset();

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "app/commands/exchange/export_options.h"
+#include "framework/program/long_process.h"
 
 class TExportWriter;
 class TOpenPatients;
-class TProgressGauge;
 
 // How a long run talks to its window: keepGoing lets the window's events run and
 // returns false once the user asked to stop; status shows a line; gauge (may be null)
-// counts the records.
+// counts the records. The program's cancel flag LongProcessStop stops a run as well.
 struct TRunFeedback {
   std::function<bool()> keepGoing;
   std::function<void(const std::string&)> status;
   TProgressGauge* gauge = nullptr;
 
-  bool KeepGoing() const { return !keepGoing || keepGoing(); }
+  bool KeepGoing() const { return (!keepGoing || keepGoing()) && !LongProcessStop; }
   void Status(const std::string& text) const
   {
     if (status) status(text);

@@ -250,6 +250,7 @@ void TImportDataForm::OKBtnClick()
 {
   if (active_) {
     Running = false;
+    LongProcessStop = true;
     return;
   }
   TImportOptions options;
@@ -275,6 +276,7 @@ void TImportDataForm::OKBtnClick()
     return;
   }
   Running = active_ = true;
+  LongProcessStop = false;
   SetLocked(true);
   TXRayType t;
   if (const TTemplateFileName* entry = Selected(TypeNamesCB, Templates)) {
