@@ -28,6 +28,9 @@ class TBatchProcessFrm;
 class TConvertTypeForm;
 class TExportForm;
 class TImportDataForm;
+class TFileDialogs;
+class TFileQuestions;
+class TMovementForm;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -90,6 +93,15 @@ public:
   TBatchProcessFrm* BatchProcessFrm = nullptr;
   // Records of a patient file chosen in the patient-file browser; false when cancelled.
   bool PickPatientRecords(std::string& file, std::vector<int32_t>& records);
+  // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
+  // File", the transform target, the movements window.
+  void InstallPatientFileCommands();
+  // Their message boxes and file dialogs: the program's dialogs unless a test replaces
+  // them.
+  TFileQuestions& FileQuestions();
+  void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
+  // The movements window, made at the first use.
+  TMovementForm& MovementWindow();
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();
@@ -203,6 +215,8 @@ private:
   // The action of that name, made with caption and tag when it does not exist yet.
   QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
+  // The movements window, while shown, follows the selected record.
+  void RefreshMovementWindow();
   void CreateMenus();
   void CreatePanels();
   void RunIdle();
@@ -215,6 +229,9 @@ private:
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
+  std::unique_ptr<TFileDialogs> fileDialogs_;
+  TFileQuestions* fileQuestions_ = nullptr;
+  TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
