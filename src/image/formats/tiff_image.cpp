@@ -306,7 +306,8 @@ bool TTiffImage::LoadFromStream(Stream& aMS)
       }
     width = outWidth;
     height = outHeight;
-    if (colour) SamplesPerPixel = 3;
+    // Grey pixels keep their first sample only, colour pixels three.
+    SamplesPerPixel = static_cast<uint16_t>(outSamples);
     theStream = MemoryStream(std::move(out));
     return true;
   } catch (const std::exception& e) {
