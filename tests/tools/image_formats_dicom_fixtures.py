@@ -119,6 +119,39 @@ def multiframe16(path):
     save(ds, path)
 
 
+def enhanced_ct(path):
+    """Three frames with per-frame positions, a shared orientation and pixel measures."""
+    frames, rows, cols = 3, 4, 5
+    ds = base(rows, cols, "1.2.840.10008.5.1.4.1.1.2.1")
+    ds.NumberOfFrames = frames
+    ds.SamplesPerPixel = 1
+    ds.PhotometricInterpretation = "MONOCHROME2"
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 0
+    shared = Dataset()
+    orientation = Dataset()
+    orientation.ImageOrientationPatient = ["1", "0", "0", "0", "0", "-1"]
+    shared.PlaneOrientationSequence = [orientation]
+    measures = Dataset()
+    measures.PixelSpacing = ["0.7", "0.6"]
+    measures.SliceThickness = "2.5"
+    shared.PixelMeasuresSequence = [measures]
+    ds.SharedFunctionalGroupsSequence = [shared]
+    per_frame = []
+    for k in range(frames):
+        item = Dataset()
+        position = Dataset()
+        position.ImagePositionPatient = ["0", str(10 * k), "-5"]
+        item.PlanePositionSequence = [position]
+        content = Dataset()
+        content.StackID = "1"
+        content.InStackPositionNumber = k + 1
+        item.FrameContentSequence = [content]
+        per_frame.append(item)
+    ds.PerFrameFunctionalGroupsSequence = per_frame
+    ds.PixelData = (np.arange(frames * rows * cols, dtype=np.uint16) * 100).tobytes()
+    save(ds, path)
+
+
 def expected_samples(ds, frame=0):
     """The reader's layout of one frame, from pydicom's pixel array."""
     a = ds.pixel_array
@@ -277,6 +310,7 @@ def main():
             "rgb": lambda p: rgb8(p, 0),
             "rgb_planar": lambda p: rgb8(p, 1),
             "frames": multiframe16,
+            "enhanced": enhanced_ct,
         }
         for name, make in sources.items():
             src = os.path.join(tmp, name + ".dcm")
@@ -286,6 +320,9 @@ def main():
                 name + "_implicit.dcm": ["dcmconv", "+ti", src],
                 name + "_big.dcm": ["dcmconv", "+tb", src],
             }
+            if name == "enhanced":
+                copies = {name + "_implicit.dcm": ["dcmconv", "+ti", src],
+                          name + "_big.dcm": ["dcmconv", "+tb", src]}
             if name in ("ct", "frames", "mono1"):
                 copies[name + "_jpeg_sv1.dcm"] = ["dcmcjpeg", "+e1", src]
                 copies[name + "_jpeg_sv6.dcm"] = ["dcmcjpeg", "+el", "+sv", "6", src]

@@ -148,3 +148,53 @@ TEST(DicomImage, CutFilesAreErrors)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DicomImage, EnhancedFramesTakeTheirFunctionalGroups)
+{
+  for (const char* name : {"enhanced_implicit", "enhanced_big"}) {
+    const std::string file = FormatsFixtureBytes(std::string("dicom/") + name + ".dcm");
+    const std::string expected = FormatsFixtureBytes(std::string("dicom/") + name + ".raw");
+    for (int32_t f = 0; f < 3; ++f) {
+      TLoaded loaded;
+      Load(loaded, file, f);
+      ASSERT_TRUE(loaded.ok) << name << ": " << loaded.image.errorText;
+      const TDICOMImage& im = loaded.image;
+      EXPECT_EQ(im.theStream.Bytes(), expected.substr(f * 40, 40)) << name << " frame " << f;
+      EXPECT_EQ(im.InfoStruct.ImagePositionPatient, (vector3{0.f, 10.f * f, -5.f})) << name;
+      EXPECT_EQ(im.InfoStruct.ImageOrientationPatient,
+                (v2vector3{vector3{1, 0, 0}, vector3{0, 0, -1}}));
+      EXPECT_EQ(im.imageOrientation[1], orLeft);
+      EXPECT_EQ(im.imageOrientation[0], orSuperior);
+      EXPECT_DOUBLE_EQ(im.InfoStruct.SliceThickness, 2.5);
+      EXPECT_DOUBLE_EQ(im.pixelSpacingX, 7.0);
+      ASSERT_EQ(im.FramesInfo.size(), 3u);
+      EXPECT_EQ(im.FramesInfo[f].InStackPositionNumber, static_cast<uint32_t>(f + 1));
+      EXPECT_EQ(im.FramesInfo[f].StackID, "1 ");  // text keeps its padding blank
+      EXPECT_TRUE(im.FramesInfo[f].DataValid);
+    }
+  }
+}
+
+TEST(DicomImage, BareDataSetReadsAsImplicitVR)
+{
+  // The implicit-VR copy without its preamble and file meta information.
+  const std::string file = FormatsFixtureBytes("dicom/ct_implicit.dcm");
+  const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + 140;
+  const uint32_t groupLength = p[0] | (p[1] << 8) | (p[2] << 16) | (p[3] << 24);
+  TLoaded bare;
+  Load(bare, file.substr(144 + groupLength));
+  ASSERT_TRUE(bare.ok) << bare.image.errorText;
+  EXPECT_FALSE(bare.image.explicitVR);
+  EXPECT_EQ(bare.image.transferSyntax, "");
+  EXPECT_EQ(bare.image.theStream.Bytes(), FormatsFixtureBytes("dicom/ct_implicit.raw"));
+  // The explicit-VR data set without meta information is taken as implicit and fails.
+  const std::string explicitFile = FormatsFixtureBytes("dicom/ct_explicit.dcm");
+  const auto* q = reinterpret_cast<const uint8_t*>(explicitFile.data()) + 140;
+  TLoaded misread;
+  Load(misread, explicitFile.substr(144 + (q[0] | (q[1] << 8) | (q[2] << 16) | (q[3] << 24))));
+  EXPECT_FALSE(misread.ok);
+}
+
+}  // namespace

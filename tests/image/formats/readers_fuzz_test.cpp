@@ -30,7 +30,8 @@ std::string Mutate(std::string bytes, std::mt19937& random)
       default: {
         static const uint32_t extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFF};
         const uint32_t v = extremes[random() % 6];
-        for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+        for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+          bytes[at + i] = static_cast<char>(v >> (8 * i));
         break;
       }
     }
@@ -64,8 +65,8 @@ void Fuzz(const std::vector<std::string>& seeds, int rounds, Read read)
 TEST(FormatsFuzz, MutatedDicomFilesReadOrFail)
 {
   Fuzz(Seeds({"dicom/ct_explicit.dcm", "dicom/ct_big.dcm", "dicom/ct_implicit.dcm",
-              "dicom/frames_jpeg_sv1.dcm", "dicom/frames_jpeg_no_table.dcm", "dicom/rgb_planar_explicit.dcm",
-              "dicom/restart_markers.dcm"}),
+              "dicom/frames_jpeg_sv1.dcm", "dicom/frames_jpeg_no_table.dcm",
+              "dicom/rgb_planar_explicit.dcm", "dicom/restart_markers.dcm"}),
        4000, [](const std::string& input) {
          MemoryStream stream(input);
          TDICOMImage image;
@@ -105,15 +106,15 @@ TEST(FormatsFuzz, MutatedTiffViffAndNntFilesReadOrFail)
          MemoryStream stream(input);
          TTiffImage tiff;
          if (!tiff.LoadFromStream(stream)) return;
-         EXPECT_EQ(tiff.theStream.Size(),
-                     int64_t{tiff.width} * tiff.height * tiff.SamplesPerPixel * (tiff.BitPerSample[0] / 8));
+         EXPECT_EQ(tiff.theStream.Size(), int64_t{tiff.width} * tiff.height * tiff.SamplesPerPixel *
+                                              (tiff.BitPerSample[0] / 8));
        });
   Fuzz(Seeds({"viff/rgb8.viff"}), 1000, [](const std::string& input) {
     MemoryStream stream(input);
     TViffImage viff;
     if (!viff.LoadFromStream(stream)) return;
     EXPECT_EQ(viff.theStream.Size(),
-                int64_t{viff.width} * viff.height * viff.SamplesPerPixel * (viff.BitsPerSample / 8));
+              int64_t{viff.width} * viff.height * viff.SamplesPerPixel * (viff.BitsPerSample / 8));
   });
   std::string nnt(21, '\0');
   nnt[2] = 13, nnt[17] = 8;
@@ -122,8 +123,8 @@ TEST(FormatsFuzz, MutatedTiffViffAndNntFilesReadOrFail)
     MemoryStream stream(input);
     TNNTImage image;
     if (!image.LoadFromStream(stream)) return;
-    EXPECT_EQ(image.theStream.Size(),
-                int64_t{image.width} * image.height * image.SamplesPerPixel * (image.BitsPerSample / 8));
+    EXPECT_EQ(image.theStream.Size(), int64_t{image.width} * image.height * image.SamplesPerPixel *
+                                          (image.BitsPerSample / 8));
   });
 }
 
