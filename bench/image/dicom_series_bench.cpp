@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/files/streams.h"
+#include "framework/files/file_io.h"
 #include "image/formats/dicom_image.h"
 
 namespace {
@@ -35,9 +35,10 @@ void DecodeSeries(benchmark::State& state, const char* variable)
   int64_t samples = 0;
   for (auto _ : state) {
     for (const std::string& file : files) {
-      FileStream stream(file, FileMode::OpenRead);
+      // As the image commands do: the whole file in memory, then the reader.
+      const std::string bytes = ReadWholeFile(file);
       TDICOMImage image;
-      if (!image.LoadFromStream(stream, 0, true)) {
+      if (!image.LoadFromBytes(bytes, 0, true)) {
         state.SkipWithError(("cannot read " + file + ": " + image.errorText).c_str());
         return;
       }

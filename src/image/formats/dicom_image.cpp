@@ -488,12 +488,25 @@ bool TDICOMImage::PatientDataRead() const
 
 bool TDICOMImage::LoadFromStream(Stream& aMS, int32_t frameNum, bool loadImage)
 {
-  errorText.clear();
+  // A memory stream is read in place; any other stream is read into memory first.
+  if (const auto* memory = dynamic_cast<const MemoryStream*>(&aMS))
+    return LoadFromBytes(memory->Bytes(), frameNum, loadImage);
+  MemoryStream whole;
   try {
-    MemoryStream whole;
     aMS.SetPosition(0);
     whole.LoadFromStream(aMS);
-    ReadHeader(whole.Bytes(), frameNum, loadImage);
+  } catch (const std::exception& e) {
+    errorText = e.what();
+    return false;
+  }
+  return LoadFromBytes(whole.Bytes(), frameNum, loadImage);
+}
+
+bool TDICOMImage::LoadFromBytes(std::string_view data, int32_t frameNum, bool loadImage)
+{
+  errorText.clear();
+  try {
+    ReadHeader(data, frameNum, loadImage);
     return true;
   } catch (const std::exception& e) {
     errorText = e.what();

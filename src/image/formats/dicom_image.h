@@ -50,6 +50,8 @@ public:
   // frameNum (0-based). True when the pixel data element was reached and, with
   // loadImage, the frame was converted; false with the reason in errorText otherwise.
   bool LoadFromStream(Stream& aMS, int32_t frameNum, bool loadImage);
+  // The same on the bytes of a whole file.
+  bool LoadFromBytes(std::string_view data, int32_t frameNum, bool loadImage);
   // True when any patient value of dataHeader was read.
   bool PatientDataRead() const;
 

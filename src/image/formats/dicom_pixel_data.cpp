@@ -16,8 +16,10 @@ bool IsLosslessJpeg(std::string_view uid)
   return uid == "1.2.840.10008.1.2.4.70" || uid == "1.2.840.10008.1.2.4.57";
 }
 
-// The encapsulated fragments of one frame, joined.
-std::string CollectFrame(const TDICOMImage& im, TDicomCursor& cur, int32_t frameNum)
+// The encapsulated fragments of one frame: the one fragment in place, or several joined
+// in `joined`.
+std::string_view CollectFrame(const TDICOMImage& im, TDicomCursor& cur, int32_t frameNum,
+                              std::string& joined)
 {
   TDicomHeader h;
   if (!DICOMReadNormalisedHeader(im.LE, im.explicitVR, cur, h) || h.Tag() != ItemTag)
@@ -54,23 +56,25 @@ std::string CollectFrame(const TDICOMImage& im, TDicomCursor& cur, int32_t frame
       cur.Skip(h.length32);
     }
   }
-  std::string joined;
+  std::vector<std::string_view> fragments;
   while (cur.Remaining() >= 8 && cur.Position() < nextFrame) {
     if (!DICOMReadNormalisedHeader(im.LE, im.explicitVR, cur, h) || h.Tag() != ItemTag) break;
     if (h.length32 > cur.Remaining())
       throw EDicomError("A fragment of the compressed pixel data is cut short");
-    joined.append(cur.Bytes(cur.Position(), h.length32));
+    fragments.push_back(cur.Bytes(cur.Position(), h.length32));
     cur.Skip(h.length32);
     // Without an offset table one fragment makes one frame.
     if (entries == 0) break;
   }
-  if (joined.empty())
+  if (fragments.empty())
     throw EDicomError("Frame " + std::to_string(frameNum + 1) + " is not in the pixel data");
+  if (fragments.size() == 1) return fragments[0];
+  for (std::string_view f : fragments) joined.append(f);
   return joined;
 }
 
-// Decodes one lossless-JPEG frame into stored samples of bytesIn bytes, little endian.
-std::string DecodeFrame(const TDICOMImage& im, std::string_view jpeg, int32_t bytesIn)
+// Decodes one lossless-JPEG frame.
+std::vector<uint16_t> DecodeFrame(const TDICOMImage& im, std::string_view jpeg, int32_t bytesIn)
 {
   TLosslessJpegResult decoded;
   std::string reason;
@@ -78,45 +82,54 @@ std::string DecodeFrame(const TDICOMImage& im, std::string_view jpeg, int32_t by
     throw EDicomError("The lossless JPEG frame cannot be decoded: " + reason);
   if (decoded.width != im.width || decoded.height != im.height || im.SamplesPerPixel != 1)
     throw EDicomError("The lossless JPEG frame does not match the image size");
-  std::string stored(decoded.samples.size() * bytesIn, '\0');
-  for (size_t i = 0; i < decoded.samples.size(); ++i) {
-    const uint16_t v = decoded.samples[i];
-    if (bytesIn == 1 && v > 255) throw EDicomError("A decoded sample exceeds 8 bits");
-    stored[i * bytesIn] = static_cast<char>(v & 0xFF);
-    if (bytesIn == 2) stored[i * 2 + 1] = static_cast<char>(v >> 8);
-  }
-  return stored;
+  if (bytesIn == 1 && decoded.precision > 8) throw EDicomError("The decoded samples exceed 8 bits");
+  return std::move(decoded.samples);
 }
 
-// Unpacks `count` stored samples of `bitsAlloc` bits (8, 12 or 16) from 8- or 16-bit
-// words in the data set's byte order, low bits first.
-std::vector<uint32_t> Unpack(std::string_view bytes, bool littleEndian, int32_t bitsAlloc,
-                             uint64_t count)
-{
-  std::vector<uint32_t> values(count);
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (bitsAlloc == 8) {
-    for (uint64_t i = 0; i < count; ++i) values[i] = p[i];
-    return values;
+// The stored samples of one frame, read one at a time: decoded samples, or 8-, 12- or
+// 16-bit samples in the data set's byte order (12-bit ones packed low bits first).
+class TStoredSamples {
+public:
+  explicit TStoredSamples(std::vector<uint16_t> decoded) : decoded_(std::move(decoded)) {}
+  TStoredSamples(std::string_view bytes, bool littleEndian, int32_t bitsAlloc, uint64_t count)
+      : p_(reinterpret_cast<const uint8_t*>(bytes.data())), le_(littleEndian), bits_(bitsAlloc)
+  {
+    if (bitsAlloc == 12) Unpack12(count);
   }
-  uint64_t accumulator = 0;
-  int bits = 0;
-  size_t word = 0;
-  const uint32_t mask = (1u << bitsAlloc) - 1;
-  for (uint64_t i = 0; i < count; ++i) {
-    while (bits < bitsAlloc) {
-      const uint16_t w = littleEndian ? static_cast<uint16_t>(p[2 * word] | (p[2 * word + 1] << 8))
-                                      : static_cast<uint16_t>((p[2 * word] << 8) | p[2 * word + 1]);
-      ++word;
-      accumulator |= static_cast<uint64_t>(w) << bits;
-      bits += 16;
+
+  uint32_t operator[](uint64_t i) const
+  {
+    if (!decoded_.empty() || bits_ == 12) return decoded_[i];
+    if (bits_ == 8) return p_[i];
+    return le_ ? p_[2 * i] | (p_[2 * i + 1] << 8) : (p_[2 * i] << 8) | p_[2 * i + 1];
+  }
+
+private:
+  void Unpack12(uint64_t count)
+  {
+    decoded_.resize(count);
+    uint32_t accumulator = 0;
+    int bits = 0;
+    uint64_t word = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+      if (bits < 12) {
+        const uint32_t w =
+            le_ ? p_[2 * word] | (p_[2 * word + 1] << 8) : (p_[2 * word] << 8) | p_[2 * word + 1];
+        ++word;
+        accumulator |= w << bits;
+        bits += 16;
+      }
+      decoded_[i] = static_cast<uint16_t>(accumulator & 0xFFF);
+      accumulator >>= 12;
+      bits -= 12;
     }
-    values[i] = static_cast<uint32_t>(accumulator & mask);
-    accumulator >>= bitsAlloc;
-    bits -= bitsAlloc;
   }
-  return values;
-}
+
+  std::vector<uint16_t> decoded_;
+  const uint8_t* p_ = nullptr;
+  bool le_ = true;
+  int32_t bits_ = 16;
+};
 
 uint64_t PackedBytes(uint64_t count, int32_t bitsAlloc)
 {
@@ -192,15 +205,15 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
 
   TDicomCursor cur(data);
   cur.SetPosition(pixelStart);
-  std::string decoded;
+  std::vector<uint16_t> decoded;
   std::string_view stored;
   if (IsLosslessJpeg(im.transferSyntax)) {
     if (pixelLength != DicomUndefinedLength)
       throw EDicomError("Lossless JPEG pixel data must be encapsulated");
     if (im.bitsAlloc == 12)
       throw EDicomError("Lossless JPEG with 12 bits allocated cannot be read");
-    decoded = DecodeFrame(im, CollectFrame(im, cur, frameNum), bytesIn);
-    stored = decoded;
+    std::string joined;
+    decoded = DecodeFrame(im, CollectFrame(im, cur, frameNum, joined), bytesIn);
   } else {
     if (pixelLength == DicomUndefinedLength)
       throw EDicomError("Encapsulated pixel data in an uncompressed transfer syntax");
@@ -210,7 +223,8 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
       throw EDicomError("The pixel data end before frame " + std::to_string(frameNum + 1));
     stored = data.substr(pixelStart + frameBytes * frameNum, frameBytes);
   }
-  const std::vector<uint32_t> raw = Unpack(stored, im.LE, im.bitsAlloc, n);
+  const TStoredSamples raw = decoded.empty() ? TStoredSamples(stored, im.LE, im.bitsAlloc, n)
+                                             : TStoredSamples(std::move(decoded));
 
   const int32_t shift = im.bitsStored < im.bitsAlloc ? im.highBit + 1 - im.bitsStored : 0;
   const bool inverted = im.photometric == "MONOCHROME1";

@@ -58,8 +58,7 @@ bool ReadDicomImage(const std::string& bytes, TRawImage& image, TDicomImageFileI
                     std::string* reason, int32_t frame)
 {
   TDICOMImage dicom;
-  MemoryStream stream(bytes);
-  if (!dicom.LoadFromStream(stream, frame, true)) return Refuse(reason, dicom.errorText);
+  if (!dicom.LoadFromBytes(bytes, frame, true)) return Refuse(reason, dicom.errorText);
   Fill(image, dicom.width, dicom.height, dicom.SamplesPerPixel, dicom.BytesPerOutputSample() * 8,
        dicom.theStream.Bytes());
   info = {};
