@@ -1,5 +1,7 @@
 #include "image/formats/dicom_image.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/text/date_time.h"
@@ -195,6 +197,90 @@ TEST(DicomImage, BareDataSetReadsAsImplicitVR)
   TLoaded misread;
   Load(misread, explicitFile.substr(144 + (q[0] | (q[1] << 8) | (q[2] << 16) | (q[3] << 24))));
   EXPECT_FALSE(misread.ok);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare implicit-VR little-endian data set of the given elements, ending in an empty
+// pixel data element.
+std::string DataSet(const std::vector<std::pair<uint32_t, std::string>>& elements)
+{
+  std::string s;
+  auto put = [&](uint32_t tag, const std::string& value) {
+    const uint32_t words[2] = {(tag >> 16) | (tag << 16), static_cast<uint32_t>(value.size())};
+    s.append(reinterpret_cast<const char*>(words), 8);
+    s += value;
+  };
+  for (const auto& [tag, value] : elements) put(tag, value);
+  put(0x7FE00010, "");
+  return s;
+}
+
+TEST(DicomImage, HeaderEdgeCases)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, std::string>> elements;
+    std::function<void(const TDICOMImage&)> check;
+  };
+  const Case cases[] = {
+      {"orientation letters",
+       {{0x00200020, "L\\P "}},
+       [](const TDICOMImage& im) {
+         EXPECT_EQ(im.InfoStruct.ImageOrientationPatient,
+                   (v2vector3{vector3{1, 0, 0}, vector3{0, 1, 0}}));
+         EXPECT_EQ(im.imageOrientation[0], orAnterior);
+         EXPECT_EQ(im.imageOrientation[1], orLeft);
+       }},
+      {"no orientation",
+       {},
+       [](const TDICOMImage& im) {
+         EXPECT_EQ(im.imageOrientation[0], orLeft);
+         EXPECT_EQ(im.imageOrientation[1], orRight);
+       }},
+      {"thickness then spacing",
+       {{0x00180050, "1.0 "}, {0x00180088, "-1.5"}},
+       [](const TDICOMImage& im) {
+         EXPECT_DOUBLE_EQ(im.sliceThickness, -1.5);
+         EXPECT_DOUBLE_EQ(im.InfoStruct.SliceThickness, -1.5);
+         EXPECT_FALSE(im.InfoStruct.ReverseFramesZ);
+       }},
+      {"one spacing value",
+       {{0x00280030, "0.5 "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.pixelSpacingFlag);
+         EXPECT_DOUBLE_EQ(im.pixelSpacingX, 1.0);
+       }},
+      {"window width 0",
+       {{0x00281050, "40"}, {0x00281051, "0 "}, {0x00281052, "-1024 "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.winCenterWidthFlag);
+         EXPECT_EQ(im.winCenter, 1064);
+       }},
+      {"long name skipped",
+       {{0x00100010, std::string(200, 'A')}, {0x00100040, "F "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.dataHeader.PatientNameFlag);
+         EXPECT_TRUE(im.dataHeader.PatientSexFlag && im.dataHeader.PatientSex);
+         EXPECT_TRUE(im.PatientDataRead());
+       }},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded;
+    Load(loaded, DataSet(c.elements), 0, false);
+    ASSERT_TRUE(loaded.ok) << c.what << ": " << loaded.image.errorText;
+    SCOPED_TRACE(c.what);
+    c.check(loaded.image);
+  }
+  TLoaded noFrames;
+  Load(noFrames, DataSet({{0x00280008, "0 "}}), 0, false);
+  EXPECT_FALSE(noFrames.ok);
+  TLoaded noPixels;
+  Load(noPixels, std::string("\x08\x00\x05\x00\x0A\x00\x00\x00ISO_IR 100", 18));
+  EXPECT_FALSE(noPixels.ok);
+  EXPECT_EQ(noPixels.image.errorText, "The file holds no pixel data");
 }
 
 }  // namespace
