@@ -14,7 +14,7 @@ seed 1 tests/data/image/formats/dicom/DICOMDIR
 for f in tests/data/image/formats/tiff/*.tif; do seed 3 "$f"; done
 seed 4 tests/data/image/formats/viff/rgb8.viff
 for f in tests/data/image/formats/fuzz/*; do [ -f "$f" ] && cp "$f" "$out/corpus/"; done
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itests/image/formats \
   tests/tools/image_formats_fuzz.cpp \
   src/image/formats/dicom_dir.cpp src/image/formats/dicom_elements.cpp \
   src/image/formats/dicom_image.cpp src/image/formats/dicom_pixel_data.cpp \

@@ -30,6 +30,7 @@ struct THuffmanTable {
       valuePointer[length] = k;
       minCode[length] = code;
       for (int i = 0; i < counts[length]; ++i, ++k, ++code) {
+        if (code >= (1 << length)) throw EJpegError("A Huffman table holds too many codes");
         if (length <= 9) {
           const int shift = 9 - length;
           for (int fill = 0; fill < (1 << shift); ++fill)
@@ -37,7 +38,6 @@ struct THuffmanTable {
         }
       }
       maxCode[length] = counts[length] ? code - 1 : -1;
-      if (code > (1 << length)) throw EJpegError("A Huffman table holds too many codes");
       code <<= 1;
     }
     maxCode[17] = INT32_MAX;

@@ -73,6 +73,16 @@ TEST(LosslessJpeg, DamagedOrForeignStreamsAreErrors)
       {"baseline", Jpeg(8, 2, 2, "\x0F", 0xC0), "Not a lossless JPEG"},
       {"no start", "\xFF\xC3", "does not start"},
       {"restart marker missing", noMarker, "restart marker"},
+      {"overfull table",
+       [] {
+         // Two codes of length 1 leave no room for a third of length 2.
+         std::string j = Jpeg(8, 2, 2, "\x0F");
+         const size_t at = j.find("\xFF\xC4");
+         std::string dht = {'\xFF', '\xC4', 0, 22, 0, 2, 1};
+         dht += std::string(14, '\0') + std::string{0, 16, 1};
+         return j.replace(at, 23, dht);
+       }(),
+       "too many codes"},
       {"cut headers", Jpeg(8, 2, 2, "\x0F").substr(0, 30), "cut short"},
   };
   for (const Case& c : cases) {

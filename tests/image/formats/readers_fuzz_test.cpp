@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "image/formats/dicom_dir.h"
 #include "image/formats/dicom_image.h"
@@ -10,6 +12,7 @@
 #include "image/formats/nnt_image.h"
 #include "image/formats/tiff_image.h"
 #include "image/formats/viff_image.h"
+#include "reader_dispatch.h"
 
 namespace {
 
@@ -126,6 +129,22 @@ TEST(FormatsFuzz, MutatedTiffViffAndNntFilesReadOrFail)
     EXPECT_EQ(image.theStream.Size(), int64_t{image.width} * image.height * image.SamplesPerPixel *
                                           (image.BitsPerSample / 8));
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs the libFuzzer harness found faults with, replayed through the same dispatch.
+TEST(FormatsFuzz, FindingsOfTheLibFuzzerHarnessReadOrFail)
+{
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FormatsFixture("fuzz"))) {
+    const std::string bytes = ReadWholeFile(entry.path().string());
+    ReadWithSelectedReader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ++count;
+  }
+  EXPECT_GT(count, 0);
 }
 
 }  // namespace
