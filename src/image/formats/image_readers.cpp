@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "image/formats/cr2_image.h"
 #include "image/formats/nnt_image.h"
 #include "image/formats/tiff_image.h"
 #include "image/formats/viff_image.h"
@@ -49,6 +50,13 @@ bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRaw
     Fill(image, viff.width, viff.height, viff.SamplesPerPixel, viff.BitsPerSample,
          viff.theStream.Bytes());
     image.dataFormatFloat = viff.IsFloat();
+    return true;
+  }
+  if (upper == ".CR2") {
+    TCR2Image cr2;
+    if (!cr2.LoadFromStream(stream)) return Refuse(reason, cr2.errorText);
+    Fill(image, cr2.width, cr2.height, cr2.SamplesPerPixel, cr2.BitPerSample[0],
+         cr2.theStream.Bytes());
     return true;
   }
   return Refuse(reason, "Files of the type " + ext + " cannot be read");

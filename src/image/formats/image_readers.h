@@ -24,8 +24,8 @@ struct TDicomImageFileInfo {
   int32_t windowWidth = 0;
 };
 
-// ".TIF", ".TIFF" and ".VIFF" files (ext with its dot, any case); VIFF float samples set
-// dataFormatFloat. Other extensions, ".CR2" among them, are refused.
+// ".TIF", ".TIFF", ".VIFF" and ".CR2" files (ext with its dot, any case); VIFF float
+// samples set dataFormatFloat. Other extensions are refused.
 bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRawImage& image,
                           std::string* reason = nullptr);
 

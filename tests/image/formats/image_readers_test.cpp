@@ -41,7 +41,8 @@ TEST(ImageReaders, TiffAndViffBecomeImageRecordsOrLeaveThemAlone)
   };
   const Case cases[] = {{"tiff/rgb16.tif", ".tif", 3, 16, "tiff/rgb16.raw"},
                         {"tiff/grey8.tif", ".TIFF", 1, 8, "tiff/grey8.raw"},
-                        {"viff/rgb8.viff", ".viff", 3, 8, "viff/rgb8.raw"}};
+                        {"viff/rgb8.viff", ".viff", 3, 8, "viff/rgb8.raw"},
+                        {"cr2/flat.cr2", ".CR2", 3, 14, nullptr}};
   for (const Case& c : cases) {
     TRawImage image;
     std::string reason;
@@ -49,7 +50,9 @@ TEST(ImageReaders, TiffAndViffBecomeImageRecordsOrLeaveThemAlone)
         << c.file << reason;
     EXPECT_EQ(image.SamplesPerPixel, c.samples) << c.file;
     EXPECT_EQ(image.BitsPerSample, c.bits) << c.file;
-    EXPECT_EQ(image.theBits.Bytes(), FormatsFixtureBytes(c.expected)) << c.file;
+    if (c.expected) {
+      EXPECT_EQ(image.theBits.Bytes(), FormatsFixtureBytes(c.expected)) << c.file;
+    }
   }
   TRawImage kept;
   kept.width = 3;
@@ -57,6 +60,7 @@ TEST(ImageReaders, TiffAndViffBecomeImageRecordsOrLeaveThemAlone)
   EXPECT_FALSE(ReadImageByExtension(FormatsFixtureBytes("tiff/lzw.tif"), ".tif", kept, &reason));
   EXPECT_NE(reason.find("LZW"), std::string::npos);
   EXPECT_FALSE(ReadImageByExtension("II*", ".cr2", kept, &reason));
+  EXPECT_FALSE(ReadImageByExtension(FormatsFixtureBytes("tiff/rgb8.tif"), ".png", kept, &reason));
   EXPECT_FALSE(ReadNntImage("not an image file at all", kept, &reason));
   TDicomImageFileInfo info;
   EXPECT_FALSE(ReadDicomImage(FormatsFixtureBytes("dicom/mono1_rle.dcm"), kept, info, &reason));

@@ -5,6 +5,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
+#include "image/formats/cr2_image.h"
 #include "image/formats/dicom_dir.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/formats_test_support.h"
@@ -118,6 +119,12 @@ TEST(FormatsFuzz, MutatedTiffViffAndNntFilesReadOrFail)
     if (!viff.LoadFromStream(stream)) return;
     EXPECT_EQ(viff.theStream.Size(),
               int64_t{viff.width} * viff.height * viff.SamplesPerPixel * (viff.BitsPerSample / 8));
+  });
+  Fuzz(Seeds({"cr2/flat.cr2"}), 60, [](const std::string& input) {
+    MemoryStream stream(input);
+    TCR2Image cr2;
+    if (!cr2.LoadFromStream(stream)) return;
+    EXPECT_EQ(cr2.theStream.Size(), int64_t{cr2.width} * cr2.height * 6);
   });
   std::string nnt(21, '\0');
   nnt[2] = 13, nnt[17] = 8;
