@@ -24,6 +24,7 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
@@ -135,6 +136,7 @@ void TMainForm::FormCreate()
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
+  InstallTracingCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
 

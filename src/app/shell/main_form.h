@@ -30,6 +30,7 @@ class TPatientQuestions;
 class TMainFormServices;
 class TMainFormAutomation;
 class TMainFormTracingWindows;
+class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
@@ -72,6 +73,19 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // Dataset, template, digitizing and placement commands (main_form_tracing.cpp).
+  void InstallTracingCommands();
+  // The dialogs of those commands: the window's own until a test installs others.
+  std::unique_ptr<TTracingQuestions> TracingQuestions;
+  TTracingQuestions& TracingAsk();
+  // The analysis and superimposition selectors of the dataset panel chose an item.
+  void AnalysisCBChange(const std::string& analysisName);
+  void ListCBChange(const std::string& supimpName);
+  // The superimposition "Superimpose on Current" uses; empty: the template's first.
+  std::string SupimpChoice;
+  // The translate tool's constraint from its popup: 0 none, 1 x, 2 y, 3 z.
+  void PopTransOptionClick(int32_t tag);
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();

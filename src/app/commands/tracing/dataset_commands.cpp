@@ -1,0 +1,220 @@
+#include "app/commands/tracing/dataset_commands.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/commands/patient_open.h"
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/tracing_questions.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/elements/movement.h"
+#include "document/elements/xray_point.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
+
+namespace {
+
+constexpr const char* NoProtocol = "Cannot digitize. No Protocol has been defined in the Template";
+
+TXRay* CurrentDataset(const TOpenPatients& open)
+{
+  return dynamic_cast<TXRay*>(open.CurrentRadiograph);
+}
+
+// Runs change on the tracing and records the coordinates before and after as one
+// undo step.
+template <class Change>
+void RecordedAsOneStep(TRadiograph& aRad, Change change)
+{
+  auto snapshot = TMovement::BuildSnapshot(mSnapshot);
+  aRad.SaveTransformCoords(snapshot->undoPList);
+  change();
+  aRad.SaveTransformCoords(snapshot->redoPList);
+  KeepTheMovement(*snapshot, aRad);
+}
+
+void ReportNoProtocol(TTracingQuestions& ask)
+{
+  ask.ShowMessage(NoProtocol, "", TMessageIcon::Error);
+  MainServices().PostToConsole(NoProtocol, 2, -1);
+}
+
+void RefreshAll()
+{
+  MainServices().UpdateIconArea();
+  MainServices().UpdateActionsAndMenus();
+  MainServices().DrawDisplay();
+}
+
+}  // namespace
+
+void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  if (!open.CurrentPatient) return;
+  TNewPatientFields fields;
+  if (!ask.AskNewDataset(fields)) return;
+  if (NewDatasetFromFields(open, fields) < 0) return;
+  StartDigitizingNewDataset(open, ask);
+  RefreshAll();
+}
+
+void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TXRay* dataset = CurrentDataset(open);
+  if (!dataset || !dataset->xRType) return;
+  if (dataset->xRType->Protocols.empty()) {
+    ReportNoProtocol(ask);
+    return;
+  }
+  AutoAskForImage(open, ask);
+  dataset->Digitize(-1);
+  MainServices().PostToConsole(
+      "Select and use the [Digitizer] tool for digitizing the points "
+      "on-screen.",
+      1, 6);
+}
+
+void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TXRay* dataset = CurrentDataset(open);
+  if (!dataset || !dataset->xRType) return;
+  if (dataset->xRType->Protocols.empty()) {
+    ReportNoProtocol(ask);
+    return;
+  }
+  AutoAskForImage(open, ask);
+  const bool adjust = dataset->ValidDigPoints() > 0 && GeneralSettings.askPositionalAdjustment &&
+                      ask.AskYesNo(
+                          "If the radiograph has changed position since the last digitization,\r\n"
+                          "Morvane can adjust by using two reference points.\r\n\r\n"
+                          "Do you need positional adjustment?",
+                          "", TMessageIcon::None);
+  dataset->Digitize(adjust ? -3 : -1);
+  RefreshAll();
+}
+
+void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  if (GeneralSettings.inputDevice != 0) {
+    dataset->DigDevice = GeneralSettings.inputDevice;
+  } else {
+    bool sameNextTime = false;
+    const std::optional<int32_t> code = ask.AskInputSource(sameNextTime);
+    if (code && sameNextTime) GeneralSettings.inputDevice = *code;
+    dataset->DigDevice = code ? *code : 1;
+  }
+  if (dataset->DigDevice >= 2 && dataset->DigDevice <= 7) ask.StartInputSource(dataset->DigDevice);
+}
+
+void ActionDatasetRecalcPointsExecute(TOpenPatients& open)
+{
+  if (!open.CurrentRadiograph) return;
+  open.CurrentRadiograph->RecalcPointsNotDigitized();
+  MainServices().DrawDisplay();
+}
+
+void ActionDatasetsAllRecalcPointsExecute(TOpenPatients& open)
+{
+  TQXPatient* patient = open.CurrentPatient;
+  if (!patient) return;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (auto* dataset = dynamic_cast<TXRay*>(patient->Child(i))) {
+      dataset->RecalcPointsNotDigitized();
+      dataset->UpdateMarkers();
+    }
+  MainServices().DrawDisplay();
+}
+
+void ActionDatasetSymmetryRelabelExecute(TOpenPatients& open)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  int32_t pairs = 0;
+  RecordedAsOneStep(*dataset, [&] { pairs = dataset->RelabelSymmetry(); });
+  MainServices().PostToConsole(
+      "Symmetric points and curves relabelled: " + std::to_string(pairs) + ".", 0, -1);
+  MainServices().DrawDisplay();
+}
+
+void SelectAllOrNone(TOpenPatients& open, TTracingQuestions& ask, bool all)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  if (all)
+    dataset->SelectAll();
+  else
+    dataset->SelectNone();
+  ask.SetSelectionStatus(dataset->CurrentAreaName());
+  MainServices().DrawDisplay();
+}
+
+void ActionSelectInverseExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  dataset->SelectInverse();
+  ask.SetSelectionStatus(dataset->CurrentAreaName());
+  MainServices().DrawDisplay();
+}
+
+void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TXRay* dataset = CurrentDataset(open);
+  if (!dataset) return;
+  TRadiograph* ref = open.theReference();
+  auto refuse = [&ask](const char* why) {
+    ask.ShowMessage(std::string("Could not get coordinates. ") + why, "", TMessageIcon::None);
+  };
+  if (!ref) return refuse("No reference Dataset.");
+  if (ref == dataset) return refuse("Reference Dataset identical to selected.");
+  if (!ref->xRType || !dataset->xRType || ref->xRType->name != dataset->xRType->name)
+    return refuse("Reference Dataset is not of the same Template.");
+  if (dataset->currentArea.empty()) return refuse("No points selected.");
+  RecordedAsOneStep(*dataset, [&] { dataset->TransferFromR(*ref); });
+  MainServices().DrawDisplay();
+}
+
+void ActionGetFromTypeExecute(TOpenPatients& open)
+{
+  TXRay* dataset = CurrentDataset(open);
+  if (!dataset) return;
+  RecordedAsOneStep(*dataset, [&] { dataset->TransferFromType(); });
+  MainServices().DrawDisplay();
+}
+
+void ActionGetFromTypeTPSExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  TRadiograph* ref = open.theReference();
+  const bool offered = ref && ref != dataset && ref->xRType && dataset->xRType &&
+                       ref->xRType->name == dataset->xRType->name;
+  TTpsChoice choice;
+  if (!ask.AskTpsWarping(offered, choice)) return;
+  if (!offered) choice.fromReference = false;
+  const auto mode = static_cast<uint8_t>(choice.baseOn + choice.compute);
+  GetFromTypeTPS(dataset, choice.fromReference ? ref : nullptr, mode);
+}
+
+void GetFromTypeTPS(TRadiograph* aRad, TRadiograph* aRefRad, uint8_t mode)
+{
+  auto* dataset = dynamic_cast<TXRay*>(aRad);
+  if (!dataset) return;
+  RecordedAsOneStep(*dataset, [&] { dataset->AutoDigitizeTPSWithCurves(aRefRad, mode); });
+  MainServices().DrawDisplay();
+}
+
+bool AnalysisChosen(TOpenPatients& open, const std::string& analysisName)
+{
+  if (open.CurrentRadiograph) open.CurrentRadiograph->SetCurrentAnalysis(analysisName);
+  if (GeneralSettings.analysisOn) {
+    MainServices().DrawDisplay();
+    return false;
+  }
+  return true;
+}

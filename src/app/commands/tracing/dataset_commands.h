@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TOpenPatients;
+class TRadiograph;
+class TTracingQuestions;
+
+// Commands on the current dataset as a whole. Each checks what it relies on and does
+// nothing without it; coordinate changes are recorded as one undo step.
+
+// "New Dataset...": the dataset dialog, a dataset of the chosen template for the current
+// patient made current, and digitizing started (or the reason it cannot start).
+void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask);
+// Starts digitizing a new dataset: its input source, then the digitize window; without
+// protocols in its template a message box and a console error instead.
+void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask);
+// "Digitize...": digitizes the current dataset again, asking about positional
+// adjustment when it holds valid points and "Ask Positional Adjustment" is set.
+void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask);
+// The input source of the current dataset: the remembered "Input Device", or asked;
+// then started.
+void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask);
+
+void ActionDatasetRecalcPointsExecute(TOpenPatients& open);
+void ActionDatasetsAllRecalcPointsExecute(TOpenPatients& open);
+void ActionDatasetSymmetryRelabelExecute(TOpenPatients& open);
+
+// Selection of the current dataset; the status bar shows the selection's name.
+void SelectAllOrNone(TOpenPatients& open, TTracingQuestions& ask, bool all);
+void ActionSelectInverseExecute(TOpenPatients& open, TTracingQuestions& ask);
+
+// Coordinates from the reference dataset (selected points and curves), from the
+// template (all), or placed by thin-plate-spline warping from either.
+void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask);
+void ActionGetFromTypeExecute(TOpenPatients& open);
+void ActionGetFromTypeTPSExecute(TOpenPatients& open, TTracingQuestions& ask);
+// Places the missing coordinates of aRad by warping from aRefRad (null: the template's
+// defaults); mode as TXRay::AutoDigitizeTPSWithCurves. Nothing for a null aRad.
+void GetFromTypeTPS(TRadiograph* aRad, TRadiograph* aRefRad, uint8_t mode);
+
+// The analysis chosen in the analysis selector becomes the current dataset's; analyses
+// are switched on when hidden. Returns whether the analysis switch must be toggled.
+bool AnalysisChosen(TOpenPatients& open, const std::string& analysisName);
