@@ -1,0 +1,254 @@
+#include <QAction>
+#include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/superimpose_orient.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/shell/shell_globals.h"
+#include "command_test_support.h"
+#include "document/elements/movement.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "math/geometry/matrix_ops.h"
+#include "tracing_test_support.h"
+
+namespace {
+
+constexpr double Nan = std::nan("");
+
+void ExpectNear(const std::array<double, 2>& actual, const std::array<double, 2>& expected)
+{
+  EXPECT_NEAR(actual[0], expected[0], 1e-6);
+  EXPECT_NEAR(actual[1], expected[1], 1e-6);
+}
+
+double Distance(const std::array<double, 2>& a, const std::array<double, 2>& b)
+{
+  return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+TEST_F(TracingCommandTest, SuperimposeMovesTheShownDatasetsOfShownPatientsOntoTheCurrent)
+{
+  // "On S-N at S" (centred angle) with Me as its third point: S onto S, then the angle
+  // N-S-Me bisected onto the current one. The moved tracing is the current one turned by
+  // a quarter turn and shifted, so it must land exactly on it.
+  TQXPatient& second = NewPatient("2");
+  TXRay& moved = NewDataset(second, EveryKind, {{110, 120}, {110, 170}, {60, 120}});
+  auto& supimp = static_cast<TXRPointElement&>(*moved.xRType->Supimps.front());
+  supimp.SetRef(2, moved.xRType->DigPoints[2].get());
+  TXRay& hidden = NewDataset(second, EveryKind, {{110, 120}, {110, 170}});
+  hidden.FVisible = false;
+  TXRay& digitizing = NewDataset(second, EveryKind, {{110, 120}, {110, 170}});
+  digitizing.Digitizing = true;
+  TXRay& invalid = NewDataset(second, EveryKind, {{Nan, 0}, {110, 170}, {60, 120}});
+  TQXPatient& locked = NewPatient("3");
+  TXRay& lockedDataset = NewDataset(locked, EveryKind, {{110, 120}, {110, 170}});
+  NewDataset(locked, Ceph, {}).lockGroup = 1;
+  lockedDataset.lockGroup = 1;
+  TQXPatient& hiddenPatient = NewPatient("4");
+  TXRay& ofHiddenPatient = NewDataset(hiddenPatient, EveryKind, {{110, 120}, {110, 170}});
+  hiddenPatient.Visible = false;
+  TQXPatient& current = NewPatient("1");
+  TXRay& cur = NewDataset(current, EveryKind, {{10, 20}, {60, 20}, {10, 70}});
+
+  Trigger("ActionSuperimpose");
+  ExpectNear(XY(moved, 0), {10, 20});
+  ExpectNear(XY(moved, 1), {60, 20});
+  ExpectNear(XY(moved, 2), {10, 70});
+  EXPECT_FALSE(moved.TotalUndo.empty());
+  for (TXRay* still : {&hidden, &digitizing, &lockedDataset, &ofHiddenPatient}) {
+    ExpectNear(XY(*still, 0), {110, 120});
+    EXPECT_TRUE(still->TotalUndo.empty());
+  }
+  EXPECT_TRUE(ConsoleHas("Dataset \"" + invalid.Title() +
+                         "\" could not be superimposed because some points are not valid."));
+  EXPECT_TRUE(ConsoleHas("Dataset \"" + lockedDataset.Title() +
+                         "\" could not be superimposed because it is locked to another dataset."));
+  ExpectNear(XY(cur, 0), {10, 20});
+
+  // Undoing the recorded movements in reverse puts the dataset back.
+  for (auto it = moved.TotalUndo.rbegin(); it != moved.TotalUndo.rend(); ++it) (*it)->Undo(moved);
+  ExpectNear(XY(moved, 0), {110, 120});
+  ExpectNear(XY(moved, 1), {110, 170});
+
+  cur.Points[1]->SetValid(false);
+  Trigger("ActionSuperimpose");
+  EXPECT_EQ(ask->shown.back(), "Cannot superimpose. Points not valid.");
+  ExpectNear(XY(moved, 0), {110, 120});
+}
+
+TEST_F(TracingCommandTest, OrientateTurnsTheLineHorizontalAsOneUndoableStep)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{0, 0}, {30, 40}});
+  Trigger("ActionOrientate");
+  // "S-N horizontal": the 3-4-5 line keeps its length of 50 and lies along x.
+  EXPECT_NEAR(XY(dataset, 0)[1], XY(dataset, 1)[1], 1e-6);
+  EXPECT_NEAR(Distance(XY(dataset, 0), XY(dataset, 1)), 50, 1e-6);
+  ASSERT_FALSE(dataset.TotalUndo.empty());
+  for (auto it = dataset.TotalUndo.rbegin(); it != dataset.TotalUndo.rend(); ++it)
+    (*it)->Undo(dataset);
+  ExpectNear(XY(dataset, 1), {30, 40});
+
+  // "Orientate..." offers the template's orientations.
+  ask->choice = 0;
+  Trigger("ActionOrientateSelect");
+  EXPECT_THAT(ask->choices, ::testing::ElementsAre("S-N horizontal"));
+  EXPECT_EQ(ask->shown.back(), "Select Orientation:");
+  EXPECT_NEAR(XY(dataset, 0)[1], XY(dataset, 1)[1], 1e-6);
+
+  Orientate(*open, *ask, &dataset, "Nope", false);
+  EXPECT_TRUE(ConsoleHas("'Nope': No such Orientation found."));
+}
+
+TEST_F(TracingCommandTest, OrientateAllReportsEachDatasetWithInvalidPoints)
+{
+  TQXPatient& patient = NewPatient("1");
+  for (int i = 0; i < 3; ++i) NewDataset(patient, EveryKind, {{1, 1}});
+  const size_t before = form->ConsoleLines().size();
+  Trigger("ActionOrientateAllDatasets");
+  EXPECT_EQ(std::count(ask->shown.begin(), ask->shown.end(), "Cannot orientate. Points not valid."),
+            3);
+  const std::vector<std::string> lines = form->ConsoleLines();
+  EXPECT_EQ(
+      std::count(lines.begin() + long(before), lines.end(), "Cannot orientate. Points not valid."),
+      3);
+}
+
+class TracingAlignTest : public TracingCommandTest {
+protected:
+  TTestLinkedObject& SelectedObject()
+  {
+    TQXPatient& patient = NewPatient("1");
+    auto& object =
+        static_cast<TTestLinkedObject&>(*patient.AddChild(&NewRecord<TTestLinkedObject>));
+    open->SetSelected(&patient, &object);
+    return object;
+  }
+  static vectord3 RulerVector()
+  {
+    return {double(Ruler3DPoints[1][0]) - Ruler3DPoints[0][0],
+            double(Ruler3DPoints[1][1]) - Ruler3DPoints[0][1],
+            double(Ruler3DPoints[1][2]) - Ruler3DPoints[0][2]};
+  }
+  static void SetRuler(const vectord3& d)
+  {
+    Ruler3DPoints = {vector3{1, 2, 3}, vector3{float(1 + d[0]), float(2 + d[1]), float(3 + d[2])}};
+  }
+};
+
+TEST_F(TracingAlignTest, AlignAlongAnAxisTurnsTheRulerOntoItEvenWhenItPointsTheOtherWay)
+{
+  struct TCase {
+    const char* action;
+    vectord3 d;
+    vectord3 expected;
+  };
+  const TCase cases[] = {
+      {"ActionAlignAxisX", {0, 10, 0}, {10, 0, 0}},
+      {"ActionAlignAxisX", {-10, 0, 0}, {10, 0, 0}},  // exactly opposite: half a turn
+      {"ActionAlignAxisY", {0, -4, 0}, {0, 4, 0}},
+      {"ActionAlignAxisZ", {0, 0, -7}, {0, 0, 7}},
+      {"ActionAlignAxisX", {5, 0, 0}, {5, 0, 0}},  // already along: a turn by nothing
+      {"ActionAlignAxisZ", {3, 4, 12}, {0, 0, 13}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    TTestLinkedObject& object = SelectedObject();
+    SetRuler(c.d);
+    Trigger(c.action);
+    ASSERT_EQ(object.TotalUndo.size(), 1u);
+    const vectord3 turned = MatrixTransformDirection3D(c.d, object.theMatrix);
+    const vectord3 ruler = RulerVector();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(turned[k], c.expected[k], 1e-5);
+      EXPECT_NEAR(ruler[k], c.expected[k], 1e-4);
+    }
+    for (double v : object.theMatrix) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+TEST_F(TracingAlignTest, RotateToAPlaneBringsTheRulerIntoThePlaneAboutTheNamedAxis)
+{
+  struct TCase {
+    const char* action;
+    int axis;  // the component kept
+    int zero;  // the component that vanishes
+  };
+  const TCase cases[] = {{"ActionAlignZtoZX", 2, 1}, {"ActionAlignZtoZY", 2, 0},
+                         {"ActionAlignXtoXZ", 0, 1}, {"ActionAlignXtoXY", 0, 2},
+                         {"ActionAlignYtoYZ", 1, 0}, {"ActionAlignYtoYX", 1, 2}};
+  const vectord3 d{1, 2, 3};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    TTestLinkedObject& object = SelectedObject();
+    SetRuler(d);
+    Trigger(c.action);
+    const vectord3 turned = MatrixTransformDirection3D(d, object.theMatrix);
+    EXPECT_NEAR(turned[c.zero], 0, 1e-5);
+    EXPECT_NEAR(turned[c.axis], d[c.axis], 1e-5);
+    EXPECT_NEAR(std::hypot(turned[0], turned[1], turned[2]), std::sqrt(14.0), 1e-5);
+  }
+}
+
+TEST_F(TracingAlignTest, CoincidentRulerPointsChangeNothing)
+{
+  TTestLinkedObject& object = SelectedObject();
+  SetRuler({0, 0, 0});
+  Trigger("ActionAlignAxisX");
+  Trigger("ActionAlignZtoZX");
+  EXPECT_TRUE(object.TotalUndo.empty());
+}
+
+TEST_F(TracingAlignTest, ResetPositionIsRecordedAndUndoesBack)
+{
+  TTestLinkedObject& object = SelectedObject();
+  TranslateObject(*open, &object, 0, 0, 0);
+  EXPECT_TRUE(object.TotalUndo.empty()) << "already there";
+  TranslateObject(*open, &object, 5, 6, 7);
+  RotateObject(*open, &object, 0, 0, 0.5);
+  ScaleObject(*open, &object, 2, 2, 2);
+  ASSERT_EQ(object.TotalUndo.size(), 3u);
+  EXPECT_NEAR(object.theMatrix[12], 5, 1e-9);
+  EXPECT_NEAR(object.theMatrix[0], 2 * std::cos(0.5), 1e-9);
+  const TMatrix4d placed = object.theMatrix;
+
+  Trigger("ActionMoveReset");
+  EXPECT_EQ(object.theMatrix, MatrixIdentity4x4D());
+  ASSERT_EQ(object.TotalUndo.size(), 6u);
+  for (size_t i = 0; i < 3; ++i) {
+    object.TotalUndo.back()->Undo(object);
+    object.TotalUndo.pop_back();
+  }
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(object.theMatrix[i], placed[i], 1e-9) << i;
+}
+
+TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
+{
+  struct TCase {
+    vector3 first, second;
+    vectord3 x;  // where the pivot's x axis points
+    vectord3 point;
+  };
+  const TCase cases[] = {{{0, 0, 0}, {0, 0, 10}, {0, 0, 1}, {0, 0, 5}},
+                         {{2, 0, 0}, {-8, 0, 0}, {-1, 0, 0}, {-3, 0, 0}}};
+  for (const TCase& c : cases) {
+    RotationAxisStart = c.first;
+    RotationAxisEnd = c.second;
+    Trigger("ActionPivotAlignRotAxis");
+    const vectord3 x = MatrixTransformDirection3D({1, 0, 0}, PivotMatrix);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x[k], c.x[k], 1e-9);
+      EXPECT_NEAR(PivotPoint[k], c.point[k], 1e-9);
+    }
+  }
+  Trigger("ActionPivotReset");
+  EXPECT_EQ(PivotMatrix, MatrixIdentity4x4D());
+  EXPECT_NEAR(PivotPoint[0], -3, 1e-9) << "the point stays";
+}
+
+}  // namespace
