@@ -58,6 +58,11 @@ std::unique_ptr<TQXPatient> ReadTemplatePatient(const std::string& path)
     patient->SetName(type.name);
     ReadPatientTemplateTextRecords(*patient, path);
   }
+  // A file that ends before its template section holds no template: nothing was read.
+  const bool hasTemplate = std::any_of(
+      patient->Children.begin(), patient->Children.end(),
+      [](const auto& child) { return dynamic_cast<const TXRayType*>(child.get()) != nullptr; });
+  if (!hasTemplate) return nullptr;
   return patient;
 }
 

@@ -8,7 +8,6 @@
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/shell/shell_globals.h"
-#include "command_test_support.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -122,11 +121,10 @@ TEST_F(TracingCommandTest, OrientateAllReportsEachDatasetWithInvalidPoints)
 
 class TracingAlignTest : public TracingCommandTest {
 protected:
-  TTestLinkedObject& SelectedObject()
+  TPlacedObject& SelectedObject()
   {
     TQXPatient& patient = NewPatient("1");
-    auto& object =
-        static_cast<TTestLinkedObject&>(*patient.AddChild(&NewRecord<TTestLinkedObject>));
+    auto& object = static_cast<TPlacedObject&>(*patient.AddChild(&NewRecord<TPlacedObject>));
     open->SetSelected(&patient, &object);
     return object;
   }
@@ -158,7 +156,7 @@ TEST_F(TracingAlignTest, AlignAlongAnAxisTurnsTheRulerOntoItEvenWhenItPointsTheO
       {"ActionAlignAxisZ", {3, 4, 12}, {0, 0, 13}}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.action);
-    TTestLinkedObject& object = SelectedObject();
+    TPlacedObject& object = SelectedObject();
     SetRuler(c.d);
     Trigger(c.action);
     ASSERT_EQ(object.TotalUndo.size(), 1u);
@@ -185,7 +183,7 @@ TEST_F(TracingAlignTest, RotateToAPlaneBringsTheRulerIntoThePlaneAboutTheNamedAx
   const vectord3 d{1, 2, 3};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.action);
-    TTestLinkedObject& object = SelectedObject();
+    TPlacedObject& object = SelectedObject();
     SetRuler(d);
     Trigger(c.action);
     const vectord3 turned = MatrixTransformDirection3D(d, object.theMatrix);
@@ -197,7 +195,7 @@ TEST_F(TracingAlignTest, RotateToAPlaneBringsTheRulerIntoThePlaneAboutTheNamedAx
 
 TEST_F(TracingAlignTest, CoincidentRulerPointsChangeNothing)
 {
-  TTestLinkedObject& object = SelectedObject();
+  TPlacedObject& object = SelectedObject();
   SetRuler({0, 0, 0});
   Trigger("ActionAlignAxisX");
   Trigger("ActionAlignZtoZX");
@@ -206,7 +204,7 @@ TEST_F(TracingAlignTest, CoincidentRulerPointsChangeNothing)
 
 TEST_F(TracingAlignTest, ResetPositionIsRecordedAndUndoesBack)
 {
-  TTestLinkedObject& object = SelectedObject();
+  TPlacedObject& object = SelectedObject();
   TranslateObject(*open, &object, 0, 0, 0);
   EXPECT_TRUE(object.TotalUndo.empty()) << "already there";
   TranslateObject(*open, &object, 5, 6, 7);

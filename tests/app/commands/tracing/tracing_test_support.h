@@ -13,6 +13,7 @@
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/rad_child.h"
 #include "support/temp_folder.h"
 
 class TQXPatient;
@@ -80,6 +81,15 @@ public:
   bool tpsReferenceOffered = false;
   std::vector<TXRayType*> browsed;
   std::string status;
+};
+
+// A record that is neither image nor tracing: placed by its matrix alone.
+class TPlacedObject : public TRadChild {
+public:
+  std::string NameTemplate() const override { return "Object %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+  std::string XMLTypeName() const override { return "PlacedObject"; }
 };
 
 // Records the calls that reach the tracing windows.
