@@ -1,6 +1,9 @@
 #include <QAction>
+#include <QTabWidget>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/commands/tracing/object_placement.h"
@@ -180,11 +183,17 @@ void TMainForm::InstallTracingCommands()
     TRadChild* sel = open.CurrentPatient->SelectedChild;
     SetZero(open, sel, sel && sel == open.CurrentPatient->GetSelectedImage());
   });
+  // A frame of the alignment's turn: painted at once, then held for 11 ms.
+  auto frame = [this] {
+    const auto start = std::chrono::steady_clock::now();
+    DisplayPageCtrl->currentWidget()->repaint();
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(11));
+  };
   byPosition({"ActionAlignAxisX", "ActionAlignAxisY", "ActionAlignAxisZ"},
-             [&open](int32_t axis) { AlignAxis(open, axis); });
+             [&open, frame](int32_t axis) { AlignAxis(open, axis, Ruler3DPoints, frame); });
   byPosition({"ActionAlignZtoZX", "ActionAlignZtoZY", "ActionAlignXtoXZ", "ActionAlignXtoXY",
               "ActionAlignYtoYZ", "ActionAlignYtoYX"},
-             [&open](int32_t tag) { AlignAxisToPlane(open, tag); });
+             [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
   OnAction("ActionAlignTracing", [this, &open] {
     if (!open.CurrentRadiograph) return;
     open.CurrentRadiograph->AlignTracing();

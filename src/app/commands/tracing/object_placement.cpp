@@ -35,33 +35,62 @@ vectord3 PerpendicularTo(const vectord3& e)
   return std::abs(e[0]) > 0.5 ? vectord3{0.0, 1.0, 0.0} : vectord3{1.0, 0.0, 0.0};
 }
 
-// Turns the selected object by theta about the direction through its clip centre and
-// moves the ruler points with it.
-bool RotateSelected(TOpenPatients& open, const vectord3& direction, double theta)
+std::unique_ptr<TMovement> TurnAbout(const vectord3& centre, const vectord3& direction,
+                                     double angle)
 {
-  TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+  TRotationSpec spec;
+  spec.centre = centre;
+  spec.axis = direction;
+  spec.theta = angle;
+  spec.axisIsDirection = true;
+  return TMovement::BuildRotation(mRotAll, nullptr, spec);
+}
+
+void MoveRuler(std::array<float, 6>& ruler, const std::array<float, 6>& kept, const TMatrix4d& m)
+{
+  for (size_t p = 0; p < 2; ++p) {
+    const TVector4f moved =
+        MatrixProjectVector4S({kept[3 * p], kept[3 * p + 1], kept[3 * p + 2], 1.0f}, m);
+    for (size_t k = 0; k < 3; ++k) ruler[3 * p + k] = moved[k];
+  }
+}
+
+// Turns the selected object by -theta about the direction through its clip centre,
+// showing a frame per whole 7 degrees first, and moves the ruler points with it.
+bool TurnSelected(TOpenPatients& open, const vectord3& direction, double theta,
+                  std::array<float, 6>& ruler, const TAnimationFrame& frame)
+{
+  TQXPatient* patient = open.CurrentPatient;
+  TRadChild* sel = patient ? patient->SelectedChild : nullptr;
   if (!sel) return false;
   const TVector4f c = sel->ObjectClipCenter(true);
-  TRotationSpec spec;
-  spec.centre = {c[0], c[1], c[2]};
-  spec.axis = direction;
-  spec.theta = theta;
-  spec.axisIsDirection = true;
-  auto mov = TMovement::BuildRotation(mRotAll, nullptr, spec);
-  for (vector3& p : Ruler3DPoints) {
-    const TVector4f moved = MatrixProjectVector4S({p[0], p[1], p[2], 1.0f}, mov->theMatrix);
-    p = {moved[0], moved[1], moved[2]};
+  const vectord3 centre{c[0], c[1], c[2]};
+  const std::array<float, 6> kept = ruler;
+  constexpr double step = 7 * M_PI / 180;
+  const int frames = frame ? static_cast<int>(std::floor(std::abs(theta) / step)) : 0;
+  if (frames > 0) {
+    patient->HoldChildrenMatrices();
+    patient->SaveChildrenTransformCoords(true);
   }
+  const double sign = theta < 0 ? -1.0 : 1.0;
+  for (int i = 0; i < frames; ++i) {
+    auto turn = TurnAbout(centre, direction, -i * step * sign);
+    turn->Redo(*sel);
+    MoveRuler(ruler, kept, turn->theMatrix);
+    frame();
+    patient->ResetChildrenMatrices();
+    patient->LoadChildrenTransformCoords(true);
+  }
+  auto mov = TurnAbout(centre, direction, -theta);
+  MoveRuler(ruler, kept, mov->theMatrix);
   DoTheMovement(open, *mov, *sel);
   MainServices().DrawDisplay();
   return true;
 }
 
-bool RulerDirection(vectord3& d)
+bool RulerDirection(const std::array<float, 6>& ruler, vectord3& d)
 {
-  d = {double(Ruler3DPoints[1][0]) - Ruler3DPoints[0][0],
-       double(Ruler3DPoints[1][1]) - Ruler3DPoints[0][1],
-       double(Ruler3DPoints[1][2]) - Ruler3DPoints[0][2]};
+  d = {double(ruler[3]) - ruler[0], double(ruler[4]) - ruler[1], double(ruler[5]) - ruler[2]};
   return VectorLength3D(d) >= 1e-12;
 }
 
@@ -133,10 +162,11 @@ void SetZero(TOpenPatients& open, TRadChild* aChild, bool isImage)
   MainServices().DrawDisplay();
 }
 
-bool AlignAxis(TOpenPatients& open, int32_t tag)
+bool AlignAxis(TOpenPatients& open, int32_t tag, std::array<float, 6>& ruler,
+               const TAnimationFrame& frame)
 {
   vectord3 d;
-  if (tag < 0 || tag > 2 || !RulerDirection(d)) return false;
+  if (tag < 0 || tag > 2 || !RulerDirection(ruler, d)) return false;
   vectord3 e{0.0, 0.0, 0.0};
   e[tag] = 1.0;
   const double theta = AngleBetween(e, d);
@@ -147,10 +177,11 @@ bool AlignAxis(TOpenPatients& open, int32_t tag)
     direction = PerpendicularTo(e);
   else
     direction = VectorNormalize3D(direction);
-  return RotateSelected(open, direction, -theta);
+  return TurnSelected(open, direction, theta, ruler, frame);
 }
 
-bool AlignAxisToPlane(TOpenPatients& open, int32_t tag)
+bool AlignAxisToPlane(TOpenPatients& open, int32_t tag, std::array<float, 6>& ruler,
+                      const TAnimationFrame& frame)
 {
   struct TPlaneRow {
     vectord3 a, r;
@@ -160,13 +191,13 @@ bool AlignAxisToPlane(TOpenPatients& open, int32_t tag)
                                        {{1, 0, 0}, {0, -1, 0}, 0}, {{1, 0, 0}, {0, 0, 1}, 0},
                                        {{0, 1, 0}, {1, 0, 0}, 1},  {{0, 1, 0}, {0, 0, -1}, 1}};
   vectord3 d;
-  if (tag < 0 || tag > 5 || !RulerDirection(d)) return false;
+  if (tag < 0 || tag > 5 || !RulerDirection(ruler, d)) return false;
   const TPlaneRow& row = rows[tag];
   const vectord3 n = VectorCross3D(row.a, d);
   const vectord3 s = VectorCross3D(row.r, n);
   const double sign = s[row.c] > 0 ? 1.0 : (s[row.c] < 0 ? -1.0 : 0.0);
   const double theta = sign * AngleBetween(row.r, n);
-  return RotateSelected(open, row.a, -theta);
+  return TurnSelected(open, row.a, theta, ruler, frame);
 }
 
 void PivotReset()

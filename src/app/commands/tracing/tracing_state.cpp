@@ -5,7 +5,7 @@
 TMatrix4d PivotMatrix = MatrixIdentity4x4D();
 vectord3 PivotPoint{0.0, 0.0, 0.0};
 bool PivotAutoObject = false;
-std::array<vector3, 2> Ruler3DPoints{};
+std::array<float, 6> Ruler3DPoints{};
 int32_t PageAreaToMove = 0;
 bool ShowDigitizedDots = true;
 bool LockOnObjects = true;

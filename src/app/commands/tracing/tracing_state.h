@@ -20,8 +20,8 @@ extern TMatrix4d PivotMatrix;
 extern vectord3 PivotPoint;
 // Selecting an object by double-click in the 3D view moves the pivot to its centre.
 extern bool PivotAutoObject;
-// The two end points of the 3D ruler, world coordinates.
-extern std::array<vector3, 2> Ruler3DPoints;
+// The two end points of the 3D ruler, world coordinates: x1, y1, z1, x2, y2, z2.
+extern std::array<float, 6> Ruler3DPoints;
 // The print area the "Page Translate" tool moves: 0 tracing, 1 text tracing, 2 extended.
 extern int32_t PageAreaToMove;
 // The tracing drawing shows the digitized dots.

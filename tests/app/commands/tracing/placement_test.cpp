@@ -130,13 +130,13 @@ protected:
   }
   static vectord3 RulerVector()
   {
-    return {double(Ruler3DPoints[1][0]) - Ruler3DPoints[0][0],
-            double(Ruler3DPoints[1][1]) - Ruler3DPoints[0][1],
-            double(Ruler3DPoints[1][2]) - Ruler3DPoints[0][2]};
+    return {double(Ruler3DPoints[3]) - Ruler3DPoints[0],
+            double(Ruler3DPoints[4]) - Ruler3DPoints[1],
+            double(Ruler3DPoints[5]) - Ruler3DPoints[2]};
   }
   static void SetRuler(const vectord3& d)
   {
-    Ruler3DPoints = {vector3{1, 2, 3}, vector3{float(1 + d[0]), float(2 + d[1]), float(3 + d[2])}};
+    Ruler3DPoints = {1, 2, 3, float(1 + d[0]), float(2 + d[1]), float(3 + d[2])};
   }
 };
 
@@ -190,6 +190,35 @@ TEST_F(TracingAlignTest, RotateToAPlaneBringsTheRulerIntoThePlaneAboutTheNamedAx
     EXPECT_NEAR(turned[c.zero], 0, 1e-5);
     EXPECT_NEAR(turned[c.axis], d[c.axis], 1e-5);
     EXPECT_NEAR(std::hypot(turned[0], turned[1], turned[2]), std::sqrt(14.0), 1e-5);
+  }
+}
+
+TEST_F(TracingAlignTest, TheTurnIsShownInSevenDegreeFramesBeforeOneRecordedMovement)
+{
+  struct TCase {
+    double degrees;
+    std::vector<double> frames;  // Floor(degrees / 7) frames, at 0, 7, 14 ... degrees
+  };
+  const TCase cases[] = {
+      {0, {}}, {6.9, {}}, {20, {0, 7}}, {90, {0, 7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    TPlacedObject& object = SelectedObject();
+    const double a = c.degrees * M_PI / 180;
+    const vectord3 d{10 * std::cos(a), 10 * std::sin(a), 0};
+    SetRuler(d);
+    std::vector<double> shown;
+    // Each frame: the object turned back towards x by the frame's angle, nothing recorded.
+    AlignAxis(*open, 0, Ruler3DPoints, [&] {
+      const vectord3 turned = MatrixTransformDirection3D(d, object.theMatrix);
+      shown.push_back(std::round((a - std::atan2(turned[1], turned[0])) * 180 / M_PI * 1e6) / 1e6);
+      EXPECT_TRUE(object.TotalUndo.empty());
+    });
+    EXPECT_EQ(shown, c.frames);
+    ASSERT_EQ(object.TotalUndo.size(), 1u);
+    const vectord3 turned = MatrixTransformDirection3D(d, object.theMatrix);
+    EXPECT_NEAR(turned[0], 10, 1e-5);
+    EXPECT_NEAR(turned[1], 0, 1e-5);
   }
 }
 
