@@ -145,6 +145,10 @@ void TMainForm::InstallTracingCommands()
            [this, &open] { ActionSelectInverseExecute(open, TracingAsk()); });
   choose({"ActionEdgeNone", "ActionEdgeOrient", "ActionEdgeAuto"}, GeneralSettings.autoEdgeLock,
          false);
+  OnAction("ActionSelectArea", [this, &open] { ActionSelectAreaExecute(open, TracingAsk()); });
+  // No mesh record exists yet to offer the coordinates window.
+  OnAction("ActionDigCoords",
+           [this, &open] { ActionDigCoordsExecute(open, TracingAsk(), nullptr); });
   OnAction("ActionGetCoords", [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
   OnAction("ActionGetFromType", [&open] { ActionGetFromTypeExecute(open); });
   OnAction("ActionGetFromTypeTPS",

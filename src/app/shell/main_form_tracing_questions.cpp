@@ -10,14 +10,19 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "document/elements/xray_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
@@ -235,6 +240,89 @@ bool TMainFormTracingQuestions::AskTpsWarping(bool referenceOffered, TTpsChoice&
   choice.fromReference = source->checkedId() == 1;
   choice.baseOn = fixed->checkedId();
   choice.compute = affect->checkedId();
+  return true;
+}
+
+bool TMainFormTracingQuestions::AskSelectArea(const std::vector<std::string>& areas,
+                                              const std::vector<std::string>& points,
+                                              std::vector<std::string>& chosenAreas,
+                                              std::vector<std::string>& chosenPoints)
+{
+  QDialog dialog(&form_);
+  dialog.setObjectName(QStringLiteral("SelectArea"));
+  dialog.setWindowTitle(QStringLiteral("Select Area"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto addList = [&](const char* name, const QString& caption,
+                     const std::vector<std::string>& items,
+                     const std::vector<std::string>& chosen) {
+    layout->addWidget(new QLabel(caption, &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QLatin1String(name));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const std::string& item : items) {
+      auto* row = new QListWidgetItem(Q(item), list);
+      row->setSelected(std::find(chosen.begin(), chosen.end(), item) != chosen.end());
+    }
+    layout->addWidget(list);
+    return list;
+  };
+  QListWidget* areaList = addList("AreasLB", QStringLiteral("Areas:"), areas, chosenAreas);
+  QListWidget* pointList =
+      addList("PointsLB", QStringLiteral("Additional Points and Curves:"), points, chosenPoints);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  auto chosen = [](QListWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->isSelected()) names.push_back(list->item(i)->text().toStdString());
+    return names;
+  };
+  chosenAreas = chosen(areaList);
+  chosenPoints = chosen(pointList);
+  return true;
+}
+
+bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild*)
+{
+  if (!aRad.xRType) return false;
+  aRad.TransferTo();
+  std::vector<TXRPoint*> points;
+  for (const auto& element : aRad.xRType->DigPoints)
+    points.push_back(static_cast<TXRPoint*>(element.get()));
+  QDialog dialog(&form_);
+  dialog.setObjectName(QStringLiteral("PointCoordsFrm"));
+  dialog.setWindowTitle(QStringLiteral("Coordinates"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* grid = new QTableWidget(int(points.size()), 3, &dialog);
+  grid->setObjectName(QStringLiteral("CoordsGrid"));
+  grid->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+  const QLocale locale;
+  for (size_t row = 0; row < points.size(); ++row) {
+    TXRPoint& p = *points[row];
+    grid->setVerticalHeaderItem(int(row), new QTableWidgetItem(Q(p.name)));
+    const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
+    for (int col = 0; col < 3; ++col)
+      grid->setItem(int(row), col,
+                    new QTableWidgetItem(p.GetValid() ? locale.toString(values[col]) : QString()));
+  }
+  layout->addWidget(grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // A row whose three cells all read as numbers sets its point; any other row is left.
+  for (size_t row = 0; row < points.size(); ++row) {
+    double values[3];
+    bool all = true;
+    for (int col = 0; col < 3 && all; ++col)
+      values[col] = locale.toDouble(grid->item(int(row), col)->text(), &all);
+    if (all) points[row]->SetXYZ(values[0], values[1], values[2]);
+  }
+  aRad.TransferFrom();
   return true;
 }
 

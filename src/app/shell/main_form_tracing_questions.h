@@ -5,7 +5,8 @@
 class TMainForm;
 
 // The tracing commands' dialogs and message boxes over the main window. The dataset
-// dialog, the input-source dialog and the thin-plate-spline dialog are plain Qt dialogs
+// dialog, the input-source, select-area, coordinates and thin-plate-spline dialogs are
+// plain Qt dialogs
 // built here; the template browser lists the templates until its own window exists.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
@@ -22,6 +23,10 @@ public:
   std::optional<int32_t> AskInputSource(bool& sameNextTime) override;
   void StartInputSource(int32_t code) override;
   bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) override;
+  bool AskSelectArea(const std::vector<std::string>& areas, const std::vector<std::string>& points,
+                     std::vector<std::string>& chosenAreas,
+                     std::vector<std::string>& chosenPoints) override;
+  bool EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh) override;
   void ShowTemplateBrowser(const std::vector<TXRayType*>& types) override;
   void SetSelectionStatus(const std::string& text) override;
 

@@ -162,6 +162,50 @@ void ActionSelectInverseExecute(TOpenPatients& open, TTracingQuestions& ask)
   MainServices().DrawDisplay();
 }
 
+void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset || !dataset->xRType) return;
+  TXRayType& type = *dataset->xRType;
+  const std::vector<std::string> areas = type.ElementNames({xrArea});
+  std::vector<std::string> points = type.ElementNames({xrDigPoint});
+  for (const std::string& curve : type.ElementNames({xrDigSnake})) points.push_back(curve);
+  std::vector<std::string> chosenAreas, chosenPoints;
+  for (TXRayElement* element : dataset->currentArea)
+    (element->ElementType() == xrArea ? chosenAreas : chosenPoints).push_back(element->name);
+  if (!ask.AskSelectArea(areas, points, chosenAreas, chosenPoints)) return;
+  dataset->currentArea.clear();
+  auto add = [&](const std::string& name, TElementType kind) {
+    if (TXRayElement* element = type.FindElement(name, kind))
+      dataset->currentArea.push_back(element);
+  };
+  for (const std::string& name : chosenAreas) add(name, xrArea);
+  for (const std::string& name : chosenPoints) {
+    add(name, xrDigPoint);
+    add(name, xrDigSnake);
+  }
+  dataset->UpdateMarkers();
+  ask.SetSelectionStatus(dataset->CurrentAreaName());
+  MainServices().DrawDisplay();
+}
+
+void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  auto snapshot = TMovement::BuildSnapshot(mSnapshot);
+  dataset->SaveTransformCoords(snapshot->undoPList);
+  if (ask.EditPointCoordinates(*dataset, mesh)) {
+    dataset->SaveTransformCoords(snapshot->redoPList);
+    KeepTheMovement(*snapshot, *dataset);
+  } else {
+    dataset->LoadTransformCoords(snapshot->undoPList);
+  }
+  dataset->UpdateMarkers();
+  dataset->CalculateBoundingCoords();
+  MainServices().DrawDisplay();
+}
+
 void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask)
 {
   TXRay* dataset = CurrentDataset(open);

@@ -4,6 +4,7 @@
 #include <string>
 
 class TOpenPatients;
+class TRadChild;
 class TRadiograph;
 class TTracingQuestions;
 
@@ -30,6 +31,12 @@ void ActionDatasetSymmetryRelabelExecute(TOpenPatients& open);
 // Selection of the current dataset; the status bar shows the selection's name.
 void SelectAllOrNone(TOpenPatients& open, TTracingQuestions& ask, bool all);
 void ActionSelectInverseExecute(TOpenPatients& open, TTracingQuestions& ask);
+// "Select Area...": the areas, points and curves chosen by name become the selection
+// (a name of both a point and a curve selects both; unknown names are skipped).
+void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask);
+// "Edit Point Coordinates...": kept as one undo step on OK, put back exactly otherwise.
+// mesh: the mesh the window may distribute points on, or null.
+void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh);
 
 // Coordinates from the reference dataset (selected points and curves), from the
 // template (all), or placed by thin-plate-spline warping from either.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TRadChild;
+class TRadiograph;
 class TXRayType;
 struct TNewPatientFields;
 
@@ -51,6 +53,15 @@ public:
   // "Get Coordinates via Thin Plate Spline warping"; referenceOffered enables the
   // "Reference" choice. False when cancelled.
   virtual bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) = 0;
+  // "Select Area": the template's areas and its points then curves by name, with the
+  // current selection chosen; false when cancelled, else the chosen names in list order.
+  virtual bool AskSelectArea(const std::vector<std::string>& areas,
+                             const std::vector<std::string>& points,
+                             std::vector<std::string>& chosenAreas,
+                             std::vector<std::string>& chosenPoints) = 0;
+  // The coordinates window of the tracing's points, editing them in place (mesh: a mesh
+  // to distribute points on, or null); false when cancelled.
+  virtual bool EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh) = 0;
   // The template browser with these templates, modal.
   virtual void ShowTemplateBrowser(const std::vector<TXRayType*>& types) = 0;
   // The selected-area text of the status bar.

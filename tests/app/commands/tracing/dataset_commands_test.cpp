@@ -200,6 +200,44 @@ TEST_F(TracingCommandTest, SelectionCommandsShowTheSelectionInTheStatusBar)
   EXPECT_TRUE(dataset.currentArea.empty());
 }
 
+TEST_F(TracingCommandTest, SelectAreaTakesTheChosenNamesAndSkipsUnknownOnes)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 25}});
+  dataset.currentArea = {dataset.xRType->DigPoints[1].get()};
+  ask->selectAreas = {"Face"};
+  ask->selectPoints = {"S", "Profile", "Missing"};
+  Trigger("ActionSelectArea");
+  EXPECT_THAT(ask->offeredAreas, ElementsAre("Face"));
+  EXPECT_THAT(ask->offeredPoints, ElementsAre("S", "N", "Me \"menton\"", "Go", "Profile"));
+  EXPECT_THAT(ask->preselected, ElementsAre("N"));
+  std::vector<std::string> selected;
+  for (TXRayElement* element : dataset.currentArea) selected.push_back(element->name);
+  EXPECT_THAT(selected, ElementsAre("Face", "S", "Profile"));
+  EXPECT_EQ(ask->status, "Multiple Selection");
+
+  ask->yes = false;
+  ask->selectPoints = {"N"};
+  Trigger("ActionSelectArea");
+  EXPECT_EQ(dataset.currentArea.size(), 3u) << "cancelled: unchanged";
+}
+
+TEST_F(TracingCommandTest, EditedCoordinatesAreOneUndoStepAndCancellingPutsThemBack)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 25}});
+  ask->yes = false;
+  Trigger("ActionDigCoords");
+  EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
+  EXPECT_TRUE(dataset.TotalUndo.empty());
+  ask->yes = true;
+  Trigger("ActionDigCoords");
+  EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{11, 21}));
+  ASSERT_EQ(dataset.TotalUndo.size(), 1u);
+  dataset.TotalUndo.back()->Undo(dataset);
+  EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
+}
+
 TEST_F(TracingCommandTest, ThinPlateSplineOffersTheReferenceOnlyForAnotherDatasetOfTheTemplate)
 {
   TQXPatient& patient = NewPatient("1");

@@ -62,6 +62,14 @@ bool TFakeTracingQuestions::AskNewDataset(TNewPatientFields& fields)
   return true;
 }
 
+bool TFakeTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild*)
+{
+  auto& dataset = dynamic_cast<TXRay&>(aRad);
+  TXRPoint& p = *dataset.Points.at(0);
+  p.SetXYZ(p.GetX() + 1, p.GetY() + 1, p.GetZ());
+  return yes;
+}
+
 std::unique_ptr<TTemplateEditor> TRecordingTracingWindows::NewTemplateEditor(TXRayType&,
                                                                              TElementType kind)
 {

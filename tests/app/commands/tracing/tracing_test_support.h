@@ -64,6 +64,19 @@ public:
     choice = tps;
     return true;
   }
+  bool AskSelectArea(const std::vector<std::string>& areas, const std::vector<std::string>& points,
+                     std::vector<std::string>& chosenAreas,
+                     std::vector<std::string>& chosenPoints) override
+  {
+    offeredAreas = areas;
+    offeredPoints = points;
+    preselected = chosenPoints;
+    chosenAreas = selectAreas;
+    chosenPoints = selectPoints;
+    return yes;
+  }
+  // The coordinates window moves the first point by (1, 1) and answers yes.
+  bool EditPointCoordinates(TRadiograph& aRad, TRadChild*) override;
   void ShowTemplateBrowser(const std::vector<TXRayType*>& types) override { browsed = types; }
   void SetSelectionStatus(const std::string& text) override { status = text; }
 
@@ -80,6 +93,8 @@ public:
   TTpsChoice tps;
   bool tpsReferenceOffered = false;
   std::vector<TXRayType*> browsed;
+  std::vector<std::string> offeredAreas, offeredPoints, preselected;
+  std::vector<std::string> selectAreas, selectPoints;
   std::string status;
 };
 
