@@ -81,6 +81,41 @@ TEST_F(TracingCommandTest, SuperimposeMovesTheShownDatasetsOfShownPatientsOntoTh
   ExpectNear(XY(moved, 0), {110, 120});
 }
 
+TEST_F(TracingCommandTest, SuperimposeOnReferenceMovesEveryDatasetOfTheCurrentPatient)
+{
+  // The first superimposition of the reference's template; S and N alone give a pure
+  // shift here (the moved datasets are the reference shifted by (100, 100)).
+  TQXPatient& patient = NewPatient("1");
+  TXRay& hidden = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
+  hidden.FVisible = false;
+  TXRay& shown = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
+  TXRay& reference = NewDataset(patient, EveryKind, {{Nan, 0}, {60, 20}});
+  open->ReferenceDataset = &reference;
+  Trigger("ActionSuperimposeOnRef");
+  EXPECT_TRUE(ConsoleHas("Cannot superimpose. Points not valid."));
+  EXPECT_TRUE(ask->shown.empty()) << "console only";
+  ExpectNear(XY(shown, 0), {110, 120});
+
+  reference.Points[0]->SetXYZ(10, 20, 0);
+  Trigger("ActionSuperimposeOnRef");
+  for (TXRay* moved : {&hidden, &shown}) {
+    ExpectNear(XY(*moved, 0), {10, 20});
+    ExpectNear(XY(*moved, 1), {60, 20});
+  }
+}
+
+TEST_F(TracingCommandTest, TheSuperimpositionChosenInItsListIsTheOneApplied)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& moved = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
+  NewDataset(patient, EveryKind, {{10, 20}, {60, 20}});
+  form->ListCBChange("Nope");
+  ExpectNear(XY(moved, 0), {110, 120});
+  EXPECT_EQ(form->SupimpChoice, "Nope");
+  form->ListCBChange("On S-N at S");
+  ExpectNear(XY(moved, 0), {10, 20});
+}
+
 TEST_F(TracingCommandTest, OrientateTurnsTheLineHorizontalAsOneUndoableStep)
 {
   TQXPatient& patient = NewPatient("1");
