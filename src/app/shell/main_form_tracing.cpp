@@ -21,6 +21,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
 #include "render/opengl_camera.h"
 
 namespace {
@@ -178,6 +179,16 @@ void TMainForm::InstallTracingCommands()
     TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
     if (!sel) return;
     sel->pinned = !sel->pinned;
+    UpdateIconArea();
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  OnAction("ActionImageUndoRedo", [this, &open] {
+    auto* image = open.CurrentPatient
+                      ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())
+                      : nullptr;
+    if (!image) return;
+    image->ImageFromUndo();
     UpdateIconArea();
     UpdateActionsAndMenus();
     DrawDisplay();

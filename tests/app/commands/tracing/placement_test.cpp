@@ -13,6 +13,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "tracing_test_support.h"
 
@@ -287,6 +288,20 @@ TEST_F(TracingAlignTest, ResetPositionIsRecordedAndUndoesBack)
     object.TotalUndo.pop_back();
   }
   for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(object.theMatrix[i], placed[i], 1e-9) << i;
+}
+
+TEST_F(TracingCommandTest, ImageUndoRedoSwapsTheSelectedImageBackAndForth)
+{
+  TQXPatient& patient = NewPatient("1");
+  auto& image = static_cast<TRawImage&>(*patient.AddChild(&NewRecord<TRawImage>));
+  open->SetSelected(&patient, &image);
+  Trigger("ActionImageUndoRedo");
+  EXPECT_EQ(image.imageUndoFlag, tImUndo_None) << "nothing saved: nothing swapped";
+  image.ImageToUndo(nullptr);
+  Trigger("ActionImageUndoRedo");
+  EXPECT_EQ(image.imageUndoFlag, tImUndo_Redo);
+  Trigger("ActionImageUndoRedo");
+  EXPECT_EQ(image.imageUndoFlag, tImUndo_Undo);
 }
 
 TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
