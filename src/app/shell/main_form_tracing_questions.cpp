@@ -202,12 +202,6 @@ void TMainFormTracingQuestions::StartInputSource(int32_t code)
 {
   static constexpr const char* openActions[] = {
       "ActionImageOpen", "ActionAcquire", "ActionMeshOpen", "ActionCloudOpen", "ActionVolumeOpen"};
-  if (code == 2) {
-    // No tablet driver exists on this platform.
-    ShowMessage("Error opening Digitizer.\r\n\r\nDigitizer cannot be used.", "",
-                TMessageIcon::Error);
-    return;
-  }
   if (code < 3 || code > 7) return;
   const char* name = openActions[code - 3];
   if (form_.HasCommand(name)) form_.Action(name)->trigger();

@@ -1,5 +1,6 @@
 #include "app/commands/tracing/dataset_commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -108,7 +109,22 @@ void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask)
     if (code && sameNextTime) GeneralSettings.inputDevice = *code;
     dataset->DigDevice = code ? *code : 1;
   }
-  if (dataset->DigDevice >= 2 && dataset->DigDevice <= 7) ask.StartInputSource(dataset->DigDevice);
+  if (dataset->DigDevice == 2)
+    StartDigitizer(open, ask);
+  else if (dataset->DigDevice >= 3 && dataset->DigDevice <= 7)
+    ask.StartInputSource(dataset->DigDevice);
+}
+
+void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask)
+{
+  if (!open.CurrentRadiograph || open.CurrentRadiograph->DigDevice != 2) return;
+  const bool defined =
+      std::any_of(Digitizers.begin(), Digitizers.end(),
+                  [](const TDigitizerEntry& d) { return d.name == DigitizerInUse; });
+  ask.ShowMessage(defined ? "Error opening Digitizer.\r\n\r\nDigitizer cannot be used."
+                          : "Could not initialize Digitizer data from .INI file.\r\n\r\n"
+                            "Digitizer cannot be used.",
+                  "", TMessageIcon::Error);
 }
 
 void ActionDatasetRecalcPointsExecute(TOpenPatients& open)

@@ -47,8 +47,8 @@ public:
   // "Select Digitizing Input": the source code (1..7) and whether to use it next time;
   // nullopt when closed without a choice.
   virtual std::optional<int32_t> AskInputSource(bool& sameNextTime) = 0;
-  // Starts an input source of a dataset: 2 the digitizer tablet, 3 an image file, 4 the
-  // scanner, 5 a mesh, 6 a point cloud, 7 a volume file (the main window's open commands).
+  // Starts an input source of a dataset: 3 an image file, 4 the scanner, 5 a mesh, 6 a
+  // point cloud, 7 a volume file (the main window's open commands).
   virtual void StartInputSource(int32_t code) = 0;
   // "Get Coordinates via Thin Plate Spline warping"; referenceOffered enables the
   // "Reference" choice. False when cancelled.

@@ -130,6 +130,28 @@ TEST_F(TracingCommandTest, InputSourceIsRememberedAskedOrNone)
   EXPECT_THAT(ask->started, ElementsAre(3, 5));
 }
 
+TEST_F(TracingCommandTest, TheTabletSourceReportsAMissingDefinitionOrThatItCannotOpen)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {});
+  GeneralSettings.inputDevice = 2;
+  struct TCase {
+    std::string tablet;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"No such tablet",
+       "Could not initialize Digitizer data from .INI file.\r\n\r\nDigitizer cannot be used."},
+      {Digitizers.front().name, "Error opening Digitizer.\r\n\r\nDigitizer cannot be used."}};
+  for (const TCase& c : cases) {
+    DigitizerInUse = c.tablet;
+    Trigger("ActionRedigitize");
+    EXPECT_EQ(dataset.DigDevice, 2);
+    EXPECT_EQ(ask->shown.back(), c.message);
+    EXPECT_TRUE(ask->started.empty());
+  }
+}
+
 TEST_F(TracingCommandTest, GetCoordinatesFromReferenceChecksInOrderThenCopiesTheSelection)
 {
   TQXPatient& patient = NewPatient("1");
