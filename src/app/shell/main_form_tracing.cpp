@@ -150,6 +150,9 @@ void TMainForm::InstallTracingCommands()
   // No mesh record exists yet to offer the coordinates window.
   OnAction("ActionDigCoords",
            [this, &open] { ActionDigCoordsExecute(open, TracingAsk(), nullptr); });
+  MakeAction("ActionCoordsProject", QStringLiteral("Project Points / Curves"));
+  OnAction("ActionCoordsProject",
+           [this, &open] { ActionCoordsProjectExecute(open, TracingAsk()); });
   OnAction("ActionGetCoords", [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
   OnAction("ActionGetFromType", [&open] { ActionGetFromTypeExecute(open); });
   OnAction("ActionGetFromTypeTPS",

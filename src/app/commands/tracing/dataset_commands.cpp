@@ -1,6 +1,7 @@
 #include "app/commands/tracing/dataset_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
+#include "document/patient/image_plane.h"
 #include "document/patient/patient.h"
+#include "document/patient/surface_projector.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -217,6 +222,73 @@ void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChi
   } else {
     dataset->LoadTransformCoords(snapshot->undoPList);
   }
+  dataset->UpdateMarkers();
+  dataset->CalculateBoundingCoords();
+  MainServices().DrawDisplay();
+}
+
+namespace {
+
+bool IsProjectionTarget(const TRadChild& aRecord)
+{
+  auto* record = const_cast<TRadChild*>(&aRecord);
+  return MeshProjectorOf(record) || IsosurfaceProjectorOf(record) || ImagePlaneOf(record);
+}
+
+// The closest place of the reference object to a valid point.
+vectord3 ProjectedPoint(TXRPoint& point, TRadChild& ref)
+{
+  vectord3 found{point.GetX(), point.GetY(), point.GetZ()};
+  const vectord3 at = found;
+  if (TMeshSurfaceProjector* mesh = MeshProjectorOf(&ref)) {
+    vectord3 dir{std::nan(""), 0.0, 0.0};
+    if (auto* landmark = dynamic_cast<TDigPoint*>(&point)) landmark->calcSurfaceDir(dir);
+    mesh->ClosestToPtNN(at, dir, found);
+  } else if (TIsosurfaceProjector* volume = IsosurfaceProjectorOf(&ref)) {
+    volume->ClosestToPt(at, found);
+  } else if (TImagePlane* plane = ImagePlaneOf(&ref)) {
+    plane->ProjectPtOnPlane(at[0], at[1], at[2], found);
+  }
+  return found;
+}
+
+}  // namespace
+
+void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset) return;
+  if (!open.SelectObjectClassAsReference({&IsProjectionTarget})) {
+    ask.ShowMessage("No Reference Object has been specified.", "", TMessageIcon::None);
+    return;
+  }
+  TRadChild& ref = *open.ReferenceObject;
+  if (MeshProjectorOf(&ref) && !ref.HasValidData()) {
+    ask.ShowMessage("Cannot project points", "Reference mesh does not have a valid surface",
+                    TMessageIcon::Error);
+    return;
+  }
+  dataset->TransferTo();
+  const std::vector<TXRayElement*> items = dataset->CollectPoints();
+  if (items.empty()) {
+    ask.ShowMessage("No points or curves selected",
+                    "Select some points and/or curves and try again", TMessageIcon::None);
+    return;
+  }
+  auto snapshot = TMovement::BuildSnapshot(mSnapshot);
+  dataset->SaveTransformCoords(snapshot->undoPList);
+  for (TXRayElement* item : items) {
+    if (auto* point = dynamic_cast<TXRPoint*>(item)) {
+      if (!point->GetValid()) continue;
+      const vectord3 found = ProjectedPoint(*point, ref);
+      point->SetXYZ(found[0], found[1], found[2]);
+    } else if (auto* curve = dynamic_cast<TDigSnake*>(item)) {
+      curve->ProjectPoints(&ref);
+    }
+  }
+  dataset->TransferFrom();
+  dataset->SaveTransformCoords(snapshot->redoPList);
+  KeepTheMovement(*snapshot, *dataset);
   dataset->UpdateMarkers();
   dataset->CalculateBoundingCoords();
   MainServices().DrawDisplay();

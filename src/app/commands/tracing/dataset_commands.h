@@ -42,6 +42,12 @@ void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask);
 // mesh: the mesh the window may distribute points on, or null.
 void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh);
 
+// "Project Points / Curves": the selected points and curves moved onto the reference
+// object (chosen automatically when only one candidate is shown): the closest surface
+// point of a mesh or a volume's isosurface, or orthogonally onto an image's plane. One
+// undo step; invalid points stay.
+void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask);
+
 // Coordinates from the reference dataset (selected points and curves), from the
 // template (all), or placed by thin-plate-spline warping from either.
 void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask);

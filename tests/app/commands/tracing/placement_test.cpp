@@ -304,6 +304,33 @@ TEST_F(TracingCommandTest, ImageUndoRedoSwapsTheSelectedImageBackAndForth)
   EXPECT_EQ(image.imageUndoFlag, tImUndo_Undo);
 }
 
+TEST_F(TracingCommandTest, ProjectionMovesTheSelectionOntoTheReferenceImagesPlane)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 25}});
+  Trigger("ActionCoordsProject");
+  EXPECT_EQ(ask->shown.back(), "No Reference Object has been specified.");
+
+  // The image lies in the plane z = 5: orthogonal projection keeps x and y.
+  auto& image = static_cast<TRawImage&>(*patient.AddChild(&NewRecord<TRawImage>));
+  image.theMatrix[14] = 5;
+  open->SetSelected(&patient, &dataset);
+  dataset.Points[2]->SetXYZ(40, 80, 2.5);
+  Trigger("ActionCoordsProject");
+  EXPECT_EQ(open->ReferenceObject, &image) << "the only image is taken";
+  EXPECT_EQ(ask->shown.back(),
+            "No points or curves selected | Select some points and/or curves and try again");
+
+  dataset.currentArea = {dataset.xRType->DigPoints[2].get(), dataset.xRType->DigPoints[3].get()};
+  Trigger("ActionCoordsProject");
+  EXPECT_EQ(XY(dataset, 2), (std::array<double, 2>{40, 80}));
+  EXPECT_NEAR(dataset.Points[2]->GetZ(), 5, 1e-6);
+  EXPECT_FALSE(dataset.Points[3]->GetValid()) << "an invalid point is not moved";
+  ASSERT_EQ(dataset.TotalUndo.size(), 1u);
+  dataset.TotalUndo.back()->Undo(dataset);
+  EXPECT_EQ(dataset.Points[2]->GetZ(), 2.5);
+}
+
 TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
 {
   struct TCase {

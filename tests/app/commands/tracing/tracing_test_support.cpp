@@ -111,7 +111,7 @@ void TracingCommandTest::SetUp()
 
 void TracingCommandTest::TearDown()
 {
-  for (int32_t i = TOpenPatients::SlotCount - 1; i >= 0; --i)
+  for (int32_t i = TOpenPatients::SlotCount - 1; open && i >= 0; --i)
     if (TQXPatient* p = open->Slot(i)) open->RemovePatient(p);
   form.reset();
   InstallTracingWindows(nullptr);
