@@ -199,7 +199,7 @@ void TMainForm::InstallTracingCommands()
   OnAction("ActionMoveReset", [&open] {
     if (!open.CurrentPatient) return;
     TRadChild* sel = open.CurrentPatient->SelectedChild;
-    SetZero(open, sel, sel && sel == open.CurrentPatient->GetSelectedImage());
+    SetZero(open, sel, sel && sel->IsImageRecord());
   });
   // A frame of the alignment's turn: painted at once, then held for 11 ms.
   auto frame = [this] {
@@ -216,6 +216,7 @@ void TMainForm::InstallTracingCommands()
     if (!open.CurrentRadiograph) return;
     open.CurrentRadiograph->AlignTracing();
     UpdateActionsAndMenus();
+    if (HasCommand("ActionDig") && Action("ActionDig")->isEnabled()) Action("ActionDig")->trigger();
   });
   MakeAction("ActionPivotReset", QStringLiteral("Pivot to Origin"));
   OnAction("ActionPivotReset", [] { PivotReset(); });

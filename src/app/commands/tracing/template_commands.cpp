@@ -162,6 +162,12 @@ void OpenTemplateEditor(TOpenPatients& open, TElementType kind, bool startDigiti
 
 void ActionTemplatePasteExecute(TOpenPatients& open)
 {
+  // The template the element was copied from may have been closed since.
+  const std::vector<TRadiograph*>& alive = TRadiograph::LiveTracings();
+  if (std::find(alive.begin(), alive.end(), CopiedElementTemplate) == alive.end()) {
+    CopiedElementTemplate = nullptr;
+    CopiedElement = nullptr;
+  }
   auto* type = dynamic_cast<TXRayType*>(open.CurrentRadiograph);
   if (!type || !CopiedElementTemplate || !CopiedElement) return;
   type->PasteElementFromTemplate(CopiedElement, CopiedElementTemplate);

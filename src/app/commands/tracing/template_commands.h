@@ -21,5 +21,6 @@ void ActionTypeBrowserExecute(TOpenPatients& open, TTracingQuestions& ask);
 // Opens the editor window of an element kind for the current template; with
 // startDigitizing the template is digitizing and made current first.
 void OpenTemplateEditor(TOpenPatients& open, TElementType kind, bool startDigitizing);
-// Pastes the element put aside in an editor window into the current template.
+// Pastes the element put aside in an editor window into the current template; forgets
+// it when its template no longer exists.
 void ActionTemplatePasteExecute(TOpenPatients& open);

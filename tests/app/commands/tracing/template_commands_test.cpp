@@ -141,6 +141,14 @@ TEST_F(TracingCommandTest, PasteCopiesTheElementPutAsideWithWhatItRefersTo)
   CopiedElement = every->FindElement("Mid S-N", xrDerPoint);
   Trigger("ActionTemplatePaste");
   EXPECT_NE(ceph->FindElement("Mid S-N", xrDerPoint), nullptr);
+
+  // Closing the source template forgets the element instead of reaching a freed one.
+  CopiedElement = every->FindElement("Fixed", xrDerPoint);
+  open->RemovePatient(every->parent);
+  Trigger("ActionTemplatePaste");
+  EXPECT_EQ(ceph->FindElement("Fixed", xrDerPoint), nullptr);
+  EXPECT_EQ(CopiedElementTemplate, nullptr);
+  EXPECT_EQ(CopiedElement, nullptr);
 }
 
 TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
@@ -181,6 +189,10 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
     Trigger(c.action);
     EXPECT_EQ(*c.value, c.expected) << c.action;
   }
+  form->PopTransOptionClick(2);
+  EXPECT_EQ(TranslateConstraint, 2);
+  EXPECT_THROW(form->PopTransOptionClick(4), std::out_of_range);
+  EXPECT_EQ(TranslateConstraint, 2);
 }
 
 TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)
