@@ -94,10 +94,7 @@ void TMainForm::InstallTracingCommands()
   OnAction("ActionNew", [this, &open] { ActionNewExecute(open, TracingAsk()); });
   OnAction("ActionRedigitize", [this, &open] { ActionRedigitizeExecute(open, TracingAsk()); });
   OnAction("ActionNewType", [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
-  OnAction("ActionOpenType", [this, &open] {
-    ActionOpenTypeExecute(open, TracingAsk());
-    if (RadiographSettings.autoOrientate) OrientateCurrent(open);
-  });
+  OnAction("ActionOpenType", [this, &open] { ActionOpenTypeExecute(open, TracingAsk()); });
   OnAction("ActionTypeBrowser", [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
   for (const TEditorAction& editor : EditorActions)
     OnAction(editor.name,

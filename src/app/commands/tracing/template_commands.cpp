@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_questions.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/patient_template_file.h"
@@ -124,6 +126,7 @@ void ActionOpenTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
   open.SetSelected(placed, nullptr);
   MainServices().UpdateActionsAndMenus();
   MainServices().UpdateIconArea();
+  if (RadiographSettings.autoOrientate) OrientateCurrent(open);
   MainServices().DrawDisplay();
 }
 

@@ -12,7 +12,8 @@ class TXRayType;
 // ".qxrx", the older text format otherwise), made current. Nothing without a free slot.
 void ActionNewTypeExecute(TOpenPatients& open, TTracingQuestions& ask);
 // "Open Template...": the chosen template file read into a template patient of its own,
-// made current. A file that cannot be read opens nothing and changes nothing.
+// made current and, with "Auto Orientate", oriented. A file that cannot be read opens
+// nothing and changes nothing.
 void ActionOpenTypeExecute(TOpenPatients& open, TTracingQuestions& ask);
 // The templates of the open records, each once, in slot and record order.
 std::vector<TXRayType*> TemplatesInUse(const TOpenPatients& open);

@@ -7,6 +7,7 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
@@ -139,6 +140,27 @@ TEST_F(TracingCommandTest, OrientateTurnsTheLineHorizontalAsOneUndoableStep)
 
   Orientate(*open, *ask, &dataset, "Nope", false);
   EXPECT_TRUE(ConsoleHas("'Nope': No such Orientation found."));
+}
+
+TEST_F(TracingCommandTest, OrientateCurrentAppliesTheFirstOrientationSilently)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& invalid = NewDataset(patient, EveryKind, {{0, 0}});
+  OrientateCurrent(*open);
+  EXPECT_TRUE(invalid.TotalUndo.empty());
+  EXPECT_TRUE(ask->shown.empty());
+  TXRay& dataset = NewDataset(patient, EveryKind, {{0, 0}, {30, 40}});
+  OrientateCurrent(*open);
+  EXPECT_NEAR(XY(dataset, 0)[1], XY(dataset, 1)[1], 1e-6);
+  EXPECT_NEAR(Distance(XY(dataset, 0), XY(dataset, 1)), 50, 1e-6);
+  EXPECT_FALSE(dataset.TotalUndo.empty());
+
+  // "Auto Orientate" after a failed Open Template leaves the current dataset alone.
+  RadiographSettings.autoOrientate = true;
+  dataset.Points[1]->SetXYZ(30, 40, 0);
+  ask->file.reset();
+  Trigger("ActionOpenType");
+  EXPECT_EQ(XY(dataset, 1), (std::array<double, 2>{30, 40}));
 }
 
 TEST_F(TracingCommandTest, OrientateAllReportsEachDatasetWithInvalidPoints)
