@@ -210,6 +210,25 @@ TEST_F(TracingCommandTest, RelabelAndTemplateCoordinatesAreOneUndoStepEach)
   EXPECT_FALSE(dataset.Points[2]->GetValid());
 }
 
+TEST_F(TracingCommandTest, ResetPointsReachesTheCurrentDatasetOrEveryDatasetOfThePatient)
+{
+  struct TCase {
+    const char* action;
+    bool otherReset;
+  };
+  for (const TCase& c :
+       {TCase{"ActionDatasetRecalcPoints", false}, TCase{"ActionDatasetsAllRecalcPoints", true}}) {
+    SCOPED_TRACE(c.action);
+    TQXPatient& patient = NewPatient(c.action);
+    TXRay& other = NewDataset(patient, EveryKind, {});
+    TXRay& current = NewDataset(patient, EveryKind, {});
+    other.Dirty = current.Dirty = false;
+    Trigger(c.action);
+    EXPECT_TRUE(current.Dirty);
+    EXPECT_EQ(other.Dirty, c.otherReset);
+  }
+}
+
 TEST_F(TracingCommandTest, SelectionCommandsShowTheSelectionInTheStatusBar)
 {
   TQXPatient& patient = NewPatient("1");
