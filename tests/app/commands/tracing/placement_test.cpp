@@ -10,6 +10,7 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/shell_globals.h"
 #include "document/elements/movement.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -116,6 +117,23 @@ TEST_F(TracingCommandTest, TheSuperimpositionChosenInItsListIsTheOneApplied)
   EXPECT_EQ(form->SupimpChoice, "Nope");
   form->ListCBChange("On S-N at S");
   ExpectNear(XY(moved, 0), {10, 20});
+}
+
+TEST_F(TracingCommandTest, WithAutoVtoTheSoftTissueFollowsItsMasterByItsPercentages)
+{
+  // "Soft chin": Go follows Me by 0.9 % of a move to +x and 0.5 % of a move to -y.
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 20}, {40, 80}, {0, 0}});
+  const TMoveArea chin{dataset.xRType->DigPoints[2].get()};
+  dataset.currentArea = chin;
+  for (bool vto : {false, true}) {
+    AutoVTO = vto;
+    auto move = TMovement::BuildTranslation(mTrans, &chin, 100, -100, 0);
+    DoTheMovement(*open, *move, dataset);
+  }
+  ExpectNear(XY(dataset, 2), {240, -120});
+  ExpectNear(XY(dataset, 3), {0.9, -0.5});
+  EXPECT_EQ(dataset.TotalUndo.size(), 2u) << "the moves of Me compiled into one, then Go's";
 }
 
 TEST_F(TracingCommandTest, OrientateTurnsTheLineHorizontalAsOneUndoableStep)
