@@ -81,6 +81,10 @@ public:
   TTracingQuestions& TracingAsk();
   // The analysis and superimposition selectors of the dataset panel chose an item.
   void AnalysisCBChange(const std::string& analysisName);
+  // The open analysis list shows the item under the mouse for one redraw (analyses shown
+  // for it), and at close-up goes back to the list's own text.
+  void AnalysisCBPreview(const std::string& analysisName);
+  void AnalysisCBCloseUp(const std::string& selectorText);
   void ListCBChange(const std::string& supimpName);
   // The superimposition "Superimpose on Current" uses; empty: the template's first.
   std::string SupimpChoice;

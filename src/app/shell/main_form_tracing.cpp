@@ -264,6 +264,25 @@ void TMainForm::AnalysisCBChange(const std::string& analysisName)
   if (AnalysisChosen(*openPatients_, analysisName)) Action("ActionAnalysisToggle")->trigger();
 }
 
+void TMainForm::AnalysisCBPreview(const std::string& analysisName)
+{
+  TRadiograph* dataset = openPatients_->CurrentRadiograph;
+  if (!dataset) return;
+  bool& shown = GeneralSettings.analysisOn;
+  const bool wasShown = shown;
+  shown = true;
+  dataset->SetCurrentAnalysis(analysisName);
+  DisplayPageCtrl->currentWidget()->repaint();
+  shown = wasShown;
+}
+
+void TMainForm::AnalysisCBCloseUp(const std::string& selectorText)
+{
+  if (openPatients_->CurrentRadiograph)
+    openPatients_->CurrentRadiograph->SetCurrentAnalysis(selectorText);
+  if (!GeneralSettings.analysisOn) DrawDisplay();
+}
+
 void TMainForm::ListCBChange(const std::string& supimpName)
 {
   SupimpChoice = supimpName;

@@ -220,6 +220,18 @@ TEST_F(TracingCommandTest, ChoosingAnAnalysisShowsItAndSwitchesAnalysesOn)
   EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
   EXPECT_TRUE(GeneralSettings.analysisOn);
   EXPECT_TRUE(form->Action("ActionAnalysisToggle")->isChecked());
+
+  // Hovering previews an analysis without switching analyses on; closing the list goes
+  // back to the list's own choice.
+  dataset.xRType->AddElement("Second", xrAnalysis);
+  GeneralSettings.analysisOn = false;
+  form->AnalysisCBPreview("Second");
+  EXPECT_FALSE(GeneralSettings.analysisOn);
+  ASSERT_NE(dataset.currentAnalysis, nullptr);
+  EXPECT_EQ(dataset.currentAnalysis->name, "Second");
+  form->AnalysisCBCloseUp("Basic");
+  ASSERT_NE(dataset.currentAnalysis, nullptr);
+  EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
 }
 
 }  // namespace
