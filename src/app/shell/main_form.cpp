@@ -136,7 +136,6 @@ void TMainForm::FormCreate()
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
-  InstallTracingCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
 
@@ -152,6 +151,8 @@ void TMainForm::FormCreate()
 
   if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
+  // After the settings: the option switches start checked as the settings say.
+  InstallTracingCommands();
   WriteLog(LogFileName, "Ini Settings - Loaded");
 
   if (StartMode == smAutomation) {

@@ -8,6 +8,7 @@
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/shell_links.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
@@ -193,6 +194,19 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
   EXPECT_EQ(TranslateConstraint, 2);
   EXPECT_THROW(form->PopTransOptionClick(4), std::out_of_range);
   EXPECT_EQ(TranslateConstraint, 2);
+}
+
+TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
+{
+  form.reset();
+  SettingsLink().ReadIniSettings = [] {
+    AutoVTO = true;
+    GeneralSettings.analysisOn = false;
+  };
+  form = std::make_unique<TMainForm>();
+  open = &form->OpenPatients();
+  EXPECT_TRUE(form->Action("ActionAutoVTO")->isChecked());
+  EXPECT_FALSE(form->Action("ActionAnalysisToggle")->isChecked());
 }
 
 TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)
