@@ -2,14 +2,17 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -75,6 +78,29 @@ TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
   EXPECT_EQ(XY(dataset, 2), (std::array<double, 2>{1.5, 2}));
   EXPECT_EQ(dataset.Points[2]->GetZ(), 3) << "Me is a 3D landmark";
   EXPECT_FALSE(dataset.Points[3]->GetValid()) << "empty cells leave the point";
+}
+
+TEST_F(TracingCommandTest, TheNewDatasetDialogOffersTheTemplatesOfTheTemplatesFolder)
+{
+  TMainFormTracingQuestions dialogs(*form);
+  RadiographSettings.defaultType = EveryKind;
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* input = qobject_cast<QInputDialog*>(w)) {
+        EXPECT_THAT(input->comboBoxItems(),
+                    ::testing::UnorderedElementsAre(QString::fromStdString(EveryKind),
+                                                    QString::fromStdString(Ceph)));
+        EXPECT_EQ(input->textValue().toStdString(), EveryKind) << "the default template first";
+        input->accept();
+        return;
+      }
+    FAIL() << "no template list";
+  });
+  TNewPatientFields fields;
+  ASSERT_TRUE(dialogs.AskNewDataset(fields));
+  EXPECT_EQ(fields.templateName, EveryKind);
+  EXPECT_EQ(std::filesystem::path(fields.templateFile).filename(), "every.qxrx");
+  EXPECT_EQ(fields.magnification, RadiographSettings.defaultMagnification);
 }
 
 }  // namespace
