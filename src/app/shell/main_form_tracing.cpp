@@ -150,6 +150,8 @@ void TMainForm::InstallTracingCommands()
   MakeAction("ActionCoordsProject", QStringLiteral("Project Points / Curves"));
   OnAction("ActionCoordsProject",
            [this, &open] { ActionCoordsProjectExecute(open, TracingAsk()); });
+  OnAction("ActionDigCoordsRelocateOnObj",
+           [this, &open] { ActionDigCoordsRelocateOnObjExecute(open, TracingAsk()); });
   OnAction("ActionGetCoords", [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
   OnAction("ActionGetFromType", [&open] { ActionGetFromTypeExecute(open); });
   OnAction("ActionGetFromTypeTPS",

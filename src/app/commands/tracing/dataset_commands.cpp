@@ -252,29 +252,51 @@ vectord3 ProjectedPoint(TXRPoint& point, TRadChild& ref)
   return found;
 }
 
+// The reference object is there and, for a mesh, holds a surface; else says why not.
+bool ReferenceUsable(TRadChild* ref, TTracingQuestions& ask)
+{
+  if (!ref) {
+    ask.ShowMessage("No Reference Object has been specified.", "", TMessageIcon::None);
+    return false;
+  }
+  if (MeshProjectorOf(ref) && !ref->HasValidData()) {
+    ask.ShowMessage("Cannot project points", "Reference mesh does not have a valid surface",
+                    TMessageIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+// The dataset's selected points and curves, after TransferTo; empty with the message.
+std::vector<TXRayElement*> SelectedItems(TRadiograph& dataset, TTracingQuestions& ask)
+{
+  dataset.TransferTo();
+  std::vector<TXRayElement*> items = dataset.CollectPoints();
+  if (items.empty())
+    ask.ShowMessage("No points or curves selected",
+                    "Select some points and/or curves and try again", TMessageIcon::None);
+  return items;
+}
+
+// The position of an element in a list of the template, -1 when absent.
+int32_t PositionIn(const TElementOwnList& list, const TXRayElement* element)
+{
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == element) return static_cast<int32_t>(i);
+  return -1;
+}
+
 }  // namespace
 
 void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask)
 {
   TRadiograph* dataset = open.CurrentRadiograph;
   if (!dataset) return;
-  if (!open.SelectObjectClassAsReference({&IsProjectionTarget})) {
-    ask.ShowMessage("No Reference Object has been specified.", "", TMessageIcon::None);
-    return;
-  }
+  const bool chosen = open.SelectObjectClassAsReference({&IsProjectionTarget});
+  if (!ReferenceUsable(chosen ? open.ReferenceObject : nullptr, ask)) return;
   TRadChild& ref = *open.ReferenceObject;
-  if (MeshProjectorOf(&ref) && !ref.HasValidData()) {
-    ask.ShowMessage("Cannot project points", "Reference mesh does not have a valid surface",
-                    TMessageIcon::Error);
-    return;
-  }
-  dataset->TransferTo();
-  const std::vector<TXRayElement*> items = dataset->CollectPoints();
-  if (items.empty()) {
-    ask.ShowMessage("No points or curves selected",
-                    "Select some points and/or curves and try again", TMessageIcon::None);
-    return;
-  }
+  const std::vector<TXRayElement*> items = SelectedItems(*dataset, ask);
+  if (items.empty()) return;
   auto snapshot = TMovement::BuildSnapshot(mSnapshot);
   dataset->SaveTransformCoords(snapshot->undoPList);
   for (TXRayElement* item : items) {
@@ -291,6 +313,39 @@ void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask)
   KeepTheMovement(*snapshot, *dataset);
   dataset->UpdateMarkers();
   dataset->CalculateBoundingCoords();
+  MainServices().DrawDisplay();
+}
+
+void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions& ask)
+{
+  TRadiograph* dataset = open.CurrentRadiograph;
+  if (!dataset || !dataset->xRType || !ReferenceUsable(open.ReferenceObject, ask)) return;
+  TRadChild* ref = open.ReferenceObject;
+  const std::vector<TXRayElement*> items = SelectedItems(*dataset, ask);
+  if (items.empty()) return;
+  auto snapshot = TMovement::BuildSnapshot(mSnapshot);
+  dataset->SaveTransformCoords(snapshot->undoPList);
+  T1DIntegerArray landmarks, curves;
+  for (TXRayElement* item : items) {
+    if (const int32_t i = PositionIn(dataset->xRType->DigPoints, item); i >= 0)
+      landmarks.push_back(i);
+    if (const int32_t i = PositionIn(dataset->xRType->DigSnakes, item); i >= 0) curves.push_back(i);
+  }
+  T1DBooleanArray moved(landmarks.size(), false);
+  constexpr int passes = 20;
+  for (int pass = 0; pass < passes && !landmarks.empty(); ++pass) {
+    dataset->RelocatePoints(landmarks, moved, ref);
+    dataset->UpdateMarkers();
+    dataset->CalculateBoundingCoords();
+    MainServices().DrawDisplay();
+  }
+  if (!curves.empty()) {
+    dataset->TransferTo();
+    dataset->RelocateCurves(curves, ref);
+    dataset->TransferFrom();
+  }
+  dataset->SaveTransformCoords(snapshot->redoPList);
+  KeepTheMovement(*snapshot, *dataset);
   MainServices().DrawDisplay();
 }
 

@@ -48,6 +48,10 @@ void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChi
 // undo step; invalid points stay.
 void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask);
 
+// "Relocate Points / Curves": the selected points, in 20 passes, then the selected curves
+// relocated onto the reference object by their definitions. One undo step.
+void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions& ask);
+
 // Coordinates from the reference dataset (selected points and curves), from the
 // template (all), or placed by thin-plate-spline warping from either.
 void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask);

@@ -371,6 +371,26 @@ TEST_F(TracingCommandTest, ProjectionMovesTheSelectionOntoTheReferenceImagesPlan
   EXPECT_EQ(dataset.Points[2]->GetZ(), 2.5);
 }
 
+TEST_F(TracingCommandTest, RelocationNeedsAReferenceAndASelectionAndIsOneUndoStep)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 25}});
+  Trigger("ActionDigCoordsRelocateOnObj");
+  EXPECT_EQ(ask->shown.back(), "No Reference Object has been specified.");
+  auto& image = *patient.AddChild(&NewRecord<TRawImage>);
+  open->ReferenceObject = &image;
+  open->SetSelected(&patient, &dataset);
+  Trigger("ActionDigCoordsRelocateOnObj");
+  EXPECT_EQ(ask->shown.back(),
+            "No points or curves selected | Select some points and/or curves and try again");
+  EXPECT_TRUE(dataset.TotalUndo.empty());
+  // Relocation follows meshes only: on an image the selection stays where it is.
+  dataset.currentArea = {dataset.xRType->DigPoints[0].get(), dataset.xRType->DigSnakes[0].get()};
+  Trigger("ActionDigCoordsRelocateOnObj");
+  EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
+  EXPECT_EQ(dataset.TotalUndo.size(), 1u);
+}
+
 TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
 {
   struct TCase {
