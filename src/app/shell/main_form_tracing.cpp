@@ -185,6 +185,8 @@ void TMainForm::InstallTracingCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
+  OnAction("ActionUndoLast", [&open] { UndoLast(open); });
+  OnAction("ActionRedoLast", [&open] { RedoLast(open); });
   OnAction("ActionImageUndoRedo", [this, &open] {
     auto* image = open.CurrentPatient
                       ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())

@@ -181,6 +181,23 @@ TEST_F(TracingCommandTest, OrientateCurrentAppliesTheFirstOrientationSilently)
   EXPECT_EQ(XY(dataset, 1), (std::array<double, 2>{30, 40}));
 }
 
+TEST_F(TracingCommandTest, UndoAndRedoStepThroughTheSelectedObjectsMovements)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{0, 0}, {30, 40}});
+  Trigger("ActionOrientate");
+  const std::array<double, 2> oriented = XY(dataset, 1);
+  const size_t steps = dataset.TotalUndo.size();
+  ASSERT_GT(steps, 0u);
+  for (size_t i = 0; i <= steps; ++i) Trigger("ActionUndoLast");  // one more does nothing
+  ExpectNear(XY(dataset, 1), {30, 40});
+  EXPECT_TRUE(dataset.TotalUndo.empty());
+  EXPECT_EQ(dataset.TotalRedo.size(), steps);
+  for (size_t i = 0; i < steps; ++i) Trigger("ActionRedoLast");
+  ExpectNear(XY(dataset, 1), oriented);
+  EXPECT_EQ(dataset.TotalUndo.size(), steps);
+}
+
 TEST_F(TracingCommandTest, OrientateAllReportsEachDatasetWithInvalidPoints)
 {
   TQXPatient& patient = NewPatient("1");
