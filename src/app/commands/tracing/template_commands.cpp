@@ -96,8 +96,13 @@ void ActionNewTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
   open.SetSelected(placed, &type);
   const int32_t written = IsXmlTemplate(path) ? SavePatientTemplateXml(*placed, *chosen)
                                               : SavePatientTemplateText(*placed, *chosen);
-  if (written != 0)
+  if (written != 0) {
     MainServices().PostToConsole("Could not write the template file " + *chosen + ".", 2, -1);
+  } else {
+    // The file holds everything there is: closing need not ask.
+    placed->SetDirty(false, d_ObjectSaved, "");
+    type.SetDirty(false, d_ObjectSaved, "");
+  }
   MainServices().UpdateActionsAndMenus();
   MainServices().UpdateIconArea();
   MainServices().DrawDisplay();

@@ -45,6 +45,7 @@ TEST_F(TracingCommandTest, NewTemplateWritesTheFormatOfItsExtensionAndBecomesCur
     EXPECT_TRUE(open->CurrentPatient->isTemplate);
     EXPECT_EQ(type->name, std::filesystem::path(c.name).stem().string());
     EXPECT_EQ(FirstLine(*ask->file).substr(0, std::string(c.start).size()), c.start);
+    EXPECT_FALSE(open->CurrentPatient->GetDeepDirty()) << "saved as made";
   }
   EXPECT_EQ(open->NumberOfPatients(), 2);
 }
