@@ -297,6 +297,12 @@ TEST_F(TracingCommandTest, ThinPlateSplineOffersTheReferenceOnlyForAnotherDatase
     EXPECT_EQ(ask->tpsReferenceOffered, c.offered);
   }
   EXPECT_EQ(dataset.TotalUndo.size(), 4u) << "each run is one undo step";
+  // The dialog opens with the choices of its previous use.
+  ask->tps = {false, 1, 8};
+  Trigger("ActionGetFromTypeTPS");
+  Trigger("ActionGetFromTypeTPS");
+  EXPECT_EQ(ask->tpsOffered.baseOn, 1);
+  EXPECT_EQ(ask->tpsOffered.compute, 8);
 }
 
 }  // namespace

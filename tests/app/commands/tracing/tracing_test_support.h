@@ -61,6 +61,7 @@ public:
   bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) override
   {
     tpsReferenceOffered = referenceOffered;
+    tpsOffered = choice;
     choice = tps;
     return true;
   }
@@ -91,6 +92,7 @@ public:
   bool sourceNextTime = false;
   std::vector<int32_t> started;
   TTpsChoice tps;
+  TTpsChoice tpsOffered;  // the choices the dialog opened with
   bool tpsReferenceOffered = false;
   std::vector<TXRayType*> browsed;
   std::vector<std::string> offeredAreas, offeredPoints, preselected;
