@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/commands/movement_form.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/superimpose_orient.h"
@@ -185,8 +186,17 @@ void TMainForm::InstallTracingCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("ActionUndoLast", [&open] { UndoLast(open); });
-  OnAction("ActionRedoLast", [&open] { RedoLast(open); });
+  // Undo and Redo go through the movements window, filled for the selected object.
+  auto stepMovement = [this, &open](bool undo) {
+    TMovementForm& window = MovementWindow();
+    window.GetMovements(open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr);
+    if (undo)
+      window.UndoLast();
+    else
+      window.RedoLast();
+  };
+  OnAction("ActionUndoLast", [stepMovement] { stepMovement(true); });
+  OnAction("ActionRedoLast", [stepMovement] { stepMovement(false); });
   OnAction("ActionImageUndoRedo", [this, &open] {
     auto* image = open.CurrentPatient
                       ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())

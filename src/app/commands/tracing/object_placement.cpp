@@ -125,40 +125,6 @@ void KeepTheMovement(TMovement& aMov, TRadChild& aChild)
   MainServices().UpdateActionsAndMenus();
 }
 
-namespace {
-
-void StepMovement(TOpenPatients& open, bool undo)
-{
-  TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
-  if (!sel) return;
-  auto& from = undo ? sel->TotalUndo : sel->TotalRedo;
-  auto& to = undo ? sel->TotalRedo : sel->TotalUndo;
-  if (from.empty()) return;
-  std::shared_ptr<TMovement> m = from.back();
-  if (undo)
-    m->Undo(*sel);
-  else
-    m->Redo(*sel);
-  from.pop_back();
-  to.push_back(std::move(m));
-  if (open.CurrentRadiograph) open.CurrentRadiograph->UpdateMarkers();
-  MainServices().UpdateActionsAndMenus();
-  MainServices().DrawDisplay();
-  MainServices().UpdateIconArea();
-}
-
-}  // namespace
-
-void UndoLast(TOpenPatients& open)
-{
-  StepMovement(open, true);
-}
-
-void RedoLast(TOpenPatients& open)
-{
-  StepMovement(open, false);
-}
-
 void TranslateObject(TOpenPatients& open, TRadChild* aChild, float x, float y, float z)
 {
   if (!aChild) return;

@@ -20,11 +20,6 @@ void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild);
 // Records a movement already applied (a coordinate snapshot) on the record's undo list.
 void KeepTheMovement(TMovement& aMov, TRadChild& aChild);
 
-// Undoes the last recorded movement of the current patient's selected object, or redoes
-// the last undone one; the movement passes to the other list. Nothing when there is none.
-void UndoLast(TOpenPatients& open);
-void RedoLast(TOpenPatients& open);
-
 // Moves, turns or scales the record so that its position (world units), Euler angles
 // (radians, about its own origin) or scale factors become these; nothing is recorded
 // when nothing would change. Nothing for a null record.
