@@ -8,11 +8,10 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/tools/ruler_readouts.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
-
-std::array<float, 6> Ruler3DPoints{};
 
 namespace {
 

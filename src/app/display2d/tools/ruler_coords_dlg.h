@@ -8,12 +8,8 @@
 class QLineEdit;
 class QPushButton;
 
-// The end points of the 3D ruler: x1, y1, z1, x2, y2, z2 in data units (tenths of a
-// millimetre). Kept here until the 3D display that draws the ruler takes it over.
-extern std::array<float, 6> Ruler3DPoints;
-
-// "Ruler Coordinates": the two end points of the 3D ruler in millimetres, editable, and
-// copied to the clipboard as two tab-separated lines. A tool window above the main window.
+// "Ruler Coordinates": the two end points of the 3D ruler (Ruler3DPoints) in millimetres, editable,
+// and copied to the clipboard as two tab-separated lines. A tool window above the main window.
 class TRulerCoordsDlg : public TBaseForm {
   Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 
 namespace {
