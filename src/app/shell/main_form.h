@@ -10,20 +10,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/shell/display_links.h"
 #include "platform/gl/gl_platform.h"
 
 class QAction;
+class QActionGroup;
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QWidget;
 class TObjectTree;
 class TOpenGlCamera;
+class TActionRules;
 class TConsoleLines;
+class TConsoleListBox;
+class TPanelDown;
+class TProgressGauge;
+class TRadiograph;
+class TStatusPanels;
+struct TActionInputs;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -48,12 +57,23 @@ public:
   explicit TMainForm(std::vector<std::string> programArgs = {});
   ~TMainForm() override;
 
+  // Console, hints, status bar and gauge (main_form_console.cpp).
   // Appends console lines (0 message, 1 warning in blue, 2 error in red, 3 note; one
-  // line per CR LF-separated part) and shows the last as the tip in the status bar;
-  // the console keeps the last 1000 lines.
+  // line per CR LF-separated part) and schedules the last as a tip at the console
+  // pane; the console keeps the last 1000 lines.
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
   // Texts of the console lines, oldest first.
   std::vector<std::string> ConsoleLines() const;
+  // Shows the pending console tip (posted by PostToConsole to the event loop).
+  void ShowConsoleTip();
+  // The status bar's progress gauge: InitializeGauge hides the status panels and shows
+  // aStr and a bar of aMax steps until CloseGauge (showCancel has no effect).
+  void InitializeGauge(const std::string& aStr, int32_t aMax, bool showCancel = false);
+  void SetGauge(int32_t aPos);
+  void UpGauge(int32_t aInc);
+  void CloseGauge();
+  // The gauge's bar as long operations step it.
+  TProgressGauge* MainGauge();
 
   // The program's working set: the ten patient slots, current and reference objects.
   TOpenPatients& OpenPatients() { return *openPatients_; }
@@ -84,7 +104,33 @@ public:
   void DrawDisplay();
   // Rebuilds the object tree from the open patients.
   void UpdateIconArea();
+  // Brings every action, the Windows and Run menus, the dataset lists and the status
+  // bar's selection panel into line with the state (main_form_actions.cpp).
   void UpdateActionsAndMenus();
+  // Adds what a part of the program knows to the rules' inputs (the movement texts,
+  // the image undo state...), asked on every UpdateActionsAndMenus.
+  void AddActionInputs(std::function<void(TActionInputs&)> fill);
+  // The 3D page of the display is shown.
+  bool Display3DMode() const;
+  // The active page of the display changed (main_form_keys.cpp).
+  void DisplayPageCtrlChange();
+  // The window's own key and wheel handling (main_form_keys.cpp), run before its
+  // controls see the event. key: set to 0 when a keyboard move consumed it.
+  void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int key, Qt::KeyboardModifiers shift);
+  // True when the wheel event was handled.
+  bool FormMouseWheel(Qt::KeyboardModifiers shift, int32_t wheelDelta);
+  // A tool tip is about to show: "##" breaks lines, 6 s time-out, the display's hint
+  // beside the mouse. True when the tip was shown here.
+  bool OnShowHint(QWidget* control, const QPoint& globalPos);
+  // The key, wheel and page links of the 2D and 3D displays.
+  TDisplayLinks DisplayLinks;
+  // Opens the text analysis window of a dataset (the Windows menu's dataset entries).
+  std::function<void(TRadiograph*)> ActionWinAnalExecute;
+  // Fills the property pages of the selected record; run last by UpdateActionsAndMenus.
+  std::function<void()> UpdateRadAuxPages;
+  // The dataset's view list: its current view becomes the list's text.
+  void ViewCBChange();
 
   // Runs the commands of a parameter text. fromSecondStart: handed over by a second
   // start, whose "/exit" and "/forcecloseall" still ask before unsaved work is lost.
@@ -118,7 +164,9 @@ public:
   // an unknown name.
   QAction* Action(std::string_view name) const;
   // Runs run when the named action is triggered and records that its command exists;
-  // actions whose command does not exist yet stay disabled.
+  // actions whose command does not exist yet stay disabled. A command connected after
+  // the window's creation enables its action as a fresh one; the next
+  // UpdateActionsAndMenus applies its rule.
   void OnAction(std::string_view name, std::function<void()> run);
   bool HasCommand(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
@@ -146,20 +194,39 @@ public:
 
   QMenu* MenuFile;
   QMenu* MenuView;
+  QMenu* MenuDataset;
+  QMenu* MenuTemplate;
+  QMenu* MenuImage;
+  QMenu* MenuObject;
   QMenu* MenuTools;
+  QMenu* MenuOptions;
+  QMenu* MenuWindows;
+  QMenu* MenuScriptsRun;
   QMenu* MenuHelp;
+  QAction* MenuSepWinAnalysisStart;
+  QAction* MenuSepWinAnalysisEnd;
   QToolBar* ToolBarMainFixed;
+  QToolBar* ToolBarTools;
+  QToolBar* ToolBar2DMarginR;
+  QToolBar* ToolBarMarginR;
+  QToolBar* ToolBarDataset;
+  QComboBox* ZoomCB;
+  // The dataset's analysis, superimposition and view lists.
+  QComboBox* AnalysisCB;
+  QComboBox* SupimpCB;
+  QComboBox* ViewCB;
   QTabWidget* DisplayPageCtrl;
   QWidget* TabSheet2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
   QTabWidget* ToolsPg;
-  QListWidget* ConsoleList;
+  TConsoleListBox* ConsoleListBox;
   QDockWidget* ToolsDock;
   QDockWidget* ConsoleDock;
   QDockWidget* IconAreaDock;
   TObjectTree* IconListBox;
-  QStatusBar* TheStatusBar;
+  TPanelDown* PanelDown;
+  TStatusPanels* TheStatusBar;
   QLabel* SplashImage;
 
 protected:
@@ -175,6 +242,9 @@ protected:
   void FormDestroy();
 
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  // The window previews keys and the wheel over all its controls (main_form_keys.cpp).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -186,7 +256,14 @@ private:
   QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
   void CreateMenus();
+  void CreateToolBars();
   void CreatePanels();
+  void CreateConsoleAndStatus();
+  // The rules' inputs from the window's state and the parts that add to them.
+  TActionInputs CollectActionInputs() const;
+  void RebuildWindowsMenu(const std::vector<struct TDatasetMenuEntry>& entries);
+  void RebuildRunMenu(const std::vector<struct TScriptMenuEntry>& entries);
+  void RefillDatasetLists(const struct TDatasetPanel& panel);
   void RunIdle();
   // The last steps before the program ends: a running update check is stopped.
   void FinishClosing();
@@ -196,6 +273,12 @@ private:
   std::unordered_set<std::string> commandsBuilt_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
+  std::unique_ptr<TActionRules> actionRules_;
+  std::vector<std::function<void(TActionInputs&)>> actionInputs_;
+  std::unordered_map<int32_t, QActionGroup*> actionGroups_;
+  std::vector<QAction*> windowsMenuItems_;
+  bool ctrlKeyHeld_ = false;
+  bool consoleTipQueued_ = false;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
