@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
-  # Run by tests: xdotool finds the program's windows on the X display.
-  xdotool
+  # Run by tests: xdotool finds the program's windows on the X display and drives
+  # them; xclip reads the clipboard the program filled.
+  xdotool xclip
   libxml2-utils glslang-tools ghostscript
   # Run by the update-check tests: a local TLS server with a test authority.
   openssl
