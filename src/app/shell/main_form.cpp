@@ -58,6 +58,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   CreateMenus();
   CreatePanels();
   CreateToolBars();
+  CreatePopupMenus();
   CreateConsoleAndStatus();
   qApp->installEventFilter(this);
   MainForm = this;
@@ -100,6 +101,12 @@ void TMainForm::CreatePanels()
   TObjectTreeLinks treeLinks;
   treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
   treeLinks.drawDisplay = [this] { DrawDisplay(); };
+  treeLinks.openPopup = [this](TTreePopup which, TRadChild* record) {
+    OpenTreePopup(which, record);
+  };
+  treeLinks.viewsCommand = [this](TViewsCommand which, TRadChild* record, const std::string& view) {
+    ViewsCommand(which, record, view);
+  };
   IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);

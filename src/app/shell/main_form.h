@@ -30,9 +30,12 @@ class TConsoleLines;
 class TConsoleListBox;
 class TPanelDown;
 class TProgressGauge;
+class TRadChild;
 class TRadiograph;
 class TStatusPanels;
 struct TActionInputs;
+enum class TTreePopup;
+enum class TViewsCommand;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -129,6 +132,18 @@ public:
   std::function<void(TRadiograph*)> ActionWinAnalExecute;
   // Fills the property pages of the selected record; run last by UpdateActionsAndMenus.
   std::function<void()> UpdateRadAuxPages;
+  // The object tree's pop-up menus (main_form_popups.cpp): the menu of the clicked
+  // patient, template, dataset or object at the mouse, after a refresh of the actions.
+  void OpenTreePopup(TTreePopup which, TRadChild* record);
+  // The template's menu opens: its editor items are checked while their window is
+  // open and disabled while the template is being aligned.
+  void PopupMenuTypePopup();
+  // The views menu of a record: "Hide All Others", "Show All", or a view made current.
+  void ViewsCommand(TViewsCommand which, TRadChild* record, const std::string& view);
+  QMenu* PopupMenuPatient;
+  QMenu* PopupMenuType;
+  QMenu* PopupMenuDataset;
+  QMenu* PopupMenuObject;
   // The dataset's view list: its current view becomes the list's text.
   void ViewCBChange();
 
@@ -257,6 +272,7 @@ private:
   void CreatePatientActions();
   void CreateMenus();
   void CreateToolBars();
+  void CreatePopupMenus();
   void CreatePanels();
   void CreateConsoleAndStatus();
   // The rules' inputs from the window's state and the parts that add to them.

@@ -14,9 +14,12 @@
 #include <set>
 
 #include "app/commands/patient_open.h"
+#include "app/panels/object_tree_actions.h"
 #include "app/shell/console_list_box.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/elements/template_editor.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -272,6 +275,87 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
   CloseAll();
   EXPECT_FALSE(views->isEnabled());
   EXPECT_EQ(views->count(), 2);
+}
+
+// Editor windows that exist as far as the template can tell.
+class FakeEditor : public TTemplateEditor {
+public:
+  explicit FakeEditor(TElementType kind) : kind_(kind) {}
+  TElementType Kind() const override { return kind_; }
+  void ShowEditor(bool) override {}
+  TXRayElement* CurrentElement() const override { return nullptr; }
+
+private:
+  TElementType kind_;
+};
+class FakeEditorWindows : public TTracingWindows {
+public:
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override
+  {
+    return std::make_unique<FakeEditor>(kind);
+  }
+};
+
+TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhileAligning)
+{
+  Build({"ActionDigPoints", "ActionSnakes", "ActionDerPoints", "ActionVariables", "ActionViews",
+         "ActionAreas"});
+  TQXPatient* patient = AddPatient("1");
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  Form().OpenPatients().SetSelected(patient, type);
+  Form().OpenPatients().SetCurrent(type);
+  FakeEditorWindows windows;
+  InstallTracingWindows(&windows);
+  type->OpenDefiningDlg(xrView);
+  Form().UpdateActionsAndMenus();
+
+  auto item = [this](const char* name) {
+    return Form().PopupMenuType->findChild<QAction*>(QLatin1String(name));
+  };
+  struct Case {
+    bool aligning;
+    std::vector<std::pair<const char*, bool>> enabled;
+  };
+  const Case cases[] = {
+      {false, {{"PopDigitizedPoints", true}, {"PopViews", true}, {"PopAreas", true}}},
+      {true,
+       {{"PopDigitizedPoints", false},
+        {"PopDigitizedSnakes", false},
+        {"PopDerivedPoints", false},
+        {"PopVariables", false},
+        {"PopViews", true},
+        {"PopAreas", true}}},
+  };
+  for (const Case& c : cases) {
+    type->Aligning = c.aligning;
+    emit Form().PopupMenuType->aboutToShow();
+    for (const auto& [name, enabled] : c.enabled)
+      EXPECT_EQ(item(name)->isEnabled(), enabled) << name << " aligning " << c.aligning;
+    EXPECT_TRUE(item("PopViews")->isChecked()) << "the views window is open";
+    EXPECT_FALSE(item("PopAreas")->isChecked());
+  }
+  type->Aligning = false;
+  type->ClosedDefiningDlg(xrView);
+  InstallTracingWindows(nullptr);
+}
+
+TEST_F(MainFormActionsTest, HideAllOthersKeepsOnlyTheRecordOfItsPatientShown)
+{
+  TQXPatient* other = AddPatient("1");
+  TRadChild* otherRecord = other->AddChild(&NewRecord<TXRay>);
+  otherRecord->SetVisible(false);
+  TQXPatient* patient = AddPatient("2");
+  std::vector<TRadChild*> records;
+  for (int i = 0; i < 3; ++i) records.push_back(patient->AddChild(&NewRecord<TXRay>));
+
+  Form().ViewsCommand(TViewsCommand::HideAllOthers, records[1], {});
+  EXPECT_FALSE(records[0]->visible());
+  EXPECT_TRUE(records[1]->visible());
+  EXPECT_FALSE(records[2]->visible());
+  EXPECT_FALSE(otherRecord->visible()) << "other patients are left as they were";
+  Form().ViewsCommand(TViewsCommand::ShowAll, records[1], {});
+  for (TRadChild* record : records) EXPECT_TRUE(record->visible());
+  EXPECT_FALSE(otherRecord->visible());
 }
 
 // The displays' links, recorded.
