@@ -60,6 +60,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   CreateToolBars();
   CreatePopupMenus();
   CreateConsoleAndStatus();
+  WatchClipboard();
   qApp->installEventFilter(this);
   MainForm = this;
   FormCreate();

@@ -240,8 +240,8 @@ public:
   QDockWidget* ConsoleDock;
   QDockWidget* IconAreaDock;
   TObjectTree* IconListBox;
-  TPanelDown* PanelDown;
-  TStatusPanels* TheStatusBar;
+  TPanelDown* PanelDown = nullptr;
+  TStatusPanels* TheStatusBar = nullptr;
   QLabel* SplashImage;
 
 protected:
@@ -273,6 +273,7 @@ private:
   void CreateMenus();
   void CreateToolBars();
   void CreatePopupMenus();
+  void WatchClipboard();
   void CreatePanels();
   void CreateConsoleAndStatus();
   // The rules' inputs from the window's state and the parts that add to them.
@@ -294,6 +295,7 @@ private:
   std::unordered_map<int32_t, QActionGroup*> actionGroups_;
   std::vector<QAction*> windowsMenuItems_;
   bool ctrlKeyHeld_ = false;
+  bool clipboardPicture_ = false;  // the clipboard offers a picture
   bool consoleTipQueued_ = false;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
   std::unique_ptr<TMainFormServices> services_;

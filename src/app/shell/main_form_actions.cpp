@@ -47,6 +47,19 @@ bool TMainForm::Display3DMode() const
   return DisplayPageCtrl->currentWidget() == TabSheet3D;
 }
 
+void TMainForm::WatchClipboard()
+{
+  // Asked once per change, not on every update: reading another program's clipboard
+  // is a round trip to it.
+  QClipboard* clipboard = QApplication::clipboard();
+  const auto read = [this, clipboard] {
+    const QMimeData* offered = clipboard->mimeData();
+    clipboardPicture_ = offered && offered->hasImage();
+  };
+  connect(clipboard, &QClipboard::dataChanged, this, read);
+  read();
+}
+
 void TMainForm::AddActionInputs(std::function<void(TActionInputs&)> fill)
 {
   actionInputs_.push_back(std::move(fill));
@@ -57,8 +70,7 @@ TActionInputs TMainForm::CollectActionInputs() const
   TActionInputs inputs;
   inputs.display3DMode = Display3DMode();
   inputs.currentTool = Current2DTool;
-  if (const QMimeData* offered = QApplication::clipboard()->mimeData())
-    inputs.clipboardPicture = offered->hasImage();
+  inputs.clipboardPicture = clipboardPicture_;
   const TScriptLink& scripts = ScriptLink();
   const int pages = scripts.PageCount ? scripts.PageCount() : 0;
   for (int page = 0; page < pages; ++page)

@@ -55,12 +55,13 @@ bool TMainForm::event(QEvent* event)
 {
   // Automatic hints: the hint of the control or menu item under the mouse goes to the
   // first status panel.
-  if (event->type() == QEvent::StatusTip) {
+  if (event->type() == QEvent::StatusTip && TheStatusBar) {
     TheStatusBar->SetPanelText(0, static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal)
-    PanelDown->FitToStatusBar();
+  const bool relayout =
+      event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal;
+  if (relayout && PanelDown) PanelDown->FitToStatusBar();
   return QMainWindow::event(event);
 }
 

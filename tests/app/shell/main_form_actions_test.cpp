@@ -4,6 +4,8 @@
 // keys and wheel routed to the displays' links.
 
 #include <QAction>
+#include <QClipboard>
+#include <QImage>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,21 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
   EXPECT_EQ(Form().Action("ActionSave")->toolTip(), QStringLiteral("Save Patient and Objects"));
   EXPECT_EQ(Form().Action("ActionUndoLast")->text(), QStringLiteral("Cannot Undo"));
   EXPECT_FALSE(Enabled("ActionUndoLast"));
+}
+
+TEST_F(MainFormActionsTest, PastingAnImageNeedsAPictureOnTheClipboard)
+{
+  Build({"ActionImagePaste"});
+  AddPatient("1");
+  QApplication::clipboard()->setText(QStringLiteral("text only"));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Enabled("ActionImagePaste"));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  QApplication::clipboard()->setImage(picture);
+  Form().UpdateActionsAndMenus();
+  EXPECT_TRUE(Enabled("ActionImagePaste"));
+  QApplication::clipboard()->clear();
 }
 
 TEST_F(MainFormActionsTest, AnActionWithoutItsCommandStaysDisabledUntilTheCommandIsBuilt)
