@@ -51,6 +51,10 @@ void TMainForm::CreateMenus()
     actions->addAction(ActList[i]);
   }
 
+  Action("ActionUndoLast")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Action("ActionRedoLast")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  Action("ActionObjectDuplicate")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+
   auto* menuStyle = new TMenuStyle;
   menuStyle->setParent(this);
   auto fill = [this, menuStyle](QMenu* menu, std::initializer_list<const char*> names) {
