@@ -274,6 +274,9 @@ private:
   void CreateToolBars();
   void CreatePopupMenus();
   void WatchClipboard();
+  // The object tree's hint: the title of the row under the mouse, over the row, when it
+  // does not fit or the record carries a caution. True when the tree shows no other hint.
+  bool ShowTreeRowHint(const QPoint& globalPos);
   void CreatePanels();
   void CreateConsoleAndStatus();
   // The rules' inputs from the window's state and the parts that add to them.

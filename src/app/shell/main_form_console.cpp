@@ -4,13 +4,17 @@
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolTip>
 
+#include "app/panels/object_tree.h"
 #include "app/shell/console_list_box.h"
 #include "app/shell/display_links.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
 #include "app/state/console_lines.h"
+#include "app/state/record_caution.h"
+#include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
@@ -122,12 +126,53 @@ TProgressGauge* TMainForm::MainGauge()
 
 bool TMainForm::OnShowHint(QWidget* control, const QPoint& globalPos)
 {
+  if (control == IconListBox) return ShowTreeRowHint(globalPos);
   QString text = control->toolTip();
   if (text.isEmpty()) return false;
   text.replace(QStringLiteral("##"), QStringLiteral("\n"));
   QPoint at = globalPos;
   if (control == TabSheet2D || TabSheet2D->isAncestorOf(control))
     at = QCursor::pos() + QPoint(16, 16);
+  QToolTip::setFont(QApplication::font());
   QToolTip::showText(at, text, control, QRect(), HintHideTimeout);
   return true;
+}
+
+bool TMainForm::ShowTreeRowHint(const QPoint& globalPos)
+{
+  // The row under the mouse; the hint lies exactly over the row's title (drawn as the
+  // tree draws it) when the title does not fit or the record carries a caution.
+  TObjectTree& tree = *IconListBox;
+  const QPoint at = tree.mapFromGlobal(globalPos);
+  const double scale = tree.logicalDpiY() / 96.0;
+  const auto design = [scale](int32_t pixels) { return static_cast<int>(pixels * scale); };
+  const std::vector<TTreeRow>& rows = tree.Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TTreeRow& row = rows[i];
+    const int top = tree.RowTop(static_cast<int32_t>(i));
+    const int height = design(TreeRowHeight(row));
+    if (at.y() < top || at.y() >= top + height) continue;
+
+    const int content = design(PatientContentHeight);
+    QFont font = tree.font();
+    font.setPixelSize(std::max(row.record ? height / 2 : content / 2, 1));
+    const QFontMetrics metrics(font);
+    const int textHeight = metrics.height();
+    const int x = design(row.record ? 117 : 61);
+    const int y = row.record ? std::max(top + height / 2 - textHeight, top + 1)
+                             : top + height - content + content / 2 - textHeight;
+    const QString title =
+        QString::fromStdString(row.record ? row.record->Title() : row.patient->Title());
+    const std::string caution = row.record ? RecordCaution(*row.record) : std::string();
+    if (x + metrics.horizontalAdvance(title) <= tree.width() && caution.empty())
+      return true;  // the title fits: the tree has no hint of its own
+    QString text = title;
+    if (!caution.empty()) text += QStringLiteral("\n") + QString::fromStdString(caution);
+    const int frame = tree.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    QToolTip::setFont(font);
+    QToolTip::showText(tree.mapToGlobal(QPoint(x - frame - 2, y - frame - 2)), text, &tree,
+                       QRect(0, top, tree.width(), height), HintHideTimeout);
+    return true;
+  }
+  return false;
 }

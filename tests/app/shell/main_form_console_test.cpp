@@ -11,12 +11,17 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "app/commands/patient_open.h"
+#include "app/panels/object_tree.h"
 #include "app/shell/console_list_box.h"
 #include "app/shell/status_panels.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/dpi_scale.h"
+#include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -175,6 +180,34 @@ TEST_F(MainFormConsoleTest, HintsBreakLinesAtDoubleHashes)
   QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control.mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(&control, &help);
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Zoom\nof the 2D display"));
+  QToolTip::hideText();
+}
+
+TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Short"), 0);
+  TRadChild* image = open.CurrentPatient->AddChild(&NewRecord<TRawImage>);
+  image->theMatrix = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // y scaled twice
+  Form().UpdateIconArea();
+  TObjectTree& tree = *Form().IconListBox;
+  tree.resize(400, 300);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  auto hintAt = [&tree](int row) {
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    const QPoint at(20, tree.RowTop(row) + 5);
+    QHelpEvent help(QEvent::ToolTip, at, tree.mapToGlobal(at));
+    QApplication::sendEvent(&tree, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hintAt(0), QString()) << "the patient's title fits";
+  const QString imageHint = hintAt(1);
+
+  EXPECT_TRUE(imageHint.endsWith(QStringLiteral("\nCaution: image has non-uniform scaling")))
+      << imageHint.toStdString();
+  image->theMatrix = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  EXPECT_EQ(hintAt(1), QString()) << "uniform scaling carries no caution";
   QToolTip::hideText();
 }
 
