@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
@@ -64,6 +65,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   qApp->installEventFilter(this);
   MainForm = this;
   FormCreate();
+  PlaceConcernActions();
 }
 
 TMainForm::~TMainForm()
@@ -122,6 +124,7 @@ void TMainForm::CreatePanels()
 void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
+  RefreshMovementWindow();
 }
 
 void TMainForm::FormCreate()
@@ -159,6 +162,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallPatientFileCommands();
 }
 
 void TMainForm::SetupOpenGL()

@@ -28,6 +28,9 @@ class TOpenGlCamera;
 class TActionRules;
 class TConsoleLines;
 class TConsoleListBox;
+class TFileDialogs;
+class TFileQuestions;
+class TMovementForm;
 class TPanelDown;
 class TProgressGauge;
 class TRadChild;
@@ -95,6 +98,16 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
+  // File", the transform target, the movements window.
+  void InstallPatientFileCommands();
+  // Their message boxes and file dialogs: the program's dialogs unless a test replaces
+  // them.
+  TFileQuestions& FileQuestions();
+  void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
+  // The movements window, made at the first use.
+  TMovementForm& MovementWindow();
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();
@@ -270,8 +283,11 @@ private:
   // The action of that name, made with caption and tag when it does not exist yet.
   QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
+  // The movements window, while shown, follows the selected record.
+  void RefreshMovementWindow();
   void CreateMenus();
   void CreateToolBars();
+  void PlaceConcernActions();
   void CreatePopupMenus();
   void WatchClipboard();
   // The object tree's hint: the title of the row under the mouse, over the row, when it
@@ -301,6 +317,9 @@ private:
   bool clipboardPicture_ = false;  // the clipboard offers a picture
   bool consoleTipQueued_ = false;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
+  std::unique_ptr<TFileDialogs> fileDialogs_;
+  TFileQuestions* fileQuestions_ = nullptr;
+  TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "app/commands/object_reload.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -77,6 +78,8 @@ TActionInputs TMainForm::CollectActionInputs() const
     inputs.scriptTabCaptions.push_back(scripts.PageCaption ? scripts.PageCaption(page)
                                                            : std::to_string(page + 1));
   inputs.selectedSuperimposition = SupimpCB->currentText().toStdString();
+  inputs.objTransformMode = ObjTransformMode;
+  inputs.objTransformIntegrate = ObjTransformIntegrate;
   for (const auto& fill : actionInputs_) fill(inputs);
   return inputs;
 }

@@ -253,6 +253,20 @@ void TMainForm::CreateMenus()
   fill(MenuHelp, {"ActionHelpContents", "ActionGetLatestVersion", "ActionHelpAbout"});
 }
 
+void TMainForm::PlaceConcernActions()
+{
+  // Actions that the concerns' command files make for themselves, in their menus.
+  struct TPlace {
+    const char* action;
+    QMenu* menu;
+    QAction* before;
+  };
+  const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart}};
+  for (const TPlace& place : places)
+    if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())
+      place.menu->insertAction(place.before, made->second);
+}
+
 void TMainForm::CreateToolBars()
 {
   auto bar = [this](const char* name, const QString& caption,

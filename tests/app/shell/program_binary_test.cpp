@@ -20,6 +20,8 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 
+extern char** environ;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -292,6 +294,28 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
   REQUIRE_OUTSIDE_TOOL("/usr/bin/import");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
+  // A private X server: the clicks below must not land on another test's window.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::vector<std::string> server{"/usr/bin/Xvfb", "-displayfd", std::to_string(ready[1]),
+                                  "-screen",       "0",          "1280x1024x24",
+                                  "-nolisten",     "tcp",        "-ac"};
+  std::vector<char*> serverArgv;
+  for (std::string& arg : server) serverArgv.push_back(arg.data());
+  serverArgv.push_back(nullptr);
+  pid_t xserver = 0;
+  ASSERT_EQ(posix_spawn(&xserver, serverArgv[0], nullptr, nullptr, serverArgv.data(), environ), 0);
+  started_.push_back(xserver);
+  close(ready[1]);
+  std::string number;
+  for (char c; read(ready[0], &c, 1) == 1 && c != '\n';) number += c;
+  close(ready[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  std::erase_if(env_, [](const std::string& entry) {
+    return entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0;
+  });
+  env_.push_back("DISPLAY=:" + number);
   const std::string patients = MORVANE_TEST_DATA "/app/shell/patients_one.xml";
   const pid_t program = Start({"/load", "f:" + patients, "id:7"});
   ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load")) << Log();
