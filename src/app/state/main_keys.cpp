@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t SelectMoveTool = 1, TranslateTool = 3, RotateTool = 4, DigitizerTool = 8,
                   MagnificationTool = 9, OrbitTool = 11;
+constexpr int32_t WheelZoomMin = 250, WheelZoomMax = 40000;  // 25 % ... 4000 %
 
 // Rounds half to even, as the zoom's rounding does.
 int32_t RoundEven(double value)
@@ -39,7 +40,7 @@ TWheelAction WheelAction(const TToolDragState& s)
 int32_t WheelZoom2D(int32_t zoom2D, int32_t wheelDelta)
 {
   const double zoom = zoom2D * (wheelDelta / 1200.0 + 1.0);
-  return std::clamp(RoundEven(zoom), MinZoom2D, MaxZoom2D);
+  return std::clamp(RoundEven(zoom), WheelZoomMin, WheelZoomMax);
 }
 
 int32_t ZoomPercent(int32_t zoom2D)

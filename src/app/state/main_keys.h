@@ -26,8 +26,6 @@ enum class TWheelAction { None, Magnification, Zoom2D, Zoom3D };
 // Which of the wheel's cases applies; None leaves the event unhandled.
 TWheelAction WheelAction(const TToolDragState& state);
 
-inline constexpr int32_t MinZoom2D = 250;  // 25 %
-inline constexpr int32_t MaxZoom2D = 40000;  // 4000 %
 // The 2D zoom (tenths of a percent) after a wheel turn of `wheelDelta` (120 per notch,
 // positive away from the user): 10 % per notch, rounded half to even, kept in
 // 250 ... 40000.
