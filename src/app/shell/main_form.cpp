@@ -25,6 +25,7 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
@@ -160,6 +161,8 @@ void TMainForm::FormCreate()
 
   if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
+  // After the settings: the option switches start checked as the settings say.
+  InstallTracingCommands();
   WriteLog(LogFileName, "Ini Settings - Loaded");
 
   if (StartMode == smAutomation) {
@@ -169,6 +172,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallExchangeCommands();
   InstallPatientFileCommands();
 }
 

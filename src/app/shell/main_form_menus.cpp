@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <functional>
 #include <initializer_list>
+#include <set>
 
 #include "app/shell/main_form.h"
 #include "app/state/action_catalogue.h"
@@ -255,7 +257,8 @@ void TMainForm::CreateMenus()
 
 void TMainForm::PlaceConcernActions()
 {
-  // Actions that the concerns' command files make for themselves, in their menus.
+  // Actions that the concerns' command files make for themselves: in their menus where
+  // one is known, else under Tools, "More Commands", so that every command is reachable.
   struct TPlace {
     const char* action;
     QMenu* menu;
@@ -265,6 +268,22 @@ void TMainForm::PlaceConcernActions()
   for (const TPlace& place : places)
     if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())
       place.menu->insertAction(place.before, made->second);
+
+  std::set<QAction*> placed;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+      placed.insert(item);
+      if (item->menu()) walk(item->menu());
+    }
+  };
+  for (QAction* top : menuBar()->actions()) walk(top->menu());
+  QMenu* more = nullptr;
+  for (QAction* action : ActList) {
+    if (placed.count(action) || action->objectName().startsWith(QLatin1String("ActionRunScript")))
+      continue;
+    if (!more) more = AddMenu(MenuTools, "MenuMoreCommands", QStringLiteral("More Commands"));
+    more->addAction(action);
+  }
 }
 
 void TMainForm::CreateToolBars()
