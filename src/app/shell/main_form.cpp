@@ -7,10 +7,8 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -36,6 +34,7 @@
 #include "app/shell/shell_steps.h"
 #include "app/shell/splash_form.h"
 #include "app/shell/start_switches.h"
+#include "app/state/action_rules.h"
 #include "app/state/console_lines.h"
 #include "app/state/open_patients.h"
 #include "framework/program/program_folders.h"
@@ -53,7 +52,8 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm(std::vector<std::string> programArgs)
     : programArgs_(std::move(programArgs)),
       openPatients_(std::make_unique<TOpenPatients>()),
-      console_(std::make_unique<TConsoleLines>())
+      console_(std::make_unique<TConsoleLines>()),
+      actionRules_(std::make_unique<TActionRules>())
 {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morvane"));
@@ -64,22 +64,25 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   CreateActions();
   CreateMenus();
   CreatePanels();
+  CreateToolBars();
+  CreatePopupMenus();
+  CreateConsoleAndStatus();
+  WatchClipboard();
+  qApp->installEventFilter(this);
   MainForm = this;
   FormCreate();
+  PlaceConcernActions();
 }
 
 TMainForm::~TMainForm()
 {
+  qApp->removeEventFilter(this);
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }
 
 void TMainForm::CreatePanels()
 {
-  ToolBarMainFixed = addToolBar(QStringLiteral("Main"));
-  ToolBarMainFixed->setObjectName(QStringLiteral("ToolBarMainFixed"));
-  ToolBarMainFixed->addAction(ActionHelpContents);
-
   DisplayPageCtrl = new QTabWidget(this);
   DisplayPageCtrl->setObjectName(QStringLiteral("DisplayPageCtrl"));
   TabSheet2D = new QWidget(DisplayPageCtrl);
@@ -95,6 +98,7 @@ void TMainForm::CreatePanels()
   DisplayPageCtrl->addTab(TabSheet2D, QStringLiteral("2D"));
   DisplayPageCtrl->addTab(TabSheet3D, QStringLiteral("3D"));
   setCentralWidget(DisplayPageCtrl);
+  connect(DisplayPageCtrl, &QTabWidget::currentChanged, this, &TMainForm::DisplayPageCtrlChange);
 
   ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
   ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
@@ -110,21 +114,18 @@ void TMainForm::CreatePanels()
   TObjectTreeLinks treeLinks;
   treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
   treeLinks.drawDisplay = [this] { DrawDisplay(); };
+  treeLinks.openPopup = [this](TTreePopup which, TRadChild* record) {
+    OpenTreePopup(which, record);
+  };
+  treeLinks.viewsCommand = [this](TViewsCommand which, TRadChild* record, const std::string& view) {
+    ViewsCommand(which, record, view);
+  };
   IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);
   IconAreaDock->setWidget(iconArea);
   addDockWidget(Qt::LeftDockWidgetArea, IconAreaDock);
 
-  ConsoleDock = new QDockWidget(QStringLiteral("Console"), this);
-  ConsoleDock->setObjectName(QStringLiteral("ConsoleDock"));
-  ConsoleList = new QListWidget(ConsoleDock);
-  ConsoleList->setObjectName(QStringLiteral("ConsoleList"));
-  ConsoleDock->setWidget(ConsoleList);
-  addDockWidget(Qt::BottomDockWidgetArea, ConsoleDock);
-
-  TheStatusBar = statusBar();
-  TheStatusBar->setObjectName(QStringLiteral("TheStatusBar"));
   SplashImage = new QLabel(this);
   SplashImage->setObjectName(QStringLiteral("SplashImage"));
   SplashImage->hide();
@@ -352,53 +353,12 @@ void TMainForm::FormDestroy()
   camera_.reset();
 }
 
-void TMainForm::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
-{
-  console_->PostToConsole(text, priority, imIdx);
-  const std::deque<TConsoleLine>& lines = console_->Lines();
-  size_t added = 1;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
-    ++added;
-  added = std::min(added, lines.size());
-  for (size_t i = lines.size() - added; i < lines.size(); ++i) {
-    auto* item = new QListWidgetItem(QString::fromStdString(lines[i].text));
-    if (lines[i].priority == 1) item->setForeground(Qt::blue);
-    if (lines[i].priority == 2) item->setForeground(Qt::red);
-    ConsoleList->addItem(item);
-  }
-  while (static_cast<size_t>(ConsoleList->count()) > lines.size()) delete ConsoleList->takeItem(0);
-  ConsoleList->scrollToBottom();
-
-  std::string tip;
-  uint8_t tipPriority = 0;
-  if (console_->TakeTip(tip, tipPriority)) {
-    std::string title;
-    if (ConsoleTipTitle(tipPriority, title)) tip = title + " " + tip;
-    TheStatusBar->showMessage(QString::fromStdString(tip));
-  }
-}
-
-std::vector<std::string> TMainForm::ConsoleLines() const
-{
-  std::vector<std::string> texts;
-  for (const TConsoleLine& line : console_->Lines()) texts.push_back(line.text);
-  return texts;
-}
-
 void TMainForm::DrawDisplay()
 {
   if (DisplayPageCtrl->currentWidget() == TabSheet2D)
     Display2D->DrawDisplay();
   else
     DisplayPageCtrl->currentWidget()->update();
-}
-
-void TMainForm::UpdateActionsAndMenus()
-{
-  ActionShowPageTracing->setChecked(ViewSettings.viewPage[0]);
-  ActionShowPageText->setChecked(ViewSettings.viewPage[1]);
-  ActionShowPageExt->setChecked(ViewSettings.viewPage[2]);
-  ActionRulerView->setChecked(RulerViewOn);
 }
 
 void TMainForm::ApplyMainWindowLayout()

@@ -10,14 +10,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/shell/display_links.h"
 #include "platform/gl/gl_platform.h"
 
 class QAction;
+class QActionGroup;
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -30,14 +32,24 @@ class TRadChild;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TOpenGlCamera;
+class TActionRules;
 class TConsoleLines;
 class TBatchProcessFrm;
+class TConsoleListBox;
 class TConvertTypeForm;
 class TExportForm;
 class TImportDataForm;
 class TFileDialogs;
 class TFileQuestions;
 class TMovementForm;
+class TPanelDown;
+class TProgressGauge;
+class TRadChild;
+class TRadiograph;
+class TStatusPanels;
+struct TActionInputs;
+enum class TTreePopup;
+enum class TViewsCommand;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -63,12 +75,23 @@ public:
   explicit TMainForm(std::vector<std::string> programArgs = {});
   ~TMainForm() override;
 
+  // Console, hints, status bar and gauge (main_form_console.cpp).
   // Appends console lines (0 message, 1 warning in blue, 2 error in red, 3 note; one
-  // line per CR LF-separated part) and shows the last as the tip in the status bar;
-  // the console keeps the last 1000 lines.
+  // line per CR LF-separated part) and schedules the last as a tip at the console
+  // pane; the console keeps the last 1000 lines.
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
   // Texts of the console lines, oldest first.
   std::vector<std::string> ConsoleLines() const;
+  // Shows the pending console tip (posted by PostToConsole to the event loop).
+  void ShowConsoleTip();
+  // The status bar's progress gauge: InitializeGauge hides the status panels and shows
+  // aStr and a bar of aMax steps until CloseGauge (showCancel has no effect).
+  void InitializeGauge(const std::string& aStr, int32_t aMax, bool showCancel = false);
+  void SetGauge(int32_t aPos);
+  void UpGauge(int32_t aInc);
+  void CloseGauge();
+  // The gauge's bar as long operations step it.
+  TProgressGauge* MainGauge();
 
   // The program's working set: the ten patient slots, current and reference objects.
   TOpenPatients& OpenPatients() { return *openPatients_; }
@@ -162,7 +185,45 @@ public:
   void DrawDisplay();
   // Rebuilds the object tree from the open patients.
   void UpdateIconArea();
+  // Brings every action, the Windows and Run menus, the dataset lists and the status
+  // bar's selection panel into line with the state (main_form_actions.cpp).
   void UpdateActionsAndMenus();
+  // Adds what a part of the program knows to the rules' inputs (the movement texts,
+  // the image undo state...), asked on every UpdateActionsAndMenus.
+  void AddActionInputs(std::function<void(TActionInputs&)> fill);
+  // The 3D page of the display is shown.
+  bool Display3DMode() const;
+  // The active page of the display changed (main_form_keys.cpp).
+  void DisplayPageCtrlChange();
+  // The window's own key and wheel handling (main_form_keys.cpp), run before its
+  // controls see the event. key: set to 0 when a keyboard move consumed it.
+  void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int key, Qt::KeyboardModifiers shift);
+  // True when the wheel event was handled.
+  bool FormMouseWheel(Qt::KeyboardModifiers shift, int32_t wheelDelta);
+  // A tool tip is about to show: "##" breaks lines, 6 s time-out, the display's hint
+  // beside the mouse. True when the tip was shown here.
+  bool OnShowHint(QWidget* control, const QPoint& globalPos);
+  // The key, wheel and page links of the 2D and 3D displays.
+  TDisplayLinks DisplayLinks;
+  // Opens the text analysis window of a dataset (the Windows menu's dataset entries).
+  std::function<void(TRadiograph*)> ActionWinAnalExecute;
+  // Fills the property pages of the selected record; run last by UpdateActionsAndMenus.
+  std::function<void()> UpdateRadAuxPages;
+  // The object tree's pop-up menus (main_form_popups.cpp): the menu of the clicked
+  // patient, template, dataset or object at the mouse, after a refresh of the actions.
+  void OpenTreePopup(TTreePopup which, TRadChild* record);
+  // The template's menu opens: its editor items are checked while their window is
+  // open and disabled while the template is being aligned.
+  void PopupMenuTypePopup();
+  // The views menu of a record: "Hide All Others", "Show All", or a view made current.
+  void ViewsCommand(TViewsCommand which, TRadChild* record, const std::string& view);
+  QMenu* PopupMenuPatient;
+  QMenu* PopupMenuType;
+  QMenu* PopupMenuDataset;
+  QMenu* PopupMenuObject;
+  // The dataset's view list: its current view becomes the list's text.
+  void ViewCBChange();
 
   // Runs the commands of a parameter text. fromSecondStart: handed over by a second
   // start, whose "/exit" and "/forcecloseall" still ask before unsaved work is lost.
@@ -196,7 +257,9 @@ public:
   // an unknown name.
   QAction* Action(std::string_view name) const;
   // Runs run when the named action is triggered and records that its command exists;
-  // actions whose command does not exist yet stay disabled.
+  // actions whose command does not exist yet stay disabled. A command connected after
+  // the window's creation enables its action as a fresh one; the next
+  // UpdateActionsAndMenus applies its rule.
   void OnAction(std::string_view name, std::function<void()> run);
   bool HasCommand(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
@@ -224,21 +287,40 @@ public:
 
   QMenu* MenuFile;
   QMenu* MenuView;
+  QMenu* MenuDataset;
+  QMenu* MenuTemplate;
+  QMenu* MenuImage;
+  QMenu* MenuObject;
   QMenu* MenuTools;
+  QMenu* MenuOptions;
+  QMenu* MenuWindows;
+  QMenu* MenuScriptsRun;
   QMenu* MenuHelp;
+  QAction* MenuSepWinAnalysisStart;
+  QAction* MenuSepWinAnalysisEnd;
   QToolBar* ToolBarMainFixed;
+  QToolBar* ToolBarTools;
+  QToolBar* ToolBar2DMarginR;
+  QToolBar* ToolBarMarginR;
+  QToolBar* ToolBarDataset;
+  QComboBox* ZoomCB;
+  // The dataset's analysis, superimposition and view lists.
+  QComboBox* AnalysisCB;
+  QComboBox* SupimpCB;
+  QComboBox* ViewCB;
   QTabWidget* DisplayPageCtrl;
   QWidget* TabSheet2D;
   TDisplay2D* Display2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
   QTabWidget* ToolsPg;
-  QListWidget* ConsoleList;
+  TConsoleListBox* ConsoleListBox;
   QDockWidget* ToolsDock;
   QDockWidget* ConsoleDock;
   QDockWidget* IconAreaDock;
   TObjectTree* IconListBox;
-  QStatusBar* TheStatusBar;
+  TPanelDown* PanelDown = nullptr;
+  TStatusPanels* TheStatusBar = nullptr;
   QLabel* SplashImage;
 
 protected:
@@ -254,6 +336,9 @@ protected:
   void FormDestroy();
 
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  // The window previews keys and the wheel over all its controls (main_form_keys.cpp).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -267,7 +352,20 @@ private:
   // The movements window, while shown, follows the selected record.
   void RefreshMovementWindow();
   void CreateMenus();
+  void CreateToolBars();
+  void PlaceConcernActions();
+  void CreatePopupMenus();
+  void WatchClipboard();
+  // The object tree's hint: the title of the row under the mouse, over the row, when it
+  // does not fit or the record carries a caution. True when the tree shows no other hint.
+  bool ShowTreeRowHint(const QPoint& globalPos);
   void CreatePanels();
+  void CreateConsoleAndStatus();
+  // The rules' inputs from the window's state and the parts that add to them.
+  TActionInputs CollectActionInputs() const;
+  void RebuildWindowsMenu(const std::vector<struct TDatasetMenuEntry>& entries);
+  void RebuildRunMenu(const std::vector<struct TScriptMenuEntry>& entries);
+  void RefillDatasetLists(const struct TDatasetPanel& panel);
   void RunIdle();
   // The last steps before the program ends: a running update check is stopped.
   void FinishClosing();
@@ -277,6 +375,13 @@ private:
   std::unordered_set<std::string> commandsBuilt_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
+  std::unique_ptr<TActionRules> actionRules_;
+  std::vector<std::function<void(TActionInputs&)>> actionInputs_;
+  std::unordered_map<int32_t, QActionGroup*> actionGroups_;
+  std::vector<QAction*> windowsMenuItems_;
+  bool ctrlKeyHeld_ = false;
+  bool clipboardPicture_ = false;  // the clipboard offers a picture
+  bool consoleTipQueued_ = false;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
   std::unique_ptr<TFileDialogs> fileDialogs_;
   TFileQuestions* fileQuestions_ = nullptr;

@@ -55,8 +55,9 @@ QAction* TMainForm::Action(std::string_view name) const
 
 void TMainForm::OnAction(std::string_view name, std::function<void()> run)
 {
-  connect(Action(name), &QAction::triggered, this, [run = std::move(run)] { run(); });
-  commandsBuilt_.emplace(name);
+  QAction* action = Action(name);
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  if (commandsBuilt_.emplace(name).second) action->setEnabled(true);
 }
 
 bool TMainForm::HasCommand(std::string_view name) const
@@ -86,9 +87,11 @@ void TMainForm::CreateActions()
   for (int i = 0; i < 10; ++i) {
     const std::string name = "ActionRunScript" + std::to_string(i);
     ActionRunScript[i] = MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
-    ActionRunScript[i]->setShortcut(QKeySequence(
-        QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key(Qt::Key_0 + i))));
-    connect(ActionRunScript[i], &QAction::triggered, this, [this, i] { RunScript(i); });
+    const auto digit = Qt::Key(Qt::Key_0 + i);
+    ActionRunScript[i]->setShortcuts(
+        {QKeySequence(QKeyCombination(Qt::ControlModifier, digit)),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, digit))});
+    OnAction(name, [this, i] { RunScript(i); });
     addAction(ActionRunScript[i]);
   }
   ActionShowPageTracing = MakeAction("ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
@@ -97,8 +100,8 @@ void TMainForm::CreateActions()
       MakeAction("ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
   for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this,
-            [this, action] { ActionShowPageAreaExecute(Tag(action)); });
+    OnAction(action->objectName().toStdString(),
+             [this, action] { ActionShowPageAreaExecute(Tag(action)); });
   }
   ActionRulerView = MakeAction("ActionRulerView", QStringLiteral("View Ruler"));
   ActionRulerView->setCheckable(true);
@@ -118,29 +121,6 @@ void TMainForm::CreateActions()
           [this] { updateChecker_->ActionGetLatestVersionExecute(); });
   ActionHelpAbout = MakeAction("ActionHelpAbout", QStringLiteral("About Morvane..."));
   connect(ActionHelpAbout, &QAction::triggered, this, &TMainForm::ActionHelpAboutExecute);
-}
-
-void TMainForm::CreateMenus()
-{
-  MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
-  MenuFile->setObjectName(QStringLiteral("MenuFile"));
-  MenuFile->addActions(
-      {ActionNewPatient, ActionOpenPatient, ActionSave, ActionClose, ActionCloseAll});
-  MenuFile->addSeparator();
-  MenuFile->addAction(ActionExit);
-  MenuView = menuBar()->addMenu(QStringLiteral("&View"));
-  MenuView->setObjectName(QStringLiteral("MenuView"));
-  MenuView->addActions({ActionShowPageTracing, ActionShowPageText, ActionShowPageExt});
-  MenuView->addSeparator();
-  MenuView->addAction(ActionRulerView);
-  MenuView->addSeparator();
-  MenuView->addActions({ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ});
-  MenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  MenuTools->setObjectName(QStringLiteral("MenuTools"));
-  MenuTools->addActions({ActionShowScripter, ActionOptionsDlg, ActionSetLanguage});
-  MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-  MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuHelp->addActions({ActionHelpContents, ActionGetLatestVersion, ActionHelpAbout});
 }
 
 void TMainForm::FormHelp()

@@ -30,6 +30,17 @@ void TMainFormServices::UpdateActionsAndMenus()
   form_.UpdateActionsAndMenus();
 }
 
+TProgressGauge* TMainFormServices::InitializeGauge(const std::string& caption, int32_t max)
+{
+  form_.InitializeGauge(caption, max);
+  return form_.MainGauge();
+}
+
+void TMainFormServices::CloseGauge()
+{
+  form_.CloseGauge();
+}
+
 void TMainFormServices::ShowHelpTopic(int32_t helpContext)
 {
   if (form_.OpenHelpPage) form_.OpenHelpPage(HelpPageFor(helpContext));

@@ -19,6 +19,8 @@ public:
   void DrawDisplay() override;
   void UpdateActionsAndMenus() override;
   void UpdateIconArea() override;
+  TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override;
+  void CloseGauge() override;
   void ShowHelpTopic(int32_t helpContext) override;
   float GetBackgroundContrastGrey() override;
 

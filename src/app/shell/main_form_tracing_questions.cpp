@@ -22,6 +22,7 @@
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "app/shell/status_panels.h"
 #include "document/elements/xray_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
@@ -330,5 +331,5 @@ void TMainFormTracingQuestions::ShowTemplateBrowser(const std::vector<TXRayType*
 
 void TMainFormTracingQuestions::SetSelectionStatus(const std::string& text)
 {
-  form_.TheStatusBar->showMessage(Q(text));
+  form_.TheStatusBar->SetPanelText(1, Q(text));  // the selection panel
 }

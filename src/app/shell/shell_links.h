@@ -43,6 +43,8 @@ struct TScriptLink {
   std::function<bool()> ScriptsDirty;
   std::function<bool()> CloseScripts;
   std::function<int()> PageCount;
+  // The caption of a page's tab (the script's file name).
+  std::function<std::string(int page)> PageCaption;
   std::function<void(int page)> RunPage;
 };
 TScriptLink& ScriptLink();

@@ -2,7 +2,10 @@
 
 void TConsoleLines::Append(uint8_t priority, int32_t imIdx, std::string text)
 {
-  if (lines.size() >= MaxLines) lines.pop_front();
+  if (lines.size() >= MaxLines) {
+    lines.pop_front();
+    ++dropped;
+  }
   lines.push_back({priority, imIdx, std::move(text)});
 }
 

@@ -27,7 +27,14 @@ public:
   std::string AllText() const;
   // The last line's text; empty when there is none.
   std::string LastLineText() const;
-  void Clear() { lines.clear(); }
+  void Clear()
+  {
+    dropped += lines.size();
+    lines.clear();
+  }
+  // The number of the oldest line held, counting every line ever posted from 0: a
+  // view keeps its rows in step by these numbers.
+  uint64_t FirstLineNumber() const { return dropped; }
 
   const std::deque<TConsoleLine>& Lines() const { return lines; }
 
@@ -38,6 +45,7 @@ private:
   void Append(uint8_t priority, int32_t imIdx, std::string text);
 
   std::deque<TConsoleLine> lines;
+  uint64_t dropped = 0;
 };
 
 // Title of the console tip for a priority: none for messages, "Warning", "Error",

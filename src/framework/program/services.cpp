@@ -2,6 +2,13 @@
 
 void TMainServices::PostToConsole(const std::string&, uint8_t, int32_t) {}
 void TMainServices::DrawDisplay() {}
+
+TProgressGauge* TMainServices::InitializeGauge(const std::string&, int32_t)
+{
+  return nullptr;
+}
+
+void TMainServices::CloseGauge() {}
 void TMainServices::UpdateActionsAndMenus() {}
 void TMainServices::UpdateIconArea() {}
 void TMainServices::ShowHelpTopic(int32_t) {}

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class TProgressGauge;
+
 // Program-wide upward calls from logic code to the main window: console, redraw, menus,
 // help and display-wide settings. The main window installs its implementation at start;
 // until then (and in tests that install nothing) every call is a no-op. Tests install a
@@ -20,6 +22,11 @@ public:
   virtual void UpdateActionsAndMenus();
   // Refreshes the icon area of the object tree.
   virtual void UpdateIconArea();
+  // Shows the status bar's progress gauge with a caption and `max` steps until
+  // CloseGauge, and answers its bar for ProgressBarStep; null when there is no window.
+  // Callers close it on every path, also when their work raises.
+  virtual TProgressGauge* InitializeGauge(const std::string& caption, int32_t max);
+  virtual void CloseGauge();
   // Opens the help topic of a window's help context.
   virtual void ShowHelpTopic(int32_t helpContext);
   // A grey level 0..1 contrasting with the 3D view's background; 0.67 suits the

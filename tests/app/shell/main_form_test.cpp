@@ -17,6 +17,7 @@
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
+#include "app/shell/console_list_box.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
@@ -114,7 +115,7 @@ TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetim
   EXPECT_TRUE(OpenGLSetupPending);
   EXPECT_FALSE(form_->isVisible());
   for (const char* name : {"MenuFile", "MenuView", "MenuTools", "MenuHelp", "DisplayPageCtrl",
-                           "TabSheet2D", "TabSheet3D", "ToolsPg", "ConsoleList", "TheStatusBar",
+                           "TabSheet2D", "TabSheet3D", "ToolsPg", "ConsoleListBox", "TheStatusBar",
                            "ActionExit", "ActionRunScript9", "ActionHelpAbout"})
     EXPECT_NE(form_->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 
@@ -179,7 +180,7 @@ TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
       EXPECT_EQ(form.DisplayPageCtrl->currentWidget(), form.TabSheet2D);
     }
     if (!c.lines.empty()) {
-      EXPECT_EQ(form.ConsoleList->item(0)->foreground().color(), Qt::red);
+      EXPECT_EQ(form.ConsoleListBox->item(0)->data(ConsolePriorityRole), 2) << "an error line";
     }
     EXPECT_TRUE(MainFormShown);
   }
@@ -363,8 +364,10 @@ TEST_F(MainFormTest, ScriptShortcutsRunOnlyExistingPages)
   form.ActionRunScript[1]->trigger();
   form.ActionRunScript[0]->trigger();
   EXPECT_EQ(ran, (std::vector<int>{1, 0}));
-  EXPECT_EQ(form.ActionRunScript[3]->shortcut(),
-            QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_3)));
+  EXPECT_EQ(form.ActionRunScript[3]->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_3)),
+                                 QKeySequence(QKeyCombination(
+                                     Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_3))}));
 }
 
 TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)

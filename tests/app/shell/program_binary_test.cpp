@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +19,8 @@
 
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -241,6 +244,124 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
   EXPECT_EQ(replies[5], "()");
   EXPECT_EQ(replies[6], "ended");
   EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
+}
+
+// The output of a shell command run with the program's environment (its X display).
+std::string RunOnDisplay(const std::vector<std::string>& env, const std::string& command)
+{
+  std::string line = "env ";
+  for (const std::string& entry : env) line += "'" + entry + "' ";
+  std::string out;
+  if (FILE* pipe = popen((line + command).c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Where a colour first shows in a binary PPM picture (row by row): the centre of that
+// colour's run on its first row; (-1, -1) when it does not show.
+std::pair<int, int> FindColour(const std::string& ppmFile, unsigned char r, unsigned char g,
+                               unsigned char b)
+{
+  std::ifstream in(ppmFile, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255) return {-1, -1};
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  for (int y = 0; y < height; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+      if (p[0] == r && p[1] == g && p[2] == b) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) return {(first + last) / 2, y + 4};
+  }
+  return {-1, -1};
+}
+
+// A user opens a patient from the command line, picks it in the object tree, copies
+// the console through its pop-up menu and pastes what it says.
+TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughItsMenu)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/import");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
+  // A private X server: the clicks below must not land on another test's window.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::vector<std::string> server{"/usr/bin/Xvfb", "-displayfd", std::to_string(ready[1]),
+                                  "-screen",       "0",          "1280x1024x24",
+                                  "-nolisten",     "tcp",        "-ac"};
+  std::vector<char*> serverArgv;
+  for (std::string& arg : server) serverArgv.push_back(arg.data());
+  serverArgv.push_back(nullptr);
+  pid_t xserver = 0;
+  ASSERT_EQ(posix_spawn(&xserver, serverArgv[0], nullptr, nullptr, serverArgv.data(), environ), 0);
+  started_.push_back(xserver);
+  close(ready[1]);
+  std::string number;
+  for (char c; read(ready[0], &c, 1) == 1 && c != '\n';) number += c;
+  close(ready[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  std::erase_if(env_, [](const std::string& entry) {
+    return entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0;
+  });
+  env_.push_back("DISPLAY=:" + number);
+  const std::string patients = MORVANE_TEST_DATA "/app/shell/patients_one.xml";
+  const pid_t program = Start({"/load", "f:" + patients, "id:7"});
+  ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load")) << Log();
+  std::string window = WindowsNamed("^Morvane$");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty());
+  const std::string xdo = "/usr/bin/xdotool ";
+
+  // The patient's row shows the patient's colour (pink for a woman) as its icon: click
+  // its title beside it.
+  const std::string shot = folder_.Str() + "/window.ppm";
+  int iconX = -1, iconY = -1;
+  const auto end = std::chrono::steady_clock::now() + Patience;
+  while (iconX < 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(200ms);  // until the tree has painted the row
+    RunOnDisplay(env_, "/usr/bin/import -depth 8 -window " + window + " ppm:" + shot);
+    std::tie(iconX, iconY) = FindColour(shot, 240, 150, 190);
+  }
+  ASSERT_GE(iconX, 0) << "the object tree shows no patient row";
+  RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(iconX + 40) + " " +
+                         std::to_string(iconY) + " click 1");
+
+  // The console fills the strip above the status bar: its pop-up menu's "&Copy All".
+  const std::string geometry = RunOnDisplay(env_, xdo + "getwindowgeometry --shell " + window);
+  int width = 0, height = 0;
+  std::istringstream fields(geometry);
+  for (std::string field; std::getline(fields, field);) {
+    if (field.rfind("WIDTH=", 0) == 0) width = std::stoi(field.substr(6));
+    if (field.rfind("HEIGHT=", 0) == 0) height = std::stoi(field.substr(7));
+  }
+  ASSERT_GT(height, 100) << geometry;
+  RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(width / 2) + " " +
+                         std::to_string(height - 40) + " click 3");
+  std::this_thread::sleep_for(500ms);
+  RunOnDisplay(env_, xdo + "key c");
+  std::this_thread::sleep_for(500ms);
+
+  const std::string pasted =
+      RunOnDisplay(env_, "timeout 20 /usr/bin/xclip -o -selection clipboard");
+  const std::string last = "Current patient: 7 - Smith (1 open)\r\n";
+  ASSERT_GE(pasted.size(), last.size()) << "pasted: " << pasted;
+  EXPECT_EQ(pasted.substr(pasted.size() - last.size()), last) << pasted;
+  EXPECT_EQ(pasted.find("\r\n\r\n"), std::string::npos) << "one line per console line";
+
+  kill(program, SIGTERM);
+  EXPECT_EQ(WaitForExit(program), 0);
 }
 
 }  // namespace

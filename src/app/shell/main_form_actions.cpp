@@ -1,0 +1,184 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "app/commands/object_reload.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/shell/status_panels.h"
+#include "app/state/action_catalogue.h"
+#include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+
+namespace {
+
+// "short|long": the short part is the tool tip, the long part the status-bar hint.
+void SetHint(QAction* action, const std::string& hint)
+{
+  const QString text = QString::fromStdString(hint);
+  const qsizetype bar = text.indexOf(QLatin1Char('|'));
+  action->setToolTip(bar < 0 ? text : text.left(bar));
+  action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+}
+
+void FillList(QComboBox* list, const TPanelList& content, bool enabled)
+{
+  const QSignalBlocker quiet(list);
+  list->setUpdatesEnabled(false);
+  list->clear();
+  for (const std::string& item : content.items) list->addItem(QString::fromStdString(item));
+  list->setCurrentIndex(content.selected);
+  list->setEnabled(enabled);
+  list->setUpdatesEnabled(true);
+}
+
+}  // namespace
+
+bool TMainForm::Display3DMode() const
+{
+  return DisplayPageCtrl->currentWidget() == TabSheet3D;
+}
+
+void TMainForm::WatchClipboard()
+{
+  // Asked once per change, not on every update: reading another program's clipboard
+  // is a round trip to it.
+  QClipboard* clipboard = QApplication::clipboard();
+  const auto read = [this, clipboard] {
+    const QMimeData* offered = clipboard->mimeData();
+    clipboardPicture_ = offered && offered->hasImage();
+  };
+  connect(clipboard, &QClipboard::dataChanged, this, read);
+  read();
+}
+
+void TMainForm::AddActionInputs(std::function<void(TActionInputs&)> fill)
+{
+  actionInputs_.push_back(std::move(fill));
+}
+
+TActionInputs TMainForm::CollectActionInputs() const
+{
+  TActionInputs inputs;
+  inputs.display3DMode = Display3DMode();
+  inputs.currentTool = Current2DTool;
+  inputs.clipboardPicture = clipboardPicture_;
+  const TScriptLink& scripts = ScriptLink();
+  const int pages = scripts.PageCount ? scripts.PageCount() : 0;
+  for (int page = 0; page < pages; ++page)
+    inputs.scriptTabCaptions.push_back(scripts.PageCaption ? scripts.PageCaption(page)
+                                                           : std::to_string(page + 1));
+  inputs.selectedSuperimposition = SupimpCB->currentText().toStdString();
+  inputs.objTransformMode = ObjTransformMode;
+  inputs.objTransformIntegrate = ObjTransformIntegrate;
+  for (const auto& fill : actionInputs_) fill(inputs);
+  return inputs;
+}
+
+void TMainForm::UpdateActionsAndMenus()
+{
+  const std::vector<TActionEntry>& catalogue = ActionCatalogue();
+  const size_t count = catalogue.size();
+  // A catalogue action without its command reads as disabled, so the tools fall back
+  // only to tools that can run.
+  std::vector<TActionFlags> snapshot(count);
+  for (size_t i = 0; i < count; ++i) {
+    const QAction* action = ActList[i];
+    snapshot[i] = {action->isVisible(), action->isEnabled() && HasCommand(catalogue[i].name),
+                   action->isChecked()};
+  }
+
+  const TActionUpdate update =
+      actionRules_->Update(snapshot, *openPatients_, CollectActionInputs());
+
+  ZoomCB->setEnabled(update.zoomBoxEnabled);
+  for (const TActionText& text : update.texts) {
+    QAction* action = ActList.at(static_cast<size_t>(text.action));
+    if (action->text() != QString::fromStdString(text.caption))
+      action->setText(QString::fromStdString(text.caption));
+    if (text.hint) SetHint(action, *text.hint);
+    if (text.imageIndex) action->setProperty("ImageIndex", *text.imageIndex);
+  }
+
+  // Only real changes reach the actions, so their menu items and buttons are told only
+  // of those; a catalogue action without its command stays disabled.
+  for (size_t i = 0; i < count; ++i) {
+    QAction* action = ActList[i];
+    const TActionFlags& wanted = update.states[i];
+    const bool enabled = wanted.Enabled && HasCommand(catalogue[i].name);
+    if (action->isVisible() != wanted.Visible) action->setVisible(wanted.Visible);
+    if (action->isEnabled() != enabled) action->setEnabled(enabled);
+    if (action->isChecked() != wanted.Checked) {
+      if (wanted.Checked) action->setCheckable(true);
+      action->setChecked(wanted.Checked);
+    }
+  }
+
+  RebuildWindowsMenu(update.windowsMenu);
+  RebuildRunMenu(update.runMenu);
+  RefillDatasetLists(update.panel);
+  if (update.fallbackTool >= 0) {
+    if (DisplayLinks.selectTool)
+      DisplayLinks.selectTool(update.fallbackTool);
+    else
+      Current2DTool = update.fallbackTool;
+  }
+  ActionRulerView->setChecked(RulerViewOn);
+  if (UpdateRadAuxPages) UpdateRadAuxPages();
+}
+
+void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries)
+{
+  for (QAction* item : windowsMenuItems_) {
+    MenuWindows->removeAction(item);
+    delete item;
+  }
+  windowsMenuItems_.clear();
+  for (const TDatasetMenuEntry& entry : entries) {
+    auto* item = new QAction(QString::fromStdString(entry.caption), MenuWindows);
+    item->setStatusTip(QStringLiteral("Open the Text Analysis window for this Dataset."));
+    TRadiograph* record = entry.record;
+    connect(item, &QAction::triggered, this, [this, record] {
+      if (ActionWinAnalExecute) ActionWinAnalExecute(record);
+    });
+    MenuWindows->insertAction(MenuSepWinAnalysisEnd, item);
+    windowsMenuItems_.push_back(item);
+  }
+}
+
+void TMainForm::RebuildRunMenu(const std::vector<TScriptMenuEntry>& entries)
+{
+  MenuScriptsRun->clear();
+  for (const TScriptMenuEntry& entry : entries) {
+    QAction* run = ActList.at(static_cast<size_t>(entry.action));
+    run->setText(QString::fromStdString(entry.caption));
+    MenuScriptsRun->addAction(run);
+  }
+}
+
+void TMainForm::RefillDatasetLists(const TDatasetPanel& panel)
+{
+  TheStatusBar->SetPanelText(1, QString::fromStdString(panel.statusText));
+  FillList(AnalysisCB, panel.analyses, panel.listsEnabled);
+  FillList(SupimpCB, panel.superimpositions, panel.listsEnabled);
+  FillList(ViewCB, panel.views, panel.listsEnabled);
+}
+
+void TMainForm::ViewCBChange()
+{
+  if (QWidget* focused = QApplication::focusWidget(); focused == ViewCB) ViewCB->clearFocus();
+  TRadiograph* current = openPatients_->CurrentRadiograph;
+  if (!current) return;
+  current->SetCurrentView(ViewCB->currentText().toStdString());
+  const TQXPatient* patient = openPatients_->CurrentPatient;
+  if (patient && patient->Visible && current->visible()) DrawDisplay();
+}

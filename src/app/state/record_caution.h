@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+class TRadChild;
+
+// The caution the object tree's hint adds under a record's title: an image whose
+// placement scales x and y differently ("Caution: image has non-uniform scaling");
+// empty when there is none.
+std::string RecordCaution(const TRadChild& aRecord);

@@ -1,0 +1,491 @@
+// The action rules applied to the real window: enabled and checked states, captions
+// and hints, radio groups, missing commands, the Windows and Run menus and the
+// dataset lists; the menus and tool bars that reach every action; and the window's
+// keys and wheel routed to the displays' links.
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <set>
+
+#include "app/commands/patient_open.h"
+#include "app/panels/object_tree_actions.h"
+#include "app/shell/console_list_box.h"
+#include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
+#include "document/elements/template_editor.h"
+#include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+class MainFormActionsTest : public MainWindowTest {
+protected:
+  // Gives the named actions a command that does nothing, as if their owners had built it.
+  void Build(std::initializer_list<const char*> names)
+  {
+    for (const char* name : names) Form().OnAction(name, [] {});
+  }
+  bool Enabled(const char* name) { return Form().Action(name)->isEnabled(); }
+  bool Checked(const char* name) { return Form().Action(name)->isChecked(); }
+  TQXPatient* AddPatient(const std::string& id)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    EXPECT_GE(NewPatientByCommand(open, id, "Name " + id), 0);
+    return open.CurrentPatient;
+  }
+  // Closes every patient without asking about unsaved work.
+  void CloseAll()
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    Form().UpdateActionsAndMenus();
+  }
+  void Show3D(bool on)
+  {
+    Form().DisplayPageCtrl->setCurrentWidget(on ? Form().TabSheet3D : Form().TabSheet2D);
+  }
+};
+
+TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThatExist)
+{
+  Build({"ActionNew", "ActionZoom", "Action3DTarget", "ActionExportPDF3D"});
+  struct Case {
+    const char* state;
+    std::function<void()> make;
+    std::set<std::string> enabled, disabled;
+  };
+  const std::vector<Case> cases{
+      {"nothing open",
+       [] {},
+       {"ActionNewPatient", "ActionOpenPatient", "ActionZoom"},
+       {"ActionSave", "ActionClose", "ActionCloseAll", "ActionNew", "Action3DTarget"}},
+      {"one patient",
+       [this] { AddPatient("1"); },
+       {"ActionSave", "ActionClose", "ActionCloseAll", "ActionNew", "ActionNewPatient"},
+       {"ActionExportPDF3D"}},
+      {"a template held as a patient",
+       [this] { AddPatient("2")->isTemplate = true; },
+       {"ActionSave"},
+       {"ActionNew"}},
+      {"all ten slots taken",
+       [this] {
+         for (int i = 0; i < 10; ++i) AddPatient(std::to_string(10 + i));
+       },
+       {"ActionCloseAll"},
+       {"ActionNewPatient", "ActionOpenPatient"}},
+      {"the 3D page",
+       [this] { Show3D(true); },
+       {"Action3DTarget", "ActionExportPDF3D"},
+       {"ActionZoom"}},
+  };
+  for (const Case& c : cases) {
+    CloseAll();
+    Show3D(false);
+    c.make();
+    Form().UpdateActionsAndMenus();
+    for (const std::string& name : c.enabled)
+      EXPECT_TRUE(Enabled(name.c_str())) << c.state << " " << name;
+    for (const std::string& name : c.disabled)
+      EXPECT_FALSE(Enabled(name.c_str())) << c.state << " " << name;
+  }
+
+  // The hints of the save commands name what is saved: short hint as tool tip, long
+  // hint in the status bar.
+  CloseAll();
+  AddPatient("3")->isTemplate = true;
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Form().Action("ActionSave")->toolTip(), QStringLiteral("Save Template and Objects"));
+  EXPECT_EQ(Form().Action("ActionSaveInto")->statusTip(),
+            QStringLiteral("Save the template to a specified file"));
+  Form().OpenPatients().CurrentPatient->isTemplate = false;
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Form().Action("ActionSave")->toolTip(), QStringLiteral("Save Patient and Objects"));
+  EXPECT_EQ(Form().Action("ActionUndoLast")->text(), QStringLiteral("Cannot Undo"));
+  EXPECT_FALSE(Enabled("ActionUndoLast"));
+}
+
+TEST_F(MainFormActionsTest, PastingAnImageNeedsAPictureOnTheClipboard)
+{
+  Build({"ActionImagePaste"});
+  AddPatient("1");
+  QApplication::clipboard()->setText(QStringLiteral("text only"));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Enabled("ActionImagePaste"));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  QApplication::clipboard()->setImage(picture);
+  Form().UpdateActionsAndMenus();
+  EXPECT_TRUE(Enabled("ActionImagePaste"));
+  QApplication::clipboard()->clear();
+}
+
+TEST_F(MainFormActionsTest, AnActionWithoutItsCommandStaysDisabledUntilTheCommandIsBuilt)
+{
+  AddPatient("1");
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Enabled("ActionNew")) << "its rule enables it, but nothing would run";
+  EXPECT_FALSE(Form().HasCommand("ActionNew"));
+  int ran = 0;
+  Form().OnAction("ActionNew", [&ran] { ++ran; });
+  Form().UpdateActionsAndMenus();
+  EXPECT_TRUE(Enabled("ActionNew"));
+  Form().Action("ActionNew")->trigger();
+  EXPECT_EQ(ran, 1);
+  // The rule still decides: without a patient it is disabled again.
+  CloseAll();
+  EXPECT_FALSE(Enabled("ActionNew"));
+}
+
+TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChanges)
+{
+  Build({"ActionZoom", "Action3DOrbit", "ActionRuler", "ActionLabelBrush"});
+  Current2DTool = 2;
+  Form().UpdateActionsAndMenus();
+  EXPECT_TRUE(Checked("ActionZoom"));
+
+  // The Zoom tool has no meaning on the 3D page: Orbit becomes current.
+  Show3D(true);
+  EXPECT_EQ(Current2DTool, 11);
+  EXPECT_TRUE(Checked("Action3DOrbit"));
+  EXPECT_FALSE(Checked("ActionZoom"));
+  EXPECT_FALSE(Enabled("ActionZoom"));
+  // Orbit stays current back on the 2D page.
+  Show3D(false);
+  EXPECT_EQ(Current2DTool, 11);
+
+  // Choosing another tool unchecks the one before, as a radio group does.
+  Form().Action("ActionRuler")->trigger();
+  EXPECT_TRUE(Checked("ActionRuler"));
+  EXPECT_FALSE(Checked("Action3DOrbit"));
+
+  // A tool that needs a selected object falls back to Orbit when nothing is selected,
+  // to no tool when Orbit cannot run either.
+  Current2DTool = 14;
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Current2DTool, 11);
+  std::vector<int32_t> selected;
+  Form().DisplayLinks.selectTool = [&selected](int32_t tool) { selected.push_back(tool); };
+  TMainForm& form = Form();
+  form.Action("Action3DOrbit")->setEnabled(false);  // as a handler may do
+  Current2DTool = 14;
+  form.UpdateActionsAndMenus();
+  EXPECT_EQ(selected, std::vector<int32_t>{0}) << "the display's SelectTool makes the change";
+}
+
+TEST_F(MainFormActionsTest, ASecondUpdateWithNothingChangedTouchesNoAction)
+{
+  Build({"ActionNew", "ActionZoom"});
+  AddPatient("1");
+  Form().UpdateActionsAndMenus();
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QAction* action : Form().ActList)
+    spies.push_back(std::make_unique<QSignalSpy>(action, &QAction::changed));
+  Form().UpdateActionsAndMenus();
+  for (size_t i = 0; i < spies.size(); ++i)
+    EXPECT_EQ(spies[i]->count(), 0) << Form().ActList[i]->objectName().toStdString();
+}
+
+TEST_F(MainFormActionsTest, TheWindowsMenuListsEveryDatasetAndOpensItsTextAnalysis)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  std::vector<TRadChild*> datasets;
+  for (const char* id : {"1", "2"}) {
+    TQXPatient* patient = AddPatient(id);
+    for (int i = 0; i < 2; ++i) datasets.push_back(patient->AddChild(&NewRecord<TXRay>));
+  }
+  std::vector<TRadiograph*> opened;
+  Form().ActionWinAnalExecute = [&opened](TRadiograph* record) { opened.push_back(record); };
+  Form().UpdateActionsAndMenus();
+  Form().UpdateActionsAndMenus();  // rebuilt, not added to
+
+  const QList<QAction*> items = Form().MenuWindows->actions();
+  const qsizetype start = items.indexOf(Form().MenuSepWinAnalysisStart);
+  const qsizetype end = items.indexOf(Form().MenuSepWinAnalysisEnd);
+  ASSERT_EQ(end - start - 1, 4);
+  const TQXPatient* first = open.Slot(0);
+  EXPECT_EQ(items[start + 1]->text().toStdString(),
+            first->Title() + ": " + first->Children[0]->Title());
+  EXPECT_EQ(items[start + 1]->statusTip(),
+            QStringLiteral("Open the Text Analysis window for this Dataset."));
+  items[start + 4]->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], datasets[3]);
+}
+
+TEST_F(MainFormActionsTest, TheRunMenuOffersTheFirstTenScriptsWithCtrlDigitShortcuts)
+{
+  ScriptLink().PageCount = [] { return 12; };
+  ScriptLink().PageCaption = [](int page) {
+    return page == 0 ? std::string("skull.mod.txt") : "script" + std::to_string(page);
+  };
+  std::vector<int> ran;
+  ScriptLink().RunPage = [&ran](int page) { ran.push_back(page); };
+  Form().UpdateActionsAndMenus();
+  const QList<QAction*> items = Form().MenuScriptsRun->actions();
+  ASSERT_EQ(items.size(), 10);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("skull.mod"));
+  EXPECT_EQ(items[9]->text(), QStringLiteral("script9"));
+  EXPECT_EQ(items[9]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_9));
+  items[9]->trigger();
+  EXPECT_EQ(ran, std::vector<int>{9});
+
+  ScriptLink().PageCount = [] { return 1; };
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Form().MenuScriptsRun->actions().size(), 1);
+}
+
+TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStatesFirst)
+{
+  std::set<QAction*> reached;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+      reached.insert(item);
+      if (item->menu()) walk(item->menu());
+    }
+  };
+  for (QAction* top : Form().menuBar()->actions()) walk(top->menu());
+  for (QAction* action : Form().ActList) {
+    const std::string name = action->objectName().toStdString();
+    if (name.rfind("ActionRunScript", 0) == 0) continue;  // come with the open scripts
+    EXPECT_TRUE(reached.count(action)) << name << " is in no menu";
+  }
+
+  // A patient taken out without a refresh: the File menu disables Save as it opens.
+  AddPatient("1");
+  Form().UpdateActionsAndMenus();
+  TOpenPatients& open = Form().OpenPatients();
+  open.RemovePatient(open.Slot(0));
+  EXPECT_TRUE(Enabled("ActionSave"));
+  emit Form().MenuFile->aboutToShow();
+  EXPECT_FALSE(Enabled("ActionSave"));
+}
+
+TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
+{
+  TQXPatient* patient = AddPatient("1");
+  auto* dataset = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  Form().OpenPatients().SetSelected(patient, dataset);
+  Form().OpenPatients().SetCurrent(dataset);
+  Form().UpdateActionsAndMenus();
+  QComboBox* views = Form().ViewCB;
+  EXPECT_TRUE(views->isEnabled());
+  ASSERT_GE(views->count(), 2);
+  EXPECT_EQ(views->itemText(1), QStringLiteral("<none>"));
+  views->setCurrentIndex(1);
+  Form().ViewCBChange();
+  EXPECT_NE(dataset->currentView, nullptr) << "<none> selects the shared empty view";
+  views->setCurrentIndex(0);
+  Form().ViewCBChange();
+  EXPECT_EQ(dataset->currentView, nullptr) << "<all> selects no view";
+
+  CloseAll();
+  EXPECT_FALSE(views->isEnabled());
+  EXPECT_EQ(views->count(), 2);
+}
+
+// Editor windows that exist as far as the template can tell.
+class FakeEditor : public TTemplateEditor {
+public:
+  explicit FakeEditor(TElementType kind) : kind_(kind) {}
+  TElementType Kind() const override { return kind_; }
+  void ShowEditor(bool) override {}
+  TXRayElement* CurrentElement() const override { return nullptr; }
+
+private:
+  TElementType kind_;
+};
+class FakeEditorWindows : public TTracingWindows {
+public:
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override
+  {
+    return std::make_unique<FakeEditor>(kind);
+  }
+};
+
+TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhileAligning)
+{
+  Build({"ActionDigPoints", "ActionSnakes", "ActionDerPoints", "ActionVariables", "ActionViews",
+         "ActionAreas"});
+  TQXPatient* patient = AddPatient("1");
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  Form().OpenPatients().SetSelected(patient, type);
+  Form().OpenPatients().SetCurrent(type);
+  FakeEditorWindows windows;
+  InstallTracingWindows(&windows);
+  type->OpenDefiningDlg(xrView);
+  Form().UpdateActionsAndMenus();
+
+  auto item = [this](const char* name) {
+    return Form().PopupMenuType->findChild<QAction*>(QLatin1String(name));
+  };
+  struct Case {
+    bool aligning;
+    std::vector<std::pair<const char*, bool>> enabled;
+  };
+  const Case cases[] = {
+      {false, {{"PopDigitizedPoints", true}, {"PopViews", true}, {"PopAreas", true}}},
+      {true,
+       {{"PopDigitizedPoints", false},
+        {"PopDigitizedSnakes", false},
+        {"PopDerivedPoints", false},
+        {"PopVariables", false},
+        {"PopViews", true},
+        {"PopAreas", true}}},
+  };
+  for (const Case& c : cases) {
+    type->Aligning = c.aligning;
+    emit Form().PopupMenuType->aboutToShow();
+    for (const auto& [name, enabled] : c.enabled)
+      EXPECT_EQ(item(name)->isEnabled(), enabled) << name << " aligning " << c.aligning;
+    EXPECT_TRUE(item("PopViews")->isChecked()) << "the views window is open";
+    EXPECT_FALSE(item("PopAreas")->isChecked());
+  }
+  type->Aligning = false;
+  type->ClosedDefiningDlg(xrView);
+  InstallTracingWindows(nullptr);
+}
+
+TEST_F(MainFormActionsTest, HideAllOthersKeepsOnlyTheRecordOfItsPatientShown)
+{
+  TQXPatient* other = AddPatient("1");
+  TRadChild* otherRecord = other->AddChild(&NewRecord<TXRay>);
+  otherRecord->SetVisible(false);
+  TQXPatient* patient = AddPatient("2");
+  std::vector<TRadChild*> records;
+  for (int i = 0; i < 3; ++i) records.push_back(patient->AddChild(&NewRecord<TXRay>));
+
+  Form().ViewsCommand(TViewsCommand::HideAllOthers, records[1], {});
+  EXPECT_FALSE(records[0]->visible());
+  EXPECT_TRUE(records[1]->visible());
+  EXPECT_FALSE(records[2]->visible());
+  EXPECT_FALSE(otherRecord->visible()) << "other patients are left as they were";
+  Form().ViewsCommand(TViewsCommand::ShowAll, records[1], {});
+  for (TRadChild* record : records) EXPECT_TRUE(record->visible());
+  EXPECT_FALSE(otherRecord->visible());
+}
+
+// The displays' links, recorded.
+struct LinkCalls {
+  TToolDragState drag;
+  int toolCursor = 0, translateRotateCancel = 0, imageTransCancel = 0;
+  std::vector<int32_t> zooms;
+  std::vector<double> zoom3D, magnification;
+  std::vector<int> moves;
+  bool consumeMoves = false;
+};
+
+class MainFormKeysTest : public MainFormActionsTest {
+protected:
+  void SetUp() override
+  {
+    MainFormActionsTest::SetUp();
+    TDisplayLinks& links = Form().DisplayLinks;
+    links.dragState = [this] { return calls_.drag; };
+    links.setToolCursor = [this](Qt::KeyboardModifiers) { ++calls_.toolCursor; };
+    links.translateRotateCancel = [this] { ++calls_.translateRotateCancel; };
+    links.imageTransCancel = [this] { ++calls_.imageTransCancel; };
+    links.zoom2D = [this] { return calls_.zooms.empty() ? 1000 : calls_.zooms.back(); };
+    links.zoomCenterInDisplay = [this](int32_t zoom) { calls_.zooms.push_back(zoom); };
+    links.zoomIn3DMode = [this](double step) { calls_.zoom3D.push_back(step); };
+    links.magnificationAdjust = [this](double step, Qt::KeyboardModifiers) {
+      calls_.magnification.push_back(step);
+    };
+    links.keyboardMove = [this](int& key, Qt::KeyboardModifiers) {
+      calls_.moves.push_back(key);
+      if (calls_.consumeMoves) key = 0;
+    };
+  }
+  // A wheel notch over a control of the window, as the user turns it there.
+  bool Wheel(QWidget* over, int delta)
+  {
+    QWheelEvent wheel(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setAccepted(false);
+    QApplication::sendEvent(over, &wheel);
+    return wheel.isAccepted();
+  }
+  LinkCalls calls_;
+};
+
+TEST_F(MainFormKeysTest, TheWheelOverTheDisplayZoomsItAndLeavesOtherControlsScrolling)
+{
+  Wheel(Form().TabSheet2D, 120);
+  Wheel(Form().TabSheet2D, 120);
+  Wheel(Form().TabSheet2D, -120);
+  EXPECT_EQ(calls_.zooms, (std::vector<int32_t>{1100, 1210, 1089}));
+  EXPECT_EQ(Form().ZoomCB->currentText(), QStringLiteral("109%"));
+  Wheel(Form().ConsoleListBox, 120);
+  EXPECT_EQ(calls_.zooms.size(), 3u) << "the console scrolls, the display keeps its zoom";
+
+  // A ruler drag: the wheel does nothing; a Magnification drag adjusts by 5 a notch.
+  calls_.drag = {6, true};
+  EXPECT_FALSE(Form().FormMouseWheel(Qt::NoModifier, 120));
+  calls_.drag = {9, true};
+  for (int i = 0; i < 3; ++i) Form().FormMouseWheel(Qt::NoModifier, 120);
+  EXPECT_EQ(calls_.magnification, (std::vector<double>{5, 5, 5}));
+  EXPECT_EQ(calls_.zooms.size(), 3u);
+
+  calls_.drag = {};
+  Show3D(true);
+  Wheel(Form().OpenGLPanel3D, 120);
+  EXPECT_EQ(calls_.zoom3D, std::vector<double>{-0.15});
+}
+
+TEST_F(MainFormKeysTest, KeysReachTheWindowFirst)
+{
+  QApplication::setActiveWindow(&Form());
+  Form().ViewCB->setFocus();
+  QApplication::processEvents();
+  // The key's first receiver: the control with the focus, else the window.
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &Form();
+  // Ctrl held down: one cursor change, not one per auto-repeat; another on release.
+  QTest::keyPress(focus, Qt::Key_Control);
+  QTest::keyPress(focus, Qt::Key_Control, Qt::ControlModifier, -1);
+  EXPECT_EQ(calls_.toolCursor, 1);
+  QTest::keyRelease(focus, Qt::Key_Control);
+  EXPECT_EQ(calls_.toolCursor, 2);
+
+  struct EscapeCase {
+    TToolDragState drag;
+    bool threeD;
+    int translateRotate, imageTrans;
+  };
+  const EscapeCase cases[] = {
+      {{1, true, 1}, false, 0, 0},  // Select / Move, drag kind 1 on the 2D page
+      {{1, true, 2}, false, 1, 0},
+      {{1, true, 1}, true, 1, 0},  // the 3D page cancels any Select / Move drag
+      {{3, false}, false, 0, 0},  // no drag in progress
+      {{11, true, 0, true}, true, 0, 1},
+      {{8, true, 0, false, true}, false, 1, 0},
+  };
+  for (const EscapeCase& c : cases) {
+    calls_ = {};
+    calls_.drag = c.drag;
+    Show3D(c.threeD);
+    int key = Qt::Key_Escape;
+    Form().FormKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(calls_.translateRotateCancel, c.translateRotate) << c.drag.currentTool;
+    EXPECT_EQ(calls_.imageTransCancel, c.imageTrans) << c.drag.currentTool;
+  }
+
+  // Arrow keys always reach the keyboard move; a consumed key goes no further.
+  Show3D(false);
+  calls_ = {};
+  QTest::keyClick(focus, Qt::Key_Left);
+  calls_.consumeMoves = true;
+  QTest::keyClick(focus, Qt::Key_Down);
+  EXPECT_EQ(calls_.moves, (std::vector<int>{Qt::Key_Left, Qt::Key_Down}));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QApplication>
+#include <array>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "framework/program/program_folders.h"
+#include "framework/translation/log_file.h"
+#include "support/temp_folder.h"
+
+// A main window with a usable OpenGL context as far as its set-up can tell, its
+// settings and log in a fresh folder, and the shell's globals and links reset.
+class FixtureMainForm : public TMainForm {
+public:
+  FixtureMainForm() : TMainForm(std::vector<std::string>{}) {}
+
+protected:
+  void SetupOpenGL() override
+  {
+    OpenGLSetupPending = false;
+    OpenGLReady = true;
+    OpenGLNumVersion = 450;
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    form_ = std::make_unique<FixtureMainForm>();
+    form_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override
+  {
+    form_.reset();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    CommonDocumentsFolder = saved_[3];
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+  }
+  TMainForm& Form() { return *form_; }
+
+  TempFolder folder_;
+  std::array<std::string, 4> saved_;
+  std::unique_ptr<FixtureMainForm> form_;
+};
