@@ -297,13 +297,16 @@ void TDisplay2D::ZoomOut()
 
 void TDisplay2D::ZoomInOut(bool zoomIn)
 {
+  ZoomAboutCentre(zoomIn ? ZoomInStep(nav_.Zoom()) : ZoomOutStep(nav_.Zoom()));
+}
+
+void TDisplay2D::ZoomAboutCentre(int32_t aZ)
+{
   SetMapping();
   const TFloatPoint c = nav_.DisplayCentre();
-  if (zoomIn)
-    ZoomIn();
-  else
-    ZoomOut();
-  ZoomCenterInDisplay(Zoom2D(), int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+  nav_.Mapping().zoom = aZ;
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ZoomCenterInDisplay(aZ, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
 }
 
 void TDisplay2D::FitAll()

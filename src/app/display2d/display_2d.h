@@ -109,6 +109,8 @@ public:
   // One zoom step in or out about the display centre, redrawn (the zoom actions and
   // the mouse wheel).
   void ZoomInOut(bool zoomIn);
+  // Zooms to aZ keeping the point at the display's centre, redrawn (the mouse wheel).
+  void ZoomAboutCentre(int32_t aZ);
   void FitAll();
   // Fits the current dataset when it and its patient are visible.
   void ActionViewBestFitExecute();

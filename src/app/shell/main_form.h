@@ -148,6 +148,8 @@ public:
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
   // windows (main_form_tools2d.cpp).
   void InstallTools2DCommands();
+  // The display links the keys, wheel and status bar use, to the 2D display and its tools.
+  void InstallDisplayLinks();
   TDisplayToolHost& Tools2D();
   // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
   void SelectTool(QAction* sender);

@@ -1,9 +1,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QStatusBar>
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
@@ -15,6 +13,7 @@
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
+#include "app/shell/status_panels.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
@@ -24,36 +23,11 @@
 #include "framework/widgets/control_helpers.h"
 #include "math/geometry/matrix_ops.h"
 
-namespace {
-
-// Escape cancels the drag of the current mouse tool, wherever the keyboard focus is.
-class TEscapeFilter : public QObject {
-public:
-  TEscapeFilter(TDisplayToolHost& host, QObject* parent) : QObject(parent), host_(host) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && host_.Tools().ToolDragging) {
-      host_.Tools().CancelDrag();
-      host_.SyncToolState();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  TDisplayToolHost& host_;
-};
-
-}  // namespace
-
 void TMainForm::InstallTools2DCommands()
 {
   TToolWindowLinks links;
   links.showStatus = [this](int32_t panel, const std::string& text) {
-    if (panel == 0) TheStatusBar->showMessage(QString::fromStdString(text));
+    TheStatusBar->SetPanelText(panel, QString::fromStdString(text));
   };
   links.postToConsole = [this](const std::string& text, uint8_t priority) {
     PostToConsole(text, priority);
@@ -66,7 +40,7 @@ void TMainForm::InstallTools2DCommands()
       menu.addAction(Action(name));
   };
   tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
-  qApp->installEventFilter(new TEscapeFilter(*tools2D_, this));
+  InstallDisplayLinks();
 
   auto* group = new QActionGroup(this);
   for (const TActionEntry& entry : ActionCatalogue()) {
@@ -125,6 +99,47 @@ void TMainForm::InstallTools2DCommands()
   });
 
   OnAction("ActionObjectScaleToRuler", [this] { ActionObjectScaleToRulerExecute(); });
+}
+
+void TMainForm::InstallDisplayLinks()
+{
+  TTools2D& tools = tools2D_->Tools();
+  DisplayLinks.dragState = [this, &tools] {
+    TToolDragState state;
+    state.currentTool = tools.Selection.Tool2D;
+    state.toolDragActive = tools.ToolDragging;
+    state.chooserDragKind = tools.ChooserMode;
+    state.moveWidgetOn = tools.ImageTransformActive();
+    const TRadiograph* current = openPatients_->CurrentRadiograph;
+    state.datasetDigitizing = current && current->Digitizing;
+    return state;
+  };
+  DisplayLinks.translateRotateCancel = [this, &tools] {
+    tools.TranslateRotateCancel();
+    tools2D_->SyncToolState();
+  };
+  DisplayLinks.imageTransCancel = [this, &tools] {
+    tools.ImageTransCancel();
+    tools2D_->SyncToolState();
+  };
+  DisplayLinks.magnificationAdjust = [&tools](double step, Qt::KeyboardModifiers) {
+    tools.MagnificationAdjust(step);
+  };
+  DisplayLinks.selectTool = [this](int32_t tool) {
+    for (const TActionEntry& entry : ActionCatalogue())
+      if (entry.groupIndex == ToolGroupIndex && entry.tag == tool) {
+        SelectTool(Action(entry.name));
+        return;
+      }
+    SelectTool(nullptr);
+  };
+  DisplayLinks.setToolCursor = [this, &tools](Qt::KeyboardModifiers) {
+    tools2D_->SetDisplayCursor(tools.Selection.Cursor2D());
+  };
+  DisplayLinks.zoom2D = [this] { return Display2D->Zoom2D(); };
+  DisplayLinks.zoomCenterInDisplay = [this](int32_t zoom) { Display2D->ZoomAboutCentre(zoom); };
+  DisplayLinks.panelDisplayResize = [this] { Display2D->PanelDisplayResize(); };
+  DisplayLinks.setAutoLifeSize = [this](bool flag) { SetAutoLifeSize(flag); };
 }
 
 TDisplayToolHost& TMainForm::Tools2D()
@@ -189,7 +204,7 @@ void TMainForm::ActionObjectScaleToRulerExecute()
 
 void TMainForm::SetAutoLifeSize(bool flag)
 {
-  TheStatusBar->showMessage(flag ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
+  TheStatusBar->SetPanelText(2, flag ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
   ::SetAutoLifeSize(*openPatients_, flag);
   DrawDisplay();
 }
