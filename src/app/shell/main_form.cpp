@@ -23,6 +23,7 @@
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -99,6 +100,8 @@ void TMainForm::CreatePanels()
   TObjectTreeLinks treeLinks;
   treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
   treeLinks.drawDisplay = [this] { DrawDisplay(); };
+  treeLinks.patientProperties = [this] { Action("ActionProperties")->trigger(); };
+  treeLinks.objectProperties = [this] { Action("ActionObjectProperties")->trigger(); };
   IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);
@@ -135,6 +138,7 @@ void TMainForm::FormCreate()
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
+  InstallPropertyCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
 
@@ -375,6 +379,7 @@ void TMainForm::UpdateActionsAndMenus()
   ActionShowPageText->setChecked(ViewSettings.viewPage[1]);
   ActionShowPageExt->setChecked(ViewSettings.viewPage[2]);
   ActionRulerView->setChecked(RulerViewOn);
+  UpdateRadAuxPages();
 }
 
 void TMainForm::ApplyMainWindowLayout()

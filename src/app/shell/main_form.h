@@ -29,6 +29,8 @@ class TPatientDialogs;
 class TPatientQuestions;
 class TMainFormServices;
 class TMainFormAutomation;
+class TMainFormProperties;
+struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
@@ -78,9 +80,21 @@ public:
   // Ends the program as a close in a standalone start does (even in an automation
   // start, where closing the window only hides it); false when the user cancelled.
   bool EndProgram();
-  // Asks the ID and name of a new patient; false when the user cancelled. Replaced in
-  // tests.
-  std::function<bool(std::string& id, std::string& name)> AskNewPatientIdentity;
+  // Asks the fields of a new patient (with withDataset, also of a first dataset) in the
+  // patient properties dialog; false when the user cancelled.
+  std::function<bool(TNewPatientFields& fields, bool withDataset)> AskNewPatient;
+  // The New Patient command: the dialog, then the patient in the lowest empty slot, made
+  // current (and its first dataset). Without withDataset the dialog says that a patient
+  // must hold the object being loaded.
+  void CreateNewPatient(bool withDataset);
+
+  // Property dialogs and the side panel's pages (main_form_properties.cpp).
+  void InstallPropertyCommands();
+  // Shows the page of the current patient's selected record and fills it.
+  void UpdateRadAuxPages();
+  void ActionPropertiesExecute();
+  void ActionObjectPropertiesExecute();
+  TMainFormProperties& Properties() { return *properties_; }
   void DrawDisplay();
   // Rebuilds the object tree from the open patients.
   void UpdateIconArea();
@@ -204,6 +218,7 @@ private:
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
+  std::unique_ptr<TMainFormProperties> properties_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;
