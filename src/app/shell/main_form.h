@@ -94,6 +94,10 @@ public:
   void UpdateRadAuxPages();
   void ActionPropertiesExecute();
   void ActionObjectPropertiesExecute();
+  // The dataset dialog for a new dataset of the current patient: on OK the chosen
+  // template, date taken, magnification and comments go into fields (for "New
+  // Dataset..."); false when cancelled or no patient is current.
+  bool AskNewDataset(TNewPatientFields& fields);
   TMainFormProperties& Properties() { return *properties_; }
   void DrawDisplay();
   // Rebuilds the object tree from the open patients.

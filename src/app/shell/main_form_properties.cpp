@@ -139,3 +139,20 @@ void TMainForm::ActionObjectPropertiesExecute()
   UpdateActionsAndMenus();
   DrawDisplay();
 }
+
+bool TMainForm::AskNewDataset(TNewPatientFields& fields)
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  if (!patient) return false;
+  TXRayPropDlg& dialog = properties_->XRayPropDlg();
+  dialog.theXRay = nullptr;
+  dialog.thePat = patient;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields.withDataset = true;
+  fields.templateName = dialog.theType.templateName;
+  fields.templateFile = dialog.theType.fileName;
+  fields.dateTaken = Std(dialog.DateTakenEd);
+  fields.magnification = Std(dialog.MagnEd);
+  fields.comments = Std(dialog.CommentsEd);
+  return true;
+}

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/template_names_combo.h"
+#include "app/panels/xr_properties.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
@@ -216,6 +218,50 @@ TEST_F(MainFormPropertiesTest, DatasetPageAndDialogEditsMarkModifiedAndClosingAs
   EXPECT_EQ(dataset->Magn, -20);
   EXPECT_EQ(dataset->Comments, "second");
   EXPECT_EQ(pages.TabDataset->RAuxDatasetMagnEd->text(), QStringLiteral("-20"));
+}
+
+TEST_F(MainFormPropertiesTest, LoadingAnObjectAsksForAPatientAndNewDatasetAndTemplateDialogsServe)
+{
+  TMainForm& form = *form_;
+  TOpenPatients& open = form.OpenPatients();
+  WhenShown<TPatientPropDlg>([](TPatientPropDlg& dialog) {
+    EXPECT_FALSE(dialog.CreateDatasetCB->isVisible());
+    EXPECT_TRUE(dialog.InfoLbl->isVisible());
+    EXPECT_TRUE(dialog.InfoLbl->text().startsWith(
+        QStringLiteral("You need to create a Patient to hold the object you are loading.")));
+    dialog.IDEd->setText(QStringLiteral("11"));
+    dialog.DOBEd->setText(Date(1990, 5, 6));
+    dialog.OKBtn->click();
+  });
+  form.CreateNewPatient(false);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetID(), "11");
+  EXPECT_EQ(open.CurrentPatient->ChildCount(), 0);
+
+  WhenShown<TXRayPropDlg>([](TXRayPropDlg& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Dataset"));
+    dialog.MagnEd->setText(QStringLiteral("4"));
+    dialog.DateTakenEd->setText(Date(2010, 1, 2));
+    dialog.OKBtn->click();
+  });
+  TNewPatientFields fields;
+  ASSERT_TRUE(form.AskNewDataset(fields));
+  EXPECT_EQ(fields.templateName, "Ceph & <Test>");
+  EXPECT_EQ(fields.magnification, "4");
+
+  // A template record opens the template dialog through the tracing seam.
+  auto* type = static_cast<TXRayType*>(open.CurrentPatient->AddChild(&NewRecord<TXRayType>));
+  type->name = "Old";
+  open.SetSelected(open.CurrentPatient, type);
+  EXPECT_EQ(form.ToolsPg->currentWidget(), form.Properties().Pages().TabDataset);
+  WhenShown<TXRProperties>([](TXRProperties& dialog) {
+    EXPECT_EQ(dialog.NameEd->text(), QStringLiteral("Old"));
+    dialog.NameEd->setText(QStringLiteral("New"));
+    dialog.OKBut->click();
+  });
+  form.Action("ActionObjectProperties")->trigger();
+  EXPECT_EQ(type->name, "New");
+  EXPECT_TRUE(type->Dirty);
 }
 
 }  // namespace
