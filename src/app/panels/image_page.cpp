@@ -89,7 +89,7 @@ void TImagePage::TransparencyTBChange()
   TRadChild* record = EditedRecord();
   if (!record) return;
   record->SetOpacity(1 - static_cast<double>(ImageAuxTransparencyTB->value()) / kTransparencyMax);
-  record->SetDirty(true, d_ChangedProperties, "");
+  record->SetLinkDirty(true, d_ObjectModified, "");
   Call(links.drawDisplay);
 }
 

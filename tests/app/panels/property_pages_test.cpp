@@ -122,7 +122,8 @@ TEST_F(PropertyPagesTest, ImagePageShowsSizeResolutionAndWritesEditsBack)
   image->DirtyLink = false;
   page.ImageAuxTransparencyTB->setValue(40);
   EXPECT_DOUBLE_EQ(image->opacity(), 0.6);
-  EXPECT_TRUE(image->Dirty);
+  EXPECT_TRUE(image->DirtyLink);
+  image->DirtyLink = false;
   Type(page.RadAuxImageNameEd, QStringLiteral("Lateral"));
   EXPECT_EQ(image->name, "Lateral");
   EXPECT_TRUE(image->DirtyLink);
