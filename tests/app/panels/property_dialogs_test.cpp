@@ -238,6 +238,31 @@ TEST_F(PropertyDialogTest, DefaultsPreviewShowsDefaultsInBoldUntilLeftAndClickKe
   EXPECT_FALSE(dialog.NameEd->font().bold());
 }
 
+TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
+{
+  TPatientPropDlg dialog;
+  std::vector<QString> startFolders;
+  QString chosen;
+  dialog.chooseFile = [&](const QString& folder) {
+    startFolders.push_back(folder);
+    return chosen;
+  };
+  dialog.defaultFile = [] { return std::string("/data/Sample.xml"); };
+  dialog.Options = TPatientPropDlg::ppEditPatient;
+  dialog.FileNameEd->setText(QStringLiteral("/clinic/2024/patients.xml"));
+  Open(dialog);
+  chosen = QStringLiteral("/clinic/other.xml");
+  dialog.ButFile->click();
+  EXPECT_EQ(dialog.FileNameEd->text(), chosen);
+  EXPECT_EQ(dialog.FileNameEd->cursorPosition(), chosen.size());
+  chosen.clear();
+  dialog.FileNameEd->clear();
+  dialog.ButFile->click();
+  EXPECT_EQ(dialog.FileNameEd->text(), QString()) << "a cancelled choice changes nothing";
+  EXPECT_EQ(startFolders,
+            (std::vector<QString>{QStringLiteral("/clinic/2024"), QStringLiteral("/data")}));
+}
+
 TEST_F(PropertyDialogTest, TemplatePatientKeepsItsIdentityAndStartsInTheBirthDate)
 {
   TPatientPropDlg dialog;
