@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -289,6 +290,14 @@ TEST_F(PropertyDialogTest, TemplateListSortsByNameAndMarksTwinsWithTheirFiles)
   EXPECT_NE(combo.ItemFile(1), combo.ItemFile(2));
   EXPECT_EQ(combo.ItemFile(0), QStringLiteral("frontal.qxr"));
   EXPECT_EQ(combo.ItemName(combo.currentIndex()), QStringLiteral("Lateral ceph \u00bb"));
+  EXPECT_FALSE(combo.grab().isNull());
+  combo.showPopup();
+  const QFontMetrics metrics(combo.font());
+  EXPECT_GE(combo.view()->minimumWidth(),
+            metrics.horizontalAdvance(QStringLiteral("Lateral ceph---")) +
+                metrics.horizontalAdvance(QStringLiteral("b_lateral.qxr")) + 10)
+      << "the drop-down leaves room for the names and their files";
+  combo.hidePopup();
 
   // The chosen file is what OK hands on; with no default installed the first is chosen.
   dialog.CreateDatasetCB->setChecked(true);
