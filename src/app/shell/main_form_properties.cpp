@@ -1,12 +1,10 @@
 #include "app/shell/main_form_properties.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "app/commands/patient_open.h"
-#include "app/panels/object_tree.h"
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/xr_properties.h"
