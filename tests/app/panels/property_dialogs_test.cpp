@@ -336,7 +336,7 @@ TEST_F(PropertyDialogTest, DatasetDialogShowsTheDatasetAndFlagsAMissingTemplate)
     double magnification;
     const char* shown;
   };
-  for (const Case& c : {Case{12.5, "12.5"}, Case{10, "10"}, Case{12.346, "12.35"}}) {
+  for (const Case& c : {Case{12.5, "12.5"}, Case{10, "10"}, Case{12.345, "12.35"}}) {
     dataset->Magn = c.magnification;
     Open(dialog);
     EXPECT_EQ(dialog.MagnEd->text(), QString::fromLatin1(c.shown));
