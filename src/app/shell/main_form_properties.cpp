@@ -69,7 +69,7 @@ bool TMainFormTracingWindows::EditDatasetProperties(TRadChild& aRecord, std::str
   dialog.theXRay = dataset;
   dialog.thePat = dataset->parent;
   if (dialog.exec() != QDialog::Accepted) return false;
-  dateTaken = Std(dialog.DateTakenEd);
+  dateTaken = dialog.DateTakenEd->text().trimmed().toStdString();
   magnification = Std(dialog.MagnEd);
   comments = Std(dialog.CommentsEd);
   return true;
@@ -132,7 +132,13 @@ void TMainForm::ActionObjectPropertiesExecute()
 {
   TQXPatient* patient = openPatients_->CurrentPatient;
   auto* tracing = patient ? dynamic_cast<TRadiograph*>(patient->SelectedChild) : nullptr;
-  if (!tracing || !tracing->Properties()) return;
+  if (!tracing) return;
+  try {
+    if (!tracing->Properties()) return;
+  } catch (const std::exception& error) {
+    PostToConsole(error.what(), 2);
+    return;
+  }
   UpdateIconArea();
   UpdateActionsAndMenus();
   DrawDisplay();
