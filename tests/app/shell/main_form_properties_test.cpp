@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,14 +53,27 @@ QString Date(int y, int m, int d)
   return UserShortDate(EncodeDate(y, m, d));
 }
 
-// Runs fill on the dialog of type T once it shows modally.
+// Runs fill on the dialog of type T once it shows modally. A window that fill leaves
+// waiting for an answer fails the test and is closed, so that a fault cannot hang it.
 template <class T>
 void WhenShown(const std::function<void(T&)>& fill)
 {
   QTimer::singleShot(0, [fill] {
     auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    auto filling = std::make_shared<bool>(true);
+    QTimer::singleShot(0, [dialog, filling] {
+      QWidget* left = QApplication::activeModalWidget();
+      if (!*filling || !left || left == dialog) return;
+      ADD_FAILURE() << "an unexpected window waits: " << left->windowTitle().toStdString();
+      if (auto* box = qobject_cast<QDialog*>(left)) box->done(QDialog::Rejected);
+    });
     fill(*dialog);
+    *filling = false;
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      dialog->reject();
+    }
   });
 }
 
