@@ -13,6 +13,8 @@ packages=(
   # Run by tests: xdotool finds the program's windows on the X display.
   xdotool
   libxml2-utils glslang-tools ghostscript
+  # Run by the movement-log test: pdftotext reads the text of a printed PDF.
+  poppler-utils
   # Run by the update-check tests: a local TLS server with a test authority.
   openssl
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private

@@ -21,11 +21,15 @@
 #include <set>
 
 #include "app/commands/delete_folders_form.h"
+#include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_file_delete.h"
+#include "app/commands/patient_file_transfer.h"
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "framework/xml/text_encoding.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ QString Q(const std::string& s)
 
 const char* const ColumnCaptions[BrowserColumnCount] = {"#",          "ID",       "Name",   "Sex",
                                                         "Birth date", "Datasets", "Objects"};
+const char* const CsvColumnCaptions[BrowserColumnCount] = {"#",        "Name",     "Sex",    "Date",
+                                                           "Template", "Comments", "Objects"};
 const char* const ObjectKinds[] = {"Image", "Mesh", "Volume", "PointCloud", "VolumeSlice"};
 
 // The "Objects" cell: the count of each known kind, in the fixed kind order.
@@ -48,6 +54,30 @@ QString ObjectCounts(const std::string& kinds)
     if (n > 0) parts << QString("%1 %2").arg(kind).arg(n);
   }
   return parts.join("  ");
+}
+
+bool IsXmlFile(const std::string& file)
+{
+  return QString::fromStdString(std::filesystem::path(file).extension().string())
+             .compare(".xml", Qt::CaseInsensitive) == 0;
+}
+
+QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
+{
+  auto* list = new QTreeWidget;
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setToolTip("Double-click to load a radiograph\nClick on column header to sort");
+  list->setColumnCount(BrowserColumnCount);
+  QStringList headers;
+  for (int c = 0; c < BrowserColumnCount; ++c) headers << captions[c];
+  list->setHeaderLabels(headers);
+  list->header()->setSectionsClickable(true);
+  list->header()->setSortIndicatorShown(true);
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return list;
 }
 
 QToolButton* ToolFor(QAction* action)
@@ -81,13 +111,17 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   fileRow->addWidget(openBut);
   fileRow->addWidget(FileNameLabel, 1);
   layout->addLayout(fileRow);
+  ConvertBut = new QPushButton("Convert to UTF-8");
+  ConvertBut->setObjectName("ConvertBut");
+  ConvertBut->setVisible(false);
+  layout->addWidget(ConvertBut, 0, Qt::AlignLeft);
 
   FilterCheck = new QCheckBox("Filter:");
   layout->addWidget(FilterCheck);
   auto* filterGrid = new QGridLayout;
   const char* const filterLabels[3] = {"&ID:", "&Name:", "&Birth date:"};
   for (int i = 0; i < 3; ++i) {
-    auto* label = new QLabel(filterLabels[i]);
+    auto* label = FilterLabels[i] = new QLabel(filterLabels[i]);
     FilterEdits[i] = new QLineEdit;
     label->setBuddy(FilterEdits[i]);
     filterGrid->addWidget(label, 0, 2 * i);
@@ -106,8 +140,14 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   ActionLoad = new QAction("&Load", this);
   ActionLoad->setStatusTip("Load selected patients.");
+  ActionLoadDatasets = new QAction("Load &Datasets", this);
+  ActionLoadDatasets->setStatusTip("Load selected datasets into current patient.");
   ActionDelete = new QAction("&Delete...", this);
   ActionDelete->setStatusTip("Delete selected patients.");
+  ActionCopyTo = new QAction("&Copy to...", this);
+  ActionCopyTo->setStatusTip("Copy selected items to another file.");
+  ActionConvert = new QAction("Convert to UTF-8", this);
+  ActionConvert->setStatusTip("Convert character encoding to UTF-8.");
   ActionSelectAll = new QAction("Select &All", this);
   ActionSelectNone = new QAction("Select &None", this);
   ActionSelectInverse = new QAction("Select &Inverse", this);
@@ -118,34 +158,28 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   ActionCopyList = new QAction("Copy List to Clipboard", this);
 
   auto* tools = new QHBoxLayout;
-  for (QAction* a :
-       {ActionDelete, ActionSelectAll, ActionSelectInverse, ActionSelectNone, ActionIncludeImage})
+  for (QAction* a : {ActionDelete, ActionCopyTo, ActionSelectAll, ActionSelectInverse,
+                     ActionSelectNone, ActionIncludeImage})
     tools->addWidget(ToolFor(a));
   tools->addStretch(1);
   layout->addLayout(tools);
 
-  ListViewXML = new QTreeWidget;
-  ListViewXML->setRootIsDecorated(false);
-  ListViewXML->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListViewXML->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListViewXML->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListViewXML->setToolTip("Double-click to load a radiograph\nClick on column header to sort");
-  ListViewXML->setColumnCount(BrowserColumnCount);
-  QStringList captions;
-  for (const char* c : ColumnCaptions) captions << c;
-  ListViewXML->setHeaderLabels(captions);
-  ListViewXML->header()->setSectionsClickable(true);
-  ListViewXML->header()->setSortIndicatorShown(true);
-  ListViewXML->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ListViewXML = MakeList(ColumnCaptions);
+  ListViewXML->setObjectName("ListViewXML");
+  ListView = MakeList(CsvColumnCaptions);
+  ListView->setObjectName("ListView");
+  ListView->setVisible(false);
   auto separator = [this] {
     auto* s = new QAction(this);
     s->setSeparator(true);
     return s;
   };
-  ListViewXML->addActions({ActionSelectAll, ActionSelectNone, ActionSelectInverse, separator(),
-                           ActionIncludeImage, separator(), ActionDelete, separator(),
-                           ActionCopyList});
-  layout->addWidget(ListViewXML, 1);
+  for (QTreeWidget* list : {ListViewXML, ListView}) {
+    list->addActions({ActionSelectAll, ActionSelectNone, ActionSelectInverse, separator(),
+                      ActionIncludeImage, separator(), ActionDelete, separator(), ActionCopyTo,
+                      separator(), ActionCopyList});
+    layout->addWidget(list, 1);
+  }
 
   auto* status = new QHBoxLayout;
   StatusTotal = new QLabel;
@@ -157,8 +191,10 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   auto* buttons = new QHBoxLayout;
   auto* loadBut = new QPushButton("&Load");
   auto* cancelBut = new QPushButton("Cancel");
+  auto* loadDatasetsBut = new QPushButton("Load &Datasets");
   loadBut->setDefault(true);
   buttons->addStretch(1);
+  buttons->addWidget(loadDatasetsBut);
   buttons->addWidget(loadBut);
   buttons->addWidget(cancelBut);
   layout->addLayout(buttons);
@@ -166,10 +202,23 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   connect(ActionFileOpen, &QAction::triggered, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
         this, "Open", Q(FFileName),
-        "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;All files (*.*) (*)");
+        "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets (old format) "
+        "(*.csv) (*.csv);;All files (*.*) (*)");
     if (!name.isEmpty()) FileOpen(name.toStdString());
   });
   connect(loadBut, &QPushButton::clicked, ActionLoad, &QAction::trigger);
+  connect(loadDatasetsBut, &QPushButton::clicked, ActionLoadDatasets, &QAction::trigger);
+  connect(ActionLoadDatasets, &QAction::changed, loadDatasetsBut, [this, loadDatasetsBut] {
+    loadDatasetsBut->setEnabled(ActionLoadDatasets->isEnabled());
+  });
+  connect(ActionLoadDatasets, &QAction::triggered, this, [this] {
+    LoadIntoFlag = true;
+    FillSelectedRecordsArray();
+    accept();
+  });
+  connect(ActionCopyTo, &QAction::triggered, this, &TOpenXRayDlg::CopyToFile);
+  connect(ActionConvert, &QAction::triggered, this, &TOpenXRayDlg::ConvertFile);
+  connect(ConvertBut, &QPushButton::clicked, ActionConvert, &QAction::trigger);
   connect(cancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(ActionLoad, &QAction::triggered, this, [this] {
     LoadIntoFlag = false;
@@ -177,11 +226,12 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
     accept();
   });
   connect(ActionDelete, &QAction::triggered, this, &TOpenXRayDlg::DeleteSelected);
-  connect(ActionSelectAll, &QAction::triggered, ListViewXML, &QTreeWidget::selectAll);
-  connect(ActionSelectNone, &QAction::triggered, ListViewXML, &QTreeWidget::clearSelection);
+  connect(ActionSelectAll, &QAction::triggered, this, [this] { ActiveList()->selectAll(); });
+  connect(ActionSelectNone, &QAction::triggered, this, [this] { ActiveList()->clearSelection(); });
   connect(ActionSelectInverse, &QAction::triggered, this, [this] {
-    for (int i = 0; i < ListViewXML->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = ListViewXML->topLevelItem(i);
+    QTreeWidget* list = ActiveList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = list->topLevelItem(i);
       item->setSelected(!item->isSelected());
     }
   });
@@ -189,13 +239,23 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
     IncludeImage = on;
     FillList();
   });
-  connect(ActionCopyList, &QAction::triggered, this,
-          [this] { QApplication::clipboard()->setText(Q(BrowserListText(rows))); });
-  connect(ListViewXML, &QTreeWidget::itemSelectionChanged, this, &TOpenXRayDlg::SelectionChanged);
-  connect(ListViewXML, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (!ListViewXML->selectedItems().isEmpty()) ActionLoad->trigger();
+  connect(ActionCopyList, &QAction::triggered, this, [this] {
+    QStringList lines;
+    QTreeWidget* list = ActiveList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QStringList cells;
+      for (int c = 1; c <= 5; ++c) cells << list->topLevelItem(i)->text(c);
+      lines << cells.join('\t');
+    }
+    QApplication::clipboard()->setText(lines.join("\r\n"));
   });
-  connect(ListViewXML->header(), &QHeaderView::sectionClicked, this, &TOpenXRayDlg::SortBy);
+  for (QTreeWidget* list : {ListViewXML, ListView}) {
+    connect(list, &QTreeWidget::itemSelectionChanged, this, &TOpenXRayDlg::SelectionChanged);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] {
+      if (!list->selectedItems().isEmpty()) ActionLoad->trigger();
+    });
+    connect(list->header(), &QHeaderView::sectionClicked, this, &TOpenXRayDlg::SortBy);
+  }
   connect(FilterCheck, &QCheckBox::toggled, this, [this] {
     LoadGrid();
     UpdateMenu();
@@ -204,8 +264,28 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   UpdateMenu();
 }
 
+TOpenXRayDlg::~TOpenXRayDlg() = default;
+
+TFileQuestions& TOpenXRayDlg::FileAsk()
+{
+  if (fileAsk) return *fileAsk;
+  if (!ownFileDialogs) ownFileDialogs = std::make_unique<TFileDialogs>(this);
+  return *ownFileDialogs;
+}
+
+bool TOpenXRayDlg::CsvListed() const
+{
+  return !FFileName.empty() && !IsXmlFile(FFileName);
+}
+
+QTreeWidget* TOpenXRayDlg::ActiveList() const
+{
+  return CsvListed() ? ListView : ListViewXML;
+}
+
 void TOpenXRayDlg::FileOpen(const std::string& aFileName)
 {
+  ListedFileEncoding = nullptr;
   FFileName = aFileName;
   FitFileName();
   LoadGrid();
@@ -234,7 +314,22 @@ void TOpenXRayDlg::LoadGrid()
   filter.name = FilterEdits[1]->text().toStdString();
   filter.birthDate = FilterEdits[2]->text().toStdString();
   if (filter.enabled) filterChanged = false;
-  if (!ListBrowserRows(FFileName, filter, rows))
+  const bool csv = CsvListed();
+  ListViewXML->setVisible(!csv);
+  ListView->setVisible(csv);
+  const char* const labels[2][3] = {{"&ID:", "&Name:", "&Birth date:"},
+                                    {"&Comments:", "&Name:", "&Date:"}};
+  for (int i = 0; i < 3; ++i) FilterLabels[i]->setText(labels[csv][i]);
+  if (csv) {
+    rows.clear();
+    ListViewXML->clear();
+    if (!ListCsvBrowserRows(FFileName, filter, csvRows))
+      ask.ShowMessage("File error. File may be in use by another programme", "", true);
+  } else {
+    csvRows.clear();
+    ListView->clear();
+  }
+  if (!csv && !ListBrowserRows(FFileName, filter, rows, &ListedFileEncoding))
     ask.ShowMessage("Could not access file:\r\n" + FFileName,
                     "Possible reasons for this error:\r\n- File was renamed or deleted\r\n- You do "
                     "not have access permission to this file\r\n- Another programme is using the "
@@ -248,39 +343,55 @@ void TOpenXRayDlg::FillList()
   std::stable_sort(rows.begin(), rows.end(), [this](const TBrowserRow& a, const TBrowserRow& b) {
     return BrowserRowBefore(a, b, sortColumn, sortAscending);
   });
+  std::stable_sort(csvRows.begin(), csvRows.end(),
+                   [this](const TCsvBrowserRow& a, const TCsvBrowserRow& b) {
+                     return CsvBrowserRowBefore(a, b, sortColumn, sortAscending);
+                   });
   const std::vector<int32_t> selected = SelectedRecords();
   const std::set<int32_t> keep(selected.begin(), selected.end());
-  ListViewXML->setUpdatesEnabled(false);
-  ListViewXML->clear();
+  QTreeWidget* list = ActiveList();
+  list->setUpdatesEnabled(false);
+  list->clear();
   QList<QTreeWidgetItem*> items;
+  std::vector<int32_t> numbers;
   for (const TBrowserRow& row : rows) {
     auto* item = new QTreeWidgetItem;
     for (int c = 0; c < bcObjects; ++c) item->setText(c, Q(BrowserCell(row, c)));
     item->setText(bcObjects, ObjectCounts(row.objects));
+    items << item;
+    numbers.push_back(row.index);
+  }
+  for (const TCsvBrowserRow& row : csvRows) {
+    auto* item = new QTreeWidgetItem;
+    for (int c = 0; c < BrowserColumnCount; ++c) item->setText(c, Q(CsvBrowserCell(row, c)));
+    items << item;
+    numbers.push_back(row.index);
+  }
+  for (QTreeWidgetItem* item : items) {
     item->setBackground(sortColumn, palette().button());
     if (!IncludeImage)
       item->setForeground(bcObjects, palette().brush(QPalette::Disabled, QPalette::Text));
-    items << item;
   }
-  ListViewXML->addTopLevelItems(items);
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-    if (keep.count(rows[i].index)) items[i]->setSelected(true);
-  ListViewXML->header()->setSortIndicator(sortColumn,
-                                          sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-  for (int c = 0; c < BrowserColumnCount; ++c) ListViewXML->resizeColumnToContents(c);
-  ListViewXML->setUpdatesEnabled(true);
-  ListViewXML->setEnabled(!rows.empty());
-  StatusTotal->setText(rows.empty() ? QString("No matching cases found.")
-                                    : QString("Total count: %1").arg(rows.size()));
+  list->addTopLevelItems(items);
+  for (int i = 0; i < items.size(); ++i)
+    if (keep.count(numbers[i])) items[i]->setSelected(true);
+  list->header()->setSortIndicator(sortColumn,
+                                   sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  for (int c = 0; c < BrowserColumnCount; ++c) list->resizeColumnToContents(c);
+  list->setUpdatesEnabled(true);
+  list->setEnabled(!items.isEmpty());
+  StatusTotal->setText(items.isEmpty() ? QString("No matching cases found.")
+                                       : QString("Total count: %1").arg(items.size()));
   SelectionChanged();
 }
 
 std::vector<int32_t> TOpenXRayDlg::SelectedRecords() const
 {
   std::vector<int32_t> numbers;
-  for (int i = 0; i < ListViewXML->topLevelItemCount(); ++i)
-    if (ListViewXML->topLevelItem(i)->isSelected())
-      numbers.push_back(ListViewXML->topLevelItem(i)->text(bcIndex).toInt());
+  const QTreeWidget* list = ActiveList();
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->isSelected())
+      numbers.push_back(list->topLevelItem(i)->text(bcIndex).toInt());
   return numbers;
 }
 
@@ -295,6 +406,14 @@ void TOpenXRayDlg::UpdateMenu()
   const bool any = !SelectedRecords().empty();
   ActionDelete->setEnabled(any);
   ActionLoad->setEnabled(any);
+  ActionCopyTo->setEnabled(any);
+  if (!any)
+    ActionLoadDatasets->setEnabled(false);
+  else if (CsvListed())
+    ActionLoadDatasets->setEnabled(open.CurrentPatient && !open.CurrentPatient->isTemplate);
+  ConvertBut->setVisible(!CsvListed() && !rows.empty() && ListedFileEncoding &&
+                         ListedFileEncoding->Kind() != TTextEncoding::TKind::UTF8 &&
+                         ListedFileEncoding->Kind() != TTextEncoding::TKind::UTF16LE);
   const bool filtering = FilterCheck->isChecked();
   GridTitle->setText(filtering ? "  Patients in file (after filtering):" : "  Patients in file:");
   ApplyBut->setEnabled(filtering && filterChanged);
@@ -319,11 +438,32 @@ void TOpenXRayDlg::ApplyFilter()
   UpdateMenu();
 }
 
+void TOpenXRayDlg::CopyToFile()
+{
+  const std::vector<int32_t> selected = SelectedRecords();
+  if (selected.empty()) return;
+  if (copyFolder.empty()) copyFolder = std::filesystem::path(FFileName).parent_path().string();
+  const std::string dest = FileAsk().SaveFile(
+      "Select the destination file", copyFolder,
+      "Patients (*.xml;*.csv)|*.xml;*.csv|Patients (*.xml)|*.xml|Datasets (old format) "
+      "(*.csv)|*.csv|All files (*.*)|*.*");
+  if (dest.empty()) return;
+  copyFolder = std::filesystem::path(dest).parent_path().string();
+  CopyRowsToFile(FFileName, dest, selected, FileAsk());
+}
+
+void TOpenXRayDlg::ConvertFile()
+{
+  if (!ListedFileEncoding || CsvListed()) return;
+  if (!ConvertToUTF8(FFileName, *ListedFileEncoding, FileAsk())) return;
+  FileOpen(FFileName);
+}
+
 void TOpenXRayDlg::DeleteSelected()
 {
   std::vector<std::string> folders;
   if (!ActionDeleteExecute(ask, FFileName, SelectedRecords(), folders)) return;
-  ListViewXML->clearSelection();
+  ActiveList()->clearSelection();
   LoadGrid();
   if (folders.empty()) return;
   TDeleteFoldersForm form(this);
@@ -334,13 +474,13 @@ void TOpenXRayDlg::DeleteSelected()
 void TOpenXRayDlg::PrepareShow(const std::string& defaultFile)
 {
   SelectedRecordsArray.clear();
-  ListViewXML->clearSelection();
+  ActiveList()->clearSelection();
   if (FFileName.empty()) FFileName = defaultFile;
   FitFileName();
   LoadGrid();
   UpdateMenu();
   StatusCanLoad->setText(QString("Can load: %1").arg(open.NumberOfEmptyPlaces()));
-  if (ListViewXML->isEnabled()) ListViewXML->setFocus();
+  if (ActiveList()->isEnabled()) ActiveList()->setFocus();
 }
 
 int32_t OpenBrowserSelection(TOpenPatients& open, TPatientQuestions* ask,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,35 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class TFileDialogs;
+class TFileQuestions;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
+class TTextEncoding;
 
-// "Load Patients / Datasets": lists the patients of a patients file, filtered and sorted,
-// and hands back the "#" numbers of the chosen rows; "Delete..." removes the chosen rows
-// from the file. Nothing of a patient is loaded here. The listed file, filter, sort choice
-// and "Include Objects" stay between showings.
+// "Load Patients / Datasets": lists the patients of a patients file (or the lines of an old
+// datasets file), filtered and sorted, and hands back the "#" numbers of the chosen rows;
+// "Delete..." removes the chosen rows from the file, "Copy to..." copies them into another
+// file, "Convert to UTF-8" rewrites a patients file in UTF-8. Nothing of a patient is
+// loaded here. The listed file, filter, sort choice and "Include Objects" stay between
+// showings.
 class TOpenXRayDlg : public TBaseForm {
   Q_OBJECT
 public:
   TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget* owner = nullptr);
+  ~TOpenXRayDlg() override;
+
+  // The questions and file dialogs of "Copy to..." and "Convert to UTF-8"; the program's
+  // dialogs unless a test replaces them.
+  void SetFileQuestions(TFileQuestions* questions) { fileAsk = questions; }
 
   // Makes the file the listed one and lists it.
   void FileOpen(const std::string& aFileName);
-  // Lists FFileName again (nothing when it is empty).
+  // Lists FFileName again (nothing when it is empty): a ".xml" file as a patients file,
+  // any other as an old datasets file.
   void LoadGrid();
-  // The "#" numbers of the selected rows, in list order.
+  // The "#" numbers of the selected rows of the shown list, in list order.
   std::vector<int32_t> SelectedRecords() const;
   void FillSelectedRecordsArray() { SelectedRecordsArray = SelectedRecords(); }
   void UpdateMenu();
@@ -44,8 +56,13 @@ public:
   std::vector<int32_t> SelectedRecordsArray;
   bool LoadIntoFlag = false;
   bool IncludeImage = true;
+  // The encoding of the last listed patients file; null when another file was chosen.
+  const TTextEncoding* ListedFileEncoding = nullptr;
 
+  // The patients list and the old datasets list; only the listed file's one is shown.
   QTreeWidget* ListViewXML;
+  QTreeWidget* ListView;
+  QPushButton* ConvertBut;
   QLabel* FileNameLabel;
   QLabel* GridTitle;
   QLabel* StatusTotal;
@@ -56,7 +73,10 @@ public:
   QPushButton* ApplyBut;
   QAction* ActionFileOpen;
   QAction* ActionLoad;
+  QAction* ActionLoadDatasets;
   QAction* ActionDelete;
+  QAction* ActionCopyTo;
+  QAction* ActionConvert;
   QAction* ActionSelectAll;
   QAction* ActionSelectNone;
   QAction* ActionSelectInverse;
@@ -73,10 +93,20 @@ private:
   void SelectionChanged();
   void DeleteSelected();
   void ApplyFilter();
+  void CopyToFile();
+  void ConvertFile();
+  bool CsvListed() const;
+  QTreeWidget* ActiveList() const;
+  TFileQuestions& FileAsk();
 
   TOpenPatients& open;
   TPatientQuestions& ask;
   std::vector<TBrowserRow> rows;  // the listed rows in list order
+  std::vector<TCsvBrowserRow> csvRows;  // the same for an old datasets file
+  QLabel* FilterLabels[3];
+  TFileQuestions* fileAsk = nullptr;
+  std::unique_ptr<TFileDialogs> ownFileDialogs;
+  std::string copyFolder;  // the folder "Copy to..." offers
   int sortColumn = bcID;
   bool sortAscending = true;
   bool filterChanged = false;

@@ -4,9 +4,11 @@
 #include <cctype>
 
 #include "document/patient/byte_parse.h"
+#include "document/patient/file_encoding.h"
 #include "document/patient/file_replace.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/xml/text_encoding.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -28,6 +30,40 @@ std::string DisplayDate(const std::string& stored)
   TDateTime value = 0;
   if (!TryStrToDate(stored, value, FileFormatSettings)) return stored;
   return DateToStr(value, DefaultLocaleFormatSettings());
+}
+
+const TFormatSettings& OldFormatDates()
+{
+  static const TFormatSettings settings = [] {
+    TFormatSettings s = FileFormatSettings;
+    s.DateSeparator = '/';
+    s.ShortDateFormat = "d/m/yyyy";
+    return s;
+  }();
+  return settings;
+}
+
+// Field i of a split line, empty when the line has fewer.
+std::string Field(const std::vector<std::string>& fields, size_t i)
+{
+  return i < fields.size() ? fields[i] : std::string();
+}
+
+// The image file name: between the first double quote at or after character 114 and the
+// next one.
+std::string ImageName(const std::string& line)
+{
+  const size_t open = line.size() > 113 ? line.find('"', 113) : std::string::npos;
+  if (open == std::string::npos) return {};
+  const size_t close = line.find('"', open + 1);
+  return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+bool Passes(const TBrowserFilter& filter, const std::string& comments, const std::string& name,
+            const std::string& date)
+{
+  return !filter.enabled || (Counts(filter.id, comments) && Counts(filter.name, name) &&
+                             Counts(filter.birthDate, date));
 }
 
 }  // namespace
@@ -59,14 +95,16 @@ std::string DatasetSummary(const std::vector<std::string>& templateNames)
 }
 
 bool ListBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
-                     std::vector<TBrowserRow>& rows)
+                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding)
 {
   rows.clear();
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return false;
   std::vector<TPatientRow> patients;
   try {
-    if (!ListPatientRows(bytes, patients)) patients.clear();
+    const TTextEncoding* found = ListPatientRows(bytes, patients);
+    if (!found) patients.clear();
+    if (found && encoding) *encoding = found;
   } catch (const std::exception&) {
     patients.clear();
   }
@@ -131,4 +169,61 @@ std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t id
         ((dontcare & 4) || row.name == aName))
       found.push_back(row.index);
   return found;
+}
+
+bool ListCsvBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
+                        std::vector<TCsvBrowserRow>& rows)
+{
+  rows.clear();
+  std::string bytes;
+  if (!TryReadWholeFile(aFileName, bytes)) return false;
+  // Lines are single-byte text: the image name's column counts bytes of the raw line.
+  const TTextEncoding& ansi = TTextEncoding::Ansi();
+  int32_t number = 0;
+  size_t from = 0;
+  while (from < bytes.size()) {
+    size_t end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string raw = bytes.substr(from, end - from);
+    from = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    ++number;
+    const std::string line = DecodeText(raw, ansi);
+    const std::vector<std::string> fields = SplitQuotedMax(line, ',', 7);
+    if (!Passes(filter, Field(fields, 5), Field(fields, 0), Field(fields, 3))) continue;
+    TCsvBrowserRow row;
+    row.index = number;
+    row.name = Trim(Field(fields, 0));
+    row.sex = Field(fields, 2) == "F" ? "F" : "M";
+    TDateTime taken = 0;
+    if (!TryStrToDate(Trim(Field(fields, 3)), taken, OldFormatDates())) taken = 0;
+    row.date = DateToStr(taken, DefaultLocaleFormatSettings());
+    row.templateName = Trim(Field(fields, 6));
+    row.comments = Trim(Field(fields, 5));
+    row.image = Trim(DecodeText(ImageName(raw), ansi));
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+std::string CsvBrowserCell(const TCsvBrowserRow& row, int column)
+{
+  switch (column) {
+    case ccIndex: return std::to_string(row.index);
+    case ccName: return row.name;
+    case ccSex: return row.sex;
+    case ccDate: return row.date;
+    case ccTemplate: return row.templateName;
+    case ccComments: return row.comments;
+    default: return row.image;
+  }
+}
+
+bool CsvBrowserRowBefore(const TCsvBrowserRow& a, const TCsvBrowserRow& b, int column,
+                         bool ascending)
+{
+  if (column == ccIndex) return ascending ? a.index < b.index : a.index > b.index;
+  const std::string x = Lower(CsvBrowserCell(a, column)), y = Lower(CsvBrowserCell(b, column));
+  if (x == y) return ascending ? a.index < b.index : a.index > b.index;
+  return ascending ? x < y : y < x;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class TTextEncoding;
+
 // The rows of the patient-file browser: one per patient of a patients file, numbered by
 // its position in the file (the number the open and delete commands take).
 struct TBrowserRow {
@@ -30,8 +32,10 @@ std::string DatasetSummary(const std::vector<std::string>& templateNames);
 
 // The patients of a file as rows, in file order, filtered. False when the file cannot be
 // read; a file that does not parse gives no row.
+// encoding, when given, receives the encoding the file was read in (unchanged when the
+// file does not parse).
 bool ListBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
-                     std::vector<TBrowserRow>& rows);
+                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding = nullptr);
 
 // The text of a row's column (the "#" number in decimal).
 std::string BrowserCell(const TBrowserRow& row, int column);
@@ -51,3 +55,21 @@ std::string BrowserListText(const std::vector<TBrowserRow>& rows);
 std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t idx,
                                         const std::string& aID, const std::string& aName,
                                         uint8_t dontcare);
+
+// A row of an old datasets file: one per line, numbered by its line.
+struct TCsvBrowserRow {
+  int32_t index = 0;  // "#": 1-based line number
+  std::string name, sex, date, templateName, comments, image;
+};
+
+// The old-format list's columns, in order.
+enum TCsvBrowserColumn { ccIndex, ccName, ccSex, ccDate, ccTemplate, ccComments, ccObjects };
+
+// The lines of an old datasets file as rows, filtered (the edits compare with comments,
+// name and date taken as stored). Every line takes a number, also those filtered out.
+// False when the file cannot be read.
+bool ListCsvBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
+                        std::vector<TCsvBrowserRow>& rows);
+std::string CsvBrowserCell(const TCsvBrowserRow& row, int column);
+bool CsvBrowserRowBefore(const TCsvBrowserRow& a, const TCsvBrowserRow& b, int column,
+                         bool ascending);

@@ -63,6 +63,18 @@ bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text
   return ShowTaskMessage(owner, Q(title), Q(text), tdiNone, tcbYes | tcbNo, tcbNo) == mrYes;
 }
 
+int TPatientDialogs::AskChoice(const std::string& title, const std::string& text,
+                               const std::vector<std::string>& buttons)
+{
+  std::vector<TTaskButton> choices;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    choices.push_back({Q(buttons[i]), QString(), 100 + static_cast<int>(i)});
+  const int result =
+      ShowTaskMessageButtons(owner, Q(title), Q(text), tdiNone, choices, QString(), tdiNone, false,
+                             100 + static_cast<int>(buttons.size()) - 1);
+  return result >= 100 && result < 100 + static_cast<int>(buttons.size()) ? result - 100 : -1;
+}
+
 void TPatientDialogs::ShowMessage(const std::string& title, const std::string& text, bool isError)
 {
   ShowTaskMessage(owner, Q(title), Q(text), isError ? tdiError : tdiNone, tcbClose, tcbClose);

@@ -16,6 +16,8 @@ public:
   bool ConfirmOverwritePatient(const std::string& title) override;
   bool ConfirmReplaceObjectFiles(const std::string& folder) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  int AskChoice(const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons) override;
   void ShowMessage(const std::string& title, const std::string& text, bool isError) override;
 
   // The one save prompt of the program, made at the first use.

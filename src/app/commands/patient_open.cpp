@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/commands/image_open.h"
+#include "app/commands/linked_files.h"
 #include "app/commands/patient_questions.h"
 #include "app/state/open_patients.h"
 #include "document/patient/byte_parse.h"
@@ -19,6 +21,7 @@
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/text_lines.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/rotation_builders.h"
 
 namespace fs = std::filesystem;
@@ -107,23 +110,6 @@ const TQXPatient* OpenCopyOf(const TOpenPatients& open, const TQXPatient& aPat)
   return nullptr;
 }
 
-// The stored file of a linked record when it exists, else a file of the same name found
-// under the image folder; empty when neither.
-std::string LocateLinkedFile(const std::string& stored)
-{
-  std::error_code ec;
-  if (stored.empty()) return {};
-  if (fs::is_regular_file(stored, ec)) return stored;
-  const std::string& folder = PatientDefaults().imagePath;
-  if (folder.empty() || !fs::is_directory(folder, ec)) return {};
-  const fs::path name = fs::path(stored).filename();
-  for (auto it = fs::recursive_directory_iterator(
-           folder, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec) && it->path().filename() == name) return it->path().string();
-  return {};
-}
-
 // The passes after a read: datasets initialised (the last becomes current), linked
 // objects read from their files, the patient made current.
 void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
@@ -136,13 +122,16 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
     }
   for (auto& child : target.Children) {
     if (!child->isExternal) continue;
-    const std::string located = LocateLinkedFile(child->fileName);
+    const std::string located = CheckLinkedFileName(*child, PatientDefaults().imagePath);
     if (located.empty()) continue;
-    if (!SameTextIgnoringCase(located, child->fileName))
+    if (located != child->fileName)
       MainServices().PostToConsole(
           "Object not found in original folder and loaded from: " + located, 1, -1);
     child->fileName = located;
-    child->ReloadFromFile();
+    if (auto* image = dynamic_cast<TRawImage*>(child.get()))
+      LoadRawImageFromFile(*image, nullptr);
+    else
+      child->ReloadFromFile();
   }
   open.SetSelected(&target, nullptr);
 }

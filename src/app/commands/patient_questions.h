@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TQXPatient;
 class TRadChild;
@@ -28,6 +29,12 @@ public:
   virtual bool ConfirmReplaceObjectFiles(const std::string& folder) = 0;
   // A question answered with Yes (true) or No.
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // A question with buttons of its own: the index of the button chosen, -1 when the box
+  // was closed otherwise (what answerers without such boxes give).
+  virtual int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)
+  {
+    return -1;
+  }
   // A message box with one Close button.
   virtual void ShowMessage(const std::string& title, const std::string& text, bool isError) = 0;
 };

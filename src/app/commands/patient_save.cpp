@@ -9,7 +9,9 @@
 #include "document/patient/patient.h"
 #include "document/tracing/dataset_csv.h"
 #include "document/tracing/patient_template_file.h"
+#include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/translation/text_lines.h"
 
@@ -248,14 +250,85 @@ bool SaveToDatasetsFile(TQXPatient& pat, bool checkExisting, TSaveReport& report
   return false;
 }
 
+// A copy of the file under the first free name with the extension ".~1" to ".~101"; false
+// when none could be made. The file itself stays until the new one replaces it whole.
+bool BackUpTemplateFile(const std::string& file)
+{
+  std::error_code ec;
+  for (int n = 1; n <= 101; ++n) {
+    const fs::path backup = fs::path(file).replace_extension(".~" + std::to_string(n));
+    if (fs::exists(backup, ec)) continue;
+    if (fs::copy_file(file, backup, fs::copy_options::none, ec)) return true;
+  }
+  return false;
+}
+
+// After a template was saved: datasets of other open patients that use a template of its
+// name are told about, else the loaded copy nobody uses is dropped to be read again.
+void ForgetSavedTemplate(const TQXPatient& pat, const TOpenPatients& open, TSaveReport& report)
+{
+  const auto* edited = dynamic_cast<const TXRay*>(pat.CurrentRad);
+  if (!edited || !edited->xRType) return;
+  const std::string name = edited->xRType->name;
+  std::vector<const TXRayType*> used;
+  bool usedElsewhere = false;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i)
+    if (const TQXPatient* p = open.Slot(i))
+      for (const auto& child : p->Children)
+        if (const auto* x = dynamic_cast<const TXRay*>(child.get()); x && x->xRType) {
+          used.push_back(x->xRType);
+          if (p != &pat && x->xRType->name == name) usedElsewhere = true;
+        }
+  if (usedElsewhere) {
+    report.ask.ShowMessage(
+        "Some loaded datasets use this Template.\r\nYou will need to reload "
+        "them to use the updated Template.",
+        "", false);
+    return;
+  }
+  auto& loaded = LoadedTypes();
+  const auto it = std::find_if(loaded.begin(), loaded.end(), [&](const auto& t) {
+    return t->name == name && std::find(used.begin(), used.end(), t.get()) == used.end();
+  });
+  if (it != loaded.end()) loaded.erase(it);
+}
+
 // A template patient in its XML or text template file; the file is written whole or not
 // at all.
-bool SaveToTemplateFile(TQXPatient& pat, const std::string& ext, TSaveReport& report)
+bool SaveToTemplateFile(TQXPatient& pat, std::string ext, TSaveReport& report,
+                        const TOpenPatients* open)
 {
   if (ext != ".qxrx" && ext != ".qxr") {
     const std::string text = "Error saving Template. File must have the .QXRX or .QXR extension";
     report.Error(text, text, "");
     return false;
+  }
+  if (ext == ".qxr") {
+    const int choice = report.ask.AskChoice(
+        "The QXR file format is deprecated. Some properties cannot be saved.\r\nPlease consider "
+        "saving in the QXRX format.",
+        "Do you want to switch to QXRX?",
+        {"Yes, switch to QXRX", "No, save as QXR", "Cancel save"});
+    if (choice == 0) {
+      pat.FileName = fs::path(pat.FileName).replace_extension(".qxrx").string();
+      ext = ".qxrx";
+    } else if (choice != 1) {
+      return false;
+    }
+  }
+  std::error_code ec;
+  if (fs::exists(pat.FileName, ec)) {
+    const int choice =
+        report.ask.AskChoice("Saving \"" + pat.GetName() + "\" in:\r\n" + pat.FileName +
+                                 "\r\n\r\nFile exists and will be overwritten. Backup file?",
+                             "", {"Yes", "No", "Cancel"});
+    if (choice != 0 && choice != 1) return false;
+    if (choice == 0 && !BackUpTemplateFile(pat.FileName)) {
+      report.ask.ShowMessage(
+          "Could not create back-up file.\r\nSave operation aborted. The file was not saved.", "",
+          false);
+      return false;
+    }
   }
   std::string error = "The template could not be written.";
   int32_t result = -1;
@@ -265,20 +338,21 @@ bool SaveToTemplateFile(TQXPatient& pat, const std::string& ext, TSaveReport& re
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (result == 0) return true;
-  report.Error("Saving failed.", "Could not save", error);
-  return false;
+  if (result != 0) report.Error("Saving failed.", "Could not save", error);
+  if (open) ForgetSavedTemplate(pat, *open, report);
+  return result == 0;
 }
 
 }  // namespace
 
 bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObjects,
-                         bool checkExisting, bool consoleOnlyErrors, bool saveBackupXML)
+                         bool checkExisting, bool consoleOnlyErrors, bool saveBackupXML,
+                         const TOpenPatients* open)
 {
   if (!aPat) return false;
   TSaveReport report(ask, consoleOnlyErrors);
   const std::string ext = LowerExtension(aPat->FileName);
-  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report);
+  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report, open);
   if (ext == ".csv") return SaveToDatasetsFile(*aPat, checkExisting, report);
   if (ext != ".xml") {
     const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";
@@ -293,7 +367,7 @@ void ActionSaveExecute(TOpenPatients& open, TPatientQuestions& ask, bool saveInt
   TQXPatient* patient = open.CurrentPatient;
   if (!patient) return;
   if (!patient->FileName.empty() && !saveInto)
-    SavePatientComplete(ask, patient, true, true, false, true);
+    SavePatientComplete(ask, patient, true, true, false, true, &open);
   else
     ask.AskToSave(*patient, nullptr, sdmPackOrSeparate, scmSave);
   MainServices().UpdateIconArea();

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
@@ -125,6 +126,7 @@ void TMainForm::CreatePanels()
 void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
+  RefreshMovementWindow();
 }
 
 void TMainForm::FormCreate()
@@ -163,6 +165,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallPatientFileCommands();
 }
 
 void TMainForm::SetupOpenGL()

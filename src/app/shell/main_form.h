@@ -24,6 +24,9 @@ class QWidget;
 class TObjectTree;
 class TOpenGlCamera;
 class TConsoleLines;
+class TFileDialogs;
+class TFileQuestions;
+class TMovementForm;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
@@ -74,6 +77,16 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
+  // File", the transform target, the movements window.
+  void InstallPatientFileCommands();
+  // Their message boxes and file dialogs: the program's dialogs unless a test replaces
+  // them.
+  TFileQuestions& FileQuestions();
+  void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
+  // The movements window, made at the first use.
+  TMovementForm& MovementWindow();
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();
@@ -203,6 +216,8 @@ private:
   // The action of that name, made with caption and tag when it does not exist yet.
   QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
+  // The movements window, while shown, follows the selected record.
+  void RefreshMovementWindow();
   void CreateMenus();
   void CreatePanels();
   void RunIdle();
@@ -215,6 +230,9 @@ private:
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
+  std::unique_ptr<TFileDialogs> fileDialogs_;
+  TFileQuestions* fileQuestions_ = nullptr;
+  TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;

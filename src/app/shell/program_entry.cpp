@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -75,9 +76,16 @@ int RunProgram(int argc, char** argv)
     defaults.defaultDOB = RadiographSettings.defaultDOB;
     defaults.defaultSex = RadiographSettings.defaultSex;
     defaults.imagePath = ImagePath;
+    TImageDefaults& images = ImageDefaults();
+    images.bmpScaleX = GeneralSettings.bmpScaleX;
+    images.bmpScaleY = GeneralSettings.bmpScaleY;
+    images.dicomWindowAdjust = GeneralSettings.dicomWindowAdjust;
+    images.dicomPatientData = GeneralSettings.dicomPatientData;
   };
   SettingsLink().WriteIniSettings = [](bool silent) {
     if (MainForm) MainForm->StoreMainWindowLayout();
+    // "Open Image" and the search for moved files may have chosen another image folder.
+    ImagePath = PatientDefaults().imagePath;
     WriteIniSettings(SettingsFileName, silent);
   };
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -40,6 +40,16 @@ bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&)
   return yes;
 }
 
+int TFakeQuestions::AskChoice(const std::string& title, const std::string&,
+                              const std::vector<std::string>&)
+{
+  asked.push_back(title);
+  if (choices.empty()) return 1;
+  const int answer = choices.front();
+  choices.pop_front();
+  return answer;
+}
+
 void TFakeQuestions::ShowMessage(const std::string& title, const std::string& text, bool)
 {
   asked.push_back(title + (text.empty() ? "" : " | " + text));

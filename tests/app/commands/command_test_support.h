@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ public:
   bool ConfirmOverwritePatient(const std::string& title) override;
   bool ConfirmReplaceObjectFiles(const std::string& folder) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  int AskChoice(const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons) override;
   void ShowMessage(const std::string& title, const std::string& text, bool isError) override;
 
   // The save prompt's answer per patient ID (true: saved or discarded; false: Cancel);
@@ -31,6 +34,7 @@ public:
   bool overwritePatient = true;
   bool replaceObjectFiles = true;
   bool yes = true;
+  std::deque<int> choices;  // answers of AskChoice in turn, then 1 (the second button)
   std::vector<std::string> asked;  // every question and message, by title
   std::vector<TSaveDlgMode> promptModes;
   std::vector<TCallMode> promptCalls;

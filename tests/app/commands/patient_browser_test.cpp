@@ -335,3 +335,47 @@ TEST(PatientBrowserRows, SortingIsTotal)
 }
 
 }  // namespace
+
+namespace {
+
+// Two lines of an old datasets file of the sample template, the second with its image.
+std::string OldLine(const std::string& name, const std::string& date, const std::string& tail)
+{
+  return name + std::string(30 - name.size(), ' ') + ",3/7/1990  ,M," + date +
+         std::string(10 - date.size(), ' ') + ",0.   ," + std::string(30, ' ') +
+         ",Ceph & <Test>       ," + tail + "\r\n";
+}
+
+TEST_F(PatientBrowser, OldDatasetFilesAreListedFilteredAndOpenedByLine)
+{
+  const std::string file = work.File("old.csv");
+  Write(file, OldLine("Ann Lee", "12/1/2020", "1,2,nil,nil,nil,nil,nil") +
+                  OldLine("Bob Roe", "5/6/2021", "10,20,30,40,50,5,6"));
+  TOpenXRayDlg dlg(open, ask);
+  dlg.FileOpen(file);
+  ASSERT_EQ(dlg.ListView->topLevelItemCount(), 2);
+  EXPECT_FALSE(dlg.ListView->isHidden());
+  EXPECT_TRUE(dlg.ListViewXML->isHidden());
+  const QTreeWidgetItem* bob = dlg.ListView->topLevelItem(1);
+  EXPECT_EQ(bob->text(ccName), "Bob Roe");
+  EXPECT_EQ(bob->text(ccSex), "M");
+  EXPECT_EQ(bob->text(ccDate).toStdString(),
+            DateToStr(EncodeDate(2021, 6, 5), DefaultLocaleFormatSettings()));
+  EXPECT_EQ(bob->text(ccTemplate).toStdString(), SampleTemplate);
+
+  // The name filter keeps Bob under his line number.
+  dlg.FilterCheck->setChecked(true);
+  dlg.FilterEdits[1]->setText("Bob");
+  dlg.ApplyBut->setEnabled(true);
+  dlg.ApplyBut->click();
+  ASSERT_EQ(dlg.ListView->topLevelItemCount(), 1);
+  EXPECT_EQ(dlg.ListView->topLevelItem(0)->text(ccIndex), "2");
+
+  dlg.ListView->topLevelItem(0)->setSelected(true);
+  dlg.ActionLoad->trigger();
+  ASSERT_EQ(OpenBrowserSelection(open, &ask, dlg), 1);
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  EXPECT_EQ(open.CurrentPatient->GetName(), "Bob Roe");
+}
+
+}  // namespace

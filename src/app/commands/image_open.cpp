@@ -1,0 +1,249 @@
+#include "app/commands/image_open.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <new>
+
+#include "app/commands/file_questions.h"
+#include "app/commands/patient_open.h"
+#include "app/state/open_patients.h"
+#include "document/patient/file_replace.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "image/record/raw_image.h"
+#include "platform/bitmap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// A PNG, BMP or JPEG picture; raises when the bytes are none.
+void ReadPicture(const std::string& bytes, TRawImage& image)
+{
+  Bitmap picture;
+  picture.LoadFromMemory(bytes.data(), bytes.size());
+  image.GetBitsFromBitmap(&picture);
+}
+
+// Takes a DICOM file's window levels when the setting asks for them.
+void TakeWindow(TRawImage& image, const TDicomImageInfo& info)
+{
+  if (!info.hasWindow || !ImageDefaults().dicomWindowAdjust) return;
+  image.origWinMin = info.windowCentre - info.windowWidth / 2;
+  image.origWinMax = info.windowCentre + info.windowWidth / 2;
+  image.winMin = image.origWinMin;
+  image.winMax = image.origWinMax;
+}
+
+// The pixels of a file by its extension (ext in capitals); the reload reads RAW and CR2
+// files with their own readers as the opening does.
+// fullOpen: opening a new image (NNT as the last fallback), else reloading one.
+void ReadPixels(const std::string& bytes, const std::string& ext, TRawImage& image, bool fullOpen,
+                TDicomImageInfo& info, bool& dicomRead)
+{
+  dicomRead = false;
+  const TImageFormatReaders& readers = ImageFormatReaders();
+  if (ext == ".BMP" || ext == ".PNG" || ext == ".JPG" || ext == ".JPEG") {
+    ReadPicture(bytes, image);
+    return;
+  }
+  if (ext == ".PGM" || ext == ".RAW") {
+    MemoryStream stream(bytes);
+    if (ext == ".PGM")
+      image.LoadFromStreamPGM(stream);
+    else
+      image.LoadFromStreamAgfaRAW(stream);
+    return;
+  }
+  if (ext == ".TIF" || ext == ".TIFF" || ext == ".VIFF" || ext == ".CR2") {
+    if (readers.byExtension) readers.byExtension(bytes, ext, image);
+    return;
+  }
+  if (readers.dicom && readers.dicom(bytes, image, info)) {
+    dicomRead = true;
+    TakeWindow(image, info);
+    return;
+  }
+  if (fullOpen && readers.nnt) readers.nnt(bytes, image);
+}
+
+}  // namespace
+
+TImageFormatReaders& ImageFormatReaders()
+{
+  static TImageFormatReaders readers;
+  return readers;
+}
+
+TImageDefaults& ImageDefaults()
+{
+  static TImageDefaults defaults;
+  return defaults;
+}
+
+void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
+{
+  if (data.nameFlag) thePat.SetName(data.name);
+  if (data.idFlag) thePat.SetID(data.id);
+  if (data.sexFlag) thePat.Sex = data.female;
+  if (data.dobFlag) thePat.DateOfBirth = data.dob;
+}
+
+std::unique_ptr<TRawImage> CreateRawImageFromStream(const std::string& bytes,
+                                                    const std::string& fileType,
+                                                    TErrorCode& errorCode, TQXPatient* patient,
+                                                    const TDicomUpdateQuestion& askDicom)
+{
+  try {
+    auto image = std::make_unique<TRawImage>();
+    TDicomImageInfo info;
+    bool dicomRead = false;
+    ReadPixels(bytes, Upper(fileType), *image, true, info, dicomRead);
+    if (image->width == 0 || image->height == 0) {
+      errorCode = EC_UnrecognizedFormat;
+      return nullptr;
+    }
+    // Patient data is taken only from a file whose image could be read.
+    if (dicomRead && info.patientDataRead && patient) {
+      const int32_t mode = ImageDefaults().dicomPatientData;
+      TDicomPatientData data = info.patient;
+      if (mode == 2 || (mode == 1 && askDicom && askDicom(*patient, data))) {
+        UpdateAllData(*patient, data);
+        patient->SetDirty(true, d_ChangedProperties, "");
+        MainServices().UpdateIconArea();
+      }
+    }
+    image->DrawToBitmap(&image->RI_bitmap);
+    image->PrepareTexture();
+    if (dicomRead && info.hasPixelSpacing)
+      image->Resize(static_cast<float>(info.spacingX), static_cast<float>(info.spacingY), 1.0f);
+    else
+      image->Resize(static_cast<float>(ImageDefaults().bmpScaleX),
+                    static_cast<float>(ImageDefaults().bmpScaleY), 1.0f);
+    errorCode = EC_NoError;
+    return image;
+  } catch (const std::bad_alloc&) {
+    errorCode = EC_NoMemory;
+  } catch (const std::exception&) {
+    errorCode = EC_Unknown;
+  }
+  return nullptr;
+}
+
+TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileName,
+                                 const TDicomUpdateQuestion& askDicom)
+{
+  TQXPatient* patient = open.CurrentPatient;
+  if (!patient) return EC_Unknown;
+  if (aFileName.empty() || fs::path(aFileName).filename().empty()) return EC_FileNameNotValid;
+  std::string bytes;
+  if (!TryReadWholeFile(aFileName, bytes)) return EC_FileLoadError;
+  TErrorCode code = EC_NoError;
+  std::unique_ptr<TRawImage> image = CreateRawImageFromStream(
+      bytes, fs::path(aFileName).extension().string(), code, patient, askDicom);
+  if (!image) return code;
+  TRawImage* record = image.get();
+  record->fileName = aFileName;
+  record->isExternal = true;
+  patient->InsertChildLastPos(std::move(image));
+  open.SetSelected(patient, record);
+  record->SetDirty(false, d_ObjectLoaded, "");
+  return EC_NoError;
+}
+
+std::string ImageLoadLine(TErrorCode code, const std::string& aFileName, const TQXPatient* patient,
+                          uint8_t& priority)
+{
+  priority = 2;
+  switch (code) {
+    case EC_NoError: {
+      priority = 0;
+      const auto* image =
+          patient ? dynamic_cast<const TRawImage*>(patient->GetSelectedImage()) : nullptr;
+      if (!image) return {};
+      return "Loaded image from file \"" + aFileName +
+             "\". Size:  " + std::to_string(image->width) + " x " + std::to_string(image->height) +
+             " pixels.";
+    }
+    case EC_NoMemory: return "Not enough memory to load image from file " + aFileName;
+    case EC_UnrecognizedFormat: return "Unrecognized image format in file " + aFileName;
+    case EC_FileNameNotValid: return "File name error. Could not find file \"" + aFileName + "\"";
+    default: return "Error loading file " + aFileName;
+  }
+}
+
+bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
+                   const std::function<bool()>& newPatient, const TDicomUpdateQuestion& askDicom)
+{
+  static std::string initialFolder;
+  if (initialFolder.empty()) initialFolder = PatientDefaults().imagePath;
+  const std::vector<std::string> files = ask.OpenFiles(
+      "Select file", initialFolder,
+      "All (*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff;*.viff;*.pgm;*.cr2;*.raw;*.dcm;DICOMDIR)|*.jpg;*."
+      "jpeg;*.bmp;*.png;*.tif;*.tiff;*.viff;*.pgm;*.cr2;*.raw;*.dcm;DICOMDIR|JPEG Image files "
+      "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap files (*.bmp)|*.bmp|PNG files (*.png)|*.png|TIFF files "
+      "(*.tif, *.tiff)|*.tif;*.tiff|Khoros VIFF files (*.viff)|*.viff|PGM files "
+      "(*.pgm)|*.pgm|Canon "
+      "Raw files (*.CR2)|*.cr2|Agfa Raw files (*.raw)|*.raw|DICOM files (*.dcm;DICOMDIR)|*.dcm;"
+      "DICOMDIR|All files (*.*)|*.*");
+  if (files.empty()) return false;
+  initialFolder = fs::path(files.front()).parent_path().string();
+  if (!open.CurrentPatient && newPatient) newPatient();
+  if (!open.CurrentPatient) return false;
+  for (const std::string& file : files) {
+    if (Upper(fs::path(file).filename().string()) == "DICOMDIR") {
+      const auto& dicomDir = ImageFormatReaders().dicomDir;
+      if (dicomDir)
+        dicomDir(file, *open.CurrentPatient);
+      else
+        MainServices().PostToConsole("Unrecognized image format in file " + file, 2, -1);
+      continue;
+    }
+    const TErrorCode code = LoadDigBitmapFileName(open, file, askDicom);
+    uint8_t priority = 0;
+    const std::string line = ImageLoadLine(code, file, open.CurrentPatient, priority);
+    if (!line.empty()) MainServices().PostToConsole(line, priority, -1);
+  }
+  return true;
+}
+
+bool LoadRawImageFromFile(TRawImage& aRawImage, TFileQuestions* ask)
+{
+  const std::string& file = aRawImage.fileName;
+  try {
+    std::string bytes;
+    if (!TryReadWholeFile(file, bytes)) throw std::runtime_error("read");
+    TRawImage fresh;
+    TDicomImageInfo info;
+    bool dicomRead = false;
+    ReadPixels(bytes, Upper(fs::path(file).extension().string()), fresh, false, info, dicomRead);
+    if (fresh.width == 0 || fresh.height == 0) throw std::runtime_error("empty");
+    aRawImage.theBits = std::move(fresh.theBits);
+    aRawImage.width = fresh.width;
+    aRawImage.height = fresh.height;
+    aRawImage.SamplesPerPixel = fresh.SamplesPerPixel;
+    aRawImage.BitsPerSample = fresh.BitsPerSample;
+    aRawImage.dataFormatFloat = fresh.dataFormatFloat;
+    if (dicomRead && info.hasWindow && ImageDefaults().dicomWindowAdjust) {
+      aRawImage.winMin = aRawImage.origWinMin = fresh.origWinMin;
+      aRawImage.winMax = aRawImage.origWinMax = fresh.origWinMax;
+    }
+    aRawImage.DrawToBitmap(&aRawImage.RI_bitmap);
+    aRawImage.PrepareTexture();
+    aRawImage.SetDirty(false, d_ObjectLoaded, "");
+    return true;
+  } catch (const std::bad_alloc&) {
+    if (ask) ask->Message("Not enough memory to load image from file " + file, "", true);
+  } catch (const std::exception&) {
+    if (ask) ask->Message("Error loading image.", "", true);
+  }
+  return false;
+}

@@ -1,0 +1,42 @@
+#include "app/commands/object_reload.h"
+
+#include "app/commands/file_questions.h"
+#include "app/commands/image_open.h"
+#include "app/commands/linked_files.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "image/record/raw_image.h"
+
+uint8_t ObjTransformMode = 0;
+bool ObjTransformIntegrate = true;
+
+bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
+{
+  TQXPatient* patient = open.CurrentPatient;
+  TRadChild* record = patient ? patient->SelectedChild : nullptr;
+  if (!record) return false;
+  if (record->fileName.empty()) {
+    ask.Message("No file name. Close object and re-open it.", "", true);
+    return false;
+  }
+  if (!CheckGetLinkedFileName(*record, ask)) {
+    ask.Message("File could not be found.", "", true);
+    return false;
+  }
+  bool loaded = false;
+  if (auto* image = dynamic_cast<TRawImage*>(record)) {
+    int32_t& mode = ImageDefaults().dicomPatientData;
+    const int32_t saved = mode;
+    mode = 0;
+    loaded = LoadRawImageFromFile(*image, &ask);
+    mode = saved;
+  } else {
+    loaded = record->ReloadFromFile();
+  }
+  record->ClipReset(0);
+  MainServices().UpdateIconArea();
+  MainServices().UpdateActionsAndMenus();
+  MainServices().DrawDisplay();
+  return loaded;
+}

@@ -1,0 +1,89 @@
+#include <QAction>
+
+#include "app/commands/file_dialogs.h"
+#include "app/commands/image_open.h"
+#include "app/commands/movement_form.h"
+#include "app/commands/object_reload.h"
+#include "app/commands/update_dicom_dlg.h"
+#include "app/settings/window_positions.h"
+#include "app/shell/main_form.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+
+TFileQuestions& TMainForm::FileQuestions()
+{
+  if (fileQuestions_) return *fileQuestions_;
+  if (!fileDialogs_) fileDialogs_ = std::make_unique<TFileDialogs>(this);
+  return *fileDialogs_;
+}
+
+TMovementForm& TMainForm::MovementWindow()
+{
+  if (movementForm_) return *movementForm_;
+  movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  // "Window Movement" of the settings: where it opens, and where it was when closed.
+  const TWindowRect& r = ToolWindowPositions.movement;
+  movementForm_->setGeometry(r.left, r.top, r.width, r.height);
+  connect(movementForm_, &QDialog::finished, this, [this] {
+    const QRect g = movementForm_->geometry();
+    ToolWindowPositions.movement = {g.left(), g.top(), g.width(), g.height()};
+  });
+  return *movementForm_;
+}
+
+void TMainForm::RefreshMovementWindow()
+{
+  if (!movementForm_ || !movementForm_->isVisible()) return;
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  movementForm_->GetMovements(patient ? patient->SelectedChild : nullptr);
+}
+
+void TMainForm::InstallPatientFileCommands()
+{
+  OnAction("ActionImageOpen", [this] {
+    ::LoadDigBitmap(
+        *openPatients_, FileQuestions(),
+        [this] {
+          CreateNewPatient(false);
+          return openPatients_->CurrentPatient != nullptr;
+        },
+        DicomUpdateDialog(this));
+    PostCurrentPatient();
+    DrawDisplay();
+  });
+  OnAction("ActionObjectReload",
+           [this] { ::ActionObjectReloadExecute(*openPatients_, FileQuestions()); });
+
+  const std::pair<const char*, uint8_t> targets[] = {{"ActionObjTransformObj", 0},
+                                                     {"ActionObjTransformPivot", 1},
+                                                     {"ActionObjTransformObjPiv", 2}};
+  for (const auto& [name, mode] : targets) {
+    Action(name)->setCheckable(true);
+    Action(name)->setChecked(ObjTransformMode == mode);
+    OnAction(name, [this, mode = mode] {
+      ObjTransformMode = mode;
+      Action("ActionObjTransformObj")->setChecked(mode == 0);
+      Action("ActionObjTransformPivot")->setChecked(mode == 1);
+      Action("ActionObjTransformObjPiv")->setChecked(mode == 2);
+      UpdateActionsAndMenus();
+    });
+  }
+  QAction* integrate = Action("ActionObjTransformIntegrate");
+  integrate->setCheckable(true);
+  integrate->setChecked(ObjTransformIntegrate);
+  integrate->setStatusTip("Show pivot integrated in 3D view.");
+  OnAction("ActionObjTransformIntegrate", [this, integrate] {
+    ObjTransformIntegrate = !ObjTransformIntegrate;
+    integrate->setChecked(ObjTransformIntegrate);
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+
+  MakeAction("ActionShowMovementWin", QStringLiteral("Movement"));
+  OnAction("ActionShowMovementWin", [this] {
+    TMovementForm& window = MovementWindow();
+    window.show();
+    window.raise();
+    RefreshMovementWindow();
+  });
+}

@@ -1,0 +1,239 @@
+#include "app/commands/movement_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "app/commands/patient_open.h"
+#include "command_test_support.h"
+#include "document/elements/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "fake_file_questions.h"
+#include "support/outside_tool.h"
+
+namespace {
+
+class MovementWindow : public CommandTest {
+protected:
+  void SetUp() override
+  {
+    CommandTest::SetUp();
+    MoveOriginalAreas = true;
+    CompileMovements = true;
+    TQXPatient& p = Open("1", "A");
+    ASSERT_EQ(NewXRayBasic(open, SampleTemplate, templates.File("ceph.qxrx"), true), 0);
+    xray = static_cast<TXRay*>(p.CurrentRad);
+    open.SetSelected(&p, xray);
+    open.SetCurrent(xray);
+    xray->Points[0]->SetXYZ(1, 0, 0);
+    form = std::make_unique<TMovementForm>(open, files);
+  }
+  void TearDown() override
+  {
+    form.reset();
+    MoveOriginalAreas = true;
+    CompileMovements = true;
+    CommandTest::TearDown();
+  }
+  void Translate(double dx, double dy, const TMoveArea* area = nullptr)
+  {
+    TMovement::BuildTranslation(area ? mTrans : mTransAll, area, dx, dy, 0)->RedoAndKeep(*xray);
+  }
+  // A quarter turn about the z axis through the origin.
+  void QuarterTurn()
+  {
+    TRotationSpec spec;
+    spec.axis = {0, 0, 1};
+    spec.axisIsDirection = true;
+    spec.theta = std::numbers::pi / 2;
+    TMovement::BuildRotation(mRotAll, nullptr, spec)->RedoAndKeep(*xray);
+  }
+  void ExpectPoint(double x, double y)
+  {
+    EXPECT_NEAR(xray->Points[0]->GetX(), x, 1e-9);
+    EXPECT_NEAR(xray->Points[0]->GetY(), y, 1e-9);
+  }
+  static std::vector<std::string> Lines(const QListWidget* list)
+  {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+    return lines;
+  }
+
+  TXRay* xray = nullptr;
+  TFakeFileQuestions files;
+  std::unique_ptr<TMovementForm> form;
+};
+
+// (1, 0) moved by (10, 0), turned a quarter about the origin, moved by (0, 5): (11, 0),
+// (0, 11), (0, 16). Undoing in any other order than newest first ends elsewhere.
+TEST_F(MovementWindow, UndoRedoAndReverseWorkNewestFirstOnTheDataset)
+{
+  Translate(10, 0);
+  QuarterTurn();
+  Translate(0, 5);
+  ExpectPoint(0, 16);
+  form->GetMovements(xray);
+  ASSERT_EQ(form->ListBox->count(), 3);
+
+  form->UndoLast();
+  ExpectPoint(0, 11);
+  EXPECT_EQ(form->ListBox->count(), 2);
+  ASSERT_EQ(form->ListBoxRedo->count(), 1);
+  EXPECT_EQ(xray->TotalUndo.size(), 2u);
+  EXPECT_EQ(xray->TotalRedo.size(), 1u);
+  EXPECT_EQ(form->LastMovementStringRedo().substr(0, 10), "Translate:");
+  form->RedoLast();
+  ExpectPoint(0, 16);
+  EXPECT_EQ(form->ListBox->count(), 3);
+  EXPECT_EQ(form->ListBoxRedo->count(), 0);
+
+  form->ListBox->selectAll();
+  form->ActionReverseSel->trigger();
+  ExpectPoint(1, 0);
+  EXPECT_EQ(form->ListBox->count(), 3);
+  form->ActionRepeatSel->trigger();
+  ExpectPoint(0, 16);
+  EXPECT_EQ(xray->TotalUndo.size(), 3u);
+
+  form->ListBox->item(1)->setSelected(false);
+  form->ActionDelete->trigger();
+  EXPECT_EQ(Lines(form->ListBox).size(), 1u);
+  EXPECT_EQ(xray->TotalUndo.size(), 1u);
+  EXPECT_EQ(Lines(form->ListBox)[0].substr(0, 7), "Rotate:");
+  form->ActionClearUndo->trigger();
+  EXPECT_TRUE(xray->TotalUndo.empty());
+}
+
+TEST_F(MovementWindow, AreasShowAsRecordedOrAsTheCurrentSelection)
+{
+  const TMoveArea area{xray->Points[0].get()};
+  Translate(1, 0, &area);
+  QuarterTurn();
+  form->GetMovements(xray);
+  const std::vector<std::string> original = Lines(form->ListBox);
+  ASSERT_EQ(original.size(), 2u);
+  const std::string pointName = xray->Points[0]->name;
+  EXPECT_EQ(original[0].substr(original[0].size() - pointName.size() - 2), ": " + pointName);
+  EXPECT_EQ(original[1].substr(original[1].size() - 14), ": <All Points>");
+  form->ActionMoveCurrent->trigger();
+  const std::vector<std::string> current = Lines(form->ListBox);
+  EXPECT_EQ(current[0].substr(current[0].size() - 13), ": - Current -");
+  EXPECT_EQ(current[1], original[1]);
+  EXPECT_EQ(form->PanelMoveOriginal->text(), " Move Current");
+  EXPECT_FALSE(MoveOriginalAreas);
+
+  form->ActionMCompile->trigger();
+  EXPECT_FALSE(CompileMovements);
+  EXPECT_EQ(form->PanelCompile->text(), " Compile Off");
+
+  // Select Area makes the recorded area the dataset's selection.
+  xray->currentArea.clear();
+  form->ListBox->item(0)->setSelected(true);
+  form->UpdateActionsMenus();
+  ASSERT_TRUE(form->ActionSelectArea->isEnabled());
+  form->ActionSelectArea->trigger();
+  EXPECT_EQ(xray->currentArea, area);
+}
+
+TEST_F(MovementWindow, PickingInOneListClearsTheOther)
+{
+  Translate(1, 0);
+  QuarterTurn();
+  form->GetMovements(xray);
+  form->UndoLast();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->ListBox->item(0)->setSelected(true);
+  QListWidget* redo = form->ListBoxRedo;
+  QTest::mouseClick(redo->viewport(), Qt::LeftButton, {},
+                    redo->visualItemRect(redo->item(0)).center());
+  EXPECT_TRUE(redo->item(0)->isSelected());
+  EXPECT_FALSE(form->ListBox->item(0)->isSelected());
+}
+
+TEST_F(MovementWindow, NarrowWindowShortensLinesAroundAnEllipsis)
+{
+  Translate(12.345, 6.789);
+  form->GetMovements(xray);
+  form->resize(600, 300);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const std::string wide = Lines(form->ListBox)[0];
+  form->resize(90, 300);
+  QApplication::processEvents();
+  const std::string narrow = Lines(form->ListBox)[0];
+  ASSERT_LT(narrow.size(), wide.size());
+  EXPECT_NE(narrow.find("..."), std::string::npos);
+  EXPECT_EQ(narrow.substr(0, 3), wide.substr(0, 3));
+  EXPECT_EQ(narrow.back(), wide.back());
+}
+
+TEST_F(MovementWindow, LogIsSavedAndPrintedAsText)
+{
+  Translate(1, 0);
+  QuarterTurn();
+  form->GetMovements(xray);
+  form->UndoLast();
+  const std::vector<std::string> log = form->LogLines();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], "Undo Movements:");
+  EXPECT_EQ(log[2], "Redo Movements:");
+  EXPECT_EQ(log[3].substr(0, 7), "Rotate:");
+
+  files.saveFile = work.File("moves.txt");
+  form->ActionSave->trigger();
+  EXPECT_EQ(Read(files.saveFile),
+            log[0] + "\r\n" + log[1] + "\r\n" + log[2] + "\r\n" + log[3] + "\r\n");
+  EXPECT_EQ(files.asked, std::vector<std::string>{"Save Movement Log"});
+
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  const std::string pdf = work.File("moves.pdf");
+  form->ChoosePrinter = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  };
+  form->ActionPrint->trigger();
+  const std::string command = "/usr/bin/pdftotext -layout '" + pdf + "' -";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  for (const std::string& line : log) EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// A movement recorded while the window shows older lists is neither lost nor skipped.
+TEST_F(MovementWindow, MovementsRecordedBehindTheWindowsBackAreKept)
+{
+  Translate(10, 0);
+  form->GetMovements(xray);
+  QuarterTurn();
+  ExpectPoint(0, 11);
+  form->UndoLast();
+  ExpectPoint(11, 0);
+  EXPECT_EQ(xray->TotalUndo.size(), 1u);
+  EXPECT_EQ(xray->TotalRedo.size(), 1u);
+  EXPECT_EQ(form->ListBox->count(), 1);
+
+  // A selection made on out-of-date lists does nothing but refresh them.
+  QuarterTurn();
+  form->ListBox->item(0)->setSelected(true);
+  form->ActionDelete->trigger();
+  EXPECT_EQ(xray->TotalUndo.size(), 2u);
+  EXPECT_EQ(form->ListBox->count(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/fake_file_questions.h"
+#include "app/commands/image_open.h"
+#include "app/commands/movement_form.h"
+#include "app/commands/object_reload.h"
+#include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+#include "document/elements/movement.h"
+#include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
+#include "framework/translation/log_file.h"
+#include "image/record/raw_image.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const std::string kPgm = std::string("P5\n2 2\n255\n") + "\x0A\x14\x1E\x28";
+
+class MainFormPatientFiles : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    PatientDefaults() = TPatientDefaults{};
+    ImageDefaults() = TImageDefaults{};
+    ObjTransformMode = 0;
+    ObjTransformIntegrate = true;
+    form_ = std::make_unique<TMainForm>();
+    form_->SetFileQuestions(&files_);
+    form_->AskNewPatient = [](TNewPatientFields& fields, bool) {
+      fields.id = "7";
+      fields.name = "Ann";
+      fields.fileName = PatientDefaults().defaultFile;
+      return true;
+    };
+  }
+  void TearDown() override
+  {
+    form_.reset();
+    ResetWindowPositions();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    PatientDefaults() = TPatientDefaults{};
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+  }
+  std::string Write(const std::string& name, const std::string& bytes)
+  {
+    const std::string file = folder_.File(name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  TRawImage* SelectedImage()
+  {
+    TQXPatient* p = form_->OpenPatients().CurrentPatient;
+    return p ? dynamic_cast<TRawImage*>(p->SelectedChild) : nullptr;
+  }
+
+  TempFolder folder_;
+  std::array<std::string, 3> saved_;
+  TFakeFileQuestions files_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+// A new user's path: open an image without a patient, move its file away, reload it.
+TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
+{
+  files_.openFiles = {Write("scan.pgm", kPgm)};
+  ASSERT_TRUE(form_->Action("ActionImageOpen")->isEnabled());
+  form_->Action("ActionImageOpen")->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(form_->OpenPatients().CurrentPatient->GetName(), "Ann");
+  EXPECT_EQ(image->width, 2);
+  const std::vector<std::string> console = form_->ConsoleLines();
+  EXPECT_NE(std::find(console.begin(), console.end(),
+                      "Loaded image from file \"" + folder_.File("scan.pgm") +
+                          "\". Size:  2 x 2 pixels."),
+            console.end());
+
+  std::filesystem::create_directories(folder_.Path() / "moved");
+  std::filesystem::remove(folder_.File("scan.pgm"));
+  const std::string moved = Write("moved/scan.pgm", std::string("P5\n3 1\n255\n") + "\x01\x02\x03");
+  files_.yesAnswers = {true, false};
+  files_.openFile = moved;
+  form_->Action("ActionObjectReload")->trigger();
+  EXPECT_EQ(image->fileName, moved);
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->theBits.Bytes(), "\x01\x02\x03");
+
+  // The file gone and the search given up: the image keeps its pixels.
+  std::filesystem::remove(moved);
+  files_.asked.clear();
+  files_.yesAnswers = {false};
+  form_->Action("ActionObjectReload")->trigger();
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(files_.asked.back(), "File could not be found.");
+
+  image->fileName.clear();
+  form_->Action("ActionObjectReload")->trigger();
+  EXPECT_EQ(files_.asked.back(), "No file name. Close object and re-open it.");
+}
+
+TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
+{
+  ImageDefaults().dicomPatientData = 2;
+  int32_t modeDuringRead = -1;
+  ImageFormatReaders().dicom = [&](const std::string&, TRawImage& image, TDicomImageInfo& info) {
+    modeDuringRead = ImageDefaults().dicomPatientData;
+    info.patientDataRead = true;
+    info.patient.nameFlag = true;
+    info.patient.name = "FROM^TAGS";
+    image.width = image.height = 1;
+    image.SamplesPerPixel = 1;
+    image.BitsPerSample = 8;
+    image.theBits = MemoryStream(std::string(1, '\x40'));
+    return true;
+  };
+  files_.openFiles = {Write("scan.dcm", "DICM")};
+  form_->Action("ActionImageOpen")->trigger();
+  ASSERT_NE(SelectedImage(), nullptr);
+  TQXPatient* p = form_->OpenPatients().CurrentPatient;
+  EXPECT_EQ(p->GetName(), "FROM^TAGS");
+  p->SetName("Ann");
+  form_->Action("ActionObjectReload")->trigger();
+  EXPECT_EQ(modeDuringRead, 0);
+  EXPECT_EQ(p->GetName(), "Ann");
+  EXPECT_EQ(ImageDefaults().dicomPatientData, 2);
+  ImageFormatReaders() = TImageFormatReaders{};
+}
+
+TEST_F(MainFormPatientFiles, TransformTargetIsARadioGroupAndIntegrateToggles)
+{
+  form_->Action("ActionObjTransformPivot")->trigger();
+  form_->Action("ActionObjTransformObjPiv")->trigger();
+  EXPECT_EQ(ObjTransformMode, 2);
+  EXPECT_FALSE(form_->Action("ActionObjTransformObj")->isChecked());
+  EXPECT_FALSE(form_->Action("ActionObjTransformPivot")->isChecked());
+  EXPECT_TRUE(form_->Action("ActionObjTransformObjPiv")->isChecked());
+  EXPECT_TRUE(form_->Action("ActionObjTransformIntegrate")->isChecked());
+  for (bool expected : {false, true}) {
+    form_->Action("ActionObjTransformIntegrate")->trigger();
+    EXPECT_EQ(ObjTransformIntegrate, expected);
+    EXPECT_EQ(form_->Action("ActionObjTransformIntegrate")->isChecked(), expected);
+  }
+}
+
+TEST_F(MainFormPatientFiles, MovementWindowShowsTheSelectedRecordsMovements)
+{
+  files_.openFiles = {Write("scan.pgm", kPgm)};
+  form_->Action("ActionImageOpen")->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr);
+  const double x0 = image->theMatrix[12];
+  TMovement::BuildTranslation(mTransAll, nullptr, 30, 0, 0)->RedoAndKeep(*image);
+  EXPECT_DOUBLE_EQ(image->theMatrix[12], x0 + 30);
+  form_->Action("ActionShowMovementWin")->trigger();
+  TMovementForm& window = form_->MovementWindow();
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(window.ListBox->count(), 1);
+  window.ActionUndo->trigger();
+  EXPECT_DOUBLE_EQ(image->theMatrix[12], x0);
+  EXPECT_EQ(image->TotalRedo.size(), 1u);
+  EXPECT_TRUE(image->TotalUndo.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormPatientFiles, MovementWindowFollowsTheSelectedRecord)
+{
+  files_.openFiles = {Write("a.pgm", kPgm), Write("b.pgm", kPgm)};
+  form_->Action("ActionImageOpen")->trigger();
+  TQXPatient* p = form_->OpenPatients().CurrentPatient;
+  ASSERT_EQ(p->Children.size(), 2u);
+  TRadChild* first = p->Children[0].get();
+  TMovement::BuildTranslation(mTransAll, nullptr, 1, 0, 0)->RedoAndKeep(*first);
+  form_->Action("ActionShowMovementWin")->trigger();
+  TMovementForm& window = form_->MovementWindow();
+  EXPECT_EQ(window.ListBox->count(), 0);  // the second image is selected
+  form_->OpenPatients().SetSelected(p, first);
+  form_->UpdateIconArea();
+  EXPECT_EQ(window.ListBox->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormPatientFiles, MovementWindowOpensAndClosesAtItsSettingsPlace)
+{
+  ToolWindowPositions.movement = {120, 130, 500, 420};
+  TMovementForm& window = form_->MovementWindow();
+  EXPECT_EQ(window.geometry().size(), QSize(500, 420));
+  window.show();
+  window.resize(360, 380);
+  window.close();
+  EXPECT_EQ(ToolWindowPositions.movement.width, 360);
+  EXPECT_EQ(ToolWindowPositions.movement.height, 380);
+}
+
+}  // namespace
