@@ -8,3 +8,9 @@ target_link_libraries(app_patient_commands_bench PRIVATE morvane_app_commands be
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(minimal_qt_window ${CMAKE_CURRENT_LIST_DIR}/minimal_qt_window.cpp)
 target_link_libraries(minimal_qt_window PRIVATE Qt6::Widgets)
+
+# The 2D display repainted during a drag: a 4000 x 3000 radiograph under a 200-point
+# tracing that moves each frame (run under xvfb-run -a; frames per second in the report).
+add_executable(app_display2d_bench ${CMAKE_CURRENT_LIST_DIR}/display2d_bench.cpp)
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(app_display2d_bench PRIVATE morvane_app_display2d Qt6::Test benchmark::benchmark)

@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
+#include "app/display2d/display_2d.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -79,6 +81,10 @@ void TMainForm::CreatePanels()
   DisplayPageCtrl->setObjectName(QStringLiteral("DisplayPageCtrl"));
   TabSheet2D = new QWidget(DisplayPageCtrl);
   TabSheet2D->setObjectName(QStringLiteral("TabSheet2D"));
+  Display2D = new TDisplay2D(*openPatients_, TabSheet2D);
+  auto* layout2D = new QVBoxLayout(TabSheet2D);
+  layout2D->setContentsMargins(0, 0, 0, 0);
+  layout2D->addWidget(Display2D);
   TabSheet3D = new QWidget(DisplayPageCtrl);
   TabSheet3D->setObjectName(QStringLiteral("TabSheet3D"));
   OpenGLPanel3D = new TkzPanelOpenGL(TabSheet3D);
@@ -143,6 +149,7 @@ void TMainForm::FormCreate()
   InstallPropertyCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
+  InstallDisplay2DCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};
@@ -205,6 +212,8 @@ void TMainForm::FormShow()
   if (OpenGLSetupPending) SetupOpenGL();
   for (const TConsoleLine& line : CheckOpenGLVersion(OpenGLNumVersion))
     PostToConsole(line.text, line.priority, line.imIdx);
+  if (OpenGLReady) Display2D->SetRenderingContext(glSurface_, glContext_);
+  Display2D->UpdatePrinterData();
   if (!OpenGLReady) {
     DisplayPageCtrl->setCurrentWidget(TabSheet2D);
     DisplayPageCtrl->setTabVisible(DisplayPageCtrl->indexOf(TabSheet3D), false);
@@ -327,6 +336,7 @@ void TMainForm::FormDestroy()
   updateChecker_.reset();
   InstallMainServices(nullptr);
   InstallTracingWindows(nullptr);
+  Display2D->SetRenderingContext(nullptr, nullptr);
   try {
     if (glContext_) GLDestroyContext(glContext_);
   } catch (const std::exception&) {
@@ -373,7 +383,10 @@ std::vector<std::string> TMainForm::ConsoleLines() const
 
 void TMainForm::DrawDisplay()
 {
-  DisplayPageCtrl->currentWidget()->update();
+  if (DisplayPageCtrl->currentWidget() == TabSheet2D)
+    Display2D->DrawDisplay();
+  else
+    DisplayPageCtrl->currentWidget()->update();
 }
 
 void TMainForm::UpdateActionsAndMenus()

@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 class TObjectTree;
+class TDisplay2D;
 class TOpenGlCamera;
 class TConsoleLines;
 class TFileDialogs;
@@ -78,6 +79,8 @@ public:
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
 
+  // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
+  void InstallDisplay2DCommands();
   // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
   // File", the transform target, the movements window.
   void InstallPatientFileCommands();
@@ -182,6 +185,7 @@ public:
   QToolBar* ToolBarMainFixed;
   QTabWidget* DisplayPageCtrl;
   QWidget* TabSheet2D;
+  TDisplay2D* Display2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
   QTabWidget* ToolsPg;

@@ -113,8 +113,13 @@ public:
   void PrepareSelectionTexture();
   // Draws the image as a textured rectangle over the clip box, placed by theMatrix, with
   // opacity, blending mode and selection overlay (needs a current GL context; GL state
-  // is left as found). False, drawing nothing, when hidden or empty.
-  bool DrawOgl(int32_t numSquares);
+  // is left as found). False, drawing nothing, when hidden or empty. texture: one made
+  // by CreateTexture from the present texture stream, kept by a caller that redraws
+  // often; 0 uploads the stream for this call.
+  bool DrawOgl(int32_t numSquares, uint32_t texture = 0);
+  // A texture of the current context holding the texture stream aMS, filtered as
+  // InterpolatePixels says; the caller deletes it. 0 when there is no texture stream.
+  uint32_t CreateTexture() const;
   // Handle code 20..23 of the clip box under the world point (x, y), else 0.
   uint32_t PointInClippingBox(float x, float y);
   void CornerCoords(T2DSingleArray& theCorners) const override;

@@ -70,14 +70,32 @@ void RecordImage(const TRawImage& image)
   canvas->Close();
 }
 
+int32_t TextureSide(const MemoryStream& texels)
+{
+  const int32_t n = int32_t(std::nearbyint(std::sqrt(double(texels.Size()) / 4)));
+  return texels.Size() < int64_t(n) * n * 4 ? 0 : n;
+}
+
 }  // namespace
 
-bool TRawImage::DrawOgl(int32_t numSquares)
+uint32_t TRawImage::CreateTexture() const
+{
+  const int32_t n = TextureSide(aMS);
+  if (n == 0) return 0;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  UploadTexture(GL_TEXTURE0, id, ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n, GL_BGRA,
+                aMS.Memory());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
+}
+
+bool TRawImage::DrawOgl(int32_t numSquares, uint32_t texture)
 {
   const int32_t W = RI_bitmap.Width(), H = RI_bitmap.Height();
   if (!FVisible || W == 0 || H == 0) return false;
-  const int32_t n = int32_t(std::nearbyint(std::sqrt(double(aMS.Size()) / 4)));
-  if (n == 0 || aMS.Size() < int64_t(n) * n * 4) return false;
+  const int32_t n = TextureSide(aMS);
+  if (n == 0) return false;
   {
     const TModelViewPush push;
     ModelViewStack->MultMatrix(theMatrix);
@@ -85,9 +103,14 @@ bool TRawImage::DrawOgl(int32_t numSquares)
     const float fy = H < W ? float(H) / float(W) : 1.0f;
     const float u = fx / float(W), v = fy / float(H);
 
-    const TTextureGuard texture;
-    UploadTexture(GL_TEXTURE0, texture.Id(), ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n,
-                  GL_BGRA, aMS.Memory());
+    const TTextureGuard ownTexture;
+    if (texture != 0) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+      UploadTexture(GL_TEXTURE0, ownTexture.Id(), ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8,
+                    n, GL_BGRA, aMS.Memory());
+    }
     const bool selection = HasSelection() && selMS.Size() >= int64_t(n) * n;
     const TTextureGuard selectionTexture;
     if (selection)

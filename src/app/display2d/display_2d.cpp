@@ -1,0 +1,368 @@
+#include "app/display2d/display_2d.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "app/display2d/display_canvas.h"
+#include "app/display2d/display_painting.h"
+#include "app/display2d/display_tool.h"
+#include "app/display2d/image_layer.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/widgets/task_message.h"
+#include "render/shapes2d/my_shape.h"
+#include "render/shapes2d/shape_canvas.h"
+#include "render/spline/poly_spline.h"
+
+// The paint box: hands painting and mouse events to its display.
+class TDisplayPaintBox : public QWidget {
+public:
+  TDisplayPaintBox(TDisplay2D& display, QWidget* parent) : QWidget(parent), display_(display)
+  {
+    setObjectName(QStringLiteral("Display"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override { display_.PaintEvent(*this); }
+  void resizeEvent(QResizeEvent*) override { display_.PanelDisplayResize(); }
+  void mousePressEvent(QMouseEvent* event) override { display_.MouseEvent(*event); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { display_.MouseEvent(*event); }
+  void mouseMoveEvent(QMouseEvent* event) override { display_.MouseEvent(*event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { display_.MouseEvent(*event); }
+  void leaveEvent(QEvent* event) override { display_.MouseEvent(*event); }
+
+private:
+  TDisplay2D& display_;
+};
+
+TDisplay2D::TDisplay2D(TOpenPatients& patients, QWidget* parent)
+    : QWidget(parent), patients_(patients), imageLayer_(std::make_unique<TImageLayer>())
+{
+  setObjectName(QStringLiteral("PanelDisplay"));
+  box_ = new TDisplayPaintBox(*this, this);
+  scrollBarHorz_ = new QScrollBar(Qt::Horizontal, this);
+  scrollBarHorz_->setObjectName(QStringLiteral("ScrollBarHorz"));
+  scrollBarVert_ = new QScrollBar(Qt::Vertical, this);
+  scrollBarVert_->setObjectName(QStringLiteral("ScrollBarVert"));
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(box_, 0, 0);
+  layout->addWidget(scrollBarVert_, 0, 1);
+  layout->addWidget(scrollBarHorz_, 1, 0);
+  connect(scrollBarHorz_, &QScrollBar::valueChanged, this,
+          [this](int value) { ScrollBarMoved(true, value); });
+  connect(scrollBarVert_, &QScrollBar::valueChanged, this,
+          [this](int value) { ScrollBarMoved(false, value); });
+  SetMapping();
+  nav_.ZoomCenterInDisplay(nav_.Zoom(), 0, 0);
+  ApplyScrollBars();
+}
+
+TDisplay2D::~TDisplay2D() = default;
+
+QWidget* TDisplay2D::PaintBox() const
+{
+  return box_;
+}
+
+void TDisplay2D::SetMapping()
+{
+  TDisplayMapping& m = nav_.Mapping();
+  m.width = std::max(1, box_->width());
+  m.height = std::max(1, box_->height());
+  m.ppmm = MonitorPixelsPerMM;
+  m.unitsPerMM = UnitsPerMillimetre;
+  m.drawScale = CanvasUnitScale;
+  DisplayZoomPermille = m.zoom;
+}
+
+void TDisplay2D::ApplyScrollBars()
+{
+  applyingBars_ = true;
+  const auto apply = [](QScrollBar* bar, const TScrollBarState& state) {
+    bar->setRange(0, std::max(0, state.Limit()));
+    bar->setPageStep(std::max(1, state.largeChange));
+    bar->setSingleStep(std::max(1, state.largeChange / 10));
+    bar->setValue(state.position);
+    bar->setEnabled(state.enabled);
+  };
+  apply(scrollBarHorz_, nav_.Horz());
+  apply(scrollBarVert_, nav_.Vert());
+  applyingBars_ = false;
+}
+
+void TDisplay2D::ScrollBarMoved(bool horizontal, int32_t value)
+{
+  if (applyingBars_) return;
+  nav_.SetPosition(horizontal, value);
+  RedrawView();
+}
+
+void TDisplay2D::SetRenderingContext(HDC dc, HGLRC rc)
+{
+  imageLayer_->SetContext(dc, rc);
+  DrawDisplay();
+}
+
+bool TDisplay2D::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                        double extentH, double theAngle, bool drawAll,
+                                        bool withCurrent)
+{
+  std::vector<TQXPatient*> patientSlots;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  return imageLayer_->DrawBitmapsForEdgelock(
+      target, x, y, extentW, extentH, theAngle, drawAll, patientSlots,
+      withCurrent ? patients_.CurrentPatient : nullptr, patients_.ReferenceObject);
+}
+
+void TDisplay2D::UpdatePrinterData()
+{
+  printerLayout_ = ComputePrinterLayout(QueryPrinterPage());
+}
+
+void TDisplay2D::DrawDisplay()
+{
+  if (!ToolState.toolDragging) imageLayer_->Invalidate();
+  RedrawView();
+}
+
+void TDisplay2D::RedrawView()
+{
+  composePending_ = true;
+  box_->update();
+}
+
+void TDisplay2D::BltDisplay(const Bitmap& src)
+{
+  shown_ = &src;
+  box_->update();
+}
+
+void TDisplay2D::Draw2DDisplay()
+{
+  Compose();
+  box_->update();
+}
+
+void TDisplay2D::Compose()
+{
+  SetMapping();
+  const int32_t w = nav_.Mapping().width, h = nav_.Mapping().height;
+  if (displayBitmap_.Width() != w || displayBitmap_.Height() != h) {
+    displayBitmap_.SetSize(w, h);
+    overlayBitmap_.SetSize(w, h);
+  }
+  const TDisplayMapping& mapping = nav_.Mapping();
+  displayBitmap_.Fill(0xFFFFFFFFu);
+  std::vector<TQXPatient*> patientSlots;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  imageLayer_->DrawBitmaps(displayBitmap_, mapping, true, patientSlots, patients_.CurrentPatient);
+
+  const TViewSettings& view = ViewSettings;
+  TCanvasFont font;
+  if (!view.font.name.empty()) font.name = view.font.name;
+  font.size = std::nearbyint(view.font.size * mapping.drawScale * 96.0 / logicalDpiY());
+  font.bold = view.font.bold;
+  font.italic = view.font.italic;
+  TDisplayCanvas surface(displayBitmap_, mapping, font);
+  const TShapeCanvas& canvas = surface.Canvas();
+
+  std::array<TPageArea, 3> pages = printerLayout_.pages;
+  constexpr int32_t PageTranslateTool = 10;
+  DrawPage(canvas, printerLayout_.printerPresent, pages, view.viewPage,
+           ToolState.tool2D == PageTranslateTool ? ToolState.movingPage : -1, view.gridColor);
+  DrawLoaded(patients_, canvas, false, CameraEye ? CameraEye() : vector3{0, 0, 0}, DrawMoveGhosts);
+  if (TRadiograph* current = patients_.CurrentRadiograph) {
+    current->DrawMarkers(canvas);
+    if (DrawChooserMarkers) DrawChooserMarkers(canvas);
+  }
+  DrawRotationPt(canvas, ToolState.rotationPt, mapping.ppmm, mapping.zoom);
+  if (DrawImageMarkers) DrawImageMarkers(canvas);
+  if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
+  if (DrawProtractor) DrawProtractor(canvas);
+  composePending_ = false;
+  shown_ = &displayBitmap_;
+}
+
+void TDisplay2D::PaintEvent(QWidget& box)
+{
+  if (composePending_ || !shown_ || shown_->Width() != box.width() ||
+      shown_->Height() != box.height())
+    Compose();
+  QPainter painter(&box);
+  const QImage picture(reinterpret_cast<const uchar*>(shown_->Bits()), shown_->Width(),
+                       shown_->Height(), shown_->Width() * 4, QImage::Format_RGB32);
+  painter.drawImage(0, 0, picture);
+}
+
+void TDisplay2D::MouseEvent(QEvent& event)
+{
+  if (!tool_) return;
+  if (event.type() == QEvent::Leave) {
+    tool_->MouseLeave();
+    return;
+  }
+  const auto& mouseEvent = static_cast<QMouseEvent&>(event);
+  SetMapping();
+  TDisplayMouse mouse;
+  mouse.button = mouseEvent.button();
+  mouse.buttons = mouseEvent.buttons();
+  mouse.shift = mouseEvent.modifiers();
+  mouse.doubleClick = event.type() == QEvent::MouseButtonDblClick;
+  const QPoint at = mouseEvent.position().toPoint();
+  mouse.deviceX = at.x();
+  mouse.deviceY = at.y();
+  const TFloatPoint data = nav_.Mapping().DeviceToData(at.x(), at.y());
+  mouse.X = data.x;
+  mouse.Y = data.y;
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: tool_->MouseDown(mouse); break;
+    case QEvent::MouseMove: tool_->MouseMove(mouse); break;
+    case QEvent::MouseButtonRelease: tool_->MouseUp(mouse); break;
+    default: break;
+  }
+}
+
+void TDisplay2D::PanelDisplayResize()
+{
+  SetMapping();
+  const TFloatPoint c = nav_.DisplayCentre();
+  ZoomCenterInDisplay(nav_.Zoom(), int32_t(std::nearbyint(c.x)) + 1,
+                      int32_t(std::nearbyint(c.y)) + 1);
+}
+
+void TDisplay2D::ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y)
+{
+  SetMapping();
+  nav_.ZoomCenterInDisplay(aZ, X, Y);
+  ApplyScrollBars();
+  RedrawView();
+}
+
+void TDisplay2D::CenterInDisplayRobust(int32_t X, int32_t Y)
+{
+  SetMapping();
+  if (!nav_.CenterInDisplayRobust(X, Y)) return;
+  ApplyScrollBars();
+  RedrawView();
+}
+
+void TDisplay2D::PanDisplay(int32_t dx, int32_t dy)
+{
+  SetMapping();
+  if (!nav_.PanDisplay(dx, dy)) return;
+  ApplyScrollBars();
+  RedrawView();
+}
+
+void TDisplay2D::SetPanDisplay(TFloatPoint mapP, int32_t devX, int32_t devY, bool& overshootX,
+                               bool& overshootY)
+{
+  SetMapping();
+  nav_.SetPanDisplay(mapP, devX, devY, overshootX, overshootY);
+  ApplyScrollBars();
+}
+
+void TDisplay2D::ZoomRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+  SetMapping();
+  if (!nav_.ZoomRect(left, top, right, bottom)) return;
+  ApplyScrollBars();
+  RedrawView();
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+}
+
+void TDisplay2D::ZoomIn()
+{
+  nav_.Mapping().zoom = ZoomInStep(nav_.Zoom());
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+}
+
+void TDisplay2D::ZoomOut()
+{
+  nav_.Mapping().zoom = ZoomOutStep(nav_.Zoom());
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+}
+
+void TDisplay2D::ZoomInOut(bool zoomIn)
+{
+  SetMapping();
+  const TFloatPoint c = nav_.DisplayCentre();
+  if (zoomIn)
+    ZoomIn();
+  else
+    ZoomOut();
+  ZoomCenterInDisplay(Zoom2D(), int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+}
+
+void TDisplay2D::FitAll()
+{
+  SetMapping();
+  nav_.FitAll();
+  ApplyScrollBars();
+  RedrawView();
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+}
+
+void TDisplay2D::ActionViewBestFitExecute()
+{
+  TRadiograph* dataset = patients_.CurrentRadiograph;
+  const TQXPatient* patient = patients_.CurrentPatient;
+  if (!dataset || !patient || !patient->Visible || !dataset->visible()) return;
+  const TRect bounds = dataset->BoundsRect();
+  ZoomRect(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+}
+
+void TDisplay2D::ZoomCBClick(const std::string& text)
+{
+  SetMapping();
+  if (text == ZoomListEntries[0]) {
+    FitAll();
+  } else if (text == ZoomListEntries[1]) {
+    const TRadiograph* dataset = patients_.CurrentRadiograph;
+    ActionViewBestFitExecute();
+    if (!dataset || !dataset->visible()) DrawDisplay();
+  } else {
+    int32_t zoom = 1000;
+    const std::string number = text.empty() ? text : text.substr(0, text.size() - 1);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos &&
+        number.size() < 9)
+      zoom = std::stoi(number) * 10;
+    const TFloatPoint c = nav_.DisplayCentre();
+    ZoomCenterInDisplay(zoom, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+  }
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+}
+
+bool TDisplay2D::ZoomCBEnter(const std::string& text)
+{
+  SetMapping();
+  const std::optional<int32_t> zoom = ParseTypedZoom(text);
+  if (!zoom) {
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "This is not a valid zoom value.\r\nUse an integer number in the range %d - %d.",
+                  MinZoom2D / UnitsPerMillimetre, MaxZoom2D / UnitsPerMillimetre);
+    if (ShowInvalidZoom)
+      ShowInvalidZoom(message);
+    else
+      ShowTaskMessage(this, QString(), QString::fromStdString(message), tdiWarning, tcbOk);
+    if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+    return false;
+  }
+  const TFloatPoint c = nav_.DisplayCentre();
+  ZoomCenterInDisplay(*zoom, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
+  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  return true;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/display2d/display_navigation.h"
+#include "app/display2d/page_layout.h"
+#include "platform/bitmap.h"
+#include "platform/gl/gl_platform.h"
+
+class QScrollBar;
+class TDisplayPaintBox;
+class TDisplayTool;
+class TImageLayer;
+class TOpenPatients;
+class TRectangle;
+struct TDisplayMouse;
+struct TShapeCanvas;
+
+// What the 2D mouse tools tell the painting: the current tool, a drag in progress and
+// what it drags, the page layout being moved, and the rotation centre (data units).
+struct TDisplayToolState {
+  // 1 Select / Move, 2 Zoom, 3 Translate, 4 Rotate, 10 Page Translate, 11 Orbit
+  int32_t tool2D = 0;
+  bool toolDragging = false;
+  int32_t chooserMode = 0;  // 4: a point marker is being dragged
+  int32_t movingPage = 0;
+  TFloatPoint rotationPt;
+};
+
+// The 2D display of the main window: a paint box showing the images and tracings of the
+// open patients at true millimetre scale, with its two scroll bars. Each frame is
+// composed off screen in DisplayBitmap and shown in one copy; the mouse tools draw on
+// OverlayBitmap and show it with BltDisplay. The paint box's mouse events go to the
+// installed tool. The navigation operations end with a redraw unless stated.
+class TDisplay2D : public QWidget {
+  Q_OBJECT
+public:
+  TDisplay2D(TOpenPatients& patients, QWidget* parent = nullptr);
+  ~TDisplay2D() override;
+
+  // Mapping and navigation state; SetMapping refreshes the mapping from the paint box
+  // size, the monitor's pixels per millimetre and the canvas scale, and hands the zoom
+  // to the drawing code (pens sized in screen units).
+  const TDisplayMapping& Mapping() const { return nav_.Mapping(); }
+  TDisplayNavigation& Navigation() { return nav_; }
+  void SetMapping();
+  int32_t Zoom2D() const { return nav_.Zoom(); }
+
+  // Requests a freshly composed frame (the program's redraw entry in 2D). Outside a
+  // tool's drag the images are rendered again (their textures reused where their texels
+  // are unchanged); during one the image layer is reused while the view and the images'
+  // placement stay.
+  void DrawDisplay();
+  // Composes a frame into DisplayBitmap now, layer by layer: white, images, page
+  // outlines, tracings, the current dataset's markers, the tool handles, the rotation
+  // centre, the grid, the protractor; and shows it.
+  void Draw2DDisplay();
+  // Shows src (DisplayBitmap or OverlayBitmap) on the paint box without composing.
+  void BltDisplay(const Bitmap& src);
+  Bitmap& DisplayBitmap() { return displayBitmap_; }
+  Bitmap& OverlayBitmap() { return overlayBitmap_; }
+  QWidget* PaintBox() const;
+
+  // The main rendering context for the image layer (null: the images are not drawn).
+  void SetRenderingContext(HDC dc, HGLRC rc);
+  TImageLayer& ImageLayer() { return *imageLayer_; }
+  // The grey picture about a digitized point for edge locking: the window of extentW x
+  // extentH data units about (x, y), turned by theAngle degrees, rendered into the whole
+  // of target from the open patients' images (the current patient's, every visible
+  // patient's with drawAll, or only the reference image without either). False, target
+  // untouched, when no image drew.
+  bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
+                              double theAngle, bool drawAll, bool withCurrent);
+  // Asks the printer for the page layouts' sizes again.
+  void UpdatePrinterData();
+  const TPrinterLayout& PrinterLayout() const { return printerLayout_; }
+
+  // The mouse tools' layers, each drawn on the frame's canvas when installed: ghosts of
+  // moved drawings (under the current patient's tracings), the Select / Move handles
+  // (after the current dataset's markers), the image-transform handles (after the
+  // rotation centre) and the protractor (over the grid).
+  std::function<void()> DrawMoveGhosts;
+  std::function<void(const TShapeCanvas&)> DrawChooserMarkers;
+  std::function<void(const TShapeCanvas&)> DrawImageMarkers;
+  std::function<void(const TShapeCanvas&)> DrawProtractor;
+  // The main camera's eye, passed to the tracings' drawing; the origin without it.
+  std::function<vector3()> CameraEye;
+
+  // The mouse tool receiving the paint box's events; null: none. Not owned.
+  void SetTool(TDisplayTool* tool) { tool_ = tool; }
+  TDisplayTool* Tool() const { return tool_; }
+  TDisplayToolState ToolState;
+
+  // Navigation. A new view keeps the images' textures.
+  void ZoomCenterInDisplay(int32_t aZ, int32_t X, int32_t Y);
+  void CenterInDisplayRobust(int32_t X, int32_t Y);
+  void PanDisplay(int32_t dx, int32_t dy);
+  // Does not redraw.
+  void SetPanDisplay(TFloatPoint mapP, int32_t devX, int32_t devY, bool& overshootX,
+                     bool& overshootY);
+  void ZoomRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Step the zoom through the zoom list and show it; they do not redraw.
+  void ZoomIn();
+  void ZoomOut();
+  // One zoom step in or out about the display centre, redrawn (the zoom actions and
+  // the mouse wheel).
+  void ZoomInOut(bool zoomIn);
+  void FitAll();
+  // Fits the current dataset when it and its patient are visible.
+  void ActionViewBestFitExecute();
+  // An entry of the zoom box was chosen ("Fit All", "Best Fit" or a percentage).
+  void ZoomCBClick(const std::string& text);
+  // Enter in the zoom box: applies a valid typed zoom; false (the box should show the
+  // current zoom again) after the range message.
+  bool ZoomCBEnter(const std::string& text);
+  // The Zoom tool.
+  void ZoomInDown(const TDisplayMouse& mouse);
+  void ZoomInMove(const TDisplayMouse& mouse);
+  void ZoomInUp(const TDisplayMouse& mouse);
+  // The paint box changed size (and when the window is shown).
+  void PanelDisplayResize();
+
+  // Shows a zoom box text (the main tool bar's zoom box installs it).
+  std::function<void(const std::string&)> ShowZoom;
+  // Shows the message of an invalid typed zoom; a message box by default.
+  std::function<void(const std::string&)> ShowInvalidZoom;
+
+private:
+  friend class TDisplayPaintBox;
+  void PaintEvent(QWidget& box);
+  // A new frame of the same images: the view moved.
+  void RedrawView();
+  // Draw2DDisplay without the repaint request (the paint event composes with it).
+  void Compose();
+  void MouseEvent(QEvent& event);
+  void ApplyScrollBars();
+  void DrawRubberBand();
+  void ScrollBarMoved(bool horizontal, int32_t value);
+
+  TOpenPatients& patients_;
+  TDisplayNavigation nav_;
+  std::unique_ptr<TImageLayer> imageLayer_;
+  TPrinterLayout printerLayout_;
+  TDisplayPaintBox* box_ = nullptr;
+  QScrollBar* scrollBarHorz_ = nullptr;
+  QScrollBar* scrollBarVert_ = nullptr;
+  Bitmap displayBitmap_;
+  Bitmap overlayBitmap_;
+  const Bitmap* shown_ = nullptr;
+  bool composePending_ = true;
+  bool applyingBars_ = false;
+  TDisplayTool* tool_ = nullptr;
+  std::unique_ptr<TRectangle> rubberShape_;  // the Zoom tool's rectangle while dragged
+};

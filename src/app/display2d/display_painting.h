@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "framework/vector_types.h"
+
+class TOpenPatients;
+struct TShapeCanvas;
+
+// The layers of the 2D picture drawn on a canvas whose world coordinates are logical
+// units (data units times CanvasUnitScale); used by the display and by printing.
+
+// The tracings of the open patients: other visible patients (last slot first; only on
+// screen or when all tracings are printed), then the current patient's datasets and
+// templates with the current dataset on top, then the analysis labels. ghosts draws the
+// outlines of drawings being moved, under the current patient's tracings.
+void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool printFlag,
+                const vector3& eye, const std::function<void()>& ghosts = {});
+
+// The rotation-centre marker: a cross 8 mm and a circle 4 mm wide about centre (data
+// units), grey, two pixels wide at the zoom.
+void DrawRotationPt(const TShapeCanvas& canvas, TFloatPoint centre, double ppmm, int32_t zoom);
+
+// The grid lines' positions (data units) from the work area's origin to its far edge:
+// every gridDensity millimetres; none for a density of 0 or less.
+std::vector<int32_t> GridLines(int32_t gridDensity);
+// The millimetre grid of the work area, dotted, one pixel wide, in the grid colour.
+void DrawGrid(const TShapeCanvas& canvas, int32_t gridDensity, uint32_t gridColor);
+
+// One printed layout on the work area: its top-left corner and size in data units.
+struct TPageArea {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// The outlines of the shown layouts (0 tracing print, 1 text print, 2 extended analysis),
+// dashed, dotted and dash-dot-dot; the layout moved by the Page Translate tool is always
+// shown, thick (movingPage, -1 while that tool is not in use). Nothing without a printer.
+void DrawPage(const TShapeCanvas& canvas, bool printerPresent,
+              const std::array<TPageArea, 3>& pages, const std::array<bool, 3>& shown,
+              int32_t movingPage, uint32_t gridColor);

@@ -1,0 +1,367 @@
+#include "app/display2d/image_layer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "app/display2d/display_mapping.h"
+#include "app/settings/settings_values.h"
+#include "document/patient/patient.h"
+#include "image/record/raw_image.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/primitives/manipulators.h"
+#include "render/render_foundation.h"
+#include "render/shader_programs.h"
+
+bool FlickerOn = false;
+bool FlickerPhase = false;
+bool CheckerOn = false;
+int32_t CheckerSquares = 10;
+bool ShowClipBox2D = false;
+
+namespace {
+
+template <typename F>
+F Resolve(F extension, const char* coreName)
+{
+  if (extension) return extension;
+  return reinterpret_cast<F>(GLGetProcAddress(coreName));
+}
+
+// The frame-buffer calls, core or extension, whichever the context offers.
+struct TFramebufferCalls {
+  TFramebufferCalls()
+      : genFramebuffers(Resolve(glGenFramebuffersEXT, "glGenFramebuffers")),
+        deleteFramebuffers(Resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffers")),
+        bindFramebuffer(Resolve(glBindFramebufferEXT, "glBindFramebuffer")),
+        checkStatus(Resolve(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus")),
+        genRenderbuffers(Resolve(glGenRenderbuffersEXT, "glGenRenderbuffers")),
+        deleteRenderbuffers(Resolve(glDeleteRenderbuffersEXT, "glDeleteRenderbuffers")),
+        bindRenderbuffer(Resolve(glBindRenderbufferEXT, "glBindRenderbuffer")),
+        renderbufferStorage(Resolve(glRenderbufferStorageEXT, "glRenderbufferStorage")),
+        framebufferRenderbuffer(Resolve(glFramebufferRenderbufferEXT, "glFramebufferRenderbuffer"))
+  {}
+  bool Complete() const
+  {
+    return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkStatus &&
+           genRenderbuffers && deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
+           framebufferRenderbuffer;
+  }
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkStatus;
+  PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+};
+
+// The context is current for the scope.
+class TContextScope {
+public:
+  TContextScope(HDC dc, HGLRC rc) { GLActivateContext(dc, rc); }
+  ~TContextScope() { GLDeactivateContext(); }
+  TContextScope(const TContextScope&) = delete;
+  TContextScope& operator=(const TContextScope&) = delete;
+};
+
+// A hash of every byte of the texels (64-bit words, four lanes mixed at the end).
+uint64_t TexelHash(const MemoryStream& texels)
+{
+  const auto* bytes = reinterpret_cast<const uint8_t*>(texels.Memory());
+  const size_t size = size_t(texels.Size());
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t lane[4] = {1, 2, 3, 4};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i + 8 * l, 8);
+      lane[l] = (lane[l] ^ w) * k;
+      lane[l] ^= lane[l] >> 29;
+    }
+  uint64_t h = size;
+  for (; i < size; ++i) h = (h ^ bytes[i]) * k;
+  for (const uint64_t l : lane) h = (h ^ l) * k;
+  return h ^ (h >> 32);
+}
+
+void AppendImages(const TQXPatient& patient, bool withSelected,
+                  std::vector<std::pair<TRawImage*, int32_t>>& images)
+{
+  for (int32_t i = patient.ChildCount() - 1; i >= 0; --i) {
+    TRadChild* child = patient.Child(i);
+    if (!child->IsImageRecord()) continue;
+    if (child == patient.SelectedChild && withSelected) {
+      if (FlickerOn && !FlickerPhase) continue;
+      images.emplace_back(static_cast<TRawImage*>(child), CheckerOn ? CheckerSquares : 0);
+    } else {
+      images.emplace_back(static_cast<TRawImage*>(child), 0);
+    }
+  }
+}
+
+}  // namespace
+
+TImageLayer::TImageLayer() = default;
+
+TImageLayer::~TImageLayer()
+{
+  ReleaseFramebuffer();
+}
+
+void TImageLayer::ReleaseFramebuffer()
+{
+  if (rc_ && (framebuffer_ || !textures_.empty())) {
+    try {
+      const TContextScope current(dc_, rc_);
+      const TFramebufferCalls gl;
+      if (framebuffer_ && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
+      DeleteUnused({});
+    } catch (const std::exception&) {
+      // They go with their context.
+    }
+  }
+  framebuffer_ = 0;
+  textures_.clear();
+}
+
+uint32_t TImageLayer::TextureOf(const TRawImage& image)
+{
+  const auto kept = std::find_if(textures_.begin(), textures_.end(),
+                                 [&](const TKeptTexture& k) { return k.image == &image; });
+  const bool sameStream = kept != textures_.end() && kept->texels == image.aMS.Memory() &&
+                          kept->size == image.aMS.Size();
+  if (sameStream && !texturesStale_) return kept->id;
+  const uint64_t hash = TexelHash(image.aMS);
+  if (sameStream && kept->hash == hash) return kept->id;
+  if (kept != textures_.end()) {
+    glDeleteTextures(1, &kept->id);
+    textures_.erase(kept);
+  }
+  const uint32_t id = image.CreateTexture();
+  if (id != 0) textures_.push_back({&image, image.aMS.Memory(), image.aMS.Size(), hash, id});
+  return id;
+}
+
+void TImageLayer::DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn)
+{
+  std::erase_if(textures_, [&](const TKeptTexture& kept) {
+    if (std::any_of(drawn.begin(), drawn.end(),
+                    [&](const auto& entry) { return entry.first == kept.image; }))
+      return false;
+    glDeleteTextures(1, &kept.id);
+    return true;
+  });
+}
+
+void TImageLayer::SetContext(HDC dc, HGLRC rc)
+{
+  ReleaseFramebuffer();
+  dc_ = dc;
+  rc_ = rc;
+  rendererReady_ = false;
+  contentValid_ = false;
+}
+
+std::vector<std::pair<TRawImage*, int32_t>> TImageLayer::DrawingOrder(
+    const std::vector<TQXPatient*>& theList, TQXPatient* topMost, bool drawAll) const
+{
+  std::vector<std::pair<TRawImage*, int32_t>> images;
+  if (drawAll)
+    for (auto p = theList.rbegin(); p != theList.rend(); ++p)
+      if (*p && *p != topMost && (*p)->Visible) AppendImages(**p, false, images);
+  if (topMost && topMost->Visible) AppendImages(*topMost, true, images);
+  return images;
+}
+
+bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bool drawAll,
+                              const std::vector<TQXPatient*>& theList, TQXPatient* topMost)
+{
+  if (!rc_) return false;
+  const auto images = DrawingOrder(theList, topMost, drawAll);
+  TRawImage* clipBoxImage = nullptr;
+  if (ShowClipBox2D && topMost && topMost->Visible && topMost->SelectedChild &&
+      topMost->SelectedChild->IsImageRecord() && topMost->SelectedChild->visible())
+    clipBoxImage = static_cast<TRawImage*>(topMost->SelectedChild);
+
+  TFrameKey key{mapping.width,          mapping.height,    mapping.zoom, mapping.scrollX,
+                mapping.scrollY,        mapping.drawScale, mapping.ppmm, {},
+                clipBoxImage != nullptr};
+  for (const auto& [image, squares] : images)
+    key.images.push_back({image, image->theMatrix, image->clip, image->opacity(), image->visible(),
+                          int32_t(image->blendingMode), squares});
+  if (contentValid_ && key == frameKey_) {
+    target = frame_;
+    return true;
+  }
+  if (!Render(target, mapping, images, clipBoxImage)) return false;
+  frame_ = target;
+  frameKey_ = std::move(key);
+  contentValid_ = true;
+  ++renderCount_;
+  return true;
+}
+
+// The shader programs in the main context, once.
+void TImageLayer::PrepareRenderer()
+{
+  if (rendererReady_) return;
+  if (!ModelViewStack) InitRenderFoundation();
+  // Programs of an earlier context are no names in this one.
+  const uint32_t texture = ShaderProgramTable[ProgTexture].handle;
+  GLint linked = 0;
+  if (texture != 0) {
+    while (glGetError() != GL_NO_ERROR) {}
+    glGetProgramiv(texture, GL_LINK_STATUS, &linked);
+    if (glGetError() != GL_NO_ERROR) linked = 0;
+  }
+  if (!linked) {
+    AssignShaderSources();
+    BuildShaderPrograms();
+  }
+  rendererReady_ = true;
+}
+
+bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
+                         const std::vector<std::pair<TRawImage*, int32_t>>& images,
+                         TRawImage* clipBoxImage)
+{
+  // World coordinates are data units, y down as on the canvas.
+  const double ds = mapping.drawScale;
+  const double x = mapping.WindowOriginX() / ds, y = mapping.WindowOriginY() / ds;
+  const double ex = (mapping.WindowOriginX() + mapping.WindowExtentX()) / ds;
+  const double ey = (mapping.WindowOriginY() + mapping.WindowExtentY()) / ds;
+  const auto view = [&] {
+    ProjectionStack->Ortho(x, ex, ey, y, 4000, -4000);
+    ModelViewStack->LookAt(x, y, 1500, x, y, 0, 0, 1, 0);
+    ModelViewStack->Translate(x, y, 0);
+  };
+  const auto draw = [&] {
+    const TViewSettings& v = ViewSettings;
+    GLDrawBackground(v.backgroundStyle, v.backgroundGradientStyle, v.backgroundColors[0],
+                     v.backgroundColors[1], v.backgroundColors[2]);
+    DrawImages(images, true);
+    if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
+    return true;
+  };
+  return RenderScene(target, mapping.width, mapping.height, view, draw);
+}
+
+bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW,
+                                         double extentH, double theAngle, bool drawAll,
+                                         const std::vector<TQXPatient*>& theList,
+                                         TQXPatient* topMost, TRadChild* referenceObject)
+{
+  if (!rc_) return false;
+  std::vector<std::pair<TRawImage*, int32_t>> images;
+  if (drawAll || topMost || !referenceObject || !referenceObject->IsImageRecord()) {
+    images = DrawingOrder(theList, topMost, drawAll);
+    for (auto& entry : images) entry.second = 0;
+  } else {
+    images.emplace_back(static_cast<TRawImage*>(referenceObject), 0);
+  }
+  const auto view = [&] {
+    ProjectionStack->Ortho(-extentW / 2, extentW / 2, extentH / 2, -extentH / 2, 4000, -4000);
+    ModelViewStack->LookAt(0, 0, 1500, 0, 0, 0, 0, 1, 0);
+    ModelViewStack->Rotate(theAngle, 0, 0, 1);
+    ModelViewStack->Translate(-x, -y, 0);
+  };
+  return RenderScene(target, target.Width(), target.Height(), view,
+                     [&] { return DrawImages(images, false); });
+}
+
+bool TImageLayer::DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images,
+                             bool displayFrame)
+{
+  if (displayFrame) DeleteUnused(images);
+  bool drew = false;
+  for (const auto& [image, squares] : images) drew |= image->DrawOgl(squares, TextureOf(*image));
+  if (displayFrame) texturesStale_ = false;
+  return drew;
+}
+
+bool TImageLayer::RenderScene(Bitmap& target, int32_t W, int32_t H,
+                              const std::function<void()>& view, const std::function<bool()>& draw)
+{
+  if (W <= 0 || H <= 0) return false;
+  const TContextScope current(dc_, rc_);
+  if (!glViewport) {  // a context made before the library was loaded
+    GLLoadLibrary();
+    GLLoadEntryPoints();
+    GLLoadExtensionEntryPoints();
+  }
+  const TFramebufferCalls gl;
+  if (!glViewport || !gl.Complete()) return false;
+  PrepareRenderer();
+  if (!framebuffer_) gl.genFramebuffers(1, &framebuffer_);
+
+  GLint previousFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  GLuint buffers[2] = {0, 0};
+  gl.genRenderbuffers(2, buffers);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  gl.renderbufferStorage(GL_RENDERBUFFER, ShaderGammaCorrection ? GL_RGBA8 : GL_SRGB8_ALPHA8, W, H);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                             buffers[1]);
+  struct TRelease {
+    const TFramebufferCalls& gl;
+    GLuint* buffers;
+    GLint previous;
+    ~TRelease()
+    {
+      gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+      gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      gl.deleteRenderbuffers(2, buffers);
+      gl.bindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    }
+  } release{gl, buffers, previousFramebuffer};
+  if (gl.checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
+  glViewport(0, 0, W, H);
+
+  ProjectionStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ModelViewStack->PushMatrix();
+  ModelViewStack->LoadIdentity();
+  view();
+  glClearColor(1, 1, 1, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  const bool drew = draw();
+  if (drew) {
+    pixels_.resize(size_t(W) * H * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
+  }
+  ModelViewStack->PopMatrix();
+  ProjectionStack->PopMatrix();
+  if (!ShaderGammaCorrection) glDisable(GL_FRAMEBUFFER_SRGB);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (!drew) return false;
+
+  if (target.Width() != W || target.Height() != H) target.SetSize(W, H);
+  // OpenGL rows run bottom-up.
+  for (int32_t r = 0; r < H; ++r) {
+    uint32_t* line = target.ScanLine(H - 1 - r);
+    std::memcpy(line, pixels_.data() + size_t(r) * W * 4, size_t(W) * 4);
+    for (int32_t c = 0; c < W; ++c) line[c] |= 0xFF000000u;
+  }
+  return true;
+}
