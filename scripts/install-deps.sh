@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev
+  # Worksheet files of the export.
+  libxlsxwriter-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
@@ -20,6 +22,8 @@ packages=(
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
   # message bus and its command-line client for the automation service.
   python3 dbus-daemon dbus-bin libglib2.0-bin
+  # Run by the export tests to read the worksheet files back.
+  python3-openpyxl
   # Run by the image file tests to check the files the writers make.
   pngcheck imagemagick netpbm libjpeg-turbo-progs
 )

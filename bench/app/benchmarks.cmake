@@ -9,6 +9,11 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(minimal_qt_window ${CMAKE_CURRENT_LIST_DIR}/minimal_qt_window.cpp)
 target_link_libraries(minimal_qt_window PRIVATE Qt6::Widgets)
 
+# Data exchange at 1,000 and 10,000 datasets: lines of delimited text imported into a new
+# patients file, and every patient of such a file exported to delimited text.
+add_executable(app_exchange_bench ${CMAKE_CURRENT_LIST_DIR}/exchange_bench.cpp)
+target_link_libraries(app_exchange_bench PRIVATE morvane_app_commands benchmark::benchmark)
+
 # The 2D display repainted during a drag: a 4000 x 3000 radiograph under a 200-point
 # tracing that moves each frame (run under xvfb-run -a; frames per second in the report).
 add_executable(app_display2d_bench ${CMAKE_CURRENT_LIST_DIR}/display2d_bench.cpp)

@@ -7,3 +7,8 @@ target_link_libraries(image_io_bench PRIVATE morvane_image benchmark::benchmark)
 # (scikit-image's figures by hand with tests/tools/image_processing_bench_skimage.py).
 add_executable(image_processing_bench ${CMAKE_CURRENT_LIST_DIR}/processing_bench.cpp)
 target_link_libraries(image_processing_bench PRIVATE morvane_image benchmark::benchmark)
+
+# Decoding a 512 x 512 x 200 CT series, lossless JPEG and uncompressed; the script
+# dicom_series_vs_dcmtk.sh makes the series and times dcmdjpeg and gdcmconv beside it.
+add_executable(dicom_series_bench ${CMAKE_CURRENT_LIST_DIR}/dicom_series_bench.cpp)
+target_link_libraries(dicom_series_bench PRIVATE morvane_image_formats benchmark::benchmark)

@@ -28,6 +28,7 @@
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
@@ -163,6 +164,8 @@ void TMainForm::FormCreate()
 
   if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
+  // After the settings: the option switches start checked as the settings say.
+  InstallTracingCommands();
   WriteLog(LogFileName, "Ini Settings - Loaded");
 
   if (StartMode == smAutomation) {
@@ -172,6 +175,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
+  InstallExchangeCommands();
   InstallPatientFileCommands();
 }
 

@@ -25,6 +25,10 @@ class TObjectTree;
 class TDisplay2D;
 class TOpenGlCamera;
 class TConsoleLines;
+class TBatchProcessFrm;
+class TConvertTypeForm;
+class TExportForm;
+class TImportDataForm;
 class TFileDialogs;
 class TFileQuestions;
 class TMovementForm;
@@ -36,6 +40,7 @@ class TMainFormAutomation;
 class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
+class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
@@ -78,6 +83,37 @@ public:
   void InstallPatientCommands();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
+
+  // Data exchange (main_form_exchange.cpp): "Export...", "Import...", "Convert
+  // Template..." and "Batch Processing..." show their dialogs, made once and kept.
+  void InstallExchangeCommands();
+  void ActionExportExecute();
+  void ActionImportExecute();
+  void ActionConvertExecute();
+  void ActionBatchProcessExecute();
+  TExportForm* ExportForm = nullptr;
+  TImportDataForm* ImportDataForm = nullptr;
+  TConvertTypeForm* ConvertTypeForm = nullptr;
+  TBatchProcessFrm* BatchProcessFrm = nullptr;
+  // Records of a patient file chosen in the patient-file browser; false when cancelled.
+  bool PickPatientRecords(std::string& file, std::vector<int32_t>& records);
+
+  // Dataset, template, digitizing and placement commands (main_form_tracing.cpp).
+  void InstallTracingCommands();
+  // The dialogs of those commands: the window's own until a test installs others.
+  std::unique_ptr<TTracingQuestions> TracingQuestions;
+  TTracingQuestions& TracingAsk();
+  // The analysis and superimposition selectors of the dataset panel chose an item.
+  void AnalysisCBChange(const std::string& analysisName);
+  // The open analysis list shows the item under the mouse for one redraw (analyses shown
+  // for it), and at close-up goes back to the list's own text.
+  void AnalysisCBPreview(const std::string& analysisName);
+  void AnalysisCBCloseUp(const std::string& selectorText);
+  void ListCBChange(const std::string& supimpName);
+  // The superimposition "Superimpose on Current" uses; empty: the template's first.
+  std::string SupimpChoice;
+  // The translate tool's constraint from its popup: 0 none, 1 x, 2 y, 3 z.
+  void PopTransOptionClick(int32_t tag);
 
   // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
   void InstallDisplay2DCommands();

@@ -13,6 +13,7 @@
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
+#include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -69,6 +70,7 @@ int RunProgram(int argc, char** argv)
   // Before any patient is read, so that datasets and images keep their own kinds.
   RegisterDatasetRecordKind();
   RegisterImageRecordType();
+  InstallImageFormatReaders();
   SettingsLink().ReadIniSettings = [] {
     ReadIniSettings(SettingsFileName);
     TPatientDefaults& defaults = PatientDefaults();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,16 @@ public:
   // LastReadError (file name and byte position).
   int32_t LoadFromXMLFile(const std::string& aFileName, int32_t index);
   std::string LastReadError;
+  // Reads the patients with the given numbers (1-based; order and repeats do not matter)
+  // in one pass over the file, in file order, each as LoadFromXMLFile reads it, and hands
+  // each to visit with its number; visit returns false to stop the pass. A patient that
+  // fails to resolve is reported on the console and passed over. 0 when the pass ended
+  // or was stopped; -1 with error when the file cannot be opened or parsed (patients
+  // handed over before stay handed over).
+  using TPatientVisitor = std::function<bool(std::unique_ptr<TQXPatient> patient, int32_t index)>;
+  static int32_t VisitXMLFilePatients(const std::string& aFileName,
+                                      const std::vector<int32_t>& indices,
+                                      const TPatientVisitor& visit, std::string& error);
   // A linked object a read skipped (IncludeLinkedObjects off): its raw XML and the number
   // of records read before it. Written back unchanged at that place among the records,
   // so that saving the patient keeps it and the order of the records (lock groups are
@@ -165,6 +176,8 @@ public:
 
 private:
   bool ResolveReadPaths(std::string& error);
+  // The checks and clean marks after a read of patient index of the file.
+  bool FinishXMLRead(const std::string& aFileName, int32_t index, bool found);
   void NameChild(TRadChild& aChild);
 
   std::string FID;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,16 +246,76 @@ int32_t TQXPatient::LoadFromXMLFile(const std::string& aFileName, int32_t index)
                     "): the file is truncated or damaged.";
     return -1;
   }
+  return FinishXMLRead(aFileName, index, reader.count >= index && index > 0) ? 0 : -1;
+}
+
+bool TQXPatient::FinishXMLRead(const std::string& aFileName, int32_t index, bool found)
+{
   const std::string previousFileName = FileName;
   FileName = aFileName;
-  if (reader.count >= index && index > 0 && !ResolveReadPaths(LastReadError)) {
+  if (found && !ResolveReadPaths(LastReadError)) {
     LastReadError =
         "File \"" + aFileName + "\", patient " + std::to_string(index) + ": " + LastReadError;
     FileName = previousFileName;
-    return -1;
+    return false;
   }
   SetDirty(false, d_ObjectLoaded, "");
   for (auto& child : Children) child->SetDirty(false, d_ObjectLoaded, "");
   for (auto& child : Children) child->ResolveObjectReferences();
+  return true;
+}
+
+int32_t TQXPatient::VisitXMLFilePatients(const std::string& aFileName,
+                                         const std::vector<int32_t>& indices,
+                                         const TPatientVisitor& visit, std::string& error)
+{
+  error.clear();
+  std::ifstream in(aFileName, std::ios::binary);
+  if (!in) {
+    error = "Could not open file \"" + aFileName + "\".";
+    return -1;
+  }
+  const std::set<int32_t> wanted(indices.begin(), indices.end());
+  int32_t count = 0;
+  std::unique_ptr<TQXPatient> current;
+  std::optional<TPatientReader> reader;
+  bool stopped = false;
+  TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& t) {
+    const std::string& path = s.XMLStack.DelimitedText();
+    if (!reader && BeginsPatient(path, t) && wanted.count(++count)) {
+      current = std::make_unique<TQXPatient>();
+      reader.emplace(TPatientReader{*current, 1});
+    }
+    if (!reader) return;
+    if (!EndsPatient(path, t)) {
+      reader->OnTag(s, t);
+      return;
+    }
+    reader.reset();
+    if (!current->FinishXMLRead(aFileName, count, true))
+      MainServices().PostToConsole(current->LastReadError, 2, -1);
+    else if (!visit(std::move(current), count))
+      s.StopParsing = stopped = true;
+    current.reset();
+  });
+  int bomLength = 0;
+  if (!TqxSAX::GetEncoding(sax.GetEncodingFromStream(in, bomLength))) {
+    error = "File \"" + aFileName + "\" is empty or not a patients file in a supported encoding.";
+    return -1;
+  }
+  in.clear();
+  in.seekg(0);
+  try {
+    sax.ParseStream(&in);
+  } catch (const std::exception& e) {
+    error = "Could not read file \"" + aFileName + "\" (near byte " +
+            std::to_string(sax.StreamPosition(qxsCurrent)) + "): " + e.what();
+    return -1;
+  }
+  if (reader && !stopped) {
+    error = "File \"" + aFileName + "\" ends inside patient " + std::to_string(count) +
+            ": the file is truncated or damaged.";
+    return -1;
+  }
   return 0;
 }

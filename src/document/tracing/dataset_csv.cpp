@@ -330,13 +330,26 @@ std::string CsvDatasetLine(TXRay& aXRay)
 int32_t LoadDatasetFromCsvFile(TXRay& x, const std::string& aFileName, int32_t index,
                                bool includeImage)
 {
-  std::string bytes;
-  if (!TryReadWholeFile(aFileName, bytes)) return 1;
-  x.FileName = aFileName;
-  const std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<std::string> lines;
+  if (!ReadCsvDatasetLines(aFileName, lines)) return 1;
   const size_t n = index < 2 ? 0 : size_t(index - 1);
   if (n >= lines.size()) return 2;
-  const THeadFields f = SplitHead(lines[n]);
+  return LoadDatasetFromCsvLine(x, lines[n], aFileName, includeImage);
+}
+
+bool ReadCsvDatasetLines(const std::string& aFileName, std::vector<std::string>& lines)
+{
+  std::string bytes;
+  if (!TryReadWholeFile(aFileName, bytes)) return false;
+  lines = SplitLines(bytes);
+  return true;
+}
+
+int32_t LoadDatasetFromCsvLine(TXRay& x, const std::string& line, const std::string& aFileName,
+                               bool includeImage)
+{
+  x.FileName = aFileName;
+  const THeadFields f = SplitHead(line);
   x.name = Trim(AnsiToUtf8(f.name));
   TDateTime d = 0;
   if (TryStrToDate(Trim(f.birth), d, CsvFormatSettings())) x.OV_DateOfBirth = d;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/return_struct.h"
 
@@ -23,6 +24,14 @@ std::string CsvDatasetLine(TXRay& aXRay);
 // of the reading step that failed: 1 no file, 2 no such line, 5 sex, 7 magnification,
 // 9 template, 10 image block, 11 points. Values read before a failure stay.
 int32_t LoadDatasetFromCsvFile(TXRay& aXRay, const std::string& aFileName, int32_t index,
+                               bool includeImage);
+// The lines of the file as LoadDatasetFromCsvFile numbers them (bytes as stored); false
+// when the file cannot be read. With LoadDatasetFromCsvLine a run over many lines reads
+// the file once.
+bool ReadCsvDatasetLines(const std::string& aFileName, std::vector<std::string>& lines);
+// Reads the dataset of one line of the file aFileName into aXRay; the results of
+// LoadDatasetFromCsvFile from 5 on.
+int32_t LoadDatasetFromCsvLine(TXRay& aXRay, const std::string& line, const std::string& aFileName,
                                bool includeImage);
 
 // The 0-based number of the first line of the file whose head equals the dataset's;

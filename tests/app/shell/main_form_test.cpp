@@ -486,3 +486,28 @@ TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreT
 }
 
 }  // namespace
+
+TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
+{
+  TestMainForm& form = Show();
+  struct Case {
+    const char* action;
+    const char* title;
+  };
+  for (const Case c : {Case{"ActionExport", "Export"}, Case{"ActionImport", "Import Datasets"},
+                       Case{"ActionConvert", "Convert Template"},
+                       Case{"ActionBatchProcess", "Batch Processing"}}) {
+    SCOPED_TRACE(c.action);
+    ASSERT_TRUE(form.HasCommand(c.action));
+    ASSERT_TRUE(form.Action(c.action)->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        shown = dialog->windowTitle();
+        dialog->close();
+      }
+    });
+    form.Action(c.action)->trigger();
+    EXPECT_EQ(shown, c.title);
+  }
+}

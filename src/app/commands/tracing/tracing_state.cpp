@@ -1,0 +1,34 @@
+#include "app/commands/tracing/tracing_state.h"
+
+#include "math/geometry/matrix_ops.h"
+
+TMatrix4d PivotMatrix = MatrixIdentity4x4D();
+vectord3 PivotPoint{0.0, 0.0, 0.0};
+bool PivotAutoObject = false;
+std::array<float, 6> Ruler3DPoints{};
+int32_t PageAreaToMove = 0;
+bool ShowDigitizedDots = true;
+bool LockOnObjects = true;
+int32_t TranslateConstraint = 0;
+std::vector<vector3> AreaOutline;
+std::vector<vector3> PreviousAreaOutline;
+bool OutlineSelectsVertices = false;
+TXRayElement* CopiedElement = nullptr;
+TXRayType* CopiedElementTemplate = nullptr;
+
+void ResetTracingState()
+{
+  PivotMatrix = MatrixIdentity4x4D();
+  PivotPoint = {0.0, 0.0, 0.0};
+  PivotAutoObject = false;
+  Ruler3DPoints = {};
+  PageAreaToMove = 0;
+  ShowDigitizedDots = true;
+  LockOnObjects = true;
+  TranslateConstraint = 0;
+  AreaOutline.clear();
+  PreviousAreaOutline.clear();
+  OutlineSelectsVertices = false;
+  CopiedElement = nullptr;
+  CopiedElementTemplate = nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "framework/vector_types.h"
+
+class TXRayElement;
+class TXRayType;
+
+// Main-window state of the tracing commands that no settings variable holds. The
+// options kept in the settings file live there: AutoVTO (display defaults), analysis
+// shown and analysis mode, edge lock, input device (GeneralSettings), snap movements
+// (ViewSettings), axis planes (View3DSettings), curve icons (CurveIconsIn2D), locked
+// dataset moves (LockedDatasetSelectedArea).
+
+// The 3D pivot (the move gizmo of 3D objects): its orientation and position.
+extern TMatrix4d PivotMatrix;
+extern vectord3 PivotPoint;
+// Selecting an object by double-click in the 3D view moves the pivot to its centre.
+extern bool PivotAutoObject;
+// The two end points of the 3D ruler, world coordinates: x1, y1, z1, x2, y2, z2.
+extern std::array<float, 6> Ruler3DPoints;
+// The print area the "Page Translate" tool moves: 0 tracing, 1 text tracing, 2 extended.
+extern int32_t PageAreaToMove;
+// The tracing drawing shows the digitized dots.
+extern bool ShowDigitizedDots;
+// "Lock on Objects" of the digitizer popup.
+extern bool LockOnObjects;
+// Constraint of the translate tool: 0 none, 1 along x, 2 along y, 3 along z.
+extern int32_t TranslateConstraint;
+
+// The outline drawn on the 3D view for area selection (world coordinates) and the one
+// cleared last; outline selection works on vertices instead of triangles.
+extern std::vector<vector3> AreaOutline;
+extern std::vector<vector3> PreviousAreaOutline;
+extern bool OutlineSelectsVertices;
+
+// The element last copied in a template editor window and its template; null when none
+// (and after the patient holding that template is closed).
+extern TXRayElement* CopiedElement;
+extern TXRayType* CopiedElementTemplate;
+
+// Back to the values at program start.
+void ResetTracingState();

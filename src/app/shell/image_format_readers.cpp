@@ -1,0 +1,36 @@
+#include "app/shell/image_format_readers.h"
+
+#include "app/commands/image_open.h"
+#include "image/formats/image_readers.h"
+
+void InstallImageFormatReaders()
+{
+  TImageFormatReaders& readers = ImageFormatReaders();
+  readers.byExtension = [](const std::string& bytes, const std::string& ext, TRawImage& image) {
+    return ReadImageByExtension(bytes, ext, image);
+  };
+  readers.dicom = [](const std::string& bytes, TRawImage& image, TDicomImageInfo& info) {
+    TDicomImageFileInfo found;
+    if (!ReadDicomImage(bytes, image, found)) return false;
+    const TDicomDataHeader& p = found.patient;
+    info.patientDataRead = found.patientDataRead;
+    info.patient = {.nameFlag = p.PatientNameFlag,
+                    .idFlag = p.PatientIDFlag,
+                    .sexFlag = p.PatientSexFlag,
+                    .dobFlag = p.PatientDOBFlag,
+                    .name = p.PatientName,
+                    .id = p.PatientID,
+                    .female = p.PatientSex,
+                    .dob = p.PatientDOB};
+    info.hasPixelSpacing = found.hasPixelSpacing;
+    info.spacingX = found.spacingX;
+    info.spacingY = found.spacingY;
+    info.hasWindow = found.hasWindow;
+    info.windowCentre = found.windowCentre;
+    info.windowWidth = found.windowWidth;
+    return true;
+  };
+  readers.nnt = [](const std::string& bytes, TRawImage& image) {
+    return ReadNntImage(bytes, image);
+  };
+}

@@ -1,0 +1,311 @@
+#include <QAction>
+#include <QTabWidget>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "app/commands/movement_form.h"
+#include "app/commands/tracing/dataset_commands.h"
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/superimpose_orient.h"
+#include "app/commands/tracing/template_commands.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_tracing_questions.h"
+#include "app/shell/shell_globals.h"
+#include "app/state/open_patients.h"
+#include "document/elements/element_view_settings.h"
+#include "document/elements/movement.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
+#include "render/opengl_camera.h"
+
+namespace {
+
+// The template editor actions: element kind, and whether the template starts
+// digitizing and becomes current first.
+struct TEditorAction {
+  const char* name;
+  TElementType kind;
+  bool startDigitizing;
+};
+constexpr TEditorAction EditorActions[] = {
+    {"ActionDigPoints", xrDigPoint, true}, {"ActionSnakes", xrDigSnake, true},
+    {"ActionDerPoints", xrDerPoint, true}, {"ActionAreas", xrArea, false},
+    {"ActionDrawing", xrDrawing, false},   {"ActionVariables", xrVariable, true},
+    {"ActionAnalyses", xrAnalysis, false}, {"ActionProtocols", xrProtocol, false},
+    {"ActionSupImps", xrSupImp, false},    {"ActionOrientations", xrOrient, false},
+    {"ActionVTORel", xrHardSoft, false},   {"ActionViews", xrView, false},
+    {"ActionPCAs", xrPCA, false},          {"ActionSlidingGroups", xrSlidingGroup, false}};
+
+}  // namespace
+
+TTracingQuestions& TMainForm::TracingAsk()
+{
+  if (!TracingQuestions) TracingQuestions = std::make_unique<TMainFormTracingQuestions>(*this);
+  return *TracingQuestions;
+}
+
+void TMainForm::InstallTracingCommands()
+{
+  TOpenPatients& open = *openPatients_;
+  // Switches that show their state by a check mark.
+  auto toggle = [this](const char* name, const QString& caption, bool& value, bool redraw) {
+    QAction* action = MakeAction(name, caption);
+    action->setCheckable(true);
+    action->setChecked(value);
+    OnAction(name, [this, action, &value, redraw] {
+      value = !value;
+      action->setChecked(value);
+      if (redraw) DrawDisplay();
+    });
+  };
+  // Radio actions that set a variable to their position in the list.
+  auto choose = [this](std::initializer_list<const char*> names, int32_t& value, bool redraw) {
+    int32_t position = 0;
+    for (const char* name : names) {
+      QAction* action = Action(name);
+      action->setCheckable(true);
+      action->setChecked(value == position);
+      OnAction(name, [this, action, &value, redraw, position] {
+        value = position;
+        action->setChecked(true);
+        UpdateActionsAndMenus();
+        if (redraw) DrawDisplay();
+      });
+      ++position;
+    }
+  };
+  // Actions that run one command with their position in the list.
+  auto byPosition = [this](std::initializer_list<const char*> names,
+                           std::function<void(int32_t)> run) {
+    int32_t position = 0;
+    for (const char* name : names) {
+      OnAction(name, [run, position] { run(position); });
+      ++position;
+    }
+  };
+
+  // Datasets and templates.
+  OnAction("ActionNew", [this, &open] { ActionNewExecute(open, TracingAsk()); });
+  OnAction("ActionRedigitize", [this, &open] { ActionRedigitizeExecute(open, TracingAsk()); });
+  OnAction("ActionNewType", [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
+  OnAction("ActionOpenType", [this, &open] { ActionOpenTypeExecute(open, TracingAsk()); });
+  OnAction("ActionTypeBrowser", [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
+  for (const TEditorAction& editor : EditorActions)
+    OnAction(editor.name,
+             [&open, editor] { OpenTemplateEditor(open, editor.kind, editor.startDigitizing); });
+  OnAction("ActionTemplatePaste", [&open] { ActionTemplatePasteExecute(open); });
+  OnAction("ActionDatasetRecalcPoints", [&open] { ActionDatasetRecalcPointsExecute(open); });
+  OnAction("ActionDatasetsAllRecalcPoints",
+           [&open] { ActionDatasetsAllRecalcPointsExecute(open); });
+  OnAction("ActionDatasetSymmetryRelabel", [&open] { ActionDatasetSymmetryRelabelExecute(open); });
+  toggle("ActionAutoVTO", QStringLiteral("Auto VTO"), AutoVTO, false);
+  choose({"ActionAnalModeCurrent", "ActionAnalModeCompare", "ActionAnalModeAll"},
+         GeneralSettings.analysisMode, true);
+  const char* planes[] = {"ActionAxisPlaneX", "ActionAxisPlaneY", "ActionAxisPlaneZ"};
+  for (const char* name : planes) Action(name)->setCheckable(true);
+  byPosition({planes[0], planes[1], planes[2]}, [this, planes](int32_t axis) {
+    bool& shown = View3DSettings.axisPlanes.at(size_t(axis));
+    shown = !shown;
+    Action(planes[axis])->setChecked(shown);
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  toggle("ActionDatasetLockMove", QStringLiteral("Selected Area of Locked Dataset"),
+         LockedDatasetSelectedArea, false);
+  OnAction("ActionAreaTriVertToggle", [this] {
+    OutlineSelectsVertices = !OutlineSelectsVertices;
+    Action("ActionAreaTriVertToggle")->setChecked(OutlineSelectsVertices);
+  });
+  Action("ActionAreaTriVertToggle")->setCheckable(true);
+  MakeAction("ActionAreaSelectClear", QStringLiteral("Clear Outline"));
+  OnAction("ActionAreaSelectClear", [this] {
+    if (!AreaOutline.empty()) PreviousAreaOutline = AreaOutline;
+    AreaOutline.clear();
+    DrawDisplay();
+  });
+  MakeAction("ActionAreaSelectPrevious", QStringLiteral("Previous Outline"));
+  OnAction("ActionAreaSelectPrevious", [this] {
+    AreaOutline = PreviousAreaOutline;
+    DrawDisplay();
+  });
+
+  // Digitizing.
+  OnAction("ActionSelectAll", [this, &open] { SelectAllOrNone(open, TracingAsk(), true); });
+  MakeAction("ActionSelectNone", QStringLiteral("Select None"));
+  OnAction("ActionSelectNone", [this, &open] { SelectAllOrNone(open, TracingAsk(), false); });
+  OnAction("ActionSelectInverse",
+           [this, &open] { ActionSelectInverseExecute(open, TracingAsk()); });
+  choose({"ActionEdgeNone", "ActionEdgeOrient", "ActionEdgeAuto"}, GeneralSettings.autoEdgeLock,
+         false);
+  OnAction("ActionSelectArea", [this, &open] { ActionSelectAreaExecute(open, TracingAsk()); });
+  // No mesh record exists yet to offer the coordinates window.
+  OnAction("ActionDigCoords",
+           [this, &open] { ActionDigCoordsExecute(open, TracingAsk(), nullptr); });
+  MakeAction("ActionCoordsProject", QStringLiteral("Project Points / Curves"));
+  OnAction("ActionCoordsProject",
+           [this, &open] { ActionCoordsProjectExecute(open, TracingAsk()); });
+  OnAction("ActionDigCoordsRelocateOnObj",
+           [this, &open] { ActionDigCoordsRelocateOnObjExecute(open, TracingAsk()); });
+  OnAction("ActionGetCoords", [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
+  OnAction("ActionGetFromType", [&open] { ActionGetFromTypeExecute(open); });
+  OnAction("ActionGetFromTypeTPS",
+           [this, &open] { ActionGetFromTypeTPSExecute(open, TracingAsk()); });
+  toggle("ActionDigDots", QStringLiteral("Digitized Dots"), ShowDigitizedDots, true);
+  toggle("ActionDigitizerLock", QStringLiteral("Lock on Objects"), LockOnObjects, false);
+
+  // Superimposition and orientation.
+  OnAction("ActionSuperimpose", [this, &open] {
+    std::string name = SupimpChoice;
+    if (name.empty() && open.CurrentRadiograph && open.CurrentRadiograph->xRType &&
+        !open.CurrentRadiograph->xRType->Supimps.empty())
+      name = open.CurrentRadiograph->xRType->Supimps.front()->name;
+    SuperimposeOnCurrentDataset(open, TracingAsk(), name);
+  });
+  MakeAction("ActionSuperimposeOnRef", QStringLiteral("Superimpose on Reference"));
+  OnAction("ActionSuperimposeOnRef", [&open] { SuperimposeOnReference(open); });
+  OnAction("ActionOrientate",
+           [this, &open] { Orientate(open, TracingAsk(), open.CurrentRadiograph, "", false); });
+  OnAction("ActionOrientateSelect", [this, &open] { OrientateSelect(open, TracingAsk()); });
+  MakeAction("ActionOrientateAllDatasets", QStringLiteral("Orientate All"));
+  OnAction("ActionOrientateAllDatasets",
+           [this, &open] { OrientateAllDatasets(open, TracingAsk()); });
+
+  // Placement of objects.
+  OnAction("ActionObjectPin", [this, &open] {
+    TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+    if (!sel) return;
+    sel->pinned = !sel->pinned;
+    UpdateIconArea();
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  // Undo and Redo go through the movements window, filled for the selected object.
+  auto stepMovement = [this, &open](bool undo) {
+    TMovementForm& window = MovementWindow();
+    window.GetMovements(open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr);
+    if (undo)
+      window.UndoLast();
+    else
+      window.RedoLast();
+  };
+  OnAction("ActionUndoLast", [stepMovement] { stepMovement(true); });
+  OnAction("ActionRedoLast", [stepMovement] { stepMovement(false); });
+  OnAction("ActionImageUndoRedo", [this, &open] {
+    auto* image = open.CurrentPatient
+                      ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())
+                      : nullptr;
+    if (!image) return;
+    image->ImageFromUndo();
+    UpdateIconArea();
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  OnAction("ActionMoveReset", [&open] {
+    if (!open.CurrentPatient) return;
+    TRadChild* sel = open.CurrentPatient->SelectedChild;
+    SetZero(open, sel, sel && sel->IsImageRecord());
+  });
+  // A frame of the alignment's turn: painted at once, then held for 11 ms.
+  auto frame = [this] {
+    const auto start = std::chrono::steady_clock::now();
+    DisplayPageCtrl->currentWidget()->repaint();
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(11));
+  };
+  byPosition({"ActionAlignAxisX", "ActionAlignAxisY", "ActionAlignAxisZ"},
+             [&open, frame](int32_t axis) { AlignAxis(open, axis, Ruler3DPoints, frame); });
+  byPosition({"ActionAlignZtoZX", "ActionAlignZtoZY", "ActionAlignXtoXZ", "ActionAlignXtoXY",
+              "ActionAlignYtoYZ", "ActionAlignYtoYX"},
+             [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
+  OnAction("ActionAlignTracing", [this, &open] {
+    if (!open.CurrentRadiograph) return;
+    open.CurrentRadiograph->AlignTracing();
+    UpdateActionsAndMenus();
+    if (HasCommand("ActionDig") && Action("ActionDig")->isEnabled()) Action("ActionDig")->trigger();
+  });
+  MakeAction("ActionPivotReset", QStringLiteral("Pivot to Origin"));
+  OnAction("ActionPivotReset", [] { PivotReset(); });
+  MakeAction("ActionPivotAlignObject", QStringLiteral("Pivot to Object Origin"), 0);
+  MakeAction("ActionPivotAlignObjectCenter", QStringLiteral("Pivot to Object Centre"), 1);
+  OnAction("ActionPivotAlignObject", [&open] { PivotAlignObject(open, 0); });
+  OnAction("ActionPivotAlignObjectCenter", [&open] { PivotAlignObject(open, 1); });
+  MakeAction("ActionPivotAlignRotAxis", QStringLiteral("Pivot to Rotation Axis"));
+  OnAction("ActionPivotAlignRotAxis",
+           [] { PivotAlignRotAxis(RotationAxisStart, RotationAxisEnd); });
+  MakeAction("ActionPivotSetTarget", QStringLiteral("Pivot to Viewing Centre"));
+  OnAction("ActionPivotSetTarget", [this] {
+    const vector3& target = camera_->cameraPos.pos;
+    PivotPoint = {target[0], target[1], target[2]};
+    DrawDisplay();
+  });
+  toggle("ActionPivotAutoObject", QStringLiteral("Pivot to Object Centre on Selecting"),
+         PivotAutoObject, false);
+  OnAction("ActionMoveOriginal", [this] {
+    MoveOriginalAreas = true;
+    UpdateActionsAndMenus();
+  });
+  OnAction("ActionMoveCurrent", [this] {
+    MoveOriginalAreas = false;
+    UpdateActionsAndMenus();
+  });
+  OnAction("ActionMovementCompile", [this] {
+    CompileMovements = !CompileMovements;
+    UpdateActionsAndMenus();
+  });
+  OnAction("ActionSnapMovements", [this] {
+    ViewSettings.snapMovements = !ViewSettings.snapMovements;
+    UpdateActionsAndMenus();
+  });
+  byPosition({"ActionMovePageTracing", "ActionMovePageText", "ActionMovePageExt"},
+             [this](int32_t area) {
+               PageAreaToMove = area;
+               if (HasCommand("ActionPageT")) Action("ActionPageT")->trigger();
+             });
+  toggle("ActionSnakeIcons", QStringLiteral("Curve Icons in 2D"), CurveIconsIn2D, true);
+
+  // Display selectors of the tracing.
+  toggle("ActionAnalysisToggle", QStringLiteral("Analysis"), GeneralSettings.analysisOn, true);
+}
+
+void TMainForm::AnalysisCBChange(const std::string& analysisName)
+{
+  if (AnalysisChosen(*openPatients_, analysisName)) Action("ActionAnalysisToggle")->trigger();
+}
+
+void TMainForm::AnalysisCBPreview(const std::string& analysisName)
+{
+  TRadiograph* dataset = openPatients_->CurrentRadiograph;
+  if (!dataset) return;
+  bool& shown = GeneralSettings.analysisOn;
+  const bool wasShown = shown;
+  shown = true;
+  dataset->SetCurrentAnalysis(analysisName);
+  DisplayPageCtrl->currentWidget()->repaint();
+  shown = wasShown;
+}
+
+void TMainForm::AnalysisCBCloseUp(const std::string& selectorText)
+{
+  if (openPatients_->CurrentRadiograph)
+    openPatients_->CurrentRadiograph->SetCurrentAnalysis(selectorText);
+  if (!GeneralSettings.analysisOn) DrawDisplay();
+}
+
+void TMainForm::ListCBChange(const std::string& supimpName)
+{
+  SupimpChoice = supimpName;
+  if (Action("ActionSuperimpose")->isEnabled())
+    SuperimposeOnCurrentDataset(*openPatients_, TracingAsk(), supimpName);
+}
+
+void TMainForm::PopTransOptionClick(int32_t tag)
+{
+  if (tag < 0 || tag > 3) throw std::out_of_range("translation constraint " + std::to_string(tag));
+  TranslateConstraint = tag;
+}

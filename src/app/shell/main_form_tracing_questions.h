@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/commands/tracing/tracing_questions.h"
+
+class TMainForm;
+
+// The tracing commands' dialogs and message boxes over the main window. The dataset
+// dialog, the input-source, select-area, coordinates and thin-plate-spline dialogs are
+// plain Qt dialogs
+// built here; the template browser lists the templates until its own window exists.
+class TMainFormTracingQuestions : public TTracingQuestions {
+public:
+  explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}
+  void ShowMessage(const std::string& title, const std::string& text, TMessageIcon icon) override;
+  bool AskYesNo(const std::string& title, const std::string& text, TMessageIcon icon) override;
+  bool AskNewDataset(TNewPatientFields& fields) override;
+  std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder,
+                                         const std::string& defaultExt) override;
+  std::optional<std::string> AskOpenFile(const std::string& filter, const std::string& folder,
+                                         const std::string& defaultExt) override;
+  std::optional<int32_t> ChooseOne(const std::string& label,
+                                   const std::vector<std::string>& items) override;
+  std::optional<int32_t> AskInputSource(bool& sameNextTime) override;
+  void StartInputSource(int32_t code) override;
+  bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) override;
+  bool AskSelectArea(const std::vector<std::string>& areas, const std::vector<std::string>& points,
+                     std::vector<std::string>& chosenAreas,
+                     std::vector<std::string>& chosenPoints) override;
+  bool EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh) override;
+  void ShowTemplateBrowser(const std::vector<TXRayType*>& types) override;
+  void SetSelectionStatus(const std::string& text) override;
+
+private:
+  TMainForm& form_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The CR2 camera-raw reader: a TIFF container whose header also points to the raw
+// image's directory, holding the sensor data as a lossless-JPEG stream cut into vertical
+// slices. The sensor's colour-filter mosaic is decoded, its black level subtracted,
+// white-balanced, demosaiced (adaptive homogeneity-directed), clamped to the sensor's
+// bit depth and cropped to the sensor area; theStream holds the result as 16-bit blue,
+// green, red pixels. Files it cannot read completely are refused with a reason in
+// errorText: a stream that ends early, a maker note without sensor borders or
+// white-balance levels, a zero green white-balance level.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/files/streams.h"
+
+class TCR2Image {
+public:
+  bool LoadFromStream(Stream& aMS);
+
+  MemoryStream theStream;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool LE = false;
+  int32_t Compression = 1;  // recorded, not checked
+  int32_t SamplesPerPixel = 1;  // 3 after a load
+  int32_t JPEGBits = 0;  // the sensor's bit depth
+  std::vector<int32_t> BitPerSample{1};
+  double FocalLength = 0;
+  double FocalPlaneXResolution = 0;
+  double FocalPlaneYResolution = 0;
+  int32_t FocalPlaneResolutionUnit = 0;
+  std::string Make;
+  std::string Model;
+  std::string errorText;
+};

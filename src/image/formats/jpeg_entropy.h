@@ -1,0 +1,140 @@
+#pragma once
+// The entropy-coded part of lossless JPEG (ITU-T T.81), shared by the DICOM and the
+// camera-raw decoders: canonical Huffman tables, a bit reader that removes stuffed bytes
+// and notices when the data end, and the decoding of one difference.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+class EJpegError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A canonical Huffman table (T.81 Annex C) with a 9-bit look-up for the short codes.
+struct THuffmanTable {
+  bool defined = false;
+  std::array<int32_t, 18> maxCode{};  // largest code of each length, -1 when none
+  std::array<int32_t, 17> valuePointer{};
+  std::array<int32_t, 17> minCode{};
+  std::vector<uint8_t> values;
+  std::array<uint16_t, 512> fast{};  // (length << 8) | symbol, 0 for longer codes
+
+  // Fills the table from the number of codes of each length 1..16 and the symbols in
+  // code order; raises EJpegError when the counts overflow the code space.
+  void Build(const std::array<uint8_t, 17>& counts, std::vector<uint8_t> symbols)
+  {
+    values = std::move(symbols);
+    fast.fill(0);
+    int32_t code = 0, k = 0;
+    for (int length = 1; length <= 16; ++length) {
+      valuePointer[length] = k;
+      minCode[length] = code;
+      for (int i = 0; i < counts[length]; ++i, ++k, ++code) {
+        if (code >= (1 << length)) throw EJpegError("A Huffman table holds too many codes");
+        if (length <= 9) {
+          const int shift = 9 - length;
+          for (int fill = 0; fill < (1 << shift); ++fill)
+            fast[(code << shift) | fill] = static_cast<uint16_t>((length << 8) | values[k]);
+        }
+      }
+      maxCode[length] = counts[length] ? code - 1 : -1;
+      code <<= 1;
+    }
+    maxCode[17] = INT32_MAX;
+    defined = true;
+  }
+};
+
+// Reads entropy-coded bits, removing stuffed zero bytes and stopping at markers. Bits
+// asked for beyond the data are zeros, and counted, so that a cut stream is noticed.
+class TBitReader {
+public:
+  TBitReader(std::string_view data, size_t position) : data_(data), pos_(position) {}
+
+  uint32_t Peek(int n)
+  {
+    Fill(n);
+    return static_cast<uint32_t>((buffer_ >> (count_ - n)) & ((1ull << n) - 1));
+  }
+  void Drop(int n)
+  {
+    count_ -= n;
+    if (count_ < padding_) overrun_ = true;
+  }
+  uint32_t Bits(int n)
+  {
+    const uint32_t v = Peek(n);
+    Drop(n);
+    return v;
+  }
+  bool Overrun() const { return overrun_; }
+  // Drops the bits left in the current byte and reads the restart marker that must
+  // follow; false when another byte stands there.
+  bool Restart(int expected)
+  {
+    if (overrun_) return false;
+    count_ = padding_ = 0;
+    buffer_ = 0;
+    size_t p = pos_;
+    if (p + 1 >= data_.size() || static_cast<uint8_t>(data_[p]) != 0xFF) return false;
+    while (p < data_.size() && static_cast<uint8_t>(data_[p]) == 0xFF) ++p;
+    if (p >= data_.size() || static_cast<uint8_t>(data_[p]) != 0xD0 + expected) return false;
+    pos_ = p + 1;
+    return true;
+  }
+
+private:
+  void Fill(int n)
+  {
+    while (count_ < n) {
+      uint8_t byte = 0;
+      if (pos_ < data_.size() && static_cast<uint8_t>(data_[pos_]) != 0xFF) {
+        byte = static_cast<uint8_t>(data_[pos_++]);
+      } else if (pos_ + 1 < data_.size() && static_cast<uint8_t>(data_[pos_ + 1]) == 0x00) {
+        byte = 0xFF;
+        pos_ += 2;
+      } else {
+        padding_ += 8;  // a marker or the end: zeros from here on
+      }
+      buffer_ = (buffer_ << 8) | byte;
+      count_ += 8;
+    }
+  }
+
+  std::string_view data_;
+  size_t pos_;
+  uint64_t buffer_ = 0;
+  int count_ = 0;
+  int padding_ = 0;  // how many of the buffered low bits are not from the data
+  bool overrun_ = false;
+};
+
+// The category (the number of extra bits) of the next difference.
+inline int32_t DecodeCategory(TBitReader& bits, const THuffmanTable& table)
+{
+  const uint16_t quick = table.fast[bits.Peek(9)];
+  if (quick != 0) {
+    bits.Drop(quick >> 8);
+    return quick & 0xFF;
+  }
+  int32_t code = 0;
+  for (int length = 1; length <= 16; ++length) {
+    code = (code << 1) | static_cast<int32_t>(bits.Bits(1));
+    if (table.maxCode[length] >= 0 && code <= table.maxCode[length])
+      return table.values[table.valuePointer[length] + code - table.minCode[length]];
+  }
+  throw EJpegError("The data hold an invalid Huffman code");
+}
+
+// The difference of a category, reading its extra bits (T.81 EXTEND).
+inline int32_t Difference(TBitReader& bits, int32_t category)
+{
+  if (category == 0) return 0;
+  if (category >= 16) return 32768;
+  const int32_t v = static_cast<int32_t>(bits.Bits(category));
+  return v & (1 << (category - 1)) ? v : v - ((1 << category) - 1);
+}

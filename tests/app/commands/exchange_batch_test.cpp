@@ -1,0 +1,132 @@
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/exchange/batch_process.h"
+#include "app/commands/exchange/batch_process_form.h"
+#include "app/commands/exchange/export_sources.h"
+#include "app/commands/patient_close.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "exchange_test_support.h"
+
+class BatchTest : public ExchangeTest {
+protected:
+  void SetUp() override
+  {
+    ExchangeTest::SetUp();
+    input = work.File("input.xml");
+    output = work.File("output.xml");
+    for (const char* id : {"C", "B", "A"}) {  // each goes first: A, B, C
+      TQXPatient p;
+      p.SetID(id);
+      p.SetName(std::string("Name ") + id);
+      AddDataset(p, {{1, 2}});
+      ASSERT_TRUE(p.SaveToXMLFileAppend(input));
+    }
+  }
+  // The IDs of the patients of a file, in file order.
+  static std::vector<std::string> Ids(const std::string& file)
+  {
+    std::vector<std::string> ids;
+    for (int32_t i = 1;; ++i) {
+      TQXPatient p;
+      if (p.LoadFromXMLFile(file, i) != 0 || p.GetID().empty()) return ids;
+      ids.push_back(p.GetID());
+    }
+  }
+
+  std::string input, output;
+};
+
+TEST_F(BatchTest, EmptyListSavesEachSelectedPatientOnceAndClosesIt)
+{
+  TQXPatient& mine = Open("MINE", "The user's");
+  const TBatchSummary summary = RunBatch(open, ask, input, {3, 1, 1}, {}, output, {});
+  EXPECT_EQ(summary.saved, 2);
+  EXPECT_TRUE(summary.failures.empty());
+  auto ids = Ids(output);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(open.Slot(0), &mine);
+}
+
+TEST_F(BatchTest, CommandsThatMoveAwayFromTheProcessedPatientNeverTouchTheUsersPatient)
+{
+  TQXPatient& mine = Open("MINE", "The user's");
+  mine.SetDirty(true, d_PatientSaved, "");
+  const std::string minesFile = mine.FileName;
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    int saved;
+    size_t failures;
+  };
+  const Case cases[] = {
+      {"makes the user's patient current", [&] { open.SetSelected(&mine, nullptr); }, 1, 0},
+      {"closes the current patient", [&] { PatientClose(open, ask, open.CurrentPatient, false); },
+       0, 1},
+      {"throws", [] { throw std::runtime_error("failed"); }, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(output);
+    const TBatchSummary summary =
+        RunBatch(open, ask, input, {2}, {{c.what, c.command}}, output, {});
+    EXPECT_EQ(summary.saved, c.saved);
+    EXPECT_EQ(summary.failures.size(), c.failures);
+    EXPECT_EQ(Ids(output), c.saved ? std::vector<std::string>{"B"} : std::vector<std::string>{});
+    ASSERT_EQ(open.NumberOfPatients(), 1);
+    EXPECT_EQ(open.Slot(0), &mine);
+    EXPECT_TRUE(mine.GetDeepDirty());
+    EXPECT_EQ(mine.FileName, minesFile);
+  }
+}
+
+TEST_F(BatchTest, FailedSaveIsListedNotCounted)
+{
+  const TBatchSummary summary =
+      RunBatch(open, ask, input, {1}, {}, work.File("missing/folder/out.xml"), {});
+  EXPECT_EQ(summary.saved, 0);
+  ASSERT_EQ(summary.failures.size(), 1u);
+  EXPECT_NE(summary.failures[0].find("could not be saved"), std::string::npos);
+  EXPECT_EQ(open.NumberOfPatients(), 0);
+}
+
+TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
+{
+  TBatchProcessFrm form(open, ask, {});
+  std::vector<QString> titles;
+  form.showMessage = [&](const QString& title, const QString&, TTaskDialogIcon,
+                         TTaskDialogCommonButtons) {
+    titles.push_back(title);
+    return mrYes;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = input;
+    r = {1};
+    return true;
+  };
+  form.show();
+  struct Case {
+    std::string output;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"", "No output file has been selected"},
+      {work.File("out.txt"), "Error saving Patient. File must have the .XML or .CSV extension"},
+      {input, "Source and Destination files are the same"},
+  };
+  form.FileInButClick();
+  for (const Case& c : cases) {
+    form.FileOutEd->setText(QString::fromStdString(c.output));
+    form.BatchOKBtnClick();
+    EXPECT_EQ(titles.back(), c.refusal);
+  }
+  form.FileOutEd->setText(QString::fromStdString(work.File("out.XML")));
+  for (int i = 0; i < TOpenPatients::SlotCount; ++i) Open("P" + std::to_string(i), "Full");
+  form.BatchOKBtnClick();
+  EXPECT_EQ(titles.back(), "No room for more patients in Morvane");
+  EXPECT_FALSE(std::filesystem::exists(work.File("out.XML")));
+}

@@ -1,0 +1,128 @@
+#include <QLineEdit>
+#include <QTableWidget>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/exchange/convert_type_form.h"
+#include "app/commands/exchange/export_sources.h"
+#include "app/commands/exchange/template_conversion.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "exchange_test_support.h"
+
+class ConversionTest : public ExchangeTest {
+protected:
+  // A dataset of the sample template (S, N, Me and the curve Profile).
+  TXRay& AddSample(TQXPatient& p)
+  {
+    auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
+    x.xRType = &Sample();
+    x.InitializeType();
+    x.Initialize();
+    x.Points[0]->SetXYZ(10, 20, 0);
+    x.Points[1]->SetXYZ(30, 40, 5);
+    x.Comments = "sample";
+    return x;
+  }
+  TXRayType& Sample() { return *GetOrLoadType(SampleTemplate, templates.File("ceph.qxrx"), true); }
+};
+
+TEST_F(ConversionTest, AutoMatchProposesEqualNames)
+{
+  const TCorrespondences map = AutoMatch(Sample(), Template());
+  EXPECT_EQ(map.points, (std::vector<std::string>{"S", "N", "<none>"}));
+  EXPECT_TRUE(map.curves.empty());
+  EXPECT_EQ(AutoMatch(Template(), Sample()).curves, std::vector<std::string>{"<none>"});
+}
+
+TEST_F(ConversionTest, PatientsFileKeepsOtherRecordsAndFollowsTheCorrespondences)
+{
+  TQXPatient p;
+  p.SetID("P1");
+  p.SetName("One");
+  AddSample(p);
+  AddDataset(p, {{1, 2}});
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  const std::string out = work.File("converted.xml");
+  // S takes the source's N, N the source's S, Ar nothing.
+  const TCorrespondences map{{"N", "S", "<none>"}, {}};
+  const TConversionCounts counts =
+      ConvertTemplateFile(patientsFile, {1}, Sample(), Template(), map, out, {});
+  EXPECT_EQ(counts.read, 1);
+  EXPECT_EQ(counts.converted, 1);
+  EXPECT_EQ(counts.error, "");
+
+  TQXPatient q;
+  ASSERT_EQ(q.LoadFromXMLFile(out, 1), 0) << q.LastReadError;
+  EXPECT_EQ(q.GetID(), "P1");
+  ASSERT_EQ(q.ChildCount(), 2);
+  auto& converted = static_cast<TXRay&>(*q.Child(0));
+  EXPECT_EQ(converted.xRType->name, "Ceph Exchange");
+  EXPECT_EQ(converted.Comments, "sample");
+  EXPECT_DOUBLE_EQ(converted.Points[0]->GetX(), 30);
+  EXPECT_DOUBLE_EQ(converted.Points[1]->GetY(), 20);
+  EXPECT_FALSE(converted.Points[2]->GetValid());
+  auto& kept = static_cast<TXRay&>(*q.Child(1));
+  EXPECT_EQ(kept.xRType->name, "Ceph Exchange");
+  EXPECT_DOUBLE_EQ(kept.Points[0]->GetX(), 10);
+}
+
+TEST_F(ConversionTest, OldDatasetsFileWritesOnlyConvertedDatasets)
+{
+  TQXPatient p;
+  p.SetName("Two");
+  TXRay& sample = AddSample(p);
+  TXRay& other = AddDataset(p, {{1, 2}});
+  ASSERT_EQ(SaveCsvBlockCreate(work.File("in.csv"), CsvDatasetLine(other) + CsvDatasetLine(sample))
+                .returnType,
+            rtOK);
+  const std::string out = work.File("out.csv");
+  Write(out, "old content");
+  const TConversionCounts counts = ConvertTemplateFile(
+      work.File("in.csv"), {1, 2}, Sample(), Template(), AutoMatch(Sample(), Template()), out, {});
+  EXPECT_EQ(counts.read, 2);
+  EXPECT_EQ(counts.converted, 1);
+  TXRay x;
+  ASSERT_EQ(LoadDatasetFromCsvFile(x, out, 1, false), 0);
+  EXPECT_EQ(x.xRType->name, "Ceph Exchange");
+  EXPECT_DOUBLE_EQ(x.Points[0]->GetX(), 10);
+  TXRay none;
+  EXPECT_NE(LoadDatasetFromCsvFile(none, out, 2, false), 0);
+}
+
+TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
+{
+  TConvertTypeForm form;
+  std::vector<QString> titles;
+  form.showMessage = [&](const QString& title, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    titles.push_back(title);
+    return mrYes;
+  };
+  form.show();
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = patientsFile;
+    r = {1};
+    return true;
+  };
+  form.FileInButClick();
+  const std::string csv = work.File("out.csv");
+  form.FileOutEd->setText(QString::fromStdString(csv));
+  form.OKBtnClick();
+  EXPECT_EQ(titles.back().left(15), "Cannot convert:");
+  EXPECT_FALSE(std::filesystem::exists(csv));
+
+  TQXPatient p;
+  p.SetID("P");
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  form.FileOutEd->setText(QString::fromStdString(work.File("OUT.XML")));
+  form.OKBtnClick();
+  EXPECT_EQ(titles.back(), "Patients read: 1. Datasets converted: 0");
+  TQXPatient q;
+  ASSERT_EQ(q.LoadFromXMLFile(work.File("OUT.XML"), 1), 0);
+  EXPECT_EQ(q.GetID(), "P");
+}

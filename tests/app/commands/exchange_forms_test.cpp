@@ -1,0 +1,207 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/exchange/dataset_import.h"
+#include "app/commands/exchange/export_form.h"
+#include "app/commands/exchange/export_sheet_writer.h"
+#include "app/commands/exchange/import_form.h"
+#include "document/patient/patient.h"
+#include "exchange_test_support.h"
+
+namespace {
+
+// Records the message boxes and answers them.
+struct TMessages {
+  std::vector<QString> titles;
+  int answer = mrYes;
+  auto Recorder()
+  {
+    return [this](const QString& title, const QString&, TTaskDialogIcon, TTaskDialogCommonButtons) {
+      titles.push_back(title);
+      return answer;
+    };
+  }
+};
+
+}  // namespace
+
+class ExportFormTest : public ExchangeTest {
+protected:
+  void SetUp() override
+  {
+    ExchangeTest::SetUp();
+    form = std::make_unique<TExportForm>(open);
+    form->showMessage = messages.Recorder();
+    form->openDocument = [this](const std::string& f) { opened = f; };
+    form->show();
+    const int at = form->TypeNamesCB->findText("Ceph Exchange");
+    ASSERT_GE(at, 0);
+    form->TypeNamesCB->setCurrentIndex(at);
+    form->TypeNamesCBChange();
+    form->IdCB->setChecked(true);
+  }
+  void TearDown() override
+  {
+    form.reset();
+    ExchangeTest::TearDown();
+  }
+  void PickFile(const std::string& file, std::vector<int32_t> records)
+  {
+    form->pickRecords = [=](std::string& f, std::vector<int32_t>& r) {
+      f = file;
+      r = records;
+      return true;
+    };
+    form->FileInButClick();
+  }
+
+  TMessages messages;
+  std::unique_ptr<TExportForm> form;
+  std::string opened;
+};
+
+TEST_F(ExportFormTest, ChecksRefuseBeforeAnythingIsWritten)
+{
+  const std::string out = work.File("refused.txt");
+  form->SendFileRB->setChecked(true);
+  form->OKBtnClick();
+  EXPECT_EQ(form->lastBalloon, "No datasets have been selected");
+
+  form->GetDataLoadedRB->setChecked(true);
+  form->OKBtnClick();
+  ASSERT_EQ(messages.titles.size(), 1u);
+  EXPECT_EQ(messages.titles.back(), "No patients are loaded");
+
+  OpenWorkedExample();
+  form->ResizeCB->setChecked(true);
+  form->CentroidEd->setText("1001");
+  form->OKBtnClick();
+  EXPECT_EQ(form->lastBalloon, "Centroid size not valid");
+  form->ResizeCB->setChecked(false);
+
+  form->OKBtnClick();
+  EXPECT_EQ(form->lastBalloon, "No output file has been selected");
+
+  form->chooseOutputFile = [&] { return out; };
+  form->FileOutButClick();
+  form->DelimRB4->setChecked(true);
+  form->DelimEd->setText(".");
+  form->DecimalDotRB->setChecked(true);
+  form->OKBtnClick();
+  EXPECT_EQ(messages.titles.back(), "The delimiter character is the same as the decimal separator");
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  Write(out, "kept");
+  form->DelimRB1->setChecked(true);
+  messages.answer = mrNo;
+  form->OKBtnClick();
+  EXPECT_EQ(messages.titles.back(), "Output file already exists. Overwrite it?");
+  EXPECT_EQ(Read(out), "kept");
+
+  messages.answer = mrYes;
+  form->OKBtnClick();
+  EXPECT_EQ(messages.titles.back(), "Total Datasets exported to file: 1");
+  EXPECT_EQ(Read(out),
+            "\xEF\xBB\xBFID\tX S\tY S\tX N\tY N\tX Ar\tY "
+            "Ar\r\nP01\t10.25\t-3.5\tnil\tnil\t1.2346\t7\r\n");
+}
+
+TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
+{
+  for (const char* id : {"A", "B", "C"}) {
+    TQXPatient p;
+    p.SetID(id);
+    AddDataset(p, {{1, 2}});
+    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  }
+  PickFile(patientsFile, {1, 2, 3});
+  const std::string out = work.File("stopped.txt");
+  form->chooseOutputFile = [&] { return out; };
+  form->FileOutButClick();
+  form->SendFileRB->setChecked(true);
+  int steps = 0;
+  form->onRunStep = [&] {
+    if (++steps == 2) {
+      form->close();
+      form->reject();
+    }
+  };
+  form->OKBtnClick();
+  EXPECT_FALSE(form->ExportRunning);
+  EXPECT_EQ(messages.titles.back(), "Total Datasets exported to file: 1");
+  EXPECT_EQ(Read(out),
+            "\xEF\xBB\xBFID\tX S\tY S\tX N\tY N\tX Ar\tY Ar\r\nC\t1\t2\tnil\tnil\tnil\tnil\r\n");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->OKBtn->text(), "&Export");
+  EXPECT_TRUE(form->TypeNamesCB->isEnabled());
+}
+
+TEST_F(ExportFormTest, WorksheetRunOpensTheFileItWrote)
+{
+  OpenWorkedExample();
+  form->GetDataLoadedRB->setChecked(true);
+  form->OKBtnClick();
+  EXPECT_EQ(messages.titles.back(), "Total Datasets exported to Excel: 1");
+  EXPECT_EQ(opened, form->ExportSheetFile);
+  EXPECT_GT(std::filesystem::file_size(opened), 0u);
+  std::filesystem::remove(opened);
+}
+
+TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
+{
+  TImportDataForm form;
+  std::vector<QString> titles;
+  form.showMessage = [&](const QString& title, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    titles.push_back(title);
+    return mrOk;
+  };
+  form.show();
+  form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
+  form.DelimCommaRB->setChecked(true);
+  form.CopyHeadButClick();
+  EXPECT_EQ(titles.back(), "Headers copied to Clipboard");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ImportHeaderLine(Template(), ','));
+  form.DelimTabRB->setChecked(true);
+  form.OKBtnClick();
+  EXPECT_EQ(form.lastBalloon, "No input file selected");
+  const std::string in = work.File("in.txt");
+  Write(in,
+        "\xEF\xBB\xBFP1\tA\tF\t2000-01-01\t2010-01-01\t\t0\t1.5\t2\r\nP2\tB\tM\t\t\t\t\t3\t4\r\n");
+  form.chooseInputFile = [&] { return in; };
+  form.chooseOutputFile = [&] { return patientsFile; };
+  form.FileInBut->click();
+  form.OKBtnClick();
+  EXPECT_EQ(form.lastBalloon, "No output file has been selected");
+  form.FileOutBut->click();
+  form.DecimalDotRB->setChecked(true);
+  form.OKBtnClick();
+  EXPECT_EQ(titles.back(), "Processed Datasets: 2");
+  TQXPatient second;
+  ASSERT_EQ(second.LoadFromXMLFile(patientsFile, 2), 0);
+  EXPECT_EQ(second.GetID(), "P2");
+}
+
+TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)
+{
+  std::vector<int32_t> records(TSheetExportWriter::ColumnLimit);
+  std::iota(records.begin(), records.end(), 1);
+  PickFile(patientsFile, records);
+  form->ExcelColumnRB->setChecked(true);
+  messages.answer = mrNo;
+  form->OKBtnClick();
+  ASSERT_FALSE(messages.titles.empty());
+  EXPECT_EQ(messages.titles.back(),
+            "You are exporting 16385 columns. This exceeds the limit of your Excel "
+            "version.\r\nContinue anyway?");
+  EXPECT_EQ(opened, "");
+}

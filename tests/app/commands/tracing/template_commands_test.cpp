@@ -1,0 +1,252 @@
+#include <QAction>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/commands/tracing/tracing_state.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/shell_links.h"
+#include "document/elements/element_view_settings.h"
+#include "document/elements/movement.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "tracing_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string FirstLine(const std::string& file)
+{
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+TEST_F(TracingCommandTest, NewTemplateWritesTheFormatOfItsExtensionAndBecomesCurrent)
+{
+  struct TCase {
+    const char* name;
+    const char* start;
+  };
+  // XML for ".qxrx" in any case; the older text format, led by the template name, else.
+  for (const TCase& c : {TCase{"Mine.QXRX", "<?xml"}, TCase{"Old.qxr", "Old\r"}}) {
+    SCOPED_TRACE(c.name);
+    ask->file = work.File(c.name);
+    Trigger("ActionNewType");
+    auto* type = dynamic_cast<TXRayType*>(open->CurrentRadiograph);
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(open->CurrentPatient->isTemplate);
+    EXPECT_EQ(type->name, std::filesystem::path(c.name).stem().string());
+    EXPECT_EQ(FirstLine(*ask->file).substr(0, std::string(c.start).size()), c.start);
+    EXPECT_FALSE(open->CurrentPatient->GetDeepDirty()) << "saved as made";
+  }
+  EXPECT_EQ(open->NumberOfPatients(), 2);
+}
+
+TEST_F(TracingCommandTest, NewTemplateOverAFileAsksAndWithoutAFreeSlotDoesNothing)
+{
+  ask->file = work.File("Taken.qxrx");
+  std::ofstream(*ask->file) << "keep";
+  ask->yes = false;
+  Trigger("ActionNewType");
+  EXPECT_EQ(ask->shown.back(), "File already exists and will be erased\r\nAre you sure?");
+  EXPECT_EQ(FirstLine(*ask->file), "keep");
+  EXPECT_EQ(open->NumberOfPatients(), 0);
+
+  for (int i = 0; i < TOpenPatients::SlotCount; ++i) NewPatient(std::to_string(i));
+  ask->shown.clear();
+  Trigger("ActionNewType");
+  Trigger("ActionOpenType");
+  EXPECT_TRUE(ask->shown.empty());
+}
+
+TEST_F(TracingCommandTest, OpenTemplateReadsBothFormatsAndAnUnreadableFileOpensNothing)
+{
+  std::ofstream(work.File("every.qxr"), std::ios::binary) << [] {
+    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxr",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  for (const std::string& file : {templates.File("every.qxrx"), work.File("every.qxr")}) {
+    SCOPED_TRACE(file);
+    ask->file = file;
+    Trigger("ActionOpenType");
+    auto* type = dynamic_cast<TXRayType*>(open->CurrentRadiograph);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name, EveryKind);
+    EXPECT_EQ(type->DigPoints.size(), 4u);
+    EXPECT_TRUE(open->CurrentPatient->isTemplate);
+    EXPECT_FALSE(open->CurrentPatient->GetDeepDirty());
+  }
+  ask->file = work.File("broken.qxrx");
+  std::ofstream(*ask->file) << "<patientTemplate";
+  Trigger("ActionOpenType");
+  EXPECT_EQ(open->NumberOfPatients(), 2);
+}
+
+TEST_F(TracingCommandTest, TemplateBrowserListsEachTemplateInUseOnce)
+{
+  TQXPatient& patient = NewPatient("1");
+  Trigger("ActionTypeBrowser");
+  EXPECT_TRUE(ask->browsed.empty()) << "no template in use: no window";
+  TXRay& first = NewDataset(patient, EveryKind, {});
+  NewDataset(patient, EveryKind, {});
+  TXRay& ceph = NewDataset(NewPatient("2"), Ceph, {});
+  Trigger("ActionTypeBrowser");
+  EXPECT_THAT(ask->browsed, ElementsAre(first.xRType, ceph.xRType));
+}
+
+TEST_F(TracingCommandTest, ElementEditorsOpenForTheCurrentTemplateSomeStartingDigitizing)
+{
+  struct TCase {
+    const char* action;
+    TElementType kind;
+    bool digitizing;
+  };
+  const TCase cases[] = {{"ActionDigPoints", xrDigPoint, true},
+                         {"ActionVariables", xrVariable, true},
+                         {"ActionAreas", xrArea, false},
+                         {"ActionSlidingGroups", xrSlidingGroup, false}};
+  ask->file = templates.File("every.qxrx");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    Trigger("ActionOpenType");
+    auto& type = dynamic_cast<TXRayType&>(*open->CurrentRadiograph);
+    windows.editors.clear();
+    Trigger(c.action);
+    EXPECT_THAT(windows.editors, ElementsAre(c.kind));
+    EXPECT_EQ(type.Digitizing, c.digitizing);
+    EXPECT_NE(type.Editor(c.kind), nullptr);
+    open->RemovePatient(open->CurrentPatient);
+  }
+}
+
+TEST_F(TracingCommandTest, PasteCopiesTheElementPutAsideWithWhatItRefersTo)
+{
+  ask->file = templates.File("every.qxrx");
+  Trigger("ActionOpenType");
+  auto* every = dynamic_cast<TXRayType*>(open->CurrentRadiograph);
+  ask->file = templates.File("ceph.qxrx");
+  Trigger("ActionOpenType");
+  auto* ceph = dynamic_cast<TXRayType*>(open->CurrentRadiograph);
+  ASSERT_TRUE(every && ceph && every != ceph);
+  CopiedElementTemplate = every;
+  CopiedElement = every->FindElement("Mid S-N", xrDerPoint);
+  Trigger("ActionTemplatePaste");
+  EXPECT_NE(ceph->FindElement("Mid S-N", xrDerPoint), nullptr);
+
+  // Closing the source template forgets the element instead of reaching a freed one.
+  CopiedElement = every->FindElement("Fixed", xrDerPoint);
+  open->RemovePatient(every->parent);
+  Trigger("ActionTemplatePaste");
+  EXPECT_EQ(ceph->FindElement("Fixed", xrDerPoint), nullptr);
+  EXPECT_EQ(CopiedElementTemplate, nullptr);
+  EXPECT_EQ(CopiedElement, nullptr);
+}
+
+TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
+{
+  struct TCase {
+    const char* action;
+    bool* value;
+  };
+  const TCase cases[] = {{"ActionAutoVTO", &AutoVTO},
+                         {"ActionDigDots", &ShowDigitizedDots},
+                         {"ActionDigitizerLock", &LockOnObjects},
+                         {"ActionAnalysisToggle", &GeneralSettings.analysisOn},
+                         {"ActionSnakeIcons", &CurveIconsIn2D},
+                         {"ActionPivotAutoObject", &PivotAutoObject},
+                         {"ActionDatasetLockMove", &LockedDatasetSelectedArea},
+                         {"ActionAxisPlaneY", &View3DSettings.axisPlanes[1]}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    const bool before = *c.value;
+    Trigger(c.action);
+    EXPECT_EQ(*c.value, !before);
+    EXPECT_EQ(form->Action(c.action)->isChecked(), !before);
+    Trigger(c.action);
+    EXPECT_EQ(*c.value, before);
+  }
+  struct TChoice {
+    const char* action;
+    int32_t* value;
+    int32_t expected;
+  };
+  const TChoice choices[] = {{"ActionAnalModeAll", &GeneralSettings.analysisMode, 2},
+                             {"ActionAnalModeCompare", &GeneralSettings.analysisMode, 1},
+                             {"ActionEdgeNone", &GeneralSettings.autoEdgeLock, 0},
+                             {"ActionEdgeOrient", &GeneralSettings.autoEdgeLock, 1},
+                             {"ActionMovePageText", &PageAreaToMove, 1},
+                             {"ActionMovePageExt", &PageAreaToMove, 2}};
+  for (const TChoice& c : choices) {
+    Trigger(c.action);
+    EXPECT_EQ(*c.value, c.expected) << c.action;
+  }
+  form->PopTransOptionClick(2);
+  EXPECT_EQ(TranslateConstraint, 2);
+  EXPECT_THROW(form->PopTransOptionClick(4), std::out_of_range);
+  EXPECT_EQ(TranslateConstraint, 2);
+}
+
+TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
+{
+  form.reset();
+  SettingsLink().ReadIniSettings = [] {
+    AutoVTO = true;
+    GeneralSettings.analysisOn = false;
+  };
+  form = std::make_unique<TMainForm>();
+  open = &form->OpenPatients();
+  EXPECT_TRUE(form->Action("ActionAutoVTO")->isChecked());
+  EXPECT_FALSE(form->Action("ActionAnalysisToggle")->isChecked());
+}
+
+TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)
+{
+  const std::vector<vector3> first{{1, 2, 3}, {4, 5, 6}};
+  AreaOutline = first;
+  Trigger("ActionAreaSelectClear");
+  EXPECT_TRUE(AreaOutline.empty());
+  Trigger("ActionAreaSelectClear");
+  Trigger("ActionAreaSelectPrevious");
+  EXPECT_EQ(AreaOutline, first);
+  Trigger("ActionAreaSelectClear");
+  Trigger("ActionAreaSelectPrevious");
+  EXPECT_EQ(AreaOutline, first);
+}
+
+TEST_F(TracingCommandTest, ChoosingAnAnalysisShowsItAndSwitchesAnalysesOn)
+{
+  TXRay& dataset = NewDataset(NewPatient("1"), EveryKind, {});
+  dataset.SetCurrentAnalysis("");
+  GeneralSettings.analysisOn = false;
+  form->Action("ActionAnalysisToggle")->setChecked(false);
+  form->AnalysisCBChange("Basic");
+  ASSERT_NE(dataset.currentAnalysis, nullptr);
+  EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
+  EXPECT_TRUE(GeneralSettings.analysisOn);
+  EXPECT_TRUE(form->Action("ActionAnalysisToggle")->isChecked());
+
+  // Hovering previews an analysis without switching analyses on; closing the list goes
+  // back to the list's own choice.
+  dataset.xRType->AddElement("Second", xrAnalysis);
+  GeneralSettings.analysisOn = false;
+  form->AnalysisCBPreview("Second");
+  EXPECT_FALSE(GeneralSettings.analysisOn);
+  ASSERT_NE(dataset.currentAnalysis, nullptr);
+  EXPECT_EQ(dataset.currentAnalysis->name, "Second");
+  form->AnalysisCBCloseUp("Basic");
+  ASSERT_NE(dataset.currentAnalysis, nullptr);
+  EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "image/formats/cr2_image.h"
+
+#include <gtest/gtest.h>
+
+#include "image/formats/cr2_raw.h"
+#include "image/formats/formats_test_support.h"
+#include "image/formats/jpeg_entropy.h"
+
+namespace {
+
+bool Load(TCR2Image& image, const std::string& bytes)
+{
+  MemoryStream stream(bytes);
+  return image.LoadFromStream(stream);
+}
+
+// A flat field of red 1500, green 3000, blue 1200 over a masked border of 991, all
+// sites: the black levels are 992, 991 and 990 (5952, 5946 and 5940 / 5946 of 991),
+// the gains 2100 / 1024 and 1500 / 1024, so every pixel of the sensor area is red
+// round(1499 x 2.05078125) = 3074, green 3000, blue round(1201 x 1.46484375) = 1759.
+// The sensor area keeps clear of the last three columns, which demosaicing leaves
+// partly interpolated.
+TEST(CR2Image, FlatFieldGivesTheClosedFormColour)
+{
+  TCR2Image image;
+  ASSERT_TRUE(Load(image, FormatsFixtureBytes("cr2/flat.cr2"))) << image.errorText;
+  EXPECT_EQ(image.Make, "Canon");
+  EXPECT_EQ(image.Model, "Canon EOS Test");
+  EXPECT_DOUBLE_EQ(image.FocalLength, 50.0);
+  EXPECT_EQ(image.width, 8);
+  EXPECT_EQ(image.height, 991);
+  EXPECT_EQ(image.SamplesPerPixel, 3);
+  EXPECT_EQ(image.BitPerSample, std::vector<int32_t>{14});
+  std::string pixel;
+  for (uint16_t v : {1759, 3000, 3074})
+    pixel += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  std::string expected;
+  for (int i = 0; i < 8 * 991; ++i) expected += pixel;
+  EXPECT_TRUE(image.theStream.Bytes() == expected);
+}
+
+TEST(CR2Image, SlicesFillTheMosaicColumnByColumn)
+{
+  // Two components, rows of 4 samples, one full slice of 2 columns and a last of 2.
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  DecodeCR2Raw(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 2, 2}, mosaic, bits);
+  EXPECT_EQ(bits, 12);
+  ASSERT_EQ(mosaic.size(), 2u);
+  ASSERT_EQ(mosaic[0].size(), 4u);
+  // Red at even row and column, blue at odd ones, green elsewhere.
+  EXPECT_EQ(mosaic[0][0].red, 10);
+  EXPECT_EQ(mosaic[0][1].green, 20);
+  EXPECT_EQ(mosaic[1][0].green, 30);
+  EXPECT_EQ(mosaic[1][1].blue, 40);
+  EXPECT_EQ(mosaic[0][2].red, 50);
+  EXPECT_EQ(mosaic[0][3].green, 60);
+  EXPECT_EQ(mosaic[1][2].green, 70);
+  EXPECT_EQ(mosaic[1][3].blue, 80);
+  EXPECT_EQ(mosaic[0][0].green + mosaic[0][0].blue, 0);
+  EXPECT_THROW(DecodeCR2Raw(FormatsFixtureBytes("cr2/two_components.jpg"), {1, 3, 2}, mosaic, bits),
+               EJpegError);
+}
+
+TEST(CR2Image, IncompleteFilesAreErrors)
+{
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {{"cr2/no_balance.cr2", "no white balance"},
+                        {"cr2/zero_green.cr2", "green white-balance level is 0"}};
+  for (const Case& c : cases) {
+    TCR2Image image;
+    EXPECT_FALSE(Load(image, FormatsFixtureBytes(c.file))) << c.file;
+    EXPECT_NE(image.errorText.find(c.reason), std::string::npos) << image.errorText;
+  }
+  const std::string file = FormatsFixtureBytes("cr2/flat.cr2");
+  const std::string jpeg = file.substr(file.find("\xFF\xD8"));
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  try {
+    DecodeCR2Raw(jpeg.substr(0, jpeg.size() / 2), {1, 12, 12}, mosaic, bits);
+    ADD_FAILURE() << "a stream cut in half decoded";
+  } catch (const EJpegError& e) {
+    EXPECT_NE(std::string(e.what()).find("end before the last sample"), std::string::npos)
+        << e.what();
+  }
+  TCR2Image tiff;
+  EXPECT_FALSE(Load(tiff, FormatsFixtureBytes("tiff/rgb8.tif")));
+}
+
+}  // namespace

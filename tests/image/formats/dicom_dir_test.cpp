@@ -1,0 +1,96 @@
+#include "image/formats/dicom_dir.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
+#include "image/formats/formats_test_support.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// The tree as indented lines "TYPE|file ID", the form pydicom's reading was saved in.
+std::string TreeText(const TDICOMDir& dir)
+{
+  std::string text;
+  for (const TDicomDirNode& node : dir.theTree) {
+    int depth = 0;
+    for (int32_t p = node.parent; p >= 0; p = dir.theTree[p].parent) ++depth;
+    text +=
+        std::string(2 * depth, ' ') + node.info.RecordTypeName + "|" + node.info.FileName + "\n";
+  }
+  return text;
+}
+
+TEST(DicomDir, TreeMatchesTheReferenceReading)
+{
+  MemoryStream stream(FormatsFixtureBytes("dicom/DICOMDIR"));
+  TDICOMDir dir;
+  ASSERT_TRUE(dir.LoadFromStream(stream));
+  EXPECT_EQ(dir.walkStopReason, "");
+  EXPECT_EQ(TreeText(dir), FormatsFixtureBytes("dicom/DICOMDIR.tree"));
+  ASSERT_EQ(dir.theTree.size(), 10u);
+  EXPECT_EQ(dir.theTree[0].info.RecordType, dcmPatient);
+  EXPECT_EQ(dir.theTree[0].info.PatientName, "Jane Doe");
+  EXPECT_EQ(dir.theTree[2].info.RecordType, dcmSeries);
+  EXPECT_EQ(dir.theTree[2].info.SeriesNumber, "1");
+  EXPECT_EQ(dir.theTree[5].info.InstanceNumber, 3);
+}
+
+TEST(DicomDir, LoopingOffsetsEndTheWalk)
+{
+  // The patient record's next-record offset is set to the patient record itself.
+  std::string bytes = FormatsFixtureBytes("dicom/DICOMDIR");
+  const std::string nextTag("\x04\x00\x00\x14UL\x04\x00", 8);
+  const std::string firstTag("\x04\x00\x00\x12UL\x04\x00", 8);
+  const size_t firstAt = bytes.find(firstTag) + 8;
+  const size_t nextAt = bytes.find(nextTag) + 8;
+  bytes.replace(nextAt, 4, bytes.substr(firstAt, 4));
+  MemoryStream stream(bytes);
+  TDICOMDir dir;
+  ASSERT_TRUE(dir.LoadFromStream(stream));
+  EXPECT_EQ(dir.theTree.size(), 10u);
+  EXPECT_NE(dir.walkStopReason.find("lead back"), std::string::npos);
+}
+
+TEST(DicomDir, NotADirectoryAddsNothing)
+{
+  MemoryStream image(FormatsFixtureBytes("dicom/mono1_explicit.dcm"));
+  TDICOMDir dir;
+  EXPECT_FALSE(dir.LoadFromStream(image));
+  EXPECT_TRUE(dir.theTree.empty());
+}
+
+TEST(DicomDir, FileIdsResolveInsideTheMediumOnly)
+{
+  TempFolder medium;
+  std::filesystem::create_directories(medium.Path() / "images");
+  WriteFileAtomically(medium.File("images/s0i0"), "x");
+  WriteFileAtomically(medium.File("IMG1"), "x");
+  struct Case {
+    std::string id;
+    bool found;
+  };
+  const Case cases[] = {{"IMAGES\\S0I0", true},
+                        {"images\\s0i0", true},
+                        {"IMG1", true},
+                        {"IMAGES", false},
+                        {"..\\IMG1", false},
+                        {"IMAGES\\..\\IMG1", false},
+                        {"\\IMG1", false},
+                        {"/etc/passwd", false},
+                        {"IMAGES\\", false},
+                        {"IMAGES/S0I0", false},
+                        {"", false}};
+  for (const Case& c : cases) {
+    const std::optional<std::string> path = ResolveDicomFileID(medium.Str(), c.id);
+    EXPECT_EQ(path.has_value(), c.found) << c.id;
+    if (path) {
+      EXPECT_EQ(path->rfind(medium.Str(), 0), 0u) << *path;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "image/formats/dicom_image.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "framework/text/date_time.h"
+#include "image/formats/formats_test_support.h"
+
+namespace {
+
+struct TLoaded {
+  bool ok = false;
+  TDICOMImage image;
+};
+
+void Load(TLoaded& loaded, const std::string& bytes, int32_t frame = 0, bool pixels = true)
+{
+  MemoryStream stream(bytes);
+  loaded.ok = loaded.image.LoadFromStream(stream, frame, pixels);
+}
+
+// Every copy dcmtk made of the source images decodes to the samples pydicom reads from
+// dcmdjpeg's output: three byte orders and VR modes, both lossless-JPEG processes, with
+// and without an offset table, a point transform, planar colour and restart markers.
+TEST(DicomImage, EveryCopyDecodesToTheReferenceSamples)
+{
+  struct Case {
+    const char* name;
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"ct_explicit", 1},
+      {"ct_implicit", 1},
+      {"ct_big", 1},
+      {"ct_jpeg_sv1", 1},
+      {"ct_jpeg_sv6", 1},
+      {"mono1_explicit", 1},
+      {"mono1_implicit", 1},
+      {"mono1_big", 1},
+      {"mono1_jpeg_sv1", 1},
+      {"mono1_jpeg_sv6", 1},
+      {"rgb_explicit", 1},
+      {"rgb_implicit", 1},
+      {"rgb_big", 1},
+      {"rgb_planar_explicit", 1},
+      {"rgb_planar_implicit", 1},
+      {"rgb_planar_big", 1},
+      {"frames_explicit", 3},
+      {"frames_implicit", 3},
+      {"frames_big", 3},
+      {"frames_jpeg_sv1", 3},
+      {"frames_jpeg_sv6", 3},
+      {"frames_jpeg_no_table", 3},
+      {"frames_jpeg_sv5_pt2", 3},
+      {"restart_markers", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string file = FormatsFixtureBytes(std::string("dicom/") + c.name + ".dcm");
+    const std::string expected = FormatsFixtureBytes(std::string("dicom/") + c.name + ".raw");
+    const size_t frameBytes = expected.size() / c.frames;
+    for (int32_t f = 0; f < c.frames; ++f) {
+      TLoaded loaded;
+      Load(loaded, file, f);
+      ASSERT_TRUE(loaded.ok) << c.name << " frame " << f << ": " << loaded.image.errorText;
+      EXPECT_EQ(loaded.image.theStream.Bytes(), expected.substr(f * frameBytes, frameBytes))
+          << c.name << " frame " << f;
+    }
+  }
+}
+
+TEST(DicomImage, HeaderFieldsOfTheCtSlice)
+{
+  for (const char* name : {"ct_explicit", "ct_implicit", "ct_big", "ct_jpeg_sv1"}) {
+    TLoaded loaded;
+    Load(loaded, FormatsFixtureBytes(std::string("dicom/") + name + ".dcm"));
+    ASSERT_TRUE(loaded.ok) << name;
+    const TDICOMImage& im = loaded.image;
+    EXPECT_EQ(im.width, 24) << name;
+    EXPECT_EQ(im.height, 20);
+    EXPECT_EQ(im.BytesPerOutputSample(), 2);
+    EXPECT_EQ(im.pixelRepres, 1);
+    // 40 less the intercept -1024, then moved by 32768 with the signed samples.
+    EXPECT_EQ(im.winCenter, 33832);
+    EXPECT_EQ(im.winWidth, 400);
+    EXPECT_TRUE(im.winCenterWidthFlag);
+    EXPECT_DOUBLE_EQ(im.pixelSpacingX, 5.0);
+    EXPECT_DOUBLE_EQ(im.pixelSpacingY, 2.5);
+    EXPECT_DOUBLE_EQ(im.InfoStruct.PixelX, 0.5);
+    EXPECT_DOUBLE_EQ(im.InfoStruct.SliceThickness, 1.25);
+    EXPECT_EQ(im.InfoStruct.ImagePositionPatient, (vector3{-12.5f, 30.f, 7.75f}));
+    // Rows run to the posterior, columns to the feet.
+    EXPECT_EQ(im.imageOrientation[1], orPosterior);
+    EXPECT_EQ(im.imageOrientation[0], orSuperior);
+    EXPECT_EQ(im.imageNumber, 7);
+    EXPECT_EQ(im.dataHeader.PatientName, "Anna M\xC3\xBCller") << name;
+    EXPECT_EQ(im.dataHeader.PatientID, "P-0042");
+    EXPECT_TRUE(im.dataHeader.PatientSexFlag && im.dataHeader.PatientSex);
+    EXPECT_TRUE(im.dataHeader.PatientDOBFlag);
+    EXPECT_EQ(im.dataHeader.PatientDOB, EncodeDate(1980, 2, 29));
+    EXPECT_EQ(im.dataHeader.AcquisitionDate, EncodeDate(2024, 1, 31));
+    EXPECT_EQ(im.InfoStruct.StudyDescription, "Head");
+    EXPECT_EQ(im.InfoStruct.SeriesInstanceUID, "1.2.3.4.5.6.7");
+  }
+  TLoaded mono1;
+  Load(mono1, FormatsFixtureBytes("dicom/mono1_explicit.dcm"));
+  EXPECT_EQ(mono1.image.winCenter, 155);  // 255 - 100 for inverted samples
+}
+
+TEST(DicomImage, PixelsThatCannotBeReadAreRefusedByName)
+{
+  struct Case {
+    std::string file;
+    int32_t frame;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"mono1_jpeg_baseline", 0, "JPEG Baseline"},
+      {"mono1_jpegls", 0, "JPEG-LS"},
+      {"mono1_rle", 0, "RLE Lossless"},
+      {"frames_explicit", 3, "Frame 4 does not exist"},
+      {"frames_jpeg_sv1", 3, "Frame 4 does not exist"},
+      {"frames_jpeg_no_table", -1, "negative"},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded;
+    Load(loaded, FormatsFixtureBytes("dicom/" + c.file + ".dcm"), c.frame);
+    EXPECT_FALSE(loaded.ok) << c.file;
+    EXPECT_NE(loaded.image.errorText.find(c.reason), std::string::npos)
+        << c.file << ": " << loaded.image.errorText;
+  }
+  // The header of a refused file is still read, for listing it.
+  TLoaded header;
+  Load(header, FormatsFixtureBytes("dicom/mono1_rle.dcm"), 0, false);
+  EXPECT_TRUE(header.ok);
+  EXPECT_EQ(header.image.photometric, "MONOCHROME1");
+}
+
+TEST(DicomImage, CutFilesAreErrors)
+{
+  const std::string plain = FormatsFixtureBytes("dicom/ct_explicit.dcm");
+  const std::string jpeg = FormatsFixtureBytes("dicom/ct_jpeg_sv1.dcm");
+  for (const std::string& cut : {plain.substr(0, plain.size() - 10),
+                                 jpeg.substr(0, jpeg.size() - 200), plain.substr(0, 700)}) {
+    TLoaded loaded;
+    Load(loaded, cut);
+    EXPECT_FALSE(loaded.ok) << cut.size();
+    EXPECT_FALSE(loaded.image.errorText.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DicomImage, EnhancedFramesTakeTheirFunctionalGroups)
+{
+  for (const char* name : {"enhanced_implicit", "enhanced_big"}) {
+    const std::string file = FormatsFixtureBytes(std::string("dicom/") + name + ".dcm");
+    const std::string expected = FormatsFixtureBytes(std::string("dicom/") + name + ".raw");
+    for (int32_t f = 0; f < 3; ++f) {
+      TLoaded loaded;
+      Load(loaded, file, f);
+      ASSERT_TRUE(loaded.ok) << name << ": " << loaded.image.errorText;
+      const TDICOMImage& im = loaded.image;
+      EXPECT_EQ(im.theStream.Bytes(), expected.substr(f * 40, 40)) << name << " frame " << f;
+      EXPECT_EQ(im.InfoStruct.ImagePositionPatient, (vector3{0.f, 10.f * f, -5.f})) << name;
+      EXPECT_EQ(im.InfoStruct.ImageOrientationPatient,
+                (v2vector3{vector3{1, 0, 0}, vector3{0, 0, -1}}));
+      EXPECT_EQ(im.imageOrientation[1], orLeft);
+      EXPECT_EQ(im.imageOrientation[0], orSuperior);
+      EXPECT_DOUBLE_EQ(im.InfoStruct.SliceThickness, 2.5);
+      EXPECT_DOUBLE_EQ(im.pixelSpacingX, 7.0);
+      ASSERT_EQ(im.FramesInfo.size(), 3u);
+      EXPECT_EQ(im.FramesInfo[f].InStackPositionNumber, static_cast<uint32_t>(f + 1));
+      EXPECT_EQ(im.FramesInfo[f].StackID, "1 ");  // text keeps its padding blank
+      EXPECT_TRUE(im.FramesInfo[f].DataValid);
+    }
+  }
+}
+
+TEST(DicomImage, BareDataSetReadsAsImplicitVR)
+{
+  // The implicit-VR copy without its preamble and file meta information.
+  const std::string file = FormatsFixtureBytes("dicom/ct_implicit.dcm");
+  const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + 140;
+  const uint32_t groupLength = p[0] | (p[1] << 8) | (p[2] << 16) | (p[3] << 24);
+  TLoaded bare;
+  Load(bare, file.substr(144 + groupLength));
+  ASSERT_TRUE(bare.ok) << bare.image.errorText;
+  EXPECT_FALSE(bare.image.explicitVR);
+  EXPECT_EQ(bare.image.transferSyntax, "");
+  EXPECT_EQ(bare.image.theStream.Bytes(), FormatsFixtureBytes("dicom/ct_implicit.raw"));
+  // The explicit-VR data set without meta information is taken as implicit and fails.
+  const std::string explicitFile = FormatsFixtureBytes("dicom/ct_explicit.dcm");
+  const auto* q = reinterpret_cast<const uint8_t*>(explicitFile.data()) + 140;
+  TLoaded misread;
+  Load(misread, explicitFile.substr(144 + (q[0] | (q[1] << 8) | (q[2] << 16) | (q[3] << 24))));
+  EXPECT_FALSE(misread.ok);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare implicit-VR little-endian data set of the given elements, ending in an empty
+// pixel data element.
+std::string DataSet(const std::vector<std::pair<uint32_t, std::string>>& elements)
+{
+  std::string s;
+  auto put = [&](uint32_t tag, const std::string& value) {
+    const uint32_t words[2] = {(tag >> 16) | (tag << 16), static_cast<uint32_t>(value.size())};
+    s.append(reinterpret_cast<const char*>(words), 8);
+    s += value;
+  };
+  for (const auto& [tag, value] : elements) put(tag, value);
+  put(0x7FE00010, "");
+  return s;
+}
+
+TEST(DicomImage, HeaderEdgeCases)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, std::string>> elements;
+    std::function<void(const TDICOMImage&)> check;
+  };
+  const Case cases[] = {
+      {"orientation letters",
+       {{0x00200020, "L\\P "}},
+       [](const TDICOMImage& im) {
+         EXPECT_EQ(im.InfoStruct.ImageOrientationPatient,
+                   (v2vector3{vector3{1, 0, 0}, vector3{0, 1, 0}}));
+         EXPECT_EQ(im.imageOrientation[0], orAnterior);
+         EXPECT_EQ(im.imageOrientation[1], orLeft);
+       }},
+      {"no orientation",
+       {},
+       [](const TDICOMImage& im) {
+         EXPECT_EQ(im.imageOrientation[0], orLeft);
+         EXPECT_EQ(im.imageOrientation[1], orRight);
+       }},
+      {"thickness then spacing",
+       {{0x00180050, "1.0 "}, {0x00180088, "-1.5"}},
+       [](const TDICOMImage& im) {
+         EXPECT_DOUBLE_EQ(im.sliceThickness, -1.5);
+         EXPECT_DOUBLE_EQ(im.InfoStruct.SliceThickness, -1.5);
+         EXPECT_FALSE(im.InfoStruct.ReverseFramesZ);
+       }},
+      {"one spacing value",
+       {{0x00280030, "0.5 "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.pixelSpacingFlag);
+         EXPECT_DOUBLE_EQ(im.pixelSpacingX, 1.0);
+       }},
+      {"window width 0",
+       {{0x00281050, "40"}, {0x00281051, "0 "}, {0x00281052, "-1024 "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.winCenterWidthFlag);
+         EXPECT_EQ(im.winCenter, 1064);
+       }},
+      {"long name skipped",
+       {{0x00100010, std::string(200, 'A')}, {0x00100040, "F "}},
+       [](const TDICOMImage& im) {
+         EXPECT_FALSE(im.dataHeader.PatientNameFlag);
+         EXPECT_TRUE(im.dataHeader.PatientSexFlag && im.dataHeader.PatientSex);
+         EXPECT_TRUE(im.PatientDataRead());
+       }},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded;
+    Load(loaded, DataSet(c.elements), 0, false);
+    ASSERT_TRUE(loaded.ok) << c.what << ": " << loaded.image.errorText;
+    SCOPED_TRACE(c.what);
+    c.check(loaded.image);
+  }
+  TLoaded noFrames;
+  Load(noFrames, DataSet({{0x00280008, "0 "}}), 0, false);
+  EXPECT_FALSE(noFrames.ok);
+  TLoaded noPixels;
+  Load(noPixels, std::string("\x08\x00\x05\x00\x0A\x00\x00\x00ISO_IR 100", 18));
+  EXPECT_FALSE(noPixels.ok);
+  EXPECT_EQ(noPixels.image.errorText, "The file holds no pixel data");
+}
+
+}  // namespace

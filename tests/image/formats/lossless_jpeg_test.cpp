@@ -1,0 +1,104 @@
+#include "image/formats/lossless_jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/files/streams.h"
+#include "image/formats/formats_test_support.h"
+
+namespace {
+
+// A lossless JPEG of one component: frame precision p, x by y samples, predictor 1,
+// the table {category 0: "0", category 16: "10"} and the given entropy-coded bytes.
+std::string Jpeg(int p, int x, int y, const std::string& data, uint8_t frameMarker = 0xC3)
+{
+  std::string s = "\xFF\xD8";
+  s += {'\xFF',
+        static_cast<char>(frameMarker),
+        0,
+        11,
+        static_cast<char>(p),
+        0,
+        static_cast<char>(y),
+        0,
+        static_cast<char>(x),
+        1,
+        1,
+        0x11,
+        0};
+  std::string dht = {'\xFF', '\xC4', 0, 21, 0, 1, 1};
+  dht += std::string(14, '\0') + std::string{0, 16};
+  s += dht;
+  s += std::string{'\xFF', '\xDA', 0, 8, 1, 1, 0, 1, 0, 0};
+  return s + data + "\xFF\xD9";
+}
+
+TEST(LosslessJpeg, HandWorkedStreams)
+{
+  struct Case {
+    const char* what;
+    std::string jpeg;
+    std::vector<uint16_t> samples;
+  };
+  const Case cases[] = {
+      // Four zero differences from the first prediction 2^(8-1).
+      {"8-bit zeros", Jpeg(8, 2, 2, "\x0F"), {128, 128, 128, 128}},
+      // Category 16 adds 32768 without further bits; sums wrap modulo 65536.
+      {"category 16", Jpeg(16, 2, 1, "\xAF"), {0, 32768}},
+      // 2048 + 32768, and the second line starts from the sample above.
+      {"12-bit rows", Jpeg(12, 1, 2, "\x9F"), {34816, 34816}},
+  };
+  for (const Case& c : cases) {
+    TLosslessJpegResult r;
+    std::string reason;
+    ASSERT_TRUE(DecodeLosslessJPEG(c.jpeg, r, &reason)) << c.what << ": " << reason;
+    EXPECT_EQ(r.samples, c.samples) << c.what;
+  }
+}
+
+TEST(LosslessJpeg, DamagedOrForeignStreamsAreErrors)
+{
+  const std::string dcm = FormatsFixtureBytes("dicom/restart_markers.dcm");
+  const std::string restartJpeg =
+      dcm.substr(dcm.find("\xFF\xD8"), dcm.find("\xFF\xD9") + 2 - dcm.find("\xFF\xD8"));
+  std::string noMarker = restartJpeg;
+  noMarker.erase(noMarker.find("\xFF\xD1"), 2);
+  struct Case {
+    const char* what;
+    std::string jpeg;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut data", Jpeg(8, 4, 4, std::string(1, '\0')), "end before the last sample"},
+      {"frame beyond its data", Jpeg(8, 64, 64, std::string(1, '\0')), "larger than its data"},
+      {"baseline", Jpeg(8, 2, 2, "\x0F", 0xC0), "Not a lossless JPEG"},
+      {"no start", "\xFF\xC3", "does not start"},
+      {"restart marker missing", noMarker, "restart marker"},
+      {"overfull table",
+       [] {
+         // Two codes of length 1 leave no room for a third of length 2.
+         std::string j = Jpeg(8, 2, 2, "\x0F");
+         const size_t at = j.find("\xFF\xC4");
+         std::string dht = {'\xFF', '\xC4', 0, 22, 0, 2, 1};
+         dht += std::string(14, '\0') + std::string{0, 16, 1};
+         return j.replace(at, 23, dht);
+       }(),
+       "too many codes"},
+      {"cut headers", Jpeg(8, 2, 2, "\x0F").substr(0, 30), "cut short"},
+  };
+  for (const Case& c : cases) {
+    TLosslessJpegResult r;
+    std::string reason;
+    EXPECT_FALSE(DecodeLosslessJPEG(c.jpeg, r, &reason)) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+  }
+  // The stream form leaves its destination as it was.
+  MemoryStream source(Jpeg(8, 8, 8, std::string(1, '\0')));
+  MemoryStream dest(std::string("keep"));
+  EXPECT_EQ(DecodeLosslessJPEG(source, dest), -1);
+  EXPECT_EQ(dest.Bytes(), "keep");
+  MemoryStream good(Jpeg(8, 2, 2, "\x0F"));
+  EXPECT_EQ(DecodeLosslessJPEG(good, dest), 0);
+  EXPECT_EQ(dest.Bytes(), std::string(4, '\x80'));
+}
+
+}  // namespace
