@@ -12,8 +12,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
-  # Run by tests: xdotool finds the program's windows on the X display.
-  xdotool
+  # Run by tests: xdotool finds the program's windows on the X display; Tk reads back
+  # the clipboard the program filled.
+  xdotool python3-tk
   libxml2-utils glslang-tools ghostscript
   # Run by the movement-log test: pdftotext reads the text of a printed PDF.
   poppler-utils

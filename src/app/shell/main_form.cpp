@@ -21,6 +21,9 @@
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/flicker_control.h"
+#include "app/display2d/tools/ruler_dialogs.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -151,6 +154,7 @@ void TMainForm::FormCreate()
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
+  InstallTools2DCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};

@@ -23,6 +23,12 @@ class QToolBar;
 class QWidget;
 class TObjectTree;
 class TDisplay2D;
+class TDisplayToolHost;
+class TFlickerControl;
+class TMovement;
+class TRadChild;
+class TRulerCoordsDlg;
+class TRulerScaleDlg;
 class TOpenGlCamera;
 class TConsoleLines;
 class TBatchProcessFrm;
@@ -117,6 +123,26 @@ public:
 
   // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
   void InstallDisplay2DCommands();
+
+  // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
+  // windows (main_form_tools2d.cpp).
+  void InstallTools2DCommands();
+  TDisplayToolHost& Tools2D();
+  // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
+  void SelectTool(QAction* sender);
+  // The program-wide commit of a movement: applied and recorded for undo (with the
+  // soft-tissue movements of the current dataset), windows updated; no redraw.
+  void DoTheMovement(TMovement& aM, TRadChild& aChild);
+  // Records a movement the caller has already applied.
+  void KeepTheMovement(TMovement& aM, TRadChild& aChild);
+  // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
+  // typed distance.
+  void ActionObjectScaleToRulerExecute();
+  // Switches all datasets between life size and image size; the status bar says "LIFE"
+  // or "XRAY".
+  void SetAutoLifeSize(bool flag);
+  TRulerCoordsDlg* RulerCoordsDlg = nullptr;
+
   // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
   // File", the transform target, the movements window.
   void InstallPatientFileCommands();
@@ -281,6 +307,9 @@ private:
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
   std::unique_ptr<TMainFormProperties> properties_;
+  std::unique_ptr<TDisplayToolHost> tools2D_;
+  std::unique_ptr<TFlickerControl> flicker_;
+  std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;

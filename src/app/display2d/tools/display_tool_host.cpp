@@ -1,0 +1,349 @@
+#include "app/display2d/tools/display_tool_host.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QToolTip>
+#include <QWidget>
+
+#include "app/display2d/display_2d.h"
+#include "app/display2d/display_canvas.h"
+#include "app/display2d/display_painting.h"
+#include "app/display2d/tools/ruler_dialogs.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/tracing/radiograph.h"
+#include "platform/drawing_graphics.h"
+
+namespace {
+
+TMouseButton ToolButton(Qt::MouseButton b)
+{
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+// The program cursors as the system's cursor shapes.
+Qt::CursorShape CursorShape(int32_t cursor)
+{
+  switch (cursor) {
+    case -1: return Qt::BlankCursor;
+    case crMover:
+    case crSmallMover:
+    case crMoverZ:
+    case crSmallMoverZ: return Qt::SizeAllCursor;
+    case crMoverH:
+    case crSmallMoverH:
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crMoverV:
+    case crSmallMoverV:
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crAngle:
+    case crRuler:
+    case crDigitizer:
+    case crRotationPt:
+    case crZoom: return Qt::CrossCursor;
+    case crRotate:
+    case crSmallRotate: return Qt::PointingHandCursor;
+    case crHand: return Qt::OpenHandCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+std::array<int32_t, 2>& PageSetting(int32_t layout)
+{
+  if (layout == 1) return PrintSettings.tracingTextPage;
+  if (layout == 2) return ExtAnalysisSettings.tracingExtPage;
+  return PrintSettings.tracingPage;
+}
+
+}  // namespace
+
+TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
+                                   TToolWindowLinks links)
+    : display_(display), patients_(patients), links_(std::move(links)), tools_(*this)
+{
+  display_.SetTool(this);
+  display_.DrawChooserMarkers = [this](const TShapeCanvas& c) { tools_.DrawChooserMarkers(c); };
+  display_.DrawImageMarkers = [this](const TShapeCanvas& c) { tools_.DrawImageMarkers(c); };
+  display_.DrawProtractor = [this](const TShapeCanvas& c) { tools_.DrawProtractor(c); };
+  display_.DrawMoveGhosts = [this] { tools_.DrawMoveGhosts(); };
+  SyncToolState();
+}
+
+TDisplayToolHost::~TDisplayToolHost()
+{
+  display_.SetTool(nullptr);
+  display_.DrawChooserMarkers = nullptr;
+  display_.DrawImageMarkers = nullptr;
+  display_.DrawProtractor = nullptr;
+  display_.DrawMoveGhosts = nullptr;
+}
+
+void TDisplayToolHost::SelectTool(uint8_t tag)
+{
+  tools_.Selection.Select(tag);
+  if (TToolSelection::FreesProtractorArm(tag)) tools_.FreeProtractorArms();
+  SetDisplayCursor(tools_.Selection.Cursor2D());
+  DrawDisplay();
+}
+
+void TDisplayToolHost::SyncToolState()
+{
+  TDisplayToolState& s = display_.ToolState;
+  s.tool2D = tools_.Selection.Tool2D;
+  s.toolDragging = tools_.ToolDragging;
+  s.chooserMode = tools_.ChooserMode;
+  s.movingPage = movingPage_;
+  s.rotationPt = tools_.RotationPt;
+}
+
+TRulerMagnDlg& TDisplayToolHost::MagnificationDialog()
+{
+  if (!magnDlg_) magnDlg_ = std::make_unique<TRulerMagnDlg>(display_.window());
+  return *magnDlg_;
+}
+
+TToolMouse TDisplayToolHost::Convert(const TDisplayMouse& mouse) const
+{
+  TToolMouse m;
+  m.button = ToolButton(mouse.button);
+  m.shift.shift = mouse.shift.testFlag(Qt::ShiftModifier);
+  m.shift.ctrl = mouse.shift.testFlag(Qt::ControlModifier);
+  m.shift.alt = mouse.shift.testFlag(Qt::AltModifier);
+  m.shift.left = mouse.buttons.testFlag(Qt::LeftButton);
+  m.shift.right = mouse.buttons.testFlag(Qt::RightButton);
+  m.shift.middle = mouse.buttons.testFlag(Qt::MiddleButton);
+  m.shift.doubleClick = mouse.doubleClick;
+  m.X = mouse.deviceX;
+  m.Y = mouse.deviceY;
+  m.x = mouse.X;
+  m.y = mouse.Y;
+  return m;
+}
+
+void TDisplayToolHost::MouseDown(const TDisplayMouse& mouse)
+{
+  lastMouse_ = mouse;
+  tools_.DisplayMouseDown(Convert(mouse));
+  SyncToolState();
+}
+
+void TDisplayToolHost::MouseMove(const TDisplayMouse& mouse)
+{
+  lastMouse_ = mouse;
+  tools_.DisplayMouseMove(Convert(mouse));
+  SyncToolState();
+}
+
+void TDisplayToolHost::MouseUp(const TDisplayMouse& mouse)
+{
+  lastMouse_ = mouse;
+  tools_.DisplayMouseUp(Convert(mouse));
+  SyncToolState();
+}
+
+TShapeCanvas TDisplayToolHost::DisplayCanvas()
+{
+  display_.SetMapping();
+  TShapeCanvas c;
+  c.logicalPerPixel = display_.Mapping().LogicalPerPixel();
+  return c;
+}
+
+void TDisplayToolHost::DrawDisplay()
+{
+  SyncToolState();
+  display_.DrawDisplay();
+}
+
+void TDisplayToolHost::ComposeNow()
+{
+  SyncToolState();
+  display_.Draw2DDisplay();
+}
+
+TShapeCanvas TDisplayToolHost::BeginOverlay()
+{
+  // The tool draws over the latest composed frame; only a frame of another size than
+  // the paint box is composed again first.
+  const QWidget* box = display_.PaintBox();
+  if (display_.DisplayBitmap().Width() != box->width() ||
+      display_.DisplayBitmap().Height() != box->height())
+    ComposeNow();
+  Bitmap& overlay = display_.OverlayBitmap();
+  overlay = display_.DisplayBitmap();
+  overlay_ = std::make_unique<TDisplayCanvas>(overlay, display_.Mapping());
+  return overlay_->Canvas();
+}
+
+void TDisplayToolHost::ShowOverlay()
+{
+  const bool centreDrag = tools_.ToolDragging &&
+                          ((tools_.Selection.Tool2D == toolChooser && tools_.ChooserMode == 1) ||
+                           (tools_.Selection.Tool2D == toolOrbit && tools_.ImageTransHandle == 13));
+  if (overlay_ && centreDrag) {
+    const TDisplayMapping& m = display_.Mapping();
+    DrawRotationPt(overlay_->Canvas(), tools_.RotationPt, m.ppmm, m.zoom);
+  }
+  overlay_.reset();
+  display_.BltDisplay(display_.OverlayBitmap());
+}
+
+void TDisplayToolHost::ShowDisplayBitmap()
+{
+  display_.BltDisplay(display_.DisplayBitmap());
+}
+
+TFloatPoint TDisplayToolHost::DataToDevice(double x, double y)
+{
+  display_.SetMapping();
+  return display_.Mapping().DataToDevice(x, y);
+}
+
+TFloatPoint TDisplayToolHost::DeviceToData(double X, double Y)
+{
+  display_.SetMapping();
+  return display_.Mapping().DeviceToData(X, Y);
+}
+
+int32_t TDisplayToolHost::DisplayWidth()
+{
+  return display_.PaintBox()->width();
+}
+
+int32_t TDisplayToolHost::DisplayHeight()
+{
+  return display_.PaintBox()->height();
+}
+
+void TDisplayToolHost::PanDisplay(int32_t dx, int32_t dy)
+{
+  display_.PanDisplay(dx, dy);
+  display_.Draw2DDisplay();
+}
+
+double TDisplayToolHost::Zoom2D()
+{
+  return display_.Zoom2D();
+}
+
+TFloatPoint TDisplayToolHost::DesignPixelsToData(int32_t pixels)
+{
+  const int32_t device = display_.PaintBox()->logicalDpiX() * pixels / 96;
+  const TFloatPoint a = DeviceToData(0, 0), b = DeviceToData(device, device);
+  return {b.x - a.x, b.y - a.y};
+}
+
+void TDisplayToolHost::SetStatus(int32_t panel, const std::string& text)
+{
+  status_[size_t(panel)] = text;
+  if (links_.showStatus) links_.showStatus(panel, text);
+}
+
+std::string TDisplayToolHost::Status(int32_t panel)
+{
+  return status_[size_t(panel)];
+}
+
+void TDisplayToolHost::SetDisplayHint(const std::string& hint)
+{
+  hint_ = hint;
+  display_.PaintBox()->setToolTip({});
+  display_.PaintBox()->setStatusTip(QString::fromStdString(hint.size() > 1 ? hint.substr(1) : ""));
+}
+
+void TDisplayToolHost::ShowHintAt(double x, double y, const std::string& text)
+{
+  const TFloatPoint d = DataToDevice(x, y);
+  const QPoint at = display_.PaintBox()->mapToGlobal(QPoint(int(d.x), int(d.y)));
+  QToolTip::showText(at, QString::fromStdString(text), display_.PaintBox());
+}
+
+void TDisplayToolHost::SetDisplayCursor(int32_t cursor)
+{
+  display_.PaintBox()->setCursor(CursorShape(cursor));
+}
+
+void TDisplayToolHost::PostToConsole(const std::string& text, uint8_t priority)
+{
+  if (links_.postToConsole) links_.postToConsole(text, priority);
+}
+
+void TDisplayToolHost::DoTheMovement(TMovement& aM, TRadChild& aChild)
+{
+  if (links_.doTheMovement) links_.doTheMovement(aM, aChild);
+}
+
+void TDisplayToolHost::MovementsChanged()
+{
+  if (links_.movementsChanged) links_.movementsChanged();
+}
+
+bool TDisplayToolHost::AskMagnification(const std::string& measured, double& magnification)
+{
+  if (AskMagnificationOverride) return AskMagnificationOverride(measured, magnification);
+  return MagnificationDialog().Execute(QString::fromStdString(measured),
+                                       tools_.RulerCalibrationOffset, magnification);
+}
+
+void TDisplayToolHost::ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRayElement*>& areas,
+                                    bool shift)
+{
+  QMenu menu(display_.PaintBox());
+  for (TXRayElement* area : areas) {
+    const std::string name = area->name;
+    menu.addAction(QString::fromStdString(name),
+                   [this, name, shift] { tools_.MenuRightToolAreaClick(name, shift); });
+  }
+  if (!areas.empty()) menu.addSeparator();
+  if (links_.addToolMenuItems) links_.addToolMenuItems(menu);
+  if (menu.isEmpty()) return;
+  menu.exec(display_.PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+void TDisplayToolHost::ZoomTool(int32_t phase, const TToolMouse&)
+{
+  if (phase == 0) display_.ZoomInDown(lastMouse_);
+  if (phase == 1) display_.ZoomInMove(lastMouse_);
+  if (phase == 2) display_.ZoomInUp(lastMouse_);
+}
+
+void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
+{
+  // On the 2D display the orbit gesture pans: the grabbed point follows the mouse.
+  if (phase == 0) {
+    panGrab_ = {m.x, m.y};
+    SetDisplayCursor(crHand);
+    return;
+  }
+  if (phase == 1) {
+    const TFloatPoint grabbed = DataToDevice(panGrab_.x, panGrab_.y);
+    const int32_t dx = int32_t(std::lround(m.X - grabbed.x));
+    const int32_t dy = int32_t(std::lround(m.Y - grabbed.y));
+    if (dx != 0 || dy != 0) display_.PanDisplay(dx, dy);
+    return;
+  }
+  SetDisplayCursor(tools_.Selection.Cursor2D());
+}
+
+TFloatPoint TDisplayToolHost::PageOrigin(int32_t layout)
+{
+  const std::array<int32_t, 2>& o = PageSetting(layout);
+  return {double(o[0]), double(o[1])};
+}
+
+void TDisplayToolHost::SetPageOrigin(int32_t layout, TFloatPoint origin)
+{
+  PageSetting(layout) = {int32_t(std::lround(origin.x)), int32_t(std::lround(origin.y))};
+  display_.UpdatePrinterData();
+}
+
+void TDisplayToolHost::DrawPageOutlines(const TShapeCanvas& canvas)
+{
+  const TPrinterLayout& layout = display_.PrinterLayout();
+  DrawPage(canvas, layout.printerPresent, layout.pages, ViewSettings.viewPage, movingPage_,
+           ViewSettings.gridColor);
+}

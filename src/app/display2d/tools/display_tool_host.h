@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/display2d/display_tool.h"
+#include "app/display2d/tools/tool_host.h"
+#include "app/display2d/tools/tools_2d.h"
+
+class QMenu;
+class TDisplay2D;
+class TDisplayCanvas;
+class TRulerMagnDlg;
+
+// The main window's part of what the tools use: status bar, console, the commit of
+// movements and the windows that follow them. Installed by the main window.
+struct TToolWindowLinks {
+  std::function<void(int32_t panel, const std::string& text)> showStatus;
+  std::function<void(const std::string& text, uint8_t priority)> postToConsole;
+  std::function<void(TMovement& aM, TRadChild& aChild)> doTheMovement;
+  std::function<void()> movementsChanged;
+  // The right-click menu's fixed tool items, below the area items.
+  std::function<void(QMenu& menu)> addToolMenuItems;
+};
+
+// The 2D mouse tools on the real display: receives the paint box's mouse events and
+// hands them to the tools, gives the tools the display's bitmaps, mapping and
+// navigation, draws their layers into every frame, and keeps the display's view of the
+// tool state current.
+class TDisplayToolHost : public TToolHost, public TDisplayTool {
+public:
+  TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients, TToolWindowLinks links);
+  ~TDisplayToolHost() override;
+
+  TTools2D& Tools() { return tools_; }
+  // Chooses the tool (the main window's tool actions): its cursor on the display, the
+  // protractor arm freed where the tool asks for it; the display redraws.
+  void SelectTool(uint8_t tag);
+  // Tells the display what the tools are doing (before each frame).
+  void SyncToolState();
+  // The magnification dialog; created on first use.
+  TRulerMagnDlg& MagnificationDialog();
+
+  // TDisplayTool
+  void MouseDown(const TDisplayMouse& mouse) override;
+  void MouseMove(const TDisplayMouse& mouse) override;
+  void MouseUp(const TDisplayMouse& mouse) override;
+
+  // TToolHost
+  TOpenPatients& Patients() override { return patients_; }
+  TShapeCanvas DisplayCanvas() override;
+  void DrawDisplay() override;
+  void ComposeNow() override;
+  TShapeCanvas BeginOverlay() override;
+  void ShowOverlay() override;
+  void ShowDisplayBitmap() override;
+  TFloatPoint DataToDevice(double x, double y) override;
+  TFloatPoint DeviceToData(double X, double Y) override;
+  int32_t DisplayWidth() override;
+  int32_t DisplayHeight() override;
+  void PanDisplay(int32_t dx, int32_t dy) override;
+  double Zoom2D() override;
+  TFloatPoint DesignPixelsToData(int32_t pixels) override;
+  void SetStatus(int32_t panel, const std::string& text) override;
+  std::string Status(int32_t panel) override;
+  void SetDisplayHint(const std::string& hint) override;
+  std::string DisplayHint() override { return hint_; }
+  void ShowHintAt(double x, double y, const std::string& text) override;
+  void SetDisplayCursor(int32_t cursor) override;
+  void PostToConsole(const std::string& text, uint8_t priority) override;
+  void DoTheMovement(TMovement& aM, TRadChild& aChild) override;
+  void MovementsChanged() override;
+  bool AskMagnification(const std::string& measured, double& magnification) override;
+  void ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRayElement*>& areas,
+                    bool shift) override;
+  void ZoomTool(int32_t phase, const TToolMouse& m) override;
+  void OrbitTool(int32_t phase, const TToolMouse& m) override;
+  int32_t MovingPage() override { return movingPage_; }
+  TFloatPoint PageOrigin(int32_t layout) override;
+  void SetPageOrigin(int32_t layout, TFloatPoint origin) override;
+  void DrawPageOutlines(const TShapeCanvas& canvas) override;
+
+  // Replaces the magnification dialog in tests: measured text in, true with a value.
+  std::function<bool(const std::string&, double&)> AskMagnificationOverride;
+
+private:
+  TToolMouse Convert(const TDisplayMouse& mouse) const;
+
+  TDisplay2D& display_;
+  TOpenPatients& patients_;
+  TToolWindowLinks links_;
+  TTools2D tools_;
+  std::unique_ptr<TDisplayCanvas> overlay_;
+  std::unique_ptr<TRulerMagnDlg> magnDlg_;
+  std::array<std::string, 4> status_;
+  std::string hint_;
+  int32_t movingPage_ = 0;
+  TDisplayMouse lastMouse_;
+  // The middle button pans the 2D view: the data point grabbed stays under the mouse.
+  TFloatPoint panGrab_{};
+};

@@ -1,0 +1,113 @@
+#include "app/display2d/tools/flicker_control.h"
+
+#include <QCloseEvent>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/display2d/image_layer.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/patient/rad_child.h"
+
+TFlickerRateFrm::TFlickerRateFrm(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName("FlickerRateFrm");
+  setWindowTitle("Flicker Rate");
+  setWindowFlags(Qt::Tool);
+  setModal(false);
+  TrackBar1 = new QSlider(Qt::Horizontal, this);
+  TrackBar1->setObjectName("TrackBar1");
+  TrackBar1->setRange(0, 10);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(TrackBar1);
+  AfterConstruction();
+}
+
+void TFlickerRateFrm::closeEvent(QCloseEvent* event)
+{
+  event->accept();
+  if (OnClosed) QTimer::singleShot(0, this, [this] { OnClosed(); });
+}
+
+int32_t FlickerInterval(int32_t rate)
+{
+  return std::clamp(1000 - 100 * rate, 1, 1000);
+}
+
+TFlickerControl::TFlickerControl(TOpenPatients& patients, std::function<void()> drawDisplay,
+                                 QWidget* owner)
+    : QObject(owner), patients_(patients), drawDisplay_(std::move(drawDisplay)), owner_(owner)
+{
+  TimerFlicker = new QTimer(this);
+  TimerFlicker->setInterval(50);
+  connect(TimerFlicker, &QTimer::timeout, this, &TFlickerControl::TimerFlickerTimer);
+}
+
+TFlickerControl::~TFlickerControl()
+{
+  FlickerOn = false;
+  delete RateWindow;
+}
+
+bool TFlickerControl::Running() const
+{
+  return FlickerOn;
+}
+
+void TFlickerControl::ActionFlickerToggleExecute(QPoint topLeft)
+{
+  if (FlickerOn) {
+    StopFlicker();
+    return;
+  }
+  TQXPatient* patient = patients_.CurrentPatient;
+  if (!patient || !patient->SelectedChild || !patient->SelectedChild->visible()) return;
+  FlickerOn = true;
+  if (ShowFlickerChecked) ShowFlickerChecked(true);
+  RateWindow = new TFlickerRateFrm(owner_);
+  RateWindow->OnClosed = [this] {
+    if (FlickerOn) StopFlicker();
+  };
+  RateWindow->TrackBar1->setValue(FlickerRate);
+  RateWindow->move(topLeft);
+  RateWindow->show();
+  TimerFlicker->setInterval(FlickerInterval(FlickerRate));
+  TimerFlicker->start();
+}
+
+void TFlickerControl::StopFlicker()
+{
+  FlickerOn = false;
+  if (ShowFlickerChecked) ShowFlickerChecked(false);
+  TimerFlicker->stop();
+  if (RateWindow) {
+    RateWindow->OnClosed = nullptr;
+    RateWindow->deleteLater();
+    RateWindow = nullptr;
+  }
+  if (UpdateActions) UpdateActions();
+  drawDisplay_();
+}
+
+void TFlickerControl::TimerFlickerTimer()
+{
+  if (!FlickerOn) return;
+  TQXPatient* patient = patients_.CurrentPatient;
+  if (!patient || !patient->SelectedChild) {
+    StopFlicker();
+    return;
+  }
+  if (RateWindow) FlickerRate = std::clamp(RateWindow->TrackBar1->value(), 0, 10);
+  TimerFlicker->setInterval(FlickerInterval(FlickerRate));
+  FlickerPhase = !FlickerPhase;
+  drawDisplay_();
+}
+
+void TFlickerControl::ActionCheckerToggleExecute()
+{
+  CheckerOn = !CheckerOn;
+  if (ShowCheckerChecked) ShowCheckerChecked(CheckerOn);
+  drawDisplay_();
+}

@@ -1,0 +1,195 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/flicker_control.h"
+#include "app/display2d/tools/life_size.h"
+#include "app/display2d/tools/movement_commit.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display2d/tools/ruler_dialogs.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
+#include "document/elements/movement.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
+#include "math/geometry/matrix_ops.h"
+
+namespace {
+
+// Escape cancels the drag of the current mouse tool, wherever the keyboard focus is.
+class TEscapeFilter : public QObject {
+public:
+  TEscapeFilter(TDisplayToolHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && host_.Tools().ToolDragging) {
+      host_.Tools().CancelDrag();
+      host_.SyncToolState();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  TDisplayToolHost& host_;
+};
+
+}  // namespace
+
+void TMainForm::InstallTools2DCommands()
+{
+  TToolWindowLinks links;
+  links.showStatus = [this](int32_t panel, const std::string& text) {
+    if (panel == 0) TheStatusBar->showMessage(QString::fromStdString(text));
+  };
+  links.postToConsole = [this](const std::string& text, uint8_t priority) {
+    PostToConsole(text, priority);
+  };
+  links.doTheMovement = [this](TMovement& aM, TRadChild& aChild) { DoTheMovement(aM, aChild); };
+  links.addToolMenuItems = [this](QMenu& menu) {
+    menu.addAction(Action("ActionSelectAll"));
+    menu.addSeparator();
+    for (const char* name : {"ActionChooser", "ActionTranslate", "ActionRotCenter", "ActionRotate"})
+      menu.addAction(Action(name));
+  };
+  tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
+  qApp->installEventFilter(new TEscapeFilter(*tools2D_, this));
+
+  auto* group = new QActionGroup(this);
+  for (const TActionEntry& entry : ActionCatalogue()) {
+    if (entry.groupIndex != ToolGroupIndex) continue;
+    QAction* action = Action(entry.name);
+    action->setCheckable(true);
+    group->addAction(action);
+    OnAction(entry.name, [this, action] { SelectTool(action); });
+  }
+
+  auto* constraints = new QMenu(this);
+  constraints->setObjectName("PopupMenuTrans");
+  const char* captions[] = {"&No constraint", "Constrain along &X-axis", "Constrain along &Y-axis",
+                            "Constrain along &Z-axis"};
+  for (int32_t tag = 0; tag < 4; ++tag)
+    constraints->addAction(captions[tag], [this, tag] {
+      tools2D_->Tools().Selection.TranslateConstraint = tag;
+      if (tools2D_->Tools().Selection.Tool2D == toolTranslate)
+        tools2D_->SetDisplayCursor(tools2D_->Tools().Selection.Cursor2D());
+    });
+  Action("ActionTranslate")->setMenu(constraints);
+
+  flicker_ = std::make_unique<TFlickerControl>(
+      *openPatients_, [this] { DrawDisplay(); }, this);
+  QAction* flicker = Action("ActionFlickerToggle");
+  QAction* checker = Action("ActionCheckerToggle");
+  flicker->setCheckable(true);
+  checker->setCheckable(true);
+  flicker_->ShowFlickerChecked = [flicker](bool on) { flicker->setChecked(on); };
+  flicker_->ShowCheckerChecked = [checker](bool on) { checker->setChecked(on); };
+  flicker_->UpdateActions = [this] { UpdateActionsAndMenus(); };
+  OnAction("ActionFlickerToggle", [this, flicker] {
+    flicker_->ActionFlickerToggleExecute(Display2D->mapToGlobal(QPoint(0, 0)));
+    flicker->setChecked(flicker_->Running());
+  });
+  OnAction("ActionCheckerToggle", [this] { flicker_->ActionCheckerToggleExecute(); });
+
+  OnAction("ActionFlipTemplate", [this] {
+    if (auto* t = dynamic_cast<TXRayType*>(openPatients_->CurrentRadiograph))
+      t->FlipFaceLeftRight();
+    DrawDisplay();
+  });
+
+  RulerCoordsDlg = new TRulerCoordsDlg(this);
+  RulerCoordsDlg->UpdateRuler3D = [this] { DrawDisplay(); };
+  QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
+  connect(flipRuler, &QAction::triggered, this, [this] {
+    std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
+    DrawDisplay();
+    RulerCoordsDlg->MyUpdate();
+  });
+  QAction* coords = MakeAction("ActionRulerCoordinates", QStringLiteral("Ruler Coordinates..."));
+  connect(coords, &QAction::triggered, this, [this] {
+    RulerCoordsDlg->show();
+    RulerCoordsDlg->CenterInOwner();
+  });
+
+  OnAction("ActionObjectScaleToRuler", [this] { ActionObjectScaleToRulerExecute(); });
+}
+
+TDisplayToolHost& TMainForm::Tools2D()
+{
+  return *tools2D_;
+}
+
+void TMainForm::SelectTool(QAction* sender)
+{
+  TToolSelection& selection = tools2D_->Tools().Selection;
+  const uint8_t tag = selection.ToolFor(sender ? Tag(sender) : 0, sender != nullptr);
+  tools2D_->SelectTool(tag);
+  Current2DTool = tag;
+  if (selection.ShowRuler3D && tag == toolRuler) {
+    RulerViewOn = true;
+    ActionRulerView->setChecked(true);
+  }
+  // The chosen action keeps its check; Orbit chosen in its place gets it.
+  if (sender && Tag(sender) == tag) {
+    sender->setChecked(true);
+  } else {
+    for (const TActionEntry& entry : ActionCatalogue())
+      if (entry.groupIndex == ToolGroupIndex && entry.tag == tag) {
+        Action(entry.name)->setChecked(true);
+        break;
+      }
+  }
+  DrawDisplay();
+}
+
+void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
+{
+  CommitMovement(aM, aChild, openPatients_->CurrentRadiograph);
+  UpdateActionsAndMenus();
+  UpdateIconArea();
+}
+
+void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)
+{
+  aM.Keep(aChild);
+  RefreshMovementWindow();
+  UpdateActionsAndMenus();
+}
+
+void TMainForm::ActionObjectScaleToRulerExecute()
+{
+  const double length = tools2D_->Tools().RulerLength;
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  if (std::fabs(length) <= 1e-12 || !selected) return;
+  if (!rulerScaleDlg_) rulerScaleDlg_ = std::make_unique<TRulerScaleDlg>(this);
+  double wanted = 0;
+  if (!rulerScaleDlg_->Execute(length / 10.0, tools2D_->Tools().RulerCalibrationOffset, wanted))
+    return;
+  const double factor = RulerResizeFactor(length, wanted);
+  if (factor == 0) return;
+  TMatrix4d scale = MatrixIdentity4x4D();
+  scale[0] = scale[5] = scale[10] = factor;
+  selected->Resize(scale);
+  DrawDisplay();
+}
+
+void TMainForm::SetAutoLifeSize(bool flag)
+{
+  TheStatusBar->showMessage(flag ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
+  ::SetAutoLifeSize(*openPatients_, flag);
+  DrawDisplay();
+}

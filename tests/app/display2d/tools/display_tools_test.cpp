@@ -1,0 +1,248 @@
+// The tools on the real 2D display: mouse events through the paint box, the picture
+// composed with the image layer, the result read from the tools and from the pixels.
+
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/display2d/display_2d.h"
+#include "app/display2d/image_layer.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/flicker_control.h"
+#include "app/display2d/tools/movement_commit.h"
+#include "app/display2d/tools/ruler_readouts.h"
+#include "app/state/open_patients.h"
+#include "document/elements/movement.h"
+#include "document/patient/patient.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "platform/gl/gl_surfaces.h"
+#include "render/gl_entry_points.h"
+#include "render/shapes2d/marker.h"
+
+namespace {
+
+// The fixture picture: 1281 x 101 pixels at 300 dpi with a black line over the columns
+// 50 to 1230 and the rows 48 to 52 (tests/tools/make_ruler_line.sh).
+const std::string RulerPicture =
+    std::string(MORVANE_TEST_DATA) + "/app/display2d/ruler_line_300dpi.png";
+// 300 dots per inch: 25.4 / 300 mm, in tenths of a millimetre, a pixel.
+constexpr double PixelSize = 254.0 / 300.0;
+constexpr double ImageLeft = 100, ImageTop = 200;
+
+bool Dark(uint32_t argb)
+{
+  return (argb & 0xFF) < 64 && ((argb >> 8) & 0xFF) < 64 && ((argb >> 16) & 0xFF) < 64;
+}
+
+class DisplayTools : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    savedPpmm_ = MonitorPixelsPerMM;
+    MonitorPixelsPerMM = 10;  // at 100 % a pixel is a data unit (0.1 mm)
+    // One rendering context for all cases, as the program has one: the image layer
+    // builds its shader programs once.
+    static std::string error;
+    static HDC dc = GLLoadLibrary() ? GLCreateOffscreenSurface(1, 1) : nullptr;
+    static HGLRC rc =
+        dc ? GLCreateContext(dc, TGLContextRequest{3, 3, true}, nullptr, error) : nullptr;
+    if (!rc) GTEST_SKIP() << "no OpenGL 3.3 context (run under xvfb-run): " << error;
+    dc_ = dc;
+    rc_ = rc;
+
+    window_ = std::make_unique<QWidget>();
+    display_ = new TDisplay2D(patients_, window_.get());
+    (new QVBoxLayout(window_.get()))->addWidget(display_);
+    window_->resize(1240, 700);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    display_->SetRenderingContext(dc_, rc_);
+
+    TToolWindowLinks links;
+    links.postToConsole = [this](const std::string& text, uint8_t) { console_.push_back(text); };
+    links.doTheMovement = [this](TMovement& m, TRadChild& c) {
+      CommitMovement(m, c, patients_.CurrentRadiograph);
+    };
+    host_ = std::make_unique<TDisplayToolHost>(*display_, patients_, links);
+
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    patients_.PlacePatient(0, patient);
+    auto image = std::make_unique<TRawImage>();
+    image->RI_bitmap.LoadFromFile(RulerPicture);
+    image->theMatrix = MatrixIdentity4x4D();
+    image->theMatrix[0] = image->theMatrix[5] = PixelSize;
+    image->theMatrix[12] = ImageLeft;
+    image->theMatrix[13] = ImageTop;
+    image->PrepareTexture();
+    image_ = image.get();
+    p->InsertChildToChildren(std::move(image), 0);
+    patients_.SetSelected(p, image_);
+
+    display_->ZoomCBClick("100%");
+    display_->Navigation().SetPosition(true, 0);
+    display_->Navigation().SetPosition(false, 0);
+    display_->Draw2DDisplay();
+  }
+
+  void TearDown() override
+  {
+    host_.reset();
+    window_.reset();
+    while (TQXPatient* p = patients_.Slot(0)) patients_.RemovePatient(p);
+    MonitorPixelsPerMM = savedPpmm_;
+  }
+
+  QWidget* Box() const { return display_->PaintBox(); }
+  // The paint box pixel of a data point, rounded.
+  QPoint Device(double x, double y) const
+  {
+    const TFloatPoint d = display_->Mapping().DataToDevice(x, y);
+    return {int(std::lround(d.x)), int(std::lround(d.y))};
+  }
+  // The first and last dark pixel of a row of the composed picture; -1 when none.
+  std::pair<int, int> DarkSpan(const Bitmap& b, int row) const
+  {
+    int first = -1, last = -1;
+    for (int x = 0; x < b.Width(); ++x)
+      if (Dark(b.Pixel(x, row))) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+  int LineRow() const { return Device(0, ImageTop + 50.5 * PixelSize).y(); }
+  void Compose() { display_->Draw2DDisplay(); }
+
+  TOpenPatients patients_;
+  std::unique_ptr<QWidget> window_;
+  TDisplay2D* display_ = nullptr;
+  std::unique_ptr<TDisplayToolHost> host_;
+  TRawImage* image_ = nullptr;
+  std::vector<std::string> console_;
+  HDC dc_ = nullptr;
+  HGLRC rc_ = nullptr;
+  double savedPpmm_ = 0;
+};
+
+}  // namespace
+
+// 1181 pixels at 300 dpi are 99.99 mm: measured from the line's left edge to its right
+// edge with whole-pixel mouse positions at 0.1 mm a pixel the ruler reads 100.00 mm.
+TEST_F(DisplayTools, RulerMeasuresTheLineOfAKnownResolution)
+{
+  const auto [first, last] = DarkSpan(display_->DisplayBitmap(), LineRow());
+  ASSERT_GE(first, 0) << "the image layer drew the line";
+  EXPECT_NEAR(last - first + 1, 1181 * PixelSize, 1.5);
+
+  host_->SelectTool(toolRuler);
+  const QPoint a = Device(ImageLeft + 50 * PixelSize, ImageTop + 50.5 * PixelSize);
+  const QPoint b = Device(ImageLeft + 1231 * PixelSize, ImageTop + 50.5 * PixelSize);
+  EXPECT_NEAR(a.x(), first, 1);
+  EXPECT_NEAR(b.x(), last + 1, 1);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, a);
+  QTest::mouseMove(Box(), b);
+  // The rubber ruler is drawn in the ruler colour (red) over the picture.
+  const Bitmap& overlay = display_->OverlayBitmap();
+  int red = 0;
+  for (int x = a.x() + 20; x < b.x() - 20; ++x)
+    for (int dy = -2; dy <= 2; ++dy)
+      if ((overlay.Pixel(x, a.y() + dy) & 0xFFFFFF) == 0xFF0000) {
+        ++red;
+        break;
+      }
+  EXPECT_GT(red, (b.x() - a.x() - 40) * 9 / 10);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, b);
+  EXPECT_EQ(RulerLabel(host_->Tools().RulerLength, false, 0, TFormatSettings{}), "100.00 mm");
+  EXPECT_EQ(console_, (std::vector<std::string>{"dx: 100.000 dy: 0.000 dist: 100.000 (mm)"}));
+}
+
+// The Orbit tool moves the selected image: dragged by (50, 30) pixels, undone; dragged
+// again and cancelled with Escape; scaled by its right handle.
+TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
+{
+  host_->SelectTool(toolOrbit);
+  const int row = LineRow();
+  const int first = DarkSpan(display_->DisplayBitmap(), row).first;
+  const QPoint on = Device(ImageLeft + 600 * PixelSize, ImageTop + 20 * PixelSize);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, on);
+  QTest::mouseMove(Box(), on + QPoint(50, 30));
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, on + QPoint(50, 30));
+  Compose();
+  EXPECT_NEAR(image_->theMatrix[12], ImageLeft + 50, 1e-9);
+  EXPECT_NEAR(image_->theMatrix[13], ImageTop + 30, 1e-9);
+  EXPECT_EQ(DarkSpan(display_->DisplayBitmap(), row + 30).first, first + 50);
+  ASSERT_EQ(image_->TotalUndo.size(), 1u);
+  image_->TotalUndo.back()->Undo(*image_);
+  Compose();
+  EXPECT_EQ(DarkSpan(display_->DisplayBitmap(), row).first, first);
+
+  QTest::mousePress(Box(), Qt::LeftButton, {}, on);
+  QTest::mouseMove(Box(), on + QPoint(-40, 10));
+  EXPECT_NEAR(image_->theMatrix[12], ImageLeft - 40, 1e-9);
+  host_->Tools().CancelDrag();
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, on + QPoint(-40, 10));
+  EXPECT_NEAR(image_->theMatrix[12], ImageLeft, 1e-9);
+  EXPECT_EQ(image_->TotalUndo.size(), 1u) << "nothing recorded by the cancelled drag";
+
+  // The right handle of the frame (marker 4) narrows the image from the right only.
+  host_->Tools().PlaceImageTransMarkers();
+  const TFloatPoint handle = host_->Tools().ImageTransMarkers[4]->origin;
+  const QPoint h = Device(handle.x, handle.y);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, h);
+  QTest::mouseMove(Box(), h + QPoint(-128, 0));
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, h + QPoint(-128, 0));
+  const double sx = (PixelSize * 1281 - 128) / 1281;
+  EXPECT_NEAR(image_->theMatrix[0], sx, 1e-6);
+  EXPECT_NEAR(image_->theMatrix[12], ImageLeft, 1e-9);
+  Compose();
+  const auto [f, l] = DarkSpan(display_->DisplayBitmap(), row);
+  EXPECT_NEAR(l - f + 1, 1181 * sx, 1.5);
+}
+
+TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)
+{
+  const int row = LineRow();
+  auto darkCount = [&] {
+    Compose();
+    const Bitmap& b = display_->DisplayBitmap();
+    int n = 0;
+    for (int x = 0; x < b.Width(); ++x) n += Dark(b.Pixel(x, row));
+    return n;
+  };
+  const int full = darkCount();
+  ASSERT_GT(full, 900);
+  TFlickerControl flicker(
+      patients_, [this] { display_->DrawDisplay(); }, window_.get());
+  flicker.ActionFlickerToggleExecute({0, 0});
+  ASSERT_TRUE(flicker.Running());
+  EXPECT_EQ(flicker.TimerFlicker->interval(), 500);
+  ASSERT_NE(flicker.RateWindow, nullptr);
+  flicker.RateWindow->TrackBar1->setValue(10);
+  FlickerPhase = true;
+  flicker.TimerFlickerTimer();  // phase off: the image is hidden
+  EXPECT_EQ(flicker.TimerFlicker->interval(), 1);
+  EXPECT_EQ(darkCount(), 0);
+  flicker.TimerFlickerTimer();
+  EXPECT_EQ(darkCount(), full);
+  patients_.Slot(0)->SelectedChild = nullptr;  // nothing selected: it stops
+  flicker.TimerFlickerTimer();
+  EXPECT_FALSE(flicker.Running());
+  EXPECT_EQ(flicker.RateWindow, nullptr);
+  patients_.Slot(0)->SelectedChild = image_;
+
+  flicker.ActionCheckerToggleExecute();
+  const int squares = darkCount();
+  EXPECT_GT(squares, full / 4);
+  EXPECT_LT(squares, full * 3 / 4);
+  flicker.ActionCheckerToggleExecute();
+  EXPECT_EQ(darkCount(), full);
+}
