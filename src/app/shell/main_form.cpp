@@ -27,6 +27,7 @@
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
@@ -120,6 +121,8 @@ void TMainForm::CreatePanels()
   treeLinks.viewsCommand = [this](TViewsCommand which, TRadChild* record, const std::string& view) {
     ViewsCommand(which, record, view);
   };
+  treeLinks.patientProperties = [this] { Action("ActionProperties")->trigger(); };
+  treeLinks.objectProperties = [this] { Action("ActionObjectProperties")->trigger(); };
   IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);
@@ -148,6 +151,7 @@ void TMainForm::FormCreate()
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
+  InstallPropertyCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();

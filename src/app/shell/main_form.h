@@ -55,6 +55,8 @@ class TPatientDialogs;
 class TPatientQuestions;
 class TMainFormServices;
 class TMainFormAutomation;
+class TMainFormProperties;
+struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TTracingQuestions;
 class TMainFormIdleWork;
@@ -181,9 +183,26 @@ public:
   // Ends the program as a close in a standalone start does (even in an automation
   // start, where closing the window only hides it); false when the user cancelled.
   bool EndProgram();
-  // Asks the ID and name of a new patient; false when the user cancelled. Replaced in
-  // tests.
-  std::function<bool(std::string& id, std::string& name)> AskNewPatientIdentity;
+  // Asks the fields of a new patient (with withDataset, also of a first dataset) in the
+  // patient properties dialog; false when the user cancelled.
+  std::function<bool(TNewPatientFields& fields, bool withDataset)> AskNewPatient;
+  // The New Patient command: the dialog, then the patient in the lowest empty slot, made
+  // current (and its first dataset). Without withDataset the dialog says that a patient
+  // must hold the object being loaded.
+  void CreateNewPatient(bool withDataset);
+
+  // Property dialogs and the side panel's pages (main_form_properties.cpp).
+  void InstallPropertyCommands();
+  // Shows the page of the current patient's selected record and fills it; run last by
+  // UpdateActionsAndMenus.
+  void UpdateRadAuxPages();
+  void ActionPropertiesExecute();
+  void ActionObjectPropertiesExecute();
+  // The dataset dialog for a new dataset of the current patient: on OK the chosen
+  // template, date taken, magnification and comments go into fields (for "New
+  // Dataset..."); false when cancelled or no patient is current.
+  bool AskNewDataset(TNewPatientFields& fields);
+  TMainFormProperties& Properties() { return *properties_; }
   void DrawDisplay();
   // Rebuilds the object tree from the open patients.
   void UpdateIconArea();
@@ -210,8 +229,6 @@ public:
   TDisplayLinks DisplayLinks;
   // Opens the text analysis window of a dataset (the Windows menu's dataset entries).
   std::function<void(TRadiograph*)> ActionWinAnalExecute;
-  // Fills the property pages of the selected record; run last by UpdateActionsAndMenus.
-  std::function<void()> UpdateRadAuxPages;
   // The object tree's pop-up menus (main_form_popups.cpp): the menu of the clicked
   // patient, template, dataset or object at the mouse, after a refresh of the actions.
   void OpenTreePopup(TTreePopup which, TRadChild* record);
@@ -395,6 +412,7 @@ private:
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
+  std::unique_ptr<TMainFormProperties> properties_;
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;

@@ -133,7 +133,7 @@ void TMainForm::UpdateActionsAndMenus()
       Current2DTool = update.fallbackTool;
   }
   ActionRulerView->setChecked(RulerViewOn);
-  if (UpdateRadAuxPages) UpdateRadAuxPages();
+  UpdateRadAuxPages();
 }
 
 void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries)

@@ -44,7 +44,7 @@ void TMainForm::InstallPatientFileCommands()
     ::LoadDigBitmap(
         *openPatients_, FileQuestions(),
         [this] {
-          ActionNewPatientExecute();
+          CreateNewPatient(false);
           return openPatients_->CurrentPatient != nullptr;
         },
         DicomUpdateDialog(this));

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QInputDialog>
 #include <QMenu>
 
 #include "app/commands/patient_browser.h"
@@ -11,27 +10,6 @@
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-
-namespace {
-
-// Until the patient properties dialog exists: two line inputs for the ID and the name.
-bool AskIdentity(QWidget* owner, std::string& id, std::string& name)
-{
-  bool ok = false;
-  const QString newId =
-      QInputDialog::getText(owner, QStringLiteral("New Patient"), QStringLiteral("ID:"),
-                            QLineEdit::Normal, QString::fromStdString(id), &ok);
-  if (!ok) return false;
-  const QString newName =
-      QInputDialog::getText(owner, QStringLiteral("New Patient"), QStringLiteral("Name:"),
-                            QLineEdit::Normal, QString::fromStdString(name), &ok);
-  if (!ok) return false;
-  id = newId.toStdString();
-  name = newName.toStdString();
-  return true;
-}
-
-}  // namespace
 
 void TMainForm::CreatePatientActions()
 {
@@ -45,9 +23,6 @@ void TMainForm::CreatePatientActions()
   OnAction("ActionSave", [this] { ActionSaveExecute(); });
   OnAction("ActionClose", [this] { ActionCloseExecute(false); });
   OnAction("ActionCloseAll", [this] { ActionCloseExecute(true); });
-  AskNewPatientIdentity = [this](std::string& id, std::string& name) {
-    return AskIdentity(this, id, name);
-  };
 }
 
 TPatientQuestions& TMainForm::PatientQuestions()
@@ -71,10 +46,14 @@ void TMainForm::PostCurrentPatient()
 
 void TMainForm::ActionNewPatientExecute()
 {
-  std::string id;
-  std::string name;
-  if (AskNewPatientIdentity && !AskNewPatientIdentity(id, name)) return;
-  if (::NewPatientByCommand(*openPatients_, id, name) < 0)
+  CreateNewPatient(true);
+}
+
+void TMainForm::CreateNewPatient(bool withDataset)
+{
+  TNewPatientFields fields;
+  if (!AskNewPatient || !AskNewPatient(fields, withDataset)) return;
+  if (!::CreateNewPatient(*openPatients_, fields))
     PostToConsole("No free patient slot: close a patient first.", 1);
   PostCurrentPatient();
 }
@@ -116,4 +95,5 @@ void TMainForm::InstallPatientCommands()
     return slot;
   };
   documents.CloseAll = [this](bool) { ActionCloseExecute(true); };
+  documents.ShowPatientProperties = [this] { ActionPropertiesExecute(); };
 }

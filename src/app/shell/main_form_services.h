@@ -8,6 +8,7 @@
 #include "framework/program/services.h"
 
 class TMainForm;
+class TMainFormProperties;
 class TOpenPatients;
 
 // The main window's answers to the upward calls of logic code, installed while it
@@ -28,15 +29,22 @@ private:
   TMainForm& form_;
 };
 
-// The main window's side of the tracing records' window calls. The digitize,
-// alignment and property windows come with the tracing editors; until then their
-// calls keep the defaults. The references are the open patients' own.
+// The main window's side of the tracing records' window calls. The digitize and
+// alignment windows come with the tracing editors; until then their calls keep the
+// defaults. The property dialogs are the main window's (main_form_properties.cpp), once
+// installed. The references are the open patients' own.
 class TMainFormTracingWindows : public TTracingWindows {
 public:
   explicit TMainFormTracingWindows(TOpenPatients& open) : open_(open) {}
   int32_t Current2DTool() override;
   TRadChild* theReference() override;
   TRadChild* ReferenceObject() override;
+  bool EditDatasetProperties(TRadChild& aRecord, std::string& dateTaken, std::string& magnification,
+                             std::string& comments) override;
+  bool EditTemplateProperties(TRadChild& aRecord, std::string& name, std::vector<uint8_t>& picture,
+                              bool& isIcon) override;
+
+  TMainFormProperties* properties = nullptr;
 
 private:
   TOpenPatients& open_;

@@ -45,9 +45,10 @@ protected:
     ObjTransformIntegrate = true;
     form_ = std::make_unique<TMainForm>();
     form_->SetFileQuestions(&files_);
-    form_->AskNewPatientIdentity = [](std::string& id, std::string& name) {
-      id = "7";
-      name = "Ann";
+    form_->AskNewPatient = [](TNewPatientFields& fields, bool) {
+      fields.id = "7";
+      fields.name = "Ann";
+      fields.fileName = PatientDefaults().defaultFile;
       return true;
     };
   }

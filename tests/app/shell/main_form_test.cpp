@@ -407,9 +407,10 @@ protected:
   {
     TestMainForm& form = Show();
     form.InstallPatientCommands();
-    form.AskNewPatientIdentity = [](std::string& id, std::string& name) {
-      id = "7";
-      name = "Smith";
+    form.AskNewPatient = [](TNewPatientFields& fields, bool) {
+      fields.id = "7";
+      fields.name = "Smith";
+      fields.fileName = PatientDefaults().defaultFile;
       return true;
     };
     return form;
@@ -475,7 +476,7 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
 TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreTheWindowsOwn)
 {
   TestMainForm& form = ShowWithPatientCommands();
-  form.AskNewPatientIdentity = [](std::string&, std::string&) { return false; };
+  form.AskNewPatient = [](TNewPatientFields&, bool) { return false; };
   form.ActionNewPatient->trigger();
   EXPECT_EQ(form.OpenPatients().NumberOfPatients(), 0);
 

@@ -159,6 +159,14 @@ TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
   EXPECT_NE(text.str().find("Morvane Rect="), std::string::npos);
 }
 
+TEST_F(ProgramRun, LoadCreateWithEditOpensThePatientPropertiesDialog)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
+  Start({"/loadcreate", "f:" + folder_.Str() + "/Patients.xml", "id:5", "n:Ann", "e:1"});
+  ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /loadcreate")) << Log();
+  EXPECT_FALSE(WindowsNamed("^Patient Properties$").empty());
+}
+
 TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)
 {
   const pid_t first = Start({"/pid:not-a-number"});

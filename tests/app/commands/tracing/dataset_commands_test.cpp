@@ -21,9 +21,10 @@ constexpr double Nan = std::nan("");
 
 TEST_F(TracingCommandTest, NewDatasetIsDigitizedSavedClosedAndFoundAgainOnReopening)
 {
-  form->AskNewPatientIdentity = [](std::string& id, std::string& name) {
-    id = "7";
-    name = "Smith";
+  form->AskNewPatient = [](TNewPatientFields& fields, bool) {
+    fields.id = "7";
+    fields.name = "Smith";
+    fields.fileName = PatientDefaults().defaultFile;
     return true;
   };
   Trigger("ActionNewPatient");

@@ -1,0 +1,104 @@
+#include "app/panels/image_page.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <cmath>
+
+#include "app/panels/prop_edits.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
+#include "image/record/raw_image.h"
+
+namespace {
+
+const ResourceString SImageSize{"image_page.SImageSize", "Image Size: %d x %d pixels."};
+const ResourceString SImageRes{"image_page.SImageRes", "Res.: %.1f dpi, %.2f dpmm."};
+
+constexpr int kTransparencyMax = 100;
+
+}  // namespace
+
+std::string ImageResolutionText(double pixelSize)
+{
+  const double dpi = pixelSize == 0 ? 0 : 254 / pixelSize;
+  const double dpmm = pixelSize == 0 ? 0 : 10 / pixelSize;
+  return Format(SImageRes.str(), {dpi, dpmm}, DefaultLocaleFormatSettings());
+}
+
+TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
+                       const bool& pageUpdating, QWidget* parent)
+    : TPropertyPage(state, links, pageUpdating, parent)
+{
+  setObjectName(QStringLiteral("TabImage"));
+  auto* form = new QFormLayout(this);
+  RadAuxImageNameEd = NamedControl(new QLineEdit(this), "RadAuxImageNameEd");
+  form->addRow(QStringLiteral("Name:"), RadAuxImageNameEd);
+  RadAuxImageSizeLbl = NamedControl(new QLabel(this), "RadAuxImageSizeLbl");
+  form->addRow(RadAuxImageSizeLbl);
+  RadAuxImageResLbl = NamedControl(new QLabel(this), "RadAuxImageResLbl");
+  form->addRow(RadAuxImageResLbl);
+  ImageAuxTransparencyTB =
+      NamedControl(new QSlider(Qt::Horizontal, this), "ImageAuxTransparencyTB");
+  ImageAuxTransparencyTB->setRange(0, kTransparencyMax);
+  form->addRow(QStringLiteral("Transparency"), ImageAuxTransparencyTB);
+  ImageAuxPixAlphaCB = NamedControl(
+      new QCheckBox(QStringLiteral("Ignore Pixel Transparency"), this), "ImageAuxPixAlphaCB");
+  form->addRow(ImageAuxPixAlphaCB);
+  connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
+  connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);
+  connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
+}
+
+QString TImagePage::Caption() const
+{
+  return QStringLiteral("Image");
+}
+
+bool TImagePage::Shows(const TRadChild& record) const
+{
+  return dynamic_cast<const TRawImage*>(&record) != nullptr;
+}
+
+void TImagePage::Fill(TRadChild& record)
+{
+  auto& image = static_cast<TRawImage&>(record);
+  RadAuxImageNameEd->setText(QString::fromStdString(image.name));
+  RadAuxImageSizeLbl->setText(QString::fromStdString(
+      Format(SImageSize.str(), {image.RI_bitmap.Width(), image.RI_bitmap.Height()})));
+  RadAuxImageResLbl->setText(QString::fromStdString(ImageResolutionText(image.PixelSize()[0])));
+  ImageAuxTransparencyTB->setValue(
+      static_cast<int>(std::lround((1 - image.opacity()) * kTransparencyMax)));
+  ImageAuxPixAlphaCB->setChecked(image.ignoreAlpha);
+}
+
+void TImagePage::RadAuxChildNameEdExit()
+{
+  TRadChild* record = EditedRecord();
+  if (!record || !RadAuxImageNameEd->isModified()) return;
+  RadAuxImageNameEd->setModified(false);
+  record->name = RadAuxImageNameEd->text().toStdString();
+  record->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.updateIconArea);
+}
+
+void TImagePage::TransparencyTBChange()
+{
+  TRadChild* record = EditedRecord();
+  if (!record) return;
+  record->SetOpacity(1 - static_cast<double>(ImageAuxTransparencyTB->value()) / kTransparencyMax);
+  record->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.drawDisplay);
+}
+
+void TImagePage::ImageAuxPixAlphaCBClick()
+{
+  auto* image = static_cast<TRawImage*>(EditedRecord());
+  if (!image) return;
+  image->ignoreAlpha = ImageAuxPixAlphaCB->isChecked();
+  image->PrepareTexture();
+  Call(links.updateIconArea);
+  Call(links.drawDisplay);
+}

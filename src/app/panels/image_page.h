@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/panels/property_page.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+// The "Image" page: an image's name, size, resolution, transparency and whether its
+// pixels' own transparency is ignored.
+class TImagePage : public TPropertyPage {
+  Q_OBJECT
+public:
+  TImagePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+             QWidget* parent);
+
+  QString Caption() const override;
+  bool Shows(const TRadChild& record) const override;
+  void Fill(TRadChild& record) override;
+
+  // Renames the image on Enter or when the field is left.
+  void RadAuxChildNameEdExit();
+  void TransparencyTBChange();
+  void ImageAuxPixAlphaCBClick();
+
+  QLineEdit* RadAuxImageNameEd;
+  QLabel* RadAuxImageSizeLbl;
+  QLabel* RadAuxImageResLbl;
+  QSlider* ImageAuxTransparencyTB;
+  QCheckBox* ImageAuxPixAlphaCB;
+};
+
+// The resolution label of an image whose pixels are pixelSize world units (0.1 mm) wide.
+std::string ImageResolutionText(double pixelSize);

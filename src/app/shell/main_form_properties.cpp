@@ -1,0 +1,162 @@
+#include "app/shell/main_form_properties.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/commands/patient_open.h"
+#include "app/panels/patient_prop_dlg.h"
+#include "app/panels/property_pages.h"
+#include "app/panels/xr_properties.h"
+#include "app/panels/xray_prop_dlg.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_services.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/base_form.h"
+
+namespace {
+
+std::string Std(const QLineEdit* edit)
+{
+  return edit->text().toStdString();
+}
+
+}  // namespace
+
+TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
+{
+  TPropertyPageLinks links;
+  links.drawDisplay = [&form] { form.DrawDisplay(); };
+  links.updateIconArea = [&form] { form.UpdateIconArea(); };
+  links.updateActionsAndMenus = [&form] { form.UpdateActionsAndMenus(); };
+  pages_ = std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), std::move(links));
+}
+
+TMainFormProperties::~TMainFormProperties() = default;
+
+TPatientPropDlg& TMainFormProperties::PatientPropDlg()
+{
+  if (!patientPropDlg_) {
+    patientPropDlg_ = CreateForm<TPatientPropDlg>(&form_);
+    patientPropDlg_->defaultFile = [] { return PatientDefaults().defaultFile; };
+  }
+  return *patientPropDlg_;
+}
+
+TXRayPropDlg& TMainFormProperties::XRayPropDlg()
+{
+  if (!xRayPropDlg_) xRayPropDlg_ = CreateForm<TXRayPropDlg>(&form_);
+  return *xRayPropDlg_;
+}
+
+TXRProperties& TMainFormProperties::XRProperties()
+{
+  if (!xRProperties_) xRProperties_ = CreateForm<TXRProperties>(&form_);
+  return *xRProperties_;
+}
+
+bool TMainFormTracingWindows::EditDatasetProperties(TRadChild& aRecord, std::string& dateTaken,
+                                                    std::string& magnification,
+                                                    std::string& comments)
+{
+  auto* dataset = dynamic_cast<TXRay*>(&aRecord);
+  if (!properties || !dataset) return false;
+  TXRayPropDlg& dialog = properties->XRayPropDlg();
+  dialog.theXRay = dataset;
+  dialog.thePat = dataset->parent;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dateTaken = dialog.DateTakenEd->text().trimmed().toStdString();
+  magnification = Std(dialog.MagnEd);
+  comments = Std(dialog.CommentsEd);
+  return true;
+}
+
+bool TMainFormTracingWindows::EditTemplateProperties(TRadChild& aRecord, std::string& name,
+                                                     std::vector<uint8_t>& picture, bool& isIcon)
+{
+  auto* type = dynamic_cast<TXRayType*>(&aRecord);
+  if (!properties || !type) return false;
+  TXRProperties& dialog = properties->XRProperties();
+  dialog.theXRType = type;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  name = Std(dialog.NameEd);
+  picture = dialog.ImageData;
+  isIcon = dialog.ImageType;
+  return true;
+}
+
+void TMainForm::InstallPropertyCommands()
+{
+  properties_ = std::make_unique<TMainFormProperties>(*this);
+  tracingWindows_->properties = properties_.get();
+  OnAction("ActionProperties", [this] { ActionPropertiesExecute(); });
+  OnAction("ActionObjectProperties", [this] { ActionObjectPropertiesExecute(); });
+  AskNewPatient = [this](TNewPatientFields& fields, bool withDataset) {
+    TPatientPropDlg& dialog = properties_->PatientPropDlg();
+    dialog.Options =
+        withDataset ? TPatientPropDlg::ppOfferDataset : TPatientPropDlg::ppObjectNotice;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    fields.id = Std(dialog.IDEd);
+    fields.name = Std(dialog.NameEd);
+    fields.dateOfBirth = Std(dialog.DOBEd);
+    fields.female = dialog.RBFemale->isChecked();
+    fields.fileName = Std(dialog.FileNameEd);
+    fields.withDataset = withDataset && dialog.CreateDatasetCB->isChecked();
+    fields.templateName = dialog.theType.templateName;
+    fields.templateFile = dialog.theType.fileName;
+    fields.dateTaken = Std(dialog.DateTakenEd);
+    fields.magnification = Std(dialog.MagnEd);
+    fields.comments = Std(dialog.CommentsEd);
+    return true;
+  };
+}
+
+void TMainForm::UpdateRadAuxPages()
+{
+  if (properties_) properties_->Pages().UpdateRadAuxPages();
+}
+
+void TMainForm::ActionPropertiesExecute()
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  if (!patient || !PatientProperties(properties_->PatientPropDlg(), *patient)) return;
+  UpdateIconArea();
+  DrawDisplay();
+}
+
+void TMainForm::ActionObjectPropertiesExecute()
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  auto* tracing = patient ? dynamic_cast<TRadiograph*>(patient->SelectedChild) : nullptr;
+  if (!tracing) return;
+  try {
+    if (!tracing->Properties()) return;
+  } catch (const std::exception& error) {
+    PostToConsole(error.what(), 2);
+    return;
+  }
+  UpdateIconArea();
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
+
+bool TMainForm::AskNewDataset(TNewPatientFields& fields)
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  if (!patient) return false;
+  TXRayPropDlg& dialog = properties_->XRayPropDlg();
+  dialog.theXRay = nullptr;
+  dialog.thePat = patient;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields.withDataset = true;
+  fields.templateName = dialog.theType.templateName;
+  fields.templateFile = dialog.theType.fileName;
+  fields.dateTaken = Std(dialog.DateTakenEd);
+  fields.magnification = Std(dialog.MagnEd);
+  fields.comments = Std(dialog.CommentsEd);
+  return true;
+}

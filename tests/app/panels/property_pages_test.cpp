@@ -1,0 +1,188 @@
+#include "app/panels/property_pages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/panels/dataset_page.h"
+#include "app/panels/image_page.h"
+#include "app/panels/prop_edits.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/date_time.h"
+#include "image/record/raw_image.h"
+
+namespace {
+
+class PropertyPagesTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    TPropertyPageLinks links;
+    links.updateIconArea = [this] { ++treeUpdates; };
+    links.drawDisplay = [this] { ++draws; };
+    pages = std::make_unique<TPropertyPages>(toolsPg, state, links);
+    toolsPg.show();
+  }
+  void TearDown() override
+  {
+    for (int32_t i = TOpenPatients::SlotCount - 1; i >= 0; --i)
+      if (TQXPatient* p = state.Slot(i)) state.RemovePatient(p);
+  }
+  TQXPatient* Open()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* raw = patient.get();
+    EXPECT_TRUE(state.PlacePatient(state.EmptyPlaceAtBelow(0), patient));
+    state.SetSelected(raw, nullptr);
+    return raw;
+  }
+  // Captions of the visible tabs and of the active one.
+  std::vector<QString> VisibleTabs() const
+  {
+    std::vector<QString> tabs;
+    for (int i = 0; i < toolsPg.count(); ++i)
+      if (toolsPg.isTabVisible(i)) tabs.push_back(toolsPg.tabText(i));
+    return tabs;
+  }
+  QString ActiveTab() const { return toolsPg.tabText(toolsPg.currentIndex()); }
+  void Select(TQXPatient* patient, TRadChild* record)
+  {
+    state.SetSelected(patient, record);
+    pages->UpdateRadAuxPages();
+  }
+  // Types into an edit and leaves it with Enter.
+  static void Type(QLineEdit* edit, const QString& text)
+  {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  QTabWidget toolsPg;
+  TOpenPatients state;
+  std::unique_ptr<TPropertyPages> pages;
+  int treeUpdates = 0;
+  int draws = 0;
+};
+
+TEST_F(PropertyPagesTest, OnlyThePageOfTheSelectedRecordShows)
+{
+  pages->UpdateRadAuxPages();
+  EXPECT_TRUE(VisibleTabs().empty()) << "no patient: not even Create";
+
+  TQXPatient* patient = Open();
+  pages->UpdateRadAuxPages();
+  EXPECT_EQ(VisibleTabs(), std::vector<QString>{QStringLiteral("Create")});
+  EXPECT_EQ(ActiveTab(), QStringLiteral("Create"));
+
+  struct Case {
+    TRadChild* record;
+    const char* page;
+  };
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  TRadChild* dataset = patient->AddChild(&NewRecord<TXRay>);
+  TRadChild* image = patient->AddChild(&NewRecord<TRawImage>);
+  for (const Case& c : {Case{type, "Dataset"}, Case{dataset, "Dataset"}, Case{image, "Image"}}) {
+    Select(patient, c.record);
+    EXPECT_EQ(VisibleTabs(),
+              (std::vector<QString>{QStringLiteral("Create"), QString::fromLatin1(c.page)}));
+    EXPECT_EQ(ActiveTab(), QString::fromLatin1(c.page));
+  }
+}
+
+TEST_F(PropertyPagesTest, ImagePageShowsSizeResolutionAndWritesEditsBack)
+{
+  TQXPatient* patient = Open();
+  auto* image = static_cast<TRawImage*>(patient->AddChild(&NewRecord<TRawImage>));
+  image->name = "Ceph";
+  image->RI_bitmap.SetSize(640, 480);
+  image->SetOpacity(0.25);
+  image->theMatrix = {};  // zero pixel size
+  Select(patient, image);
+  TImagePage& page = *pages->TabImage;
+  EXPECT_EQ(page.RadAuxImageNameEd->text(), QStringLiteral("Ceph"));
+  EXPECT_EQ(page.RadAuxImageSizeLbl->text(), QStringLiteral("Image Size: 640 x 480 pixels."));
+  EXPECT_EQ(page.RadAuxImageResLbl->text(), QStringLiteral("Res.: 0.0 dpi, 0.00 dpmm."));
+  EXPECT_EQ(page.ImageAuxTransparencyTB->value(), 75);
+  EXPECT_EQ(image->opacity(), 0.25) << "filling the page writes nothing back";
+  // One world unit is 0.1 mm: 254 dots per inch of 25.4 mm, 10 per mm.
+  image->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  pages->UpdateRadAuxPages();
+  EXPECT_EQ(page.RadAuxImageResLbl->text(), QStringLiteral("Res.: 254.0 dpi, 10.00 dpmm."));
+
+  image->Dirty = false;
+  image->DirtyLink = false;
+  page.ImageAuxTransparencyTB->setValue(40);
+  EXPECT_DOUBLE_EQ(image->opacity(), 0.6);
+  EXPECT_TRUE(image->DirtyLink);
+  image->DirtyLink = false;
+  Type(page.RadAuxImageNameEd, QStringLiteral("Lateral"));
+  EXPECT_EQ(image->name, "Lateral");
+  EXPECT_TRUE(image->DirtyLink);
+  EXPECT_GE(treeUpdates, 1);
+}
+
+TEST_F(PropertyPagesTest, DatasetEditsMarkTheRecordModifiedAndBadTextsChangeNothing)
+{
+  TQXPatient* patient = Open();
+  TXRayType type;
+  type.name = "Lateral ceph";
+  auto* dataset = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  dataset->xRType = &type;
+  dataset->DateTaken = EncodeDate(2010, 7, 1);
+  dataset->Magn = 8;
+  Select(patient, dataset);
+  TDatasetPage& page = *pages->TabDataset;
+  EXPECT_EQ(page.RAuxDatasetTemplateLbl->text(), QStringLiteral("Template: [Lateral ceph]"));
+  EXPECT_EQ(page.RAuxDatasetDateEd->text(), UserShortDate(EncodeDate(2010, 7, 1)));
+  EXPECT_EQ(page.RAuxDatasetMagnEd->text(), QStringLiteral("8"));
+
+  struct Case {
+    QLineEdit* edit;
+    QString text;
+    bool accepted;
+  };
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  const QString decimal = QString(QChar(locale.DecimalSeparator));
+  for (const Case& c : {Case{page.RAuxDatasetDateEd, UserShortDate(EncodeDate(2011, 2, 3)), true},
+                        Case{page.RAuxDatasetDateEd, QStringLiteral("no date"), false},
+                        Case{page.RAuxDatasetMagnEd, QStringLiteral("12") + decimal + "5", true},
+                        Case{page.RAuxDatasetMagnEd, QStringLiteral("many"), false},
+                        Case{page.RAuxDatasetMagnEd, QStringLiteral("1e300"), false}}) {
+    SCOPED_TRACE(c.text.toStdString());
+    dataset->Dirty = false;
+    patient->Dirty = false;
+    const TDateTime date = dataset->DateTaken;
+    const double magn = dataset->Magn;
+    const int trees = treeUpdates;
+    Type(c.edit, c.text);
+    EXPECT_EQ(dataset->Dirty, c.accepted);
+    EXPECT_EQ(patient->GetDeepDirty(), c.accepted) << "closing must ask to save the edit";
+    EXPECT_EQ(treeUpdates, trees + (c.accepted ? 1 : 0));
+    if (!c.accepted) {
+      EXPECT_EQ(dataset->DateTaken, date);
+      EXPECT_EQ(dataset->Magn, magn);
+    }
+  }
+  EXPECT_EQ(dataset->DateTaken, EncodeDate(2011, 2, 3));
+  EXPECT_EQ(dataset->Magn, 12.5);
+  EXPECT_EQ(page.RAuxDatasetMagnEd->text(), QStringLiteral("12") + decimal + "5")
+      << "a refused text gives way to the record's value";
+
+  // Leaving an unchanged field writes nothing.
+  dataset->Dirty = false;
+  page.RAuxDatasetMagnEd->setFocus();
+  QTest::keyClick(page.RAuxDatasetMagnEd, Qt::Key_Return);
+  EXPECT_FALSE(dataset->Dirty);
+  dataset->xRType = nullptr;
+}
+
+}  // namespace
