@@ -15,6 +15,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
+#include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/elements/element_view_settings.h"
 #include "document/elements/movement.h"
@@ -54,6 +55,18 @@ TTracingQuestions& TMainForm::TracingAsk()
 void TMainForm::InstallTracingCommands()
 {
   TOpenPatients& open = *openPatients_;
+  // What the rules read of the movements window, the selected image and the element
+  // put aside for pasting.
+  AddActionInputs([this, &open](TActionInputs& in) {
+    in.lastMovement = MovementWindow().LastMovementString();
+    in.lastMovementRedo = MovementWindow().LastMovementStringRedo();
+    const auto* image = dynamic_cast<const TRawImage*>(
+        open.CurrentPatient ? open.CurrentPatient->GetSelectedImage() : nullptr);
+    in.selectedImageUndoFlag = image ? static_cast<int32_t>(image->imageUndoFlag) : 0;
+    in.copiedElementTemplate = CopiedElementTemplate;
+    in.pivotAutoObject = PivotAutoObject;
+    in.pageAreaToMove = PageAreaToMove;
+  });
   // Switches that show their state by a check mark.
   auto toggle = [this](const char* name, const QString& caption, bool& value, bool redraw) {
     QAction* action = MakeAction(name, caption);

@@ -134,17 +134,17 @@ TEST_F(MainFormActionsTest, AnActionWithoutItsCommandStaysDisabledUntilTheComman
 {
   AddPatient("1");
   Form().UpdateActionsAndMenus();
-  EXPECT_FALSE(Enabled("ActionNew")) << "its rule enables it, but nothing would run";
-  EXPECT_FALSE(Form().HasCommand("ActionNew"));
+  EXPECT_FALSE(Enabled("ActionSaveInto")) << "its rule enables it, but nothing would run";
+  EXPECT_FALSE(Form().HasCommand("ActionSaveInto"));
   int ran = 0;
-  Form().OnAction("ActionNew", [&ran] { ++ran; });
+  Form().OnAction("ActionSaveInto", [&ran] { ++ran; });
   Form().UpdateActionsAndMenus();
-  EXPECT_TRUE(Enabled("ActionNew"));
-  Form().Action("ActionNew")->trigger();
+  EXPECT_TRUE(Enabled("ActionSaveInto"));
+  Form().Action("ActionSaveInto")->trigger();
   EXPECT_EQ(ran, 1);
   // The rule still decides: without a patient it is disabled again.
   CloseAll();
-  EXPECT_FALSE(Enabled("ActionNew"));
+  EXPECT_FALSE(Enabled("ActionSaveInto"));
 }
 
 TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChanges)

@@ -114,6 +114,7 @@ TEST_F(TracingCommandTest, InputSourceIsRememberedAskedOrNone)
   // A remembered source starts without asking.
   GeneralSettings.inputDevice = 3;
   Trigger("ActionRedigitize");
+  dataset.EndDigitize();  // the user closes the digitize window
   EXPECT_EQ(dataset.DigDevice, 3);
   EXPECT_THAT(ask->started, ElementsAre(3));
   EXPECT_TRUE(ask->shown.empty());
@@ -121,12 +122,14 @@ TEST_F(TracingCommandTest, InputSourceIsRememberedAskedOrNone)
   GeneralSettings.inputDevice = 0;
   ask->source.reset();
   Trigger("ActionRedigitize");
+  dataset.EndDigitize();  // the user closes the digitize window
   EXPECT_EQ(dataset.DigDevice, 1);
   EXPECT_THAT(ask->started, ElementsAre(3));
   // "Use the same choice next time" remembers it.
   ask->source = 5;
   ask->sourceNextTime = true;
   Trigger("ActionRedigitize");
+  dataset.EndDigitize();  // the user closes the digitize window
   EXPECT_EQ(GeneralSettings.inputDevice, 5);
   EXPECT_THAT(ask->started, ElementsAre(3, 5));
 }
@@ -147,6 +150,8 @@ TEST_F(TracingCommandTest, TheTabletSourceReportsAMissingDefinitionOrThatItCanno
   for (const TCase& c : cases) {
     DigitizerInUse = c.tablet;
     Trigger("ActionRedigitize");
+    dataset.EndDigitize();
+    dataset.EndDigitize();  // the user closes the digitize window
     EXPECT_EQ(dataset.DigDevice, 2);
     EXPECT_EQ(ask->shown.back(), c.message);
     EXPECT_TRUE(ask->started.empty());
