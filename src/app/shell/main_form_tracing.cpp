@@ -55,11 +55,15 @@ TTracingQuestions& TMainForm::TracingAsk()
 void TMainForm::InstallTracingCommands()
 {
   TOpenPatients& open = *openPatients_;
-  // What the rules read of the movements window, the selected image and the element
-  // put aside for pasting.
-  AddActionInputs([this, &open](TActionInputs& in) {
-    in.lastMovement = MovementWindow().LastMovementString();
-    in.lastMovementRedo = MovementWindow().LastMovementStringRedo();
+  // What the rules read of the selected record's movements, the selected image and the
+  // element put aside for pasting.
+  AddActionInputs([&open](TActionInputs& in) {
+    // The selected record's own lists: the movements window reads them only while shown.
+    const TRadChild* selected = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+    if (selected && !selected->TotalUndo.empty())
+      in.lastMovement = selected->TotalUndo.back()->AsString(80);
+    if (selected && !selected->TotalRedo.empty())
+      in.lastMovementRedo = selected->TotalRedo.back()->AsString(80);
     const auto* image = dynamic_cast<const TRawImage*>(
         open.CurrentPatient ? open.CurrentPatient->GetSelectedImage() : nullptr);
     in.selectedImageUndoFlag = image ? static_cast<int32_t>(image->imageUndoFlag) : 0;

@@ -179,7 +179,7 @@ TEST_F(TracingCommandTest, GetCoordinatesFromReferenceChecksInOrderThenCopiesThe
     dataset.currentArea.clear();
     if (c.select) dataset.currentArea.push_back(dataset.xRType->DigPoints[0].get());
     open->SetSelected(&patient, &dataset);
-    Trigger("ActionGetCoords");
+    RunCommand("ActionGetCoords");
     EXPECT_EQ(ask->shown.back(), prefix + c.message);
     EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{1, 2}));
     EXPECT_TRUE(dataset.TotalUndo.empty());

@@ -352,12 +352,13 @@ TEST_F(TracingCommandTest, ImageUndoRedoSwapsTheSelectedImageBackAndForth)
   TQXPatient& patient = NewPatient("1");
   auto& image = static_cast<TRawImage&>(*patient.AddChild(&NewRecord<TRawImage>));
   open->SetSelected(&patient, &image);
-  Trigger("ActionImageUndoRedo");
+  // An image without pixels: the rule disables the action; the command's own checks run.
+  RunCommand("ActionImageUndoRedo");
   EXPECT_EQ(image.imageUndoFlag, tImUndo_None) << "nothing saved: nothing swapped";
   image.ImageToUndo(nullptr);
-  Trigger("ActionImageUndoRedo");
+  RunCommand("ActionImageUndoRedo");
   EXPECT_EQ(image.imageUndoFlag, tImUndo_Redo);
-  Trigger("ActionImageUndoRedo");
+  RunCommand("ActionImageUndoRedo");
   EXPECT_EQ(image.imageUndoFlag, tImUndo_Undo);
 }
 

@@ -129,6 +129,14 @@ void TracingCommandTest::TearDown()
   AutoVTO = false;
 }
 
+void TracingCommandTest::RunCommand(const char* action)
+{
+  QAction* a = form->Action(action);
+  ASSERT_TRUE(form->HasCommand(action)) << action;
+  a->setEnabled(true);
+  a->trigger();
+}
+
 void TracingCommandTest::Trigger(const char* action)
 {
   form->UpdateActionsAndMenus();

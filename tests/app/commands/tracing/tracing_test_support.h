@@ -132,6 +132,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
   void Trigger(const char* action);
+  // Runs the command even where its rule disables the action, to test the command's own
+  // checks.
+  void RunCommand(const char* action);
   // A new current patient.
   TQXPatient& NewPatient(const std::string& id);
   // A dataset of the template for the patient, made current, with the landmarks given
