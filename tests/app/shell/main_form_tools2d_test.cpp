@@ -134,7 +134,9 @@ TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
   QTest::mouseMove(box, QPoint(90, 50));
   ASSERT_TRUE(Tools().ToolDragging);
   EXPECT_GT(d.Points[1]->GetX(), 300);
-  QTest::keyClick(box, Qt::Key_Escape);
+  // The key goes where the keyboard focus is, as a user's key does.
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : form_.get(), Qt::Key_Escape);
   EXPECT_FALSE(Tools().ToolDragging);
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300);
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(90, 50));
