@@ -86,7 +86,7 @@ TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
   GTEST_SKIP() << "the main window has no Tools menu yet";
 #endif
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
   std::filesystem::create_directories(settingsFolder_);
   std::ofstream(settingsFolder_ + "/MorvaneSettings.ini") << "[General]\r\nppmm=5\r\n";
   Start();
@@ -120,11 +120,11 @@ TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
 
   // The console's pop-up menu copies its lines.
   Run(xdo + "mousemove --window " + window + " " + std::to_string(width / 2) + " " +
-      std::to_string(height - 40) + " click 3 sleep 0.5 key c");
+      std::to_string(height - 40) + " click 3");
   std::this_thread::sleep_for(500ms);
-  const std::string pasted =
-      Run("timeout 20 /usr/bin/python3 -c 'import tkinter; r = tkinter.Tk(); "
-          "print(r.clipboard_get())'");
+  Run(xdo + "key c");
+  std::this_thread::sleep_for(500ms);
+  const std::string pasted = Run("timeout 20 /usr/bin/xclip -o -selection clipboard");
   EXPECT_NE(pasted.find("dx: 100.000 dy: 0.000 dist: 100.000 (mm)"), std::string::npos) << pasted;
 
   kill(program_, SIGTERM);
