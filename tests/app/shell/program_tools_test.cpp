@@ -90,26 +90,30 @@ TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
   std::filesystem::create_directories(settingsFolder_);
   std::ofstream(settingsFolder_ + "/MorvaneSettings.ini") << "[General]\r\nppmm=5\r\n";
   Start();
-  std::string window =
-      Run("timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Morvane$'");
-  window = window.substr(0, window.find('\n'));
-  ASSERT_FALSE(window.empty());
   const std::string xdo = "/usr/bin/xdotool ";
-  Run(xdo + "windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1260 960");
-  std::this_thread::sleep_for(1500ms);
+  // Under load the first window found can still be on its way (or be replaced): search
+  // again until the main window has taken its size.
+  std::string window;
+  int width = 0, height = 0;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (width <= 600 && std::chrono::steady_clock::now() < end) {
+    window = Run("timeout 20 /usr/bin/xdotool search --sync --onlyvisible --name '^Morvane$'");
+    window = window.substr(0, window.find('\n'));
+    if (window.empty()) continue;
+    Run(xdo + "windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1260 960");
+    std::this_thread::sleep_for(1500ms);
+    std::istringstream fields(Run(xdo + "getwindowgeometry --shell " + window));
+    for (std::string field; std::getline(fields, field);) {
+      if (field.rfind("WIDTH=", 0) == 0) width = std::stoi(field.substr(6));
+      if (field.rfind("HEIGHT=", 0) == 0) height = std::stoi(field.substr(7));
+    }
+  }
+  ASSERT_GT(width, 600) << "the main window never took its size";
 
   // Tools > Mouse Tool > Ruler: without a dataset the keys pass None, Zoom and Rotation
   // Centre / Axis (the tools that need a dataset are disabled).
   Run(xdo + "windowfocus --sync " + window + " key --delay 150 alt+t Right Down Down Down Return");
   std::this_thread::sleep_for(500ms);
-  const std::string geometry = Run(xdo + "getwindowgeometry --shell " + window);
-  int width = 0, height = 0;
-  std::istringstream fields(geometry);
-  for (std::string field; std::getline(fields, field);) {
-    if (field.rfind("WIDTH=", 0) == 0) width = std::stoi(field.substr(6));
-    if (field.rfind("HEIGHT=", 0) == 0) height = std::stoi(field.substr(7));
-  }
-  ASSERT_GT(width, 600) << geometry;
   const int y = height / 2 - 80, x0 = width / 2 - 250;
   auto at = [&](int x) {
     return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " ";
