@@ -7,13 +7,10 @@
 #include "app/automation/automation_host.h"
 #include "app/automation/automation_model.h"
 #include "app/automation/automation_registry.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
 
-QString Q(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
 std::string S(const QString& text)
 {
   return text.toStdString();

@@ -4,14 +4,10 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
 
 QString StartPath(const std::string& folder, const std::string& proposed)
 {

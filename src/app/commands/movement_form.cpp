@@ -19,13 +19,9 @@
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
 
 QListWidget* MakeList()
 {

@@ -29,14 +29,10 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/xml/text_encoding.h"
 
 namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
 
 const char* const ColumnCaptions[BrowserColumnCount] = {"#",          "ID",       "Name",   "Sex",
                                                         "Birth date", "Datasets", "Objects"};

@@ -1,16 +1,8 @@
 #include "app/commands/patient_dialogs.h"
 
 #include "app/commands/save_prompt.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
-
-namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
-
-}  // namespace
 
 TPatientDialogs::TPatientDialogs(QWidget* owner) : owner(owner) {}
 

@@ -13,17 +13,13 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/control_helpers.h"
 #include "math/text/age_format.h"
 
 namespace {
 
 // The pack-or-separate choice of the program's run.
 TSaveDlgMode RememberedMode = sdmSeparate;
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
 
 QLabel* BoldLabel(QWidget* parent, const char* name)
 {

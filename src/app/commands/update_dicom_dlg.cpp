@@ -11,13 +11,9 @@
 #include "document/patient/patient.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
 
 QString SexText(bool female)
 {

@@ -24,11 +24,11 @@ TDatasetPage::TDatasetPage(TOpenPatients& state, const TPropertyPageLinks& links
 {
   setObjectName(QStringLiteral("TabDataset"));
   auto* form = new QFormLayout(this);
-  RAuxDatasetTemplateLbl = NamedControl(new QLabel(this), "RAuxDatasetTemplateLbl");
+  RAuxDatasetTemplateLbl = Named(new QLabel(this), "RAuxDatasetTemplateLbl");
   form->addRow(RAuxDatasetTemplateLbl);
-  RAuxDatasetDateEd = NamedControl(new QLineEdit(this), "RAuxDatasetDateEd");
+  RAuxDatasetDateEd = Named(new QLineEdit(this), "RAuxDatasetDateEd");
   form->addRow(QStringLiteral("Date taken:"), RAuxDatasetDateEd);
-  RAuxDatasetMagnEd = NamedControl(new QLineEdit(this), "RAuxDatasetMagnEd");
+  RAuxDatasetMagnEd = Named(new QLineEdit(this), "RAuxDatasetMagnEd");
   form->addRow(QStringLiteral("Magnification:"), RAuxDatasetMagnEd);
   connect(RAuxDatasetDateEd, &QLineEdit::editingFinished, this,
           &TDatasetPage::RAuxDatasetDateEdExit);

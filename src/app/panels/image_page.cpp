@@ -34,18 +34,17 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
 {
   setObjectName(QStringLiteral("TabImage"));
   auto* form = new QFormLayout(this);
-  RadAuxImageNameEd = NamedControl(new QLineEdit(this), "RadAuxImageNameEd");
+  RadAuxImageNameEd = Named(new QLineEdit(this), "RadAuxImageNameEd");
   form->addRow(QStringLiteral("Name:"), RadAuxImageNameEd);
-  RadAuxImageSizeLbl = NamedControl(new QLabel(this), "RadAuxImageSizeLbl");
+  RadAuxImageSizeLbl = Named(new QLabel(this), "RadAuxImageSizeLbl");
   form->addRow(RadAuxImageSizeLbl);
-  RadAuxImageResLbl = NamedControl(new QLabel(this), "RadAuxImageResLbl");
+  RadAuxImageResLbl = Named(new QLabel(this), "RadAuxImageResLbl");
   form->addRow(RadAuxImageResLbl);
-  ImageAuxTransparencyTB =
-      NamedControl(new QSlider(Qt::Horizontal, this), "ImageAuxTransparencyTB");
+  ImageAuxTransparencyTB = Named(new QSlider(Qt::Horizontal, this), "ImageAuxTransparencyTB");
   ImageAuxTransparencyTB->setRange(0, kTransparencyMax);
   form->addRow(QStringLiteral("Transparency"), ImageAuxTransparencyTB);
-  ImageAuxPixAlphaCB = NamedControl(
-      new QCheckBox(QStringLiteral("Ignore Pixel Transparency"), this), "ImageAuxPixAlphaCB");
+  ImageAuxPixAlphaCB =
+      Named(new QCheckBox(QStringLiteral("Ignore Pixel Transparency"), this), "ImageAuxPixAlphaCB");
   form->addRow(ImageAuxPixAlphaCB);
   connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
   connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);

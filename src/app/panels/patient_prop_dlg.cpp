@@ -19,6 +19,7 @@
 #include "framework/text/date_text.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
@@ -42,14 +43,9 @@ QString Text(const ResourceString& text)
   return QString::fromStdString(text.str());
 }
 
-QString FromStd(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
-
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
 {
-  auto* edit = NamedControl(new QLineEdit(parent), name);
+  auto* edit = Named(new QLineEdit(parent), name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   return edit;
 }
@@ -88,8 +84,7 @@ TPatientPropDlg::~TPatientPropDlg() = default;
 void TPatientPropDlg::BuildControls()
 {
   auto* layout = new QVBoxLayout(this);
-  PatientDataGB =
-      NamedControl(new QGroupBox(QStringLiteral("Patient data"), this), "PatientDataGB");
+  PatientDataGB = Named(new QGroupBox(QStringLiteral("Patient data"), this), "PatientDataGB");
   auto* patientForm = new QFormLayout(PatientDataGB);
   IDEd = Edit(PatientDataGB, "IDEd");
   NameEd = Edit(PatientDataGB, "NameEd", 30);
@@ -97,28 +92,26 @@ void TPatientPropDlg::BuildControls()
   AddRow(patientForm, "&ID:", IDEd);
   AddRow(patientForm, "&Name:", NameEd);
   AddRow(patientForm, "Date of &birth:", DOBEd);
-  RBFemale = NamedControl(new QRadioButton(QStringLiteral("&Female"), PatientDataGB), "RBFemale");
-  RBMale = NamedControl(new QRadioButton(QStringLiteral("&Male"), PatientDataGB), "RBMale");
+  RBFemale = Named(new QRadioButton(QStringLiteral("&Female"), PatientDataGB), "RBFemale");
+  RBMale = Named(new QRadioButton(QStringLiteral("&Male"), PatientDataGB), "RBMale");
   RBFemale->setChecked(true);
   auto* sexRow = new QHBoxLayout;
   sexRow->addWidget(RBFemale);
   sexRow->addWidget(RBMale);
   patientForm->addRow(sexRow);
-  ButFile =
-      NamedControl(new QPushButton(QStringLiteral("File for Saving..."), PatientDataGB), "ButFile");
+  ButFile = Named(new QPushButton(QStringLiteral("File for Saving..."), PatientDataGB), "ButFile");
   ButFile->setToolTip(QStringLiteral("File where patient will be saved"));
   FileNameEd = Edit(PatientDataGB, "FileNameEd");
   FileNameEd->setReadOnly(true);
   patientForm->addRow(ButFile, FileNameEd);
   layout->addWidget(PatientDataGB);
 
-  CreateDatasetCB = NamedControl(new QCheckBox(QStringLiteral("Also create new Dataset:"), this),
-                                 "CreateDatasetCB");
+  CreateDatasetCB =
+      Named(new QCheckBox(QStringLiteral("Also create new Dataset:"), this), "CreateDatasetCB");
   layout->addWidget(CreateDatasetCB);
-  RadiographDataGB =
-      NamedControl(new QGroupBox(QStringLiteral("Dataset"), this), "RadiographDataGB");
+  RadiographDataGB = Named(new QGroupBox(QStringLiteral("Dataset"), this), "RadiographDataGB");
   auto* datasetForm = new QFormLayout(RadiographDataGB);
-  TypeNamesCB = NamedControl(new TTemplateNamesCombo(RadiographDataGB), "TypeNamesCB");
+  TypeNamesCB = Named(new TTemplateNamesCombo(RadiographDataGB), "TypeNamesCB");
   auto* typeLabel = new QLabel(QStringLiteral("&Template:"));
   typeLabel->setBuddy(TypeNamesCB);
   datasetForm->addRow(typeLabel, TypeNamesCB);
@@ -130,21 +123,21 @@ void TPatientPropDlg::BuildControls()
   AddRow(datasetForm, "&Comments:", CommentsEd);
   layout->addWidget(RadiographDataGB);
 
-  InfoPanel = NamedControl(new QWidget(this), "InfoPanel");
+  InfoPanel = Named(new QWidget(this), "InfoPanel");
   auto* infoLayout = new QVBoxLayout(InfoPanel);
-  InfoLbl = NamedControl(new QLabel(InfoPanel), "InfoLbl");
+  InfoLbl = Named(new QLabel(InfoPanel), "InfoLbl");
   InfoLbl->setWordWrap(true);
   infoLayout->addWidget(InfoLbl);
   layout->addWidget(InfoPanel);
 
-  auto* buttons = NamedControl(new QWidget(this), "PanelButtons");
+  auto* buttons = Named(new QWidget(this), "PanelButtons");
   auto* buttonRow = new QHBoxLayout(buttons);
-  DefBut = NamedControl(new QPushButton(QStringLiteral("Fill with Def&aults"), buttons), "DefBut");
+  DefBut = Named(new QPushButton(QStringLiteral("Fill with Def&aults"), buttons), "DefBut");
   DefBut->setToolTip(QStringLiteral("Click to set these default values"));
-  OKBtn = NamedControl(new QPushButton(QStringLiteral("OK"), buttons), "OKBtn");
+  OKBtn = Named(new QPushButton(QStringLiteral("OK"), buttons), "OKBtn");
   OKBtn->setDefault(true);
-  CancelBut = NamedControl(new QPushButton(QStringLiteral("Cancel"), buttons), "CancelBut");
-  HelpBut = NamedControl(new QPushButton(QStringLiteral("&Help"), buttons), "HelpBut");
+  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), buttons), "CancelBut");
+  HelpBut = Named(new QPushButton(QStringLiteral("&Help"), buttons), "HelpBut");
   buttonRow->addWidget(DefBut);
   buttonRow->addStretch();
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttonRow->addWidget(b);
@@ -155,12 +148,12 @@ void TPatientPropDlg::BuildControls()
   DropQuote(MagnEd);
 
   const TRadiographSettings& r = RadiographSettings;
-  auto setting = [](const std::string& value) { return [&value] { return FromStd(value); }; };
+  auto setting = [](const std::string& value) { return [&value] { return Q(value); }; };
   Defaults = new TDefaultsPreview(DefBut,
                                   {{IDEd, setting(r.defaultID)},
                                    {NameEd, setting(r.defaultName)},
                                    {DOBEd, setting(r.defaultDOB)},
-                                   {FileNameEd, [this] { return FromStd(defaultFile()); }},
+                                   {FileNameEd, [this] { return Q(defaultFile()); }},
                                    {DateTakenEd, setting(r.defaultDateTaken)},
                                    {MagnEd, setting(r.defaultMagnification)},
                                    {CommentsEd, setting(r.defaultComments)}},
@@ -214,7 +207,7 @@ void TPatientPropDlg::PutDefaults()
   const TRadiographSettings& r = RadiographSettings;
   const bool remember = r.defaultRemember;
   auto put = [remember](QLineEdit* edit, const std::string& value) {
-    if (!remember || edit->text().isEmpty()) edit->setText(FromStd(value));
+    if (!remember || edit->text().isEmpty()) edit->setText(Q(value));
   };
   put(FileNameEd, defaultFile());
   put(IDEd, r.defaultID);
@@ -223,7 +216,7 @@ void TPatientPropDlg::PutDefaults()
   put(DateTakenEd, r.defaultDateTaken);
   put(MagnEd, r.defaultMagnification);
   if (remember) return;
-  CommentsEd->setText(FromStd(r.defaultComments));
+  CommentsEd->setText(Q(r.defaultComments));
   (r.defaultSex ? RBFemale : RBMale)->setChecked(true);
 }
 
@@ -237,7 +230,7 @@ void TPatientPropDlg::ButFileClick()
   const std::string current = FileNameEd->text().toStdString();
   const std::string folder =
       std::filesystem::path(current.empty() ? defaultFile() : current).parent_path().string();
-  const QString chosen = chooseFile(FromStd(folder));
+  const QString chosen = chooseFile(Q(folder));
   if (chosen.isEmpty()) return;
   FileNameEd->setText(chosen);
   FileNameEd->setCursorPosition(chosen.size());
@@ -279,11 +272,11 @@ bool PatientProperties(TPatientPropDlg& dialog, TQXPatient& patient)
 {
   dialog.Options = TPatientPropDlg::ppEditPatient;
   if (patient.isTemplate) dialog.Options |= TPatientPropDlg::ppTemplatePatient;
-  dialog.IDEd->setText(FromStd(patient.GetID()));
-  dialog.NameEd->setText(FromStd(patient.GetName()));
+  dialog.IDEd->setText(Q(patient.GetID()));
+  dialog.NameEd->setText(Q(patient.GetName()));
   dialog.DOBEd->setText(UserShortDate(patient.DateOfBirth));
   (patient.Sex ? dialog.RBFemale : dialog.RBMale)->setChecked(true);
-  dialog.FileNameEd->setText(FromStd(patient.FileName));
+  dialog.FileNameEd->setText(Q(patient.FileName));
   if (dialog.exec() != QDialog::Accepted) return false;
   // Setting the identity makes a new objects folder name: only when it changed.
   const std::string id = dialog.IDEd->text().toStdString();

@@ -7,6 +7,7 @@
 
 #include "framework/text/format_settings.h"
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -24,14 +25,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 };
-
-// The control with its objectName set to its design name.
-template <class T>
-T* NamedControl(T* control, const char* name)
-{
-  control->setObjectName(QLatin1String(name));
-  return control;
-}
 
 // A typed double quote or comma is dropped and a balloon tip at the edit says why
 // (title and text given); pasted text holding either is refused as well.

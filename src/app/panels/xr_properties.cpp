@@ -52,8 +52,8 @@ TXRProperties::TXRProperties(QWidget* owner) : TPropertyDialog(owner)
 
   auto* layout = new QVBoxLayout(this);
   auto* nameRow = new QHBoxLayout;
-  NameLbl = NamedControl(new QLabel(QStringLiteral("&Name:"), this), "NameLbl");
-  NameEd = NamedControl(new QLineEdit(this), "NameEd");
+  NameLbl = Named(new QLabel(QStringLiteral("&Name:"), this), "NameLbl");
+  NameEd = Named(new QLineEdit(this), "NameEd");
   NameEd->setMaxLength(20);
   NameLbl->setBuddy(NameEd);
   nameRow->addWidget(NameLbl);
@@ -64,22 +64,22 @@ TXRProperties::TXRProperties(QWidget* owner) : TPropertyDialog(owner)
   auto* panel = new QFrame(this);
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
-  ImagePanel = NamedControl(panel, "ImagePanel");
+  ImagePanel = Named(panel, "ImagePanel");
   ImagePanel->setFixedSize(52, 52);
-  ImagePict = NamedControl(new QLabel(ImagePanel), "ImagePict");
+  ImagePict = Named(new QLabel(ImagePanel), "ImagePict");
   ImagePict->setAlignment(Qt::AlignCenter);
   (new QVBoxLayout(ImagePanel))->addWidget(ImagePict);
-  ImageBut = NamedControl(new QPushButton(QStringLiteral("&Icon..."), this), "ImageBut");
+  ImageBut = Named(new QPushButton(QStringLiteral("&Icon..."), this), "ImageBut");
   pictureRow->addWidget(ImagePanel);
   pictureRow->addWidget(ImageBut);
   pictureRow->addStretch();
   layout->addLayout(pictureRow);
 
   auto* buttonRow = new QHBoxLayout;
-  OKBut = NamedControl(new QPushButton(QStringLiteral("OK"), this), "OKBut");
+  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
   OKBut->setDefault(true);
-  CancelBut = NamedControl(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  HelpBut = NamedControl(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
+  HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   buttonRow->addStretch();
   for (QPushButton* b : {OKBut, CancelBut, HelpBut}) buttonRow->addWidget(b);
   layout->addLayout(buttonRow);

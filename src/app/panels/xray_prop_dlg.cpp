@@ -19,6 +19,7 @@
 #include "framework/text/date_time.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "math/text/age_format.h"
 
@@ -46,11 +47,6 @@ QString Text(const ResourceString& text)
   return QString::fromStdString(text.str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString FromStd(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
-
 }  // namespace
 
 bool ReadDatasetDate(const QString& text, TDateTime& date)
@@ -75,8 +71,8 @@ void TXRayPropDlg::BuildControls()
 {
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  TypeNamesCB = NamedControl(new TTemplateNamesCombo(this), "TypeNamesCB");
-  WarningIm = NamedControl(new QToolButton(this), "WarningIm");
+  TypeNamesCB = Named(new TTemplateNamesCombo(this), "TypeNamesCB");
+  WarningIm = Named(new QToolButton(this), "WarningIm");
   WarningIm->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
   WarningIm->setAutoRaise(true);
   WarningIm->setToolTip(Text(STemplateNotFound));
@@ -88,19 +84,19 @@ void TXRayPropDlg::BuildControls()
   typeLabel->setBuddy(TypeNamesCB);
   form->addRow(typeLabel, typeRow);
 
-  DateTakenEd = NamedControl(new QLineEdit(this), "DateTakenEd");
+  DateTakenEd = Named(new QLineEdit(this), "DateTakenEd");
   DateTakenEd->setMaxLength(12);
   auto* dateLabel = new QLabel(QStringLiteral("&Date taken:"));
   dateLabel->setBuddy(DateTakenEd);
   form->addRow(dateLabel, DateTakenEd);
-  AgeAtObjLbl = NamedControl(new QLabel(this), "AgeAtObjLbl");
+  AgeAtObjLbl = Named(new QLabel(this), "AgeAtObjLbl");
   form->addRow(QString(), AgeAtObjLbl);
-  MagnEd = NamedControl(new QLineEdit(this), "MagnEd");
+  MagnEd = Named(new QLineEdit(this), "MagnEd");
   MagnEd->setToolTip(Text(SMagnHint));
   auto* magnLabel = new QLabel(QStringLiteral("&Magnification:"));
   magnLabel->setBuddy(MagnEd);
   form->addRow(magnLabel, MagnEd);
-  CommentsEd = NamedControl(new QLineEdit(this), "CommentsEd");
+  CommentsEd = Named(new QLineEdit(this), "CommentsEd");
   CommentsEd->setMaxLength(30);
   auto* commentsLabel = new QLabel(QStringLiteral("&Comments:"));
   commentsLabel->setBuddy(CommentsEd);
@@ -108,12 +104,12 @@ void TXRayPropDlg::BuildControls()
   layout->addLayout(form);
 
   auto* buttonRow = new QHBoxLayout;
-  DefBut = NamedControl(new QPushButton(QStringLiteral("De&faults"), this), "DefBut");
+  DefBut = Named(new QPushButton(QStringLiteral("De&faults"), this), "DefBut");
   DefBut->setToolTip(QStringLiteral("Click to set these default values."));
-  OKBtn = NamedControl(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+  OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
   OKBtn->setDefault(true);
-  CancelBut = NamedControl(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  HelpBut = NamedControl(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
+  HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   buttonRow->addWidget(DefBut);
   buttonRow->addStretch();
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttonRow->addWidget(b);
@@ -124,7 +120,7 @@ void TXRayPropDlg::BuildControls()
   RefuseQuoteAndComma(CommentsEd);
   DropQuote(MagnEd);
   const TRadiographSettings& r = RadiographSettings;
-  auto setting = [](const std::string& value) { return [&value] { return FromStd(value); }; };
+  auto setting = [](const std::string& value) { return [&value] { return Q(value); }; };
   Defaults = new TDefaultsPreview(DefBut, {{DateTakenEd, setting(r.defaultDateTaken)},
                                            {MagnEd, setting(r.defaultMagnification)},
                                            {CommentsEd, setting(r.defaultComments)}});
@@ -156,15 +152,14 @@ void TXRayPropDlg::FormShow()
     TypeNamesCB->setEnabled(false);
     setWindowTitle(Text(SProperties));
     DateTakenEd->setText(UserShortDate(theXRay->DateTaken));
-    CommentsEd->setText(FromStd(theXRay->Comments));
+    CommentsEd->setText(Q(theXRay->Comments));
     MagnEd->setText(MagnificationText(theXRay->Magn));
   } else {
     setWindowTitle(Text(SNewDataset));
     const bool remember = r.defaultRemember;
-    if (!remember || DateTakenEd->text().isEmpty())
-      DateTakenEd->setText(FromStd(r.defaultDateTaken));
-    if (!remember || MagnEd->text().isEmpty()) MagnEd->setText(FromStd(r.defaultMagnification));
-    if (!remember) CommentsEd->setText(FromStd(r.defaultComments));
+    if (!remember || DateTakenEd->text().isEmpty()) DateTakenEd->setText(Q(r.defaultDateTaken));
+    if (!remember || MagnEd->text().isEmpty()) MagnEd->setText(Q(r.defaultMagnification));
+    if (!remember) CommentsEd->setText(Q(r.defaultComments));
   }
   UpdateAge();
 }
@@ -175,7 +170,7 @@ void TXRayPropDlg::UpdateAge()
   TDateTime taken = 0;
   if (thePat && ReadDatasetDate(DateTakenEd->text(), taken))
     age = FormatAge(taken, thePat->DateOfBirth, AgeFormatMode);
-  AgeAtObjLbl->setText(FromStd(Format(SAgeOnDate.str(), {age})));
+  AgeAtObjLbl->setText(Q(Format(SAgeOnDate.str(), {age})));
 }
 
 void TXRayPropDlg::WarningImClick()

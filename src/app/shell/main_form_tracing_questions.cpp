@@ -31,11 +31,6 @@
 
 namespace {
 
-QString Q(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
-
 TTaskDialogIcon DialogIcon(TMessageIcon icon)
 {
   switch (icon) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <string>
 
 #include "framework/program/progress_gauge.h"
 #include "framework/vector_types.h"
@@ -15,6 +17,20 @@ class QProgressBar;
 class QWidget;
 
 // Small helpers windows use to tidy their controls.
+
+// A program text (UTF-8) as a Qt string.
+inline QString Q(const std::string& text)
+{
+  return QString::fromStdString(text);
+}
+
+// The control with its objectName set: windows name every control by its design name.
+template <class T>
+T* Named(T* control, const char* name)
+{
+  control->setObjectName(QLatin1String(name));
+  return control;
+}
 
 // A progress bar widget as logic code sees it; calls from other threads are carried out
 // on the bar's thread (and wait for it).

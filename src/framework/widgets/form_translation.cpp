@@ -6,14 +6,11 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "framework/widgets/control_helpers.h"
+
 namespace {
 
 using TPropertyKind = TTranslationTarget::TPropertyKind;
-
-QString Q(const std::string& text)
-{
-  return QString::fromStdString(text);
-}
 
 int FindProperty(const QObject* obj, const QString& name)
 {

@@ -5,15 +5,9 @@
 #include <QWidget>
 #include <functional>
 
-class QPainter;
+#include "framework/widgets/control_helpers.h"
 
-// The control with its objectName set: windows name every control by its design name.
-template <class T>
-T* Named(T* control, const char* name)
-{
-  control->setObjectName(QLatin1String(name));
-  return control;
-}
+class QPainter;
 
 class TPaintBox : public QWidget {
   Q_OBJECT

@@ -18,22 +18,6 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 
-namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
-
 TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
                                    std::vector<TBatchCommand> available, QWidget* owner)
     : TBaseForm(owner), open_(open), ask_(ask), available_(std::move(available))

@@ -19,20 +19,9 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
-
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 std::string Trimmed(const QString& s)
 {

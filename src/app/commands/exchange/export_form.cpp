@@ -40,18 +40,6 @@ namespace {
 
 const QString NoInputText = QStringLiteral("No datasets or patients selected");
 
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
 {
   auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);

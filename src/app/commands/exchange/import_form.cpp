@@ -28,18 +28,6 @@
 
 namespace {
 
-QString Q(const std::string& s)
-{
-  return QString::fromStdString(s);
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
 {
   auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);
