@@ -27,6 +27,7 @@
 #include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/exchange/export_writer.h"
+#include "app/commands/exchange/form_controls.h"
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
 #include "document/patient/file_replace.h"
@@ -40,14 +41,6 @@ namespace {
 
 const QString NoInputText = QStringLiteral("No datasets or patients selected");
 
-QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
-{
-  auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);
-  box->layout()->addWidget(b);
-  group->addButton(b);
-  return b;
-}
-
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked)
 {
   auto* b = Named(new QCheckBox(QString::fromUtf8(caption), parent), name);
@@ -60,15 +53,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption)
   auto* g = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
   new QVBoxLayout(g);
   return g;
-}
-
-void SetFileText(QLineEdit* edit, const QString& text, bool italic)
-{
-  QFont f = edit->font();
-  f.setItalic(italic);
-  edit->setFont(f);
-  edit->setText(text);
-  edit->setCursorPosition(static_cast<int>(text.size()));
 }
 
 }  // namespace

@@ -21,29 +21,13 @@
 
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_sources.h"
+#include "app/commands/exchange/form_controls.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
-
-QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
-{
-  auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);
-  box->layout()->addWidget(b);
-  group->addButton(b);
-  return b;
-}
-
-void SetFileText(QLineEdit* edit, const QString& text, bool italic)
-{
-  QFont f = edit->font();
-  f.setItalic(italic);
-  edit->setFont(f);
-  edit->setText(text);
-  edit->setCursorPosition(static_cast<int>(text.size()));
-}
 
 // The selected catalogue entry; null when none.
 const TTemplateFileName* Selected(const QComboBox* box, const TTemplateFileNameArray& templates)
