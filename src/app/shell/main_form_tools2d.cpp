@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 
+#include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -172,9 +173,7 @@ void TMainForm::SelectTool(QAction* sender)
 
 void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 {
-  CommitMovement(aM, aChild, openPatients_->CurrentRadiograph);
-  UpdateActionsAndMenus();
-  UpdateIconArea();
+  ::DoTheMovement(*openPatients_, aM, aChild);
 }
 
 void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)

@@ -104,16 +104,28 @@ double AngleBetween(const vectord3& a, const vectord3& b)
 
 }  // namespace
 
-void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild)
+std::vector<std::unique_ptr<TMovement>> SoftTissueMovements(TRadiograph& aRad, TMovement& aMov)
+{
+  std::vector<std::unique_ptr<TMovement>> moves;
+  if (!AutoVTO || !aRad.xRType) return moves;
+  const std::vector<TXRayElement*> selection = aRad.CollectPoints();
+  for (const auto& element : aRad.xRType->HardSofts)
+    for (auto& move : static_cast<TXRHardSoft&>(*element).MovementFor(selection, aMov))
+      moves.push_back(std::move(move));
+  return moves;
+}
+
+void CommitMovement(TMovement& aMov, TRadChild& aChild, TRadiograph* currentRadiograph)
 {
   aMov.RedoAndKeep(aChild);
-  if (AutoVTO && &aChild == open.CurrentRadiograph && open.CurrentRadiograph->xRType) {
-    TRadiograph& dataset = *open.CurrentRadiograph;
-    const std::vector<TXRayElement*> selection = dataset.CollectPoints();
-    for (const auto& element : dataset.xRType->HardSofts)
-      for (auto& follow : static_cast<TXRHardSoft&>(*element).MovementFor(selection, aMov))
-        follow->RedoAndKeep(dataset);
-  }
+  if (!currentRadiograph || &aChild != currentRadiograph) return;
+  for (auto& follow : SoftTissueMovements(*currentRadiograph, aMov))
+    follow->RedoAndKeep(*currentRadiograph);
+}
+
+void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild)
+{
+  CommitMovement(aMov, aChild, open.CurrentRadiograph);
   MainServices().UpdateActionsAndMenus();
   MainServices().UpdateIconArea();
 }

@@ -3,19 +3,26 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/vector_types.h"
 
 class TMovement;
 class TOpenPatients;
 class TRadChild;
+class TRadiograph;
 
 // Placement of records: every change is a movement applied and recorded on the record's
 // undo list. The caller keeps and frees its own movement.
 
-// Applies the movement to the record and records it; for the current dataset with
-// AutoVTO also the movements its template's soft-tissue relationships derive from it.
-// Then the actions and the object tree are refreshed.
+// The movements aRad's template's soft-tissue relationships derive from aMov for the
+// dataset's selection; none unless AutoVTO is on.
+std::vector<std::unique_ptr<TMovement>> SoftTissueMovements(TRadiograph& aRad, TMovement& aMov);
+// Applies aMov to aChild and records it for undo. When aChild is the current dataset, its
+// soft-tissue movements are applied and recorded after it.
+void CommitMovement(TMovement& aMov, TRadChild& aChild, TRadiograph* currentRadiograph);
+// CommitMovement, then the actions and the object tree are refreshed.
 void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild);
 // Records a movement already applied (a coordinate snapshot) on the record's undo list.
 void KeepTheMovement(TMovement& aMov, TRadChild& aChild);

@@ -1,6 +1,6 @@
 #include "app/display2d/tools/movement_commit.h"
 
-#include "document/elements/hard_soft.h"
+#include "app/commands/tracing/object_placement.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
 #include "document/patient/display_defaults.h"
@@ -22,16 +22,6 @@ std::vector<TXRPoint*> SnapshotPoints(TRadiograph& aRad)
   for (size_t i = 0; i < t->DigSnakes.size(); ++i)
     for (TXROwnedPoint* p : t->DigSnakeAt(i)->activePoints) points.push_back(p);
   return points;
-}
-
-// Runs each relationship of the template on aM; apply gets every derived movement.
-template <typename Apply>
-void ForEachHardSoftMove(TMovement& aM, TRadiograph& aRad, Apply apply)
-{
-  if (!AutoVTO || !aRad.xRType) return;
-  const std::vector<TXRayElement*> selection = aRad.CollectPoints();
-  for (auto& element : aRad.xRType->HardSofts)
-    for (auto& move : static_cast<TXRHardSoft&>(*element).MovementFor(selection, aM)) apply(*move);
 }
 
 }  // namespace
@@ -71,14 +61,5 @@ bool ResetFromRevertList(TRadiograph& aRad, const TRevertList& aL)
 
 void AddHardSoftMoves(TMovement& aM, TRadiograph& aRad)
 {
-  ForEachHardSoftMove(aM, aRad, [&aRad](TMovement& move) { move.Redo(aRad); });
-}
-
-void CommitMovement(TMovement& aM, TRadChild& aChild, TRadiograph* currentRadiograph)
-{
-  aM.RedoAndKeep(aChild);
-  if (currentRadiograph && &aChild == currentRadiograph)
-    ForEachHardSoftMove(aM, *currentRadiograph, [currentRadiograph](TMovement& move) {
-      move.RedoAndKeep(*currentRadiograph);
-    });
+  for (auto& move : SoftTissueMovements(aRad, aM)) move->Redo(aRad);
 }

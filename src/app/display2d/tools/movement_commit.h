@@ -28,6 +28,3 @@ bool ResetFromRevertList(TRadiograph& aRad, const TRevertList& aL);
 // Applies the soft-tissue movements that the relationships of aRad's template derive from
 // aM, without recording them; nothing unless AutoVTO is on.
 void AddHardSoftMoves(TMovement& aM, TRadiograph& aRad);
-// Applies aM to aChild and records it for undo. When aChild is the current dataset and
-// AutoVTO is on, each relationship's soft-tissue movement is applied and recorded after it.
-void CommitMovement(TMovement& aM, TRadChild& aChild, TRadiograph* currentRadiograph);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/tracing/object_placement.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"

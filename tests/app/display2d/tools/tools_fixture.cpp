@@ -1,5 +1,6 @@
 #include "tools_fixture.h"
 
+#include "app/commands/tracing/object_placement.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/hard_soft.h"
