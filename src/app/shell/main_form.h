@@ -155,6 +155,9 @@ public:
   TRawImage* SelectedImage() const;
   // Saves the image to a picture file the user chooses; true when saved.
   bool DoImageSave(TRawImage& image);
+  // "Acquire...": one scanned image into the current patient (a new one when none is
+  // open), sized by the scanner's resolution or the default pixel size.
+  void ScannerCapture();
   // Warns when the screen has too few colours for the image filters.
   void WarnAboutColorDepth();
   void RefreshAfterImageCommand();

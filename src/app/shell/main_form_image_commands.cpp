@@ -5,12 +5,17 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPixmap>
 #include <memory>
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/image_commands.h"
+#include "app/commands/image_open.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -26,6 +31,8 @@
 #include "image/widgets/histo_adj_dlg.h"
 #include "image/widgets/small_image_dialogs.h"
 #include "image/widgets/threshold_dlg.h"
+#include "ui/acquire/scanner_acquisition.h"
+#include "ui/acquire/twain_form.h"
 
 namespace {
 
@@ -90,8 +97,59 @@ bool TMainForm::DoImageSave(TRawImage& image)
   return false;
 }
 
+void TMainForm::ScannerCapture()
+{
+  auto record = std::make_unique<TRawImage>();
+  int32_t dpiX = 0, dpiY = 0;
+  {
+    TWaitCursor wait;
+    std::unique_ptr<TTwainForm> window(CreateForm<TTwainForm>(this));
+    window->theRawImage = record.get();
+    window->TwainMemo->clear();
+    window->CancelBut->hide();
+    window->exec();
+    if (!window->theImage) return;
+    dpiX = window->theResolutionX;
+    dpiY = window->theResolutionY;
+  }
+  if (!openPatients_->CurrentPatient) CreateNewPatient(false);
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  if (!patient) return;
+  TRawImage* image = record.get();
+  patient->InsertChildLastPos(std::move(record));
+  openPatients_->SetSelected(patient, image);
+  image->DrawToBitmap(&image->RI_bitmap);
+  image->PrepareTexture();
+  // A scanned inch is 254 data units when the scanner tells its resolution.
+  if (GeneralSettings.autoDetectResolution && dpiX != 0 && dpiY != 0)
+    image->Resize(254.0f / float(dpiX), 254.0f / float(dpiY), 1.0f);
+  else
+    image->Resize(float(ImageDefaults().bmpScaleX), float(ImageDefaults().bmpScaleY), 1.0f);
+  image->SetDirty(true, d_ImageScanned, "");
+  UpdateActionsAndMenus();
+  UpdateIconArea();
+  DrawDisplay();
+}
+
 void TMainForm::InstallImageCommands()
 {
+  OnAction("ActionAcquire", [this] { ScannerCapture(); });
+  OnAction("ActionTwainSource", [this] {
+    TWaitCursor wait;
+    if (!TwainDSMAvailable()) {
+      ShowTaskMessage(this, QStringLiteral("Could not load TWAIN Library."), {}, tdiError, tcbClose,
+                      tcbClose);
+      return;
+    }
+    TwainSelectSource([this](const std::vector<std::string>& names) {
+      QStringList items;
+      for (const std::string& name : names) items << Q(name);
+      bool ok = false;
+      const QString chosen = QInputDialog::getItem(this, QStringLiteral("Select Source"),
+                                                   QStringLiteral("Source:"), items, 0, false, &ok);
+      return ok ? int(items.indexOf(chosen)) : -1;
+    });
+  });
   // Runs body on the selected image when there is one, then refreshes.
   auto onImage = [this](const char* name, auto body) {
     OnAction(name, [this, body] {

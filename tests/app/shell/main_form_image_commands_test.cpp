@@ -7,6 +7,8 @@
 #include "document/patient/patient.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
+#include "ui/acquire/sane_test_device.h"
+#include "ui/acquire/scanner_acquisition.h"
 
 namespace {
 
@@ -58,6 +60,26 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
 
   Form().Action("ActionImageCrop")->trigger();
   EXPECT_TRUE(ConsoleHas("Image cropped from 2 x 4 to 2 x 4 pixels."));
+}
+
+// A scan at 300 dots per inch keeps its size: 254 data units (25.4 mm) per inch.
+TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
+{
+  SaneTestDevice sane;
+  TwainSourceName = "test:0";
+  TRawImage& photo = SelectedImage();
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  Form().Action("ActionAcquire")->trigger();
+  TwainSourceName.clear();
+  ASSERT_EQ(patient->ChildCount(), 2);
+  auto* scan = dynamic_cast<TRawImage*>(patient->SelectedChild);
+  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(scan, &photo);
+  EXPECT_EQ(scan->width, 236) << "20 mm at 300 dpi";
+  EXPECT_NEAR(scan->theMatrix[0], 254.0 / 300, 1e-6);
+  EXPECT_NEAR(scan->theMatrix[5], 254.0 / 300, 1e-6);
+  EXPECT_TRUE(scan->Dirty);
+  EXPECT_EQ(scan->RI_bitmap.Width(), 236);
 }
 
 }  // namespace
