@@ -182,6 +182,7 @@ void TMainForm::FormCreate()
   MainFormActivated = false;
   InstallExchangeCommands();
   InstallPatientFileCommands();
+  InstallOptionsCommands();
 }
 
 void TMainForm::SetupOpenGL()
