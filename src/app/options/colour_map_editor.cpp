@@ -167,6 +167,7 @@ void TColourMapEditor::RefillMapList()
                          QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))));
   }
   LUTComboBox->setCurrentIndex(0);
+  FitComboDropDownWidth(LUTComboBox, LUTComboBox->iconSize().width());
 }
 
 void TColourMapEditor::SelectMap(int index)
@@ -322,13 +323,22 @@ void TColourMapEditor::Preview()
 
 bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == ColorMapGrid && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+  if (watched != ColorMapGrid || event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Delete) {
     {
       const QSignalBlocker quiet(ColorMapGrid);
       for (QTableWidgetItem* item : ColorMapGrid->selectedItems())
         item->setText(QStringLiteral("0"));
     }
+    Preview();
+    return true;
+  }
+  // Enter moves one row down.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const int row = ColorMapGrid->currentRow();
+    if (row >= 0 && row < 255) ColorMapGrid->setCurrentCell(row + 1, ColorMapGrid->currentColumn());
     Preview();
     return true;
   }

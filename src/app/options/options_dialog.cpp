@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -115,6 +116,8 @@ TQXOptions::TQXOptions(QWidget* owner) : TBaseForm(owner)
   connect(SaveNowBut, &QPushButton::clicked, this, [this] { SaveNowButClick(); });
   connect(RevertBut, &QPushButton::clicked, this, [this] { RevertButClick(); });
   connect(CancelBut, &QPushButton::clicked, this, [this] { hide(); });
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { HelpButClick(); });
 
   auto* body = new QHBoxLayout;
   body->addWidget(TreeView1);

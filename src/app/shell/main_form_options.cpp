@@ -5,6 +5,7 @@
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_dialog.h"
 #include "app/options/options_host.h"
+#include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/program_entry.h"
@@ -23,11 +24,17 @@ void TMainForm::InstallOptionsCommands()
   host.SetAutoLifeSize = [this](bool flag) { SetAutoLifeSize(flag); };
   host.ShowGridChecked = [this](bool checked) { Action("ActionToggleGrid")->setChecked(checked); };
   host.ActiveRadiograph = [this] { return openPatients_->CurrentRadiograph; };
+  host.SetDigitizeCursor = [](const std::string& fileName) {
+    return DigitizeCursorLoader && DigitizeCursorLoader(fileName);
+  };
 
   OnAction("ActionOptionsDlg", [this] { ActionOptionsDlgExecute(); });
   OnAction("ActionSetLanguage", [this] { ActionSetLanguageExecute(); });
   OnAction("ActionLightAdjust", [this] {
-    if (!LightAdjustFrm) LightAdjustFrm = CreateForm<TLightAdjustFrm>(this);
+    if (!LightAdjustFrm) {
+      LightAdjustFrm = CreateForm<TLightAdjustFrm>(this);
+      LightAdjustFrm->CenterInOwner();
+    }
     LightAdjustFrm->show();
     LightAdjustFrm->raise();
   });
@@ -36,7 +43,10 @@ void TMainForm::InstallOptionsCommands()
 void TMainForm::ActionOptionsDlgExecute()
 {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!QXOptions) QXOptions = CreateForm<TQXOptions>(this);
+  if (!QXOptions) {
+    QXOptions = CreateForm<TQXOptions>(this);
+    QXOptions->CenterInOwner();
+  }
   QXOptions->show();
   QXOptions->raise();
   QXOptions->activateWindow();

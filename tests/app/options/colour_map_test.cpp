@@ -140,7 +140,7 @@ TEST_F(ColourMapTest, CopyGivesTabsAndLineBreaks)
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\t2\t3\r\n4\t5\t6"));
 }
 
-TEST_F(ColourMapTest, DeleteKeyZeroesTheSelection)
+TEST_F(ColourMapTest, DeleteZeroesTheSelectionAndEnterMovesDown)
 {
   editor_.SelectMap(0);
   editor_.ColorMapGrid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 255, 1), true);
@@ -148,6 +148,10 @@ TEST_F(ColourMapTest, DeleteKeyZeroesTheSelection)
   EXPECT_EQ(Cell(200, 1), QStringLiteral("0"));
   EXPECT_EQ(editor_.WorkingMap()[200].rgbtGreen, 0);
   EXPECT_EQ(editor_.WorkingMap()[200].rgbtRed, 200);
+  editor_.ColorMapGrid->setCurrentCell(254, 2);
+  QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
+  QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
+  EXPECT_EQ(editor_.ColorMapGrid->currentRow(), 255);
 }
 
 TEST_F(ColourMapTest, PictureFormatFollowsTheExtension)

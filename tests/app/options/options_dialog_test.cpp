@@ -7,11 +7,13 @@
 #include <QTreeWidget>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/rad_child.h"
+#include "document/tracing/template_files.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/balloon_tip.h"
 #include "options_fixture.h"
@@ -38,6 +40,26 @@ TEST_F(OptionsTest, TreeNodesShowTheirPagesAndTheBlankPageHasNone)
     EXPECT_EQ(Dialog().PgCtrl->currentWidget()->objectName(), QLatin1String(page)) << caption;
   }
   EXPECT_EQ(NodeNamed(tree, "Blank"), nullptr);
+  Dialog().HelpBut->click();
+  EXPECT_EQ(helpContext_, 331);
+}
+
+TEST_F(OptionsTest, DefaultTemplateListShowsTheTemplatesFolder)
+{
+  for (auto [file, name] : {std::pair{"a.qxr", "Lateral ceph"}, std::pair{"b.qxr", "Frontal"}})
+    std::ofstream(folder_.Path() / file) << name << "\n";
+  QXRPath = folder_.Str() + "/";
+  auto* list = Find<QComboBox>("DefaultTypeCB");
+  RadiographSettings.defaultType = "Frontal";
+  Dialog().FormActivate();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentText(), QStringLiteral("Frontal"));
+  RadiographSettings.defaultType = "frontal";  // names no template exactly
+  Dialog().FormActivate();
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(RadiographSettings.defaultType, "frontal");
+  list->setCurrentIndex(1);
+  EXPECT_EQ(RadiographSettings.defaultType, list->itemText(1).toStdString());
 }
 
 TEST_F(OptionsTest, ChangesAreStoredAtOnceAndWrittenBySaveSettingsNow)

@@ -18,11 +18,14 @@ namespace {
 
 class RecordingServices : public TMainServices {
 public:
-  explicit RecordingServices(int& redraws) : redraws_(redraws) {}
+  RecordingServices(int& redraws, int& helpContext) : redraws_(redraws), helpContext_(helpContext)
+  {}
   void DrawDisplay() override { ++redraws_; }
+  void ShowHelpTopic(int32_t helpContext) override { helpContext_ = helpContext; }
 
 private:
   int& redraws_;
+  int& helpContext_;
 };
 
 std::unique_ptr<RecordingServices> Services;
@@ -75,7 +78,7 @@ void OptionsTest::SetUp()
     return WriteIniSettings(SettingsFile(), silent);
   };
   OptionsHost().ReadSettings = [this] { ReadIniSettings(SettingsFile()); };
-  Services = std::make_unique<RecordingServices>(redraws_);
+  Services = std::make_unique<RecordingServices>(redraws_, helpContext_);
   InstallMainServices(Services.get());
   dialog_.reset(CreateForm<TQXOptions>());
   dialog_->FormActivate();

@@ -42,6 +42,7 @@ protected:
 
   TempFolder folder_;
   int redraws_ = 0;
+  int helpContext_ = 0;
 
 private:
   std::unique_ptr<TQXOptions> dialog_;
