@@ -15,6 +15,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/tablet/digitizer.h"
 
 namespace {
 
@@ -82,10 +83,7 @@ void BuildTablets(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
                       QString(), tdiError, tcbClose);
       return;
     }
-    const std::string definition = OptionsHost().DefaultDigitizerDefinition
-                                       ? OptionsHost().DefaultDigitizerDefinition()
-                                       : BuiltInDigitizers[0].definition;
-    Digitizers.push_back({name.toStdString(), definition});
+    Digitizers.push_back({name.toStdString(), TDigitizer::DefaultPropertiesAsInitStr()});
     const QSignalBlocker keep(list);
     const int selected = list->currentIndex();
     list->addItem(name);
@@ -93,9 +91,12 @@ void BuildTablets(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
   });
   QObject::connect(properties, &QPushButton::clicked, properties, [list] {
     const int index = list->currentIndex();
-    if (index < 0 || !OptionsHost().EditDigitizer) return;
+    if (index < 0) return;
     TDigitizerEntry& entry = Digitizers.at(static_cast<size_t>(index));
-    OptionsHost().EditDigitizer(entry.name, entry.definition);
+    TDigitizer tablet;
+    tablet.SetProperties(entry.definition);
+    tablet.Name = entry.name;
+    if (tablet.Properties()) entry.definition = tablet.PropertiesAsInitStr();
   });
   QObject::connect(setDefault, &QPushButton::clicked, setDefault, [list, defaultName] {
     if (list->currentIndex() < 0) return;

@@ -32,11 +32,6 @@ struct TOptionsHost {
   std::function<void()> UpdateBitmapsForDevColors;
   // Marks every object of the open patients for a render update of its shading.
   std::function<void()> ChildrenNotifyAmbientOcclusion;
-  // Shows a digitizer's properties dialog; on OK the definition takes the new values and
-  // the answer is true.
-  std::function<bool(const std::string& name, std::string& definition)> EditDigitizer;
-  // The definition a newly added tablet starts with. Unset: the first built-in tablet's.
-  std::function<std::string()> DefaultDigitizerDefinition;
   // Sets the digitizing cursor from a cursor file (empty: the built-in cursor); false
   // when the file does not load as a cursor.
   std::function<bool(const std::string& fileName)> SetDigitizeCursor;

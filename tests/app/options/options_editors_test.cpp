@@ -10,6 +10,7 @@
 #include "app/settings/text_styles.h"
 #include "framework/widgets/balloon_tip.h"
 #include "options_fixture.h"
+#include "ui/tablet/digitizer.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ TEST_F(OptionsTest, NewDigitizerIsAddedAndCanBecomeTheDefault)
   const QString selected = list->currentText();
   Find<QPushButton>("ButDigAdd")->click();
   ASSERT_EQ(Digitizers.size(), before + 1);
-  EXPECT_EQ(Digitizers.back().name, "Tablet 2");
+  EXPECT_EQ(Digitizers.back(),
+            (TDigitizerEntry{"Tablet 2", TDigitizer::DefaultPropertiesAsInitStr()}));
   EXPECT_EQ(list->currentText(), selected);
   list->setCurrentIndex(list->count() - 1);
   Find<QPushButton>("ButDigSetDef")->click();
