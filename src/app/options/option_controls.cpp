@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "framework/text/format_settings.h"
-#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 
@@ -158,9 +157,6 @@ void TColourPanel::Pick()
 {
   TColor colour = colour_;
   if (!OptionsDialogs().PickColour || !OptionsDialogs().PickColour(window(), colour)) return;
-  if ((colour >> 24) == 0xFF && BalloonTip)
-    BalloonTip->Show(this, 2, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
   SetColour(colour);
   if (changed) changed();
 }
