@@ -183,6 +183,7 @@ void TMainForm::FormCreate()
   MainFormActivated = false;
   InstallExchangeCommands();
   InstallPatientFileCommands();
+  InstallOptionsCommands();
 }
 
 void TMainForm::SetupOpenGL()

@@ -63,6 +63,9 @@ class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
+class TQXOptions;
+class TSelectLangDlg;
+class TLightAdjustFrm;
 
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
@@ -205,6 +208,16 @@ public:
   // current (and its first dataset). Without withDataset the dialog says that a patient
   // must hold the object being loaded.
   void CreateNewPatient(bool withDataset);
+
+  // The options dialog, the language dialog and the light window (main_form_options.cpp),
+  // each made at its first use and kept.
+  void InstallOptionsCommands();
+  void ActionOptionsDlgExecute();
+  // On OK the chosen language becomes the language of the next start.
+  void ActionSetLanguageExecute();
+  TQXOptions* QXOptions = nullptr;
+  TSelectLangDlg* SelectLangDlg = nullptr;
+  TLightAdjustFrm* LightAdjustFrm = nullptr;
 
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();

@@ -240,9 +240,10 @@ void TMainForm::CreateMenus()
         "ActionRGSurface",
         "ActionRGMaxGrad",
         "ActionVolAdaptiveThreshold"});
-  fill(MenuTools, {"ActionNewType", "ActionOpenType", "ActionTypeBrowser", Sep, "ActionMean",
-                   "ActionSortShape", "ActionShapeFromNum", "ActionPCAViewer", Sep,
-                   "ActionShowScripter", "ActionOptionsDlg", "ActionSetLanguage"});
+  fill(MenuTools,
+       {"ActionNewType", "ActionOpenType", "ActionTypeBrowser", Sep, "ActionMean",
+        "ActionSortShape", "ActionShapeFromNum", "ActionPCAViewer", Sep, "ActionShowScripter",
+        "ActionOptionsDlg", "ActionSetLanguage", "ActionLightAdjust"});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
   MenuWindows->setStyle(menuStyle);
