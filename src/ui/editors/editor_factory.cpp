@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/dig_snakes_form.h"
 #include "ui/editors/template_form.h"
 
 namespace {
@@ -52,9 +53,10 @@ private:
 };
 
 // The editor class of a kind; null for kinds without one yet.
-TTemplateForm* NewForm(TElementType aKind, [[maybe_unused]] QWidget* owner)
+TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
+    case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }
 }
