@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/dig_points_form.h"
 #include "ui/editors/dig_snakes_form.h"
 #include "ui/editors/template_form.h"
 
@@ -56,6 +57,7 @@ private:
 TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
+    case xrDigPoint: return CreateForm<TDigPointsForm>(owner);
     case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }

@@ -10,6 +10,7 @@
 #include "document/elements/template_editor.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/xml/xml_escape.h"
 #include "ui/editors/editor_factory.h"
 
 void AnswerDialogs(std::vector<TDialogStep> steps)
@@ -55,8 +56,8 @@ void FlushDeletes()
 std::unique_ptr<TXRayType> SavedAndReloaded(TXRayType& aType, const std::string& aFileName)
 {
   MemoryStream s;
-  const std::string head =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"T\">\n";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
+                           XMLEscape(aType.name) + "\">\n";
   s.WriteBuffer(head.data(), int64_t(head.size()));
   aType.SaveToQXRXFile(s, 1);
   const std::string tail = "</patientTemplate>\n";
