@@ -15,6 +15,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/element_factory.h"
+#include "document/tracing/xray.h"
 #include "framework/files/streams.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
@@ -229,9 +230,30 @@ TReturnStruct TXRayType::DeleteElement(const std::string& aName, TElementOwnList
   }
   ForgetElement(elem);
   TMovement::ElementDeleted(elem);
+  if (&aList == &DigPoints || &aList == &DigSnakes)
+    DropTracedSlot(aList, size_t(it - aList.begin()));
   aList.erase(it);
   SetDirty(true, d_XRay_TypeDeletedStr, aName);
   return r;
+}
+
+void TXRayType::DropTracedSlot(TElementOwnList& aList, size_t index)
+{
+  // Datasets hold their coordinates by the template's positions: the deleted one goes
+  // from each, so that every other landmark or curve keeps its own coordinates.
+  const bool points = &aList == &DigPoints;
+  auto& copies = points ? DigPointsTmpl : DigSnakesTmpl;
+  if (index < copies.size()) copies.erase(copies.begin() + std::ptrdiff_t(index));
+  for (TRadiograph* r : LiveTracings()) {
+    auto* dataset = dynamic_cast<TXRay*>(r);
+    if (!dataset || dataset->xRType != this) continue;
+    if (points && index < dataset->Points.size())
+      dataset->Points.erase(dataset->Points.begin() + std::ptrdiff_t(index));
+    if (!points && index < dataset->Snakes.size())
+      dataset->Snakes.erase(dataset->Snakes.begin() + std::ptrdiff_t(index));
+    dataset->UpdateMarkers();
+    dataset->SetDirty(true, d_XRay_TypeDeletedStr, "");
+  }
 }
 
 std::string TXRayType::Referenced(const TXRayElement* aXRElem)

@@ -59,7 +59,8 @@ public:
   TReturnStruct RenameElement(const std::string& oldName, const std::string& newName,
                               TElementType aElemType);
   // Deletes the first element of aList named aName unless another element refers to
-  // it. The element is detached from kept movements before it is freed.
+  // it. The element is detached from kept movements before it is freed; a landmark or
+  // curve also leaves the datasets of this template (their others stay in place).
   TReturnStruct DeleteElement(const std::string& aName, TElementOwnList& aList);
   // "List: 'name'" of the first element referring to aXRElem; empty when none.
   std::string Referenced(const TXRayElement* aXRElem);
@@ -174,6 +175,9 @@ private:
   // What the editor window in use edits, highlighted with its aids; the area handles and
   // the alignment window's points.
   void DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye);
+  // Removes position `index` of DigPoints or DigSnakes (aList) from the working copies and
+  // from every live dataset of this template.
+  void DropTracedSlot(TElementOwnList& aList, size_t index);
   // Shows or hides every open editor window and the alignment window, in a fixed order.
   void ShowEditors(bool visible);
   void ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag);

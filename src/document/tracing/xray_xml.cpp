@@ -64,6 +64,32 @@ std::string FileNamePart(const std::string& path)
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name of the template's landmark or curve at position i, as an attribute; a dataset
+// read later finds its coordinates by that name even when the template's order changed.
+std::string NameAttribute(TXRayType* type, TElementType kind, size_t i)
+{
+  if (!type) return {};
+  const TElementOwnList& list = type->ElementList(kind);
+  if (i >= list.size()) return {};
+  return " name=\"" + XMLEscape(list[i]->name) + "\"";
+}
+
+// The position a stored landmark or curve takes in the template: by its name when it
+// has one (-1 when the template no longer holds it), else by its stored number.
+int32_t StoredPosition(TXRayType* type, TElementType kind, const std::string& name,
+                       const std::string& id)
+{
+  if (!name.empty()) {
+    const TElementOwnList& list = type->ElementList(kind);
+    const std::string wanted = XMLUnescape(name);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->name == wanted) return int32_t(i);
+    return -1;
+  }
+  int32_t position = 0;
+  return TryStrToInt(id, position) ? position : -1;
+}
+
 }  // namespace
 
 void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
@@ -89,8 +115,8 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
   for (size_t i = 0; i < Points.size(); ++i) {
     TDigPoint& p = *Points[i];
     if (!p.GetValid()) continue;
-    t += P + "\t\t<point id=\"" + std::to_string(i) + "\" x=\"" + Coord(p.GetX() * factor) +
-         "\" y=\"" + Coord(p.GetY() * factor) + "\"";
+    t += P + "\t\t<point id=\"" + std::to_string(i) + "\"" + NameAttribute(xRType, xrDigPoint, i) +
+         " x=\"" + Coord(p.GetX() * factor) + "\" y=\"" + Coord(p.GetY() * factor) + "\"";
     if (xRType && i < xRType->DigPoints.size() && xRType->DigPointAt(i)->is3D)
       t += " z=\"" + Coord(p.GetZ() * factor) + "\"";
     // The record may have left the patient since the point was digitized on it.
@@ -104,7 +130,8 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
   for (size_t i = 0; i < Snakes.size(); ++i) {
     TDigSnake& c = *Snakes[i];
     if (!c.isDirty || c.activePoints.empty()) continue;
-    t += P + "\t\t<curve id=\"" + std::to_string(i) + "\">\n";
+    t += P + "\t\t<curve id=\"" + std::to_string(i) + "\"" + NameAttribute(xRType, xrDigSnake, i) +
+         ">\n";
     for (TXROwnedPoint* p : c.activePoints)
       t += P + "\t\t\t<point x=\"" + Coord(p->StoredX() * factor) + "\" y=\"" +
            Coord(p->StoredY() * factor) + "\" z=\"" + Coord(p->StoredZ() * factor) + "\"/>\n";
@@ -196,8 +223,8 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
              ((Tag.TagType == tagFull && path == "patients patient dataset points") ||
               (Tag.TagType == tagStart && path == "patients patient dataset points point"))) {
     if (!xRType) return;
-    int32_t id = 0;
-    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Points.size())) {
+    const int32_t id = StoredPosition(xRType, xrDigPoint, attr("name"), attr("id"));
+    if (id < 0 || id >= int32_t(Points.size())) {
       if (!whole) KeepBlock(keptPoints, "patients patient dataset points point", Tag);
       return;
     }
@@ -217,8 +244,8 @@ void TXRay::XMLElement_ReadRadiograph(TqxSAX& theSAX, const TqxSAXTag& Tag)
              path == "patients patient dataset curves curve") {
     if (!xRType) return;
     loadingSnakeIdx = -1;
-    int32_t id = 0;
-    if (!TryStrToInt(attr("id"), id) || id < 0 || id >= int32_t(Snakes.size())) {
+    const int32_t id = StoredPosition(xRType, xrDigSnake, attr("name"), attr("id"));
+    if (id < 0 || id >= int32_t(Snakes.size())) {
       if (!whole) KeepBlock(keptCurves, path, Tag);
       return;
     }

@@ -154,7 +154,8 @@ TEST_F(DatasetFile, NineDigitCoordinatesGiveBackTheSameSingle)
   }
   d->Points[1]->SetXYZ(0.1f, 0, 0);
   const std::string bytes = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
-  EXPECT_NE(bytes.find("<point id=\"1\" x=\"0.100000001\" y=\"0\" z=\"0\"/>"), std::string::npos);
+  EXPECT_NE(bytes.find("<point id=\"1\" name=\"N\" x=\"0.100000001\" y=\"0\" z=\"0\"/>"),
+            std::string::npos);
 }
 
 TEST_F(DatasetFile, LifeSizeReadsReducedAndWritesImageCoordinates)
@@ -244,7 +245,7 @@ TEST_F(DatasetFile, KeptBlocksWithClosingTagsRoundTrip)
       "\t\t\t<drawStyle>-1</drawStyle>\n"
       "\t\t\t<grouping>0</grouping>\n"
       "\t\t\t<points>\n"
-      "\t\t\t\t<point id=\"0\" x=\"1\" y=\"2\"/>\n"
+      "\t\t\t\t<point id=\"0\" name=\"S\" x=\"1\" y=\"2\"/>\n"
       "\t\t\t\t<point id=\"9\" x=\"3\" y=\"4\"></point>\n"
       "\t\t\t\t<point id=\"-1\" x=\"5\" y=\"6\"/>\n"
       "\t\t\t</points>\n"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "document/elements/element_types.h"
+#include "document/traced/dig_point.h"
+
+// The landmark kinds table as the points editor reads it (kept apart from the windows:
+// the table's field names clash with the window kit's keywords).
+
+// The number of kinds the editor offers and the kind, user name and auxiliary labels of
+// row `row` (0 .. KindRowCount() - 1).
+int32_t KindRowCount();
+TDigPointKind KindOfRow(int32_t row);
+const char* KindCaption(int32_t row);
+// The element kind expected in reference slot 0..4 of a kind; xrNone for none.
+TElementType KindSlotType(TDigPointKind kind, int32_t slot);
+// The auxiliary labels of a kind, separated by "|"; empty for an unknown kind.
+const char* KindAuxLabels(TDigPointKind kind);
