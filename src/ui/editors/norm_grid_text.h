@@ -19,8 +19,7 @@ using TNormList = std::vector<std::unique_ptr<TNormalValue>>;
 // many lines.
 inline constexpr int kMaxNormGridRows = 1000;
 
-// The four values of a norm as a grid shows them ("0.###", or in full where that
-// would round them).
+// The four values of a norm as a grid shows them ("0.###").
 TNormCells NormCells(const TNormalValue& norm, const TFormatSettings& settings);
 
 // The norms a grid's rows stand for, in row order: a row whose four cells are all

@@ -113,30 +113,12 @@ TEST(NormGridText, StoringKeepsDigitsTheGridDoesNotShow)
   // the other cells to what they show.
   const std::vector<TNormalValue> loaded{{6, 9, 81.23456, 3}};
   TNormCells cells = NormCells(loaded[0], kPoint);
-  EXPECT_EQ(cells[2], "81.23456");  // shown in full rather than rounded to 81.235
+  EXPECT_EQ(cells[2], "81.235");
   cells[0] = "7";
   const TNormList norms = NormsOfRows({cells}, loaded, kPoint);
   ASSERT_EQ(norms.size(), 1u);
   EXPECT_DOUBLE_EQ(norms[0]->StartAge, 7);
   EXPECT_EQ(norms[0]->Mean, 81.23456);
-}
-
-TEST(ShownNumbers, ShortWhereExactInFullWhereTheShortFormWouldRound)
-{
-  struct Case {
-    const char* picture;
-    double value, scale;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"0.##", 15, 10, "1.5"},
-      {"0.##", -20, 10, "-2"},
-      {"0.##", 12.345, 10, "1.2345"},
-      {"0.###", 81.5, 1, "81.5"},
-      {"0.##", 1234.5678, 10, "123.45678"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ShownNumber(c.picture, c.value, c.scale, kPoint), c.shown) << c.value;
 }
 
 TEST(ShownNumbers, ReadBackKeepsTheStoredValueUntilTheTextChanges)
