@@ -15,6 +15,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/der_point_schematic.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_edits.h"
 #include "ui/editors/kind_captions.h"
 #include "ui/editors/schematic_box.h"

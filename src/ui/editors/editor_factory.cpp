@@ -4,6 +4,7 @@
 
 #include "document/elements/template_editor.h"
 #include "ui/editors/der_points_form.h"
+#include "ui/editors/dig_snakes_form.h"
 #include "ui/editors/template_form.h"
 #include "ui/editors/variables_form.h"
 
@@ -54,11 +55,12 @@ private:
 };
 
 // The editor class of a kind; null for kinds without one yet.
-TTemplateForm* NewForm(TElementType aKind, [[maybe_unused]] QWidget* owner)
+TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
     case xrDerPoint: return CreateForm<TDerPointsForm>(owner);
     case xrVariable: return CreateForm<TVariablesForm>(owner);
+    case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }
 }

@@ -22,6 +22,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_edits.h"
 #include "ui/editors/kind_captions.h"
 #include "ui/editors/norm_grid.h"

@@ -11,10 +11,14 @@
 #include "document/derived/der_point.h"
 #include "document/measure/drawing.h"
 #include "editor_fixture.h"
-#include "ui/editors/editor_edits.h"
 #include "ui/editors/schematic_box.h"
 
 namespace {
+
+bool Invalid(const QLineEdit* edit)
+{
+  return edit->property("invalidEntry").toBool();
+}
 
 class DerPointsForm : public EditorFixture {
 protected:
@@ -137,7 +141,7 @@ TEST_F(DerPointsForm, NumbersAreStoredTenfoldInTheUsersFormat)
   for (const Case& c : cases) {
     form->DerAux[0]->setText(QLatin1String(c.typed));
     EXPECT_EQ(e->aux1, c.stored) << c.typed;
-    EXPECT_EQ(EditMarkedInvalid(form->DerAux[0]), !c.valid) << c.typed;
+    EXPECT_EQ(Invalid(form->DerAux[0]), !c.valid) << c.typed;
   }
 }
 
@@ -184,9 +188,7 @@ TEST_F(DerPointsForm, PictureShowsTheConstructionAndTurnsPerWindow)
   // A second template's editor turns on its own.
   TXRayType other;
   other.OpenDefiningDlg(xrDerPoint);
-  TDerPointsForm* second = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<TDerPointsForm*>(w); f && f->theXRType == &other) second = f;
+  TDerPointsForm* second = EditorWindow<TDerPointsForm>(other);
   ASSERT_NE(second, nullptr);
   type->theActiveTypeDlg = form->EditorLink();
   form->Timer1Timer();

@@ -12,15 +12,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "document/elements/template_editor.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
 #include "editor_fixture.h"
 #include "editor_test_support.h"
-#include "ui/editors/editor_edits.h"
 #include "ui/editors/norm_grid.h"
 #include "ui/editors/schematic_box.h"
 
 namespace {
+
+bool Invalid(const QLineEdit* edit)
+{
+  return edit->property("invalidEntry").toBool();
+}
 
 class VariablesForm : public EditorFixture {
 protected:
@@ -158,11 +163,11 @@ TEST_F(VariablesForm, OffsetsAreIntegersAndABadOneTurnsRed)
   TXRVariable* v = NewVar("D", "Distance1");
   const int32_t before = v->anchorOffset.x;
   form->OffsetX->setText("12a");
-  EXPECT_TRUE(EditMarkedInvalid(form->OffsetX));
+  EXPECT_TRUE(Invalid(form->OffsetX));
   EXPECT_EQ(form->OffsetX->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_EQ(v->anchorOffset.x, before);
   form->OffsetX->setText("12");
-  EXPECT_FALSE(EditMarkedInvalid(form->OffsetX));
+  EXPECT_FALSE(Invalid(form->OffsetX));
   EXPECT_EQ(v->anchorOffset.x, 12);
 }
 
@@ -189,10 +194,10 @@ TEST_F(VariablesForm, ParameterKeepsItsDigitsUntilRetyped)
   QTest::keyClick(form->Aux1Ed, Qt::Key_Backspace);
   EXPECT_EQ(v->aux1, 2.123456789012345678);
   form->Aux1Ed->setText("3,5");
-  EXPECT_TRUE(EditMarkedInvalid(form->Aux1Ed));
+  EXPECT_TRUE(Invalid(form->Aux1Ed));
   EXPECT_EQ(v->aux1, 2.123456789012345678);
   form->Aux1Ed->setText("3");
-  EXPECT_FALSE(EditMarkedInvalid(form->Aux1Ed));
+  EXPECT_FALSE(Invalid(form->Aux1Ed));
   EXPECT_EQ(v->aux1, 3);
 }
 
