@@ -235,6 +235,7 @@ void TVariablesForm::FormShow()
   VarKindCB->setCurrentIndex(0);
   FormatCB->setCurrentIndex(0);
   updating_ = false;
+  FormActivateExtra();
   TTemplateForm::FormShow();
 }
 

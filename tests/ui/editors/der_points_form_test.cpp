@@ -124,6 +124,13 @@ TEST_F(DerPointsForm, CircularReferencesAreRefused)
   }
   Choose(form->DerCB[1], "C");
   EXPECT_EQ(p->points[1], type->FindElement("C", xrDigPoint));
+
+  // Through a drawing: the outline runs through P, and P would be its average.
+  static_cast<TXRGraphic*>(type->FindElement("Outline", xrDrawing))->points = {p};
+  Choose(form->DerKindCB, "Average");
+  const auto [title, text] = MessageOf([&] { Choose(form->DerCB[0], "Outline"); });
+  EXPECT_EQ(title, "Circular reference detected");
+  EXPECT_EQ(p->points[0], nullptr);
 }
 
 TEST_F(DerPointsForm, NumbersAreStoredTenfoldInTheUsersFormat)
