@@ -57,8 +57,8 @@ void PlaneAngle(TSchematicScene& s, TVarKind kind)
   s.Fill(sector, kBlue);
   s.Arrow(vertex, {20, -40, 0}, kBlue);
   const bool half = kind == vk_Angle_180;
-  s.Label({50, 80, 0}, half ? "+180" : "360", kBlue);
-  s.Label({50, 60, 0}, half ? "-180" : "0", kBlue);
+  s.Label({-95, 80, 0}, half ? "+180" : "360", kBlue);
+  s.Label({-95, 60, 0}, half ? "-180" : "0", kBlue);
 }
 
 void SpaceAngle(TSchematicScene& s, TVarKind kind)
