@@ -3,9 +3,11 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/der_points_form.h"
 #include "ui/editors/dig_points_form.h"
 #include "ui/editors/dig_snakes_form.h"
 #include "ui/editors/template_form.h"
+#include "ui/editors/variables_form.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
     case xrDigPoint: return CreateForm<TDigPointsForm>(owner);
+    case xrDerPoint: return CreateForm<TDerPointsForm>(owner);
+    case xrVariable: return CreateForm<TVariablesForm>(owner);
     case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }
