@@ -1,33 +1,37 @@
 #include "editor_test_support.h"
 
-#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 
-#include "document/tracing/xray_type.h"
-#include "framework/files/streams.h"
-#include "framework/xml/xml_escape.h"
-#include "support/temp_folder.h"
+#include "framework/widgets/modal_driver.h"
 
-std::unique_ptr<TXRayType> FixtureTemplate(const std::string& name)
+void AnswerDialogs(std::vector<TDialogStep> steps)
 {
-  auto t = std::make_unique<TXRayType>();
-  EXPECT_TRUE(t->ReadFromFile(std::string(MORVANE_TEST_DATA) + "/document/tracing/" + name));
-  return t;
+  if (steps.empty()) return;
+  TDialogStep first = steps.front();
+  steps.erase(steps.begin());
+  WhenModalShown([first, steps](QWidget* dialog) {
+    AnswerDialogs(steps);
+    first(dialog);
+  });
 }
 
-std::unique_ptr<TXRayType> SavedAndReloaded(TXRayType& t, const TempFolder& folder)
+TDialogStep TypeName(const QString& name, std::optional<QString> copies, bool confirm)
 {
-  const std::string file = folder.File("saved.qxrx");
-  {
-    FileStream s(file, FileMode::Create);
-    const std::string head =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" + XMLEscape(t.name) +
-        "\">\n";
-    s.WriteBuffer(head.data(), int64_t(head.size()));
-    t.SaveToQXRXFile(s, 1);
-    const std::string tail = "</patientTemplate>\n";
-    s.WriteBuffer(tail.data(), int64_t(tail.size()));
-  }
-  auto back = std::make_unique<TXRayType>();
-  EXPECT_TRUE(back->ReadFromQXRXFile(file));
-  return back;
+  return [=](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("InputEdit")->setText(name);
+    dialog->findChild<QCheckBox*>("CopyCB")->setChecked(copies.has_value());
+    if (copies) dialog->findChild<QLineEdit*>("NumOfCopiesEd")->setText(*copies);
+    dialog->findChild<QAbstractButton*>(confirm ? "OKBtn" : "CancelBtn")->click();
+  };
+}
+
+TDialogStep Answer(const QString& button, QString* title)
+{
+  return [=](QWidget* dialog) {
+    if (title) *title = dialog->findChild<QLabel*>("MainInstruction")->text();
+    dialog->findChild<QAbstractButton*>(button)->click();
+  };
 }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "document/tracing/xray_type.h"
-#include "editor_test_support.h"
+#include "template_fixture.h"
 #include "ui/editors/template_browser_form.h"
 #include "ui/editors/template_browser_rows.h"
 

@@ -9,7 +9,7 @@
 #include "../../framework/widgets/modal_driver.h"
 #include "document/derived/der_point.h"
 #include "document/tracing/xray_type.h"
-#include "editor_test_support.h"
+#include "template_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
