@@ -52,13 +52,13 @@ TXRayElement* SlotChoice(TXRayType& aType, TElementType slotType, const QString&
   return nullptr;
 }
 
-void LoadSlots(TSlotControls& slots, TXRayType& aType, TXRSlotKindElement& aElem)
+void LoadSlots(TSlotControls& controls, TXRayType& aType, TXRSlotKindElement& aElem)
 {
   const array4ElementType types = aElem.GetPointsTypes();
   const int used = aElem.NumberOfPoints();
   for (int i = 0; i < 4; ++i) {
-    QComboBox* combo = slots.combos[size_t(i)];
-    QLabel* label = slots.labels[size_t(i)];
+    QComboBox* combo = controls.combos[size_t(i)];
+    QLabel* label = controls.labels[size_t(i)];
     const bool shown = i < used;
     combo->setVisible(shown);
     label->setVisible(shown);
@@ -78,11 +78,11 @@ void LoadSlots(TSlotControls& slots, TXRayType& aType, TXRSlotKindElement& aElem
   }
 }
 
-void HideSlots(TSlotControls& slots)
+void HideSlots(TSlotControls& controls)
 {
   for (size_t i = 0; i < 4; ++i) {
-    slots.labels[i]->hide();
-    slots.combos[i]->hide();
+    controls.labels[i]->hide();
+    controls.combos[i]->hide();
   }
 }
 

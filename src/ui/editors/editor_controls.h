@@ -34,9 +34,9 @@ struct TSlotControls {
 // Shows the slots the element's kind uses, each filled with its candidates sorted by name
 // after "<none>", labelled "<list name> &<i>:", the referenced element selected (item 0
 // when the slot is empty); hides the others. Signals of the combos are blocked meanwhile.
-void LoadSlots(TSlotControls& slots, TXRayType& aType, TXRSlotKindElement& aElem);
+void LoadSlots(TSlotControls& controls, TXRayType& aType, TXRSlotKindElement& aElem);
 // Hides every slot.
-void HideSlots(TSlotControls& slots);
+void HideSlots(TSlotControls& controls);
 
 // Numbers as the windows show and read them: the user's regional format.
 QString ShownNumber(double value, const char* picture);

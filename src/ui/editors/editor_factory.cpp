@@ -3,13 +3,13 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
-#include "ui/editors/template_form.h"
 #include "ui/editors/areas_views_forms.h"
 #include "ui/editors/hard_soft_form.h"
 #include "ui/editors/orient_form.h"
 #include "ui/editors/pcas_form.h"
 #include "ui/editors/sliding_group_form.h"
 #include "ui/editors/supimps_form.h"
+#include "ui/editors/template_form.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "document/analysis/xr_supimp.h"
 #include "document/patient/rad_dirty.h"

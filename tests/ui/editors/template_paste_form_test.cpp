@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../../framework/widgets/modal_driver.h"
 #include "document/derived/der_point.h"
 #include "document/tracing/xray_type.h"
-#include "template_fixture.h"
+#include "framework/widgets/modal_driver.h"
 #include "support/temp_folder.h"
+#include "template_fixture.h"
 
 namespace {
 
