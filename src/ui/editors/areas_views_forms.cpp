@@ -12,7 +12,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
-#include "ui/editors/editor_controls.h"
+#include "ui/editors/element_editor_helpers.h"
 
 namespace {
 

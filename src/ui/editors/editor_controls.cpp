@@ -1,134 +1,129 @@
 #include "ui/editors/editor_controls.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <algorithm>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 
-#include "document/analysis/slot_kind_element.h"
 #include "document/elements/xray_element.h"
-#include "document/tracing/xray_type.h"
-#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/template_names.h"
 
 namespace {
 
-const TFormatSettings& Regional()
-{
-  static const TFormatSettings settings = DefaultLocaleFormatSettings();
-  return settings;
-}
+// Swatch widths of each transition, alternating from its first colour.
+struct TSwatch {
+  QColor first;
+  std::vector<int> widths;
+};
 
-const char* const kNone = "<none>";
+const TSwatch kSwatches[3] = {{Qt::white, {9, 8}}, {Qt::black, {5, 7, 5}}, {Qt::black, {9, 8}}};
+
+class TTransitionDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    QStyledItemDelegate::paint(painter, plain, index);
+    const int row = index.row();
+    if (row < 0 || row > 2) return;
+    const QRect r = option.rect;
+    int x = r.left() + 2;
+    QColor colour = kSwatches[row].first;
+    for (int w : kSwatches[row].widths) {
+      painter->fillRect(QRect(x, r.top() + 1, w, r.height() - 2), colour);
+      colour = colour == Qt::white ? Qt::black : Qt::white;
+      x += w;
+    }
+    painter->setPen(option.palette.color(
+        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(r.adjusted(23, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      index.data().toString());
+  }
+};
+
+class TNoLineBreaks : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
-std::vector<TXRayElement*> SlotCandidates(TXRayType& aType, TElementType slotType)
+void MarkEditValid(QLineEdit* edit, bool valid, bool whiteTextWhenInvalid)
 {
-  std::vector<TXRayElement*> result;
-  auto add = [&result](TElementOwnList& list) {
-    for (auto& e : list) result.push_back(e.get());
-  };
-  if (slotType == xrAllPoints) {
-    add(aType.DigPoints);
-    add(aType.DerPoints);
-  } else if (slotType == xrDrawingSnake) {
-    add(aType.Xgraphics);
-    add(aType.DigSnakes);
-  } else if (TXRayType::HasList(slotType)) {
-    add(aType.ElementList(slotType));
+  QPalette palette = edit->style()->standardPalette();
+  if (!valid) {
+    palette.setColor(QPalette::Base, Qt::red);
+    if (whiteTextWhenInvalid) palette.setColor(QPalette::Text, Qt::white);
   }
-  return result;
+  edit->setPalette(palette);
+  edit->setProperty("invalidEntry", !valid);
 }
 
-TXRayElement* SlotChoice(TXRayType& aType, TElementType slotType, const QString& text)
+std::optional<double> ParseLocalReal(const QString& text)
 {
-  if (text == QLatin1String(kNone)) return nullptr;
-  for (TXRayElement* e : SlotCandidates(aType, slotType))
-    if (Q(e->name) == text) return e;
-  return nullptr;
+  bool ok = false;
+  const double value = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
-void LoadSlots(TSlotControls& controls, TXRayType& aType, TXRSlotKindElement& aElem)
+std::optional<int> ParseLocalInt(const QString& text)
 {
-  const array4ElementType types = aElem.GetPointsTypes();
-  const int used = aElem.NumberOfPoints();
-  for (int i = 0; i < 4; ++i) {
-    QComboBox* combo = controls.combos[size_t(i)];
-    QLabel* label = controls.labels[size_t(i)];
-    const bool shown = i < used;
-    combo->setVisible(shown);
-    label->setVisible(shown);
-    if (!shown) continue;
-    const QSignalBlocker block(combo);
-    QStringList names;
-    for (TXRayElement* e : SlotCandidates(aType, types[size_t(i)])) names << Q(e->name);
-    names.sort(Qt::CaseInsensitive);
-    combo->clear();
-    combo->addItem(QLatin1String(kNone));
-    combo->addItems(names);
-    label->setText(Q(ElementListName(types[size_t(i)])) + QStringLiteral(" &") +
-                   QString::number(i + 1) + QLatin1Char(':'));
-    const TXRayElement* ref = aElem.points[size_t(i)];
-    const int index = ref ? combo->findText(Q(ref->name), Qt::MatchExactly) : 0;
-    combo->setCurrentIndex(std::max(0, index));
+  bool ok = false;
+  const int value = QLocale().toInt(text.trimmed(), &ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+QString FormatHundredths(double value)
+{
+  QString text = QLocale().toString(value, 'f', 2);
+  const QString point = QLocale().decimalPoint();
+  if (text.contains(point)) {
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith(point)) text.chop(point.size());
   }
+  if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+  return text;
 }
 
-void HideSlots(TSlotControls& controls)
+void MakeTransitionCombo(QComboBox* combo)
 {
-  for (size_t i = 0; i < 4; ++i) {
-    controls.labels[i]->hide();
-    controls.combos[i]->hide();
-  }
+  combo->clear();
+  combo->addItems(
+      {QStringLiteral("White to Black"), QStringLiteral("Any"), QStringLiteral("Black to White")});
+  combo->setItemDelegate(new TTransitionDelegate(combo));
 }
 
-QString ShownNumber(double value, const char* picture)
+void MakeSingleParagraphMemo(QPlainTextEdit* memo)
 {
-  return Q(FormatFloat(picture, value, Regional()));
+  memo->installEventFilter(new TNoLineBreaks(memo));
 }
 
-bool ReadNumberEdit(QLineEdit* edit, double& value)
+std::string MemoText(const QPlainTextEdit* memo)
 {
-  double read = 0;
-  const bool ok = TryStrToFloat(edit->text().toStdString(), read, Regional());
-  edit->setStyleSheet(ok ? QString() : QStringLiteral("QLineEdit { background: red; }"));
-  if (ok) value = read;
-  return ok;
+  return memo->toPlainText().remove('\n').toStdString();
 }
 
-bool TickedAfter(int command, bool ticked, bool selected)
+void InsertFirstAndSelect(QComboBox* combo, const QString& first, const TXRayElement* selected)
 {
-  switch (command) {
-    case 1: return true;
-    case 2: return false;
-    case 3: return !ticked;
-    case 4: return selected || ticked;
-    case 5: return ticked && !selected;
-    default: return ticked;
-  }
-}
-
-QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run)
-{
-  list->setToolTip(QStringLiteral("Right-click for menu"));
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto* menu = new QMenu(list);
-  const std::pair<const char*, int> items[] = {{"&Check Selected", 4},
-                                               {"&Uncheck Selected", 5},
-                                               {"Check &All", 1},
-                                               {"U&ncheck All", 2},
-                                               {"&Invert All", 3}};
-  for (const auto& [caption, command] : items) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    SetTag(action, command);
-    QObject::connect(action, &QAction::triggered, list, [run, c = command] { run(c); });
-  }
-  list->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(list, &QWidget::customContextMenuRequested, menu,
-                   [list, menu](const QPoint& at) { menu->popup(list->mapToGlobal(at)); });
-  return menu;
+  combo->insertItem(0, first);
+  combo->setCurrentIndex(0);
+  if (selected) SelectCBText(combo, Q(selected->name));
 }

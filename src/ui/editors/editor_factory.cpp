@@ -4,6 +4,7 @@
 
 #include "document/elements/template_editor.h"
 #include "ui/editors/areas_views_forms.h"
+#include "ui/editors/dig_snakes_form.h"
 #include "ui/editors/hard_soft_form.h"
 #include "ui/editors/orient_form.h"
 #include "ui/editors/pcas_form.h"
@@ -58,7 +59,7 @@ private:
 };
 
 // The editor class of a kind; null for kinds without one yet.
-TTemplateForm* NewForm(TElementType aKind, [[maybe_unused]] QWidget* owner)
+TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
     case xrOrient: return CreateForm<TOrientForm>(owner);
@@ -68,6 +69,7 @@ TTemplateForm* NewForm(TElementType aKind, [[maybe_unused]] QWidget* owner)
     case xrPCA: return CreateForm<TPCAsForm>(owner);
     case xrArea: return CreateForm<TAreasForm>(owner);
     case xrView: return CreateForm<TViewsForm>(owner);
+    case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }
 }

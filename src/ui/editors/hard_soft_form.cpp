@@ -19,7 +19,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
-#include "ui/editors/editor_controls.h"
+#include "ui/editors/element_editor_helpers.h"
 #include "ui/editors/template_names.h"
 
 namespace {

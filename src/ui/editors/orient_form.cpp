@@ -17,6 +17,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/template_names.h"
 
 namespace {
@@ -140,8 +141,8 @@ void TOrientForm::MainCBChange(QObject*)
       DerLabelAux2->show();
       DerAux2->show();
     }
-    DerAux1->setStyleSheet(QString());
-    DerAux2->setStyleSheet(QString());
+    MarkEditValid(DerAux1, true);
+    MarkEditValid(DerAux2, true);
     updating_ = false;
   }
   MainServices().DrawDisplay();

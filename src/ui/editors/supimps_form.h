@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/editor_controls.h"
+#include "ui/editors/element_editor_helpers.h"
 #include "ui/editors/template_form.h"
 
 class TXRSupimp;

@@ -20,6 +20,10 @@ void TUpDown::stepBy(int steps)
 {
   {
     const QSignalBlocker quiet(this);
+    // Steps from the number in the edit, as it may have been typed since.
+    bool ok = false;
+    const int typed = associate_ ? associate_->text().toInt(&ok) : 0;
+    if (ok) setValue(typed);
     QSpinBox::stepBy(steps);
   }
   if (associate_) associate_->setText(QString::number(value()));

@@ -4,9 +4,10 @@
 
 class QLineEdit;
 
-// An up-down control beside an edit: only its arrows show. A click steps the position
-// within its bounds, writes it into the associated edit (whose change handler then runs
-// as for typing) and emits Clicked. Setting the position from the program does neither.
+// An up-down control beside an edit: only its arrows show. A click steps from the
+// edit's number (else from its position) within its bounds, writes it into the associated edit
+// (whose change handler then runs as for typing) and emits Clicked. Setting the position from the
+// program does neither.
 class TUpDown : public QSpinBox {
   Q_OBJECT
 public:

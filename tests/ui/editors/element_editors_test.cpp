@@ -136,7 +136,7 @@ TEST_F(OrientEditorTest, DefinedThroughTheWindowAndKeptInTheFile)
   Choose(form->Slots.combos[1], "Mid S-N");  // derived points are offered too
   form->DerAux1->setText("12.34");
   form->DerAux1->setText("x");  // not a number: red, value kept
-  EXPECT_FALSE(form->DerAux1->styleSheet().isEmpty());
+  EXPECT_TRUE(form->DerAux1->property("invalidEntry").toBool());
   auto& o = Element<TXROrient>("Level", xrOrient);
   EXPECT_DOUBLE_EQ(o.aux1, 12.34);
 
@@ -226,7 +226,7 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   form->EditPX->setText("150");
   form->EditMY->setText("-20");
   form->EditR->setText("");
-  EXPECT_FALSE(form->EditR->styleSheet().isEmpty());
+  EXPECT_TRUE(form->EditR->property("invalidEntry").toBool());
   form->RotationCB->click();
   form->AreasInP->setCurrentRow(0);
   form->ButAreaRemove->click();
