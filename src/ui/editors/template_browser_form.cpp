@@ -94,6 +94,13 @@ TQXRBrowser::TQXRBrowser(QWidget* owner) : TBaseForm(owner)
     if (QTableWidgetItem* item = ValueGrid->item(row, 0))
       if (auto* e = static_cast<TXRayElement*>(item->data(kElementRole).value<void*>())) Visit(e);
   });
+  // The hand points at values that lead to an element.
+  ValueGrid->setMouseTracking(true);
+  connect(ValueGrid, &QTableWidget::cellEntered, this, [this](int row, int) {
+    const QTableWidgetItem* item = ValueGrid->item(row, 0);
+    const bool link = item && item->data(kElementRole).value<void*>();
+    ValueGrid->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  });
   connect(ValueGrid->verticalScrollBar(), &QScrollBar::valueChanged, PropGrid->verticalScrollBar(),
           &QScrollBar::setValue);
   connect(RefLB, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

@@ -135,12 +135,31 @@ void GraphicRows(TRows& r, TXRGraphic& g)
 {
   r.Add("Type", g.GetUserKindStr());
   r.Add("Draw", IntToStr(g.drawOption));
-  r.Link("Use Colour of", g.linkVar, false);
+  if (g.linkVar)
+    r.Link("Use Colour of", g.linkVar, false);
+  else
+    r.Add("Colour", Format("$%.8X", {g.color}).substr(2));
+  r.Add("Style",
+        Named(int32_t(g.style), {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "Custom"}));
+  r.Add("Fill Style", Named(g.fillStyle, {"Solid", "No Fill", "Horizontal", "Vertical", "FDiagonal",
+                                          "BDiagonal", "Cross", "Diag. Cross"}));
   r.Number("Pen Width", "0.#", g.penWidth);
   if (g.HasAux() & 1) r.Number("Size", "0.###", g.aux1 / 10);
   if (g.HasAux() & 2) r.Add("Orientation", g.aux1 >= 0 ? "Right" : "Left");
+  if (g.HasAux() & 4)
+    r.Add("Shape", Named(g.markerType,
+                         {"Cross", "Square", "Circle", "Diamond", "Triangle", "Inverse Triangle"}));
   r.YesNo("Use for Morphing", g.morphing);
   r.List("Points", g.points);
+}
+
+void NormRows(TRows& r, const char* header, const std::vector<std::unique_ptr<TNormalValue>>& norms)
+{
+  if (norms.empty()) return;
+  r.Add(header, "");
+  for (const auto& n : norms)
+    r.Sub(Format("Age: %g to %g", {n->StartAge, n->EndAge}, TRows::Regional()),
+          Format("Mean: %g  St. Dev.: %g", {n->Mean, n->StDev}, TRows::Regional()));
 }
 
 void VariableRows(TRows& r, TXRVariable& v)
@@ -152,11 +171,23 @@ void VariableRows(TRows& r, TXRVariable& v)
       r.rows.push_back({IntToStr(int64_t(i + 1)), true,
                         (i < v.pointFlags.size() && v.pointFlags[i] ? "[R] " : "") + e->name, e});
   r.Link("Anchor", v.anchor, false);
+  r.Add("Anchor Offset (x, y, z)",
+        Format("%d, %d, %d", {v.anchorOffset.x, v.anchorOffset.y, v.anchorOffset.z}));
   r.Add("Alignment", Named(v.align, {"Left", "Centre", "Right"}));
+  std::string modes;
+  const char* modeNames[] = {"2D Display", "3D Display", "Text Window"};
+  for (int bit = 0; bit < 3; ++bit)
+    if (v.displayMode & (1 << bit))
+      modes += (modes.empty() ? "" : ", ") + std::string(modeNames[bit]);
+  r.Add("Display Mode", modes);
   r.YesNo("Show Name", v.showName);
   r.Add("Text Before", v.textBefore);
   r.Add("Number Format", v.numFormat);
   r.Add("Text After", v.textAfter);
+  const std::string label = StripAmpersands(v.GetLabel());
+  if (!label.empty()) r.Add(label, FloatToStr(v.aux1, TRows::Regional()));
+  NormRows(r, "Female Normals", v.femaleNormals);
+  NormRows(r, "Male Normals", v.maleNormals);
 }
 
 void OrientRows(TRows& r, TXROrient& o)
