@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 
 #include "document/analysis/xr_supimp.h"
 #include "document/patient/rad_dirty.h"
