@@ -117,7 +117,8 @@ void TMainForm::InstallTracingCommands()
   for (const TEditorAction& editor : EditorActions)
     OnAction(editor.name,
              [&open, editor] { OpenTemplateEditor(open, editor.kind, editor.startDigitizing); });
-  OnAction("ActionTemplatePaste", [&open] { ActionTemplatePasteExecute(open); });
+  OnAction("ActionTemplatePaste",
+           [this, &open] { ActionTemplatePasteExecute(open, TracingAsk()); });
   OnAction("ActionDatasetRecalcPoints", [&open] { ActionDatasetRecalcPointsExecute(open); });
   OnAction("ActionDatasetsAllRecalcPoints",
            [&open] { ActionDatasetsAllRecalcPointsExecute(open); });

@@ -27,6 +27,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/editors/template_browser_form.h"
+#include "ui/editors/template_paste_form.h"
 
 namespace {
 
@@ -294,10 +296,14 @@ bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChil
 
 void TMainFormTracingQuestions::ShowTemplateBrowser(const std::vector<TXRayType*>& types)
 {
-  std::string names;
-  for (const TXRayType* type : types) names += type->name + "\n";
-  ShowTaskMessage(&form_, QStringLiteral("Templates in use"), Q(names), tdiInformation, tcbClose,
-                  tcbClose);
+  ::ShowTemplateBrowser(&form_, types);
+}
+
+bool TMainFormTracingQuestions::ChoosePasteTargets(const std::vector<TXRayElement*>& sources,
+                                                   std::vector<TXRayElement*>& targets,
+                                                   TXRayType& from, TXRayType& to)
+{
+  return ::ChoosePasteTargets(&form_, sources, targets, from, to);
 }
 
 void TMainFormTracingQuestions::SetSelectionStatus(const std::string& text)

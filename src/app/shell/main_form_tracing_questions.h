@@ -7,7 +7,7 @@ class TMainForm;
 // The tracing commands' dialogs and message boxes over the main window. The dataset
 // dialog, the input-source, select-area, coordinates and thin-plate-spline dialogs are
 // plain Qt dialogs
-// built here; the template browser lists the templates until its own window exists.
+// built here; the template browser and paste dialog are the editors' windows.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
   explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}
@@ -28,6 +28,9 @@ public:
                      std::vector<std::string>& chosenPoints) override;
   bool EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh) override;
   void ShowTemplateBrowser(const std::vector<TXRayType*>& types) override;
+  bool ChoosePasteTargets(const std::vector<TXRayElement*>& sources,
+                          std::vector<TXRayElement*>& targets, TXRayType& from,
+                          TXRayType& to) override;
   void SetSelectionStatus(const std::string& text) override;
 
 private:

@@ -65,10 +65,12 @@ public:
   // "List: 'name'" of the first element referring to aXRElem; empty when none.
   std::string Referenced(const TXRayElement* aXRElem);
   // Copies an element of another template with everything it refers to: elements of
-  // the same name and kind here are reused, the others are made (a taken name gets
-  // " - 1", " - 2" ...). Without a chooser the proposed targets are taken. Returns 0.
-  int32_t PasteElementFromTemplate(TXRayElement* theElem, TXRayType* aTemplate,
-                                   const TPasteChooser& chooser = {});
+  // the same name and kind here are reused, the others are made (a name taken in the
+  // kind's name space gets " - 1", " - 2" ...). Without a chooser the proposed targets
+  // are taken. Returns the elements that could not be made ("Point \"S\""), in the
+  // order found; references to them are left empty.
+  std::vector<std::string> PasteElementFromTemplate(TXRayElement* theElem, TXRayType* aTemplate,
+                                                    const TPasteChooser& chooser = {});
   void ResetDerPoints();
   void ResetVariables();
   // The analysis, view, markers and bounds after a read.

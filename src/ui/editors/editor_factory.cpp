@@ -3,9 +3,15 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/areas_views_forms.h"
 #include "ui/editors/der_points_form.h"
 #include "ui/editors/dig_points_form.h"
 #include "ui/editors/dig_snakes_form.h"
+#include "ui/editors/hard_soft_form.h"
+#include "ui/editors/orient_form.h"
+#include "ui/editors/pcas_form.h"
+#include "ui/editors/sliding_group_form.h"
+#include "ui/editors/supimps_form.h"
 #include "ui/editors/template_form.h"
 #include "ui/editors/variables_form.h"
 
@@ -62,6 +68,13 @@ TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
     case xrDigPoint: return CreateForm<TDigPointsForm>(owner);
     case xrDerPoint: return CreateForm<TDerPointsForm>(owner);
     case xrVariable: return CreateForm<TVariablesForm>(owner);
+    case xrOrient: return CreateForm<TOrientForm>(owner);
+    case xrSupImp: return CreateForm<TSupimpsForm>(owner);
+    case xrHardSoft: return CreateForm<THardSoftForm>(owner);
+    case xrSlidingGroup: return CreateForm<TSlidingGroupForm>(owner);
+    case xrPCA: return CreateForm<TPCAsForm>(owner);
+    case xrArea: return CreateForm<TAreasForm>(owner);
+    case xrView: return CreateForm<TViewsForm>(owner);
     case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
     default: return nullptr;
   }

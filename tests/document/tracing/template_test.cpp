@@ -276,6 +276,29 @@ TEST(TemplatePaste, CopiesWithReferencesAndNumbersTakenNames)
   EXPECT_EQ(to.Areas.size(), 3u);
 }
 
+TEST(TemplatePaste, NamesFreeAcrossSharedListsAndReportsWhatCannotBeMade)
+{
+  auto from = MakeSampleTemplate();
+  // The target's curve "S" takes the name from the points: the landmark copy is "S - 1".
+  TXRayType to;
+  to.AddElement("S", xrDigSnake);
+  EXPECT_TRUE(to.PasteElementFromTemplate(from->Areas[0].get(), from.get()).empty());
+  ASSERT_EQ(to.DigPoints.size(), 1u);
+  EXPECT_EQ(to.DigPoints[0]->name, "S - 1");
+  auto& area = static_cast<TArea&>(*to.Areas[0]);
+  EXPECT_EQ(area.points[0], to.DigPoints[0].get());
+
+  // A reserved name can never be made: reported, and the reference left empty rather
+  // than pointing into the other template.
+  from->DigPoints[0]->name = "[S]";
+  TXRayType other;
+  EXPECT_EQ(other.PasteElementFromTemplate(from->Areas[0].get(), from.get()),
+            std::vector<std::string>{"Point \"[S]\""});
+  auto& pasted = static_cast<TArea&>(*other.Areas[0]);
+  EXPECT_EQ(pasted.points[0], nullptr);
+  EXPECT_EQ(pasted.points[1], other.DigSnakes[0].get());
+}
+
 TEST(TemplatePaste, FreedTemplateUnbindsItsDatasets)
 {
   auto t = MakeSampleTemplate();

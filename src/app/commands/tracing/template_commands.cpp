@@ -168,7 +168,7 @@ void OpenTemplateEditor(TOpenPatients& open, TElementType kind, bool startDigiti
   type->OpenDefiningDlg(kind);
 }
 
-void ActionTemplatePasteExecute(TOpenPatients& open)
+void ActionTemplatePasteExecute(TOpenPatients& open, TTracingQuestions& ask)
 {
   // The template the element was copied from may have been closed since.
   const std::vector<TRadiograph*>& alive = TRadiograph::LiveTracings();
@@ -178,6 +178,16 @@ void ActionTemplatePasteExecute(TOpenPatients& open)
   }
   auto* type = dynamic_cast<TXRayType*>(open.CurrentRadiograph);
   if (!type || !CopiedElementTemplate || !CopiedElement) return;
-  type->PasteElementFromTemplate(CopiedElement, CopiedElementTemplate);
+  const std::vector<std::string> unpasted = type->PasteElementFromTemplate(
+      CopiedElement, CopiedElementTemplate,
+      [&ask](const std::vector<TXRayElement*>& sources, std::vector<TXRayElement*>& targets,
+             TXRayType& from,
+             TXRayType& to) { return ask.ChoosePasteTargets(sources, targets, from, to); });
   MainServices().DrawDisplay();
+  if (!unpasted.empty()) {
+    std::string names;
+    for (const std::string& n : unpasted) names += (names.empty() ? "" : "\r\n") + n;
+    ask.ShowMessage("These elements could not be pasted; references to them are left empty.", names,
+                    TMessageIcon::Warning);
+  }
 }

@@ -22,6 +22,7 @@ void ActionTypeBrowserExecute(TOpenPatients& open, TTracingQuestions& ask);
 // Opens the editor window of an element kind for the current template; with
 // startDigitizing the template is digitizing and made current first.
 void OpenTemplateEditor(TOpenPatients& open, TElementType kind, bool startDigitizing);
-// Pastes the element put aside in an editor window into the current template; forgets
-// it when its template no longer exists.
-void ActionTemplatePasteExecute(TOpenPatients& open);
+// Pastes the element put aside in an editor window into the current template, with the
+// elements it refers to mapped as the user chooses; elements that cannot be made are
+// reported. Forgets the element when its template no longer exists.
+void ActionTemplatePasteExecute(TOpenPatients& open, TTracingQuestions& ask);

@@ -7,6 +7,7 @@
 
 class TRadChild;
 class TRadiograph;
+class TXRayElement;
 class TXRayType;
 struct TNewPatientFields;
 
@@ -64,6 +65,15 @@ public:
   virtual bool EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh) = 0;
   // The template browser with these templates, modal.
   virtual void ShowTemplateBrowser(const std::vector<TXRayType*>& types) = 0;
+  // "Template Paste": the elements to paste from `from` with the elements of `to` that
+  // stand for them (null: a new copy), which the user may change; false when cancelled.
+  // Without a window the proposals are taken.
+  virtual bool ChoosePasteTargets(const std::vector<TXRayElement*>& /*sources*/,
+                                  std::vector<TXRayElement*>& /*targets*/, TXRayType& /*from*/,
+                                  TXRayType& /*to*/)
+  {
+    return true;
+  }
   // The selected-area text of the status bar.
   virtual void SetSelectionStatus(const std::string& text) = 0;
 };

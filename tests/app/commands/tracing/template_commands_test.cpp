@@ -20,6 +20,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::string FirstLine(const std::string& file)
 {
@@ -143,6 +144,15 @@ TEST_F(TracingCommandTest, PasteCopiesTheElementPutAsideWithWhatItRefersTo)
   CopiedElement = every->FindElement("Mid S-N", xrDerPoint);
   Trigger("ActionTemplatePaste");
   EXPECT_NE(ceph->FindElement("Mid S-N", xrDerPoint), nullptr);
+
+  // A reference whose element cannot be made in the target is reported and left empty.
+  every->FindElement("N", xrDigPoint)->name = "[N]";
+  CopiedElement = every->FindElement("Mid S-N", xrDerPoint);
+  ask->shown.clear();
+  Trigger("ActionTemplatePaste");
+  ASSERT_EQ(ask->shown.size(), 1u);
+  EXPECT_THAT(ask->shown[0], HasSubstr("could not be pasted"));
+  EXPECT_THAT(ask->shown[0], HasSubstr("Point \"[N]\""));
 
   // Closing the source template forgets the element instead of reaching a freed one.
   CopiedElement = every->FindElement("Fixed", xrDerPoint);

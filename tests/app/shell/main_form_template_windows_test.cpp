@@ -1,0 +1,137 @@
+// The template windows as the main window opens them: the element editors from the
+// Template menu, the template browser and the paste dialog, each through the real
+// window's commands and dialogs.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "app/commands/tracing/tracing_state.h"
+#include "app/state/open_patients.h"
+#include "document/derived/der_point.h"
+#include "document/elements/template_editor.h"
+#include "document/patient/patient.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "ui/editors/template_browser_form.h"
+#include "ui/editors/template_paste_form.h"
+
+namespace {
+
+class TemplateWindowsTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    savedQXRPath_ = QXRPath;
+    QXRPath = templates_.Str();
+    for (const char* name : {"every_kind_template.qxrx", "sample_template.qxrx"})
+      std::filesystem::copy_file(std::string(MORVANE_TEST_DATA) + "/document/tracing/" + name,
+                                 templates_.File(name));
+  }
+  void TearDown() override
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    CopiedElement = nullptr;
+    CopiedElementTemplate = nullptr;
+    QXRPath = savedQXRPath_;
+    MainWindowTest::TearDown();
+  }
+  void Run(const char* action)
+  {
+    QAction* a = Form().Action(action);
+    a->setEnabled(true);
+    a->trigger();
+  }
+  // "Open Template...", the file chosen in the dialog, which opens in the templates folder.
+  TXRayType* OpenTemplate(const std::string& file)
+  {
+    QString folder;
+    WhenModalShown([&](QWidget* dialog) {
+      auto* chooser = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(chooser, nullptr);
+      folder = chooser->directory().absolutePath();
+      chooser->selectFile(QString::fromStdString(templates_.File(file)));
+      QMetaObject::invokeMethod(chooser, "accept");
+    });
+    Run("ActionOpenType");
+    EXPECT_EQ(std::filesystem::path(folder.toStdString()), templates_.Path());
+    return dynamic_cast<TXRayType*>(Form().OpenPatients().CurrentRadiograph);
+  }
+
+  TempFolder templates_;
+  std::string savedQXRPath_;
+};
+
+TEST_F(TemplateWindowsTest, TheTemplateMenuOpensEachElementEditorForTheCurrentTemplate)
+{
+  TXRayType* type = OpenTemplate("every_kind_template.qxrx");
+  ASSERT_NE(type, nullptr);
+  const std::pair<const char*, TElementType> editors[] = {{"ActionOrientations", xrOrient},
+                                                          {"ActionSupImps", xrSupImp},
+                                                          {"ActionVTORel", xrHardSoft},
+                                                          {"ActionSlidingGroups", xrSlidingGroup},
+                                                          {"ActionPCAs", xrPCA},
+                                                          {"ActionAreas", xrArea},
+                                                          {"ActionViews", xrView}};
+  for (const auto& [action, kind] : editors) {
+    SCOPED_TRACE(action);
+    Run(action);
+    TTemplateEditor* editor = type->Editor(kind);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Kind(), kind);
+    // The window shows the template's first element of its kind.
+    ASSERT_NE(editor->CurrentElement(), nullptr);
+    EXPECT_EQ(editor->CurrentElement()->ElementType(), kind);
+  }
+}
+
+TEST_F(TemplateWindowsTest, TheBrowserListsTheTemplatesOpenedFromTheFolder)
+{
+  TXRayType* every = OpenTemplate("every_kind_template.qxrx");
+  TXRayType* ceph = OpenTemplate("sample_template.qxrx");
+  ASSERT_TRUE(every && ceph);
+  QStringList listed;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* browser = qobject_cast<TQXRBrowser*>(dialog);
+    ASSERT_NE(browser, nullptr);
+    for (int i = 0; i < browser->TreeView1->topLevelItemCount(); ++i)
+      listed << browser->TreeView1->topLevelItem(i)->text(0);
+    browser->reject();
+  });
+  Run("ActionTypeBrowser");
+  EXPECT_EQ(listed,
+            (QStringList{QString::fromStdString(ceph->name), QString::fromStdString(every->name)}));
+}
+
+TEST_F(TemplateWindowsTest, PasteAsksForTheTargetsThenCopiesWithTheChosenReferences)
+{
+  TXRayType* every = OpenTemplate("every_kind_template.qxrx");
+  TXRayType* ceph = OpenTemplate("sample_template.qxrx");
+  ASSERT_TRUE(every && ceph);
+  CopiedElementTemplate = every;
+  CopiedElement = every->FindElement("Mid S-N", xrDerPoint);
+  QStringList rows;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* paste = qobject_cast<TTemplatePasteForm*>(dialog);
+    ASSERT_NE(paste, nullptr);
+    for (int row = 0; row < paste->MainGrid->rowCount(); ++row)
+      rows << paste->MainGrid->item(row, 1)->text();
+    paste->accept();
+  });
+  Run("ActionTemplatePaste");
+  EXPECT_EQ(rows, (QStringList{"Mid S-N", "S", "N"}));
+  auto* pasted = dynamic_cast<TDerPoint*>(ceph->FindElement("Mid S-N", xrDerPoint));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->points[0], ceph->FindElement("S", xrDigPoint));
+  EXPECT_EQ(pasted->points[1], ceph->FindElement("N", xrDigPoint));
+}
+
+}  // namespace
