@@ -8,6 +8,7 @@
 #include "framework/program/services.h"
 
 class TMainForm;
+class TDigitizeWindows;
 class TMainFormProperties;
 class TOpenPatients;
 
@@ -29,9 +30,9 @@ private:
   TMainForm& form_;
 };
 
-// The main window's side of the tracing records' window calls. The digitize and
-// alignment windows come with the tracing editors; until then their calls keep the
-// defaults. The property dialogs are the main window's (main_form_properties.cpp), once
+// The main window's side of the tracing records' window calls. The digitize windows
+// are the main window's (main_form_digitize.cpp); the alignment window comes with the
+// tracing editors, until then its calls keep the defaults. The property dialogs are the main window's (main_form_properties.cpp), once
 // installed. The references are the open patients' own.
 class TMainFormTracingWindows : public TTracingWindows {
 public:
@@ -45,6 +46,15 @@ public:
                               bool& isIcon) override;
 
   TMainFormProperties* properties = nullptr;
+
+  // The digitize windows (main_form_digitize.cpp).
+  void OpenDigitizeWindow(TRadChild& aRecord, int32_t flag) override;
+  void DigitizeWindowPoint(TRadChild& aRecord, double X, double Y, double Z, TRadChild* aChild,
+                           bool shift) override;
+  void ShowDigitizeWindow(TRadChild& aRecord, bool visible) override;
+  void CloseDigitizeWindow(TRadChild& aRecord) override;
+  TDigSnake* DigitizeWindowCurve(TRadChild& aRecord) override;
+  TDigitizeWindows* digitizeWindows = nullptr;
 
 private:
   TOpenPatients& open_;
