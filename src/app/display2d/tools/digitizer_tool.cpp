@@ -11,6 +11,8 @@
 #include "document/construct/point_constructions.h"
 #include "document/construct/point_sets.h"
 #include "document/elements/template_editor.h"
+#include "document/measure/drawing.h"
+#include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -253,5 +255,29 @@ void TDigitizerTool::MovePoint(TDigitizeForm* form, const TToolMouse& m, bool dr
       DrawSegment(canvas, TLine(), at(x2, y + e / 3), at(x2, y - e / 3), 0xFF008000u);
     }
   }
+  if (GeneralSettings.showHintGraphic && canvas.graphics) DrawHintGraphic(*form, canvas, x, y);
   host_.ShowOverlay();
+}
+
+void TDigitizerTool::DrawHintGraphic(TDigitizeForm& form, const TShapeCanvas& canvas, double x,
+                                     double y)
+{
+  TDigPoint* point = form.CurrentPoint();
+  auto* hint = point ? dynamic_cast<TXRGraphic*>(point->hintGraphic) : nullptr;
+  if (!hint) return;
+  // The guide as it would lie with the landmark under the mouse; the landmark and the
+  // drawing's option are put back afterwards.
+  const double sx = point->StoredX(), sy = point->StoredY(), sz = point->StoredZ();
+  const bool valid = point->GetValid();
+  const int32_t option = hint->drawOption;
+  point->SetXYZ(x, y, 0);
+  hint->drawOption = 0;
+  TXRayType* type = form.theXRay().xRType;
+  type->ResetDerPoints();
+  TShapeCanvas target = canvas;
+  hint->Draw(&target, nullptr, -1, {0, 0, 1500});
+  hint->drawOption = option;
+  point->SetXYZ(sx, sy, sz);
+  point->SetValid(valid);
+  type->ResetDerPoints();
 }

@@ -11,6 +11,7 @@ class TDigitizeForm;
 class TRadChild;
 class TRadiograph;
 class TToolHost;
+struct TShapeCanvas;
 class TTools2D;
 struct TToolMouse;
 
@@ -54,6 +55,8 @@ private:
                  const TToolMouse& m);
   // Edge search and digitizer cursor while a landmark is digitized.
   void MovePoint(TDigitizeForm* form, const TToolMouse& m, bool drawCursor);
+  // The landmark's hint drawing as a guide, drawn with the landmark at (x, y).
+  void DrawHintGraphic(TDigitizeForm& form, const TShapeCanvas& canvas, double x, double y);
 
   TToolHost& host_;
   TTools2D& tools_;
