@@ -47,6 +47,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
+#include "ui/digitize/digitize_windows.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -157,6 +158,7 @@ void TMainForm::FormCreate()
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
   InstallImageCommands();
+  InstallDigitizeCommands();
   InstallTools2DCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();

@@ -59,6 +59,7 @@ class TMainFormAutomation;
 class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
+class TDigitizeWindows;
 class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
@@ -168,6 +169,9 @@ public:
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
   // windows (main_form_tools2d.cpp).
   void InstallTools2DCommands();
+  // The digitize windows of the datasets being digitized (main_form_digitize.cpp).
+  void InstallDigitizeCommands();
+  TDigitizeWindows& DigitizeWindows() { return *digitizeWindows_; }
   // The display links the keys, wheel and status bar use, to the 2D display and its tools.
   void InstallDisplayLinks();
   TDisplayToolHost& Tools2D();
@@ -435,6 +439,7 @@ private:
   TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
+  std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TOpenGlCamera> camera_;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;

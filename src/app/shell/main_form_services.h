@@ -9,6 +9,7 @@
 
 class QWidget;
 class TMainForm;
+class TDigitizeWindows;
 class TMainFormProperties;
 class TOpenPatients;
 
@@ -30,9 +31,9 @@ private:
   TMainForm& form_;
 };
 
-// The main window's side of the tracing records' window calls. The digitize and
-// alignment windows come with the tracing editors; until then their calls keep the
-// defaults. The property dialogs are the main window's (main_form_properties.cpp), once
+// The main window's side of the tracing records' window calls. The digitize windows
+// are the main window's (main_form_digitize.cpp); the alignment window comes with the
+// tracing editors, until then its calls keep the defaults. The property dialogs are the main window's (main_form_properties.cpp), once
 // installed. The references are the open patients' own.
 class TMainFormTracingWindows : public TTracingWindows {
 public:
@@ -49,6 +50,15 @@ public:
   TMainFormProperties* properties = nullptr;
   // The window the template editors belong to and stay above.
   QWidget* editorOwner = nullptr;
+
+  // The digitize windows (main_form_digitize.cpp).
+  void OpenDigitizeWindow(TRadChild& aRecord, int32_t flag) override;
+  void DigitizeWindowPoint(TRadChild& aRecord, double X, double Y, double Z, TRadChild* aChild,
+                           bool shift) override;
+  void ShowDigitizeWindow(TRadChild& aRecord, bool visible) override;
+  void CloseDigitizeWindow(TRadChild& aRecord) override;
+  TDigSnake* DigitizeWindowCurve(TRadChild& aRecord) override;
+  TDigitizeWindows* digitizeWindows = nullptr;
 
 private:
   TOpenPatients& open_;

@@ -23,6 +23,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "math/geometry/matrix_ops.h"
+#include "ui/digitize/digitize_windows.h"
 
 void TMainForm::InstallTools2DCommands()
 {
@@ -40,6 +41,7 @@ void TMainForm::InstallTools2DCommands()
     for (const char* name : {"ActionChooser", "ActionTranslate", "ActionRotCenter", "ActionRotate"})
       menu.addAction(Action(name));
   };
+  links.digitizeWindow = [this](TRadChild& aRecord) { return DigitizeWindows().FormOf(aRecord); };
   tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
   InstallDisplayLinks();
 

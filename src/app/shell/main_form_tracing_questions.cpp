@@ -25,6 +25,7 @@
 #include "app/shell/status_panels.h"
 #include "document/elements/xray_point.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/template_browser_form.h"
@@ -167,6 +168,10 @@ std::optional<int32_t> TMainFormTracingQuestions::AskInputSource(bool& sameNextT
   auto* sameBox = new QCheckBox(QStringLiteral("Use the same choice next time"), &dialog);
   sameBox->setObjectName(QStringLiteral("DefCB"));
   layout->addWidget(sameBox);
+  auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
+  help->setObjectName(QStringLiteral("HelpBut"));
+  QObject::connect(help, &QPushButton::clicked, &dialog, [] { MainServices().ShowHelpTopic(129); });
+  layout->addWidget(help);
   if (dialog.exec() != QDialog::Accepted || chosen == 0) return std::nullopt;
   sameNextTime = sameBox->isChecked();
   return chosen;

@@ -8,6 +8,7 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/display_canvas.h"
 #include "app/display2d/display_painting.h"
+#include "app/display2d/tools/digitizer_tool.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -70,6 +71,14 @@ TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
   display_.DrawImageMarkers = [this](const TShapeCanvas& c) { tools_.DrawImageMarkers(c); };
   display_.DrawProtractor = [this](const TShapeCanvas& c) { tools_.DrawProtractor(c); };
   display_.DrawMoveGhosts = [this] { tools_.DrawMoveGhosts(); };
+  TDigitizerLinks digitizerLinks;
+  digitizerLinks.digitizeWindow = links_.digitizeWindow;
+  digitizerLinks.alignmentPoint = links_.alignmentPoint;
+  digitizerLinks.sampleImages = [this](Bitmap& strip, double x, double y, double w, double h,
+                                       double angle) {
+    return display_.DrawBitmapsForEdgelock(strip, x, y, w, h, angle, true, true);
+  };
+  digitizer_ = std::make_unique<TDigitizerTool>(*this, tools_, std::move(digitizerLinks));
   SyncToolState();
 }
 
@@ -309,6 +318,16 @@ void TDisplayToolHost::ZoomTool(int32_t phase, const TToolMouse&)
   if (phase == 0) display_.ZoomInDown(lastMouse_);
   if (phase == 1) display_.ZoomInMove(lastMouse_);
   if (phase == 2) display_.ZoomInUp(lastMouse_);
+}
+
+void TDisplayToolHost::DigitizerTool(int32_t phase, const TToolMouse& m)
+{
+  if (phase == 0)
+    digitizer_->Down(m);
+  else if (phase == 1)
+    digitizer_->Move(m);
+  else
+    digitizer_->Up(m);
 }
 
 void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)

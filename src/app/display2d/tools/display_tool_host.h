@@ -10,6 +10,8 @@
 #include "app/display2d/tools/tools_2d.h"
 
 class QMenu;
+class TDigitizeForm;
+class TDigitizerTool;
 class TDisplay2D;
 class TDisplayCanvas;
 class TRulerMagnDlg;
@@ -23,6 +25,9 @@ struct TToolWindowLinks {
   std::function<void()> movementsChanged;
   // The right-click menu's fixed tool items, below the area items.
   std::function<void(QMenu& menu)> addToolMenuItems;
+  // The Digitizer tool's digitize windows and alignment dialog.
+  std::function<TDigitizeForm*(TRadChild&)> digitizeWindow;
+  std::function<void(TRadChild&, double x, double y)> alignmentPoint;
 };
 
 // The 2D mouse tools on the real display: receives the paint box's mouse events and
@@ -77,6 +82,7 @@ public:
                     bool shift) override;
   void ZoomTool(int32_t phase, const TToolMouse& m) override;
   void OrbitTool(int32_t phase, const TToolMouse& m) override;
+  void DigitizerTool(int32_t phase, const TToolMouse& m) override;
   int32_t MovingPage() override { return movingPage_; }
   TFloatPoint PageOrigin(int32_t layout) override;
   void SetPageOrigin(int32_t layout, TFloatPoint origin) override;
@@ -94,6 +100,7 @@ private:
   TTools2D tools_;
   std::unique_ptr<TDisplayCanvas> overlay_;
   std::unique_ptr<TRulerMagnDlg> magnDlg_;
+  std::unique_ptr<TDigitizerTool> digitizer_;
   std::array<std::string, 4> status_;
   std::string hint_;
   int32_t movingPage_ = 0;

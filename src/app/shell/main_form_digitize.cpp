@@ -1,0 +1,78 @@
+// Guided digitizing in the main window: the digitize windows of the datasets being
+// digitized, with the main window's services they use.
+#include <QApplication>
+
+#include "app/display2d/display_2d.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_services.h"
+#include "app/state/open_patients.h"
+#include "document/patient/rad_child.h"
+#include "ui/digitize/digitize_windows.h"
+
+namespace {
+
+bool IsImage(const TRadChild& aRecord)
+{
+  return aRecord.IsImageRecord();
+}
+
+}  // namespace
+
+void TMainForm::InstallDigitizeCommands()
+{
+  digitizeWindows_ = std::make_unique<TDigitizeWindows>(this, [this] {
+    TDigitizeLinks links;
+    links.centreDisplay = [this](double x, double y) {
+      Display2D->CenterInDisplayRobust(int32_t(x), int32_t(y));
+    };
+    links.autoCentre = [] { return GeneralSettings.autoCenterDigitizing; };
+    links.display3D = [this] { return Display3DMode(); };
+    links.beep = [] { QApplication::beep(); };
+    // Images are the only reference objects there are; meshes, volumes and slices
+    // join the classes as they come.
+    links.referenceOfClass = [this](int32_t classes) -> TRadChild* {
+      if (classes == 2) return nullptr;
+      if (!openPatients_->SelectObjectClassAsReference({IsImage})) return nullptr;
+      return openPatients_->ReferenceObject;
+    };
+    links.rememberedPosition = []() -> std::optional<std::pair<int, int>> {
+      if (!ToolWindowPositions.digitizeRemembered) return std::nullopt;
+      return std::pair{int(ToolWindowPositions.digitizeLeft), int(ToolWindowPositions.digitizeTop)};
+    };
+    links.rememberPosition = [](int left, int top) {
+      ToolWindowPositions.digitizeRemembered = true;
+      ToolWindowPositions.digitizeLeft = left;
+      ToolWindowPositions.digitizeTop = top;
+    };
+    return links;
+  });
+  tracingWindows_->digitizeWindows = digitizeWindows_.get();
+}
+
+void TMainFormTracingWindows::OpenDigitizeWindow(TRadChild& aRecord, int32_t flag)
+{
+  if (digitizeWindows) digitizeWindows->Open(aRecord, flag);
+}
+
+void TMainFormTracingWindows::DigitizeWindowPoint(TRadChild& aRecord, double X, double Y, double Z,
+                                                  TRadChild* aChild, bool shift)
+{
+  if (digitizeWindows) digitizeWindows->Point(aRecord, X, Y, Z, aChild, shift);
+}
+
+void TMainFormTracingWindows::ShowDigitizeWindow(TRadChild& aRecord, bool visible)
+{
+  if (digitizeWindows) digitizeWindows->Show(aRecord, visible);
+}
+
+void TMainFormTracingWindows::CloseDigitizeWindow(TRadChild& aRecord)
+{
+  if (digitizeWindows) digitizeWindows->Close(aRecord);
+}
+
+TDigSnake* TMainFormTracingWindows::DigitizeWindowCurve(TRadChild& aRecord)
+{
+  return digitizeWindows ? digitizeWindows->Curve(aRecord) : nullptr;
+}

@@ -1,0 +1,62 @@
+#include "ui/digitize/digitize_windows.h"
+
+#include "document/tracing/xray.h"
+#include "ui/digitize/digitize_form.h"
+
+TDigitizeWindows::TDigitizeWindows(QWidget* owner, std::function<TDigitizeLinks()> links)
+    : owner_(owner), links_(std::move(links))
+{}
+
+TDigitizeWindows::~TDigitizeWindows()
+{
+  for (auto& [record, form] : forms_) delete form;
+}
+
+void TDigitizeWindows::Open(TRadChild& aRecord, int32_t flag)
+{
+  auto* dataset = dynamic_cast<TXRay*>(&aRecord);
+  if (!dataset || !dataset->xRType) return;
+  Close(aRecord);
+  TDigitizeForm* form =
+      CreateForm<TDigitizeForm>(owner_, *dataset, flag, links_ ? links_() : TDigitizeLinks{});
+  forms_[&aRecord] = form;
+  form->show();
+}
+
+void TDigitizeWindows::Point(TRadChild& aRecord, double X, double Y, double Z, TRadChild* aChild,
+                             bool shift)
+{
+  TDigitizeForm* form = FormOf(aRecord);
+  if (!form) return;
+  if (form->DigMode() == xrDigSnake)
+    form->AddPointForSnake(X, Y, Z, shift);
+  else
+    form->AddPoint(X, Y, Z, aChild);
+}
+
+void TDigitizeWindows::Show(TRadChild& aRecord, bool visible)
+{
+  if (TDigitizeForm* form = FormOf(aRecord)) form->setVisible(visible);
+}
+
+void TDigitizeWindows::Close(TRadChild& aRecord)
+{
+  const auto it = forms_.find(&aRecord);
+  if (it == forms_.end()) return;
+  TDigitizeForm* form = it->second;
+  forms_.erase(it);
+  form->hide();
+  form->deleteLater();
+}
+
+TDigSnake* TDigitizeWindows::Curve(TRadChild& aRecord)
+{
+  TDigitizeForm* form = FormOf(aRecord);
+  return form && form->DigMode() == xrDigSnake ? form->CurrentSnake() : nullptr;
+}
+
+TDigitizeForm* TDigitizeWindows::FormOf(const TRadChild& aRecord) const
+{
+  const auto it = forms_.find(&aRecord);
+  return it == forms_.end() ? nullptr : it->second;
+}

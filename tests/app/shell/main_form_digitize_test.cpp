@@ -1,0 +1,208 @@
+// Guided digitizing as a user meets it: a radiograph opened from its file, a new dataset
+// whose digitize window opens, the Digitizer tool clicked on the 2D display.
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/image_open.h"
+#include "app/commands/tracing/dataset_commands.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+#include "document/elements/area_protocol.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "framework/program/program_folders.h"
+#include "image/record/raw_image.h"
+#include "support/temp_folder.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
+
+namespace {
+
+// The fixture picture is 0.2 mm a pixel (2 data units); its bright part ends in a
+// vertical step edge at pixel column 120.
+constexpr double UnitsPerPixel = 2.0;
+constexpr int32_t EdgeColumn = 120;
+
+class MainFormDigitize : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, UserDataFolder, MonitorPixelsPerMM};
+    UserDataFolder = folder_.Str() + "/";
+    SettingsFileName = UserDataFolder + "MorvaneSettings.ini";
+    SettingsLink().WriteIniSettings = [](bool) {};
+    DocumentLink().AskAndSave = [] { return true; };
+    MonitorPixelsPerMM = 4;
+    GeneralSettings.inputDevice = 1;  // no input source to ask for
+    GeneralSettings.autoCenterDigitizing = false;
+    savedScale_ = {ImageDefaults().bmpScaleX, ImageDefaults().bmpScaleY};
+    ImageDefaults().bmpScaleX = ImageDefaults().bmpScaleY = UnitsPerPixel;
+    form_ = std::make_unique<TMainForm>();
+    form_->resize(1000, 800);
+    form_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override
+  {
+    if (form_) {
+      TOpenPatients& patients = form_->OpenPatients();
+      while (TQXPatient* p = patients.Slot(0)) patients.RemovePatient(p);
+    }
+    form_.reset();
+    ImageDefaults().bmpScaleX = savedScale_.first;
+    ImageDefaults().bmpScaleY = savedScale_.second;
+    SettingsFileName = std::get<0>(saved_);
+    UserDataFolder = std::get<1>(saved_);
+    MonitorPixelsPerMM = std::get<2>(saved_);
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+  }
+
+  // A patient with the fixture radiograph and a new dataset of a template asking for
+  // "Sella" (no edge search), "Edge" (locks onto edges 4 mm either side) and the curve
+  // "Outline".
+  TXRay& NewDatasetOnRadiograph()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    TOpenPatients& open = form_->OpenPatients();
+    open.PlacePatient(0, patient);
+    open.SetSelected(p, nullptr);
+    EXPECT_EQ(LoadDigBitmapFileName(open, MORVANE_TEST_DATA "/ui/digitize/radiograph.png", {}),
+              EC_NoError);
+    image_ = dynamic_cast<TRawImage*>(p->Child(0));
+
+    type_ = std::make_unique<TXRayType>();
+    type_->AddElement("Sella", xrDigPoint);
+    type_->AddElement("Edge", xrDigPoint);
+    TDigPoint& edge = *type_->DigPointAt(1);
+    edge.edgeExtent = 40;
+    edge.orientOnly = false;
+    edge.edgeTrans = 1;
+    type_->AddElement("Outline", xrDigSnake);
+    type_->AddElement("Cephalometric", xrProtocol);
+    auto& protocol = static_cast<TXRProtocol&>(*type_->Protocols[0]);
+    protocol.points = {type_->DigPointAt(0), type_->DigPointAt(1), type_->DigSnakeAt(0)};
+    protocol.AutoAdvance = false;
+    protocol.Beep = false;
+    type_->RebuildWorkingCopies();
+    auto d = std::make_unique<TXRay>();
+    d->xRType = type_.get();
+    d->InitializeType();
+    TXRay& dataset = *d;
+    p->InsertChildLastPos(std::move(d));
+    open.SetCurrent(&dataset);
+    open.SetSelected(p, &dataset);
+    StartDigitizingNewDataset(open, form_->TracingAsk());
+    form_->UpdateActionsAndMenus();
+    // Four screen pixels a millimetre: the picture's 40 x 30 mm fill the display.
+    form_->Display2D->ZoomCenterInDisplay(1000, 200, 150);
+    form_->DrawDisplay();
+    QApplication::processEvents();
+    return dataset;
+  }
+  // The data point of a picture pixel's centre.
+  TFloatPoint PixelCentre(double column, double row)
+  {
+    const TMatrix4d& m = image_->theMatrix;
+    return {m[12] + (column + 0.5) * m[0], m[13] + (row + 0.5) * m[5]};
+  }
+  QWidget* Box() { return form_->Display2D->PaintBox(); }
+  // Moves to and clicks the screen pixel nearest a data point; the data point clicked.
+  TFloatPoint ClickAt(TFloatPoint at, Qt::KeyboardModifiers keys = {})
+  {
+    const TFloatPoint device = form_->Tools2D().DataToDevice(at.x, at.y);
+    const QPoint pixel(int(std::lround(device.x)), int(std::lround(device.y)));
+    QTest::mouseMove(Box(), pixel);
+    QTest::mouseClick(Box(), Qt::LeftButton, keys, pixel);
+    return form_->Tools2D().DeviceToData(pixel.x(), pixel.y());
+  }
+  TDigitizeForm& Window(TXRay& dataset) { return *form_->DigitizeWindows().FormOf(dataset); }
+
+  TempFolder folder_;
+  std::tuple<std::string, std::string, double> saved_;
+  std::pair<double, double> savedScale_;
+  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TXRayType> type_;
+  TRawImage* image_ = nullptr;
+};
+
+TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  ASSERT_NE(image_, nullptr);
+  EXPECT_DOUBLE_EQ(image_->theMatrix[0], UnitsPerPixel);
+  ASSERT_NE(form_->DigitizeWindows().FormOf(dataset), nullptr);
+  TDigitizeForm& window = Window(dataset);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(dataset.Digitizing);
+  QAction* digitizer = form_->Action("ActionDig");
+  ASSERT_TRUE(digitizer->isEnabled());
+  digitizer->trigger();
+
+  // "Sella" at the centre of pixel (50, 40): 10 mm and 8 mm into the picture.
+  const TFloatPoint sella = ClickAt(PixelCentre(50, 40));
+  const TDigPoint& s = *dataset.Points[0];
+  ASSERT_TRUE(s.StoredValidX());
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), sella.x);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetY(), sella.y);
+  EXPECT_NEAR((dataset.Points[0]->GetX() - image_->theMatrix[12]) / 10, 10.1, 0.15);
+  EXPECT_NEAR((dataset.Points[0]->GetY() - image_->theMatrix[13]) / 10, 8.1, 0.15);
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+
+  // "Edge" clicked 8 pixels (1.6 mm) left of the step: with Ctrl where the mouse is,
+  // without it locked onto the step.
+  const double edgeX = PixelCentre(EdgeColumn, 0).x - UnitsPerPixel / 2;
+  const TFloatPoint mouse = ClickAt(PixelCentre(EdgeColumn - 8, 80), Qt::ControlModifier);
+  EXPECT_NEAR(dataset.Points[1]->GetX(), mouse.x, 1e-9);
+  QTest::mouseClick(window.findChild<QAbstractButton*>("DeletePtBut"), Qt::LeftButton);
+  EXPECT_FALSE(dataset.Points[1]->GetValid());
+  ClickAt(PixelCentre(EdgeColumn - 8, 80));
+  EXPECT_NEAR(dataset.Points[1]->GetX(), edgeX, 2.0);
+  EXPECT_NEAR(dataset.Points[1]->GetY(), mouse.y, 1e-9);
+  // The window shows the profile the tool sampled, its edge off the centre.
+  EXPECT_EQ(window.IntensityValues().size(), 100u);
+  EXPECT_GT(window.Peaks()[2], 10);
+
+  // The curve: two clicks append two points and mark it edited.
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ASSERT_EQ(window.DigMode(), xrDigSnake);
+  ClickAt(PixelCentre(30, 100));
+  const TFloatPoint second = ClickAt(PixelCentre(90, 110));
+  ASSERT_EQ(dataset.Snakes[0]->activePoints.size(), 2u);
+  EXPECT_TRUE(dataset.Snakes[0]->isDirty);
+  EXPECT_NEAR(dataset.Snakes[0]->activePoints[1]->GetX(), second.x, 1e-3);
+  EXPECT_NEAR(dataset.Snakes[0]->activePoints[1]->GetY(), second.y, 1e-3);
+
+  // "Finish" and "Yes" end digitizing.
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      if (auto* yes = dialog->findChild<QPushButton*>("YesBut")) yes->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+  EXPECT_FALSE(dataset.Digitizing);
+  EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Curves in the digitize window and the guessed positions of what is still to digitize.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "digitize_fixture.h"
+#include "ui/digitize/guess_placement.h"
+
+namespace {
+
+TFloatPoint At(const TDigSnake& curve, size_t i)
+{
+  return {curve.activePoints[i]->GetX(), curve.activePoints[i]->GetY()};
+}
+
+}  // namespace
+
+TEST(GuessPlacement, ExpectedPositionInvertsTheSimilarity)
+{
+  // Stored triangle (0,0), (10,0), (0,10); the position asked for is stored (10, 10).
+  // Each case places the dataset by a known turn, scale and shift of the stored shape.
+  struct TCase {
+    const char* name;
+    double turn, scale, dx, dy;
+  };
+  for (const TCase c : {TCase{"shifted", 0, 1, 100, 50},
+                        {"half turn", M_PI, 1, 100, 50},
+                        {"quarter turn", M_PI / 2, 2, -20, 0},
+                        {"turned 120 degrees", 2.0943951, 3, 5, 7},
+                        {"turned back 135 degrees", -2.35619449, 0.5, 0, 0}}) {
+    const auto place = [&](double x, double y) {
+      return TFloatPoint{c.scale * (x * std::cos(c.turn) - y * std::sin(c.turn)) + c.dx,
+                         c.scale * (x * std::sin(c.turn) + y * std::cos(c.turn)) + c.dy};
+    };
+    std::vector<TAnchorPair> pairs;
+    for (const TFloatPoint s : {TFloatPoint{0, 0}, {10, 0}, {0, 10}})
+      pairs.push_back({place(s.x, s.y), s});
+    const auto p = ExpectedPosition(pairs, {10, 10});
+    ASSERT_TRUE(p) << c.name;
+    EXPECT_NEAR(p->x, place(10, 10).x, 1e-9) << c.name;
+    EXPECT_NEAR(p->y, place(10, 10).y, 1e-9) << c.name;
+  }
+}
+
+TEST(GuessPlacement, NoExpectedPositionWithoutTwoDistinctPairs)
+{
+  EXPECT_FALSE(ExpectedPosition({{{1, 1}, {0, 0}}}, {5, 5}));
+  EXPECT_FALSE(ExpectedPosition({{{1, 1}, {0, 0}}, {{1, 1}, {4, 0}}}, {5, 5}));
+}
+
+TEST_F(DigitizeWindowTest, UnEditedCurveFollowsTheDigitizedLandmarks)
+{
+  protocol_->AutoAdvance = true;
+  TDigitizeForm& form = Start();
+  // The landmarks at twice the stored spacing, turned a quarter turn, moved by (200, 100).
+  Click(200, 100);
+  Click(200, 300);
+  Click(0, 100);
+  TDigSnake& arc = *type_->DigSnakeAt(0);
+  ASSERT_EQ(form.CurrentSnake(), &arc);
+  ASSERT_EQ(arc.activePoints.size(), 3u);
+  // Stored (x, 50) goes to (200 - 100, 100 + 2 x).
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(At(arc, i).x, 100, 1e-3) << i;
+    EXPECT_NEAR(At(arc, i).y, 100 + 100.0 * double(i), 1e-3) << i;
+  }
+  EXPECT_FALSE(arc.isDirty);
+  EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), 3u);
+}
+
+TEST_F(DigitizeWindowTest, CurveWithOneLandmarkKeepsTheStoredShape)
+{
+  TDigitizeForm& form = Start();
+  Click(500, 500);
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(3);
+  emit points->activated(3);
+  const TDigSnake& arc = *type_->DigSnakeAt(0);
+  EXPECT_NEAR(At(arc, 2).x, 100, 1e-6);
+  EXPECT_NEAR(At(arc, 2).y, 50, 1e-6);
+}
+
+TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
+{
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(3);
+  emit points->activated(3);
+  TDigSnake& arc = *type_->DigSnakeAt(0);
+  QTest::mouseClick(Control<QAbstractButton>(form, "DeleteSnakePtBut"), Qt::LeftButton);
+  EXPECT_TRUE(arc.isDirty);
+  EXPECT_EQ(arc.activePoints.size(), 2u);
+  EXPECT_EQ(form.ElementMark(3).red, true);
+  Click(100, 60);  // appended
+  dataset_->DigitizePoint(25, 52, 0, nullptr, true);  // inserted between the first two
+  ASSERT_EQ(arc.activePoints.size(), 4u);
+  EXPECT_NEAR(At(arc, 1).x, 25, 1e-4);
+  EXPECT_NEAR(At(arc, 3).y, 60, 1e-4);
+  EXPECT_EQ(dataset_->Snakes[0]->activePoints.size(), 4u);
+  // Reset: the stored curve again, unedited.
+  QTest::mouseClick(Control<QPushButton>(form, "ResetSnakeBut"), Qt::LeftButton);
+  EXPECT_FALSE(arc.isDirty);
+  EXPECT_EQ(arc.activePoints.size(), 3u);
+  // A hot zone outside 1..10 is refused; 4 is taken as 40 units.
+  auto* hotZone = Control<QLineEdit>(form, "HotZoneEd");
+  hotZone->setText("12");
+  EXPECT_NE(arc.hotZone, 120);
+  hotZone->setText("4");
+  EXPECT_EQ(arc.hotZone, 40);
+}
+
+TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
+{
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(3);
+  emit points->activated(3);
+  TDigSnake& arc = *type_->DigSnakeAt(0);
+  auto* number = Control<QLineEdit>(form, "NumPEd");
+  number->setText("2");
+  QTest::keyClick(number, Qt::Key_Return);
+  EXPECT_EQ(arc.activePoints.size(), 3u);
+  number->setText("5");
+  QTest::keyClick(number, Qt::Key_Return);
+  ASSERT_EQ(arc.activePoints.size(), 5u);
+  EXPECT_NEAR(At(arc, 1).x, 25, 0.5);
+  EXPECT_FALSE(arc.isDirty);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/area_protocol.h"
+#include "document/elements/tracing_windows.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "ui/digitize/dig_statistics.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
+
+// The tracing-window calls of the records go to real digitize windows, as the main
+// window routes them.
+class DigitizeRouting : public TTracingWindows {
+public:
+  explicit DigitizeRouting(TDigitizeWindows& windows) : windows_(windows) {}
+  void OpenDigitizeWindow(TRadChild& r, int32_t flag) override { windows_.Open(r, flag); }
+  void DigitizeWindowPoint(TRadChild& r, double X, double Y, double Z, TRadChild* c,
+                           bool shift) override
+  {
+    windows_.Point(r, X, Y, Z, c, shift);
+  }
+  void CloseDigitizeWindow(TRadChild& r) override { windows_.Close(r); }
+  TDigSnake* DigitizeWindowCurve(TRadChild& r) override { return windows_.Curve(r); }
+
+private:
+  TDigitizeWindows& windows_;
+};
+
+// A template with landmarks A, B, C at stored (0, 0), (100, 0), (0, 100), a curve "Arc"
+// stored through (0, 50), (50, 50), (100, 50), and the protocol "Steps" asking for them
+// in that order; a dataset of it; the dataset's digitize window through the routing.
+class DigitizeWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    type_ = std::make_unique<TXRayType>();
+    for (const char* name : {"A", "B", "C"}) type_->AddElement(name, xrDigPoint);
+    type_->DigPointAt(0)->SetXYZ(0, 0, 0);
+    type_->DigPointAt(1)->SetXYZ(100, 0, 0);
+    type_->DigPointAt(2)->SetXYZ(0, 100, 0);
+    type_->AddElement("Arc", xrDigSnake);
+    for (double x : {0.0, 50.0, 100.0}) type_->DigSnakeAt(0)->AddPoint(x, 50, 0, -1);
+    type_->AddElement("Steps", xrProtocol);
+    protocol_ = static_cast<TXRProtocol*>(type_->Protocols[0].get());
+    protocol_->points = {type_->DigPointAt(0), type_->DigPointAt(1), type_->DigPointAt(2),
+                         type_->DigSnakeAt(0)};
+    protocol_->AutoAdvance = false;
+    type_->RebuildWorkingCopies();
+    dataset_ = std::make_unique<TXRay>();
+    dataset_->xRType = type_.get();
+    dataset_->InitializeType();
+    InstallTracingWindows(&routing_);
+  }
+  void TearDown() override
+  {
+    dataset_.reset();
+    InstallTracingWindows(nullptr);
+  }
+
+  TDigitizeLinks Links()
+  {
+    TDigitizeLinks links;
+    links.beep = [this] { ++beeps_; };
+    links.autoCentre = [] { return false; };
+    links.centreDisplay = [this](double x, double y) { centres_.push_back({x, y}); };
+    links.askEndDigitizing = [this](const TDigStatistics& s) {
+      stats_ = s;
+      return endAnswer_;
+    };
+    links.askYesNo = [](const char*) { return true; };
+    return links;
+  }
+  // Starts digitizing (flag as TXRay::Digitize) and answers the shown window.
+  TDigitizeForm& Start(int32_t flag = 0)
+  {
+    dataset_->Digitize(flag);
+    TDigitizeForm* form = windows_.FormOf(*dataset_);
+    EXPECT_NE(form, nullptr);
+    return *form;
+  }
+  template <class T>
+  T* Control(TDigitizeForm& form, const char* name)
+  {
+    return form.findChild<T*>(QString::fromUtf8(name));
+  }
+  void Click(double x, double y) { dataset_->DigitizePoint(x, y, 0, nullptr, false); }
+  TDigPoint& Point(size_t i) { return *dataset_->Points[i]; }
+
+  std::unique_ptr<TXRayType> type_;
+  TXRProtocol* protocol_ = nullptr;
+  std::unique_ptr<TXRay> dataset_;
+  TDigitizeWindows windows_{nullptr, [this] { return Links(); }};
+  DigitizeRouting routing_{windows_};
+  int beeps_ = 0;
+  std::vector<std::pair<double, double>> centres_;
+  TDigStatistics stats_;
+  bool endAnswer_ = true;
+};

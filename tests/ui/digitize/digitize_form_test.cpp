@@ -1,0 +1,183 @@
+// The digitize window driven as the records drive it: digitized positions through the
+// dataset, its buttons and lists as the user meets them.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "digitize_fixture.h"
+
+TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
+{
+  protocol_->ErrorMargin = 0.5;  // 5 units
+  TDigitizeForm& form = Start();
+  EXPECT_EQ(Control<QComboBox>(form, "CBPoints")->currentText(), "A");
+  Click(0, 0);
+  Click(10, 0);
+  Click(0, 10);
+  EXPECT_NEAR(Point(0).GetX(), 10.0 / 3, 1e-9);
+  EXPECT_NEAR(Point(0).GetY(), 10.0 / 3, 1e-9);
+  EXPECT_EQ(form.Clicks(0).size(), 3u);
+  // One beep a click; the second and third spread 10 units, beyond 5: two more each.
+  EXPECT_EQ(beeps_, 7);
+  const TDigitizeForm::TElementMark mark = form.ElementMark(0);
+  EXPECT_EQ(mark.text, "3.");
+  EXPECT_TRUE(mark.red);
+  EXPECT_EQ(Control<QLabel>(form, "LblErrorSize")->text(), "dx: 1 dy: 1 mm");
+  EXPECT_TRUE(dataset_->Digitizing);
+}
+
+TEST_F(DigitizeWindowTest, AutoAdvanceWrapsAndNavigationWraps)
+{
+  protocol_->AutoAdvance = true;
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  Click(10, 10);
+  Click(110, 10);
+  Click(10, 110);
+  EXPECT_EQ(points->currentText(), "Arc");
+  EXPECT_EQ(form.DigMode(), xrDigSnake);
+  QTest::mouseClick(Control<QPushButton>(form, "NextBut"), Qt::LeftButton);
+  EXPECT_EQ(points->currentText(), "A");
+  QTest::mouseClick(Control<QPushButton>(form, "PreviousBut"), Qt::LeftButton);
+  EXPECT_EQ(points->currentText(), "Arc");
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Point(i).GetValid()) << i;
+  EXPECT_DOUBLE_EQ(Point(1).GetX(), 110);
+  EXPECT_EQ(form.ElementMark(3).text, "S");
+}
+
+TEST_F(DigitizeWindowTest, DeleteTakesTheLastClickAndLeavesTakenOverPointsAlone)
+{
+  dataset_->Points[1]->SetXYZ(5, 5, 0);  // B taken over from the existing dataset
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  auto* del = Control<QAbstractButton>(form, "DeletePtBut");
+  Click(0, 0);
+  Click(20, 0);
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(Point(0).GetX(), 0);
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_FALSE(Point(0).GetValid());
+  points->setCurrentIndex(1);
+  emit points->activated(1);
+  EXPECT_EQ(form.ElementMark(1).text, "+.");
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_TRUE(Point(1).GetValid());
+  EXPECT_DOUBLE_EQ(Point(1).GetX(), 5);
+}
+
+TEST_F(DigitizeWindowTest, RedigitizingCountsExistingPositionsAsFirstClicks)
+{
+  dataset_->Points[0]->SetXYZ(40, 40, 0);
+  TDigitizeForm& form = Start(-1);
+  EXPECT_EQ(form.RedigFlag(), 0);
+  EXPECT_EQ(form.ElementMark(0).text, "1.");
+  Click(60, 40);
+  EXPECT_DOUBLE_EQ(Point(0).GetX(), 50);
+}
+
+TEST_F(DigitizeWindowTest, OrientationClicksMoveTheDatasetOntoTheShiftedRadiograph)
+{
+  dataset_->Points[0]->SetXYZ(0, 0, 0);
+  dataset_->Points[1]->SetXYZ(100, 0, 0);
+  dataset_->Points[2]->SetXYZ(0, 100, 0);
+  TDigitizeForm& form = Start(-3);
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  EXPECT_TRUE(Control<QWidget>(form, "PanelRedig")->isVisibleTo(&form));
+  // The radiograph now lies turned a quarter turn and moved: A at (50, 50), B at (50, 150).
+  Click(50, 50);
+  EXPECT_EQ(form.RedigFlag(), -2);
+  EXPECT_DOUBLE_EQ(Point(1).GetX(), 150);
+  points->setCurrentIndex(1);
+  emit points->activated(1);
+  Click(50, 150);
+  EXPECT_EQ(form.RedigFlag(), -1);
+  EXPECT_NEAR(Point(1).GetX(), 50, 1e-6);
+  EXPECT_NEAR(Point(1).GetY(), 150, 1e-6);
+  EXPECT_NEAR(Point(2).GetX(), -50, 1e-6);
+  EXPECT_NEAR(Point(2).GetY(), 50, 1e-6);
+  Click(0, 0);  // ignored until "Proceed"
+  EXPECT_EQ(form.RedigFlag(), -1);
+  QTest::mouseClick(Control<QPushButton>(form, "UndoButton"), Qt::LeftButton);
+  EXPECT_EQ(form.RedigFlag(), -2);
+  EXPECT_NEAR(Point(1).GetX(), 150, 1e-6);
+  Click(50, 150);
+  QTest::mouseClick(Control<QPushButton>(form, "ProceedButton"), Qt::LeftButton);
+  EXPECT_EQ(form.RedigFlag(), 0);
+  EXPECT_EQ(form.ElementMark(2).text, "1.");
+}
+
+TEST_F(DigitizeWindowTest, ClosingAsksWithStatisticsAndNoKeepsDigitizing)
+{
+  dataset_->Points[2]->SetXYZ(30, 30, 0);
+  TDigitizeForm& form = Start();
+  Click(30, 30);  // A on top of the taken-over C
+  endAnswer_ = false;
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(dataset_->Digitizing);
+  EXPECT_EQ(stats_.total, 3);
+  EXPECT_EQ(stats_.digitized, 1);
+  EXPECT_EQ(stats_.autoLocated, 1);
+  EXPECT_EQ(stats_.missing, 1);
+  EXPECT_EQ(stats_.missingNames, std::vector<std::string>{"B"});
+  EXPECT_EQ(stats_.coincident, 2);
+  EXPECT_EQ(stats_.coincidentLines,
+            (std::vector<std::string>{"x: 30.00, y: 30.00, z: 0.00", "\tA", "\tC"}));
+  endAnswer_ = true;
+  QTest::mouseClick(Control<QPushButton>(form, "CloseBut"), Qt::LeftButton);
+  EXPECT_FALSE(dataset_->Digitizing);
+  EXPECT_EQ(windows_.FormOf(*dataset_), nullptr);
+}
+
+TEST_F(DigitizeWindowTest, EdgeSettingsFollowTheCurrentLandmark)
+{
+  TDigPoint& a = *type_->DigPointAt(0);
+  a.edgeExtent = 40;
+  a.orientOnly = false;
+  a.edgeTrans = 2;
+  a.lockBias = -50;
+  TDigitizeForm& form = Start();
+  EXPECT_DOUBLE_EQ(form.PointEdgeExtent(), 40);
+  EXPECT_FALSE(form.PointOrientOnly());
+  EXPECT_EQ(form.PointTransition(), 2);
+  EXPECT_EQ(form.PointLockBias(), -50);
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(3);
+  emit points->activated(3);
+  EXPECT_DOUBLE_EQ(form.PointEdgeExtent(), 0);
+  EXPECT_TRUE(form.PointOrientOnly());
+  EXPECT_DOUBLE_EQ(form.PointEdgeAngle(1, 2), 0);
+  EXPECT_EQ(form.PointTransition(), 1);
+  EXPECT_EQ(form.PointLockBias(), 0);
+  // The first show chose "Most prominent" and the second derivative.
+  EXPECT_EQ(EdgeSearchMode, 0);
+  EXPECT_EQ(form.BrightEdge, 2);
+  QTest::mouseClick(Control<QWidget>(form, "ToolButton4"), Qt::LeftButton);
+  EXPECT_EQ(EdgeSearchMode, 3);
+  EdgeSearchMode = 0;
+}
+
+TEST_F(DigitizeWindowTest, ProfileBoxKeepsItsProfileAndDrawsTheMarks)
+{
+  TDigitizeForm& form = Start();
+  std::vector<double> values(21);
+  for (int i = 0; i < 21; ++i) values[size_t(i)] = i - 5.0;  // crosses zero
+  form.SetIntensity(values, -4, 6, 3);
+  form.SetIntensity({}, 0, 0, 0);
+  EXPECT_EQ(form.IntensityValues().size(), 21u);
+  EXPECT_EQ(form.Peaks(), (std::array<int32_t, 3>{-4, 6, 3}));
+  form.EdgeDisplay->resize(210, 100);
+  const QImage picture = form.EdgeDisplay->grab().toImage();
+  // Sample i at x = 10 i of 210: the centre (10) red, the found edge (13) blue.
+  const auto lineAt = [&](int x, QColor colour) {
+    int count = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int y = 0; y < picture.height(); ++y) count += picture.pixelColor(x + dx, y) == colour;
+    return count > 80;
+  };
+  EXPECT_TRUE(lineAt(100, Qt::red));
+  EXPECT_TRUE(lineAt(130, Qt::blue));
+  EXPECT_TRUE(lineAt(60, QColor(0, 128, 0)));
+  EXPECT_FALSE(lineAt(30, QColor(0, 128, 0)));
+}
