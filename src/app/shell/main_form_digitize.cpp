@@ -2,6 +2,7 @@
 // digitized, with the main window's services they use.
 #include <QApplication>
 
+#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -70,6 +71,8 @@ void TMainFormTracingWindows::ShowDigitizeWindow(TRadChild& aRecord, bool visibl
 void TMainFormTracingWindows::CloseDigitizeWindow(TRadChild& aRecord)
 {
   if (digitizeWindows) digitizeWindows->Close(aRecord);
+  // The tablet closes unless another dataset still digitizes from it.
+  StopDigitizer(open_, &aRecord);
 }
 
 TDigSnake* TMainFormTracingWindows::DigitizeWindowCurve(TRadChild& aRecord)

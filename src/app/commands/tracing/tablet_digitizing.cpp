@@ -92,14 +92,15 @@ void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask)
   StopDigitizer(open);
 }
 
-void StopDigitizer(TOpenPatients& open)
+void StopDigitizer(TOpenPatients& open, const TRadChild* ending)
 {
   for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
     TQXPatient* patient = open.Slot(slot);
     if (!patient) continue;
     for (int32_t i = 0; i < patient->ChildCount(); ++i) {
       auto* dataset = dynamic_cast<TRadiograph*>(patient->Child(i));
-      if (dataset != open.CurrentRadiograph && DigitizesFromTablet(dataset)) return;
+      if (dataset != open.CurrentRadiograph && dataset != ending && DigitizesFromTablet(dataset))
+        return;
     }
   }
   SetPolling(open, false);

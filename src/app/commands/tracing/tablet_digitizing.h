@@ -4,6 +4,7 @@
 
 class TDigitizer;
 class TOpenPatients;
+class TRadChild;
 class TTracingQuestions;
 
 // Digitizing from a tablet: one open tablet at a time, shared by every dataset that
@@ -12,8 +13,9 @@ class TTracingQuestions;
 // Opens the tablet named by the settings for the current dataset (or resumes polling an
 // open one); a tablet that is not defined or does not open is reported and stays shut.
 void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask);
-// Stops polling and closes the tablet unless another dataset still digitizes from it.
-void StopDigitizer(TOpenPatients& open);
+// Stops polling and closes the tablet unless a dataset other than the current one (and
+// than `ending`, whose digitizing ends) still digitizes from it.
+void StopDigitizer(TOpenPatients& open, const TRadChild* ending = nullptr);
 // One poll: a decoded position is digitized into the current dataset; a tablet error
 // (already reported by the tablet) stops the tablet.
 void TimerDigTimer(TOpenPatients& open);
