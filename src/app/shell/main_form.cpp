@@ -150,6 +150,7 @@ void TMainForm::FormCreate()
   services_ = std::make_unique<TMainFormServices>(*this);
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
+  tracingWindows_->alignOwner = this;
   InstallTracingWindows(tracingWindows_.get());
   InstallPropertyCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "app/shell/shell_steps.h"
 #include "app/update/update_check.h"
 #include "document/elements/tracing_windows.h"
 #include "framework/program/services.h"
 
+class QWidget;
+class TAlignTracingDlg;
 class TMainForm;
 class TMainFormProperties;
 class TOpenPatients;
@@ -43,11 +46,22 @@ public:
                              std::string& comments) override;
   bool EditTemplateProperties(TRadChild& aRecord, std::string& name, std::vector<uint8_t>& picture,
                               bool& isIcon) override;
+  // The tracing-alignment windows (main_form_alignment.cpp), owned by alignOwner.
+  void OpenAlignTracingWindow(TRadChild& aRecord) override;
+  void CloseAlignTracingWindow(TRadChild& aRecord) override;
+  void ShowAlignTracingWindow(TRadChild& aRecord, bool visible) override;
+  void DrawAlignTracingPoints(TRadChild& aRecord, TShapeCanvas* aCanvas) override;
+  void UpdateAlignTracingWindow(TRadChild& aRecord) override;
+  void AlignTracingWindowPoint(TRadChild& aRecord, double x, double y, double z) override;
 
   TMainFormProperties* properties = nullptr;
+  QWidget* alignOwner = nullptr;
 
 private:
+  TAlignTracingDlg* AlignWindow(TRadChild& aRecord) const;
+
   TOpenPatients& open_;
+  std::map<TRadChild*, TAlignTracingDlg*> alignWindows_;
 };
 
 // The update check's messages: message boxes over the main window and the desktop's
