@@ -28,6 +28,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/digitize/point_coords_frm.h"
 
 namespace {
 
@@ -275,45 +276,13 @@ bool TMainFormTracingQuestions::AskSelectArea(const std::vector<std::string>& ar
   return true;
 }
 
-bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild*)
+bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh)
 {
   if (!aRad.xRType) return false;
-  aRad.TransferTo();
-  std::vector<TXRPoint*> points;
-  for (const auto& element : aRad.xRType->DigPoints)
-    points.push_back(static_cast<TXRPoint*>(element.get()));
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("PointCoordsFrm"));
-  dialog.setWindowTitle(QStringLiteral("Coordinates"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* grid = new QTableWidget(int(points.size()), 3, &dialog);
-  grid->setObjectName(QStringLiteral("CoordsGrid"));
-  grid->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
-  const QLocale locale;
-  for (size_t row = 0; row < points.size(); ++row) {
-    TXRPoint& p = *points[row];
-    grid->setVerticalHeaderItem(int(row), new QTableWidgetItem(Q(p.name)));
-    const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
-    for (int col = 0; col < 3; ++col)
-      grid->setItem(int(row), col,
-                    new QTableWidgetItem(p.GetValid() ? locale.toString(values[col]) : QString()));
-  }
-  layout->addWidget(grid);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  // A row whose three cells all read as numbers sets its point; any other row is left.
-  for (size_t row = 0; row < points.size(); ++row) {
-    double values[3];
-    bool all = true;
-    for (int col = 0; col < 3 && all; ++col)
-      values[col] = locale.toDouble(grid->item(int(row), col)->text(), &all);
-    if (all) points[row]->SetXYZ(values[0], values[1], values[2]);
-  }
-  aRad.TransferFrom();
-  return true;
+  if (!pointCoords_) pointCoords_ = CreateForm<TPointCoordsFrm>(&form_);
+  pointCoords_->theRad = &aRad;
+  pointCoords_->theMesh = mesh;
+  return pointCoords_->exec() == QDialog::Accepted;
 }
 
 void TMainFormTracingQuestions::ShowTemplateBrowser(const std::vector<TXRayType*>& types)

@@ -3,11 +3,12 @@
 #include "app/commands/tracing/tracing_questions.h"
 
 class TMainForm;
+class TPointCoordsFrm;
 
 // The tracing commands' dialogs and message boxes over the main window. The dataset
-// dialog, the input-source, select-area, coordinates and thin-plate-spline dialogs are
-// plain Qt dialogs
-// built here; the template browser lists the templates until its own window exists.
+// dialog, the input-source, select-area and thin-plate-spline dialogs are plain Qt
+// dialogs built here; the coordinates window is made once, at its first use; the
+// template browser lists the templates until its own window exists.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
   explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}
@@ -32,4 +33,6 @@ public:
 
 private:
   TMainForm& form_;
+  // Owned by the main window.
+  TPointCoordsFrm* pointCoords_ = nullptr;
 };
