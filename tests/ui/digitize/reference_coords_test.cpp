@@ -1,0 +1,99 @@
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/area_protocol.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "ui/digitize/reference_coords.h"
+
+namespace {
+
+// A template with stored positions for A to D and a protocol of A, B and C, and a
+// dataset in which only A is digitized.
+class ReferenceCoordsTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    type = std::make_unique<TXRayType>();
+    type->name = "Four";
+    const double stored[4][2] = {{10, 10}, {20, 40}, {30, 50}, {70, 80}};
+    for (size_t i = 0; i < 4; ++i) {
+      type->AddElement(std::string(1, char('A' + i)), xrDigPoint);
+      type->DigPointAt(i)->SetXYZ(stored[i][0], stored[i][1], 0);
+    }
+    type->RebuildWorkingCopies();
+    type->AddElement("Steps", xrProtocol);
+    protocol = dynamic_cast<TXRProtocol*>(type->FindElement("Steps", xrProtocol));
+    for (size_t i = 0; i < 3; ++i) protocol->points.push_back(type->DigPointAt(i));
+    dataset = Dataset();
+    dataset->Points[0]->SetXYZ(1, 2, 0);
+  }
+
+  std::unique_ptr<TXRay> Dataset()
+  {
+    auto d = std::make_unique<TXRay>();
+    d->xRType = type.get();
+    d->InitializeType();
+    return d;
+  }
+
+  std::unique_ptr<TXRayType> type;
+  TXRProtocol* protocol = nullptr;
+  std::unique_ptr<TXRay> dataset;
+};
+
+TEST_F(ReferenceCoordsTest, GetAllTakesTheMissingProtocolPointsFromTheSource)
+{
+  TPlacedPoints placed = GetAllPointsNotDigitised(*dataset, nullptr, *protocol);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].first, 1u);
+  EXPECT_DOUBLE_EQ(dataset->Points[1]->GetY(), 40);
+  EXPECT_DOUBLE_EQ(dataset->Points[2]->GetX(), 30);
+  EXPECT_DOUBLE_EQ(dataset->Points[0]->GetX(), 1) << "a digitized point stays";
+  EXPECT_FALSE(dataset->Points[3]->GetValid()) << "D is not in the protocol";
+
+  // From a reference dataset only its valid points count.
+  auto fresh = Dataset();
+  auto reference = Dataset();
+  reference->Points[1]->SetXYZ(5, 6, 7);
+  placed = GetAllPointsNotDigitised(*fresh, reference.get(), *protocol);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_DOUBLE_EQ(fresh->Points[1]->GetZ(), 7);
+  EXPECT_FALSE(fresh->Points[2]->GetValid());
+  EXPECT_EQ(SourcePointOf(*fresh, reference.get(), "C"), reference->Points[2].get());
+  EXPECT_EQ(SourcePointOf(*fresh, reference.get(), "nothing"), nullptr);
+}
+
+TEST_F(ReferenceCoordsTest, ProjectionPutsTheProtocolPointsOnATiltedImagePlane)
+{
+  TRawImage image;
+  image.RI_bitmap = Bitmap(100, 100);
+  const double t = std::numbers::pi / 6;
+  image.theMatrix = MatrixRotationAxis4x4D(t, 1, 0, 0);
+  dataset->Points[1]->SetXYZ(20, 40, 0);
+  dataset->Points[3]->SetXYZ(70, 80, 0);
+  TPlacedPoints placed;
+  ASSERT_EQ(PointsProject(*dataset, &image, *protocol, false, placed), TProjectResult::Done);
+  ASSERT_EQ(placed.size(), 2u) << "the valid protocol points A and B";
+  // The plane holds the x axis and (0, cos t, ±sin t): the foot of (x, y, 0) is
+  // (x, y cos² t, ±y cos t sin t).
+  const double c = std::cos(t), s = std::sin(t);
+  EXPECT_NEAR(dataset->Points[1]->GetX(), 20, 1e-4);
+  EXPECT_NEAR(dataset->Points[1]->GetY(), 40 * c * c, 1e-4);
+  EXPECT_NEAR(std::abs(dataset->Points[1]->GetZ()), 40 * c * s, 1e-4);
+  EXPECT_DOUBLE_EQ(dataset->Points[3]->GetY(), 80) << "D is not in the protocol";
+
+  TXRay notAnObject;
+  EXPECT_EQ(PointsProject(*dataset, &notAnObject, *protocol, false, placed),
+            TProjectResult::NoTarget);
+  EXPECT_EQ(RelocateOnSurface(*dataset, &image, *protocol, placed), TRelocateResult::NoMesh);
+}
+
+}  // namespace
