@@ -11,11 +11,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,7 +21,6 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
-#include "document/elements/xray_point.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
