@@ -1,3 +1,5 @@
+#include "ui/digitize/point_coords_frm.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,7 +16,6 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "ui/digitize/point_coords_frm.h"
 #include "ui/digitize/point_coords_text.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "ui/digitize/reference_coords.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -11,7 +13,6 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
-#include "ui/digitize/reference_coords.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "app/panels/prop_edits.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_tracing_questions.h"
+#include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
