@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/movement.h"
+#include "document/measure/drawing.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -168,6 +170,96 @@ TEST_F(AlignTracingTest, RefusalsMoveNothing)
     EXPECT_TRUE(image->TotalUndo.empty());
     EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix));
   }
+}
+
+// A tracing of twelve rim points on a circle of radius 50 about (100, 100), joined by the
+// polygon drawing "Rim", over an image of a disc whose rim (radius 58 about (110, 106))
+// brightens over 8 pixels: the image shows the tracing scaled and shifted.
+class AutoRefineTest : public AlignTracingTest {
+protected:
+  void SetUp() override
+  {
+    AlignTracingTest::SetUp();
+    delete window;
+    patient.SelectedChild = nullptr;
+    rimType = std::make_unique<TXRayType>();
+    rimType->name = "Rim";
+    for (int i = 0; i < 12; ++i) rimType->AddElement("R" + std::to_string(i), xrDigPoint);
+    rimType->RebuildWorkingCopies();
+    rimType->AddElement("Rim", xrDrawing);
+    auto* rim = dynamic_cast<TXRGraphic*>(rimType->FindElement("Rim", xrDrawing));
+    rim->SetGraphicKind(gk_Polygon);
+    for (int i = 0; i < 12; ++i) rim->points.push_back(rimType->DigPointAt(i));
+    auto own = std::make_unique<TXRay>();
+    own->xRType = rimType.get();
+    own->InitializeType();
+    for (int i = 0; i < 12; ++i) {
+      const double a = 2 * std::numbers::pi * i / 12;
+      own->Points[i]->SetXYZ(100 + 50 * std::cos(a), 100 + 50 * std::sin(a), 0);
+    }
+    dataset = own.get();
+    patient.InsertChildLastPos(std::move(own));
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const double t = std::clamp((std::hypot(x - 110.0, y - 106.0) - 54) / 8, 0.0, 1.0);
+        const auto grey = static_cast<uint32_t>(std::lround(255 * t));
+        image->RI_bitmap.SetPixel(x, y, 0xFF000000u | grey << 16 | grey << 8 | grey);
+      }
+    patient.SelectedChild = image;
+    dataset->Aligning = true;
+    TAlignMoves moves;
+    moves.doTheMovement = [](TMovement& m, TRadChild& child) { m.RedoAndKeep(child); };
+    moves.keepTheMovement = [](TMovement& m, TRadChild& child) { m.Keep(child); };
+    window = CreateForm<TAlignTracingDlg>(*dataset, moves, nullptr);
+    window->show();
+  }
+
+  void Click(const char* button) { window->findChild<QPushButton*>(button)->click(); }
+
+  std::unique_ptr<TXRayType> rimType;
+};
+
+TEST_F(AutoRefineTest, AutoRefinePlacesTheImageSoThatItsEdgesMeetTheDrawing)
+{
+  ASSERT_TRUE(window->findChild<QPushButton*>("AutoRefineBut")->isEnabled());
+  Choose("CBDrawings", "Rim");
+  Click("AutoRefineBut");
+  const auto centre = World({110, 106});
+  EXPECT_NEAR(centre[0], 100, 2);
+  EXPECT_NEAR(centre[1], 100, 2);
+  const auto rimPoint = World({168, 106});
+  EXPECT_NEAR(std::hypot(rimPoint[0] - centre[0], rimPoint[1] - centre[1]), 50, 2);
+  EXPECT_FALSE(image->TotalUndo.empty());
+}
+
+TEST_F(AutoRefineTest, AdjustPointsMovesTheDrawingsPointsOntoTheEdgesAsOneUndoStep)
+{
+  Choose("CBDrawingsAdjust", "Rim");
+  Click("AdjustPointsBut");
+  int onRim = 0;
+  for (const auto& p : dataset->Points)
+    if (std::abs(std::hypot(p->GetX() - 110, p->GetY() - 106) - 58) < 2.5) ++onRim;
+  EXPECT_GE(onRim, 10) << "points whose edge lies within the hot zone";
+  ASSERT_EQ(dataset->TotalUndo.size(), 1u);
+  dataset->TotalUndo.back()->Undo(*dataset);
+  EXPECT_NEAR(dataset->Points[0]->GetX(), 150, 1e-9);
+  EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix)) << "the image stays";
+}
+
+TEST_F(AutoRefineTest, RefusesAMissingDrawing)
+{
+  rimType->DeleteElement("Rim", rimType->Xgraphics);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_TRUE(box) << "no message shown";
+    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->text().remove('&') == "Close") button->click();
+  });
+  Click("AutoRefineBut");
+  EXPECT_TRUE(shown.contains("Cannot refine. Graphic not valid.")) << shown.toStdString();
+  EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix));
 }
 
 }  // namespace

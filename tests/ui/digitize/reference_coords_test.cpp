@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/area_protocol.h"
+#include "document/patient/surface_projector.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -95,6 +96,42 @@ TEST_F(ReferenceCoordsTest, ProjectionPutsTheProtocolPointsOnATiltedImagePlane)
   EXPECT_EQ(PointsProject(*dataset, &notAnObject, *protocol, false, placed),
             TProjectResult::NoTarget);
   EXPECT_EQ(RelocateOnSurface(*dataset, &image, *protocol, placed), TRelocateResult::NoMesh);
+}
+
+// A flat mesh: the plane z = 5, with triangles of mean edge 2.
+class TPlaneMesh : public TRadChild, public TMeshSurfaceProjector {
+public:
+  std::string NameTemplate() const override { return "Mesh %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
+  {
+    closest = ClosestToPt(p);
+    return true;
+  }
+  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 5}; }
+  float AverageTriangleSize() override { return 2; }
+};
+
+TEST_F(ReferenceCoordsTest, RelocatedPointsReportWhereRelocationLeftThem)
+{
+  // B relocates along A -> C, half a triangle edge (1 unit) a pass.
+  TDigPoint& b = *type->DigPointAt(1);
+  b.refineKind = 1;
+  b.refineP1 = type->DigPointAt(0);
+  b.refineP2 = type->DigPointAt(2);
+  dataset->Points[0]->SetXYZ(0, 0, 5);
+  dataset->Points[1]->SetXYZ(20, 40, 5);
+  dataset->Points[2]->SetXYZ(30, 40, 5);
+  TPlaneMesh mesh;
+  TPlacedPoints placed;
+  ASSERT_EQ(RelocateOnSurface(*dataset, &mesh, *protocol, placed), TRelocateResult::Done);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].first, 1u);
+  const vectord3 now{dataset->Points[1]->GetX(), dataset->Points[1]->GetY(),
+                     dataset->Points[1]->GetZ()};
+  EXPECT_GT(std::hypot(now[0] - 20, now[1] - 40), 10) << "B moved over the passes";
+  EXPECT_EQ(placed[0].second, now) << "the record holds the new position, not the old";
 }
 
 }  // namespace
