@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,6 +226,12 @@ void TPointCoordsFrm::showEvent(QShowEvent* event)
   DataCB->setCurrentIndex(0);
   filling_ = false;
   FillGrid();
+}
+
+void TPointCoordsFrm::changeEvent(QEvent* event)
+{
+  TBaseForm::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) UpdateRegionFormat();
 }
 
 void TPointCoordsFrm::UpdateRegionFormat()

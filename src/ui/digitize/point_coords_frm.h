@@ -42,6 +42,8 @@ public:
 protected:
   void FormCreate() override;
   void showEvent(QShowEvent* event) override;
+  // A change of the user's regional settings refills the grid in the new number format.
+  void changeEvent(QEvent* event) override;
 
 private:
   TDigSnake* ChosenCurve() const;

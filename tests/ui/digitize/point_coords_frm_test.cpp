@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,6 +88,15 @@ TEST_F(PointCoordsTest, ShowsMillimetresAndColoursCoincidentPoints)
   EXPECT_EQ(grid->item(3, 2)->background().color(), QColor(0xFF, 0xFF, 0xCC));
   EXPECT_EQ(grid->item(0, 1)->background().style(), Qt::NoBrush);
   EXPECT_FALSE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+}
+
+TEST_F(PointCoordsTest, ARegionalSettingsChangeRefillsTheGridInTheNewFormat)
+{
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(window, &change);
+  EXPECT_EQ(Cell(1, 3), "6,5");
+  QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(PointCoordsTest, PastesNumbersByTheOptionChosen)

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/area_protocol.h"
-#include "document/patient/surface_projector.h"
 #include "document/patient/patient.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
