@@ -1,18 +1,15 @@
 #include "app/shell/main_form_tracing_questions.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +21,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
 
 namespace {
@@ -49,25 +47,6 @@ QString QtFilter(const std::string& filter)
     entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return entries.join(QStringLiteral(";;"));
-}
-
-// A radio group of the TPS dialog: captions with their codes, the first checked.
-QButtonGroup* AddRadioGroup(QDialog& dialog, QVBoxLayout& layout, const char* objectName,
-                            const QString& caption, const QStringList& items,
-                            const QList<int>& codes, int checkedCode)
-{
-  auto* box = new QGroupBox(caption, &dialog);
-  box->setObjectName(QLatin1String(objectName));
-  auto* boxLayout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (qsizetype i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], box);
-    boxLayout->addWidget(button);
-    group->addButton(button, codes[i]);
-    button->setChecked(codes[i] == checkedCode);
-  }
-  layout.addWidget(box);
-  return group;
 }
 
 }  // namespace
@@ -179,31 +158,11 @@ void TMainFormTracingQuestions::StartInputSource(int32_t code)
 
 bool TMainFormTracingQuestions::AskTpsWarping(bool referenceOffered, TTpsChoice& choice)
 {
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("GetCoordsTPSForm"));
-  dialog.setWindowTitle(QStringLiteral("Get Coordinates via Thin Plate Spline warping"));
-  auto* layout = new QVBoxLayout(&dialog);
-  QButtonGroup* source =
-      AddRadioGroup(dialog, *layout, "SourceRG", QStringLiteral("Get coordinates from:"),
-                    {QStringLiteral("Template"), QStringLiteral("Reference")}, {0, 1},
-                    referenceOffered && choice.fromReference ? 1 : 0);
-  source->button(1)->parentWidget()->setEnabled(referenceOffered);
-  QButtonGroup* fixed =
-      AddRadioGroup(dialog, *layout, "FixedRG", QStringLiteral("Base TPS on available:"),
-                    {QStringLiteral("Points"), QStringLiteral("Curves"), QStringLiteral("All")},
-                    {1, 2, 3}, choice.baseOn);
-  QButtonGroup* affect =
-      AddRadioGroup(dialog, *layout, "AffectRG", QStringLiteral("Compute coordinates for missing:"),
-                    {QStringLiteral("Points"), QStringLiteral("Curves"), QStringLiteral("All")},
-                    {4, 8, 12}, choice.compute);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  choice.fromReference = source->checkedId() == 1;
-  choice.baseOn = fixed->checkedId();
-  choice.compute = affect->checkedId();
+  if (!tpsForm_) tpsForm_ = CreateForm<TGetCoordsTPSForm>(&form_);
+  uint8_t mode = 0;
+  if (!tpsForm_->Ask(referenceOffered, choice.fromReference, mode)) return false;
+  choice.baseOn = mode & 3;
+  choice.compute = mode & 12;
   return true;
 }
 

@@ -3,11 +3,12 @@
 #include "app/commands/tracing/tracing_questions.h"
 
 class TMainForm;
+class TGetCoordsTPSForm;
 class TPointCoordsFrm;
 
 // The tracing commands' dialogs and message boxes over the main window. The dataset
-// dialog, the input-source, select-area and thin-plate-spline dialogs are plain Qt
-// dialogs built here; the coordinates window is made once, at its first use; the
+// dialog, the input-source and select-area dialogs are plain Qt dialogs built here; the
+// coordinates and thin-plate-spline windows are made once, at their first use; the
 // template browser lists the templates until its own window exists.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
@@ -35,4 +36,5 @@ private:
   TMainForm& form_;
   // Owned by the main window.
   TPointCoordsFrm* pointCoords_ = nullptr;
+  TGetCoordsTPSForm* tpsForm_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "ui/digitize/reference_coords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <tuple>
 
 #include "document/elements/area_protocol.h"
 #include "document/patient/image_plane.h"
@@ -152,4 +155,36 @@ TRelocateResult RelocateOnSurface(TXRay& dataset, TRadChild* reference, const TX
     if (everMoved[k]) placed.emplace_back(landmarks[k], At(*dataset.Points[landmarks[k]]));
   Finish(dataset);
   return TRelocateResult::Done;
+}
+
+void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtocol* protocol,
+                            uint8_t mode)
+{
+  if (!protocol || !dataset.xRType) return;
+  const TXRayType& type = *dataset.xRType;
+  auto inProtocol = [protocol](const TXRayElement* element) {
+    return std::find(protocol->points.begin(), protocol->points.end(), element) !=
+           protocol->points.end();
+  };
+  // What lies outside the protocol is put back after the warp.
+  std::vector<std::tuple<TDigPoint*, vectord3, bool>> points;
+  for (size_t i = 0; i < dataset.Points.size() && i < type.DigPoints.size(); ++i)
+    if (!inProtocol(type.DigPoints[i].get())) {
+      TDigPoint* p = dataset.Points[i].get();
+      points.emplace_back(p, At(*p), p->GetValid());
+    }
+  std::vector<std::pair<TDigSnake*, std::unique_ptr<TDigSnake>>> curves;
+  for (size_t i = 0; i < dataset.Snakes.size() && i < type.DigSnakes.size(); ++i)
+    if (!inProtocol(type.DigSnakes[i].get())) {
+      auto kept = std::make_unique<TDigSnake>();
+      kept->CopySnake(dataset.Snakes[i].get());
+      curves.emplace_back(dataset.Snakes[i].get(), std::move(kept));
+    }
+  dataset.AutoDigitizeTPSWithCurves(source, mode);
+  for (auto& [point, at, valid] : points) {
+    point->SetXYZ(at[0], at[1], at[2]);
+    point->SetValid(valid);
+  }
+  for (auto& [curve, kept] : curves) curve->CopySnake(kept.get());
+  Finish(dataset);
 }

@@ -49,3 +49,10 @@ enum class TRelocateResult : uint8_t { Done, NoMesh };
 // positions. NoMesh, nothing changed, when the object is not a mesh.
 TRelocateResult RelocateOnSurface(TXRay& dataset, TRadChild* reference, const TXRProtocol& protocol,
                                   TPlacedPoints& placed);
+
+// Places the protocol's missing points and undigitized curves by thin-plate-spline
+// warping from source (null: the template's stored positions); mode as
+// TXRay::AutoDigitizeTPSWithCurves. Elements outside the protocol anchor the warp but
+// never change. Nothing without a protocol.
+void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtocol* protocol,
+                            uint8_t mode);

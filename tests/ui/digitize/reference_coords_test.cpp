@@ -134,4 +134,35 @@ TEST_F(ReferenceCoordsTest, RelocatedPointsReportWhereRelocationLeftThem)
   EXPECT_EQ(placed[0].second, now) << "the record holds the new position, not the old";
 }
 
+// The warp places the protocol's missing point C; D, outside the protocol, anchors the
+// spline but stays missing, and a digitized D stays where it is.
+TEST_F(ReferenceCoordsTest, TheWarpPlacesOnlyTheProtocolsMissingPoints)
+{
+  type->AddElement("E", xrDigPoint);
+  type->DigPointAt(4)->SetXYZ(60, 20, 0);
+  type->RebuildWorkingCopies();
+  protocol->points.push_back(type->DigPointAt(4));
+  auto d = Dataset();
+  // The dataset is the template shifted by (5, 7): the spline is that shift.
+  for (size_t i : {0u, 1u, 4u}) {
+    TXRPoint& t = *type->DigPointAt(i);
+    d->Points[i]->SetXYZ(t.GetX() + 5, t.GetY() + 7, 0);
+  }
+  d->Points[3]->SetXYZ(75, 87, 0);
+  DigitizeRemainingByTps(*d, nullptr, protocol, 5);
+  ASSERT_TRUE(d->Points[2]->GetValid());
+  EXPECT_NEAR(d->Points[2]->GetX(), 35, 1e-9);
+  EXPECT_NEAR(d->Points[2]->GetY(), 57, 1e-9);
+
+  auto outside = Dataset();
+  for (size_t i : {0u, 1u, 2u, 4u}) {
+    TXRPoint& t = *type->DigPointAt(i);
+    outside->Points[i]->SetXYZ(t.GetX() + 5, t.GetY() + 7, 0);
+  }
+  DigitizeRemainingByTps(*outside, nullptr, protocol, 5);
+  EXPECT_FALSE(outside->Points[3]->GetValid()) << "D is not in the protocol";
+  DigitizeRemainingByTps(*outside, nullptr, nullptr, 5);
+  EXPECT_FALSE(outside->Points[3]->GetValid()) << "nothing without a protocol";
+}
+
 }  // namespace
