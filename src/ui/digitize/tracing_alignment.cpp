@@ -98,12 +98,12 @@ TAlignResult AlignByPoints(TRadiograph& dataset, TRadChild* image, TXRPoint& p1,
         moves.doTheMovement(*turn, *image);
         imageMoved = true;
       } else {
-        TRotationSpec spec;
-        spec.centre = {cx, cy, 0};
-        spec.axis = {0, 0, 1};
-        spec.theta = -theta;
-        spec.axisIsDirection = true;
-        TMovement::BuildRotation(mRotAll, nullptr, spec)->Redo(dataset);
+        TRotationSpec axis;
+        axis.centre = {cx, cy, 0};
+        axis.axis = {0, 0, 1};
+        axis.theta = -theta;
+        axis.axisIsDirection = true;
+        TMovement::BuildRotation(mRotAll, nullptr, axis)->Redo(dataset);
         dataset.TransferTo();
       }
     }
