@@ -152,6 +152,7 @@ void TMainForm::FormCreate()
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   tracingWindows_->editorOwner = this;
+  tracingWindows_->alignOwner = this;
   InstallTracingWindows(tracingWindows_.get());
   InstallPropertyCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);

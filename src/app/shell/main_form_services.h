@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "app/shell/shell_steps.h"
 #include "app/update/update_check.h"
@@ -8,6 +9,7 @@
 #include "framework/program/services.h"
 
 class QWidget;
+class TAlignTracingDlg;
 class TMainForm;
 class TDigitizeWindows;
 class TMainFormProperties;
@@ -31,10 +33,10 @@ private:
   TMainForm& form_;
 };
 
-// The main window's side of the tracing records' window calls. The digitize windows
-// are the main window's (main_form_digitize.cpp); the alignment window comes with the
-// tracing editors, until then its calls keep the defaults. The property dialogs are the main window's (main_form_properties.cpp), once
-// installed. The references are the open patients' own.
+// The main window's side of the tracing records' window calls: the template editors,
+// the digitize windows (main_form_digitize.cpp), the tracing-alignment windows
+// (main_form_alignment.cpp) and the property dialogs (main_form_properties.cpp). The
+// references are the open patients' own.
 class TMainFormTracingWindows : public TTracingWindows {
 public:
   explicit TMainFormTracingWindows(TOpenPatients& open) : open_(open) {}
@@ -60,8 +62,20 @@ public:
   TDigSnake* DigitizeWindowCurve(TRadChild& aRecord) override;
   TDigitizeWindows* digitizeWindows = nullptr;
 
+  // The tracing-alignment windows (main_form_alignment.cpp), owned by alignOwner.
+  void OpenAlignTracingWindow(TRadChild& aRecord) override;
+  void CloseAlignTracingWindow(TRadChild& aRecord) override;
+  void ShowAlignTracingWindow(TRadChild& aRecord, bool visible) override;
+  void DrawAlignTracingPoints(TRadChild& aRecord, TShapeCanvas* aCanvas) override;
+  void UpdateAlignTracingWindow(TRadChild& aRecord) override;
+  void AlignTracingWindowPoint(TRadChild& aRecord, double x, double y, double z) override;
+  QWidget* alignOwner = nullptr;
+
 private:
+  TAlignTracingDlg* AlignWindow(TRadChild& aRecord) const;
+
   TOpenPatients& open_;
+  std::map<TRadChild*, TAlignTracingDlg*> alignWindows_;
 };
 
 // The update check's messages: message boxes over the main window and the desktop's

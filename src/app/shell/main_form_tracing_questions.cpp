@@ -1,21 +1,16 @@
 #include "app/shell/main_form_tracing_questions.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,13 +18,14 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
-#include "document/elements/xray_point.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/template_browser_form.h"
 #include "ui/editors/template_paste_form.h"
+#include "ui/digitize/get_coords_tps_form.h"
+#include "ui/digitize/point_coords_frm.h"
 
 namespace {
 
@@ -54,25 +50,6 @@ QString QtFilter(const std::string& filter)
     entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return entries.join(QStringLiteral(";;"));
-}
-
-// A radio group of the TPS dialog: captions with their codes, the first checked.
-QButtonGroup* AddRadioGroup(QDialog& dialog, QVBoxLayout& layout, const char* objectName,
-                            const QString& caption, const QStringList& items,
-                            const QList<int>& codes, int checkedCode)
-{
-  auto* box = new QGroupBox(caption, &dialog);
-  box->setObjectName(QLatin1String(objectName));
-  auto* boxLayout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(box);
-  for (qsizetype i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], box);
-    boxLayout->addWidget(button);
-    group->addButton(button, codes[i]);
-    button->setChecked(codes[i] == checkedCode);
-  }
-  layout.addWidget(box);
-  return group;
 }
 
 }  // namespace
@@ -188,31 +165,11 @@ void TMainFormTracingQuestions::StartInputSource(int32_t code)
 
 bool TMainFormTracingQuestions::AskTpsWarping(bool referenceOffered, TTpsChoice& choice)
 {
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("GetCoordsTPSForm"));
-  dialog.setWindowTitle(QStringLiteral("Get Coordinates via Thin Plate Spline warping"));
-  auto* layout = new QVBoxLayout(&dialog);
-  QButtonGroup* source =
-      AddRadioGroup(dialog, *layout, "SourceRG", QStringLiteral("Get coordinates from:"),
-                    {QStringLiteral("Template"), QStringLiteral("Reference")}, {0, 1},
-                    referenceOffered && choice.fromReference ? 1 : 0);
-  source->button(1)->parentWidget()->setEnabled(referenceOffered);
-  QButtonGroup* fixed =
-      AddRadioGroup(dialog, *layout, "FixedRG", QStringLiteral("Base TPS on available:"),
-                    {QStringLiteral("Points"), QStringLiteral("Curves"), QStringLiteral("All")},
-                    {1, 2, 3}, choice.baseOn);
-  QButtonGroup* affect =
-      AddRadioGroup(dialog, *layout, "AffectRG", QStringLiteral("Compute coordinates for missing:"),
-                    {QStringLiteral("Points"), QStringLiteral("Curves"), QStringLiteral("All")},
-                    {4, 8, 12}, choice.compute);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  choice.fromReference = source->checkedId() == 1;
-  choice.baseOn = fixed->checkedId();
-  choice.compute = affect->checkedId();
+  if (!tpsForm_) tpsForm_ = CreateForm<TGetCoordsTPSForm>(&form_);
+  uint8_t mode = 0;
+  if (!tpsForm_->Ask(referenceOffered, choice.fromReference, mode)) return false;
+  choice.baseOn = mode & 3;
+  choice.compute = mode & 12;
   return true;
 }
 
@@ -258,45 +215,13 @@ bool TMainFormTracingQuestions::AskSelectArea(const std::vector<std::string>& ar
   return true;
 }
 
-bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild*)
+bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh)
 {
   if (!aRad.xRType) return false;
-  aRad.TransferTo();
-  std::vector<TXRPoint*> points;
-  for (const auto& element : aRad.xRType->DigPoints)
-    points.push_back(static_cast<TXRPoint*>(element.get()));
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("PointCoordsFrm"));
-  dialog.setWindowTitle(QStringLiteral("Coordinates"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* grid = new QTableWidget(int(points.size()), 3, &dialog);
-  grid->setObjectName(QStringLiteral("CoordsGrid"));
-  grid->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
-  const QLocale locale;
-  for (size_t row = 0; row < points.size(); ++row) {
-    TXRPoint& p = *points[row];
-    grid->setVerticalHeaderItem(int(row), new QTableWidgetItem(Q(p.name)));
-    const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
-    for (int col = 0; col < 3; ++col)
-      grid->setItem(int(row), col,
-                    new QTableWidgetItem(p.GetValid() ? locale.toString(values[col]) : QString()));
-  }
-  layout->addWidget(grid);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  // A row whose three cells all read as numbers sets its point; any other row is left.
-  for (size_t row = 0; row < points.size(); ++row) {
-    double values[3];
-    bool all = true;
-    for (int col = 0; col < 3 && all; ++col)
-      values[col] = locale.toDouble(grid->item(int(row), col)->text(), &all);
-    if (all) points[row]->SetXYZ(values[0], values[1], values[2]);
-  }
-  aRad.TransferFrom();
-  return true;
+  if (!pointCoords_) pointCoords_ = CreateForm<TPointCoordsFrm>(&form_);
+  pointCoords_->theRad = &aRad;
+  pointCoords_->theMesh = mesh;
+  return pointCoords_->exec() == QDialog::Accepted;
 }
 
 void TMainFormTracingQuestions::ShowTemplateBrowser(const std::vector<TXRayType*>& types)

@@ -3,11 +3,13 @@
 #include "app/commands/tracing/tracing_questions.h"
 
 class TMainForm;
+class TGetCoordsTPSForm;
+class TPointCoordsFrm;
 
-// The tracing commands' dialogs and message boxes over the main window. The dataset
-// dialog, the input-source, select-area, coordinates and thin-plate-spline dialogs are
-// plain Qt dialogs
-// built here; the template browser and paste dialog are the editors' windows.
+// The tracing commands' dialogs and message boxes over the main window. The input-source
+// and select-area dialogs are plain Qt dialogs built here; the dataset dialog is the
+// main window's; the coordinates and thin-plate-spline windows are made once, at their
+// first use; the template browser and paste dialog are the editors' windows.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
   explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}
@@ -35,4 +37,7 @@ public:
 
 private:
   TMainForm& form_;
+  // Owned by the main window.
+  TPointCoordsFrm* pointCoords_ = nullptr;
+  TGetCoordsTPSForm* tpsForm_ = nullptr;
 };

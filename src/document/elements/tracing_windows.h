@@ -36,6 +36,9 @@ public:
   virtual void CloseAlignTracingWindow(TRadChild&) {}
   virtual void ShowAlignTracingWindow(TRadChild&, bool) {}
   virtual void DrawAlignTracingPoints(TRadChild&, TShapeCanvas*) {}
+  // Hands the record's tracing-alignment window a position picked with the Digitizer
+  // tool or in the 3D view while the record is being aligned.
+  virtual void AlignTracingWindowPoint(TRadChild&, double, double, double) {}
   // Refreshes a record's open tracing-alignment window after a selection change.
   virtual void UpdateAlignTracingWindow(TRadChild&) {}
   // Shows the dataset properties dialog with the date, magnification and comments texts;

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/patient_open.h"
+#include "app/commands/tracing/dataset_commands.h"
 #include "app/panels/prop_edits.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_tracing_questions.h"
+#include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -68,20 +70,43 @@ TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
   ASSERT_TRUE(dialogs.AskSelectArea({"Face"}, {"S", "N"}, areas, points));
   EXPECT_TRUE(areas.empty());
   EXPECT_THAT(points, ElementsAre("S", "N"));
+}
 
+// The coordinates window shows millimetres (tenths of the data units) and writes what
+// was typed; the command keeps it as one undo step.
+TEST_F(TracingCommandTest, TheCoordinatesWindowWritesTypedMillimetresAsOneUndoStep)
+{
+  TMainFormTracingQuestions dialogs(*form);
   TXRay& dataset = NewDataset(NewPatient("1"), EveryKind, {{10, 20}});
+  open->CurrentRadiograph = &dataset;
   WhenShown("PointCoordsFrm", [](QDialog& dialog) {
-    auto* grid = dialog.findChild<QTableWidget*>("CoordsGrid");
-    grid->item(2, 0)->setText(QLocale().toString(1.5));
-    grid->item(2, 1)->setText("2");
-    grid->item(2, 2)->setText("3");
-    PressOk(dialog);
+    auto* grid = dialog.findChild<QTableWidget*>("StringGrid1");
+    EXPECT_EQ(grid->item(0, 1)->text(), "1");
+    EXPECT_EQ(grid->item(0, 2)->text(), "2");
+    grid->item(2, 1)->setText(QLocale().toString(0.15));
+    grid->item(2, 2)->setText("2");
+    grid->item(2, 3)->setText("3");
+    dialog.findChild<QPushButton*>("OKBut")->click();
   });
-  ASSERT_TRUE(dialogs.EditPointCoordinates(dataset, nullptr));
+  ActionDigCoordsExecute(*open, dialogs, nullptr);
   EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
-  EXPECT_EQ(XY(dataset, 2), (std::array<double, 2>{1.5, 2}));
-  EXPECT_EQ(dataset.Points[2]->GetZ(), 3) << "Me is a 3D landmark";
-  EXPECT_FALSE(dataset.Points[3]->GetValid()) << "empty cells leave the point";
+  EXPECT_EQ(XY(dataset, 2), (std::array<double, 2>{1.5, 20}));
+  EXPECT_EQ(dataset.Points[2]->GetZ(), 30) << "Me is a 3D landmark";
+  EXPECT_FALSE(dataset.Points[3]->GetValid()) << "empty cells leave the point undigitized";
+  ASSERT_EQ(dataset.TotalUndo.size(), 1u);
+  dataset.TotalUndo.back()->Undo(dataset);
+  EXPECT_FALSE(dataset.Points[2]->GetValid()) << "undo takes the typed point back";
+
+  // Apply writes at once; Cancel of the whole window takes it back.
+  WhenShown("PointCoordsFrm", [](QDialog& dialog) {
+    auto* grid = dialog.findChild<QTableWidget*>("StringGrid1");
+    grid->item(0, 1)->setText("7");
+    dialog.findChild<QPushButton*>("ApplyBut")->click();
+    dialog.findChild<QPushButton*>("CancelBut")->click();
+  });
+  ActionDigCoordsExecute(*open, dialogs, nullptr);
+  EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
+  EXPECT_EQ(dataset.TotalUndo.size(), 1u);
 }
 
 TEST_F(TracingCommandTest, TheNewDatasetDialogGivesTheTemplateAndTheDateItAccepted)

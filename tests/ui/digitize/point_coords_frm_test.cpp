@@ -1,0 +1,189 @@
+#include "ui/digitize/point_coords_frm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "ui/digitize/point_coords_text.h"
+
+namespace {
+
+TEST(PointCoordsText, SplitsLinesAndItemsAsTheClipboardHoldsThem)
+{
+  EXPECT_EQ(PasteLines("a\r\nb\rc\nd\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(PasteDelimiter("1 2\n3\t4"), '\t');
+  EXPECT_EQ(PasteDelimiter("1 2"), ' ');
+  EXPECT_EQ(PasteItems("1  2", ' '), (std::vector<std::string>{"1", "", "2"}));
+  EXPECT_EQ(PasteItems("\t1\t", '\t'), (std::vector<std::string>{"", "1", ""}));
+  EXPECT_EQ(PasteItems("\"a b\" 3", ' '), (std::vector<std::string>{"a b", "3"}));
+}
+
+// A dataset of a template with four landmarks and one curve, in the coordinates window.
+class PointCoordsTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    QLocale::setDefault(QLocale::c());
+    type = std::make_unique<TXRayType>();
+    type->name = "Four";
+    for (const char* name : {"A", "B", "C", "D"}) type->AddElement(name, xrDigPoint);
+    type->AddElement("Outline", xrDigSnake);
+    type->RebuildWorkingCopies();
+    dataset = std::make_unique<TXRay>();
+    dataset->xRType = type.get();
+    dataset->InitializeType();
+    dataset->Points[0]->SetXYZ(10, 20, 0);
+    dataset->Points[1]->SetXYZ(45, 55, 65);
+    dataset->Points[3]->SetXYZ(45, 55, 65);
+    window = CreateForm<TPointCoordsFrm>(nullptr);
+    window->theRad = dataset.get();
+    window->show();
+    grid = window->findChild<QTableWidget*>("StringGrid1");
+  }
+  void TearDown() override { delete window; }
+
+  QString Cell(int row, int column) const
+  {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+  }
+
+  void PasteAt(int row, int column, const QString& text, int option)
+  {
+    grid->clearSelection();
+    grid->setCurrentCell(row, column);
+    QApplication::clipboard()->setText(text);
+    window->PasteSmart(option);
+  }
+
+  void Ok() { window->findChild<QPushButton*>("OKBut")->click(); }
+
+  std::unique_ptr<TXRayType> type;
+  std::unique_ptr<TXRay> dataset;
+  TPointCoordsFrm* window = nullptr;
+  QTableWidget* grid = nullptr;
+};
+
+TEST_F(PointCoordsTest, ShowsMillimetresAndColoursCoincidentPoints)
+{
+  ASSERT_EQ(grid->rowCount(), 4);
+  EXPECT_EQ(Cell(0, 0), "A");
+  EXPECT_EQ(Cell(0, 1), "1");
+  EXPECT_EQ(Cell(1, 3), "6.5");
+  EXPECT_EQ(Cell(2, 1), "") << "an undigitized point shows empty cells";
+  EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(0xFF, 0xFF, 0xCC));
+  EXPECT_EQ(grid->item(3, 2)->background().color(), QColor(0xFF, 0xFF, 0xCC));
+  EXPECT_EQ(grid->item(0, 1)->background().style(), Qt::NoBrush);
+  EXPECT_FALSE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+}
+
+TEST_F(PointCoordsTest, ARegionalSettingsChangeRefillsTheGridInTheNewFormat)
+{
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(window, &change);
+  EXPECT_EQ(Cell(1, 3), "6,5");
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(PointCoordsTest, PastesNumbersByTheOptionChosen)
+{
+  struct TCase {
+    int row, column;
+    const char* text;
+    int option;
+    std::vector<const char*> rowAfter;  // x, y, z of `row`
+  };
+  const TCase cases[] = {
+      {2, 1, "1.5 2 3", 0, {"1.5", "2", "3"}},
+      {2, 1, "1 2 3", 4, {"1", "-2", "3"}},  // Mirror Y from the x column
+      {2, 2, "1 2", 4, {"", "-1", "2"}},  // Mirror Y from the y column
+      {0, 1, "0.5\t1", 1, {"1.5", "3", "0"}},  // Add
+      {0, 1, "1 1 1", 2, {"0", "1", "-1"}},  // Subtract
+      {0, 1, "1 1 1\n2 2 2\n3 3 3", 6, {"3", "3", "3"}},  // Paste Reverse: last line first
+  };
+  for (const TCase& c : cases) {
+    window->FillGrid();
+    PasteAt(c.row, c.column, c.text, c.option);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Cell(c.row, k + 1), c.rowAfter[k]) << c.text;
+  }
+  EXPECT_TRUE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+}
+
+TEST_F(PointCoordsTest, ItemsThatAreNoNumbersAreReportedAndLeftOut)
+{
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_TRUE(box) << "no message shown";
+    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->text().remove('&') == "Close") button->click();
+  });
+  PasteAt(2, 1, "1  2", 0);
+  EXPECT_TRUE(shown.contains("not recognized as a valid number")) << shown.toStdString();
+  EXPECT_EQ(Cell(2, 1), "1");
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_EQ(Cell(2, 3), "2");
+}
+
+TEST_F(PointCoordsTest, OkWritesTypedAndClearedRowsIntoTheDataset)
+{
+  grid->item(2, 1)->setText("1.5");
+  grid->item(2, 2)->setText("2");
+  grid->item(2, 3)->setText("3");
+  for (int c = 1; c <= 3; ++c) grid->item(0, c)->setText("");
+  EXPECT_TRUE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+  Ok();
+  ASSERT_TRUE(dataset->Points[2]->GetValid());
+  EXPECT_DOUBLE_EQ(dataset->Points[2]->GetX(), 15);
+  EXPECT_DOUBLE_EQ(dataset->Points[2]->GetY(), 20);
+  EXPECT_DOUBLE_EQ(dataset->Points[2]->GetZ(), 30);
+  EXPECT_FALSE(dataset->Points[0]->GetValid()) << "a cleared row makes the point undigitized";
+  EXPECT_DOUBLE_EQ(dataset->Points[1]->GetZ(), 65);
+}
+
+TEST_F(PointCoordsTest, APasteGivesACurveItsLinesAndNeverGrowsThePointList)
+{
+  PasteAt(3, 1, "1 1 1\n2 2 2", 0);
+  EXPECT_EQ(grid->rowCount(), 4) << "the point list never grows";
+  EXPECT_EQ(Cell(3, 1), "1");
+
+  window->findChild<QComboBox*>("DataCB")->setCurrentIndex(1);
+  EXPECT_FALSE(grid->isEnabled()) << "the curve has no points";
+  EXPECT_TRUE(window->findChild<QPushButton*>("NoPointsPanel")->isVisible());
+  QString lines;
+  for (int i = 1; i <= 10; ++i) lines += QString("%1 %2 0\n").arg(i).arg(2 * i);
+  QApplication::clipboard()->setText(lines);
+  window->PasteSmart(0);
+  EXPECT_EQ(grid->rowCount(), 10);
+  EXPECT_EQ(grid->item(9, 1)->background().color(), QColor(0xFF, 0xFF, 0xCC));
+  Ok();
+  TDigSnake& curve = *dataset->Snakes[0];
+  ASSERT_EQ(curve.activePoints.size(), 10u);
+  EXPECT_TRUE(curve.isDirty);
+  EXPECT_DOUBLE_EQ(curve.activePoints[9]->GetX(), 100);
+  EXPECT_DOUBLE_EQ(curve.activePoints[9]->GetY(), 200);
+
+  // Four lines into the ten points without adjusting: ten points stay.
+  window->FillGrid();
+  window->findChild<QCheckBox*>("ChangeSnakePtNumBut")->setChecked(false);
+  PasteAt(0, 1, "0 0 0\n0 0 0\n0 0 0\n0 0 0", 0);
+  Ok();
+  EXPECT_EQ(curve.activePoints.size(), 10u);
+}
+
+}  // namespace
