@@ -18,6 +18,7 @@
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
@@ -42,6 +43,9 @@ void TMainForm::InstallTools2DCommands()
       menu.addAction(Action(name));
   };
   links.digitizeWindow = [this](TRadChild& aRecord) { return DigitizeWindows().FormOf(aRecord); };
+  links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
+    TracingWindows().AlignTracingWindowPoint(aRecord, x, y, 0);
+  };
   tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
   InstallDisplayLinks();
 
