@@ -156,6 +156,7 @@ void TMainForm::FormCreate()
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
+  InstallImageCommands();
   InstallTools2DCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();

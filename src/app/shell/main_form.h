@@ -29,6 +29,7 @@ class TDisplayToolHost;
 class TFlickerControl;
 class TMovement;
 class TRadChild;
+class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TOpenGlCamera;
@@ -148,6 +149,17 @@ public:
 
   // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
   void InstallDisplay2DCommands();
+
+  // The Image menu: filters, dialogs, rotations, downsampling, cropping, copying and
+  // saving the image selected in the current patient (main_form_image_commands.cpp).
+  void InstallImageCommands();
+  // The current patient's selected image; null when none is selected.
+  TRawImage* SelectedImage() const;
+  // Saves the image to a picture file the user chooses; true when saved.
+  bool DoImageSave(TRawImage& image);
+  // Warns when the screen has too few colours for the image filters.
+  void WarnAboutColorDepth();
+  void RefreshAfterImageCommand();
 
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
   // windows (main_form_tools2d.cpp).

@@ -54,12 +54,6 @@ private:
   int32_t max_ = 0;
 };
 
-TRawImage* SelectedImage(const TOpenPatients& open)
-{
-  return open.CurrentPatient ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())
-                             : nullptr;
-}
-
 TMorphSettings CurrentMorphSettings()
 {
   const TGeneralSettings& g = GeneralSettings;
@@ -72,15 +66,11 @@ TMorphSettings CurrentMorphSettings()
 void TMainForm::InstallImageAnalysisCommands()
 {
   TOpenPatients& open = *openPatients_;
-  auto refresh = [this] {
-    UpdateIconArea();
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  };
 
-  OnAction("ActionImageNonLocalMeans", [this, &open, refresh] {
-    TRawImage* image = SelectedImage(open);
+  OnAction("ActionImageNonLocalMeans", [this] {
+    TRawImage* image = SelectedImage();
     if (!image) return;
+    WarnAboutColorDepth();
     image->ImageToUndo(&image->RI_bitmap);
     const std::string caption = " Non-local means de-noising... ";
     auto run = [image](TLongProcessStruct& s) {
@@ -98,23 +88,24 @@ void TMainForm::InstallImageAnalysisCommands()
     }
     LongProcessStop = false;
     if (params.returnType == rtOK) image->SetDirty(true, d_ImageNLMDenoise, "");
-    refresh();
+    RefreshAfterImageCommand();
   });
 
-  OnAction("ActionImageExperimental", [this, &open, refresh] {
-    TRawImage* image = SelectedImage(open);
+  OnAction("ActionImageExperimental", [this] {
+    TRawImage* image = SelectedImage();
     if (!image) return;
+    WarnAboutColorDepth();
     image->ImageToUndo(&image->RI_bitmap);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     image->ImageExperimental();
     QApplication::restoreOverrideCursor();
     image->SetDirty(true, d_ObjectModified, "");
-    refresh();
+    RefreshAfterImageCommand();
   });
 
   // Box counting of an image; meshes and point clouds belong to their own window.
-  OnAction("ActionImageBoxCount", [this, &open] {
-    TRawImage* image = SelectedImage(open);
+  OnAction("ActionImageBoxCount", [this] {
+    TRawImage* image = SelectedImage();
     if (!image) return;
     const int32_t smaller = std::min(image->RI_bitmap.Width(), image->RI_bitmap.Height());
     TV2IntegerArray counts;
@@ -127,7 +118,7 @@ void TMainForm::InstallImageAnalysisCommands()
     PostToConsole(Format("%g", {image->EstimateNoise()}), 0);
   });
 
-  OnAction("ActionImageMorph", [this, &open, refresh] {
+  OnAction("ActionImageMorph", [this, &open] {
     const std::string reason = AreXRaysReadyForMorph(open);
     if (!reason.empty()) {
       ShowTaskMessage(this, QString(), Q("Cannot perform morphing:\r\n" + reason), tdiError,
@@ -154,7 +145,7 @@ void TMainForm::InstallImageAnalysisCommands()
     delete dialog;
     target->SetDirty(true, d_ImageMorphed, "");
     target->PrepareTexture();
-    refresh();
+    RefreshAfterImageCommand();
   });
 
   MakeAction("ActionImageMInteractive", QStringLiteral("Interactive Morph"));
@@ -188,12 +179,12 @@ void TMainForm::InstallImageAnalysisCommands()
   });
 
   OnAction("ActionImageAlignImage", [this, &open] {
-    TRawImage* moving = SelectedImage(open);
+    TRawImage* moving = SelectedImage();
     TRawImage* fixed = dynamic_cast<TRawImage*>(open.ReferenceObject);
     if (!moving || !fixed || moving == fixed) return;
     if (!ImageAlignDlg) {
       TImageAlignHost host;
-      host.movingImage = [&open] { return SelectedImage(open); };
+      host.movingImage = [this] { return SelectedImage(); };
       host.fixedImage = [&open] { return dynamic_cast<TRawImage*>(open.ReferenceObject); };
       host.applyMovement = [this](TRawImage& image, const TMatrix4d& relative) {
         std::unique_ptr<TMovement> movement = TMovement::BuildGeneric(mRotAll, nullptr);
