@@ -2,12 +2,15 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <cmath>
 
 #include "app/panels/prop_edits.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "image/record/raw_image.h"
@@ -46,6 +49,14 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
   ImageAuxPixAlphaCB =
       Named(new QCheckBox(QStringLiteral("Ignore Pixel Transparency"), this), "ImageAuxPixAlphaCB");
   form->addRow(ImageAuxPixAlphaCB);
+  auto* points = new QHBoxLayout;
+  Button5 = Named(new QPushButton(QStringLiteral("Box"), this), "Button5");
+  Button6 = Named(new QPushButton(QStringLiteral("SURF"), this), "Button6");
+  points->addWidget(Button5);
+  points->addWidget(Button6);
+  form->addRow(points);
+  connect(Button5, &QPushButton::clicked, this, &TImagePage::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TImagePage::Button6Click);
   connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
   connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);
   connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
@@ -100,4 +111,31 @@ void TImagePage::ImageAuxPixAlphaCBClick()
   image->PrepareTexture();
   Call(links.updateIconArea);
   Call(links.drawDisplay);
+}
+
+namespace {
+
+void InterestPoints(TRadChild* record, bool surf)
+{
+  auto* image = dynamic_cast<TRawImage*>(record);
+  if (!image) return;
+  T2DInt64Array integral;
+  image->ComputeIntegral(integral);
+  if (surf)
+    TRawImage::ComputeSURFInterestPoints(integral, image->theIntPtAr, 1, 9);
+  else
+    TRawImage::ComputeInterestPoints(integral, image->theIntPtAr, 1, 7);
+  MainServices().DrawDisplay();
+}
+
+}  // namespace
+
+void TImagePage::Button5Click()
+{
+  InterestPoints(EditedRecord(), false);
+}
+
+void TImagePage::Button6Click()
+{
+  InterestPoints(EditedRecord(), true);
 }

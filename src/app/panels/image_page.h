@@ -5,10 +5,11 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSlider;
 
 // The "Image" page: an image's name, size, resolution, transparency and whether its
-// pixels' own transparency is ignored.
+// pixels' own transparency is ignored, and its interest points.
 class TImagePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -23,12 +24,18 @@ public:
   void RadAuxChildNameEdExit();
   void TransparencyTBChange();
   void ImageAuxPixAlphaCBClick();
+  // "Box" and "SURF": the interest points of the image ("Box" scales 1 to 7, "SURF" 1 to 9)
+  // into its point list.
+  void Button5Click();
+  void Button6Click();
 
   QLineEdit* RadAuxImageNameEd;
   QLabel* RadAuxImageSizeLbl;
   QLabel* RadAuxImageResLbl;
   QSlider* ImageAuxTransparencyTB;
   QCheckBox* ImageAuxPixAlphaCB;
+  QPushButton* Button5;
+  QPushButton* Button6;
 };
 
 // The resolution label of an image whose pixels are pixelSize world units (0.1 mm) wide.

@@ -44,6 +44,7 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
+#include "image/widgets/morph_interactive.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
@@ -188,6 +189,7 @@ void TMainForm::FormCreate()
   InstallExchangeCommands();
   InstallPatientFileCommands();
   InstallOptionsCommands();
+  InstallImageAnalysisCommands();
 }
 
 void TMainForm::SetupOpenGL()
@@ -369,6 +371,8 @@ void TMainForm::DrawDisplay()
     Display2D->DrawDisplay();
   else
     DisplayPageCtrl->currentWidget()->update();
+  // The interactive morph follows every change of the tracing points.
+  if (MorphInteractive) MorphInteractive->DoTheMorph();
 }
 
 void TMainForm::ApplyMainWindowLayout()

@@ -67,6 +67,8 @@ class TUpdateChecker;
 class TQXOptions;
 class TSelectLangDlg;
 class TLightAdjustFrm;
+class TImageAlignDlg;
+class TMorphInteractive;
 
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
@@ -193,6 +195,10 @@ public:
   // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
   // File", the transform target, the movements window.
   void InstallPatientFileCommands();
+  // Image analysis commands and their windows (main_form_image_analysis.cpp).
+  void InstallImageAnalysisCommands();
+  TImageAlignDlg* ImageAlignDlg = nullptr;
+  TMorphInteractive* MorphInteractive = nullptr;
   // Their message boxes and file dialogs: the program's dialogs unless a test replaces
   // them.
   TFileQuestions& FileQuestions();

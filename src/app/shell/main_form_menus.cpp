@@ -268,7 +268,8 @@ void TMainForm::PlaceConcernActions()
     QMenu* menu;
     QAction* before;
   };
-  const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart}};
+  const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart},
+                           {"ActionImageMInteractive", MenuWindows, MenuSepWinAnalysisStart}};
   for (const TPlace& place : places)
     if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())
       place.menu->insertAction(place.before, made->second);

@@ -215,7 +215,8 @@ void SelectedRecordRules(TFlagBuffer& b, const TTerms& t)
   b.Check("ActionObjectPin", s && t.sel->pinned);
   const TObjectKind k = t.selKind;
   b.Enable("ActionImageBoxCount",
-           t.object && (k == TObjectKind::Mesh || k == TObjectKind::PointCloud));
+           t.object &&
+               (k == TObjectKind::Mesh || k == TObjectKind::PointCloud || k == TObjectKind::Image));
   b.Enable("ActionObjectDuplicate",
            t.selIsDataset || (t.object && (k == TObjectKind::Mesh || k == TObjectKind::Image ||
                                            k == TObjectKind::Slice)));

@@ -25,6 +25,8 @@
 #include "framework/vector_types.h"
 #include "platform/bitmap.h"
 
+class TProgressGauge;
+
 enum TImageUndoStatus { tImUndo_None, tImUndo_Undo, tImUndo_Redo };
 enum TImageBlendMode { tImBlend_Alpha, tImBlend_Max };
 
@@ -186,6 +188,30 @@ public:
   void SmartBlur();
   // Standard deviation of the display bitmap's additive noise, in grey levels.
   double EstimateNoise() const;
+
+  // Analysis of the display bitmap (defined in image/analysis). Undo is the caller's.
+  // Phase-congruency edge strength as grey; texture rebuilt.
+  void PhaseCongruency();
+  // Non-local means (search radius, patch radius, gauge or null); texture rebuilt. False
+  // when the image is too small for the patch or the run was cancelled (bitmap unchanged).
+  bool NonLocalMeansDenoise(int32_t searchR, int32_t areaR, TProgressGauge* aGauge);
+  // SUSAN features brightened, the rest darkened; texture rebuilt.
+  void ImageExperimental();
+  // Summed-area table [x][y] of the grey levels and box sums over it.
+  void ComputeIntegral(T2DInt64Array& theIntImage) const;
+  static int64_t SumBoxIntegral(const T2DInt64Array& theIntImage, int32_t x, int32_t y, int32_t dx,
+                                int32_t dy);
+  // Interest points of the scales into theIntPtAr ("Box" and "SURF" detectors).
+  static void ComputeInterestPoints(const T2DInt64Array& theIntImage, TInterestPtAr& theIntPtAr,
+                                    int32_t minScale, int32_t maxScale);
+  static void ComputeSURFInterestPoints(const T2DInt64Array& theIntImage, TInterestPtAr& theIntPtAr,
+                                        int32_t minScale, int32_t maxScale);
+  static bool IsMaximum3x3(const T3DSingleArray& filterData, int32_t sc, int32_t x, int32_t y);
+  // (box side, boxes holding foreground) for each size of the series; see box_count_2d.h
+  // for scale and randOrigin. Always true.
+  bool FractalBoxCount(int32_t minSize, int32_t maxSize, int32_t numSizes, double scale,
+                       bool randOrigin, int32_t threshold, int32_t background,
+                       TV2IntegerArray& boxCounts) const;
 
   // File readers and writers and sample intake (defined in image/io).
   int32_t LoadFromStreamPGM(Stream& aStream);

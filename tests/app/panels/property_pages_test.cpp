@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +129,22 @@ TEST_F(PropertyPagesTest, ImagePageShowsSizeResolutionAndWritesEditsBack)
   EXPECT_EQ(image->name, "Lateral");
   EXPECT_TRUE(image->DirtyLink);
   EXPECT_GE(treeUpdates, 1);
+
+  // "Box" finds the dark disc's centre; "SURF" replaces the list.
+  image->RI_bitmap = Bitmap(80, 80, 0xFFE6E6E6u);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x)
+      if ((x - 40) * (x - 40) + (y - 40) * (y - 40) <= 36)
+        image->RI_bitmap.SetPixel(x, y, 0xFF141414u);
+  page.Button5->click();
+  ASSERT_FALSE(image->theIntPtAr.empty());
+  bool central = false;
+  for (const TInterestPt& p : image->theIntPtAr)
+    central = central || (std::abs(p.x - 40) <= 2 && std::abs(p.y - 40) <= 2 && p.bw);
+  EXPECT_TRUE(central);
+  image->RI_bitmap.Fill(0xFF808080u);
+  page.Button6->click();
+  EXPECT_TRUE(image->theIntPtAr.empty());
 }
 
 TEST_F(PropertyPagesTest, DatasetEditsMarkTheRecordModifiedAndBadTextsChangeNothing)

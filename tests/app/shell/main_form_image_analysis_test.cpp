@@ -1,0 +1,274 @@
+// The image analysis commands of the main window: denoising, the SUSAN filter, box
+// counting, Create Morph, the interactive morph window and the image alignment window.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <cmath>
+
+#include "app/commands/image_morph_sources.h"
+#include "app/commands/patient_open.h"
+#include "app/shell/console_list_box.h"
+#include "app/state/open_patients.h"
+#include "document/measure/drawing.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
+#include "image/widgets/image_align_dlg.h"
+#include "image/widgets/morph_interactive.h"
+#include "main_window_fixture.h"
+#include "math/geometry/matrix_ops.h"
+
+namespace {
+
+Bitmap Picture(int w, int h)
+{
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = static_cast<uint32_t>((x * 7 + y * 13 + (x * y) % 29) % 256);
+      b.SetPixel(x, y, 0xFF000000u | (v << 16) | (((v * 3) % 256) << 8) | ((255 - v) % 256));
+    }
+  return b;
+}
+
+class MainFormImageAnalysisTest : public MainWindowTest {
+protected:
+  TOpenPatients& Open() { return Form().OpenPatients(); }
+
+  TRawImage* AddImage(int w, int h)
+  {
+    if (!Open().CurrentPatient) EXPECT_GE(NewPatientByCommand(Open(), "1", "Name"), 0);
+    auto* image = static_cast<TRawImage*>(Open().CurrentPatient->AddChild(&NewRecord<TRawImage>));
+    image->RI_bitmap = Picture(w, h);
+    image->theMatrix = MatrixIdentity4x4D();
+    image->PrepareTexture();
+    Open().SetSelected(Open().CurrentPatient, image);
+    return image;
+  }
+
+  // A template with landmarks A, B, C joined by a drawing marked for morphing, and two
+  // datasets of it: the Morph Source Dataset and the current one, whose B has moved.
+  void AddDatasets()
+  {
+    TQXPatient* patient = Open().CurrentPatient;
+    auto* t = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+    t->name = "Morph Test";
+    for (const char* name : {"A", "B", "C"}) t->AddElement(name, xrDigPoint);
+    t->AddElement("ABC", xrDrawing);
+    auto& line = static_cast<TXRGraphic&>(*t->Xgraphics.back());
+    line.SetGraphicKind(gk_Line);
+    line.points = {t->DigPointAt(0), t->DigPointAt(1), t->DigPointAt(2)};
+    line.morphing = true;
+    auto dataset = [&](double bx, double by) {
+      auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+      d->xRType = t;
+      d->InitializeType();
+      d->Points[0]->SetXYZ(10, 10, 0);
+      d->Points[1]->SetXYZ(bx, by, 0);
+      d->Points[2]->SetXYZ(40, 30, 0);
+      return d;
+    };
+    source_ = dataset(30, 12);
+    current_ = dataset(26, 18);
+  }
+
+  std::string LastConsoleLines(int n)
+  {
+    std::string text;
+    QListWidget& list = *Form().ConsoleListBox;
+    for (int i = std::max(0, list.count() - n); i < list.count(); ++i)
+      text += list.item(i)->text().toStdString() + "\n";
+    return text;
+  }
+
+  TXRay* source_ = nullptr;
+  TXRay* current_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainFormImageAnalysisTest, FiltersChangeTheSelectedImageWithOneUndoStep)
+{
+  for (const char* name : {"ActionImageNonLocalMeans", "ActionImageExperimental"}) {
+    SCOPED_TRACE(name);
+    Form().Action(name)->trigger();  // no image: nothing happens
+    TRawImage* image = AddImage(40, 30);
+    const Bitmap before = image->RI_bitmap;
+    image->Dirty = false;
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(Form().Action(name)->isEnabled());
+    Form().Action(name)->trigger();
+    EXPECT_NE(image->RI_bitmap, before);
+    EXPECT_TRUE(image->Dirty);
+    image->ImageFromUndo();
+    EXPECT_EQ(image->RI_bitmap, before);
+  }
+}
+
+TEST_F(MainFormImageAnalysisTest, BoxCountingPostsTheCountsTheDimensionAndTheNoise)
+{
+  TRawImage* image = AddImage(60, 50);
+  image->RI_bitmap.Fill(0xFF000000u);
+  for (int x = 5; x < 55; ++x) image->RI_bitmap.SetPixel(x, 20, 0xFFFFFFFFu);  // a line
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action("ActionImageBoxCount")->isEnabled());
+  Form().Action("ActionImageBoxCount")->trigger();
+  const std::string lines = LastConsoleLines(3);
+  // Sides from 3 up to round(0.2 * 50) = 10; a 50-pixel line needs 17 or 18 boxes of side 3
+  // as the random origin falls.
+  EXPECT_TRUE(lines.find("Box counts (side: boxes): 3: 17 ") == 0 ||
+              lines.find("Box counts (side: boxes): 3: 18 ") == 0)
+      << lines;
+  EXPECT_NE(lines.find(" 10: "), std::string::npos) << lines;
+  // A straight line has dimension 1; boxes this coarse against its length bias it low.
+  const size_t at = lines.find("Fractal dimension (box counting): ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  EXPECT_NEAR(std::stod(lines.substr(at + 34)), 1.0, 0.2);
+}
+
+TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)
+{
+  TRawImage* image = AddImage(50, 40);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "No Datasets.");
+  AddDatasets();
+  Open().SetCurrent(current_);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "No image.");
+  Open().ObjectSetRef(image, true);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "No Morph Source Dataset.");
+  Open().ObjectSetRef(current_, true);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "Current is Morph Source.");
+  Open().ObjectSetRef(source_, true);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "");
+  source_->Points[2]->SetValid(false);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "Some points not valid.");
+  source_->Points[2]->SetXYZ(40, 30, 0);
+  EXPECT_EQ(AreXRaysReadyForMorph(Open()), "");
+}
+
+TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelectedImage)
+{
+  TRawImage* image = AddImage(50, 40);
+  AddDatasets();
+  Open().ObjectSetRef(image, true);
+  Open().ObjectSetRef(source_, true);
+  Open().SetCurrent(current_);
+  WarpFunction = 3;
+  const size_t records = Open().CurrentPatient->Children.size();
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action("ActionImageMorph")->isEnabled());
+  Form().Action("ActionImageMorph")->trigger();
+  ASSERT_EQ(Open().CurrentPatient->Children.size(), records + 1);
+  auto* morphed = dynamic_cast<TRawImage*>(Open().CurrentPatient->GetSelectedImage());
+  ASSERT_NE(morphed, nullptr);
+  ASSERT_NE(morphed, image);
+  EXPECT_EQ(morphed->name, "Morphed Image");
+  EXPECT_TRUE(morphed->fileName.empty());
+  EXPECT_TRUE(morphed->Dirty);
+
+  // The same warp done directly: triangles of the source landmarks onto the current ones.
+  const TMorphPoints start = CollectMorphLandmarks(source_, *image, true);
+  const TMorphPoints end = CollectMorphLandmarks(current_, *image, true);
+  TMorphSettings settings;
+  settings.warpFunction = 3;
+  Bitmap expected = image->RI_bitmap;
+  ASSERT_TRUE(MorphBitmap(image->RI_bitmap, expected, start, end, settings, {}));
+  EXPECT_EQ(morphed->RI_bitmap, expected);
+  EXPECT_NE(morphed->RI_bitmap, image->RI_bitmap);
+  WarpFunction = 2;
+}
+
+TEST_F(MainFormImageAnalysisTest, InteractiveMorphTogglesAndReportsWhyItCannotMorph)
+{
+  AddImage(50, 40);
+  QAction* action = Form().Action("ActionImageMInteractive");
+  action->trigger();
+  ASSERT_NE(Form().MorphInteractive, nullptr);
+  TMorphInteractive& window = *Form().MorphInteractive;
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(action->isChecked());
+  EXPECT_EQ(window.StatusBar1->currentMessage(), QStringLiteral("Cannot morph: No Datasets."));
+  EXPECT_FALSE(window.PanelDisplay->isVisible());
+
+  // Ready once the references are set: the triangles come from the landmarks and corners,
+  // and a moved landmark is followed at the next redraw.
+  TRawImage* image = dynamic_cast<TRawImage*>(Open().CurrentPatient->GetSelectedImage());
+  AddDatasets();
+  Open().ObjectSetRef(image, true);
+  Open().ObjectSetRef(source_, true);
+  Open().SetCurrent(current_);
+  EXPECT_EQ(window.StatusBar1->currentMessage(), QStringLiteral("Ready."));
+  EXPECT_TRUE(window.isConnected);
+  EXPECT_FALSE(window.aTriList.empty());
+  current_->Points[1]->SetXYZ(20, 25, 0);
+  Form().DrawDisplay();
+  ASSERT_TRUE(window.endPoints[1].has_value());
+  EXPECT_EQ((*window.endPoints[1])[1], 25);
+
+  window.Wheel(120);
+  EXPECT_EQ(window.zoom, 180);
+  window.Wheel(120);  // 60 is refused
+  EXPECT_EQ(window.zoom, 180);
+
+  action->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(action->isChecked());
+}
+
+TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAsOneMovement)
+{
+  TRawImage* fixed = AddImage(120, 100);
+  TRawImage* moving = AddImage(120, 100);
+  // Two smooth blobs over a gradient: one clear best match.
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const double v = 60 + 0.8 * x + 0.4 * y +
+                       90 * std::exp(-((x - 40) * (x - 40) + (y - 35) * (y - 35)) / 200.0) -
+                       50 * std::exp(-((x - 85) * (x - 85) + (y - 70) * (y - 70)) / 120.0);
+      const auto level = static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+      fixed->RI_bitmap.SetPixel(x, y, 0xFF000000u | level << 16 | level << 8 | level);
+    }
+  moving->RI_bitmap = fixed->RI_bitmap;
+  moving->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 6, -3, 0, true);
+  moving->AllSelection();
+  Open().ObjectSetRef(fixed, true);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action("ActionImageAlignImage")->isEnabled());
+  Form().Action("ActionImageAlignImage")->trigger();
+  ASSERT_NE(Form().ImageAlignDlg, nullptr);
+  TImageAlignDlg& dialog = *Form().ImageAlignDlg;
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.AdjustR->setChecked(false);
+  dialog.OptionsItems[1]->setChecked(true);
+  dialog.SubsampleItems[3]->setChecked(true);  // 50 %
+  dialog.AlignBut->click();
+  EXPECT_EQ(dialog.PixelNumEd->text(), QStringLiteral("6000"));
+  EXPECT_NEAR(moving->theMatrix[12], 0, 0.05);
+  EXPECT_NEAR(moving->theMatrix[13], 0, 0.05);
+  EXPECT_FALSE(dialog.AlignRunning);
+  EXPECT_EQ(dialog.AlignBut->text(), QStringLiteral("Align"));
+  EXPECT_TRUE(Form().isEnabled());
+
+  // Nothing to move: the message says so and nothing changes.
+  for (QCheckBox* box : {dialog.AdjustX, dialog.AdjustY}) box->setChecked(false);
+  bool told = false;
+  QTimer::singleShot(0, [&told] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    auto* title = box->findChild<QLabel*>("MainInstruction");
+    told = title && title->text() == QStringLiteral("No Movement");
+    if (auto* close = box->findChild<QAbstractButton*>("Close")) close->click();
+  });
+  dialog.AlignBut->click();
+  EXPECT_TRUE(told);
+}

@@ -1,0 +1,79 @@
+#include "image/analysis/non_local_means.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_fixtures.h"
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
+
+namespace {
+
+class RecordingGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override { position = p; }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  int32_t position = -1, max = 0;
+};
+
+}  // namespace
+
+TEST(NonLocalMeans, DenoisesAboutAsWellAsTheReferenceImplementation)
+{
+  const Bitmap clean = LoadAnalysisPicture("nlm_clean.png");
+  Bitmap noisy = LoadAnalysisPicture("nlm_noisy.png");
+  const double before = ReferenceValue("nlm.txt", "psnr_noisy");
+  const double reference = ReferenceValue("nlm.txt", "psnr_skimage");
+  ASSERT_NEAR(Psnr(clean, noisy), before, 0.01);
+  RecordingGauge gauge;
+  ASSERT_TRUE(NonLocalMeansBitmap(&noisy, 4, 3, &gauge));
+  EXPECT_EQ(gauge.max, 9);
+  EXPECT_EQ(gauge.position, 9);
+  // Loosely: at least half of scikit-image's gain.
+  EXPECT_GT(Psnr(clean, noisy) - before, 0.5 * (reference - before));
+}
+
+TEST(NonLocalMeans, KeepsUniformPicturesAndRefusesSmallOnes)
+{
+  Bitmap flat(20, 15, Grey(77));
+  ASSERT_TRUE(NonLocalMeansBitmap(&flat, 4, 3, nullptr));
+  EXPECT_EQ(flat, Bitmap(20, 15, Grey(77)));
+
+  Bitmap narrow = ColourBitmap(7, 20);
+  const Bitmap before = narrow;
+  EXPECT_FALSE(NonLocalMeansBitmap(&narrow, 4, 3, nullptr));
+  EXPECT_EQ(narrow, before);
+}
+
+TEST(NonLocalMeans, KeepsEachPixelsAlphaAndStopsOnCancel)
+{
+  Bitmap picture = ColourBitmap(24, 20);
+  const Bitmap before = picture;
+  ASSERT_TRUE(NonLocalMeansBitmap(&picture, 2, 1, nullptr));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      ASSERT_EQ(Alpha(picture.Pixel(x, y)), Alpha(before.Pixel(x, y)));
+      ASSERT_TRUE(IsGrey(picture.Pixel(x, y)));
+    }
+
+  Bitmap cancelled = before;
+  LongProcessStop = true;
+  EXPECT_FALSE(NonLocalMeansBitmap(&cancelled, 2, 1, nullptr));
+  LongProcessStop = false;
+  EXPECT_EQ(cancelled, before);
+}
+
+TEST(NonLocalMeans, SliceInteriorIsDenoisedAndTheMarginKept)
+{
+  const int s = 2, w = 12, h = 10;
+  T2DWordArray slice(h + 2 * s, std::vector<uint16_t>(w + 2 * s, 60000));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) slice[y + s][x + s] = 1000;
+  slice[s + 5][s + 6] = 1400;  // one outlier pulled towards its neighbours
+  ASSERT_TRUE(NonLocalMeans2D(slice, s, 1, nullptr));
+  EXPECT_EQ(slice[0][0], 60000);
+  EXPECT_EQ(slice[s - 1][s + 4], 60000);
+  EXPECT_LT(slice[s + 5][s + 6], 1400);
+  EXPECT_GT(slice[s + 5][s + 6], 1000);
+}
