@@ -47,6 +47,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
+#include "ui/editors/text_analysis_windows.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -152,6 +153,7 @@ void TMainForm::FormCreate()
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   InstallTracingWindows(tracingWindows_.get());
   InstallPropertyCommands();
+  InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();

@@ -10,6 +10,7 @@
 class TMainForm;
 class TMainFormProperties;
 class TOpenPatients;
+class TTextAnalysisWindows;
 
 // The main window's answers to the upward calls of logic code, installed while it
 // exists.
@@ -44,7 +45,11 @@ public:
   bool EditTemplateProperties(TRadChild& aRecord, std::string& name, std::vector<uint8_t>& picture,
                               bool& isIcon) override;
 
+  void UpdateTextAnalysis(TRadChild& aRecord) override;
+  void CloseTextAnalysis(TRadChild& aRecord) override;
+
   TMainFormProperties* properties = nullptr;
+  TTextAnalysisWindows* textAnalysis = nullptr;
 
 private:
   TOpenPatients& open_;
