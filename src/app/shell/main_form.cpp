@@ -151,6 +151,7 @@ void TMainForm::FormCreate()
   services_ = std::make_unique<TMainFormServices>(*this);
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
+  tracingWindows_->editorOwner = this;
   InstallTracingWindows(tracingWindows_.get());
   InstallPropertyCommands();
   InstallTextAnalysisCommands();

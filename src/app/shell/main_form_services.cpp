@@ -7,8 +7,10 @@
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
+#include "document/elements/template_editor.h"
 #include "document/tracing/xray.h"
 #include "framework/widgets/task_message.h"
+#include "ui/editors/editor_factory.h"
 
 void TMainFormServices::PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx)
 {
@@ -82,6 +84,12 @@ TRadChild* TMainFormTracingWindows::theReference()
 TRadChild* TMainFormTracingWindows::ReferenceObject()
 {
   return open_.ReferenceObject;
+}
+
+std::unique_ptr<TTemplateEditor> TMainFormTracingWindows::NewTemplateEditor(TXRayType& aType,
+                                                                            TElementType aKind)
+{
+  return NewTemplateEditorWindow(aType, aKind, editorOwner);
 }
 
 bool TMainFormIdleWork::Display3DVisible()

@@ -7,6 +7,7 @@
 #include "document/elements/tracing_windows.h"
 #include "framework/program/services.h"
 
+class QWidget;
 class TMainForm;
 class TMainFormProperties;
 class TOpenPatients;
@@ -44,12 +45,15 @@ public:
                              std::string& comments) override;
   bool EditTemplateProperties(TRadChild& aRecord, std::string& name, std::vector<uint8_t>& picture,
                               bool& isIcon) override;
+  std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType& aType, TElementType aKind) override;
 
   void UpdateTextAnalysis(TRadChild& aRecord) override;
   void CloseTextAnalysis(TRadChild& aRecord) override;
 
   TMainFormProperties* properties = nullptr;
   TTextAnalysisWindows* textAnalysis = nullptr;
+  // The window the template editors belong to and stay above.
+  QWidget* editorOwner = nullptr;
 
 private:
   TOpenPatients& open_;

@@ -9,6 +9,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/xray_point_draw.cpp
   elements/linked_points.cpp
   elements/tracing_windows.cpp
+  elements/element_clipboard.cpp
   elements/element_view_settings.cpp
   elements/area_protocol.cpp
   elements/area_draw.cpp

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor_fixture.h"
+#include "tracing_fixture.h"
 #include "framework/program/program_folders.h"
 #include "outside_text.h"
 #include "support/outside_tool.h"

@@ -13,8 +13,6 @@ int32_t TranslateConstraint = 0;
 std::vector<vector3> AreaOutline;
 std::vector<vector3> PreviousAreaOutline;
 bool OutlineSelectsVertices = false;
-TXRayElement* CopiedElement = nullptr;
-TXRayType* CopiedElementTemplate = nullptr;
 
 void ResetTracingState()
 {

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/elements/element_clipboard.h"
 #include "framework/vector_types.h"
-
-class TXRayElement;
-class TXRayType;
 
 // Main-window state of the tracing commands that no settings variable holds. The
 // options kept in the settings file live there: AutoVTO (display defaults), analysis
@@ -36,11 +34,6 @@ extern int32_t TranslateConstraint;
 extern std::vector<vector3> AreaOutline;
 extern std::vector<vector3> PreviousAreaOutline;
 extern bool OutlineSelectsVertices;
-
-// The element last copied in a template editor window and its template; null when none
-// (and after the patient holding that template is closed).
-extern TXRayElement* CopiedElement;
-extern TXRayType* CopiedElementTemplate;
 
 // Back to the values at program start.
 void ResetTracingState();

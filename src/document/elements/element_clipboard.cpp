@@ -1,0 +1,4 @@
+#include "document/elements/element_clipboard.h"
+
+TXRayElement* CopiedElement = nullptr;
+TXRayType* CopiedElementTemplate = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/widgets/base_form.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TXRayElement;
+
+// "Rearrange": the order of a template's elements of one kind, changed by dragging a
+// line up or down. One instance serves every editor (ArrangeForm).
+class TArrangeForm : public TBaseForm {
+  Q_OBJECT
+public:
+  explicit TArrangeForm(QWidget* owner = nullptr);
+
+  // The list box receives the names in order; line 0 is selected.
+  void FillLB(const std::vector<std::unique_ptr<TXRayElement>>& aL);
+  // Puts aL into the list box's order (elements matched by name). Elements no line
+  // names keep their order after the others, so none is lost.
+  void Rearrange(std::vector<std::unique_ptr<TXRayElement>>& aL);
+  // Moves line `from` to `to` as a drag does: nothing for a negative `from`, a target
+  // that is no line, or the same line; the target line is selected.
+  void MoveLine(int from, int to);
+
+  QLabel* Label1 = nullptr;
+  QListWidget* theListBox = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  int dragIndex_ = -1;
+  bool dragging_ = false;
+};
+
+// The program's one Rearrange dialog, made on first use.
+TArrangeForm& ArrangeForm();

@@ -1,0 +1,74 @@
+#include "ui/editors/editor_factory.h"
+
+#include <QPointer>
+
+#include "document/elements/template_editor.h"
+#include "ui/editors/dig_snakes_form.h"
+#include "ui/editors/template_form.h"
+
+namespace {
+
+// The template's side of an editor window. The window may go first (its owner is
+// destroyed); the link then answers as an empty editor.
+class TTemplateFormLink : public TTemplateEditor {
+public:
+  TTemplateFormLink(TTemplateForm* form, TElementType kind) : form_(form), kind_(kind) {}
+  ~TTemplateFormLink() override
+  {
+    if (form_) form_->Unbind();
+  }
+  TElementType Kind() const override { return kind_; }
+  void ShowEditor(bool visible) override
+  {
+    if (!form_) return;
+    if (!visible) {
+      form_->hide();
+      return;
+    }
+    form_->show();
+    form_->raise();
+    form_->activateWindow();
+  }
+  TXRayElement* CurrentElement() const override
+  {
+    return form_ ? form_->CurrentElement() : nullptr;
+  }
+  void ShowAuxCoordinates(double X, double Y, double Z) override
+  {
+    if (form_) form_->ShowAuxCoordinates(X, Y, Z);
+  }
+  void AddCurvePoint(double X, double Y, double Z) override
+  {
+    if (form_) form_->AddCurvePoint(X, Y, Z);
+  }
+  void SetAnchorOffset(int32_t dx, int32_t dy) override
+  {
+    if (form_) form_->SetAnchorOffset(dx, dy);
+  }
+  int32_t ShowAllOptions() const override { return form_ ? form_->ShowAllOptions() : 0; }
+
+private:
+  QPointer<TTemplateForm> form_;
+  TElementType kind_;
+};
+
+// The editor class of a kind; null for kinds without one yet.
+TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
+{
+  switch (aKind) {
+    case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TTemplateEditor> NewTemplateEditorWindow(TXRayType& aType, TElementType aKind,
+                                                         QWidget* owner)
+{
+  TTemplateForm* form = NewForm(aKind, owner);
+  if (!form) return nullptr;
+  auto link = std::make_unique<TTemplateFormLink>(form, aKind);
+  form->Bind(aType, link.get());
+  return link;
+}
