@@ -3,7 +3,10 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/analyses_form.h"
 #include "ui/editors/dig_snakes_form.h"
+#include "ui/editors/drawing_form.h"
+#include "ui/editors/protocols_form.h"
 #include "ui/editors/template_form.h"
 
 namespace {
@@ -57,6 +60,9 @@ TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
 {
   switch (aKind) {
     case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
+    case xrDrawing: return CreateForm<TDrawingForm>(owner);
+    case xrProtocol: return CreateForm<TProtocolsForm>(owner);
+    case xrAnalysis: return CreateForm<TAnalysesForm>(owner);
     default: return nullptr;
   }
 }

@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tracing_fixture.h"
 #include "framework/program/program_folders.h"
 #include "outside_text.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
+#include "tracing_fixture.h"
 #include "ui/editors/detailed_form.h"
 #include "ui/editors/text_analysis_windows.h"
 #include "ui/editors/text_report.h"
