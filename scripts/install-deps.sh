@@ -25,6 +25,8 @@ packages=(
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
   # message bus and its command-line client for the automation service.
   python3 dbus-daemon dbus-bin libglib2.0-bin
+  # Run by the tablet test: a pair of pseudo-terminals plays a serial tablet.
+  socat
   # Run by the export tests to read the worksheet files back.
   python3-openpyxl
   # Run by the image file tests to check the files the writers make.

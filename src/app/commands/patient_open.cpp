@@ -205,7 +205,7 @@ int32_t NewDatasetFromFields(TOpenPatients& open, const TNewPatientFields& field
   const int32_t result = NewXRayBasic(open, fields.templateName, fields.templateFile, false);
   if (result < 0) return result;
   auto* xray = static_cast<TXRay*>(open.CurrentPatient->CurrentRad);
-  TryParseDateText(fields.dateTaken, xray->DateTaken);
+  TryParseDateTakenText(fields.dateTaken, xray->DateTaken);
   xray->Comments = fields.comments;
   double magnification = 0;
   if (TryStrToFloat(fields.magnification, magnification, DefaultLocaleFormatSettings()))

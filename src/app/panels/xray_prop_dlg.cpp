@@ -16,6 +16,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
@@ -51,7 +52,7 @@ QString Text(const ResourceString& text)
 
 bool ReadDatasetDate(const QString& text, TDateTime& date)
 {
-  return TryStrToDateTime(text.trimmed().toStdString(), date, DefaultLocaleFormatSettings());
+  return TryParseDateTakenText(text.trimmed().toStdString(), date);
 }
 
 TXRayPropDlg::TXRayPropDlg(QWidget* owner) : TPropertyDialog(owner)

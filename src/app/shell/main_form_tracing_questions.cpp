@@ -24,7 +24,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
 #include "document/elements/xray_point.h"
-#include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
@@ -90,30 +89,7 @@ bool TMainFormTracingQuestions::AskYesNo(const std::string& title, const std::st
 
 bool TMainFormTracingQuestions::AskNewDataset(TNewPatientFields& fields)
 {
-  const TTemplateFileNameArray templates = GetTemplates();
-  if (templates.empty()) {
-    ShowMessage("No Templates found.", "Place template files into " + TemplatesFolderPath(),
-                TMessageIcon::Warning);
-    return false;
-  }
-  QStringList names;
-  int current = 0;
-  for (const TTemplateFileName& entry : templates) {
-    if (entry.templateName == RadiographSettings.defaultType) current = int(names.size());
-    names << Q(entry.templateName);
-  }
-  bool ok = false;
-  const QString chosen =
-      QInputDialog::getItem(&form_, QStringLiteral("New Dataset"), QStringLiteral("Template:"),
-                            names, current, false, &ok);
-  if (!ok) return false;
-  const TTemplateFileName& entry = templates[size_t(names.indexOf(chosen))];
-  fields.templateName = entry.templateName;
-  fields.templateFile = entry.fileName;
-  fields.dateTaken = RadiographSettings.defaultDateTaken;
-  fields.magnification = RadiographSettings.defaultMagnification;
-  fields.comments = RadiographSettings.defaultComments;
-  return true;
+  return form_.AskNewDataset(fields);
 }
 
 std::optional<std::string> TMainFormTracingQuestions::AskSaveFile(const std::string& filter,

@@ -52,3 +52,9 @@ bool TryParseDateText(std::string_view text, TDateTime& date, const TFormatSetti
   date = value;
   return true;
 }
+
+bool TryParseDateTakenText(std::string_view text, TDateTime& date)
+{
+  return TryStrToDateTime(text, date, DefaultLocaleFormatSettings()) ||
+         TryParseDateText(text, date);
+}

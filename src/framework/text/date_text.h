@@ -14,3 +14,6 @@
 bool TryParseDateText(std::string_view text, TDateTime& date);
 // The same with the given locale settings in place of the user's.
 bool TryParseDateText(std::string_view text, TDateTime& date, const TFormatSettings& locale);
+// A dataset's date taken as the dataset dialog accepts it: a date in the locale's format,
+// with or without a time of day, or else a date read as above.
+bool TryParseDateTakenText(std::string_view text, TDateTime& date);

@@ -7,6 +7,7 @@
 
 #include "app/commands/patient_open.h"
 #include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/commands/tracing/tracing_questions.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -118,18 +119,6 @@ void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask)
     StartDigitizer(open, ask);
   else if (dataset->DigDevice >= 3 && dataset->DigDevice <= 7)
     ask.StartInputSource(dataset->DigDevice);
-}
-
-void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask)
-{
-  if (!open.CurrentRadiograph || open.CurrentRadiograph->DigDevice != 2) return;
-  const bool defined =
-      std::any_of(Digitizers.begin(), Digitizers.end(),
-                  [](const TDigitizerEntry& d) { return d.name == DigitizerInUse; });
-  ask.ShowMessage(defined ? "Error opening Digitizer.\r\n\r\nDigitizer cannot be used."
-                          : "Could not initialize Digitizer data from .INI file.\r\n\r\n"
-                            "Digitizer cannot be used.",
-                  "", TMessageIcon::Error);
 }
 
 void ActionDatasetRecalcPointsExecute(TOpenPatients& open)

@@ -23,10 +23,6 @@ void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask);
 // The input source of the current dataset: the remembered "Input Device", or asked;
 // then started.
 void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask);
-// The digitizer tablet of the current dataset (source 2), found by the tablet name of the
-// settings. No tablet driver exists on this platform: a defined tablet cannot be opened,
-// and both failures are reported as the tablet code reports them.
-void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask);
 
 void ActionDatasetRecalcPointsExecute(TOpenPatients& open);
 void ActionDatasetsAllRecalcPointsExecute(TOpenPatients& open);

@@ -1,9 +1,11 @@
 #include <QAction>
+#include <QTest>
 #include <cmath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
@@ -12,6 +14,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "tracing_test_support.h"
+#include "ui/tablet/tablet_test_support.h"
 
 namespace {
 
@@ -134,28 +137,53 @@ TEST_F(TracingCommandTest, InputSourceIsRememberedAskedOrNone)
   EXPECT_THAT(ask->started, ElementsAre(3, 5));
 }
 
-TEST_F(TracingCommandTest, TheTabletSourceReportsAMissingDefinitionOrThatItCannotOpen)
+TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
 {
+  RecordedMessages tabletMessages;
+  PseudoTerminal line;
+  ASSERT_FALSE(line.port.empty());
   TQXPatient& patient = NewPatient("1");
   TXRay& dataset = NewDataset(patient, EveryKind, {});
   GeneralSettings.inputDevice = 2;
-  struct TCase {
-    std::string tablet;
-    std::string message;
-  };
-  const TCase cases[] = {
-      {"No such tablet",
-       "Could not initialize Digitizer data from .INI file.\r\n\r\nDigitizer cannot be used."},
-      {Digitizers.front().name, "Error opening Digitizer.\r\n\r\nDigitizer cannot be used."}};
-  for (const TCase& c : cases) {
-    DigitizerInUse = c.tablet;
-    Trigger("ActionRedigitize");
-    dataset.EndDigitize();
-    dataset.EndDigitize();  // the user closes the digitize window
-    EXPECT_EQ(dataset.DigDevice, 2);
-    EXPECT_EQ(ask->shown.back(), c.message);
-    EXPECT_TRUE(ask->started.empty());
-  }
+  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
+  const std::string savedInUse = DigitizerInUse;
+  Digitizers.push_back(
+      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
+  Digitizers.push_back(
+      {"Missing", "FxxxxxSSyyyyySCL, /dev/no-such-tablet, 9600, Even, 8, 2, 3000.0, 0.0"});
+
+  DigitizerInUse = "No such tablet";
+  Trigger("ActionRedigitize");
+  EXPECT_EQ(ask->shown.back(),
+            "Could not initialize Digitizer data from .INI file.\r\n\r\nDigitizer cannot be used.");
+  dataset.EndDigitize();
+
+  DigitizerInUse = "Missing";
+  Trigger("ActionRedigitize");
+  EXPECT_EQ(ask->shown.back(), "Error opening Digitizer.\r\n\r\nDigitizer cannot be used.");
+  ASSERT_FALSE(tabletMessages.texts.empty()) << "the tablet said why first";
+  EXPECT_EQ(tabletMessages.texts.back().rfind("Unable to Connect with Digitizer.", 0), 0u);
+  EXPECT_EQ(TheDigitizer(), nullptr);
+  EXPECT_FALSE(DigitizerPolling());
+  dataset.EndDigitize();
+
+  DigitizerInUse = "Pseudo";
+  Trigger("ActionRedigitize");
+  ASSERT_NE(TheDigitizer(), nullptr);
+  EXPECT_TRUE(DigitizerPolling());
+  line.Send("+12345  06789 \r\n");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !windows.digitized.empty(); }, 5000));
+  ASSERT_EQ(windows.digitized.size(), 1u);
+  EXPECT_NEAR(windows.digitized[0][0], 41.15, 0.005);
+  EXPECT_NEAR(windows.digitized[0][1], -22.63, 0.005);
+
+  // Bad data stops the tablet.
+  line.Send(std::string("\0bad", 4));
+  EXPECT_TRUE(QTest::qWaitFor([] { return TheDigitizer() == nullptr; }, 5000));
+  EXPECT_FALSE(DigitizerPolling());
+  dataset.EndDigitize();
+  Digitizers = savedTablets;
+  DigitizerInUse = savedInUse;
 }
 
 TEST_F(TracingCommandTest, GetCoordinatesFromReferenceChecksInOrderThenCopiesTheSelection)

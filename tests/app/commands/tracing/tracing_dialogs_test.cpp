@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,11 +13,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands/patient_open.h"
+#include "app/panels/prop_edits.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
+#include "framework/text/date_time.h"
 #include "tracing_test_support.h"
 
 namespace {
@@ -80,27 +84,29 @@ TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
   EXPECT_FALSE(dataset.Points[3]->GetValid()) << "empty cells leave the point";
 }
 
-TEST_F(TracingCommandTest, TheNewDatasetDialogOffersTheTemplatesOfTheTemplatesFolder)
+TEST_F(TracingCommandTest, TheNewDatasetDialogGivesTheTemplateAndTheDateItAccepted)
 {
+  NewPatient("5").DateOfBirth = EncodeDate(1990, 1, 1);
   TMainFormTracingQuestions dialogs(*form);
-  RadiographSettings.defaultType = EveryKind;
-  QTimer::singleShot(0, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* input = qobject_cast<QInputDialog*>(w)) {
-        EXPECT_THAT(input->comboBoxItems(),
-                    ::testing::UnorderedElementsAre(QString::fromStdString(EveryKind),
-                                                    QString::fromStdString(Ceph)));
-        EXPECT_EQ(input->textValue().toStdString(), EveryKind) << "the default template first";
-        input->accept();
-        return;
-      }
-    FAIL() << "no template list";
+  const QString taken = UserShortDate(EncodeDate(2011, 4, 5));
+  WhenShown("XRayPropDlg", [taken](QDialog& dialog) {
+    auto* combo = dialog.findChild<QComboBox*>("TypeNamesCB");
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QString::fromStdString(Ceph)));
+    dialog.findChild<QLineEdit*>("DateTakenEd")->setText(taken);
+    dialog.findChild<QLineEdit*>("MagnEd")->setText(QStringLiteral("8"));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
   });
   TNewPatientFields fields;
   ASSERT_TRUE(dialogs.AskNewDataset(fields));
-  EXPECT_EQ(fields.templateName, EveryKind);
-  EXPECT_EQ(std::filesystem::path(fields.templateFile).filename(), "every.qxrx");
-  EXPECT_EQ(fields.magnification, RadiographSettings.defaultMagnification);
+  EXPECT_EQ(fields.templateName, Ceph);
+  EXPECT_EQ(std::filesystem::path(fields.templateFile).filename(), "ceph.qxrx");
+
+  ASSERT_GE(NewDatasetFromFields(*open, fields), 0);
+  auto* dataset = static_cast<TXRay*>(open->CurrentPatient->CurrentRad);
+  EXPECT_DOUBLE_EQ(dataset->DateTaken, EncodeDate(2011, 4, 5))
+      << "the date the dialog accepted is the date stored";
+  EXPECT_DOUBLE_EQ(dataset->Magn, 8);
 }
 
 }  // namespace

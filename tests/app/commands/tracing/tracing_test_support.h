@@ -113,9 +113,14 @@ public:
 class TRecordingTracingWindows : public TTracingWindows {
 public:
   void OpenDigitizeWindow(TRadChild&, int32_t flag) override { digitizeFlags.push_back(flag); }
+  void DigitizeWindowPoint(TRadChild&, double x, double y, double, TRadChild*, bool) override
+  {
+    digitized.push_back({x, y});
+  }
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override;
 
   std::vector<int32_t> digitizeFlags;
+  std::vector<std::array<double, 2>> digitized;
   std::vector<TElementType> editors;
 };
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include "ui/tablet/digitizer.h"
+
+// Records the tablet's messages and answers each with `answer` (2 Cancel by default).
+class RecordedMessages {
+public:
+  RecordedMessages() { TDigitizer::Messages = &RecordedMessages::Record; }
+  ~RecordedMessages()
+  {
+    TDigitizer::Messages = saved_;
+    texts.clear();
+  }
+  static int Record(const std::string& text, unsigned)
+  {
+    texts.push_back(text);
+    return answer;
+  }
+  static inline std::vector<std::string> texts;
+  static inline int answer = 2;
+
+private:
+  TDigitizer::TMessage saved_ = TDigitizer::Messages;
+};
+
+// A pseudo-terminal pair: the tablet opens `port`; the test writes what a tablet sends
+// to `host` and reads what the program sent.
+struct PseudoTerminal {
+  PseudoTerminal()
+  {
+    if (openpty(&host, &tablet, nullptr, nullptr, nullptr) == 0) {
+      port = ttyname(tablet);
+      fcntl(host, F_SETFL, O_NONBLOCK);
+    }
+  }
+  ~PseudoTerminal()
+  {
+    if (host >= 0) close(host);
+    if (tablet >= 0) close(tablet);
+  }
+  void Send(const std::string& bytes) const
+  {
+    (void)!write(host, bytes.data(), bytes.size());
+    tcdrain(host);
+  }
+  std::string Received() const
+  {
+    std::string bytes;
+    char buffer[256];
+    for (int tries = 0; tries < 100 && bytes.empty(); ++tries) {
+      for (ssize_t got; (got = read(host, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, size_t(got));
+      if (bytes.empty()) usleep(2000);
+    }
+    return bytes;
+  }
+  int host = -1, tablet = -1;
+  std::string port;
+};
