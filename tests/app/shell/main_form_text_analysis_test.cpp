@@ -2,6 +2,11 @@
 // entries open them, the automation print prints the current dataset's, and a closed
 // dataset takes its window with it.
 
+// clang-format off
+// Before Qt, whose keyword macros clash with the kinds table.
+#include "document/measure/variable_kinds.h"
+// clang-format on
+
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
@@ -13,7 +18,6 @@
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
-#include "document/measure/variable_kinds.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
