@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev
+  # Scanners and cameras (SANE); scanimage and the "test" device check the acquisition.
+  libsane-dev sane-utils
   # Worksheet files of the export.
   libxlsxwriter-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev

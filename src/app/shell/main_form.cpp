@@ -158,6 +158,7 @@ void TMainForm::FormCreate()
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
+  InstallImageCommands();
   InstallTools2DCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();
@@ -185,6 +186,7 @@ void TMainForm::FormCreate()
   MainFormActivated = false;
   InstallExchangeCommands();
   InstallPatientFileCommands();
+  InstallOptionsCommands();
 }
 
 void TMainForm::SetupOpenGL()

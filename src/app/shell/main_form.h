@@ -29,6 +29,7 @@ class TDisplayToolHost;
 class TFlickerControl;
 class TMovement;
 class TRadChild;
+class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TOpenGlCamera;
@@ -64,6 +65,9 @@ class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
+class TQXOptions;
+class TSelectLangDlg;
+class TLightAdjustFrm;
 
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
@@ -149,6 +153,20 @@ public:
   // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
   void InstallDisplay2DCommands();
 
+  // The Image menu: filters, dialogs, rotations, downsampling, cropping, copying and
+  // saving the image selected in the current patient (main_form_image_commands.cpp).
+  void InstallImageCommands();
+  // The current patient's selected image; null when none is selected.
+  TRawImage* SelectedImage() const;
+  // Saves the image to a picture file the user chooses; true when saved.
+  bool DoImageSave(TRawImage& image);
+  // "Acquire...": one scanned image into the current patient (a new one when none is
+  // open), sized by the scanner's resolution or the default pixel size.
+  void ScannerCapture();
+  // Warns when the screen has too few colours for the image filters.
+  void WarnAboutColorDepth();
+  void RefreshAfterImageCommand();
+
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
   // windows (main_form_tools2d.cpp).
   void InstallTools2DCommands();
@@ -202,6 +220,16 @@ public:
   // Readies the printer of PrintTextAnalysis; false: nothing is printed. The system's
   // default printer unless replaced (tests print to a file).
   std::function<bool(QPrinter&)> TextAnalysisPrinter;
+
+  // The options dialog, the language dialog and the light window (main_form_options.cpp),
+  // each made at its first use and kept.
+  void InstallOptionsCommands();
+  void ActionOptionsDlgExecute();
+  // On OK the chosen language becomes the language of the next start.
+  void ActionSetLanguageExecute();
+  TQXOptions* QXOptions = nullptr;
+  TSelectLangDlg* SelectLangDlg = nullptr;
+  TLightAdjustFrm* LightAdjustFrm = nullptr;
 
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();

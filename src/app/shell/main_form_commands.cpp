@@ -76,12 +76,13 @@ void TMainForm::CreateActions()
   CreatePatientActions();
   ActionExit = MakeAction("ActionExit", QStringLiteral("Exit"));
   connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
-  // The options dialog, the language dialog and the code editor come with their own
-  // windows; until then their commands stay disabled.
+  // Disabled until their commands are connected: the options, language and light windows
+  // by InstallOptionsCommands, the code editor with its own window.
   ActionOptionsDlg = MakeAction("ActionOptionsDlg", QStringLiteral("Options..."));
   ActionOptionsDlg->setEnabled(false);
   ActionSetLanguage = MakeAction("ActionSetLanguage", QStringLiteral("Language..."));
   ActionSetLanguage->setEnabled(false);
+  MakeAction("ActionLightAdjust", QStringLiteral("Adjust Light..."))->setEnabled(false);
   ActionShowScripter = MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
   ActionShowScripter->setEnabled(false);
   for (int i = 0; i < 10; ++i) {

@@ -167,9 +167,12 @@ void TMainForm::CreateMenus()
     adjust->addAction(Action(name));
   fill(AddMenu(MenuImage, "MenuImageRotate", QStringLiteral("Rotate")),
        {"ActionImageRotLeft", "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate"});
+  MakeAction("ActionImageCrop", QStringLiteral("Crop"));
+  MakeAction("ActionImageImageToSelection", QStringLiteral("Convert Reference Image to Selection"));
   fill(MenuImage, {"ActionImageFlipResampleX", "ActionImageFlipResampleY", "ActionImageDownsample",
-                   "ActionImageCopyClipboard", Sep, "ActionImageUndoRedo", "ActionImageReset", Sep,
-                   "ActionImageMorph", "ActionImageAlignImage"});
+                   "ActionImageCrop", "ActionImageImageToSelection", "ActionImageCopyClipboard",
+                   Sep, "ActionImageUndoRedo", "ActionImageReset", Sep, "ActionImageMorph",
+                   "ActionImageAlignImage"});
   fill(AddMenu(MenuImage, "MenuMorphQuality", QStringLiteral("Morph Quality")),
        {"ActionMorphQuality0", "ActionMorphQuality1", "ActionMorphQuality2"});
 
@@ -237,9 +240,10 @@ void TMainForm::CreateMenus()
         "ActionRGSurface",
         "ActionRGMaxGrad",
         "ActionVolAdaptiveThreshold"});
-  fill(MenuTools, {"ActionNewType", "ActionOpenType", "ActionTypeBrowser", Sep, "ActionMean",
-                   "ActionSortShape", "ActionShapeFromNum", "ActionPCAViewer", Sep,
-                   "ActionShowScripter", "ActionOptionsDlg", "ActionSetLanguage"});
+  fill(MenuTools,
+       {"ActionNewType", "ActionOpenType", "ActionTypeBrowser", Sep, "ActionMean",
+        "ActionSortShape", "ActionShapeFromNum", "ActionPCAViewer", Sep, "ActionShowScripter",
+        "ActionOptionsDlg", "ActionSetLanguage", "ActionLightAdjust"});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
   MenuWindows->setStyle(menuStyle);

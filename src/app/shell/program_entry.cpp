@@ -60,6 +60,14 @@ void CloseMainFormOnTerminate(QObject* parent)
 
 }  // namespace
 
+int WriteProgramSettings(bool silent)
+{
+  if (MainForm) MainForm->StoreMainWindowLayout();
+  // "Open Image" and the search for moved files may have chosen another image folder.
+  ImagePath = PatientDefaults().imagePath;
+  return WriteIniSettings(SettingsFileName, silent);
+}
+
 int RunProgram(int argc, char** argv)
 {
   IgnoreFileSizeLimitSignal();
@@ -84,12 +92,7 @@ int RunProgram(int argc, char** argv)
     images.dicomWindowAdjust = GeneralSettings.dicomWindowAdjust;
     images.dicomPatientData = GeneralSettings.dicomPatientData;
   };
-  SettingsLink().WriteIniSettings = [](bool silent) {
-    if (MainForm) MainForm->StoreMainWindowLayout();
-    // "Open Image" and the search for moved files may have chosen another image folder.
-    ImagePath = PatientDefaults().imagePath;
-    WriteIniSettings(SettingsFileName, silent);
-  };
+  SettingsLink().WriteIniSettings = [](bool silent) { WriteProgramSettings(silent); };
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const TPidSwitch pidSwitch = FindPidSwitch(args);

@@ -74,10 +74,11 @@ int32_t TRawImage::SaveToFileJPEG(const std::string& aFileName, int32_t quality,
                      [&](const Bitmap& b) { return EncodeJPEG(b, quality, grayscale); });
 }
 
-int32_t TRawImage::SaveToFileBMP(const std::string& aFileName)
+int32_t TRawImage::SaveToFileBMP(const std::string& aFileName, bool argb32)
 {
-  // Images with alpha keep it in a 32-bit file; all others are written with 24 bits.
-  const bool withAlpha = SamplesPerPixel == 4 && BitsPerSample == 8;
+  // Images with alpha keep it in a 32-bit file; all others are written with 24 bits
+  // unless 32 are asked for.
+  const bool withAlpha = argb32 || (SamplesPerPixel == 4 && BitsPerSample == 8);
   return SaveEncoded(*this, aFileName, [&](const Bitmap& b) {
     MemoryStream bmp;
     b.SaveToStream(bmp, ImageFileFormat::BMP, {.keepAlpha = withAlpha});

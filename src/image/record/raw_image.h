@@ -192,7 +192,8 @@ public:
   int32_t LoadFromStreamAgfaRAW(Stream& aStream);
   int32_t SaveToFilePGM(const std::string& aFileName);
   int32_t SaveToFileJPEG(const std::string& aFileName, int32_t quality, bool grayscale);
-  int32_t SaveToFileBMP(const std::string& aFileName);
+  // 24-bit, or 32-bit with alpha when the image has alpha or argb32 asks for it.
+  int32_t SaveToFileBMP(const std::string& aFileName, bool argb32 = false);
   int32_t SaveToFilePNG(const std::string& aFileName);
   void GetBitsFromBitmap(const Bitmap* aBitmap);
   void GetBitsFromStream(const MemoryStream& aMS);

@@ -20,6 +20,9 @@ TFlickerRateFrm::TFlickerRateFrm(QWidget* owner) : TBaseForm(owner)
   TrackBar1 = new QSlider(Qt::Horizontal, this);
   TrackBar1->setObjectName("TrackBar1");
   TrackBar1->setRange(0, 10);
+  TrackBar1->setTickPosition(QSlider::TicksAbove);
+  TrackBar1->setFocusPolicy(Qt::NoFocus);
+  TrackBar1->setToolTip(QStringLiteral("Adjust Flicker Rate"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(TrackBar1);
   AfterConstruction();

@@ -1,0 +1,346 @@
+#include "app/options/colour_map_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/options/colour_map_text.h"
+#include "app/options/option_controls.h"
+#include "framework/program/program_folders.h"
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/task_message.h"
+
+namespace {
+
+const QString MapFilter = QStringLiteral("Colour-map files (*.lut);;All files (*)");
+
+// Only digits reach a cell.
+class TDigitsDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override
+  {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      line->setValidator(
+          new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+    return editor;
+  }
+};
+
+uint8_t& Component(tagRGBTRIPLE& entry, int column)
+{
+  return column == 0 ? entry.rgbtRed : column == 1 ? entry.rgbtGreen : entry.rgbtBlue;
+}
+
+uint8_t Component(const tagRGBTRIPLE& entry, int column)
+{
+  return column == 0 ? entry.rgbtRed : column == 1 ? entry.rgbtGreen : entry.rgbtBlue;
+}
+
+QImage MapImage(const TLutArray& map)
+{
+  QImage image(256, 1, QImage::Format_RGB888);
+  for (int i = 0; i < 256; ++i) {
+    const tagRGBTRIPLE& e = map[static_cast<size_t>(i)];
+    image.setPixel(i, 0, qRgb(e.rgbtRed, e.rgbtGreen, e.rgbtBlue));
+  }
+  return image;
+}
+
+}  // namespace
+
+TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
+{
+  setObjectName(QStringLiteral("ColourMapEditor"));
+  ToolBar = Named(new QToolBar(this), "ColorMapToolBar");
+  auto addAction = [this](const char* name, const char* caption, const char* hint, auto run) {
+    QAction* action = ToolBar->addAction(QLatin1String(caption));
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(QLatin1String(hint));
+    connect(action, &QAction::triggered, this, run);
+    return action;
+  };
+  addAction("ActionLUTLoad", "Load...", "Load colour map.", [this] {
+    std::vector<std::string> files;
+    if (OptionsDialogs().OpenFiles &&
+        OptionsDialogs().OpenFiles(window(), MapFilter, {}, false, files))
+      LoadFile(files.front());
+  });
+  addAction("ActionLUTSave", "Save...", "Save color map as LUT file.", [this] {
+    TLutArray map;
+    if (!OutputMap(map)) return;
+    std::string file;
+    if (OptionsDialogs().SaveFile &&
+        OptionsDialogs().SaveFile(window(), MapFilter, {}, QStringLiteral("lut"), file))
+      SaveFile(file);
+  });
+  addAction("ActionLUTSaveBitmap", "Save Colour Map as Bitmap", "Save colour map as bitmap image.",
+            [this] {
+              TLutArray map;
+              if (!OutputMap(map)) return;
+              std::string file;
+              if (OptionsDialogs().SaveFile &&
+                  OptionsDialogs().SaveFile(
+                      window(),
+                      QStringLiteral(
+                          "JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)"),
+                      ImagePath, QStringLiteral("png"), file))
+                SaveBitmapFile(file);
+            });
+  addAction("ActionLUTCopyBitmap", "Copy as Bitmap", "Copy as Bitmap", [this] {
+    TLutArray map;
+    if (OutputMap(map)) QApplication::clipboard()->setImage(MapImage(map));
+  });
+  ToolBar->addSeparator();
+  addAction("ActionLUTCopy", "Copy", "Copy", [this] {
+    CopyCells();
+  })->setShortcut(QKeySequence::Copy);
+  addAction("ActionLUTPaste", "Paste", "Paste", [this] {
+    PasteCells();
+  })->setShortcut(QKeySequence::Paste);
+  for (QAction* action : ToolBar->actions())
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addActions(ToolBar->actions());
+
+  LUTComboBox = Named(new QComboBox(this), "LUTComboBox");
+  LUTComboBox->setIconSize(QSize(120, 14));
+  connect(LUTComboBox, &QComboBox::activated, this, [this](int index) { SelectMap(index); });
+
+  ColorMapGrid = Named(new QTableWidget(256, 3, this), "ColorMapGrid");
+  ColorMapGrid->setHorizontalHeaderLabels({"Red", "Green", "Blue"});
+  QStringList rows;
+  for (int i = 0; i < 256; ++i) rows << QString::number(i);
+  ColorMapGrid->setVerticalHeaderLabels(rows);
+  ColorMapGrid->setItemDelegate(new TDigitsDelegate(ColorMapGrid));
+  for (int r = 0; r < 256; ++r)
+    for (int c = 0; c < 3; ++c)
+      ColorMapGrid->setItem(r, c, new QTableWidgetItem(QStringLiteral("0")));
+  ColorMapGrid->installEventFilter(this);
+  connect(ColorMapGrid, &QTableWidget::itemChanged, this, [this] { Preview(); });
+
+  ColorMapPB = Named(new QLabel(this), "ColorMapPB");
+  ColorMapPB->setFixedHeight(40);
+  ColorMapPB->setScaledContents(true);
+  ColorMapPlotPB = Named(new QLabel(this), "ColorMapPlotPB");
+  ColorMapPlotPB->setMinimumSize(200, 150);
+  ColorMapPlotPB->setScaledContents(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ToolBar);
+  layout->addWidget(new QLabel(
+      QStringLiteral("Load from file, select from list, or enter RGB values (0-255):"), this));
+  layout->addWidget(LUTComboBox);
+  auto* row = new QHBoxLayout;
+  row->addWidget(ColorMapGrid, 1);
+  auto* previews = new QVBoxLayout;
+  previews->addWidget(ColorMapPB);
+  previews->addWidget(ColorMapPlotPB, 1);
+  row->addLayout(previews, 1);
+  layout->addLayout(row, 1);
+  Preview();
+}
+
+void TColourMapEditor::RefillMapList()
+{
+  LUTComboBox->clear();
+  for (int n = 0; n < IncludedColorMapCount(); ++n) {
+    TLutArray map;
+    map.fill({255, 255, 255});
+    IncludedColorMap(n, map);
+    LUTComboBox->addItem(QIcon(QPixmap::fromImage(MapImage(map).scaled(120, 14))),
+                         QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))));
+  }
+  LUTComboBox->setCurrentIndex(0);
+  FitComboDropDownWidth(LUTComboBox, LUTComboBox->iconSize().width());
+}
+
+void TColourMapEditor::SelectMap(int index)
+{
+  TLutArray map;
+  if (!IncludedColorMap(index, map)) return;
+  ShowMap(map);
+}
+
+void TColourMapEditor::ShowMap(const TLutArray& map)
+{
+  {
+    const QSignalBlocker quiet(ColorMapGrid);
+    for (int r = 0; r < 256; ++r)
+      for (int c = 0; c < 3; ++c)
+        ColorMapGrid->item(r, c)->setText(
+            QString::number(Component(map[static_cast<size_t>(r)], c)));
+  }
+  Preview();
+}
+
+bool TColourMapEditor::GridToMap(TLutArray& map) const
+{
+  for (int r = 0; r < 256; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (!ParseColourComponent(ColorMapGrid->item(r, c)->text().toStdString(),
+                                Component(map[static_cast<size_t>(r)], c)))
+        return false;
+  return true;
+}
+
+bool TColourMapEditor::OutputMap(TLutArray& map)
+{
+  if (GridToMap(map)) return true;
+  ShowTaskMessage(window(), QStringLiteral("Could not parse the colour map entries."), QString(),
+                  tdiNone, tcbClose);
+  return false;
+}
+
+bool TColourMapEditor::LoadFile(const std::string& fileName)
+{
+  TLutArray map{};
+  if (!LoadColorMapFile(map, fileName)) return false;
+  ShowMap(map);
+  return true;
+}
+
+void TColourMapEditor::SaveFile(const std::string& fileName)
+{
+  TLutArray map;
+  if (!OutputMap(map)) return;
+  const std::string error = SaveColorMapFile(map, fileName);
+  if (!error.empty()) {
+    ShowTaskMessage(window(), Q(error), QString(), tdiError, tcbClose);
+    return;
+  }
+  MainServices().PostToConsole("Saved colour-map to file: " + fileName + ".", 0, -1);
+}
+
+void TColourMapEditor::SaveBitmapFile(const std::string& fileName)
+{
+  TLutArray map;
+  if (!OutputMap(map)) return;
+  const std::string extension =
+      QString::fromStdString(std::filesystem::path(fileName).extension().string())
+          .toLower()
+          .toStdString();
+  QImage image = MapImage(map);
+  bool written = false;
+  if (extension == ".jpg" || extension == ".jpeg")
+    written = image.save(Q(fileName), "JPEG", 100);
+  else if (extension == ".bmp")
+    written = image.save(Q(fileName), "BMP");
+  else if (extension == ".png")
+    written = image.convertToFormat(QImage::Format_ARGB32).save(Q(fileName), "PNG");
+  else
+    return;
+  if (!written)
+    ShowTaskMessage(window(),
+                    QStringLiteral("Could not write the picture file \"%1\".").arg(Q(fileName)),
+                    QString(), tdiError, tcbClose);
+}
+
+void TColourMapEditor::CopyCells()
+{
+  const QList<QTableWidgetSelectionRange> ranges = ColorMapGrid->selectedRanges();
+  if (ranges.isEmpty()) return;
+  const QTableWidgetSelectionRange& range = ranges.front();
+  std::vector<std::vector<std::string>> rows;
+  for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+    rows.emplace_back();
+    for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+      rows.back().push_back(ColorMapGrid->item(r, c)->text().toStdString());
+  }
+  QApplication::clipboard()->setText(Q(JoinCopiedCells(rows)));
+}
+
+void TColourMapEditor::PasteCells()
+{
+  const QString text = QApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  const QList<QTableWidgetSelectionRange> ranges = ColorMapGrid->selectedRanges();
+  const int top =
+      ranges.isEmpty() ? std::max(ColorMapGrid->currentRow(), 0) : ranges.front().topRow();
+  const int left =
+      ranges.isEmpty() ? std::max(ColorMapGrid->currentColumn(), 0) : ranges.front().leftColumn();
+  const auto rows = SplitPastedText(text.toStdString());
+  {
+    const QSignalBlocker quiet(ColorMapGrid);
+    for (size_t k = 0; k < rows.size() && top + static_cast<int>(k) < 256; ++k)
+      for (size_t j = 0; j < rows[k].size() && left + static_cast<int>(j) < 3; ++j) {
+        uint8_t value = 0;
+        if (ParseColourComponent(rows[k][j], value))
+          ColorMapGrid->item(top + static_cast<int>(k), left + static_cast<int>(j))
+              ->setText(Q(rows[k][j]));
+      }
+  }
+  Preview();
+}
+
+void TColourMapEditor::Preview()
+{
+  for (int r = 0; r < 256; ++r)
+    for (int c = 0; c < 3; ++c) {
+      uint8_t value = 0;
+      if (ParseColourComponent(ColorMapGrid->item(r, c)->text().toStdString(), value))
+        Component(working_[static_cast<size_t>(r)], c) = value;
+    }
+  QImage strip(256, 20, QImage::Format_RGB888);
+  for (int i = 0; i < 256; ++i) {
+    const tagRGBTRIPLE& e = working_[static_cast<size_t>(i)];
+    const TColor grey = RGBTripleToGray(e);
+    for (int y = 0; y < 20; ++y)
+      strip.setPixel(i, y,
+                     y < 10 ? qRgb(e.rgbtRed, e.rgbtGreen, e.rgbtBlue)
+                            : qRgb(grey & 0xFF, (grey >> 8) & 0xFF, (grey >> 16) & 0xFF));
+  }
+  ColorMapPB->setPixmap(QPixmap::fromImage(strip));
+  QPixmap plot(257, 257);
+  plot.fill(Qt::white);
+  QPainter painter(&plot);
+  const std::array<QColor, 3> colours{QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
+  for (int c = 0; c < 3; ++c) {
+    QPolygon curve;
+    for (int i = 0; i < 256; ++i)
+      curve << QPoint(i + 1, 255 - Component(working_[static_cast<size_t>(i)], c));
+    painter.setPen(colours[static_cast<size_t>(c)]);
+    painter.drawPolyline(curve);
+  }
+  painter.end();
+  ColorMapPlotPB->setPixmap(plot);
+}
+
+bool TColourMapEditor::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != ColorMapGrid || event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Delete) {
+    {
+      const QSignalBlocker quiet(ColorMapGrid);
+      for (QTableWidgetItem* item : ColorMapGrid->selectedItems())
+        item->setText(QStringLiteral("0"));
+    }
+    Preview();
+    return true;
+  }
+  // Enter moves one row down.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const int row = ColorMapGrid->currentRow();
+    if (row >= 0 && row < 255) ColorMapGrid->setCurrentCell(row + 1, ColorMapGrid->currentColumn());
+    Preview();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}

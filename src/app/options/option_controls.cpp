@@ -1,0 +1,200 @@
+#include "app/options/option_controls.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "framework/text/format_settings.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/control_helpers.h"
+
+namespace {
+
+QColor ToQColor(TColor colour)
+{
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+TOptionsDialogs ProgramDialogs()
+{
+  TOptionsDialogs dialogs;
+  dialogs.PickColour = [](QWidget* owner, TColor& colour) {
+    QColorDialog* shared = SharedColorDialog;
+    QColorDialog local(owner);
+    QColorDialog& dialog = shared ? *shared : local;
+    dialog.setCurrentColor(ToQColor(colour));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
+    colour = MakeColorRGB(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                          static_cast<uint8_t>(chosen.blue()));
+    return true;
+  };
+  dialogs.PickFolder = [](QWidget* owner, std::string& folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(owner, QStringLiteral("Select Folder"), Q(folder));
+    if (chosen.isEmpty()) return false;
+    folder = chosen.toStdString();
+    return true;
+  };
+  dialogs.OpenFiles = [](QWidget* owner, const QString& filter, const std::string& start,
+                         bool multiple, std::vector<std::string>& files) {
+    QStringList chosen;
+    if (multiple)
+      chosen = QFileDialog::getOpenFileNames(owner, QString(), Q(start), filter);
+    else if (QString one = QFileDialog::getOpenFileName(owner, QString(), Q(start), filter);
+             !one.isEmpty())
+      chosen << one;
+    files.clear();
+    for (const QString& file : chosen) files.push_back(file.toStdString());
+    return !files.empty();
+  };
+  dialogs.SaveFile = [](QWidget* owner, const QString& filter, const std::string& start,
+                        const QString& defaultSuffix, std::string& file) {
+    QFileDialog dialog(owner, QString(), Q(start), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    file = dialog.selectedFiles().front().toStdString();
+    return true;
+  };
+  dialogs.PickFont = [](QWidget* owner, QFont& font, bool monospaced) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(
+        &ok, font, owner, QString(),
+        monospaced ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    if (ok) font = chosen;
+    return ok;
+  };
+  dialogs.InputText = [](QWidget* owner, const QString& caption, const QString& prompt,
+                         QString& text) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, text, &ok);
+    if (ok) text = typed;
+    return ok;
+  };
+  return dialogs;
+}
+
+}  // namespace
+
+TOptionsDialogs& OptionsDialogs()
+{
+  static TOptionsDialogs dialogs = ProgramDialogs();
+  return dialogs;
+}
+
+void ResetOptionsDialogs()
+{
+  OptionsDialogs() = ProgramDialogs();
+}
+
+bool ParseLocaleNumber(const QString& text, double& value)
+{
+  return TryStrToFloat(text.toStdString(), value, DefaultLocaleFormatSettings());
+}
+
+QString FormatLocaleNumber(const char* pattern, double value)
+{
+  return Q(FormatFloat(pattern, value, DefaultLocaleFormatSettings()));
+}
+
+TNumberEdit::TNumberEdit(QWidget* parent, const char* name, const char* pattern)
+    : QLineEdit(parent), pattern_(pattern)
+{
+  setObjectName(QLatin1String(name));
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+}
+
+void TNumberEdit::ShowValue()
+{
+  if (read) setText(FormatLocaleNumber(pattern_.c_str(), read()));
+}
+
+void TNumberEdit::SetInvalid(bool invalid)
+{
+  invalid_ = invalid;
+  setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: red; color: white; }")
+                        : QString());
+}
+
+void TNumberEdit::Edited(const QString& text)
+{
+  double value = 0;
+  const bool ok = ParseLocaleNumber(text, value) && (!valid || valid(value));
+  SetInvalid(!ok);
+  if (ok && store) store(value);
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent* event)
+{
+  SetInvalid(false);
+  ShowValue();
+  QLineEdit::focusOutEvent(event);
+}
+
+TColourPanel::TColourPanel(QWidget* parent, const char* name) : QPushButton(parent)
+{
+  setObjectName(QLatin1String(name));
+  setFixedSize(40, 20);
+  setToolTip(QStringLiteral("Click here to change the colour."));
+  connect(this, &QPushButton::clicked, this, [this] { Pick(); });
+  SetColour(0);
+}
+
+void TColourPanel::SetColour(TColor colour)
+{
+  colour_ = colour & 0xFFFFFF;
+  setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; }")
+                    .arg(ToQColor(colour_).name()));
+}
+
+void TColourPanel::Pick()
+{
+  TColor colour = colour_;
+  if (!OptionsDialogs().PickColour || !OptionsDialogs().PickColour(window(), colour)) return;
+  SetColour(colour);
+  if (changed) changed();
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent, const char* name, const QString& caption,
+                         const QStringList& items)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+{
+  setObjectName(QLatin1String(name));
+  auto* layout = new QVBoxLayout(this);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+    group_->addButton(button, i);
+    layout->addWidget(button);
+  }
+  connect(group_, &QButtonGroup::idClicked, this, [this] {
+    if (clicked) clicked();
+  });
+}
+
+int TRadioGroup::ItemIndex() const
+{
+  return group_->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+  if (QAbstractButton* button = group_->button(index)) {
+    button->setChecked(true);
+    return;
+  }
+  group_->setExclusive(false);
+  for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
+  group_->setExclusive(true);
+}
+
+QRadioButton* TRadioGroup::Button(int index) const
+{
+  return static_cast<QRadioButton*>(group_->button(index));
+}

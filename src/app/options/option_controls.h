@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/colour_conversions.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+// The controls every options page shares: numeric edits that validate as the user types,
+// colour panels and radio groups; and the standard dialogs they open, replaceable by
+// tests.
+
+// A number typed in the user's locale. Each edit by the user is parsed: a text that is no
+// number or lies outside the valid range turns the edit red with white text and stores
+// nothing; a valid one restores the normal colours and is stored. Leaving the edit
+// restores the colours and rewrites the text from the setting with the pattern.
+class TNumberEdit : public QLineEdit {
+public:
+  TNumberEdit(QWidget* parent, const char* name, const char* pattern);
+  std::function<bool(double)> valid;
+  std::function<double()> read;
+  std::function<void(double)> store;
+  // The setting's value as text with the pattern.
+  void ShowValue();
+  bool Invalid() const { return invalid_; }
+  void SetInvalid(bool invalid);
+
+protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  void Edited(const QString& text);
+  std::string pattern_;
+  bool invalid_ = false;
+};
+
+// Parses a number typed in the user's locale; false when it is none.
+bool ParseLocaleNumber(const QString& text, double& value);
+// A number with a picture ("0.###") in the user's locale.
+QString FormatLocaleNumber(const char* pattern, double value);
+
+// A clickable panel that shows a colour (0xBBGGRR). A click opens the colour dialog
+// preset to it; on OK the panel takes the colour and `changed` runs.
+class TColourPanel : public QPushButton {
+public:
+  TColourPanel(QWidget* parent, const char* name);
+  TColor Colour() const { return colour_; }
+  void SetColour(TColor colour);
+  std::function<void()> changed;
+
+private:
+  void Pick();
+  TColor colour_ = 0;
+};
+
+// A titled group of radio buttons answering the checked row (-1 when none).
+class TRadioGroup : public QGroupBox {
+public:
+  TRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QRadioButton* Button(int index) const;
+  // Runs after the user checks a row.
+  std::function<void()> clicked;
+
+private:
+  QButtonGroup* group_;
+};
+
+// The standard dialogs the options windows open. Each answers false when the user
+// cancelled; tests replace them.
+struct TOptionsDialogs {
+  // The shared colour dialog preset to `colour`.
+  std::function<bool(QWidget* owner, TColor& colour)> PickColour;
+  // A folder picker titled "Select Folder" starting in `folder`.
+  std::function<bool(QWidget* owner, std::string& folder)> PickFolder;
+  // An open dialog; several files when `multiple`.
+  std::function<bool(QWidget* owner, const QString& filter, const std::string& start, bool multiple,
+                     std::vector<std::string>& files)>
+      OpenFiles;
+  // A save dialog that asks before overwriting.
+  std::function<bool(QWidget* owner, const QString& filter, const std::string& start,
+                     const QString& defaultSuffix, std::string& file)>
+      SaveFile;
+  // The font dialog preset to `font`; monospaced: fixed-pitch fonts only.
+  std::function<bool(QWidget* owner, QFont& font, bool monospaced)> PickFont;
+  // An input box with caption, prompt and editable text.
+  std::function<bool(QWidget* owner, const QString& caption, const QString& prompt, QString& text)>
+      InputText;
+};
+// The dialogs in use; ResetOptionsDialogs restores the program's own.
+TOptionsDialogs& OptionsDialogs();
+void ResetOptionsDialogs();

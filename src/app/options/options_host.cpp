@@ -1,0 +1,12 @@
+#include "app/options/options_host.h"
+
+TOptionsHost& OptionsHost()
+{
+  static TOptionsHost host;
+  return host;
+}
+
+void ResetOptionsHost()
+{
+  OptionsHost() = TOptionsHost{};
+}

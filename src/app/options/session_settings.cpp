@@ -1,0 +1,4 @@
+#include "app/options/session_settings.h"
+
+TMeshSessionSettings MeshSessionSettings;
+TDynamicsSettings DynamicsSettings;

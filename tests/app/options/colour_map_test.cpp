@@ -1,0 +1,172 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QTableWidget>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QtTest/QTest>
+
+#include "app/options/colour_map_editor.h"
+#include "app/options/colour_map_text.h"
+#include "options_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string FileBytes(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ColourMapTest : public ::testing::Test {
+protected:
+  QString Cell(int row, int column) const
+  {
+    return editor_.ColorMapGrid->item(row, column)->text();
+  }
+  void SetCell(int row, int column, const QString& text)
+  {
+    editor_.ColorMapGrid->item(row, column)->setText(text);
+  }
+  void PasteAt(int row, int column, const QString& text)
+  {
+    editor_.ColorMapGrid->clearSelection();
+    editor_.ColorMapGrid->setCurrentCell(row, column);
+    QApplication::clipboard()->setText(text);
+    editor_.PasteCells();
+  }
+  std::string File(const char* name) const { return folder_.Str() + "/" + name; }
+
+  TColourMapEditor editor_;
+  TempFolder folder_;
+};
+
+TEST(ColourMapText, PastedTextSplitsLikeDelimitedText)
+{
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(SplitPastedText("10,20,30"), (Rows{{"10", "20", "30"}}));
+  EXPECT_EQ(SplitPastedText("10 20\t30\r\n1,,2\n\"a b\",\"x\"\"y\"\r3"),
+            (Rows{{"10", "20", "30"}, {"1", "", "2"}, {"a b", "x\"y"}, {"3"}}));
+  EXPECT_EQ(JoinCopiedCells({{"1", "2", "3"}, {"4", "5", "6"}}), "1\t2\t3\r\n4\t5\t6");
+  uint8_t value = 0;
+  for (const char* bad : {"256", "-5", "abc", "", "1.5", " "})
+    EXPECT_FALSE(ParseColourComponent(bad, value)) << bad;
+  EXPECT_TRUE(ParseColourComponent(" 255 ", value));
+  EXPECT_EQ(value, 255);
+}
+
+TEST_F(ColourMapTest, SavingRightAfterStartWritesBlack)
+{
+  editor_.SaveFile(File("black.lut"));
+  EXPECT_EQ(FileBytes(File("black.lut")), std::string(768, '\0'));
+}
+
+TEST_F(ColourMapTest, GreyMapRoundTripsThroughALutFile)
+{
+  editor_.RefillMapList();
+  EXPECT_EQ(editor_.LUTComboBox->count(), IncludedColorMapCount());
+  editor_.SelectMap(0);
+  for (int i : {0, 100, 255})
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Cell(i, c), QString::number(i));
+  PasteAt(4, 0, "10,20,30");
+  editor_.SaveFile(File("grey.lut"));
+  const std::string bytes = FileBytes(File("grey.lut"));
+  ASSERT_EQ(bytes.size(), 768u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[4]), 10);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[256 + 4]), 20);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[512 + 4]), 30);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[200]), 200);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[512 + 255]), 255);
+
+  TColourMapEditor other;
+  ASSERT_TRUE(other.LoadFile(File("grey.lut")));
+  TLutArray saved{}, loaded{};
+  ASSERT_TRUE(editor_.GridToMap(saved));
+  ASSERT_TRUE(other.GridToMap(loaded));
+  EXPECT_EQ(std::memcmp(saved.data(), loaded.data(), sizeof(saved)), 0);
+  EXPECT_FALSE(other.LoadFile(File("missing.lut")));
+}
+
+TEST_F(ColourMapTest, UnparsableCellStopsTheOutputCommands)
+{
+  SetCell(7, 1, "200");
+  for (const char* text : {"256", ""}) {
+    SetCell(7, 1, QLatin1String(text));
+    EXPECT_EQ(editor_.WorkingMap()[7].rgbtGreen, 200) << text;
+    QString title;
+    AnswerNextMessage(8, &title);
+    editor_.SaveFile(File("bad.lut"));
+    EXPECT_EQ(title, QStringLiteral("Could not parse the colour map entries.")) << text;
+    EXPECT_FALSE(std::filesystem::exists(File("bad.lut")));
+  }
+}
+
+TEST_F(ColourMapTest, WriteErrorIsReported)
+{
+  QString title;
+  AnswerNextMessage(8, &title);
+  editor_.SaveFile(File("missing-folder/map.lut"));
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Could not write the colour-map file")))
+      << title.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(File("missing-folder/map.lut.tmp")));
+}
+
+TEST_F(ColourMapTest, PasteFillsValidFieldsWithinTheGrid)
+{
+  PasteAt(4, 0, "10 20 30 40");
+  EXPECT_EQ(editor_.WorkingMap()[4].rgbtRed, 10);
+  EXPECT_EQ(editor_.WorkingMap()[4].rgbtBlue, 30);
+  PasteAt(9, 0, "-5,abc,7");
+  EXPECT_EQ(Cell(9, 0), QStringLiteral("0"));
+  EXPECT_EQ(Cell(9, 1), QStringLiteral("0"));
+  EXPECT_EQ(Cell(9, 2), QStringLiteral("7"));
+  QString lines;
+  for (int i = 0; i < 300; ++i) lines += QStringLiteral("%1\r\n").arg(i % 256 == 0 ? 1 : i % 256);
+  PasteAt(0, 2, lines);
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("1"));
+  EXPECT_EQ(Cell(255, 2), QStringLiteral("255"));
+}
+
+TEST_F(ColourMapTest, CopyGivesTabsAndLineBreaks)
+{
+  PasteAt(0, 0, "1,2,3\r\n4,5,6");
+  editor_.ColorMapGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+  editor_.CopyCells();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\t2\t3\r\n4\t5\t6"));
+}
+
+TEST_F(ColourMapTest, DeleteZeroesTheSelectionAndEnterMovesDown)
+{
+  editor_.SelectMap(0);
+  editor_.ColorMapGrid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 255, 1), true);
+  QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Delete);
+  EXPECT_EQ(Cell(200, 1), QStringLiteral("0"));
+  EXPECT_EQ(editor_.WorkingMap()[200].rgbtGreen, 0);
+  EXPECT_EQ(editor_.WorkingMap()[200].rgbtRed, 200);
+  editor_.ColorMapGrid->setCurrentCell(254, 2);
+  QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
+  QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
+  EXPECT_EQ(editor_.ColorMapGrid->currentRow(), 255);
+}
+
+TEST_F(ColourMapTest, PictureFormatFollowsTheExtension)
+{
+  PasteAt(3, 0, "9,8,7");
+  editor_.SaveBitmapFile(File("map.PNG"));
+  QImage picture;
+  ASSERT_TRUE(picture.load(QString::fromStdString(File("map.PNG")), "PNG"));
+  EXPECT_EQ(picture.size(), QSize(256, 1));
+  EXPECT_EQ(picture.pixel(3, 0), qRgba(9, 8, 7, 255));
+  editor_.SaveBitmapFile(File("map.gif"));
+  EXPECT_FALSE(std::filesystem::exists(File("map.gif")));
+  editor_.SaveBitmapFile(File("map.bmp"));
+  ASSERT_TRUE(picture.load(QString::fromStdString(File("map.bmp"))));
+  EXPECT_EQ(picture.pixel(3, 0) & 0xFFFFFF, qRgb(9, 8, 7) & 0xFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "app/options/option_controls.h"
+#include "app/options/options_host.h"
+#include "app/options/session_settings.h"
+#include "app/settings/settings_values.h"
+#include "document/patient/rad_child.h"
+#include "document/tracing/template_files.h"
+#include "framework/program/program_folders.h"
+#include "framework/widgets/balloon_tip.h"
+#include "options_fixture.h"
+
+namespace {
+
+QTreeWidgetItem* NodeNamed(QTreeWidget* tree, const QString& caption)
+{
+  const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.front();
+}
+
+TEST_F(OptionsTest, TreeNodesShowTheirPagesAndTheBlankPageHasNone)
+{
+  QTreeWidget* tree = Dialog().TreeView1;
+  int nodes = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) ++nodes;
+  EXPECT_EQ(nodes, 22);
+  EXPECT_EQ(NodeNamed(tree, "to Excel")->parent(), NodeNamed(tree, "Export"));
+  EXPECT_EQ(NodeNamed(tree, "Morphing")->parent(), NodeNamed(tree, "Image"));
+  for (auto [caption, page] : {std::pair{"Volume", "TabVol"}, std::pair{"to PowerPoint", "TabPPT"},
+                               std::pair{"Code Editor", "TabCodeEditor"}}) {
+    tree->setCurrentItem(NodeNamed(tree, caption));
+    EXPECT_EQ(Dialog().PgCtrl->currentWidget()->objectName(), QLatin1String(page)) << caption;
+  }
+  EXPECT_EQ(NodeNamed(tree, "Blank"), nullptr);
+  Dialog().HelpBut->click();
+  EXPECT_EQ(helpContext_, 331);
+}
+
+TEST_F(OptionsTest, DefaultTemplateListShowsTheTemplatesFolder)
+{
+  for (auto [file, name] : {std::pair{"a.qxr", "Lateral ceph"}, std::pair{"b.qxr", "Frontal"}})
+    std::ofstream(folder_.Path() / file) << name << "\n";
+  QXRPath = folder_.Str() + "/";
+  auto* list = Find<QComboBox>("DefaultTypeCB");
+  RadiographSettings.defaultType = "Frontal";
+  Dialog().FormActivate();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentText(), QStringLiteral("Frontal"));
+  RadiographSettings.defaultType = "frontal";  // names no template exactly
+  Dialog().FormActivate();
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(RadiographSettings.defaultType, "frontal");
+  list->setCurrentIndex(1);
+  EXPECT_EQ(RadiographSettings.defaultType, list->itemText(1).toStdString());
+}
+
+TEST_F(OptionsTest, ChangesAreStoredAtOnceAndWrittenBySaveSettingsNow)
+{
+  Find<TRadioGroup>("CheckUpdatesRG")->Button(3)->click();
+  Find<TRadioGroup>("ObjectUndoLevelsRG")->Button(4)->click();
+  Find<QCheckBox>("AutoOrientateCB")->click();
+  Find<QComboBox>("GridDensityCB")->setCurrentIndex(4);
+  Find<QComboBox>("AgeFormatCB")->setCurrentIndex(3);
+  Find<QRadioButton>("ExcelOpenWB")->click();
+  Find<QRadioButton>("PPTSlideNumRB")->click();
+  EXPECT_EQ(GeneralSettings.updatePeriod, -1);
+  EXPECT_EQ(ObjectUndoLevels, INT32_MAX);
+  EXPECT_GT(redraws_, 0);
+
+  const IniFile ini = SaveAndRead();
+  EXPECT_EQ(ini.ReadInteger("General", "Update Period", 0), -1);
+  EXPECT_EQ(ini.ReadInteger("General", "Object Undo Levels", 0), INT32_MAX);
+  EXPECT_TRUE(ini.ReadBool("Radiograph", "Auto Orientate", false));
+  EXPECT_EQ(ini.ReadInteger("View", "Grid Density", 0), 5);
+  EXPECT_EQ(ini.ReadInteger("Radiograph", "Age Format", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("OLE", "Excel Start", 0), 2);
+  EXPECT_EQ(ini.ReadInteger("OLE", "PPT Slide", 0), 1);
+}
+
+TEST_F(OptionsTest, ActivationShowsTheSettingsWithoutWritingThemBack)
+{
+  GeneralSettings.updatePeriod = 14;
+  ObjectUndoLevels = 5;
+  ViewSettings.gridDensity = 3;  // no item: the list keeps its selection
+  RadiographSettings.textFormat = 2;
+  Dialog().FormActivate();
+  EXPECT_EQ(Find<TRadioGroup>("CheckUpdatesRG")->ItemIndex(), 2);
+  EXPECT_EQ(Find<TRadioGroup>("ObjectUndoLevelsRG")->ItemIndex(), 3);
+  EXPECT_EQ(ViewSettings.gridDensity, 3);
+  EXPECT_FALSE(Find<QCheckBox>("DetailedNormalCB")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>("DetailedGraphCB")->isChecked());
+  EXPECT_EQ(RadiographSettings.textFormat, 2);
+  EXPECT_EQ(redraws_, 0);
+}
+
+TEST_F(OptionsTest, TextFormatKeepsOneBitPerBox)
+{
+  auto* normals = Find<QCheckBox>("DetailedNormalCB");
+  auto* graph = Find<QCheckBox>("DetailedGraphCB");
+  RadiographSettings.textFormat = 0;
+  Dialog().FormActivate();
+  normals->click();
+  graph->click();
+  EXPECT_EQ(RadiographSettings.textFormat, 3);
+  normals->click();
+  EXPECT_EQ(RadiographSettings.textFormat, 2);
+  graph->click();
+  EXPECT_EQ(RadiographSettings.textFormat, 0);
+}
+
+TEST_F(OptionsTest, RejectedImageScaleTurnsRedAndLeavesTheFileValue)
+{
+  auto* edit = Find<TNumberEdit>("ImageScaleEdX");
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  for (const Case& c : {Case{"0.01", true}, Case{"100", true}, Case{"0.009", false},
+                        Case{"100.5", false}, Case{"abc", false}, Case{"", false}}) {
+    GeneralSettings.bmpScaleX = 1.693;
+    TypeInto(edit, QLatin1String(c.text));
+    EXPECT_EQ(edit->Invalid(), !c.valid) << c.text;
+    EXPECT_EQ(GeneralSettings.bmpScaleX == 1.693, !c.valid) << c.text;
+  }
+  TypeInto(edit, "12x");
+  const IniFile ini = SaveAndRead();
+  EXPECT_EQ(ini.ReadString("General", "BMP Scale X", ""), "1.693");
+  LeaveEdit(edit);
+  EXPECT_FALSE(edit->Invalid());
+  EXPECT_EQ(edit->text(), QStringLiteral("1.693"));
+}
+
+TEST_F(OptionsTest, SaveFailureShowsNoConfirmation)
+{
+  OptionsHost().WriteSettings = [](bool silent) {
+    EXPECT_FALSE(silent);
+    return -1;
+  };
+  Dialog().SaveNowBut->click();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(OptionsTest, LoadSettingsRestoresTheFileAndRefreshesTheProgram)
+{
+  SaveAndRead();
+  std::vector<std::string> calls;
+  OptionsHost().UpdatePrinterData = [&] { calls.push_back("printer"); };
+  OptionsHost().Rebuild3DFont = [&] { calls.push_back("font"); };
+  OptionsHost().SetAutoLifeSize = [&](bool) { calls.push_back("life"); };
+  OptionsHost().UpdateScriptEditor = [&] { calls.push_back("scripts"); };
+  Find<QCheckBox>("BestFitOnSelecting")->click();
+  Find<QComboBox>("GridDensityCB")->setCurrentIndex(0);
+  QString title;
+  AnswerNextMessage(8, &title);
+  Dialog().RevertBut->click();
+  EXPECT_EQ(title, QStringLiteral("Settings were read from file."));
+  EXPECT_FALSE(RadiographSettings.bestFitOnSelecting);
+  EXPECT_EQ(ViewSettings.gridDensity, 20);
+  EXPECT_FALSE(Find<QCheckBox>("BestFitOnSelecting")->isChecked());
+  EXPECT_EQ(calls, (std::vector<std::string>{"printer", "font", "life", "scripts"}));
+}
+
+TEST_F(OptionsTest, FolderEditsStoreOnlyExistingFolders)
+{
+  auto* edit = Find<QLineEdit>("DirImEd");
+  const std::string before = ImagePath;
+  ASSERT_NE(BalloonTip, nullptr);
+  for (auto [text, tip] :
+       {std::pair{std::string(), "Folder name is empty, setting not updated"},
+        std::pair{folder_.Str() + "/missing", "Folder was not found, setting not updated"}}) {
+    TypeInto(edit, QString::fromStdString(text));
+    LeaveEdit(edit);
+    EXPECT_EQ(ImagePath, before) << text;
+    EXPECT_EQ(BalloonTip->ti.text, QLatin1String(tip)) << text;
+  }
+  TypeInto(edit, QString::fromStdString(folder_.Str()));
+  LeaveEdit(edit);
+  EXPECT_EQ(ImagePath, folder_.Str() + "/");
+  EXPECT_EQ(edit->text().toStdString(), folder_.Str() + "/");
+}
+
+TEST_F(OptionsTest, FolderButtonTakesThePickedFolder)
+{
+  OptionsDialogs().PickFolder = [this](QWidget*, std::string& folder) {
+    EXPECT_EQ(folder, DataFilePath);
+    folder = folder_.Str();
+    return true;
+  };
+  Find<QPushButton>("DirCSV")->click();
+  EXPECT_EQ(DataFilePath, folder_.Str() + "/");
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyCase {
+  const char* control;
+  const char* section;
+  const char* key;
+};
+
+// Each control writes its own key: a check box flips it, a list or radio group stores
+// the chosen item's value.
+TEST_F(OptionsTest, EveryBoundControlWritesItsOwnKey)
+{
+  const KeyCase checks[] = {
+      {"LoadLinkedVolumesCB", "General", "Load Linked Volumes"},
+      {"RemDefValuesCB", "Radiograph", "Default Remember"},
+      {"BestFitOnLoading", "Radiograph", "Best Fit on Loading"},
+      {"DetailedWrapCB", "Radiograph", "Text Word Wrap"},
+      {"SnapGridCB", "View", "Snap Movements"},
+      {"ResAutoDetectCB", "General", "Auto Detect Resolution"},
+      {"DicomAutoWinCB", "General", "DICOM Window Adjust"},
+      {"InterpolateSlicesCB", "View", "Interpolate Pixels"},
+      {"WordNormalsCB", "OLE", "Word Normals"},
+      {"ExcelTransposeCB", "OLE", "Excel Transpose"},
+      {"PPTScaleCB", "OLE", "PPT Scale"},
+      {"AreaHandleNames", "View", "Handle Names"},
+      {"VariableHints", "View", "Variable Hints"},
+      {"RulerTicksCB", "View", "Ruler Ticks"},
+      {"Marker3DInFrontCB", "View", "3D Marker In Front"},
+      {"VarTransparentCB", "View", "Font Transparent"},
+      {"OutlineFontsCB", "View", "Font Outline"},
+      {"RadAuxVolSpecularCB", "3D View", "Specular"},
+      {"TargetBoxCB", "3D View", "Draw Target Box"},
+      {"AxisPlane2cb", "3D View", "Axis Plane 2"},
+      {"DrawFloorCB", "3D View", "Draw Printer Box"},
+      {"FontDepthAlwaysCB", "3D View", "Analysis Always Front"},
+      {"Font3DOutlineCB", "3D View", "Font Outline"},
+      {"ShowShadowsCB", "General", "ShowShadows"},
+      {"MeshAutoCorrectTopologyCB", "General", "Auto Correct Mesh Topology"},
+      {"RayJitterCB", "3D View", "Ray Jitter"},
+      {"DraftVolumesCB", "3D View", "Draft Render Volume"},
+      {"VolumeAutoThresholdsCB", "General", "Volume Threshold OnLoad Auto"},
+      {"AutoCenterDigCB", "General", "Auto Center Digitizing"},
+      {"CodeEdShowSpaces", "Editor", "Show Space Character"},
+  };
+  std::vector<bool> checked;
+  for (const KeyCase& c : checks) {
+    auto* box = Find<QCheckBox>(c.control);
+    box->click();
+    checked.push_back(box->isChecked());
+  }
+  struct ListCase {
+    KeyCase at;
+    int item;
+    int32_t stored;
+  };
+  const ListCase lists[] = {
+      {{"ShadowMappingMethodCB", "General", "ShadowMethod"}, 2, 2},
+      {{"SphereQualityCB", "3D View", "Sphere Quality"}, 0, 0},
+      {{"AxesOptionsCB", "3D View", "Axes Style"}, 1, 1},
+      {{"RadAuxSamplingCB", "3D View", "Voxel Sampling"}, 5, 5},
+      {{"VolDrawSpeedCB", "3D View", "Render Steps"}, 3, 3},
+      {{"VolumeClustersCB", "General", "Volume Threshold OnLoad Classes"}, 2, 4},
+      {{"DigitizeOptionCB", "General", "Input Device"}, 7, 7},
+      {{"PatTitleCB", "General", "Patient Title"}, 5, 5},
+      {{"XRayTitleCB", "Radiograph", "Title"}, 4, 4},
+      {{"ObjectTitleCB", "General", "Object Title"}, 3, 3},
+      {{"Back2DStyle", "View", "Background Gradient Style"}, 6, 6},
+      {{"Back3DStyle", "3D View", "Background Gradient Style"}, 5, 5},
+      {{"PCFShadowFilterSizeCB", "General", "ShadowPCFfilterSize"}, 0, 1},
+      {{"MorphFadeCB", "General", "Warp Function"}, 3, 3},
+  };
+  for (const ListCase& c : lists) Find<QComboBox>(c.at.control)->setCurrentIndex(c.item);
+  const ListCase radios[] = {
+      {{"DicomGetPatientInfoRG", "General", "DICOM Patient Data"}, 2, 2},
+      {{"PrintDevMeanRG", "Print", "Deviation from Mean"}, 0, 0},
+      {{"ResDelimRG", "General", "Results Delimiter"}, 3, 3},
+      {{"VarViewRG", "View", "Deviation from Mean"}, 1, 1},
+      {{"MeshUnitsRG", "General", "Mesh Default Units"}, 4, 4},
+      {{"MultiaxisControllerRG", "3D View", "Multi-axis Controller Speed"}, 2, 2},
+      {{"DynCGcalcRG", "", ""}, 2, 0},
+  };
+  for (const ListCase& c : radios) Find<TRadioGroup>(c.at.control)->Button(c.item)->click();
+  EXPECT_EQ(DynamicsSettings.centreOfGravityMethod, 2);
+
+  const IniFile ini = SaveAndRead();
+  for (size_t i = 0; i < std::size(checks); ++i)
+    EXPECT_EQ(ini.ReadBool(checks[i].section, checks[i].key, !checked[i]), checked[i])
+        << checks[i].control;
+  for (const ListCase& c : lists)
+    EXPECT_EQ(ini.ReadInteger(c.at.section, c.at.key, -99), c.stored) << c.at.control;
+  for (const ListCase& c : radios)
+    if (*c.at.key)
+      EXPECT_EQ(ini.ReadInteger(c.at.section, c.at.key, -99), c.stored) << c.at.control;
+}
+
+}  // namespace

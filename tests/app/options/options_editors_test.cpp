@@ -1,0 +1,162 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/options/option_controls.h"
+#include "app/options/options_host.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
+#include "framework/widgets/balloon_tip.h"
+#include "options_fixture.h"
+#include "ui/tablet/digitizer.h"
+
+namespace {
+
+// Text styles.
+
+TEST_F(OptionsTest, StyleItemsAreDrawnInTheirStyle)
+{
+  auto* list = Find<QListWidget>("SampleStyleLB");
+  TextStyles[0].Size = 10;
+  Dialog().FormActivate();
+  EXPECT_EQ(list->item(0)->sizeHint().height(), 22);
+  OptionsDialogs().PickFont = [](QWidget*, QFont& font, bool) {
+    font.setPointSize(20);
+    font.setBold(true);
+    return true;
+  };
+  Find<QPushButton>("StyleFontBut")->click();
+  EXPECT_EQ(TextStyles[0].Size, 20);
+  EXPECT_EQ(TextStyles[0].Style & tsBold, tsBold);
+  EXPECT_EQ(list->item(0)->sizeHint().height(), 44);
+
+  const auto before = TextStyles;
+  list->setCurrentRow(2);
+  Find<QComboBox>("AlignmentCB")->setCurrentIndex(2);
+  EXPECT_EQ(TextStyles[2].Alignment, saCenter);
+  EXPECT_EQ(list->item(2)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(TextStyles[i], before[i]) << i;
+}
+
+TEST_F(OptionsTest, IndentsTakeWholeNumbersOnly)
+{
+  auto* list = Find<QListWidget>("SampleStyleLB");
+  auto* first = Find<QLineEdit>("FirstLineEd");
+  list->setCurrentRow(1);
+  TypeInto(first, "12");
+  EXPECT_EQ(TextStyles[1].FirstIndent, 12);
+  for (const char* text : {"1.5", "abc", "", "201", "-1"}) {
+    TypeInto(first, QLatin1String(text));
+    EXPECT_EQ(TextStyles[1].FirstIndent, 12) << text;
+    EXPECT_FALSE(first->styleSheet().isEmpty()) << text;
+    ASSERT_NE(BalloonTip, nullptr);
+    EXPECT_EQ(BalloonTip->ti.text,
+              QStringLiteral("Enter a whole number from 0 to 200; the indent was not changed."));
+  }
+  // Selecting another style shows its own indent and copies nothing into it.
+  const int32_t other = TextStyles[4].FirstIndent;
+  list->setCurrentRow(4);
+  EXPECT_EQ(first->text(), QString::number(other));
+  EXPECT_EQ(TextStyles[4].FirstIndent, other);
+  EXPECT_EQ(TextStyles[1].FirstIndent, 12);
+}
+
+// Digitizer tablets and start-up scripts.
+
+TEST_F(OptionsTest, DigitizerListRefusesDuplicatesAndTheDefault)
+{
+  auto* list = Find<QComboBox>("CBDigitizers");
+  auto* label = Find<QLabel>("LblDefaultDigitizer");
+  Digitizers = {{"Generic", "a"}, {"Other", "b"}};
+  DigitizerInUse = "Generic";
+  Dialog().FormActivate();
+  EXPECT_EQ(list->currentText(), QStringLiteral("Generic"));
+  EXPECT_EQ(label->text(), QStringLiteral("Generic"));
+
+  OptionsDialogs().InputText = [](QWidget*, const QString&, const QString&, QString& text) {
+    EXPECT_EQ(text, QStringLiteral("Generic"));
+    text = QStringLiteral("generic");
+    return true;
+  };
+  QString title;
+  AnswerNextMessage(8, &title);
+  Find<QPushButton>("ButDigAdd")->click();
+  EXPECT_EQ(title, QStringLiteral("Digitizer already installed\r\n\r\nPlease use another name."));
+  EXPECT_EQ(Digitizers.size(), 2u);
+
+  AnswerNextMessage(8, &title);
+  Find<QPushButton>("ButDigDelete")->click();
+  EXPECT_EQ(title, QStringLiteral("Cannot Delete the Default Digitizer."));
+  list->setCurrentIndex(1);
+  Find<QPushButton>("ButDigDelete")->click();
+  EXPECT_EQ(Digitizers, (std::vector<TDigitizerEntry>{{"Generic", "a"}}));
+  EXPECT_EQ(list->currentText(), QStringLiteral("Generic"));
+
+  DigitizerInUse.clear();
+  Dialog().FormActivate();
+  EXPECT_EQ(label->text(), QStringLiteral("None"));
+  list->setCurrentIndex(0);
+  Find<QPushButton>("ButDigDelete")->click();
+  EXPECT_TRUE(Digitizers.empty());
+}
+
+TEST_F(OptionsTest, NewDigitizerIsAddedAndCanBecomeTheDefault)
+{
+  auto* list = Find<QComboBox>("CBDigitizers");
+  OptionsDialogs().InputText = [](QWidget*, const QString&, const QString&, QString& text) {
+    text = QStringLiteral("Tablet 2");
+    return true;
+  };
+  const size_t before = Digitizers.size();
+  const QString selected = list->currentText();
+  Find<QPushButton>("ButDigAdd")->click();
+  ASSERT_EQ(Digitizers.size(), before + 1);
+  EXPECT_EQ(Digitizers.back(),
+            (TDigitizerEntry{"Tablet 2", TDigitizer::DefaultPropertiesAsInitStr()}));
+  EXPECT_EQ(list->currentText(), selected);
+  list->setCurrentIndex(list->count() - 1);
+  Find<QPushButton>("ButDigSetDef")->click();
+  EXPECT_EQ(DigitizerInUse, "Tablet 2");
+  const IniFile ini = SaveAndRead();
+  EXPECT_EQ(ini.ReadString("Digitizer", "Digitizer", ""), "Tablet 2");
+  EXPECT_TRUE(ini.ValueExists("Digitizers", "Tablet 2"));
+}
+
+TEST_F(OptionsTest, StartupScriptsKeepTheListOrderAndRepeats)
+{
+  auto* list = Find<QListWidget>("ScriptLB");
+  OptionsDialogs().OpenFiles = [](QWidget*, const QString&, const std::string&, bool multiple,
+                                  std::vector<std::string>& files) {
+    EXPECT_TRUE(multiple);
+    files = {"/s/a.pas", "/s/b.txt"};
+    return true;
+  };
+  Find<QPushButton>("ScriptAddBut")->click();
+  Find<QPushButton>("ScriptAddBut")->click();
+  EXPECT_EQ(StartupScripts,
+            (std::vector<std::string>{"/s/a.pas", "/s/b.txt", "/s/a.pas", "/s/b.txt"}));
+  list->item(0)->setSelected(true);
+  list->item(3)->setSelected(true);
+  Find<QPushButton>("ScriptDelBut")->click();
+  EXPECT_EQ(StartupScripts, (std::vector<std::string>{"/s/b.txt", "/s/a.pas"}));
+  const IniFile ini = SaveAndRead();
+  EXPECT_EQ(ini.ReadString("Startup Scripts", "Script 1", ""), "/s/a.pas");
+}
+
+TEST_F(OptionsTest, EmptyCursorEditSelectsTheBuiltInCursor)
+{
+  std::vector<std::string> loaded;
+  OptionsHost().SetDigitizeCursor = [&](const std::string& file) {
+    loaded.push_back(file);
+    return true;
+  };
+  auto* edit = Find<QLineEdit>("DigCurTxt");
+  TypeInto(edit, "");
+  LeaveEdit(edit);
+  EXPECT_EQ(GeneralSettings.digitizeCursor, "");
+  EXPECT_EQ(loaded, (std::vector<std::string>{""}));
+}
+
+}  // namespace

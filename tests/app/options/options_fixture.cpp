@@ -1,0 +1,105 @@
+#include "options_fixture.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <QtTest/QTest>
+
+#include "app/options/option_controls.h"
+#include "app/options/options_host.h"
+#include "app/settings/settings_file.h"
+#include "app/settings/settings_test_support.h"
+#include "framework/program/services.h"
+
+namespace {
+
+class RecordingServices : public TMainServices {
+public:
+  RecordingServices(int& redraws, int& helpContext) : redraws_(redraws), helpContext_(helpContext)
+  {}
+  void DrawDisplay() override { ++redraws_; }
+  void ShowHelpTopic(int32_t helpContext) override { helpContext_ = helpContext; }
+
+private:
+  int& redraws_;
+  int& helpContext_;
+};
+
+std::unique_ptr<RecordingServices> Services;
+
+}  // namespace
+
+void AnswerNextMessage(int result, QString* title)
+{
+  QTimer::singleShot(0, [result, title] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no message box was shown";
+      return;
+    }
+    if (title)
+      if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction")))
+        *title = label->text();
+    dialog->done(result);
+  });
+}
+
+void LeaveEdit(QWidget* edit)
+{
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &out);
+}
+
+void TypeInto(QWidget* edit, const QString& text)
+{
+  auto* line = qobject_cast<QLineEdit*>(edit);
+  ASSERT_NE(line, nullptr);
+  line->selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(line, Qt::Key_Delete);
+    return;
+  }
+  // Pasted, so the edit sees the whole text in one change.
+  QApplication::clipboard()->setText(text);
+  QTest::keySequence(line, QKeySequence::Paste);
+}
+
+void OptionsTest::SetUp()
+{
+  RestoreBuiltInSettings();
+  ResetOptionsHost();
+  TOptionsDialogs& dialogs = OptionsDialogs();
+  dialogs = {};
+  dialogs.PickColour = [](QWidget*, TColor&) { return false; };
+  OptionsHost().WriteSettings = [this](bool silent) {
+    return WriteIniSettings(SettingsFile(), silent);
+  };
+  OptionsHost().ReadSettings = [this] { ReadIniSettings(SettingsFile()); };
+  Services = std::make_unique<RecordingServices>(redraws_, helpContext_);
+  InstallMainServices(Services.get());
+  dialog_.reset(CreateForm<TQXOptions>());
+  dialog_->FormActivate();
+  redraws_ = 0;
+}
+
+void OptionsTest::TearDown()
+{
+  dialog_.reset();
+  InstallMainServices(nullptr);
+  Services.reset();
+  ResetOptionsHost();
+  ResetOptionsDialogs();
+  RestoreBuiltInSettings();
+}
+
+IniFile OptionsTest::SaveAndRead()
+{
+  QString title;
+  AnswerNextMessage(8, &title);
+  dialog_->SaveNowBut->click();
+  EXPECT_EQ(title, QStringLiteral("Settings were saved."));
+  return IniFile(SettingsFile());
+}

@@ -1,0 +1,216 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/options/option_controls.h"
+#include "app/options/options_host.h"
+#include "app/options/session_settings.h"
+#include "app/settings/settings_values.h"
+#include "document/elements/element_view_settings.h"
+#include "document/measure/drawing.h"
+#include "document/measure/render/position_styles.h"
+#include "document/patient/display_defaults.h"
+#include "framework/graphics/drawing_defaults.h"
+#include "options_fixture.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+#include "render/shapes2d/marker.h"
+
+namespace {
+
+struct RangeCase {
+  const char* edit;
+  const char* text;
+  bool valid;
+};
+
+// Every bounded numeric edit accepts its limits and refuses what lies beyond them.
+TEST_F(OptionsTest, NumericEditsAcceptTheirRangeOnly)
+{
+  for (const RangeCase& c :
+       {RangeCase{"PBoxX", "1000", true}, RangeCase{"PBoxX", "1000.1", false},
+        RangeCase{"PBoxY", "1", true}, RangeCase{"PBoxY", "0.9", false},
+        RangeCase{"MeshFlatBrushAngleEd", "179.9", true},
+        RangeCase{"MeshFlatBrushAngleEd", "180", false},
+        RangeCase{"MeshFlatBrushAngleEd", "-0.1", false}, RangeCase{"MeshMergeErrorEd", "0", true},
+        RangeCase{"MeshMergeErrorEd", "-1", false}, RangeCase{"MarkerNormalSizeEd", "0.005", false},
+        RangeCase{"MarkerCurveSizeEd", "10", true}, RangeCase{"MonitorEd", "0", false}}) {
+    auto* edit = Find<TNumberEdit>(c.edit);
+    TypeInto(edit, QLatin1String(c.text));
+    EXPECT_EQ(edit->Invalid(), !c.valid) << c.edit << " " << c.text;
+    LeaveEdit(edit);
+  }
+  EXPECT_DOUBLE_EQ(PrinterBoxSettings.size[0], 1000);
+  EXPECT_DOUBLE_EQ(View3DSettings.meshFlatBrushThreshold, 179.9);
+  EXPECT_DOUBLE_EQ(MarkerCurveSize, 10);
+}
+
+TEST_F(OptionsTest, CentredPrinterBoxFollowsItsSize)
+{
+  Find<QComboBox>("PrinterBoxOriginCB")->setCurrentIndex(1);
+  TypeInto(Find<TNumberEdit>("PBoxX"), "120");
+  TypeInto(Find<TNumberEdit>("PBoxY"), "150");
+  EXPECT_EQ(PrinterBoxSettings.origin, (vectord3{-60, -75, 0}));
+  const IniFile ini = SaveAndRead();
+  EXPECT_EQ(ini.ReadString("3D View", "Printer Box Origin", ""), "-60 -75 0");
+}
+
+TEST_F(OptionsTest, MonitorDiagonalSetsPixelsPerMillimetre)
+{
+  auto* edit = Find<TNumberEdit>("MonitorEd");
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const double diagonal = std::hypot(screen.width(), screen.height());
+  TypeInto(edit, "20");
+  EXPECT_NEAR(MonitorPixelsPerMM, diagonal / (20 * 25.4), 1e-9);
+}
+
+TEST_F(OptionsTest, ShadowMapListStoresTheSizeItShows)
+{
+  auto* sizes = Find<QComboBox>("ShadowMapSizeCB");
+  GeneralSettings.shadowMapSize = 2048;
+  GeneralSettings.shadowPCFfilterSize = 5;
+  Dialog().FormActivate();
+  EXPECT_EQ(sizes->currentText(), QStringLiteral("2048"));
+  EXPECT_EQ(Find<QComboBox>("PCFShadowFilterSizeCB")->currentText(), QStringLiteral("11 x 11"));
+  sizes->setCurrentIndex(3);
+  EXPECT_EQ(GeneralSettings.shadowMapSize, 4096);
+  EXPECT_EQ(SaveAndRead().ReadInteger("General", "ShadowMapSize", 0), 4096);
+  GeneralSettings.shadowMapSize = 1536;
+  Dialog().FormActivate();
+  EXPECT_EQ(sizes->currentIndex(), -1);
+  EXPECT_EQ(GeneralSettings.shadowMapSize, 1536);
+}
+
+TEST_F(OptionsTest, TracksStoreTheirConversions)
+{
+  Find<QSlider>("MeshTransparencyBrightnessTB")->setValue(50);
+  EXPECT_NEAR(GeneralSettings.meshTransparentBrightness, std::sqrt(10.0), 1e-12);
+  Find<QSlider>("MeshTransparencyBrightnessTB")->setValue(0);
+  EXPECT_DOUBLE_EQ(GeneralSettings.meshTransparentBrightness, 1);
+  Find<QSlider>("ClaheBar")->setValue(35);
+  EXPECT_DOUBLE_EQ(GeneralSettings.claheClip, 3.5);
+  Find<QComboBox>("MorphFadeCB")->setCurrentIndex(2);
+  Find<QSlider>("MorphTrack3")->setValue(235);
+  Find<QSlider>("MorphTrack4")->setValue(7);
+  EXPECT_DOUBLE_EQ(GeneralSettings.morphParam3, 23.5);
+  EXPECT_DOUBLE_EQ(GeneralSettings.morphParam4, 70);
+  EXPECT_EQ(WarpFunction, 2);
+  EXPECT_EQ(Find<QLabel>("MorphParR1")->text(), QStringLiteral("23.5"));
+  EXPECT_TRUE(Find<QSlider>("MorphTrack1")->isHidden());
+  Find<QSlider>("PenetrationTB")->setValue(40);
+  EXPECT_DOUBLE_EQ(DynamicsSettings.penetrationDepth, 40);
+  EXPECT_EQ(Find<QLabel>("PenetrationLbl")->text(), QStringLiteral("40"));
+}
+
+TEST_F(OptionsTest, MarkerSizeStepsStayWithinLimits)
+{
+  auto* up = Find<QToolButton>("MarkerNormalSizeUDUp");
+  auto* down = Find<QToolButton>("MarkerNormalSizeUDDown");
+  MarkerNormalSize = 10;
+  up->click();
+  EXPECT_DOUBLE_EQ(MarkerNormalSize, 10);
+  MarkerNormalSize = 0.5;
+  down->click();
+  EXPECT_DOUBLE_EQ(MarkerNormalSize, 0.01);
+  EXPECT_EQ(Find<TNumberEdit>("MarkerNormalSizeEd")->text(), QStringLiteral("0.01"));
+  Find<QComboBox>("MarkHandleShapeCB")->activated(4);
+  EXPECT_EQ(MarkerHandleShape, 4);
+}
+
+TEST_F(OptionsTest, DrawingStylesEditTheSelectedStyle)
+{
+  auto* styles = Find<QComboBox>("DSColorsCB");
+  auto* dashes = Find<QComboBox>("LineStyleCB");
+  auto* widths = Find<QComboBox>("WidthCB");
+  PositionStyles[3] = {0x123456, DashStyleCustom, 7};
+  styles->setCurrentIndex(3);
+  EXPECT_EQ(dashes->currentIndex(), -1);
+  EXPECT_EQ(widths->currentIndex(), -1);
+  EXPECT_EQ(Find<TColourPanel>("PosStyleColor")->Colour(), 0x123456u);
+  widths->activated(6);
+  dashes->activated(2);
+  EXPECT_EQ(PositionStyles[3].width, 10);
+  EXPECT_EQ(PositionStyles[3].dashStyle, DashStyleDot);
+  OptionsDialogs().PickColour = [](QWidget*, TColor& colour) {
+    colour = 0x00FF00;
+    return true;
+  };
+  Find<TColourPanel>("PosStyleColor")->click();
+  EXPECT_EQ(PositionStyles[3].color, 0x00FF00u);
+  EXPECT_EQ(SaveAndRead().ReadString("Radiograph", "Position Style 3", ""), "65280 2 10");
+}
+
+TEST_F(OptionsTest, UnsafeColourSchemesWarn)
+{
+  auto* warning = Find<QLabel>("VarDevWarningIm");
+  QString title;
+  AnswerNextMessage(8, &title);
+  Find<QAction>("MenuPalette3")->trigger();
+  EXPECT_EQ(title, QStringLiteral("This selection may not be safe for colour-impaired users"));
+  EXPECT_EQ(DeviationColorScheme, 3);
+  EXPECT_FALSE(warning->isHidden());
+  Find<QAction>("MenuPalette2")->trigger();
+  EXPECT_EQ(DeviationColorScheme, 2);
+  EXPECT_TRUE(warning->isHidden());
+}
+
+TEST_F(OptionsTest, CustomSchemeColourChangesOnlyItsEntry)
+{
+  const auto builtIn = DeviationSchemeColors;
+  OptionsDialogs().PickColour = [](QWidget*, TColor& colour) {
+    colour = 0x0A0B0C;
+    return true;
+  };
+  int rebuilt = 0;
+  OptionsHost().UpdateBitmapsForDevColors = [&] { ++rebuilt; };
+  Find<QAction>("MenuColS7")->trigger();  // "< -3 St. Dev."
+  auto expected = builtIn;
+  expected[0][0] = 0x0A0B0C;
+  EXPECT_EQ(DeviationSchemeColors, expected);
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_EQ(SaveAndRead().ReadString("View", "Deviation Color -3", ""), "658188");
+}
+
+TEST_F(OptionsTest, OpenGLChoicesOfferARestart)
+{
+  auto* versions = Find<QComboBox>("OpenGLVersionCB");
+  int restarts = 0;
+  OptionsHost().RestartApplication = [&] { ++restarts; };
+  QString title;
+  AnswerNextMessage(7, &title);
+  versions->setCurrentIndex(6);
+  EXPECT_EQ(title, QStringLiteral("Some changes will be applied after Morvane is restarted."));
+  EXPECT_EQ(GLVersionMajor, 4);
+  EXPECT_EQ(GLVersionMinor, 5);
+  EXPECT_EQ(restarts, 0);
+  AnswerNextMessage(6);
+  Find<QCheckBox>("UseAntialiasingCB")->click();
+  EXPECT_EQ(restarts, 1);
+  GLVersionMajor = 3;
+  GLVersionMinor = 2;
+  Dialog().FormActivate();
+  EXPECT_EQ(versions->currentIndex(), -1);
+}
+
+TEST_F(OptionsTest, CentralAverageNeedsThreeScans)
+{
+  auto* scans = Find<QSpinBox>("MultiscanUD");
+  auto* reduction = Find<TRadioGroup>("NoiseReductionRG");
+  GeneralSettings.multiscan = 1;
+  Dialog().FormActivate();
+  reduction->Button(3)->click();
+  EXPECT_EQ(GeneralSettings.multiscan, 3);
+  EXPECT_EQ(GeneralSettings.noiseReduction, 3);
+  reduction->Button(0)->click();
+  EXPECT_EQ(scans->minimum(), 1);
+  EXPECT_EQ(GeneralSettings.multiscan, 3);
+}
+
+}  // namespace

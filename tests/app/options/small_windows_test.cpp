@@ -1,0 +1,165 @@
+#include <QCheckBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/options/language_dlg.h"
+#include "app/options/light_adjust_frm.h"
+#include "app/options/options_host.h"
+#include "app/options/shader_export.h"
+#include "app/settings/settings_values.h"
+#include "framework/program/program_folders.h"
+#include "render/primitives/draw_settings.h"
+#include "support/outside_tool.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Language selection.
+
+class LanguageTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    saved_ = {ExeFolder, ExeFileName};
+    ExeFolder = folder_.Str() + "/";
+    ExeFileName = "morvane";
+  }
+  void TearDown() override
+  {
+    ExeFolder = saved_.first;
+    ExeFileName = saved_.second;
+  }
+  void AddTranslation(const std::string& code)
+  {
+    std::ofstream(TranslationFileName(code)) << "[STRINGS]\n";
+  }
+  TempFolder folder_;
+  std::pair<std::string, std::string> saved_;
+};
+
+TEST_F(LanguageTest, OnlyLocalesWithATranslationFileAreOffered)
+{
+  TSelectLangDlg dialog;
+  dialog.FillList();
+  ASSERT_EQ(dialog.ListBox1->count(), 1);
+  EXPECT_EQ(dialog.ListBox1->item(0)->text(), QStringLiteral("English (United Kingdom) (default)"));
+  EXPECT_EQ(dialog.SelectedLocaleExt(), "");
+
+  const std::vector<TSystemLocale> locales = SystemLocales();
+  const auto german = std::find_if(locales.begin(), locales.end(),
+                                   [](const TSystemLocale& l) { return l.abbreviation == "DED"; });
+  ASSERT_NE(german, locales.end());
+  EXPECT_EQ(german->displayName, "German (Germany)");
+  AddTranslation("DED");
+  AddTranslation("QQQ");  // names no locale
+  std::filesystem::create_symlink(TranslationFileName("DED"), TranslationFileName("FRF"));
+  dialog.FillList();
+  ASSERT_EQ(dialog.ListBox1->count(), 3);
+  EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
+  EXPECT_EQ(TranslationFileName("DED"), folder_.Str() + "/res_morvane_DED.txt");
+  dialog.ListBox1->setCurrentRow(1);
+  const std::string first = dialog.SelectedLocaleExt();
+  dialog.ListBox1->setCurrentRow(2);
+  const std::string second = dialog.SelectedLocaleExt();
+  EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{"DED", "FRF"}));
+}
+
+// Light adjustment.
+
+class LightTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    LightSettings = DefaultLightSettings;
+    OptionsHost().ChildrenNotifyAmbientOcclusion = [this] { ++notified_; };
+  }
+  void TearDown() override
+  {
+    ResetOptionsHost();
+    LightSettings = DefaultLightSettings;
+    ResetSettingsValues();
+    SpecularLight = true;
+  }
+  int notified_ = 0;
+};
+
+TEST_F(LightTest, ShowingChangesNothingAndTracksApplyAtOnce)
+{
+  LightSettings.fillLightIntensity = 40;
+  View3DSettings.ambientOcclusionGamma = 20;
+  SpecularLight = false;
+  TLightAdjustFrm window;
+  window.FormShow();
+  EXPECT_EQ(window.DiffuseFillTB->value(), 40);
+  EXPECT_EQ(window.AmbientOcclGammTB->value(), 20);
+  EXPECT_FALSE(window.HighlightsCB->isChecked());
+  EXPECT_EQ(notified_, 0);
+  EXPECT_EQ(LightSettings.fillLightIntensity, 40);
+
+  window.GroundSkyTB->setValue(70);
+  EXPECT_EQ(LightSettings.groundlightIntensity, 70);
+  for (int gamma : {-50, 50}) {
+    window.AmbientOcclGammTB->setValue(gamma);
+    EXPECT_EQ(View3DSettings.ambientOcclusionGamma, gamma);
+  }
+  EXPECT_EQ(notified_, 2);
+  window.ShadowsCB->click();
+  EXPECT_FALSE(GeneralSettings.showShadows);
+}
+
+TEST_F(LightTest, DefaultsRestoreTheDirectionsToo)
+{
+  LightSettings.lightHorizontalAngle = 10;
+  LightSettings.fillLightVerticalAngle = 80;
+  LightSettings.lightIntensity = 3;
+  View3DSettings.ambientOcclusionGamma = -30;
+  GeneralSettings.showShadows = false;
+  TLightAdjustFrm window;
+  window.DefBut->click();
+  EXPECT_EQ(LightSettings, (TLightSettings{90, 15, 25, 25, 190, 15, 135, -20}));
+  EXPECT_EQ(View3DSettings.ambientOcclusionGamma, 0);
+  EXPECT_TRUE(GeneralSettings.showShadows);
+  EXPECT_EQ(window.DiffuseTB->value(), 90);
+  EXPECT_EQ(notified_, 1);
+}
+
+// Shader export.
+
+TEST(ShaderExport, ExportedShadersCompile)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/glslangValidator");
+  TempFolder folder;
+  std::ofstream(folder.Path() / "Shader3.frag") << "stale";
+  ASSERT_EQ(ExportShaders(folder.Str()), "");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    ++files;
+    QProcess validator;
+    validator.start(QStringLiteral("/usr/bin/glslangValidator"),
+                    {QString::fromStdString(entry.path().string())});
+    ASSERT_TRUE(validator.waitForFinished(60000));
+    EXPECT_EQ(validator.exitCode(), 0) << entry.path() << "\n"
+                                       << validator.readAllStandardOutput().toStdString();
+  }
+  EXPECT_EQ(files, 36);
+  std::ifstream replaced(folder.Path() / "Shader3.frag", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(replaced), {}};
+  EXPECT_NE(text, "stale");
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST(ShaderExport, UnwritableFolderIsReported)
+{
+  TempFolder folder;
+  EXPECT_NE(ExportShaders(folder.Str() + "/missing"), "");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/options/language_dlg.h"
+#include "app/options/light_adjust_frm.h"
+#include "app/options/options_dialog.h"
+#include "main_window_fixture.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+using MainFormOptionsTest = MainWindowTest;
+
+TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile)
+{
+  ViewSettings.viewGrid = false;
+  Form().Action("ActionOptionsDlg")->trigger();
+  TQXOptions* options = Form().QXOptions;
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->isVisible());
+  auto* grid = options->findChild<QCheckBox*>(QStringLiteral("ViewGrid"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->isChecked());
+  grid->click();
+  EXPECT_TRUE(Form().Action("ActionToggleGrid")->isChecked());
+
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("MainInstruction")))
+      title = label->text();
+    box->done(8);
+  });
+  options->SaveNowBut->click();
+  EXPECT_EQ(title, QStringLiteral("Settings were saved."));
+  EXPECT_TRUE(IniFile(SettingsFileName).ReadBool("View", "View Grid", false));
+
+  options->CancelBut->click();
+  EXPECT_FALSE(options->isVisible());
+  Form().Action("ActionOptionsDlg")->trigger();
+  EXPECT_EQ(Form().QXOptions, options);
+}
+
+TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
+{
+  GeneralSettings.languageSetting = "DED";
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OKBut->click();
+  });
+  Form().Action("ActionSetLanguage")->trigger();
+  EXPECT_EQ(GeneralSettings.languageSetting, "");
+}
+
+TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
+{
+  Form().Action("ActionLightAdjust")->trigger();
+  ASSERT_NE(Form().LightAdjustFrm, nullptr);
+  EXPECT_TRUE(Form().LightAdjustFrm->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "ui/acquire/scanner_acquisition.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "image/record/raw_image.h"
+#include "sane_test_device.h"
+#include "support/outside_tool.h"
+#include "ui/acquire/twain_form.h"
+
+namespace {
+
+// What scanimage, SANE's own front end, reads from the device: the PNM header and data.
+std::string ScanImage(const std::string& configFolder)
+{
+  std::string out;
+  const std::string command = "SANE_CONFIG_DIR='" + configFolder +
+                              "' timeout 60 /usr/bin/scanimage -d test:0 --format=pnm 2>/dev/null";
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(ScannerAcquisition, TheTestDeviceGivesWhatScanimageReads)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/scanimage");
+  SaneTestDevice sane;
+  std::vector<std::string> lines;
+  TwainStatusMemo = [&lines](const std::string& line) { lines.push_back(line); };
+  TwainSourceName = "test:0";
+  TRawImage image;
+  TScanInfo info;
+  ASSERT_TRUE(TwainAcquire(image, info));
+  TwainStatusMemo = nullptr;
+  EXPECT_EQ(TwainState, 1) << "every step was undone in order";
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "Loading Source Manager...");
+  EXPECT_EQ(lines[1].rfind("Twain Library: SANE 1.", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[10], "Freeing TWAIN...");
+
+  // scanimage's PNM: magic, an optional comment, width and height, maximum, then samples.
+  std::istringstream pnm(ScanImage(sane.Folder()));
+  std::string magic, word;
+  pnm >> magic;
+  int width = 0, height = 0, maximum = 0;
+  while (pnm >> word && word[0] == '#') std::getline(pnm, word);
+  width = std::stoi(word);
+  pnm >> height >> maximum;
+  pnm.get();
+  const std::string samples((std::istreambuf_iterator<char>(pnm)), {});
+  EXPECT_EQ(magic, "P5");
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.height, height);
+  EXPECT_EQ(image.SamplesPerPixel, 1);
+  EXPECT_EQ(image.BitsPerSample, 8);
+  EXPECT_EQ(image.theBits.Bytes(), samples);
+  EXPECT_EQ(info.resolutionX, 300);
+  EXPECT_EQ(info.resolutionY, 300);
+}
+
+TEST(ScannerAcquisition, AFailingStepUnwindsTheStepsTaken)
+{
+  SaneTestDevice sane;
+  std::vector<std::string> lines;
+  TwainStatusMemo = [&lines](const std::string& line) { lines.push_back(line); };
+  TwainSourceName = "test:no-such-device";
+  TRawImage image;
+  TScanInfo info;
+  EXPECT_FALSE(TwainAcquire(image, info));
+  TwainStatusMemo = nullptr;
+  TwainSourceName.clear();
+  EXPECT_EQ(lines.back(), "Opening Source...");
+  EXPECT_EQ(TwainState, 1);
+  EXPECT_FALSE(TwainOpenSource(true)) << "a step out of order refuses";
+  EXPECT_FALSE(image.HasData());
+}
+
+TEST(ScannerAcquisition, ScanLinesArePaddedToFourBytes)
+{
+  int32_t bytes = 0, padding = 0;
+  ScanLineLayout(3, 8, 1001, bytes, padding);
+  EXPECT_EQ(bytes, 3003);
+  EXPECT_EQ(padding, 1);
+  ScanLineLayout(1, 16, 10, bytes, padding);
+  EXPECT_EQ(bytes, 20);
+  EXPECT_EQ(padding, 0);
+}
+
+TEST(ScannerAcquisition, TheWindowClosesAfterAScanAndWaitsAfterAFailure)
+{
+  SaneTestDevice sane;
+  TRawImage image;
+  TTwainForm window;
+  window.theRawImage = &image;
+  TwainSourceName = "test:0";
+  EXPECT_EQ(window.exec(), QDialog::Accepted);
+  ASSERT_NE(window.theImage, nullptr);
+  EXPECT_EQ(window.theImage->Width(), image.width);
+  EXPECT_EQ(window.theResolutionX, 300);
+
+  TwainSourceName = "test:no-such-device";
+  QTimer::singleShot(0, [&window] {
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.CancelBut->isVisible(); }, 20000));
+    EXPECT_TRUE(window.TwainMemo->toPlainText().endsWith(
+        QStringLiteral("TWAIN Error. Could not acquire image.")));
+    window.CancelBut->click();
+  });
+  EXPECT_EQ(window.exec(), QDialog::Rejected);
+  EXPECT_EQ(window.theImage, nullptr);
+  TwainSourceName.clear();
+}
+
+}  // namespace
