@@ -20,6 +20,8 @@ packages=(
   libxml2-utils glslang-tools ghostscript
   # Run by the movement-log test: pdftotext reads the text of a printed PDF.
   poppler-utils
+  # Run by the text analysis tests: reads back the rich-text files the program writes.
+  unrtf
   # Run by the update-check tests: a local TLS server with a test authority.
   openssl
   # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private

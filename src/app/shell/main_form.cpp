@@ -49,6 +49,7 @@
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
+#include "ui/editors/text_analysis_windows.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -156,6 +157,7 @@ void TMainForm::FormCreate()
   tracingWindows_->alignOwner = this;
   InstallTracingWindows(tracingWindows_.get());
   InstallPropertyCommands();
+  InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();

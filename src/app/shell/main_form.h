@@ -60,6 +60,8 @@ class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TDigitizeWindows;
+class QPrinter;
+class TTextAnalysisWindows;
 class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
@@ -218,6 +220,16 @@ public:
   // current (and its first dataset). Without withDataset the dialog says that a patient
   // must hold the object being loaded.
   void CreateNewPatient(bool withDataset);
+
+  // The text analysis windows of the datasets, opened from the Windows menu, and the
+  // printed text analysis of the current dataset (main_form_text_analysis.cpp).
+  void InstallTextAnalysisCommands();
+  TTextAnalysisWindows& TextAnalysisWindows();
+  // Prints the current dataset's text analysis; nothing without a dataset or a printer.
+  void PrintTextAnalysis();
+  // Readies the printer of PrintTextAnalysis; false: nothing is printed. The system's
+  // default printer unless replaced (tests print to a file).
+  std::function<bool(QPrinter&)> TextAnalysisPrinter;
 
   // The options dialog, the language dialog and the light window (main_form_options.cpp),
   // each made at its first use and kept.
@@ -455,6 +467,7 @@ private:
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
+  std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;

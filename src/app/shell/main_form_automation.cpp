@@ -120,6 +120,11 @@ void TMainFormAutomation::SetDisplayMode(int32_t mode)
   form_.DrawDisplay();
 }
 
+void TMainFormAutomation::PrintTextAnalysis()
+{
+  form_.PrintTextAnalysis();
+}
+
 void TMainFormAutomation::DrawDisplay()
 {
   form_.DrawDisplay();

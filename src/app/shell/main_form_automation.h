@@ -30,7 +30,7 @@ public:
   bool RunCommand(const std::string& action) override;
   void SaveOrCopyPicture() override {}
   void PrintTracing() override {}
-  void PrintTextAnalysis() override {}
+  void PrintTextAnalysis() override;
   void PrintExtendedAnalysis() override {}
   void SetMainWindowVisible(bool visible) override;
   int32_t GetDisplayMode() override;

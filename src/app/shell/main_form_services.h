@@ -14,6 +14,7 @@ class TMainForm;
 class TDigitizeWindows;
 class TMainFormProperties;
 class TOpenPatients;
+class TTextAnalysisWindows;
 
 // The main window's answers to the upward calls of logic code, installed while it
 // exists.
@@ -49,7 +50,11 @@ public:
                               bool& isIcon) override;
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType& aType, TElementType aKind) override;
 
+  void UpdateTextAnalysis(TRadChild& aRecord) override;
+  void CloseTextAnalysis(TRadChild& aRecord) override;
+
   TMainFormProperties* properties = nullptr;
+  TTextAnalysisWindows* textAnalysis = nullptr;
   // The window the template editors belong to and stay above.
   QWidget* editorOwner = nullptr;
 

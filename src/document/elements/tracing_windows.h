@@ -41,6 +41,9 @@ public:
   virtual void AlignTracingWindowPoint(TRadChild&, double, double, double) {}
   // Refreshes a record's open tracing-alignment window after a selection change.
   virtual void UpdateAlignTracingWindow(TRadChild&) {}
+  // The text analysis window of a record: rebuilt and shown, and freed with the record.
+  virtual void UpdateTextAnalysis(TRadChild&) {}
+  virtual void CloseTextAnalysis(TRadChild&) {}
   // Shows the dataset properties dialog with the date, magnification and comments texts;
   // true when the user confirmed (the texts then hold the entries).
   virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)

@@ -76,8 +76,14 @@ TRadiograph::TRadiograph()
 TRadiograph::~TRadiograph()
 {
   if (Aligning) TracingWindows().CloseAlignTracingWindow(*this);
+  TracingWindows().CloseTextAnalysis(*this);
   auto& live = Registry();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void TRadiograph::UpdateTextAnalyis()
+{
+  TracingWindows().UpdateTextAnalysis(*this);
 }
 
 const std::vector<TRadiograph*>& TRadiograph::LiveTracings()

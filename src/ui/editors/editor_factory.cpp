@@ -3,13 +3,16 @@
 #include <QPointer>
 
 #include "document/elements/template_editor.h"
+#include "ui/editors/analyses_form.h"
 #include "ui/editors/areas_views_forms.h"
 #include "ui/editors/der_points_form.h"
 #include "ui/editors/dig_points_form.h"
 #include "ui/editors/dig_snakes_form.h"
+#include "ui/editors/drawing_form.h"
 #include "ui/editors/hard_soft_form.h"
 #include "ui/editors/orient_form.h"
 #include "ui/editors/pcas_form.h"
+#include "ui/editors/protocols_form.h"
 #include "ui/editors/sliding_group_form.h"
 #include "ui/editors/supimps_form.h"
 #include "ui/editors/template_form.h"
@@ -76,6 +79,9 @@ TTemplateForm* NewForm(TElementType aKind, QWidget* owner)
     case xrArea: return CreateForm<TAreasForm>(owner);
     case xrView: return CreateForm<TViewsForm>(owner);
     case xrDigSnake: return CreateForm<TDigSnakesForm>(owner);
+    case xrDrawing: return CreateForm<TDrawingForm>(owner);
+    case xrProtocol: return CreateForm<TProtocolsForm>(owner);
+    case xrAnalysis: return CreateForm<TAnalysesForm>(owner);
     default: return nullptr;
   }
 }

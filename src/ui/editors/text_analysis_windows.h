@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class TDetailedForm;
+class TRadChild;
+class TRadiograph;
+
+// The text analysis windows of the tracing records, one per record, made on first use
+// and closed with their record.
+class TTextAnalysisWindows {
+public:
+  TTextAnalysisWindows();
+  ~TTextAnalysisWindows();
+  TTextAnalysisWindows(const TTextAnalysisWindows&) = delete;
+  TTextAnalysisWindows& operator=(const TTextAnalysisWindows&) = delete;
+
+  // The record's window, made when it has none yet.
+  TDetailedForm& Window(TRadiograph& record);
+  // The record's window; null when it has none.
+  TDetailedForm* Find(const TRadChild& record) const;
+  // Rebuilds and shows the record's window.
+  void UpdateTextAnalysis(TRadiograph& record);
+  // Shows the record's window, rebuilt first when it was hidden, in front of the others.
+  void ShowWindow(TRadiograph& record);
+  // Rebuilds the record's text analysis and prints it.
+  void Print(TRadiograph& record, QPrinter& printer);
+  // Frees the record's window.
+  void Close(const TRadChild& record);
+
+private:
+  std::map<const TRadChild*, std::unique_ptr<TDetailedForm>> windows_;
+};
