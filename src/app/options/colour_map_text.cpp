@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/text/format_settings.h"
+#include "framework/text/text_lines.h"
 
 namespace {
 
@@ -34,19 +35,7 @@ bool ParseColourComponent(const std::string& text, uint8_t& value)
 
 std::vector<std::vector<std::string>> SplitPastedText(const std::string& text)
 {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  const std::vector<std::string> lines = SplitTextLines(text);
 
   std::vector<std::vector<std::string>> rows;
   for (const std::string& l : lines) {

@@ -5,4 +5,5 @@ list(APPEND FRAMEWORK_PART_SOURCES
   text/decimal_digits.cpp
   text/format_float.cpp
   text/format_settings.cpp
+  text/text_lines.cpp
 )

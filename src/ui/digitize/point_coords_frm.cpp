@@ -23,6 +23,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_utils.h"
 #include "framework/program/services.h"
+#include "framework/text/text_lines.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "render/shapes2d/shape_canvas.h"
@@ -435,7 +436,7 @@ void TPointCoordsFrm::PasteSmart(int32_t pasteOption)
   } else {
     Cell(0, kNameColumn)->setText(QStringLiteral("1"));
   }
-  std::vector<std::string> lines = PasteLines(text);
+  std::vector<std::string> lines = SplitTextLines(text);
   if (pasteOption >= 6) std::reverse(lines.begin(), lines.end());
   // Mirror X, Y, Z negate the items landing in the x, y, z column.
   int mirrorColumn = 0;
@@ -503,7 +504,7 @@ void TPointCoordsFrm::PasteLabels()
   const int top =
       ranges.isEmpty() ? std::max(0, StringGrid1->currentRow()) : ranges.first().topRow();
   const std::vector<std::string> lines =
-      PasteLines(QApplication::clipboard()->text().toStdString());
+      SplitTextLines(QApplication::clipboard()->text().toStdString());
   for (size_t n = 0; n < lines.size(); ++n) {
     const int row = top + static_cast<int>(n);
     if (row >= GridRows()) break;

@@ -1,23 +1,5 @@
 #include "ui/digitize/point_coords_text.h"
 
-std::vector<std::string> PasteLines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 char PasteDelimiter(const std::string& text)
 {
   return text.find('\t') != std::string::npos ? '\t' : ' ';

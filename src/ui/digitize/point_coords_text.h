@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-// The lines of a text split at CR LF, CR or LF; a final line break adds no line.
-std::vector<std::string> PasteLines(const std::string& text);
 // TAB when the text holds one anywhere, else the blank.
 char PasteDelimiter(const std::string& text);
 // The items of one line split at every delimiter: two delimiters in a row give an empty

@@ -17,13 +17,14 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/text/text_lines.h"
 #include "ui/digitize/point_coords_text.h"
 
 namespace {
 
 TEST(PointCoordsText, SplitsLinesAndItemsAsTheClipboardHoldsThem)
 {
-  EXPECT_EQ(PasteLines("a\r\nb\rc\nd\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(PasteDelimiter("1 2\n3\t4"), '\t');
   EXPECT_EQ(PasteDelimiter("1 2"), ' ');
   EXPECT_EQ(PasteItems("1  2", ' '), (std::vector<std::string>{"1", "", "2"}));

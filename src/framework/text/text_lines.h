@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of a text split at CR LF, CR or LF (pasted text from any platform); a final
+// line break adds no line.
+std::vector<std::string> SplitTextLines(std::string_view text);
