@@ -57,12 +57,6 @@ const std::array<TNavigationNode, OptionsPageCount> Navigation{{
 
 constexpr int DialogHelpContext = 186;
 
-// Wait cursor for a scope.
-struct TWaitCursor {
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TQXOptions::TQXOptions(QWidget* owner) : TBaseForm(owner)

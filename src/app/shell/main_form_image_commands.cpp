@@ -6,10 +6,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <memory>
 
 #include "app/commands/file_dialogs.h"
@@ -33,16 +33,6 @@
 #include "image/widgets/threshold_dlg.h"
 #include "ui/acquire/scanner_acquisition.h"
 #include "ui/acquire/twain_form.h"
-
-namespace {
-
-// The wait cursor for the time of a command.
-struct TWaitCursor {
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 TRawImage* TMainForm::SelectedImage() const
 {

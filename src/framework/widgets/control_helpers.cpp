@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -157,4 +158,14 @@ TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int cou
     result[i] = {points[i].x() / scale, points[i].y() / scale};
   }
   return result;
+}
+
+TWaitCursor::TWaitCursor()
+{
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+  QApplication::restoreOverrideCursor();
 }

@@ -46,6 +46,15 @@ private:
   QProgressBar* bar_;
 };
 
+// The wait cursor for the lifetime of the object (long work on the user-interface thread).
+class TWaitCursor {
+public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 // The design Tag of a control or action (0 when never set).
 int Tag(const QObject* object);
 void SetTag(QObject* object, int tag);

@@ -60,14 +60,6 @@ TRadChild* SelectedImage(TRadiograph& dataset)
   return dataset.parent ? dataset.parent->GetSelectedImage() : nullptr;
 }
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 }  // namespace
 
 TAlignTracingDlg::TAlignTracingDlg(TRadiograph& dataset, TAlignMoves moves, QWidget* owner)

@@ -12,14 +12,6 @@
 
 namespace {
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 // The reference dataset when it is another dataset of the same template.
 TXRay* SameTemplateReference(TXRay& dataset, TRadChild* referenceDataset)
 {

@@ -75,12 +75,6 @@ QStringList AuxLabels(TDigPointKind kind)
   return labels;
 }
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)

@@ -42,12 +42,6 @@ bool IsProjectionTarget(TRadChild* ref)
   return ref && (MeshProjectorOf(ref) || IsosurfaceProjectorOf(ref) || ImagePlaneOf(ref));
 }
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new TDigSnake)
