@@ -109,19 +109,23 @@ protected:
     }
     return -1;
   }
-  // The ids of the visible windows of that name (a regular expression).
+  // The ids of the visible windows of that name (a regular expression), waiting until one
+  // shows. Each search is a fresh xdotool run: a search aborts with an X error when a
+  // window of another test on the same display vanishes while it is being looked at.
   std::string WindowsNamed(const std::string& name)
   {
-    std::string command;
+    std::string command = "env ";
     for (const std::string& entry : env_) command += "'" + entry + "' ";
-    // --sync waits until such a window is mapped; timeout ends a wait that finds none.
-    command = "env " + command +
-              "timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '" + name + "'";
+    command += "timeout 10 /usr/bin/xdotool search --onlyvisible --name '" + name + "' 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + Patience;
     std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-      pclose(pipe);
+    while (out.empty() && std::chrono::steady_clock::now() < end) {
+      if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+      }
+      if (out.empty()) std::this_thread::sleep_for(100ms);
     }
     return out;
   }
