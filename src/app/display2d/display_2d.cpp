@@ -138,8 +138,31 @@ void TDisplay2D::DrawDisplay()
 
 void TDisplay2D::RedrawView()
 {
+  if (!searchOpen_) searchSegments_.clear();
   composePending_ = true;
   box_->update();
+}
+
+void TDisplay2D::BeginSearchSegments()
+{
+  searchSegments_.clear();
+  searchOpen_ = true;
+  searchShown_.start();
+}
+
+void TDisplay2D::ShowSearchSegment(TFloatPoint p0, TFloatPoint p1)
+{
+  searchSegments_.push_back({p0, p1});
+  if (!composePending_ && shown_ == &displayBitmap_) {
+    TDisplayCanvas surface(displayBitmap_, nav_.Mapping());
+    DrawSearchSegments(surface.Canvas(), {searchSegments_.back()});
+  }
+  // Shown on the screen now and then (a pending frame is composed with every segment),
+  // so that a long fit shows its progress cheaply.
+  constexpr int kShowIntervalMs = 40;
+  if (searchShown_.isValid() && searchShown_.elapsed() < kShowIntervalMs) return;
+  box_->repaint();
+  searchShown_.start();
 }
 
 void TDisplay2D::BltDisplay(const Bitmap& src)
@@ -190,6 +213,7 @@ void TDisplay2D::Compose()
   if (DrawImageMarkers) DrawImageMarkers(canvas);
   if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
   if (DrawProtractor) DrawProtractor(canvas);
+  DrawSearchSegments(canvas, searchSegments_);
   composePending_ = false;
   shown_ = &displayBitmap_;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/display2d/display_navigation.h"
+#include "app/display2d/display_painting.h"
 #include "app/display2d/page_layout.h"
 #include "platform/bitmap.h"
 #include "platform/gl/gl_platform.h"
@@ -57,7 +60,7 @@ public:
   void DrawDisplay();
   // Composes a frame into DisplayBitmap now, layer by layer: white, images, page
   // outlines, tracings, the current dataset's markers, the tool handles, the rotation
-  // centre, the grid, the protractor; and shows it.
+  // centre, the grid, the protractor, the search segments; and shows it.
   void Draw2DDisplay();
   // Shows src (DisplayBitmap or OverlayBitmap) on the paint box without composing.
   void BltDisplay(const Bitmap& src);
@@ -126,6 +129,15 @@ public:
   // The paint box changed size (and when the window is shown).
   void PanelDisplayResize();
 
+  // The search segments of a fit to image edges, drawn in red over the frame.
+  // BeginSearchSegments drops the last fit's; a segment shown is drawn on the shown frame
+  // at once (the fit runs without returning to the event loop); the segments stay through
+  // every new frame until EndSearchSegments, and after it until the next new frame.
+  void BeginSearchSegments();
+  void ShowSearchSegment(TFloatPoint p0, TFloatPoint p1);
+  void EndSearchSegments() { searchOpen_ = false; }
+  const std::vector<TSearchSegment>& SearchSegments() const { return searchSegments_; }
+
   // Shows a zoom box text (the main tool bar's zoom box installs it).
   std::function<void(const std::string&)> ShowZoom;
   // Shows the message of an invalid typed zoom; a message box by default.
@@ -157,4 +169,7 @@ private:
   bool applyingBars_ = false;
   TDisplayTool* tool_ = nullptr;
   std::unique_ptr<TRectangle> rubberShape_;  // the Zoom tool's rectangle while dragged
+  std::vector<TSearchSegment> searchSegments_;
+  bool searchOpen_ = false;
+  QElapsedTimer searchShown_;  // since the search segments were last shown on the screen
 };

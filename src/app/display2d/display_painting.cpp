@@ -104,6 +104,16 @@ void DrawRotationPt(const TShapeCanvas& canvas, TFloatPoint centre, double ppmm,
   g.DrawEllipse(&pen, (x - s) * k, (y - s) * k, 2 * s * k, 2 * s * k);
 }
 
+void DrawSearchSegments(const TShapeCanvas& canvas, const std::vector<TSearchSegment>& segments)
+{
+  if (segments.empty()) return;
+  TGPPen pen(0xFFFF0000u, 0);
+  const float k = float(CanvasUnitScale);
+  for (const TSearchSegment& s : segments)
+    canvas.graphics->DrawLine(&pen, float(s.p0.x) * k, float(s.p0.y) * k, float(s.p1.x) * k,
+                              float(s.p1.y) * k);
+}
+
 std::vector<int32_t> GridLines(int32_t gridDensity)
 {
   std::vector<int32_t> lines;

@@ -30,6 +30,13 @@ std::vector<int32_t> GridLines(int32_t gridDensity);
 // The millimetre grid of the work area, dotted, one pixel wide, in the grid colour.
 void DrawGrid(const TShapeCanvas& canvas, int32_t gridDensity, uint32_t gridColor);
 
+// A search segment of a fit to image edges, from p0 to p1 (data units).
+struct TSearchSegment {
+  TFloatPoint p0, p1;
+};
+// The search segments, red, one pixel wide.
+void DrawSearchSegments(const TShapeCanvas& canvas, const std::vector<TSearchSegment>& segments);
+
 // One printed layout on the work area: its top-left corner and size in data units.
 struct TPageArea {
   int32_t x = 0, y = 0, width = 0, height = 0;

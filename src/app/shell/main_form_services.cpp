@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "app/display2d/display_2d.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
@@ -51,6 +52,21 @@ void TMainFormServices::ShowHelpTopic(int32_t helpContext)
 float TMainFormServices::GetBackgroundContrastGrey()
 {
   return ::GetBackgroundContrastGrey();
+}
+
+void TMainFormServices::BeginSearchSegments()
+{
+  form_.Display2D->BeginSearchSegments();
+}
+
+void TMainFormServices::ShowSearchSegment(double x0, double y0, double x1, double y1)
+{
+  form_.Display2D->ShowSearchSegment({x0, y0}, {x1, y1});
+}
+
+void TMainFormServices::EndSearchSegments()
+{
+  form_.Display2D->EndSearchSegments();
 }
 
 void TMainFormUpdateMessages::ShowMessage(const std::string& title, const std::string& text,

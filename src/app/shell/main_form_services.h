@@ -29,6 +29,9 @@ public:
   void CloseGauge() override;
   void ShowHelpTopic(int32_t helpContext) override;
   float GetBackgroundContrastGrey() override;
+  void BeginSearchSegments() override;
+  void ShowSearchSegment(double x0, double y0, double x1, double y1) override;
+  void EndSearchSegments() override;
 
 private:
   TMainForm& form_;

@@ -12,6 +12,9 @@ void TMainServices::CloseGauge() {}
 void TMainServices::UpdateActionsAndMenus() {}
 void TMainServices::UpdateIconArea() {}
 void TMainServices::ShowHelpTopic(int32_t) {}
+void TMainServices::BeginSearchSegments() {}
+void TMainServices::ShowSearchSegment(double, double, double, double) {}
+void TMainServices::EndSearchSegments() {}
 
 namespace {
 TMainServices defaultServices;

@@ -32,6 +32,12 @@ public:
   // A grey level 0..1 contrasting with the 3D view's background; 0.67 suits the
   // default white background.
   virtual float GetBackgroundContrastGrey() { return 0.67f; }
+  // The search segments of a fit to image edges, drawn in red over the 2D display (data
+  // units). BeginSearchSegments drops the last fit's; each segment shown appears at once
+  // and stays through every redraw until EndSearchSegments, then until the next redraw.
+  virtual void BeginSearchSegments();
+  virtual void ShowSearchSegment(double x0, double y0, double x1, double y1);
+  virtual void EndSearchSegments();
 };
 
 // The installed services; never null.

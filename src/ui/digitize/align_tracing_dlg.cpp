@@ -55,6 +55,21 @@ void SelectName(QComboBox* combo, const TXRayElement* element)
   if (element) combo->setCurrentIndex(combo->findText(Q(element->name), Qt::MatchExactly));
 }
 
+// While a fit to image edges runs (and its closing redraw is asked for), its search
+// segments are shown on the main window's 2D display.
+class TSearchSegmentsShown {
+public:
+  TSearchSegmentsShown() { MainServices().BeginSearchSegments(); }
+  ~TSearchSegmentsShown() { MainServices().EndSearchSegments(); }
+  TSearchSegmentsShown(const TSearchSegmentsShown&) = delete;
+  TSearchSegmentsShown& operator=(const TSearchSegmentsShown&) = delete;
+
+  static void Show(double x0, double y0, double x1, double y1)
+  {
+    MainServices().ShowSearchSegment(x0, y0, x1, y1);
+  }
+};
+
 TRadChild* SelectedImage(TRadiograph& dataset)
 {
   return dataset.parent ? dataset.parent->GetSelectedImage() : nullptr;
@@ -291,9 +306,12 @@ void TAlignTracingDlg::AutoRefineButClick()
 {
   TRadChild* image = SelectedImage(theXRay);
   if (!image) return;
+  const TSearchSegmentsShown segments;
   {
     const TWaitCursor wait;
-    Report(AutoRefine(theXRay, image, Settings(CBDrawings), Options(), moves_), "refine");
+    Report(AutoRefine(theXRay, image, Settings(CBDrawings), Options(), moves_,
+                      TSearchSegmentsShown::Show),
+           "refine");
   }
   MainServices().DrawDisplay();
 }
@@ -302,9 +320,12 @@ void TAlignTracingDlg::AdjustPointsButClick()
 {
   TRadChild* image = SelectedImage(theXRay);
   if (!image) return;
+  const TSearchSegmentsShown segments;
   {
     const TWaitCursor wait;
-    Report(AdjustPoints(theXRay, image, Settings(CBDrawingsAdjust), moves_), "adjust points");
+    Report(AdjustPoints(theXRay, image, Settings(CBDrawingsAdjust), moves_,
+                        TSearchSegmentsShown::Show),
+           "adjust points");
   }
   MainServices().DrawDisplay();
 }

@@ -113,7 +113,8 @@ TAlignResult AlignByPoints(TRadiograph& dataset, TRadChild* image, TXRPoint& p1,
 }
 
 TAlignResult AutoRefine(TRadiograph& dataset, TRadChild* image, const TEdgeFitSettings& settings,
-                        const TAlignOptions& options, const TAlignMoves& moves)
+                        const TAlignOptions& options, const TAlignMoves& moves,
+                        const TSearchSegmentView& showSegment)
 {
   auto* raw = dynamic_cast<TRawImage*>(image);
   if (!raw) return TAlignResult::NoImage;
@@ -129,7 +130,7 @@ TAlignResult AutoRefine(TRadiograph& dataset, TRadChild* image, const TEdgeFitSe
   shape.maxRange = SearchRange(settings.hotZone);
   shape.Initialize(list);
   for (int32_t round = 0; round <= settings.repeat; ++round) {
-    shape.AlignToImage(*raw);
+    shape.AlignToImage(*raw, showSegment);
     shape.BestFit();
   }
   size_t far = 1;
@@ -140,7 +141,7 @@ TAlignResult AutoRefine(TRadiograph& dataset, TRadChild* image, const TEdgeFitSe
 }
 
 TAlignResult AdjustPoints(TRadiograph& dataset, TRadChild* image, const TEdgeFitSettings& settings,
-                          const TAlignMoves& moves)
+                          const TAlignMoves& moves, const TSearchSegmentView& showSegment)
 {
   auto* raw = dynamic_cast<TRawImage*>(image);
   if (!raw) return TAlignResult::NoImage;
@@ -153,7 +154,7 @@ TAlignResult AdjustPoints(TRadiograph& dataset, TRadChild* image, const TEdgeFit
   TActiveShape shape;
   shape.maxRange = SearchRange(settings.hotZone);
   shape.Initialize(points);
-  shape.AlignToImage(*raw);
+  shape.AlignToImage(*raw, showSegment);
   auto snapshot = TMovement::BuildSnapshot(mSnapshot);
   dataset.SaveTransformCoords(snapshot->undoPList);
   for (size_t i = 0; i < points.size(); ++i)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/digitize/active_shape.h"
+
 class TMovement;
 class TRadChild;
 class TRadiograph;
@@ -55,10 +57,12 @@ struct TEdgeFitSettings {
 };
 
 // Fits the drawing to the image's edges (repeat + 1 rounds of edge search and similarity
-// fit), then aligns by its first point and the point farthest from it.
+// fit), then aligns by its first point and the point farthest from it. showSegment
+// receives the search segment of every point of every round.
 TAlignResult AutoRefine(TRadiograph& dataset, TRadChild* image, const TEdgeFitSettings& settings,
-                        const TAlignOptions& options, const TAlignMoves& moves);
+                        const TAlignOptions& options, const TAlignMoves& moves,
+                        const TSearchSegmentView& showSegment = {});
 // Moves each valid digitized point of the drawing onto the edge found along its normal,
-// as one undoable snapshot of the dataset.
+// as one undoable snapshot of the dataset; showSegment receives every search segment.
 TAlignResult AdjustPoints(TRadiograph& dataset, TRadChild* image, const TEdgeFitSettings& settings,
-                          const TAlignMoves& moves);
+                          const TAlignMoves& moves, const TSearchSegmentView& showSegment = {});
