@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
+#include "document/construct/point_sets.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -206,4 +208,22 @@ const std::vector<double>& ProfileOfKind(const TIntensityProfile& profile, int32
     case pkPixels: return profile.pixels;
     default: return profile.smooth;
   }
+}
+
+TLineEdge SearchEdgeAlongLine(const TStripSampler& sample, double x, double y, double halfLength,
+                              double theta, const TEdgeSearchSettings& settings)
+{
+  constexpr int32_t N = EdgeLockSamples;
+  const int32_t rows = EdgeLockRows(N);
+  Bitmap strip(N, rows, 0xFF000000u);
+  if (sample)
+    sample(strip, std::nearbyint(x), std::nearbyint(y), 2 * halfLength, 2 * halfLength * rows / N,
+           -theta * 180 / std::numbers::pi);
+  TLineEdge result;
+  result.profile = IntensityProfile(StripLuminance(strip), N, rows, settings.transition);
+  result.lock = FindEdge(result.profile, settings);
+  result.x = x + result.lock.peakCenter * (2 * halfLength / N);
+  result.y = y;
+  RotatePoint2D(result.x, result.y, theta, {x, y});
+  return result;
 }

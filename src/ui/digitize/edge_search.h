@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Bitmap;
@@ -81,3 +82,24 @@ TEdgeLock FindEdge(const TIntensityProfile& profile, const TEdgeSearchSettings& 
 
 // The profile the digitizing window shows for a profile kind (pkBrightness .. pkPixels).
 const std::vector<double>& ProfileOfKind(const TIntensityProfile& profile, int32_t kind);
+
+// Renders the images into the whole of strip: the window of w x h data units about
+// (x, y), turned by angle degrees so that the strip's columns run along its length;
+// false when no image drew.
+using TStripSampler =
+    std::function<bool(Bitmap& strip, double x, double y, double w, double h, double angle)>;
+
+// An edge search along a line: the strip's profiles, the edges chosen and the point
+// locked onto.
+struct TLineEdge {
+  TIntensityProfile profile;
+  TEdgeLock lock;
+  double x = 0, y = 0;
+};
+
+// Searches the images along the line of EdgeLockSamples samples reaching halfLength data
+// units each way from (x, y) at theta radians (a strip of EdgeLockRows rows across it,
+// centred on the rounded point) and locks onto an edge by the settings: the point is
+// (x + peakCenter * step, y) turned by theta about (x, y), (x, y) itself without an edge.
+TLineEdge SearchEdgeAlongLine(const TStripSampler& sample, double x, double y, double halfLength,
+                              double theta, const TEdgeSearchSettings& settings);

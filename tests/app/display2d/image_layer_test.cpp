@@ -4,6 +4,9 @@
 
 #include "app/display2d/image_layer.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "app/settings/settings_values.h"
 #include "display_fixture.h"
 #include "document/patient/patient.h"
@@ -11,6 +14,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
+#include "ui/digitize/edge_search.h"
 
 namespace {
 
@@ -206,6 +210,39 @@ TEST_F(ImageDisplay, EdgeLockPictureAboutAPoint)
     EXPECT_EQ(target.Pixel(4, 10), c.left) << c.what;
     EXPECT_EQ(target.Pixel(15, 10), c.right) << c.what;
   }
+}
+
+// The edge search along lines turned either way across a horizontal step edge: rows 0
+// to 99 of an image of 1-unit pixels black, the rest white, so the edge is the line
+// y = 100. A line through (x, y) at angle a meets it at t = (100 - y) / sin a; the point
+// locked onto lies there within a sample (0.4 units for a half-length of 20).
+TEST_F(ImageDisplay, EdgeSearchAlongATurnedLineLocksOntoTheEdge)
+{
+  TQXPatient& patient = Patient();
+  TRawImage& step = Image(patient, 200, 200, 1, 0, 0, {0, 0, 199, 99});
+  patients.SetSelected(&patient, &step);
+  const TStripSampler sampler = [this](Bitmap& strip, double x, double y, double w, double h,
+                                       double angle) {
+    return display->DrawBitmapsForEdgelock(strip, x, y, w, h, angle, true, true);
+  };
+  constexpr double e = 20, sample = 2 * e / EdgeLockSamples;
+  struct Case {
+    double degrees, x, y;
+  };
+  for (const Case& c : {Case{30, 100, 97}, Case{135, 100, 97}, Case{30, 100, 104},
+                        Case{-60, 90, 103}, Case{135, 80, 108}}) {
+    const double a = c.degrees * std::numbers::pi / 180;
+    const TLineEdge edge = SearchEdgeAlongLine(sampler, c.x, c.y, e, a, {});
+    ASSERT_TRUE(edge.lock.found) << c.degrees;
+    const double t = (100 - c.y) / std::sin(a);
+    EXPECT_NEAR(edge.x, c.x + t * std::cos(a), sample) << c.degrees << " at " << c.x;
+    EXPECT_NEAR(edge.y, 100, sample) << c.degrees << " at " << c.x;
+  }
+  // A line that stays on one side of the edge finds nothing and keeps its point.
+  const TLineEdge none = SearchEdgeAlongLine(sampler, 100, 60, e, std::numbers::pi / 6, {});
+  EXPECT_FALSE(none.lock.found);
+  EXPECT_EQ(none.x, 100);
+  EXPECT_EQ(none.y, 60);
 }
 
 TEST_F(DisplayTest, WithoutOpenGLTheImagesAreLeftOutAndTheRestIsDrawn)

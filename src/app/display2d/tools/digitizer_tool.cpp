@@ -1,7 +1,6 @@
 #include "app/display2d/tools/digitizer_tool.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "app/display2d/tools/tool_host.h"
@@ -16,7 +15,6 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "platform/bitmap.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/my_shape.h"
 #include "ui/digitize/digitize_form.h"
@@ -218,27 +216,21 @@ void TDigitizerTool::MovePoint(TDigitizeForm* form, const TToolMouse& m, bool dr
   const double x = m.x, y = m.y;
   EdgeLockPoint = {x, y};
   if (!form) return;
-  constexpr int32_t N = EdgeLockSampleCount;
+  constexpr int32_t N = EdgeLockSamples;
   const double e = form->PointEdgeExtent();
   const double theta = form->PointEdgeAngle(x, y);
   const double s = 2 * e / N;
   TEdgeLock lock;
   if (e > 0) {
-    const int32_t rows = EdgeLockRows(N);
-    Bitmap strip(N, rows, 0xFF000000u);
-    if (links_.sampleImages)
-      links_.sampleImages(strip, std::nearbyint(x), std::nearbyint(y), 2 * e, 2 * e * rows / N,
-                          -theta * 180 / std::numbers::pi);
-    const TIntensityProfile profile =
-        IntensityProfile(StripLuminance(strip), N, rows, form->PointTransition());
     TEdgeSearchSettings settings;
     settings.transition = form->PointTransition();
     settings.lockBias = form->PointLockBias();
     settings.searchMode = EdgeSearchMode;
     settings.lock = GeneralSettings.autoEdgeLock == 2 && !form->PointOrientOnly();
-    lock = FindEdge(profile, settings);
-    EdgeLockPoint = Turned(x + lock.peakCenter * s, y, theta, {x, y});
-    form->SetIntensity(ProfileOfKind(profile, form->BrightEdge), lock.peak1, lock.peak2,
+    const TLineEdge edge = SearchEdgeAlongLine(links_.sampleImages, x, y, e, theta, settings);
+    lock = edge.lock;
+    EdgeLockPoint = {edge.x, edge.y};
+    form->SetIntensity(ProfileOfKind(edge.profile, form->BrightEdge), lock.peak1, lock.peak2,
                        lock.peakCenter);
   }
   if (!drawCursor) return;

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "framework/vector_types.h"
+#include "ui/digitize/edge_search.h"
 
-class Bitmap;
 class TDigSnake;
 class TDigitizeForm;
 class TRadChild;
@@ -15,16 +15,12 @@ struct TShapeCanvas;
 class TTools2D;
 struct TToolMouse;
 
-// Number of samples along the edge-search line.
-constexpr int32_t EdgeLockSampleCount = 100;
-
 // What the Digitizer tool uses beyond the display's tool host.
 struct TDigitizerLinks {
   // The digitize window of a dataset being digitized; null when it has none.
   std::function<TDigitizeForm*(TRadChild&)> digitizeWindow;
-  // Renders the open patients' images into the strip: the window of w x h data units
-  // about (x, y), turned by angle degrees; false when no image drew.
-  std::function<bool(Bitmap&, double x, double y, double w, double h, double angle)> sampleImages;
+  // Renders the open patients' images into the edge search's strip.
+  TStripSampler sampleImages;
   // A click while the record is being aligned goes to its alignment dialog.
   std::function<void(TRadChild&, double x, double y)> alignmentPoint;
 };
