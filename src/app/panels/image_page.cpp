@@ -49,6 +49,12 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
   ImageAuxPixAlphaCB =
       Named(new QCheckBox(QStringLiteral("Ignore Pixel Transparency"), this), "ImageAuxPixAlphaCB");
   form->addRow(ImageAuxPixAlphaCB);
+  ImageSelectTransTB = Named(new QSlider(Qt::Horizontal, this), "ImageSelectTransTB");
+  ImageSelectTransTB->setRange(0, kTransparencyMax);
+  form->addRow(QStringLiteral("Selection"), ImageSelectTransTB);
+  ImageAuxRot =
+      Named(new QPushButton(QStringLiteral("Mirror / Rotate / Flip"), this), "ImageAuxRot");
+  form->addRow(ImageAuxRot);
   auto* points = new QHBoxLayout;
   Button5 = Named(new QPushButton(QStringLiteral("Box"), this), "Button5");
   Button6 = Named(new QPushButton(QStringLiteral("SURF"), this), "Button6");
@@ -60,6 +66,8 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
   connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
   connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);
   connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
+  connect(ImageAuxRot, &QPushButton::clicked, this, &TImagePage::ImageAuxRotClick);
+  connect(ImageSelectTransTB, &QSlider::valueChanged, this, &TImagePage::ImageSelectTransTBChange);
 }
 
 QString TImagePage::Caption() const
@@ -82,6 +90,8 @@ void TImagePage::Fill(TRadChild& record)
   ImageAuxTransparencyTB->setValue(
       static_cast<int>(std::lround((1 - image.opacity()) * kTransparencyMax)));
   ImageAuxPixAlphaCB->setChecked(image.ignoreAlpha);
+  ImageSelectTransTB->setValue(
+      static_cast<int>(std::lround((1 - SelectionOpacity) * kTransparencyMax)));
 }
 
 void TImagePage::RadAuxChildNameEdExit()
@@ -110,6 +120,19 @@ void TImagePage::ImageAuxPixAlphaCBClick()
   image->ignoreAlpha = ImageAuxPixAlphaCB->isChecked();
   image->PrepareTexture();
   Call(links.updateIconArea);
+  Call(links.drawDisplay);
+}
+
+void TImagePage::ImageAuxRotClick()
+{
+  if (links.popupMenu) links.popupMenu(*ImageAuxRot, "PopupMenuImageRot");
+}
+
+void TImagePage::ImageSelectTransTBChange()
+{
+  if (Updating()) return;
+  SelectionOpacity =
+      1 - static_cast<float>(ImageSelectTransTB->value()) / static_cast<float>(kTransparencyMax);
   Call(links.drawDisplay);
 }
 

@@ -9,7 +9,8 @@ class QPushButton;
 class QSlider;
 
 // The "Image" page: an image's name, size, resolution, transparency and whether its
-// pixels' own transparency is ignored, and its interest points.
+// pixels' own transparency is ignored, the images' selection transparency, the menu of
+// mirroring, turning and flipping, and its interest points.
 class TImagePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -24,6 +25,10 @@ public:
   void RadAuxChildNameEdExit();
   void TransparencyTBChange();
   void ImageAuxPixAlphaCBClick();
+  // "Mirror / Rotate / Flip": the main window's PopupMenuImageRot under the button.
+  void ImageAuxRotClick();
+  // The opacity of every image's selection overlay := 1 - position / 100.
+  void ImageSelectTransTBChange();
   // "Box" and "SURF": the interest points of the image ("Box" scales 1 to 7, "SURF" 1 to 9)
   // into its point list.
   void Button5Click();
@@ -34,6 +39,8 @@ public:
   QLabel* RadAuxImageResLbl;
   QSlider* ImageAuxTransparencyTB;
   QCheckBox* ImageAuxPixAlphaCB;
+  QPushButton* ImageAuxRot;
+  QSlider* ImageSelectTransTB;
   QPushButton* Button5;
   QPushButton* Button6;
 };

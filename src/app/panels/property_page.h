@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 class TOpenPatients;
 class TRadChild;
@@ -11,6 +12,8 @@ struct TPropertyPageLinks {
   std::function<void()> drawDisplay;
   std::function<void()> updateIconArea;
   std::function<void()> updateActionsAndMenus;
+  // Drops the main window's pop-up menu of that name under a page's button.
+  std::function<void(QWidget& button, const std::string& menu)> popupMenu;
 };
 
 // The property page of one kind of record in the side panel: it shows the selected
@@ -34,6 +37,8 @@ protected:
   // The record an edit is written to: the selected record of the current patient when
   // this page shows it and no page is being filled; null otherwise.
   TRadChild* EditedRecord() const;
+  // True while a page is being filled: edits are then not written back.
+  bool Updating() const { return pageUpdating_; }
   void Call(const std::function<void()>& link) const
   {
     if (link) link();

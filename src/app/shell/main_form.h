@@ -21,6 +21,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QWidget;
 class TObjectTree;
@@ -291,6 +292,14 @@ public:
   QMenu* PopupMenuType;
   QMenu* PopupMenuDataset;
   QMenu* PopupMenuObject;
+  // The image page's "Mirror / Rotate / Flip" menu.
+  QMenu* PopupMenuImageRot;
+  // Drops a button's menu under its lower left corner unless TimerPopup runs, and starts
+  // TimerPopup (again when the menu closes), so that the click closing a menu does not
+  // open it again.
+  void PopupButtonMenu(QMenu& menu, QWidget& button);
+  // The pop-up guard of every menu button of the main window: 500 ms, one shot.
+  QTimer* TimerPopup;
   // The dataset's view list: its current view becomes the list's text.
   void ViewCBChange();
 

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/panels/object_tree.h"
 #include "app/shell/main_form.h"
@@ -66,6 +67,17 @@ void TMainForm::CreatePopupMenus()
                           "ActionObjectPin", "ActionObjectSetRef", "-", "ActionObjectSave",
                           "ActionObjectReload", "ActionObjectDuplicate", "-", "ActionObjectClose"});
 
+  PopupMenuImageRot = menu("PopupMenuImageRot",
+                           {"ActionObjectFlipX", "ActionObjectFlipY", "-", "ActionImageRotLeft",
+                            "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate",
+                            "-", "ActionImageFlipResampleX", "ActionImageFlipResampleY"});
+  TimerPopup = new QTimer(this);
+  TimerPopup->setObjectName(QStringLiteral("TimerPopup"));
+  TimerPopup->setSingleShot(true);
+  TimerPopup->setInterval(500);
+  for (QMenu* dropDown : {PopupMenuImageRot})
+    connect(dropDown, &QMenu::aboutToHide, TimerPopup, qOverload<>(&QTimer::start));
+
   // The template's menu: items of their own for the element editors, so that their
   // check marks show the editor windows open for this template.
   PopupMenuType = menu("PopupMenuType", {});
@@ -82,6 +94,14 @@ void TMainForm::CreatePopupMenus()
                              Action("ActionObjectProperties"), Action("ActionObjectClose"),
                              Action("ActionTemplatePaste")});
   connect(PopupMenuType, &QMenu::aboutToShow, this, &TMainForm::PopupMenuTypePopup);
+}
+
+void TMainForm::PopupButtonMenu(QMenu& menu, QWidget& button)
+{
+  if (TimerPopup->isActive()) return;
+  UpdateActionsAndMenus();
+  menu.popup(button.mapToGlobal(QPoint(0, button.height())));
+  TimerPopup->start();
 }
 
 void TMainForm::PopupMenuTypePopup()

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 
 #include "app/commands/patient_open.h"
@@ -33,6 +34,10 @@ TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
   links.drawDisplay = [&form] { form.DrawDisplay(); };
   links.updateIconArea = [&form] { form.UpdateIconArea(); };
   links.updateActionsAndMenus = [&form] { form.UpdateActionsAndMenus(); };
+  links.popupMenu = [&form](QWidget& button, const std::string& name) {
+    if (auto* menu = form.findChild<QMenu*>(QString::fromStdString(name)))
+      form.PopupButtonMenu(*menu, button);
+  };
   pages_ = std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), std::move(links));
 }
 

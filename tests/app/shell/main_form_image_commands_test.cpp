@@ -1,8 +1,15 @@
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "app/display2d/display_2d.h"
+#include "app/panels/image_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "image/record/raw_image.h"
@@ -80,6 +87,62 @@ TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
   EXPECT_NEAR(scan->theMatrix[5], 254.0 / 300, 1e-6);
   EXPECT_TRUE(scan->Dirty);
   EXPECT_EQ(scan->RI_bitmap.Width(), 236);
+}
+
+// "Mirror / Rotate / Flip" drops the menu under the button once: a click while the
+// pop-up guard runs (500 ms from the menu's opening and its closing) does not reopen it.
+TEST_F(MainFormImageCommands, ImagePageRotateButtonDropsItsMenuOnce)
+{
+  SelectedImage();
+  auto* page = Form().findChild<TImagePage*>("TabImage");
+  ASSERT_NE(page, nullptr);
+  QPushButton* button = page->ImageAuxRot;
+  QMenu* menu = Form().PopupMenuImageRot;
+  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionImageRotLeft")));
+  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionImageFlipResampleY")));
+  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionObjectFlipX")));
+
+  button->click();
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+  menu->hide();
+  button->click();
+  EXPECT_FALSE(menu->isVisible()) << "the click that closed the menu";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+  button->click();
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+}
+
+// The selection bar sets the opacity of every image's selection overlay and redraws;
+// filling the page from the image shows the opacity without writing it back.
+TEST_F(MainFormImageCommands, ImagePageSelectionBarSetsTheSelectionOpacity)
+{
+  const float saved = SelectionOpacity;
+  SelectedImage();
+  auto* page = Form().findChild<TImagePage*>("TabImage");
+  ASSERT_NE(page, nullptr);
+  // Frames composed, counted through the display's last layer hook.
+  int frames = 0;
+  TDisplay2D& display = *Form().Display2D;
+  const auto protractor = display.DrawProtractor;
+  display.DrawProtractor = [&frames, protractor](const TShapeCanvas& canvas) {
+    ++frames;
+    if (protractor) protractor(canvas);
+  };
+  QApplication::processEvents();
+  frames = 0;
+
+  page->ImageSelectTransTB->setValue(25);
+  EXPECT_FLOAT_EQ(SelectionOpacity, 0.75f);
+  EXPECT_TRUE(QTest::qWaitFor([&frames] { return frames > 0; }, 5000)) << "redrawn";
+
+  SelectionOpacity = 0.333f;
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(page->ImageSelectTransTB->value(), 67);
+  EXPECT_EQ(SelectionOpacity, 0.333f) << "not written back as 0.33";
+  display.DrawProtractor = protractor;
+  SelectionOpacity = saved;
 }
 
 }  // namespace
