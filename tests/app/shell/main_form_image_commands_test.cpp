@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +105,10 @@ TEST_F(MainFormImageCommands, ImagePageRotateButtonDropsItsMenuOnce)
 
   button->click();
   ASSERT_TRUE(menu->isVisible());
-  EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+  // Under the button's lower left corner, moved inside the screen when it would leave it.
+  const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+  EXPECT_EQ(menu->pos().y(), corner.y());
+  EXPECT_EQ(menu->pos().x(), std::max(corner.x(), menu->screen()->availableGeometry().left()));
   menu->hide();
   button->click();
   EXPECT_FALSE(menu->isVisible()) << "the click that closed the menu";
