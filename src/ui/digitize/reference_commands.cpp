@@ -8,7 +8,6 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
-#include "ui/digitize/get_coords_tps_form.h"
 
 namespace {
 
@@ -81,13 +80,13 @@ TPlacedPoints RelocatePointsCommand(QWidget* owner, TXRay& dataset, TRadChild* r
   return placed;
 }
 
-bool DigitizeRemainingCommand(TGetCoordsTPSForm& form, TXRay& dataset, TRadChild* referenceDataset,
-                              const TXRProtocol* protocol)
+bool DigitizeRemainingCommand(const TAskTpsWarping& ask, TXRay& dataset,
+                              TRadChild* referenceDataset, const TXRProtocol* protocol)
 {
   TXRay* ref = SameTemplateReference(dataset, referenceDataset);
   bool fromReference = false;
   uint8_t mode = 0;
-  if (!form.Ask(ref != nullptr, fromReference, mode)) return false;
+  if (!ask || !ask(ref != nullptr, fromReference, mode)) return false;
   const TWaitCursor wait;
   DigitizeRemainingByTps(dataset, fromReference ? ref : nullptr, protocol, mode);
   return true;
