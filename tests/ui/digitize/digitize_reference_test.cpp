@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "digitize_fixture.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -26,6 +27,20 @@ QAction* MenuAction(QWidget* owner, const char* caption)
   ADD_FAILURE() << "no menu item " << caption;
   return nullptr;
 }
+
+// Records the progress gauge the main window would show.
+class GaugeServices : public TMainServices {
+public:
+  TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override
+  {
+    shown.emplace_back(caption, max);
+    return nullptr;
+  }
+  void CloseGauge() override { ++closed; }
+
+  std::vector<std::pair<std::string, int32_t>> shown;
+  int closed = 0;
+};
 
 class DigitizeReferenceTest : public DigitizeWindowTest {
 protected:
@@ -195,8 +210,9 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
 
   QAction* warp = MenuAction(menu, "Digitise Remaining Protocol via TPS Warping...");
   ASSERT_TRUE(warp);
+  routing_.reference = dataset_.get();
   warp->trigger();
-  EXPECT_FALSE(tpsReferenceOffered_);
+  EXPECT_FALSE(tpsReferenceOffered_) << "the dataset is no reference of itself";
   for (size_t i = 0; i < type_->DigPoints.size(); ++i) {
     const TRow& r = rows.at(type_->DigPointAt(i)->name);
     EXPECT_TRUE(Point(i).GetValid()) << i;
@@ -206,6 +222,9 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
     const int row = Control<QComboBox>(form, "CBPoints")->findText(Q(type_->DigPointAt(i)->name));
     EXPECT_EQ(form.ElementMark(row).text, r.anchor ? "1." : "+.") << "warped points are no clicks";
   }
+  routing_.reference = &reference_;
+  warp->trigger();
+  EXPECT_TRUE(tpsReferenceOffered_) << "another dataset of the same template";
 }
 
 TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWantsAMesh)
@@ -228,7 +247,13 @@ TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWa
       << shown.toStdString();
   EXPECT_DOUBLE_EQ(Point(0).GetZ(), 7);
 
+  GaugeServices services;
+  InstallMainServices(&services);
   MenuAction(menu, "Project Points on Surface")->trigger();
+  InstallMainServices(nullptr);
+  using TShown = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(services.shown, (TShown{{" Projecting... ", 4}})) << "a step per protocol element";
+  EXPECT_EQ(services.closed, 1);
   struct TCase {
     size_t point;
     double x, y;
