@@ -11,6 +11,8 @@
 
 #include "document/elements/area_protocol.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
@@ -30,6 +32,21 @@ inline void AnswerNextMessage(QString& shown, const char* button)
       if (b->text().remove('&') == button) b->click();
   });
 }
+
+// A flat mesh: the plane z = 5, with triangles of mean edge 2.
+class TPlaneMesh : public TRadChild, public TMeshSurfaceProjector {
+public:
+  std::string NameTemplate() const override { return "Mesh %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
+  {
+    closest = ClosestToPt(p);
+    return true;
+  }
+  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 5}; }
+  float AverageTriangleSize() override { return 2; }
+};
 
 // The tracing-window calls of the records go to real digitize windows, as the main
 // window routes them; the reference dataset and object are the test's.

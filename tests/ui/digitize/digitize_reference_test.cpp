@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -267,6 +268,37 @@ TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWa
   }
   Click(5, 6);
   EXPECT_DOUBLE_EQ(Point(0).GetX(), 4) << "later clicks average with the projected position";
+}
+
+// B relocates along A -> C on a flat mesh: its clicks give way to one record where it
+// ended, with which a later click averages; A and C, not moved, keep their clicks.
+TEST_F(DigitizeReferenceTest, RelocationRecordsWhereThePointEnded)
+{
+  TDigPoint& b = *type_->DigPointAt(1);
+  b.refineKind = 1;
+  b.refineP1 = type_->DigPointAt(0);
+  b.refineP2 = type_->DigPointAt(2);
+  TPlaneMesh mesh;
+  routing_.referenceObject = &mesh;
+  TDigitizeForm& form = Start();
+  const double clicks[][3] = {{0, 0, 5}, {20, 40, 5}, {20, 42, 5}, {30, 40, 5}};
+  const char* names[] = {"A", "B", "B", "C"};
+  for (size_t k = 0; k < 4; ++k) {
+    Select(form, names[k]);
+    dataset_->DigitizePoint(clicks[k][0], clicks[k][1], clicks[k][2], nullptr, false);
+  }
+  MenuAction(Control<QMenu>(form, "PopupMenuDigitizeTPS"), "Relocate Points on Surface")->trigger();
+  const vectord3 ended{Point(1).GetX(), Point(1).GetY(), Point(1).GetZ()};
+  EXPECT_GT(std::hypot(ended[0] - 20, ended[1] - 41), 10) << "B moved";
+  ASSERT_EQ(form.Clicks(1).size(), 1u);
+  EXPECT_EQ(form.Clicks(1)[0], ended);
+  EXPECT_EQ(form.Clicks(0).size(), 1u);
+  EXPECT_EQ(form.Clicks(2).size(), 1u);
+  EXPECT_DOUBLE_EQ(Point(0).GetX(), 0);
+
+  Select(form, "B");
+  dataset_->DigitizePoint(ended[0] + 10, ended[1], 5, nullptr, false);
+  EXPECT_DOUBLE_EQ(Point(1).GetX(), ended[0] + 5);
 }
 
 // D copies A. Digitized by hand, it is left alone by "&Auto" but recomputed by the
