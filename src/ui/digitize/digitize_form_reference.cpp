@@ -1,7 +1,8 @@
 // The digitize window's commands that take coordinates from elsewhere: "&Get" with its
 // "Get All Points not Digitised", and the "Auto Digitize..." menu of warp, projection and
-// relocation. Positions taken this way are kept as recorded positions so that the
-// statistics and later clicks see them.
+// relocation. Positions taken from a reference, projected or relocated are kept as
+// recorded positions so that the statistics and later clicks see them; warped ones are
+// not, and count as auto-located.
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
