@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -46,6 +47,7 @@
 #include "framework/widgets/window_utilities.h"
 #include "image/widgets/morph_interactive.h"
 #include "platform/gl/gl_surfaces.h"
+#include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
@@ -148,6 +150,7 @@ void TMainForm::FormCreate()
   WriteLog(LogFileName, "START LOG");
   WriteLog(LogFileName, "MainForm - Creating");
   CopyShippedDataIfNeeded();
+  RegisterRawInputDevice(OpenMultiaxisDevice());
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   services_ = std::make_unique<TMainFormServices>(*this);
