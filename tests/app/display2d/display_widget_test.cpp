@@ -147,3 +147,41 @@ TEST_F(DisplayTest, ResizingKeepsTheViewCorner)
 }
 
 }  // namespace
+
+// The search segments of a fit appear on the shown frame at once, stay through the
+// redraws made during the fit and go with the first redraw after it.
+TEST_F(DisplayTest, SearchSegmentsShowAtOnceAndGoWithTheRedrawAfterTheFit)
+{
+  // Red, allowing for the smoothing of the line's edge.
+  const auto red = [this](int x, int y) {
+    const uint32_t p = Px(x, y);
+    return (p >> 16 & 0xFF) > 0xF0 && (p >> 8 & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+  };
+  display->Draw2DDisplay();
+  // From (100, 100) to (400, 100) data units: pixels 40 to 160 of row 40 at 4 px/mm.
+  const TFloatPoint mid = display->Mapping().DataToDevice(250, 100);
+  const int x = int(mid.x), y = int(mid.y);
+  ASSERT_EQ(Px(x, y), kWhite);
+
+  display->BeginSearchSegments();
+  display->ShowSearchSegment({100, 100}, {400, 100});
+  EXPECT_TRUE(red(x, y)) << "drawn on the shown frame";
+  display->DrawDisplay();
+  display->Draw2DDisplay();
+  EXPECT_TRUE(red(x, y)) << "kept through a redraw of the fit";
+  display->EndSearchSegments();
+  display->Draw2DDisplay();
+  EXPECT_TRUE(red(x, y)) << "shown until the next redraw";
+
+  display->DrawDisplay();
+  EXPECT_TRUE(display->SearchSegments().empty());
+  display->Draw2DDisplay();
+  EXPECT_EQ(Px(x, y), kWhite);
+
+  // A new fit drops the last fit's segments.
+  display->BeginSearchSegments();
+  display->ShowSearchSegment({100, 200}, {400, 200});
+  display->BeginSearchSegments();
+  EXPECT_TRUE(display->SearchSegments().empty());
+  display->EndSearchSegments();
+}
