@@ -75,8 +75,6 @@ void TMainForm::CreatePopupMenus()
   TimerPopup->setObjectName(QStringLiteral("TimerPopup"));
   TimerPopup->setSingleShot(true);
   TimerPopup->setInterval(500);
-  for (QMenu* dropDown : {PopupMenuImageRot})
-    connect(dropDown, &QMenu::aboutToHide, TimerPopup, qOverload<>(&QTimer::start));
 
   // The template's menu: items of their own for the element editors, so that their
   // check marks show the editor windows open for this template.
@@ -99,6 +97,8 @@ void TMainForm::CreatePopupMenus()
 void TMainForm::PopupButtonMenu(QMenu& menu, QWidget& button)
 {
   if (TimerPopup->isActive()) return;
+  connect(&menu, &QMenu::aboutToHide, TimerPopup, qOverload<>(&QTimer::start),
+          Qt::UniqueConnection);
   UpdateActionsAndMenus();
   menu.popup(button.mapToGlobal(QPoint(0, button.height())));
   TimerPopup->start();

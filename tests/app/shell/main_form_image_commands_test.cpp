@@ -91,7 +91,8 @@ TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
 }
 
 // "Mirror / Rotate / Flip" drops the menu under the button once: a click while the
-// pop-up guard runs (500 ms from the menu's opening and its closing) does not reopen it.
+// pop-up guard runs (500 ms from the menu's opening and from its closing) does not
+// reopen it.
 TEST_F(MainFormImageCommands, ImagePageRotateButtonDropsItsMenuOnce)
 {
   SelectedImage();
@@ -115,7 +116,11 @@ TEST_F(MainFormImageCommands, ImagePageRotateButtonDropsItsMenuOnce)
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
   button->click();
   EXPECT_TRUE(menu->isVisible());
+  // Left open past the guard, the menu's closing starts it again.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
   menu->hide();
+  button->click();
+  EXPECT_FALSE(menu->isVisible()) << "the click that closed the menu after a while";
 }
 
 // The selection bar sets the opacity of every image's selection overlay and redraws;
