@@ -32,6 +32,9 @@ class TRadChild;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
+class TScaleDlg;
+class TScaleObjectDlg;
+class TImageScaleForm;
 class TOpenGlCamera;
 class TActionRules;
 class TConsoleLines;
@@ -189,6 +192,14 @@ public:
   // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
   // typed distance.
   void ActionObjectScaleToRulerExecute();
+  // "Resize..." of the selected record (main_form_resize.cpp): a dataset by the factor of
+  // "Scale by...", an image by its scale dialog, any other record by "Object Resize";
+  // each one undo step.
+  void InstallResizeCommands();
+  void ActionObjectResizeExecute();
+  void ResizeDataset(TRadiograph& dataset);
+  void ResizeImage(TRawImage& image);
+  void ResizeObject(TRadChild& record);
   // Switches all datasets between life size and image size; the status bar says "LIFE"
   // or "XRAY".
   void SetAutoLifeSize(bool flag);
@@ -467,6 +478,9 @@ private:
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
+  std::unique_ptr<TScaleDlg> scaleDlg_;
+  std::unique_ptr<TScaleObjectDlg> scaleObjectDlg_;
+  std::unique_ptr<TImageScaleForm> imageScaleForm_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
