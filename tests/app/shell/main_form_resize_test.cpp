@@ -15,6 +15,7 @@
 #include "app/commands/scale_dialogs.h"
 #include "app/commands/select_area_dialog.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -314,6 +315,18 @@ TEST_F(MainFormResize, SelectAreaListsSortedNamesAndTakesTheChosenOnes)
   });
   Form().Action("ActionSelectArea")->trigger();
   EXPECT_EQ(d.currentArea, std::vector<TXRayElement*>{Type().FindElement("Back", xrArea)});
+}
+
+TEST_F(MainFormResize, EachDialogsHelpButtonOpensItsTopic)
+{
+  std::vector<std::string> opened;
+  Form().OpenHelpPage = [&opened](const std::string& path) { opened.push_back(path); };
+  TScaleDlg scale(&Form());
+  TScaleObjectDlg scaleObject(&Form());
+  TSelectArea selectArea(&Form());
+  for (QPushButton* help : {scale.HelpBut, scaleObject.HelpBut, selectArea.HelpBut}) help->click();
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{HelpPageFor(224), HelpPageFor(224), HelpPageFor(228)}));
 }
 
 }  // namespace
