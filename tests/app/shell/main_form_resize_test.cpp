@@ -107,7 +107,9 @@ TEST_F(MainFormResize, ReduceToLifeSizeScalesAboutTheCentreOfTheValidLandmarks)
 {
   TXRay& d = AddDataset(100, 300);
   d.SetMagn(10);
+  d.Dirty = false;
   Resize(ScaleBy(0));
+  EXPECT_TRUE(d.Dirty) << "the resized dataset is saved with its patient";
   // Centre of A and B (C is not digitized): (200, 70); factor 100 / 110.
   EXPECT_NEAR(d.Points[1]->GetX(), 200 - 100 * 100.0 / 110, 1e-4);
   EXPECT_NEAR(d.Points[1]->GetY(), 70 - 30 * 100.0 / 110, 1e-4);
@@ -232,6 +234,7 @@ TEST_F(MainFormObjectResize, FactorsThatAreNotGreaterThanZeroAreRefused)
   EXPECT_NEAR(corner[1], 30, 1e-5);
   EXPECT_NEAR(corner[2], 45, 1e-5);
   EXPECT_EQ(record.TotalUndo.size(), 1u);
+  EXPECT_TRUE(record.DirtyLink) << "the patient file keeps the new size";
 }
 
 TEST_F(MainFormObjectResize, AxisFactorsAreCheckedInOrderAlsoForAReferenceSize)
