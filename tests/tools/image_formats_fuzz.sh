@@ -21,7 +21,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Itests/imag
   src/image/formats/cr2_demosaic.cpp src/image/formats/dicom_dir.cpp src/image/formats/dicom_elements.cpp \
   src/image/formats/dicom_image.cpp src/image/formats/dicom_pixel_data.cpp \
   src/image/formats/lossless_jpeg.cpp src/image/formats/nnt_image.cpp \
-  src/image/formats/tiff_image.cpp src/image/formats/viff_image.cpp \
+  src/image/formats/tiff_bytes.cpp src/image/formats/tiff_image.cpp src/image/formats/viff_image.cpp \
   src/framework/files/streams.cpp src/framework/files/file_io.cpp \
   src/framework/text/ansi_codepage.cpp src/framework/text/date_time.cpp \
   -o "$out/image_formats_fuzz"

@@ -96,9 +96,10 @@ void TMainForm::InstallImageAnalysisCommands()
     if (!image) return;
     WarnAboutColorDepth();
     image->ImageToUndo(&image->RI_bitmap);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    image->ImageExperimental();
-    QApplication::restoreOverrideCursor();
+    {
+      const TWaitCursor wait;
+      image->ImageExperimental();
+    }
     image->SetDirty(true, d_ObjectModified, "");
     RefreshAfterImageCommand();
   });

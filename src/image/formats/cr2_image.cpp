@@ -5,55 +5,34 @@
 
 #include "framework/text/ansi_codepage.h"
 #include "image/formats/cr2_raw.h"
+#include "image/formats/tiff_bytes.h"
 #include "image/formats/tiff_image.h"
 
 namespace {
 
-class ECR2Error : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+using ECR2Error = ETiffBytesError;
 
-class TContainer {
+class TContainer : public TTiffBytes {
 public:
-  TContainer(std::string_view data, bool le) : data_(data), le_(le) {}
+  TContainer(std::string_view data, bool le)
+      : TTiffBytes(data, le, "The CR2 file ends before its data")
+  {}
 
   const uint8_t* At(uint64_t offset, uint64_t count) const
   {
-    if (offset >= 0x80000000u || offset > data_.size() || count > data_.size() - offset)
-      throw ECR2Error("The CR2 file ends before its data");
-    return reinterpret_cast<const uint8_t*>(data_.data()) + offset;
+    if (offset >= 0x80000000u) throw ECR2Error("The CR2 file ends before its data");
+    return TTiffBytes::At(offset, count);
   }
-  uint16_t U16(const uint8_t* p) const
-  {
-    return le_ ? static_cast<uint16_t>(p[0] | (p[1] << 8))
-               : static_cast<uint16_t>((p[0] << 8) | p[1]);
-  }
-  uint32_t U32(const uint8_t* p) const
-  {
-    return le_ ? p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24)
-               : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-  }
+
   // The entries of the directory at offset.
   std::vector<TDirEntry> Directory(uint32_t offset) const
   {
     const uint16_t count = U16(At(offset, 2));
     const uint8_t* p = At(uint64_t{offset} + 2, 12ull * count);
-    std::vector<TDirEntry> entries(count);
-    for (uint16_t i = 0; i < count; ++i, p += 12) {
-      TDirEntry& e = entries[i];
-      e._Tag = U16(p);
-      e._Type = U16(p + 2);
-      e._Count = U32(p + 4);
-      e._Value = U32(p + 8);
-      std::memcpy(e.field, p + 8, 4);
-    }
+    std::vector<TDirEntry> entries;
+    entries.reserve(count);
+    for (uint16_t i = 0; i < count; ++i, p += 12) entries.push_back(Entry(p));
     return entries;
-  }
-  // A single value: SHORT and BYTE values lie in the first bytes of the field.
-  uint32_t Value(const TDirEntry& e) const
-  {
-    return e._Type == 3 ? U16(e.field) : e._Type == 1 ? e.field[0] : e._Value;
   }
   double Rational(const TDirEntry& e) const
   {
@@ -71,10 +50,6 @@ public:
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
     return AnsiToUtf8(text);
   }
-
-private:
-  std::string_view data_;
-  bool le_;
 };
 
 }  // namespace

@@ -4,33 +4,17 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "image/formats/tiff_bytes.h"
+
 namespace {
 
-class ETiffError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+using ETiffError = ETiffBytesError;
 
-class TTiffBytes {
+// The file's numbers, and numbers of a strip field's size.
+class TTiffFile : public TTiffBytes {
 public:
-  TTiffBytes(std::string_view data, bool le) : data_(data), le_(le) {}
-
-  const uint8_t* At(uint64_t offset, uint64_t count) const
-  {
-    if (offset > data_.size() || count > data_.size() - offset)
-      throw ETiffError("The file ends before its data");
-    return reinterpret_cast<const uint8_t*>(data_.data()) + offset;
-  }
-  uint16_t U16(const uint8_t* p) const
-  {
-    return le_ ? static_cast<uint16_t>(p[0] | (p[1] << 8))
-               : static_cast<uint16_t>((p[0] << 8) | p[1]);
-  }
-  uint32_t U32(const uint8_t* p) const
-  {
-    return le_ ? p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24)
-               : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-  }
+  TTiffFile(std::string_view data, bool le) : TTiffBytes(data, le, "The file ends before its data")
+  {}
   // A number of `size` bytes (1, 2 or 4) at p.
   uint32_t Number(const uint8_t* p, uint32_t size) const
   {
@@ -41,11 +25,6 @@ public:
       default: throw ETiffError("A strip field has a type longer than four bytes");
     }
   }
-  uint64_t Size() const { return data_.size(); }
-
-private:
-  std::string_view data_;
-  bool le_;
 };
 
 std::string CompressionName(int32_t c)
@@ -127,7 +106,7 @@ bool TTiffImage::LoadFromStream(Stream& aMS)
     if (data.size() < 8 || !(data.starts_with("II") || data.starts_with("MM")))
       throw ETiffError("Not a TIFF file");
     LE = data[0] == 'I';
-    const TTiffBytes file(data, LE);
+    const TTiffFile file(data, LE);
     const uint32_t ifd = file.U32(file.At(4, 4));
     if (ifd >= 0x80000000u) throw ETiffError("The directory offset is out of range");
     const uint16_t count = file.U16(file.At(ifd, 2));
@@ -146,17 +125,10 @@ bool TTiffImage::LoadFromStream(Stream& aMS)
       const uint64_t at = ifd + 2 + 12ull * i;
       const uint8_t* p = file.At(at, 12);
       TDirEntry& e = entries[i];
-      e._Tag = file.U16(p);
-      e._Type = file.U16(p + 2);
-      e._Count = file.U32(p + 4);
-      e._Value = file.U32(p + 8);
-      std::memcpy(e.field, p + 8, 4);
+      e = file.Entry(p);
       if (e._Count >= 0x80000000u || e._Value >= 0x80000000u)
         throw ETiffError("A directory entry is out of range");
-      // A single value: SHORT and BYTE values lie in the first bytes of the field.
-      const uint32_t value = e._Type == 3   ? file.U16(e.field)
-                             : e._Type == 1 ? e.field[0]
-                                            : e._Value;
+      const uint32_t value = file.Value(e);
       switch (e._Tag) {
         case 256: width = value; break;
         case 257: height = value; break;

@@ -251,7 +251,7 @@ void TDetailedForm::ApplyTabs()
 
 void TDetailedForm::MyUpdate()
 {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor wait;
   RichEdit1->setUpdatesEnabled(false);
   const int flags =
       (ActionShowNormal->isChecked() ? 1 : 0) | (ActionShowGraph->isChecked() ? 2 : 0);
@@ -290,7 +290,6 @@ void TDetailedForm::MyUpdate()
   ApplyTabs();
   RichEdit1->document()->clearUndoRedoStacks();
   RichEdit1->moveCursor(QTextCursor::Start);
-  QApplication::restoreOverrideCursor();
 }
 
 void TDetailedForm::showEvent(QShowEvent* event)
