@@ -1,5 +1,4 @@
 #include <QAction>
-#include <cmath>
 #include <cstdlib>
 
 #include "app/commands/image_open.h"
@@ -9,7 +8,6 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
-#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "image/widgets/small_image_dialogs.h"
