@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -48,6 +49,7 @@
 #include "image/widgets/morph_interactive.h"
 #include "image/widgets/small_image_dialogs.h"
 #include "platform/gl/gl_surfaces.h"
+#include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
@@ -150,6 +152,7 @@ void TMainForm::FormCreate()
   WriteLog(LogFileName, "START LOG");
   WriteLog(LogFileName, "MainForm - Creating");
   CopyShippedDataIfNeeded();
+  RegisterRawInputDevice(OpenMultiaxisDevice());
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   services_ = std::make_unique<TMainFormServices>(*this);

@@ -64,6 +64,9 @@ struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TDigitizeWindows;
 class QPrinter;
+class QSocketNotifier;
+class TMultiaxisDevice;
+struct TMultiaxisReport;
 class TTextAnalysisWindows;
 class TTracingQuestions;
 class TMainFormIdleWork;
@@ -251,6 +254,16 @@ public:
   TQXOptions* QXOptions = nullptr;
   TSelectLangDlg* SelectLangDlg = nullptr;
   TLightAdjustFrm* LightAdjustFrm = nullptr;
+
+  // The 3D mouse (main_form_multiaxis.cpp). Creation registers the first multi-axis
+  // controller found (null: none) and logs whether one was registered; its reports are
+  // then read as they arrive.
+  void RegisterRawInputDevice(std::unique_ptr<TMultiaxisDevice> device);
+  // Reads the 3D mouse's reports and hands each to MultiaxisReport, in order; while none
+  // is installed they are dropped. A device that went away is let go.
+  void WMInput();
+  // What the 3D view does with a report; installed by the 3D view.
+  std::function<void(const TMultiaxisReport&)> MultiaxisReport;
 
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();
@@ -482,6 +495,8 @@ private:
   std::unique_ptr<TScaleObjectDlg> scaleObjectDlg_;
   std::unique_ptr<TImageScaleForm> imageScaleForm_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
+  std::unique_ptr<TMultiaxisDevice> multiaxis_;
+  std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches
   HDC glSurface_ = nullptr;
   HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;

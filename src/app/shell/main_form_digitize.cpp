@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/commands/tracing/tablet_digitizing.h"
+#include "app/commands/tracing/tracing_questions.h"
 #include "app/display2d/display_2d.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -37,6 +38,13 @@ void TMainForm::InstallDigitizeCommands()
       if (classes == 2) return nullptr;
       if (!openPatients_->SelectObjectClassAsReference({IsImage})) return nullptr;
       return openPatients_->ReferenceObject;
+    };
+    links.askTpsWarping = [this](bool referenceOffered, bool& fromReference, uint8_t& mode) {
+      TTpsChoice choice;
+      if (!TracingAsk().AskTpsWarping(referenceOffered, choice)) return false;
+      fromReference = choice.fromReference;
+      mode = static_cast<uint8_t>(choice.baseOn | choice.compute);
+      return true;
     };
     links.rememberedPosition = []() -> std::optional<std::pair<int, int>> {
       if (!ToolWindowPositions.digitizeRemembered) return std::nullopt;

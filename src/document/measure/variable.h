@@ -118,6 +118,9 @@ enum TVarKind : uint8_t {
 // Number of rows of the variable kinds table; rows 46..89 are the reference kinds.
 inline constexpr int kVarKindCount = 90;
 
+// Kinds whose value is text even when it looks like a number (identifiers, names).
+bool IsTextKind(TVarKind kind);
+
 // A measurement variable: its kind (row of the kinds table) and up to six reference
 // slots, the value kept as text with a validity flag, how it is shown and its norms.
 class TXRVariable : public TXRPointKindElement {

@@ -27,22 +27,6 @@ TQXPatient* PatientOf(TElementHost* aXR, TRadChild*& rec)
   return rec ? rec->parent : nullptr;
 }
 
-// Kinds whose value is text even when it looks like a number (identifiers).
-bool IsTextKind(TVarKind kind)
-{
-  switch (kind) {
-    case vk_Patient_ID:
-    case vk_Patient_Name:
-    case vk_Patient_Age_text:
-    case vk_Comments:
-    case vk_R_Patient_ID:
-    case vk_R_Patient_Name:
-    case vk_R_Patient_Age_text:
-    case vk_R_Comments: return true;
-    default: return false;
-  }
-}
-
 // The first norm of the patient's sex whose age range holds the record's age.
 const TNormalValue* MatchingNorm(const TXRVariable& v, TElementHost* aXR)
 {
@@ -82,6 +66,21 @@ std::string Format1(const ResourceString& format, const std::string& arg)
 }
 
 }  // namespace
+
+bool IsTextKind(TVarKind kind)
+{
+  switch (kind) {
+    case vk_Patient_ID:
+    case vk_Patient_Name:
+    case vk_Patient_Age_text:
+    case vk_Comments:
+    case vk_R_Patient_ID:
+    case vk_R_Patient_Name:
+    case vk_R_Patient_Age_text:
+    case vk_R_Comments: return true;
+    default: return false;
+  }
+}
 
 const TNormalValue* TXRVariable::normalValue(TElementHost* aXR)
 {

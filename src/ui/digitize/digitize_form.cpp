@@ -27,6 +27,7 @@
 #include "ui/digitize/dig_statistics.h"
 #include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/guess_placement.h"
+#include "ui/digitize/sel_dig_update_dlg.h"
 
 int32_t EdgeSearchMode = 0;
 
@@ -164,15 +165,14 @@ void TDigitizeForm::BuildControls()
   autoAllAction_->setCheckable(true);
   autoAllAction_->setChecked(true);
   connect(autoAllAction_, &QAction::toggled, this, [this](bool on) { autoAllFlag_ = on; });
+  autoMenu->addAction(QStringLiteral("Auto-locate &Points..."), this,
+                      [this] { AutoLocatePointsClick(); });
   autoMenu->addAction(QStringLiteral("&Reset Points Linked to Curves or Objects"), this,
                       [this] { ResetLinkedPoints(); });
   AutoButton->setMenu(autoMenu);
   connect(AutoButton, &QToolButton::clicked, this, [this] { AutoButtonClick(); });
-  GetRBut = Named(new QPushButton(QStringLiteral("&Get"), this), "GetRBut");
-  GetRBut->setToolTip(QStringLiteral("Get Coordinates from Reference"));
-  GetRBut->setEnabled(false);
   commands->addWidget(AutoButton);
-  commands->addWidget(GetRBut);
+  BuildReferenceControls(commands);
   layout->addLayout(commands);
 
   PanelPoint = Named(new QWidget(this), "PanelPoint");
@@ -517,6 +517,14 @@ void TDigitizeForm::AutoButtonClick()
   xray_.UpdateMarkers();
   xray_.SetDirty(true, d_DigitizeDirtyPoint, "");
   xray_.CorrectedPoint();
+}
+
+void TDigitizeForm::AutoLocatePointsClick()
+{
+  if (!selDigUpdateDlg_) selDigUpdateDlg_ = CreateForm<TSelDigUpdateDlg>(this);
+  selDigUpdateDlg_->theXRay = &xray_;
+  selDigUpdateDlg_->exec();
+  Repaint();
 }
 
 void TDigitizeForm::ResetLinkedPoints()

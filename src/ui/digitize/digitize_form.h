@@ -10,17 +10,20 @@
 #include "ui/digitize/digitize_links.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class QToolButton;
 class QWidget;
 class TDigPoint;
 class TDigSnake;
 class TMovement;
 class TRadChild;
+class TSelDigUpdateDlg;
 class TXRay;
 class TXRayType;
 class TXRProtocol;
@@ -75,6 +78,19 @@ public:
     bool bold = false;
   };
   TElementMark ElementMark(int index);
+  // Coordinates from elsewhere (digitize_form_reference.cpp): the current element from
+  // the reference dataset or the template's stored position, every missing landmark of
+  // the protocol, the "Auto Digitize..." menu (at most once in 500 ms), the thin-plate
+  // spline warp (true when it ran) alone or followed by projection, projection onto the
+  // reference object (compatible: only onto surface parts facing the landmark's own
+  // surface direction) and relocation on a reference mesh.
+  void BitBtnGetRefClick();
+  void PopMenuGetRAllClick();
+  void AutoDigitizeTPSButClick();
+  bool PopMenuDigitizeTPSClick();
+  void PopMenuDigitizeTPSandProjectClick();
+  void PointsProject(bool compatible);
+  void PopMenuDigitizeRefineClick();
   // Runs the close question; true when digitizing ended.
   bool FormCloseQuery();
 
@@ -108,6 +124,11 @@ private:
   void BuildControls();
   void BuildProfileBar(QWidget* panel);
   void BuildSnakePanel(QWidget* panel);
+  void BuildReferenceControls(QHBoxLayout* row);
+  // Landmarks given positions from elsewhere: each gets one more recorded position, or
+  // (replace) that position as its only record.
+  void RecordPlaced(const std::vector<std::pair<size_t, vectord3>>& placed, bool replace);
+  void AutoLocatePointsClick();
   void Initialize();
   void CBProtocolsChange();
   TXRProtocol* CurrentProtocol();
@@ -152,6 +173,10 @@ private:
   QComboBox* CBPoints = nullptr;
   QToolButton* AutoButton = nullptr;
   QPushButton* GetRBut = nullptr;
+  QPushButton* AutoDigitizeTPSBut = nullptr;
+  QMenu* PopupMenuDigitizeTPS = nullptr;
+  QTimer* TimerPopup = nullptr;
+  TSelDigUpdateDlg* selDigUpdateDlg_ = nullptr;
   QWidget* PanelPoint = nullptr;
   QWidget* Display = nullptr;
   QLabel* LblErrorSize = nullptr;

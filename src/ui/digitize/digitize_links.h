@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,9 @@ struct TDigitizeLinks {
   // The statistics dialog: true when the user ends digitizing (the modal dialog when
   // unset).
   std::function<bool(const TDigStatistics&)> askEndDigitizing;
+  // The main window's thin-plate-spline options dialog ("Reference" offered or not): true
+  // on OK with the source chosen and the warp's mode (nothing is warped when unset).
+  std::function<bool(bool referenceOffered, bool& fromReference, uint8_t& mode)> askTpsWarping;
   // A Yes/No question; true for Yes (the program's message box when unset).
   std::function<bool(const char* text)> askYesNo;
   // The remembered left and top of the window, and where it is remembered.

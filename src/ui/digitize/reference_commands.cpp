@@ -2,13 +2,14 @@
 
 #include <QApplication>
 
+#include "document/elements/area_protocol.h"
 #include "document/patient/image_plane.h"
 #include "document/patient/surface_projector.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
-#include "ui/digitize/get_coords_tps_form.h"
 
 namespace {
 
@@ -21,6 +22,17 @@ TXRay* SameTemplateReference(TXRay& dataset, TRadChild* referenceDataset)
              ? ref
              : nullptr;
 }
+
+// The main window's progress gauge, shown while the scope lasts.
+struct TGaugeScope {
+  TGaugeScope(const std::string& caption, int32_t max)
+      : bar(MainServices().InitializeGauge(caption, max))
+  {}
+  ~TGaugeScope() { MainServices().CloseGauge(); }
+  TGaugeScope(const TGaugeScope&) = delete;
+  TGaugeScope& operator=(const TGaugeScope&) = delete;
+  TProgressGauge* bar;
+};
 
 }  // namespace
 
@@ -61,7 +73,8 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
   }
   if (!protocol) return placed;
   const TWaitCursor wait;
-  PointsProject(dataset, referenceObject, *protocol, compatible, placed);
+  const TGaugeScope gauge(" Projecting... ", static_cast<int32_t>(protocol->points.size()));
+  PointsProject(dataset, referenceObject, *protocol, compatible, placed, gauge.bar);
   return placed;
 }
 
@@ -81,13 +94,13 @@ TPlacedPoints RelocatePointsCommand(QWidget* owner, TXRay& dataset, TRadChild* r
   return placed;
 }
 
-bool DigitizeRemainingCommand(TGetCoordsTPSForm& form, TXRay& dataset, TRadChild* referenceDataset,
-                              const TXRProtocol* protocol)
+bool DigitizeRemainingCommand(const TAskTpsWarping& ask, TXRay& dataset,
+                              TRadChild* referenceDataset, const TXRProtocol* protocol)
 {
   TXRay* ref = SameTemplateReference(dataset, referenceDataset);
   bool fromReference = false;
   uint8_t mode = 0;
-  if (!form.Ask(ref != nullptr, fromReference, mode)) return false;
+  if (!ask || !ask(ref != nullptr, fromReference, mode)) return false;
   const TWaitCursor wait;
   DigitizeRemainingByTps(dataset, fromReference ? ref : nullptr, protocol, mode);
   return true;

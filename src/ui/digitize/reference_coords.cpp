@@ -14,6 +14,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/progress_bar_step.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TPlacedPoints GetAllPointsNotDigitised(TXRay& dataset, TRadiograph* source,
 }
 
 TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProtocol& protocol,
-                             bool compatible, TPlacedPoints& placed)
+                             bool compatible, TPlacedPoints& placed, TProgressGauge* gauge)
 {
   placed.clear();
   TMeshSurfaceProjector* mesh = MeshProjectorOf(reference);
@@ -105,8 +106,10 @@ TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProt
   TImagePlane* image = ImagePlaneOf(reference);
   if (!mesh && !volume && !image) return TProjectResult::NoTarget;
   if (!dataset.xRType) return TProjectResult::Done;
-  for (size_t i : ProtocolPoints(*dataset.xRType, protocol)) {
-    if (i >= dataset.Points.size() || !dataset.Points[i]->GetValid()) continue;
+  for (size_t k = 0; k < protocol.points.size(); ++k) {
+    const int64_t index = IndexIn(dataset.xRType->DigPoints, protocol.points[k]);
+    const auto i = static_cast<size_t>(index);
+    if (index < 0 || i >= dataset.Points.size() || !dataset.Points[i]->GetValid()) continue;
     TDigPoint& point = *dataset.Points[i];
     vectord3 p = At(point);
     if (mesh) {
@@ -125,6 +128,7 @@ TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProt
     }
     point.SetXYZ(p[0], p[1], p[2]);
     placed.emplace_back(i, p);
+    ProgressBarStep(gauge, static_cast<int32_t>(k));
   }
   Finish(dataset);
   return TProjectResult::Done;

@@ -12,6 +12,7 @@
 #include "framework/vector_types.h"
 
 class TDigSnake;
+class TProgressGauge;
 class TRadChild;
 class TRadiograph;
 class TXRPoint;
@@ -38,9 +39,11 @@ enum class TProjectResult : uint8_t { Done, NoTarget };
 // point (with compatible, only on surface parts facing the point's own surface
 // direction when it has one), the closest point of a volume's isosurface, or the foot
 // on an image's plane. placed lists every point handled (one found nothing keeps its
-// position). NoTarget, nothing changed, when the object is none of these.
+// position). NoTarget, nothing changed, when the object is none of these. The gauge, when
+// given, is stepped to each handled point's index in the protocol.
 TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProtocol& protocol,
-                             bool compatible, TPlacedPoints& placed);
+                             bool compatible, TPlacedPoints& placed,
+                             TProgressGauge* gauge = nullptr);
 
 enum class TRelocateResult : uint8_t { Done, NoMesh };
 

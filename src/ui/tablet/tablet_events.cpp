@@ -1,21 +1,12 @@
 #include "ui/tablet/tablet_events.h"
 
-#include <algorithm>
-#include <climits>
-#include <filesystem>
-
-#include <fcntl.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace {
+#include "platform/input/input_events.h"
 
-bool HasBit(const unsigned long* bits, int bit)
-{
-  constexpr int perWord = int(sizeof(unsigned long) * CHAR_BIT);
-  return (bits[bit / perWord] >> (bit % perWord)) & 1UL;
-}
+namespace {
 
 bool ReadAxis(int fd, int code, TTabletAxis& axis)
 {
@@ -28,24 +19,20 @@ bool ReadAxis(int fd, int code, TTabletAxis& axis)
 // A pen tablet or touch pad: absolute x and y with a resolution and a pen or touch key.
 std::unique_ptr<TTabletEvents> TryDevice(const std::string& path)
 {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenInputDevice(path);
   if (fd < 0) return nullptr;
-  constexpr int perWord = int(sizeof(unsigned long) * CHAR_BIT);
-  unsigned long abs[(ABS_MAX + perWord) / perWord] = {};
-  unsigned long keys[(KEY_MAX + perWord) / perWord] = {};
+  const TInputBits abs = InputDeviceBits(fd, EV_ABS);
+  const TInputBits keys = InputDeviceBits(fd, EV_KEY);
   TTabletAxis xAxis, yAxis;
-  char name[256] = {};
-  const bool tablet =
-      ioctl(fd, EVIOCGBIT(EV_ABS, sizeof abs), abs) >= 0 && HasBit(abs, ABS_X) &&
-      HasBit(abs, ABS_Y) && ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys) >= 0 &&
-      (HasBit(keys, BTN_TOOL_PEN) || HasBit(keys, BTN_STYLUS) || HasBit(keys, BTN_TOUCH)) &&
-      ReadAxis(fd, ABS_X, xAxis) && ReadAxis(fd, ABS_Y, yAxis);
+  const bool tablet = HasInputBit(abs, ABS_X) && HasInputBit(abs, ABS_Y) &&
+                      (HasInputBit(keys, BTN_TOOL_PEN) || HasInputBit(keys, BTN_STYLUS) ||
+                       HasInputBit(keys, BTN_TOUCH)) &&
+                      ReadAxis(fd, ABS_X, xAxis) && ReadAxis(fd, ABS_Y, yAxis);
   if (!tablet) {
     ::close(fd);
     return nullptr;
   }
-  ioctl(fd, EVIOCGNAME(sizeof name - 1), name);
-  return std::make_unique<TTabletEvents>(fd, xAxis, yAxis, path, name);
+  return std::make_unique<TTabletEvents>(fd, xAxis, yAxis, path, InputDeviceName(fd));
 }
 
 bool IsButton(uint16_t code)
@@ -78,20 +65,14 @@ double TTabletEvents::TenthsY(int32_t value) const
 
 bool TTabletEvents::TakePacket(double& x, double& y)
 {
-  input_event events[64];
-  for (;;) {
-    const ssize_t got = ::read(fd_, events, sizeof events);
-    if (got <= 0) break;
-    for (size_t i = 0; i < size_t(got) / sizeof(input_event); ++i) {
-      const input_event& e = events[i];
-      if (e.type == EV_ABS && e.code == ABS_X) absX_ = e.value;
-      if (e.type == EV_ABS && e.code == ABS_Y) absY_ = e.value;
-      // The position of a press is complete at its report's end.
-      if (e.type == EV_KEY && IsButton(e.code) && e.value == 1) presses_.push_back({});
-      if (e.type == EV_SYN && e.code == SYN_REPORT)
-        for (TPress& press : presses_)
-          if (!press.complete) press = {absX_, absY_, true};
-    }
+  for (const TInputEvent& e : stream_.Drain(fd_)) {
+    if (e.type == EV_ABS && e.code == ABS_X) absX_ = e.value;
+    if (e.type == EV_ABS && e.code == ABS_Y) absY_ = e.value;
+    // The position of a press is complete at its report's end.
+    if (e.type == EV_KEY && IsButton(e.code) && e.value == 1) presses_.push_back({});
+    if (e.type == EV_SYN && e.code == SYN_REPORT)
+      for (TPress& press : presses_)
+        if (!press.complete) press = {absX_, absY_, true};
   }
   if (presses_.empty() || !presses_.front().complete) return false;
   const auto ready = presses_.begin();
@@ -103,13 +84,7 @@ bool TTabletEvents::TakePacket(double& x, double& y)
 
 std::unique_ptr<TTabletEvents> OpenTabletEvents()
 {
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/input", ec))
-    if (entry.path().filename().string().rfind("event", 0) == 0)
-      paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  for (const std::string& path : paths)
+  for (const std::string& path : InputEventDevices())
     if (auto device = TryDevice(path)) return device;
   return nullptr;
 }

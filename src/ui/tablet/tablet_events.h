@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input_events.h"
+
 // A tablet seen as a kernel input device: absolute x and y axes with their resolution in
 // counts per millimetre. A button press gives one packet at the pen's position, in
 // tenths of a millimetre from the axes' minimum, y counted the other way from the
@@ -39,6 +41,7 @@ private:
   int fd_;
   TTabletAxis x_, y_;
   std::string device_, name_;
+  TInputEventStream stream_;
   int32_t absX_ = 0, absY_ = 0;
   struct TPress {
     int32_t x = 0, y = 0;
@@ -47,7 +50,7 @@ private:
   std::vector<TPress> presses_;
 };
 
-// The first input device under /dev/input with absolute x and y axes of a known
+// The first input device of InputDeviceFolder with absolute x and y axes of a known
 // resolution and a pen or touch button; null when there is none (or none readable).
 std::unique_ptr<TTabletEvents> OpenTabletEvents();
 // The lines describing that device: hardware, device, name and both axes.

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +205,42 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// The window's "Auto Digitize..." menu reaches the main window: its one options dialog of
+// the warp and the reference object set on the object tree.
+TEST_F(MainFormDigitize, AutoDigitizeMenuUsesTheMainWindowsDialogAndReferenceObject)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  auto* menu = window.findChild<QMenu*>("PopupMenuDigitizeTPS");
+  ASSERT_NE(menu, nullptr);
+  const auto item = [menu](const char* caption) {
+    for (QAction* action : menu->actions())
+      if (action->text() == QString::fromUtf8(caption)) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  std::vector<QWidget*> dialogs;
+  for (int use = 0; use < 2; ++use) {
+    QTimer::singleShot(0, [&dialogs] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      dialogs.push_back(dialog);
+      if (dialog) dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    item("Digitise Remaining Protocol via TPS Warping...")->trigger();
+  }
+  ASSERT_EQ(dialogs.size(), 2u);
+  ASSERT_NE(dialogs[0], nullptr);
+  EXPECT_EQ(dialogs[0]->objectName(), "GetCoordsTPSForm");
+  EXPECT_EQ(dialogs[0], dialogs[1]) << "one dialog keeps its choices between uses";
+
+  dataset.DigitizePoint(100, 120, 7, nullptr, false);
+  form_->OpenPatients().ReferenceObject = image_;
+  item("Project Points on Surface")->trigger();
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), 100);
+  EXPECT_NEAR(dataset.Points[0]->GetZ(), image_->theMatrix[14], 1e-9) << "on the picture's plane";
+  EXPECT_EQ(window.Clicks(0).size(), 1u);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/input.h>
+#include <unistd.h>
 
 #include "app/commands/patient_browser.h"
 #include "app/commands/patient_open.h"
@@ -27,6 +31,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/translation/log_file.h"
+#include "platform/input/multiaxis_input.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -67,7 +72,9 @@ protected:
     ResetShellGlobals();
     ResetShellLinks();
     ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder,
+              InputDeviceFolder};
+    InputDeviceFolder = folder_.Str() + "/no-input-devices/";
     UserDataFolder = folder_.Str() + "/user/";
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
@@ -88,6 +95,7 @@ protected:
     LogFileName = saved_[1];
     UserDataFolder = saved_[2];
     CommonDocumentsFolder = saved_[3];
+    InputDeviceFolder = saved_[4];
     ResetShellGlobals();
     ResetShellLinks();
     ResetSettingsValues();
@@ -102,7 +110,7 @@ protected:
   }
 
   TempFolder folder_;
-  std::array<std::string, 4> saved_;
+  std::array<std::string, 5> saved_;
   Recorder rec_;
   std::unique_ptr<TestMainForm> form_;
 };
@@ -290,6 +298,45 @@ TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWor
   QApplication::processEvents();
   EXPECT_EQ(rec_.asked, 2);
   EXPECT_FALSE(form.isVisible());
+}
+
+std::string LogText()
+{
+  std::ifstream log(LogFileName);
+  return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(MainFormTest, TheThreeDMouseIsRegisteredAtCreationAndItsReportsReachTheThreeDView)
+{
+  // No device: the log says so and creation goes on.
+  form_ = std::make_unique<TestMainForm>(true, 450);
+  const std::string log = LogText();
+  const size_t failed = log.find("FAIL: Raw Input Device not registered");
+  ASSERT_NE(failed, std::string::npos);
+  EXPECT_LT(log.find("MainForm - Creating"), failed);
+  EXPECT_LT(failed, log.find("Ini Settings - Loaded"));
+  EXPECT_EQ(rec_.settingsReads, 1);
+
+  // A controller that reports through a pipe, as its device file would.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  form_->RegisterRawInputDevice(std::make_unique<TMultiaxisDevice>(fds[0], "pipe", "3D mouse"));
+  EXPECT_NE(LogText().find("Raw Input Device - Registered"), std::string::npos);
+  auto play = [&](std::initializer_list<input_event> events) {
+    const std::vector<input_event> list(events);
+    ASSERT_EQ(write(fds[1], list.data(), list.size() * sizeof(input_event)),
+              ssize_t(list.size() * sizeof(input_event)));
+  };
+  play({{{}, EV_REL, REL_X, 40}, {{}, EV_SYN, SYN_REPORT, 0}});
+  form_->WMInput();  // dropped: no 3D view takes reports yet
+
+  std::vector<TMultiaxisReport> received;
+  form_->MultiaxisReport = [&](const TMultiaxisReport& report) { received.push_back(report); };
+  play({{{}, EV_REL, REL_RZ, -12}, {{}, EV_KEY, BTN_0, 1}, {{}, EV_SYN, SYN_REPORT, 0}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<TMultiaxisReport>{{{0, 0, 0}, {0, 0, -12}, 1}}));
+  close(fds[1]);
 }
 
 TEST_F(MainFormTest, AutomationStartKeepsTheWindowHiddenAndClosingOnlyHidesIt)

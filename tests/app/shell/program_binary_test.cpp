@@ -1,6 +1,7 @@
 // The program as a user meets it: started as its own process on the X display of the
 // test run, found as a window, handed arguments by a second start and closed.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,11 @@ TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
   EXPECT_LT(start, created);
   EXPECT_LT(created, shown);
   EXPECT_LT(shown, parameters);
+  // Creation looked for a 3D mouse (this machine may or may not have one) and went on.
+  const size_t mouse = std::min(log.find("Raw Input Device - Registered"),
+                                log.find("FAIL: Raw Input Device not registered"));
+  EXPECT_LT(created, mouse);
+  EXPECT_LT(mouse, shown);
 
   // Closing wrote the settings, with the window's place among them.
   std::ifstream settings(settings_);

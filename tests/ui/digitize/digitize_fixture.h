@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -7,6 +11,8 @@
 
 #include "document/elements/area_protocol.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
@@ -15,8 +21,35 @@
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
 
+// Answers the next message box with the button of that caption and keeps its texts.
+inline void AnswerNextMessage(QString& shown, const char* button)
+{
+  QTimer::singleShot(0, [&shown, button] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_TRUE(box) << "no message shown";
+    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+      if (b->text().remove('&') == button) b->click();
+  });
+}
+
+// A flat mesh: the plane z = 5, with triangles of mean edge 2.
+class TPlaneMesh : public TRadChild, public TMeshSurfaceProjector {
+public:
+  std::string NameTemplate() const override { return "Mesh %d"; }
+  void SaveCapturedView(int32_t) override {}
+  void RestoreCapturedView(int32_t) override {}
+  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
+  {
+    closest = ClosestToPt(p);
+    return true;
+  }
+  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 5}; }
+  float AverageTriangleSize() override { return 2; }
+};
+
 // The tracing-window calls of the records go to real digitize windows, as the main
-// window routes them.
+// window routes them; the reference dataset and object are the test's.
 class DigitizeRouting : public TTracingWindows {
 public:
   explicit DigitizeRouting(TDigitizeWindows& windows) : windows_(windows) {}
@@ -28,6 +61,11 @@ public:
   }
   void CloseDigitizeWindow(TRadChild& r) override { windows_.Close(r); }
   TDigSnake* DigitizeWindowCurve(TRadChild& r) override { return windows_.Curve(r); }
+  TRadChild* theReference() override { return reference; }
+  TRadChild* ReferenceObject() override { return referenceObject; }
+
+  TRadChild* reference = nullptr;
+  TRadChild* referenceObject = nullptr;
 
 private:
   TDigitizeWindows& windows_;
@@ -75,6 +113,12 @@ protected:
       return endAnswer_;
     };
     links.askYesNo = [](const char*) { return true; };
+    links.askTpsWarping = [this](bool referenceOffered, bool& fromReference, uint8_t& mode) {
+      tpsReferenceOffered_ = referenceOffered;
+      fromReference = false;
+      mode = tpsMode_;
+      return true;
+    };
     return links;
   }
   // Starts digitizing (flag as TXRay::Digitize) and answers the shown window.
@@ -102,4 +146,7 @@ protected:
   std::vector<std::pair<double, double>> centres_;
   TDigStatistics stats_;
   bool endAnswer_ = true;
+  // The answer of the warp's options: from the template, anchors and computed elements.
+  uint8_t tpsMode_ = 1 + 4;
+  bool tpsReferenceOffered_ = false;
 };

@@ -1,13 +1,10 @@
 #include "ui/digitize/reference_commands.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "digitize_fixture.h"
 #include "document/elements/area_protocol.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -16,18 +13,6 @@
 #include "math/geometry/matrix_ops.h"
 
 namespace {
-
-// Answers the next message box with the button of that caption and keeps its texts.
-void AnswerNextMessage(QString& shown, const char* button)
-{
-  QTimer::singleShot(0, [&shown, button] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_TRUE(box) << "no message shown";
-    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
-    for (QPushButton* b : box->findChildren<QPushButton*>())
-      if (b->text().remove('&') == button) b->click();
-  });
-}
 
 class ReferenceCommandsTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digitize_fixture.h"
 #include "document/elements/area_protocol.h"
 #include "document/patient/patient.h"
 #include "document/patient/surface_projector.h"
@@ -97,21 +98,6 @@ TEST_F(ReferenceCoordsTest, ProjectionPutsTheProtocolPointsOnATiltedImagePlane)
             TProjectResult::NoTarget);
   EXPECT_EQ(RelocateOnSurface(*dataset, &image, *protocol, placed), TRelocateResult::NoMesh);
 }
-
-// A flat mesh: the plane z = 5, with triangles of mean edge 2.
-class TPlaneMesh : public TRadChild, public TMeshSurfaceProjector {
-public:
-  std::string NameTemplate() const override { return "Mesh %d"; }
-  void SaveCapturedView(int32_t) override {}
-  void RestoreCapturedView(int32_t) override {}
-  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
-  {
-    closest = ClosestToPt(p);
-    return true;
-  }
-  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 5}; }
-  float AverageTriangleSize() override { return 2; }
-};
 
 TEST_F(ReferenceCoordsTest, RelocatedPointsReportWhereRelocationLeftThem)
 {

@@ -16,21 +16,6 @@ int32_t UnitsPerMM = 10;
 
 namespace {
 
-bool IsTextVariable(TVarKind kind)
-{
-  switch (kind) {
-    case vk_Patient_ID:
-    case vk_Patient_Name:
-    case vk_Patient_Age_text:
-    case vk_Comments:
-    case vk_R_Patient_ID:
-    case vk_R_Patient_Name:
-    case vk_R_Patient_Age_text:
-    case vk_R_Comments: return true;
-    default: return false;
-  }
-}
-
 // The variables of the analysis that the options export, in order.
 std::vector<TXRVariable*> ExportedVariables(TXRayType& aType, const TExportOptions& options)
 {
@@ -53,7 +38,7 @@ std::vector<TXRVariable*> ExportedVariables(TXRayType& aType, const TExportOptio
 TExportCell VariableCell(TXRVariable& v, TXRay& aXRay, const TExportOptions& options)
 {
   TExportCell cell;
-  const bool textKind = IsTextVariable(v.GetVarKind());
+  const bool textKind = IsTextKind(v.GetVarKind());
   std::string text =
       options.zValues ? v.zDeviateFloatStr(&aXRay) : v.TextPlain(&aXRay, textKind ? -1 : -2);
   double x;
