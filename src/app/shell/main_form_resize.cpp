@@ -1,4 +1,5 @@
 #include <QAction>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/commands/image_open.h"
@@ -42,6 +43,8 @@ void TMainForm::ResizeDataset(TRadiograph& dataset)
   if (!scaleDlg_) scaleDlg_ = std::make_unique<TScaleDlg>(this);
   double f = 1;
   if (!scaleDlg_->Execute(dataset.Magn, f)) return;
+  // A magnification of -100 % has no life size: its factor would spoil every coordinate.
+  if (!std::isfinite(f)) return;
   const TRect bounds = dataset.DigBoundsRect();
   if (std::abs(bounds.Right - bounds.Left) * f > WholeDisplay ||
       std::abs(bounds.Top - bounds.Bottom) * f > WholeDisplay) {

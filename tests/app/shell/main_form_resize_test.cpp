@@ -125,11 +125,14 @@ TEST_F(MainFormResize, ReduceToLifeSizeScalesAboutTheCentreOfTheValidLandmarks)
   EXPECT_NEAR(d.Points[0]->GetX(), 200 + 100 * 1.1, 1e-4);
 }
 
-TEST_F(MainFormResize, ATypedFactorThatIsNoNumberLeavesTheDatasetAsItWas)
+TEST_F(MainFormResize, AFactorThatIsNoNumberLeavesTheDatasetAsItWas)
 {
   TXRay& d = AddDataset(100, 300);
   Resize(ScaleBy(2, "abc"));
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 100);
+  EXPECT_DOUBLE_EQ(d.Points[0]->GetX(), 300);
+  d.SetMagn(-100);  // no life size to reduce to
+  Resize(ScaleBy(0));
   EXPECT_DOUBLE_EQ(d.Points[0]->GetX(), 300);
   Resize(ScaleBy(2, "2"));
   EXPECT_NEAR(d.Points[0]->GetX(), 400, 1e-4);
