@@ -195,7 +195,7 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
   auto hintAt = [&tree](int row) {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     const QPoint at(20, tree.RowTop(row) + 5);
     QHelpEvent help(QEvent::ToolTip, at, tree.mapToGlobal(at));
     QApplication::sendEvent(&tree, &help);

@@ -48,7 +48,9 @@ protected:
 
   TRawImage* AddImage(int w, int h)
   {
-    if (!Open().CurrentPatient) EXPECT_GE(NewPatientByCommand(Open(), "1", "Name"), 0);
+    if (!Open().CurrentPatient) {
+      EXPECT_GE(NewPatientByCommand(Open(), "1", "Name"), 0);
+    }
     auto* image = static_cast<TRawImage*>(Open().CurrentPatient->AddChild(&NewRecord<TRawImage>));
     image->RI_bitmap = Picture(w, h);
     image->theMatrix = MatrixIdentity4x4D();
