@@ -19,6 +19,7 @@
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
+#include "app/commands/scale_dialogs.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
@@ -46,6 +47,7 @@
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
 #include "image/widgets/morph_interactive.h"
+#include "image/widgets/small_image_dialogs.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
@@ -167,6 +169,7 @@ void TMainForm::FormCreate()
   InstallImageCommands();
   InstallDigitizeCommands();
   InstallTools2DCommands();
+  InstallResizeCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};

@@ -33,6 +33,9 @@ class TRadChild;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
+class TScaleDlg;
+class TScaleObjectDlg;
+class TImageScaleForm;
 class TOpenGlCamera;
 class TActionRules;
 class TConsoleLines;
@@ -193,6 +196,14 @@ public:
   // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
   // typed distance.
   void ActionObjectScaleToRulerExecute();
+  // "Resize..." of the selected record (main_form_resize.cpp): a dataset by the factor of
+  // "Scale by...", an image by its scale dialog, any other record by "Object Resize";
+  // each one undo step.
+  void InstallResizeCommands();
+  void ActionObjectResizeExecute();
+  void ResizeDataset(TRadiograph& dataset);
+  void ResizeImage(TRawImage& image);
+  void ResizeObject(TRadChild& record);
   // Switches all datasets between life size and image size; the status bar says "LIFE"
   // or "XRAY".
   void SetAutoLifeSize(bool flag);
@@ -489,6 +500,9 @@ private:
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
+  std::unique_ptr<TScaleDlg> scaleDlg_;
+  std::unique_ptr<TScaleObjectDlg> scaleObjectDlg_;
+  std::unique_ptr<TImageScaleForm> imageScaleForm_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches

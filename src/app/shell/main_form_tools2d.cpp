@@ -23,7 +23,6 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
-#include "math/geometry/matrix_ops.h"
 #include "ui/digitize/digitize_windows.h"
 
 void TMainForm::InstallTools2DCommands()
@@ -201,9 +200,7 @@ void TMainForm::ActionObjectScaleToRulerExecute()
     return;
   const double factor = RulerResizeFactor(length, wanted);
   if (factor == 0) return;
-  TMatrix4d scale = MatrixIdentity4x4D();
-  scale[0] = scale[5] = scale[10] = factor;
-  selected->Resize(scale);
+  ScaleAnyChild(*openPatients_, selected, factor, factor, factor);
   DrawDisplay();
 }
 

@@ -3,18 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/commands/patient_open.h"
+#include "app/commands/select_area_dialog.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
@@ -22,10 +20,10 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
-#include "ui/editors/template_browser_form.h"
-#include "ui/editors/template_paste_form.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
+#include "ui/editors/template_browser_form.h"
+#include "ui/editors/template_paste_form.h"
 
 namespace {
 
@@ -178,41 +176,8 @@ bool TMainFormTracingQuestions::AskSelectArea(const std::vector<std::string>& ar
                                               std::vector<std::string>& chosenAreas,
                                               std::vector<std::string>& chosenPoints)
 {
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("SelectArea"));
-  dialog.setWindowTitle(QStringLiteral("Select Area"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto addList = [&](const char* name, const QString& caption,
-                     const std::vector<std::string>& items,
-                     const std::vector<std::string>& chosen) {
-    layout->addWidget(new QLabel(caption, &dialog));
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName(QLatin1String(name));
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const std::string& item : items) {
-      auto* row = new QListWidgetItem(Q(item), list);
-      row->setSelected(std::find(chosen.begin(), chosen.end(), item) != chosen.end());
-    }
-    layout->addWidget(list);
-    return list;
-  };
-  QListWidget* areaList = addList("AreasLB", QStringLiteral("Areas:"), areas, chosenAreas);
-  QListWidget* pointList =
-      addList("PointsLB", QStringLiteral("Additional Points and Curves:"), points, chosenPoints);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  auto chosen = [](QListWidget* list) {
-    std::vector<std::string> names;
-    for (int i = 0; i < list->count(); ++i)
-      if (list->item(i)->isSelected()) names.push_back(list->item(i)->text().toStdString());
-    return names;
-  };
-  chosenAreas = chosen(areaList);
-  chosenPoints = chosen(pointList);
-  return true;
+  if (!selectArea_) selectArea_ = new TSelectArea(&form_);
+  return selectArea_->Execute(areas, points, chosenAreas, chosenPoints);
 }
 
 bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChild* mesh)

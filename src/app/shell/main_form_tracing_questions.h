@@ -5,11 +5,12 @@
 class TMainForm;
 class TGetCoordsTPSForm;
 class TPointCoordsFrm;
+class TSelectArea;
 
 // The tracing commands' dialogs and message boxes over the main window. The input-source
-// and select-area dialogs are plain Qt dialogs built here; the dataset dialog is the
-// main window's; the coordinates and thin-plate-spline windows are made once, at their
-// first use; the template browser and paste dialog are the editors' windows.
+// dialog is a plain Qt dialog built here; the dataset dialog is the main window's; the
+// select-area dialog and the coordinates and thin-plate-spline windows are made once, at
+// their first use; the template browser and paste dialog are the editors' windows.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
   explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}
@@ -40,4 +41,5 @@ private:
   // Owned by the main window.
   TPointCoordsFrm* pointCoords_ = nullptr;
   TGetCoordsTPSForm* tpsForm_ = nullptr;
+  TSelectArea* selectArea_ = nullptr;
 };

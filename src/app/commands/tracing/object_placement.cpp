@@ -11,6 +11,7 @@
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -154,6 +155,33 @@ void ScaleObject(TOpenPatients& open, TRadChild* aChild, double x, double y, dou
 {
   if (!aChild) return;
   ApplyWholeObject(open, *aChild, mScale, MatrixSetScaleDelta4x4D(aChild->theMatrix, x, y, z));
+}
+
+void ScaleAnyChild(TOpenPatients& open, TRadChild* aChild, double sx, double sy, double sz)
+{
+  if (!aChild) return;
+  if (auto* dataset = dynamic_cast<TRadiograph*>(aChild)) {
+    dataset->TransferTo();
+    vectord3 centre{0.0, 0.0, 0.0};
+    int32_t valid = 0;
+    if (dataset->xRType)
+      for (const auto& element : dataset->xRType->DigPoints) {
+        auto& point = static_cast<TDigPoint&>(*element);
+        if (!point.GetValid()) continue;
+        centre = {centre[0] + point.GetX(), centre[1] + point.GetY(), centre[2] + point.GetZ()};
+        ++valid;
+      }
+    if (valid > 0) centre = {centre[0] / valid, centre[1] / valid, centre[2] / valid};
+    auto mov = TMovement::BuildScale(mScale, nullptr, sx, sy, sz, centre[0], centre[1], centre[2]);
+    DoTheMovement(open, *mov, *dataset);
+    return;
+  }
+  const TVector4f c = aChild->ObjectClipCenter(false);
+  auto mov = TMovement::BuildGeneric(mScale, nullptr);
+  mov->theMatrix = MatrixScaleAboutPointDelta4x4D(aChild->theMatrix, float(sx), float(sy),
+                                                  float(sz), c[0], c[1], c[2]);
+  DoTheMovement(open, *mov, *aChild);
+  aChild->SetLinkDirty(true, d_ObjectResized, "");
 }
 
 void SetZero(TOpenPatients& open, TRadChild* aChild, bool isImage)

@@ -33,6 +33,10 @@ void KeepTheMovement(TMovement& aMov, TRadChild& aChild);
 void TranslateObject(TOpenPatients& open, TRadChild* aChild, float x, float y, float z);
 void RotateObject(TOpenPatients& open, TRadChild* aChild, double x, double y, double z);
 void ScaleObject(TOpenPatients& open, TRadChild* aChild, double x, double y, double z);
+// Scales a record by (sx, sy, sz), recorded for undo: a dataset about the mean of its
+// template's valid landmarks (the origin when none is valid), any other record about its
+// clip centre, which keeps its place. Nothing for a null record.
+void ScaleAnyChild(TOpenPatients& open, TRadChild* aChild, double sx, double sy, double sz);
 // Back to the origin, unturned and (images excepted, which keep their scale) unscaled.
 void SetZero(TOpenPatients& open, TRadChild* aChild, bool isImage);
 

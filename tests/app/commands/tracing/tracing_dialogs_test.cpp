@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,11 +41,6 @@ void WhenShown(const char* name, std::function<void(QDialog&)> act)
   });
 }
 
-void PressOk(QDialog& dialog)
-{
-  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
 TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
 {
   TMainFormTracingQuestions dialogs(*form);
@@ -62,14 +56,14 @@ TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
 
   WhenShown("SelectArea", [](QDialog& dialog) {
     auto* points = dialog.findChild<QListWidget*>("PointsLB");
-    EXPECT_TRUE(points->item(1)->isSelected()) << "the current selection is chosen";
-    points->item(0)->setSelected(true);
-    PressOk(dialog);
+    EXPECT_TRUE(points->item(0)->isSelected()) << "the current selection is chosen";
+    points->item(1)->setSelected(true);
+    dialog.findChild<QPushButton*>("OKBut")->click();
   });
   std::vector<std::string> areas, points{"N"};
   ASSERT_TRUE(dialogs.AskSelectArea({"Face"}, {"S", "N"}, areas, points));
   EXPECT_TRUE(areas.empty());
-  EXPECT_THAT(points, ElementsAre("S", "N"));
+  EXPECT_THAT(points, ElementsAre("N", "S")) << "in the order of the sorted list";
 }
 
 // The coordinates window shows millimetres (tenths of the data units) and writes what
