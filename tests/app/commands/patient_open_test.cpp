@@ -93,7 +93,7 @@ TEST_F(PatientOpen, NewPatientFromTheDialogWithItsFirstDataset)
 }
 
 // Writes patients "1".."n" to the patients file.
-void SavePatients(CommandTest& test, TOpenPatients& open, TFakeQuestions& ask, int n)
+void SavePatients(TOpenPatients& open, TFakeQuestions& ask, int n)
 {
   for (int i = 1; i <= n; ++i) {
     const int32_t slot = NewPatientByCommand(open, std::to_string(i), "Patient");
@@ -104,7 +104,7 @@ void SavePatients(CommandTest& test, TOpenPatients& open, TFakeQuestions& ask, i
 
 TEST_F(PatientOpen, ReadsOnlyAsManyPatientsAsThereAreFreeSlots)
 {
-  SavePatients(*this, open, ask, 4);
+  SavePatients(open, ask, 4);
   for (int i = 0; i < 8; ++i) Open("x" + std::to_string(i), "Busy");
   // Saving inserts each patient first: rows 1..4 hold patients 4..1.
   EXPECT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1, 2, 3, 4}, false), 2);
@@ -117,7 +117,7 @@ TEST_F(PatientOpen, ReadsOnlyAsManyPatientsAsThereAreFreeSlots)
 
 TEST_F(PatientOpen, AFailedEntryTakesNoSlotAndIsReported)
 {
-  SavePatients(*this, open, ask, 1);
+  SavePatients(open, ask, 1);
   const std::string damaged = work.File("damaged.xml");
   std::string bytes = Read(patientsFile);
   Write(damaged, bytes.substr(0, bytes.size() / 2));
@@ -132,7 +132,7 @@ TEST_F(PatientOpen, AFailedEntryTakesNoSlotAndIsReported)
 
 TEST_F(PatientOpen, OpeningAnOpenPatientAgainWarns)
 {
-  SavePatients(*this, open, ask, 1);
+  SavePatients(open, ask, 1);
   EXPECT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, false), 1);
   EXPECT_TRUE(ask.asked.empty());
   EXPECT_EQ(MainOpenPatientArray(open, &ask, patientsFile, {1}, false), 1);

@@ -253,6 +253,7 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   dialog.AdjustR->setChecked(false);
   dialog.OptionsItems[1]->setChecked(true);
   dialog.SubsampleItems[3]->setChecked(true);  // 50 %
+  dialog.Random.seed(1);  // the same random half of the pixels in every run
   dialog.AlignBut->click();
   EXPECT_EQ(dialog.PixelNumEd->text(), QStringLiteral("6000"));
   EXPECT_NEAR(moving->theMatrix[12], 0, 0.05);

@@ -179,7 +179,7 @@ TEST_F(FileEdit, DeleteRemovesBlocksAndReturnsTheirFolders)
   std::filesystem::create_directories(folder.File("sub"));
   std::filesystem::create_directory(folder.File("away"));
   std::filesystem::create_directory_symlink(folder.File("away"), folder.File("sub/link"));
-  for (const std::string& escape :
+  for (const char* escape :
        {"../../outside", "/tmp", "C:\\data", "inner/../../x", ".", "link", "link/inner"}) {
     SCOPED_TRACE(escape);
     std::string bytes = PatientsFileBytes(Some({1, 2}), TTextEncoding::UTF8());
