@@ -1,6 +1,5 @@
 // The digitize window's curve panel: hot zone, number of points, fit, reset, project and
 // delete, and the guessed placement of unedited curves.
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -176,9 +175,10 @@ void TDigitizeForm::FitSnakeButClick()
     return;
   }
   xray_.TransferTo();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  curve->RelocatePoints(xray_, target);
-  QApplication::restoreOverrideCursor();
+  {
+    const TWaitCursor wait;
+    curve->RelocatePoints(xray_, target);
+  }
   curve->isDirty = true;
   CBPoints->update();
   xray_.CorrectedPoint();
@@ -208,11 +208,12 @@ void TDigitizeForm::SnakeDropButClick()
                     tcbClose, tcbClose);
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool wasDirty = curve->isDirty;
-  curve->ProjectPoints(target);
-  curve->isDirty = wasDirty;
-  QApplication::restoreOverrideCursor();
+  {
+    const TWaitCursor wait;
+    const bool wasDirty = curve->isDirty;
+    curve->ProjectPoints(target);
+    curve->isDirty = wasDirty;
+  }
   CBPoints->update();
   xray_.SetDirty(true, d_DigitizeDirtySnake, "");
   xray_.CorrectedPoint();
