@@ -4,31 +4,40 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/image_open.h"
+#include "app/commands/patient_open.h"
+#include "app/commands/save_prompt.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/panels/template_names_combo.h"
+#include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
+#include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/files/streams.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
+#include "framework/xml/xml_escape.h"
 #include "image/record/raw_image.h"
 #include "support/temp_folder.h"
 #include "ui/digitize/digitize_form.h"
@@ -241,6 +250,134 @@ TEST_F(MainFormDigitize, AutoDigitizeMenuUsesTheMainWindowsDialogAndReferenceObj
   EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), 100);
   EXPECT_NEAR(dataset.Points[0]->GetZ(), image_->theMatrix[14], 1e-9) << "on the picture's plane";
   EXPECT_EQ(window.Clicks(0).size(), 1u);
+}
+
+// A user's whole path: a patient made from the command line, a radiograph added, a dataset
+// of a template from the templates folder, two landmarks clicked, the distance measured,
+// the patient saved, closed and opened again with its tracing and measurement.
+TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  struct TRestore {
+    std::string templates = TemplatesFolder;
+    TPatientDefaults defaults = PatientDefaults();
+    ~TRestore()
+    {
+      TemplatesFolder = templates;
+      PatientDefaults() = defaults;
+    }
+  } restore;
+  TemplatesFolder = UserDataFolder + "Templates/";
+  std::filesystem::create_directories(TemplatesFolder);
+  {
+    TXRayType type;
+    type.name = "Path Ceph";
+    type.AddElement("Sella", xrDigPoint);
+    type.AddElement("Nasion", xrDigPoint);
+    type.AddElement("S-N", xrVariable);
+    auto& sn = static_cast<TXRVariable&>(*type.FindElement("S-N", xrVariable));
+    sn.SetKind(vk_Distance1 - 1);  // kinds count from "none"
+    sn.SetRef(0, type.DigPointAt(0));
+    sn.SetRef(1, type.DigPointAt(1));
+    type.AddElement("Landmarks", xrProtocol);
+    auto& protocol = static_cast<TXRProtocol&>(*type.Protocols[0]);
+    protocol.points = {type.DigPointAt(0), type.DigPointAt(1)};
+    protocol.AutoAdvance = false;
+    protocol.Beep = false;
+    MemoryStream file;
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
+        XMLEscape(type.name) + "\">\n";
+    const std::string tail = "</patientTemplate>\n";
+    file.WriteBuffer(head.data(), int64_t(head.size()));
+    type.SaveToQXRXFile(file, 1);
+    file.WriteBuffer(tail.data(), int64_t(tail.size()));
+    file.SaveToFile(TemplatesFolder + "Path Ceph.qxrx");
+  }
+
+  // As the program does at start.
+  RegisterDatasetRecordKind();
+  RegisterImageRecordType();
+  form_->InstallPatientCommands();
+  const std::string patients = folder_.Str() + "/Patients.xml";
+  PatientDefaults().defaultFile = patients;  // where new patients are saved
+  form_->ProcessParameters("\"/loadcreate\" \"id:7\" \"n:Smith\" ", false);
+  TOpenPatients& open = form_->OpenPatients();
+  ASSERT_NE(open.CurrentPatient, nullptr);
+  ASSERT_EQ(LoadDigBitmapFileName(open, MORVANE_TEST_DATA "/ui/digitize/radiograph.png", {}),
+            EC_NoError);
+  image_ = dynamic_cast<TRawImage*>(open.CurrentPatient->Child(0));
+  ASSERT_NE(image_, nullptr);
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TXRayPropDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const int entry = dialog->TypeNamesCB->findText(QStringLiteral("Path Ceph"));
+    ASSERT_GE(entry, 0);
+    dialog->TypeNamesCB->setCurrentIndex(entry);
+    dialog->MagnEd->setText(QStringLiteral("0"));
+    dialog->OKBtn->click();
+  });
+  form_->Action("ActionNew")->trigger();
+  auto* dataset = dynamic_cast<TXRay*>(open.CurrentRadiograph);
+  ASSERT_NE(dataset, nullptr);
+  ASSERT_NE(form_->DigitizeWindows().FormOf(*dataset), nullptr);
+  form_->Display2D->ZoomCenterInDisplay(1000, 200, 150);
+  form_->DrawDisplay();
+  QApplication::processEvents();
+  form_->Action("ActionDig")->trigger();
+  const TFloatPoint sella = ClickAt(PixelCentre(50, 40));
+  QTest::mouseClick(Window(*dataset).findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  const TFloatPoint nasion = ClickAt(PixelCentre(90, 70));
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      if (auto* yes = dialog->findChild<QPushButton*>("YesBut")) yes->click();
+  });
+  QTest::mouseClick(Window(*dataset).findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+  ASSERT_FALSE(dataset->Digitizing);
+
+  // 40 and 30 pixels of 0.2 mm apart: about 10 mm, exactly the distance of the clicks.
+  const double expected = std::hypot(nasion.x - sella.x, nasion.y - sella.y) / 10;
+  EXPECT_NEAR(expected, 10, 0.5);
+  const auto measured = [](TXRay& d) {
+    auto* sn = static_cast<TXRVariable*>(d.xRType->FindElement("S-N", xrVariable));
+    d.TransferTo();
+    sn->MakeDirty();
+    sn->calcValue(&d);
+    return std::stod(sn->GetValue());
+  };
+  EXPECT_NEAR(measured(*dataset), expected, 0.01);
+
+  // With an image, saving asks how the objects are stored: as one package.
+  QTimer::singleShot(0, [] {
+    if (auto* ask = qobject_cast<TDirtyAsk*>(QApplication::activeModalWidget()))
+      ask->ActionSavePackageExecute();
+  });
+  form_->Action("ActionSave")->trigger();
+  EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());
+  form_->Action("ActionCloseAll")->trigger();
+  ASSERT_EQ(open.NumberOfPatients(), 0);
+
+  form_->ProcessParameters("\"/load\" \"f:" + patients + "\" \"id:7\" ", false);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  TQXPatient& again = *open.CurrentPatient;
+  EXPECT_EQ(again.GetName(), "Smith");
+  ASSERT_EQ(again.ChildCount(), 2);
+  TXRay* reopened = nullptr;
+  TRawImage* picture = nullptr;
+  for (int i = 0; i < again.ChildCount(); ++i) {
+    if (auto* d = dynamic_cast<TXRay*>(again.Child(i))) reopened = d;
+    if (auto* m = dynamic_cast<TRawImage*>(again.Child(i))) picture = m;
+  }
+  EXPECT_NE(picture, nullptr);
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_NE(reopened->xRType, nullptr);
+  EXPECT_EQ(reopened->xRType->name, "Path Ceph");
+  EXPECT_NEAR(reopened->Points[0]->GetX(), sella.x, 1e-3);
+  EXPECT_NEAR(reopened->Points[0]->GetY(), sella.y, 1e-3);
+  EXPECT_NEAR(reopened->Points[1]->GetX(), nasion.x, 1e-3);
+  EXPECT_NEAR(reopened->Points[1]->GetY(), nasion.y, 1e-3);
+  EXPECT_NEAR(measured(*reopened), expected, 0.01);
 }
 
 }  // namespace
