@@ -27,32 +27,6 @@
 
 namespace {
 
-std::string Names(const std::vector<TXRayElement*>& list)
-{
-  std::string names;
-  for (const TXRayElement* e : list) names += (names.empty() ? "" : ",") + (e ? e->name : ".");
-  return names;
-}
-
-QStringList Rows(const QListWidget* list)
-{
-  QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
-}
-
-void Select(QListWidget* list, const QStringList& names)
-{
-  for (int i = 0; i < list->count(); ++i)
-    list->item(i)->setSelected(names.contains(list->item(i)->text()));
-}
-
-void SelectRows(QListWidget* list, std::initializer_list<int> rows)
-{
-  list->clearSelection();
-  for (int row : rows) list->item(row)->setSelected(true);
-}
-
 // Runs of dark and light pixels along the darkest row of the middle half of the picture,
 // over the 45 pixels from its first dark pixel (the length of a sample).
 std::vector<int> RunsAlongLine(const QImage& image, int x0, int x1)

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include "document/elements/template_editor.h"
 #include "framework/files/streams.h"
@@ -75,4 +76,31 @@ void WhenModalShownRecord(QString* title, QString* text)
     if (auto* content = dialog->findChild<QLabel*>("Content")) *text = content->text();
     dialog->findChild<QAbstractButton*>("Close")->click();
   });
+}
+
+std::string Names(const std::vector<TXRayElement*>& list)
+{
+  std::string names;
+  for (const TXRayElement* e : list) names += (names.empty() ? "" : ",") + (e ? e->name : ".");
+  return names;
+}
+
+QStringList Rows(const QListWidget* list)
+{
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+  return rows;
+}
+
+void Select(QListWidget* list, const QStringList& names)
+{
+  list->clearSelection();
+  for (int i = 0; i < list->count(); ++i)
+    list->item(i)->setSelected(names.contains(list->item(i)->text()));
+}
+
+void SelectRows(QListWidget* list, std::initializer_list<int> rows)
+{
+  list->clearSelection();
+  for (int row : rows) list->item(row)->setSelected(true);
 }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +14,9 @@
 #include "document/tracing/xray_type.h"
 #include "ui/editors/template_form.h"
 
+class QListWidget;
 class QWidget;
+class TXRayElement;
 
 // Answers the next modal dialogs in order, one step per dialog.
 using TDialogStep = std::function<void(QWidget* dialog)>;
@@ -53,3 +57,11 @@ std::unique_ptr<TXRayType> SavedAndReloaded(TXRayType& aType, const std::string&
 
 // Records the title (main instruction) and text of the next message box and closes it.
 void WhenModalShownRecord(QString* title, QString* text);
+
+// The elements' names joined by commas, "." for an empty slot.
+std::string Names(const std::vector<TXRayElement*>& list);
+// The texts of a list's rows.
+QStringList Rows(const QListWidget* list);
+// Selects exactly the rows whose text is named, or exactly the rows given.
+void Select(QListWidget* list, const QStringList& names);
+void SelectRows(QListWidget* list, std::initializer_list<int> rows);

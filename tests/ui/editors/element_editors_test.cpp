@@ -50,7 +50,7 @@ QStringList Items(const QComboBox* combo)
   return items;
 }
 
-QStringList Names(const std::vector<TXRayElement*>& list)
+QStringList NameList(const std::vector<TXRayElement*>& list)
 {
   QStringList names;
   for (const TXRayElement* e : list) names << (e ? QString::fromStdString(e->name) : "(none)");
@@ -160,7 +160,7 @@ TEST_F(OrientEditorTest, DefinedThroughTheWindowAndKeptInTheFile)
   auto* back = dynamic_cast<TXROrient*>(saved->FindElement("Level", xrOrient));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetKind(), 2);
-  EXPECT_EQ(Names({back->points[0], back->points[1]}), (QStringList{"S", "Mid S-N"}));
+  EXPECT_EQ(NameList({back->points[0], back->points[1]}), (QStringList{"S", "Mid S-N"}));
   EXPECT_DOUBLE_EQ(back->aux1, 12.34);
   EXPECT_EQ(back->affectFl, 0);
   EXPECT_EQ(back->affectArea, saved->FindElement("Face", xrArea));
@@ -207,7 +207,7 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   form->AreasInP->setCurrentRow(1);
   form->AreasAllP->setCurrentItem(form->AreasAllP->findItems("N", Qt::MatchExactly).front());
   form->ButAreaInclude->click();
-  EXPECT_EQ(Names(h.points), (QStringList{"Go", "N", "S"}));
+  EXPECT_EQ(NameList(h.points), (QStringList{"Go", "N", "S"}));
   EXPECT_EQ(form->AreasInP->currentRow(), 1);
 
   QString title;
@@ -221,7 +221,7 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   Choose(form->AnchorPtCB, "Go");
   EXPECT_TRUE(title.startsWith("Cannot use this point as Master Point."));
   EXPECT_EQ(form->AnchorPtCB->currentText(), QStringLiteral("Me \"menton\""));
-  EXPECT_EQ(Names(h.points).size(), 3);
+  EXPECT_EQ(NameList(h.points).size(), 3);
 
   form->EditPX->setText("150");
   form->EditMY->setText("-20");
@@ -238,7 +238,7 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   EXPECT_DOUBLE_EQ(back->YMinus, -20);
   EXPECT_DOUBLE_EQ(back->Rotation, 0);
   EXPECT_TRUE(back->RotAsTrans);
-  EXPECT_EQ(Names(back->points), (QStringList{"N", "S"}));
+  EXPECT_EQ(NameList(back->points), (QStringList{"N", "S"}));
   EXPECT_EQ(static_cast<TXRayElement*>(back->Master),
             saved->FindElement("Me \"menton\"", xrDigPoint));
 }
@@ -256,7 +256,7 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   SelectRows(form->PointsLB, {"S", "N"});
   EXPECT_TRUE(form->RadioButtons[4]->isChecked()) << "both ignored";
   form->RadioButtons[1]->click();
-  EXPECT_EQ(Names(g.points), (QStringList{"Go", "S", "N"}));
+  EXPECT_EQ(NameList(g.points), (QStringList{"Go", "S", "N"}));
   EXPECT_EQ(g.slidingCurves[1], nullptr);
   EXPECT_TRUE(form->SlidingCurvesCB->isEnabled());
   Choose(form->SlidingCurvesCB, "Profile");
@@ -274,15 +274,15 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   EXPECT_EQ(form->PointsLB->selectedItems().size(), 1);
   EXPECT_EQ(form->PointsLB->selectedItems().front()->text(), QStringLiteral("S"));
   form->RadioButtons[4]->click();  // ignored: out of the group
-  EXPECT_EQ(Names(g.points), (QStringList{"Go", "N"}));
+  EXPECT_EQ(NameList(g.points), (QStringList{"Go", "N"}));
   EXPECT_EQ(form->ModeOfItem(form->PointsLB->row(form->PointsLB->selectedItems().front())), 4);
 
   auto saved = Reloaded();
   auto* back = dynamic_cast<TXRSlidingGroup*>(saved->FindElement("Slide profile", xrSlidingGroup));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Names(back->points), (QStringList{"Go", "N"}));
+  EXPECT_EQ(NameList(back->points), (QStringList{"Go", "N"}));
   EXPECT_EQ(back->slidingModes, (T1DIntegerArray{1, 1}));
-  EXPECT_EQ(Names(back->slidingCurves), (QStringList{"Profile", "Profile"}));
+  EXPECT_EQ(NameList(back->slidingCurves), (QStringList{"Profile", "Profile"}));
 }
 
 TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
@@ -295,7 +295,7 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   EXPECT_TRUE(s.points.empty());
   form->PointsCLB->findItems("N", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
   form->PointsCLB->findItems("S", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
-  EXPECT_EQ(Names(s.points), (QStringList{"S", "N"})) << "list order, not ticking order";
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "N"})) << "list order, not ticking order";
   EXPECT_FALSE(form->DataLbl->isHidden());
 
   QString title;
@@ -312,7 +312,7 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   // "&Check Selected": the selected and the ticked lines.
   SelectRows(form->PointsCLB, {"Go", "Mid S-N"});
   form->PopupMenuSelect->actions()[0]->trigger();
-  EXPECT_EQ(Names(s.points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "N", "Go", "Mid S-N"}));
 
   type->Dirty = false;
   form->DimensionsButtons->button(1)->click();
@@ -323,7 +323,7 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   auto* back = dynamic_cast<TXRPCA*>(saved->FindElement("Shape", xrPCA));
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->data3D);
-  EXPECT_EQ(Names(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+  EXPECT_EQ(NameList(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
 }
 
 TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
@@ -334,15 +334,15 @@ TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
             (QStringList{"[ ] Go", "[x] Me \"menton\"", "[ ] N", "[x] Profile", "[x] S"}));
   SelectRows(form->PointsCLB, {"Go"});
   form->PointsCLB->findChild<QMenu*>()->actions()[0]->trigger();  // "&Check Selected"
-  EXPECT_EQ(Names(a.points), (QStringList{"Go", "Me \"menton\"", "Profile", "S"}));
+  EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Me \"menton\"", "Profile", "S"}));
   // Unticking and ticking again puts the member at the end.
   QListWidgetItem* me = form->PointsCLB->findItems("Me \"menton\"", Qt::MatchExactly).front();
   me->setCheckState(Qt::Unchecked);
   me->setCheckState(Qt::Checked);
-  EXPECT_EQ(Names(a.points), (QStringList{"Go", "Profile", "S", "Me \"menton\""}));
+  EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Profile", "S", "Me \"menton\""}));
 
   auto saved = Reloaded();
-  EXPECT_EQ(Names(dynamic_cast<TArea&>(*saved->FindElement("Face", xrArea)).points),
+  EXPECT_EQ(NameList(dynamic_cast<TArea&>(*saved->FindElement("Face", xrArea)).points),
             (QStringList{"Go", "Profile", "S", "Me \"menton\""}));
 
   // Without an area every line is unticked and only New is enabled.
@@ -363,8 +363,8 @@ TEST_F(ViewsEditorTest, DrawingsAndVariablesOfAViewInTemplateOrder)
   auto saved = Reloaded();
   auto* back = dynamic_cast<TXRView*>(saved->FindElement("Everything", xrView));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Names(back->points), (QStringList{"S-N line", "Triangle"}));
-  EXPECT_EQ(Names(back->viewVars), (QStringList{"Mid-Me"}));
+  EXPECT_EQ(NameList(back->points), (QStringList{"S-N line", "Triangle"}));
+  EXPECT_EQ(NameList(back->viewVars), (QStringList{"Mid-Me"}));
 }
 
 }  // namespace

@@ -23,34 +23,6 @@
 
 namespace {
 
-std::string Names(const std::vector<TXRayElement*>& list)
-{
-  std::string names;
-  for (const TXRayElement* e : list) names += (names.empty() ? "" : ",") + (e ? e->name : ".");
-  return names;
-}
-
-QStringList Rows(const QListWidget* list)
-{
-  QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
-}
-
-// Selects exactly the rows of the list whose text is named.
-void Select(QListWidget* list, const QStringList& names)
-{
-  list->clearSelection();
-  for (int i = 0; i < list->count(); ++i)
-    list->item(i)->setSelected(names.contains(list->item(i)->text()));
-}
-
-void SelectRows(QListWidget* list, std::initializer_list<int> rows)
-{
-  list->clearSelection();
-  for (int row : rows) list->item(row)->setSelected(true);
-}
-
 class ListEditorTest : public ::testing::Test {
 protected:
   ListEditorTest()
