@@ -9,6 +9,7 @@
 #include "document/elements/template_editor.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
 
 namespace {
@@ -71,10 +72,7 @@ void TMainForm::CreatePopupMenus()
                            {"ActionObjectFlipX", "ActionObjectFlipY", "-", "ActionImageRotLeft",
                             "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate",
                             "-", "ActionImageFlipResampleX", "ActionImageFlipResampleY"});
-  TimerPopup = new QTimer(this);
-  TimerPopup->setObjectName(QStringLiteral("TimerPopup"));
-  TimerPopup->setSingleShot(true);
-  TimerPopup->setInterval(500);
+  TimerPopup = NewPopupGuard(this);
 
   // The template's menu: items of their own for the element editors, so that their
   // check marks show the editor windows open for this template.
@@ -97,11 +95,8 @@ void TMainForm::CreatePopupMenus()
 void TMainForm::PopupButtonMenu(QMenu& menu, QWidget& button)
 {
   if (TimerPopup->isActive()) return;
-  connect(&menu, &QMenu::aboutToHide, TimerPopup, qOverload<>(&QTimer::start),
-          Qt::UniqueConnection);
   UpdateActionsAndMenus();
-  menu.popup(button.mapToGlobal(QPoint(0, button.height())));
-  TimerPopup->start();
+  PopupGuardedMenu(*TimerPopup, menu, button);
 }
 
 void TMainForm::PopupMenuTypePopup()

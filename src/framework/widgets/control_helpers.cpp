@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 #include "framework/widgets/base_form.h"
 
@@ -168,4 +170,23 @@ TWaitCursor::TWaitCursor()
 TWaitCursor::~TWaitCursor()
 {
   QApplication::restoreOverrideCursor();
+}
+
+QTimer* NewPopupGuard(QObject* owner)
+{
+  auto* guard = new QTimer(owner);
+  guard->setObjectName(QStringLiteral("TimerPopup"));
+  guard->setSingleShot(true);
+  guard->setInterval(500);
+  return guard;
+}
+
+bool PopupGuardedMenu(QTimer& guard, QMenu& menu, QWidget& button)
+{
+  if (guard.isActive()) return false;
+  QObject::connect(&menu, &QMenu::aboutToHide, &guard, qOverload<>(&QTimer::start),
+                   Qt::UniqueConnection);
+  menu.popup(button.mapToGlobal(QPoint(0, button.height())));
+  guard.start();
+  return true;
 }

@@ -10,10 +10,12 @@
 class QAction;
 class QCheckBox;
 class QListWidget;
+class QMenu;
 class QObject;
 class QPainter;
 class QPoint;
 class QProgressBar;
+class QTimer;
 class QWidget;
 
 // Small helpers windows use to tidy their controls.
@@ -90,3 +92,10 @@ void SetListBoxHorizontalExtent(QListWidget* listBox, int margin);
 // Converts `count` device points of the painter to its logical coordinates (in place)
 // and answers them divided by `scale`.
 TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale);
+
+// The guard of a window's menu buttons: a single-shot 500 ms timer named "TimerPopup".
+QTimer* NewPopupGuard(QObject* owner);
+// Drops a button's menu under its lower left corner unless the guard runs, and starts the
+// guard now and again when the menu closes, so that the click closing a menu does not
+// open it again. False when nothing was shown.
+bool PopupGuardedMenu(QTimer& guard, QMenu& menu, QWidget& button);

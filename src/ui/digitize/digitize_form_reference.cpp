@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTimer>
 
 #include "document/elements/tracing_windows.h"
 #include "document/patient/rad_dirty.h"
@@ -23,9 +22,6 @@
 #include "ui/digitize/reference_commands.h"
 
 namespace {
-
-// After a pop-up menu opened, the click that closes it must not open it again.
-constexpr int kPopupGuardMs = 500;
 
 QAction* MenuItem(QMenu* menu, const char* caption, const char* hint, const char* longHint)
 {
@@ -53,9 +49,7 @@ void TDigitizeForm::BuildReferenceControls(QHBoxLayout* row)
   AutoDigitizeTPSBut->setToolTip(QStringLiteral("Auto-digitize, Project, Relocate."));
   connect(AutoDigitizeTPSBut, &QPushButton::clicked, this, [this] { AutoDigitizeTPSButClick(); });
   row->addWidget(AutoDigitizeTPSBut);
-  TimerPopup = Named(new QTimer(this), "TimerPopup");
-  TimerPopup->setSingleShot(true);
-  TimerPopup->setInterval(kPopupGuardMs);
+  TimerPopup = NewPopupGuard(this);
 
   QMenu* menu = PopupMenuDigitizeTPS = Named(new QMenu(AutoDigitizeTPSBut), "PopupMenuDigitizeTPS");
   menu->setToolTipsVisible(true);
@@ -146,10 +140,7 @@ void TDigitizeForm::PopMenuGetRAllClick()
 
 void TDigitizeForm::AutoDigitizeTPSButClick()
 {
-  if (TimerPopup->isActive()) return;
-  PopupMenuDigitizeTPS->popup(
-      AutoDigitizeTPSBut->mapToGlobal(AutoDigitizeTPSBut->rect().bottomLeft()));
-  TimerPopup->start();
+  PopupGuardedMenu(*TimerPopup, *PopupMenuDigitizeTPS, *AutoDigitizeTPSBut);
 }
 
 bool TDigitizeForm::PopMenuDigitizeTPSClick()

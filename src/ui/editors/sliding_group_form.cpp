@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int kIgnored = 4;
-// A click on "Se&lect..." this soon after its menu closed only closes it.
-constexpr qint64 kPopupGuardMs = 500;
 
 // The picture of a sliding mode: fixed red, on a curve yellow, on a surface green, free
 // light blue, ignored grey.
@@ -105,7 +104,9 @@ TSlidingGroupForm::TSlidingGroupForm(QWidget* owner) : TTemplateForm(owner)
   connect(PointsLB, &QListWidget::itemSelectionChanged, this, &TSlidingGroupForm::PointsLBClick);
   connect(SlidingCurvesCB, &QComboBox::activated, this, &TSlidingGroupForm::SlidingCurvesCBChange);
   connect(SelectBut, &QPushButton::clicked, this, &TSlidingGroupForm::SelectButClick);
-  connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { popupClosed_.start(); });
+  // Closing the menu, also from the list's own pop-up, holds off the next Select click.
+  popupGuard_ = NewPopupGuard(this);
+  connect(PopupMenu1, &QMenu::aboutToHide, popupGuard_, qOverload<>(&QTimer::start));
 }
 
 TXRSlidingGroup* TSlidingGroupForm::Current() const
@@ -294,6 +295,5 @@ void TSlidingGroupForm::SelectAllOrInverse(bool inverse)
 
 void TSlidingGroupForm::SelectButClick()
 {
-  if (popupClosed_.isValid() && popupClosed_.elapsed() < kPopupGuardMs) return;
-  PopupMenu1->popup(SelectBut->mapToGlobal(QPoint(0, SelectBut->height())));
+  PopupGuardedMenu(*popupGuard_, *PopupMenu1, *SelectBut);
 }

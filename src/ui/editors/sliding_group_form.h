@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <array>
 
 #include "ui/editors/template_form.h"
@@ -10,6 +9,7 @@ class QGroupBox;
 class QListWidget;
 class QMenu;
 class QRadioButton;
+class QTimer;
 class TXRSlidingGroup;
 
 // "Sliding Groups": every digitized point with its sliding mode in the current group;
@@ -48,5 +48,5 @@ private:
   void SelectButClick();
   void RefreshPictures();
   bool updating_ = false;
-  QElapsedTimer popupClosed_;
+  QTimer* popupGuard_ = nullptr;  // holds off a Select click that closes its menu
 };

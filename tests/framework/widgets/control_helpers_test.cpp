@@ -8,10 +8,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,32 @@ TEST(ControlHelpers, DeviceToFloatPointsUndoesThePainterTransform)
   EXPECT_EQ(points[1], QPoint(10, 20));
   EXPECT_DOUBLE_EQ(result[1].x, 2.5);
   EXPECT_DOUBLE_EQ(result[1].y, 5.0);
+}
+
+// The click that closes a button's menu must not open it again: the guard holds off a
+// second showing while it runs, from the opening and again from the closing.
+TEST(ControlHelpers, PopupGuardHoldsOffTheMenuAfterItOpensAndAfterItCloses)
+{
+  QWidget owner;
+  auto* button = new QPushButton(QStringLiteral("Menu"), &owner);
+  QMenu menu(&owner);
+  menu.addAction(QStringLiteral("Item"));
+  QTimer* guard = NewPopupGuard(&owner);
+  EXPECT_EQ(guard->objectName(), QStringLiteral("TimerPopup"));
+  EXPECT_EQ(guard->interval(), 500);
+  EXPECT_TRUE(guard->isSingleShot());
+
+  EXPECT_TRUE(PopupGuardedMenu(*guard, menu, *button));
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_FALSE(PopupGuardedMenu(*guard, menu, *button));
+
+  guard->stop();
+  menu.hide();
+  EXPECT_TRUE(guard->isActive()) << "closing the menu starts the guard again";
+  EXPECT_FALSE(PopupGuardedMenu(*guard, menu, *button));
+  guard->stop();
+  EXPECT_TRUE(PopupGuardedMenu(*guard, menu, *button));
+  menu.hide();
 }
 
 }  // namespace
