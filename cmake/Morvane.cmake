@@ -10,6 +10,7 @@ function(morvane_add_library name)
   add_library(morvane_${name} STATIC ${ARG_SOURCES})
   target_include_directories(morvane_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(morvane_${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  target_precompile_headers(morvane_${name} PRIVATE ${MORVANE_CMAKE_DIR}/pch/library_pch.h)
 endfunction()
 
 # morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...])
@@ -21,6 +22,7 @@ function(morvane_add_test name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name}_tests PRIVATE MORVANE_TEST_DATA="${MORVANE_TEST_DATA_DIR}")
+  target_precompile_headers(${name}_tests PRIVATE ${MORVANE_CMAKE_DIR}/pch/test_pch.h)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

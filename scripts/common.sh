@@ -8,6 +8,8 @@ bash scripts/install-deps.sh
 # Developers and CI share one compiler cache: paths are hashed relative to the clone.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
+# Precompiled headers are cached too: their defines and build time do not change a result.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
