@@ -33,7 +33,7 @@ class TAutomationApplication : public TAutomationObject {
 public:
   using TAutomationObject::TAutomationObject;
 
-public slots:
+public Q_SLOTS:
   Q_SCRIPTABLE QString DefaultDataFileName();
   Q_SCRIPTABLE void SetDefaultDataFileName(const QString& value);
   Q_SCRIPTABLE QString DefaultDataPath();
@@ -65,7 +65,7 @@ class TAutomationPatients : public TAutomationObject {
 public:
   using TAutomationObject::TAutomationObject;
 
-public slots:
+public Q_SLOTS:
   Q_SCRIPTABLE QDBusObjectPath Application();
   Q_SCRIPTABLE QDBusObjectPath Current();
   Q_SCRIPTABLE QDBusObjectPath Parent();
@@ -81,7 +81,7 @@ public:
       : TAutomationObject(model, objects), patient(patient)
   {}
 
-public slots:
+public Q_SLOTS:
   Q_SCRIPTABLE QString Name();
   Q_SCRIPTABLE void SetName(const QString& value);
   Q_SCRIPTABLE QString PatientID();
@@ -109,7 +109,7 @@ public:
       : TAutomationObject(model, objects), patient(patient)
   {}
 
-public slots:
+public Q_SLOTS:
   Q_SCRIPTABLE QDBusObjectPath Application();
   Q_SCRIPTABLE QDBusObjectPath Parent();
   Q_SCRIPTABLE QDBusObjectPath Item(int Index);
@@ -130,7 +130,7 @@ public:
       : TAutomationObject(model, objects), patient(patient), record(record)
   {}
 
-public slots:
+public Q_SLOTS:
   Q_SCRIPTABLE QDBusObjectPath Application();
   Q_SCRIPTABLE QDBusObjectPath Parent();
   Q_SCRIPTABLE QDBusObjectPath Patient();

@@ -78,10 +78,10 @@ void TDownloadThread::run()
     const QString responseText =
         status.isValid() ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
                          : reply->errorString();
-    emit ErrorLine("Error: " + responseText + " " +
+    Q_EMIT ErrorLine("Error: " + responseText + " " +
                    QString::number(status.isValid() ? status.toInt() : -1));
   }
-  emit Finished(text);
+  Q_EMIT Finished(text);
 }
 
 TUpdateChecker::TUpdateChecker(TUpdateMessages& messages) : messages_(messages) {}
@@ -126,7 +126,7 @@ void TUpdateChecker::WMUpdateCheckResult(const QString& text)
     UpdateThread.reset();
   }
   ProcessUpdateString(text.toStdString(), silent);
-  emit CheckHandled();
+  Q_EMIT CheckHandled();
 }
 
 void TUpdateChecker::Stop()

@@ -35,7 +35,7 @@ public:
   TDownloadThread(bool silent, QUrl url, QList<QSslCertificate> extraAuthorities);
   const bool FSilent;
 
-signals:
+Q_SIGNALS:
   void ErrorLine(const QString& line);
   void Finished(const QString& text);
 
@@ -73,7 +73,7 @@ public:
     extraAuthorities_ = std::move(authorities);
   }
 
-signals:
+Q_SIGNALS:
   // Emitted after a result was handled (tests and the main window wait on it).
   void CheckHandled();
 

@@ -109,11 +109,11 @@ TkzTrackBar::TkzTrackBar(QWidget* owner) : QSlider(Qt::Horizontal, owner) {}
 void TkzTrackBar::mousePressEvent(QMouseEvent* event)
 {
   QSlider::mousePressEvent(event);
-  emit OnMouseDown(event->button(), event->position().toPoint());
+  Q_EMIT OnMouseDown(event->button(), event->position().toPoint());
 }
 
 void TkzTrackBar::mouseReleaseEvent(QMouseEvent* event)
 {
   QSlider::mouseReleaseEvent(event);
-  emit OnMouseUp(event->button(), event->position().toPoint());
+  Q_EMIT OnMouseUp(event->button(), event->position().toPoint());
 }

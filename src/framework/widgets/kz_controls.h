@@ -73,7 +73,7 @@ public:
   explicit TkzTrackBar(QWidget* owner = nullptr);
   QString caption;
 
-signals:
+Q_SIGNALS:
   void OnMouseDown(Qt::MouseButton button, const QPoint& position);
   void OnMouseUp(Qt::MouseButton button, const QPoint& position);
 

@@ -31,13 +31,13 @@ TTrackBar::TTrackBar(QWidget* owner) : TkzTrackBar(owner)
 void TTrackBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
   TkzTrackBar::mouseDoubleClickEvent(event);
-  emit OnDblClick();
+  Q_EMIT OnDblClick();
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* event)
 {
   TkzTrackBar::keyPressEvent(event);
-  emit OnKeyDown();
+  Q_EMIT OnKeyDown();
 }
 
 TConBrightAdjDlg::TConBrightAdjDlg(QWidget* owner) : TBaseForm(owner)

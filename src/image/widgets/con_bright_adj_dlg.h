@@ -18,7 +18,7 @@ class TTrackBar : public TkzTrackBar {
   Q_OBJECT
 public:
   explicit TTrackBar(QWidget* owner = nullptr);
-signals:
+Q_SIGNALS:
   void OnDblClick();
   void OnKeyDown();
 

@@ -55,13 +55,13 @@ void TRefListBox::dragMoveEvent(QDragMoveEvent* event)
     return;
   }
   event->acceptProposedAction();
-  emit DragAt(event->position().toPoint());
+  Q_EMIT DragAt(event->position().toPoint());
 }
 
 void TRefListBox::dragLeaveEvent(QDragLeaveEvent* event)
 {
   QListWidget::dragLeaveEvent(event);
-  emit DragLeft();
+  Q_EMIT DragLeft();
 }
 
 void TRefListBox::dropEvent(QDropEvent* event)
@@ -73,7 +73,7 @@ void TRefListBox::dropEvent(QDropEvent* event)
   // The drop is the editor's to carry out; the lists are refilled from the element.
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  emit Dropped(qobject_cast<QWidget*>(event->source()), event->position().toPoint());
+  Q_EMIT Dropped(qobject_cast<QWidget*>(event->source()), event->position().toPoint());
 }
 
 void TRefListBox::keyPressEvent(QKeyEvent* event)

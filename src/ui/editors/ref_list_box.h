@@ -20,7 +20,7 @@ public:
   // The one selected row; -1 unless exactly one row is selected.
   int SingleSelectedRow() const;
 
-signals:
+Q_SIGNALS:
   // A drag from an accepted source was dropped at the viewport point pos.
   void Dropped(QWidget* source, const QPoint& pos);
   // A drag from an accepted source is over the viewport point pos, or left (no pos).

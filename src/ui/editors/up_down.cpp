@@ -27,5 +27,5 @@ void TUpDown::stepBy(int steps)
     QSpinBox::stepBy(steps);
   }
   if (associate_) associate_->setText(QString::number(value()));
-  emit Clicked();
+  Q_EMIT Clicked();
 }

@@ -18,7 +18,7 @@ public:
   void SetPosition(int position);
   void stepBy(int steps) override;
 
-signals:
+Q_SIGNALS:
   void Clicked();
 
 private:

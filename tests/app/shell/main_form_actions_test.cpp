@@ -267,7 +267,7 @@ TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStates
   TOpenPatients& open = Form().OpenPatients();
   open.RemovePatient(open.Slot(0));
   EXPECT_TRUE(Enabled("ActionSave"));
-  emit Form().MenuFile->aboutToShow();
+  Q_EMIT Form().MenuFile->aboutToShow();
   EXPECT_FALSE(Enabled("ActionSave"));
 }
 
@@ -345,7 +345,7 @@ TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhile
   };
   for (const Case& c : cases) {
     type->Aligning = c.aligning;
-    emit Form().PopupMenuType->aboutToShow();
+    Q_EMIT Form().PopupMenuType->aboutToShow();
     for (const auto& [name, enabled] : c.enabled)
       EXPECT_EQ(item(name)->isEnabled(), enabled) << name << " aligning " << c.aligning;
     EXPECT_TRUE(item("PopViews")->isChecked()) << "the views window is open";

@@ -36,7 +36,7 @@ protected:
   static void Release(TTrackBar* bar, int value)
   {
     bar->setValue(value);
-    emit bar->OnMouseUp(Qt::LeftButton, QPoint());
+    Q_EMIT bar->OnMouseUp(Qt::LeftButton, QPoint());
   }
   uint8_t Grey(int x) const { return image.RI_bitmap.Pixel(x, 0) & 0xFF; }
   TConBrightAdjDlg* dlg = nullptr;

@@ -77,7 +77,7 @@ TEST_F(DigitizeWindowTest, CurveWithOneLandmarkKeepsTheStoredShape)
   Click(500, 500);
   auto* points = Control<QComboBox>(form, "CBPoints");
   points->setCurrentIndex(3);
-  emit points->activated(3);
+  Q_EMIT points->activated(3);
   const TDigSnake& arc = *type_->DigSnakeAt(0);
   EXPECT_NEAR(At(arc, 2).x, 100, 1e-6);
   EXPECT_NEAR(At(arc, 2).y, 50, 1e-6);
@@ -88,7 +88,7 @@ TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
   TDigitizeForm& form = Start();
   auto* points = Control<QComboBox>(form, "CBPoints");
   points->setCurrentIndex(3);
-  emit points->activated(3);
+  Q_EMIT points->activated(3);
   TDigSnake& arc = *type_->DigSnakeAt(0);
   QTest::mouseClick(Control<QAbstractButton>(form, "DeleteSnakePtBut"), Qt::LeftButton);
   EXPECT_TRUE(arc.isDirty);
@@ -117,7 +117,7 @@ TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
   TDigitizeForm& form = Start();
   auto* points = Control<QComboBox>(form, "CBPoints");
   points->setCurrentIndex(3);
-  emit points->activated(3);
+  Q_EMIT points->activated(3);
   TDigSnake& arc = *type_->DigSnakeAt(0);
   auto* number = Control<QLineEdit>(form, "NumPEd");
   number->setText("2");

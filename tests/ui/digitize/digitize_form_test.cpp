@@ -60,7 +60,7 @@ TEST_F(DigitizeWindowTest, DeleteTakesTheLastClickAndLeavesTakenOverPointsAlone)
   QTest::mouseClick(del, Qt::LeftButton);
   EXPECT_FALSE(Point(0).GetValid());
   points->setCurrentIndex(1);
-  emit points->activated(1);
+  Q_EMIT points->activated(1);
   EXPECT_EQ(form.ElementMark(1).text, "+.");
   QTest::mouseClick(del, Qt::LeftButton);
   EXPECT_TRUE(Point(1).GetValid());
@@ -90,7 +90,7 @@ TEST_F(DigitizeWindowTest, OrientationClicksMoveTheDatasetOntoTheShiftedRadiogra
   EXPECT_EQ(form.RedigFlag(), -2);
   EXPECT_DOUBLE_EQ(Point(1).GetX(), 150);
   points->setCurrentIndex(1);
-  emit points->activated(1);
+  Q_EMIT points->activated(1);
   Click(50, 150);
   EXPECT_EQ(form.RedigFlag(), -1);
   EXPECT_NEAR(Point(1).GetX(), 50, 1e-6);
@@ -144,7 +144,7 @@ TEST_F(DigitizeWindowTest, EdgeSettingsFollowTheCurrentLandmark)
   EXPECT_EQ(form.PointLockBias(), -50);
   auto* points = Control<QComboBox>(form, "CBPoints");
   points->setCurrentIndex(3);
-  emit points->activated(3);
+  Q_EMIT points->activated(3);
   EXPECT_DOUBLE_EQ(form.PointEdgeExtent(), 0);
   EXPECT_TRUE(form.PointOrientOnly());
   EXPECT_DOUBLE_EQ(form.PointEdgeAngle(1, 2), 0);

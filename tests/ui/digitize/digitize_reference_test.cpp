@@ -62,7 +62,7 @@ protected:
     const int index = points->findText(QString::fromUtf8(name));
     ASSERT_GE(index, 0) << name;
     points->setCurrentIndex(index);
-    emit points->activated(index);
+    Q_EMIT points->activated(index);
   }
   void Get(TDigitizeForm& form)
   {

@@ -45,7 +45,7 @@ void Pick(QComboBox* combo, const QString& text)
 {
   combo->setCurrentText(text);
   ASSERT_EQ(combo->currentText(), text);
-  emit combo->activated(combo->currentIndex());
+  Q_EMIT combo->activated(combo->currentIndex());
 }
 
 void Replace(QLineEdit* edit, const QString& text)
@@ -148,7 +148,7 @@ TEST_F(DigPointsFormTest, ValuesAreStoredAsTypedAndBadNumbersTurnRed)
   EXPECT_EQ(form->SearchRangeEd->text(), "2.5");
   // Another setting does not rewrite the range from a rounded display.
   form->TransCB->setCurrentIndex(2);
-  emit form->TransCB->activated(2);
+  Q_EMIT form->TransCB->activated(2);
   EXPECT_EQ(p.edgeTrans, 2);
   EXPECT_DOUBLE_EQ(p.edgeExtent, 25);
 

@@ -137,7 +137,7 @@ TEST_F(DigSnakesFormTest, EditsStoreWhatIsShownAndRefuseBadNumbers)
   EXPECT_EQ(form->HotZoneEd->text(), "5.5");
   // Another setting leaves the hot zone as it was stored.
   form->TransCB->setCurrentIndex(2);
-  emit form->TransCB->activated(2);
+  Q_EMIT form->TransCB->activated(2);
   EXPECT_EQ(Curve("Chin").edgeTrans, 2);
   EXPECT_EQ(Curve("Chin").hotZone, 55);
 
@@ -165,13 +165,13 @@ TEST_F(DigSnakesFormTest, SymmetryPairsLinkBothCurvesAndNoneUnlinks)
 {
   Choose("Chin");
   form->SymmetryCB->setCurrentText("Profile");
-  emit form->SymmetryCB->activated(form->SymmetryCB->currentIndex());
+  Q_EMIT form->SymmetryCB->activated(form->SymmetryCB->currentIndex());
   EXPECT_EQ(Curve("Chin").symmetryPair, &Curve("Profile"));
   EXPECT_EQ(Curve("Profile").symmetryPair, &Curve("Chin"));
   EXPECT_EQ(form->SymmetryCB->itemText(0), "<none>");
 
   form->SymmetryCB->setCurrentIndex(0);
-  emit form->SymmetryCB->activated(0);
+  Q_EMIT form->SymmetryCB->activated(0);
   EXPECT_EQ(Curve("Chin").symmetryPair, nullptr);
   EXPECT_EQ(Curve("Profile").symmetryPair, nullptr);
 }
@@ -180,7 +180,7 @@ TEST_F(DigSnakesFormTest, RelocateWithoutASuitableReferenceSaysWhatIsMissing)
 {
   Choose("Chin");
   form->RefineTypeCB->setCurrentIndex(2);
-  emit form->RefineTypeCB->activated(2);
+  Q_EMIT form->RefineTypeCB->activated(2);
   EXPECT_EQ(Curve("Chin").relocateKind, 2);
   QString title, text;
   WhenModalShownRecord(&title, &text);

@@ -148,7 +148,7 @@ TEST_F(DrawingFormTest, KindsBringTheirCandidatesAndInputs)
   EXPECT_EQ(graphic->aux1, 0.0) << "a comma is no decimal point here";
   Type(form->Aux1Ed, QStringLiteral("2.5"));
   EXPECT_EQ(graphic->aux1, 25.0);
-  emit form->Aux1Ed->editingFinished();
+  Q_EMIT form->Aux1Ed->editingFinished();
   EXPECT_EQ(form->Aux1Ed->text(), QStringLiteral("2.5"));
   Type(form->Aux2Ed, QStringLiteral("45"));
   EXPECT_EQ(graphic->aux2, 45.0);
@@ -190,7 +190,7 @@ TEST_F(DrawingFormTest, WidthDashPatternColoursAndLinks)
 
   // A fixed colour unlinks the variable; "[Not linked]" shows the drawing's colour again.
   form->LineLinkVarCB->setCurrentIndex(form->LineLinkVarCB->findText("Link"));
-  emit form->LineLinkVarCB->activated(form->LineLinkVarCB->currentIndex());
+  Q_EMIT form->LineLinkVarCB->activated(form->LineLinkVarCB->currentIndex());
   ASSERT_NE(graphic->linkVar, nullptr);
   EXPECT_EQ(form->LineColorPanel->findChild<QLabel*>()->text(), QStringLiteral("XXXX"));
   form->ChooseColor = [](uint32_t& color) { return color = 0x0000FF, true; };

@@ -40,7 +40,7 @@ void Choose(QComboBox* combo, const QString& text)
   const int index = combo->findText(text, Qt::MatchExactly);
   ASSERT_GE(index, 0) << text.toStdString();
   combo->setCurrentIndex(index);
-  emit combo->activated(index);
+  Q_EMIT combo->activated(index);
 }
 
 QStringList Items(const QComboBox* combo)

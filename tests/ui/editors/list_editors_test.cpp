@@ -86,7 +86,7 @@ TEST_F(ListEditorTest, AnalysesIncludeRemoveAndReorderAndKeepThemInTheFile)
   EXPECT_EQ(Names(analysis->points), "VX,VA,VB");
   // A double click on an entry (which selects it) removes it.
   SelectRows(form->InVars, {0});
-  emit form->InVars->itemDoubleClicked(form->InVars->item(0));
+  Q_EMIT form->InVars->itemDoubleClicked(form->InVars->item(0));
   EXPECT_EQ(Names(analysis->points), "VA,VB");
 
   Select(form->AllGr, {"G2", "G1"});

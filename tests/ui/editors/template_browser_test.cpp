@@ -45,7 +45,7 @@ protected:
   {
     ASSERT_NE(node, nullptr);
     browser->TreeView1->setCurrentItem(node);
-    emit browser->TreeView1->itemClicked(node, 0);
+    Q_EMIT browser->TreeView1->itemClicked(node, 0);
   }
 
   std::unique_ptr<TXRayType> every, ceph;
@@ -82,7 +82,7 @@ TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
   EXPECT_EQ(Column(*browser->ValueGrid), (QStringList{"", "S", "Profile", "Me \"menton\""}));
   EXPECT_TRUE(browser->ActionCopy->isEnabled());
 
-  emit browser->ValueGrid->cellClicked(1, 0);  // the link to S
+  Q_EMIT browser->ValueGrid->cellClicked(1, 0);  // the link to S
   EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("S"));
   // What refers to S in its template, in category order.
   QStringList refs;
@@ -90,7 +90,7 @@ TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
   EXPECT_EQ(refs.first(), QStringLiteral("N"));  // its symmetry pair
   EXPECT_TRUE(refs.contains(QStringLiteral("Mid S-N")));
   EXPECT_TRUE(refs.contains(QStringLiteral("Face")));
-  emit browser->ValueGrid->cellClicked(0, 0);  // no link: nothing happens
+  Q_EMIT browser->ValueGrid->cellClicked(0, 0);  // no link: nothing happens
   EXPECT_EQ(browser->theHistory.size(), 2u);
 
   browser->ActionBack->trigger();

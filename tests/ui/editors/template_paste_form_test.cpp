@@ -22,7 +22,7 @@ void ChooseInRow(TTemplatePasteForm& form, int row, const QString& text)
   const int index = form.MainCB->findText(text);
   ASSERT_GE(index, 0) << text.toStdString();
   form.MainCB->setCurrentIndex(index);
-  emit form.MainCB->activated(index);
+  Q_EMIT form.MainCB->activated(index);
 }
 
 TEST(TemplatePasteForm, RowsStartMappedByNameAndChoicesRedirectThePastedReferences)
