@@ -118,4 +118,20 @@ TEST(AtomicWrite, ReplacesCompletelyOrLeavesTheFileAsItWas)
   EXPECT_EQ(entries, 1);
 }
 
+TEST(ReadWholeFile, ReadsEveryByteWhateverTheLengthTheFileReports)
+{
+  TempFolder folder;
+  // Empty, shorter than one read, and longer than the reader's first guess of 64 KiB.
+  for (const size_t size : {size_t(0), size_t(5), size_t(200001)}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = char(i * 7 % 251);
+    const std::string name = folder.File("bytes.bin");
+    WriteFileAtomically(name, bytes);
+    EXPECT_EQ(ReadWholeFile(name), bytes) << size << " bytes";
+  }
+  // Files of the kernel report no length and are read to their end all the same.
+  const std::string status = ReadWholeFile("/proc/self/status");
+  EXPECT_NE(status.find("VmRSS"), std::string::npos);
+}
+
 }  // namespace

@@ -91,17 +91,23 @@ std::string ReadWholeFile(const std::string& fileName)
   struct stat info {};
   if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode))
     throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(EISDIR));
+  // Read straight into the result, sized from the file's length (one byte more, so the read
+  // that finds the end needs no growth); a file that grows while it is read, or reports no
+  // length, extends the result as it goes.
   std::string data;
-  char buffer[65536];
+  size_t filled = 0;
+  data.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == data.size()) data.resize(data.size() + data.size() / 2 + 65536);
+    ssize_t n = ::read(fd.get(), data.data() + filled, data.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EReadError("Error reading file \"" + fileName + "\". " + SystemReason(errno));
     }
     if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
+  data.resize(filled);
   return data;
 }
 
