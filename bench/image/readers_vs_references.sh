@@ -108,7 +108,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         print("%.3f" % b["real_time"])' "$tmp/ours.json" "$1"
 }
 row() {  # row FORM OURS REFERENCE TIME
-  printf '%-36s %10s ms %-22s %10s ms %6s\n' "$1" "$2" "$3" "$4" "$(echo "scale=2; $2 / $4" | bc)"
+  printf '%-36s %10s ms %-22s %10s ms %6s\n' "$1" "$2" "$3" "$4" "$(awk -v a="$2" -v b="$4" 'BEGIN { printf "%.3f", a / b }')"
 }
 
 pydicom_setup='import pydicom, glob'
