@@ -17,3 +17,9 @@ target_link_libraries(dicom_series_bench PRIVATE morvane_image_formats benchmark
 # picture; analysis_vs_skimage.sh runs scikit-image's equivalents on the same picture.
 add_executable(image_analysis_bench ${CMAKE_CURRENT_LIST_DIR}/analysis_bench.cpp)
 target_link_libraries(image_analysis_bench PRIVATE morvane_image benchmark::benchmark)
+
+# The DICOM, TIFF and PGM readers on the files readers_vs_references.sh makes, beside
+# dcmtk, GDCM, pydicom, tifffile, PIL and ImageMagick on the same files.
+add_executable(image_readers_bench ${CMAKE_CURRENT_LIST_DIR}/image_readers_bench.cpp)
+target_link_libraries(image_readers_bench PRIVATE morvane_image_formats morvane_image
+                      benchmark::benchmark)

@@ -170,6 +170,46 @@ bool FindUL(TDicomCursor& cur, uint16_t element, uint32_t& value)
   return DICOMFindTag(true, true, cur, 0x0004, element) && DICOMReadULElement(true, cur, value);
 }
 
+// The offsets of the items of the directory record sequence (0004,1220), in file order;
+// empty when the sequence cannot be found.
+std::vector<uint32_t> RecordOffsets(TDicomCursor& cur)
+{
+  std::vector<uint32_t> offsets;
+  TDicomHeader h;
+  uint32_t length = 0;
+  if (!DICOMFindTag(true, true, cur, 0x0004, 0x1220) || !DICOMReadNormalisedHeader(true, true, cur, h) ||
+      !DICOMValueLength(true, true, cur, h, length))
+    return offsets;
+  const uint64_t end = length == DicomUndefinedLength ? cur.Size() : cur.Position() + length;
+  while (cur.Position() < end && cur.Position() <= UINT32_MAX) {
+    const uint64_t at = cur.Position();
+    if (!DICOMReadNormalisedHeader(true, true, cur, h) || h.Tag() != DicomTag(0xFFFE, 0xE000)) break;
+    offsets.push_back(static_cast<uint32_t>(at));
+    DICOMSkipItem(true, true, cur, h);
+    if (cur.Position() <= at) break;
+  }
+  return offsets;
+}
+
+// Where the walk starts: the first root record the file names, unless another record
+// links to it (it then lies lower in the tree); the first record that no record links to
+// is then the first root record.
+uint32_t FirstRootRecord(std::string_view data, uint32_t named, const std::vector<uint32_t>& records)
+{
+  std::set<uint32_t> linked;
+  TDDIRStruct r;
+  for (uint32_t offset : records) {
+    ReadRecord(data, offset, r);
+    if (r.unfinished) continue;
+    linked.insert(r.nextOffset);
+    linked.insert(r.lowerOffset);
+  }
+  if (!linked.contains(named)) return named;
+  for (uint32_t offset : records)
+    if (!linked.contains(offset)) return offset;
+  return named;
+}
+
 }  // namespace
 
 bool TDICOMDir::LoadFromStream(Stream& aMS)
@@ -192,12 +232,14 @@ bool TDICOMDir::LoadFromStream(Stream& aMS)
     return false;
   cur.Skip(groupLength);
   if (!FindUL(cur, 0x1200, first) || !FindUL(cur, 0x1202, last)) return false;
+  const std::vector<uint32_t> records = RecordOffsets(cur);
 
   TDDIRStruct record;
+  const size_t nodesBefore = theTree.size();
   std::set<uint32_t> visited;
   int32_t current = -1;
   bool childMode = false;
-  uint32_t offset = first;
+  uint32_t offset = FirstRootRecord(data, first, records);
   while (offset != 0) {
     if (!visited.insert(offset).second) {
       walkStopReason =
@@ -226,6 +268,11 @@ bool TDICOMDir::LoadFromStream(Stream& aMS)
       offset = current >= 0 ? theTree[current].info.NextRecord : 0;
     }
   }
+  const size_t read = theTree.size() - nodesBefore;
+  if (walkStopReason.empty() && read < records.size())
+    walkStopReason = std::to_string(records.size() - read) + " of " +
+                     std::to_string(records.size()) +
+                     " directory records are not linked below the root records";
   return true;
 }
 

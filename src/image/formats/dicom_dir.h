@@ -1,7 +1,9 @@
 #pragma once
 // The DICOMDIR reader: the directory records of a DICOM medium as a tree of patients,
 // studies, series and images, each node carrying one TDCMInfoStruct. Record offsets
-// that lead back to a record already read end the walk instead of looping.
+// that lead back to a record already read end the walk instead of looping. Root records
+// of any type are read with the records beneath them; a first-root offset that names a
+// record lying lower in the tree is replaced by the first record no record links to.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +26,8 @@ public:
   // Reads the directory from the stream's start (with or without the 128-byte
   // preamble) and appends its records to theTree. True when the file meta information
   // and the root record offsets were found, also when the walk stopped early at a record
-  // that could not be read or an offset that loops (walkStopReason says which); false,
+  // that could not be read, an offset that loops, or records left unlinked
+  // (walkStopReason says which); false,
   // adding nothing, when the file is not a DICOMDIR.
   bool LoadFromStream(Stream& aMS);
 

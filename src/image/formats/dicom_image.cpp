@@ -127,9 +127,9 @@ void THeaderWalk::ForFrameTargets(Fn fn)
 {
   TDCMFrameArray& frames = im_.FramesInfo;
   if (perFrameLevel_ != 0) {
-    if (currentFrame_ < 0 || currentFrame_ >= static_cast<int>(frames.size()))
-      throw EDicomError("The file holds more per-frame items than frames");
-    fn(frames[currentFrame_]);
+    // Items beyond the number of frames describe no frame of the pixel data.
+    if (currentFrame_ >= 0 && currentFrame_ < static_cast<int>(frames.size()))
+      fn(frames[currentFrame_]);
   } else if (sharedLevel_ != 0) {
     for (TDCMFrameStruct& f : frames) fn(f);
   } else {
@@ -438,15 +438,15 @@ void ReadMetaInformation(TDICOMImage& im, TDicomCursor& cur)
   im.transferSyntax.clear();
   const uint64_t start = cur.Position();
   TDicomHeader h;
-  const bool hasMeta = DICOMReadHeader(cur, h) && h.Tag() == DicomTag(0x0002, 0x0000);
+  // Some writers leave out the group length: any element of group 0002 starts the meta
+  // information.
+  const bool hasMeta = DICOMReadHeader(cur, h) && h.group == 0x0002;
   cur.SetPosition(start);
   if (!hasMeta) {
     im.explicitVR = false;
     return;
   }
   im.explicitVR = true;
-  uint32_t groupLength = 0;
-  DICOMReadULElement(true, cur, groupLength);
   std::vector<std::string> values;
   if (DICOMFindTag(true, true, cur, 0x0002, 0x0010) && DICOMReadStringsElement(true, cur, values))
     im.transferSyntax = values[0];

@@ -5,11 +5,20 @@
 // into plain fields; on request the pixels of one frame become unsigned 8- or 16-bit grey
 // samples, or blue-green-red colour pixels, in theStream.
 //
+// The file meta information is recognised by any element of group 0002, with or
+// without its group length. A lossless-JPEG frame may span several fragments; they are
+// found through the offset table when its entries name fragment starts, else (no table,
+// or one that misses) a single frame takes every fragment and several frames one
+// fragment each, or the fragments that start a JPEG image. Per-frame items beyond the
+// number of frames are passed over. MONOCHROME1 is inverted for signed and unsigned
+// samples alike; 1-bit samples become 0 and 255.
+//
 // Pixel data the reader cannot turn into true samples is refused with a reason in
 // errorText: the other encapsulated transfer syntaxes (named), photometric
 // interpretations other than MONOCHROME1, MONOCHROME2 and RGB, a frame number past the
-// last frame, a lossless-JPEG frame that does not decode completely, and pixel data
-// shorter than the frame.
+// last frame, a lossless-JPEG frame that does not decode completely or whose fragments
+// cannot be told apart, and pixel data shorter than the frame. Samples are converted
+// in one pass over the frame, straight into theStream.
 
 #include <cstdint>
 #include <string>

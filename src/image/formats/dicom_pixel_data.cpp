@@ -1,11 +1,15 @@
 #include "image/formats/dicom_pixel_data.h"
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <vector>
 
 #include "image/formats/dicom_elements.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/lossless_jpeg.h"
+
+// Converted 16-bit samples are written as host words, little endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -16,8 +20,59 @@ bool IsLosslessJpeg(std::string_view uid)
   return uid == "1.2.840.10008.1.2.4.70" || uid == "1.2.840.10008.1.2.4.57";
 }
 
-// The encapsulated fragments of one frame: the one fragment in place, or several joined
-// in `joined`.
+// One encapsulated fragment: where its item starts, counted from the first fragment's
+// item, and its bytes.
+struct TFragment {
+  uint64_t offset = 0;
+  std::string_view bytes;
+};
+
+bool StartsJpegImage(std::string_view f)
+{
+  return f.size() >= 2 && static_cast<uint8_t>(f[0]) == 0xFF && static_cast<uint8_t>(f[1]) == 0xD8;
+}
+
+std::string FrameName(int32_t frameNum)
+{
+  return "Frame " + std::to_string(frameNum + 1);
+}
+
+// The fragments [first, last) of frame frameNum. The offset table is used when each of
+// its entries names the start of a fragment; without a usable table a single frame
+// takes every fragment, and several frames take one fragment each when there are as
+// many fragments as frames, else the fragments that start a JPEG image begin a frame.
+std::pair<size_t, size_t> FrameFragments(const std::vector<uint32_t>& table,
+                                         const std::vector<TFragment>& fragments,
+                                         int32_t frames, int32_t frameNum)
+{
+  const size_t count = fragments.size();
+  const size_t frame = static_cast<size_t>(frameNum);
+  auto fragmentAt = [&](uint32_t entry) -> size_t {
+    if (entry < table[0]) return SIZE_MAX;
+    const uint64_t offset = entry - static_cast<uint64_t>(table[0]);
+    const auto it = std::lower_bound(fragments.begin(), fragments.end(), offset,
+                                     [](const TFragment& f, uint64_t o) { return f.offset < o; });
+    return it != fragments.end() && it->offset == offset ? static_cast<size_t>(it - fragments.begin())
+                                                         : SIZE_MAX;
+  };
+  if (table.size() == static_cast<size_t>(frames)) {
+    const size_t first = fragmentAt(table[frame]);
+    const size_t last = frame + 1 < table.size() ? fragmentAt(table[frame + 1]) : count;
+    if (first < last && last <= count) return {first, last};
+  }
+  if (frames == 1) return {0, count};
+  if (count == static_cast<size_t>(frames)) return {frame, frame + 1};
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < count; ++i)
+    if (StartsJpegImage(fragments[i].bytes)) starts.push_back(i);
+  if (starts.size() == static_cast<size_t>(frames) && starts[0] == 0)
+    return {starts[frame], frame + 1 < starts.size() ? starts[frame + 1] : count};
+  throw EDicomError("The fragments of " + FrameName(frameNum) +
+                    " cannot be told apart in the compressed pixel data");
+}
+
+// The encapsulated bytes of one frame: the one fragment in place, or several joined in
+// `joined`.
 std::string_view CollectFrame(const TDICOMImage& im, TDicomCursor& cur, int32_t frameNum,
                               std::string& joined)
 {
@@ -27,49 +82,22 @@ std::string_view CollectFrame(const TDICOMImage& im, TDicomCursor& cur, int32_t 
   const uint32_t tableSize = h.length32;
   if (tableSize == DicomUndefinedLength || tableSize % 4 != 0 || tableSize > cur.Remaining())
     throw EDicomError("The offset table of the compressed pixel data is damaged");
-  const uint64_t tableStart = cur.Position();
-  const uint64_t firstFragment = tableStart + tableSize;
-  auto entry = [&](uint32_t index) {
-    uint32_t v = 0;
-    cur.SetPosition(tableStart + 4ull * index);
-    DICOMReadUL(im.LE, cur, 4, v);
-    return v;
-  };
-  // Fragments of this frame: from the offset table where there is one, else by
-  // counting fragments, one per frame.
-  uint64_t frameStart = firstFragment;
-  uint64_t nextFrame = UINT64_MAX;
-  const uint32_t entries = tableSize / 4;
-  if (entries > 0) {
-    if (static_cast<uint32_t>(frameNum) >= entries)
-      throw EDicomError("Frame " + std::to_string(frameNum + 1) + " is not in the offset table");
-    const uint32_t first = entry(0);
-    frameStart = firstFragment + (entry(frameNum) - static_cast<uint64_t>(first));
-    if (static_cast<uint32_t>(frameNum) + 1 < entries)
-      nextFrame = firstFragment + (entry(frameNum + 1) - static_cast<uint64_t>(first));
-    cur.SetPosition(frameStart);
-  } else {
-    cur.SetPosition(firstFragment);
-    for (int32_t f = 0; f < frameNum; ++f) {
-      if (!DICOMReadNormalisedHeader(im.LE, im.explicitVR, cur, h) || h.Tag() != ItemTag)
-        throw EDicomError("Frame " + std::to_string(frameNum + 1) + " is not in the pixel data");
-      cur.Skip(h.length32);
-    }
-  }
-  std::vector<std::string_view> fragments;
-  while (cur.Remaining() >= 8 && cur.Position() < nextFrame) {
+  std::vector<uint32_t> table(tableSize / 4);
+  for (uint32_t& entry : table) DICOMReadUL(im.LE, cur, 4, entry);
+  const uint64_t firstFragment = cur.Position();
+  std::vector<TFragment> fragments;
+  while (cur.Remaining() >= 8) {
+    const uint64_t at = cur.Position();
     if (!DICOMReadNormalisedHeader(im.LE, im.explicitVR, cur, h) || h.Tag() != ItemTag) break;
     if (h.length32 > cur.Remaining())
       throw EDicomError("A fragment of the compressed pixel data is cut short");
-    fragments.push_back(cur.Bytes(cur.Position(), h.length32));
+    fragments.push_back({at - firstFragment, cur.Bytes(cur.Position(), h.length32)});
     cur.Skip(h.length32);
-    // Without an offset table one fragment makes one frame.
-    if (entries == 0) break;
   }
-  if (fragments.empty())
-    throw EDicomError("Frame " + std::to_string(frameNum + 1) + " is not in the pixel data");
-  if (fragments.size() == 1) return fragments[0];
-  for (std::string_view f : fragments) joined.append(f);
+  if (fragments.empty()) throw EDicomError(FrameName(frameNum) + " is not in the pixel data");
+  const auto [first, last] = FrameFragments(table, fragments, im.numberOfFrames, frameNum);
+  if (last - first == 1) return fragments[first].bytes;
+  for (size_t i = first; i < last; ++i) joined.append(fragments[i].bytes);
   return joined;
 }
 
@@ -86,74 +114,123 @@ std::vector<uint16_t> DecodeFrame(const TDICOMImage& im, std::string_view jpeg, 
   return std::move(decoded.samples);
 }
 
-// The stored samples of one frame, read one at a time: decoded samples, or 8-, 12- or
-// 16-bit samples in the data set's byte order (12-bit ones packed low bits first).
-class TStoredSamples {
-public:
-  explicit TStoredSamples(std::vector<uint16_t> decoded) : decoded_(std::move(decoded)) {}
-  TStoredSamples(std::string_view bytes, bool littleEndian, int32_t bitsAlloc, uint64_t count)
-      : p_(reinterpret_cast<const uint8_t*>(bytes.data())), le_(littleEndian), bits_(bitsAlloc)
-  {
-    if (bitsAlloc == 12) Unpack12(count);
-  }
+uint16_t Word(const uint8_t* p, bool littleEndian)
+{
+  return littleEndian ? static_cast<uint16_t>(p[0] | (p[1] << 8))
+                      : static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
-  uint32_t operator[](uint64_t i) const
-  {
-    if (!decoded_.empty() || bits_ == 12) return decoded_[i];
-    if (bits_ == 8) return p_[i];
-    return le_ ? p_[2 * i] | (p_[2 * i + 1] << 8) : (p_[2 * i] << 8) | p_[2 * i + 1];
-  }
-
-private:
-  void Unpack12(uint64_t count)
-  {
-    decoded_.resize(count);
-    uint32_t accumulator = 0;
-    int bits = 0;
-    uint64_t word = 0;
-    for (uint64_t i = 0; i < count; ++i) {
-      if (bits < 12) {
-        const uint32_t w =
-            le_ ? p_[2 * word] | (p_[2 * word + 1] << 8) : (p_[2 * word] << 8) | p_[2 * word + 1];
-        ++word;
-        accumulator |= w << bits;
-        bits += 16;
-      }
-      decoded_[i] = static_cast<uint16_t>(accumulator & 0xFFF);
-      accumulator >>= 12;
-      bits -= 12;
+// 12-bit samples packed low bits first into 16-bit words.
+std::vector<uint16_t> Unpack12(const uint8_t* p, bool littleEndian, uint64_t count)
+{
+  std::vector<uint16_t> samples(count);
+  uint32_t accumulator = 0;
+  int bits = 0;
+  for (uint64_t i = 0, word = 0; i < count; ++i) {
+    if (bits < 12) {
+      accumulator |= static_cast<uint32_t>(Word(p + 2 * word++, littleEndian)) << bits;
+      bits += 16;
     }
+    samples[i] = static_cast<uint16_t>(accumulator & 0xFFF);
+    accumulator >>= 12;
+    bits -= 12;
   }
+  return samples;
+}
 
-  std::vector<uint16_t> decoded_;
-  const uint8_t* p_ = nullptr;
-  bool le_ = true;
-  int32_t bits_ = 16;
+// 1-bit samples, eight to a byte, the first in the lowest bit, as 0 and 255; frames
+// follow one another without padding, so a frame may start inside a byte.
+std::vector<uint16_t> Unpack1(const uint8_t* p, uint64_t firstBit, uint64_t count)
+{
+  std::vector<uint16_t> samples(count);
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t bit = firstBit + i;
+    samples[i] = (p[bit / 8] >> (bit % 8)) & 1 ? 255 : 0;
+  }
+  return samples;
+}
+
+uint64_t FrameBits(uint64_t count, int32_t bitsAlloc)
+{
+  return bitsAlloc == 1 ? count : bitsAlloc == 8 ? 8 * count : (count * bitsAlloc + 15) / 16 * 16;
+}
+
+// How stored samples become converted ones.
+struct TSampleRule {
+  int32_t shift = 0;  // moves the stored bits down
+  uint32_t mask = 0xFFFFFFFFu;  // keeps the stored bits of unsigned samples
+  int32_t signBits = 16;  // width of signed samples, sign bit included
+  int32_t offset = 0;  // added to signed samples
+  uint32_t top = 255;  // the largest converted value
+  bool inverted = false;  // MONOCHROME1: top - value
 };
 
-uint64_t PackedBytes(uint64_t count, int32_t bitsAlloc)
+// Converts n unsigned samples of a frame, all in one pass.
+template <typename Out, typename Load>
+void ConvertUnsigned(Load load, uint64_t n, const TSampleRule& r, Out* out)
 {
-  if (bitsAlloc == 8) return count;
-  return (count * bitsAlloc + 15) / 16 * 2;
+  if (r.inverted) {
+    for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<Out>(r.top - ((load(i) >> r.shift) & r.mask));
+  } else {
+    for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<Out>((load(i) >> r.shift) & r.mask);
+  }
+}
+
+// Converts n signed samples: sign-extended from the sign bit, shifted down keeping the
+// sign, offset by half the converted range.
+template <typename Out, typename Load>
+void ConvertSigned(Load load, uint64_t n, const TSampleRule& r, Out* out)
+{
+  const int32_t up = 32 - r.signBits;
+  const int32_t invert = r.inverted ? static_cast<int32_t>(r.top) : 0;
+  const int32_t sign = r.inverted ? -1 : 1;
+  for (uint64_t i = 0; i < n; ++i) {
+    const int32_t v = (static_cast<int32_t>(load(i) << up) >> up) >> r.shift;
+    out[i] = static_cast<Out>(invert + sign * (v + r.offset));
+  }
+}
+
+template <typename Out, typename Load>
+void Convert(bool isSigned, Load load, uint64_t n, const TSampleRule& r, Out* out)
+{
+  if (isSigned)
+    ConvertSigned(load, n, r, out);
+  else
+    ConvertUnsigned(load, n, r, out);
 }
 
 void CheckLayout(const TDICOMImage& im)
 {
   if (im.width <= 0 || im.height <= 0) throw EDicomError("The image has no rows or columns");
-  if (im.bitsAlloc != 8 && im.bitsAlloc != 12 && im.bitsAlloc != 16)
+  if (im.bitsAlloc != 1 && im.bitsAlloc != 8 && im.bitsAlloc != 12 && im.bitsAlloc != 16)
     throw EDicomError(std::to_string(im.bitsAlloc) + " bits allocated per sample cannot be read");
   if (im.bitsStored < 1 || im.bitsStored > im.bitsAlloc || im.highBit >= im.bitsAlloc ||
       im.highBit + 1 < im.bitsStored)
     throw EDicomError("Bits stored and high bit do not fit the bits allocated");
   if (im.pixelRepres != 0 && im.pixelRepres != 1)
     throw EDicomError("The pixel representation is neither unsigned nor signed");
+  if (im.bitsAlloc == 1 && im.pixelRepres != 0) throw EDicomError("1-bit samples must be unsigned");
   const bool grey = im.photometric == "MONOCHROME1" || im.photometric == "MONOCHROME2";
   if (grey && im.SamplesPerPixel != 1)
     throw EDicomError("A grey image must have one sample per pixel");
-  if (im.photometric == "RGB" && (im.SamplesPerPixel != 3 || im.pixelRepres != 0))
+  if (im.photometric == "RGB" &&
+      (im.SamplesPerPixel != 3 || im.pixelRepres != 0 || im.bitsAlloc == 1))
     throw EDicomError("An RGB image must have three unsigned samples per pixel");
   if (!grey && im.photometric != "RGB")
     throw EDicomError("Photometric interpretation " + im.photometric + " cannot be read");
+}
+
+// Interleaved pixels (or three planes) of red, green, blue to blue, green, red.
+template <typename Out>
+void ToBlueGreenRed(Out* samples, uint64_t pixels, bool planar)
+{
+  if (!planar) {
+    for (uint64_t p = 0; p < pixels; ++p) std::swap(samples[3 * p], samples[3 * p + 2]);
+    return;
+  }
+  std::vector<Out> planes(samples, samples + 3 * pixels);
+  for (uint64_t p = 0; p < pixels; ++p)
+    for (int c = 0; c < 3; ++c) samples[3 * p + 2 - c] = planes[c * pixels + p];
 }
 
 }  // namespace
@@ -197,7 +274,7 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
                       ") cannot be read");
   CheckLayout(im);
   if (frameNum < 0 || frameNum >= im.numberOfFrames)
-    throw EDicomError("Frame " + std::to_string(frameNum + 1) + " does not exist; the file has " +
+    throw EDicomError(FrameName(frameNum) + " does not exist; the file has " +
                       std::to_string(im.numberOfFrames));
   const uint64_t n = static_cast<uint64_t>(im.width) * im.height * im.SamplesPerPixel;
   const int32_t bytesIn = (im.bitsAlloc + 7) / 8;
@@ -205,69 +282,67 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
 
   TDicomCursor cur(data);
   cur.SetPosition(pixelStart);
-  std::vector<uint16_t> decoded;
-  std::string_view stored;
+  // The stored samples: decoded or unpacked ones, or the frame's bytes in place.
+  std::vector<uint16_t> unpacked;
+  const uint8_t* stored = nullptr;
   if (IsLosslessJpeg(im.transferSyntax)) {
     if (pixelLength != DicomUndefinedLength)
       throw EDicomError("Lossless JPEG pixel data must be encapsulated");
-    if (im.bitsAlloc == 12)
-      throw EDicomError("Lossless JPEG with 12 bits allocated cannot be read");
+    if (im.bitsAlloc == 12 || im.bitsAlloc == 1)
+      throw EDicomError("Lossless JPEG with " + std::to_string(im.bitsAlloc) +
+                        " bits allocated cannot be read");
     std::string joined;
-    decoded = DecodeFrame(im, CollectFrame(im, cur, frameNum, joined), bytesIn);
+    unpacked = DecodeFrame(im, CollectFrame(im, cur, frameNum, joined), bytesIn);
   } else {
     if (pixelLength == DicomUndefinedLength)
       throw EDicomError("Encapsulated pixel data in an uncompressed transfer syntax");
-    const uint64_t frameBytes = PackedBytes(n, im.bitsAlloc);
+    const uint64_t frameBits = FrameBits(n, im.bitsAlloc);
     const uint64_t available = std::min<uint64_t>(pixelLength, cur.Remaining());
-    if (frameBytes * (static_cast<uint64_t>(frameNum) + 1) > available)
-      throw EDicomError("The pixel data end before frame " + std::to_string(frameNum + 1));
-    stored = data.substr(pixelStart + frameBytes * frameNum, frameBytes);
+    const uint64_t firstBit = frameBits * static_cast<uint64_t>(frameNum);
+    if ((firstBit + frameBits + 7) / 8 > available)
+      throw EDicomError("The pixel data end before " + FrameName(frameNum));
+    const auto* frameData = reinterpret_cast<const uint8_t*>(data.data()) + pixelStart;
+    if (im.bitsAlloc == 1)
+      unpacked = Unpack1(frameData, firstBit, n);
+    else if (im.bitsAlloc == 12)
+      unpacked = Unpack12(frameData + firstBit / 8, im.LE, n);
+    else
+      stored = frameData + firstBit / 8;
   }
-  const TStoredSamples raw = decoded.empty() ? TStoredSamples(stored, im.LE, im.bitsAlloc, n)
-                                             : TStoredSamples(std::move(decoded));
 
-  const int32_t shift = im.bitsStored < im.bitsAlloc ? im.highBit + 1 - im.bitsStored : 0;
-  const bool inverted = im.photometric == "MONOCHROME1";
-  const uint32_t storedMask = (1u << im.bitsStored) - 1;
-  std::string out(n * bytesOut, '\0');
-  auto put = [&](uint64_t index, uint32_t v) {
-    out[index * bytesOut] = static_cast<char>(v & 0xFF);
-    if (bytesOut == 2) out[index * bytesOut + 1] = static_cast<char>(v >> 8);
-  };
-  if (im.pixelRepres == 0) {
-    const uint32_t top = bytesIn == 1 ? 255 : 65535;
-    if (inverted) im.winCenter = static_cast<int32_t>(top) - im.winCenter;
-    for (uint64_t i = 0; i < n; ++i) {
-      uint32_t v = raw[i] >> shift;
-      if (im.bitsStored < im.bitsAlloc) v &= storedMask;
-      if (inverted) v = top - v;
-      put(i, v);
-    }
-    if (im.photometric == "RGB") {
-      // Interleaved pixels (or three planes) of red, green, blue to blue, green, red.
-      const uint64_t pixels = n / 3;
-      std::string bgr(out.size(), '\0');
-      for (uint64_t p = 0; p < pixels; ++p)
-        for (int c = 0; c < 3; ++c) {
-          const uint64_t from = im.planarConfiguration == 1 ? c * pixels + p : p * 3 + c;
-          std::memcpy(&bgr[(p * 3 + (2 - c)) * bytesOut], &out[from * bytesOut], bytesOut);
-        }
-      out.swap(bgr);
-    }
+  TSampleRule rule;
+  rule.shift = im.bitsStored < im.bitsAlloc ? im.highBit + 1 - im.bitsStored : 0;
+  rule.inverted = im.photometric == "MONOCHROME1";
+  const bool isSigned = im.pixelRepres == 1;
+  if (isSigned) {
+    rule.signBits = im.bitsStored < im.bitsAlloc ? im.highBit + 1 : im.bitsAlloc;
+    rule.offset = bytesOut == 1 ? 128 : 32768;
+    rule.top = bytesOut == 1 ? 255 : 65535;
+    if (im.winCenterWidthFlag) im.winCenter += rule.offset;
   } else {
-    const int32_t offset = bytesOut == 1 ? 128 : 32768;
-    if (im.winCenterWidthFlag) im.winCenter += offset;
-    const int32_t signBit = im.bitsStored < im.bitsAlloc ? im.highBit : im.bitsAlloc - 1;
-    for (uint64_t i = 0; i < n; ++i) {
-      // Sign-extend from the high bit, then drop the bits below the stored ones.
-      const int32_t width = signBit + 1;
-      int32_t v = static_cast<int32_t>(raw[i] << (32 - width)) >> (32 - width);
-      v >>= shift;
-      const int32_t w = v + offset;
-      if (w < 0 || w > (bytesOut == 1 ? 255 : 65535))
-        throw EDicomError("A signed sample does not fit the converted range");
-      put(i, static_cast<uint32_t>(w));
-    }
+    if (im.bitsStored < im.bitsAlloc && im.bitsAlloc != 1) rule.mask = (1u << im.bitsStored) - 1;
+    rule.top = bytesIn == 1 ? 255 : 65535;
   }
+  if (rule.inverted) im.winCenter = static_cast<int32_t>(rule.top) - im.winCenter;
+
+  std::string out(n * bytesOut, '\0');
+  auto run = [&](auto* target) {
+    const uint16_t* samples = unpacked.data();
+    if (stored == nullptr)
+      Convert(isSigned, [&](uint64_t i) -> uint32_t { return samples[i]; }, n, rule, target);
+    else if (bytesIn == 1)
+      Convert(isSigned, [&](uint64_t i) -> uint32_t { return stored[i]; }, n, rule, target);
+    else if (im.LE)
+      Convert(isSigned, [&](uint64_t i) -> uint32_t { return Word(stored + 2 * i, true); }, n,
+              rule, target);
+    else
+      Convert(isSigned, [&](uint64_t i) -> uint32_t { return Word(stored + 2 * i, false); }, n,
+              rule, target);
+    if (im.photometric == "RGB") ToBlueGreenRed(target, n / 3, im.planarConfiguration == 1);
+  };
+  if (bytesOut == 1)
+    run(reinterpret_cast<uint8_t*>(out.data()));
+  else
+    run(reinterpret_cast<uint16_t*>(out.data()));
   im.theStream = MemoryStream(std::move(out));
 }

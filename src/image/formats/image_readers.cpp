@@ -17,15 +17,17 @@ bool Refuse(std::string* reason, const std::string& why)
   return false;
 }
 
+// Takes the reader's samples over without copying them.
 void Fill(TRawImage& image, int32_t width, int32_t height, int32_t samplesPerPixel,
-          int32_t bitsPerSample, const std::string& samples)
+          int32_t bitsPerSample, MemoryStream&& samples)
 {
   image.width = width;
   image.height = height;
   image.SamplesPerPixel = samplesPerPixel;
   image.BitsPerSample = bitsPerSample;
   image.dataFormatFloat = false;
-  image.theBits = MemoryStream(samples);
+  image.theBits = std::move(samples);
+  image.theBits.SetPosition(0);
 }
 
 }  // namespace
@@ -36,19 +38,19 @@ bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRaw
   std::string upper = ext;
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  MemoryStream stream(bytes);
   if (upper == ".TIF" || upper == ".TIFF") {
     TTiffImage tiff;
-    if (!tiff.LoadFromStream(stream)) return Refuse(reason, tiff.errorText);
+    if (!tiff.LoadFromBytes(bytes)) return Refuse(reason, tiff.errorText);
     Fill(image, static_cast<int32_t>(tiff.width), static_cast<int32_t>(tiff.height),
-         tiff.SamplesPerPixel, tiff.BitPerSample[0], tiff.theStream.Bytes());
+         tiff.SamplesPerPixel, tiff.BitPerSample[0], std::move(tiff.theStream));
     return true;
   }
+  MemoryStream stream(bytes);
   if (upper == ".VIFF") {
     TViffImage viff;
     if (!viff.LoadFromStream(stream)) return Refuse(reason, viff.errorText);
     Fill(image, viff.width, viff.height, viff.SamplesPerPixel, viff.BitsPerSample,
-         viff.theStream.Bytes());
+         std::move(viff.theStream));
     image.dataFormatFloat = viff.IsFloat();
     return true;
   }
@@ -56,7 +58,7 @@ bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRaw
     TCR2Image cr2;
     if (!cr2.LoadFromStream(stream)) return Refuse(reason, cr2.errorText);
     Fill(image, cr2.width, cr2.height, cr2.SamplesPerPixel, cr2.BitPerSample[0],
-         cr2.theStream.Bytes());
+         std::move(cr2.theStream));
     return true;
   }
   return Refuse(reason, "Files of the type " + ext + " cannot be read");
@@ -68,7 +70,7 @@ bool ReadDicomImage(const std::string& bytes, TRawImage& image, TDicomImageFileI
   TDICOMImage dicom;
   if (!dicom.LoadFromBytes(bytes, frame, true)) return Refuse(reason, dicom.errorText);
   Fill(image, dicom.width, dicom.height, dicom.SamplesPerPixel, dicom.BytesPerOutputSample() * 8,
-       dicom.theStream.Bytes());
+       std::move(dicom.theStream));
   info = {};
   info.patientDataRead = dicom.PatientDataRead();
   info.patient = dicom.dataHeader;
@@ -86,6 +88,6 @@ bool ReadNntImage(const std::string& bytes, TRawImage& image, std::string* reaso
   TNNTImage nnt;
   MemoryStream stream(bytes);
   if (!nnt.LoadFromStream(stream)) return Refuse(reason, nnt.errorText);
-  Fill(image, nnt.width, nnt.height, nnt.SamplesPerPixel, nnt.BitsPerSample, nnt.theStream.Bytes());
+  Fill(image, nnt.width, nnt.height, nnt.SamplesPerPixel, nnt.BitsPerSample, std::move(nnt.theStream));
   return true;
 }

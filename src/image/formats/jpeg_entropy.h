@@ -57,7 +57,7 @@ public:
 
   uint32_t Peek(int n)
   {
-    Fill(n);
+    if (count_ < n) Fill();
     return static_cast<uint32_t>((buffer_ >> (count_ - n)) & ((1ull << n) - 1));
   }
   void Drop(int n)
@@ -88,9 +88,11 @@ public:
   }
 
 private:
-  void Fill(int n)
+  // Fills the buffer to at least 57 bits, stopping before a marker: the bits then read
+  // are zeros, so a restart marker is still at the read position when asked for.
+  void Fill()
   {
-    while (count_ < n) {
+    while (count_ <= 56) {
       uint8_t byte = 0;
       if (pos_ < data_.size() && static_cast<uint8_t>(data_[pos_]) != 0xFF) {
         byte = static_cast<uint8_t>(data_[pos_++]);

@@ -95,6 +95,31 @@ private:
   size_t pos_ = 0;
 };
 
+inline uint16_t NextSample(TBitReader& bits, const THuffmanTable& table, int32_t prediction)
+{
+  return static_cast<uint16_t>(prediction + Difference(bits, DecodeCategory(bits, table)));
+}
+
+// The samples after the first of a line below the first line of an interval, with the
+// predictor fixed so that the loop holds no choice.
+template <int Predictor>
+void DecodeLine(TBitReader& bits, const THuffmanTable& table, uint16_t* row,
+                const uint16_t* above, int32_t w)
+{
+  for (int32_t x = 1; x < w; ++x) {
+    const int32_t ra = row[x - 1], rb = above[x], rc = above[x - 1];
+    int32_t prediction;
+    if constexpr (Predictor == 1) prediction = ra;
+    if constexpr (Predictor == 2) prediction = rb;
+    if constexpr (Predictor == 3) prediction = rc;
+    if constexpr (Predictor == 4) prediction = ra + rb - rc;
+    if constexpr (Predictor == 5) prediction = ra + ((rb - rc) >> 1);
+    if constexpr (Predictor == 6) prediction = rb + ((ra - rc) >> 1);
+    if constexpr (Predictor == 7) prediction = (ra + rb) >> 1;
+    row[x] = NextSample(bits, table, prediction);
+  }
+}
+
 void DecodeScan(std::string_view data, const TFrameHeader& f, const THuffmanTable& table,
                 std::vector<uint16_t>& samples)
 {
@@ -110,28 +135,23 @@ void DecodeScan(std::string_view data, const TFrameHeader& f, const THuffmanTabl
     if (firstLine && y > 0 && f.restartInterval) {
       if (!bits.Restart(restarts++ % 8)) throw EJpegError("A restart marker is missing");
     }
-    uint16_t* row = &samples[static_cast<size_t>(y) * w];
-    const uint16_t* above = firstLine ? nullptr : row - w;
-    for (int32_t x = 0; x < w; ++x) {
-      int32_t prediction;
-      if (x == 0)
-        prediction = above ? above[0] : initial;
-      else if (!above)
-        prediction = row[x - 1];
-      else {
-        const int32_t ra = row[x - 1], rb = above[x], rc = above[x - 1];
-        switch (f.predictor) {
-          case 1: prediction = ra; break;
-          case 2: prediction = rb; break;
-          case 3: prediction = rc; break;
-          case 4: prediction = ra + rb - rc; break;
-          case 5: prediction = ra + ((rb - rc) >> 1); break;
-          case 6: prediction = rb + ((ra - rc) >> 1); break;
-          default: prediction = (ra + rb) >> 1; break;
-        }
+    uint16_t* row = samples.data() + static_cast<size_t>(y) * w;
+    if (firstLine) {
+      // The first line of an interval predicts from the left only.
+      row[0] = NextSample(bits, table, initial);
+      for (int32_t x = 1; x < w; ++x) row[x] = NextSample(bits, table, row[x - 1]);
+    } else {
+      const uint16_t* above = row - w;
+      row[0] = NextSample(bits, table, above[0]);
+      switch (f.predictor) {
+        case 1: DecodeLine<1>(bits, table, row, above, w); break;
+        case 2: DecodeLine<2>(bits, table, row, above, w); break;
+        case 3: DecodeLine<3>(bits, table, row, above, w); break;
+        case 4: DecodeLine<4>(bits, table, row, above, w); break;
+        case 5: DecodeLine<5>(bits, table, row, above, w); break;
+        case 6: DecodeLine<6>(bits, table, row, above, w); break;
+        default: DecodeLine<7>(bits, table, row, above, w); break;
       }
-      const int32_t diff = Difference(bits, DecodeCategory(bits, table));
-      row[x] = static_cast<uint16_t>(prediction + diff);
     }
     if (bits.Overrun()) throw EJpegError("The data end before the last sample");
   }

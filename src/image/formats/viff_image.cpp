@@ -38,6 +38,21 @@ int32_t BitsOfStorage(int32_t type)
   }
 }
 
+// Pixels of byte indices through a colour map of one band (grey) or three (red, green,
+// blue, written blue, green, red).
+std::string MappedPixels(const std::string& indices, const std::string& map, int32_t bands,
+                         int32_t entries)
+{
+  std::string out(indices.size() * bands, '\0');
+  for (size_t p = 0; p < indices.size(); ++p) {
+    const auto index = static_cast<uint8_t>(indices[p]);
+    if (index >= entries) throw EViffError("A pixel's colour index lies outside the VIFF colour map");
+    for (int32_t band = 0; band < bands; ++band)
+      out[p * bands + (bands == 3 ? 2 - band : 0)] = map[band * entries + index];
+  }
+  return out;
+}
+
 }  // namespace
 
 bool TViffImage::LoadFromStream(Stream& aMS)
@@ -67,6 +82,19 @@ bool TViffImage::LoadFromStream(Stream& aMS)
     Compression = 0;
     if (width <= 0 || height <= 0 || SamplesPerPixel <= 0)
       throw EViffError("The VIFF image has no pixels");
+    // A colour map (a map scheme other than 0) follows the header: its bands one after
+    // another, each a byte per entry; the pixels are then indices into it.
+    const int32_t mapBands = i32(572) != 0 ? i32(580) : 0;
+    const int32_t mapEntries = i32(584);
+    if (mapBands != 0) {
+      if (SamplesPerPixel != 1 || DataStorageType != 1)
+        throw EViffError("VIFF images with a colour map must have one band of byte indices");
+      if (i32(576) != 1)
+        throw EViffError("VIFF colour maps of storage type " + std::to_string(i32(576)) +
+                         " cannot be read");
+      if ((mapBands != 1 && mapBands != 3) || mapEntries < 1 || mapEntries > 256)
+        throw EViffError("The VIFF colour map's size is invalid");
+    }
     const bool grey = SamplesPerPixel == 1 && DataStorageType >= 1 && DataStorageType <= 5 &&
                       DataStorageType != 3;
     const bool colour = SamplesPerPixel == 3 && (DataStorageType == 1 || DataStorageType == 2);
@@ -77,20 +105,33 @@ bool TViffImage::LoadFromStream(Stream& aMS)
     const uint64_t bytes = BitsPerSample / 8;
     const uint64_t plane = static_cast<uint64_t>(width) * height;
     const uint64_t total = plane * SamplesPerPixel * bytes;
+    const uint64_t mapBytes = static_cast<uint64_t>(mapBands) * mapEntries;
     // The samples lie in the stream: a larger image cannot be there.
-    if (total > static_cast<uint64_t>(std::max<int64_t>(0, aMS.Size() - aMS.Position())))
+    if (mapBytes + total > static_cast<uint64_t>(std::max<int64_t>(0, aMS.Size() - aMS.Position())))
       throw EViffError("The VIFF file ends before its pixel data");
+    std::string map(mapBytes, '\0');
+    aMS.ReadBuffer(map.data(), static_cast<int64_t>(mapBytes));
     std::string in(total, '\0');
     aMS.ReadBuffer(in.data(), static_cast<int64_t>(total));
+    if (mapBands != 0) {
+      theStream = MemoryStream(MappedPixels(in, map, mapBands, mapEntries));
+      SamplesPerPixel = mapBands;
+      return true;
+    }
+    if (SamplesPerPixel == 1 && (bytes == 1 || LE)) {
+      theStream = MemoryStream(std::move(in));
+      return true;
+    }
     std::string out(total, '\0');
-    for (uint64_t p = 0; p < plane; ++p)
-      for (int32_t band = 0; band < SamplesPerPixel; ++band) {
-        // Colour is written blue, green, red: band 2 first.
-        const int32_t outBand = SamplesPerPixel == 3 ? 2 - band : band;
-        const char* src = &in[(band * plane + p) * bytes];
-        char* dst = &out[(p * SamplesPerPixel + outBand) * bytes];
+    for (int32_t band = 0; band < SamplesPerPixel; ++band) {
+      // Colour is written blue, green, red: band 2 first.
+      const int32_t outBand = SamplesPerPixel == 3 ? 2 - band : band;
+      const char* src = &in[band * plane * bytes];
+      char* dst = &out[outBand * bytes];
+      const uint64_t step = SamplesPerPixel * bytes;
+      for (uint64_t p = 0; p < plane; ++p, src += bytes, dst += step)
         for (uint64_t b = 0; b < bytes; ++b) dst[b] = LE ? src[b] : src[bytes - 1 - b];
-      }
+    }
     theStream = MemoryStream(std::move(out));
     return true;
   } catch (const std::exception& e) {

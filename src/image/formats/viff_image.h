@@ -2,9 +2,11 @@
 // The VIFF reader: one uncompressed image of a ".VIFF" file (1024-byte header, either
 // byte order) as little-endian samples row after row: one band of 8, 16 or 32 bits
 // (integer or floating point), or three bands of 8 or 16 bits as blue, green, red.
-// Bands are stored one after another in the file (band-sequential). Other layouts (bit
-// images, 64-bit and complex samples, other band counts) are refused with a reason in
-// errorText. BuildStream wraps raw samples into a VIFF file image.
+// Bands are stored one after another in the file (band-sequential). One band of byte
+// indices with a colour map of bytes becomes the map's colours (three bands as blue,
+// green, red, or one grey band). Other layouts (bit images, 64-bit and complex samples,
+// other band counts, other colour maps) are refused with a reason in errorText.
+// BuildStream wraps raw samples into a VIFF file image.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "image/io/pgm_format.h"
 
 #include <array>
+#include <cstring>
 
 #include "framework/files/streams.h"
 #include "platform/bitmap.h"
@@ -90,9 +91,15 @@ ImageSamples ReadPGM(Stream& stream)
   image.bytes.resize(static_cast<size_t>(rasterBytes));
   stream.SetPosition(in.Position());
   stream.ReadBuffer(image.bytes.data(), rasterBytes);
-  if (sampleBytes == 2)  // big-endian in the file, little-endian in the record
-    for (size_t i = 0; i + 1 < image.bytes.size(); i += 2)
-      std::swap(image.bytes[i], image.bytes[i + 1]);
+  if (sampleBytes == 2) {  // big-endian in the file, little-endian in the record
+    auto* bytes = reinterpret_cast<uint8_t*>(image.bytes.data());
+    for (size_t i = 0, n = image.bytes.size() / 2; i < n; ++i) {
+      uint16_t word;
+      std::memcpy(&word, bytes + 2 * i, 2);
+      word = static_cast<uint16_t>((word >> 8) | (word << 8));
+      std::memcpy(bytes + 2 * i, &word, 2);
+    }
+  }
   return image;
 }
 

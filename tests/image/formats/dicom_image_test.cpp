@@ -69,6 +69,61 @@ TEST(DicomImage, EveryCopyDecodesToTheReferenceSamples)
   }
 }
 
+// The file with every fragment after the offset table split into two items.
+std::string SplitFragments(const std::string& file)
+{
+  const std::string pixelData("\xE0\x7F\x10\x00OB\0\0\xFF\xFF\xFF\xFF", 12);
+  const std::string itemTag("\xFE\xFF\x00\xE0", 4);
+  auto length = [&](size_t at) {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + at + 4;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  };
+  auto item = [&](const std::string& bytes) {
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    return itemTag + std::string{static_cast<char>(n), static_cast<char>(n >> 8),
+                                 static_cast<char>(n >> 16), static_cast<char>(n >> 24)} +
+           bytes;
+  };
+  size_t at = file.find(pixelData) + pixelData.size();
+  at += 8 + length(at);
+  std::string out = file.substr(0, at);
+  for (; file.compare(at, 4, itemTag) == 0; at += 8 + length(at)) {
+    const uint32_t half = length(at) / 4 * 2;
+    out += item(file.substr(at + 8, half)) + item(file.substr(at + 8 + half, length(at) - half));
+  }
+  return out + file.substr(at);
+}
+
+// Frames of several fragments each without an offset table are told apart by the JPEG
+// images their first fragments start; one frame takes all of its fragments.
+TEST(DicomImage, FramesOfSeveralFragmentsWithoutOffsetTable)
+{
+  struct Case {
+    const char* name;
+    int32_t frames;
+  };
+  for (const Case& c : {Case{"frames_jpeg_no_table", 3}, Case{"ct_jpeg_sv1", 1}}) {
+    std::string file = FormatsFixtureBytes(std::string("dicom/") + c.name + ".dcm");
+    if (c.frames == 1) {
+      // Empty the offset table of the single frame, as many writers leave it.
+      const std::string table("\xFE\xFF\x00\xE0\x04\x00\x00\x00\x00\x00\x00\x00", 12);
+      const size_t at = file.find(table);
+      ASSERT_NE(at, std::string::npos);
+      file.replace(at, 12, std::string("\xFE\xFF\x00\xE0\0\0\0\0", 8));
+    }
+    const std::string split = SplitFragments(file);
+    const std::string expected = FormatsFixtureBytes(std::string("dicom/") + c.name + ".raw");
+    const size_t frameBytes = expected.size() / c.frames;
+    for (int32_t f = 0; f < c.frames; ++f) {
+      TLoaded loaded;
+      Load(loaded, split, f);
+      ASSERT_TRUE(loaded.ok) << c.name << " frame " << f << ": " << loaded.image.errorText;
+      EXPECT_EQ(loaded.image.theStream.Bytes(), expected.substr(f * frameBytes, frameBytes))
+          << c.name << " frame " << f;
+    }
+  }
+}
+
 TEST(DicomImage, HeaderFieldsOfTheCtSlice)
 {
   for (const char* name : {"ct_explicit", "ct_implicit", "ct_big", "ct_jpeg_sv1"}) {
@@ -203,9 +258,10 @@ TEST(DicomImage, BareDataSetReadsAsImplicitVR)
 
 namespace {
 
-// A bare implicit-VR little-endian data set of the given elements, ending in an empty
-// pixel data element.
-std::string DataSet(const std::vector<std::pair<uint32_t, std::string>>& elements)
+// A bare implicit-VR little-endian data set of the given elements, ending in a pixel
+// data element (empty unless given).
+std::string DataSet(const std::vector<std::pair<uint32_t, std::string>>& elements,
+                    const std::string& pixels = "")
 {
   std::string s;
   auto put = [&](uint32_t tag, const std::string& value) {
@@ -214,8 +270,33 @@ std::string DataSet(const std::vector<std::pair<uint32_t, std::string>>& element
     s += value;
   };
   for (const auto& [tag, value] : elements) put(tag, value);
-  put(0x7FE00010, "");
+  put(0x7FE00010, pixels);
   return s;
+}
+
+// Signed MONOCHROME1 samples are offset by half the range, then turned like unsigned
+// ones, and the window centre with them: -1000 and 500 become 65535 - 31768 and
+// 65535 - 33268; the centre 40 becomes 65535 - 32808.
+TEST(DicomImage, SignedMonochrome1IsInverted)
+{
+  const std::string us1("\x01\x00", 2), us2("\x02\x00", 2), us16("\x10\x00", 2),
+      us15("\x0F\x00", 2);
+  TLoaded loaded;
+  Load(loaded,
+       DataSet({{0x00280002, us1},
+                {0x00280004, "MONOCHROME1 "},
+                {0x00280010, us1},
+                {0x00280011, us2},
+                {0x00280100, us16},
+                {0x00280101, us16},
+                {0x00280102, us15},
+                {0x00280103, us1},
+                {0x00281050, "40"},
+                {0x00281051, "400 "}},
+               std::string("\x18\xFC\xF4\x01", 4)));
+  ASSERT_TRUE(loaded.ok) << loaded.image.errorText;
+  EXPECT_EQ(loaded.image.theStream.Bytes(), std::string("\xE7\x83\x0B\x7E", 4));
+  EXPECT_EQ(loaded.image.winCenter, 32727);
 }
 
 TEST(DicomImage, HeaderEdgeCases)

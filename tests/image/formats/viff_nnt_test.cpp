@@ -67,6 +67,51 @@ TEST(ViffImage, SamplesAreSwappedToLittleEndianOrRefused)
   }
 }
 
+// A little-endian VIFF of byte indices with a colour map of bytes after the header.
+std::string MappedViff(int32_t w, int32_t h, int32_t mapBands, int32_t entries,
+                       int32_t mapStorage, const std::string& map, const std::string& indices)
+{
+  std::string s = Viff(false, w, h, 1, 1, "");
+  auto put = [&](int at, int32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  put(572, 1), put(576, mapStorage), put(580, mapBands), put(584, entries);
+  return s + map + indices;
+}
+
+TEST(ViffImage, ColourMapsGiveTheirColours)
+{
+  // Map of three entries: red 10 20 30, green 11 21 31, blue 12 22 32.
+  const std::string rgbMap("\x0A\x14\x1E\x0B\x15\x1F\x0C\x16\x20", 9);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool ok;
+    int32_t samples;
+    std::string pixels;
+  };
+  const Case cases[] = {
+      {"three bands", MappedViff(2, 1, 3, 3, 1, rgbMap, std::string("\x02\x00", 2)), true, 3,
+       "\x20\x1F\x1E\x0C\x0B\x0A"},
+      {"one grey band", MappedViff(3, 1, 1, 3, 1, "\x05\x06\x07", std::string("\x01\x00\x02", 3)),
+       true, 1, "\x06\x05\x07"},
+      {"index beyond the map", MappedViff(1, 1, 3, 3, 1, rgbMap, "\x03"), false, 0, ""},
+      {"16-bit map", MappedViff(1, 1, 3, 3, 2, rgbMap + rgbMap, std::string(1, '\0')), false, 0, ""},
+      {"cut map", MappedViff(2, 1, 3, 3, 1, rgbMap.substr(0, 5), ""), false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    MemoryStream file(c.file);
+    TViffImage viff;
+    EXPECT_EQ(viff.LoadFromStream(file), c.ok) << c.what << ": " << viff.errorText;
+    if (!c.ok) {
+      EXPECT_FALSE(viff.errorText.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(viff.SamplesPerPixel, c.samples) << c.what;
+    EXPECT_EQ(viff.theStream.Bytes(), c.pixels) << c.what;
+  }
+}
+
 TEST(ViffImage, BuiltStreamReadsBack)
 {
   TViffImage writer;
