@@ -364,7 +364,8 @@ public:
   // Runs run when the named action is triggered and records that its command exists;
   // actions whose command does not exist yet stay disabled. A command connected after
   // the window's creation enables its action as a fresh one; the next
-  // UpdateActionsAndMenus applies its rule.
+  // UpdateActionsAndMenus applies its rule. An exception escaping run is reported
+  // (ReportException) and ends only that command.
   void OnAction(std::string_view name, std::function<void()> run);
   bool HasCommand(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
