@@ -83,6 +83,8 @@ protected:
     REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
+    REQUIRE_OUTSIDE_TOOL("/usr/bin/xprop");
+    REQUIRE_OUTSIDE_TOOL("/usr/bin/xwininfo");
     display_ = std::make_unique<PrivateDisplay>();
     ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
     const std::string root = folder_.Str();
@@ -144,15 +146,18 @@ protected:
     text << in.rdbuf();
     return text.str();
   }
-  // The number of menus the program shows.
+  // The number of menus the program shows: its pop-up windows (placed by the program
+  // itself, bypassing any window manager) other than tips.
   int OpenMenus()
   {
     int menus = 0;
     std::istringstream windows(Run("/usr/bin/xdotool search --onlyvisible --pid " +
                                    std::to_string(program_) + " ''"));
     for (std::string window; std::getline(windows, window);)
-      if (Run("/usr/bin/xprop -id " + window + " _NET_WM_WINDOW_TYPE").find("MENU") !=
-          std::string::npos)
+      if (Run("/usr/bin/xwininfo -all -id " + window).find("Override Redirect State: yes") !=
+              std::string::npos &&
+          Run("/usr/bin/xprop -id " + window + " _NET_WM_WINDOW_TYPE").find("TOOLTIP") ==
+              std::string::npos)
         ++menus;
     return menus;
   }
