@@ -41,14 +41,15 @@ protected:
     ScriptLink().PageCount = [] { return 1; };
     ScriptLink().RunPage = [this](int) { ++scriptsRun_; };
     Form().UpdateActionsAndMenus();
-    Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
   }
 
   // Presses the keys on the main window and answers the text of the message box they
   // raised, closed with its OK button (nullopt: no box was shown).
   std::optional<QString> PressAndAnswer(Qt::Key key, Qt::KeyboardModifiers modifiers)
   {
+    // Shortcuts reach the active window only; a closed box hands activation back late.
+    Form().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Form()));
     std::optional<QString> shown;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&shown] {
