@@ -15,8 +15,9 @@ packages=(
   libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev mesa-utils
   xvfb xauth fonts-liberation fonts-dejavu-core
   # Run by tests: xdotool finds the program's windows on the X display and drives
-  # them; xclip and Tk read back the clipboard the program filled.
-  xdotool xclip python3-tk
+  # them; xclip and Tk read back the clipboard the program filled; xprop and xwininfo
+  # tell the program's menus among its windows.
+  xdotool xclip python3-tk x11-utils
   libxml2-utils glslang-tools ghostscript
   # Run by the movement-log test: pdftotext reads the text of a printed PDF.
   poppler-utils

@@ -1,11 +1,13 @@
 #include "app/shell/cancel_long_process_form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <exception>
+#include <optional>
 
+#include "app/shell/exception_barrier.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 
@@ -72,16 +74,21 @@ void TCancelLongProcessForm::WMRunProcess()
   runPending_ = false;
   MessageLbl->repaint();
   LongProcessStop = false;
-  const bool waitCursor = !CancelBut->isVisibleTo(this);
-  if (waitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    if (theCallBack) theCallBack(theStruct);
-  } catch (...) {
-    // The command reports what the parameter block holds.
+  std::exception_ptr error;
+  {
+    std::optional<TWaitCursor> wait;
+    if (!CancelBut->isVisibleTo(this)) wait.emplace();
+    try {
+      if (theCallBack) theCallBack(theStruct);
+    } catch (...) {
+      error = std::current_exception();
+    }
   }
-  if (waitCursor) QApplication::restoreOverrideCursor();
   LongProcessStop = true;
   done(QDialog::Accepted);
+  // Told once the window is gone; the command then goes on with what the parameter
+  // block holds.
+  if (error) ReportException(error);
 }
 
 void TCancelLongProcessForm::CancelButClick()

@@ -14,7 +14,9 @@ class TProgressBarGauge;
 // The modal window that runs a long operation on the user-interface thread: it starts
 // the operation once it is shown, hands it its progress bar, offers Cancel (which sets
 // LongProcessStop) and closes when the operation returns. The user cannot close it
-// while the operation runs. An exception of the operation is discarded.
+// while the operation runs. An exception of the operation ends it: the window closes
+// and the exception is reported (ReportException); the command goes on with the
+// parameter block as the operation left it.
 class TCancelLongProcessForm : public TBaseForm {
   Q_OBJECT
 public:

@@ -30,6 +30,7 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_properties.h"
+#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"

@@ -64,6 +64,7 @@ class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TDigitizeWindows;
+class TTabletDigitizing;
 class QPrinter;
 class QSocketNotifier;
 class TMultiaxisDevice;
@@ -148,6 +149,8 @@ public:
   // The dialogs of those commands: the window's own until a test installs others.
   std::unique_ptr<TTracingQuestions> TracingQuestions;
   TTracingQuestions& TracingAsk();
+  // The tablet of the datasets digitized from it; closed with the window.
+  TTabletDigitizing& Tablet() { return *tablet_; }
   // The analysis and superimposition selectors of the dataset panel chose an item.
   void AnalysisCBChange(const std::string& analysisName);
   // The open analysis list shows the item under the mouse for one redraw (analyses shown
@@ -361,7 +364,8 @@ public:
   // Runs run when the named action is triggered and records that its command exists;
   // actions whose command does not exist yet stay disabled. A command connected after
   // the window's creation enables its action as a fresh one; the next
-  // UpdateActionsAndMenus applies its rule.
+  // UpdateActionsAndMenus applies its rule. An exception escaping run is reported
+  // (ReportException) and ends only that command.
   void OnAction(std::string_view name, std::function<void()> run);
   bool HasCommand(std::string_view name) const;
   // Every action of the window, for enabling and shortcuts.
@@ -491,6 +495,7 @@ private:
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
+  std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TOpenGlCamera> camera_;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;

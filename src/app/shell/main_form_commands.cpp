@@ -8,6 +8,7 @@
 #include "app/commands/patient_close.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/command_line.h"
+#include "app/shell/exception_barrier.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -56,7 +57,9 @@ QAction* TMainForm::Action(std::string_view name) const
 void TMainForm::OnAction(std::string_view name, std::function<void()> run)
 {
   QAction* action = Action(name);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  // The command's own frame stops what it raises, so the menu or button that triggered
+  // it finishes its work as usual.
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { RunGuarded(run); });
   if (commandsBuilt_.emplace(name).second) action->setEnabled(true);
 }
 

@@ -58,6 +58,8 @@ void TMainForm::InstallDigitizeCommands()
     return links;
   });
   tracingWindows_->digitizeWindows = digitizeWindows_.get();
+  tablet_ = std::make_unique<TTabletDigitizing>(*openPatients_);
+  tracingWindows_->tablet = tablet_.get();
 }
 
 void TMainFormTracingWindows::OpenDigitizeWindow(TRadChild& aRecord, int32_t flag)
@@ -80,7 +82,7 @@ void TMainFormTracingWindows::CloseDigitizeWindow(TRadChild& aRecord)
 {
   if (digitizeWindows) digitizeWindows->Close(aRecord);
   // The tablet closes unless another dataset still digitizes from it.
-  StopDigitizer(open_, &aRecord);
+  if (tablet) tablet->StopDigitizer(&aRecord);
 }
 
 TDigSnake* TMainFormTracingWindows::DigitizeWindowCurve(TRadChild& aRecord)

@@ -82,9 +82,9 @@ void TMainForm::InstallImageAnalysisCommands()
       params = RunLongProcess(run, params, Q(caption), QStringLiteral("Cancel"));
     } else {
       LongProcessStop = false;
-      params.gauge = MainServices().InitializeGauge(caption, 9);
+      const TGaugeScope gauge(caption, 9);
+      params.gauge = gauge.Bar();
       run(params);
-      MainServices().CloseGauge();
     }
     LongProcessStop = false;
     if (params.returnType == rtOK) image->SetDirty(true, d_ImageNLMDenoise, "");

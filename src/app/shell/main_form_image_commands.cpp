@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/image_commands.h"
@@ -20,6 +21,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/jpg_options_dlg.h"
@@ -173,9 +175,9 @@ void TMainForm::InstallImageCommands()
       if (command.warn) WarnAboutColorDepth();
       TWaitCursor wait;
       const std::string caption = ImageFilterProgressCaption(command.filter);
-      if (!caption.empty()) InitializeGauge(caption, 100);
-      RunImageFilter(image, command.filter, caption.empty() ? nullptr : MainGauge());
-      if (!caption.empty()) CloseGauge();
+      std::optional<TGaugeScope> gauge;
+      if (!caption.empty()) gauge.emplace(caption, 100);
+      RunImageFilter(image, command.filter, gauge ? gauge->Bar() : nullptr);
     });
 
   onImage("ActionImageFuzzyHistoHyper", [this](TRawImage& image) {

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QApplication>
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
@@ -12,6 +11,7 @@
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/control_helpers.h"
 
 void TMainForm::InstallOptionsCommands()
 {
@@ -42,7 +42,7 @@ void TMainForm::InstallOptionsCommands()
 
 void TMainForm::ActionOptionsDlgExecute()
 {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor wait;
   if (!QXOptions) {
     QXOptions = CreateForm<TQXOptions>(this);
     QXOptions->CenterInOwner();
@@ -51,7 +51,6 @@ void TMainForm::ActionOptionsDlgExecute()
   QXOptions->raise();
   QXOptions->activateWindow();
   QXOptions->FormActivate();
-  QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::ActionSetLanguageExecute()

@@ -14,6 +14,7 @@ class TMainForm;
 class TDigitizeWindows;
 class TMainFormProperties;
 class TOpenPatients;
+class TTabletDigitizing;
 class TTextAnalysisWindows;
 
 // The main window's answers to the upward calls of logic code, installed while it
@@ -69,6 +70,7 @@ public:
   void CloseDigitizeWindow(TRadChild& aRecord) override;
   TDigSnake* DigitizeWindowCurve(TRadChild& aRecord) override;
   TDigitizeWindows* digitizeWindows = nullptr;
+  TTabletDigitizing* tablet = nullptr;
 
   // The tracing-alignment windows (main_form_alignment.cpp), owned by alignOwner.
   void OpenAlignTracingWindow(TRadChild& aRecord) override;

@@ -109,8 +109,9 @@ void TMainForm::InstallTracingCommands()
   };
 
   // Datasets and templates.
-  OnAction("ActionNew", [this, &open] { ActionNewExecute(open, TracingAsk()); });
-  OnAction("ActionRedigitize", [this, &open] { ActionRedigitizeExecute(open, TracingAsk()); });
+  OnAction("ActionNew", [this, &open] { ActionNewExecute(open, TracingAsk(), Tablet()); });
+  OnAction("ActionRedigitize",
+           [this, &open] { ActionRedigitizeExecute(open, TracingAsk(), Tablet()); });
   OnAction("ActionNewType", [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
   OnAction("ActionOpenType", [this, &open] { ActionOpenTypeExecute(open, TracingAsk()); });
   OnAction("ActionTypeBrowser", [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });

@@ -13,6 +13,7 @@
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
+#include "app/shell/exception_barrier.h"
 #include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -107,7 +108,7 @@ int RunProgram(int argc, char** argv)
   }
 
   if (HasAutomationSwitch(args)) StartMode = smAutomation;
-  QApplication application(argc, argv);
+  TMorvaneApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvane"));
   InitializeWindowKit();
 

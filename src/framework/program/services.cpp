@@ -21,6 +21,15 @@ TMainServices defaultServices;
 TMainServices* installedServices = &defaultServices;
 }  // namespace
 
+TGaugeScope::TGaugeScope(const std::string& caption, int32_t max)
+    : bar_(MainServices().InitializeGauge(caption, max))
+{}
+
+TGaugeScope::~TGaugeScope()
+{
+  MainServices().CloseGauge();
+}
+
 TMainServices& MainServices()
 {
   return *installedServices;

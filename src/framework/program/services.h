@@ -24,7 +24,7 @@ public:
   virtual void UpdateIconArea();
   // Shows the status bar's progress gauge with a caption and `max` steps until
   // CloseGauge, and answers its bar for ProgressBarStep; null when there is no window.
-  // Callers close it on every path, also when their work raises.
+  // Callers hold it through TGaugeScope, which closes it on every path.
   virtual TProgressGauge* InitializeGauge(const std::string& caption, int32_t max);
   virtual void CloseGauge();
   // Opens the help topic of a window's help context.
@@ -38,6 +38,22 @@ public:
   virtual void BeginSearchSegments();
   virtual void ShowSearchSegment(double x0, double y0, double x1, double y1);
   virtual void EndSearchSegments();
+};
+
+// The main window's progress gauge while the object lives: shown with a caption and
+// `max` steps by the constructor, closed by the destructor on every exit, also when the
+// work raises.
+class TGaugeScope {
+public:
+  TGaugeScope(const std::string& caption, int32_t max);
+  ~TGaugeScope();
+  TGaugeScope(const TGaugeScope&) = delete;
+  TGaugeScope& operator=(const TGaugeScope&) = delete;
+  // The gauge's bar for ProgressBarStep; null when there is no window.
+  TProgressGauge* Bar() const { return bar_; }
+
+private:
+  TProgressGauge* bar_;
 };
 
 // The installed services; never null.

@@ -1,6 +1,5 @@
 #include "image/widgets/colorize_dlg.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -200,11 +199,14 @@ void TColorizeDlg::FormShow()
 void TColorizeDlg::LUTComboBoxChange()
 {
   const int index = LUTComboBox->currentIndex();
-  if (index >= BuiltInCount()) QApplication::setOverrideCursor(Qt::WaitCursor);
-  working_ = ColorMapOfEntry(index, LUTComboBox->currentText().toStdString());
   if (index >= BuiltInCount()) {
-    QApplication::restoreOverrideCursor();
+    {
+      const TWaitCursor wait;  // a map read from its file
+      working_ = ColorMapOfEntry(index, LUTComboBox->currentText().toStdString());
+    }
     RefreshMouseCursor();
+  } else {
+    working_ = ColorMapOfEntry(index, LUTComboBox->currentText().toStdString());
   }
   Apply();
 }

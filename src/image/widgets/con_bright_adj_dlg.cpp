@@ -1,6 +1,5 @@
 #include "image/widgets/con_bright_adj_dlg.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -140,15 +139,16 @@ void TConBrightAdjDlg::TBDblClick(TTrackBar* bar)
 void TConBrightAdjDlg::MakeAdjustment(Bitmap* aBitmap) const
 {
   if (!aBitmap) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool contrast = CheckBox2->isChecked();
-  const int32_t pivot = contrast ? MedianGrey(*aBitmap) : 127;
-  const double slope =
-      contrast ? std::tan((ContrastTB->value() + 45) * std::numbers::pi / 180) : 1.0;
-  const int32_t brightness = CheckBox1->isChecked() ? BrightnessTB->value() : 0;
-  const double gamma = CheckBox3->isChecked() ? GammaFromTrackBar(GammaTB->value()) : 1.0;
-  ApplyLevelTable(aBitmap, BrightnessContrastTable(pivot, brightness, slope, gamma));
-  QApplication::restoreOverrideCursor();
+  {
+    const TWaitCursor wait;
+    const bool contrast = CheckBox2->isChecked();
+    const int32_t pivot = contrast ? MedianGrey(*aBitmap) : 127;
+    const double slope =
+        contrast ? std::tan((ContrastTB->value() + 45) * std::numbers::pi / 180) : 1.0;
+    const int32_t brightness = CheckBox1->isChecked() ? BrightnessTB->value() : 0;
+    const double gamma = CheckBox3->isChecked() ? GammaFromTrackBar(GammaTB->value()) : 1.0;
+    ApplyLevelTable(aBitmap, BrightnessContrastTable(pivot, brightness, slope, gamma));
+  }
   RefreshMouseCursor();
 }
 

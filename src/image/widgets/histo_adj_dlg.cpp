@@ -1,6 +1,5 @@
 #include "image/widgets/histo_adj_dlg.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/processing/local_threshold.h"
 #include "image/record/raw_image.h"
 #include "image/widgets/level_tables.h"
@@ -218,20 +218,21 @@ void THistoAdjDlg::SetRangeHistogram()
 
 void THistoAdjDlg::SetSource()
 {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  LevelsFullHistogram = {};
-  image_->GetHistogram(LevelsFullHistogram, LevelsChannels, 0, MaxValue());
-  if (!Original()) {
-    LargePanel->move(LargePanel->x(), ImageRG->geometry().bottom() + 1 + 3);
-    LargePanel->raise();
-    LevelsSmallLow = 0;
-    LevelsSmallHigh = 255;
-    BitmapChannelHistograms(&backup_, LevelsHistogram, LevelsChannels);
-  } else {
-    LargePanel->move(LargePanel->x(), SmallPanel->geometry().bottom() + 1);
-    SetRangeHistogram();
+  {
+    const TWaitCursor wait;
+    LevelsFullHistogram = {};
+    image_->GetHistogram(LevelsFullHistogram, LevelsChannels, 0, MaxValue());
+    if (!Original()) {
+      LargePanel->move(LargePanel->x(), ImageRG->geometry().bottom() + 1 + 3);
+      LargePanel->raise();
+      LevelsSmallLow = 0;
+      LevelsSmallHigh = 255;
+      BitmapChannelHistograms(&backup_, LevelsHistogram, LevelsChannels);
+    } else {
+      LargePanel->move(LargePanel->x(), SmallPanel->geometry().bottom() + 1);
+      SetRangeHistogram();
+    }
   }
-  QApplication::restoreOverrideCursor();
   UpdateLabels();
   setFixedHeight(LargePanel->geometry().bottom() + 1 + 3);
   Display->update();

@@ -1,7 +1,6 @@
 #include "image/widgets/morph_interactive.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,7 +129,7 @@ void TMorphInteractive::closeEvent(QCloseEvent* event)
 void TMorphInteractive::Prepare()
 {
   if (!isVisible()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor wait;
   const std::string reason = host_.readyReason ? host_.readyReason() : std::string("No image.");
   if (!reason.empty()) {
     isConnected = false;
@@ -150,7 +149,6 @@ void TMorphInteractive::Prepare()
       StatusBar1->showMessage(Q(SOff.str()));
     }
   }
-  QApplication::restoreOverrideCursor();
 }
 
 void TMorphInteractive::DoTheDelaunay()

@@ -1,6 +1,5 @@
 #include "image/widgets/threshold_dlg.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +14,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/vector_types.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/processing/auto_thresholds.h"
 #include "image/processing/bitmap_threshold.h"
 #include "image/processing/local_threshold.h"
@@ -153,9 +153,10 @@ void TThresholdDlg::FormShow()
 
 void TThresholdDlg::SetSource()
 {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  BitmapChannelHistograms(&saved_, histogram_, channels_);
-  QApplication::restoreOverrideCursor();
+  {
+    const TWaitCursor wait;
+    BitmapChannelHistograms(&saved_, histogram_, channels_);
+  }
   ArrowMouseUpBusiness();
 }
 

@@ -23,17 +23,6 @@ TXRay* SameTemplateReference(TXRay& dataset, TRadChild* referenceDataset)
              : nullptr;
 }
 
-// The main window's progress gauge, shown while the scope lasts.
-struct TGaugeScope {
-  TGaugeScope(const std::string& caption, int32_t max)
-      : bar(MainServices().InitializeGauge(caption, max))
-  {}
-  ~TGaugeScope() { MainServices().CloseGauge(); }
-  TGaugeScope(const TGaugeScope&) = delete;
-  TGaugeScope& operator=(const TGaugeScope&) = delete;
-  TProgressGauge* bar;
-};
-
 }  // namespace
 
 bool ChooseCoordinateSource(QWidget* owner, TXRay& dataset, TRadChild* referenceDataset,
@@ -74,7 +63,7 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
   if (!protocol) return placed;
   const TWaitCursor wait;
   const TGaugeScope gauge(" Projecting... ", static_cast<int32_t>(protocol->points.size()));
-  PointsProject(dataset, referenceObject, *protocol, compatible, placed, gauge.bar);
+  PointsProject(dataset, referenceObject, *protocol, compatible, placed, gauge.Bar());
   return placed;
 }
 

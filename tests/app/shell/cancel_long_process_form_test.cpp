@@ -1,15 +1,18 @@
 #include "app/shell/cancel_long_process_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 
 namespace {
@@ -76,17 +79,46 @@ TEST_F(CancelWindow, WithoutCancelCaptionTheOperationRunsUnderAnHourglass)
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(CancelWindow, AnExceptionOfTheOperationIsDiscardedAndItsResultsKept)
+class ConsoleServices : public TMainServices {
+public:
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
+  {
+    lines.push_back(std::to_string(priority) + ":" + text);
+  }
+  std::vector<std::string> lines;
+};
+
+// The operation runs under the hourglass (no Cancel button) and raises: the window
+// closes, the hourglass goes, the error is shown and posted, and the command reads the
+// results the operation left.
+TEST_F(CancelWindow, AnExceptionOfTheOperationIsReportedOnceTheWindowHasClosed)
 {
+  ConsoleServices console;
+  InstallMainServices(&console);
+  QString shown;
+  bool windowGoneAtTheBox = false;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box == CancelLongProcessForm || !box->isVisible()) return;
+    windowGoneAtTheBox = !CancelLongProcessForm->isVisible();
+    shown = box->findChild<QLabel*>(QStringLiteral("Content"))->text();
+    box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+  });
+  driver.start(10);
   const TLongProcessStruct out = RunLongProcess(
       [](TLongProcessStruct& s) {
         s.int3 = 5;
-        throw std::runtime_error("out of memory");
+        throw std::runtime_error("Not enough vertices to decimate.");
       },
-      {}, QStringLiteral("Working"), QStringLiteral("Cancel"));
+      {}, QStringLiteral("Working"), QString());
+  InstallMainServices(nullptr);
+  EXPECT_EQ(shown, QStringLiteral("Not enough vertices to decimate."));
+  EXPECT_TRUE(windowGoneAtTheBox);
+  EXPECT_EQ(console.lines, std::vector<std::string>{"2:Not enough vertices to decimate."});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(out.int3, 5);
   EXPECT_TRUE(LongProcessStop);
-  EXPECT_FALSE(CancelLongProcessForm->isVisible());
 }
 
 TEST_F(CancelWindow, EachRunStartsOnceWithAnEmptyBarAndItsOwnMessage)

@@ -124,7 +124,7 @@ protected:
     p->InsertChildLastPos(std::move(d));
     open.SetCurrent(&dataset);
     open.SetSelected(p, &dataset);
-    StartDigitizingNewDataset(open, form_->TracingAsk());
+    StartDigitizingNewDataset(open, form_->TracingAsk(), form_->Tablet());
     form_->UpdateActionsAndMenus();
     // Four screen pixels a millimetre: the picture's 40 x 30 mm fill the display.
     form_->Display2D->ZoomCenterInDisplay(1000, 200, 150);

@@ -1,9 +1,13 @@
 #include "app/shell/start_switches.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,14 +66,40 @@ TEST(WaitForPredecessor, ReturnsOnlyAfterTheProcessHasEnded)
   EXPECT_EQ(waitpid(child, &status, WNOHANG), child);
 }
 
+// True when `wait` returns in a child process. A wait that blocks is ended after a bound
+// far beyond any start on a busy machine and counts as not returning.
+bool ReturnsInAChild(const std::function<void()>& wait)
+{
+  const pid_t child = fork();
+  if (child == 0) {
+    wait();
+    _exit(0);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
 TEST(WaitForPredecessor, GoesOnAtOnceWithoutSuchAProcess)
 {
   int pidMax = 4194304;
   std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
-  WaitForPredecessor(pidMax + 1);
-  WaitForPredecessor(0);
-  WaitForPredecessor(getpid());
-  SUCCEED();
+  const pid_t ended = Spawn({"/bin/true"});
+  waitpid(ended, nullptr, 0);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"beyond the highest process id", [pidMax] { WaitForPredecessor(pidMax + 1); }},
+      {"an ended process", [ended] { WaitForPredecessor(ended); }},
+      {"no process id", [] { WaitForPredecessor(0); }},
+      {"a negative id", [] { WaitForPredecessor(-1); }},
+      {"this very process", [] { WaitForPredecessor(getpid()); }},
+  };
+  for (const auto& [what, wait] : cases) EXPECT_TRUE(ReturnsInAChild(wait)) << what;
 }
 
 TEST(Restart, StartsTheProgramWithThePidSwitchOfThisProcess)

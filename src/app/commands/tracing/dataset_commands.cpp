@@ -58,17 +58,18 @@ void RefreshAll()
 
 }  // namespace
 
-void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask)
+void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask, TTabletDigitizing& tablet)
 {
   if (!open.CurrentPatient) return;
   TNewPatientFields fields;
   if (!ask.AskNewDataset(fields)) return;
   if (NewDatasetFromFields(open, fields) < 0) return;
-  StartDigitizingNewDataset(open, ask);
+  StartDigitizingNewDataset(open, ask, tablet);
   RefreshAll();
 }
 
-void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask)
+void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask,
+                               TTabletDigitizing& tablet)
 {
   TXRay* dataset = CurrentDataset(open);
   if (!dataset || !dataset->xRType) return;
@@ -76,7 +77,7 @@ void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask)
     ReportNoProtocol(ask);
     return;
   }
-  AutoAskForImage(open, ask);
+  AutoAskForImage(open, ask, tablet);
   dataset->Digitize(-1);
   MainServices().PostToConsole(
       "Select and use the [Digitizer] tool for digitizing the points "
@@ -84,7 +85,8 @@ void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask)
       1, 6);
 }
 
-void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask)
+void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask,
+                             TTabletDigitizing& tablet)
 {
   TXRay* dataset = CurrentDataset(open);
   if (!dataset || !dataset->xRType) return;
@@ -92,7 +94,7 @@ void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask)
     ReportNoProtocol(ask);
     return;
   }
-  AutoAskForImage(open, ask);
+  AutoAskForImage(open, ask, tablet);
   const bool adjust = dataset->ValidDigPoints() > 0 && GeneralSettings.askPositionalAdjustment &&
                       ask.AskYesNo(
                           "If the radiograph has changed position since the last digitization,\r\n"
@@ -103,7 +105,7 @@ void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask)
   RefreshAll();
 }
 
-void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask)
+void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask, TTabletDigitizing& tablet)
 {
   TRadiograph* dataset = open.CurrentRadiograph;
   if (!dataset) return;
@@ -116,7 +118,7 @@ void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask)
     dataset->DigDevice = code ? *code : 1;
   }
   if (dataset->DigDevice == 2)
-    StartDigitizer(open, ask);
+    tablet.StartDigitizer(ask);
   else if (dataset->DigDevice >= 3 && dataset->DigDevice <= 7)
     ask.StartInputSource(dataset->DigDevice);
 }

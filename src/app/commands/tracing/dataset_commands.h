@@ -6,6 +6,7 @@
 class TOpenPatients;
 class TRadChild;
 class TRadiograph;
+class TTabletDigitizing;
 class TTracingQuestions;
 
 // Commands on the current dataset as a whole. Each checks what it relies on and does
@@ -13,16 +14,18 @@ class TTracingQuestions;
 
 // "New Dataset...": the dataset dialog, a dataset of the chosen template for the current
 // patient made current, and digitizing started (or the reason it cannot start).
-void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask);
+void ActionNewExecute(TOpenPatients& open, TTracingQuestions& ask, TTabletDigitizing& tablet);
 // Starts digitizing a new dataset: its input source, then the digitize window; without
 // protocols in its template a message box and a console error instead.
-void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask);
+void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask,
+                               TTabletDigitizing& tablet);
 // "Digitize...": digitizes the current dataset again, asking about positional
 // adjustment when it holds valid points and "Ask Positional Adjustment" is set.
-void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask);
+void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask,
+                             TTabletDigitizing& tablet);
 // The input source of the current dataset: the remembered "Input Device", or asked;
-// then started.
-void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask);
+// then started (the tablet through `tablet`).
+void AutoAskForImage(TOpenPatients& open, TTracingQuestions& ask, TTabletDigitizing& tablet);
 
 void ActionDatasetRecalcPointsExecute(TOpenPatients& open);
 void ActionDatasetsAllRecalcPointsExecute(TOpenPatients& open);

@@ -16,35 +16,6 @@ namespace {
 
 constexpr int32_t TabletSource = 2;
 
-struct TTabletState {
-  std::unique_ptr<TDigitizer> digitizer;
-  std::unique_ptr<QTimer> timer;
-  TOpenPatients* open = nullptr;
-};
-
-TTabletState& Tablet()
-{
-  static TTabletState state;
-  return state;
-}
-
-void SetPolling(TOpenPatients& open, bool on)
-{
-  TTabletState& tablet = Tablet();
-  tablet.open = &open;
-  if (!tablet.timer) {
-    tablet.timer = std::make_unique<QTimer>();
-    tablet.timer->setInterval(10);
-    QObject::connect(tablet.timer.get(), &QTimer::timeout, [] {
-      if (Tablet().open) TimerDigTimer(*Tablet().open);
-    });
-  }
-  if (on)
-    tablet.timer->start();
-  else
-    tablet.timer->stop();
-}
-
 bool DigitizesFromTablet(const TRadiograph* dataset)
 {
   return dataset && dataset->Digitizing && dataset->DigDevice == TabletSource;
@@ -52,22 +23,33 @@ bool DigitizesFromTablet(const TRadiograph* dataset)
 
 }  // namespace
 
-TDigitizer* TheDigitizer()
+TTabletDigitizing::TTabletDigitizing(TOpenPatients& open)
+    : open_(open), timer_(std::make_unique<QTimer>())
 {
-  return Tablet().digitizer.get();
+  timer_->setInterval(10);
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { TimerDigTimer(); });
 }
 
-bool DigitizerPolling()
+TTabletDigitizing::~TTabletDigitizing() = default;
+
+void TTabletDigitizing::SetPolling(bool on)
 {
-  return Tablet().timer && Tablet().timer->isActive();
+  if (on)
+    timer_->start();
+  else
+    timer_->stop();
 }
 
-void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask)
+bool TTabletDigitizing::DigitizerPolling() const
 {
-  if (!open.CurrentRadiograph || open.CurrentRadiograph->DigDevice != TabletSource) return;
-  TTabletState& tablet = Tablet();
-  if (tablet.digitizer && tablet.digitizer->IsOpen()) {
-    SetPolling(open, true);
+  return timer_->isActive();
+}
+
+void TTabletDigitizing::StartDigitizer(TTracingQuestions& ask)
+{
+  if (!open_.CurrentRadiograph || open_.CurrentRadiograph->DigDevice != TabletSource) return;
+  if (digitizer_ && digitizer_->IsOpen()) {
+    SetPolling(true);
     return;
   }
   const auto entry =
@@ -80,43 +62,42 @@ void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask)
         "", TMessageIcon::Error);
     return;
   }
-  tablet.digitizer = std::make_unique<TDigitizer>();
-  tablet.digitizer->SetProperties(entry->definition);
-  tablet.digitizer->Name = DigitizerInUse;
-  if (tablet.digitizer->Open()) {
-    SetPolling(open, true);
+  digitizer_ = std::make_unique<TDigitizer>();
+  digitizer_->SetProperties(entry->definition);
+  digitizer_->Name = DigitizerInUse;
+  if (digitizer_->Open()) {
+    SetPolling(true);
     return;
   }
   ask.ShowMessage("Error opening Digitizer.\r\n\r\nDigitizer cannot be used.", "",
                   TMessageIcon::Error);
-  StopDigitizer(open);
+  StopDigitizer();
 }
 
-void StopDigitizer(TOpenPatients& open, const TRadChild* ending)
+void TTabletDigitizing::StopDigitizer(const TRadChild* ending)
 {
   for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
-    TQXPatient* patient = open.Slot(slot);
+    TQXPatient* patient = open_.Slot(slot);
     if (!patient) continue;
     for (int32_t i = 0; i < patient->ChildCount(); ++i) {
       auto* dataset = dynamic_cast<TRadiograph*>(patient->Child(i));
-      if (dataset != open.CurrentRadiograph && dataset != ending && DigitizesFromTablet(dataset))
+      if (dataset != open_.CurrentRadiograph && dataset != ending && DigitizesFromTablet(dataset))
         return;
     }
   }
-  SetPolling(open, false);
-  Tablet().digitizer.reset();
+  SetPolling(false);
+  digitizer_.reset();
 }
 
-void TimerDigTimer(TOpenPatients& open)
+void TTabletDigitizing::TimerDigTimer()
 {
-  auto* dataset = dynamic_cast<TXRay*>(open.CurrentRadiograph);
-  TDigitizer* digitizer = TheDigitizer();
-  if (!DigitizesFromTablet(dataset) || !digitizer) return;
-  const int32_t result = digitizer->Read();
+  auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
+  if (!DigitizesFromTablet(dataset) || !digitizer_) return;
+  const int32_t result = digitizer_->Read();
   if (result == 0) {
-    dataset->DigitizePoint(digitizer->x, digitizer->y, 0.0, nullptr, false);
+    dataset->DigitizePoint(digitizer_->x, digitizer_->y, 0.0, nullptr, false);
     MainServices().DrawDisplay();
   } else if (result < 0) {
-    StopDigitizer(open);
+    StopDigitizer();
   }
 }

@@ -2,24 +2,41 @@
 
 #include <memory>
 
+class QTimer;
 class TDigitizer;
 class TOpenPatients;
 class TRadChild;
 class TTracingQuestions;
 
 // Digitizing from a tablet: one open tablet at a time, shared by every dataset that
-// digitizes from it (input source 2), polled every 10 ms while one does.
+// digitizes from it (input source 2), polled every 10 ms while one does. The main
+// window owns the one instance; the tablet closes when it goes.
+class TTabletDigitizing {
+public:
+  explicit TTabletDigitizing(TOpenPatients& open);
+  ~TTabletDigitizing();
+  TTabletDigitizing(const TTabletDigitizing&) = delete;
+  TTabletDigitizing& operator=(const TTabletDigitizing&) = delete;
 
-// Opens the tablet named by the settings for the current dataset (or resumes polling an
-// open one); a tablet that is not defined or does not open is reported and stays shut.
-void StartDigitizer(TOpenPatients& open, TTracingQuestions& ask);
-// Stops polling and closes the tablet unless a dataset other than the current one (and
-// than `ending`, whose digitizing ends) still digitizes from it.
-void StopDigitizer(TOpenPatients& open, const TRadChild* ending = nullptr);
-// One poll: a decoded position is digitized into the current dataset; a tablet error
-// (already reported by the tablet) stops the tablet.
-void TimerDigTimer(TOpenPatients& open);
+  // Opens the tablet named by the settings for the current dataset (or resumes polling
+  // an open one); a tablet that is not defined or does not open is reported and stays
+  // shut.
+  void StartDigitizer(TTracingQuestions& ask);
+  // Stops polling and closes the tablet unless a dataset other than the current one
+  // (and than `ending`, whose digitizing ends) still digitizes from it.
+  void StopDigitizer(const TRadChild* ending = nullptr);
+  // One poll: a decoded position is digitized into the current dataset; a tablet error
+  // (already reported by the tablet) stops the tablet.
+  void TimerDigTimer();
 
-// The open tablet; null while none is.
-TDigitizer* TheDigitizer();
-bool DigitizerPolling();
+  // The open tablet; null while none is.
+  TDigitizer* TheDigitizer() const { return digitizer_.get(); }
+  bool DigitizerPolling() const;
+
+private:
+  void SetPolling(bool on);
+
+  TOpenPatients& open_;
+  std::unique_ptr<TDigitizer> digitizer_;
+  std::unique_ptr<QTimer> timer_;
+};

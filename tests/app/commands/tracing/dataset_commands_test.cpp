@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -163,14 +164,14 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   EXPECT_EQ(ask->shown.back(), "Error opening Digitizer.\r\n\r\nDigitizer cannot be used.");
   ASSERT_FALSE(tabletMessages.texts.empty()) << "the tablet said why first";
   EXPECT_EQ(tabletMessages.texts.back().rfind("Unable to Connect with Digitizer.", 0), 0u);
-  EXPECT_EQ(TheDigitizer(), nullptr);
-  EXPECT_FALSE(DigitizerPolling());
+  EXPECT_EQ(form->Tablet().TheDigitizer(), nullptr);
+  EXPECT_FALSE(form->Tablet().DigitizerPolling());
   dataset.EndDigitize();
 
   DigitizerInUse = "Pseudo";
   Trigger("ActionRedigitize");
-  ASSERT_NE(TheDigitizer(), nullptr);
-  EXPECT_TRUE(DigitizerPolling());
+  ASSERT_NE(form->Tablet().TheDigitizer(), nullptr);
+  EXPECT_TRUE(form->Tablet().DigitizerPolling());
   line.Send("+12345  06789 \r\n");
   EXPECT_TRUE(QTest::qWaitFor([this] { return !windows.digitized.empty(); }, 5000));
   ASSERT_EQ(windows.digitized.size(), 1u);
@@ -179,9 +180,44 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
 
   // Bad data stops the tablet.
   line.Send(std::string("\0bad", 4));
-  EXPECT_TRUE(QTest::qWaitFor([] { return TheDigitizer() == nullptr; }, 5000));
-  EXPECT_FALSE(DigitizerPolling());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return form->Tablet().TheDigitizer() == nullptr; }, 5000));
+  EXPECT_FALSE(form->Tablet().DigitizerPolling());
   dataset.EndDigitize();
+  Digitizers = savedTablets;
+  DigitizerInUse = savedInUse;
+}
+
+// Descriptors of this process open on `path`.
+int OpenDescriptorsOn(const std::string& path)
+{
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) ++count;
+  }
+  return count;
+}
+
+TEST_F(TracingCommandTest, TheTabletClosesWithTheMainWindow)
+{
+  RecordedMessages tabletMessages;
+  PseudoTerminal line;
+  ASSERT_FALSE(line.port.empty());
+  TQXPatient& patient = NewPatient("1");
+  NewDataset(patient, EveryKind, {});
+  GeneralSettings.inputDevice = 2;
+  const std::vector<TDigitizerEntry> savedTablets = Digitizers;
+  const std::string savedInUse = DigitizerInUse;
+  Digitizers.push_back(
+      {"Pseudo", "FxxxxxSSyyyyySCL, " + line.port + ", 9600, Even, 8, 2, 3000.0, 0.0"});
+  DigitizerInUse = "Pseudo";
+  Trigger("ActionRedigitize");
+  ASSERT_NE(form->Tablet().TheDigitizer(), nullptr);
+  EXPECT_EQ(OpenDescriptorsOn(line.port), 2);  // the tablet's and the test's own end
+
+  open = nullptr;
+  form.reset();
+  EXPECT_EQ(OpenDescriptorsOn(line.port), 1);
   Digitizers = savedTablets;
   DigitizerInUse = savedInUse;
 }
