@@ -11,26 +11,13 @@
 
 namespace {
 
-// The tree as indented lines "TYPE|file ID", the form pydicom's reading was saved in.
-std::string TreeText(const TDICOMDir& dir)
-{
-  std::string text;
-  for (const TDicomDirNode& node : dir.theTree) {
-    int depth = 0;
-    for (int32_t p = node.parent; p >= 0; p = dir.theTree[p].parent) ++depth;
-    text +=
-        std::string(2 * depth, ' ') + node.info.RecordTypeName + "|" + node.info.FileName + "\n";
-  }
-  return text;
-}
-
 TEST(DicomDir, TreeMatchesTheReferenceReading)
 {
   MemoryStream stream(FormatsFixtureBytes("dicom/DICOMDIR"));
   TDICOMDir dir;
   ASSERT_TRUE(dir.LoadFromStream(stream));
   EXPECT_EQ(dir.walkStopReason, "");
-  EXPECT_EQ(TreeText(dir), FormatsFixtureBytes("dicom/DICOMDIR.tree"));
+  EXPECT_EQ(DicomDirTreeText(dir), FormatsFixtureBytes("dicom/DICOMDIR.tree"));
   ASSERT_EQ(dir.theTree.size(), 10u);
   EXPECT_EQ(dir.theTree[0].info.RecordType, dcmPatient);
   EXPECT_EQ(dir.theTree[0].info.PatientName, "Jane Doe");

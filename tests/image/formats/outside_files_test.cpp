@@ -120,14 +120,7 @@ TEST(OutsideFiles, DicomDirWithOtherRootsReadsEveryRecord)
   TDICOMDir dir;
   ASSERT_TRUE(dir.LoadFromStream(stream));
   EXPECT_EQ(dir.walkStopReason, "");
-  std::string text;
-  for (const TDicomDirNode& node : dir.theTree) {
-    int depth = 0;
-    for (int32_t p = node.parent; p >= 0; p = dir.theTree[p].parent) ++depth;
-    text +=
-        std::string(2 * depth, ' ') + node.info.RecordTypeName + "|" + node.info.FileName + "\n";
-  }
-  EXPECT_EQ(text, FormatsFixtureBytes("outside/DICOMDIR_other_roots.tree"));
+  EXPECT_EQ(DicomDirTreeText(dir), FormatsFixtureBytes("outside/DICOMDIR_other_roots.tree"));
   EXPECT_EQ(dir.theTree.size(), 52u);
   EXPECT_EQ(dir.theTree[0].info.RecordType, -1);
 }
