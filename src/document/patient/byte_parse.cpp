@@ -1,6 +1,7 @@
 #include "document/patient/byte_parse.h"
 
 #include <istream>
+#include <stdexcept>
 #include <streambuf>
 
 #include "framework/xml/xml_lists.h"
@@ -64,11 +65,23 @@ bool EndsPatient(const std::string& path, const TqxSAXTag& tag)
          tag.Name == "patient";
 }
 
+void RefuseForeignRoot(const TqxSAX& sax, const TqxSAXTag& tag)
+{
+  const size_t depth = sax.XMLStack.Count();
+  const bool root = (tag.TagType == tagStart && depth == 1) || (tag.TagType == tagFull && depth == 0);
+  if (root && tag.Name != "patients")
+    throw std::runtime_error("the file is damaged: its first element is <" + tag.Name +
+                             ">, where a patients file begins with <patients>");
+}
+
 const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPatientRow>& rows)
 {
   rows.clear();
-  return ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+  bool rooted = false;
+  const TTextEncoding* encoding = ParseBytes(bytes, [&](TqxSAX& sax, const TqxSAXTag& tag) {
+    RefuseForeignRoot(sax, tag);
     const std::string& path = sax.XMLStack.DelimitedText();
+    rooted = rooted || tag.TagType == tagStart || tag.TagType == tagFull;
     if (BeginsPatient(path, tag)) {
       rows.emplace_back();
     } else if (rows.empty()) {
@@ -94,6 +107,9 @@ const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPati
         rows.back().objects.push_back(tag.Attributes->Values("type"));
     }
   });
+  if (encoding && !rooted)
+    throw std::runtime_error("the file is damaged: it holds no <patients> element");
+  return encoding;
 }
 
 const TTextEncoding* GetPatientExtents(const std::string& bytes,

@@ -22,6 +22,11 @@ bool BeginsPatient(const std::string& path, const TqxSAXTag& tag);
 // Its end: the end tag, or the same empty-element tag.
 bool EndsPatient(const std::string& path, const TqxSAXTag& tag);
 
+// Refuses a root element other than "patients" (std::runtime_error saying the file is
+// damaged): a file that lost its first lines would otherwise read as holding no patient.
+// Call for every tag.
+void RefuseForeignRoot(const TqxSAX& sax, const TqxSAXTag& tag);
+
 // One patient of a file as its list row shows it: ID and name unescaped and trimmed, the
 // birth date trimmed as stored, the template names of its datasets (unescaped) and the
 // kinds of its linked and internal objects, both in file order.
@@ -33,7 +38,8 @@ struct TPatientRow {
   std::vector<std::string> datasets;
   std::vector<std::string> objects;
 };
-// Every patient of the file in row order; nullptr encoding as ParseBytes.
+// Every patient of the file in row order; nullptr encoding as ParseBytes. A file without
+// a "patients" root element raises std::runtime_error saying it is damaged.
 const TTextEncoding* ListPatientRows(const std::string& bytes, std::vector<TPatientRow>& rows);
 
 // One requested patient of a file: its number, block [start, end) and objects folder.

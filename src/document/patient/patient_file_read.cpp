@@ -76,6 +76,7 @@ struct TPatientReader {
 
 void TPatientReader::OnTag(TqxSAX& sax, const TqxSAXTag& tag)
 {
+  RefuseForeignRoot(sax, tag);
   const std::string& path = sax.XMLStack.DelimitedText();
   if (tag.TagType == tagEnd && path.empty()) closed = true;
   if (BeginsPatient(path, tag)) ++count;
@@ -281,6 +282,7 @@ int32_t TQXPatient::VisitXMLFilePatients(const std::string& aFileName,
   std::optional<TPatientReader> reader;
   bool stopped = false;
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& t) {
+    RefuseForeignRoot(s, t);
     const std::string& path = s.XMLStack.DelimitedText();
     if (!reader && BeginsPatient(path, t) && wanted.count(++count)) {
       current = std::make_unique<TQXPatient>();

@@ -114,7 +114,25 @@ bool ReadsBackAsLines(const std::string& element)
   return true;
 }
 
+// An element block opened inside another block of the template (an end tag lost or
+// moved): read on, it would be taken into the outer element or passed over, and the next
+// save would lose it.
+bool ElementBlockMisnested(const std::string& path, const TqxSAXTag& tag)
+{
+  if (tag.Name != "element") return false;
+  const std::string inTemplate = "patientTemplate template ";
+  if (tag.TagType == tagStart)
+    return path.starts_with(inTemplate) && path != inTemplate + "element";
+  return tag.TagType == tagFull && path.starts_with(inTemplate);
+}
+
 }  // namespace
+
+// The reason a template read failed, with the byte position the parser had reached.
+std::string TemplateReadError(const TqxSAX& sax, const std::exception& e)
+{
+  return "near byte " + std::to_string(sax.StreamPosition(qxsCurrent)) + ": " + e.what();
+}
 
 void TXRayType::RefuseLossyWrite() const
 {
@@ -143,17 +161,17 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
   readCurrent_ = nullptr;
   readComplete_ = false;
   bool ok = true;
+  TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
+             [this](TqxSAX& s, const TqxSAXTag& t) { XMLElement_Read(s, t); });
   try {
     std::istringstream in(ReadWholeFile(aFileName));
-    TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
-               [this](TqxSAX& s, const TqxSAXTag& t) { XMLElement_Read(s, t); });
     sax.ParseStream(&in);
     // A file cut off before the end of its template section is damaged, not empty.
     if (!readComplete_) throw EElementRead("the template section is incomplete");
   } catch (const std::exception& e) {
     ok = false;
     PostLoadError(Format("Could not load dataset template [%s]", {name}));
-    PostLoadError(e.what());
+    PostLoadError(TemplateReadError(sax, e));
   }
   readOwned_.clear();
   readArray_->Clear();
@@ -164,6 +182,8 @@ bool TXRayType::ReadFromQXRXFile(const std::string& aFileName)
 void TXRayType::XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag)
 {
   const std::string& path = theSAX.XMLStack.DelimitedText();
+  if (ElementBlockMisnested(path, Tag))
+    throw EElementRead("an element block inside the block of another element");
   if (path.empty() && Tag.TagType == tagEnd && Tag.Name == "patientTemplate") {
     theSAX.StopParsing = true;
   } else if (path.rfind("patientTemplate template", 0) == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "framework/text/format_settings.h"
 
 class TXRayType;
+class TqxSAX;
 
 struct TTemplateFileName {
   std::string fileName;  // templates folder + the file's name
@@ -19,6 +21,10 @@ using TTemplateFileNameArray = std::vector<TTemplateFileName>;
 extern std::string QXRPath;
 // QXRPath, or TemplatesFolder when it is empty, with a trailing separator.
 std::string TemplatesFolderPath();
+
+// Why reading an XML template file failed: "near byte N: " and the error's text, N being
+// where the parser stood, so that the user can find the place in the file.
+std::string TemplateReadError(const TqxSAX& sax, const std::exception& e);
 
 // The template name stored in a file: the first line of a ".qxr" file, the name of the
 // root patientTemplate of a ".qxrx" file (empty when it cannot be read); "(Untitled)"

@@ -5,6 +5,7 @@
 #include "image/io/imaging_plate_raw.h"
 #include "image/io/jpeg_encoder.h"
 #include "image/io/pgm_format.h"
+#include "image/io/png_decoder.h"
 #include "image/io/png_encoder.h"
 #include "image/io/sample_intake.h"
 #include "image/record/raw_image.h"
@@ -89,6 +90,36 @@ int32_t TRawImage::SaveToFileBMP(const std::string& aFileName, bool argb32)
 int32_t TRawImage::SaveToFilePNG(const std::string& aFileName)
 {
   return SaveEncoded(*this, aFileName, EncodePNG);
+}
+
+bool TRawImage::SamplesFitPNG() const
+{
+  return PNGKeepsSamples({width, height, SamplesPerPixel, BitsPerSample, {}}) && !dataFormatFloat;
+}
+
+int32_t TRawImage::SaveSamplesToFilePNG(const std::string& aFileName)
+{
+  if (IsBlankName(aFileName) || !HasData() || !SamplesFitPNG()) return -1;
+  try {
+    WriteFileAtomically(
+        aFileName, EncodeSamplesPNG({width, height, SamplesPerPixel, BitsPerSample, theBits.Bytes()}));
+    return 0;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+bool TRawImage::LoadDeepPNG(const std::string& bytes)
+{
+  std::optional<ImageSamples> samples = DecodeDeepPNG(bytes);
+  if (!samples) return false;
+  Clear();
+  width = samples->width;
+  height = samples->height;
+  SamplesPerPixel = samples->samplesPerPixel;
+  BitsPerSample = samples->bitsPerSample;
+  theBits = MemoryStream(std::move(samples->bytes));
+  return true;
 }
 
 void TRawImage::GetBitsFromBitmap(const Bitmap* aBitmap)

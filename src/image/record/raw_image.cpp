@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "document/patient/record_types.h"
+#include "framework/program/services.h"
 #include "framework/program/silent_abort.h"
+#include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 
 int32_t MultiScanCombination = 0;
@@ -142,8 +144,33 @@ void TRawImage::ResetImage()
 
 void TRawImage::SaveDefault(const std::string& aFileName)
 {
-  fileName = std::filesystem::path(aFileName).replace_extension(".png").string();
-  if (SaveToFilePNG(fileName) != 0) throw EAbort();
+  const std::string target = std::filesystem::path(aFileName).replace_extension(".png").string();
+  const bool deep = BitsPerSample > 8;
+  const bool changedOnScreen = deep && !ShowsItsSamples();
+  if (deep && !changedOnScreen && !SamplesFitPNG()) {
+    MainServices().PostToConsole(
+        Format("The image \"%s\" is not saved: a PNG file cannot keep its samples (%d bits, "
+               "%d per pixel) at their depth. It stays linked to its file.",
+               {name, BitsPerSample, SamplesPerPixel}),
+        2, -1);
+    throw EAbort();
+  }
+  fileName = target;
+  if ((deep && !changedOnScreen ? SaveSamplesToFilePNG(fileName) : SaveToFilePNG(fileName)) != 0)
+    throw EAbort();
+  if (changedOnScreen)
+    MainServices().PostToConsole(
+        Format("The image \"%s\" is saved as shown on screen, with 8 bits per sample instead of "
+               "%d: its changes (filters, turns, crops, size) exist only there.",
+               {name, BitsPerSample}),
+        1, -1);
+}
+
+bool TRawImage::ShowsItsSamples() const
+{
+  Bitmap rendered;
+  DrawToBitmap(&rendered);
+  return rendered == RI_bitmap;
 }
 
 void TRawImage::CalculateBoundingCoords()

@@ -66,9 +66,14 @@ public:
   bool HasValidData() const override;
   void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
                       int32_t indent) override;
-  // fileName := aFileName with the extension ".png", and the display bitmap written
-  // there (SaveToFilePNG); a failed write raises EAbort, ending the caller's save
-  // without a message of its own.
+  // fileName := aFileName with the extension ".png", and the image written there,
+  // complete or not at all. An image of 8-bit samples, and a deeper one changed on
+  // screen (filters, turns, crops, size: changes that live only in the display bitmap),
+  // is written as shown (SaveToFilePNG); the second with a console warning that its depth
+  // is lost. A deeper image shown as read keeps its samples at their depth
+  // (SaveSamplesToFilePNG); when a PNG cannot hold them (32 bits, alpha) nothing is
+  // written, the console says why and the record keeps its file. A failed write raises
+  // EAbort, ending the caller's save of this record without a message of its own.
   void SaveDefault(const std::string& aFileName) override;
   // Bounding box and clip box := (0, 0, 0)..(display width, display height, 0).
   void CalculateBoundingCoords() override;
@@ -221,6 +226,17 @@ public:
   // 24-bit, or 32-bit with alpha when the image has alpha or argb32 asks for it.
   int32_t SaveToFileBMP(const std::string& aFileName, bool argb32 = false);
   int32_t SaveToFilePNG(const std::string& aFileName);
+  // Whether a PNG file keeps the samples exactly (grey or colour of 8, 12 or 16 bits).
+  bool SamplesFitPNG() const;
+  // A PNG of the samples at their depth (EncodeSamplesPNG), not of the display; 0
+  // written, -1 not (no samples, samples a PNG cannot keep, a failed write).
+  int32_t SaveSamplesToFilePNG(const std::string& aFileName);
+  // Takes a PNG of 16-bit grey or colour samples at their depth (DecodeDeepPNG): false,
+  // the record unchanged, for any other PNG; EImageError for a damaged one.
+  bool LoadDeepPNG(const std::string& bytes);
+  // Whether the display bitmap is the samples rendered at the present levels and gamma,
+  // that is, no change was made to it on screen alone.
+  bool ShowsItsSamples() const;
   void GetBitsFromBitmap(const Bitmap* aBitmap);
   void GetBitsFromStream(const MemoryStream& aMS);
   void AddRGBScanLines(std::span<const uint8_t> buffer, int32_t bytesPerLine, int32_t lineGap,

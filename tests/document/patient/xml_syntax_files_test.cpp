@@ -5,6 +5,7 @@
 
 #include "document/patient/byte_parse.h"
 #include "document/patient/record_types.h"
+#include "document/tracing/patient_template_file.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -79,6 +80,64 @@ TEST_F(XmlSyntaxFiles, AttributeWithoutValueIsAnError)
   EXPECT_NE(error.find("has no value"), std::string::npos) << error;
   std::vector<TPatientExtent> extents;
   EXPECT_THROW(GetPatientExtents(ReadBytes(file), extents), EqxSAX);
+}
+
+// An element block inside another element's block (its end tag lost, or moved down a
+// line) used to be read without an error: the inner element was passed over, or gave the
+// outer one its name and coordinates, and the next save lost it. Both template readers
+// refuse it and name the byte where reading stopped: 312, the start of the line after
+// the inner element's start tag.
+TEST_F(XmlSyntaxFiles, MisnestedElementBlocksAreRefusedAtTheirBytePosition)
+{
+  const std::string reason = "near byte 312: an element block inside the block of another element";
+  for (const std::string name :
+       {"template_element_nested_in_element.qxrx", "template_end_tag_line_moved.qxrx"}) {
+    const std::string file = Copy(name);
+    console.text_.clear();
+    TXRayType type;
+    EXPECT_FALSE(type.ReadFromFile(file)) << name;
+    EXPECT_NE(console.text_.find(reason), std::string::npos) << console.text_;
+    EXPECT_TRUE(type.DigPoints.empty()) << name;
+
+    console.text_.clear();
+    TQXPatient patient;
+    EXPECT_EQ(LoadPatientTemplateXml(patient, file), -1) << name;
+    EXPECT_NE(console.text_.find("Could not read the template file \"" + file + "\", " + reason),
+              std::string::npos)
+        << console.text_;
+  }
+}
+
+// A patients file that lost its root line and was cut short read as a file without
+// patients, with no error. Every reader now says it is damaged.
+TEST_F(XmlSyntaxFiles, APatientsFileWithoutItsRootIsDamaged)
+{
+  const std::string file = Copy("patients_root_line_lost_and_cut.xml");
+  const std::string reason =
+      "the file is damaged: its first element is <patient>, where a patients file begins with "
+      "<patients>";
+  TQXPatient p;
+  EXPECT_EQ(p.LoadFromXMLFile(file, 1), -1);
+  EXPECT_NE(p.LastReadError.find("near byte 50): " + reason), std::string::npos)
+      << p.LastReadError;
+  std::string error;
+  EXPECT_EQ(TQXPatient::VisitXMLFilePatients(
+                file, {1}, [](std::unique_ptr<TQXPatient>, int32_t) { return true; }, error),
+            -1);
+  EXPECT_NE(error.find(reason), std::string::npos) << error;
+  std::vector<TPatientRow> rows;
+  try {
+    ListPatientRows(ReadBytes(file), rows);
+    ADD_FAILURE() << "listed as a file of " << rows.size() << " patients";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(e.what(), reason);
+  }
+  try {
+    ListPatientRows("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n", rows);
+    ADD_FAILURE() << "a declaration alone listed as a file without patients";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "the file is damaged: it holds no <patients> element");
+  }
 }
 
 TEST_F(XmlSyntaxFiles, ProcessingInstructionInsideAPatientIsSkipped)

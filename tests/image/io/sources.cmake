@@ -7,4 +7,4 @@ list(APPEND IMAGE_TEST_SOURCES
   io/encoders_test.cpp
   io/sample_intake_test.cpp)
 list(APPEND IMAGE_TEST_SOURCES io/readers_fuzz_test.cpp)
-list(APPEND IMAGE_TEST_SOURCES io/raw_image_io_test.cpp)
+list(APPEND IMAGE_TEST_SOURCES io/raw_image_io_test.cpp io/png_samples_test.cpp)

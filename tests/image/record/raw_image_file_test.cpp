@@ -1,12 +1,14 @@
 // The image's entry in the patients file: its exact text and a round trip through a
 // real patients file.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
+#include "framework/program/services.h"
 #include "framework/program/silent_abort.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/text_encoding.h"
@@ -96,6 +98,37 @@ TEST(ImageEntry, DefaultSaveWritesAPngBesideTheGivenName)
   // A write that fails ends the caller's save silently.
   EXPECT_THROW(im.SaveDefault(folder.File("missing/x.bmp")), EAbort);
   EXPECT_EQ(im.fileName, folder.File("missing/x.png"));
+}
+
+class Console : public TMainServices {
+public:
+  void PostToConsole(const std::string& text, uint8_t, int32_t) override { text_ += text + "\n"; }
+  std::string text_;
+};
+
+// Samples a PNG cannot keep at their depth (32 bits here) are not written as an 8-bit
+// copy: nothing is written, the record keeps its file and the console says why.
+TEST(ImageEntry, DefaultSaveRefusesSamplesAPngCannotKeep)
+{
+  Console console;
+  InstallMainServices(&console);
+  TempFolder folder;
+  TRawImage im;
+  im.name = "CT";
+  im.fileName = "ct.tif";
+  im.width = 2;
+  im.height = 1;
+  im.SamplesPerPixel = 1;
+  im.BitsPerSample = 32;
+  im.theBits = MemoryStream(std::string("\x01\0\0\0\x02\0\0\0", 8));
+  im.DrawToBitmap(&im.RI_bitmap);
+  EXPECT_THROW(im.SaveDefault(folder.File("Obj001.tif")), EAbort);
+  InstallMainServices(nullptr);
+  EXPECT_EQ(im.fileName, "ct.tif");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("Obj001.png")));
+  EXPECT_EQ(console.text_,
+            "The image \"CT\" is not saved: a PNG file cannot keep its samples (32 bits, 1 per "
+            "pixel) at their depth. It stays linked to its file.\n");
 }
 
 }  // namespace
