@@ -88,4 +88,21 @@ TEST(ProgramFolders, CommonDataIsTheDataFolderHoldingTheProgram)
   EXPECT_EQ(GetSpecialFolderPath(TSpecialFolder::CommonAppData, false), b.Str());
 }
 
+// An installed program (prefix/bin/morvane) and the build tree (build/src/app/morvane) keep
+// the shipped data in the "share" folder beside the program's folder.
+TEST(ProgramFolders, CommonDataBesideTheProgramComesFirst)
+{
+  TempFolder prefix, system;
+  ScopedEnv env("XDG_DATA_DIRS", system.Str().c_str());
+  std::filesystem::create_directories(system.Path() / "Zelk Software/Morvane/4.1");
+  const std::string program = prefix.Str() + "/bin/morvane";
+  EXPECT_EQ(CommonAppDataFolderFor(program), system.Str());
+  EXPECT_EQ(CommonAppDataFolderFor(""), system.Str());
+
+  std::filesystem::create_directories(prefix.Path() / "share/Zelk Software/Morvane/4.1");
+  EXPECT_EQ(CommonAppDataFolderFor(program), prefix.Str() + "/share");
+  InitProgramFolders("/home/ann/Documents", CommonAppDataFolderFor(program), program);
+  EXPECT_EQ(CommonDocumentsFolder, prefix.Str() + "/share/Zelk Software/Morvane/4.1/Documents/");
+}
+
 }  // namespace

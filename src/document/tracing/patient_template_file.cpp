@@ -7,9 +7,11 @@
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/radiograph.h"
+#include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
+#include "framework/program/services.h"
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
@@ -113,22 +115,18 @@ int32_t SavePatientTemplateXml(TQXPatient& aPat, const std::string& aFileName)
 {
   TXRayType* type = CurrentTemplate(aPat);
   if (!type) return -1;
-  try {
-    const TTextEncoding& utf8 = TTextEncoding::UTF8();
-    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patientTemplate name=\"" +
-                       XMLEscape(aPat.GetName()) + "\">\n";
-    head += "\t<version>" + GetModuleVersionText("") + "</version>\n";
-    head += aPat.Sex ? "\t<sex>female</sex>\n" : "\t<sex>male</sex>\n";
-    head += "\t<birthDate>" + FormatDateTime("yyyy-mm-dd", aPat.DateOfBirth) + "</birthDate>\n";
-    head += "\t<objectsFolder>" + XMLEscape(aPat.ObjectsFolder) + "</objectsFolder>\n";
-    MemoryStream out;
-    WriteText(out, EncodeText(head, utf8) + RecordsXml(aPat, utf8, 1));
-    type->SaveToQXRXFile(out, 1);
-    WriteText(out, "</patientTemplate>\n");
-    out.SaveToFile(aFileName);
-  } catch (const std::exception&) {
-    return -1;
-  }
+  const TTextEncoding& utf8 = TTextEncoding::UTF8();
+  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patientTemplate name=\"" +
+                     XMLEscape(aPat.GetName()) + "\">\n";
+  head += "\t<version>" + GetModuleVersionText("") + "</version>\n";
+  head += aPat.Sex ? "\t<sex>female</sex>\n" : "\t<sex>male</sex>\n";
+  head += "\t<birthDate>" + FormatDateTime("yyyy-mm-dd", aPat.DateOfBirth) + "</birthDate>\n";
+  head += "\t<objectsFolder>" + XMLEscape(aPat.ObjectsFolder) + "</objectsFolder>\n";
+  MemoryStream out;
+  WriteText(out, EncodeText(head, utf8) + RecordsXml(aPat, utf8, 1));
+  type->SaveToQXRXFile(out, 1);
+  WriteText(out, "</patientTemplate>\n");
+  out.SaveToFile(aFileName);
   MarkSaved(aPat);
   return 0;
 }
@@ -153,12 +151,15 @@ int32_t SavePatientTemplateText(TQXPatient& aPat, const std::string& aFileName)
 int32_t LoadPatientTemplateXml(TQXPatient& aPat, const std::string& aFileName)
 {
   aPat.FileName = aFileName;
+  TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
+             [&aPat](TqxSAX& s, const TqxSAXTag& t) { ReadTemplateTag(aPat, s, t); });
   try {
     std::istringstream in(ReadWholeFile(aFileName));
-    TqxSAX sax(nullptr, nullptr, nullptr, nullptr,
-               [&aPat](TqxSAX& s, const TqxSAXTag& t) { ReadTemplateTag(aPat, s, t); });
     sax.ParseStream(&in);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    MainServices().PostToConsole(
+        "Could not read the template file \"" + aFileName + "\", " + TemplateReadError(sax, e),
+        2, -1);
     return -1;
   }
   aPat.SetDirty(false, d_ObjectLoaded, "");

@@ -140,10 +140,21 @@ std::string GetSpecialFolderPath(TSpecialFolder folder, bool create)
   return path;
 }
 
+std::string CommonAppDataFolderFor(std::string_view exePath)
+{
+  const fs::path share =
+      (fs::path(exePath).parent_path().parent_path() / "share").lexically_normal();
+  std::error_code ec;
+  if (!exePath.empty() && fs::is_directory(share.string() + CommonDataSubFolder, ec))
+    return WithoutTrailingSlash(share.string());
+  return GetSpecialFolderPath(TSpecialFolder::CommonAppData, false);
+}
+
 void InitProgramFolders()
 {
+  const std::string exe = ExePath();
   InitProgramFolders(GetSpecialFolderPath(TSpecialFolder::Documents, false),
-                     GetSpecialFolderPath(TSpecialFolder::CommonAppData, false), ExePath());
+                     CommonAppDataFolderFor(exe), exe);
 }
 
 void InitProgramFolders(std::string_view documents, std::string_view commonData,
@@ -170,4 +181,17 @@ void InitProgramFolders(std::string_view documents, std::string_view commonData,
   RenderingPath = RenderingFolder;
   IconPath = TemplateIconsFolder;
   SegLibraryPath = UserDataFolder;
+}
+
+std::vector<std::string> CreateUserFolders()
+{
+  std::vector<std::string> failures;
+  const std::string settings = fs::path(SettingsFileName).parent_path().string();
+  for (const std::string& folder :
+       {UserDataFolder, settings, TemplatesFolder, TemplateIconsFolder, RenderingFolder}) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) failures.push_back(folder + ": " + ec.message());
+  }
+  return failures;
 }

@@ -50,10 +50,21 @@ enum class TSpecialFolder {
 // parents) when create is set. Empty when it cannot be determined or created.
 std::string GetSpecialFolderPath(TSpecialFolder folder, bool create);
 
-// Sets every name above from the special folders (without creating them) and the
-// running program's path.
+// The common application-data folder of the program at exePath: the "share" folder
+// beside the program's folder (<program folder>/../share, where an installed program and
+// the build tree keep the shipped data) when it holds the program's sub-folder, else
+// GetSpecialFolderPath(TSpecialFolder::CommonAppData). No trailing '/'.
+std::string CommonAppDataFolderFor(std::string_view exePath);
+
+// Sets every name above from the documents folder, CommonAppDataFolderFor the running
+// program (neither created) and the running program's path.
 void InitProgramFolders();
 // The same from given parts; an empty documents or common-data path makes the
 // derived names begin with the '/' of their fixed part.
 void InitProgramFolders(std::string_view documents, std::string_view commonData,
                         std::string_view exePath);
+
+// Creates the user's folders that are missing: UserDataFolder with its settings,
+// templates, template icons and rendering folders. Returns one text per folder that
+// could not be made: its path and the system's reason.
+std::vector<std::string> CreateUserFolders();

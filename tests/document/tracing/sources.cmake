@@ -12,6 +12,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/template_editing_test.cpp
   tracing/template_files_test.cpp
   tracing/template_test.cpp
+  tracing/lateral_ceph_template_test.cpp
   tracing/tracing_draw_gl_test.cpp
   tracing/tracing_draw_test.cpp
   tracing/tracing_markers_3d_test.cpp
