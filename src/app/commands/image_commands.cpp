@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <numbers>
 
 #include "app/settings/settings_values.h"
@@ -174,6 +175,17 @@ std::string CropImage(TRawImage& image)
   image.SetLinkDirty(true, d_ImageCropped, "");
   return Format("Image cropped from %d x %d to %d x %d pixels.",
                 {oldWidth, oldHeight, image.RI_bitmap.Width(), image.RI_bitmap.Height()});
+}
+
+bool ImageHasClipBox(const TRawImage& image)
+{
+  const TClipAr& clip = image.clip;
+  // Rounded as the crop itself rounds (to the nearest, halves to even).
+  const auto round = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
+  const int32_t x0 = round(clip[0][0]), y0 = round(clip[0][1]);
+  const int32_t cw = round(clip[1][0] - clip[0][0]), ch = round(clip[1][1] - clip[0][1]);
+  if (cw <= 0 || ch <= 0) return false;
+  return x0 != 0 || y0 != 0 || cw != image.RI_bitmap.Width() || ch != image.RI_bitmap.Height();
 }
 
 std::string ImageSaveFilter()

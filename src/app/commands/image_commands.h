@@ -49,6 +49,8 @@ bool RotateImageFree(TRawImage& image, const std::string& angleText);
 std::string DownsampleImage(TRawImage& image, double scaleX, double scaleY);
 // The image cut to its clip box; the console line to show.
 std::string CropImage(TRawImage& image);
+// The clip box cuts something off the image (it is not the whole image, nor empty).
+bool ImageHasClipBox(const TRawImage& image);
 
 // The picture files an image is saved to, in the order of the save dialog's filter.
 enum class TImageFileKind { JPEG, BMP, PNG, BMP32, PGM, Unknown };

@@ -52,7 +52,8 @@ void ReadPixels(const std::string& bytes, const std::string& ext, TRawImage& ima
   dicomRead = false;
   const TImageFormatReaders& readers = ImageFormatReaders();
   if (ext == ".BMP" || ext == ".PNG" || ext == ".JPG" || ext == ".JPEG") {
-    ReadPicture(bytes, image);
+    // PNG files of 16-bit grey or colour keep their depth; the rest are pictures.
+    if (ext != ".PNG" || !image.LoadDeepPNG(bytes)) ReadPicture(bytes, image);
     return;
   }
   if (ext == ".PGM" || ext == ".RAW") {

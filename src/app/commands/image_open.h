@@ -64,9 +64,9 @@ void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data);
 using TDicomUpdateQuestion = std::function<bool(const TQXPatient&, TDicomPatientData&)>;
 
 // A new image record from a whole file's bytes, the reader chosen by the extension (with
-// its dot, any case): BMP, PGM, RAW (imaging plate), PNG, JPG/JPEG through our readers,
-// TIF/TIFF/CR2/VIFF through the installed reader; every other extension tries DICOM, then
-// NNT. Pixel size from DICOM spacing, else "BMP Scale X/Y". DICOM patient data goes into
+// its dot, any case): BMP, PGM, RAW (imaging plate), PNG (16-bit grey and colour at their
+// depth), JPG/JPEG through our readers, TIF/TIFF/CR2/VIFF through the installed reader;
+// every other extension tries DICOM, then NNT. Pixel size from DICOM spacing, else "BMP Scale X/Y". DICOM patient data goes into
 // `patient` (by "DICOM Patient Data") only once the image has been read. Null with
 // errorCode set when nothing was read.
 std::unique_ptr<TRawImage> CreateRawImageFromStream(const std::string& bytes,

@@ -15,6 +15,7 @@
 #include "app/commands/file_questions.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
@@ -224,6 +225,7 @@ void TMovementForm::AfterChange(bool full)
   TRadChild* child = Selected();
   if (full && open.CurrentRadiograph) open.CurrentRadiograph->UpdateMarkers();
   TransferMovementsToChild(child);
+  if (full && child) TracingWindows().RefreshTextAnalysis(*child);
   MainServices().UpdateActionsAndMenus();
   if (full) {
     MainServices().DrawDisplay();

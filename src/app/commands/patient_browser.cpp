@@ -29,6 +29,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/xml/text_encoding.h"
 
@@ -197,7 +198,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   connect(ActionFileOpen, &QAction::triggered, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
-        this, "Open", Q(FFileName),
+        this, "Open", Q(FFileName.empty() ? DataFilePath : FFileName),
         "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets (old format) "
         "(*.csv) (*.csv);;All files (*.*) (*)");
     if (!name.isEmpty()) FileOpen(name.toStdString());
@@ -325,12 +326,15 @@ void TOpenXRayDlg::LoadGrid()
     csvRows.clear();
     ListView->clear();
   }
-  if (!csv && !ListBrowserRows(FFileName, filter, rows, &ListedFileEncoding))
+  std::string damage;
+  if (!csv && !ListBrowserRows(FFileName, filter, rows, &ListedFileEncoding, &damage))
     ask.ShowMessage("Could not access file:\r\n" + FFileName,
                     "Possible reasons for this error:\r\n- File was renamed or deleted\r\n- You do "
                     "not have access permission to this file\r\n- Another programme is using the "
                     "file\r\n- File name is invalid",
                     true);
+  // A damaged file lists no patient: say so, lest it look like an empty file.
+  if (!damage.empty()) ask.ShowMessage("Could not read file:\r\n" + FFileName, damage, true);
   FillList();
 }
 
@@ -471,7 +475,8 @@ void TOpenXRayDlg::PrepareShow(const std::string& defaultFile)
 {
   SelectedRecordsArray.clear();
   ActiveList()->clearSelection();
-  if (FFileName.empty()) FFileName = defaultFile;
+  std::error_code ec;
+  if (FFileName.empty() && std::filesystem::exists(defaultFile, ec)) FFileName = defaultFile;
   FitFileName();
   LoadGrid();
   UpdateMenu();

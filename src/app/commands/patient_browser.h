@@ -48,7 +48,8 @@ public:
   void UpdateMenu();
   // Sorts by the column as a click on its header does.
   void SortBy(int column);
-  // Lists the file for a showing: "Default File" when none is listed yet.
+  // Lists the file for a showing: "Default File" when none is listed yet and that file
+  // exists (a default the user never made is not an error to report).
   void PrepareShow(const std::string& defaultFile);
 
   // Results, read after the OK result.

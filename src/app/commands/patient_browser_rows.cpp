@@ -95,9 +95,11 @@ std::string DatasetSummary(const std::vector<std::string>& templateNames)
 }
 
 bool ListBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
-                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding)
+                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding,
+                     std::string* damage)
 {
   rows.clear();
+  if (damage) damage->clear();
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return false;
   std::vector<TPatientRow> patients;
@@ -105,8 +107,9 @@ bool ListBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
     const TTextEncoding* found = ListPatientRows(bytes, patients);
     if (!found) patients.clear();
     if (found && encoding) *encoding = found;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     patients.clear();
+    if (damage) *damage = e.what();
   }
   for (size_t i = 0; i < patients.size(); ++i) {
     const TPatientRow& p = patients[i];

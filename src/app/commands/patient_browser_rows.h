@@ -31,11 +31,13 @@ struct TBrowserFilter {
 std::string DatasetSummary(const std::vector<std::string>& templateNames);
 
 // The patients of a file as rows, in file order, filtered. False when the file cannot be
-// read; a file that does not parse gives no row.
+// read; a file that does not parse, or is no patients file, gives no row.
 // encoding, when given, receives the encoding the file was read in (unchanged when the
-// file does not parse).
+// file does not parse). damage, when given, receives why a file that was read gives no
+// row though it should (damaged markup, no "patients" element); empty otherwise.
 bool ListBrowserRows(const std::string& aFileName, const TBrowserFilter& filter,
-                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding = nullptr);
+                     std::vector<TBrowserRow>& rows, const TTextEncoding** encoding = nullptr,
+                     std::string* damage = nullptr);
 
 // The text of a row's column (the "#" number in decimal).
 std::string BrowserCell(const TBrowserRow& row, int column);

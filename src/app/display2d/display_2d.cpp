@@ -354,9 +354,9 @@ void TDisplay2D::ActionViewBestFitExecute()
 void TDisplay2D::ZoomCBClick(const std::string& text)
 {
   SetMapping();
-  if (text == ZoomListEntries[0]) {
+  if (text == ZoomEntryFitAll) {
     FitAll();
-  } else if (text == ZoomListEntries[1]) {
+  } else if (text == ZoomEntryBestFit) {
     const TRadiograph* dataset = patients_.CurrentRadiograph;
     ActionViewBestFitExecute();
     if (!dataset || !dataset->visible()) DrawDisplay();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-const std::array<const char*, 14> ZoomListEntries{"Fit All", "Best Fit", "4000%", "3000%", "2000%",
-                                                  "1200%",   "600%",     "300%",  "200%",  "150%",
-                                                  "100%",    "75%",      "50%",   "25%"};
+const std::array<const char*, 14> ZoomListEntries{
+    ZoomEntryBestFit, ZoomEntryFitAll, "4000%", "3000%", "2000%", "1200%", "600%",
+    "300%",           "200%",          "150%",  "100%",  "75%",   "50%",   "25%"};
 
 namespace {
 

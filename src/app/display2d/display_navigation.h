@@ -13,8 +13,10 @@ inline constexpr int32_t WorkAreaSize = 3000;
 inline constexpr int32_t MinZoom2D = 250;
 inline constexpr int32_t MaxZoom2D = 40000;
 
-// The entries of the zoom box, in order: two fits, then percentages from the largest.
+// The entries of the zoom box, in order: the two fits, then percentages from the largest.
 extern const std::array<const char*, 14> ZoomListEntries;
+inline constexpr const char* ZoomEntryBestFit = "Best Fit";
+inline constexpr const char* ZoomEntryFitAll = "Fit All";
 // The next larger (ZoomInStep) or smaller (ZoomOutStep) percentage of the list, per
 // mille; the list's end when there is none.
 int32_t ZoomInStep(int32_t zoom);

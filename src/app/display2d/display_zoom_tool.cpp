@@ -32,14 +32,15 @@ void TDisplay2D::ZoomInDown(const TDisplayMouse& mouse)
 
 void TDisplay2D::ZoomInMove(const TDisplayMouse& mouse)
 {
-  if (!ToolState.toolDragging || !rubberShape_) return;
+  // The band is the drag's own state: a redraw in between resets the shared tool state.
+  if (!rubberShape_) return;
   rubberShape_->corner = {mouse.X, mouse.Y};
   DrawRubberBand();
 }
 
 void TDisplay2D::ZoomInUp(const TDisplayMouse& mouse)
 {
-  if (!ToolState.toolDragging || !rubberShape_) return;
+  if (!rubberShape_) return;
   ToolState.toolDragging = false;
   rubberShape_->corner = {mouse.X, mouse.Y};
   const std::unique_ptr<TRectangle> band = std::move(rubberShape_);

@@ -52,6 +52,13 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
   ImageSelectTransTB = Named(new QSlider(Qt::Horizontal, this), "ImageSelectTransTB");
   ImageSelectTransTB->setRange(0, kTransparencyMax);
   form->addRow(QStringLiteral("Selection"), ImageSelectTransTB);
+  auto* selection = new QHBoxLayout;
+  RadImSelectBut = Named(new QPushButton(QStringLiteral("Selection"), this), "RadImSelectBut");
+  RadImBrushSizeBut =
+      Named(new QPushButton(QStringLiteral("Brush Size"), this), "RadImBrushSizeBut");
+  selection->addWidget(RadImSelectBut);
+  selection->addWidget(RadImBrushSizeBut);
+  form->addRow(selection);
   ImageAuxRot =
       Named(new QPushButton(QStringLiteral("Mirror / Rotate / Flip"), this), "ImageAuxRot");
   form->addRow(ImageAuxRot);
@@ -68,6 +75,8 @@ TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
   connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
   connect(ImageAuxRot, &QPushButton::clicked, this, &TImagePage::ImageAuxRotClick);
   connect(ImageSelectTransTB, &QSlider::valueChanged, this, &TImagePage::ImageSelectTransTBChange);
+  connect(RadImSelectBut, &QPushButton::clicked, this, &TImagePage::RadImSelectButClick);
+  connect(RadImBrushSizeBut, &QPushButton::clicked, this, &TImagePage::RadImBrushSizeButClick);
 }
 
 QString TImagePage::Caption() const
@@ -126,6 +135,16 @@ void TImagePage::ImageAuxPixAlphaCBClick()
 void TImagePage::ImageAuxRotClick()
 {
   if (links.popupMenu) links.popupMenu(*ImageAuxRot, "PopupMenuImageRot");
+}
+
+void TImagePage::RadImSelectButClick()
+{
+  if (links.popupMenu) links.popupMenu(*RadImSelectBut, "PopupMenuImageSelect");
+}
+
+void TImagePage::RadImBrushSizeButClick()
+{
+  if (links.popupMenu) links.popupMenu(*RadImBrushSizeBut, "PopupMenuImBrushSize");
 }
 
 void TImagePage::ImageSelectTransTBChange()

@@ -9,8 +9,9 @@ class QPushButton;
 class QSlider;
 
 // The "Image" page: an image's name, size, resolution, transparency and whether its
-// pixels' own transparency is ignored, the images' selection transparency, the menu of
-// mirroring, turning and flipping, and its interest points.
+// pixels' own transparency is ignored, the images' selection transparency, the menus of
+// mirroring, turning and flipping, of the pixel selection and of the paintbrush size, and
+// its interest points.
 class TImagePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -27,6 +28,10 @@ public:
   void ImageAuxPixAlphaCBClick();
   // "Mirror / Rotate / Flip": the main window's PopupMenuImageRot under the button.
   void ImageAuxRotClick();
+  // "Selection" and "Brush Size": the main window's PopupMenuImageSelect and
+  // PopupMenuImBrushSize under the button.
+  void RadImSelectButClick();
+  void RadImBrushSizeButClick();
   // The opacity of every image's selection overlay := 1 - position / 100.
   void ImageSelectTransTBChange();
   // "Box" and "SURF": the interest points of the image ("Box" scales 1 to 7, "SURF" 1 to 9)
@@ -41,6 +46,8 @@ public:
   QCheckBox* ImageAuxPixAlphaCB;
   QPushButton* ImageAuxRot;
   QSlider* ImageSelectTransTB;
+  QPushButton* RadImSelectBut;
+  QPushButton* RadImBrushSizeBut;
   QPushButton* Button5;
   QPushButton* Button6;
 };

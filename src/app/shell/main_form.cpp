@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
@@ -13,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -67,9 +65,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morvane"));
   resize(1024, 720);
-  OpenHelpPage = [](const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  };
+  OpenHelpPage = [this](const std::string& path) { ShowHelpPageInBrowser(path); };
   CreateActions();
   CreateMenus();
   CreatePanels();
@@ -81,6 +77,7 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
   MainForm = this;
   FormCreate();
   PlaceConcernActions();
+  DisableActionsWithoutCommands();
 }
 
 TMainForm::~TMainForm()
@@ -123,6 +120,10 @@ void TMainForm::CreatePanels()
   TObjectTreeLinks treeLinks;
   treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
   treeLinks.drawDisplay = [this] { DrawDisplay(); };
+  treeLinks.bestFitOnSelecting = [this] {
+    return RadiographSettings.bestFitOnSelecting && !Display3DMode();
+  };
+  treeLinks.zoomBestFit = [this] { ZoomBestFit(); };
   treeLinks.openPopup = [this](TTreePopup which, TRadChild* record) {
     OpenTreePopup(which, record);
   };
@@ -152,6 +153,7 @@ void TMainForm::FormCreate()
 {
   WriteLog(LogFileName, "START LOG");
   WriteLog(LogFileName, "MainForm - Creating");
+  MakeUserFolders();
   CopyShippedDataIfNeeded();
   RegisterRawInputDevice(OpenMultiaxisDevice());
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
@@ -171,6 +173,9 @@ void TMainForm::FormCreate()
   InstallDigitizeCommands();
   InstallTools2DCommands();
   InstallResizeCommands();
+  InstallObjectCommands();
+  InstallImageSelectionCommands();
+  InstallResultsCommands();
 
   camera_ = std::make_unique<TOpenGlCamera>();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};

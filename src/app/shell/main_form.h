@@ -23,6 +23,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QWidget;
 class TObjectTree;
 class TDisplay2D;
@@ -122,7 +123,9 @@ public:
   void ActionNewPatientExecute();
   // Opens patients chosen in the patient-file browser.
   void ActionOpenPatientExecute();
-  void ActionSaveExecute();
+  // "Pack and Save" (saveInto false) saves to the patient's file when it has one; "Save..."
+  // and a patient without a file show the save prompt.
+  void ActionSaveExecute(bool saveInto);
   void ActionCloseExecute(bool closeAll);
   // Installs the patient commands into the shell's document link (the close query and
   // the command line reach them there); the program does it at start.
@@ -151,20 +154,36 @@ public:
   TTracingQuestions& TracingAsk();
   // The tablet of the datasets digitized from it; closed with the window.
   TTabletDigitizing& Tablet() { return *tablet_; }
-  // The analysis and superimposition selectors of the dataset panel chose an item.
-  void AnalysisCBChange(const std::string& analysisName);
-  // The open analysis list shows the item under the mouse for one redraw (analyses shown
-  // for it), and at close-up goes back to the list's own text.
-  void AnalysisCBPreview(const std::string& analysisName);
-  void AnalysisCBCloseUp(const std::string& selectorText);
-  void ListCBChange(const std::string& supimpName);
-  // The superimposition "Superimpose on Current" uses; empty: the template's first.
-  std::string SupimpChoice;
+  // The dataset panel's analysis list: the chosen analysis becomes the current dataset's
+  // and is shown. The open list shows the item under the mouse for one redraw (analyses
+  // shown for it) and at close-up goes back to the list's own analysis.
+  void AnalysisCBChange();
+  void AnalysisCBPreview(int index);
+  void AnalysisCBCloseUp();
+  // The superimposition list: "Superimpose on Current" uses its superimposition, and runs
+  // when one is chosen. The open list highlights the item under the mouse on the display.
+  void ListCBChange();
+  void SupimpCBPreview(int index);
+  void SupimpCBCloseUp();
+  // Ends digitizing on the window's side once the dataset's digitize window closed: the
+  // tablet stops, the current dataset is made current again, the Digitizer tool is put
+  // down and, unless a tablet was used, the console reminds of the magnification.
+  void EndDigitize();
   // The translate tool's constraint from its popup: 0 none, 1 x, 2 y, 3 z.
   void PopTransOptionClick(int32_t tag);
 
-  // The 2D display's commands: fit, best fit, zoom steps, grid (main_form_display2d.cpp).
+  // The 2D display's commands: the zoom box, fit, best fit, grid (main_form_display2d.cpp).
   void InstallDisplay2DCommands();
+  // An entry of the zoom box chosen ("Best Fit", "Fit All" or a percentage): applied,
+  // then the box shows the zoom reached and gives up the keyboard focus.
+  void ZoomCBClick(const QString& entry);
+  // Enter in the zoom box: a typed percentage within 25 .. 4000 is applied, any other
+  // text brings the range message and the box shows the zoom again.
+  void ZoomCBEnter();
+  // The zoom box's "Best Fit": the current dataset framed when it is shown.
+  void ZoomBestFit();
+  // Patients were opened: "Best Fit on Loading" fits the view, else it is redrawn.
+  void FitAfterLoading();
 
   // The Image menu: filters, dialogs, rotations, downsampling, cropping, copying and
   // saving the image selected in the current patient (main_form_image_commands.cpp).
@@ -173,9 +192,14 @@ public:
   TRawImage* SelectedImage() const;
   // Saves the image to a picture file the user chooses; true when saved.
   bool DoImageSave(TRawImage& image);
+  // Saves a linked object to a file the user chooses (images through DoImageSave); null
+  // and kinds without a writer are ignored.
+  void SaveLinkedObject(TRadChild* record);
   // "Acquire...": one scanned image into the current patient (a new one when none is
   // open), sized by the scanner's resolution or the default pixel size.
   void ScannerCapture();
+  // Adds the clipboard's picture to the current patient as a new image.
+  void ActionImagePasteExecute();
   // Warns when the screen has too few colours for the image filters.
   void WarnAboutColorDepth();
   void RefreshAfterImageCommand();
@@ -191,6 +215,8 @@ public:
   TDisplayToolHost& Tools2D();
   // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
   void SelectTool(QAction* sender);
+  // Gives the tool bar button of a tool action a menu dropped from its arrow.
+  void SetToolButtonMenu(const char* action, QMenu& menu);
   // The program-wide commit of a movement: applied and recorded for undo (with the
   // soft-tissue movements of the current dataset), windows updated; no redraw.
   void DoTheMovement(TMovement& aM, TRadChild& aChild);
@@ -204,6 +230,14 @@ public:
   // each one undo step.
   void InstallResizeCommands();
   void ActionObjectResizeExecute();
+  // The commands on the selected record whatever its kind (close, in view, reference,
+  // mirror, flip), the current patient's "In View" and the batch removals of records
+  // (main_form_objects.cpp).
+  void InstallObjectCommands();
+  // "Copy Results" and "Save Results..." of the current dataset (main_form_results.cpp).
+  void InstallResultsCommands();
+  void ActionCopyResultsExecute();
+  void ActionSaveResultsExecute();
   void ResizeDataset(TRadiograph& dataset);
   void ResizeImage(TRawImage& image);
   void ResizeObject(TRadChild& record);
@@ -321,6 +355,14 @@ public:
   QMenu* PopupMenuObject;
   // The image page's "Mirror / Rotate / Flip" menu.
   QMenu* PopupMenuImageRot;
+  // The image page's menus of the selected image's pixel selection and of the paintbrush
+  // size (main_form_image_selection.cpp).
+  void InstallImageSelectionCommands();
+  // "Convert Selection to Image": the selected image's selection mask as a new grey image of
+  // the patient, in the same place.
+  void ActionImageSelectionToImageExecute();
+  QMenu* PopupMenuImageSelect = nullptr;
+  QMenu* PopupMenuImBrushSize = nullptr;
   // Drops a button's menu under its lower left corner unless TimerPopup runs, and starts
   // TimerPopup (again when the menu closes), so that the click closing a menu does not
   // open it again.
@@ -348,26 +390,36 @@ public:
   void FormHelp();
   void ActionHelpContentsExecute();
   void ActionHelpAboutExecute();
+  // Opens the maker's web site (https and the "Update Host" setting) in the desktop's
+  // browser; without a host set, the console says so.
+  void ActionConnectToWebsiteExecute();
   void ActionExitExecute();
   void ActionShowPageAreaExecute(int32_t tag);
   void ActionRulerViewExecute();
   void RotationAxisAlignXYZ(int32_t tag);
   void RunScript(int32_t tag);
 
-  // Opens a local help page; the desktop's browser by default.
+  // Opens a local help page; by default ShowHelpPageInBrowser.
   std::function<void(const std::string& path)> OpenHelpPage;
+  // Shows the page in the desktop's browser; tells the user when the page is not
+  // installed or no program can show it.
+  void ShowHelpPageInBrowser(const std::string& path);
 
   // The window's action of that name: one per action catalogue entry, in catalogue
   // order at the front of ActList, then the shell's own. Throws std::out_of_range for
   // an unknown name.
   QAction* Action(std::string_view name) const;
-  // Runs run when the named action is triggered and records that its command exists;
-  // actions whose command does not exist yet stay disabled. A command connected after
-  // the window's creation enables its action as a fresh one; the next
-  // UpdateActionsAndMenus applies its rule. An exception escaping run is reported
-  // (ReportException) and ends only that command.
+  // Runs run when the action is triggered and records that its command exists: every
+  // command of the window is connected here. An action without its command stays
+  // disabled, and so does an action waiting for a later part of the program (the
+  // waiting actions' table), which says in its hints what it waits for. A command
+  // connected after the window's creation enables its action as a fresh one; the next
+  // UpdateActionsAndMenus applies its rule.
+  // An exception escaping run is reported (ReportException) and ends only that command.
   void OnAction(std::string_view name, std::function<void()> run);
+  void OnAction(QAction* action, std::function<void()> run);
   bool HasCommand(std::string_view name) const;
+  bool HasCommand(const QAction* action) const;
   // Every action of the window, for enabling and shortcuts.
   std::vector<QAction*> ActList;
   QAction* ActionExit;
@@ -405,6 +457,9 @@ public:
   QAction* MenuSepWinAnalysisStart;
   QAction* MenuSepWinAnalysisEnd;
   QToolBar* ToolBarMainFixed;
+  // "Acquire..." on the main tool bar; its arrow drops PopupMenuTWAIN ("Select Source...").
+  QToolButton* ToolButtonImageAcquire;
+  QMenu* PopupMenuTWAIN;
   QToolBar* ToolBarTools;
   QToolBar* ToolBar2DMarginR;
   QToolBar* ToolBarMarginR;
@@ -459,7 +514,12 @@ private:
   void RefreshMovementWindow();
   void CreateMenus();
   void CreateToolBars();
+  // Fills and connects the zoom box of the 2D tool bar.
+  void InstallZoomBox();
+  void LeaveZoomBox();
   void PlaceConcernActions();
+  // Disables the actions that have no command and shows what the waiting ones wait for.
+  void DisableActionsWithoutCommands();
   void CreatePopupMenus();
   void WatchClipboard();
   // The object tree's hint: the title of the row under the mouse, over the row, when it
@@ -478,7 +538,7 @@ private:
 
   std::vector<std::string> programArgs_;
   std::unordered_map<std::string, QAction*> actionsByName_;
-  std::unordered_set<std::string> commandsBuilt_;
+  std::unordered_set<const QAction*> commands_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;
   std::unique_ptr<TActionRules> actionRules_;

@@ -16,6 +16,7 @@
 #include "app/state/action_catalogue.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
+#include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 
@@ -30,6 +31,16 @@ void SetHint(QAction* action, const std::string& hint)
   action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
 }
 
+// A waiting action says what it waits for, in its tool tip after its caption and as
+// its status-bar hint.
+void ShowWaitingHint(QAction* action, std::string_view capability)
+{
+  const QString waits =
+      QString::fromUtf8(capability.data(), static_cast<qsizetype>(capability.size()));
+  action->setToolTip(action->iconText() + QStringLiteral(" (waits for %1)").arg(waits));
+  action->setStatusTip(QString::fromStdString(WaitingHint(capability)));
+}
+
 void FillList(QComboBox* list, const TPanelList& content, bool enabled)
 {
   const QSignalBlocker quiet(list);
@@ -42,6 +53,15 @@ void FillList(QComboBox* list, const TPanelList& content, bool enabled)
 }
 
 }  // namespace
+
+void TMainForm::DisableActionsWithoutCommands()
+{
+  for (QAction* action : ActList) {
+    if (!HasCommand(action)) action->setEnabled(false);
+    const std::string_view capability = WaitingCapability(action->objectName().toStdString());
+    if (!capability.empty()) ShowWaitingHint(action, capability);
+  }
+}
 
 bool TMainForm::Display3DMode() const
 {
@@ -93,7 +113,7 @@ void TMainForm::UpdateActionsAndMenus()
   std::vector<TActionFlags> snapshot(count);
   for (size_t i = 0; i < count; ++i) {
     const QAction* action = ActList[i];
-    snapshot[i] = {action->isVisible(), action->isEnabled() && HasCommand(catalogue[i].name),
+    snapshot[i] = {action->isVisible(), action->isEnabled() && HasCommand(action),
                    action->isChecked()};
   }
 
@@ -102,19 +122,26 @@ void TMainForm::UpdateActionsAndMenus()
 
   ZoomCB->setEnabled(update.zoomBoxEnabled);
   for (const TActionText& text : update.texts) {
-    QAction* action = ActList.at(static_cast<size_t>(text.action));
+    const auto position = static_cast<size_t>(text.action);
+    QAction* action = ActList.at(position);
     if (action->text() != QString::fromStdString(text.caption))
       action->setText(QString::fromStdString(text.caption));
-    if (text.hint) SetHint(action, *text.hint);
+    if (const std::string_view waits = WaitingCapability(catalogue.at(position).name);
+        !waits.empty())
+      ShowWaitingHint(action, waits);
+    else if (text.hint)
+      SetHint(action, *text.hint);
     if (text.imageIndex) action->setProperty("ImageIndex", *text.imageIndex);
   }
 
   // Only real changes reach the actions, so their menu items and buttons are told only
-  // of those; a catalogue action without its command stays disabled.
+  // of those; a catalogue action without its command, or waiting for a later part of the
+  // program, stays disabled.
   for (size_t i = 0; i < count; ++i) {
     QAction* action = ActList[i];
     const TActionFlags& wanted = update.states[i];
-    const bool enabled = wanted.Enabled && HasCommand(catalogue[i].name);
+    const bool enabled =
+        wanted.Enabled && HasCommand(action) && WaitingCapability(catalogue[i].name).empty();
     if (action->isVisible() != wanted.Visible) action->setVisible(wanted.Visible);
     if (action->isEnabled() != enabled) action->setEnabled(enabled);
     if (action->isChecked() != wanted.Checked) {
@@ -140,6 +167,7 @@ void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries
 {
   for (QAction* item : windowsMenuItems_) {
     MenuWindows->removeAction(item);
+    commands_.erase(item);
     delete item;
   }
   windowsMenuItems_.clear();
@@ -147,7 +175,7 @@ void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries
     auto* item = new QAction(QString::fromStdString(entry.caption), MenuWindows);
     item->setStatusTip(QStringLiteral("Open the Text Analysis window for this Dataset."));
     TRadiograph* record = entry.record;
-    connect(item, &QAction::triggered, this, [this, record] {
+    OnAction(item, [this, record] {
       if (ActionWinAnalExecute) ActionWinAnalExecute(record);
     });
     MenuWindows->insertAction(MenuSepWinAnalysisEnd, item);

@@ -1,8 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QUrl>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/commands/patient_close.h"
@@ -16,13 +19,24 @@
 #include "app/state/action_catalogue.h"
 #include "app/update/update_check.h"
 #include "framework/program/single_instance.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/about_form.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
+
+const ResourceString SHelpNotInstalled{"main_form_commands.SHelpNotInstalled",
+                                       "The help pages are not installed."};
+const ResourceString SHelpPageMissing{"main_form_commands.SHelpPageMissing",
+                                      "There is no help page \"%s\"."};
+const ResourceString SHelpNotShown{"main_form_commands.SHelpNotShown",
+                                   "The help page could not be shown."};
+const ResourceString SHelpNoBrowser{"main_form_commands.SHelpNoBrowser",
+                                    "No program of the desktop opened \"%s\"."};
 
 // Help context of a property page: its "HelpContext" property, 0 when unset.
 int32_t HelpContextOf(const QWidget* page)
@@ -56,16 +70,26 @@ QAction* TMainForm::Action(std::string_view name) const
 
 void TMainForm::OnAction(std::string_view name, std::function<void()> run)
 {
-  QAction* action = Action(name);
+  OnAction(Action(name), std::move(run));
+}
+
+void TMainForm::OnAction(QAction* action, std::function<void()> run)
+{
   // The command's own frame stops what it raises, so the menu or button that triggered
   // it finishes its work as usual.
   connect(action, &QAction::triggered, this, [run = std::move(run)] { RunGuarded(run); });
-  if (commandsBuilt_.emplace(name).second) action->setEnabled(true);
+  if (commands_.insert(action).second) action->setEnabled(true);
 }
 
 bool TMainForm::HasCommand(std::string_view name) const
 {
-  return commandsBuilt_.count(std::string(name)) != 0;
+  const auto found = actionsByName_.find(std::string(name));
+  return found != actionsByName_.end() && HasCommand(found->second);
+}
+
+bool TMainForm::HasCommand(const QAction* action) const
+{
+  return commands_.count(action) != 0;
 }
 
 void TMainForm::CreateActions()
@@ -78,16 +102,13 @@ void TMainForm::CreateActions()
   }
   CreatePatientActions();
   ActionExit = MakeAction("ActionExit", QStringLiteral("Exit"));
-  connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
-  // Disabled until their commands are connected: the options, language and light windows
-  // by InstallOptionsCommands, the code editor with its own window.
+  OnAction(ActionExit, [this] { ActionExitExecute(); });
+  // Their commands come with their windows: the options, language and light windows by
+  // InstallOptionsCommands, the code editor with scripting.
   ActionOptionsDlg = MakeAction("ActionOptionsDlg", QStringLiteral("Options..."));
-  ActionOptionsDlg->setEnabled(false);
   ActionSetLanguage = MakeAction("ActionSetLanguage", QStringLiteral("Language..."));
-  ActionSetLanguage->setEnabled(false);
-  MakeAction("ActionLightAdjust", QStringLiteral("Adjust Light..."))->setEnabled(false);
+  MakeAction("ActionLightAdjust", QStringLiteral("Adjust Light..."));
   ActionShowScripter = MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
-  ActionShowScripter->setEnabled(false);
   for (int i = 0; i < 10; ++i) {
     const std::string name = "ActionRunScript" + std::to_string(i);
     ActionRunScript[i] = MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
@@ -104,27 +125,27 @@ void TMainForm::CreateActions()
       MakeAction("ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
   for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
     action->setCheckable(true);
-    OnAction(action->objectName().toStdString(),
-             [this, action] { ActionShowPageAreaExecute(Tag(action)); });
+    OnAction(action, [this, action] { ActionShowPageAreaExecute(Tag(action)); });
   }
   ActionRulerView = MakeAction("ActionRulerView", QStringLiteral("View Ruler"));
   ActionRulerView->setCheckable(true);
-  connect(ActionRulerView, &QAction::triggered, this, &TMainForm::ActionRulerViewExecute);
+  OnAction(ActionRulerView, [this] { ActionRulerViewExecute(); });
   ActionRot3DAlignX = MakeAction("ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
   ActionRot3DAlignY = MakeAction("ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
   ActionRot3DAlignZ = MakeAction("ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
   for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
-    connect(action, &QAction::triggered, this,
-            [this, action] { RotationAxisAlignXYZ(Tag(action)); });
+    OnAction(action, [this, action] { RotationAxisAlignXYZ(Tag(action)); });
   ActionHelpContents = MakeAction("ActionHelpContents", QStringLiteral("User's Manual"));
   ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(ActionHelpContents, &QAction::triggered, this, &TMainForm::ActionHelpContentsExecute);
+  OnAction(ActionHelpContents, [this] { ActionHelpContentsExecute(); });
   ActionGetLatestVersion =
       MakeAction("ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
-  connect(ActionGetLatestVersion, &QAction::triggered, this,
-          [this] { updateChecker_->ActionGetLatestVersionExecute(); });
+  OnAction(ActionGetLatestVersion, [this] { updateChecker_->ActionGetLatestVersionExecute(); });
+  QAction* website = MakeAction("ActionConnectToWebsite", QStringLiteral("Morvane Web Site"));
+  website->setStatusTip(QStringLiteral("Open the Morvane web site in your browser."));
+  OnAction("ActionConnectToWebsite", [this] { ActionConnectToWebsiteExecute(); });
   ActionHelpAbout = MakeAction("ActionHelpAbout", QStringLiteral("About Morvane..."));
-  connect(ActionHelpAbout, &QAction::triggered, this, &TMainForm::ActionHelpAboutExecute);
+  OnAction(ActionHelpAbout, [this] { ActionHelpAboutExecute(); });
 }
 
 void TMainForm::FormHelp()
@@ -135,6 +156,29 @@ void TMainForm::FormHelp()
 void TMainForm::ActionHelpContentsExecute()
 {
   FormHelp();
+}
+
+void TMainForm::ShowHelpPageInBrowser(const std::string& path)
+{
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ShowTaskMessage(this, Q(SHelpNotInstalled.str()), Q(Format(SHelpPageMissing.str(), {path})),
+                    tdiInformation, tcbClose, tcbClose);
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))))
+    ShowTaskMessage(this, Q(SHelpNotShown.str()), Q(Format(SHelpNoBrowser.str(), {path})),
+                    tdiWarning, tcbClose, tcbClose);
+}
+
+void TMainForm::ActionConnectToWebsiteExecute()
+{
+  const QUrl site = UpdateServerUrl(GeneralSettings.updateHost, "/");
+  if (site.isEmpty()) {
+    PostToConsole("No web site is set: the \"Update Host\" setting is empty.", 1);
+    return;
+  }
+  QDesktopServices::openUrl(site);
 }
 
 void TMainForm::ActionHelpAboutExecute()
@@ -161,7 +205,7 @@ void TMainForm::ActionRulerViewExecute()
   RulerViewOn = !RulerViewOn;
   ActionRulerView->setChecked(RulerViewOn);
   constexpr int32_t RulerTool = 6;
-  if (!RulerViewOn && Current2DTool == RulerTool) Current2DTool = 0;
+  if (!RulerViewOn && Current2DTool == RulerTool) SelectTool(Action("ActionNone"));
   DrawDisplay();
 }
 

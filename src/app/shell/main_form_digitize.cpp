@@ -1,16 +1,22 @@
 // Guided digitizing in the main window: the digitize windows of the datasets being
 // digitized, with the main window's services they use.
+#include <QAction>
 #include <QApplication>
 
 #include "app/commands/tracing/tablet_digitizing.h"
 #include "app/commands/tracing/tracing_questions.h"
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/tool_selection.h"
+#include "app/panels/object_tree.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/rad_child.h"
+#include "document/tracing/radiograph.h"
 #include "ui/digitize/digitize_windows.h"
 
 namespace {
@@ -55,11 +61,31 @@ void TMainForm::InstallDigitizeCommands()
       ToolWindowPositions.digitizeLeft = left;
       ToolWindowPositions.digitizeTop = top;
     };
+    links.defaultPosition = [this]() -> std::optional<std::pair<int, int>> {
+      const QPoint centre = IconListBox->mapToGlobal(IconListBox->rect().center());
+      return std::pair{centre.x(), centre.y()};
+    };
+    links.digitizingEnded = [this] {
+      QMetaObject::invokeMethod(this, [this] { EndDigitize(); }, Qt::QueuedConnection);
+    };
     return links;
   });
   tracingWindows_->digitizeWindows = digitizeWindows_.get();
   tablet_ = std::make_unique<TTabletDigitizing>(*openPatients_);
   tracingWindows_->tablet = tablet_.get();
+}
+
+void TMainForm::EndDigitize()
+{
+  TOpenPatients& open = *openPatients_;
+  tablet_->StopDigitizer();
+  TRadiograph* dataset = open.CurrentRadiograph;
+  open.SetCurrent(dataset);
+  UpdateIconArea();
+  DrawDisplay();
+  if (Current2DTool == toolDig) SelectTool(Action("ActionNone"));
+  if (dataset && dataset->DigDevice != 2)
+    PostToConsole("If needed, set the magnification using the magnification tool.", 1, 61);
 }
 
 void TMainFormTracingWindows::OpenDigitizeWindow(TRadChild& aRecord, int32_t flag)

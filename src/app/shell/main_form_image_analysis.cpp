@@ -67,6 +67,13 @@ void TMainForm::InstallImageAnalysisCommands()
 {
   TOpenPatients& open = *openPatients_;
 
+  // "Morph Quality": the quality of the morphs made from now on, checked by its rule.
+  for (int32_t quality = 0; quality < 3; ++quality)
+    OnAction("ActionMorphQuality" + std::to_string(quality), [this, quality] {
+      MorphQuality = quality;
+      UpdateActionsAndMenus();
+    });
+
   OnAction("ActionImageNonLocalMeans", [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;

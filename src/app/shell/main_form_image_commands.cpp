@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,12 @@ bool TMainForm::DoImageSave(TRawImage& image)
   return false;
 }
 
+void TMainForm::SaveLinkedObject(TRadChild* record)
+{
+  // Images are the only linked objects with a writer so far.
+  if (auto* image = dynamic_cast<TRawImage*>(record)) DoImageSave(*image);
+}
+
 void TMainForm::ScannerCapture()
 {
   auto record = std::make_unique<TRawImage>();
@@ -123,8 +130,30 @@ void TMainForm::ScannerCapture()
   DrawDisplay();
 }
 
+void TMainForm::ActionImagePasteExecute()
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  const QImage picture = QApplication::clipboard()->image();
+  if (!patient || picture.isNull()) return;
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  Bitmap pixels(argb.width(), argb.height());
+  for (int row = 0; row < argb.height(); ++row)
+    std::memcpy(pixels.ScanLine(row), argb.constScanLine(row), size_t(argb.width()) * 4);
+  auto record = std::make_unique<TRawImage>();
+  record->GetBitsFromBitmap(&pixels);
+  TRawImage* image = record.get();
+  patient->InsertChildLastPos(std::move(record));
+  image->Resize(float(ImageDefaults().bmpScaleX), float(ImageDefaults().bmpScaleY), 1.0f);
+  image->DrawToBitmap(&image->RI_bitmap);
+  image->PrepareTexture();
+  image->SetDirty(true, d_ImageFromClipboard, "");
+  openPatients_->SetSelected(patient, image);
+  RefreshAfterImageCommand();
+}
+
 void TMainForm::InstallImageCommands()
 {
+  OnAction("ActionImagePaste", [this] { ActionImagePasteExecute(); });
   OnAction("ActionAcquire", [this] { ScannerCapture(); });
   OnAction("ActionTwainSource", [this] {
     TWaitCursor wait;
@@ -238,12 +267,19 @@ void TMainForm::InstallImageCommands()
     const std::string line = DownsampleImage(image, dialog->scalex, dialog->scaley);
     if (!line.empty()) PostToConsole(line, 0);
   });
-  onImage("ActionImageCrop", [this](TRawImage& image) { PostToConsole(CropImage(image), 0); });
+  onImage("ActionImageCrop", [this](TRawImage& image) {
+    if (!ImageHasClipBox(image)) {
+      PostToConsole("The clipping box holds the whole image: there is nothing to crop.", 1);
+      return;
+    }
+    PostToConsole(CropImage(image), 0);
+  });
   onImage("ActionImageImageToSelection", [this](TRawImage& image) {
     if (auto* reference = dynamic_cast<TRawImage*>(openPatients_->ReferenceObject))
       image.GetSelectionFromImage(*reference);
   });
   OnAction("ActionObjectSave", [this] {
-    if (TRawImage* image = SelectedImage()) DoImageSave(*image);
+    const TQXPatient* patient = openPatients_->CurrentPatient;
+    SaveLinkedObject(patient ? patient->SelectedChild : nullptr);
   });
 }

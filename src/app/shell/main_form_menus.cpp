@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -167,8 +168,6 @@ void TMainForm::CreateMenus()
     adjust->addAction(Action(name));
   fill(AddMenu(MenuImage, "MenuImageRotate", QStringLiteral("Rotate")),
        {"ActionImageRotLeft", "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate"});
-  MakeAction("ActionImageCrop", QStringLiteral("Crop"));
-  MakeAction("ActionImageImageToSelection", QStringLiteral("Convert Reference Image to Selection"));
   fill(MenuImage, {"ActionImageFlipResampleX", "ActionImageFlipResampleY", "ActionImageDownsample",
                    "ActionImageCrop", "ActionImageImageToSelection", "ActionImageCopyClipboard",
                    Sep, "ActionImageUndoRedo", "ActionImageReset", Sep, "ActionImageMorph",
@@ -256,7 +255,8 @@ void TMainForm::CreateMenus()
   MenuScriptsRun->setStyle(menuStyle);
 
   MenuHelp = top("MenuHelp", QStringLiteral("&Help"));
-  fill(MenuHelp, {"ActionHelpContents", "ActionGetLatestVersion", "ActionHelpAbout"});
+  fill(MenuHelp, {"ActionHelpContents", "ActionGetLatestVersion", "ActionConnectToWebsite",
+                  "ActionHelpAbout"});
 }
 
 void TMainForm::PlaceConcernActions()
@@ -310,6 +310,16 @@ void TMainForm::CreateToolBars()
           {"ActionNewPatient", "ActionOpenPatient", "ActionSave", Sep, "ActionImageOpen",
            "ActionMeshOpen", "ActionVolumeOpen", "ActionCloudOpen", Sep, "ActionUndoLast",
            "ActionRedoLast", Sep, "ActionHelpContents"});
+  // "Acquire..." with the choice of the scanner dropped from the button's arrow.
+  PopupMenuTWAIN = new QMenu(this);
+  PopupMenuTWAIN->setObjectName(QStringLiteral("PopupMenuTWAIN"));
+  PopupMenuTWAIN->addAction(Action("ActionTwainSource"));
+  ToolButtonImageAcquire = new QToolButton(ToolBarMainFixed);
+  ToolButtonImageAcquire->setObjectName(QStringLiteral("ToolButtonImageAcquire"));
+  ToolButtonImageAcquire->setDefaultAction(Action("ActionAcquire"));
+  ToolButtonImageAcquire->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolButtonImageAcquire->setMenu(PopupMenuTWAIN);
+  ToolBarMainFixed->insertWidget(Action("ActionMeshOpen"), ToolButtonImageAcquire);
   ToolBarTools = bar("ToolBarTools", QStringLiteral("Tools"),
                      {"ActionChooser", "ActionZoom", "ActionTranslate", "ActionRotate",
                       "ActionRotCenter", "ActionRuler", "ActionAngle", "ActionDig", "ActionMagn",
@@ -317,9 +327,6 @@ void TMainForm::CreateToolBars()
   ToolBar2DMarginR = bar("ToolBar2DMarginR", QStringLiteral("2D View"), {});
   ZoomCB = AddList(ToolBar2DMarginR, "ZoomCB", 70);
   ZoomCB->setEditable(true);
-  for (const char* zoom : {"25%", "50%", "75%", "100%", "150%", "200%", "400%", "800%"})
-    ZoomCB->addItem(QLatin1String(zoom));
-  ZoomCB->setCurrentText(QStringLiteral("100%"));
   ToolBar2DMarginR->addActions({Action("ActionFitAll"), Action("ActionViewBestFit"),
                                 Action("ActionToggleGrid"), Action("ActionRulerView")});
   ToolBarMarginR = bar("ToolBarMarginR", QStringLiteral("3D View"),

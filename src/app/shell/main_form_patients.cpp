@@ -6,6 +6,7 @@
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
+#include "app/commands/save_prompt.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
@@ -20,14 +21,20 @@ void TMainForm::CreatePatientActions()
   ActionCloseAll = Action("ActionCloseAll");
   OnAction("ActionNewPatient", [this] { ActionNewPatientExecute(); });
   OnAction("ActionOpenPatient", [this] { ActionOpenPatientExecute(); });
-  OnAction("ActionSave", [this] { ActionSaveExecute(); });
+  OnAction("ActionSave", [this] { ActionSaveExecute(false); });
+  OnAction("ActionSaveInto", [this] { ActionSaveExecute(true); });
   OnAction("ActionClose", [this] { ActionCloseExecute(false); });
   OnAction("ActionCloseAll", [this] { ActionCloseExecute(true); });
 }
 
 TPatientQuestions& TMainForm::PatientQuestions()
 {
-  if (!patientDialogs_) patientDialogs_ = std::make_unique<TPatientDialogs>(this);
+  if (!patientDialogs_) {
+    patientDialogs_ = std::make_unique<TPatientDialogs>(this);
+    patientDialogs_->DirtyAsk().saveLinkedObject = [this](TRadChild& record) {
+      SaveLinkedObject(&record);
+    };
+  }
   return *patientDialogs_;
 }
 
@@ -61,13 +68,13 @@ void TMainForm::CreateNewPatient(bool withDataset)
 void TMainForm::ActionOpenPatientExecute()
 {
   PatientQuestions();
-  ::ActionOpenExecute(*openPatients_, *patientDialogs_, this);
+  if (::ActionOpenExecute(*openPatients_, *patientDialogs_, this) > 0) FitAfterLoading();
   PostCurrentPatient();
 }
 
-void TMainForm::ActionSaveExecute()
+void TMainForm::ActionSaveExecute(bool saveInto)
 {
-  ::ActionSaveExecute(*openPatients_, PatientQuestions(), false);
+  ::ActionSaveExecute(*openPatients_, PatientQuestions(), saveInto);
   PostCurrentPatient();
 }
 
@@ -85,6 +92,7 @@ void TMainForm::InstallPatientCommands()
                                        const std::string& id, bool loadChildren, bool partial) {
     const int opened =
         ::OpenPatientByData(*openPatients_, fileName, name, id, loadChildren, partial);
+    if (opened > 0) FitAfterLoading();
     PostCurrentPatient();
     return opened;
   };

@@ -82,7 +82,7 @@ void TMainForm::CreatePopupMenus()
     QAction* item = PopupMenuType->addAction(source->text());
     item->setObjectName(QLatin1String(editor.item));
     item->setCheckable(true);
-    connect(item, &QAction::triggered, source, &QAction::trigger);
+    OnAction(item, [source] { source->trigger(); });
   }
   PopupMenuType->addAction(Action("ActionSlidingGroups"));
   PopupMenuType->addSeparator();

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -90,6 +91,11 @@ void TMainFormUpdateMessages::OpenDownloadPage(const std::string& url)
 int32_t TMainFormTracingWindows::Current2DTool()
 {
   return ::Current2DTool;
+}
+
+bool TMainFormTracingWindows::DigitizedDotsShown()
+{
+  return ShowDigitizedDots;
 }
 
 TRadChild* TMainFormTracingWindows::theReference()

@@ -46,6 +46,7 @@ class TMainFormTracingWindows : public TTracingWindows {
 public:
   explicit TMainFormTracingWindows(TOpenPatients& open) : open_(open) {}
   int32_t Current2DTool() override;
+  bool DigitizedDotsShown() override;
   TRadChild* theReference() override;
   TRadChild* ReferenceObject() override;
   bool EditDatasetProperties(TRadChild& aRecord, std::string& dateTaken, std::string& magnification,
@@ -56,6 +57,7 @@ public:
 
   void UpdateTextAnalysis(TRadChild& aRecord) override;
   void CloseTextAnalysis(TRadChild& aRecord) override;
+  void RefreshTextAnalysis(TRadChild& aRecord) override;
 
   TMainFormProperties* properties = nullptr;
   TTextAnalysisWindows* textAnalysis = nullptr;

@@ -59,6 +59,11 @@ void TMainFormTracingWindows::CloseTextAnalysis(TRadChild& aRecord)
   if (textAnalysis) textAnalysis->Close(aRecord);
 }
 
+void TMainFormTracingWindows::RefreshTextAnalysis(TRadChild& aRecord)
+{
+  if (textAnalysis) textAnalysis->Refresh(aRecord);
+}
+
 void TMainForm::InstallTextAnalysisCommands()
 {
   InstallTextReportSettings(&SettingsTextReport);

@@ -2,6 +2,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <utility>
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
@@ -57,17 +60,27 @@ void TMainForm::InstallTools2DCommands()
     OnAction(entry.name, [this, action] { SelectTool(action); });
   }
 
+  // The translate tool's menu: its constraint, the chosen one checked.
   auto* constraints = new QMenu(this);
   constraints->setObjectName("PopupMenuTrans");
-  const char* captions[] = {"&No constraint", "Constrain along &X-axis", "Constrain along &Y-axis",
-                            "Constrain along &Z-axis"};
-  for (int32_t tag = 0; tag < 4; ++tag)
-    constraints->addAction(captions[tag], [this, tag] {
+  auto* constraintGroup = new QActionGroup(constraints);
+  const std::pair<const char*, const char*> items[] = {{"PopTransFree", "&No constraint"},
+                                                       {"PopTransX", "Constrain along &X-axis"},
+                                                       {"PopTransY", "Constrain along &Y-axis"},
+                                                       {"PopTransZ", "Constrain along &Z-axis"}};
+  for (int32_t tag = 0; tag < 4; ++tag) {
+    QAction* item = constraints->addAction(QString::fromLatin1(items[tag].second));
+    item->setObjectName(QLatin1String(items[tag].first));
+    item->setCheckable(true);
+    item->setChecked(tag == 0);
+    constraintGroup->addAction(item);
+    OnAction(item, [this, tag] {
       tools2D_->Tools().Selection.TranslateConstraint = tag;
       if (tools2D_->Tools().Selection.Tool2D == toolTranslate)
         tools2D_->SetDisplayCursor(tools2D_->Tools().Selection.Cursor2D());
     });
-  Action("ActionTranslate")->setMenu(constraints);
+  }
+  SetToolButtonMenu("ActionTranslate", *constraints);
 
   flicker_ = std::make_unique<TFlickerControl>(
       *openPatients_, [this] { DrawDisplay(); }, this);
@@ -93,18 +106,42 @@ void TMainForm::InstallTools2DCommands()
   RulerCoordsDlg = new TRulerCoordsDlg(this);
   RulerCoordsDlg->UpdateRuler3D = [this] { DrawDisplay(); };
   QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
-  connect(flipRuler, &QAction::triggered, this, [this] {
+  OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
     DrawDisplay();
     RulerCoordsDlg->MyUpdate();
   });
   QAction* coords = MakeAction("ActionRulerCoordinates", QStringLiteral("Ruler Coordinates..."));
-  connect(coords, &QAction::triggered, this, [this] {
+  OnAction(coords, [this] {
     RulerCoordsDlg->show();
     RulerCoordsDlg->CenterInOwner();
   });
+  // The ruler's commands: under "View Ruler" in the View menu and in the Ruler button's menu.
+  const QList<QAction*> viewItems = MenuView->actions();
+  const qsizetype rulerView = viewItems.indexOf(ActionRulerView);
+  MenuView->insertActions(rulerView + 1 < viewItems.size() ? viewItems[rulerView + 1] : nullptr,
+                          {coords, flipRuler});
+  auto* rulerMenu = new QMenu(this);
+  rulerMenu->setObjectName("PopupMenuAlignToAxis");
+  rulerMenu->addActions({coords, flipRuler});
+  SetToolButtonMenu("ActionRuler", *rulerMenu);
+  // The Digitizer button's menu; its options' commands come with the tracing commands.
+  auto* digitizerMenu = new QMenu(this);
+  digitizerMenu->setObjectName("PopupMenuDigitizer");
+  digitizerMenu->addActions({MakeAction("ActionDigDots", QStringLiteral("Digitized Dots")),
+                             MakeAction("ActionDigitizerLock", QStringLiteral("Lock on Objects"))});
+  SetToolButtonMenu("ActionDig", *digitizerMenu);
 
   OnAction("ActionObjectScaleToRuler", [this] { ActionObjectScaleToRulerExecute(); });
+}
+
+void TMainForm::SetToolButtonMenu(const char* action, QMenu& menu)
+{
+  // On the button only: in the menus the tool's action stays an item that chooses it.
+  auto* button = qobject_cast<QToolButton*>(ToolBarTools->widgetForAction(Action(action)));
+  if (!button) return;
+  button->setMenu(&menu);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TMainForm::InstallDisplayLinks()
@@ -142,6 +179,17 @@ void TMainForm::InstallDisplayLinks()
   DisplayLinks.setToolCursor = [this, &tools](Qt::KeyboardModifiers) {
     tools2D_->SetDisplayCursor(tools.Selection.Cursor2D());
   };
+  DisplayLinks.keyboardMove = [this, &tools](int& key, Qt::KeyboardModifiers shift) {
+    // The 3D page's moves belong to the 3D view.
+    if (Display3DMode()) return;
+    const TArrowKey arrow = key == Qt::Key_Left    ? akLeft
+                            : key == Qt::Key_Up    ? akUp
+                            : key == Qt::Key_Right ? akRight
+                                                   : akDown;
+    if (tools.KeyboardMove(arrow, shift.testFlag(Qt::ShiftModifier),
+                           shift.testFlag(Qt::ControlModifier)))
+      key = 0;
+  };
   DisplayLinks.zoom2D = [this] { return Display2D->Zoom2D(); };
   DisplayLinks.zoomCenterInDisplay = [this](int32_t zoom) { Display2D->ZoomAboutCentre(zoom); };
   DisplayLinks.panelDisplayResize = [this] { Display2D->PanelDisplayResize(); };
@@ -173,6 +221,7 @@ void TMainForm::SelectTool(QAction* sender)
         break;
       }
   }
+  UpdateRadAuxPages();
   DrawDisplay();
 }
 
@@ -184,6 +233,7 @@ void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)
 {
   aM.Keep(aChild);
+  TracingWindows().RefreshTextAnalysis(aChild);
   RefreshMovementWindow();
   UpdateActionsAndMenus();
 }

@@ -1,8 +1,11 @@
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QTabWidget>
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <thread>
 
 #include "app/commands/movement_form.h"
@@ -11,6 +14,7 @@
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/template_commands.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_tracing_questions.h"
@@ -25,8 +29,27 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "render/opengl_camera.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
+
+// Reports the closing of a list's drop-down: its pop-up window hides.
+class TCloseUpWatch : public QObject {
+public:
+  TCloseUpWatch(QComboBox& list, std::function<void()> closed)
+      : QObject(&list), closed_(std::move(closed))
+  {
+    list.view()->window()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Hide) closed_();
+    return false;
+  }
+
+private:
+  std::function<void()> closed_;
+};
 
 // The template editor actions: element kind, and whether the template starts
 // digitizing and becomes current first.
@@ -113,7 +136,11 @@ void TMainForm::InstallTracingCommands()
   OnAction("ActionRedigitize",
            [this, &open] { ActionRedigitizeExecute(open, TracingAsk(), Tablet()); });
   OnAction("ActionNewType", [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
-  OnAction("ActionOpenType", [this, &open] { ActionOpenTypeExecute(open, TracingAsk()); });
+  OnAction("ActionOpenType", [this, &open] {
+    const int32_t before = open.NumberOfPatients();
+    ActionOpenTypeExecute(open, TracingAsk());
+    if (open.NumberOfPatients() > before) FitAfterLoading();
+  });
   OnAction("ActionTypeBrowser", [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
   for (const TEditorAction& editor : EditorActions)
     OnAction(editor.name,
@@ -181,11 +208,7 @@ void TMainForm::InstallTracingCommands()
 
   // Superimposition and orientation.
   OnAction("ActionSuperimpose", [this, &open] {
-    std::string name = SupimpChoice;
-    if (name.empty() && open.CurrentRadiograph && open.CurrentRadiograph->xRType &&
-        !open.CurrentRadiograph->xRType->Supimps.empty())
-      name = open.CurrentRadiograph->xRType->Supimps.front()->name;
-    SuperimposeOnCurrentDataset(open, TracingAsk(), name);
+    SuperimposeOnCurrentDataset(open, TracingAsk(), SupimpCB->currentText().toStdString());
   });
   MakeAction("ActionSuperimposeOnRef", QStringLiteral("Superimpose on Reference"));
   OnAction("ActionSuperimposeOnRef", [&open] { SuperimposeOnReference(open); });
@@ -284,47 +307,91 @@ void TMainForm::InstallTracingCommands()
   byPosition({"ActionMovePageTracing", "ActionMovePageText", "ActionMovePageExt"},
              [this](int32_t area) {
                PageAreaToMove = area;
-               if (HasCommand("ActionPageT")) Action("ActionPageT")->trigger();
+               // Choosing Page Translate again would give Orbit: another area keeps it.
+               constexpr int32_t PageTranslateTool = 10;
+               if (Current2DTool == PageTranslateTool)
+                 DrawDisplay();
+               else if (HasCommand("ActionPageT"))
+                 Action("ActionPageT")->trigger();
              });
   toggle("ActionSnakeIcons", QStringLiteral("Curve Icons in 2D"), CurveIconsIn2D, true);
 
   // Display selectors of the tracing.
   toggle("ActionAnalysisToggle", QStringLiteral("Analysis"), GeneralSettings.analysisOn, true);
+  connect(AnalysisCB, &QComboBox::activated, this, &TMainForm::AnalysisCBChange);
+  connect(AnalysisCB, &QComboBox::highlighted, this, &TMainForm::AnalysisCBPreview);
+  new TCloseUpWatch(*AnalysisCB, [this] { AnalysisCBCloseUp(); });
+  connect(SupimpCB, &QComboBox::activated, this, &TMainForm::ListCBChange);
+  connect(SupimpCB, &QComboBox::highlighted, this, &TMainForm::SupimpCBPreview);
+  new TCloseUpWatch(*SupimpCB, [this] { SupimpCBCloseUp(); });
 }
 
-void TMainForm::AnalysisCBChange(const std::string& analysisName)
+void TMainForm::AnalysisCBChange()
 {
-  if (AnalysisChosen(*openPatients_, analysisName)) Action("ActionAnalysisToggle")->trigger();
+  if (QApplication::focusWidget() == AnalysisCB) AnalysisCB->clearFocus();
+  if (AnalysisChosen(*openPatients_, AnalysisCB->currentText().toStdString()))
+    Action("ActionAnalysisToggle")->trigger();
 }
 
-void TMainForm::AnalysisCBPreview(const std::string& analysisName)
+void TMainForm::AnalysisCBPreview(int index)
 {
   TRadiograph* dataset = openPatients_->CurrentRadiograph;
-  if (!dataset) return;
+  if (!dataset || index < 0) return;
   bool& shown = GeneralSettings.analysisOn;
   const bool wasShown = shown;
   shown = true;
-  dataset->SetCurrentAnalysis(analysisName);
+  dataset->SetCurrentAnalysis(AnalysisCB->itemText(index).toStdString());
+  DrawDisplay();
   DisplayPageCtrl->currentWidget()->repaint();
   shown = wasShown;
 }
 
-void TMainForm::AnalysisCBCloseUp(const std::string& selectorText)
+void TMainForm::AnalysisCBCloseUp()
 {
   if (openPatients_->CurrentRadiograph)
-    openPatients_->CurrentRadiograph->SetCurrentAnalysis(selectorText);
+    openPatients_->CurrentRadiograph->SetCurrentAnalysis(AnalysisCB->currentText().toStdString());
   if (!GeneralSettings.analysisOn) DrawDisplay();
 }
 
-void TMainForm::ListCBChange(const std::string& supimpName)
+void TMainForm::ListCBChange()
 {
-  SupimpChoice = supimpName;
-  if (Action("ActionSuperimpose")->isEnabled())
-    SuperimposeOnCurrentDataset(*openPatients_, TracingAsk(), supimpName);
+  if (QApplication::focusWidget() == SupimpCB) SupimpCB->clearFocus();
+  if (Action("ActionSuperimpose")->isEnabled()) Action("ActionSuperimpose")->trigger();
 }
 
-void TMainForm::PopTransOptionClick(int32_t tag)
+namespace {
+
+// The current dataset when it and its patient are shown.
+TRadiograph* ShownDataset(TOpenPatients& open)
 {
-  if (tag < 0 || tag > 3) throw std::out_of_range("translation constraint " + std::to_string(tag));
-  TranslateConstraint = tag;
+  TRadiograph* dataset = open.CurrentRadiograph;
+  const TQXPatient* patient = open.CurrentPatient;
+  if (!dataset || !patient || !patient->Visible || !dataset->visible()) return nullptr;
+  return dataset;
 }
+
+}  // namespace
+
+void TMainForm::SupimpCBPreview(int index)
+{
+  TRadiograph* dataset = ShownDataset(*openPatients_);
+  if (!dataset || !dataset->xRType || index < 0) return;
+  TXRayElement* supimp =
+      dataset->xRType->FindElement(SupimpCB->itemText(index).toStdString(), xrSupImp);
+  if (!supimp || Display3DMode()) return;
+  // Drawn over the display's picture, which stays as it is.
+  dataset->TransferTo();
+  TShapeCanvas canvas = Tools2D().BeginOverlay();
+  if (canvas.graphics) supimp->DrawHighlight(&canvas, dataset, false, {0, 0, 1});
+  Tools2D().ShowOverlay();
+}
+
+void TMainForm::SupimpCBCloseUp()
+{
+  if (!ShownDataset(*openPatients_)) return;
+  if (Display3DMode())
+    DrawDisplay();
+  else
+    Tools2D().ShowDisplayBitmap();
+}
+

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -46,6 +47,12 @@ std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion)
           {2, -1, Format(SCurrentVersion.str(), {numVersion / 100.0})}};
 }
 
+void MakeUserFolders()
+{
+  for (const std::string& failure : CreateUserFolders())
+    WriteLog(LogFileName, "FAIL: Folder not created: " + failure);
+}
+
 void CopyShippedDataIfNeeded()
 {
   const std::string& source = CommonDocumentsFolder;
@@ -56,6 +63,16 @@ void CopyShippedDataIfNeeded()
     return;
   }
   WriteLog(LogFileName, "Need to copy files from: " + fromTo);
+  std::error_code ec;
+  const std::filesystem::file_status shipped = std::filesystem::status(source, ec);
+  if (!std::filesystem::is_directory(shipped)) {
+    if (!ec)
+      ec = std::make_error_code(std::filesystem::exists(shipped)
+                                    ? std::errc::not_a_directory
+                                    : std::errc::no_such_file_or_directory);
+    WriteLog(LogFileName, "FAIL: Files not copied from: " + fromTo + " (" + ec.message() + ")");
+    return;
+  }
   try {
     for (int pass = 1; pass <= 2; ++pass) {
       WriteLog(LogFileName, Format("--- start copying %d: ---", {pass}));

@@ -14,9 +14,14 @@
 // Empty when OpenGL is usable.
 std::vector<TConsoleLine> CheckOpenGLVersion(int32_t numVersion);
 
+// Creates the user's missing folders (data, settings, templates, template icons,
+// rendering); each folder that cannot be made is logged with the system's reason.
+void MakeUserFolders();
+
 // Copies the shipped data folder (CommonDocumentsFolder) into the user's
 // (UserDataFolder) when the settings file is missing or was written by another
-// version; never replaces a user's file. Logs each step.
+// version; never replaces a user's file. Logs each step; a shipped folder that is
+// missing is logged as a failure with the system's reason.
 void CopyShippedDataIfNeeded();
 
 // The help folder for a language: ExeFolder + "help/", or + "help_<code>/" when

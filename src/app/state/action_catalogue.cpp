@@ -213,6 +213,8 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionImageCopyClipboard", "Copy to Clipboard"},
     {"ActionImageFlipResampleX", "Flip X"},
     {"ActionImageFlipResampleY", "Flip Y"},
+    {"ActionImageCrop", "Crop"},
+    {"ActionImageImageToSelection", "Convert Reference Image to Selection"},
     {"ActionImageReset", "Reset Image"},
     {"ActionImageUndoRedo", "Undo / Redo Image"},
     {"ActionAlignTracing", "Align Dataset..."},

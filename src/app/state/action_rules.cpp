@@ -331,6 +331,8 @@ void ImageRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs&
   b.Enable("ActionImageMorph", t.patient && refImage && refIsDataset && t.current &&
                                    t.current != state.ReferenceDataset);
   b.Enable("ActionImageAlignImage", t.patient && t.selImage && refImage && refImage != t.selImage);
+  b.Enable("ActionImageCrop", t.imageReady);
+  b.Enable("ActionImageImageToSelection", t.imageReady && refImage);
 }
 
 // The actions that need a shown dataset, decided after the tables.

@@ -25,6 +25,17 @@ const ResourceString SClosingConnections{
     "update.SClosingConnections",
     "Checking for updates, please wait while we close all connections..."};
 
+const ResourceString SNoUpdateHost{"update.SNoUpdateHost", "No update host is set."};
+const ResourceString SSetUpdateHost{
+    "update.SSetUpdateHost",
+    "Checking for updates needs the setting \"Update Host\" in section \"General\" of the "
+    "settings file: the name of the host that serves the version file."};
+const ResourceString SBadUpdateHost{"update.SBadUpdateHost", "The update host is not usable."};
+const ResourceString SFixUpdateHost{
+    "update.SFixUpdateHost",
+    "The setting \"Update Host\" in section \"General\" holds \"%s\", which is not a host "
+    "name."};
+
 constexpr int kTransferTimeoutMs = 30000;
 constexpr int kStopPollMs = 50;
 
@@ -105,8 +116,17 @@ void TUpdateChecker::ActionGetLatestVersionExecute()
 
 void TUpdateChecker::StartCheck(bool silent)
 {
-  const QUrl url = UpdateServerUrl(GeneralSettings.updateHost, "/qxinfo.xml");
-  if (url.isEmpty()) return;
+  const std::string& host = GeneralSettings.updateHost;
+  const QUrl url = UpdateServerUrl(host, "/qxinfo.xml");
+  if (url.isEmpty()) {
+    if (silent) return;
+    if (host.empty())
+      messages_.ShowMessage(SNoUpdateHost, SSetUpdateHost, TUpdateMessages::TIcon::Information);
+    else
+      messages_.ShowMessage(SBadUpdateHost, Format(SFixUpdateHost.str(), {host}),
+                            TUpdateMessages::TIcon::Error);
+    return;
+  }
   UpdateThread = std::make_unique<TDownloadThread>(silent, url, extraAuthorities_);
   connect(
       UpdateThread.get(), &TDownloadThread::ErrorLine, this,

@@ -12,7 +12,8 @@
 // latest version over HTTPS with certificate verification, and tells the user when a
 // newer one exists. The download runs on a worker thread that touches nothing but its
 // own HTTP client and hands its results back by queued signals; evaluation and every
-// message happen on the user-interface thread. Without a host setting nothing happens.
+// message happen on the user-interface thread. Without a usable host setting the
+// automatic check does nothing and the command says what is missing.
 
 // What the check shows the user, installed by the main window (message boxes and the
 // desktop's "open" of the download page); console lines go through MainServices().
@@ -58,7 +59,7 @@ public:
   // silent check when the period is not negative and has passed since the last check.
   void FirstActivation();
   // The command "Check for Updates...": starts a check that reports every outcome,
-  // unless one runs.
+  // unless one runs; without a usable "Update Host" setting it says so instead.
   void ActionGetLatestVersionExecute();
   // Closing: asks a running check to stop and waits for its thread, which ends at once.
   void Stop();

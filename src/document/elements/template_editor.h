@@ -20,6 +20,8 @@ public:
   virtual void ShowAuxCoordinates(double, double, double) {}
   // Curves window: appends a point to the current curve.
   virtual void AddCurvePoint(double, double, double) {}
+  // Curves window: keeps a copy of the current curve for its Undo.
+  virtual void SaveToUndo() {}
   // Variables window: the offset of the current variable's text from its anchor.
   virtual void SetAnchorOffset(int32_t, int32_t) {}
   // Points window: the extras drawn with every landmark (bit 0 surface directions,

@@ -44,6 +44,8 @@ public:
   // The text analysis window of a record: rebuilt and shown, and freed with the record.
   virtual void UpdateTextAnalysis(TRadChild&) {}
   virtual void CloseTextAnalysis(TRadChild&) {}
+  // The record's coordinates changed: its text analysis window, while shown, is rebuilt.
+  virtual void RefreshTextAnalysis(TRadChild&) {}
   // Shows the dataset properties dialog with the date, magnification and comments texts;
   // true when the user confirmed (the texts then hold the entries).
   virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)

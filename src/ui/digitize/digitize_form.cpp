@@ -24,6 +24,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "framework/widgets/window_utilities.h"
 #include "ui/digitize/dig_statistics.h"
 #include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/guess_placement.h"
@@ -114,8 +115,18 @@ TDigitizeForm::TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag,
   setWindowFlag(Qt::Tool);
   setModal(false);
   BuildControls();
-  if (links_.rememberedPosition)
-    if (const auto position = links_.rememberedPosition()) move(position->first, position->second);
+  adjustSize();
+  std::optional<std::pair<int, int>> position;
+  if (links_.rememberedPosition) position = links_.rememberedPosition();
+  if (!position && links_.defaultPosition) position = links_.defaultPosition();
+  if (position) move(position->first, position->second);
+  KeepOnScreen();
+}
+
+void TDigitizeForm::KeepOnScreen()
+{
+  KeepFormInWorkArea(this);
+  if (links_.rememberPosition) links_.rememberPosition(x(), y());
 }
 
 TDigitizeForm::~TDigitizeForm()
@@ -239,6 +250,9 @@ void TDigitizeForm::showEvent(QShowEvent* event)
   Initialize();
   ChooseEdgeMode(0);
   ChooseProfile(2);
+  // The first step's controls may have grown the window past the screen's edge.
+  adjustSize();
+  KeepOnScreen();
 }
 
 void TDigitizeForm::Initialize()
@@ -656,7 +670,10 @@ bool TDigitizeForm::FormCloseQuery()
   const TDigStatistics stats = DigitizingStatistics(type_, clicks);
   const bool end =
       links_.askEndDigitizing ? links_.askEndDigitizing(stats) : TDigStatsDlg::Ask(this, stats);
-  if (end) xray_.EndDigitize();
+  if (end) {
+    xray_.EndDigitize();
+    if (links_.digitizingEnded) links_.digitizingEnded();
+  }
   return end;
 }
 

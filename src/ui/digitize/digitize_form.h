@@ -121,6 +121,8 @@ protected:
   void reject() override;
 
 private:
+  // Moves the window inside the screen's work area and remembers where it stands.
+  void KeepOnScreen();
   void BuildControls();
   void BuildProfileBar(QWidget* panel);
   void BuildSnakePanel(QWidget* panel);

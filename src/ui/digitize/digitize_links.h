@@ -32,4 +32,8 @@ struct TDigitizeLinks {
   // The remembered left and top of the window, and where it is remembered.
   std::function<std::optional<std::pair<int, int>>()> rememberedPosition;
   std::function<void(int left, int top)> rememberPosition;
+  // Where the window's top-left corner goes when no position is remembered.
+  std::function<std::optional<std::pair<int, int>>()> defaultPosition;
+  // Digitizing ended: the user closed the window and confirmed.
+  std::function<void()> digitizingEnded;
 };

@@ -33,7 +33,7 @@ public:
   void AddCurvePoint(double X, double Y, double Z) override;
   void AddPoint(double X, double Y, double Z) { AddCurvePoint(X, Y, Z); }
   // Keeps a copy of the current curve for Undo.
-  void SaveToUndo();
+  void SaveToUndo() override;
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* NumPointsEd = nullptr;

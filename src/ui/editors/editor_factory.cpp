@@ -53,6 +53,10 @@ public:
   {
     if (form_) form_->AddCurvePoint(X, Y, Z);
   }
+  void SaveToUndo() override
+  {
+    if (form_) form_->SaveToUndo();
+  }
   void SetAnchorOffset(int32_t dx, int32_t dy) override
   {
     if (form_) form_->SetAnchorOffset(dx, dy);

@@ -38,6 +38,7 @@ public:
   // What the template hands on from its digitizing (see TTemplateEditor).
   virtual void ShowAuxCoordinates(double X, double Y, double Z);
   virtual void AddCurvePoint(double X, double Y, double Z);
+  virtual void SaveToUndo() {}
   virtual void SetAnchorOffset(int32_t dx, int32_t dy);
   virtual int32_t ShowAllOptions() const;
 

@@ -29,6 +29,12 @@ void TTextAnalysisWindows::UpdateTextAnalysis(TRadiograph& record)
   window.show();
 }
 
+void TTextAnalysisWindows::Refresh(const TRadChild& record)
+{
+  TDetailedForm* window = Find(record);
+  if (window && window->isVisible()) window->MyUpdate();
+}
+
 void TTextAnalysisWindows::ShowWindow(TRadiograph& record)
 {
   TDetailedForm& window = Window(record);

@@ -24,6 +24,8 @@ public:
   TDetailedForm* Find(const TRadChild& record) const;
   // Rebuilds and shows the record's window.
   void UpdateTextAnalysis(TRadiograph& record);
+  // Rebuilds the record's window when it is shown.
+  void Refresh(const TRadChild& record);
   // Shows the record's window, rebuilt first when it was hidden, in front of the others.
   void ShowWindow(TRadiograph& record);
   // Rebuilds the record's text analysis and prints it.

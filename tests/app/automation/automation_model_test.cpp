@@ -83,7 +83,7 @@ TEST_F(AutomationModel, DisabledCommandsFailAndChangeNothing)
     EXPECT_TRUE(entry == "update" || entry == "tree" || entry == "draw") << entry;
 }
 
-TEST_F(AutomationModel, CommandsRunInThePartsOrder)
+TEST_F(AutomationModel, CommandsRunInOrderOnTheirTargets)
 {
   host.enabled = {"ActionQuickPrint", "ActionAnalysisToggle", "ActionPatientInView"};
   model.Print(7);
@@ -97,14 +97,14 @@ TEST_F(AutomationModel, CommandsRunInThePartsOrder)
   model.SetAnalysisView(true);
   EXPECT_TRUE(host.checked["ActionAnalysisToggle"]) << "the mark ends at the value";
 
+  // "In View" is run on the patient made current first, told to end at the value.
   const uint64_t a = NewPatient("Ann");
   NewPatient("Bob");
-  Patient(a).Visible = false;
+  host.log.clear();
   model.SetPatientInView(a, true);
   EXPECT_EQ(model.CurrentPatient(), a);
-  EXPECT_TRUE(model.PatientInView(a));
-  model.SetPatientInView(a, true);
-  EXPECT_TRUE(model.PatientInView(a));
+  EXPECT_FALSE(Patient(a).Visible) << "inverted by the command, which this host only logs";
+  EXPECT_EQ(host.log.back(), "ActionPatientInView");
 }
 
 TEST_F(AutomationModel, DisplayModeChangesThePageOnlyForANewMode)
@@ -165,19 +165,20 @@ TEST_F(AutomationModel, RecordsReportTheirKindAndTracingValues)
   EXPECT_GT(model.RecordDateTaken(0), 40000.0) << "over nothing: the current date";
 }
 
-TEST_F(AutomationModel, ClosingARecordWithoutPromptClearsBothMarks)
+// Closing a record without its prompt clears both of its marks before the command runs;
+// the command's own effect is tested on the program's main window.
+TEST_F(AutomationModel, ClosingARecordWithoutPromptClearsBothMarksAndSelectsIt)
 {
   host.enabled = {"ActionObjectClose"};
   const uint64_t a = NewPatient("Ann");
   auto* dataset = Patient(a).AddChild(&NewRecord<TXRay>);
   dataset->Dirty = true;
   dataset->DirtyLink = true;
-  const uint64_t d = model.RecordAt(a, 0);
-  model.CloseRecord(d, false);
-  ASSERT_EQ(host.closedDirty.size(), 1u);
-  EXPECT_FALSE(host.closedDirty[0]);
-  EXPECT_EQ(model.RecordCount(a), 0);
-  EXPECT_EQ(model.RecordName(d), "");
+  model.CloseRecord(model.RecordAt(a, 0), false);
+  EXPECT_FALSE(dataset->Dirty);
+  EXPECT_FALSE(dataset->DirtyLink);
+  EXPECT_EQ(Patient(a).SelectedChild, dataset);
+  EXPECT_EQ(host.log.back(), "ActionObjectClose");
 }
 
 }  // namespace

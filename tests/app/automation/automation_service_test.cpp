@@ -2,10 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <csignal>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,36 +9,9 @@
 #include "app/automation/automation_model.h"
 #include "app/automation/fake_automation_host.h"
 #include "support/outside_tool.h"
+#include "support/private_bus.h"
 
 namespace {
-
-struct TCallResult {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-// A private message bus for one test, ended with it.
-class PrivateBus {
-public:
-  PrivateBus()
-  {
-    QProcess daemon;
-    daemon.start("dbus-daemon",
-                 {"--session", "--fork", "--nosyslog", "--print-address=1", "--print-pid=1"});
-    daemon.waitForFinished(10000);
-    const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput()).split('\n');
-    if (lines.size() >= 2) {
-      address = lines[0].trimmed();
-      pid = lines[1].trimmed().toInt();
-    }
-  }
-  ~PrivateBus()
-  {
-    if (pid > 0) ::kill(pid, SIGTERM);
-  }
-  QString address;
-  int pid = 0;
-};
 
 class AutomationService : public ::testing::Test {
 protected:
@@ -65,23 +34,9 @@ protected:
   void TearDown() override { StopAutomationService(); }
 
   // Calls a member through gdbus while this process serves it.
-  TCallResult Call(const QString& path, const QString& member, const QStringList& args = {})
+  TBusCallResult Call(const QString& path, const QString& member, const QStringList& args = {})
   {
-    QProcess gdbus;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address);
-    gdbus.setProcessEnvironment(environment);
-    gdbus.start("gdbus", QStringList{"call", "--session", "--dest", AutomationServiceName,
-                                     "--object-path", path, "--method", member} +
-                             args);
-    QElapsedTimer timer;
-    timer.start();
-    while (gdbus.state() != QProcess::NotRunning && timer.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    gdbus.waitForFinished(1000);
-    return {gdbus.exitStatus() == QProcess::NormalExit ? gdbus.exitCode() : -1,
-            QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed().toStdString(),
-            QString::fromUtf8(gdbus.readAllStandardError()).toStdString()};
+    return CallOverBus(bus.address, AutomationServiceName, path, member, args);
   }
 
   PrivateBus bus;
@@ -108,7 +63,7 @@ TEST_F(AutomationService, ClientsReachTheApplicationPatientsAndRecords)
 
 TEST_F(AutomationService, ADisabledCommandAnswersAnErrorWithTheReason)
 {
-  const TCallResult result = Call("/Application", "org.morvane.Application.Print", {"7"});
+  const TBusCallResult result = Call("/Application", "org.morvane.Application.Print", {"7"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_NE(result.err.find("ActionQuickPrint"), std::string::npos) << result.err;
   host.enabled = {"ActionQuickPrint"};

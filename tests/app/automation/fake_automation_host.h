@@ -10,8 +10,8 @@
 #include "document/patient/patient.h"
 
 // A main window standing in for the real one: commands are enabled by name and logged
-// when run; "ActionClose" and "ActionObjectClose" close for real, "ActionPatientInView"
-// inverts the current patient's visibility.
+// when run; "ActionClose" closes the current patient for real. Commands whose effect a
+// test needs otherwise are tested on the program's own main window.
 class TFakeAutomationHost : public TAutomationHost {
 public:
   TOpenPatients& OpenPatients() override { return patients; }
@@ -34,17 +34,9 @@ public:
     if (!CommandEnabled(action)) return false;
     log.push_back(action);
     if (action == "ActionAnalysisToggle") checked[action] = !checked[action];
-    if (action == "ActionPatientInView" && patients.CurrentPatient)
-      patients.CurrentPatient->Visible = !patients.CurrentPatient->Visible;
     if (action == "ActionClose" && patients.CurrentPatient) {
       closedDirty.push_back(patients.CurrentPatient->Dirty);
       patients.RemovePatient(patients.CurrentPatient);
-    }
-    if (action == "ActionObjectClose" && patients.CurrentPatient) {
-      TRadChild* record = patients.CurrentPatient->SelectedChild;
-      closedDirty.push_back(record->Dirty || record->DirtyLink);
-      patients.ForgetRecord(record);
-      record->parent->DeleteChildbyRef(record);
     }
     return true;
   }

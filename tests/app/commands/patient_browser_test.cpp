@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include "app/commands/delete_folders_form.h"
@@ -204,6 +205,9 @@ TEST_F(PatientBrowser, DeletingAPatientWithObjectsOffersItsFolder)
   EXPECT_TRUE(std::filesystem::exists(folder));  // the folder dialog was closed unused
 }
 
+// A damaged file lists nothing and says why, so that it does not pass for a file without
+// patients: broken markup, and a file that lost its root line and was cut short (which
+// used to list as empty without a word).
 TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
 {
   TOpenXRayDlg dlg(open, ask);
@@ -213,10 +217,25 @@ TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
   EXPECT_TRUE(Shown(dlg).empty());
   EXPECT_FALSE(dlg.ListViewXML->isEnabled());
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
-  EXPECT_TRUE(ask.asked.empty());  // a file that does not parse is no error to report
+  EXPECT_EQ(ask.asked,
+            Listed{"Could not read file:\r\n" + broken + " | Bad XML: Mismatched tag end: \"name\""});
   QApplication::clipboard()->setText("old");
   dlg.ActionCopyList->trigger();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "");
+
+  const std::string cut = work.File("cut.xml");
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/patient/patients_root_line_lost_and_cut.xml",
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  Write(cut, bytes.str());
+  ask.asked.clear();
+  dlg.FileOpen(cut);
+  EXPECT_TRUE(Shown(dlg).empty());
+  EXPECT_EQ(ask.asked, Listed{"Could not read file:\r\n" + cut +
+                              " | the file is damaged: its first element is <patient>, where a "
+                              "patients file begins with <patients>"});
+  ask.asked.clear();
 
   const std::string missing = work.File("missing.xml");
   dlg.FileOpen(missing);

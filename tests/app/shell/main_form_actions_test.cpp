@@ -1,7 +1,7 @@
 // The action rules applied to the real window: enabled and checked states, captions
-// and hints, radio groups, missing commands, the Windows and Run menus and the
-// dataset lists; the menus and tool bars that reach every action; and the window's
-// keys and wheel routed to the displays' links.
+// and hints, radio groups, the Windows and Run menus and the dataset lists; the menus and
+// tool bars that reach every action; and the window's keys and wheel routed to the
+// displays' links.
 
 #include <QAction>
 #include <QClipboard>
@@ -25,17 +25,13 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 
 namespace {
 
 class MainFormActionsTest : public MainWindowTest {
 protected:
-  // Gives the named actions a command that does nothing, as if their owners had built it.
-  void Build(std::initializer_list<const char*> names)
-  {
-    for (const char* name : names) Form().OnAction(name, [] {});
-  }
   bool Enabled(const char* name) { return Form().Action(name)->isEnabled(); }
   bool Checked(const char* name) { return Form().Action(name)->isChecked(); }
   TQXPatient* AddPatient(const std::string& id)
@@ -59,7 +55,6 @@ protected:
 
 TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThatExist)
 {
-  Build({"ActionNew", "ActionZoom", "Action3DTarget", "ActionExportPDF3D"});
   struct Case {
     const char* state;
     std::function<void()> make;
@@ -86,8 +81,8 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
        {"ActionNewPatient", "ActionOpenPatient"}},
       {"the 3D page",
        [this] { Show3D(true); },
-       {"Action3DTarget", "ActionExportPDF3D"},
-       {"ActionZoom"}},
+       {"Action3DTarget"},
+       {"ActionZoom", "ActionExportPDF3D"}},  // the 3D-PDF export waits for 3D export
   };
   for (const Case& c : cases) {
     CloseAll();
@@ -115,41 +110,31 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
   EXPECT_FALSE(Enabled("ActionUndoLast"));
 }
 
-TEST_F(MainFormActionsTest, PastingAnImageNeedsAPictureOnTheClipboard)
+TEST_F(MainFormActionsTest, PastingAnImageAddsTheClipboardsPictureToThePatient)
 {
-  Build({"ActionImagePaste"});
-  AddPatient("1");
+  TQXPatient* patient = AddPatient("1");
   QApplication::clipboard()->setText(QStringLiteral("text only"));
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(Enabled("ActionImagePaste"));
-  QImage picture(4, 4, QImage::Format_RGB32);
-  picture.fill(Qt::gray);
+  QImage picture(5, 3, QImage::Format_RGB32);
+  picture.fill(QColor(10, 20, 30));
+  picture.setPixel(4, 2, qRgb(200, 100, 50));
   QApplication::clipboard()->setImage(picture);
   Form().UpdateActionsAndMenus();
-  EXPECT_TRUE(Enabled("ActionImagePaste"));
+  ASSERT_TRUE(Enabled("ActionImagePaste"));
+  Form().Action("ActionImagePaste")->trigger();
+  auto* image = dynamic_cast<TRawImage*>(patient->SelectedChild);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 5);
+  EXPECT_EQ(image->height, 3);
+  EXPECT_EQ(image->RI_bitmap.Pixel(4, 2) & 0xFFFFFFu, 0xC86432u);
+  EXPECT_EQ(image->RI_bitmap.Pixel(0, 0) & 0xFFFFFFu, 0x0A141Eu);
+  EXPECT_TRUE(image->Dirty);
   QApplication::clipboard()->clear();
-}
-
-TEST_F(MainFormActionsTest, AnActionWithoutItsCommandStaysDisabledUntilTheCommandIsBuilt)
-{
-  AddPatient("1");
-  Form().UpdateActionsAndMenus();
-  EXPECT_FALSE(Enabled("ActionSaveInto")) << "its rule enables it, but nothing would run";
-  EXPECT_FALSE(Form().HasCommand("ActionSaveInto"));
-  int ran = 0;
-  Form().OnAction("ActionSaveInto", [&ran] { ++ran; });
-  Form().UpdateActionsAndMenus();
-  EXPECT_TRUE(Enabled("ActionSaveInto"));
-  Form().Action("ActionSaveInto")->trigger();
-  EXPECT_EQ(ran, 1);
-  // The rule still decides: without a patient it is disabled again.
-  CloseAll();
-  EXPECT_FALSE(Enabled("ActionSaveInto"));
 }
 
 TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChanges)
 {
-  Build({"ActionZoom", "Action3DOrbit", "ActionRuler", "ActionLabelBrush"});
   Current2DTool = 2;
   Form().UpdateActionsAndMenus();
   EXPECT_TRUE(Checked("ActionZoom"));
@@ -185,7 +170,6 @@ TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChan
 
 TEST_F(MainFormActionsTest, ASecondUpdateWithNothingChangedTouchesNoAction)
 {
-  Build({"ActionNew", "ActionZoom"});
   AddPatient("1");
   Form().UpdateActionsAndMenus();
   std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -315,8 +299,6 @@ public:
 
 TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhileAligning)
 {
-  Build({"ActionDigPoints", "ActionSnakes", "ActionDerPoints", "ActionVariables", "ActionViews",
-         "ActionAreas"});
   TQXPatient* patient = AddPatient("1");
   auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
   Form().OpenPatients().SetSelected(patient, type);

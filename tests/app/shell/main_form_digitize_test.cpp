@@ -3,12 +3,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -23,6 +26,7 @@
 #include "app/panels/template_names_combo.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -216,6 +220,83 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
 }
 
+// On a template without drawings the landmark clicked shows while digitizing; finishing
+// makes the dataset current again, puts the Digitizer down and reminds of the
+// magnification; selected, the landmark is dragged with Select/Move.
+TEST_F(MainFormDigitize, DigitizedLandmarksShowAndAreDraggedAfterFinishing)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  form_->Action("ActionDig")->trigger();
+  const TFloatPoint sella = ClickAt(PixelCentre(50, 40));
+  const TFloatPoint device = form_->Tools2D().DataToDevice(sella.x, sella.y);
+  const QPoint at(int(std::lround(device.x)), int(std::lround(device.y)));
+  const auto shown = [this, at] { return Box()->grab().toImage().pixelColor(at); };
+  const QColor azure(0, 127, 255);
+  EXPECT_EQ(shown(), azure);
+  form_->Action("ActionDigDots")->trigger();
+  QApplication::processEvents();
+  EXPECT_NE(shown(), azure) << "\"Digitized Dots\" off hides them";
+  form_->Action("ActionDigDots")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown(), azure);
+
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      if (auto* yes = dialog->findChild<QPushButton*>("YesBut")) yes->click();
+  });
+  QTest::mouseClick(Window(dataset).findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(dataset.Digitizing);
+  EXPECT_EQ(form_->OpenPatients().CurrentRadiograph, &dataset);
+  EXPECT_TRUE(dataset.Current());
+  EXPECT_NE(Current2DTool, 8) << "the Digitizer is put down";
+  EXPECT_FALSE(form_->Action("ActionDig")->isChecked());
+  const std::vector<std::string> console = form_->ConsoleLines();
+  EXPECT_NE(std::find(console.begin(), console.end(),
+                      "If needed, set the magnification using the magnification tool."),
+            console.end());
+
+  // A selected landmark's marker: a hollow square outlined in "Marker Normal Line" green.
+  const auto markerShown = [this, at] {
+    const QImage picture = Box()->grab().toImage();
+    for (int dy = -30; dy <= 30; ++dy)
+      for (int dx = -30; dx <= 30; ++dx)
+        if (picture.valid(at + QPoint(dx, dy))) {
+          const QColor c = picture.pixelColor(at + QPoint(dx, dy));
+          if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) return true;
+        }
+    return false;
+  };
+  EXPECT_FALSE(markerShown());
+  form_->Action("ActionSelectAll")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(markerShown()) << "the selected landmark's marker";
+  form_->Action("ActionChooser")->trigger();
+  QTest::mousePress(Box(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(Box(), at + QPoint(10, 0));
+  QTest::mouseMove(Box(), at + QPoint(20, 0));
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, at + QPoint(20, 0));
+  // 20 pixels at four pixels a millimetre: 5 mm.
+  EXPECT_NEAR(dataset.Points[0]->GetX(), sella.x + 50, 2.5);
+  EXPECT_NEAR(dataset.Points[0]->GetY(), sella.y, 2.5);
+}
+
+// A window remembered at the screen's corner opens inside the screen.
+TEST_F(MainFormDigitize, TheDigitizeWindowStaysInsideTheScreen)
+{
+  const QRect screen = form_->screen()->availableGeometry();
+  ToolWindowPositions.digitizeRemembered = true;
+  ToolWindowPositions.digitizeLeft = screen.right() - 10;
+  ToolWindowPositions.digitizeTop = screen.bottom() - 10;
+  TDigitizeForm& window = Window(NewDatasetOnRadiograph());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(screen.contains(window.frameGeometry()))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in "
+      << screen.width() << "x" << screen.height();
+  EXPECT_EQ(ToolWindowPositions.digitizeLeft, window.x());
+}
+
 // The window's "Auto Digitize..." menu reaches the main window: its one options dialog of
 // the warp and the reference object set on the object tree.
 TEST_F(MainFormDigitize, AutoDigitizeMenuUsesTheMainWindowsDialogAndReferenceObject)
@@ -351,13 +432,14 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
   // With an image, saving asks how the objects are stored: as one package.
   QTimer::singleShot(0, [] {
     if (auto* ask = qobject_cast<TDirtyAsk*>(QApplication::activeModalWidget()))
-      ask->ActionSavePackageExecute();
+      ask->findChild<QPushButton*>(QStringLiteral("SavePackageBut"))->click();
   });
   form_->Action("ActionSave")->trigger();
   EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());
   form_->Action("ActionCloseAll")->trigger();
   ASSERT_EQ(open.NumberOfPatients(), 0);
 
+  form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
   form_->ProcessParameters("\"/load\" \"f:" + patients + "\" \"id:7\" ", false);
   ASSERT_EQ(open.NumberOfPatients(), 1);
   TQXPatient& again = *open.CurrentPatient;
@@ -378,6 +460,21 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
   EXPECT_NEAR(reopened->Points[1]->GetX(), nasion.x, 1e-3);
   EXPECT_NEAR(reopened->Points[1]->GetY(), nasion.y, 1e-3);
   EXPECT_NEAR(measured(*reopened), expected, 0.01);
+
+  // "Best Fit on Loading" framed the tracing: its tighter side spans the display, at
+  // 4 pixels a millimetre. Without the option the zoom stays.
+  const TRect bounds = reopened->BoundsRect();
+  const double w = Box()->width(), h = Box()->height();
+  const double fit = std::min(w / (bounds.Right - bounds.Left), h / (bounds.Bottom - bounds.Top));
+  EXPECT_EQ(form_->Display2D->Zoom2D(), std::lround(fit * 2500));
+  EXPECT_EQ(form_->ZoomCB->currentText(),
+            QString::number(int(std::nearbyint(std::lround(fit * 2500) / 10.0))) + "%");
+  RadiographSettings.bestFitOnLoading = false;
+  form_->Action("ActionCloseAll")->trigger();
+  form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
+  form_->ProcessParameters("\"/load\" \"f:" + patients + "\" \"id:7\" ", false);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  EXPECT_EQ(form_->Display2D->Zoom2D(), 1000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -274,4 +275,17 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   });
   dialog.AlignBut->click();
   EXPECT_TRUE(told);
+}
+
+TEST_F(MainFormImageAnalysisTest, MorphQualityIsChosenFromItsMenuAndChecked)
+{
+  auto* menu = Form().MenuImage->findChild<QMenu*>(QStringLiteral("MenuMorphQuality"));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 3);
+  for (int quality : {2, 0, 1}) {
+    items[quality]->trigger();
+    EXPECT_EQ(MorphQuality, quality);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->isChecked(), i == quality) << quality;
+  }
 }

@@ -1,18 +1,24 @@
 #include <QAction>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/tools_2d.h"
 #include "app/panels/image_page.h"
+#include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 #include "ui/acquire/sane_test_device.h"
@@ -65,19 +71,121 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
   image.Dirty = false;
   Form().Action("ActionImageLocalOtsu")->trigger();
   EXPECT_TRUE(image.Dirty) << "closing would otherwise lose the thresholded picture";
+}
 
+// Without a clipping box (it holds the whole image) "Crop" changes nothing and keeps no
+// undo step; with one it cuts the image to it.
+TEST_F(MainFormImageCommands, CropCutsTheImageToItsClippingBoxOnly)
+{
+  TRawImage& image = SelectedImage();
+  ASSERT_TRUE(Form().Action("ActionImageCrop")->isEnabled());
   Form().Action("ActionImageCrop")->trigger();
-  EXPECT_TRUE(ConsoleHas("Image cropped from 2 x 4 to 2 x 4 pixels."));
+  EXPECT_EQ(image.RI_bitmap.Width(), 4);
+  EXPECT_FALSE(image.Dirty);
+  EXPECT_EQ(image.imageUndoFlag, tImUndo_None);
+  EXPECT_FALSE(Form().Action("ActionImageUndoRedo")->isEnabled());
+  EXPECT_TRUE(
+      ConsoleHas("The clipping box holds the whole image: there is nothing to crop."));
+
+  image.clip = {{{1, 0, 0}, {3, 2, 0}}};
+  Form().Action("ActionImageCrop")->trigger();
+  EXPECT_EQ(image.RI_bitmap.Width(), 2);
+  EXPECT_EQ(image.RI_bitmap.Height(), 2);
+  EXPECT_TRUE(image.Dirty);
+  EXPECT_TRUE(ConsoleHas("Image cropped from 4 x 2 to 2 x 2 pixels."));
+  EXPECT_TRUE(Form().Action("ActionImageUndoRedo")->isEnabled());
+}
+
+// "Convert Reference Image to Selection" needs a selected image and an image as the
+// reference; the reference's grey values become the selection.
+TEST_F(MainFormImageCommands, TheReferenceImageBecomesTheSelectionOnlyWithBothImages)
+{
+  QAction* convert = Form().Action("ActionImageImageToSelection");
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(convert->isEnabled()) << "no image";
+  TRawImage& image = SelectedImage();
+  EXPECT_FALSE(convert->isEnabled()) << "no reference";
+  Form().OpenPatients().ObjectSetRef(&image, true);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(convert->isEnabled());
+  convert->trigger();
+  TV2WordArray selected;
+  image.SelectionCoords(selected);
+  EXPECT_EQ(selected.size(), 8u) << "grey 0x40 everywhere";
+}
+
+// The image page's "Selection" menu selects all, inverts and deselects the selected image's
+// pixels and makes an image of the selection; its "Brush Size" menu sets the paintbrush's
+// radius.
+TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
+{
+  TRawImage& image = SelectedImage();
+  auto* page = Form().findChild<TImagePage*>("TabImage");
+  ASSERT_NE(page, nullptr);
+  const auto choose = [this](QPushButton* button, QMenu* menu, const char* item) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+    button->click();
+    ASSERT_TRUE(menu->isVisible()) << item;
+    QAction* entry = menu->findChild<QAction*>(item);
+    ASSERT_NE(entry, nullptr) << item;
+    entry->trigger();
+    menu->hide();
+  };
+  const auto selectedCount = [&image] {
+    TV2WordArray selected;
+    image.SelectionCoords(selected);
+    return selected.size();
+  };
+  QMenu* selection = Form().PopupMenuImageSelect;
+  choose(page->RadImSelectBut, selection, "PopImageSelectAll");
+  EXPECT_EQ(selectedCount(), 8u);
+  // The selection as an image of its own: white where selected.
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_TRUE(selection->actions().contains(Form().Action("ActionImageSelectionToImage")));
+  Form().Action("ActionImageSelectionToImage")->trigger();
+  ASSERT_EQ(patient->ChildCount(), 2);
+  auto* mask = dynamic_cast<TRawImage*>(patient->Child(1));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->name, image.name + " - Mask");
+  EXPECT_EQ(mask->RI_bitmap.Width(), 4);
+  EXPECT_EQ(mask->RI_bitmap.Pixel(3, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(patient->SelectedChild, &image) << "the new image is not selected";
+  choose(page->RadImSelectBut, selection, "PopImageSelectInvert");
+  EXPECT_EQ(selectedCount(), 0u);
+  EXPECT_TRUE(image.HasSelection());
+  choose(page->RadImSelectBut, selection, "PopImageSelectInvert");
+  EXPECT_EQ(selectedCount(), 8u);
+  choose(page->RadImSelectBut, selection, "PopImageDeselect");
+  EXPECT_FALSE(image.HasSelection());
+  EXPECT_TRUE(selection->actions().contains(Form().Action("ActionImageImageToSelection")));
+
+  choose(page->RadImBrushSizeBut, Form().PopupMenuImBrushSize, "PopImBrushSize3");
+  EXPECT_EQ(Form().Tools2D().Tools().BrushSize, 20);
+  EXPECT_TRUE(Form().PopupMenuImBrushSize->findChild<QAction*>("PopImBrushSize3")->isChecked());
+  EXPECT_EQ(Current2DTool, 14) << "choosing a size takes up the paintbrush";
 }
 
 // A scan at 300 dots per inch keeps its size: 254 data units (25.4 mm) per inch.
+// The source is chosen from the arrow of the tool bar's Acquire button, which then scans.
 TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
 {
   SaneTestDevice sane;
-  TwainSourceName = "test:0";
   TRawImage& photo = SelectedImage();
   TQXPatient* patient = Form().OpenPatients().CurrentPatient;
-  Form().Action("ActionAcquire")->trigger();
+  QToolButton* acquire = Form().ToolButtonImageAcquire;
+  ASSERT_EQ(acquire->menu(), Form().PopupMenuTWAIN);
+  ASSERT_TRUE(Form().PopupMenuTWAIN->actions().contains(Form().Action("ActionTwainSource")));
+  WhenModalShown([](QWidget* dialog) {
+    auto* chooser = qobject_cast<QInputDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->comboBoxItems().contains(QStringLiteral("test:1")));
+    chooser->setTextValue(QStringLiteral("test:1"));
+    chooser->accept();
+  });
+  Form().Action("ActionTwainSource")->trigger();
+  EXPECT_EQ(TwainSourceName, "test:1");
+  ASSERT_TRUE(acquire->isEnabled());
+  QTest::mouseClick(acquire, Qt::LeftButton, {}, QPoint(4, acquire->height() / 2));
   TwainSourceName.clear();
   ASSERT_EQ(patient->ChildCount(), 2);
   auto* scan = dynamic_cast<TRawImage*>(patient->SelectedChild);

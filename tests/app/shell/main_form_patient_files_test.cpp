@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,13 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
+#include "framework/files/file_io.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
+#include "support/outside_tool.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -119,6 +123,91 @@ TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
   image->fileName.clear();
   form_->Action("ActionObjectReload")->trigger();
   EXPECT_EQ(files_.asked.back(), "No file name. Close object and re-open it.");
+}
+
+// Standard output of a shell command.
+std::string RunCommand(const std::string& command)
+{
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The grey samples of a PNG file as netpbm decodes them (maximum value first).
+std::vector<int> NetpbmGrey(const std::string& png)
+{
+  std::istringstream plain(RunCommand("pngtopnm '" + png + "' 2>/dev/null | pnmtoplainpnm"));
+  std::string magic;
+  int width = 0, height = 0;
+  plain >> magic >> width >> height;
+  std::vector<int> values;
+  for (int v; plain >> v;) values.push_back(v);
+  return values;
+}
+
+// "Pack and Save" used to write a 16-bit image's 8-bit display and relink the patient to
+// that copy. The packed file now holds every sample at 16 bits, as netpbm reads it, and
+// the relinked image reloads at that depth. An image changed on screen (here inverted)
+// is written as shown, at 8 bits, and the console says that its depth is lost.
+TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
+{
+  for (const char* tool : {"/usr/bin/pngtopnm", "/usr/bin/pnmtoplainpnm", "/usr/bin/identify"})
+    REQUIRE_OUTSIDE_TOOL(tool);
+  // 60 x 50 grey samples 7919 i mod 65536: 3000 distinct levels (written by pnmtopng).
+  const std::string source =
+      Write("grey16.png", ReadWholeFile(MORVANE_TEST_DATA "/image/io/grey16_3000_levels.png"));
+  const std::vector<int> original = NetpbmGrey(source);
+  ASSERT_EQ(original.size(), 3001u);
+  EXPECT_EQ(original[0], 65535);
+  EXPECT_EQ(std::set<int>(original.begin() + 1, original.end()).size(), 3000u);
+  struct Case {
+    const char* edit;
+    const char* depth;
+  };
+  for (const Case& c : {Case{"", "16"}, Case{"ActionImageInvert", "8"}}) {
+    SCOPED_TRACE(c.edit);
+    PatientDefaults().defaultFile = folder_.File(std::string("patients") + c.edit + ".xml");
+    files_.openFiles = {source};
+    form_->Action("ActionImageOpen")->trigger();
+    TRawImage* image = SelectedImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->BitsPerSample, 16);
+    ASSERT_EQ(image->SamplesPerPixel, 1);
+    const std::string samples = image->theBits.Bytes();
+    if (*c.edit) form_->Action(c.edit)->trigger();
+
+    form_->Action("ActionSave")->trigger();
+    const std::string packed = image->fileName;
+    EXPECT_TRUE(std::filesystem::equivalent(
+        std::filesystem::path(packed).parent_path(),
+        form_->OpenPatients().CurrentPatient->GetObjectFolderName()));
+    EXPECT_EQ(std::filesystem::path(packed).extension(), ".png");
+    EXPECT_EQ(RunCommand("identify -format %z '" + packed + "'"), c.depth);
+    const std::vector<std::string> console = form_->ConsoleLines();
+    const bool warned =
+        std::find(console.begin(), console.end(),
+                  "The image \"" + image->name +
+                      "\" is saved as shown on screen, with 8 bits per sample instead of 16: its "
+                      "changes (filters, turns, crops, size) exist only there.") != console.end();
+    if (*c.edit) {
+      EXPECT_TRUE(warned);
+      EXPECT_EQ(NetpbmGrey(packed)[1], 255);  // red of the first pixel: sample 0 inverted
+    } else {
+      EXPECT_FALSE(warned);
+      EXPECT_EQ(NetpbmGrey(packed), original);
+      image->theBits.Clear();
+      form_->Action("ActionObjectReload")->trigger();
+      EXPECT_EQ(image->BitsPerSample, 16);
+      EXPECT_EQ(image->SamplesPerPixel, 1);
+      EXPECT_EQ(image->theBits.Bytes(), samples);
+    }
+    TOpenPatients& open = form_->OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+  }
 }
 
 TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)

@@ -2,8 +2,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
+#include <cmath>
 
 #include "app/commands/patient_open.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_snake.h"
@@ -59,6 +63,54 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   EXPECT_FALSE(type->Digitizing);
   EXPECT_TRUE(curves.isNull());
   EXPECT_TRUE(points.isNull());
+}
+
+// A point handle of the template's curve dragged with the Digitizer is one step of the
+// curves window's Undo.
+TEST_F(MainFormTemplateEditorsTest, ACurveHandleDragIsUndoneInTheCurvesWindow)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+  TQXPatient* patient = open.CurrentPatient;
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  ASSERT_EQ(type->AddElement("Profile", xrDigSnake).returnType, rtOK);
+  auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+  for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
+  open.SetSelected(patient, type);
+  open.SetCurrent(type);
+  Form().UpdateActionsAndMenus();
+  Form().Action("ActionSnakes")->trigger();
+  QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
+  ASSERT_NE(curves, nullptr);
+  curves->FormActivate();
+  ASSERT_EQ(curves->CurrentElement(), &profile);
+  QAction* digitizer = Form().Action("ActionDig");
+  ASSERT_TRUE(digitizer->isEnabled());
+  digitizer->trigger();
+  Form().Display2D->ZoomCenterInDisplay(1000, 200, 150);
+  Form().DrawDisplay();
+  QApplication::processEvents();
+
+  QWidget* box = Form().Display2D->PaintBox();
+  const TFloatPoint handle = Form().Tools2D().DataToDevice(100, 150);
+  const QPoint from(int(std::lround(handle.x)), int(std::lround(handle.y)));
+  QTest::mouseMove(box, from);
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  QTest::mouseMove(box, from + QPoint(0, 10));
+  QTest::mouseMove(box, from + QPoint(0, 20));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(0, 20));
+  // The point follows the mouse from where it was pressed to where it was let go.
+  const TFloatPoint pressed = Form().Tools2D().DeviceToData(from.x(), from.y());
+  const TFloatPoint dropped = Form().Tools2D().DeviceToData(from.x(), from.y() + 20);
+  ASSERT_EQ(profile.activePoints.size(), 3u);
+  EXPECT_NEAR(profile.activePoints[0]->GetY(), 150 + dropped.y - pressed.y, 1e-6);
+  EXPECT_GT(std::fabs(dropped.y - pressed.y), 10);
+  EXPECT_DOUBLE_EQ(profile.activePoints[1]->GetY(), 150) << "only the dragged point moves";
+
+  QTest::mouseClick(curves->UndoBut, Qt::LeftButton);
+  ASSERT_EQ(profile.activePoints.size(), 3u);
+  EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetX(), 100);
+  EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetY(), 150);
 }
 
 }  // namespace

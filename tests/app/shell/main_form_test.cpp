@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -55,6 +57,18 @@ protected:
 private:
   bool ready_;
   int32_t numVersion_;
+};
+
+// Takes the https addresses the desktop is asked to open.
+class BrowserStandIn : public QObject {
+  Q_OBJECT
+public:
+  BrowserStandIn() { QDesktopServices::setUrlHandler("https", this, "Open"); }
+  ~BrowserStandIn() override { QDesktopServices::unsetUrlHandler("https"); }
+  QList<QUrl> opened;
+
+public Q_SLOTS:
+  void Open(const QUrl& url) { opened << url; }
 };
 
 struct Recorder {
@@ -366,20 +380,6 @@ TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
   EXPECT_FALSE(ViewSettings.viewPage[1]);
   EXPECT_FALSE(form.ActionShowPageText->isChecked());
 
-  // Hiding the ruler while the ruler tool is active leaves no tool current; another
-  // tool stays.
-  Current2DTool = 6;
-  form.ActionRulerView->trigger();
-  EXPECT_TRUE(RulerViewOn);
-  EXPECT_EQ(Current2DTool, 6);
-  form.ActionRulerView->trigger();
-  EXPECT_FALSE(RulerViewOn);
-  EXPECT_EQ(Current2DTool, 0);
-  Current2DTool = 8;
-  form.ActionRulerView->trigger();
-  form.ActionRulerView->trigger();
-  EXPECT_EQ(Current2DTool, 8);
-
   RotationAxisStart = {1, 2, 3};
   RotationAxisEnd = {1, 2, 13};
   form.ActionRot3DAlignY->trigger();
@@ -399,6 +399,25 @@ TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
   form.ToolsPg->setCurrentWidget(page);
   form.ActionHelpContents->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{"/help/index.html", "/help/1203.html"}));
+}
+
+// The Help menu's web-site entry opens the maker's site in the browser; without the site's
+// host set the console says so.
+TEST_F(MainFormTest, TheWebSiteCommandOpensTheMakersSiteThroughTheDesktop)
+{
+  TestMainForm& form = Show();
+  QAction* website = form.Action("ActionConnectToWebsite");
+  ASSERT_TRUE(form.MenuHelp->actions().contains(website));
+  BrowserStandIn browser;
+  GeneralSettings.updateHost = "www.example.org";
+  website->trigger();
+  EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/"))}));
+
+  GeneralSettings.updateHost.clear();
+  website->trigger();
+  EXPECT_EQ(browser.opened.size(), 1);
+  EXPECT_EQ(form.ConsoleLines().back(),
+            "No web site is set: the \"Update Host\" setting is empty.");
 }
 
 TEST_F(MainFormTest, ScriptShortcutsRunOnlyExistingPages)
@@ -561,3 +580,5 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
     EXPECT_EQ(shown, c.title);
   }
 }
+
+#include "main_form_test.moc"

@@ -1,27 +1,39 @@
 // The text analysis windows reached from the main window: the Windows menu's dataset
 // entries open them, the automation print prints the current dataset's, and a closed
-// dataset takes its window with it.
+// dataset takes its window with it. "Copy Results" and "Save Results..." hand the
+// dataset's shown values to other programs as plain text.
 
 // clang-format off
 // Before Qt, whose keyword macros clash with the kinds table.
 #include "document/measure/variable_kinds.h"
 // clang-format on
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTextEdit>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form_automation.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
+#include "document/elements/movement.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
 #include "ui/editors/detailed_form.h"
@@ -67,9 +79,98 @@ protected:
     type_.reset();
   }
 
+  // The analysis shows SNA (12.5), the y of "A" (3) and a variable without its landmark;
+  // a fourth variable is kept out of the text analysis.
+  void ShowFourVariables()
+  {
+    auto add = [this](const char* name, const char* kind, bool withLandmark) {
+      type_->AddElement(name, xrVariable);
+      auto* v = static_cast<TXRVariable*>(type_->FindElement(name, xrVariable));
+      v->SetKind(VarKindOfName(kind));
+      if (withLandmark) v->SetRef(0, type_->DigPointAt(0));
+      v->numFormat = "0.0";
+      return v;
+    };
+    TXRVariable* y = add("Y of A", "Y Coordinate", true);
+    TXRVariable* hidden = add("Hidden", "X Coordinate", true);
+    hidden->displayMode &= ~4;
+    TXRVariable* broken = add("Broken", "X Coordinate", false);
+    auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
+    main->points = {type_->FindElement("SNA", xrVariable), hidden, y, broken};
+  }
+  // "Save Results...", the file chosen in its dialog.
+  void SaveResultsTo(const std::string& file)
+  {
+    WhenModalShown([file](QWidget* dialog) {
+      auto* chooser = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(chooser, nullptr);
+      chooser->selectFile(QString::fromStdString(file));
+      QMetaObject::invokeMethod(chooser, "accept");
+    });
+    Form().Action("ActionSaveResults")->trigger();
+  }
+
   std::unique_ptr<TXRayType> type_;
   TXRay* dataset_ = nullptr;
 };
+
+// The values alone, as displayed, each followed by the delimiter of the settings.
+TEST_F(MainFormTextAnalysisTest, CopyResultsPutsTheShownValuesOnTheClipboard)
+{
+  ShowFourVariables();
+  struct Case {
+    int32_t delimiter;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "12.5\t3.0\tN/A\t"}, Case{1, "12.5,3.0,N/A,"},
+                        Case{2, "12.5 3.0 N/A "}, Case{3, "12.5\r\n3.0\r\nN/A\r\n"}}) {
+    GeneralSettings.resultsDelimiter = c.delimiter;
+    QApplication::clipboard()->clear();
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(Form().Action("ActionCopyResults")->isEnabled());
+    Form().Action("ActionCopyResults")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text) << c.delimiter;
+  }
+
+  // Without a dataset there is nothing to copy.
+  TOpenPatients& open = Form().OpenPatients();
+  open.RemovePatient(open.Slot(0));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Form().Action("ActionCopyResults")->isEnabled());
+  EXPECT_FALSE(Form().Action("ActionSaveResults")->isEnabled());
+}
+
+TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
+{
+  ShowFourVariables();
+  GeneralSettings.resultsDelimiter = 1;
+  const std::string file = folder_.File("results.txt");
+  SaveResultsTo(file);
+  EXPECT_EQ(ReadWholeFile(file), "\xEF\xBB\xBF" "12.5,3.0,N/A,");
+
+  // A file that may not be written: asked to replace it, the user says yes; the write is
+  // refused with the message and the file keeps what it held.
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  bool asked = false, told = false;
+  AnswerModals([this] { Form().Action("ActionSaveResults")->trigger(); },
+                [&](QWidget* dialog) {
+                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                    chooser->selectFile(QString::fromStdString(file));
+                    QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                  } else if (auto* question = qobject_cast<QMessageBox*>(dialog)) {
+                    asked = true;
+                    QMetaObject::invokeMethod(question->button(QMessageBox::Yes), "click",
+                                              Qt::QueuedConnection);
+                  } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
+                    told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
+                           QStringLiteral("File error. File may be in use by another programme");
+                    QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+                  }
+                });
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(ReadWholeFile(file), "\xEF\xBB\xBF" "12.5,3.0,N/A,");
+}
 
 TEST_F(MainFormTextAnalysisTest,
        TheWindowsMenuOpensTheDatasetsTextAnalysisAndClosingTheDatasetFreesIt)
@@ -86,6 +187,27 @@ TEST_F(MainFormTextAnalysisTest,
   TOpenPatients& open = Form().OpenPatients();
   open.RemovePatient(open.Slot(0));
   EXPECT_EQ(Form().TextAnalysisWindows().Find(*dataset_), nullptr);
+}
+
+// A shown window follows its dataset's moves, and their undo and redo from the Object menu.
+TEST_F(MainFormTextAnalysisTest, TheShownWindowFollowsMovesUndoAndRedo)
+{
+  Form().ActionWinAnalExecute(dataset_);
+  TDetailedForm* window = Form().TextAnalysisWindows().Find(*dataset_);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t12.5"));
+
+  auto move = TMovement::BuildTranslation(mTransAll, nullptr, 10, 0, 0);
+  Form().DoTheMovement(*move, *dataset_);
+  EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t22.5"));
+  QAction* undo = Form().Action("ActionUndoLast");
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t12.5"));
+  QAction* redo = Form().Action("ActionRedoLast");
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t22.5"));
 }
 
 TEST_F(MainFormTextAnalysisTest, AutomationPrintsTheCurrentDatasetsTextAnalysis)

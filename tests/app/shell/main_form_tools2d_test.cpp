@@ -1,18 +1,32 @@
-// The 2D tools as the main window wires them: tool actions, Escape, the commit of
-// movements and Resize to Ruler.
+// The 2D tools as the main window wires them: tool actions and their menus, the status
+// bar's tool hints, Escape and the arrow keys, the commit of movements, View Ruler, Page
+// Translate, the image frame, the ruler's label and Resize to Ruler. The monitor has 4
+// pixels a millimetre: at 100 % a pixel spans 2.5 data units.
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/panels/image_page.h"
+#include "app/panels/property_pages.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
+#include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
@@ -20,8 +34,11 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -39,6 +56,8 @@ protected:
     ResetShellLinks();
     ResetSettingsValues();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder};
+    savedPpmm_ = MonitorPixelsPerMM;
+    MonitorPixelsPerMM = 4;
     UserDataFolder = folder_.Str() + "/user/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
     LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
@@ -59,6 +78,7 @@ protected:
     SettingsFileName = saved_[0];
     LogFileName = saved_[1];
     UserDataFolder = saved_[2];
+    MonitorPixelsPerMM = savedPpmm_;
     ResetShellGlobals();
     ResetShellLinks();
     ResetSettingsValues();
@@ -88,9 +108,75 @@ protected:
     form_->UpdateActionsAndMenus();
     return dataset;
   }
+  // A 50 x 50 pixel image of 1 mm pixels at (100, 100) in the current patient (a new one
+  // when none is open), selected.
+  TRawImage& AddImage()
+  {
+    TOpenPatients& open = form_->OpenPatients();
+    if (!open.CurrentPatient) {
+      auto patient = std::make_unique<TQXPatient>();
+      TQXPatient* p = patient.get();
+      open.PlacePatient(0, patient);
+      open.SetSelected(p, nullptr);
+    }
+    auto image = std::make_unique<TRawImage>();
+    image->name = "Radiograph";
+    image->RI_bitmap = Bitmap(50, 50, 0xFF000000u);
+    image->CalculateBoundingCoords();
+    image->theMatrix = MatrixIdentity4x4D();
+    image->theMatrix[0] = image->theMatrix[5] = 10;
+    image->theMatrix[12] = image->theMatrix[13] = 100;
+    TRawImage& added = *image;
+    open.CurrentPatient->InsertChildLastPos(std::move(image));
+    open.SetSelected(open.CurrentPatient, &added);
+    form_->UpdateActionsAndMenus();
+    return added;
+  }
   TTools2D& Tools() { return form_->Tools2D().Tools(); }
+  QWidget* Box() { return form_->Display2D->PaintBox(); }
+  // The display pixel of a data point and the data point of a pixel.
+  QPoint Device(double x, double y)
+  {
+    form_->Display2D->SetMapping();
+    const TFloatPoint p = form_->Display2D->Mapping().DataToDevice(x, y);
+    return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+  }
+  // A left drag on the display from one pixel to another.
+  void Drag(QPoint from, QPoint to)
+  {
+    QTest::mousePress(Box(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Box(), to);
+    QTest::mouseRelease(Box(), Qt::LeftButton, {}, to);
+  }
+  // Presses a key where the keyboard focus is, as a user's key goes.
+  // A key pressed in the active main window after a click into the display (elsewhere, a
+  // page's tab bar would take the arrow keys to switch pages).
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+  {
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Box()->setFocus(Qt::MouseFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+  }
+  // The item of a menu with that caption.
+  static QAction* Item(QMenu* menu, const char* caption)
+  {
+    for (QAction* action : menu->actions())
+      if (action->text() == QLatin1String(caption)) return action;
+    return nullptr;
+  }
+  QString Status() { return form_->TheStatusBar->PanelText(0); }
+  // The menu dropped from a tool button's arrow.
+  QMenu* ButtonMenu(const char* action)
+  {
+    auto* button =
+        qobject_cast<QToolButton*>(form_->ToolBarTools->widgetForAction(form_->Action(action)));
+    return button ? button->menu() : nullptr;
+  }
 
   TempFolder folder_;
+  double savedPpmm_ = 0;
   std::array<std::string, 3> saved_;
   std::unique_ptr<NoGLMainForm> form_;
   std::unique_ptr<TXRayType> type_;
@@ -198,4 +284,260 @@ TEST_F(MainFormTools, RotateTurnsPointsAboutTheClickedCentre)
   ASSERT_EQ(d.TotalUndo.size(), 1u);
   d.TotalUndo.back()->Undo(d);
   EXPECT_NEAR(d.Points[1]->GetX(), 300, 1e-9);
+}
+
+// "View Ruler" turned off while the Ruler is the tool leaves no tool: a drag measures
+// nothing any more. Any other tool stays.
+TEST_F(MainFormTools, HidingTheRulerEndsTheRulerTool)
+{
+  AddDataset();
+  QMenu* view = form_->MenuView;
+  QAction* viewRuler = Item(view, "View Ruler");
+  ASSERT_NE(viewRuler, nullptr);
+  QWidget* rulerButton = form_->ToolBarTools->widgetForAction(form_->Action("ActionRuler"));
+  QTest::mouseClick(rulerButton, Qt::LeftButton, {}, QPoint(4, rulerButton->height() / 2));
+  ASSERT_EQ(Tools().Selection.Tool2D, toolRuler);
+  EXPECT_TRUE(viewRuler->isChecked());
+  Drag(Device(100, 100), Device(300, 100));
+  EXPECT_NEAR(Tools().RulerLength, 200, 3);
+
+  viewRuler->trigger();
+  EXPECT_FALSE(viewRuler->isChecked());
+  EXPECT_EQ(Tools().Selection.Tool2D, toolNone);
+  EXPECT_TRUE(form_->Action("ActionNone")->isChecked());
+  EXPECT_FALSE(form_->Action("ActionRuler")->isChecked());
+  Drag(Device(100, 100), Device(100, 200));
+  EXPECT_NEAR(Tools().RulerLength, 200, 3) << "no ruler measured the second drag";
+
+  form_->Action("ActionAngle")->trigger();
+  viewRuler->trigger();
+  viewRuler->trigger();
+  EXPECT_EQ(Tools().Selection.Tool2D, toolAngle);
+}
+
+// Each tool's help shows in the status bar while the mouse is over the display.
+TEST_F(MainFormTools, TheToolsHintsShowInTheStatusBarOverTheDisplay)
+{
+  AddDataset().Digitizing = true;
+  form_->UpdateActionsAndMenus();
+  const QPoint middle(Box()->width() / 2, Box()->height() / 2);
+  form_->Action("ActionDig")->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolDig);
+  QTest::mouseMove(form_->ToolBarTools, QPoint(5, 5));
+  QTest::mouseMove(Box(), middle);
+  EXPECT_EQ(Status(), QStringLiteral("[Right-click]: Digitize point/add point to curve,   "
+                                     "[Ctrl]+[Right-click]: Override edge-lock,   "
+                                     "[Shift]+[Right-click]: Add intermediate point to curve."));
+  // Chosen while the mouse is over the display: shown at once.
+  form_->Action("ActionRuler")->trigger();
+  EXPECT_EQ(Status(), QStringLiteral("[Right-click]: Change measurement label position."));
+  form_->Action("ActionZoom")->trigger();
+  EXPECT_EQ(Status(), QString());
+}
+
+// A tool change fills the property pages again from the selected record.
+TEST_F(MainFormTools, ChoosingAToolRefreshesThePropertyPages)
+{
+  TRawImage& image = AddImage();
+  QLineEdit* name = form_->Properties().Pages().TabImage->RadAuxImageNameEd;
+  EXPECT_EQ(name->text(), QString::fromStdString(image.name));
+  image.name = "Renamed";
+  form_->Action("ActionZoom")->trigger();
+  EXPECT_EQ(name->text(), QStringLiteral("Renamed"));
+}
+
+// The arrow keys nudge the selected areas: 1 mm with Translate (Shift ten, Ctrl a tenth),
+// 1 degree with Rotate, each step shown in the status bar and kept for undo, where
+// consecutive steps of one kind merge into one entry; Orbit moves the selected image by its
+// frame's body.
+TEST_F(MainFormTools, ArrowKeysNudgeTheSelectionByTheCurrentTool)
+{
+  TXRay& d = AddDataset();
+  const double ax = d.Points[0]->GetX();
+  Key(Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300) << "Orbit without an image frame moves nothing";
+
+  form_->Action("ActionTranslate")->trigger();
+  Key(Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 310);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 410);
+  Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 409);
+  EXPECT_EQ(Status(), QStringLiteral("dx: -0.100 dy: 0.000 dist: 0.100 (mm)"));
+  Key(Qt::Key_Up);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetY(), 90);
+  EXPECT_EQ(Status(), QStringLiteral("dx: 0.000 dy: -1.000 dist: 1.000 (mm)"));
+  EXPECT_DOUBLE_EQ(d.Points[0]->GetX(), ax) << "A is not selected";
+  EXPECT_EQ(d.TotalUndo.size(), 1u);
+
+  // Rotate: B at (409, 90) turns about the centre clicked at A's pixel.
+  form_->Action("ActionRotCenter")->trigger();
+  QTest::mouseClick(Box(), Qt::LeftButton, {}, Device(100, 100));
+  const TFloatPoint c = Tools().RotationPt;
+  form_->Action("ActionRotate")->trigger();
+  Key(Qt::Key_Down);
+  const double bx = 409 - c.x, by = 90 - c.y, a = M_PI / 180;
+  EXPECT_NEAR(d.Points[1]->GetX(), c.x + bx * std::cos(a) - by * std::sin(a), 1e-6);
+  EXPECT_NEAR(d.Points[1]->GetY(), c.y + bx * std::sin(a) + by * std::cos(a), 1e-6);
+  EXPECT_EQ(Status(), QStringLiteral("angle: 1.00°"));
+  EXPECT_EQ(d.TotalUndo.size(), 2u);
+
+  // The image frame's body: Orbit with an image selected.
+  TRawImage& image = AddImage();
+  form_->Action("Action3DOrbit")->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolOrbit);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(image.theMatrix[13], 200);
+  EXPECT_DOUBLE_EQ(image.theMatrix[12], 100);
+}
+
+// "Page Translate Moves" chooses the print area the tool drags; choosing another area
+// keeps the tool.
+TEST_F(MainFormTools, PageTranslateMovesTheAreaChosenForIt)
+{
+  QMenu* areas = form_->MenuView->findChild<QMenu*>(QStringLiteral("MenuPageArea"));
+  ASSERT_NE(areas, nullptr);
+  const std::array<int32_t, 2> tracing = PrintSettings.tracingPage;
+  const std::array<int32_t, 2> text = PrintSettings.tracingTextPage;
+  const std::array<int32_t, 2> ext = ExtAnalysisSettings.tracingExtPage;
+  const QPoint from(100, 100);
+  Item(areas, "Text Tracing Area")->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);
+  Drag(from, from + QPoint(40, 20));  // 100 x 50 data units
+  EXPECT_EQ(PrintSettings.tracingTextPage, (std::array<int32_t, 2>{text[0] + 100, text[1] + 50}));
+  EXPECT_EQ(PrintSettings.tracingPage, tracing);
+
+  Item(areas, "Extended Tracing Area")->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);
+  Drag(from, from + QPoint(-8, 0));
+  EXPECT_EQ(ExtAnalysisSettings.tracingExtPage, (std::array<int32_t, 2>{ext[0] - 20, ext[1]}));
+  EXPECT_EQ(PrintSettings.tracingTextPage, (std::array<int32_t, 2>{text[0] + 100, text[1] + 50}));
+  EXPECT_EQ(PrintSettings.tracingPage, tracing);
+}
+
+// "Ruler Coordinates..." and "Flip Ruler" stand under "View Ruler" in the View menu and in
+// the Ruler button's menu; "Digitized Dots" and "Lock on Objects" in the Digitizer's. The
+// tools' own items in the Mouse Tool menu still choose the tools.
+TEST_F(MainFormTools, TheRulersCommandsAreInTheViewMenuAndTheToolMenus)
+{
+  for (QMenu* menu : {form_->MenuView, ButtonMenu("ActionRuler")}) {
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(Item(menu, "Ruler Coordinates..."), nullptr);
+    EXPECT_NE(Item(menu, "Flip Ruler"), nullptr);
+  }
+  QMenu* digitizer = ButtonMenu("ActionDig");
+  ASSERT_NE(digitizer, nullptr);
+  EXPECT_NE(Item(digitizer, "Digitized Dots"), nullptr);
+  EXPECT_NE(Item(digitizer, "Lock on Objects"), nullptr);
+
+  QMenu* mouseTools = form_->MenuTools->findChild<QMenu*>(QStringLiteral("MenuMouseTools"));
+  ASSERT_NE(mouseTools, nullptr);
+  for (const char* tool : {"Translate", "Ruler", "Digitizer"}) {
+    QAction* item = Item(mouseTools, tool);
+    ASSERT_NE(item, nullptr) << tool;
+    EXPECT_EQ(item->menu(), nullptr) << tool;
+  }
+
+  Ruler3DPoints = {10, 20, 30, 110, 120, 130};
+  Item(form_->MenuView, "Ruler Coordinates...")->trigger();
+  ASSERT_TRUE(form_->RulerCoordsDlg->isVisible());
+  const QString x1 = form_->RulerCoordsDlg->Edits[0]->text();
+  const QString x2 = form_->RulerCoordsDlg->Edits[3]->text();
+  EXPECT_NE(x1, x2);
+  Item(form_->MenuView, "Flip Ruler")->trigger();
+  EXPECT_EQ(Ruler3DPoints, (std::array<float, 6>{110, 120, 130, 10, 20, 30}));
+  EXPECT_EQ(form_->RulerCoordsDlg->Edits[0]->text(), x2);
+  EXPECT_EQ(form_->RulerCoordsDlg->Edits[3]->text(), x1);
+  form_->RulerCoordsDlg->hide();
+}
+
+// While a dataset is digitized its landmarks show as azure dots unless "Digitized Dots"
+// is turned off.
+TEST_F(MainFormTools, DigitizedDotsShowTheLandmarksWhileDigitizing)
+{
+  TXRay& d = AddDataset();
+  d.Digitizing = true;
+  form_->Display2D->ZoomCenterInDisplay(4000, 100, 100);
+  const QPoint a = Device(100, 100);
+  QAction* dots = Item(ButtonMenu("ActionDig"), "Digitized Dots");
+  ASSERT_NE(dots, nullptr);
+  const auto pixelAtA = [&] {
+    form_->DrawDisplay();
+    return Box()->grab().toImage().pixel(a) & 0xFFFFFFu;
+  };
+  constexpr uint32_t azure = 0x007FFF;
+  ASSERT_TRUE(dots->isChecked());
+  EXPECT_EQ(pixelAtA(), azure);
+  dots->trigger();
+  EXPECT_FALSE(dots->isChecked());
+  EXPECT_NE(pixelAtA(), azure);
+  dots->trigger();
+  EXPECT_EQ(pixelAtA(), azure);
+}
+
+// The image frame of the Orbit tool carries the rotation centre's round handle: white
+// inside a black ring of 2 mm over the grey centre mark.
+TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
+{
+  AddImage();
+  form_->Action("ActionRotCenter")->trigger();
+  const QPoint centre(200, 150);
+  QTest::mouseClick(Box(), Qt::LeftButton, {}, centre);
+  const auto picture = [this] {
+    form_->DrawDisplay();
+    return Box()->grab().toImage();
+  };
+  // The darkest grey along the row from the centre, between two distances in pixels.
+  const auto darkest = [centre](const QImage& image, int from, int to) {
+    int grey = 255;
+    for (int dx = from; dx <= to; ++dx)
+      grey = std::min(grey, qGray(image.pixel(centre.x() + dx, centre.y())));
+    return grey;
+  };
+  // Without the frame the grey centre mark crosses there.
+  EXPECT_LT(darkest(picture(), 0, 0), 255);
+  form_->Action("Action3DOrbit")->trigger();
+  ASSERT_TRUE(Tools().ImageTransformActive());
+  const QImage framed = picture();
+  EXPECT_EQ(framed.pixel(centre) & 0xFFFFFFu, 0xFFFFFFu) << "the handle's white face";
+  // 20 data units are 8 pixels: the black ring, one pixel wide and smoothed across the
+  // pixel edge it lies on, and beyond it the lighter centre mark's arm.
+  EXPECT_LT(darkest(framed, 6, 10), 150);
+  EXPECT_LT(darkest(framed, 11, 15), 255);
+  EXPECT_GT(darkest(framed, 11, 15), 150);
+}
+
+// The measuring tools write their labels in the display font's face: the width of the
+// ruler's label follows the face chosen as the faces' own widths of the text do.
+TEST_F(MainFormTools, TheRulersLabelIsWrittenInTheDisplayFont)
+{
+  form_->Action("ActionRuler")->trigger();
+  const QPoint from(60, 200), to(260, 200);  // 200 pixels: "50.00 mm"
+  // The label lies beyond the ruler's end, centred on its line; the width of its black ink
+  // (the ruler itself is red).
+  const auto labelWidth = [&](const char* face) {
+    ViewSettings.font.name = face;
+    QTest::mouseMove(Box(), from);
+    QTest::mousePress(Box(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Box(), to);
+    const QImage shot = Box()->grab().toImage();
+    QTest::mouseRelease(Box(), Qt::LeftButton, {}, to);
+    int left = shot.width(), right = -1;
+    for (int y = to.y() - 25; y <= to.y() + 25; ++y)
+      for (int x = to.x() + 2; x < shot.width(); ++x)
+        if (const QColor c = shot.pixelColor(x, y); std::max({c.red(), c.green(), c.blue()}) < 128)
+          left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+  };
+  const char* mono = "DejaVu Sans Mono";
+  const char* narrow = "Liberation Sans Narrow";
+  const auto faceWidth = [](const char* face) {
+    QFont font{QString::fromLatin1(face)};
+    font.setPixelSize(18);  // the label's height: 1.4 times the window font's 13 pixels
+    return QFontMetricsF(font).tightBoundingRect(QStringLiteral("50.00 mm")).width();
+  };
+  const double expected = faceWidth(mono) / faceWidth(narrow);
+  ASSERT_GT(expected, 1.2) << "the two faces differ enough to tell apart";
+  EXPECT_NEAR(double(labelWidth(mono)) / labelWidth(narrow), expected, 0.1 * expected);
 }

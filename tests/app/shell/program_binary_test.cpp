@@ -169,6 +169,22 @@ TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
   EXPECT_NE(text.str().find("Morvane Rect="), std::string::npos);
 }
 
+// A new user's first start: the program makes the user's folders and copies the data it
+// ships, the "Lateral ceph" template among it, from beside the program of this build.
+TEST_F(ProgramRun, TheFirstStartInAFreshHomeInstallsTheShippedTemplate)
+{
+  const pid_t program = Start({});
+  ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
+  const std::string user = folder_.Str() + "/home/Documents/Zelk Morvane 4/";
+  for (const char* folder : {"Templates/", "Templates/Icons/", "Rendering/"})
+    EXPECT_TRUE(std::filesystem::is_directory(user + folder)) << folder;
+  EXPECT_TRUE(std::filesystem::is_regular_file(user + "Templates/Lateral ceph.qxrx")) << Log();
+  EXPECT_EQ(Count("Copied files from: "), 1u) << Log();
+  EXPECT_EQ(Count("FAIL: Folder not created"), 0u) << Log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(WaitForExit(program), 0);
+}
+
 TEST_F(ProgramRun, LoadCreateWithEditOpensThePatientPropertiesDialog)
 {
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
@@ -232,6 +248,8 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
          "call /Patients --method org.morvane.Patients.Count\n"
          "patient=$(call /Patients --method org.morvane.Patients.Current | cut -d\\' -f2)\n"
          "call $patient --method org.morvane.Patient.Name\n"
+         "call $patient --method org.morvane.Patient.SetInView false\n"
+         "call $patient --method org.morvane.Patient.InView\n"
          "call $patient --method org.morvane.Patient.Close false\n"
          "call /Application --method org.morvane.Application.Close\n"
          "for i in $(seq 600); do\n"
@@ -252,15 +270,18 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
   std::istringstream lines(out);
   std::vector<std::string> replies;
   for (std::string line; std::getline(lines, line);) replies.push_back(line);
-  ASSERT_EQ(replies.size(), 7u) << out << Log();
+  ASSERT_EQ(replies.size(), 9u) << out << Log();
   EXPECT_EQ(replies[0].rfind("('", 0), 0u) << replies[0];  // the version text
   EXPECT_EQ(replies[1], "(0,)");  // the slot of the new patient
   EXPECT_EQ(replies[2], "(1,)");
   EXPECT_EQ(replies[3], "('Smith',)");
-  // Closed without its save prompt: no unsaved work is left, so "Close" ends the program.
+  // Hidden through the window's "In View".
   EXPECT_EQ(replies[4], "()");
-  EXPECT_EQ(replies[5], "()");
-  EXPECT_EQ(replies[6], "ended");
+  EXPECT_EQ(replies[5], "(false,)");
+  // Closed without its save prompt: no unsaved work is left, so "Close" ends the program.
+  EXPECT_EQ(replies[6], "()");
+  EXPECT_EQ(replies[7], "()");
+  EXPECT_EQ(replies[8], "ended");
   EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
 }
 

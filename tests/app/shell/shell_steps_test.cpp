@@ -180,7 +180,8 @@ protected:
   void SetUp() override
   {
     ShellSteps::SetUp();
-    saved_ = {CommonDocumentsFolder, UserDataFolder, SettingsFileName, LogFileName};
+    saved_ = {CommonDocumentsFolder, UserDataFolder,      SettingsFileName, LogFileName,
+              TemplatesFolder,       TemplateIconsFolder, RenderingFolder};
     CommonDocumentsFolder = root_.Str() + "/shipped/";
     UserDataFolder = root_.Str() + "/user/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
@@ -195,6 +196,9 @@ protected:
     UserDataFolder = saved_[1];
     SettingsFileName = saved_[2];
     LogFileName = saved_[3];
+    TemplatesFolder = saved_[4];
+    TemplateIconsFolder = saved_[5];
+    RenderingFolder = saved_[6];
     ShellSteps::TearDown();
   }
   void WriteSettingsVersion(const std::string& version)
@@ -205,7 +209,7 @@ protected:
   std::string Log() { return ReadAll(LogFileName); }
 
   TempFolder root_;
-  std::array<std::string, 4> saved_;
+  std::array<std::string, 7> saved_;
 };
 
 TEST_F(ShippedData, FirstRunCopiesInTwoPassesWithoutReplacingTheUsersFiles)
@@ -239,6 +243,37 @@ TEST_F(ShippedData, CopiesAgainOnlyForASettingsFileOfAnotherVersion)
   WriteSettingsVersion("3.9.0.0");
   CopyShippedDataIfNeeded();
   EXPECT_EQ(ReadAll(UserDataFolder + "Templates/Steiner.qxrx"), "shipped");
+}
+
+TEST_F(ShippedData, AMissingShippedFolderIsLoggedWithTheReasonAndCopiesNothing)
+{
+  std::filesystem::remove_all(CommonDocumentsFolder);
+  CopyShippedDataIfNeeded();
+  const std::string fromTo = CommonDocumentsFolder + " to: " + UserDataFolder;
+  EXPECT_NE(Log().find("FAIL: Files not copied from: " + fromTo + " (No such file or directory)"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("Copied files"), std::string::npos);
+}
+
+TEST_F(ShippedData, TheUsersFoldersAreMadeAndOneThatCannotBeIsLoggedWithTheReason)
+{
+  UserDataFolder = root_.Str() + "/fresh/";
+  SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+  TemplatesFolder = UserDataFolder + "Templates/";
+  TemplateIconsFolder = TemplatesFolder + "Icons/";
+  RenderingFolder = UserDataFolder + "Rendering/";
+  MakeUserFolders();
+  for (const std::string& folder :
+       {UserDataFolder + "Settings/", TemplatesFolder, TemplateIconsFolder, RenderingFolder})
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  EXPECT_EQ(Log().find("FAIL"), std::string::npos);
+
+  std::filesystem::remove_all(RenderingFolder);
+  std::ofstream(root_.Str() + "/fresh/Rendering") << "a file where the folder belongs";
+  MakeUserFolders();
+  EXPECT_NE(Log().find("FAIL: Folder not created: " + RenderingFolder + ": "), std::string::npos)
+      << Log();
 }
 
 class RecordingIdleWork : public TIdleWork {

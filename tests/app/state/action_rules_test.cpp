@@ -173,6 +173,20 @@ TEST_F(ActionRules, OpenActionsFollowTheFreeSlots)
   EXPECT_TRUE(Flags("ActionCloudOpen").Enabled);
 }
 
+TEST_F(ActionRules, PastingAnImageNeedsAPatientAndAPictureOnTheClipboard)
+{
+  inputs.clipboardPicture = true;
+  Update();
+  EXPECT_FALSE(Flags("ActionImagePaste").Enabled) << "no patient";
+  state.SetSelected(Open(), nullptr);
+  inputs.clipboardPicture = false;
+  Update();
+  EXPECT_FALSE(Flags("ActionImagePaste").Enabled);
+  inputs.clipboardPicture = true;
+  Update();
+  EXPECT_TRUE(Flags("ActionImagePaste").Enabled);
+}
+
 TEST_F(ActionRules, FocusedDatasetEnablesItsToolsAndReferenceCheck)
 {
   TQXPatient* patient = Open();

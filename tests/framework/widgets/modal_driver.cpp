@@ -29,3 +29,17 @@ void ClickWhenShown(const QString& name)
     if (auto* button = dialog->findChild<QAbstractButton*>(name)) button->click();
   });
 }
+
+void AnswerModals(const std::function<void()>& run, const std::function<void(QWidget*)>& answer)
+{
+  QTimer timer;
+  QWidget* last = nullptr;
+  QObject::connect(&timer, &QTimer::timeout, [&last, &answer] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible() || dialog == last) return;
+    last = dialog;
+    answer(dialog);
+  });
+  timer.start(10);
+  run();
+}

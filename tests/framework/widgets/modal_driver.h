@@ -11,3 +11,8 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act);
 
 // Clicks the button named `name` of the next modal dialog.
 void ClickWhenShown(const QString& name);
+
+// Runs run while every modal dialog that shows (also one shown again after a dialog over
+// it closed) is handed to answer, which acts on it with queued calls (a dialog it opens
+// is then answered in turn).
+void AnswerModals(const std::function<void()>& run, const std::function<void(QWidget*)>& answer);

@@ -9,6 +9,7 @@
 #include "app/state/open_patients.h"
 #include "document/elements/hard_soft.h"
 #include "document/elements/movement.h"
+#include "document/elements/tracing_windows.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -127,6 +128,7 @@ void CommitMovement(TMovement& aMov, TRadChild& aChild, TRadiograph* currentRadi
 void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild)
 {
   CommitMovement(aMov, aChild, open.CurrentRadiograph);
+  TracingWindows().RefreshTextAnalysis(aChild);
   MainServices().UpdateActionsAndMenus();
   MainServices().UpdateIconArea();
 }
@@ -135,6 +137,7 @@ void KeepTheMovement(TMovement& aMov, TRadChild& aChild)
 {
   aMov.Keep(aChild);
   aChild.SetDirty(true, d_Radiograph_PointTransform, "");
+  TracingWindows().RefreshTextAnalysis(aChild);
   MainServices().UpdateActionsAndMenus();
 }
 

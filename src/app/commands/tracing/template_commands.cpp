@@ -94,10 +94,17 @@ void ActionNewTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
   TQXPatient* placed = patient.get();
   if (!open.PlacePatient(slot, patient)) return;
   open.SetSelected(placed, &type);
-  const int32_t written = IsXmlTemplate(path) ? SavePatientTemplateXml(*placed, *chosen)
-                                              : SavePatientTemplateText(*placed, *chosen);
+  std::string reason;
+  int32_t written = -1;
+  try {
+    written = IsXmlTemplate(path) ? SavePatientTemplateXml(*placed, *chosen)
+                                  : SavePatientTemplateText(*placed, *chosen);
+  } catch (const std::exception& e) {
+    reason = std::string(" ") + e.what();
+  }
   if (written != 0) {
-    MainServices().PostToConsole("Could not write the template file " + *chosen + ".", 2, -1);
+    MainServices().PostToConsole("Could not write the template file " + *chosen + "." + reason, 2,
+                                 -1);
   } else {
     // The file holds everything there is: closing need not ask.
     placed->SetDirty(false, d_ObjectSaved, "");

@@ -9,7 +9,6 @@ std::array<float, 6> Ruler3DPoints{};
 int32_t PageAreaToMove = 0;
 bool ShowDigitizedDots = true;
 bool LockOnObjects = true;
-int32_t TranslateConstraint = 0;
 std::vector<vector3> AreaOutline;
 std::vector<vector3> PreviousAreaOutline;
 bool OutlineSelectsVertices = false;
@@ -23,7 +22,6 @@ void ResetTracingState()
   PageAreaToMove = 0;
   ShowDigitizedDots = true;
   LockOnObjects = true;
-  TranslateConstraint = 0;
   AreaOutline.clear();
   PreviousAreaOutline.clear();
   OutlineSelectsVertices = false;

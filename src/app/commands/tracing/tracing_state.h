@@ -26,8 +26,6 @@ extern int32_t PageAreaToMove;
 extern bool ShowDigitizedDots;
 // "Lock on Objects" of the digitizer popup.
 extern bool LockOnObjects;
-// Constraint of the translate tool: 0 none, 1 along x, 2 along y, 3 along z.
-extern int32_t TranslateConstraint;
 
 // The outline drawn on the 3D view for area selection (world coordinates) and the one
 // cleared last; outline selection works on vertices instead of triangles.

@@ -115,6 +115,9 @@ bool TDigitizerTool::CurveDown(TRadiograph& rad, TDigSnake& curve, int32_t flags
       mode = 2;
     if (mode >= 0) {
       DigitizerMode = mode;
+      // On a template each drag is one step of the curves window's Undo.
+      if (auto* type = dynamic_cast<TXRayType*>(&rad); type && !form && type->theLastActiveDlg)
+        type->theLastActiveDlg->SaveToUndo();
       tools_.BeginCurveHandleDrag(rad);
       tools_.MoveLastPt = {m.x, m.y};
       return false;

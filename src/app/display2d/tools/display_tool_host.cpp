@@ -1,10 +1,13 @@
 #include "app/display2d/tools/display_tool_host.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QToolTip>
 #include <QWidget>
 
+#include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/display_canvas.h"
 #include "app/display2d/display_painting.h"
@@ -93,9 +96,16 @@ TDisplayToolHost::~TDisplayToolHost()
 
 void TDisplayToolHost::SelectTool(uint8_t tag)
 {
-  tools_.Selection.Select(tag);
+  const TToolLook look = tools_.Selection.Select(tag);
   if (TToolSelection::FreesProtractorArm(tag)) tools_.FreeProtractorArms();
   SetDisplayCursor(tools_.Selection.Cursor2D());
+  SetDisplayHint(look.help2D);
+  // Under the mouse already (a tool chosen by its key): the status bar shows it at once.
+  QWidget* box = display_.PaintBox();
+  if (box->underMouse()) {
+    QStatusTipEvent tip(box->statusTip());
+    QCoreApplication::sendEvent(box, &tip);
+  }
   DrawDisplay();
 }
 
@@ -105,7 +115,7 @@ void TDisplayToolHost::SyncToolState()
   s.tool2D = tools_.Selection.Tool2D;
   s.toolDragging = tools_.ToolDragging;
   s.chooserMode = tools_.ChooserMode;
-  s.movingPage = movingPage_;
+  s.movingPage = MovingPage();
   s.rotationPt = tools_.RotationPt;
 }
 
@@ -348,6 +358,11 @@ void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
   SetDisplayCursor(tools_.Selection.Cursor2D());
 }
 
+int32_t TDisplayToolHost::MovingPage()
+{
+  return PageAreaToMove;
+}
+
 TFloatPoint TDisplayToolHost::PageOrigin(int32_t layout)
 {
   const std::array<int32_t, 2>& o = PageSetting(layout);
@@ -363,6 +378,6 @@ void TDisplayToolHost::SetPageOrigin(int32_t layout, TFloatPoint origin)
 void TDisplayToolHost::DrawPageOutlines(const TShapeCanvas& canvas)
 {
   const TPrinterLayout& layout = display_.PrinterLayout();
-  DrawPage(canvas, layout.printerPresent, layout.pages, ViewSettings.viewPage, movingPage_,
+  DrawPage(canvas, layout.printerPresent, layout.pages, ViewSettings.viewPage, MovingPage(),
            ViewSettings.gridColor);
 }

@@ -83,7 +83,7 @@ public:
   void ZoomTool(int32_t phase, const TToolMouse& m) override;
   void OrbitTool(int32_t phase, const TToolMouse& m) override;
   void DigitizerTool(int32_t phase, const TToolMouse& m) override;
-  int32_t MovingPage() override { return movingPage_; }
+  int32_t MovingPage() override;
   TFloatPoint PageOrigin(int32_t layout) override;
   void SetPageOrigin(int32_t layout, TFloatPoint origin) override;
   void DrawPageOutlines(const TShapeCanvas& canvas) override;
@@ -103,7 +103,6 @@ private:
   std::unique_ptr<TDigitizerTool> digitizer_;
   std::array<std::string, 4> status_;
   std::string hint_;
-  int32_t movingPage_ = 0;
   TDisplayMouse lastMouse_;
   // The middle button pans the 2D view: the data point grabbed stays under the mouse.
   TFloatPoint panGrab_{};

@@ -86,7 +86,7 @@ void TTools2D::DrawImageMarkers(const TShapeCanvas& canvas)
   if (Selection.Tool2D != toolOrbit || !ImageTransformActive()) return;
   if (!host_.Patients().CurrentPatient->Visible) return;
   PlaceImageTransMarkers();
-  for (size_t i = 0; i < 12; ++i) ImageTransMarkers[i]->Draw(canvas);
+  for (auto& marker : ImageTransMarkers) marker->Draw(canvas);
 }
 
 void TTools2D::DrawProtractor(const TShapeCanvas& canvas)

@@ -22,6 +22,7 @@ class TToolHost;
 class TXRayElement;
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+enum TArrowKey : uint8_t { akLeft, akUp, akRight, akDown };
 
 // The keys and buttons held at a mouse event.
 struct TMouseShift {
@@ -96,6 +97,12 @@ public:
   void EndCurveHandleDrag();
   // The cursor and status of the Translate and Rotate tools while no drag runs.
   void MoveToolHover(double x, double y);
+  // An arrow key's nudge by the current tool: Translate moves the selected areas of the
+  // current dataset by 1 mm, Rotate turns them by 1 degree about the rotation centre
+  // (one undo step each, the step shown in the status bar); Orbit moves or turns the
+  // selected image as its frame's handle last chosen says. Shift takes ten steps, Ctrl
+  // a tenth (Ctrl wins). True when the key was used up (Translate and Rotate acted).
+  bool KeyboardMove(TArrowKey key, bool shiftHeld, bool ctrlHeld);
 
   // Ruler, Magnification, Protractor (tools_2d_ruler.cpp).
   void RulerDown(TMouseButton button, double x, double y);
@@ -123,6 +130,9 @@ public:
   void ImageTransMove(TMouseShift shift, double x, double y);
   void ImageTransUp(double x, double y);
   void ImageTransCancel();
+  // The arrow keys' step of the selected image: the frame's body moves it by (dx, dy),
+  // a corner turns it by dTheta degrees about the rotation centre.
+  void ImageTransKeyboardMove(double dx, double dy, double dTheta);
   void PageTransDown(TMouseShift shift, double x, double y);
   void PageTransMove(double x, double y);
   void PageTransUp();

@@ -265,6 +265,26 @@ void TTools2D::ImageTransCancel()
   host_.MovementsChanged();
 }
 
+void TTools2D::ImageTransKeyboardMove(double dx, double dy, double dTheta)
+{
+  TRawImage* image = SelectedImage(host_.Patients().CurrentPatient);
+  if (!image || !image->visible()) return;
+  TMatrix4d m = MatrixIdentity4x4D();
+  TMovementType type = mTransAll;
+  if (ImageTransHandle == 0) {
+    m = Translation(dx, dy);
+  } else if (ImageTransHandle >= 9 && ImageTransHandle <= 12) {
+    m = MatrixRotationAboutLine4x4D({float(RotationPt.x), float(RotationPt.y), 0, 1},
+                                    {float(RotationPt.x), float(RotationPt.y), 1, 1},
+                                    DegreesToRadians(dTheta), false);
+    type = mRotAll;
+  }
+  if (MatrixIsIdentity4x4D(m)) return;
+  host_.DoTheMovement(*MatrixMovement(type, m), *image);
+  image->SetLinkDirty(true, d_ObjectRepositioned, "");
+  host_.MovementsChanged();
+}
+
 void TTools2D::PageTransDown(TMouseShift shift, double x, double y)
 {
   const int32_t k = host_.MovingPage();

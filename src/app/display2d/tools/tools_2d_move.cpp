@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "app/display2d/tools/ruler_readouts.h"
@@ -199,4 +200,35 @@ void TTools2D::MoveToolHover(double x, double y)
     host_.SetStatus(1, static_cast<TXRayElement*>(marker->Owner())->name);
   else if (rad)
     host_.SetStatus(1, rad->CurrentAreaName());
+}
+
+bool TTools2D::KeyboardMove(TArrowKey key, bool shiftHeld, bool ctrlHeld)
+{
+  struct TStep {
+    double dx, dy, dTheta;
+  };
+  static constexpr std::array<TStep, 4> steps{{{-10, 0, -1}, {0, -10, -1}, {10, 0, 1}, {0, 10, 1}}};
+  const double f = ctrlHeld ? 0.1 : shiftHeld ? 10 : 1;
+  const TStep step = steps[key];
+  const double dx = step.dx * f, dy = step.dy * f, dTheta = step.dTheta * f;
+  const uint8_t tool = Selection.Tool2D;
+  if (tool != toolTranslate && tool != toolRotate && tool != toolOrbit) return false;
+  // A mouse drag in progress owns the movement.
+  if (ToolDragging) return false;
+  bool usedUp = false;
+  if (tool == toolOrbit) {
+    if (ImageTransformActive()) ImageTransKeyboardMove(dx, dy, dTheta);
+  } else if (TRadiograph* rad = CurrentRadiograph(); rad && !rad->currentArea.empty()) {
+    const auto m = tool == toolTranslate
+                       ? TMovement::BuildTranslation(mTrans, &rad->currentArea, dx, dy, 0)
+                       : RotationAbout(*rad, RotationPt, DegreesToRadians(dTheta));
+    host_.DoTheMovement(*m, *rad);
+    rad->UpdateMarkers();
+    host_.SetStatus(0, tool == toolTranslate ? DistanceReadout(dx, dy, UserFormat())
+                                             : Format("angle: %.2f°", {dTheta}, UserFormat()));
+    usedUp = true;
+  }
+  host_.SetDisplayHint("|" + host_.Status(0));
+  host_.DrawDisplay();
+  return usedUp;
 }

@@ -25,6 +25,8 @@ double Length(const TMyShape& s)
 void TTools2D::DrawRubberLabel(const std::string& text, TFloatPoint a, TFloatPoint b)
 {
   TShapeCanvas canvas = host_.BeginOverlay();
+  // The display font's face at 1.4 times the window font's height.
+  if (!ViewSettings.font.name.empty()) canvas.font.name = ViewSettings.font.name;
   canvas.font.size = 1.4 * WindowFontPixels * canvas.logicalPerPixel * 72 / 96;
   if (!canvas.graphics) return host_.ShowOverlay();
   if (RubberShape) RubberShape->Draw(canvas);

@@ -107,18 +107,6 @@ TEST_F(TracingCommandTest, SuperimposeOnReferenceMovesEveryDatasetOfTheCurrentPa
   }
 }
 
-TEST_F(TracingCommandTest, TheSuperimpositionChosenInItsListIsTheOneApplied)
-{
-  TQXPatient& patient = NewPatient("1");
-  TXRay& moved = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
-  NewDataset(patient, EveryKind, {{10, 20}, {60, 20}});
-  form->ListCBChange("Nope");
-  ExpectNear(XY(moved, 0), {110, 120});
-  EXPECT_EQ(form->SupimpChoice, "Nope");
-  form->ListCBChange("On S-N at S");
-  ExpectNear(XY(moved, 0), {10, 20});
-}
-
 TEST_F(TracingCommandTest, WithAutoVtoTheSoftTissueFollowsItsMasterByItsPercentages)
 {
   // "Soft chin": Go follows Me by 0.9 % of a move to +x and 0.5 % of a move to -y.

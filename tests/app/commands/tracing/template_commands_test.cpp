@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/shell_links.h"
 #include "document/elements/element_view_settings.h"
@@ -51,6 +53,19 @@ TEST_F(TracingCommandTest, NewTemplateWritesTheFormatOfItsExtensionAndBecomesCur
   EXPECT_EQ(open->NumberOfPatients(), 2);
 }
 
+TEST_F(TracingCommandTest, ANewTemplateThatCannotBeWrittenSaysWhyInBothFormats)
+{
+  for (const char* name : {"Mine.qxrx", "Old.qxr"}) {
+    ask->file = work.File("no such folder/") + name;
+    Trigger("ActionNewType");
+    const std::string line = "Could not write the template file " + *ask->file +
+                             ". Cannot create file \"" + *ask->file +
+                             "\". No such file or directory";
+    EXPECT_TRUE(ConsoleHas(line)) << line;
+    EXPECT_TRUE(open->CurrentPatient->GetDeepDirty()) << "nothing was saved";
+  }
+}
+
 TEST_F(TracingCommandTest, NewTemplateOverAFileAsksAndWithoutAFreeSlotDoesNothing)
 {
   ask->file = work.File("Taken.qxrx");
@@ -92,6 +107,34 @@ TEST_F(TracingCommandTest, OpenTemplateReadsBothFormatsAndAnUnreadableFileOpensN
   std::ofstream(*ask->file) << "<patientTemplate";
   Trigger("ActionOpenType");
   EXPECT_EQ(open->NumberOfPatients(), 2);
+}
+
+// An element block inside another element's block (its end tag lost, or moved down a
+// line) used to open without a word: the inner element was dropped, or the outer one took
+// its name and coordinates, and saving the template wrote the file back without it. Now
+// the template is not opened, the console names the byte where reading stopped (312, the
+// start of the line after the inner start tag), and the file stays as it was.
+TEST_F(TracingCommandTest, OpenTemplateRefusesAnElementBlockInsideAnother)
+{
+  for (const std::string name :
+       {"template_element_nested_in_element.qxrx", "template_end_tag_line_moved.qxrx"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/patient/" + name,
+                     std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ask->file = work.File(name);
+    std::ofstream(*ask->file, std::ios::binary) << bytes.str();
+    Trigger("ActionOpenType");
+    EXPECT_EQ(open->NumberOfPatients(), 0);
+    EXPECT_TRUE(ConsoleHas("Could not read the template file \"" + *ask->file +
+                           "\", near byte 312: an element block inside the block of another "
+                           "element"));
+    std::ifstream after(*ask->file, std::ios::binary);
+    std::ostringstream kept;
+    kept << after.rdbuf();
+    EXPECT_EQ(kept.str(), bytes.str());
+  }
 }
 
 TEST_F(TracingCommandTest, TemplateBrowserListsEachTemplateInUseOnce)
@@ -201,10 +244,15 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
     Trigger(c.action);
     EXPECT_EQ(*c.value, c.expected) << c.action;
   }
-  form->PopTransOptionClick(2);
-  EXPECT_EQ(TranslateConstraint, 2);
-  EXPECT_THROW(form->PopTransOptionClick(4), std::out_of_range);
-  EXPECT_EQ(TranslateConstraint, 2);
+  // The translate tool button's menu: the chosen constraint is checked and the tool's own.
+  QMenu* constraints = form->findChild<QMenu*>(QStringLiteral("PopupMenuTrans"));
+  ASSERT_NE(constraints, nullptr);
+  QAction* alongY = constraints->actions().at(2);
+  EXPECT_EQ(alongY->text(), QStringLiteral("Constrain along &Y-axis"));
+  alongY->trigger();
+  EXPECT_EQ(form->Tools2D().Tools().Selection.TranslateConstraint, 2);
+  EXPECT_TRUE(alongY->isChecked());
+  EXPECT_FALSE(constraints->actions().at(0)->isChecked());
 }
 
 TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
@@ -232,31 +280,6 @@ TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)
   Trigger("ActionAreaSelectClear");
   Trigger("ActionAreaSelectPrevious");
   EXPECT_EQ(AreaOutline, first);
-}
-
-TEST_F(TracingCommandTest, ChoosingAnAnalysisShowsItAndSwitchesAnalysesOn)
-{
-  TXRay& dataset = NewDataset(NewPatient("1"), EveryKind, {});
-  dataset.SetCurrentAnalysis("");
-  GeneralSettings.analysisOn = false;
-  form->Action("ActionAnalysisToggle")->setChecked(false);
-  form->AnalysisCBChange("Basic");
-  ASSERT_NE(dataset.currentAnalysis, nullptr);
-  EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
-  EXPECT_TRUE(GeneralSettings.analysisOn);
-  EXPECT_TRUE(form->Action("ActionAnalysisToggle")->isChecked());
-
-  // Hovering previews an analysis without switching analyses on; closing the list goes
-  // back to the list's own choice.
-  dataset.xRType->AddElement("Second", xrAnalysis);
-  GeneralSettings.analysisOn = false;
-  form->AnalysisCBPreview("Second");
-  EXPECT_FALSE(GeneralSettings.analysisOn);
-  ASSERT_NE(dataset.currentAnalysis, nullptr);
-  EXPECT_EQ(dataset.currentAnalysis->name, "Second");
-  form->AnalysisCBCloseUp("Basic");
-  ASSERT_NE(dataset.currentAnalysis, nullptr);
-  EXPECT_EQ(dataset.currentAnalysis->name, "Basic");
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The pixel selection of the selected image: the "Image Selection" menu (select all,
+// deselect, invert, the selection as a new image, a reference image as the selection) and
+// the size of the paintbrush that paints it, both dropped from buttons of the image page.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <array>
+#include <memory>
+
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/tools_2d.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
+#include "image/record/raw_image.h"
+
+namespace {
+
+// The paintbrush radii offered, in image pixels, by the items' Tags.
+constexpr std::array<int32_t, 6> ImageBrushRadii{1, 5, 10, 20, 50, 100};
+
+QMenu* NamedMenu(QWidget* owner, const char* name, const QString& title)
+{
+  auto* menu = new QMenu(owner);
+  menu->setObjectName(QLatin1String(name));
+  menu->addSection(title);
+  return menu;
+}
+
+}  // namespace
+
+void TMainForm::ActionImageSelectionToImageExecute()
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  TRawImage* source = SelectedImage();
+  if (!patient || !source || !source->HasSelection()) return;
+  // One grey byte per pixel of the display bitmap, which the mask covers.
+  auto mask = std::make_unique<TRawImage>();
+  mask->SamplesPerPixel = 1;
+  mask->BitsPerSample = 8;
+  mask->width = source->RI_bitmap.Width();
+  mask->height = source->RI_bitmap.Height();
+  mask->theMatrix = source->theMatrix;
+  mask->GetBitsFromStream(source->selectedPixels);
+  mask->DrawToBitmap(&mask->RI_bitmap);
+  mask->PrepareTexture();
+  TRawImage* added = mask.get();
+  patient->InsertChildLastPos(std::move(mask));
+  added->name = source->name + " - Mask";
+  UpdateActionsAndMenus();
+  UpdateIconArea();
+  DrawDisplay();
+}
+
+void TMainForm::InstallImageSelectionCommands()
+{
+  PopupMenuImageSelect = NamedMenu(this, "PopupMenuImageSelect", QStringLiteral("Image Selection"));
+  struct TSelectionItem {
+    const char* name;
+    const char* caption;
+    void (TRawImage::*change)();
+  };
+  static constexpr TSelectionItem items[] = {
+      {"PopImageSelectAll", "Select All", &TRawImage::AllSelection},
+      {"PopImageDeselect", "Deselect", &TRawImage::ClearSelection},
+      {"PopImageSelectInvert", "Invert Selection", &TRawImage::InvertSelection}};
+  for (const TSelectionItem& item : items) {
+    QAction* action = PopupMenuImageSelect->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QLatin1String(item.name));
+    OnAction(action, [this, change = item.change] {
+      TRawImage* image = SelectedImage();
+      if (!image) return;
+      (image->*change)();
+      UpdateRadAuxPages();
+      DrawDisplay();
+    });
+  }
+  PopupMenuImageSelect->addSeparator();
+  MakeAction("ActionImageSelectionToImage", QStringLiteral("Convert Selection to Image"));
+  OnAction("ActionImageSelectionToImage", [this] { ActionImageSelectionToImageExecute(); });
+  PopupMenuImageSelect->addAction(Action("ActionImageSelectionToImage"));
+  PopupMenuImageSelect->addAction(Action("ActionImageImageToSelection"));
+
+  PopupMenuImBrushSize =
+      NamedMenu(this, "PopupMenuImBrushSize", QStringLiteral("Paintbrush Size"));
+  auto* sizes = new QActionGroup(PopupMenuImBrushSize);
+  const int32_t current = Tools2D().Tools().BrushSize;
+  for (size_t i = 0; i < ImageBrushRadii.size(); ++i) {
+    const int32_t radius = ImageBrushRadii[i];
+    QAction* item = PopupMenuImBrushSize->addAction(QString::number(radius));
+    item->setObjectName(QStringLiteral("PopImBrushSize%1").arg(i));
+    SetTag(item, int(i));
+    item->setCheckable(true);
+    item->setChecked(radius == current);
+    sizes->addAction(item);
+    OnAction(item, [this, radius] {
+      Tools2D().Tools().BrushSize = radius;
+      // Choosing a size takes up the paintbrush.
+      QAction* brush = Action("ActionLabelBrush");
+      if (brush->isEnabled() && Tag(brush) != Current2DTool) brush->trigger();
+    });
+  }
+}

@@ -1,0 +1,93 @@
+#include "app/state/waiting_actions.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+const std::vector<TWaitingAction> Waiting{
+    {"ActionMeshOpen", "meshes"},
+    {"ActionMeshCreateFrom", "meshes"},
+    {"ActionMeshCreateFromCur", "meshes"},
+    {"ActionMeshCreateMergeMeshes", "meshes"},
+    {"ActionObjectUndo", "meshes"},
+    {"ActionObjectDuplicate", "meshes"},
+    {"ActionObjFreezeTransform", "meshes"},
+    {"ActionSetInWarpingField", "meshes"},
+    {"ActionDigCoordsRandomOnObj", "meshes"},
+    {"ActionDigCoordsRepulsionOnObj", "meshes"},
+    {"ActionFitDatasetMesh", "meshes"},
+    {"ActionVolumeOpen", "volumes"},
+    {"ActionVolSegmentation", "volumes"},
+    {"ActionVolSaveImageStack", "volumes"},
+    {"ActionVolDeleteLabels", "volumes"},
+    {"ActionVolShowLbls", "volumes"},
+    {"ActionVolMultiSelToggle", "volumes"},
+    {"ActionSliceCreate", "slices"},
+    {"ActionSliceCreateCur", "slices"},
+    {"ActionCloudOpen", "point clouds"},
+    {"ActionPtCloudCreateFrom", "point clouds"},
+    {"ActionSoftBodyOpen", "soft bodies"},
+    {"ActionShow3DPrinter", "3D view"},
+    {"Action3DTargetObject", "3D view"},
+    {"Action3DAxesStyleTri", "3D view"},
+    {"Action3DAxesStyleCross", "3D view"},
+    {"Action3DaxesIntegrated", "3D view"},
+    {"ActionGridScreen", "3D view"},
+    {"ActionGridXY", "3D view"},
+    {"ActionGridXZ", "3D view"},
+    {"ActionGridYZ", "3D view"},
+    {"ActionObjPivotSize0", "3D view"},
+    {"ActionObjPivotSize1", "3D view"},
+    {"ActionObjPivotSize2", "3D view"},
+    {"ActionObjPivotSize3", "3D view"},
+    {"ActionObjPivotSizeScale", "3D view"},
+    {"ActionObjShowPivotBoth", "3D view"},
+    {"ActionObjShowPivotOnly", "3D view"},
+    {"ActionObjShowPivotBox", "3D view"},
+    {"ActionExportPDF3D", "3D export"},
+    {"ActionPrint", "printing and reports"},
+    {"ActionQuickPrint", "printing and reports"},
+    {"ActionSaveVector", "printing and reports"},
+    {"ActionCopyPicture", "printing and reports"},
+    {"ActionExcelConnect", "printing and reports"},
+    {"ActionWordConnect", "printing and reports"},
+    {"ActionPPConnect", "printing and reports"},
+    {"ActionMean", "shape statistics"},
+    {"ActionSortShape", "shape statistics"},
+    {"ActionShapeFromNum", "shape statistics"},
+    {"ActionPCAViewer", "shape statistics"},
+    {"ActionShowScripter", "scripting"},
+};
+
+}  // namespace
+
+const std::vector<TWaitingAction>& WaitingActions()
+{
+  return Waiting;
+}
+
+std::string_view WaitingCapability(std::string_view name)
+{
+  static const auto byName = [] {
+    std::unordered_map<std::string_view, std::string_view> map;
+    for (const TWaitingAction& entry : Waiting) map.emplace(entry.name, entry.capability);
+    return map;
+  }();
+  const auto found = byName.find(name);
+  return found == byName.end() ? std::string_view() : found->second;
+}
+
+std::vector<std::string_view> WaitingCapabilities()
+{
+  std::vector<std::string_view> capabilities;
+  for (const TWaitingAction& entry : Waiting)
+    if (std::find(capabilities.begin(), capabilities.end(), entry.capability) == capabilities.end())
+      capabilities.push_back(entry.capability);
+  return capabilities;
+}
+
+std::string WaitingHint(std::string_view capability)
+{
+  return "Not available yet: waits for " + std::string(capability) + ".";
+}

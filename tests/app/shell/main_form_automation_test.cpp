@@ -1,0 +1,143 @@
+// An automation client drives the program's own main window through the program's
+// service on a private bus: "In View" of a patient, closing a record with and without
+// its save prompt, copying the current dataset's results.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+#include "app/automation/automation_model.h"
+#include "app/automation/automation_service.h"
+#include "app/commands/save_prompt.h"
+#include "app/shell/main_form_automation.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
+#include "main_window_fixture.h"
+#include "support/outside_tool.h"
+#include "support/private_bus.h"
+
+namespace {
+
+class MainFormAutomationTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-daemon");
+    REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+    ASSERT_FALSE(bus_.address.isEmpty()) << "dbus-daemon did not start";
+    host_ = std::make_unique<TMainFormAutomation>(Form());
+    model_ = std::make_unique<TAutomationModel>(*host_);
+    std::string error;
+    ASSERT_TRUE(StartAutomationService(*model_, error, bus_.address.toStdString())) << error;
+    serving_ = true;
+  }
+  void TearDown() override
+  {
+    if (serving_) StopAutomationService();
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    MainWindowTest::TearDown();
+  }
+  TBusCallResult Call(const QString& path, const QString& member, const QStringList& args = {})
+  {
+    return CallOverBus(bus_.address, AutomationServiceName, path, member, args);
+  }
+  // A client's new patient, current, as the program makes it.
+  TQXPatient& NewPatient(const char* name)
+  {
+    Call("/Application", "org.morvane.Application.CreatePatient", {"1", name});
+    return *Form().OpenPatients().CurrentPatient;
+  }
+  // The object path a call returned, as a client reads it from gdbus's answer.
+  static QString ReturnedPath(const TBusCallResult& result)
+  {
+    const QString out = QString::fromStdString(result.out);
+    const qsizetype first = out.indexOf('\''), last = out.lastIndexOf('\'');
+    return first >= 0 && last > first ? out.mid(first + 1, last - first - 1) : QString();
+  }
+  // The current patient's object, found as a client finds it.
+  QString CurrentPatientPath()
+  {
+    return ReturnedPath(Call("/Patients", "org.morvane.Patients.Current"));
+  }
+  QString ObjectsPath(const QString& patientPath)
+  {
+    return ReturnedPath(Call(patientPath, "org.morvane.Patient.Objects"));
+  }
+  QString RecordPath(const QString& patientPath, int index)
+  {
+    return ReturnedPath(
+        Call(ObjectsPath(patientPath), "org.morvane.RadObjects.Item", {QString::number(index)}));
+  }
+  TRawImage& AddModifiedImage(TQXPatient& patient)
+  {
+    auto image = std::make_unique<TRawImage>();
+    Bitmap bitmap(2, 2, 0xFF808080u);
+    image->GetBitsFromBitmap(&bitmap);
+    image->RI_bitmap = bitmap;
+    image->PrepareTexture();
+    TRawImage* raw = image.get();
+    patient.InsertChildLastPos(std::move(image));
+    raw->SetDirty(true, d_ImageScanned, "");
+    return *raw;
+  }
+
+  PrivateBus bus_;
+  std::unique_ptr<TMainFormAutomation> host_;
+  std::unique_ptr<TAutomationModel> model_;
+  bool serving_ = false;
+};
+
+// "In View" put to a value ends there, on the patient made current first; the window's
+// command and its check mark follow.
+TEST_F(MainFormAutomationTest, InViewShowsAndHidesAPatientThroughTheWindowsCommand)
+{
+  TQXPatient& ann = NewPatient("Ann");
+  const QString path = CurrentPatientPath();
+  NewPatient("Bob");
+  const TBusCallResult hide = Call(path, "org.morvane.Patient.SetInView", {"false"});
+  EXPECT_EQ(hide.exitCode, 0) << hide.err;
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, &ann);
+  EXPECT_FALSE(ann.Visible);
+  EXPECT_FALSE(Form().Action("ActionPatientInView")->isChecked());
+  EXPECT_EQ(Call(path, "org.morvane.Patient.InView").out, "(false,)");
+  for (int i = 0; i < 2; ++i) {  // twice: the value stays
+    EXPECT_EQ(Call(path, "org.morvane.Patient.SetInView", {"true"}).exitCode, 0);
+    EXPECT_TRUE(ann.Visible);
+  }
+  EXPECT_TRUE(Form().Action("ActionPatientInView")->isChecked());
+}
+
+// Without the prompt a modified record is closed at once; with it, the user's Cancel in the
+// save prompt keeps it.
+TEST_F(MainFormAutomationTest, ObjectCloseClosesTheRecordThroughTheWindowsCommand)
+{
+  TQXPatient& patient = NewPatient("Ann");
+  const QString patientPath = CurrentPatientPath();
+  TRawImage& kept = AddModifiedImage(patient);
+  AddModifiedImage(patient);
+  const QString keptPath = RecordPath(patientPath, 0);
+  const QString closedPath = RecordPath(patientPath, 1);
+
+  bool prompted = false;
+  WhenModalShown([&prompted](QWidget* dialog) {
+    prompted = qobject_cast<TDirtyAsk*>(dialog) != nullptr;
+    if (auto* cancel = dialog->findChild<QAbstractButton*>("CancelBtn")) cancel->click();
+  });
+  EXPECT_EQ(Call(keptPath, "org.morvane.RadObject.Close", {"true"}).exitCode, 0);
+  EXPECT_TRUE(prompted);
+  ASSERT_EQ(patient.ChildCount(), 2);
+
+  EXPECT_EQ(Call(closedPath, "org.morvane.RadObject.Close", {"false"}).exitCode, 0);
+  ASSERT_EQ(patient.ChildCount(), 1);
+  EXPECT_EQ(patient.Child(0), &kept);
+  EXPECT_EQ(Call(ObjectsPath(patientPath), "org.morvane.RadObjects.Count").out, "(1,)");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Saving through the real window: "Save..." shows the save prompt even for a patient with
+// a file, its "Save Object" writes a new image to the picture file the user chooses, and
+// closing a modified image saves it from the prompt for that object alone.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/save_prompt.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+class MainFormSaveTest : public MainWindowTest {
+protected:
+  // A patient of a patients file in the test folder holding a new 3 x 2 image, selected.
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    auto patient = std::make_unique<TQXPatient>();
+    patient_ = patient.get();
+    patient_->SetID("7");
+    patient_->SetName("Smith");
+    patient_->FileName = folder_.File("patients.xml");
+    auto image = std::make_unique<TRawImage>();
+    Bitmap bitmap(3, 2, 0xFF204060u);
+    image->GetBitsFromBitmap(&bitmap);
+    image->RI_bitmap = bitmap;
+    image->PrepareTexture();
+    image->CalculateBoundingCoords();
+    image_ = image.get();
+    patient_->InsertChildLastPos(std::move(image));
+    image_->SetDirty(true, d_ImageScanned, "");
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(patient_, image_);
+    Form().UpdateActionsAndMenus();
+  }
+  void TearDown() override
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    MainWindowTest::TearDown();
+  }
+  static void Click(QWidget* dialog, const char* button)
+  {
+    auto* found = dialog->findChild<QAbstractButton*>(button);
+    ASSERT_NE(found, nullptr) << button;
+    QMetaObject::invokeMethod(found, "click", Qt::QueuedConnection);
+  }
+  static void Choose(QFileDialog& chooser, const std::string& file)
+  {
+    chooser.selectFile(QString::fromStdString(file));
+    QMetaObject::invokeMethod(&chooser, "accept", Qt::QueuedConnection);
+  }
+  static bool IsPicture(const std::string& file, int width, int height)
+  {
+    const QImage picture(QString::fromStdString(file));
+    return picture.width() == width && picture.height() == height;
+  }
+
+  TQXPatient* patient_ = nullptr;
+  TRawImage* image_ = nullptr;
+};
+
+// "Save...": the prompt, even though the patient has a file. The objects are listed one by
+// one: "Save Object" writes the image where the user says, then "Save Patient" writes the
+// patient, linked to that file, and the prompt closes.
+TEST_F(MainFormSaveTest, SaveShowsThePromptWhereEachObjectIsSavedToTheFileChosen)
+{
+  ASSERT_TRUE(Form().Action("ActionSaveInto")->isEnabled());
+  const std::string picture = folder_.File("photo.png");
+  int shown = 0;
+  AnswerModals([this] { Form().Action("ActionSaveInto")->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                   Choose(*chooser, picture);
+                 } else if (auto* prompt = qobject_cast<TDirtyAsk*>(dialog)) {
+                   if (prompt->findChild<QWidget*>("PanelPack")->isVisible())
+                     prompt->findChild<QAbstractButton*>("LinkSeparate")->click();
+                   Click(prompt, ++shown == 1 ? "SaveObjectBut" : "SaveTracingBut");
+                 }
+               });
+  EXPECT_EQ(shown, 2) << "the prompt stays open while the patient is unsaved";
+  EXPECT_TRUE(IsPicture(picture, 3, 2));
+  EXPECT_EQ(image_->fileName, picture);
+  EXPECT_FALSE(image_->Dirty);
+  EXPECT_FALSE(patient_->GetDeepDirty());
+  EXPECT_NE(ReadWholeFile(patient_->FileName).find("photo.png"), std::string::npos);
+}
+
+// Closing the modified image offers to save it alone; saved, it is closed.
+TEST_F(MainFormSaveTest, ClosingAModifiedImageSavesItFromThePromptForItAlone)
+{
+  const std::string picture = folder_.File("scan.bmp");
+  AnswerModals([this] { Form().Action("ActionObjectClose")->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   Choose(*chooser, picture);
+                 else if (qobject_cast<TDirtyAsk*>(dialog))
+                   Click(dialog, "SaveSingleObjectBut");
+               });
+  EXPECT_TRUE(IsPicture(picture, 3, 2));
+  EXPECT_EQ(patient_->ChildCount(), 0);
+}
+
+// Cancelling the file dialog saves nothing and keeps the prompt and the image.
+TEST_F(MainFormSaveTest, CancellingTheFileDialogKeepsTheImageUnsaved)
+{
+  int prompts = 0;
+  AnswerModals([this] { Form().Action("ActionObjectClose")->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+                 else if (qobject_cast<TDirtyAsk*>(dialog))
+                   Click(dialog, ++prompts == 1 ? "SaveSingleObjectBut" : "CancelBtn");
+               });
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(patient_->ChildCount(), 1);
+  EXPECT_TRUE(image_->Dirty);
+  EXPECT_TRUE(image_->fileName.empty());
+}
+
+}  // namespace

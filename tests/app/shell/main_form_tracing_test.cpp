@@ -1,0 +1,146 @@
+// The Dataset tool bar's analysis and superimposition lists as a user meets them: entries
+// chosen in the real lists, what the current dataset then shows and keeps.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+#include <array>
+#include <cmath>
+
+#include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/analysis/xr_supimp.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+// Opens the list, walks to the entry with the arrow keys (each step shows the entry under
+// the cursor) and ends with the given key: Return chooses, Escape closes without choosing.
+void WalkList(QComboBox& list, const QString& text, Qt::Key end)
+{
+  list.showPopup();
+  QAbstractItemView* view = list.view();
+  const int row = list.findText(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  while (view->currentIndex().row() < row) QTest::keyClick(view, Qt::Key_Down);
+  while (view->currentIndex().row() > row) QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, end);
+  ASSERT_FALSE(view->isVisible());
+}
+
+class MainFormTracingListsTest : public MainWindowTest {
+protected:
+  // The template of every element kind with a second analysis and a second
+  // superimposition, centred on N instead of S.
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    ASSERT_TRUE(type_.ReadFromFile(MORVANE_TEST_DATA "/document/tracing/every_kind_template.qxrx"));
+    ASSERT_EQ(type_.AddElement("Second", xrAnalysis).returnType, rtOK);
+    ASSERT_EQ(type_.AddElement("On S-N at N", xrSupImp).returnType, rtOK);
+    auto& atS = static_cast<TXRSupimp&>(*type_.FindElement("On S-N at S", xrSupImp));
+    auto& atN = static_cast<TXRSupimp&>(*type_.FindElement("On S-N at N", xrSupImp));
+    atN.CopyFrom(&atS);
+    atN.SetRef(0, type_.DigPointAt(1));
+    atN.SetRef(1, type_.DigPointAt(0));
+    atN.SetRef(2, type_.DigPointAt(1));
+    TOpenPatients& open = Form().OpenPatients();
+    ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+    // The other dataset: S-N twice as long as the current one's and turned upright.
+    other_ = NewDataset({{{110, 120}, {110, 220}}});
+    current_ = NewDataset({{{10, 20}, {60, 20}}});
+  }
+  void TearDown() override
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    MainWindowTest::TearDown();
+  }
+  // A dataset of the template with S and N where given, made current.
+  TXRay* NewDataset(const std::array<std::array<double, 2>, 2>& sn)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    auto* d = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
+    d->xRType = &type_;
+    d->InitializeType();
+    d->Initialize();
+    for (size_t i = 0; i < 2; ++i) d->Points.at(i)->SetXYZ(sn[i][0], sn[i][1], 0);
+    MakeCurrent(*d);
+    return d;
+  }
+  void MakeCurrent(TXRay& dataset)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    open.SetSelected(open.CurrentPatient, &dataset);
+    open.SetCurrent(&dataset);
+  }
+  static std::array<double, 2> S(const TXRay& d) { return {d.Points[0]->GetX(), d.Points[0]->GetY()}; }
+
+  TXRayType type_;
+  TXRay* other_ = nullptr;
+  TXRay* current_ = nullptr;
+};
+
+TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
+{
+  QComboBox& list = *Form().AnalysisCB;
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.currentText(), "Basic");
+  Form().Action("ActionAnalysisToggle")->trigger();  // analyses hidden
+  ASSERT_FALSE(GeneralSettings.analysisOn);
+
+  // Moving through the open list shows each analysis; closing it without a choice goes
+  // back to the list's own and leaves analyses hidden.
+  WalkList(list, "Second", Qt::Key_Escape);
+  EXPECT_EQ(current_->currentAnalysis->name, "Basic");
+  EXPECT_FALSE(GeneralSettings.analysisOn);
+
+  // Choosing an analysis makes it the dataset's and shows analyses.
+  WalkList(list, "Second", Qt::Key_Return);
+  ASSERT_NE(current_->currentAnalysis, nullptr);
+  EXPECT_EQ(current_->currentAnalysis->name, "Second");
+  EXPECT_TRUE(GeneralSettings.analysisOn);
+  EXPECT_TRUE(Form().Action("ActionAnalysisToggle")->isChecked());
+
+  // Each dataset keeps its own: the list follows the current one.
+  MakeCurrent(*other_);
+  EXPECT_EQ(list.currentText(), "Basic");
+  EXPECT_EQ(other_->currentAnalysis->name, "Basic");
+  MakeCurrent(*current_);
+  EXPECT_EQ(list.currentText(), "Second");
+}
+
+TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfTheList)
+{
+  QComboBox& list = *Form().SupimpCB;
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.currentText(), "On S-N at S");
+
+  // Chosen in the list, it runs at once, centred on N: S does not land on S.
+  WalkList(list, "On S-N at N", Qt::Key_Return);
+  const std::array<double, 2> atN = S(*other_);
+  EXPECT_NE(atN, S(*current_));
+  EXPECT_NE(atN, (std::array<double, 2>{110, 120}));
+
+  // "Superimpose on Current" keeps to the list's choice.
+  other_->Points[0]->SetXYZ(110, 120, 0);
+  other_->Points[1]->SetXYZ(110, 220, 0);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(list.currentText(), "On S-N at N");
+  Form().Action("ActionSuperimpose")->trigger();
+  EXPECT_NEAR(S(*other_)[0], atN[0], 1e-6);
+  EXPECT_NEAR(S(*other_)[1], atN[1], 1e-6);
+
+  // The first one puts S onto S.
+  WalkList(list, "On S-N at S", Qt::Key_Return);
+  EXPECT_NEAR(S(*other_)[0], 10, 1e-6);
+  EXPECT_NEAR(S(*other_)[1], 20, 1e-6);
+}
+
+}  // namespace
