@@ -2,9 +2,16 @@
 // The entropy-coded part of lossless JPEG (ITU-T T.81), shared by the DICOM and the
 // camera-raw decoders: canonical Huffman tables, a bit reader that removes stuffed bytes
 // and notices when the data end, and the decoding of one difference.
+//
+// The hot path decodes a difference with one table look-up: the next 12 bits index a
+// table that holds, for every code short enough that its extra bits fit too, the whole
+// difference and the bits it takes. The bit buffer is refilled eight bytes at a time
+// while no 0xFF byte (a stuffed byte or a marker) is among them.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -14,14 +21,29 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// A canonical Huffman table (T.81 Annex C) with a 9-bit look-up for the short codes.
+// The difference of a category whose extra bits read v (T.81 EXTEND); category 16 has
+// no extra bits and means 32768.
+constexpr int32_t Extend(uint32_t v, int32_t category)
+{
+  if (category == 0) return 0;
+  if (category >= 16) return 32768;
+  const int32_t value = static_cast<int32_t>(v);
+  return value & (1 << (category - 1)) ? value : value - ((1 << category) - 1);
+}
+
+// A canonical Huffman table (T.81 Annex C) with a 9-bit look-up for the short codes and
+// a 12-bit look-up of whole differences.
 struct THuffmanTable {
+  static constexpr int DirectBits = 12;
+
   bool defined = false;
   std::array<int32_t, 18> maxCode{};  // largest code of each length, -1 when none
   std::array<int32_t, 17> valuePointer{};
   std::array<int32_t, 17> minCode{};
   std::vector<uint8_t> values;
   std::array<uint16_t, 512> fast{};  // (length << 8) | symbol, 0 for longer codes
+  // (difference << 8) | bits taken by code and extra bits, 0 when they exceed DirectBits
+  std::vector<int32_t> direct;
 
   // Fills the table from the number of codes of each length 1..16 and the symbols in
   // code order; raises EJpegError when the counts overflow the code space.
@@ -29,6 +51,7 @@ struct THuffmanTable {
   {
     values = std::move(symbols);
     fast.fill(0);
+    direct.assign(size_t{1} << DirectBits, 0);
     int32_t code = 0, k = 0;
     for (int length = 1; length <= 16; ++length) {
       valuePointer[length] = k;
@@ -40,12 +63,27 @@ struct THuffmanTable {
           for (int fill = 0; fill < (1 << shift); ++fill)
             fast[(code << shift) | fill] = static_cast<uint16_t>((length << 8) | values[k]);
         }
+        AddDirect(code, length, values[k]);
       }
       maxCode[length] = counts[length] ? code - 1 : -1;
       code <<= 1;
     }
     maxCode[17] = INT32_MAX;
     defined = true;
+  }
+
+private:
+  void AddDirect(int32_t code, int length, int32_t category)
+  {
+    const int extra = category >= 16 ? 0 : category;
+    const int taken = length + extra;
+    if (taken > DirectBits) return;
+    const int rest = DirectBits - taken;
+    for (uint32_t v = 0; v < (1u << extra); ++v) {
+      const int32_t entry = Extend(v, category) * 256 + taken;
+      const uint32_t first = ((static_cast<uint32_t>(code) << extra) | v) << rest;
+      for (uint32_t fill = 0; fill < (1u << rest); ++fill) direct[first | fill] = entry;
+    }
   }
 };
 
@@ -55,28 +93,27 @@ class TBitReader {
 public:
   TBitReader(std::string_view data, size_t position) : data_(data), pos_(position) {}
 
-  uint32_t Peek(int n)
+  // The next n bits (n up to 32).
+  [[gnu::always_inline]] uint32_t Peek(int n)
   {
     if (count_ < n) Fill();
     return static_cast<uint32_t>((buffer_ >> (count_ - n)) & ((1ull << n) - 1));
   }
-  void Drop(int n)
-  {
-    count_ -= n;
-    if (count_ < padding_) overrun_ = true;
-  }
+  void Drop(int n) { count_ -= n; }
   uint32_t Bits(int n)
   {
     const uint32_t v = Peek(n);
     Drop(n);
     return v;
   }
-  bool Overrun() const { return overrun_; }
+  // True once a bit beyond the data was taken. Padding starts only where the data
+  // stop, so the data bits left in the buffer never grow again until a restart.
+  bool Overrun() const { return count_ < padding_; }
   // Drops the bits left in the current byte and reads the restart marker that must
   // follow; false when another byte stands there.
   bool Restart(int expected)
   {
-    if (overrun_) return false;
+    if (Overrun()) return false;
     count_ = padding_ = 0;
     buffer_ = 0;
     size_t p = pos_;
@@ -90,7 +127,27 @@ public:
 private:
   // Fills the buffer to at least 57 bits, stopping before a marker: the bits then read
   // are zeros, so a restart marker is still at the read position when asked for.
-  void Fill()
+  [[gnu::always_inline]] void Fill()
+  {
+    if (padding_ == 0 && data_.size() - pos_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, data_.data() + pos_, 8);
+      // No byte is 0xFF: the bytes go in as they are, as many as fit.
+      const uint64_t inverted = ~word;
+      if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        const int bytes = (63 - count_) >> 3;
+        buffer_ = (buffer_ << (8 * bytes)) | (word >> (64 - 8 * bytes));
+        count_ += 8 * bytes;
+        pos_ += bytes;
+        return;
+      }
+    }
+    FillByBytes();
+  }
+
+  // The byte-wise fill near stuffed bytes, markers and the end of the data.
+  [[gnu::noinline]] void FillByBytes()
   {
     while (count_ <= 56) {
       uint8_t byte = 0;
@@ -112,7 +169,6 @@ private:
   uint64_t buffer_ = 0;
   int count_ = 0;
   int padding_ = 0;  // how many of the buffered low bits are not from the data
-  bool overrun_ = false;
 };
 
 // The category (the number of extra bits) of the next difference.
@@ -132,11 +188,26 @@ inline int32_t DecodeCategory(TBitReader& bits, const THuffmanTable& table)
   throw EJpegError("The data hold an invalid Huffman code");
 }
 
-// The difference of a category, reading its extra bits (T.81 EXTEND).
+// The difference of a category, reading its extra bits.
 inline int32_t Difference(TBitReader& bits, int32_t category)
 {
-  if (category == 0) return 0;
-  if (category >= 16) return 32768;
-  const int32_t v = static_cast<int32_t>(bits.Bits(category));
-  return v & (1 << (category - 1)) ? v : v - ((1 << category) - 1);
+  if (category == 0 || category >= 16) return Extend(0, category);
+  return Extend(bits.Bits(category), category);
+}
+
+// The next difference: one look-up for short codes with their extra bits, else the code
+// and then its extra bits.
+[[gnu::noinline]] inline int32_t DecodeLongDifference(TBitReader& bits, const THuffmanTable& table)
+{
+  return Difference(bits, DecodeCategory(bits, table));
+}
+
+[[gnu::always_inline]] inline int32_t DecodeDifference(TBitReader& bits, const THuffmanTable& table)
+{
+  const int32_t entry = table.direct[bits.Peek(THuffmanTable::DirectBits)];
+  if (entry & 0xFF) {
+    bits.Drop(entry & 0xFF);
+    return entry >> 8;
+  }
+  return DecodeLongDifference(bits, table);
 }
