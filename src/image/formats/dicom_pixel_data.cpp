@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/files/large_buffer.h"
 #include "image/formats/dicom_elements.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/lossless_jpeg.h"
@@ -349,7 +350,7 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
   if (rule.inverted) im.winCenter = static_cast<int32_t>(rule.top) - im.winCenter;
 
   std::string out;
-  out.reserve(n * bytesOut);
+  ReserveLargeBuffer(out, n * bytesOut);
   const auto plain = [](uint32_t s) { return s; };
   const auto swapped = [](uint32_t s) { return ((s >> 8) | (s << 8)) & 0xFFFF; };
   auto run = [&]<typename Out>(Out) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "framework/files/large_buffer.h"
 #include "framework/files/streams.h"
 #include "platform/bitmap.h"
 
@@ -88,6 +89,7 @@ ImageSamples ReadPGM(Stream& stream)
   const int64_t sampleBytes = maxValue <= 255 ? 1 : 2;
   const int64_t rasterBytes = width * height * sampleBytes;
   if (stream.Size() - in.Position() < rasterBytes) throw EImageError("PGM raster is truncated");
+  ReserveLargeBuffer(image.bytes, static_cast<size_t>(rasterBytes));
   image.bytes.resize(static_cast<size_t>(rasterBytes));
   stream.SetPosition(in.Position());
   stream.ReadBuffer(image.bytes.data(), rasterBytes);
