@@ -178,18 +178,19 @@ template <typename Out, typename Stored, typename Map>
 void ConvertBlocks(const void* stored, uint64_t n, Map map, std::string& out)
 {
   const auto* bytes = static_cast<const uint8_t*>(stored);
-  Stored in[kBlock];
   Out block[kBlock];
+  auto convert = [&](uint64_t first, size_t count) {
+    const uint8_t* from = bytes + first * sizeof(Stored);
+    for (size_t j = 0; j < count; ++j) {
+      Stored s;
+      std::memcpy(&s, from + j * sizeof(Stored), sizeof s);
+      block[j] = static_cast<Out>(map(s));
+    }
+    out.append(reinterpret_cast<const char*>(block), count * sizeof(Out));
+  };
   uint64_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    std::memcpy(in, bytes + i * sizeof(Stored), sizeof in);
-    for (size_t j = 0; j < kBlock; ++j) block[j] = static_cast<Out>(map(in[j]));
-    out.append(reinterpret_cast<const char*>(block), sizeof block);
-  }
-  const size_t rest = static_cast<size_t>(n - i);
-  std::memcpy(in, bytes + i * sizeof(Stored), rest * sizeof(Stored));
-  for (size_t j = 0; j < rest; ++j) block[j] = static_cast<Out>(map(in[j]));
-  out.append(reinterpret_cast<const char*>(block), rest * sizeof(Out));
+  for (; i + kBlock <= n; i += kBlock) convert(i, kBlock);
+  convert(i, static_cast<size_t>(n - i));
 }
 
 // The conversion of one stored sample value: unsigned samples are shifted down and

@@ -204,7 +204,8 @@ inline int32_t Difference(TBitReader& bits, int32_t category)
 
 [[gnu::always_inline]] inline int32_t DecodeDifference(TBitReader& bits, const THuffmanTable& table)
 {
-  const int32_t entry = table.direct[bits.Peek(THuffmanTable::DirectBits)];
+  // Peek returns DirectBits bits: the index is always inside the table.
+  const int32_t entry = table.direct.data()[bits.Peek(THuffmanTable::DirectBits)];
   if (entry & 0xFF) {
     bits.Drop(entry & 0xFF);
     return entry >> 8;
