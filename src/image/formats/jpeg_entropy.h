@@ -93,6 +93,13 @@ class TBitReader {
 public:
   TBitReader(std::string_view data, size_t position) : data_(data), pos_(position) {}
 
+  // Fills the buffer when it holds fewer than n bits, as Peek(n) does.
+  void Need(int n)
+  {
+    if (count_ < n) Fill();
+  }
+  // Whether the buffer holds n bits without filling.
+  bool Holds(int n) const { return count_ >= n; }
   // The next n bits (n up to 32).
   [[gnu::always_inline]] uint32_t Peek(int n)
   {
@@ -136,8 +143,9 @@ private:
       const uint64_t inverted = ~word;
       if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
         if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-        const int bytes = (63 - count_) >> 3;
-        buffer_ = (buffer_ << (8 * bytes)) | (word >> (64 - 8 * bytes));
+        // As many bytes as the byte-wise fill takes, so that both read equally far ahead.
+        const int bytes = (64 - count_) >> 3;
+        buffer_ = bytes == 8 ? word : (buffer_ << (8 * bytes)) | (word >> (64 - 8 * bytes));
         count_ += 8 * bytes;
         pos_ += bytes;
         return;
@@ -204,11 +212,20 @@ inline int32_t Difference(TBitReader& bits, int32_t category)
 
 [[gnu::always_inline]] inline int32_t DecodeDifference(TBitReader& bits, const THuffmanTable& table)
 {
-  // Peek returns DirectBits bits: the index is always inside the table.
-  const int32_t entry = table.direct.data()[bits.Peek(THuffmanTable::DirectBits)];
-  if (entry & 0xFF) {
-    bits.Drop(entry & 0xFF);
-    return entry >> 8;
+  // The buffer is filled only when the code's own 9-bit look-up needs it, so that the
+  // data are read ahead exactly as when the code and then its extra bits are decoded:
+  // a restart marker is looked for at the read position, which depends on that.
+  bits.Need(9);
+  if (bits.Holds(THuffmanTable::DirectBits)) {
+    // The index has DirectBits bits: it is always inside the table.
+    const int32_t entry = table.direct.data()[bits.Peek(THuffmanTable::DirectBits)];
+    if (entry & 0xFF) {
+      bits.Drop(entry & 0xFF);
+      return entry >> 8;
+    }
+  } else if (const uint16_t quick = table.fast.data()[bits.Peek(9)]; quick != 0) {
+    bits.Drop(quick >> 8);
+    return Difference(bits, quick & 0xFF);
   }
   return DecodeLongDifference(bits, table);
 }

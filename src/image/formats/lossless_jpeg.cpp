@@ -95,7 +95,8 @@ private:
   size_t pos_ = 0;
 };
 
-inline uint16_t NextSample(TBitReader& bits, const THuffmanTable& table, int32_t prediction)
+[[gnu::always_inline]] inline uint16_t NextSample(TBitReader& bits, const THuffmanTable& table,
+                                                  int32_t prediction)
 {
   return static_cast<uint16_t>(prediction + DecodeDifference(bits, table));
 }
