@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/files/large_buffer.h"
+
 namespace {
 
 std::string SystemReason(int error)
@@ -96,7 +98,9 @@ std::string ReadWholeFile(const std::string& fileName)
   // length, extends the result as it goes.
   std::string data;
   size_t filled = 0;
-  data.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
+  const size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536;
+  ReserveLargeBuffer(data, expected);
+  data.resize(expected);
   for (;;) {
     if (filled == data.size()) data.resize(data.size() + data.size() / 2 + 65536);
     ssize_t n = ::read(fd.get(), data.data() + filled, data.size() - filled);

@@ -112,7 +112,7 @@ void DecodeCR2Raw(std::string_view jpeg, const TCR2Slices& slices, T2D_RGB16data
   TBitReader reader(jpeg, f.dataStart);
   for (int64_t n = 0; n < total; ++n) {
     const int32_t c = static_cast<int32_t>(n % components);
-    const int32_t diff = Difference(reader, DecodeCategory(reader, tables[f.tables[c]]));
+    const int32_t diff = DecodeDifference(reader, tables[f.tables[c]]);
     predictor[c] = static_cast<uint16_t>(predictor[c] + diff);
     samples[n] = predictor[c];
     if ((n + 1) % rowLength == 0)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
+#include "framework/files/large_buffer.h"
 #include "image/formats/dicom_elements.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/lossless_jpeg.h"
@@ -42,8 +44,8 @@ std::string FrameName(int32_t frameNum)
 // takes every fragment, and several frames take one fragment each when there are as
 // many fragments as frames, else the fragments that start a JPEG image begin a frame.
 std::pair<size_t, size_t> FrameFragments(const std::vector<uint32_t>& table,
-                                         const std::vector<TFragment>& fragments,
-                                         int32_t frames, int32_t frameNum)
+                                         const std::vector<TFragment>& fragments, int32_t frames,
+                                         int32_t frameNum)
 {
   const size_t count = fragments.size();
   const size_t frame = static_cast<size_t>(frameNum);
@@ -52,8 +54,9 @@ std::pair<size_t, size_t> FrameFragments(const std::vector<uint32_t>& table,
     const uint64_t offset = entry - static_cast<uint64_t>(table[0]);
     const auto it = std::lower_bound(fragments.begin(), fragments.end(), offset,
                                      [](const TFragment& f, uint64_t o) { return f.offset < o; });
-    return it != fragments.end() && it->offset == offset ? static_cast<size_t>(it - fragments.begin())
-                                                         : SIZE_MAX;
+    return it != fragments.end() && it->offset == offset
+               ? static_cast<size_t>(it - fragments.begin())
+               : SIZE_MAX;
   };
   if (table.size() == static_cast<size_t>(frames)) {
     const size_t first = fragmentAt(table[frame]);
@@ -165,38 +168,60 @@ struct TSampleRule {
   bool inverted = false;  // MONOCHROME1: top - value
 };
 
-// Converts n unsigned samples of a frame, all in one pass.
-template <typename Out, typename Load>
-void ConvertUnsigned(Load load, uint64_t n, const TSampleRule& r, Out* out)
+// Samples are converted a block at a time: a loop of fixed length over a local block,
+// which the compiler turns into vector code, then appended to the output, so that every
+// output byte is written once.
+constexpr size_t kBlock = 1024;
+
+// Converts n stored samples (Stored: host-order bytes or words) with map into out.
+template <typename Out, typename Stored, typename Map>
+void ConvertBlocks(const void* stored, uint64_t n, Map map, std::string& out)
 {
-  if (r.inverted) {
-    for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<Out>(r.top - ((load(i) >> r.shift) & r.mask));
-  } else {
-    for (uint64_t i = 0; i < n; ++i) out[i] = static_cast<Out>((load(i) >> r.shift) & r.mask);
-  }
+  const auto* bytes = static_cast<const uint8_t*>(stored);
+  Out block[kBlock];
+  auto convert = [&](uint64_t first, size_t count) {
+    const uint8_t* from = bytes + first * sizeof(Stored);
+    for (size_t j = 0; j < count; ++j) {
+      Stored s;
+      std::memcpy(&s, from + j * sizeof(Stored), sizeof s);
+      block[j] = static_cast<Out>(map(s));
+    }
+    out.append(reinterpret_cast<const char*>(block), count * sizeof(Out));
+  };
+  uint64_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) convert(i, kBlock);
+  convert(i, static_cast<size_t>(n - i));
 }
 
-// Converts n signed samples: sign-extended from the sign bit, shifted down keeping the
-// sign, offset by half the converted range.
-template <typename Out, typename Load>
-void ConvertSigned(Load load, uint64_t n, const TSampleRule& r, Out* out)
+// The conversion of one stored sample value: unsigned samples are shifted down and
+// masked to their stored bits; signed ones sign-extended from the sign bit, shifted
+// down keeping the sign and offset by half the converted range. MONOCHROME1 turns the
+// result over.
+template <typename Out, typename Stored, typename Load>
+void ConvertWithRule(bool isSigned, const void* stored, uint64_t n, const TSampleRule& r, Load load,
+                     std::string& out)
 {
-  const int32_t up = 32 - r.signBits;
-  const int32_t invert = r.inverted ? static_cast<int32_t>(r.top) : 0;
+  const int32_t shift = r.shift;
+  const uint32_t mask = r.mask, top = r.top;
+  if (!isSigned) {
+    if (r.inverted)
+      ConvertBlocks<Out, Stored>(
+          stored, n, [=](Stored s) { return top - ((load(s) >> shift) & mask); }, out);
+    else
+      ConvertBlocks<Out, Stored>(
+          stored, n, [=](Stored s) { return (load(s) >> shift) & mask; }, out);
+    return;
+  }
+  const int32_t up = 32 - r.signBits, offset = r.offset;
+  const int32_t invert = r.inverted ? static_cast<int32_t>(top) : 0;
   const int32_t sign = r.inverted ? -1 : 1;
-  for (uint64_t i = 0; i < n; ++i) {
-    const int32_t v = (static_cast<int32_t>(load(i) << up) >> up) >> r.shift;
-    out[i] = static_cast<Out>(invert + sign * (v + r.offset));
-  }
-}
-
-template <typename Out, typename Load>
-void Convert(bool isSigned, Load load, uint64_t n, const TSampleRule& r, Out* out)
-{
-  if (isSigned)
-    ConvertSigned(load, n, r, out);
-  else
-    ConvertUnsigned(load, n, r, out);
+  ConvertBlocks<Out, Stored>(
+      stored, n,
+      [=](Stored s) {
+        const int32_t v = (static_cast<int32_t>(load(s) << up) >> up) >> shift;
+        return invert + sign * (v + offset);
+      },
+      out);
 }
 
 void CheckLayout(const TDICOMImage& im)
@@ -325,24 +350,25 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
   }
   if (rule.inverted) im.winCenter = static_cast<int32_t>(rule.top) - im.winCenter;
 
-  std::string out(n * bytesOut, '\0');
-  auto run = [&](auto* target) {
-    const uint16_t* samples = unpacked.data();
+  std::string out;
+  ReserveLargeBuffer(out, n * bytesOut);
+  const auto plain = [](uint32_t s) { return s; };
+  const auto swapped = [](uint32_t s) { return ((s >> 8) | (s << 8)) & 0xFFFF; };
+  auto run = [&]<typename Out>(Out) {
     if (stored == nullptr)
-      Convert(isSigned, [&](uint64_t i) -> uint32_t { return samples[i]; }, n, rule, target);
+      ConvertWithRule<Out, uint16_t>(isSigned, unpacked.data(), n, rule, plain, out);
     else if (bytesIn == 1)
-      Convert(isSigned, [&](uint64_t i) -> uint32_t { return stored[i]; }, n, rule, target);
+      ConvertWithRule<Out, uint8_t>(isSigned, stored, n, rule, plain, out);
     else if (im.LE)
-      Convert(isSigned, [&](uint64_t i) -> uint32_t { return Word(stored + 2 * i, true); }, n,
-              rule, target);
+      ConvertWithRule<Out, uint16_t>(isSigned, stored, n, rule, plain, out);
     else
-      Convert(isSigned, [&](uint64_t i) -> uint32_t { return Word(stored + 2 * i, false); }, n,
-              rule, target);
-    if (im.photometric == "RGB") ToBlueGreenRed(target, n / 3, im.planarConfiguration == 1);
+      ConvertWithRule<Out, uint16_t>(isSigned, stored, n, rule, swapped, out);
+    if (im.photometric == "RGB")
+      ToBlueGreenRed(reinterpret_cast<Out*>(out.data()), n / 3, im.planarConfiguration == 1);
   };
   if (bytesOut == 1)
-    run(reinterpret_cast<uint8_t*>(out.data()));
+    run(uint8_t{});
   else
-    run(reinterpret_cast<uint16_t*>(out.data()));
+    run(uint16_t{});
   im.theStream = MemoryStream(std::move(out));
 }

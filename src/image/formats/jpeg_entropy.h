@@ -1,27 +1,47 @@
 #pragma once
 // The entropy-coded part of lossless JPEG (ITU-T T.81), shared by the DICOM and the
 // camera-raw decoders: canonical Huffman tables, a bit reader that removes stuffed bytes
-// and notices when the data end, and the decoding of one difference.
+// and notices when the data end (jpeg_bit_reader.h), and the decoding of one difference.
+//
+// The hot path decodes a difference with one table look-up: the next 12 bits index a
+// table that holds, for every code short enough that its extra bits fit too, the whole
+// difference and the bits it takes.
 
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
+
+#include "image/formats/jpeg_bit_reader.h"
 
 class EJpegError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
-// A canonical Huffman table (T.81 Annex C) with a 9-bit look-up for the short codes.
+// The difference of a category whose extra bits read v (T.81 EXTEND); category 16 has
+// no extra bits and means 32768.
+constexpr int32_t Extend(uint32_t v, int32_t category)
+{
+  if (category == 0) return 0;
+  if (category >= 16) return 32768;
+  const int32_t value = static_cast<int32_t>(v);
+  return value & (1 << (category - 1)) ? value : value - ((1 << category) - 1);
+}
+
+// A canonical Huffman table (T.81 Annex C) with a 9-bit look-up for the short codes and
+// a 12-bit look-up of whole differences.
 struct THuffmanTable {
+  static constexpr int DirectBits = 12;
+
   bool defined = false;
   std::array<int32_t, 18> maxCode{};  // largest code of each length, -1 when none
   std::array<int32_t, 17> valuePointer{};
   std::array<int32_t, 17> minCode{};
   std::vector<uint8_t> values;
   std::array<uint16_t, 512> fast{};  // (length << 8) | symbol, 0 for longer codes
+  // (difference << 8) | bits taken by code and extra bits, 0 when they exceed DirectBits
+  std::vector<int32_t> direct;
 
   // Fills the table from the number of codes of each length 1..16 and the symbols in
   // code order; raises EJpegError when the counts overflow the code space.
@@ -29,6 +49,7 @@ struct THuffmanTable {
   {
     values = std::move(symbols);
     fast.fill(0);
+    direct.assign(size_t{1} << DirectBits, 0);
     int32_t code = 0, k = 0;
     for (int length = 1; length <= 16; ++length) {
       valuePointer[length] = k;
@@ -40,6 +61,7 @@ struct THuffmanTable {
           for (int fill = 0; fill < (1 << shift); ++fill)
             fast[(code << shift) | fill] = static_cast<uint16_t>((length << 8) | values[k]);
         }
+        AddDirect(code, length, values[k]);
       }
       maxCode[length] = counts[length] ? code - 1 : -1;
       code <<= 1;
@@ -47,72 +69,20 @@ struct THuffmanTable {
     maxCode[17] = INT32_MAX;
     defined = true;
   }
-};
-
-// Reads entropy-coded bits, removing stuffed zero bytes and stopping at markers. Bits
-// asked for beyond the data are zeros, and counted, so that a cut stream is noticed.
-class TBitReader {
-public:
-  TBitReader(std::string_view data, size_t position) : data_(data), pos_(position) {}
-
-  uint32_t Peek(int n)
-  {
-    if (count_ < n) Fill();
-    return static_cast<uint32_t>((buffer_ >> (count_ - n)) & ((1ull << n) - 1));
-  }
-  void Drop(int n)
-  {
-    count_ -= n;
-    if (count_ < padding_) overrun_ = true;
-  }
-  uint32_t Bits(int n)
-  {
-    const uint32_t v = Peek(n);
-    Drop(n);
-    return v;
-  }
-  bool Overrun() const { return overrun_; }
-  // Drops the bits left in the current byte and reads the restart marker that must
-  // follow; false when another byte stands there.
-  bool Restart(int expected)
-  {
-    if (overrun_) return false;
-    count_ = padding_ = 0;
-    buffer_ = 0;
-    size_t p = pos_;
-    if (p + 1 >= data_.size() || static_cast<uint8_t>(data_[p]) != 0xFF) return false;
-    while (p < data_.size() && static_cast<uint8_t>(data_[p]) == 0xFF) ++p;
-    if (p >= data_.size() || static_cast<uint8_t>(data_[p]) != 0xD0 + expected) return false;
-    pos_ = p + 1;
-    return true;
-  }
 
 private:
-  // Fills the buffer to at least 57 bits, stopping before a marker: the bits then read
-  // are zeros, so a restart marker is still at the read position when asked for.
-  void Fill()
+  void AddDirect(int32_t code, int length, int32_t category)
   {
-    while (count_ <= 56) {
-      uint8_t byte = 0;
-      if (pos_ < data_.size() && static_cast<uint8_t>(data_[pos_]) != 0xFF) {
-        byte = static_cast<uint8_t>(data_[pos_++]);
-      } else if (pos_ + 1 < data_.size() && static_cast<uint8_t>(data_[pos_ + 1]) == 0x00) {
-        byte = 0xFF;
-        pos_ += 2;
-      } else {
-        padding_ += 8;  // a marker or the end: zeros from here on
-      }
-      buffer_ = (buffer_ << 8) | byte;
-      count_ += 8;
+    const int extra = category >= 16 ? 0 : category;
+    const int taken = length + extra;
+    if (taken > DirectBits) return;
+    const int rest = DirectBits - taken;
+    for (uint32_t v = 0; v < (1u << extra); ++v) {
+      const int32_t entry = Extend(v, category) * 256 + taken;
+      const uint32_t first = ((static_cast<uint32_t>(code) << extra) | v) << rest;
+      for (uint32_t fill = 0; fill < (1u << rest); ++fill) direct[first | fill] = entry;
     }
   }
-
-  std::string_view data_;
-  size_t pos_;
-  uint64_t buffer_ = 0;
-  int count_ = 0;
-  int padding_ = 0;  // how many of the buffered low bits are not from the data
-  bool overrun_ = false;
 };
 
 // The category (the number of extra bits) of the next difference.
@@ -132,11 +102,36 @@ inline int32_t DecodeCategory(TBitReader& bits, const THuffmanTable& table)
   throw EJpegError("The data hold an invalid Huffman code");
 }
 
-// The difference of a category, reading its extra bits (T.81 EXTEND).
+// The difference of a category, reading its extra bits.
 inline int32_t Difference(TBitReader& bits, int32_t category)
 {
-  if (category == 0) return 0;
-  if (category >= 16) return 32768;
-  const int32_t v = static_cast<int32_t>(bits.Bits(category));
-  return v & (1 << (category - 1)) ? v : v - ((1 << category) - 1);
+  if (category == 0 || category >= 16) return Extend(0, category);
+  return Extend(bits.Bits(category), category);
+}
+
+// The next difference: one look-up for short codes with their extra bits, else the code
+// and then its extra bits.
+[[gnu::noinline]] inline int32_t DecodeLongDifference(TBitReader& bits, const THuffmanTable& table)
+{
+  return Difference(bits, DecodeCategory(bits, table));
+}
+
+[[gnu::always_inline]] inline int32_t DecodeDifference(TBitReader& bits, const THuffmanTable& table)
+{
+  // The buffer is filled only when the code's own 9-bit look-up needs it, so that the
+  // data are read ahead exactly as when the code and then its extra bits are decoded:
+  // a restart marker is looked for at the read position, which depends on that.
+  bits.Need(9);
+  if (bits.Holds(THuffmanTable::DirectBits)) {
+    // The index has DirectBits bits: it is always inside the table.
+    const int32_t entry = table.direct.data()[bits.Peek(THuffmanTable::DirectBits)];
+    if (entry & 0xFF) {
+      bits.Drop(entry & 0xFF);
+      return entry >> 8;
+    }
+  } else if (const uint16_t quick = table.fast.data()[bits.Peek(9)]; quick != 0) {
+    bits.Drop(quick >> 8);
+    return Difference(bits, quick & 0xFF);
+  }
+  return DecodeLongDifference(bits, table);
 }

@@ -95,16 +95,17 @@ private:
   size_t pos_ = 0;
 };
 
-inline uint16_t NextSample(TBitReader& bits, const THuffmanTable& table, int32_t prediction)
+[[gnu::always_inline]] inline uint16_t NextSample(TBitReader& bits, const THuffmanTable& table,
+                                                  int32_t prediction)
 {
-  return static_cast<uint16_t>(prediction + Difference(bits, DecodeCategory(bits, table)));
+  return static_cast<uint16_t>(prediction + DecodeDifference(bits, table));
 }
 
 // The samples after the first of a line below the first line of an interval, with the
 // predictor fixed so that the loop holds no choice.
 template <int Predictor>
-void DecodeLine(TBitReader& bits, const THuffmanTable& table, uint16_t* row,
-                const uint16_t* above, int32_t w)
+void DecodeLine(TBitReader& bits, const THuffmanTable& table, uint16_t* row, const uint16_t* above,
+                int32_t w)
 {
   for (int32_t x = 1; x < w; ++x) {
     const int32_t ra = row[x - 1], rb = above[x], rc = above[x - 1];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "framework/files/large_buffer.h"
 #include "image/formats/tiff_bytes.h"
 
 namespace {
@@ -91,9 +92,11 @@ struct TRowConverter {
   uint32_t paletteSize = 0;
   mutable std::vector<uint8_t> scratch;  // bit-reversed copies of the rows
 
-  // Converts stored row y into width output pixels at out (Out: uint8_t or uint16_t).
+  // Converts stored row y into width output pixels (Out: uint8_t or uint16_t): the
+  // stored row itself when it is already in the output's layout, else the row written
+  // at out.
   template <typename Out>
-  void Convert(uint32_t y, Out* out) const;
+  const uint8_t* Convert(uint32_t y, Out* out) const;
 
 private:
   // The first byte of sample c of the row's first pixel, and the step between pixels.
@@ -116,7 +119,7 @@ const uint8_t* TRowConverter::Channel(uint32_t y, uint32_t c) const
 }
 
 template <typename Out>
-void TRowConverter::Convert(uint32_t y, Out* out) const
+const uint8_t* TRowConverter::Convert(uint32_t y, Out* out) const
 {
   const uint32_t step = Step();
   const bool swapped = sizeof(Out) == 2 && !littleEndian;
@@ -134,9 +137,8 @@ void TRowConverter::Convert(uint32_t y, Out* out) const
     case 0:
     case 1: {
       const uint8_t* p = Channel(y, 0);
-      if (photometric == 1 && step == sizeof(Out) && !swapped) {
-        std::memcpy(out, p, static_cast<size_t>(width) * sizeof(Out));
-      } else if (photometric == 1) {
+      if (photometric == 1 && step == sizeof(Out) && !swapped) return p;
+      if (photometric == 1) {
         for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<Out>(load(p + x * step));
       } else {
         for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<Out>(top - load(p + x * step));
@@ -146,7 +148,8 @@ void TRowConverter::Convert(uint32_t y, Out* out) const
     case 2:
       for (uint32_t c = 0; c < 3; ++c) {
         const uint8_t* p = Channel(y, c);
-        for (uint32_t x = 0; x < width; ++x) out[3 * x + 2 - c] = static_cast<Out>(load(p + x * step));
+        for (uint32_t x = 0; x < width; ++x)
+          out[3 * x + 2 - c] = static_cast<Out>(load(p + x * step));
       }
       break;
     case 3: {
@@ -168,12 +171,13 @@ void TRowConverter::Convert(uint32_t y, Out* out) const
       for (uint32_t x = 0; x < width; ++x) {
         const double k = 255.0 - load(channel[3] + x * step);
         for (uint32_t c = 0; c < 3; ++c)
-          out[3 * x + 2 - c] = static_cast<Out>(
-              std::nearbyint((255.0 - load(channel[c] + x * step)) * k / 255.0));
+          out[3 * x + 2 - c] =
+              static_cast<Out>(std::nearbyint((255.0 - load(channel[c] + x * step)) * k / 255.0));
       }
       break;
     }
   }
+  return reinterpret_cast<const uint8_t*>(out);
 }
 
 // The values of a SHORT entry (in its value field when they fit).
@@ -297,7 +301,8 @@ void TTiffImage::Read(std::string_view data)
       default: break;
     }
   }
-  if (mapEntry) ColorMapOffset = static_cast<uint32_t>(ValuesOffset(*mapEntry, entryOffset(mapEntry)));
+  if (mapEntry)
+    ColorMapOffset = static_cast<uint32_t>(ValuesOffset(*mapEntry, entryOffset(mapEntry)));
   if (Photometric > 3 && Photometric != 5)
     throw ETiffError("TIFF images in " + PhotometricName(Photometric) + " cannot be read");
   if (Compression != 1)
@@ -308,7 +313,9 @@ void TTiffImage::Read(std::string_view data)
   if (formatEntry)
     for (uint16_t format : ShortValues(file, *formatEntry, entryOffset(formatEntry)))
       if (format != 1)
-        throw ETiffError(std::string(format == 3 ? "Floating-point" : format == 2 ? "Signed" : "Untyped") +
+        throw ETiffError(std::string(format == 3   ? "Floating-point"
+                                     : format == 2 ? "Signed"
+                                                   : "Untyped") +
                          " TIFF samples cannot be read");
   if (PlanarConfiguration != 1 && PlanarConfiguration != 2)
     throw ETiffError("The planar configuration is invalid");
@@ -385,20 +392,24 @@ void TTiffImage::Read(std::string_view data)
         rows.rows[plane * height + firstRow + r] = strip0 + r * rowBytes;
     }
 
-  // Rows are converted whole, straight into the output when the orientation is the
-  // stored one, else into a stored-order copy that is then turned.
+  // Rows are converted whole into one row buffer (or taken as stored when they already
+  // are in the output's layout) and appended: each output byte is written once. A
+  // turned orientation is applied to that stored-order copy afterwards.
   const bool colour = Photometric >= 2;
   const uint32_t outSamples = colour ? 3 : 1;
   const uint64_t outPixelBytes = static_cast<uint64_t>(outSamples) * b;
   const uint64_t outRowBytes = width * outPixelBytes;
-  std::string converted(outRowBytes * height, '\0');
-  for (uint32_t y = 0; y < height; ++y) {
-    char* row = converted.data() + y * outRowBytes;
-    if (b == 1)
-      rows.Convert(y, reinterpret_cast<uint8_t*>(row));
-    else
-      rows.Convert(y, reinterpret_cast<uint16_t*>(row));
-  }
+  std::string converted;
+  ReserveLargeBuffer(converted, outRowBytes * height);
+  auto appendRows = [&]<typename Out>(Out) {
+    std::vector<Out> row(static_cast<size_t>(width) * outSamples);
+    for (uint32_t y = 0; y < height; ++y)
+      converted.append(reinterpret_cast<const char*>(rows.Convert(y, row.data())), outRowBytes);
+  };
+  if (b == 1)
+    appendRows(uint8_t{});
+  else
+    appendRows(uint16_t{});
   if (Orientation != 1) {
     const bool swapsSides = Orientation >= 5;
     const uint32_t outWidth = swapsSides ? height : width;

@@ -1,8 +1,10 @@
 #include "image/io/pgm_format.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
+#include <vector>
 
+#include "framework/files/large_buffer.h"
 #include "framework/files/streams.h"
 #include "platform/bitmap.h"
 
@@ -88,17 +90,23 @@ ImageSamples ReadPGM(Stream& stream)
   const int64_t sampleBytes = maxValue <= 255 ? 1 : 2;
   const int64_t rasterBytes = width * height * sampleBytes;
   if (stream.Size() - in.Position() < rasterBytes) throw EImageError("PGM raster is truncated");
-  image.bytes.resize(static_cast<size_t>(rasterBytes));
+  // The raster is read a chunk at a time into a buffer that stays in the cache, its
+  // big-endian words swapped there (little-endian in the record), and appended, so
+  // that each sample byte is written once.
+  ReserveLargeBuffer(image.bytes, static_cast<size_t>(rasterBytes));
   stream.SetPosition(in.Position());
-  stream.ReadBuffer(image.bytes.data(), rasterBytes);
-  if (sampleBytes == 2) {  // big-endian in the file, little-endian in the record
-    auto* bytes = reinterpret_cast<uint8_t*>(image.bytes.data());
-    for (size_t i = 0, n = image.bytes.size() / 2; i < n; ++i) {
-      uint16_t word;
-      std::memcpy(&word, bytes + 2 * i, 2);
-      word = static_cast<uint16_t>((word >> 8) | (word << 8));
-      std::memcpy(bytes + 2 * i, &word, 2);
+  constexpr size_t kChunkWords = 32768;
+  std::vector<uint16_t> chunk(kChunkWords);
+  for (int64_t left = rasterBytes; left > 0;) {
+    const int64_t bytes = std::min<int64_t>(left, 2 * kChunkWords);
+    stream.ReadBuffer(chunk.data(), bytes);
+    if (sampleBytes == 2) {
+      uint16_t* words = chunk.data();
+      for (size_t i = 0; i < kChunkWords; ++i)
+        words[i] = static_cast<uint16_t>((words[i] >> 8) | (words[i] << 8));
     }
+    image.bytes.append(reinterpret_cast<const char*>(chunk.data()), static_cast<size_t>(bytes));
+    left -= bytes;
   }
   return image;
 }

@@ -32,6 +32,16 @@ std::string Jpeg(int p, int x, int y, const std::string& data, uint8_t frameMark
   return s + data + "\xFF\xD9";
 }
 
+// The stream with the table {category 0: "0", category 8: "10", category 5:
+// "1100000000000000"}, whose last code with its extra bits is longer than the decoder's
+// look-up of whole differences.
+std::string WithLongCode(std::string jpeg)
+{
+  std::string dht = {'\xFF', '\xC4', 0, 22, 0, 1, 1};
+  dht += std::string(13, '\0') + std::string{1, 0, 8, 5};
+  return jpeg.replace(jpeg.find("\xFF\xC4"), 23, dht);
+}
+
 TEST(LosslessJpeg, HandWorkedStreams)
 {
   struct Case {
@@ -46,6 +56,12 @@ TEST(LosslessJpeg, HandWorkedStreams)
       {"category 16", Jpeg(16, 2, 1, "\xAF"), {0, 32768}},
       // 2048 + 32768, and the second line starts from the sample above.
       {"12-bit rows", Jpeg(12, 1, 2, "\x9F"), {34816, 34816}},
+      // Bits 000000 10 11111111 | 1100000000000000 10001 | 10 00000000 | 000: six zeros,
+      // +255 (whose extra bits fill the stuffed byte FF 00), +17 through the long code,
+      // -255, three zeros; ones pad the last byte.
+      {"long code and stuffed byte",
+       WithLongCode(Jpeg(16, 12, 1, std::string("\x02\xFF\x00\xC0\x00\x8C\x00\x3F", 8))),
+       {32768, 32768, 32768, 32768, 32768, 32768, 33023, 33040, 32785, 32785, 32785, 32785}},
   };
   for (const Case& c : cases) {
     TLosslessJpegResult r;
