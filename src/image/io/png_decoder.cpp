@@ -1,12 +1,12 @@
 #include "image/io/png_decoder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
+#include "image/io/png_row_filters.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -64,12 +64,6 @@ std::vector<uint8_t> Inflate(const std::string& compressed, size_t size)
   return out;
 }
 
-uint8_t Paeth(int a, int b, int c)
-{
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
 // Undoes the row filters in place; `data` holds per row the filter byte and rowBytes.
 void Unfilter(std::vector<uint8_t>& data, size_t rows, size_t rowBytes, size_t bpp)
 {
@@ -78,16 +72,8 @@ void Unfilter(std::vector<uint8_t>& data, size_t rows, size_t rowBytes, size_t b
     uint8_t* row = data.data() + y * (rowBytes + 1) + 1;
     const uint8_t filter = row[-1];
     if (filter > 4) throw EImageError("PNG row filter " + std::to_string(filter) + " is unknown");
-    for (size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0;
-      const int c = above && i >= bpp ? above[i - bpp] : 0;
-      const int predictor = filter == 0   ? 0
-                            : filter == 1 ? a
-                            : filter == 2 ? b
-                            : filter == 3 ? (a + b) / 2
-                                          : Paeth(a, b, c);
-      row[i] = static_cast<uint8_t>(row[i] + predictor);
-    }
+    for (size_t i = 0; i < rowBytes; ++i)
+      row[i] = static_cast<uint8_t>(row[i] + PngPredictorAt(filter, row, above, i, bpp));
     above = row;
   }
 }

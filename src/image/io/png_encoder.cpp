@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include "image/io/png_row_filters.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -32,12 +33,6 @@ void PutChunk(std::string& out, const char (&type)[5], std::string_view data)
   PutU32BigEndian(out, static_cast<uint32_t>(crc));
 }
 
-uint8_t Paeth(int a, int b, int c)
-{
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
 // Filters one row of pixels of bpp bytes five ways and keeps the one whose bytes, read
 // as signed, sum to the least absolute value. `filtered` gets the filter byte and the row.
 void FilterRow(const uint8_t* row, const uint8_t* above, size_t n, size_t bpp,
@@ -50,14 +45,7 @@ void FilterRow(const uint8_t* row, const uint8_t* above, size_t n, size_t bpp,
     out.resize(n);
     long sum = 0;
     for (size_t i = 0; i < n; ++i) {
-      const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0;
-      const int c = above && i >= bpp ? above[i - bpp] : 0;
-      const int predictor = type == 0   ? 0
-                            : type == 1 ? a
-                            : type == 2 ? b
-                            : type == 3 ? (a + b) / 2
-                                        : Paeth(a, b, c);
-      out[i] = static_cast<uint8_t>(row[i] - predictor);
+      out[i] = static_cast<uint8_t>(row[i] - PngPredictorAt(uint8_t(type), row, above, i, bpp));
       sum += std::abs(static_cast<int8_t>(out[i]));
     }
     if (best < 0 || sum < best) {
