@@ -110,6 +110,24 @@ protected:
     }
     return -1;
   }
+  // Whether `waiter` holds a process descriptor of `target`: it waits for that process to
+  // end. Waits until it does.
+  static bool WaitsOn(pid_t waiter, pid_t target)
+  {
+    const std::string wanted = "Pid:\t" + std::to_string(target) + "\n";
+    const auto end = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < end) {
+      std::error_code ec;
+      for (const auto& fd : std::filesystem::directory_iterator(
+               "/proc/" + std::to_string(waiter) + "/fdinfo", ec)) {
+        std::stringstream info;
+        info << std::ifstream(fd.path()).rdbuf();
+        if (info.str().find(wanted) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
   // The ids of the visible windows of that name (a regular expression), waiting until one
   // shows. Each search is a fresh xdotool run: a search aborts with an X error when a
   // window of another test on the same display vanishes while it is being looked at.
@@ -212,10 +230,15 @@ TEST_F(ProgramRun, ASecondStartHandsItsCommandsToTheRunningInstanceAndEnds)
 
 TEST_F(ProgramRun, ARestartWaitsForItsPredecessorToEnd)
 {
+  // Every start reads "Log" before it waits, and a saved settings file says 0 (only the
+  // first start logs on its own): the user's "Log=1" lets both starts log, and the first
+  // leaves an existing file alone until it closes.
+  std::filesystem::create_directories(std::filesystem::path(settings_).parent_path());
+  std::ofstream(settings_) << "[General]\r\nLog=1\r\n";
   const pid_t first = Start({});
   ASSERT_TRUE(WaitForLog("MainForm - Showing First Time")) << Log();
   const pid_t restarted = Start({"-PID", std::to_string(first)});
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitsOn(restarted, first)) << "the restart never waited for its predecessor";
   // Still waiting: neither handed over nor started.
   EXPECT_EQ(waitpid(restarted, nullptr, WNOHANG), 0);
   EXPECT_EQ(Count("START LOG"), 1u);
