@@ -15,8 +15,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "support/outside_tool.h"
 #include "tablet_test_support.h"
@@ -167,10 +170,17 @@ TEST(DigitizerPropertiesDialog, TheTestShowsWhatATabletOnASerialLineSends)
     EXPECT_EQ(dialog.BitBtnTest->text(), QStringLiteral("Stop &Test"));
     EXPECT_FALSE(dialog.PropPanel->isEnabled());
     {
-      FILE* host = fopen(ptys[1].c_str(), "w");
-      ASSERT_NE(host, nullptr);
-      fputs("+12345  06789 \r\n", host);
-      fclose(host);
+      // The tablet's end of the line is raw, as a serial device is: socat may not have
+      // made it so yet when it names the terminal.
+      const int host = open(ptys[1].c_str(), O_WRONLY | O_NOCTTY);
+      ASSERT_GE(host, 0);
+      termios mode{};
+      ASSERT_EQ(tcgetattr(host, &mode), 0);
+      cfmakeraw(&mode);
+      ASSERT_EQ(tcsetattr(host, TCSANOW, &mode), 0);
+      const std::string record = "+12345  06789 \r\n";
+      EXPECT_EQ(write(host, record.data(), record.size()), ssize_t(record.size()));
+      close(host);
     }
     EXPECT_TRUE(QTest::qWaitFor(
         [&dialog] { return dialog.LblX->text() == QStringLiteral("X: 41"); }, 10000));
