@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/shell/display_links.h"
+#include "app/shell/display_control.h"
 #include "platform/gl/gl_platform.h"
 
 class QAction;
@@ -211,7 +211,6 @@ public:
   void InstallDigitizeCommands();
   TDigitizeWindows& DigitizeWindows() { return *digitizeWindows_; }
   // The display links the keys, wheel and status bar use, to the 2D display and its tools.
-  void InstallDisplayLinks();
   TDisplayToolHost& Tools2D();
   // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
   void SelectTool(QAction* sender);
@@ -337,8 +336,13 @@ public:
   // A tool tip is about to show: "##" breaks lines, 6 s time-out, the display's hint
   // beside the mouse. True when the tip was shown here.
   bool OnShowHint(QWidget* control, const QPoint& globalPos);
-  // The key, wheel and page links of the 2D and 3D displays.
-  TDisplayLinks DisplayLinks;
+  // The displays as the window's keys, wheel, page switch and status bar reach them; a
+  // test may put a recording one in their place.
+  TDisplayControl& DisplayControl() { return *displayControl_; }
+  void SetDisplayControl(std::unique_ptr<TDisplayControl> control)
+  {
+    displayControl_ = std::move(control);
+  }
   // Opens the text analysis window of a dataset (the Windows menu's dataset entries).
   std::function<void(TRadiograph*)> ActionWinAnalExecute;
   // The object tree's pop-up menus (main_form_popups.cpp): the menu of the clicked
@@ -563,6 +567,7 @@ private:
   std::unique_ptr<TMainFormAutomation> automation_;
   std::unique_ptr<TMainFormProperties> properties_;
   std::unique_ptr<TDisplayToolHost> tools2D_;
+  std::unique_ptr<TDisplayControl> displayControl_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
   std::unique_ptr<TScaleDlg> scaleDlg_;

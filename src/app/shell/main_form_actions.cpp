@@ -154,8 +154,9 @@ void TMainForm::UpdateActionsAndMenus()
   RebuildRunMenu(update.runMenu);
   RefillDatasetLists(update.panel);
   if (update.fallbackTool >= 0) {
-    if (DisplayLinks.selectTool)
-      DisplayLinks.selectTool(update.fallbackTool);
+    // Before the 2D tools are built (the window's first updates) the number alone changes.
+    if (displayControl_)
+      DisplayControl().SelectTool(update.fallbackTool);
     else
       Current2DTool = update.fallbackTool;
   }

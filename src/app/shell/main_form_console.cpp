@@ -9,7 +9,6 @@
 
 #include "app/panels/object_tree.h"
 #include "app/shell/console_list_box.h"
-#include "app/shell/display_links.h"
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
 #include "app/state/console_lines.h"
@@ -49,7 +48,7 @@ void TMainForm::CreateConsoleAndStatus()
   strip->addWidget(PanelDown, 1);
   TheStatusBar = PanelDown->TheStatusBar;
   TheStatusBar->ToggleLifeSize = [this] {
-    if (DisplayLinks.setAutoLifeSize) DisplayLinks.setAutoLifeSize(!ShowLifeSize);
+    DisplayControl().SetAutoLifeSize(!ShowLifeSize);
     DrawDisplay();
   };
   PanelDown->FitToStatusBar();

@@ -8,9 +8,9 @@
 
 namespace {
 
-TToolDragState DragState(const TDisplayLinks& links, bool display3DMode)
+TToolDragState DragState(TDisplayControl& display, bool display3DMode)
 {
-  TToolDragState state = links.dragState ? links.dragState() : TToolDragState{};
+  TToolDragState state = display.DragState();
   state.display3DMode = display3DMode;
   return state;
 }
@@ -60,44 +60,41 @@ void TMainForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
   if (key == Qt::Key_Control) {
     if (ctrlKeyHeld_) return;  // auto-repeat of the held key
     ctrlKeyHeld_ = true;
-    if (DisplayLinks.setToolCursor) DisplayLinks.setToolCursor(shift);
+    DisplayControl().SetToolCursor(shift);
     return;
   }
   if (key == Qt::Key_Escape) {
-    const TEscapeCancels cancels = EscapeCancels(DragState(DisplayLinks, Display3DMode()));
-    if (cancels.translateRotate && DisplayLinks.translateRotateCancel)
-      DisplayLinks.translateRotateCancel();
-    if (cancels.imageTrans && DisplayLinks.imageTransCancel) DisplayLinks.imageTransCancel();
+    const TEscapeCancels cancels = EscapeCancels(DragState(DisplayControl(), Display3DMode()));
+    if (cancels.translateRotate) DisplayControl().TranslateRotateCancel();
+    if (cancels.imageTrans) DisplayControl().ImageTransCancel();
     return;
   }
-  if (IsArrowKey(key) && DisplayLinks.keyboardMove) DisplayLinks.keyboardMove(key, shift);
+  if (IsArrowKey(key)) DisplayControl().KeyboardMove(key, shift);
 }
 
 void TMainForm::FormKeyUp(int key, Qt::KeyboardModifiers shift)
 {
   if (key != Qt::Key_Control) return;
   ctrlKeyHeld_ = false;
-  if (DisplayLinks.setToolCursor) DisplayLinks.setToolCursor(shift);
+  DisplayControl().SetToolCursor(shift);
 }
 
 bool TMainForm::FormMouseWheel(Qt::KeyboardModifiers shift, int32_t wheelDelta)
 {
-  switch (WheelAction(DragState(DisplayLinks, Display3DMode()))) {
+  switch (WheelAction(DragState(DisplayControl(), Display3DMode()))) {
     case TWheelAction::None: return false;
     case TWheelAction::Magnification:
-      if (DisplayLinks.magnificationAdjust)
-        DisplayLinks.magnificationAdjust(MagnificationStep(wheelDelta), shift);
+      DisplayControl().MagnificationAdjust(MagnificationStep(wheelDelta), shift);
       return true;
     case TWheelAction::Zoom2D: {
-      const int32_t current = DisplayLinks.zoom2D ? DisplayLinks.zoom2D() : 1000;
-      const int32_t zoom = WheelZoom2D(current, wheelDelta);
-      if (DisplayLinks.zoomCenterInDisplay) DisplayLinks.zoomCenterInDisplay(zoom);
+      const int32_t zoom = WheelZoom2D(DisplayControl().Zoom2D(), wheelDelta);
+      DisplayControl().ZoomCenterInDisplay(zoom);
       DrawDisplay();
       ZoomCB->setCurrentText(QStringLiteral("%1%").arg(ZoomPercent(zoom)));
       return true;
     }
     case TWheelAction::Zoom3D:
-      if (DisplayLinks.zoomIn3DMode) DisplayLinks.zoomIn3DMode(WheelZoom3D(wheelDelta));
+      DisplayControl().ZoomIn3DMode(WheelZoom3D(wheelDelta));
       DrawDisplay();
       return true;
   }
@@ -106,6 +103,6 @@ bool TMainForm::FormMouseWheel(Qt::KeyboardModifiers shift, int32_t wheelDelta)
 
 void TMainForm::DisplayPageCtrlChange()
 {
-  if (!Display3DMode() && DisplayLinks.panelDisplayResize) DisplayLinks.panelDisplayResize();
+  if (!Display3DMode()) DisplayControl().PanelDisplayResize();
   UpdateActionsAndMenus();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/commands/tracing/object_placement.h"
+#include "app/shell/main_form_display_control.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -49,7 +50,7 @@ void TMainForm::InstallTools2DCommands()
     TracingWindows().AlignTracingWindowPoint(aRecord, x, y, 0);
   };
   tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
-  InstallDisplayLinks();
+  displayControl_ = std::make_unique<TMainFormDisplayControl>(*this);
 
   auto* group = new QActionGroup(this);
   for (const TActionEntry& entry : ActionCatalogue()) {
@@ -142,58 +143,6 @@ void TMainForm::SetToolButtonMenu(const char* action, QMenu& menu)
   if (!button) return;
   button->setMenu(&menu);
   button->setPopupMode(QToolButton::MenuButtonPopup);
-}
-
-void TMainForm::InstallDisplayLinks()
-{
-  TTools2D& tools = tools2D_->Tools();
-  DisplayLinks.dragState = [this, &tools] {
-    TToolDragState state;
-    state.currentTool = tools.Selection.Tool2D;
-    state.toolDragActive = tools.ToolDragging;
-    state.chooserDragKind = tools.ChooserMode;
-    state.moveWidgetOn = tools.ImageTransformActive();
-    const TRadiograph* current = openPatients_->CurrentRadiograph;
-    state.datasetDigitizing = current && current->Digitizing;
-    return state;
-  };
-  DisplayLinks.translateRotateCancel = [this, &tools] {
-    tools.TranslateRotateCancel();
-    tools2D_->SyncToolState();
-  };
-  DisplayLinks.imageTransCancel = [this, &tools] {
-    tools.ImageTransCancel();
-    tools2D_->SyncToolState();
-  };
-  DisplayLinks.magnificationAdjust = [&tools](double step, Qt::KeyboardModifiers) {
-    tools.MagnificationAdjust(step);
-  };
-  DisplayLinks.selectTool = [this](int32_t tool) {
-    for (const TActionEntry& entry : ActionCatalogue())
-      if (entry.groupIndex == ToolGroupIndex && entry.tag == tool) {
-        SelectTool(Action(entry.name));
-        return;
-      }
-    SelectTool(nullptr);
-  };
-  DisplayLinks.setToolCursor = [this, &tools](Qt::KeyboardModifiers) {
-    tools2D_->SetDisplayCursor(tools.Selection.Cursor2D());
-  };
-  DisplayLinks.keyboardMove = [this, &tools](int& key, Qt::KeyboardModifiers shift) {
-    // The 3D page's moves belong to the 3D view.
-    if (Display3DMode()) return;
-    const TArrowKey arrow = key == Qt::Key_Left    ? akLeft
-                            : key == Qt::Key_Up    ? akUp
-                            : key == Qt::Key_Right ? akRight
-                                                   : akDown;
-    if (tools.KeyboardMove(arrow, shift.testFlag(Qt::ShiftModifier),
-                           shift.testFlag(Qt::ControlModifier)))
-      key = 0;
-  };
-  DisplayLinks.zoom2D = [this] { return Display2D->Zoom2D(); };
-  DisplayLinks.zoomCenterInDisplay = [this](int32_t zoom) { Display2D->ZoomAboutCentre(zoom); };
-  DisplayLinks.panelDisplayResize = [this] { Display2D->PanelDisplayResize(); };
-  DisplayLinks.setAutoLifeSize = [this](bool flag) { SetAutoLifeSize(flag); };
 }
 
 TDisplayToolHost& TMainForm::Tools2D()

@@ -27,6 +27,7 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
+#include "recording_display_control.h"
 
 namespace {
 
@@ -159,8 +160,9 @@ TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChan
   Current2DTool = 14;
   Form().UpdateActionsAndMenus();
   EXPECT_EQ(Current2DTool, 11);
-  std::vector<int32_t> selected;
-  Form().DisplayLinks.selectTool = [&selected](int32_t tool) { selected.push_back(tool); };
+  auto display = std::make_unique<TRecordingDisplayControl>();
+  const std::vector<int32_t>& selected = display->tools;
+  Form().SetDisplayControl(std::move(display));
   TMainForm& form = Form();
   form.Action("Action3DOrbit")->setEnabled(false);  // as a handler may do
   Current2DTool = 14;
@@ -357,36 +359,14 @@ TEST_F(MainFormActionsTest, HideAllOthersKeepsOnlyTheRecordOfItsPatientShown)
   EXPECT_FALSE(otherRecord->visible());
 }
 
-// The displays' links, recorded.
-struct LinkCalls {
-  TToolDragState drag;
-  int toolCursor = 0, translateRotateCancel = 0, imageTransCancel = 0;
-  std::vector<int32_t> zooms;
-  std::vector<double> zoom3D, magnification;
-  std::vector<int> moves;
-  bool consumeMoves = false;
-};
-
 class MainFormKeysTest : public MainFormActionsTest {
 protected:
   void SetUp() override
   {
     MainFormActionsTest::SetUp();
-    TDisplayLinks& links = Form().DisplayLinks;
-    links.dragState = [this] { return calls_.drag; };
-    links.setToolCursor = [this](Qt::KeyboardModifiers) { ++calls_.toolCursor; };
-    links.translateRotateCancel = [this] { ++calls_.translateRotateCancel; };
-    links.imageTransCancel = [this] { ++calls_.imageTransCancel; };
-    links.zoom2D = [this] { return calls_.zooms.empty() ? 1000 : calls_.zooms.back(); };
-    links.zoomCenterInDisplay = [this](int32_t zoom) { calls_.zooms.push_back(zoom); };
-    links.zoomIn3DMode = [this](double step) { calls_.zoom3D.push_back(step); };
-    links.magnificationAdjust = [this](double step, Qt::KeyboardModifiers) {
-      calls_.magnification.push_back(step);
-    };
-    links.keyboardMove = [this](int& key, Qt::KeyboardModifiers) {
-      calls_.moves.push_back(key);
-      if (calls_.consumeMoves) key = 0;
-    };
+    auto display = std::make_unique<TRecordingDisplayControl>();
+    calls_ = display.get();
+    Form().SetDisplayControl(std::move(display));
   }
   // A wheel notch over a control of the window, as the user turns it there.
   bool Wheel(QWidget* over, int delta)
@@ -397,7 +377,7 @@ protected:
     QApplication::sendEvent(over, &wheel);
     return wheel.isAccepted();
   }
-  LinkCalls calls_;
+  TRecordingDisplayControl* calls_ = nullptr;
 };
 
 TEST_F(MainFormKeysTest, TheWheelOverTheDisplayZoomsItAndLeavesOtherControlsScrolling)
@@ -405,23 +385,23 @@ TEST_F(MainFormKeysTest, TheWheelOverTheDisplayZoomsItAndLeavesOtherControlsScro
   Wheel(Form().TabSheet2D, 120);
   Wheel(Form().TabSheet2D, 120);
   Wheel(Form().TabSheet2D, -120);
-  EXPECT_EQ(calls_.zooms, (std::vector<int32_t>{1100, 1210, 1089}));
+  EXPECT_EQ(calls_->zooms, (std::vector<int32_t>{1100, 1210, 1089}));
   EXPECT_EQ(Form().ZoomCB->currentText(), QStringLiteral("109%"));
   Wheel(Form().ConsoleListBox, 120);
-  EXPECT_EQ(calls_.zooms.size(), 3u) << "the console scrolls, the display keeps its zoom";
+  EXPECT_EQ(calls_->zooms.size(), 3u) << "the console scrolls, the display keeps its zoom";
 
   // A ruler drag: the wheel does nothing; a Magnification drag adjusts by 5 a notch.
-  calls_.drag = {6, true};
+  calls_->drag = {6, true};
   EXPECT_FALSE(Form().FormMouseWheel(Qt::NoModifier, 120));
-  calls_.drag = {9, true};
+  calls_->drag = {9, true};
   for (int i = 0; i < 3; ++i) Form().FormMouseWheel(Qt::NoModifier, 120);
-  EXPECT_EQ(calls_.magnification, (std::vector<double>{5, 5, 5}));
-  EXPECT_EQ(calls_.zooms.size(), 3u);
+  EXPECT_EQ(calls_->magnification, (std::vector<double>{5, 5, 5}));
+  EXPECT_EQ(calls_->zooms.size(), 3u);
 
-  calls_.drag = {};
+  calls_->drag = {};
   Show3D(true);
   Wheel(Form().OpenGLPanel3D, 120);
-  EXPECT_EQ(calls_.zoom3D, std::vector<double>{-0.15});
+  EXPECT_EQ(calls_->zoom3D, std::vector<double>{-0.15});
 }
 
 TEST_F(MainFormKeysTest, KeysReachTheWindowFirst)
@@ -434,9 +414,9 @@ TEST_F(MainFormKeysTest, KeysReachTheWindowFirst)
   // Ctrl held down: one cursor change, not one per auto-repeat; another on release.
   QTest::keyPress(focus, Qt::Key_Control);
   QTest::keyPress(focus, Qt::Key_Control, Qt::ControlModifier, -1);
-  EXPECT_EQ(calls_.toolCursor, 1);
+  EXPECT_EQ(calls_->toolCursor, 1);
   QTest::keyRelease(focus, Qt::Key_Control);
-  EXPECT_EQ(calls_.toolCursor, 2);
+  EXPECT_EQ(calls_->toolCursor, 2);
 
   struct EscapeCase {
     TToolDragState drag;
@@ -452,22 +432,22 @@ TEST_F(MainFormKeysTest, KeysReachTheWindowFirst)
       {{8, true, 0, false, true}, false, 1, 0},
   };
   for (const EscapeCase& c : cases) {
-    calls_ = {};
-    calls_.drag = c.drag;
+    *calls_ = {};
+    calls_->drag = c.drag;
     Show3D(c.threeD);
     int key = Qt::Key_Escape;
     Form().FormKeyDown(key, Qt::NoModifier);
-    EXPECT_EQ(calls_.translateRotateCancel, c.translateRotate) << c.drag.currentTool;
-    EXPECT_EQ(calls_.imageTransCancel, c.imageTrans) << c.drag.currentTool;
+    EXPECT_EQ(calls_->translateRotateCancel, c.translateRotate) << c.drag.currentTool;
+    EXPECT_EQ(calls_->imageTransCancel, c.imageTrans) << c.drag.currentTool;
   }
 
   // Arrow keys always reach the keyboard move; a consumed key goes no further.
   Show3D(false);
-  calls_ = {};
+  *calls_ = {};
   QTest::keyClick(focus, Qt::Key_Left);
-  calls_.consumeMoves = true;
+  calls_->consumeMoves = true;
   QTest::keyClick(focus, Qt::Key_Down);
-  EXPECT_EQ(calls_.moves, (std::vector<int>{Qt::Key_Left, Qt::Key_Down}));
+  EXPECT_EQ(calls_->moves, (std::vector<int>{Qt::Key_Left, Qt::Key_Down}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/widgets/dpi_scale.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
+#include "recording_display_control.h"
 
 namespace {
 
@@ -130,8 +131,9 @@ TEST_F(MainFormConsoleTest, StatusPanelsShowHintsAndADoubleClickOnTheScalingPane
   EXPECT_EQ(bar.PanelText(0), QStringLiteral("Open a patient"));
   EXPECT_EQ(Form().PanelDown->height(), bar.height());
 
-  std::vector<bool> asked;
-  Form().DisplayLinks.setAutoLifeSize = [&asked](bool on) { asked.push_back(on); };
+  auto display = std::make_unique<TRecordingDisplayControl>();
+  const std::vector<bool>& asked = display->lifeSize;
+  Form().SetDisplayControl(std::move(display));
   const QPoint onScaling = bar.Panels[2]->geometry().center();
   QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, onScaling);
   QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.Panels[3]->geometry().center());
