@@ -43,18 +43,128 @@ macro(morvane_include_parts var)
   endforeach()
 endmacro()
 
-# morvane_check_layering(<target> DIR <folder> PREFIX <include prefix> ALLOWED <sub-folder>...)
-# Fails the build of <target> when a file under DIR includes "PREFIX/<sub-folder>/..." of
-# a sub-folder not in ALLOWED: the target links only those, so it may see only those.
+# morvane_check_layering(<target> DIR <folder> PREFIX <include prefix> ALLOWED <layer>...
+#                        [UNITS <unit>...] [EXCLUDE <folder>...] [CHECK <name>])
+# Fails the build of <target> when a file under DIR (not under EXCLUDE) includes
+# "PREFIX/<path>" of a layer not in ALLOWED: the target links only those, so it may see
+# only those. The layer is the first folder of <path>, or with UNITS the deepest unit
+# holding it (see check_layering.cmake). CHECK names the check when a target has several.
 function(morvane_check_layering target)
-  cmake_parse_arguments(ARG "" "DIR;PREFIX" "ALLOWED" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PREFIX;CHECK" "ALLOWED;UNITS;EXCLUDE" ${ARGN})
+  if(NOT ARG_CHECK)
+    set(ARG_CHECK ${target}_layering)
+  endif()
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_DIR}/*.h ${ARG_DIR}/*.cpp)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_layering.stamp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${ARG_CHECK}.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} -DPREFIX=${ARG_PREFIX} "-DALLOWED=${ARG_ALLOWED}"
-            -DSTAMP=${stamp} -P ${MORVANE_CMAKE_DIR}/check_layering.cmake
+    COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} "-DEXCLUDE=${ARG_EXCLUDE}" "-DPREFIX=${ARG_PREFIX}"
+            "-DUNITS=${ARG_UNITS}" "-DALLOWED=${ARG_ALLOWED}" -DSTAMP=${stamp}
+            -P ${MORVANE_CMAKE_DIR}/check_layering.cmake
     DEPENDS ${files} ${MORVANE_CMAKE_DIR}/check_layering.cmake
-    COMMENT "Checking the includes of ${target}" VERBATIM)
-  add_custom_target(${target}_layering DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_layering)
+    COMMENT "Checking the includes of ${ARG_CHECK}" VERBATIM)
+  add_custom_target(${ARG_CHECK} DEPENDS ${stamp})
+  add_dependencies(${target} ${ARG_CHECK})
+endfunction()
+
+# morvane_folder_targets(<var> <directory>)
+# The libraries and programs defined in <directory> and the directories below it.
+function(morvane_folder_targets var directory)
+  get_directory_property(defined DIRECTORY ${directory} BUILDSYSTEM_TARGETS)
+  set(found)
+  foreach(target IN LISTS defined)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "UTILITY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_directory_property(subdirectories DIRECTORY ${directory} SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    morvane_folder_targets(below ${subdirectory})
+    list(APPEND found ${below})
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# morvane_link_closure(<var> <target>)
+# <target> and every morvane_ target it links, directly or through others.
+function(morvane_link_closure var target)
+  set(reached ${target})
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_target_property(type ${current} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    foreach(link IN LISTS links)
+      if(link MATCHES "^morvane_" AND TARGET ${link} AND NOT link IN_LIST reached)
+        list(APPEND reached ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${reached} PARENT_SCOPE)
+endfunction()
+
+# morvane_check_folder_layering(<folder> ALLOWED <top folder>...)
+# Fails the build of each target under src/<folder> whose files include a top folder
+# not in ALLOWED (the folder itself and those before it), or a sub-folder of <folder> that
+# holds a target it does not link. Each sub-folder with targets of its own is checked
+# apart from the folder above it; a folder whose targets all sit in one directory
+# (document) checks its parts itself.
+function(morvane_check_folder_layering folder)
+  cmake_parse_arguments(ARG "" "" "ALLOWED" ${ARGN})
+  set(root ${CMAKE_SOURCE_DIR}/src/${folder})
+  morvane_folder_targets(targets ${root})
+  set(units)
+  foreach(target IN LISTS targets)
+    get_target_property(directory ${target} SOURCE_DIR)
+    cmake_path(RELATIVE_PATH directory BASE_DIRECTORY ${root} OUTPUT_VARIABLE unit)
+    if(unit STREQUAL "")
+      set(unit .)
+    endif()
+    set(unit_of_${target} ${unit})
+    list(APPEND units ${unit})
+    list(APPEND targets_of_${unit} ${target})
+  endforeach()
+  list(REMOVE_DUPLICATES units)
+  list(LENGTH units count)
+  foreach(unit IN LISTS units)
+    set(linked ${unit})
+    foreach(target IN LISTS targets_of_${unit})
+      morvane_link_closure(closure ${target})
+      foreach(link IN LISTS closure)
+        if(DEFINED unit_of_${link})
+          list(APPEND linked ${unit_of_${link}})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES linked)
+    set(nested)
+    foreach(other IN LISTS units)
+      if(NOT other STREQUAL unit AND (unit STREQUAL "." OR other MATCHES "^${unit}/"))
+        list(APPEND nested ${root}/${other})
+      endif()
+    endforeach()
+    set(directory ${root})
+    if(NOT unit STREQUAL ".")
+      string(APPEND directory /${unit})
+    endif()
+    string(REPLACE "/" "_" name "morvane_${folder}/${unit}")
+    string(REGEX REPLACE "_\\.$" "" name "${name}")
+    list(POP_FRONT targets_of_${unit} first)
+    morvane_check_layering(${first} DIR ${directory} EXCLUDE ${nested} PREFIX ""
+      UNITS ${MORVANE_FOLDERS} ALLOWED ${ARG_ALLOWED} CHECK ${name}_folders_layering)
+    set(checks ${name}_folders_layering)
+    if(count GREATER 1)
+      morvane_check_layering(${first} DIR ${directory} EXCLUDE ${nested} PREFIX ${folder}
+        UNITS ${units} ALLOWED ${linked} CHECK ${name}_parts_layering)
+      list(APPEND checks ${name}_parts_layering)
+    endif()
+    foreach(target IN LISTS targets_of_${unit})
+      add_dependencies(${target} ${checks})
+    endforeach()
+  endforeach()
 endfunction()

@@ -18,6 +18,7 @@
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/scale_dialogs.h"
+#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
@@ -28,7 +29,6 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_properties.h"
-#include "app/commands/tracing/tablet_digitizing.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
@@ -52,7 +52,7 @@
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
-#include "ui/editors/text_analysis_windows.h"
+#include "ui/editors/reports/text_analysis_windows.h"
 
 TMainForm* MainForm = nullptr;
 

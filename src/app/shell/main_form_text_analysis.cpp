@@ -7,8 +7,8 @@
 #include "app/shell/main_form_services.h"
 #include "app/state/open_patients.h"
 #include "document/tracing/radiograph.h"
-#include "ui/editors/text_analysis_windows.h"
-#include "ui/editors/text_report.h"
+#include "ui/editors/reports/text_analysis_windows.h"
+#include "ui/editors/reports/text_report.h"
 
 namespace {
 

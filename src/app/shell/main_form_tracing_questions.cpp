@@ -22,8 +22,8 @@
 #include "framework/widgets/task_message.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
-#include "ui/editors/template_browser_form.h"
-#include "ui/editors/template_paste_form.h"
+#include "ui/editors/browser/template_browser_form.h"
+#include "ui/editors/browser/template_paste_form.h"
 
 namespace {
 

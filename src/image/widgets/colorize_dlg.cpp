@@ -177,7 +177,7 @@ bool TColorizeDlg::Run()
 
 void TColorizeDlg::FormShow()
 {
-  if (image_) savedImage_ = image_->RI_bitmap;
+  preview_.Begin(image_);
   if (volumeMap_) savedVolumeMap_ = *volumeMap_;
   {
     const QSignalBlocker block(LUTComboBox);
@@ -223,7 +223,7 @@ void TColorizeDlg::Apply()
   const TLutArray map = AppliedMap();
   PaintBox1->update();
   if (image_) {
-    image_->RI_bitmap = savedImage_;
+    preview_.Restart();
     ColorizeBitmap(&image_->RI_bitmap, map);
     image_->PrepareTexture();
   }
@@ -233,17 +233,11 @@ void TColorizeDlg::Apply()
 
 void TColorizeDlg::FormClose(bool ok)
 {
-  if (image_) {
-    if (ok) {
-      image_->ImageToUndo(&savedImage_);
-      image_->SetDirty(true, d_ImageColorized, "");
-    } else {
-      image_->RI_bitmap = savedImage_;
-      image_->PrepareTexture();
-    }
-  }
+  if (ok)
+    preview_.Keep(d_ImageColorized);
+  else
+    preview_.Cancel();
   if (volumeMap_ && !ok) *volumeMap_ = savedVolumeMap_;
-  savedImage_ = Bitmap();
   image_ = nullptr;
   volumeMap_ = nullptr;
 }

@@ -4,7 +4,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "image/processing/colour_maps.h"
-#include "platform/bitmap.h"
+#include "image/widgets/image_preview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,7 +50,7 @@ private:
   TRawImage* image_ = nullptr;
   TLutArray* volumeMap_ = nullptr;
   TLutArray working_{};
-  Bitmap savedImage_;
+  TImagePreview preview_;
   TLutArray savedVolumeMap_{};
 };
 

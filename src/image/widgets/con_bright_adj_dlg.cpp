@@ -112,7 +112,7 @@ void TConBrightAdjDlg::FormShow()
     const QSignalBlocker block(bar);
     bar->setValue(0);
   }
-  BrightBackup = BrightImage->RI_bitmap;
+  preview_.Begin(BrightImage);
   UpdateLabels();
 }
 
@@ -155,7 +155,7 @@ void TConBrightAdjDlg::MakeAdjustment(Bitmap* aBitmap) const
 void TConBrightAdjDlg::DoAdjust()
 {
   if (!BrightImage) return;
-  BrightImage->RI_bitmap = BrightBackup;
+  preview_.Restart();
   MakeAdjustment(&BrightImage->RI_bitmap);
   BrightImage->PrepareTexture();
   MainServices().DrawDisplay();
@@ -163,14 +163,10 @@ void TConBrightAdjDlg::DoAdjust()
 
 void TConBrightAdjDlg::FormClose(bool ok)
 {
-  if (ok) {
-    BrightImage->ImageToUndo(&BrightBackup);
-    // Marked changed so that closing the patient asks to save the adjusted image.
-    BrightImage->SetDirty(true, d_ObjectModified, "");
-  } else {
-    BrightImage->RI_bitmap = BrightBackup;
-    BrightImage->PrepareTexture();
-  }
-  BrightBackup = Bitmap();
+  // Marked changed so that closing the patient asks to save the adjusted image.
+  if (ok)
+    preview_.Keep(d_ObjectModified);
+  else
+    preview_.Cancel();
   BrightImage = nullptr;
 }

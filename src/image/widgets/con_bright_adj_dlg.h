@@ -5,6 +5,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/kz_controls.h"
+#include "image/widgets/image_preview.h"
 #include "platform/bitmap.h"
 
 class QCheckBox;
@@ -63,5 +64,5 @@ private:
   void FormClose(bool ok);
 
   TRawImage* BrightImage = nullptr;
-  Bitmap BrightBackup;
+  TImagePreview preview_;
 };

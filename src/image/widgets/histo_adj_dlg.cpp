@@ -43,15 +43,6 @@ QPointF At(double x, double y, const QWidget* box, int logicalHeight)
   return QPointF(DeviceX(x, box->width(), 256), DeviceY(y, box->height(), logicalHeight));
 }
 
-void Triangle(QPainter& canvas, const QWidget* box, int centre, int half, const QColor& fill)
-{
-  const QPointF corners[3] = {At(centre - half, 1, box, 10), At(centre, 10, box, 10),
-                              At(centre + half, 1, box, 10)};
-  canvas.setPen(Qt::black);
-  canvas.setBrush(fill);
-  canvas.drawPolygon(corners, 3);
-}
-
 }  // namespace
 
 THistoAdjDlg::THistoAdjDlg(QWidget* owner) : TBaseForm(owner)
@@ -192,7 +183,7 @@ int32_t THistoAdjDlg::LevelValue(int32_t level) const
 
 void THistoAdjDlg::FormShow()
 {
-  backup_ = image_->RI_bitmap;
+  preview_.Begin(image_);
   savedWinMin_ = image_->winMin;
   savedWinMax_ = image_->winMax;
   savedGamma_ = image_->gamma;
@@ -227,7 +218,7 @@ void THistoAdjDlg::SetSource()
       LargePanel->raise();
       LevelsSmallLow = 0;
       LevelsSmallHigh = 255;
-      BitmapChannelHistograms(&backup_, LevelsHistogram, LevelsChannels);
+      BitmapChannelHistograms(&preview_.Saved(), LevelsHistogram, LevelsChannels);
     } else {
       LargePanel->move(LargePanel->x(), SmallPanel->geometry().bottom() + 1);
       SetRangeHistogram();
@@ -249,7 +240,7 @@ void THistoAdjDlg::ArrowMouseUpBusiness()
 {
   if (!image_) return;
   if (!Original()) {
-    image_->RI_bitmap = backup_;
+    preview_.Restart();
     ApplyLevelTable(&image_->RI_bitmap, LevelsTable(LevelsBlack, LevelsWhite, LevelsGamma));
   } else {
     image_->winMin = BlackValue();
@@ -394,9 +385,9 @@ void THistoAdjDlg::UpdateLabels()
 void THistoAdjDlg::DrawDisplayArrows(QPainter& canvas)
 {
   canvas.fillRect(DisplayArrows->rect(), palette().color(QPalette::Window));
-  Triangle(canvas, DisplayArrows, LevelsBlack, 4, Qt::black);
-  Triangle(canvas, DisplayArrows, LevelsWhite, 4, Qt::white);
-  Triangle(canvas, DisplayArrows, LevelsGammaPos, 3, Qt::gray);
+  DrawLevelArrow(canvas, DisplayArrows, LevelsBlack, 4, Qt::black);
+  DrawLevelArrow(canvas, DisplayArrows, LevelsWhite, 4, Qt::white);
+  DrawLevelArrow(canvas, DisplayArrows, LevelsGammaPos, 3, Qt::gray);
 }
 
 void THistoAdjDlg::DrawDisplayArrowsSmall(QPainter& canvas)
@@ -416,16 +407,12 @@ void THistoAdjDlg::DrawDisplayArrowsSmall(QPainter& canvas)
 void THistoAdjDlg::FormClose(bool ok)
 {
   if (ok) {
-    image_->ImageToUndo(&backup_);
-    image_->PrepareTexture();
-    image_->SetDirty(true, d_ImageLevels, "");
+    preview_.Keep(d_ImageLevels);
   } else {
-    image_->RI_bitmap = backup_;
     image_->winMin = savedWinMin_;
     image_->winMax = savedWinMax_;
     image_->gamma = savedGamma_;
-    image_->PrepareTexture();
+    preview_.Cancel();
   }
-  backup_ = Bitmap();
   image_ = nullptr;
 }

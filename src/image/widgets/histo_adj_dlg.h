@@ -7,7 +7,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "image/widgets/histogram_painting.h"
-#include "platform/bitmap.h"
+#include "image/widgets/image_preview.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -102,7 +102,7 @@ private:
   void FormClose(bool ok);
 
   TRawImage* image_ = nullptr;
-  Bitmap backup_;
+  TImagePreview preview_;
   int32_t savedWinMin_ = 0;
   int32_t savedWinMax_ = 0;
   double savedGamma_ = 1;

@@ -9,14 +9,31 @@
 
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "image/widgets/paint_box.h"
 
 namespace {
 
 const ResourceString SLevelHint{"image_dialogs.SLevelHint", "level: %d\r\nR: %d\r\nG: %d\r\nB: %d"};
 
 constexpr double kLogicalHeight = 32767;
+// The arrow strip's height in logical units.
+constexpr int kArrowLogicalHeight = 10;
 
 }  // namespace
+
+void DrawLevelArrow(QPainter& canvas, const QWidget* strip, int32_t level, int32_t half,
+                    const QColor& fill)
+{
+  auto at = [strip](double x, double y) {
+    return QPointF(DeviceX(x, strip->width(), 256),
+                   DeviceY(y, strip->height(), kArrowLogicalHeight));
+  };
+  const QPointF corners[3] = {at(level - half, 1), at(level, kArrowLogicalHeight),
+                              at(level + half, 1)};
+  canvas.setPen(Qt::black);
+  canvas.setBrush(fill);
+  canvas.drawPolygon(corners, 3);
+}
 
 void DrawLevelHistogram(QPainter& canvas, const QRect& box, const TLevelHistogram& histogram,
                         int32_t channels, bool logScale)

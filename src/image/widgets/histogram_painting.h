@@ -1,10 +1,12 @@
 #pragma once
-// Histogram drawing and level hints shared by the threshold and levels dialogs.
+// Histogram drawing, the arrow strip under it and level hints shared by the threshold
+// and levels dialogs.
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
+class QColor;
 class QPainter;
 class QPoint;
 class QRect;
@@ -20,6 +22,12 @@ using TLevelHistogram = std::array<std::array<int32_t, 3>, 256>;
 // counts: the background only.
 void DrawLevelHistogram(QPainter& canvas, const QRect& box, const TLevelHistogram& histogram,
                         int32_t channels, bool logScale);
+
+// An arrow of the strip under a histogram: a triangle outlined in black and filled with
+// `fill`, its tip at the top over `level` (0..255 across the strip) and its base `half`
+// levels either side.
+void DrawLevelArrow(QPainter& canvas, const QWidget* strip, int32_t level, int32_t half,
+                    const QColor& fill);
 
 // "level: %d\r\nR: %d\r\nG: %d\r\nB: %d|" filled with the level and the counts of `bin`.
 QString LevelHintText(int32_t level, const TLevelHistogram& histogram, int32_t bin);

@@ -28,8 +28,6 @@ const ResourceString SMaxEntropy{"threshold_dlg.SMaxEntropy", "Maximum Entropy"}
 const ResourceString SYen{"threshold_dlg.SYen", "Yen"};
 const ResourceString SOtsu{"threshold_dlg.SOtsu", "Otsu"};
 
-constexpr int kArrowLogicalHeight = 10;
-
 }  // namespace
 
 TThresholdDlg::TThresholdDlg(QWidget* owner) : TBaseForm(owner)
@@ -143,7 +141,7 @@ bool TThresholdDlg::Execute(TRawImage* image)
 void TThresholdDlg::FormShow()
 {
   updating_ = true;
-  saved_ = image_->RI_bitmap;
+  preview_.Begin(image_);
   threshold_ = 127;
   AutoCB->setCurrentIndex(0);
   ThresholdEd->setText(QStringLiteral("127"));
@@ -155,7 +153,7 @@ void TThresholdDlg::SetSource()
 {
   {
     const TWaitCursor wait;
-    BitmapChannelHistograms(&saved_, histogram_, channels_);
+    BitmapChannelHistograms(&preview_.Saved(), histogram_, channels_);
   }
   ArrowMouseUpBusiness();
 }
@@ -170,7 +168,7 @@ void TThresholdDlg::RunMethod(bool overlay)
 void TThresholdDlg::ArrowMouseUpBusiness()
 {
   if (!image_) return;
-  image_->RI_bitmap = saved_;
+  preview_.Restart();
   RunMethod(OverlayCB->isChecked());
   image_->PrepareTexture();
   UpdateLabels();
@@ -260,28 +258,18 @@ void TThresholdDlg::DisplayMouseMove(QPoint position)
 
 void TThresholdDlg::DrawDisplayArrows(QPainter& canvas)
 {
-  const int w = DisplayArrows->width(), h = DisplayArrows->height();
   canvas.fillRect(DisplayArrows->rect(), palette().color(QPalette::Window));
-  auto at = [&](double x, double y) {
-    return QPointF(DeviceX(x, w, 256), DeviceY(y, h, kArrowLogicalHeight));
-  };
-  const QPointF triangle[3] = {at(threshold_ - 3, 1), at(threshold_, 10), at(threshold_ + 3, 1)};
-  canvas.setPen(Qt::black);
-  canvas.setBrush(Qt::black);
-  canvas.drawPolygon(triangle, 3);
+  DrawLevelArrow(canvas, DisplayArrows, threshold_, 3, Qt::black);
 }
 
 void TThresholdDlg::FormClose(bool ok)
 {
-  image_->RI_bitmap = saved_;
   if (ok) {
+    preview_.Restart();
     RunMethod(false);
-    image_->ImageToUndo(&saved_);
-    image_->PrepareTexture();
-    image_->SetDirty(true, d_ImageThreshold, "");
+    preview_.Keep(d_ImageThreshold);
   } else {
-    image_->PrepareTexture();
+    preview_.Cancel();
   }
-  saved_ = Bitmap();
   image_ = nullptr;
 }

@@ -4,7 +4,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "image/widgets/histogram_painting.h"
-#include "platform/bitmap.h"
+#include "image/widgets/image_preview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -72,7 +72,7 @@ private:
   void FormClose(bool ok);
 
   TRawImage* image_ = nullptr;
-  Bitmap saved_;
+  TImagePreview preview_;
   int32_t threshold_ = 127;
   TLevelHistogram histogram_{};
   int32_t channels_ = 3;

@@ -13,8 +13,8 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "main_window_fixture.h"
-#include "ui/editors/dig_points_form.h"
-#include "ui/editors/dig_snakes_form.h"
+#include "ui/editors/points/dig_points_form.h"
+#include "ui/editors/points/dig_snakes_form.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
-#include "ui/editors/template_browser_form.h"
-#include "ui/editors/template_paste_form.h"
+#include "ui/editors/browser/template_browser_form.h"
+#include "ui/editors/browser/template_paste_form.h"
 
 namespace {
 

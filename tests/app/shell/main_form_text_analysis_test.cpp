@@ -36,8 +36,8 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
-#include "ui/editors/detailed_form.h"
-#include "ui/editors/text_analysis_windows.h"
+#include "ui/editors/reports/detailed_form.h"
+#include "ui/editors/reports/text_analysis_windows.h"
 
 namespace {
 

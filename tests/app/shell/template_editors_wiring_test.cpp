@@ -9,8 +9,8 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"
 #include "main_window_fixture.h"
-#include "ui/editors/der_points_form.h"
-#include "ui/editors/variables_form.h"
+#include "ui/editors/points/der_points_form.h"
+#include "ui/editors/variables/variables_form.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/patient_template_file.h"
 #include "document/tracing/xray.h"
-#include "editor_fixture.h"
-#include "editor_test_support.h"
 #include "support/temp_folder.h"
-#include "ui/editors/der_points_form.h"
-#include "ui/editors/norm_grid.h"
-#include "ui/editors/variables_form.h"
+#include "ui/editors/points/der_points_form.h"
+#include "ui/editors/support/editor_fixture.h"
+#include "ui/editors/support/editor_test_support.h"
+#include "ui/editors/variables/norm_grid.h"
+#include "ui/editors/variables/variables_form.h"
 
 namespace {
 

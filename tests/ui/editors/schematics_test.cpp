@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/editors/der_point_schematic.h"
-#include "ui/editors/variable_schematic.h"
+#include "ui/editors/points/der_point_schematic.h"
+#include "ui/editors/variables/variable_schematic.h"
 
 namespace {
 

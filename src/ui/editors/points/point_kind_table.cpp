@@ -1,0 +1,41 @@
+#include "ui/editors/points/point_kind_table.h"
+
+#include "document/traced/dig_point_kinds.h"
+
+namespace {
+
+const TDigPointKindRow* RowOf(TDigPointKind kind)
+{
+  for (const TDigPointKindRow& row : kDigPointKinds)
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t KindRowCount()
+{
+  return int32_t(std::size(kDigPointKinds));
+}
+
+TDigPointKind KindOfRow(int32_t row)
+{
+  return kDigPointKinds[row].kind;
+}
+
+const char* KindCaption(int32_t row)
+{
+  return kDigPointKinds[row].caption;
+}
+
+TElementType KindSlotType(TDigPointKind kind, int32_t slot)
+{
+  const TDigPointKindRow* row = RowOf(kind);
+  return row && slot >= 0 && slot < 5 ? row->slots[size_t(slot)] : xrNone;
+}
+
+const char* KindAuxLabels(TDigPointKind kind)
+{
+  const TDigPointKindRow* row = RowOf(kind);
+  return row ? row->auxLabels : "";
+}

@@ -1,0 +1,82 @@
+#include "ui/editors/relations/supimps_form.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+
+#include "document/analysis/xr_supimp.h"
+#include "document/patient/rad_dirty.h"
+#include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
+
+namespace {
+
+const char* const kSupimpKinds[] = {"Point to point", "Centred angle",        "Point - Lines",
+                                    "Best fit",       "Best fit and scaling", "Procrustes"};
+
+}  // namespace
+
+TSupimpsForm::TSupimpsForm(QWidget* owner) : TTemplateForm(owner)
+{
+  setObjectName(QStringLiteral("SupimpsForm"));
+  setWindowTitle(QStringLiteral("Superimpositions"));
+  theElementType = xrSupImp;
+  auto* form = new QFormLayout(ClientArea());
+  SupimpKindCB = Named(new QComboBox(ClientArea()), "SupimpKindCB");
+  SupimpKindCB->setMaxVisibleItems(10);
+  for (const char* kind : kSupimpKinds) SupimpKindCB->addItem(QString::fromLatin1(kind));
+  auto* kindLabel = Named(new QLabel(QStringLiteral("&Type:"), ClientArea()), "KindLbl");
+  kindLabel->setBuddy(SupimpKindCB);
+  form->addRow(kindLabel, SupimpKindCB);
+  for (int i = 0; i < 4; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    auto* combo = Named(new QComboBox(ClientArea()), ("VarCB" + n).constData());
+    combo->setMaxVisibleItems(15);
+    SetTag(combo, i + 1);
+    auto* label = Named(new QLabel(ClientArea()), ("VarLabel" + n).constData());
+    label->setBuddy(combo);
+    Slots.combos[size_t(i)] = combo;
+    Slots.labels[size_t(i)] = label;
+    form->addRow(label, combo);
+    connect(combo, &QComboBox::activated, this, [this, i] { PointChange(i); });
+  }
+  connect(SupimpKindCB, &QComboBox::activated, this, &TSupimpsForm::SupimpKindCBChange);
+}
+
+TXRSupimp* TSupimpsForm::Current() const
+{
+  return dynamic_cast<TXRSupimp*>(CurrentElement());
+}
+
+void TSupimpsForm::MainCBChange(QObject*)
+{
+  if (TXRSupimp* s = Current()) {
+    EnableAll();
+    SupimpKindCB->setCurrentIndex(s->GetKind());
+    LoadSlots(Slots, *theXRType, *s);
+  } else {
+    DisableAllButNew();
+    HideSlots(Slots);
+  }
+  MainServices().DrawDisplay();
+}
+
+void TSupimpsForm::SupimpKindCBChange(int index)
+{
+  TXRSupimp* s = Current();
+  if (!s || index < 0) return;
+  s->SetKind(index);
+  theXRType->SetDirty(true, d_ChangedSupImp, s->name);
+  MainCBChange(nullptr);
+}
+
+void TSupimpsForm::PointChange(int slot)
+{
+  TXRSupimp* s = Current();
+  if (!s || slot >= s->NumberOfPoints()) return;
+  const TElementType type = s->GetPointsTypes()[size_t(slot)];
+  s->SetRef(slot, SlotChoice(*theXRType, type, Slots.combos[size_t(slot)]->currentText()));
+  theXRType->SetDirty(true, d_ChangedSupImp, s->name);
+  MainCBChange(nullptr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/editors/base/template_form.h"
+#include "ui/editors/relations/element_editor_helpers.h"
+
+class TXRSupimp;
+
+// "Superimpositions": the kind of the current superimposition and its reference points,
+// drawing or shape.
+class TSupimpsForm : public TTemplateForm {
+  Q_OBJECT
+public:
+  explicit TSupimpsForm(QWidget* owner = nullptr);
+
+  void MainCBChange(QObject* Sender) override;
+
+  QComboBox* SupimpKindCB = nullptr;
+  TSlotControls Slots;
+
+private:
+  TXRSupimp* Current() const;
+  void SupimpKindCBChange(int index);
+  void PointChange(int slot);
+};

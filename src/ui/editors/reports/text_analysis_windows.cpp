@@ -1,0 +1,56 @@
+#include "ui/editors/reports/text_analysis_windows.h"
+
+#include "document/tracing/radiograph.h"
+#include "ui/editors/reports/detailed_form.h"
+
+TTextAnalysisWindows::TTextAnalysisWindows() = default;
+TTextAnalysisWindows::~TTextAnalysisWindows() = default;
+
+TDetailedForm& TTextAnalysisWindows::Window(TRadiograph& record)
+{
+  std::unique_ptr<TDetailedForm>& window = windows_[&record];
+  if (!window) {
+    window.reset(CreateForm<TDetailedForm>());
+    window->theRadiograph = &record;
+  }
+  return *window;
+}
+
+TDetailedForm* TTextAnalysisWindows::Find(const TRadChild& record) const
+{
+  auto it = windows_.find(&record);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void TTextAnalysisWindows::UpdateTextAnalysis(TRadiograph& record)
+{
+  TDetailedForm& window = Window(record);
+  window.MyUpdate();
+  window.show();
+}
+
+void TTextAnalysisWindows::Refresh(const TRadChild& record)
+{
+  TDetailedForm* window = Find(record);
+  if (window && window->isVisible()) window->MyUpdate();
+}
+
+void TTextAnalysisWindows::ShowWindow(TRadiograph& record)
+{
+  TDetailedForm& window = Window(record);
+  if (!window.isVisible()) UpdateTextAnalysis(record);
+  window.raise();
+  window.activateWindow();
+}
+
+void TTextAnalysisWindows::Print(TRadiograph& record, QPrinter& printer)
+{
+  TDetailedForm& window = Window(record);
+  window.MyUpdate();
+  window.PrintTo(printer);
+}
+
+void TTextAnalysisWindows::Close(const TRadChild& record)
+{
+  windows_.erase(&record);
+}

@@ -1,0 +1,33 @@
+#include "ui/editors/widgets/schematic_box.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+TSchematicBox::TSchematicBox(QWidget* parent, TPaint paint, std::function<void()> onClick)
+    : QWidget(parent), paint_(std::move(paint)), onClick_(std::move(onClick))
+{
+  setToolTip(QStringLiteral("Click to stop/start animation."));
+  setMinimumSize(160, 160);
+}
+
+QImage TSchematicBox::Picture() const
+{
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  paint_(painter, width(), height());
+  return image;
+}
+
+void TSchematicBox::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  paint_(painter, width(), height());
+}
+
+void TSchematicBox::mousePressEvent(QMouseEvent* event)
+{
+  if (event->button() == Qt::LeftButton) onClick_();
+  QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,3 @@
+#pragma once
+#include "doc/upper/b.h"
+#include "other/z.h"

@@ -1,0 +1,2 @@
+#include "doc/outer/o.h"
+#include "doc/outer/inner/i.h"

@@ -1,0 +1,289 @@
+#include "ui/editors/base/template_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/element_clipboard.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "ui/editors/base/arrange_form.h"
+#include "ui/editors/support/editor_test_support.h"
+#include "ui/editors/widgets/template_names.h"
+
+namespace {
+
+// An editor of curves with one edit of its own, counting its loads.
+class TProbeForm : public TTemplateForm {
+public:
+  explicit TProbeForm(bool withRearrange)
+  {
+    theElementType = xrDigSnake;
+    if (!withRearrange) RearrangeBut->hide();
+    ProbeEd = new QLineEdit(ClientArea());
+    ProbeEd->setObjectName("ProbeEd");
+  }
+  void MainCBChange(QObject*) override
+  {
+    ++loads;
+    if (CurrentElement())
+      EnableAll();
+    else
+      DisableAllButNew();
+  }
+  QLineEdit* ProbeEd;
+  int loads = 0;
+};
+
+class TemplateFormTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    for (const char* name : {"C", "A", "B"}) {
+      ASSERT_EQ(type.AddElement(name, xrDigSnake).returnType, rtOK);
+      auto& curve = dynamic_cast<TDigSnake&>(*type.DigSnakes.back());
+      for (int i = 0; i < 3; ++i) curve.AddPoint(10 * i, 5, 0, -1);
+      curve.isClosed = true;
+    }
+    OpenProbe(true);
+  }
+  void TearDown() override
+  {
+    delete form;
+    CopiedElement = nullptr;
+    CopiedElementTemplate = nullptr;
+  }
+  void OpenProbe(bool withRearrange)
+  {
+    delete form;
+    form = CreateForm<TProbeForm>(withRearrange);
+    form->Bind(type, nullptr);
+    form->show();
+    type.Dirty = false;
+    form->loads = 0;
+  }
+  std::vector<std::string> Names()
+  {
+    std::vector<std::string> names;
+    for (const auto& e : type.DigSnakes) names.push_back(e->name);
+    return names;
+  }
+  QStringList Items()
+  {
+    QStringList items;
+    for (int i = 0; i < form->MainCB->count(); ++i) items << form->MainCB->itemText(i);
+    return items;
+  }
+
+  TXRayType type;
+  TProbeForm* form = nullptr;
+};
+
+TEST_F(TemplateFormTest, ShowsTheTemplateOrderOrSortedWithoutRearrange)
+{
+  EXPECT_EQ(Items(), QStringList({"C", "A", "B"}));
+  EXPECT_EQ(form->MainCB->currentText(), "C");
+  OpenProbe(false);
+  form->hide();
+  form->show();
+  EXPECT_EQ(Items(), QStringList({"A", "B", "C"}));
+  EXPECT_EQ(form->loads, 1);
+}
+
+TEST_F(TemplateFormTest, TwelveCopiesAreNumberedAfterConfirmationAndCopyTheCurrent)
+{
+  form->MainCB->setCurrentIndex(1);  // "A"
+  QString question;
+  AnswerDialogs({TypeName("P", QString("12")), Answer("Yes", &question)});
+  form->ToolButtonNew->click();
+  EXPECT_EQ(question, "This will create 12 copies. Continue?");
+  ASSERT_EQ(type.DigSnakes.size(), 15u);
+  for (int i = 1; i <= 12; ++i) {
+    const auto& copy = dynamic_cast<TDigSnake&>(*type.DigSnakes[size_t(2 + i)]);
+    EXPECT_EQ(copy.name, (i < 10 ? "P 0" : "P ") + std::to_string(i));
+    EXPECT_EQ(copy.activePoints.size(), 3u);
+    EXPECT_TRUE(copy.isClosed);
+  }
+  EXPECT_EQ(form->MainCB->currentText(), "P 01");
+  EXPECT_EQ(form->loads, 1);
+}
+
+TEST_F(TemplateFormTest, ASeriesSkipsTakenNamesReportingEachOnce)
+{
+  ASSERT_EQ(type.AddElement("Q 2", xrDigSnake).returnType, rtOK);
+  QString clash;
+  AnswerDialogs({TypeName("Q", QString("3")), Answer("Yes"), Answer("Close", &clash)});
+  form->ToolButtonNew->click();
+  EXPECT_EQ(clash, "\"Q 2\" : This name is already used");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A", "B", "Q 2", "Q 1", "Q 3"}));
+  EXPECT_EQ(form->MainCB->currentText(), "Q 1");
+}
+
+TEST_F(TemplateFormTest, CountsThatCreateNothing)
+{
+  struct Case {
+    QString count;
+    std::vector<TDialogStep> answers;
+    QString expectedTitle;
+  };
+  QString title;
+  const Case cases[] = {
+      // An empty or non-numeric count is refused with a message.
+      {"", {Answer("Close", &title)}, "'' is not a valid integer value"},
+      {"1x", {Answer("Close", &title)}, "'1x' is not a valid integer value"},
+      {"99999999999", {Answer("Close", &title)}, "'99999999999' is not a valid integer value"},
+      // More than the up-down allows is asked for like any series.
+      {"501", {Answer("No", &title)}, "This will create 501 copies. Continue?"},
+      {"0", {}, ""},
+  };
+  for (const Case& c : cases) {
+    title.clear();
+    std::vector<TDialogStep> steps{TypeName("Z", c.count)};
+    steps.insert(steps.end(), c.answers.begin(), c.answers.end());
+    AnswerDialogs(steps);
+    form->ToolButtonNew->click();
+    EXPECT_EQ(title, c.expectedTitle) << c.count.toStdString();
+    EXPECT_EQ(type.DigSnakes.size(), 3u) << c.count.toStdString();
+  }
+}
+
+TEST_F(TemplateFormTest, OneCopyTakesTheTypedNameWithoutAsking)
+{
+  AnswerDialogs({TypeName("Single", QString("1"))});
+  form->ToolButtonNew->click();
+  ASSERT_EQ(Names().back(), "Single");
+  EXPECT_EQ(dynamic_cast<TDigSnake&>(*type.DigSnakes.back()).activePoints.size(), 3u);
+}
+
+TEST_F(TemplateFormTest, ADuplicateOrBlankNameIsRefusedWithTheTemplatesMessage)
+{
+  QString refusal;
+  AnswerDialogs({TypeName("B"), Answer("Close", &refusal)});
+  form->ToolButtonNew->click();
+  EXPECT_EQ(refusal, "\"B\" : This name is already used");
+  EXPECT_EQ(type.DigSnakes.size(), 3u);
+  EXPECT_FALSE(type.Dirty);
+
+  // A blank name ends the dialog without a message.
+  AnswerDialogs({TypeName("   ")});
+  form->ToolButtonNew->click();
+  EXPECT_EQ(type.DigSnakes.size(), 3u);
+  EXPECT_EQ(form->loads, 0);
+}
+
+TEST_F(TemplateFormTest, RenameSelectsTheNewNameAndRefusesTheSameName)
+{
+  form->MainCB->setCurrentIndex(1);
+  AnswerDialogs({TypeName("Menton")});
+  form->ToolButtonRename->click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "Menton", "B"}));
+  EXPECT_EQ(form->MainCB->currentText(), "Menton");
+  EXPECT_EQ(form->loads, 1);
+
+  QString refusal;
+  AnswerDialogs({TypeName("Menton"), Answer("Close", &refusal)});
+  form->ToolButtonRename->click();
+  EXPECT_EQ(refusal, "\"Menton\" : This name is already used");
+  EXPECT_EQ(form->loads, 1);
+}
+
+TEST_F(TemplateFormTest, DeleteAsksFirstAndForgetsACopiedElement)
+{
+  form->MainCB->setCurrentIndex(2);  // "B"
+  form->ToolButtonCopy->click();
+  EXPECT_EQ(CopiedElement, type.DigSnakes[2].get());
+  EXPECT_EQ(CopiedElementTemplate, &type);
+
+  QString question;
+  AnswerDialogs({Answer("No", &question)});
+  form->ToolButtonDelete->click();
+  EXPECT_EQ(question, "Delete \"B\"?");
+  EXPECT_EQ(type.DigSnakes.size(), 3u);
+
+  AnswerDialogs({Answer("Yes")});
+  form->ToolButtonDelete->click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A"}));
+  EXPECT_EQ(CopiedElement, nullptr);
+  EXPECT_EQ(CopiedElementTemplate, nullptr);
+  EXPECT_EQ(form->MainCB->currentText(), "C");
+}
+
+TEST_F(TemplateFormTest, RearrangeReordersTheTemplateOnlyOnOk)
+{
+  AnswerDialogs({[](QWidget* dialog) {
+    auto& arrange = dynamic_cast<TArrangeForm&>(*dialog);
+    arrange.MoveLine(2, 0);
+    dialog->findChild<QPushButton*>("CancelBtn")->click();
+  }});
+  form->RearrangeBut->click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_FALSE(type.Dirty);
+
+  form->MainCB->setCurrentIndex(1);
+  AnswerDialogs({[](QWidget* dialog) {
+    auto& arrange = dynamic_cast<TArrangeForm&>(*dialog);
+    arrange.MoveLine(2, 0);  // B to the top
+    arrange.MoveLine(1, 1);  // onto itself: nothing
+    arrange.MoveLine(0, 7);  // below the last line: nothing
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  }});
+  form->RearrangeBut->click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_TRUE(type.Dirty);
+  EXPECT_EQ(form->MainCB->currentText(), "B");
+  EXPECT_EQ(Items(), QStringList({"B", "C", "A"}));
+}
+
+TEST_F(TemplateFormTest, WithoutAnElementOnlyNewStaysEnabled)
+{
+  for (const char* name : {"C", "A", "B"}) {
+    AnswerDialogs({Answer("Yes")});
+    form->MainCB->setCurrentText(name);
+    form->ToolButtonDelete->click();
+  }
+  ASSERT_TRUE(type.DigSnakes.empty());
+  EXPECT_TRUE(form->ToolButtonNew->isEnabled());
+  EXPECT_FALSE(form->ToolButtonRename->isEnabled());
+  EXPECT_FALSE(form->MainCB->isEnabled());
+  EXPECT_FALSE(form->ProbeEd->isEnabled());
+
+  AnswerDialogs({TypeName("N")});
+  form->ToolButtonNew->click();
+  EXPECT_TRUE(form->ToolButtonDelete->isEnabled());
+  EXPECT_TRUE(form->ProbeEd->isEnabled());
+  EXPECT_EQ(form->CurrentElement(), type.DigSnakes[0].get());
+}
+
+TEST(TemplateNames, ListHelpersKeepOrderOrSortAndMarkReferences)
+{
+  TXRayType type;
+  for (const char* name : {"b", "C", "a"})
+    ASSERT_EQ(type.AddElement(name, xrArea).returnType, rtOK);
+  QComboBox plain, sorted;
+  SetSortedCombo(&sorted);
+  FillCBNames(&plain, type.Areas);
+  FillCBNamesExcept(&sorted, type.Areas, type.Areas[1].get());
+  QListWidget refs;
+  FillLBNamesRef(&refs, type.Areas);
+  auto items = [](const QComboBox& cb) {
+    QStringList out;
+    for (int i = 0; i < cb.count(); ++i) out << cb.itemText(i);
+    return out;
+  };
+  EXPECT_EQ(items(plain), QStringList({"b", "C", "a"}));
+  EXPECT_EQ(items(sorted), QStringList({"a", "b"}));
+  EXPECT_EQ(sorted.currentIndex(), 0);
+  ASSERT_EQ(refs.count(), 6);
+  EXPECT_EQ(refs.item(1)->text(), "[R] b");
+  EXPECT_EQ(refs.currentRow(), 0);
+  EXPECT_TRUE(SelectCBText(&plain, "C"));
+  EXPECT_FALSE(SelectCBText(&plain, "c"));
+  EXPECT_EQ(plain.currentText(), "C");
+}
+
+}  // namespace

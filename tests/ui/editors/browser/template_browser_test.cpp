@@ -1,0 +1,147 @@
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "document/tracing/xray_type.h"
+#include "ui/editors/browser/template_browser_form.h"
+#include "ui/editors/browser/template_browser_rows.h"
+#include "ui/editors/support/template_fixture.h"
+
+namespace {
+
+QStringList Column(const QTableWidget& grid)
+{
+  QStringList texts;
+  for (int row = 0; row < grid.rowCount(); ++row)
+    texts << (grid.item(row, 0) ? grid.item(row, 0)->text().trimmed() : QString());
+  return texts;
+}
+
+QTreeWidgetItem* Node(QTreeWidget& tree, const QString& category, const QString& name)
+{
+  for (QTreeWidgetItem* node : tree.findItems(name, Qt::MatchExactly | Qt::MatchRecursive))
+    if (node->parent() && node->parent()->text(0) == category) return node;
+  return nullptr;
+}
+
+class TemplateBrowserTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    every = FixtureTemplate("every_kind_template.qxrx");
+    ceph = FixtureTemplate("sample_template.qxrx");
+    browser = CreateForm<TQXRBrowser>(nullptr);
+    browser->theTypes = {every.get(), ceph.get()};
+    browser->show();
+  }
+  void TearDown() override { delete browser; }
+  // A click on a tree node, as the user makes it.
+  void ClickNode(QTreeWidgetItem* node)
+  {
+    ASSERT_NE(node, nullptr);
+    browser->TreeView1->setCurrentItem(node);
+    Q_EMIT browser->TreeView1->itemClicked(node, 0);
+  }
+
+  std::unique_ptr<TXRayType> every, ceph;
+  TQXRBrowser* browser = nullptr;
+};
+
+TEST_F(TemplateBrowserTest, TreeListsTemplatesLastFirstWithTheirFourteenCategories)
+{
+  QTreeWidget& tree = *browser->TreeView1;
+  ASSERT_EQ(tree.topLevelItemCount(), 2);
+  EXPECT_EQ(tree.topLevelItem(0)->text(0).toStdString(), ceph->name);
+  EXPECT_EQ(tree.topLevelItem(1)->text(0).toStdString(), every->name);
+  QTreeWidgetItem* top = tree.topLevelItem(1);
+  ASSERT_EQ(top->childCount(), 14);
+  EXPECT_EQ(top->child(0)->text(0), QStringLiteral("Digitized Points"));
+  EXPECT_EQ(top->child(13)->text(0), QStringLiteral("Sliding Groups"));
+  EXPECT_TRUE(top->isExpanded());
+  EXPECT_FALSE(top->child(0)->isExpanded());
+  EXPECT_EQ(top->child(0)->childCount(), int(every->DigPoints.size()));
+
+  // A category node empties the header and leaves one empty row.
+  browser->TreeView1->setCurrentItem(top->child(2));
+  EXPECT_TRUE(browser->HeaderLbl->text().isEmpty());
+  EXPECT_EQ(Column(*browser->ValueGrid), QStringList{QString()});
+  EXPECT_FALSE(browser->ActionCopy->isEnabled());
+  EXPECT_FALSE(browser->ActionPaste->isEnabled());
+}
+
+TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
+{
+  ClickNode(Node(*browser->TreeView1, "Areas", "Face"));
+  EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face"));
+  EXPECT_EQ(Column(*browser->PropGrid), (QStringList{"Points", "0", "1", "2"}));
+  EXPECT_EQ(Column(*browser->ValueGrid), (QStringList{"", "S", "Profile", "Me \"menton\""}));
+  EXPECT_TRUE(browser->ActionCopy->isEnabled());
+
+  Q_EMIT browser->ValueGrid->cellClicked(1, 0);  // the link to S
+  EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("S"));
+  // What refers to S in its template, in category order.
+  QStringList refs;
+  for (int i = 0; i < browser->RefLB->count(); ++i) refs << browser->RefLB->item(i)->text();
+  EXPECT_EQ(refs.first(), QStringLiteral("N"));  // its symmetry pair
+  EXPECT_TRUE(refs.contains(QStringLiteral("Mid S-N")));
+  EXPECT_TRUE(refs.contains(QStringLiteral("Face")));
+  Q_EMIT browser->ValueGrid->cellClicked(0, 0);  // no link: nothing happens
+  EXPECT_EQ(browser->theHistory.size(), 2u);
+
+  browser->ActionBack->trigger();
+  EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face"));
+  browser->ActionBack->trigger();
+  EXPECT_TRUE(browser->theHistory.empty());
+  EXPECT_FALSE(browser->ActionBack->isEnabled());
+  EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face")) << "the last Back does not move";
+}
+
+TEST(TemplateBrowserRows, PropertiesOfEachKindAsTheUserReadsThem)
+{
+  auto every = FixtureTemplate("every_kind_template.qxrx");
+  struct TCase {
+    const char* name;
+    TElementType kind;
+    std::vector<std::string> rows;  // "name=value", sub-rows indented by ">"
+  };
+  const TCase cases[] = {
+      {"Mid S-N", xrDerPoint, {"Type=Midpoint", ">1=S", ">2=N"}},
+      {"Profile", xrDigSnake, {"Description=", "Hot Zone=50", "Edge Transition=0"}},
+      {"On S-N at S", xrSupImp, {"Type=Centred angle", ">1=S", ">2=N", ">3=S"}},
+      {"S-N horizontal", xrOrient, {"Type=Set Horizontal", ">1=S", ">2=N", "Affect=0"}},
+      {"Soft chin",
+       xrHardSoft,
+       {"Master=Me \"menton\"", "X+ direction=0.9", "X- direction=0", "Y+ direction=0",
+        "Y- direction=0.5", "Rotation as Translation=No", "Rotation=0", "Points=", ">0=Go"}},
+      {"S-N line",
+       xrDrawing,
+       {"Type=Line", "Draw=0", "Colour=00000FF", "Style=Solid", "Fill Style=No Fill",
+        "Pen Width=10", "Size=0", "Orientation=Right", "Use for Morphing=No", "Points=", ">0=S",
+        ">1=N"}},
+      {"Mid-Me",
+       xrVariable,
+       {"Type=Distance1", ">1=Mid S-N", ">2=Me \"menton\"", "Anchor Offset (x, y, z)=10, -10, 0",
+        "Alignment=Left", "Display Mode=2D Display, 3D Display, Text Window", "Show Name=No",
+        "Text Before=", "Number Format=0.#", "Text After="}},
+      {"Lines only", xrView, {"Graphics=", ">0=S-N line", "Variables=", ">0=S-N"}},
+      {"Slide profile", xrSlidingGroup, {"Points=", ">0=Go"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXRayElement* e = every->FindElement(c.name, c.kind);
+    ASSERT_NE(e, nullptr);
+    std::vector<std::string> rows;
+    for (const TBrowserRow& r : ElementProperties(*e))
+      rows.push_back((r.subRow ? ">" : "") + r.name + "=" + r.value);
+    EXPECT_EQ(rows, c.rows);
+  }
+  EXPECT_EQ(TQXRBrowser::BoolToString(true, "Yes|No"), "Yes");
+  EXPECT_EQ(TQXRBrowser::BoolToString(false, "Yes|No"), "No");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "ui/editors/browser/template_paste_form.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "document/derived/der_point.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "support/temp_folder.h"
+#include "ui/editors/support/template_fixture.h"
+
+namespace {
+
+// Chooses `text` in the in-place combo of the row.
+void ChooseInRow(TTemplatePasteForm& form, int row, const QString& text)
+{
+  form.MainGrid->setCurrentCell(row, 2);
+  ASSERT_TRUE(form.MainCB->isVisible());
+  const int index = form.MainCB->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  form.MainCB->setCurrentIndex(index);
+  Q_EMIT form.MainCB->activated(index);
+}
+
+TEST(TemplatePasteForm, RowsStartMappedByNameAndChoicesRedirectThePastedReferences)
+{
+  auto from = FixtureTemplate("every_kind_template.qxrx");
+  TXRayType to;
+  to.name = "Target";
+  to.AddElement("N", xrDigPoint);
+  to.AddElement("S", xrDigPoint);
+
+  QStringList shown;
+  WhenModalShown([&](QWidget* dialog) {
+    auto& form = *static_cast<TTemplatePasteForm*>(dialog);
+    for (int row = 0; row < form.MainGrid->rowCount(); ++row)
+      shown << form.MainGrid->item(row, 1)->text() + " -> " + form.MainGrid->item(row, 2)->text();
+    // The combo offers the target's points of the row's kind; a second copy of S is made.
+    form.MainGrid->setCurrentCell(1, 2);
+    QStringList offered;
+    for (int i = 0; i < form.MainCB->count(); ++i) offered << form.MainCB->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"<- create new ->", "N", "S"}));
+    ChooseInRow(form, 1, QStringLiteral("<- create new ->"));
+    EXPECT_FALSE(form.MainCB->isVisible());
+    EXPECT_EQ(form.MainGrid->item(1, 2)->text(), QStringLiteral("<- create new ->"));
+    form.accept();
+  });
+  auto chooser = [](const std::vector<TXRayElement*>& sources, std::vector<TXRayElement*>& targets,
+                    TXRayType& a,
+                    TXRayType& b) { return ChoosePasteTargets(nullptr, sources, targets, a, b); };
+  EXPECT_TRUE(
+      to.PasteElementFromTemplate(from->FindElement("Mid S-N", xrDerPoint), from.get(), chooser)
+          .empty());
+  EXPECT_EQ(shown, (QStringList{"Mid S-N -> <- create new ->", "S -> S", "N -> N"}));
+
+  // The pasted point refers to the new "S - 1" and the target's own N, also once saved.
+  TempFolder folder;
+  auto saved = SavedAndReloaded(to, folder);
+  auto* mid = dynamic_cast<TDerPoint*>(saved->FindElement("Mid S-N", xrDerPoint));
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ(mid->points[0], saved->FindElement("S - 1", xrDigPoint));
+  EXPECT_EQ(mid->points[1], saved->FindElement("N", xrDigPoint));
+  EXPECT_EQ(saved->DigPoints.size(), 3u);
+}
+
+TEST(TemplatePasteForm, CancelPastesNothingAndScrollingHidesTheCombo)
+{
+  auto from = FixtureTemplate("every_kind_template.qxrx");
+  TXRayType to;
+  WhenModalShown([](QWidget* dialog) {
+    auto& form = *static_cast<TTemplatePasteForm*>(dialog);
+    form.resize(form.width(), 120);
+    const int last = form.MainGrid->rowCount() - 1;
+    form.MainGrid->setCurrentCell(0, 2);
+    EXPECT_TRUE(form.MainCB->isVisible());
+    form.MainGrid->scrollToItem(form.MainGrid->item(last, 0));
+    EXPECT_FALSE(form.MainCB->isVisible()) << "selected row scrolled out of view";
+    form.MainGrid->scrollToItem(form.MainGrid->item(0, 0));
+    EXPECT_TRUE(form.MainCB->isVisible());
+    form.reject();
+  });
+  auto chooser = [](const std::vector<TXRayElement*>& sources, std::vector<TXRayElement*>& targets,
+                    TXRayType& a,
+                    TXRayType& b) { return ChoosePasteTargets(nullptr, sources, targets, a, b); };
+  // An analysis brings its variables, their points and a derived point: many rows.
+  to.PasteElementFromTemplate(from->FindElement("Basic", xrAnalysis), from.get(), chooser);
+  EXPECT_TRUE(to.AllElements().empty());
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "document/analysis/xr_analysis.h"
+#include "document/analysis/xr_orient.h"
+#include "document/analysis/xr_supimp.h"
+#include "document/elements/area_protocol.h"
+#include "document/elements/hard_soft.h"
+#include "document/elements/xray_point.h"
+#include "document/measure/shape_model.h"
+#include "document/traced/sliding_group.h"
+#include "document/tracing/xray_type.h"
+#include "support/temp_folder.h"
+#include "ui/editors/relations/areas_views_forms.h"
+#include "ui/editors/relations/hard_soft_form.h"
+#include "ui/editors/relations/orient_form.h"
+#include "ui/editors/relations/pcas_form.h"
+#include "ui/editors/relations/sliding_group_form.h"
+#include "ui/editors/relations/supimps_form.h"
+#include "ui/editors/support/editor_test_support.h"
+#include "ui/editors/support/template_fixture.h"
+
+namespace {
+
+// Chooses the item of that text as the user does.
+void Choose(QComboBox* combo, const QString& text)
+{
+  const int index = combo->findText(text, Qt::MatchExactly);
+  ASSERT_GE(index, 0) << text.toStdString();
+  combo->setCurrentIndex(index);
+  Q_EMIT combo->activated(index);
+}
+
+QStringList Items(const QComboBox* combo)
+{
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+QStringList NameList(const std::vector<TXRayElement*>& list)
+{
+  QStringList names;
+  for (const TXRayElement* e : list) names << (e ? QString::fromStdString(e->name) : "(none)");
+  return names;
+}
+
+// The rows of a list in order, with their ticks ("[x] name").
+QStringList Lines(const QListWidget* list)
+{
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i)
+    lines << QString(list->item(i)->checkState() == Qt::Checked ? "[x] " : "[ ] ") +
+                 list->item(i)->text();
+  return lines;
+}
+
+void SelectRows(QListWidget* list, const QStringList& names)
+{
+  list->clearSelection();
+  for (const QString& name : names) {
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    found.front()->setSelected(true);
+  }
+}
+
+// One editor over the every-kind fixture template, shown as the main window shows it.
+template <class TForm>
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    type = FixtureTemplate("every_kind_template.qxrx");
+    form = CreateForm<TForm>(nullptr);
+    form->Bind(*type, nullptr);
+    form->show();
+    form->FormActivateExtra();
+    form->MainCBChange(nullptr);
+    type->Dirty = false;
+  }
+  void TearDown() override { delete form; }
+  // Makes a new element through the tool bar and the name dialog.
+  void New(const QString& name)
+  {
+    AnswerDialogs({TypeName(name)});
+    form->ToolButtonNew->click();
+    ASSERT_EQ(form->MainCB->currentText(), name);
+  }
+  template <class T>
+  T& Element(const std::string& name, TElementType kind)
+  {
+    auto* e = dynamic_cast<T*>(type->FindElement(name, kind));
+    EXPECT_NE(e, nullptr) << name;
+    return *e;
+  }
+  std::unique_ptr<TXRayType> Reloaded() { return SavedAndReloaded(*type, folder); }
+
+  std::unique_ptr<TXRayType> type;
+  TForm* form = nullptr;
+  TempFolder folder;
+};
+
+using OrientEditorTest = EditorTest<TOrientForm>;
+using SupimpsEditorTest = EditorTest<TSupimpsForm>;
+using HardSoftEditorTest = EditorTest<THardSoftForm>;
+using SlidingEditorTest = EditorTest<TSlidingGroupForm>;
+using PCAsEditorTest = EditorTest<TPCAsForm>;
+using AreasEditorTest = EditorTest<TAreasForm>;
+using ViewsEditorTest = EditorTest<TViewsForm>;
+
+TEST_F(OrientEditorTest, DefinedThroughTheWindowAndKeptInTheFile)
+{
+  New("Level");
+  Choose(form->OrientKindCB, "Fix on Points");
+  EXPECT_FALSE(form->Slots.combos[3]->isHidden());
+  EXPECT_EQ(form->Slots.labels[0]->text(), QStringLiteral("Point &1:"));
+  Choose(form->OrientKindCB, "Set to Angle");
+  EXPECT_TRUE(form->Slots.combos[2]->isHidden()) << "slots 3 and 4 go with the kind";
+  EXPECT_EQ(form->DerLabelAux1->text(), QStringLiteral("&Angle:"));
+  EXPECT_TRUE(form->DerAux2->isHidden());
+  EXPECT_EQ(Items(form->Slots.combos[0]).first(), QStringLiteral("<none>"));
+  Choose(form->Slots.combos[0], "S");
+  Choose(form->Slots.combos[1], "Mid S-N");  // derived points are offered too
+  form->DerAux1->setText("12.34");
+  form->DerAux1->setText("x");  // not a number: red, value kept
+  EXPECT_TRUE(form->DerAux1->property("invalidEntry").toBool());
+  auto& o = Element<TXROrient>("Level", xrOrient);
+  EXPECT_DOUBLE_EQ(o.aux1, 12.34);
+
+  // Options: an area only while "Area:" is chosen; the stored area stays.
+  form->AffectButtons->button(2)->click();
+  EXPECT_TRUE(form->AreasCB->isEnabled());
+  Choose(form->AreasCB, "Face");
+  form->AffectButtons->button(0)->click();
+  EXPECT_FALSE(form->AreasCB->isEnabled());
+  EXPECT_EQ(o.affectArea, type->FindElement("Face", xrArea));
+  EXPECT_TRUE(type->Dirty);
+
+  // Loading shows one decimal and changes nothing.
+  type->Dirty = false;
+  form->MainCBChange(nullptr);
+  EXPECT_EQ(form->DerAux1->text(), QStringLiteral("12.3"));
+  EXPECT_DOUBLE_EQ(o.aux1, 12.34);
+  EXPECT_FALSE(type->Dirty);
+
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXROrient*>(saved->FindElement("Level", xrOrient));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetKind(), 2);
+  EXPECT_EQ(NameList({back->points[0], back->points[1]}), (QStringList{"S", "Mid S-N"}));
+  EXPECT_DOUBLE_EQ(back->aux1, 12.34);
+  EXPECT_EQ(back->affectFl, 0);
+  EXPECT_EQ(back->affectArea, saved->FindElement("Face", xrArea));
+}
+
+TEST_F(SupimpsEditorTest, KindChangesKeepFittingSlotsAndTheFileKeepsTheChoice)
+{
+  Choose(form->MainCB, "On S-N at S");
+  auto& s = Element<TXRSupimp>("On S-N at S", xrSupImp);
+  Choose(form->SupimpKindCB, "Point to point");
+  EXPECT_TRUE(form->Slots.combos[2]->isHidden());
+  Choose(form->SupimpKindCB, "Centred angle");
+  EXPECT_EQ(form->Slots.combos[0]->currentText(), QStringLiteral("S"));
+  EXPECT_EQ(form->Slots.combos[2]->currentText(), QStringLiteral("<none>"));
+  Choose(form->SupimpKindCB, "Best fit");
+  EXPECT_EQ(form->Slots.labels[0]->text(), QStringLiteral("Graphic &1:"));
+  EXPECT_TRUE(form->Slots.combos[1]->isHidden());
+  EXPECT_EQ(s.points[0], nullptr) << "points do not fit a drawing slot";
+  Choose(form->SupimpKindCB, "Procrustes");
+  EXPECT_EQ(Items(form->Slots.combos[0]), (QStringList{"<none>", "Shape"}));
+  Choose(form->Slots.combos[0], "Shape");
+  EXPECT_TRUE(type->Dirty);
+
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXRSupimp*>(saved->FindElement("On S-N at S", xrSupImp));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetKind(), 5);
+  EXPECT_EQ(back->points[0], saved->FindElement("Shape", xrPCA));
+  Choose(form->Slots.combos[0], "<none>");
+  EXPECT_EQ(s.points[0], nullptr);
+}
+
+TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
+{
+  Choose(form->MainCB, "Soft chin");
+  auto& h = Element<TXRHardSoft>("Soft chin", xrHardSoft);
+  EXPECT_FALSE(type->Dirty) << "loading marks nothing";
+  EXPECT_EQ(form->EditPX->text(), QStringLiteral("0.9"));
+
+  // Inserted before the current affected point, and kept current; appended without one.
+  form->AreasAllP->setCurrentItem(form->AreasAllP->findItems("S", Qt::MatchExactly).front());
+  form->AreasInP->setCurrentRow(-1);
+  form->ButAreaInclude->click();
+  form->AreasInP->setCurrentRow(1);
+  form->AreasAllP->setCurrentItem(form->AreasAllP->findItems("N", Qt::MatchExactly).front());
+  form->ButAreaInclude->click();
+  EXPECT_EQ(NameList(h.points), (QStringList{"Go", "N", "S"}));
+  EXPECT_EQ(form->AreasInP->currentRow(), 1);
+
+  QString title;
+  AnswerDialogs({Answer("Close", &title)});
+  form->AreasAllP->setCurrentItem(
+      form->AreasAllP->findItems("Me \"menton\"", Qt::MatchExactly).front());
+  form->ButAreaInclude->click();
+  EXPECT_EQ(title,
+            QStringLiteral("Cannot include this point.\r\n\r\nIt is used as the Master Point."));
+  AnswerDialogs({Answer("Close", &title)});
+  Choose(form->AnchorPtCB, "Go");
+  EXPECT_TRUE(title.startsWith("Cannot use this point as Master Point."));
+  EXPECT_EQ(form->AnchorPtCB->currentText(), QStringLiteral("Me \"menton\""));
+  EXPECT_EQ(NameList(h.points).size(), 3);
+
+  form->EditPX->setText("150");
+  form->EditMY->setText("-20");
+  form->EditR->setText("");
+  EXPECT_TRUE(form->EditR->property("invalidEntry").toBool());
+  form->RotationCB->click();
+  form->AreasInP->setCurrentRow(0);
+  form->ButAreaRemove->click();
+
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXRHardSoft*>(saved->FindElement("Soft chin", xrHardSoft));
+  ASSERT_NE(back, nullptr);
+  EXPECT_DOUBLE_EQ(back->XPlus, 150);
+  EXPECT_DOUBLE_EQ(back->YMinus, -20);
+  EXPECT_DOUBLE_EQ(back->Rotation, 0);
+  EXPECT_TRUE(back->RotAsTrans);
+  EXPECT_EQ(NameList(back->points), (QStringList{"N", "S"}));
+  EXPECT_EQ(static_cast<TXRayElement*>(back->Master),
+            saved->FindElement("Me \"menton\"", xrDigPoint));
+}
+
+TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick)
+{
+  Choose(form->MainCB, "Slide profile");
+  auto& g = Element<TXRSlidingGroup>("Slide profile", xrSlidingGroup);
+  // A click that re-applies the selection's own mode changes nothing.
+  SelectRows(form->PointsLB, {"Go"});
+  EXPECT_TRUE(form->RadioButtons[1]->isChecked());
+  EXPECT_EQ(form->SlidingCurvesCB->currentText(), QStringLiteral("Profile"));
+  EXPECT_FALSE(type->Dirty);
+
+  SelectRows(form->PointsLB, {"S", "N"});
+  EXPECT_TRUE(form->RadioButtons[4]->isChecked()) << "both ignored";
+  form->RadioButtons[1]->click();
+  EXPECT_EQ(NameList(g.points), (QStringList{"Go", "S", "N"}));
+  EXPECT_EQ(g.slidingCurves[1], nullptr);
+  EXPECT_TRUE(form->SlidingCurvesCB->isEnabled());
+  Choose(form->SlidingCurvesCB, "Profile");
+  EXPECT_EQ(g.slidingCurves[2], type->FindElement("Profile", xrDigSnake));
+  EXPECT_TRUE(type->Dirty);
+
+  SelectRows(form->PointsLB, {"S"});
+  form->RadioButtons[3]->click();
+  EXPECT_EQ(g.slidingCurves[1], nullptr) << "free points slide on no curve";
+  SelectRows(form->PointsLB, {"S", "N"});
+  for (QRadioButton* radio : form->RadioButtons) EXPECT_FALSE(radio->isChecked());
+  EXPECT_FALSE(form->SlidingCurvesCB->isEnabled());
+
+  form->ActionSel[3]->trigger();  // "Fr&ee"
+  EXPECT_EQ(form->PointsLB->selectedItems().size(), 1);
+  EXPECT_EQ(form->PointsLB->selectedItems().front()->text(), QStringLiteral("S"));
+  form->RadioButtons[4]->click();  // ignored: out of the group
+  EXPECT_EQ(NameList(g.points), (QStringList{"Go", "N"}));
+  EXPECT_EQ(form->ModeOfItem(form->PointsLB->row(form->PointsLB->selectedItems().front())), 4);
+
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXRSlidingGroup*>(saved->FindElement("Slide profile", xrSlidingGroup));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(NameList(back->points), (QStringList{"Go", "N"}));
+  EXPECT_EQ(back->slidingModes, (T1DIntegerArray{1, 1}));
+  EXPECT_EQ(NameList(back->slidingCurves), (QStringList{"Profile", "Profile"}));
+}
+
+TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
+{
+  Choose(form->MainCB, "Shape");
+  auto& s = Element<TXRPCA>("Shape", xrPCA);
+  EXPECT_EQ(form->AreasAllPLbl->text(), QStringLiteral("Points: 3"));
+  SelectRows(form->PointsCLB, {});
+  form->PopupMenuSelect->actions()[3]->trigger();  // "U&ncheck All"
+  EXPECT_TRUE(s.points.empty());
+  form->PointsCLB->findItems("N", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  form->PointsCLB->findItems("S", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "N"})) << "list order, not ticking order";
+  EXPECT_FALSE(form->DataLbl->isHidden());
+
+  QString title;
+  AnswerDialogs({Answer("Close", &title)});
+  bool opened = false;
+  form->OpenDialog = [&opened] {
+    opened = true;
+    return std::optional<std::string>();
+  };
+  form->GetDataBut->click();
+  EXPECT_EQ(title, QStringLiteral("Not enough points: at least 3 points are required"));
+  EXPECT_FALSE(opened);
+
+  // "&Check Selected": the selected and the ticked lines.
+  SelectRows(form->PointsCLB, {"Go", "Mid S-N"});
+  form->PopupMenuSelect->actions()[0]->trigger();
+  EXPECT_EQ(NameList(s.points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+
+  type->Dirty = false;
+  form->DimensionsButtons->button(1)->click();
+  EXPECT_TRUE(s.data3D);
+  EXPECT_TRUE(type->Dirty) << "the switch must not be lost on close";
+
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXRPCA*>(saved->FindElement("Shape", xrPCA));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->data3D);
+  EXPECT_EQ(NameList(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+}
+
+TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
+{
+  Choose(form->MainCB, "Face");
+  auto& a = Element<TArea>("Face", xrArea);
+  EXPECT_EQ(Lines(form->PointsCLB),
+            (QStringList{"[ ] Go", "[x] Me \"menton\"", "[ ] N", "[x] Profile", "[x] S"}));
+  SelectRows(form->PointsCLB, {"Go"});
+  form->PointsCLB->findChild<QMenu*>()->actions()[0]->trigger();  // "&Check Selected"
+  EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Me \"menton\"", "Profile", "S"}));
+  // Unticking and ticking again puts the member at the end.
+  QListWidgetItem* me = form->PointsCLB->findItems("Me \"menton\"", Qt::MatchExactly).front();
+  me->setCheckState(Qt::Unchecked);
+  me->setCheckState(Qt::Checked);
+  EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Profile", "S", "Me \"menton\""}));
+
+  auto saved = Reloaded();
+  EXPECT_EQ(NameList(dynamic_cast<TArea&>(*saved->FindElement("Face", xrArea)).points),
+            (QStringList{"Go", "Profile", "S", "Me \"menton\""}));
+
+  // Without an area every line is unticked and only New is enabled.
+  ASSERT_EQ(type->DeleteElement("Face", type->Areas).returnType, rtOK);
+  form->show();
+  form->MainCBChange(nullptr);
+  EXPECT_FALSE(Lines(form->PointsCLB).join("").contains("[x]"));
+  EXPECT_FALSE(form->PointsCLB->isEnabled());
+  EXPECT_TRUE(form->ToolButtonNew->isEnabled());
+}
+
+TEST_F(ViewsEditorTest, DrawingsAndVariablesOfAViewInTemplateOrder)
+{
+  New("Everything");
+  EXPECT_EQ(Lines(form->GraphicsCLB), (QStringList{"[ ] S-N line", "[ ] Triangle"}));
+  form->GraphicsCLB->findChild<QMenu*>()->actions()[2]->trigger();  // "Check &All"
+  form->VarsCLB->findItems("Mid-Me", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  auto saved = Reloaded();
+  auto* back = dynamic_cast<TXRView*>(saved->FindElement("Everything", xrView));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(NameList(back->points), (QStringList{"S-N line", "Triangle"}));
+  EXPECT_EQ(NameList(back->viewVars), (QStringList{"Mid-Me"}));
+}
+
+}  // namespace
