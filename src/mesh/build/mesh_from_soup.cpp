@@ -96,17 +96,20 @@ bool TMeshSurface::CreateFromTriSoup(const TVd3Array& allVertices)
   vertices.swap(newVertices);
   edges.swap(newEdges);
   groupingTris.swap(newGroups);
-  if (Consolidate() < 0) {
+  // The sorted helper array of the pairing also serves the manifold test.
+  TMeshHelperArray helpers;
+  if (Consolidate(helpers) < 0) {
     vertices.swap(newVertices);
     edges.swap(newEdges);
     groupingTris.swap(newGroups);
     return false;
   }
-  if (TestManifold(nullptr, {}) > 0) {
+  if (TestManifold(nullptr, helpers) > 0) {
     MainServices().PostToConsole("This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].",
                                  2, -1);
     if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
   }
+  helpers = {};
   CalculateVertexNormalsFromFaces(true);
   SurfaceHasChangedSoUpdateDependents({tcAll});
   return true;

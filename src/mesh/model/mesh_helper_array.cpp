@@ -30,17 +30,18 @@ void SortRun(TMeshHelper* first, TMeshHelper* last)
 TMeshHelperArray BuildSortedHelperArray(const TMeshEdgeArray& edges, int32_t vertexCount)
 {
   const int32_t n = static_cast<int32_t>(edges.size() / 3 * 3);
-  bool inRange = true;
-  for (int32_t h = 0; h < n && inRange; ++h)
-    inRange = edges[static_cast<size_t>(h)].v >= 0 && edges[static_cast<size_t>(h)].v < vertexCount;
   TMeshHelperArray A(static_cast<size_t>(n));
-  if (!inRange) {
-    for (int32_t h = 0; h < n; ++h) A[static_cast<size_t>(h)] = MakeMeshHelper(edges, h);
-    std::sort(A.begin(), A.end(), HelperLess);
-    return A;
+  std::vector<int32_t> start(static_cast<size_t>(std::max(vertexCount, 0)) + 1, 0);
+  for (int32_t h = 0; h < n; ++h) {
+    const TMeshHelper m = MakeMeshHelper(edges, h);
+    if (m.va < 0 || m.vb >= vertexCount) {
+      // Indices outside the vertices: a plain sort, which needs no bound.
+      for (int32_t k = 0; k < n; ++k) A[static_cast<size_t>(k)] = MakeMeshHelper(edges, k);
+      std::sort(A.begin(), A.end(), HelperLess);
+      return A;
+    }
+    ++start[static_cast<size_t>(m.va) + 1];
   }
-  std::vector<int32_t> start(static_cast<size_t>(vertexCount) + 1, 0);
-  for (int32_t h = 0; h < n; ++h) ++start[static_cast<size_t>(MakeMeshHelper(edges, h).va) + 1];
   for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
   std::vector<int32_t> fill(start.begin(), start.end() - 1);
   for (int32_t h = 0; h < n; ++h) {

@@ -117,12 +117,13 @@ TReturnStruct TMeshSurface::ObjectUndo()
   const TUndoActionTypes parts = entry.actionTypes;
   // Everything is decoded and checked into new arrays first; only then is the mesh
   // changed, by moves that cannot fail.
-  TMeshVertexArray newVertices = vertices;
+  TMeshVertexArray newVertices;
   TMeshEdgeArray newEdges;
   T1DByteVector newGroups;
   std::vector<TMeshTexVertex> newTex;
   bool restoreEdges = false, restoreGroups = false, restoreTex = false;
   try {
+    newVertices = vertices;
     if (Has(parts, uatMeshVertices) && entry.hold1) {
       newVertices = Records<TMeshVertex>(Inflate(*entry.hold1));
     } else if (parts.Contains(uatMeshCoordsNorms) && entry.hold1) {
