@@ -35,33 +35,44 @@ bool SamePoint(const vectord3& a, const vectord3& b)
 // One mesh vertex per distinct corner, numbered by first occurrence.
 struct Weld {
   std::vector<int32_t> corner;  // vertex of each corner
-  std::vector<int32_t> first;  // first corner of each vertex
+  TVd3Array point;  // the corner that made each vertex
 };
 
+// Open addressing with linear probing. The table starts at half the number of corners (a
+// closed mesh has about one vertex per six) and doubles whenever a quarter of it is in
+// use: probes stay short and the table stays small enough for the cache.
 Weld WeldCorners(const TVd3Array& pts, size_t corners)
 {
   Weld w;
   w.corner.resize(corners);
-  w.first.reserve(corners);
-  size_t capacity = 16;
-  while (capacity < corners + corners / 3) capacity <<= 1;
+  w.point.reserve(corners);
+  size_t capacity = 64;
+  while (capacity < corners / 2) capacity <<= 1;
   std::vector<int32_t> table(capacity, -1);
-  const size_t mask = capacity - 1;
+  size_t mask = capacity - 1;
   for (size_t k = 0; k < corners; ++k) {
-    size_t slot = CornerHash(pts[k]) & mask;
-    for (;;) {
+    const vectord3& p = pts[k];
+    for (size_t slot = CornerHash(p) & mask;; slot = (slot + 1) & mask) {
       const int32_t v = table[slot];
       if (v < 0) {
-        table[slot] = static_cast<int32_t>(w.first.size());
-        w.corner[k] = static_cast<int32_t>(w.first.size());
-        w.first.push_back(static_cast<int32_t>(k));
+        table[slot] = w.corner[k] = static_cast<int32_t>(w.point.size());
+        w.point.push_back(p);
         break;
       }
-      if (SamePoint(pts[static_cast<size_t>(w.first[static_cast<size_t>(v)])], pts[k])) {
+      if (SamePoint(w.point[static_cast<size_t>(v)], p)) {
         w.corner[k] = v;
         break;
       }
-      slot = (slot + 1) & mask;
+    }
+    if (4 * w.point.size() > capacity) {
+      capacity *= 2;
+      mask = capacity - 1;
+      table.assign(capacity, -1);
+      for (size_t v = 0; v < w.point.size(); ++v) {
+        size_t slot = CornerHash(w.point[v]) & mask;
+        while (table[slot] >= 0) slot = (slot + 1) & mask;
+        table[slot] = static_cast<int32_t>(v);
+      }
     }
   }
   return w;
@@ -80,9 +91,9 @@ bool TMeshSurface::CreateFromTriSoup(const TVd3Array& allVertices)
     const Weld w = WeldCorners(allVertices, corners);
     TMeshVertex fresh{};
     fresh.attr = std::numeric_limits<float>::quiet_NaN();
-    newVertices.assign(w.first.size(), fresh);
-    for (size_t v = 0; v < w.first.size(); ++v) {
-      const vectord3& p = allVertices[static_cast<size_t>(w.first[v])];
+    newVertices.assign(w.point.size(), fresh);
+    for (size_t v = 0; v < w.point.size(); ++v) {
+      const vectord3& p = w.point[v];
       newVertices[v].x = static_cast<float>(p[0]);
       newVertices[v].y = static_cast<float>(p[1]);
       newVertices[v].z = static_cast<float>(p[2]);

@@ -211,12 +211,18 @@ double TMeshSurface::MeshVolume() const
     if (e.e < 0) return -1;
   const bool identity = MatrixIsIdentity4x4D(theMatrix);
   const vector3 r = WorldS(vertices[static_cast<size_t>(edges[0].v)], theMatrix, identity);
+  // The tetrahedra (r, p0, p1, p2) as TetraSignedVolumeS forms them, inline: this loop
+  // dominates the measure.
+  auto rel = [&r](const vector3& p) {
+    return vectord3{double(p[0]) - r[0], double(p[1]) - r[1], double(p[2]) - r[2]};
+  };
   double sum = 0;
   for (size_t t = 0; t + 2 < edges.size(); t += 3) {
-    const vector3 p0 = WorldS(vertices[static_cast<size_t>(edges[t].v)], theMatrix, identity);
-    const vector3 p1 = WorldS(vertices[static_cast<size_t>(edges[t + 1].v)], theMatrix, identity);
-    const vector3 p2 = WorldS(vertices[static_cast<size_t>(edges[t + 2].v)], theMatrix, identity);
-    sum += TetraSignedVolumeS(r[0], r[1], r[2], p0[0], p0[1], p0[2], p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
+    const vectord3 a = rel(WorldS(vertices[static_cast<size_t>(edges[t].v)], theMatrix, identity));
+    const vectord3 b = rel(WorldS(vertices[static_cast<size_t>(edges[t + 1].v)], theMatrix, identity));
+    const vectord3 c = rel(WorldS(vertices[static_cast<size_t>(edges[t + 2].v)], theMatrix, identity));
+    const vectord3 n{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    sum += (c[0] * n[0] + c[1] * n[1] + c[2] * n[2]) / 6.0;
   }
   return std::fabs(sum) * 0.001;
 }

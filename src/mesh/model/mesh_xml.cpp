@@ -127,15 +127,15 @@ void TMeshSurface::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
   if (Tag.TagType != tagText) return;
   const std::string text = Trim(Tag.Name);
   // An unreadable number keeps the current value; for the drawing modes the user is told.
-  auto readMode = [&](const char* element, auto apply) {
+  auto readMode = [&](const char* element, int32_t current, auto apply) {
     int32_t v;
     if (TryStrToInt(text, v)) {
       apply(v);
       return;
     }
-    MainServices().PostToConsole(Format("Mesh \"%s\": the %s value \"%s\" cannot be read; %d is kept.",
-                                        {name, element, text, element[0] == 'f' ? FFillMode : FShadingMode}),
-                                 1, -1);
+    MainServices().PostToConsole(
+        Format("Mesh \"%s\": the %s value \"%s\" cannot be read; %d is kept.", {name, element, text, current}), 1,
+        -1);
   };
   if (Path == "object clip") {
     const std::vector<std::string> items = SplitBlanksCommas(text);
@@ -153,13 +153,13 @@ void TMeshSurface::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
     double v;
     if (TryStrToFloat(text, v, FileFormatSettings)) FShininessFactor = static_cast<float>(v);
   } else if (Path == "object fill") {
-    readMode("fill", [this](int32_t v) { SetFillMode(v); });
+    readMode("fill", FFillMode, [this](int32_t v) { SetFillMode(v); });
   } else if (Path == "object vertexColors") {
     SetShowVertexColors(text == "1");
   } else if (Path == "object textureOn") {
     SetShowTexture(text == "1");
   } else if (Path == "object shading") {
-    readMode("shading", [this](int32_t v) {
+    readMode("shading", FShadingMode, [this](int32_t v) {
       SetShadingMode(v);
       SetShadingMode(std::clamp(v, 0, 2));
     });
