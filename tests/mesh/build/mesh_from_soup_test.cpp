@@ -80,6 +80,22 @@ TEST_F(SoupTest, ThreeTrianglesOnOneEdgeWarn)
   EXPECT_EQ(m.TriangleCount(), 2);
 }
 
+TEST_F(SoupTest, ManyDistinctCornersStillWeld)
+{
+  AutoCorrectMeshTopology = false;
+  TVd3Array soup;
+  for (int t = 0; t < 2000; ++t)
+    for (int c = 0; c < 3; ++c) soup.push_back({t * 0.5, c * 0.25, (t * 7 + c) % 13 * 1e-3});
+  const size_t distinct = soup.size();
+  for (size_t k = 0; k < distinct; ++k) soup.push_back(soup[distinct - 1 - k]);
+  ASSERT_TRUE(m.CreateFromTriSoup(soup));
+  ASSERT_EQ(m.vertices.size(), distinct);
+  for (size_t k = 0; k < distinct; ++k) {
+    EXPECT_EQ(m.edges[k].v, static_cast<int32_t>(k));
+    EXPECT_EQ(m.edges[distinct + k].v, static_cast<int32_t>(distinct - 1 - k));
+  }
+}
+
 // Fixed fault: a soup of zeros divided by a zero bound, and infinite or NaN coordinates
 // turned the hash key into NaN, an undefined conversion; the welder now survives them.
 TEST_F(SoupTest, DegenerateCoordinatesAreWeldedSafely)
