@@ -97,7 +97,10 @@ public:
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;
-  // Restores the newest snapshot completely or not at all.
+  // Restores the newest snapshot completely or not at all: rtFatal keeps the snapshot and
+  // the mesh unchanged (EC_NoMemory; EC_VertexNotValid for coordinates of another vertex
+  // count; EC_NoMeshData for groups of another triangle count). Half-edges restored
+  // without groups keep one group byte per restored triangle.
   TReturnStruct ObjectUndo() override;
 
   // -- patients file and movie (mesh_xml.cpp)
@@ -168,18 +171,26 @@ public:
   bool CreateFromTriSoup(const TVd3Array& allVertices);
 
   // -- manifold test (repair/manifold_test.cpp)
-  // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory.
-  // numTrisDeleted receives the triangles deleted by fixIt.
+  // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
+  // unchanged). info counts every defect; fixIt deletes the triangles of the third and
+  // later half-edges of each edge and gives their number in numTrisDeleted. helperAr is
+  // the sorted helper array of the current half-edges, or empty.
   int32_t TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, bool info, bool fixIt,
                        TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
                        int32_t* numTrisDeleted = nullptr);
   int32_t TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr);
+  // Rebuilds the twins without, and deletes, those triangles; returns their number, -1
+  // without memory. Selection groups are kept.
   int32_t ConsolidateRepair();
 
   // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
+  // Gives every further fan of a vertex a copy of it, then orients each connected piece
+  // after its lowest triangle; returns the vertices added, -1 without memory. Raises
+  // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
   int32_t SelectNonManifoldVertices();
   int32_t CountNonManifoldVertices();
+  // Deletes all but the largest fan of each such vertex; -1, mesh unchanged, without memory.
   int32_t DeleteNonManifoldVertexTris();
 
   // -- checks (repair/mesh_checks.cpp)
@@ -190,9 +201,14 @@ public:
   int32_t CountUnreferencedVertices() const;
   int32_t DeleteUnreferencedVertices();
   bool IsConsistentlyOriented() const;
+  // Flips triangles so that each connected piece follows its lowest triangle; false when
+  // a piece cannot be oriented (the flips made stay).
   bool FixOrientable();
 
   // -- repair sequence (repair/repair_sequence.cpp)
+  // Deletes unreferenced vertices, the extra triangles of non-manifold edges, splits
+  // non-manifold vertices and fixes the orientation, with one console line per step
+  // (counts of vertices, triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
   TMeshVertexArray vertices;
