@@ -184,7 +184,7 @@ public:
   int32_t ConsolidateRepair();
 
   // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
-  // Gives every further fan of a vertex a copy of it, then orients each connected piece
+  // Gives every further fan of a vertex a copy of it, then orients each connected component
   // after its lowest triangle; returns the vertices added, -1 without memory. Raises
   // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
@@ -201,8 +201,8 @@ public:
   int32_t CountUnreferencedVertices() const;
   int32_t DeleteUnreferencedVertices();
   bool IsConsistentlyOriented() const;
-  // Flips triangles so that each connected piece follows its lowest triangle; false when
-  // a piece cannot be oriented (the flips made stay).
+  // Flips triangles so that each connected component follows its lowest triangle; false when
+  // a component cannot be oriented (the flips made stay).
   bool FixOrientable();
 
   // -- repair sequence (repair/repair_sequence.cpp)

@@ -28,8 +28,8 @@ bool Contains(const T1DIntegerArray& list, int32_t x)
   return std::find(list.begin(), list.end(), x) != list.end();
 }
 
-// Flips triangles so that every connected piece follows its lowest-numbered triangle.
-void OrientPieces(TMeshSurface& m)
+// Flips triangles so that every connected component follows its lowest-numbered triangle.
+void OrientComponents(TMeshSurface& m)
 {
   const size_t n = m.edges.size() / 3;
   std::vector<bool> visited(n, false);
@@ -101,7 +101,7 @@ int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
   vertices.shrink_to_fit();
   if (added > 0) ClearMeshHolesInfo();
   try {
-    OrientPieces(*this);
+    OrientComponents(*this);
   } catch (const std::bad_alloc&) {
     // The orientation pass is best effort; the split vertices stay.
   }
