@@ -1,0 +1,4 @@
+# Welding and consolidating a UV-sphere triangle soup of 0.5, 1 and 2 million triangles
+# with normals, area and volume; mesh_vs_open3d.sh times Open3D on the same triangles.
+add_executable(mesh_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_bench.cpp)
+target_link_libraries(mesh_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <new>
+
+#include "mesh/model/mesh_helper_array.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// Pairs the first two entries of a run; further ones get TwinNonManifold.
+void PairRun(TMeshEdgeArray& edges, const TMeshHelperArray& A, size_t first, size_t count)
+{
+  auto& e0 = edges[static_cast<size_t>(A[first].e)];
+  if (count == 1) {
+    e0.e = TwinOpen;
+    return;
+  }
+  e0.e = A[first + 1].e;
+  edges[static_cast<size_t>(A[first + 1].e)].e = A[first].e;
+  for (size_t k = first + 2; k < first + count; ++k) edges[static_cast<size_t>(A[k].e)].e = TwinNonManifold;
+}
+
+}  // namespace
+
+bool TMeshSurface::HasConnectivity() const
+{
+  return std::any_of(edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e >= 0; });
+}
+
+int32_t TMeshSurface::Consolidate()
+{
+  TMeshHelperArray none;
+  return Consolidate(none);
+}
+
+int32_t TMeshSurface::Consolidate(TMeshHelperArray& helperAr)
+{
+  if (vertices.empty() || edges.empty()) return 0;
+  // The helper array is the only allocation: when it fails the mesh is left as it was.
+  if (helperAr.empty()) {
+    try {
+      helperAr = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  }
+  for (TMeshVertex& v : vertices) v.e = -1;
+  const int32_t n = static_cast<int32_t>(edges.size());
+  for (int32_t h = 0; h < n; ++h) {
+    TMeshVertex& v = vertices[static_cast<size_t>(edges[static_cast<size_t>(MeshPrev(h))].v)];
+    if (v.e < 0) v.e = h;
+  }
+  int32_t result = 0;
+  ForEachHelperRun(helperAr, [&](size_t first, size_t count) {
+    PairRun(edges, helperAr, first, count);
+    if (count >= 3) ++result;
+  });
+  return result;
+}
+
+void TMeshSurface::QuickSortHelpArray(TMeshHelperArray& A, int32_t iLo, int32_t iHi)
+{
+  while (iLo < iHi) {
+    const TMeshHelper pivot = A[static_cast<size_t>((iLo + iHi) / 2)];
+    int32_t i = iLo, j = iHi;
+    do {
+      while (HelperLess(A[static_cast<size_t>(i)], pivot)) ++i;
+      while (HelperLess(pivot, A[static_cast<size_t>(j)])) --j;
+      if (i <= j) std::swap(A[static_cast<size_t>(i++)], A[static_cast<size_t>(j--)]);
+    } while (i <= j);
+    // Recurse into the smaller side and loop over the larger, so the stack stays shallow.
+    if (j - iLo < iHi - i) {
+      if (iLo < j) QuickSortHelpArray(A, iLo, j);
+      iLo = i;
+    } else {
+      if (i < iHi) QuickSortHelpArray(A, i, iHi);
+      iHi = j;
+    }
+  }
+}
+
+int32_t TMeshSurface::ConsolidateTriHoleEdges()
+{
+  if (vertices.empty() || edges.empty()) return 0;
+  TMeshHelperArray A;
+  try {
+    const auto marked = std::count_if(edges.begin(), edges.end(),
+                                      [](const TMeshEdge& e) { return e.e == TwinHoleFill; });
+    A.reserve(static_cast<size_t>(marked));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  const int32_t n = static_cast<int32_t>(edges.size());
+  for (int32_t h = 0; h < n; ++h)
+    if (edges[static_cast<size_t>(h)].e == TwinHoleFill) A.push_back(MakeMeshHelper(edges, h));
+  std::sort(A.begin(), A.end(), HelperLess);
+  int32_t result = 0;
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    PairRun(edges, A, first, count);
+    if (count >= 3) {
+      for (size_t k = first; k < first + count; ++k) edges[static_cast<size_t>(A[k].e)].e = TwinNonManifold;
+      ++result;
+    }
+  });
+  return result;
+}
+
+int32_t TMeshSurface::CountOpenEdges() const
+{
+  return static_cast<int32_t>(
+      std::count_if(edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e < 0; }));
+}
+
+int32_t TMeshSurface::CountNonManifoldEdges(int32_t& numEdges, int32_t& numTris, int32_t& numOpenEdges)
+{
+  numEdges = numTris = numOpenEdges = 0;
+  if (vertices.empty() || edges.empty()) return 0;
+  TMeshHelperArray A;
+  std::vector<bool> counted;
+  try {
+    A = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
+    counted.assign(edges.size() / 3, false);
+  } catch (const std::bad_alloc&) {
+    isNonManifold = false;
+    return -1;
+  }
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    if (count == 1) ++numOpenEdges;
+    if (count < 3) return;
+    numEdges += static_cast<int32_t>(count - 2);
+    for (size_t k = first; k < first + count; ++k) {
+      const size_t t = static_cast<size_t>(A[k].e / 3);
+      if (!counted[t]) ++numTris;
+      counted[t] = true;
+    }
+  });
+  return 0;
+}
+
+bool TMeshSurface::DeleteTriangles(const std::vector<bool>& toBeDeleted)
+{
+  const size_t triCount = edges.size() / 3;
+  if (toBeDeleted.size() < triCount) return false;
+  if (std::none_of(toBeDeleted.begin(), toBeDeleted.end(), [](bool b) { return b; })) return true;
+  // Both maps are allocated before anything changes, so running out of memory leaves
+  // the mesh as it was.
+  std::vector<int32_t> map, vmap;
+  try {
+    map.assign(edges.size(), -1);
+    vmap.assign(vertices.size(), -1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  ClearMeshHolesInfo();
+  for (size_t j = 0; j < triCount; ++j) {
+    if (toBeDeleted[j]) continue;
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t h = static_cast<int32_t>(3 * j) + k;
+      TMeshEdge& he = edges[static_cast<size_t>(h)];
+      if (he.e >= 0 && toBeDeleted[static_cast<size_t>(he.e / 3)]) he.e = TwinOpen;
+      vertices[static_cast<size_t>(he.v)].e = MeshNext(h);
+    }
+  }
+  int32_t next = 0;
+  for (size_t j = 0; j < triCount; ++j) {
+    if (toBeDeleted[j]) continue;
+    const int32_t old = static_cast<int32_t>(3 * j);
+    for (int32_t c = 0; c < 3; ++c) map[static_cast<size_t>(old + c)] = next + c;
+    if (next < old) {
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t tw = edges[static_cast<size_t>(old + c)].e;
+        if (tw >= 0) edges[static_cast<size_t>(tw)].e = next + c;
+      }
+      for (int32_t c = 0; c < 3; ++c) edges[static_cast<size_t>(next + c)] = edges[static_cast<size_t>(old + c)];
+      groupingTris[static_cast<size_t>(next / 3)] = groupingTris[j];
+    }
+    next += 3;
+  }
+  for (TMeshVertex& v : vertices)
+    if (v.e >= 0) v.e = static_cast<size_t>(v.e) < map.size() ? map[static_cast<size_t>(v.e)] : -1;
+  int32_t kept = 0;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    if (vertices[i].e < 0) continue;
+    vmap[i] = kept;
+    vertices[static_cast<size_t>(kept++)] = vertices[i];
+  }
+  for (int32_t h = 0; h < next; ++h) {
+    TMeshEdge& he = edges[static_cast<size_t>(h)];
+    he.v = vmap[static_cast<size_t>(he.v)];
+  }
+  SetEdgesLength(next);
+  SetVerticesLength(kept);
+  SurfaceHasChangedSoUpdateDependents({tcAll});
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The sorted helper array of a set of half-edges: one entry per half-edge, ordered by
+// va, then vb, then half-edge, so that the half-edges of one edge lie side by side.
+
+#include <cstdint>
+
+#include "mesh/model/mesh_types.h"
+
+// All half-edges of edges, sorted in linear time (a counting sort by va, then by vb
+// within each va). vertexCount bounds the vertex indices. Raises std::bad_alloc when
+// memory runs out.
+TMeshHelperArray BuildSortedHelperArray(const TMeshEdgeArray& edges, int32_t vertexCount);
+
+// The entry of half-edge h.
+inline TMeshHelper MakeMeshHelper(const TMeshEdgeArray& edges, int32_t h)
+{
+  const int32_t a = edges[static_cast<size_t>(h % 3 == 0 ? h + 2 : h - 1)].v;
+  const int32_t b = edges[static_cast<size_t>(h)].v;
+  return a < b ? TMeshHelper{h, a, b} : TMeshHelper{h, b, a};
+}
+
+inline bool HelperLess(const TMeshHelper& p, const TMeshHelper& q)
+{
+  if (p.va != q.va) return p.va < q.va;
+  if (p.vb != q.vb) return p.vb < q.vb;
+  return p.e < q.e;
+}
+
+// Calls run(first, count) for every run of entries with equal (va, vb).
+template <class Run>
+void ForEachHelperRun(const TMeshHelperArray& A, Run&& run)
+{
+  size_t i = 0;
+  while (i < A.size()) {
+    size_t j = i + 1;
+    while (j < A.size() && A[j].va == A[i].va && A[j].vb == A[i].vb) ++j;
+    run(i, j - i);
+    i = j;
+  }
+}

@@ -1,0 +1,46 @@
+#include "mesh/model/mesh_settings.h"
+
+int32_t MeshBrushSize = 1;
+double MeshBrushAreaSize = 100.0;
+int32_t ActiveSelection = 1;
+int32_t MeshBrushMode = 0;
+double MeshFlatBrushThreshold = 2.0;
+bool MeshOutlineFacingOnly = true;
+bool MeshAreaSelectVertices = false;
+int32_t AmbientOcclusionViews = 70;
+bool AmbientOcclusionDoubleSided = false;
+int32_t MeshSelectionTransparency = 0;
+bool MeshCutClosed = true;
+double MeshCutDepth = 30.0;
+double MeshCutThickness = 10.0;
+bool MeshCutSelectOnly = false;
+bool MarchingCubesSplitHigh = false;
+
+bool AutoCorrectMeshTopology = true;
+bool AutoCorrectTopologyOnLoad = true;
+
+namespace {
+
+// A colour value with red in the low byte, as blue, green, red bytes.
+tagRGBTRIPLE FromColorValue(uint32_t c)
+{
+  return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+
+}  // namespace
+
+std::array<tagRGBTRIPLE, 6> DefaultObjectColors = {
+    FromColorValue(0xCCFFFF), FromColorValue(0xA6D9FE), FromColorValue(0xE4CBDE),
+    FromColorValue(0xC5EBCC), FromColorValue(0xE3CDB3), FromColorValue(0xAEB4FB)};
+int32_t DefaultObjectColorIndex = 0;
+std::array<tagRGBTRIPLE, 20> DefaultSelectionColors{};
+int32_t LengthUnitFactor = 10;
+
+uint32_t MeshRandSeed = 0;
+
+int32_t MeshRandom(int32_t n)
+{
+  MeshRandSeed = MeshRandSeed * 134775813u + 1u;
+  if (n <= 0) return 0;
+  return static_cast<int32_t>((static_cast<uint64_t>(MeshRandSeed) * static_cast<uint64_t>(n)) >> 32);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Settings shared by every mesh, with the main-window tables the mesh reads. The main
+// window and the options dialog change them; tests set and reset them.
+
+#include <array>
+#include <cstdint>
+
+#include "framework/shared_records.h"
+
+extern int32_t MeshBrushSize;
+extern double MeshBrushAreaSize;
+// The selection group every selection operation means.
+extern int32_t ActiveSelection;
+extern int32_t MeshBrushMode;
+extern double MeshFlatBrushThreshold;  // degrees
+extern bool MeshOutlineFacingOnly;
+extern bool MeshAreaSelectVertices;
+extern int32_t AmbientOcclusionViews;
+extern bool AmbientOcclusionDoubleSided;
+extern int32_t MeshSelectionTransparency;
+extern bool MeshCutClosed;
+extern double MeshCutDepth;
+extern double MeshCutThickness;
+extern bool MeshCutSelectOnly;
+extern bool MarchingCubesSplitHigh;
+
+// "Auto-correct Mesh Topology": repair meshes after building and after loading.
+extern bool AutoCorrectMeshTopology;
+extern bool AutoCorrectTopologyOnLoad;
+
+// The six colours of new objects and the entry the next new mesh takes (0 to 5).
+extern std::array<tagRGBTRIPLE, 6> DefaultObjectColors;
+extern int32_t DefaultObjectColorIndex;
+// Colours of selection groups 1 to 20, set by the main window at start.
+extern std::array<tagRGBTRIPLE, 20> DefaultSelectionColors;
+// Coordinate units per length unit shown to the user.
+extern int32_t LengthUnitFactor;
+
+// The program-wide generator: state := state * 134775813 + 1, then an integer below n
+// is (state * n) >> 32. Starts at 0.
+extern uint32_t MeshRandSeed;
+int32_t MeshRandom(int32_t n);

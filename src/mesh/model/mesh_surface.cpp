@@ -1,0 +1,235 @@
+#include "mesh/model/mesh_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "framework/files/streams.h"
+#include "framework/text/format_settings.h"
+#include "mesh/model/mesh_settings.h"
+
+namespace {
+
+TMeshColor4 Opaque(const tagRGBTRIPLE& c)
+{
+  return {c.rgbtBlue, c.rgbtGreen, c.rgbtRed, 255};
+}
+
+size_t ViewIndex(int32_t Idx)
+{
+  if (Idx < 1 || Idx > 8) throw std::out_of_range("captured view index out of range");
+  return static_cast<size_t>(Idx);
+}
+
+bool ClipMatches(double clipValue, double boundValue)
+{
+  const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(clipValue), std::fabs(boundValue)));
+  return std::fabs(clipValue - boundValue) <= tolerance;
+}
+
+}  // namespace
+
+TMeshSurface::TMeshSurface()
+    : texPixelsMS(std::make_unique<MemoryStream>()),
+      attrThreshold1(std::numeric_limits<double>::quiet_NaN()),
+      attrThreshold2(std::numeric_limits<double>::quiet_NaN())
+{
+  isExternal = true;
+  SetFillMode(1);
+  SetAmbientOcclusion(false);
+  SetOpacity(1.0);
+  texVertices.push_back({0, 0});
+  SetShadingMode(0);
+  const size_t colorIndex = static_cast<size_t>(std::clamp(DefaultObjectColorIndex, 0, 5));
+  SetColor(DefaultObjectColors[colorIndex]);
+  name = Format(NameTemplate(), {1});
+  for (size_t i = 1; i <= 20; ++i) selectionColors[i] = Opaque(DefaultSelectionColors[i - 1]);
+  isoLinesColor = {0, 0, 0, 76};
+  isoLinesColorNeg = {0, 0, 255, 76};
+  isoLinesColorPos = {255, 0, 0, 76};
+}
+
+TMeshSurface::~TMeshSurface() = default;
+
+void TMeshSurface::SetColor(tagRGBTRIPLE Value)
+{
+  FColor = Value;
+  selectionColors[0] = Opaque(Value);
+}
+
+void TMeshSurface::SetOpacity(double Value)
+{
+  FOpacity = Value;
+}
+
+void TMeshSurface::SetAmbientOcclusion(bool Value)
+{
+  FAmbientOcclusion = Value;
+  if (Value) SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::SetFillMode(int32_t Value)
+{
+  if (Value == FFillMode) return;
+  FFillMode = Value;
+  if (parent) parent->SetDirty(true, d_ObjectRendering, "");
+}
+
+void TMeshSurface::SetShadingMode(int32_t Value)
+{
+  FShadingMode = Value;
+  if (parent) parent->SetDirty(true, d_ObjectRendering, "");
+}
+
+void TMeshSurface::CopyDataFrom(const TRadChild& aChild)
+{
+  TRadChild::CopyDataFrom(aChild);
+  const auto* src = dynamic_cast<const TMeshSurface*>(&aChild);
+  if (!src || src == this) return;
+  vertices = src->vertices;
+  edges = src->edges;
+  groupingTris = src->groupingTris;
+  ClearMeshHolesInfo();
+  meshHoles = src->meshHoles;
+  meshHolesInfo = src->meshHolesInfo;
+  scannerDir = src->scannerDir;
+  SetFillMode(src->FFillMode);
+  showNormals = src->showNormals;
+  showIsolines = src->showIsolines;
+  SetAmbientOcclusion(src->FAmbientOcclusion);
+  needsAmbientRecalc = src->needsAmbientRecalc;
+  SetShowTexture(src->FShowTexture);
+  SetShowVertexColors(src->FShowVertexColors);
+  SetShadingMode(src->FShadingMode);
+  texWidth = src->texWidth;
+  texHeight = src->texHeight;
+  isoLinesThresholds = src->isoLinesThresholds;
+  attrThreshold1 = src->attrThreshold1;
+  attrThreshold2 = src->attrThreshold2;
+  texPixelsMS = std::make_unique<MemoryStream>(src->texPixelsMS->Bytes());
+  texVertices = src->texVertices;
+  texFileName = src->texFileName;
+  texMapStyle = src->texMapStyle;
+  texTileX = src->texTileX;
+  texTileY = src->texTileY;
+  texClamp = src->texClamp;
+  CG = src->CG;
+  isoLinesColor = src->isoLinesColor;
+  isoLinePoints = src->isoLinePoints;
+  isoLineSegments = src->isoLineSegments;
+  SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::SaveCapturedView(int32_t Idx)
+{
+  const size_t i = ViewIndex(Idx);
+  CapturedViewFlags[i] = true;
+  CapturedViews[i] = {FVisible, FFillMode, FShadingMode};
+}
+
+void TMeshSurface::RestoreCapturedView(int32_t Idx)
+{
+  const size_t i = ViewIndex(Idx);
+  if (!CapturedViewFlags[i]) return;
+  SetVisible(CapturedViews[i].visible);
+  SetFillMode(CapturedViews[i].fillMode);
+  SetShadingMode(CapturedViews[i].shadingMode);
+}
+
+void TMeshSurface::SetVerticesLength(int32_t newL)
+{
+  const size_t n = static_cast<size_t>(std::max(newL, 0));
+  TMeshVertex fresh{};
+  fresh.attr = std::numeric_limits<float>::quiet_NaN();
+  vertices.resize(n, fresh);
+}
+
+void TMeshSurface::SetEdgesLength(int32_t newL)
+{
+  const size_t n = static_cast<size_t>(std::max(newL, 0));
+  edges.resize(n, TMeshEdge{0, 0, 0});
+  groupingTris.resize(n / 3, 0);
+}
+
+bool TMeshSurface::HasTexture() const
+{
+  return texPixelsMS && texPixelsMS->Size() > 0;
+}
+
+bool TMeshSurface::HasVariousVertexColors() const
+{
+  if (vertices.size() < 2) return false;
+  const TMeshVertex& v0 = vertices[0];
+  return std::any_of(vertices.begin() + 1, vertices.end(), [&](const TMeshVertex& v) {
+    return v.r != v0.r || v.g != v0.g || v.b != v0.b;
+  });
+}
+
+bool TMeshSurface::HasVertexAttributes() const
+{
+  return std::any_of(vertices.begin(), vertices.end(),
+                     [](const TMeshVertex& v) { return !std::isnan(v.attr); });
+}
+
+void TMeshSurface::ClearMeshHolesInfo()
+{
+  meshHoles.clear();
+  meshHolesInfo.clear();
+  meshHolesEditMode = false;
+  meshHolesDividingInfo = {-1, -1, -1, -1};
+}
+
+void TMeshSurface::CalculateBoundingCoords()
+{
+  boundingCoords = {};
+  if (vertices.empty()) return;
+  std::array<double, 3> lo{vertices[0].x, vertices[0].y, vertices[0].z};
+  std::array<double, 3> hi = lo;
+  for (const TMeshVertex& v : vertices) {
+    const double p[3] = {v.x, v.y, v.z};
+    for (size_t a = 0; a < 3; ++a) {
+      if (p[a] < lo[a]) lo[a] = p[a];
+      if (p[a] > hi[a]) hi[a] = p[a];
+    }
+  }
+  boundingCoords = {lo, hi};
+  bool noClip = true;
+  for (const auto& row : clip)
+    for (double c : row) noClip = noClip && c == 0.0;
+  if (noClip) clip = boundingCoords;
+  for (size_t r = 0; r < 2; ++r)
+    for (size_t a = 0; a < 3; ++a)
+      if (ClipMatches(clip[r][a], boundingCoords[r][a])) clip[r][a] = boundingCoords[r][a];
+  for (size_t a = 0; a < 3; ++a) {
+    if (clip[0][a] < lo[a] || clip[0][a] > hi[a]) clip[0][a] = lo[a];
+    if (clip[1][a] < lo[a] || clip[1][a] > hi[a] || clip[1][a] < clip[0][a]) clip[1][a] = hi[a];
+  }
+}
+
+void TMeshSurface::SurfaceHasChangedSoUpdateDependents(TThingsChanged whatChanged)
+{
+  const bool all = whatChanged.Contains(tcAll);
+  if (all || whatChanged.Contains(tcHoles)) ClearMeshHolesInfo();
+  if (all || whatChanged.Contains(tcBounding)) CalculateBoundingCoords();
+  if (all || whatChanged.Contains(tcClip)) ClipReset(0);
+  SetRenderUpdate(nruFull);
+}
+
+bool TMeshSurface::GroupMatches(uint8_t groupByte, int32_t sel)
+{
+  if (sel < 32) return (groupByte & 31) == sel;
+  return (groupByte & sel) == sel;
+}
+
+bool TMeshSurface::ContainsSelection(int32_t s) const
+{
+  return std::any_of(groupingTris.begin(), groupingTris.end(),
+                     [s](uint8_t g) { return GroupMatches(g, s); });
+}
+
+void RegisterMeshRecordType()
+{
+  RegisterPatientRecordType("Mesh", &NewRecord<TMeshSurface>);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Records of the surface mesh: packed vertices, half-edges, texture coordinates and the
+// work records of the connectivity builder, with the enumerations of the mesh unit.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "framework/vector_types.h"
+
+// One vertex, packed (37 bytes, no gaps) because undo snapshots store the array as it
+// lies in memory. Take copies of the fields: a packed field cannot be bound to a reference.
+#pragma pack(push, 1)
+struct TMeshVertex {
+  int32_t e;  // a half-edge leaving the vertex; -1 when no triangle uses it
+  uint8_t ao;  // ambient occlusion, 0 hidden to 255 fully visible
+  float attr;  // scalar attribute; NaN when the vertex has none
+  uint8_t bitFlag;  // bit 0: the vertex is selected
+  uint8_t r, g, b;
+  float nx, ny, nz;
+  float x, y, z;  // mesh coordinates
+};
+#pragma pack(pop)
+static_assert(sizeof(TMeshVertex) == 37, "TMeshVertex must stay packed");
+
+// One half-edge: the vertex it ends at, its twin (or a negative code) and the texture
+// coordinate of that corner. Triangle k owns half-edges 3k, 3k+1 and 3k+2.
+struct TMeshEdge {
+  int32_t v;
+  int32_t e;
+  int32_t t;
+};
+static_assert(sizeof(TMeshEdge) == 12, "TMeshEdge is stored as three Int32");
+
+// Twin codes of TMeshEdge::e besides a twin index.
+constexpr int32_t TwinOpen = -1;  // a boundary edge
+constexpr int32_t TwinNonManifold = -2;  // a third or further half-edge of one edge
+constexpr int32_t TwinCollapsing = -3;  // its triangle is being removed by a collapse
+constexpr int32_t TwinHoleFill = -4;  // left open by hole filling until paired
+
+struct TMeshTexVertex {
+  float tx, ty;
+};
+
+// Normal and position of one vertex, as coordinate undo snapshots store them.
+struct TMeshVertexCoordsNorms {
+  float nx, ny, nz, x, y, z;
+};
+
+// A half-edge with the smaller (va) and larger (vb) index of its two vertices.
+struct TMeshHelper {
+  int32_t e, va, vb;
+};
+using TMeshHelperArray = std::vector<TMeshHelper>;
+
+struct TMeshHole {
+  int32_t size = 0;
+  bool visible = false;
+};
+
+struct TMeshCutLinePt {
+  vectord3 coords{};
+  vectord3 ray{};
+};
+
+struct TIsoLineSeg {
+  int32_t sIdx = 0, eIdx = 0;
+  bool loop = false;
+  int32_t sign = 0;
+};
+
+enum TTexMapStyle : uint8_t { tmapDefault, tmapUV, tmapCube, tmapSphere, tmapReflect };
+
+enum TThingChanged : uint8_t { tcAll, tcVertices, tcTris, tcClip, tcHoles, tcBounding, tcDynamics };
+
+// A set of TThingChanged, one bit per value.
+class TThingsChanged {
+public:
+  TThingsChanged(std::initializer_list<TThingChanged> things)
+  {
+    for (TThingChanged t : things) bits_ |= static_cast<uint8_t>(1u << t);
+  }
+  bool Contains(TThingChanged t) const { return (bits_ & (1u << t)) != 0; }
+
+private:
+  uint8_t bits_ = 0;
+};
+
+// Four bytes blue, green, red and alpha (the Windows RGBQUAD layout).
+struct TMeshColor4 {
+  uint8_t blue = 0, green = 0, red = 0, alpha = 0;
+  bool operator==(const TMeshColor4&) const = default;
+};
+
+using TMeshVertexArray = std::vector<TMeshVertex>;
+using TMeshEdgeArray = std::vector<TMeshEdge>;

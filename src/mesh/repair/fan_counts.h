@@ -1,0 +1,15 @@
+#pragma once
+// Corner counts of the vertices: how many half-edges end at each vertex (how many
+// triangle corners it is). A vertex whose corners form more than one fan has a fan
+// count (TMeshSurface::GetEmanatingEdgesCount) below its corner count.
+
+#include <cstdint>
+#include <vector>
+
+class TMeshSurface;
+
+// One count per vertex; raises std::bad_alloc when memory runs out.
+std::vector<int32_t> CornerCounts(const TMeshSurface& mesh);
+
+// True when vertex v has corners and more than one fan.
+bool IsNonManifoldVertex(const TMeshSurface& mesh, const std::vector<int32_t>& corners, int32_t v);

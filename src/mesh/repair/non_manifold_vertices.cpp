@@ -1,0 +1,200 @@
+// Vertices whose triangles form more than one fan: split into one vertex per fan, or
+// repaired by deleting the smaller fans.
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/repair/fan_counts.h"
+
+namespace {
+
+// The triangles whose half-edges (in use) end at v, in half-edge order, at most limit.
+T1DIntegerArray TrianglesAt(const TMeshSurface& m, int32_t v, size_t limit, const std::vector<bool>* gone)
+{
+  T1DIntegerArray tris;
+  for (size_t h = 0; h < m.edges.size() && tris.size() < limit; ++h) {
+    if (gone && (*gone)[h / 3]) continue;
+    if (m.edges[h].v == v) tris.push_back(static_cast<int32_t>(h / 3));
+  }
+  return tris;
+}
+
+bool Contains(const T1DIntegerArray& list, int32_t x)
+{
+  return std::find(list.begin(), list.end(), x) != list.end();
+}
+
+// Flips triangles so that every connected component follows its lowest-numbered triangle.
+void OrientComponents(TMeshSurface& m)
+{
+  const size_t n = m.edges.size() / 3;
+  std::vector<bool> visited(n, false);
+  std::vector<int32_t> stack;
+  stack.reserve(n);
+  for (size_t start = 0; start < n; ++start) {
+    if (visited[start]) continue;
+    visited[start] = true;
+    stack.push_back(static_cast<int32_t>(start));
+    while (!stack.empty()) {
+      const int32_t t = stack.back();
+      stack.pop_back();
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t h = 3 * t + c;
+        const int32_t w = m.edges[static_cast<size_t>(h)].e;
+        if (w < 0 || visited[static_cast<size_t>(w / 3)]) continue;
+        if (m.edges[static_cast<size_t>(h)].v == m.edges[static_cast<size_t>(w)].v) m.FlipTriangle(w / 3);
+        visited[static_cast<size_t>(w / 3)] = true;
+        stack.push_back(w / 3);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
+{
+  if (vertices.empty()) return 0;
+  std::vector<int32_t> corners;
+  try {
+    corners = CornerCounts(*this);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  // The precondition is checked before anything changes.
+  if (std::find(corners.begin(), corners.end(), 0) != corners.end())
+    throw std::logic_error("Unreferenced vertex");
+  if (aGauge) {
+    aGauge->SetPosition(0);
+    aGauge->SetMax(64);
+  }
+  int32_t added = 0, shown = -1;
+  T1DIntegerArray firstFan;
+  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
+    if (aGauge) {
+      const int32_t p = static_cast<int32_t>(int64_t(v) * 64 / int64_t(vertices.size()));
+      if (p != shown) ProgressBarStep(aGauge, shown = p);
+    }
+    const int32_t fan = GetEmanatingEdgesCount(v);
+    if (fan >= corners[static_cast<size_t>(v)]) continue;
+    ++added;
+    const int32_t nv = static_cast<int32_t>(vertices.size());
+    const TMeshVertex copy = vertices[static_cast<size_t>(v)];
+    vertices.push_back(copy);
+    corners.push_back(corners[static_cast<size_t>(v)] - fan);
+    firstFan.clear();
+    GetEmanatingEdges(v, firstFan);
+    for (int32_t& h : firstFan) h /= 3;
+    for (int32_t t : TrianglesAt(*this, v, static_cast<size_t>(corners[static_cast<size_t>(v)]), nullptr)) {
+      if (Contains(firstFan, t)) continue;
+      for (int32_t h = 3 * t; h < 3 * t + 3; ++h)
+        if (edges[static_cast<size_t>(h)].v == v) {
+          edges[static_cast<size_t>(h)].v = nv;
+          vertices[static_cast<size_t>(nv)].e = MeshNext(h);
+        }
+    }
+  }
+  vertices.shrink_to_fit();
+  if (added > 0) ClearMeshHolesInfo();
+  try {
+    OrientComponents(*this);
+  } catch (const std::bad_alloc&) {
+    // The orientation pass is best effort; the split vertices stay.
+  }
+  return added;
+}
+
+int32_t TMeshSurface::SelectNonManifoldVertices()
+{
+  std::vector<int32_t> corners;
+  try {
+    corners = CornerCounts(*this);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  int32_t count = 0;
+  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v)
+    if (IsNonManifoldVertex(*this, corners, v)) {
+      vertices[static_cast<size_t>(v)].bitFlag |= 1;
+      ++count;
+    }
+  return count;
+}
+
+int32_t TMeshSurface::CountNonManifoldVertices()
+{
+  std::vector<int32_t> corners;
+  try {
+    corners = CornerCounts(*this);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  int32_t count = 0;
+  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v)
+    if (IsNonManifoldVertex(*this, corners, v)) ++count;
+  return count;
+}
+
+int32_t TMeshSurface::DeleteNonManifoldVertexTris()
+{
+  if (vertices.empty()) return 0;
+  std::vector<int32_t> corners;
+  std::vector<bool> gone;
+  // The twins and vertex half-edges are rewritten while fans are taken out; the copies
+  // put them back should the final deletion run out of memory.
+  TMeshEdgeArray savedEdges;
+  std::vector<int32_t> savedVertexEdges;
+  try {
+    corners = CornerCounts(*this);
+    gone.assign(edges.size() / 3, false);
+    savedEdges = edges;
+    savedVertexEdges.reserve(vertices.size());
+    for (const TMeshVertex& v : vertices) savedVertexEdges.push_back(v.e);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  T1DIntegerArray fan;
+  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
+    if (!IsNonManifoldVertex(*this, corners, v)) continue;
+    T1DIntegerArray collected = TrianglesAt(*this, v, edges.size(), &gone);
+    for (;;) {
+      std::vector<T1DIntegerArray> fans;
+      for (int32_t t : collected) {
+        if (std::any_of(fans.begin(), fans.end(), [t](const T1DIntegerArray& f) { return Contains(f, t); }))
+          continue;
+        fan.clear();
+        GetTriNeighbourhoodVertex(v, t, fan);
+        if (!fan.empty()) fans.push_back(fan);
+      }
+      if (fans.size() < 2) break;
+      const auto smallest = std::min_element(fans.begin(), fans.end(), [](const auto& a, const auto& b) {
+        return a.size() < b.size();
+      });
+      for (int32_t t : *smallest) {
+        collected.erase(std::remove(collected.begin(), collected.end(), t), collected.end());
+        gone[static_cast<size_t>(t)] = true;
+        for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
+          const int32_t w = edges[static_cast<size_t>(h)].e;
+          if (w >= 0 && edges[static_cast<size_t>(w)].e == h) edges[static_cast<size_t>(w)].e = TwinOpen;
+          vertices[static_cast<size_t>(edges[static_cast<size_t>(h)].v)].e = -1;
+        }
+      }
+      for (int32_t h = 0; h < static_cast<int32_t>(edges.size()); ++h) {
+        if (gone[static_cast<size_t>(h / 3)]) continue;
+        TMeshVertex& vx = vertices[static_cast<size_t>(edges[static_cast<size_t>(h)].v)];
+        if (vx.e == -1) vx.e = MeshNext(h);
+      }
+    }
+  }
+  const auto count = static_cast<int32_t>(std::count(gone.begin(), gone.end(), true));
+  if (!DeleteTriangles(gone)) {
+    edges.swap(savedEdges);
+    for (size_t i = 0; i < vertices.size(); ++i) vertices[i].e = savedVertexEdges[i];
+    return -1;
+  }
+  return count;
+}

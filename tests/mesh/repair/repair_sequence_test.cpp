@@ -1,0 +1,79 @@
+// The repair sequence and its console lines.
+
+#include <gtest/gtest.h>
+
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+std::vector<std::string> Expected(int unreferenced, int triangles, int added)
+{
+  return {"Unreferenced vertices found and deleted: " + std::to_string(unreferenced) + ".",
+          "Triangles with non-manifold edges found and deleted: " + std::to_string(triangles) + ".",
+          "Non-manifold vertices repaired. Vertices added: " + std::to_string(added) + "."};
+}
+
+TEST(RepairSequence, ManifoldMeshKeepsItsGeometry)
+{
+  RecordingServices console;
+  TMeshSurface m;
+  BuildCube(m);
+  TMeshSurface before;
+  before.CopyDataFrom(m);
+  EXPECT_EQ(m.FixNonManifold(0, nullptr), 0);
+  EXPECT_EQ(console.lines, Expected(0, 0, 0));
+  EXPECT_TRUE(SameGeometry(m, before));
+}
+
+// Fixed fault: the line said triangles but counted edges (1 here, for 2 triangles).
+TEST(RepairSequence, TwoCubesSharingAnEdge)
+{
+  RecordingServices console;
+  TMeshSurface m;
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int c = 0; c < 2; ++c) {
+    TMeshSurface cube;
+    BuildCube(cube);
+    const int32_t base = static_cast<int32_t>(pts.size());
+    for (const TMeshVertex& v : cube.vertices) pts.push_back({v.x + c, v.y + c, v.z});
+    for (size_t t = 0; t < 12; ++t)
+      tris.push_back({cube.edges[3 * t].v + base, cube.edges[3 * t + 1].v + base, cube.edges[3 * t + 2].v + base});
+  }
+  // The second cube's corners (1,1,0) and (1,1,1) are the first cube's 2 and 6.
+  for (Tri& t : tris)
+    for (int32_t& v : t) v = v == 8 ? 2 : v == 12 ? 6 : v;
+  BuildMesh(m, pts, tris);
+  m.FixNonManifold(4, nullptr);
+  EXPECT_EQ(console.lines, Expected(2, 2, 2));
+  EXPECT_EQ(m.TriangleCount(), 22);
+  EXPECT_EQ(m.TestManifold(nullptr, {}), 0);
+}
+
+TEST(RepairSequence, TetrahedraSharingAVertex)
+{
+  RecordingServices console;
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
+            {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}, {0, 4, 5}, {0, 6, 4}, {4, 6, 5}, {0, 5, 6}});
+  m.FixNonManifold(0, nullptr);
+  EXPECT_EQ(console.lines, Expected(0, 0, 1));
+  EXPECT_FALSE(m.isNonManifold);
+}
+
+TEST(RepairSequence, FixCodeDoesNotMatter)
+{
+  TMeshSurface a, b;
+  for (TMeshSurface* m : {&a, &b}) {
+    BuildCube(*m);
+    m->SetVerticesLength(9);
+    m->FlipTriangle(3);
+  }
+  a.FixNonManifold(0, nullptr);
+  b.FixNonManifold(4, nullptr);
+  EXPECT_TRUE(SameGeometry(a, b));
+  EXPECT_EQ(a.vertices.size(), 8u);
+  EXPECT_TRUE(a.IsConsistentlyOriented());
+}
+
+}  // namespace

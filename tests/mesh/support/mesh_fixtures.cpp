@@ -1,0 +1,59 @@
+#include "mesh/support/mesh_fixtures.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris, bool connect)
+{
+  m.SetVerticesLength(static_cast<int32_t>(pts.size()));
+  for (size_t i = 0; i < pts.size(); ++i) {
+    m.vertices[i].x = pts[i][0];
+    m.vertices[i].y = pts[i][1];
+    m.vertices[i].z = pts[i][2];
+  }
+  m.SetEdgesLength(static_cast<int32_t>(3 * tris.size()));
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (size_t c = 0; c < 3; ++c) m.edges[3 * t + c] = {tris[t][c], -1, 0};
+  if (connect) m.Consolidate();
+}
+
+void BuildCube(TMeshSurface& m)
+{
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+}
+
+void BuildTetrahedron(TMeshSurface& m)
+{
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}});
+}
+
+TVd3Array ReadOffSoup(const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/" + name);
+  if (!in) throw std::runtime_error("missing fixture " + name);
+  std::string magic;
+  size_t nv, nf, ne;
+  in >> magic >> nv >> nf >> ne;
+  TVd3Array pts(nv), soup;
+  for (auto& p : pts) in >> p[0] >> p[1] >> p[2];
+  for (size_t f = 0; f < nf; ++f) {
+    size_t k, a, b, c;
+    in >> k >> a >> b >> c;
+    if (k != 3) throw std::runtime_error("fixture faces must be triangles");
+    soup.insert(soup.end(), {pts[a], pts[b], pts[c]});
+  }
+  return soup;
+}
+
+bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)
+{
+  auto sameBytes = [](const auto& x, const auto& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+  };
+  return sameBytes(a.vertices, b.vertices) && sameBytes(a.edges, b.edges) && a.groupingTris == b.groupingTris &&
+         sameBytes(a.texVertices, b.texVertices);
+}

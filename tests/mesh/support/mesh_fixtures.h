@@ -1,0 +1,39 @@
+#pragma once
+// Small meshes for the tests, built from triangle lists, and the OFF files of
+// tests/data/mesh (written by tests/tools/mesh_reference_fixtures.py).
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/program/services.h"
+#include "mesh/model/mesh_surface.h"
+
+using Tri = std::array<int32_t, 3>;
+
+// A mesh with these positions and triangles, connected by Consolidate.
+void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris,
+               bool connect = true);
+// The unit cube [0,1]^3, twelve triangles wound outwards.
+void BuildCube(TMeshSurface& m);
+// The tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1), wound outwards.
+void BuildTetrahedron(TMeshSurface& m);
+// The soup of an OFF file of tests/data/mesh.
+TVd3Array ReadOffSoup(const std::string& name);
+
+// Console lines posted while it lives.
+class RecordingServices : public TMainServices {
+public:
+  RecordingServices() { InstallMainServices(this); }
+  ~RecordingServices() override { InstallMainServices(nullptr); }
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
+  {
+    lines.push_back(text);
+    priorities.push_back(priority);
+  }
+  std::vector<std::string> lines;
+  std::vector<uint8_t> priorities;
+};
+
+// Exact comparison of everything the connectivity and undo operations change.
+bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b);
