@@ -54,6 +54,26 @@ void OrientComponents(TMeshSurface& m)
   }
 }
 
+// Calls visit with each non-manifold vertex in order; the number visited, or -1 with
+// nothing visited when memory runs out.
+template <typename Visit>
+int32_t VisitNonManifoldVertices(const TMeshSurface& mesh, Visit visit)
+{
+  std::vector<int32_t> corners;
+  try {
+    corners = CornerCounts(mesh);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  int32_t count = 0;
+  for (int32_t v = 0; v < static_cast<int32_t>(mesh.vertices.size()); ++v)
+    if (IsNonManifoldVertex(mesh, corners, v)) {
+      visit(v);
+      ++count;
+    }
+  return count;
+}
+
 }  // namespace
 
 int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
@@ -110,33 +130,14 @@ int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
 
 int32_t TMeshSurface::SelectNonManifoldVertices()
 {
-  std::vector<int32_t> corners;
-  try {
-    corners = CornerCounts(*this);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  int32_t count = 0;
-  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v)
-    if (IsNonManifoldVertex(*this, corners, v)) {
-      vertices[static_cast<size_t>(v)].bitFlag |= 1;
-      ++count;
-    }
-  return count;
+  return VisitNonManifoldVertices(*this, [this](int32_t v) {
+    vertices[static_cast<size_t>(v)].bitFlag |= 1;
+  });
 }
 
 int32_t TMeshSurface::CountNonManifoldVertices()
 {
-  std::vector<int32_t> corners;
-  try {
-    corners = CornerCounts(*this);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  int32_t count = 0;
-  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v)
-    if (IsNonManifoldVertex(*this, corners, v)) ++count;
-  return count;
+  return VisitNonManifoldVertices(*this, [](int32_t) {});
 }
 
 int32_t TMeshSurface::DeleteNonManifoldVertexTris()
