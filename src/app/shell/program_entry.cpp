@@ -30,6 +30,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/color_dialog.h"
 #include "image/record/raw_image.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int RunProgram(int argc, char** argv)
   // Before any patient is read, so that datasets and images keep their own kinds.
   RegisterDatasetRecordKind();
   RegisterImageRecordType();
+  RegisterVolumeRecordType();
   InstallImageFormatReaders();
   SettingsLink().ReadIniSettings = [] {
     ReadIniSettings(SettingsFileName);

@@ -1,0 +1,9 @@
+# Appends this folder's files to VOLUME_SOURCES.
+list(APPEND VOLUME_SOURCES
+  io/volume_load.cpp
+  io/nrrd_reader.cpp
+  io/vol_reader.cpp
+  io/raw_dat_reader.cpp)
+# The NRRD reader inflates gzip data with zlib.
+find_package(ZLIB REQUIRED)
+list(APPEND VOLUME_PRIVATE_LINKS ZLIB::ZLIB)

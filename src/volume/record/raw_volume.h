@@ -1,0 +1,176 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/patient/rad_child.h"
+#include "framework/return_struct.h"
+#include "framework/shared_records.h"
+#include "framework/vector_types.h"
+
+class TProgressGauge;
+
+// A meta-brick of the empty-space-skipping grid: the voxels x..ex-1, y..ey-1, z..ez-1
+// with their value and gradient ranges (filled by the histogram pass).
+struct THierarchicalBrick {
+  uint16_t x = 0, y = 0, z = 0;
+  uint16_t ex = 0, ey = 0, ez = 0;
+  uint8_t maxRaw = 0, minRaw = 0;
+  uint16_t maxGrad = 0, minGrad = 0;
+  uint16_t maxPureRaw = 0, minPureRaw = 0;
+  bool empty = false;
+};
+
+struct VolumeLabelInfoStruct {
+  bool visible = true;
+  tagRGBTRIPLE color;
+  std::string name;
+};
+
+// A point of the locally varying isosurface, in voxel coordinates.
+struct TVolLocalThresholdPt {
+  double x = 0, y = 0, z = 0;
+  float value = 0;
+};
+using TVolLocalThresholdPtArray = std::vector<TVolLocalThresholdPt>;
+
+enum TVolRenderingMode : uint8_t { vrmIso, vrmTransfer, vrmMIP, vrmXRay };
+enum TVolRenderingEngine : uint8_t { vreGPURay, vreGPUSlice, vreSoftRay };
+enum TVolSetValueType : uint8_t {
+  vstZero,
+  vstMin,
+  vstMax,
+  vstPrimThres,
+  vstSecThres,
+  vstGlobalMin,
+  vstGlobalMax,
+  vstGlobalMaxMin
+};
+
+struct TVolCapturedView {
+  bool visible = false;
+  bool renderVolumeFlag = false;
+  int32_t renderingMode = vrmIso;
+  int32_t renderingObject = 0;
+  int32_t peelingCount = 0;
+  std::array<bool, 3> sliceVisibility{};
+  std::array<int32_t, 3> sliceTrackPositions{};
+};
+
+// The iso-line colours given to new volumes (settings "Isolines Colors 0" to "2" of
+// "3D View") and the label colours (the first eight of the selection colours).
+extern std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting;
+extern std::array<tagRGBTRIPLE, 20> SelectionColors;
+// The isosurface thresholds of new volumes, primary and secondary.
+extern std::array<int32_t, 2> DefaultVolThresholds;
+
+using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
+
+// A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
+// volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
+// isosurface thresholds and rendering settings. Stored in a linked voxel file with an
+// element in the patients file (raw_volume_xml.cpp); read by the loaders of volume/io.
+class TRawVolume : public TRadChild {
+public:
+  TRawVolume();
+
+  std::string NameTemplate() const override { return "Volume %d"; }
+  TMovieAttributeArray GetMovieStructure() override;
+  bool HasValidData() const override { return !theVoxels16.empty(); }
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                      int32_t indent) override;
+  void ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag) override;
+  std::string XMLTypeName() const override { return "Volume"; }
+  // (0,0,0)-(xnum,ynum,znum); an all-zero clip box becomes the whole box, and clip
+  // values outside it or a maximum below its minimum are reset to the box.
+  void CalculateBoundingCoords() override;
+  void SaveCapturedView(int32_t Idx) override;
+  void RestoreCapturedView(int32_t Idx) override;
+  // 0 all axes, 1 x, 2 y, 3 z: the clip range becomes 0..n; other values do nothing.
+  void ClipReset(int32_t axis) override;
+  void RecordFrame(int32_t channel, int32_t frame, bool recFlag) override;
+  void SetToFrame(int32_t frame) override;
+  bool IsTransparent() const override;
+  bool HasTransparency() const override;
+  bool HasOpaqueness() const override { return true; }
+
+  // The length of the unit step along each axis under theMatrix, in model units.
+  vector3 PixelSize() const;
+  // The storage extents n + 20 - (n mod 20) per axis.
+  vectori3 VoxelDataSize() const;
+  uint32_t VoxelAddress(int32_t x, int32_t y, int32_t z) const
+  {
+    return AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
+  }
+
+  // Builds the bricks, address table, range, window and meta-bricks from xnum*ynum*znum
+  // values of `bytes` (1 or 2) bytes, little-endian, x fastest, starting at strIdx of
+  // aMemStream. Fails with EC_Unknown, the volume unchanged, when the stream is too short
+  // or the voxels cannot be allocated.
+  TErrorCode RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
+                                           uint8_t bytes, TProgressGauge* aGauge);
+  // Recomputes Win16bitLUT from winMin and winMax.
+  void CalcWin16LookUp();
+
+  // Loaders (volume/io). Each returns EC_NoError or the reason; a failed load leaves the
+  // voxels as they were.
+  TErrorCode LoadFromFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadNRRDFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadVolFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadRawDat(const std::string& aFileName);
+
+  T3D16bitArray theVoxels16;
+  // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
+  TAddrLUT AddrLUT = TAddrLUT(3);
+  T3D8bitArray theLabelVoxels;
+  bool HasLabels = false;
+  std::array<VolumeLabelInfoStruct, 8> theLabelsInfo;
+  int32_t currentLabel = 0;
+  bool undoSegMode = false;
+  std::array<uint8_t, 65536> Win16bitLUT{};
+  uint16_t winMin = 0, winMax = 0;
+  uint16_t tempwinMin = 0, tempwinMax = 0;
+  uint16_t origWinMin = 0, origWinMax = 0;
+  bool dirtyWinMinMax = false;
+  uint16_t globalMin = 0, globalMax = 0;
+  int32_t globalGradMin = 0, globalGradMax = 0;
+  std::vector<THierarchicalBrick> theHBricks;
+  int32_t xbrSz = 0, ybrSz = 0, zbrSz = 0;
+  int32_t xhbNum = 0, yhbNum = 0, zhbNum = 0;
+  std::vector<float> the1DHisto;
+  tagRGBTRIPLE backgroundCol;
+  std::array<tagRGBTRIPLE, 256> mipLUT;
+  uint16_t xnum = 0, ynum = 0, znum = 0;
+  std::array<int32_t, 2> volThresholds{};
+  std::array<float, 2> volThresholdsTransparency{};
+  std::array<tagRGBTRIPLE, 3> isoLinesColors;
+  std::array<std::string, 2> isoLinesTexture;
+  std::array<TIsoTextureData, 2> isoLinesTextureData{};
+  TVolLocalThresholdPtArray localThresholds;
+  bool renderVolumeFlag = false;
+  TVolRenderingMode renderingMode = vrmIso;
+  int32_t renderingObject = 0;
+  int32_t isoRender = 0;
+  int32_t peelingCount = 0;
+  float xrayGamma = 2.5f, xrayBright = 0.1f;
+  float mipGamma = 1.0f, mipBright = 1.0f;
+  bool xraySharpen = true;
+  float MIDAeffect = -1.0f;
+  bool shadingTransfer = true;
+  std::array<bool, 3> sliceVisibility{};
+  std::array<int32_t, 3> sliceTrackPositions{1, 1, 1};
+  std::array<TVolCapturedView, 9> CapturedViews{};  // indices 1..8 are used
+  std::vector<uint8_t> texArrayLum;
+  bool texLumCreated = false, texLumLoaded = false;
+  uint32_t tex_glid = 0;
+  int32_t tex_ni = 0, tex_nj = 0, tex_nk = 0;
+  int32_t gpuSlices = 300;
+
+private:
+  void BuildMetaBricks();
+};
+
+void RegisterVolumeRecordType();

@@ -1,0 +1,4 @@
+list(APPEND VOLUME_TEST_SOURCES
+  record/raw_volume_test.cpp
+  record/raw_volume_bricks_test.cpp
+  record/raw_volume_xml_test.cpp)
