@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,26 @@ extern std::array<tagRGBTRIPLE, 20> SelectionColors;
 // The isosurface thresholds of new volumes, primary and secondary.
 extern std::array<int32_t, 2> DefaultVolThresholds;
 
+// One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
+// and opacity, 0 = transparent.
+struct TTransferQuad {
+  std::array<uint8_t, 4> colors{};
+  float opacity = 0;
+};
+// 256 x 256 cells, index windowed grey * 256 + gradient bin.
+using TTransferLUT = std::vector<TTransferQuad>;
+using TTransferSimpleLUT = std::array<bool, 256>;
+
+// A transfer-function widget: writes colour and opacity into the cells it covers and
+// marks the grey values where it is visible.
+class TTransferWidget {
+public:
+  virtual ~TTransferWidget() = default;
+  virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
+};
+// The widgets shared by all volumes; a later widget wins where widgets overlap.
+extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
+
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
 
 // A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
@@ -114,6 +135,48 @@ public:
                                            uint8_t bytes, TProgressGauge* aGauge);
   // Recomputes Win16bitLUT from winMin and winMax.
   void CalcWin16LookUp();
+  // aVal's place in the window: 0 at or below winMin, 1 above winMax.
+  float ConvertWin16toFloat(double aVal) const;
+  // Counts of every voxel, one bin per value of the window (values outside it in the
+  // end bins), or of the global range.
+  void CalcWideHistoWindow(T1DIntegerArray& aHisto) const;
+  void CalcWideHisto(T1DIntegerArray& aHisto) const;
+  // Move the window maximum (minimum) so that the fraction clip of the voxels above
+  // globalMin (of all voxels) lies at or above (below) it. Nothing for 8-bit volumes.
+  void HistoClipMax(double clip);
+  void HistoClipMin(double clip);
+  // The histogram pass: grey x gradient histogram, its labelled cells, the 1D
+  // histograms and the ranges of every meta-brick. Returns 0.
+  int32_t CalculateHistogramForTransferFunct(TProgressGauge* aGauge);
+  // Fills theLUT from TransferWidgets, the colour maps and the meta-brick empty flags.
+  void FillLUT();
+
+  // Windowed grey at a point in voxel coordinates by trilinear interpolation; 0 outside
+  // 0..n-1 on any axis.
+  uint8_t GetVolumeByte(const vectord3& aPCoord) const;
+  // As GetVolumeByte with voxel centres at half-integer coordinates; sel receives the
+  // interpolated presence (0..1) of the current label.
+  void GetVolumeByteAndSelection(const vectord3& aPCoord, uint8_t& volByte, double& sel) const;
+
+  // Creates empty label voxels when there are none; false when memory is short.
+  bool AddLabels();
+  void DeleteLabels();
+
+  // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
+  // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is
+  // set) with the volume as it was.
+  TErrorCode DownsampleHalf(TProgressGauge* aGauge);
+  // Keeps the voxels and labels inside the clip box, moving the origin so that they keep
+  // their place. False, with the volume as it was, for a box outside the grid or when
+  // memory is short.
+  bool CropToClipped(TProgressGauge* aGauge);
+
+  // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
+  // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
+  // grey; InvertFilter mirrors them within globalMin..globalMax. Return 0.
+  int32_t ClipVoxels();
+  int32_t Convert8Bit();
+  int32_t InvertFilter(TProgressGauge* aGauge);
 
   // Loaders (volume/io). Each returns EC_NoError or the reason; a failed load leaves the
   // voxels as they were.
@@ -141,6 +204,17 @@ public:
   int32_t xbrSz = 0, ybrSz = 0, zbrSz = 0;
   int32_t xhbNum = 0, yhbNum = 0, zhbNum = 0;
   std::vector<float> the1DHisto;
+  std::vector<float> theHistogram;  // 256 x 256, index grey * 256 + gradient bin
+  std::vector<uint8_t> theHistogramLabels;  // same layout
+  float theMaxHisto = 1;
+  std::array<float, 256> lineHisto{};
+  std::array<float, 256> gradHisto{};
+  TTransferLUT theLUT;
+  TTransferSimpleLUT theSimpleLUT{};
+  std::vector<uint8_t> tfMap2D;  // 256 x 256 x 4, blue-green-red-alpha
+  std::array<uint8_t, 256 * 4> tfMap1D{};
+  bool tfMap1D_loaded = false;
+  uint32_t tfMap1D_id = 0, tfMap2D_id = 0;
   tagRGBTRIPLE backgroundCol;
   std::array<tagRGBTRIPLE, 256> mipLUT;
   uint16_t xnum = 0, ynum = 0, znum = 0;

@@ -1,5 +1,6 @@
 #include "volume/io/volume_fixtures.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -7,7 +8,7 @@
 
 std::string VolumeFixture(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/volume/" + name;
+  return (std::filesystem::path(MORVANE_TEST_DATA) / "volume" / name).string();
 }
 
 const std::vector<std::array<int32_t, 3>>& ProbeVoxels()

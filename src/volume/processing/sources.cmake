@@ -1,0 +1,4 @@
+# Appends this folder's files to VOLUME_SOURCES.
+list(APPEND VOLUME_SOURCES
+  processing/value_mappings.cpp
+  processing/volume_resample.cpp)

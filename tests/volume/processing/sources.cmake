@@ -1,0 +1,3 @@
+list(APPEND VOLUME_TEST_SOURCES
+  processing/value_mappings_test.cpp
+  processing/volume_resample_test.cpp)
