@@ -171,6 +171,15 @@ public:
   // memory is short.
   bool CropToClipped(TProgressGauge* aGauge);
 
+  // Neighbourhood filters over the (2r+1)^3 box (the six face neighbours for sharpening);
+  // positions outside the volume are skipped. Each returns 0, or -1 with the volume
+  // unchanged when its working array cannot be allocated. Sharpening and the Laplacian
+  // of Gaussian (ZeroCrossingFilter) also reset the range and window.
+  int32_t SharpenFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
+
   // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
   // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
   // grey; InvertFilter mirrors them within globalMin..globalMax. Return 0.
