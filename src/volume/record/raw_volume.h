@@ -67,6 +67,8 @@ extern std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting;
 extern std::array<tagRGBTRIPLE, 20> SelectionColors;
 // The isosurface thresholds of new volumes, primary and secondary.
 extern std::array<int32_t, 2> DefaultVolThresholds;
+// Half-extents in voxels of the label brushes.
+extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
 // and opacity, 0 = transparent.
@@ -161,6 +163,27 @@ public:
   // Creates empty label voxels when there are none; false when memory is short.
   bool AddLabels();
   void DeleteLabels();
+
+  // Label operations on the current bit (volume/labels). Each does nothing without
+  // labels or with a negative currentLabel, and touches only voxels, never the brick
+  // padding. See voxel_labels.cpp for the undo ring of single-selection mode.
+  void LabelVoxelsByThreshold(int32_t minT, int32_t maxT);
+  void ClearAllLabels();
+  void ClearLabels();
+  void InvertLabels();
+  int32_t CountLabels() const;
+  // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
+  void MarkVoxels(float x, float y, float z, bool setFlag);
+  void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
+  // Count, volume (mm^3), surface (mm^2) and mean values of all and of surface voxels.
+  void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
+                               double& aAveSurf) const;
+  void ExportSelectedVoxels(TV3Array& theVertices) const;
+  void PushLabels();
+  void PopLabels();
+  void SetUndoMode(bool flag);
+  // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
+  vectori3 WorldToVoxel(float x, float y, float z) const;
 
   // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
   // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is
