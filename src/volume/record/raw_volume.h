@@ -67,6 +67,12 @@ extern std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting;
 extern std::array<tagRGBTRIPLE, 20> SelectionColors;
 // The isosurface thresholds of new volumes, primary and secondary.
 extern std::array<int32_t, 2> DefaultVolThresholds;
+// Region growing: voxel limit, neighbourhood (0 3D, 1 YZ, 2 XZ, 3 XY plane), and the
+// tolerance and value weight of growing by similarity.
+extern int32_t RGMaxVoxels;
+extern uint8_t RGSpreadDir;
+extern float RGStatsKappa;
+extern float RGStatsWeightP;
 // Half-extents in voxels of the label brushes.
 extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
 
@@ -182,6 +188,15 @@ public:
   void PushLabels();
   void PopLabels();
   void SetUndoMode(bool flag);
+  // Region growing from the seed voxel at a world point into the current label
+  // (volume/segmentation): a breadth-first flood over the RGSpreadDir neighbourhood that
+  // admits voxels by value range, value range and gradient limit, gradient ridge, or
+  // similarity to the seed, and stops after RGMaxVoxels admitted voxels.
+  void RegionGrow3DThreshold(float x, float y, float z, int32_t minT, int32_t maxT);
+  void RegionGrow3DThresholdGradient(float x, float y, float z, int32_t minT, int32_t maxT,
+                                     int32_t gradT, bool belowGradFlag);
+  void RegionGrow3DMaxGradient(float x, float y, float z, int32_t gradT);
+  void RegionGrow3DStats(float x, float y, float z);
   // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
   vectori3 WorldToVoxel(float x, float y, float z) const;
 
