@@ -232,6 +232,20 @@ public:
   TErrorCode LoadVolFile(const std::string& aFileName, TProgressGauge* aGauge);
   TErrorCode LoadRawDat(const std::string& aFileName);
 
+  // NIfTI-1 output (".nii" or ".nii.gz"; other names give EC_UnrecognizedFormat): the
+  // voxels with 1 byte a sample when the range is exactly 0..255, else 2; the labels as
+  // bytes (only the current bit, as 0/1, in single-selection mode). Return 0, 1 for an
+  // empty name, or the error code; the file is written whole or not at all.
+  int32_t SaveToFileAnalyze(const std::string& aFileName);
+  int32_t SaveLabelsToFileAnalyze(const std::string& aFileName);
+  // Loads labels of the volume's size from a ".nii" or ".nii.gz" file: 0, 1 when several
+  // label bits switched the volume to multiple selections, -1 (labels unchanged) when the
+  // file cannot be used.
+  int32_t LoadLabelsFromFileAnalyze(const std::string& aFileName);
+  // Saves the voxels beside aFileName as ".nii" (a ".nii.gz" name keeps its extension);
+  // a failure raises EAbort, ending the caller's save silently.
+  void SaveDefault(const std::string& aFileName) override;
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);
