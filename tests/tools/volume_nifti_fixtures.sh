@@ -1,5 +1,6 @@
 #!/bin/sh
-# Makes the NIfTI fixtures of tests/data/volume: a label volume written by nibabel
+# Makes the NIfTI fixtures of tests/data/volume: nibabel's test volume standard.nii.gz
+# (its values printed for the tests), a label volume written by nibabel
 # (nibabel_labels.nii.gz, read back by the tests), and the files the volume writer made
 # (written_u16.nii, written_u8_labels.nii.gz, copied out of a test run), checked here by
 # nibabel with its reading saved as written_nibabel.txt. Run by hand from the repository
@@ -7,6 +8,8 @@
 set -eu
 out=tests/data/volume
 VOLUME_NIFTI_FIXTURE_OUT=$out build/tests/volume/volume_tests --gtest_filter='VolumeNifti.WritesTheGoldenFiles'
+# nibabel's own small test volume, and what nibabel reads from it.
+cp "$(dpkg -L python3-nibabel | grep '/standard.nii.gz$')" "$out/nibabel_standard.nii.gz"
 /usr/bin/python3 - "$out" <<'PY'
 import sys
 import nibabel as nib
@@ -30,4 +33,9 @@ with open(f"{out}/written_nibabel.txt", "w") as f:
                 f"at_1_2_3 {int(data[1, 2, 3])}\n")
         f.write(f"{name} affine {' '.join('%g' % a for a in im.affine[:3].ravel())}\n")
 print(open(f"{out}/written_nibabel.txt").read())
+im = nib.load(f"{out}/nibabel_standard.nii.gz")
+d = np.asarray(im.dataobj)
+print("nibabel_standard.nii.gz sum", int(d.astype(np.int64).sum()), "min", int(d.min()),
+      "max", int(d.max()), "at 3,4,6", int(d[3, 4, 6]), "at 1,2,3", int(d[1, 2, 3]))
+print(im.affine)
 PY

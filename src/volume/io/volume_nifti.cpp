@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "framework/program/silent_abort.h"
+#include "math/geometry/matrix_ops.h"
 #include "math/text/text_helpers.h"
 #include "volume/io/nifti_file.h"
 #include "volume/io/voxel_file.h"
@@ -103,6 +104,30 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
   for (size_t k = 0; k < theLabelsInfo.size(); ++k) theLabelsInfo[k].color = SelectionColors[k];
   currentLabel = 0;
   return 1;
+}
+
+TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge)
+{
+  if (!std::filesystem::is_regular_file(aFileName)) return EC_FileNotFound;
+  TNiftiVolume in;
+  std::string reason;
+  if (!ReadNiftiFile(aFileName, in, reason)) return EC_UnrecognizedFormat;
+  TVoxelFileData data;
+  std::copy(in.sizes, in.sizes + 3, data.sizes);
+  data.bytesPerVoxel = in.bytesPerSample;
+  data.voxels = std::move(in.samples);
+  const TMatrix4d oldMatrix = volume.theMatrix;
+  if (volume.theMatrix == MatrixIdentity4x4D()) {
+    // The file's affine maps voxels to millimetres; the matrix maps them to model units
+    // (tenths of a millimetre) with points as row vectors.
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) volume.theMatrix[4 * c + r] = in.srow[r][c] * 10.0;
+      volume.theMatrix[12 + r] = in.srow[r][3] * 10.0;
+    }
+  }
+  const TErrorCode result = TakeVoxelFile(volume, data, false, aGauge);
+  if (result != EC_NoError) volume.theMatrix = oldMatrix;
+  return result;
 }
 
 void TRawVolume::SaveDefault(const std::string& aFileName)

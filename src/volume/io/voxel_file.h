@@ -31,5 +31,9 @@ uint64_t VoxelCount(const int32_t sizes[3]);
 TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool scale,
                          TProgressGauge* aGauge);
 
+// Loads a ".nii" or ".nii.gz" file of 8-bit or 16-bit unsigned samples; an identity
+// matrix takes the file's affine. EC_UnrecognizedFormat for other NIfTI files.
+TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge);
+
 // Lower-cases the ASCII letters of s.
 std::string AsciiLower(std::string_view s);

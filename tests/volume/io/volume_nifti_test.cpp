@@ -134,4 +134,35 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   EXPECT_EQ(read.bytesPerSample, 2);
 }
 
+TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
+{
+  // nibabel's own test file standard.nii.gz: 4 x 5 x 7 bytes; nibabel reads sum 7650,
+  // minimum 0, maximum 255, 255 at (3, 4, 6) and (1, 2, 3), and the affine diag(1, 3, 2).
+  TRawVolume v;
+  ASSERT_EQ(v.LoadFromFile(VolumeFixture("nibabel_standard.nii.gz"), nullptr), EC_NoError);
+  EXPECT_EQ(v.xnum, 4);
+  EXPECT_EQ(v.znum, 7);
+  uint64_t sum = 0;
+  for (int z = 0; z < 7; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 4; ++x) sum += VoxelAt(v, x, y, z);
+  EXPECT_EQ(sum, 7650u);
+  EXPECT_EQ(VoxelAt(v, 0, 0, 0), 0);
+  EXPECT_EQ(VoxelAt(v, 3, 4, 6), 255);
+  EXPECT_EQ(VoxelAt(v, 1, 2, 3), 255);
+  EXPECT_EQ(v.theMatrix[0], 10);
+  EXPECT_EQ(v.theMatrix[5], 30);
+  EXPECT_EQ(v.theMatrix[10], 20);
+
+  // A saved volume reopens with its voxels and placement.
+  TempFolder folder;
+  auto saved = Sample();
+  saved->SaveDefault(folder.File("ct.nii.gz"));
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(saved->fileName, nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(back, 1, 2, 3), 621);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.theMatrix[i], saved->theMatrix[i], 1e-4) << i;
+  EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
+}
+
 }  // namespace
