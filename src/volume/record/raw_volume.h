@@ -185,6 +185,15 @@ public:
   void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
                                double& aAveSurf) const;
   void ExportSelectedVoxels(TV3Array& theVertices) const;
+  // Combines bit fromIdx into bit toIdx: 0 overwrite, 1 add, 2 subtract, 3 intersect.
+  void TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operatorType);
+  // Dilation and erosion of the current label by the centre and its six face neighbours;
+  // the outside of the volume counts as unselected.
+  void Dilate();
+  void Erode();
+  // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others),
+  // widens the range to hold it, and recomputes the histograms and transfer lookup.
+  void SetLabelsValueTo(TVolSetValueType flag);
   void PushLabels();
   void PopLabels();
   void SetUndoMode(bool flag);
