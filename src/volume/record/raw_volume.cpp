@@ -16,11 +16,6 @@ constexpr tagRGBTRIPLE Rgb(uint32_t hex)
   return c;
 }
 
-size_t ViewIndex(int32_t Idx)
-{
-  return static_cast<size_t>(Idx);
-}
-
 bool ValidViewIndex(int32_t Idx)
 {
   return Idx >= 1 && Idx <= 8;
@@ -83,8 +78,8 @@ void TRawVolume::CalculateBoundingCoords()
 void TRawVolume::SaveCapturedView(int32_t Idx)
 {
   if (!ValidViewIndex(Idx)) return;
-  CapturedViewFlags[ViewIndex(Idx)] = true;
-  TVolCapturedView& v = CapturedViews[ViewIndex(Idx)];
+  CapturedViewFlags[static_cast<size_t>(Idx)] = true;
+  TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
   v.visible = FVisible;
   v.renderVolumeFlag = renderVolumeFlag;
   v.renderingMode = renderingMode;
@@ -96,8 +91,8 @@ void TRawVolume::SaveCapturedView(int32_t Idx)
 
 void TRawVolume::RestoreCapturedView(int32_t Idx)
 {
-  if (!ValidViewIndex(Idx) || !CapturedViewFlags[ViewIndex(Idx)]) return;
-  const TVolCapturedView& v = CapturedViews[ViewIndex(Idx)];
+  if (!ValidViewIndex(Idx) || !CapturedViewFlags[static_cast<size_t>(Idx)]) return;
+  const TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
   SetVisible(v.visible);
   renderVolumeFlag = v.renderVolumeFlag;
   renderingMode = static_cast<TVolRenderingMode>(v.renderingMode);

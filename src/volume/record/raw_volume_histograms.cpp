@@ -123,12 +123,11 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
   const bool labels = HasLabels && theLabelVoxels.size() == theVoxels16.size();
   const uint8_t mask = undoSegMode && currentLabel >= 0 ? uint8_t(1u << currentLabel) : uint8_t(0xFF);
 
-  auto grey = [&](int32_t x, int32_t y, int32_t z) {
-    x = std::clamp<int32_t>(x, 0, xnum - 1);
-    y = std::clamp<int32_t>(y, 0, ynum - 1);
-    z = std::clamp<int32_t>(z, 0, znum - 1);
-    return int32_t{Win16bitLUT[theVoxels16[VoxelAddress(x, y, z)]]};
-  };
+  // Address of the neighbour before and after along an axis, the side voxel standing in
+  // for a missing neighbour.
+  auto before = [&](int axis, int32_t i) { return AddrLUT[axis][i > 0 ? i - 1 : 0]; };
+  auto after = [&](int axis, int32_t i, int32_t n) { return AddrLUT[axis][i < n - 1 ? i + 1 : n - 1]; };
+  auto grey = [&](uint32_t a) { return int32_t{Win16bitLUT[theVoxels16[a]]}; };
   for (size_t i = 0; i < bricks; ++i) {
     THierarchicalBrick& b = theHBricks[i];
     b.minRaw = 255;
@@ -138,15 +137,18 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
     b.minPureRaw = 65535;
     b.maxPureRaw = 0;
     b.empty = true;
-    for (int32_t z = b.z; z < b.ez; ++z)
-      for (int32_t y = b.y; y < b.ey; ++y)
+    for (int32_t z = b.z; z < b.ez; ++z) {
+      const uint32_t zc = AddrLUT[2][z], zm = before(2, z), zp = after(2, z, znum);
+      for (int32_t y = b.y; y < b.ey; ++y) {
+        const uint32_t yc = AddrLUT[1][y], ym = before(1, y), yp = after(1, y, ynum);
         for (int32_t x = b.x; x < b.ex; ++x) {
-          const uint32_t a = VoxelAddress(x, y, z);
+          const uint32_t xc = AddrLUT[0][x], xm = before(0, x), xp = after(0, x, xnum);
+          const uint32_t a = xc + yc + zc;
           const uint16_t v = theVoxels16[a];
           const uint8_t g = Win16bitLUT[v];
-          const int32_t dx = grey(x - 1, y, z) - grey(x + 1, y, z);
-          const int32_t dy = grey(x, y - 1, z) - grey(x, y + 1, z);
-          const int32_t dz = grey(x, y, z - 1) - grey(x, y, z + 1);
+          const int32_t dx = grey(xm + yc + zc) - grey(xp + yc + zc);
+          const int32_t dy = grey(xc + ym + zc) - grey(xc + yp + zc);
+          const int32_t dz = grey(xc + yc + zm) - grey(xc + yc + zp);
           const auto sq = static_cast<float>(0.33333 * double(dx * dx + dy * dy + dz * dz));
           const auto G = static_cast<uint8_t>(std::min(255.0f, std::nearbyint(std::sqrt(sq))));
           // A value outside the global range (left by an outside edit) is not counted
@@ -163,6 +165,8 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
           b.maxGrad = std::max<uint16_t>(b.maxGrad, G);
           if (labels && (theLabelVoxels[a] & mask)) theHistogramLabels[g * 256u + G] = 1;
         }
+      }
+    }
     if (aGauge && i % step == 0) ProgressBarStep(aGauge, aGauge->Position() + 1);
   }
   theMaxHisto = 1;
