@@ -61,6 +61,7 @@ void BM_RegionGrowHalf(benchmark::State& state)
   auto v = Loaded(state, "MORVANE_BENCH_NIFTI");
   if (!v) return;
   v->AddLabels();
+  v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
   RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
   for (auto _ : state) {
     state.PauseTiming();

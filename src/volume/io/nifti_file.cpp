@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -50,6 +51,13 @@ bool Gunzip(const std::string& data, std::string& out)
 {
   z_stream zs{};
   if (inflateInit2(&zs, 31) != Z_OK) return false;
+  // The stated length (modulo 2^32) sizes the output at once, within the largest
+  // ratio deflate can reach, so a damaged length cannot ask for more.
+  if (data.size() >= 4) {
+    uint32_t stated;
+    std::memcpy(&stated, data.data() + data.size() - 4, 4);
+    out.reserve(std::min<uint64_t>(stated, uint64_t{1032} * data.size()));
+  }
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = static_cast<uInt>(data.size());
   char buffer[1 << 16];
@@ -149,7 +157,9 @@ bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::strin
     reason = "data shorter than its sizes";
     return false;
   }
-  v.samples = file.substr(start, needed);
+  file.erase(0, start);
+  file.resize(needed);
+  v.samples = std::move(file);
   volume = std::move(v);
   return true;
 }

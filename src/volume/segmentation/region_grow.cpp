@@ -1,7 +1,8 @@
 // Region growing: a breadth-first flood from a seed voxel into the current label bit.
-// A voxel is tested when it leaves the queue (it may be queued more than once; later
-// copies find its bit set). The queue grows as needed, so a large region is never cut
-// short by a full queue; RGMaxVoxels bounds the work.
+// A voxel is tested when it leaves the queue. Every admission rule depends on the voxel
+// alone, so testing it again when another neighbour reaches it would give the same
+// answer: each voxel is queued once. The queue grows as needed, so a large region is
+// never cut short by a full queue; RGMaxVoxels bounds the work.
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -47,7 +48,8 @@ float ApproxRoot(float u)
 
 class Flood {
 public:
-  explicit Flood(TRawVolume& v) : v(v), mask(uint8_t(1u << v.currentLabel)) {}
+  explicit Flood(TRawVolume& v)
+      : v(v), mask(uint8_t(1u << v.currentLabel)), queued(size_t(v.xnum) * v.ynum * v.znum, false) {}
 
   bool Inside(int32_t x, int32_t y, int32_t z) const
   {
@@ -106,13 +108,18 @@ private:
   {
     for (const Voxel& d : offsets) {
       const int32_t x = p[0] + d[0], y = p[1] + d[1], z = p[2] + d[2];
-      if (Inside(x, y, z) && !Selected(x, y, z)) queue.push_back({x, y, z});
+      if (!Inside(x, y, z)) continue;
+      const size_t i = size_t(x) + size_t(v.xnum) * (size_t(y) + size_t(v.ynum) * size_t(z));
+      if (queued[i] || Selected(x, y, z)) continue;
+      queued[i] = true;
+      queue.push_back({x, y, z});
     }
   }
 
   TRawVolume& v;
   uint8_t mask;
   std::deque<Voxel> queue;
+  std::vector<bool> queued;
 };
 
 bool CanGrow(const TRawVolume& v)
