@@ -55,6 +55,7 @@ int32_t FilterIntoNewArray(TRawVolume& v, TProgressGauge* aGauge, Filter filter)
     StepGauge(aGauge);
   }
   v.theVoxels16.swap(out);
+  v.SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }
 

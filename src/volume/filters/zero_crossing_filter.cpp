@@ -78,5 +78,6 @@ int32_t TRawVolume::ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge)
   globalMax = winMax = tempwinMax = origWinMax = 65535;
   the1DHisto.assign(65536, 0.0f);
   CalcWin16LookUp();
+  SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }

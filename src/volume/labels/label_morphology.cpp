@@ -127,7 +127,7 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
   }
   the1DHisto.assign(size_t(globalMax - globalMin) + 1, 0.0f);
   CalcWin16LookUp();
-  SetLinkDirty(true, d_ImageLevels, "");
+  SetLinkDirty(true, d_VoxelsChanged, "");
   CalculateHistogramForTransferFunct(nullptr);
   FillLUT();
 }

@@ -38,7 +38,7 @@ int32_t TRawVolume::ClipVoxels()
   for (TVolLocalThresholdPt& p : localThresholds)
     p.value = std::clamp(p.value - lo, 0.0f, static_cast<float>(top));
   SetRange(*this, static_cast<uint16_t>(top));
-  SetLinkDirty(true, d_ImageLevels, "");
+  SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }
 
@@ -52,7 +52,7 @@ int32_t TRawVolume::Convert8Bit()
   for (TVolLocalThresholdPt& p : localThresholds)
     p.value = static_cast<float>(grey(std::nearbyint(p.value)));
   SetRange(*this, 255);
-  SetLinkDirty(true, d_ImageLevels, "");
+  SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }
 
@@ -62,6 +62,6 @@ int32_t TRawVolume::InvertFilter(TProgressGauge*)
   MapVoxels(*this, [&](uint16_t w) {
     return static_cast<uint16_t>(lo + hi - std::clamp(w, lo, hi));
   });
-  SetLinkDirty(true, d_ImageInverted, "");
+  SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }

@@ -105,7 +105,7 @@ TErrorCode TRawVolume::DownsampleHalf(TProgressGauge* aGauge)
   theMatrix[0] *= 2;
   theMatrix[5] *= 2;
   theMatrix[10] *= 2;
-  SetLinkDirty(true, d_ImageDownsampled, "");
+  SetLinkDirty(true, d_ObjectDownsampled, "");
   CalculateBoundingCoords();
   return EC_NoError;
 }
@@ -156,7 +156,7 @@ bool TRawVolume::CropToClipped(TProgressGauge* aGauge)
   for (int a = 0; a < 3; ++a) theMatrix[12 + a] += lo[a] * double(s[a]);
   clip = {{{0, 0, 0}, {double(n[0]), double(n[1]), double(n[2])}}};
   for (int a = 0; a < 3; ++a) sliceTrackPositions[a] = std::min(sliceTrackPositions[a], n[a]);
-  SetLinkDirty(true, d_ImageCropped, "");
+  SetLinkDirty(true, d_ObjectCropped, "");
   CalculateBoundingCoords();
   return true;
 }

@@ -60,9 +60,11 @@ TEST(NeighbourhoodFilters, MedianAndMeanMatchScipyInside)
                         Case{"filter_mean_r2.raw", 2, false}}) {
     auto v = FilterInput();
     const uint16_t globalMax = v->globalMax;
+    v->DirtyLink = false;
     ASSERT_EQ(c.median ? v->MedianFilter(c.r, nullptr) : v->MeanFilter(c.r, nullptr), 0);
     ExpectInteriorMatches(*v, c.reference, c.r);
     EXPECT_EQ(v->globalMax, globalMax);  // the range stays
+    EXPECT_TRUE(v->DirtyLink);  // the volume is marked changed
   }
 }
 
