@@ -226,6 +226,11 @@ public:
   int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
   int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
+  // Bilateral filters without the centre voxel: over the box, or inside each z slice
+  // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
+  // -1, the volume unchanged, when the range is a single value.
+  int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
 
   // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
   // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
