@@ -13,6 +13,7 @@
 #include "framework/vector_types.h"
 
 class TProgressGauge;
+struct TLongProcessStruct;
 
 // A meta-brick of the empty-space-skipping grid: the voxels x..ex-1, y..ey-1, z..ez-1
 // with their value and gradient ranges (filled by the histogram pass).
@@ -231,6 +232,20 @@ public:
   // -1, the volume unchanged, when the range is a single value.
   int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
   int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
+
+  // One slice as a 2D array with margins ex, ey (plane 0: x = slice, array [y][z]; 1: y =
+  // slice, [x][z]; 2: z = slice, [x][y]; inner element [ex/2 + a][ey/2 + b]), and back.
+  void ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice, int32_t plane) const;
+  void ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice, int32_t plane);
+  // Slice-wise filters over the z slices; each marks the volume changed. The long ones
+  // (aStruct.int1 the plane, aStruct.int2 the SUSAN margin, aStruct.gauge) stop at the
+  // next slice when LongProcessStop is set, leaving the slices done filtered.
+  void NonLocalMeansBySlice(TLongProcessStruct& aStruct);
+  void SusanBySlice(TLongProcessStruct& aStruct);
+  // Adaptive levels of each z slice's windowed grey, with the tile size and cut-off
+  // percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
+  // holds grey levels, and its range, window and thresholds follow (as Convert8Bit).
+  int32_t ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent);
 
   // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
   // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
