@@ -1,11 +1,11 @@
 // Volume loading, bricks and histograms, median filter and region growing on the
 // 512 x 512 x 400 volume named by MORVANE_BENCH_NIFTI (plain) and MORVANE_BENCH_NIFTI_GZ.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "volume/record/raw_volume.h"
 
@@ -35,8 +35,12 @@ void BM_LoadNifti(benchmark::State& state, const char* env)
     benchmark::DoNotOptimize(v->theVoxels16.data());
   }
 }
-BENCHMARK_CAPTURE(BM_LoadNifti, plain, "MORVANE_BENCH_NIFTI")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_LoadNifti, gzip, "MORVANE_BENCH_NIFTI_GZ")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_LoadNifti, plain, "MORVANE_BENCH_NIFTI")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_LoadNifti, gzip, "MORVANE_BENCH_NIFTI_GZ")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_HistogramPass(benchmark::State& state)
 {

@@ -81,7 +81,8 @@ int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
     for (int32_t dx = -r; dx <= r; ++dx)
       spatial[size_t((dy + r) * w + dx + r)] = std::exp(-float(dx * dx + dy * dy) / (2 * ss * ss));
   std::vector<float> range(size_t(globalMax - globalMin) + 1);
-  for (size_t d = 0; d < range.size(); ++d) range[d] = std::exp(-0.5f * (float(d) / sr) * (float(d) / sr));
+  for (size_t d = 0; d < range.size(); ++d)
+    range[d] = std::exp(-0.5f * (float(d) / sr) * (float(d) / sr));
   StartGauge(aGauge, znum);
   for (int32_t z = 0; z < znum; ++z) {
     for (int32_t y = 0; y < ynum; ++y)
@@ -101,7 +102,8 @@ int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
         slice[size_t(y) * xnum + x] = weights > 0 ? sum / weights : float(c);
       }
     for (int32_t y = 0; y < ynum; ++y)
-      for (int32_t x = 0; x < xnum; ++x) theVoxels16[VoxelAddress(x, y, z)] = RoundWord(slice[size_t(y) * xnum + x]);
+      for (int32_t x = 0; x < xnum; ++x)
+        theVoxels16[VoxelAddress(x, y, z)] = RoundWord(slice[size_t(y) * xnum + x]);
     if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
   }
   SetLinkDirty(true, d_VoxelsChanged, "");

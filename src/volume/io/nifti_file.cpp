@@ -1,10 +1,10 @@
 #include "volume/io/nifti_file.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include <zlib.h>
 
 #include "framework/files/file_io.h"
 #include "framework/return_struct.h"
@@ -84,12 +84,13 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
 {
   std::string h(DataOffset, '\0');
   Put<int32_t>(h, 0, HeaderSize);
-  const int16_t dim[8] = {3, int16_t(volume.sizes[0]), int16_t(volume.sizes[1]),
-                          int16_t(volume.sizes[2]), 1, 1, 1, 1};
+  const int16_t dim[8] = {
+      3, int16_t(volume.sizes[0]), int16_t(volume.sizes[1]), int16_t(volume.sizes[2]), 1, 1, 1, 1};
   for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
   Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? DT_UINT8 : DT_UINT16);
   Put<int16_t>(h, 72, int16_t(8 * volume.bytesPerSample));
-  const float pixdim[8] = {1, volume.voxelSizes[0], volume.voxelSizes[1], volume.voxelSizes[2], 0, 0, 0, 0};
+  const float pixdim[8] = {
+      1, volume.voxelSizes[0], volume.voxelSizes[1], volume.voxelSizes[2], 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
   Put<float>(h, 108, float(DataOffset));
   Put<float>(h, 112, 1.0f);  // scl_slope: samples are the values

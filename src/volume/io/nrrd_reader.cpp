@@ -1,14 +1,14 @@
 // NRRD volumes: a text header of "key: value" lines ended by a blank line, then the
 // samples in the same file, raw, gzip-compressed, as decimal text or as hex digits.
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+
+#include <zlib.h>
 
 #include "framework/files/file_io.h"
 #include "math/text/text_helpers.h"
@@ -78,7 +78,9 @@ Encoding EncodingNamed(const std::string& v)
 
 void ParseLine(const std::string& line, NrrdHeader& h)
 {
-  auto value = [&](std::string_view key) { return Trim(std::string_view(line).substr(key.size())); };
+  auto value = [&](std::string_view key) {
+    return Trim(std::string_view(line).substr(key.size()));
+  };
   auto starts = [&](std::string_view key) { return line.rfind(key, 0) == 0; };
   if (starts("encoding: ")) {
     h.encoding = EncodingNamed(value("encoding: "));
@@ -174,7 +176,7 @@ std::string FromAscii(std::string_view text, SampleType type, uint64_t count)
   for (uint64_t i = 0; i < count; ++i) {
     while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
     const char* start = p;
-    while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+    while (p<end&& static_cast<unsigned char>(*p)> ' ') ++p;
     if (start == p) throw ENrrdRejected("data shorter than its sizes");
     const double v = Number(std::string(start, p));
     if (type == SampleType::float32) {
@@ -281,7 +283,8 @@ TErrorCode TRawVolume::LoadNRRDFile(const std::string& aFileName, TProgressGauge
     std::copy(h.sizes, h.sizes + 3, data.sizes);
     std::copy(h.spacing, h.spacing + 3, data.voxelSizes);
     data.bytesPerVoxel = static_cast<uint8_t>(std::min(bytes, 2));
-    data.voxels = h.type == SampleType::float32 ? RescaleFloats(samples, count) : std::move(samples);
+    data.voxels =
+        h.type == SampleType::float32 ? RescaleFloats(samples, count) : std::move(samples);
     return TakeVoxelFile(*this, data, true, aGauge);
   } catch (const std::exception&) {
     return EC_Unknown;

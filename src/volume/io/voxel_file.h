@@ -33,7 +33,8 @@ TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool sc
 
 // Loads a ".nii" or ".nii.gz" file of 8-bit or 16-bit unsigned samples; an identity
 // matrix takes the file's affine. EC_UnrecognizedFormat for other NIfTI files.
-TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge);
+TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName,
+                           TProgressGauge* aGauge);
 
 // Lower-cases the ASCII letters of s.
 std::string AsciiLower(std::string_view s);

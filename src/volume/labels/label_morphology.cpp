@@ -57,19 +57,26 @@ void TRawVolume::TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operat
   const auto from = static_cast<uint8_t>(1u << fromIdx), to = static_cast<uint8_t>(1u << toIdx);
   for (uint8_t& b : theLabelVoxels) {
     const bool f = b & from, t = b & to;
-    const bool n = operatorType == 0 ? f : operatorType == 1 ? (t || f) : operatorType == 2 ? (t && !f) : (t && f);
+    const bool n = operatorType == 0   ? f
+                   : operatorType == 1 ? (t || f)
+                   : operatorType == 2 ? (t && !f)
+                                       : (t && f);
     b = n ? uint8_t(b | to) : uint8_t(b & ~to);
   }
 }
 
 void TRawVolume::Dilate()
 {
-  Morph(*this, [](bool self, const bool (&n)[6]) { return self || std::any_of(n, n + 6, [](bool b) { return b; }); });
+  Morph(*this, [](bool self, const bool(&n)[6]) {
+    return self || std::any_of(n, n + 6, [](bool b) { return b; });
+  });
 }
 
 void TRawVolume::Erode()
 {
-  Morph(*this, [](bool self, const bool (&n)[6]) { return self && std::all_of(n, n + 6, [](bool b) { return b; }); });
+  Morph(*this, [](bool self, const bool(&n)[6]) {
+    return self && std::all_of(n, n + 6, [](bool b) { return b; });
+  });
 }
 
 void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)

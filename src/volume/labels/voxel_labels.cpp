@@ -89,7 +89,8 @@ int32_t TRawVolume::CountLabels() const
   if (!Usable(*this)) return 0;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   int32_t n = 0;
-  ForVoxels(*this, [&](int32_t, int32_t, int32_t, uint32_t a) { n += (theLabelVoxels[a] & mask) != 0; });
+  ForVoxels(*this,
+            [&](int32_t, int32_t, int32_t, uint32_t a) { n += (theLabelVoxels[a] & mask) != 0; });
   return n;
 }
 

@@ -23,9 +23,12 @@ struct PlaneAxes {
 PlaneAxes AxesOf(const TRawVolume& v, int32_t plane)
 {
   switch (plane) {
-    case 0: return {v.ynum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{s, a, b}; }};
-    case 1: return {v.xnum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, s, b}; }};
-    default: return {v.xnum, v.ynum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, b, s}; }};
+    case 0:
+      return {v.ynum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{s, a, b}; }};
+    case 1:
+      return {v.xnum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, s, b}; }};
+    default:
+      return {v.xnum, v.ynum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, b, s}; }};
   }
 }
 
@@ -46,7 +49,8 @@ void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, 
   for (int32_t a = 0; a < p.na; ++a)
     for (int32_t b = 0; b < p.nb; ++b) {
       const auto c = p.voxel(a, b, slice);
-      bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)] = theVoxels16[VoxelAddress(c[0], c[1], c[2])];
+      bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)] =
+          theVoxels16[VoxelAddress(c[0], c[1], c[2])];
     }
 }
 
@@ -57,7 +61,8 @@ void TRawVolume::ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t 
   for (int32_t a = 0; a < p.na; ++a)
     for (int32_t b = 0; b < p.nb; ++b) {
       const auto c = p.voxel(a, b, slice);
-      theVoxels16[VoxelAddress(c[0], c[1], c[2])] = bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)];
+      theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
+          bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)];
     }
 }
 
@@ -107,16 +112,19 @@ int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cut
     for (int32_t b = 0; b < p.nb; ++b)
       for (int32_t a = 0; a < p.na; ++a) {
         const auto c = p.voxel(a, b, s);
-        theVoxels16[VoxelAddress(c[0], c[1], c[2])] = static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
+        theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
+            static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
       }
   }
   // The voxels are grey levels now: range, window and thresholds follow them, so that
   // the histogram pass finds every value inside the range.
   auto grey = [&](double t) {
-    return static_cast<int32_t>(std::clamp(std::nearbyint(ConvertWin16toFloat(t) * 255.0), 0.0, 255.0));
+    return static_cast<int32_t>(
+        std::clamp(std::nearbyint(ConvertWin16toFloat(t) * 255.0), 0.0, 255.0));
   };
   for (int32_t& t : volThresholds) t = grey(t);
-  for (TVolLocalThresholdPt& pt : localThresholds) pt.value = static_cast<float>(grey(std::nearbyint(pt.value)));
+  for (TVolLocalThresholdPt& pt : localThresholds)
+    pt.value = static_cast<float>(grey(std::nearbyint(pt.value)));
   globalMin = winMin = tempwinMin = origWinMin = 0;
   globalMax = winMax = tempwinMax = origWinMax = 255;
   the1DHisto.assign(256, 0.0f);

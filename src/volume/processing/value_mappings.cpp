@@ -46,7 +46,8 @@ int32_t TRawVolume::Convert8Bit()
 {
   MapVoxels(*this, [&](uint16_t w) { return uint16_t{Win16bitLUT[w]}; });
   auto grey = [&](double t) {
-    return static_cast<int32_t>(std::clamp(std::nearbyint(ConvertWin16toFloat(t) * 255.0), 0.0, 255.0));
+    return static_cast<int32_t>(
+        std::clamp(std::nearbyint(ConvertWin16toFloat(t) * 255.0), 0.0, 255.0));
   };
   for (int32_t& t : volThresholds) t = grey(t);
   for (TVolLocalThresholdPt& p : localThresholds)
@@ -59,9 +60,8 @@ int32_t TRawVolume::Convert8Bit()
 int32_t TRawVolume::InvertFilter(TProgressGauge*)
 {
   const uint16_t lo = globalMin, hi = std::max(globalMin, globalMax);
-  MapVoxels(*this, [&](uint16_t w) {
-    return static_cast<uint16_t>(lo + hi - std::clamp(w, lo, hi));
-  });
+  MapVoxels(*this,
+            [&](uint16_t w) { return static_cast<uint16_t>(lo + hi - std::clamp(w, lo, hi)); });
   SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }

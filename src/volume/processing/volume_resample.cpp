@@ -81,7 +81,8 @@ TErrorCode TRawVolume::DownsampleHalf(TProgressGauge* aGauge)
             }
           }
         }
-        AppendWord(stream, static_cast<uint16_t>(std::clamp(std::nearbyint(sum / weights), 0.0f, 65535.0f)));
+        AppendWord(stream, static_cast<uint16_t>(
+                               std::clamp(std::nearbyint(sum / weights), 0.0f, 65535.0f)));
         if (labels) newLabels.push_back(theLabelVoxels[VoxelAddress(2 * x, 2 * y, 2 * z)]);
       }
     if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);

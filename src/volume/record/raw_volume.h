@@ -235,8 +235,10 @@ public:
 
   // One slice as a 2D array with margins ex, ey (plane 0: x = slice, array [y][z]; 1: y =
   // slice, [x][z]; 2: z = slice, [x][y]; inner element [ex/2 + a][ey/2 + b]), and back.
-  void ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice, int32_t plane) const;
-  void ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice, int32_t plane);
+  void ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                      int32_t plane) const;
+  void ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                    int32_t plane);
   // Slice-wise filters over the z slices; each marks the volume changed. The long ones
   // (aStruct.int1 the plane, aStruct.int2 the SUSAN margin, aStruct.gauge) stop at the
   // next slice when LongProcessStop is set, leaving the slices done filtered.

@@ -31,15 +31,17 @@ TAddrLUT AddressTable(uint32_t nx, uint32_t ny, uint32_t nz)
   lut[1].resize(ny);
   lut[2].resize(nz);
   for (uint32_t x = 0; x < nx; ++x)
-    lut[0][x] = (x / BrickEdge) * BrickVoxels + ((x % BrickEdge) / SubEdge) * SubVoxels + x % SubEdge;
+    lut[0][x] =
+        (x / BrickEdge) * BrickVoxels + ((x % BrickEdge) / SubEdge) * SubVoxels + x % SubEdge;
   for (uint32_t y = 0; y < ny; ++y)
     lut[1][y] = (y / BrickEdge) * X * BrickEdge * BrickEdge +
                 ((y % BrickEdge) / SubEdge) * SubVoxels * (BrickEdge / SubEdge) +
                 (y % SubEdge) * SubEdge;
   for (uint32_t z = 0; z < nz; ++z)
-    lut[2][z] = (z / BrickEdge) * X * Y * BrickEdge +
-                ((z % BrickEdge) / SubEdge) * SubVoxels * (BrickEdge / SubEdge) * (BrickEdge / SubEdge) +
-                (z % SubEdge) * SubEdge * SubEdge;
+    lut[2][z] =
+        (z / BrickEdge) * X * Y * BrickEdge +
+        ((z % BrickEdge) / SubEdge) * SubVoxels * (BrickEdge / SubEdge) * (BrickEdge / SubEdge) +
+        (z % SubEdge) * SubEdge * SubEdge;
   return lut;
 }
 

@@ -121,12 +121,15 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
   gradHisto.fill(0);
   std::fill(the1DHisto.begin(), the1DHisto.end(), 0.0f);
   const bool labels = HasLabels && theLabelVoxels.size() == theVoxels16.size();
-  const uint8_t mask = undoSegMode && currentLabel >= 0 ? uint8_t(1u << currentLabel) : uint8_t(0xFF);
+  const uint8_t mask =
+      undoSegMode && currentLabel >= 0 ? uint8_t(1u << currentLabel) : uint8_t(0xFF);
 
   // Address of the neighbour before and after along an axis, the side voxel standing in
   // for a missing neighbour.
   auto before = [&](int axis, int32_t i) { return AddrLUT[axis][i > 0 ? i - 1 : 0]; };
-  auto after = [&](int axis, int32_t i, int32_t n) { return AddrLUT[axis][i < n - 1 ? i + 1 : n - 1]; };
+  auto after = [&](int axis, int32_t i, int32_t n) {
+    return AddrLUT[axis][i < n - 1 ? i + 1 : n - 1];
+  };
   auto grey = [&](uint32_t a) { return int32_t{Win16bitLUT[theVoxels16[a]]}; };
   for (size_t i = 0; i < bricks; ++i) {
     THierarchicalBrick& b = theHBricks[i];
@@ -153,7 +156,8 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
           const auto G = static_cast<uint8_t>(std::min(255.0f, std::nearbyint(std::sqrt(sq))));
           // A value outside the global range (left by an outside edit) is not counted
           // in the raw histogram rather than indexing past it.
-          if (v >= globalMin && size_t(v - globalMin) < the1DHisto.size()) the1DHisto[v - globalMin] += 1;
+          if (v >= globalMin && size_t(v - globalMin) < the1DHisto.size())
+            the1DHisto[v - globalMin] += 1;
           lineHisto[g] += 1;
           theHistogram[g * 256u + G] += 1;
           gradHisto[G] += 1;

@@ -67,7 +67,8 @@ void TRawVolume::GetVolumeByteAndSelection(const vectord3& aPCoord, uint8_t& vol
   const float value =
       Blend(c, [&](int X, int Y, int Z) { return float(theVoxels16[address(X, Y, Z)]); });
   volByte = Win16bitLUT[static_cast<size_t>(std::clamp(std::nearbyint(value), 0.0f, 65535.0f))];
-  if (!HasLabels || currentLabel < 0 || currentLabel > 7 || theLabelVoxels.size() != theVoxels16.size())
+  if (!HasLabels || currentLabel < 0 || currentLabel > 7 ||
+      theLabelVoxels.size() != theVoxels16.size())
     return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   sel = Blend(c, [&](int X, int Y, int Z) {

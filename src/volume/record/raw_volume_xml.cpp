@@ -66,7 +66,8 @@ void TRawVolume::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
   for (size_t i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
   bool wholeBox = true;
   for (int c = 0; c < 2; ++c)
-    for (int a = 0; a < 3; ++a) wholeBox = wholeBox && NearlyEqual(clip[c][a], boundingCoords[c][a]);
+    for (int a = 0; a < 3; ++a)
+      wholeBox = wholeBox && NearlyEqual(clip[c][a], boundingCoords[c][a]);
   std::string clipText;
   for (int c = 0; c < 2; ++c)
     for (int a = 0; a < 3; ++a)

@@ -26,10 +26,16 @@ std::vector<Voxel> Neighbours(uint8_t dir)
     for (int32_t b = -1; b <= 1; ++b)
       for (int32_t c = -1; c <= 1; ++c) {
         switch (dir) {
-          case 1: if (a == 0) n.push_back({0, c, b}); break;   // dz outer, dy inner
-          case 2: if (a == 0) n.push_back({b, 0, c}); break;   // dx outer, dz inner
-          case 3: if (a == 0) n.push_back({b, c, 0}); break;   // dx outer, dy inner
-          default: n.push_back({a, c, b}); break;              // dx, dz, dy
+          case 1:
+            if (a == 0) n.push_back({0, c, b});
+            break;  // dz outer, dy inner
+          case 2:
+            if (a == 0) n.push_back({b, 0, c});
+            break;  // dx outer, dz inner
+          case 3:
+            if (a == 0) n.push_back({b, c, 0});
+            break;  // dx outer, dy inner
+          default: n.push_back({a, c, b}); break;  // dx, dz, dy
         }
       }
   std::erase(n, Voxel{0, 0, 0});
@@ -49,7 +55,8 @@ float ApproxRoot(float u)
 class Flood {
 public:
   explicit Flood(TRawVolume& v)
-      : v(v), mask(uint8_t(1u << v.currentLabel)), queued(size_t(v.xnum) * v.ynum * v.znum, false) {}
+      : v(v), mask(uint8_t(1u << v.currentLabel)), queued(size_t(v.xnum) * v.ynum * v.znum, false)
+  {}
 
   bool Inside(int32_t x, int32_t y, int32_t z) const
   {
@@ -59,7 +66,10 @@ public:
   {
     return v.theLabelVoxels[v.VoxelAddress(x, y, z)] & mask;
   }
-  uint16_t Value(int32_t x, int32_t y, int32_t z) const { return v.theVoxels16[v.VoxelAddress(x, y, z)]; }
+  uint16_t Value(int32_t x, int32_t y, int32_t z) const
+  {
+    return v.theVoxels16[v.VoxelAddress(x, y, z)];
+  }
   int32_t Grey(int32_t x, int32_t y, int32_t z) const { return v.Win16bitLUT[Value(x, y, z)]; }
 
   // Central differences of the windowed grey, clamped at the sides.
@@ -67,7 +77,8 @@ public:
   {
     auto lo = [](int32_t i) { return i > 0 ? i - 1 : i; };
     auto hi = [](int32_t i, int32_t n) { return i < n - 1 ? i + 1 : i; };
-    return {Grey(lo(x), y, z) - Grey(hi(x, v.xnum), y, z), Grey(x, lo(y), z) - Grey(x, hi(y, v.ynum), z),
+    return {Grey(lo(x), y, z) - Grey(hi(x, v.xnum), y, z),
+            Grey(x, lo(y), z) - Grey(x, hi(y, v.ynum), z),
             Grey(x, y, lo(z)) - Grey(x, y, hi(z, v.znum))};
   }
   float Gradient(int32_t x, int32_t y, int32_t z) const

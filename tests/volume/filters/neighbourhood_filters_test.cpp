@@ -117,7 +117,8 @@ TEST(NeighbourhoodFilters, SharpenChangesOnlyInnerVoxels)
   EXPECT_EQ(v->winMax, 5000);
   EXPECT_EQ(v->origWinMax, 6034);
 
-  auto clamped = MakeVolume(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 0 : 5; });
+  auto clamped =
+      MakeVolume(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 0 : 5; });
   clamped->SharpenFilter(1, nullptr);
   EXPECT_EQ(VoxelAt(*clamped, 1, 1, 1), 0);
 }
@@ -143,7 +144,8 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   auto single = MakeVolume(1, 1, 1, [](int, int, int) { return 100; });  // range 100..255
   ASSERT_EQ(single->BilateralFilter(1, nullptr), 0);
   EXPECT_EQ(VoxelAt(*single, 0, 0, 0), 100);
-  auto flat = MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
+  auto flat =
+      MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
   EXPECT_EQ(flat->BilateralFilter25(1, nullptr), -1);
 }
 

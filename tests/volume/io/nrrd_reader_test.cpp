@@ -28,13 +28,17 @@ struct NrrdCase {
 
 TEST(NrrdReader, ReadsOutsideFilesExactly)
 {
-  const NrrdCase cases[] = {
-      {"unu_u8_raw.nrrd", 5, 5, 10},         {"unu_u8_gzip.nrrd", 5, 5, 10},
-      {"unu_u8_hex.nrrd", 5, 5, 10},         {"unu_u16_le_raw.nrrd", 5, 5, 20},
-      {"unu_u16_be_raw.nrrd", 5, 5, 20},     {"unu_u16_be_gzip.nrrd", 5, 5, 20},
-      {"unu_u16_ascii.nrrd", 5, 5, 20},      {"unu_u16_le_gzip_dirs.nrrd", 2.5, 5, 15},
-      {"numpy_u16_be_gzip_crlf.nrrd", 3, 3, 6}, {"unu_f32_be_raw.nrrd", 10, 10, 10},
-      {"unu_f32_le_gzip.nrrd", 10, 10, 10}};
+  const NrrdCase cases[] = {{"unu_u8_raw.nrrd", 5, 5, 10},
+                            {"unu_u8_gzip.nrrd", 5, 5, 10},
+                            {"unu_u8_hex.nrrd", 5, 5, 10},
+                            {"unu_u16_le_raw.nrrd", 5, 5, 20},
+                            {"unu_u16_be_raw.nrrd", 5, 5, 20},
+                            {"unu_u16_be_gzip.nrrd", 5, 5, 20},
+                            {"unu_u16_ascii.nrrd", 5, 5, 20},
+                            {"unu_u16_le_gzip_dirs.nrrd", 2.5, 5, 15},
+                            {"numpy_u16_be_gzip_crlf.nrrd", 3, 3, 6},
+                            {"unu_f32_be_raw.nrrd", 10, 10, 10},
+                            {"unu_f32_le_gzip.nrrd", 10, 10, 10}};
   for (const NrrdCase& c : cases) {
     SCOPED_TRACE(c.file);
     TRawVolume v;
@@ -75,19 +79,23 @@ TEST(NrrdReader, RefusedFilesLeaveTheVolumeAsItWas)
       {"dimension 2", "NRRD0004\ntype: uchar\ndimension: 2\nsizes: 1 1\nspacings: 1 1\n\nx",
        EC_Unknown},
       {"no spacing", head + "sizes: 1 1 1\n\nxx", EC_Unknown},
-      {"negative direction", head + "sizes: 1 1 1\nspace directions: (-1,0,0) (0,1,0) (0,0,1)\n\nxx",
-       EC_Unknown},
+      {"negative direction",
+       head + "sizes: 1 1 1\nspace directions: (-1,0,0) (0,1,0) (0,0,1)\n\nxx", EC_Unknown},
       {"size 0", head + "sizes: 0 1 1\nspacings: 1 1 1\n\nxx", EC_Unknown},
       {"size too large", head + "sizes: 40000 1 1\nspacings: 1 1 1\n\nxx", EC_Unknown},
       {"huge raw", head + "sizes: 32767 32767 32767\nspacings: 1 1 1\n\n0123456789", EC_Unknown},
       {"huge ascii", head + "encoding: ascii\nsizes: 32767 32767 32767\nspacings: 1 1 1\n\n1 2 3",
        EC_Unknown},
-      {"huge gzip", head + "encoding: gzip\nsizes: 32767 32767 32767\nspacings: 1 1 1\n\n" + gz.substr(gz.find("\n\n") + 2),
+      {"huge gzip",
+       head + "encoding: gzip\nsizes: 32767 32767 32767\nspacings: 1 1 1\n\n" +
+           gz.substr(gz.find("\n\n") + 2),
        EC_Unknown},
-      {"ascii sample out of range", head + "encoding: ascii\nsizes: 2 1 1\nspacings: 1 1 1\n\n1 70000",
+      {"ascii sample out of range",
+       head + "encoding: ascii\nsizes: 2 1 1\nspacings: 1 1 1\n\n1 70000", EC_Unknown},
+      {"constant floats",
+       "NRRD0004\ntype: float\ndimension: 3\nsizes: 2 1 1\nspacings: 1 1 1\n\n" +
+           std::string(8, '\0'),
        EC_Unknown},
-      {"constant floats", "NRRD0004\ntype: float\ndimension: 3\nsizes: 2 1 1\nspacings: 1 1 1\n\n" +
-                              std::string(8, '\0'), EC_Unknown},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +133,10 @@ TEST(NrrdReader, HeaderDetails)
   EXPECT_EQ(v.globalMax, 0x0304);
 
   // A 100 x 100 x 50 volume with spacings 0.5 0.5 1 is 50 mm along each axis.
-  WriteBytes(file, "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 100 100 50\nencoding: raw\n"
-                   "spacings: 0.5 0.5 1\n\n" + std::string(100 * 100 * 50, '\3'));
+  WriteBytes(file,
+             "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 100 100 50\nencoding: raw\n"
+             "spacings: 0.5 0.5 1\n\n" +
+                 std::string(100 * 100 * 50, '\3'));
   TRawVolume big;
   ASSERT_EQ(big.LoadFromFile(file, nullptr), EC_NoError);
   const vector3 s = big.PixelSize();

@@ -73,7 +73,8 @@ TEST(RawDatReader, RefusesBadPairs)
       {"three bytes a voxel", raw + raw.substr(0, raw.size() / 2), dat, EC_Unknown},
       {"no resolution", raw, "SliceThickness: 1 1 1\n", EC_UnrecognizedFormat},
       {"bad thickness", raw, "Resolution: 22 13 6\nSliceThickness: 1 x 1\n", EC_UnrecognizedFormat},
-      {"negative size", raw, "Resolution: -22 13 6\nSliceThickness: 1 1 1\n", EC_UnrecognizedFormat},
+      {"negative size", raw, "Resolution: -22 13 6\nSliceThickness: 1 1 1\n",
+       EC_UnrecognizedFormat},
       {"size 0", raw, "Resolution: 0 13 6\nSliceThickness: 1 1 1\n", EC_Unknown},
   };
   for (const auto& c : cases) {

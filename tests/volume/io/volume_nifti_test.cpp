@@ -46,7 +46,8 @@ TEST(VolumeNifti, WritesTheGoldenFiles)
   ASSERT_EQ(v->SaveLabelsToFileAnalyze(labels), 0);
   if (const char* keep = std::getenv("VOLUME_NIFTI_FIXTURE_OUT")) {
     for (const std::string& f : {voxels, labels})
-      std::filesystem::copy_file(f, std::filesystem::path(keep) / std::filesystem::path(f).filename(),
+      std::filesystem::copy_file(f,
+                                 std::filesystem::path(keep) / std::filesystem::path(f).filename(),
                                  std::filesystem::copy_options::overwrite_existing);
     return;
   }
@@ -64,9 +65,16 @@ TEST(VolumeNifti, NibabelReadOurFilesAs)
   // the affine rows in millimetres). The sum of 300 + x + 10y + 100z over the grid is
   // 140 * 300 + 20 * 21 + 28 * 100 + 35 * 600 = 66220.
   const std::string text = ReadBytes(VolumeFixture("written_nibabel.txt"));
-  EXPECT_NE(text.find("written_u16.nii shape 7 5 4 dtype uint16 zooms 0.5 0.5 2 sum 66220 max 646 at_1_2_3 621"), std::string::npos) << text;
-  EXPECT_NE(text.find("written_u16.nii affine 0.5 0 0 -10 0 0.5 0 20 0 0 2 3"), std::string::npos) << text;
-  EXPECT_NE(text.find("written_u8_labels.nii.gz shape 7 5 4 dtype uint8 zooms 0.5 0.5 2 sum 6 max 5 at_1_2_3 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("written_u16.nii shape 7 5 4 dtype uint16 zooms 0.5 0.5 2 sum 66220 max 646 "
+                      "at_1_2_3 621"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("written_u16.nii affine 0.5 0 0 -10 0 0.5 0 20 0 0 2 3"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("written_u8_labels.nii.gz shape 7 5 4 dtype uint8 zooms 0.5 0.5 2 sum 6 max "
+                      "5 at_1_2_3 5"),
+            std::string::npos)
+      << text;
 }
 
 TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
@@ -123,7 +131,8 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   EXPECT_EQ(v->SaveToFileAnalyze(" "), 1);
 
   // Exactly 0..255 is written with 1 byte a sample; 0..254 needs 2.
-  auto byteRange = MakeVolume(4, 4, 4, [](int x, int y, int z) { return x + y + z == 9 ? 255 : 0; });
+  auto byteRange =
+      MakeVolume(4, 4, 4, [](int x, int y, int z) { return x + y + z == 9 ? 255 : 0; });
   ASSERT_EQ(byteRange->SaveToFileAnalyze(folder.File("b.nii")), 0);
   ASSERT_TRUE(ReadNiftiFile(folder.File("b.nii"), read, reason));
   EXPECT_EQ(read.bytesPerSample, 1);

@@ -26,7 +26,8 @@ std::unique_ptr<TRawVolume> WithRegion()
   for (int z = 0; z < NZ; ++z)
     for (int y = 0; y < NY; ++y)
       for (int x = 0; x < NX; ++x)
-        v->theLabelVoxels[v->VoxelAddress(x, y, z)] = region[x + NX * (y + NY * z)] ? 0x08 | 0x40 : 0x40;
+        v->theLabelVoxels[v->VoxelAddress(x, y, z)] =
+            region[x + NX * (y + NY * z)] ? 0x08 | 0x40 : 0x40;
   return v;
 }
 
@@ -37,7 +38,8 @@ void ExpectBits(const TRawVolume& v, const std::string& reference)
     for (int y = 0; y < NY; ++y)
       for (int x = 0; x < NX; ++x) {
         const uint8_t b = v.theLabelVoxels[v.VoxelAddress(x, y, z)];
-        ASSERT_EQ((b & 0x08) != 0, ref[x + NX * (y + NY * z)] != 0) << reference << " " << x << "," << y << "," << z;
+        ASSERT_EQ((b & 0x08) != 0, ref[x + NX * (y + NY * z)] != 0)
+            << reference << " " << x << "," << y << "," << z;
         ASSERT_TRUE(b & 0x40);  // other bits stay
       }
   size_t padding = 0;

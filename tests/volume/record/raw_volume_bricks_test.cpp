@@ -88,7 +88,8 @@ TEST(VolumeBricks, GlobalRange)
   EXPECT_EQ(byteVolume.globalMax, 255);
   auto smallp = Sized(3, 3, 3);
   TRawVolume& small = *smallp;
-  const std::string s = Stream16(27, [](size_t i) { return static_cast<uint16_t>(i == 4 ? 100 : 20); });
+  const std::string s =
+      Stream16(27, [](size_t i) { return static_cast<uint16_t>(i == 4 ? 100 : 20); });
   ASSERT_EQ(small.RestructureToBricksMetaBricks("xy" + s, 2, 2, nullptr), EC_NoError);
   EXPECT_EQ(small.globalMin, 20);
   EXPECT_EQ(small.globalMax, 255);

@@ -115,7 +115,8 @@ TEST(VolumeHistograms, ConvertWin16toFloat)
 class BandWidget : public TTransferWidget {
 public:
   BandWidget(int lo, int hi, uint8_t r, uint8_t g, uint8_t b, float opacity)
-      : lo(lo), hi(hi), colour{r, g, b, 0}, opacity(opacity) {}
+      : lo(lo), hi(hi), colour{r, g, b, 0}, opacity(opacity)
+  {}
   void FillLUT(TTransferLUT& lut, TTransferSimpleLUT& simple) const override
   {
     for (int grey = lo; grey <= hi; ++grey) {

@@ -1,8 +1,8 @@
 // The volume record: defaults, extents, clip box, captured views, transparency and movie
 // channels.
-#include <gtest/gtest.h>
-
 #include "volume/record/raw_volume.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -90,9 +90,9 @@ TEST(VolumeRecord, Transparency)
     bool render, transparent, hasTransparency;
   };
   const Case cases[] = {
-      {vrmIso, 0, 0, 0, true, false, false}, {vrmIso, 0, 0.5f, 0, false, true, true},
-      {vrmIso, 1, 0.5f, 0, false, false, false}, {vrmIso, 2, 0, 0.2f, false, true, true},
-      {vrmIso, 7, 0, 0, false, false, true},     {vrmMIP, 0, 0, 0, true, true, true},
+      {vrmIso, 0, 0, 0, true, false, false},        {vrmIso, 0, 0.5f, 0, false, true, true},
+      {vrmIso, 1, 0.5f, 0, false, false, false},    {vrmIso, 2, 0, 0.2f, false, true, true},
+      {vrmIso, 7, 0, 0, false, false, true},        {vrmMIP, 0, 0, 0, true, true, true},
       {vrmTransfer, 0, 0.5f, 0, false, false, true}};
   for (const Case& c : cases) {
     TRawVolume v;

@@ -42,12 +42,14 @@ void ExpectRegion(const TRawVolume& v, const std::string& reference)
 TEST(RegionGrow, ThresholdRegionIsTheConnectedComponentOfTheSeed)
 {
   GrowSettings restore;
-  for (const auto& [dir, reference] : {std::pair{uint8_t(0), "region_3d.raw"}, std::pair{uint8_t(3), "region_xy.raw"}}) {
+  for (const auto& [dir, reference] :
+       {std::pair{uint8_t(0), "region_3d.raw"}, std::pair{uint8_t(3), "region_xy.raw"}}) {
     auto v = std::make_unique<TRawVolume>();
     v->xnum = NX;
     v->ynum = NY;
     v->znum = NZ;
-    ASSERT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("region_input.raw"), 0, 2, nullptr), EC_NoError);
+    ASSERT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("region_input.raw"), 0, 2, nullptr),
+              EC_NoError);
     ASSERT_TRUE(v->AddLabels());
     RGSpreadDir = dir;
     // The seed voxel (7, 9, 5) as a world point (identity matrix: voxel coordinates).
@@ -111,7 +113,8 @@ TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
   int selected = 0;
   for (int z = 0; z < 10; ++z)
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 10; ++x) selected += (v->theLabelVoxels[v->VoxelAddress(x, y, z)] & 1) != 0;
+      for (int x = 0; x < 10; ++x)
+        selected += (v->theLabelVoxels[v->VoxelAddress(x, y, z)] & 1) != 0;
   EXPECT_EQ(selected, v->CountLabels());
   EXPECT_GE(selected, 4 * 10 * 10);
   EXPECT_EQ(v->theLabelVoxels[v->VoxelAddress(7, 5, 5)], 0);
