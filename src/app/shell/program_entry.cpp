@@ -31,6 +31,7 @@
 #include "framework/widgets/color_dialog.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int RunProgram(int argc, char** argv)
   RegisterDatasetRecordKind();
   RegisterImageRecordType();
   RegisterMeshRecordType();
+  RegisterVolumeRecordType();
   InstallImageFormatReaders();
   SettingsLink().ReadIniSettings = [] {
     ReadIniSettings(SettingsFileName);

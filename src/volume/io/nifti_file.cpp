@@ -1,0 +1,166 @@
+#include "volume/io/nifti_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <zlib.h>
+
+#include "framework/files/file_io.h"
+#include "framework/return_struct.h"
+#include "volume/io/voxel_file.h"
+
+namespace {
+
+constexpr int32_t HeaderSize = 348;
+constexpr int32_t DataOffset = 352;  // the header and an empty extension block
+constexpr int16_t DT_UINT8 = 2, DT_UINT16 = 512;
+
+template <class T>
+void Put(std::string& h, size_t at, T value)
+{
+  std::memcpy(h.data() + at, &value, sizeof value);
+}
+
+template <class T>
+T Get(const std::string& h, size_t at)
+{
+  T value;
+  std::memcpy(&value, h.data() + at, sizeof value);
+  return value;
+}
+
+std::string Gzip(const std::string& data)
+{
+  z_stream zs{};
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return {};
+  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return rc == Z_STREAM_END ? out : std::string();
+}
+
+// Inflates every gzip member; empty with a failure flag on damaged data.
+bool Gunzip(const std::string& data, std::string& out)
+{
+  z_stream zs{};
+  if (inflateInit2(&zs, 31) != Z_OK) return false;
+  // The stated length (modulo 2^32) sizes the output at once, within the largest
+  // ratio deflate can reach, so a damaged length cannot ask for more.
+  if (data.size() >= 4) {
+    uint32_t stated;
+    std::memcpy(&stated, data.data() + data.size() - 4, 4);
+    out.reserve(std::min<uint64_t>(stated, uint64_t{1032} * data.size()));
+  }
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  char buffer[1 << 16];
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    zs.next_out = reinterpret_cast<Bytef*>(buffer);
+    zs.avail_out = sizeof buffer;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) break;
+    out.append(buffer, sizeof buffer - zs.avail_out);
+  }
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END;
+}
+
+}  // namespace
+
+bool IsGzipNiftiName(const std::string& fileName)
+{
+  return fileName.size() >= 7 && AsciiLower(fileName.substr(fileName.size() - 7)) == ".nii.gz";
+}
+
+int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
+{
+  std::string h(DataOffset, '\0');
+  Put<int32_t>(h, 0, HeaderSize);
+  const int16_t dim[8] = {
+      3, int16_t(volume.sizes[0]), int16_t(volume.sizes[1]), int16_t(volume.sizes[2]), 1, 1, 1, 1};
+  for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
+  Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? DT_UINT8 : DT_UINT16);
+  Put<int16_t>(h, 72, int16_t(8 * volume.bytesPerSample));
+  const float pixdim[8] = {
+      1, volume.voxelSizes[0], volume.voxelSizes[1], volume.voxelSizes[2], 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
+  Put<float>(h, 108, float(DataOffset));
+  Put<float>(h, 112, 1.0f);  // scl_slope: samples are the values
+  h[123] = 2;  // xyzt_units: millimetres
+  Put<int16_t>(h, 254, 2);  // sform_code: aligned to an anatomical space
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) Put<float>(h, 280 + 16 * r + 4 * c, volume.srow[r][c]);
+  std::memcpy(h.data() + 344, "n+1\0", 4);
+  std::string file = h + volume.samples;
+  if (IsGzipNiftiName(fileName)) {
+    file = Gzip(file);
+    if (file.empty()) return EC_ObjectSaveError;
+  }
+  try {
+    WriteFileAtomically(fileName, file);
+  } catch (const std::exception&) {
+    return EC_ObjectSaveError;
+  }
+  return 0;
+}
+
+bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason)
+{
+  std::string file;
+  try {
+    file = ReadWholeFile(fileName);
+  } catch (const std::exception&) {
+    reason = "cannot be read";
+    return false;
+  }
+  if (file.size() >= 2 && uint8_t(file[0]) == 0x1F && uint8_t(file[1]) == 0x8B) {
+    std::string inflated;
+    if (!Gunzip(file, inflated)) {
+      reason = "damaged gzip data";
+      return false;
+    }
+    file.swap(inflated);
+  }
+  if (file.size() < DataOffset || Get<int32_t>(file, 0) != HeaderSize ||
+      std::memcmp(file.data() + 344, "n+1", 4) != 0) {
+    reason = "not a little-endian single-file NIfTI-1 volume";
+    return false;
+  }
+  const int16_t type = Get<int16_t>(file, 70);
+  if (Get<int16_t>(file, 40) != 3 || (type != DT_UINT8 && type != DT_UINT16)) {
+    reason = "not a 3D volume of 8-bit or 16-bit unsigned samples";
+    return false;
+  }
+  TNiftiVolume v;
+  for (int a = 0; a < 3; ++a) {
+    v.sizes[a] = Get<int16_t>(file, 42 + 2 * a);
+    v.voxelSizes[a] = Get<float>(file, 80 + 4 * a);
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) v.srow[r][c] = Get<float>(file, 280 + 16 * r + 4 * c);
+  v.bytesPerSample = type == DT_UINT8 ? 1 : 2;
+  const float offset = Get<float>(file, 108);
+  if (!ValidVolumeSizes(v.sizes) || !(offset >= HeaderSize) || offset > float(file.size())) {
+    reason = "bad sizes or data offset";
+    return false;
+  }
+  const uint64_t needed = VoxelCount(v.sizes) * v.bytesPerSample;
+  const auto start = static_cast<size_t>(offset);
+  if (file.size() - start < needed) {
+    reason = "data shorter than its sizes";
+    return false;
+  }
+  file.erase(0, start);
+  file.resize(needed);
+  v.samples = std::move(file);
+  volume = std::move(v);
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/vector_types.h"
+
+// Single-file NIfTI-1 volumes (".nii", or gzip-compressed ".nii.gz"), little-endian,
+// 8-bit or 16-bit unsigned samples, x fastest.
+struct TNiftiVolume {
+  int32_t sizes[3] = {0, 0, 0};
+  float voxelSizes[3] = {1, 1, 1};  // millimetres
+  uint8_t bytesPerSample = 1;
+  // Rows of the voxel-to-millimetre affine (the sform).
+  float srow[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  std::string samples;
+};
+
+// True for names ending in ".nii.gz" (case ignored).
+bool IsGzipNiftiName(const std::string& fileName);
+// Writes the file whole or not at all (gzip for ".nii.gz"). Returns 0, or EC_ObjectSaveError
+// when it cannot be written.
+int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
+// Reads a file written as above (either compression). False, with a reason, when the file
+// is missing, damaged, not NIfTI-1, big-endian, or of another sample type.
+bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason);

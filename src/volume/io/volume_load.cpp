@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "framework/files/file_io.h"
+#include "volume/io/voxel_file.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+// The eight corners of the grid carrying the primary threshold.
+void ResetLocalThresholdsToCorners(TRawVolume& v)
+{
+  const double X = v.xnum - 1.0, Y = v.ynum - 1.0, Z = v.znum - 1.0;
+  const double corners[8][3] = {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0},
+                                {0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}};
+  v.localThresholds.clear();
+  for (const auto& c : corners)
+    v.localThresholds.push_back({c[0], c[1], c[2], static_cast<float>(v.volThresholds[0])});
+}
+
+// A new volume holds one zero point, which stands for "none set yet".
+bool LocalThresholdsUnset(const TRawVolume& v)
+{
+  if (v.localThresholds.empty()) return true;
+  if (v.localThresholds.size() != 1) return false;
+  const TVolLocalThresholdPt& p = v.localThresholds[0];
+  return p.x == 0 && p.y == 0 && p.z == 0 && p.value == 0;
+}
+
+}  // namespace
+
+bool ValidVolumeSizes(const int32_t sizes[3])
+{
+  return std::all_of(sizes, sizes + 3, [](int32_t n) { return n >= 1 && n <= 32767; });
+}
+
+uint64_t VoxelCount(const int32_t sizes[3])
+{
+  return uint64_t(uint32_t(sizes[0])) * uint32_t(sizes[1]) * uint32_t(sizes[2]);
+}
+
+std::string AsciiLower(std::string_view s)
+{
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool scale,
+                         TProgressGauge* aGauge)
+{
+  if (!ValidVolumeSizes(data.sizes)) return EC_Unknown;
+  const uint16_t old[3] = {volume.xnum, volume.ynum, volume.znum};
+  volume.xnum = static_cast<uint16_t>(data.sizes[0]);
+  volume.ynum = static_cast<uint16_t>(data.sizes[1]);
+  volume.znum = static_cast<uint16_t>(data.sizes[2]);
+  const TErrorCode result =
+      volume.RestructureToBricksMetaBricks(data.voxels, 0, data.bytesPerVoxel, aGauge);
+  if (result != EC_NoError) {
+    volume.xnum = old[0];
+    volume.ynum = old[1];
+    volume.znum = old[2];
+    return result;
+  }
+  for (int a = 0; a < 3; ++a) {
+    const double last = data.sizes[a] - 1.0;
+    double& lo = volume.clip[0][a];
+    double& hi = volume.clip[1][a];
+    if (lo < 0 || lo > last) lo = 0;
+    if (hi < 0 || hi > last || hi < lo) hi = last;
+  }
+  if (scale)
+    volume.Resize(static_cast<float>(data.voxelSizes[0] * 10),
+                  static_cast<float>(data.voxelSizes[1] * 10),
+                  static_cast<float>(data.voxelSizes[2] * 10));
+  volume.CalculateBoundingCoords();
+  return EC_NoError;
+}
+
+TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge* aGauge)
+{
+  const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
+  TErrorCode result = EC_NoError;
+  try {
+    if (ext == ".hdr" || ext == ".img" || ext == ".gipl") return EC_UnrecognizedFormat;
+    if (ext == ".nii" || ext == ".gz")
+      result = LoadNiftiVolume(*this, aFileName, aGauge);
+    else if (ext == ".raw" || ext == ".dat")
+      result = LoadRawDat(aFileName);
+    else if (ext == ".nrrd")
+      result = LoadNRRDFile(aFileName, aGauge);
+    else if (ext == ".vol")
+      result = LoadVolFile(aFileName, aGauge);
+    else
+      return EC_NoError;
+    if (result == EC_NoError && HasValidData()) {
+      CalculateBoundingCoords();
+      if (LocalThresholdsUnset(*this)) ResetLocalThresholdsToCorners(*this);
+      SetDirty(false, d_ObjectLoaded, "");
+    }
+  } catch (const std::exception&) {
+    if (result == EC_NoError) result = EC_Unknown;
+  }
+  return result;
+}

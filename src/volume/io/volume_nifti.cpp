@@ -1,0 +1,139 @@
+// The volume's voxels and labels as NIfTI-1 files.
+#include <filesystem>
+
+#include "framework/program/silent_abort.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/text/text_helpers.h"
+#include "volume/io/nifti_file.h"
+#include "volume/io/voxel_file.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+bool NiftiName(const std::string& fileName)
+{
+  return IsGzipNiftiName(fileName) ||
+         AsciiLower(std::filesystem::path(fileName).extension().string()) == ".nii";
+}
+
+// Sizes, voxel sizes in millimetres and the affine of theMatrix (model units are tenths
+// of a millimetre; a point is a row vector).
+bool Describe(const TRawVolume& v, TNiftiVolume& out)
+{
+  const int32_t sizes[3] = {v.xnum, v.ynum, v.znum};
+  if (!ValidVolumeSizes(sizes) || v.theVoxels16.empty()) return false;
+  const vector3 p = v.PixelSize();
+  for (int a = 0; a < 3; ++a) {
+    out.sizes[a] = sizes[a];
+    out.voxelSizes[a] = p[a] / 10;
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) out.srow[r][c] = static_cast<float>(v.theMatrix[4 * c + r] / 10);
+  return true;
+}
+
+template <class Sample>
+std::string Samples(const TRawVolume& v, uint8_t bytes, Sample sample)
+{
+  std::string s;
+  s.reserve(size_t(v.xnum) * v.ynum * v.znum * bytes);
+  for (int32_t z = 0; z < v.znum; ++z)
+    for (int32_t y = 0; y < v.ynum; ++y)
+      for (int32_t x = 0; x < v.xnum; ++x) {
+        const uint16_t w = sample(v.VoxelAddress(x, y, z));
+        s += static_cast<char>(w & 0xFF);
+        if (bytes == 2) s += static_cast<char>(w >> 8);
+      }
+  return s;
+}
+
+}  // namespace
+
+int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
+{
+  if (Trim(aFileName).empty()) return 1;
+  if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
+  TNiftiVolume out;
+  if (!Describe(*this, out)) return EC_ObjectSaveError;
+  out.bytesPerSample = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) { return theVoxels16[a]; });
+  return WriteNiftiFile(aFileName, out);
+}
+
+int32_t TRawVolume::SaveLabelsToFileAnalyze(const std::string& aFileName)
+{
+  if (Trim(aFileName).empty()) return 1;
+  if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
+  TNiftiVolume out;
+  if (!Describe(*this, out) || !HasLabels || theLabelVoxels.size() != theVoxels16.size())
+    return EC_ObjectSaveError;
+  out.bytesPerSample = 1;
+  const bool single = undoSegMode && currentLabel >= 0;
+  const auto mask = static_cast<uint8_t>(single ? 1u << currentLabel : 0u);
+  out.samples = Samples(*this, 1, [&](uint32_t a) {
+    return uint16_t(single ? (theLabelVoxels[a] & mask) != 0 : theLabelVoxels[a]);
+  });
+  return WriteNiftiFile(aFileName, out);
+}
+
+int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
+{
+  if (Trim(aFileName).empty() || !NiftiName(aFileName)) return -1;
+  TNiftiVolume in;
+  std::string reason;
+  if (!ReadNiftiFile(aFileName, in, reason)) return -1;
+  if (in.sizes[0] != xnum || in.sizes[1] != ynum || in.sizes[2] != znum || in.bytesPerSample != 1)
+    return -1;
+  if (!AddLabels()) return -1;
+  uint8_t all = 0;
+  size_t i = 0;
+  for (int32_t z = 0; z < znum; ++z)
+    for (int32_t y = 0; y < ynum; ++y)
+      for (int32_t x = 0; x < xnum; ++x) {
+        const auto b = static_cast<uint8_t>(in.samples[i++]);
+        theLabelVoxels[VoxelAddress(x, y, z)] = b;
+        all |= b;
+      }
+  if (!undoSegMode || all == 0) return 0;
+  if (all == 1) {
+    currentLabel = 0;
+    PushLabels();
+    return 0;
+  }
+  undoSegMode = false;
+  for (size_t k = 0; k < theLabelsInfo.size(); ++k) theLabelsInfo[k].color = SelectionColors[k];
+  currentLabel = 0;
+  return 1;
+}
+
+TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge)
+{
+  if (!std::filesystem::is_regular_file(aFileName)) return EC_FileNotFound;
+  TNiftiVolume in;
+  std::string reason;
+  if (!ReadNiftiFile(aFileName, in, reason)) return EC_UnrecognizedFormat;
+  TVoxelFileData data;
+  std::copy(in.sizes, in.sizes + 3, data.sizes);
+  data.bytesPerVoxel = in.bytesPerSample;
+  data.voxels = std::move(in.samples);
+  const TMatrix4d oldMatrix = volume.theMatrix;
+  if (volume.theMatrix == MatrixIdentity4x4D()) {
+    // The file's affine maps voxels to millimetres; the matrix maps them to model units
+    // (tenths of a millimetre) with points as row vectors.
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) volume.theMatrix[4 * c + r] = in.srow[r][c] * 10.0;
+      volume.theMatrix[12 + r] = in.srow[r][3] * 10.0;
+    }
+  }
+  const TErrorCode result = TakeVoxelFile(volume, data, false, aGauge);
+  if (result != EC_NoError) volume.theMatrix = oldMatrix;
+  return result;
+}
+
+void TRawVolume::SaveDefault(const std::string& aFileName)
+{
+  fileName = IsGzipNiftiName(aFileName)
+                 ? aFileName
+                 : std::filesystem::path(aFileName).replace_extension(".nii").string();
+  if (SaveToFileAnalyze(fileName) != 0) throw EAbort();
+}

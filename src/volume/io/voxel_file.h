@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/return_struct.h"
+
+class TRawVolume;
+class TProgressGauge;
+
+// What the volume readers share.
+
+// The voxel grid a reader found, with the voxel sizes in millimetres and the voxel
+// stream (x fastest, little-endian, bytesPerVoxel 1 or 2).
+struct TVoxelFileData {
+  int32_t sizes[3] = {0, 0, 0};
+  double voxelSizes[3] = {1, 1, 1};
+  uint8_t bytesPerVoxel = 1;
+  std::string voxels;
+};
+
+// Sizes of 1 to 32767 voxels per axis.
+bool ValidVolumeSizes(const int32_t sizes[3]);
+// The voxel count of valid sizes.
+uint64_t VoxelCount(const int32_t sizes[3]);
+
+// Puts data into the volume: sizes, bricks, range and window; on success also the clip
+// repair (each clip bound outside 0..n-1 reset) and, when scale is set, the voxel sizes
+// times 10 into theMatrix. On failure the volume is left as it was.
+TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool scale,
+                         TProgressGauge* aGauge);
+
+// Loads a ".nii" or ".nii.gz" file of 8-bit or 16-bit unsigned samples; an identity
+// matrix takes the file's affine. EC_UnrecognizedFormat for other NIfTI files.
+TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName,
+                           TProgressGauge* aGauge);
+
+// Lower-cases the ASCII letters of s.
+std::string AsciiLower(std::string_view s);

@@ -1,0 +1,4 @@
+# Appends this folder's files to VOLUME_SOURCES.
+list(APPEND VOLUME_SOURCES
+  labels/label_morphology.cpp
+  labels/voxel_labels.cpp)

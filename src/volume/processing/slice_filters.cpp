@@ -1,0 +1,134 @@
+// Filters applied to every z slice through the 2D image filters: non-local means, SUSAN
+// enhancement and adaptive levels.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/program/long_process.h"
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
+#include "image/analysis/non_local_means.h"
+#include "image/analysis/susan.h"
+#include "image/processing/contrast.h"
+#include "platform/bitmap.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+// The two in-slice axes of a plane and the voxel of (a, b) in slice s.
+struct PlaneAxes {
+  int32_t na, nb;
+  std::array<int32_t, 3> (*voxel)(int32_t a, int32_t b, int32_t s);
+};
+
+PlaneAxes AxesOf(const TRawVolume& v, int32_t plane)
+{
+  switch (plane) {
+    case 0:
+      return {v.ynum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{s, a, b}; }};
+    case 1:
+      return {v.xnum, v.znum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, s, b}; }};
+    default:
+      return {v.xnum, v.ynum, [](int32_t a, int32_t b, int32_t s) { return std::array{a, b, s}; }};
+  }
+}
+
+void StartGauge(TProgressGauge* gauge, int32_t max)
+{
+  if (!gauge) return;
+  gauge->SetMax(max);
+  gauge->SetPosition(0);
+}
+
+}  // namespace
+
+void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                                int32_t plane) const
+{
+  const PlaneAxes p = AxesOf(*this, plane);
+  bitArray.assign(size_t(p.na + ex), std::vector<uint16_t>(size_t(p.nb + ey), 0));
+  for (int32_t a = 0; a < p.na; ++a)
+    for (int32_t b = 0; b < p.nb; ++b) {
+      const auto c = p.voxel(a, b, slice);
+      bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)] =
+          theVoxels16[VoxelAddress(c[0], c[1], c[2])];
+    }
+}
+
+void TRawVolume::ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                              int32_t plane)
+{
+  const PlaneAxes p = AxesOf(*this, plane);
+  for (int32_t a = 0; a < p.na; ++a)
+    for (int32_t b = 0; b < p.nb; ++b) {
+      const auto c = p.voxel(a, b, slice);
+      theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
+          bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)];
+    }
+}
+
+void TRawVolume::NonLocalMeansBySlice(TLongProcessStruct& aStruct)
+{
+  const int32_t plane = aStruct.int1;
+  StartGauge(aStruct.gauge, znum);
+  T2DWordArray slice;
+  for (int32_t s = 0; s < znum; ++s) {
+    if (LongProcessStop) break;
+    ArrayFromSlice(slice, 4, 4, s, plane);
+    NonLocalMeans2D(slice, 4, 3, nullptr);
+    ArrayToSlice(slice, 4, 4, s, plane);
+    SetLinkDirty(true, d_VoxelsChanged, "");
+    if (aStruct.gauge) ProgressBarStep(aStruct.gauge, aStruct.gauge->Position() + 1);
+  }
+}
+
+void TRawVolume::SusanBySlice(TLongProcessStruct& aStruct)
+{
+  Convert8Bit();
+  const int32_t plane = aStruct.int1, m = aStruct.int2;
+  StartGauge(aStruct.gauge, znum);
+  T2DWordArray slice;
+  for (int32_t s = 0; s < znum; ++s) {
+    if (LongProcessStop) break;
+    ArrayFromSlice(slice, m, m, s, plane);
+    SusanFilter2D(slice, m, winMin, winMax);
+    ArrayToSlice(slice, m, m, s, plane);
+    if (aStruct.gauge) ProgressBarStep(aStruct.gauge, aStruct.gauge->Position() + 1);
+  }
+}
+
+int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent)
+{
+  if (theVoxels16.empty()) return 0;
+  const PlaneAxes p = AxesOf(*this, plane);
+  for (int32_t s = 0; s < znum; ++s) {
+    Bitmap bitmap(p.na, p.nb);
+    for (int32_t b = 0; b < p.nb; ++b)
+      for (int32_t a = 0; a < p.na; ++a) {
+        const auto c = p.voxel(a, b, s);
+        const uint32_t g = Win16bitLUT[theVoxels16[VoxelAddress(c[0], c[1], c[2])]];
+        bitmap.ScanLine(b)[a] = 0xFF000000u | (g << 16) | (g << 8) | g;
+      }
+    AdaptiveLevelsBitmap(&bitmap, tilePercent, cutOffPercent, nullptr);
+    for (int32_t b = 0; b < p.nb; ++b)
+      for (int32_t a = 0; a < p.na; ++a) {
+        const auto c = p.voxel(a, b, s);
+        theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
+            static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
+      }
+  }
+  // The voxels are grey levels now: range, window and thresholds follow them, so that
+  // the histogram pass finds every value inside the range.
+  auto grey = [&](double t) {
+    return static_cast<int32_t>(
+        std::clamp(std::nearbyint(ConvertWin16toFloat(t) * 255.0), 0.0, 255.0));
+  };
+  for (int32_t& t : volThresholds) t = grey(t);
+  for (TVolLocalThresholdPt& pt : localThresholds)
+    pt.value = static_cast<float>(grey(std::nearbyint(pt.value)));
+  globalMin = winMin = tempwinMin = origWinMin = 0;
+  globalMax = winMax = tempwinMax = origWinMax = 255;
+  the1DHisto.assign(256, 0.0f);
+  CalcWin16LookUp();
+  SetLinkDirty(true, d_VoxelsChanged, "");
+  return 0;
+}

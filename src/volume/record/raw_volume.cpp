@@ -1,0 +1,154 @@
+#include "volume/record/raw_volume.h"
+
+#include <cmath>
+
+#include "document/patient/record_types.h"
+#include "math/geometry/matrix_ops.h"
+
+namespace {
+
+constexpr tagRGBTRIPLE Rgb(uint32_t hex)
+{
+  tagRGBTRIPLE c;
+  c.rgbtRed = static_cast<uint8_t>(hex >> 16);
+  c.rgbtGreen = static_cast<uint8_t>(hex >> 8);
+  c.rgbtBlue = static_cast<uint8_t>(hex);
+  return c;
+}
+
+bool ValidViewIndex(int32_t Idx)
+{
+  return Idx >= 1 && Idx <= 8;
+}
+
+vector3 Transformed(const TMatrix4d& m, double x, double y, double z)
+{
+  double p[4];
+  for (int c = 0; c < 4; ++c) p[c] = x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
+  if (p[3] != 0 && p[3] != 1)
+    for (int c = 0; c < 3; ++c) p[c] /= p[3];
+  return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+}
+
+}  // namespace
+
+std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting{Rgb(0x00FF40), Rgb(0xFFFFFF), Rgb(0x7F7FFF)};
+std::array<tagRGBTRIPLE, 20> SelectionColors{
+    Rgb(0xa6cee3), Rgb(0x1f78b4), Rgb(0xb2df8a), Rgb(0x33a02c), Rgb(0xfb9a99),
+    Rgb(0xe31a1c), Rgb(0xfdbf6f), Rgb(0xff7f00), Rgb(0xcab2d6), Rgb(0x6a3d9a),
+    Rgb(0xffff99), Rgb(0xb15928), Rgb(0x8dd3c7), Rgb(0xffffb3), Rgb(0xbebada),
+    Rgb(0xfb8072), Rgb(0x80b1d3), Rgb(0xfdb462), Rgb(0xb3de69), Rgb(0xfccde5)};
+std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
+
+TRawVolume::TRawVolume()
+{
+  isExternal = true;
+  name = "Volume 1";
+  volThresholds = DefaultVolThresholds;
+  isoLinesColors = IsoLinesColorsSetting;
+  for (size_t i = 0; i < theLabelsInfo.size(); ++i) {
+    theLabelsInfo[i].visible = true;
+    theLabelsInfo[i].name = "Selection " + std::to_string(i);
+    theLabelsInfo[i].color = SelectionColors[i];
+  }
+  for (size_t i = 0; i < mipLUT.size(); ++i) {
+    const auto g = static_cast<uint8_t>(i);
+    mipLUT[i].rgbtRed = mipLUT[i].rgbtGreen = mipLUT[i].rgbtBlue = g;
+  }
+  localThresholds.resize(1);
+}
+
+void TRawVolume::CalculateBoundingCoords()
+{
+  const double n[3] = {double(xnum), double(ynum), double(znum)};
+  for (int a = 0; a < 3; ++a) {
+    boundingCoords[0][a] = 0;
+    boundingCoords[1][a] = n[a];
+  }
+  bool allZero = true;
+  for (const auto& corner : clip)
+    for (double v : corner) allZero = allZero && v == 0;
+  if (allZero) clip = boundingCoords;
+  for (int a = 0; a < 3; ++a) {
+    if (clip[0][a] < 0 || clip[0][a] > n[a]) clip[0][a] = 0;
+    if (clip[1][a] < 0 || clip[1][a] > n[a] || clip[1][a] < clip[0][a]) clip[1][a] = n[a];
+  }
+}
+
+void TRawVolume::SaveCapturedView(int32_t Idx)
+{
+  if (!ValidViewIndex(Idx)) return;
+  CapturedViewFlags[static_cast<size_t>(Idx)] = true;
+  TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
+  v.visible = FVisible;
+  v.renderVolumeFlag = renderVolumeFlag;
+  v.renderingMode = renderingMode;
+  v.renderingObject = renderingObject;
+  v.peelingCount = peelingCount;
+  v.sliceVisibility = sliceVisibility;
+  v.sliceTrackPositions = sliceTrackPositions;
+}
+
+void TRawVolume::RestoreCapturedView(int32_t Idx)
+{
+  if (!ValidViewIndex(Idx) || !CapturedViewFlags[static_cast<size_t>(Idx)]) return;
+  const TVolCapturedView& v = CapturedViews[static_cast<size_t>(Idx)];
+  SetVisible(v.visible);
+  renderVolumeFlag = v.renderVolumeFlag;
+  renderingMode = static_cast<TVolRenderingMode>(v.renderingMode);
+  renderingObject = v.renderingObject;
+  peelingCount = v.peelingCount;
+  sliceVisibility = v.sliceVisibility;
+  sliceTrackPositions = v.sliceTrackPositions;
+}
+
+void TRawVolume::ClipReset(int32_t axis)
+{
+  const double n[3] = {double(xnum), double(ynum), double(znum)};
+  if (axis < 0 || axis > 3) return;
+  for (int a = 0; a < 3; ++a) {
+    if (axis != 0 && axis != a + 1) continue;
+    clip[0][a] = 0;
+    clip[1][a] = n[a];
+  }
+}
+
+bool TRawVolume::IsTransparent() const
+{
+  if (renderingMode != vrmIso) return renderVolumeFlag;
+  switch (isoRender) {
+    case 0: return volThresholdsTransparency[0] != 0;
+    case 1: return volThresholdsTransparency[1] != 0;
+    case 2: return volThresholdsTransparency[0] != 0 || volThresholdsTransparency[1] != 0;
+    default: return renderVolumeFlag;
+  }
+}
+
+bool TRawVolume::HasTransparency() const
+{
+  if (renderingMode != vrmIso) return true;
+  if (isoRender < 0 || isoRender > 2) return true;
+  return IsTransparent();
+}
+
+vector3 TRawVolume::PixelSize() const
+{
+  const vector3 o = Transformed(theMatrix, 0, 0, 0);
+  const vector3 steps[3] = {Transformed(theMatrix, 1, 0, 0), Transformed(theMatrix, 0, 1, 0),
+                            Transformed(theMatrix, 0, 0, 1)};
+  vector3 size{};
+  for (int a = 0; a < 3; ++a)
+    size[a] = std::hypot(steps[a][0] - o[0], steps[a][1] - o[1], steps[a][2] - o[2]);
+  return size;
+}
+
+vectori3 TRawVolume::VoxelDataSize() const
+{
+  auto padded = [](int32_t n) { return n + 20 - n % 20; };
+  return {padded(xnum), padded(ynum), padded(znum)};
+}
+
+void RegisterVolumeRecordType()
+{
+  RegisterPatientRecordType("Volume", &NewRecord<TRawVolume>);
+}

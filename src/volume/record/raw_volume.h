@@ -1,0 +1,342 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/patient/rad_child.h"
+#include "framework/return_struct.h"
+#include "framework/shared_records.h"
+#include "framework/vector_types.h"
+
+class TProgressGauge;
+struct TLongProcessStruct;
+
+// A meta-brick of the empty-space-skipping grid: the voxels x..ex-1, y..ey-1, z..ez-1
+// with their value and gradient ranges (filled by the histogram pass).
+struct THierarchicalBrick {
+  uint16_t x = 0, y = 0, z = 0;
+  uint16_t ex = 0, ey = 0, ez = 0;
+  uint8_t maxRaw = 0, minRaw = 0;
+  uint16_t maxGrad = 0, minGrad = 0;
+  uint16_t maxPureRaw = 0, minPureRaw = 0;
+  bool empty = false;
+};
+
+struct VolumeLabelInfoStruct {
+  bool visible = true;
+  tagRGBTRIPLE color;
+  std::string name;
+};
+
+// A point of the locally varying isosurface, in voxel coordinates.
+struct TVolLocalThresholdPt {
+  double x = 0, y = 0, z = 0;
+  float value = 0;
+};
+using TVolLocalThresholdPtArray = std::vector<TVolLocalThresholdPt>;
+
+enum TVolRenderingMode : uint8_t { vrmIso, vrmTransfer, vrmMIP, vrmXRay };
+enum TVolRenderingEngine : uint8_t { vreGPURay, vreGPUSlice, vreSoftRay };
+enum TVolSetValueType : uint8_t {
+  vstZero,
+  vstMin,
+  vstMax,
+  vstPrimThres,
+  vstSecThres,
+  vstGlobalMin,
+  vstGlobalMax,
+  vstGlobalMaxMin
+};
+
+struct TVolCapturedView {
+  bool visible = false;
+  bool renderVolumeFlag = false;
+  int32_t renderingMode = vrmIso;
+  int32_t renderingObject = 0;
+  int32_t peelingCount = 0;
+  std::array<bool, 3> sliceVisibility{};
+  std::array<int32_t, 3> sliceTrackPositions{};
+};
+
+// The iso-line colours given to new volumes (settings "Isolines Colors 0" to "2" of
+// "3D View") and the label colours (the first eight of the selection colours).
+extern std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting;
+extern std::array<tagRGBTRIPLE, 20> SelectionColors;
+// The isosurface thresholds of new volumes, primary and secondary.
+extern std::array<int32_t, 2> DefaultVolThresholds;
+// Region growing: voxel limit, neighbourhood (0 3D, 1 YZ, 2 XZ, 3 XY plane), and the
+// tolerance and value weight of growing by similarity.
+extern int32_t RGMaxVoxels;
+extern uint8_t RGSpreadDir;
+extern float RGStatsKappa;
+extern float RGStatsWeightP;
+// Half-extents in voxels of the label brushes.
+extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
+
+// One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
+// and opacity, 0 = transparent.
+struct TTransferQuad {
+  std::array<uint8_t, 4> colors{};
+  float opacity = 0;
+};
+// 256 x 256 cells, index windowed grey * 256 + gradient bin.
+using TTransferLUT = std::vector<TTransferQuad>;
+using TTransferSimpleLUT = std::array<bool, 256>;
+
+// A transfer-function widget: writes colour and opacity into the cells it covers and
+// marks the grey values where it is visible.
+class TTransferWidget {
+public:
+  virtual ~TTransferWidget() = default;
+  virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
+};
+// The widgets shared by all volumes; a later widget wins where widgets overlap.
+extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
+
+using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
+
+// A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
+// volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
+// isosurface thresholds and rendering settings. Stored in a linked voxel file with an
+// element in the patients file (raw_volume_xml.cpp); read by the loaders of volume/io.
+class TRawVolume : public TRadChild {
+public:
+  TRawVolume();
+
+  std::string NameTemplate() const override { return "Volume %d"; }
+  TMovieAttributeArray GetMovieStructure() override;
+  bool HasValidData() const override { return !theVoxels16.empty(); }
+  void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                      int32_t indent) override;
+  void ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag) override;
+  std::string XMLTypeName() const override { return "Volume"; }
+  // (0,0,0)-(xnum,ynum,znum); an all-zero clip box becomes the whole box, and clip
+  // values outside it or a maximum below its minimum are reset to the box.
+  void CalculateBoundingCoords() override;
+  void SaveCapturedView(int32_t Idx) override;
+  void RestoreCapturedView(int32_t Idx) override;
+  // 0 all axes, 1 x, 2 y, 3 z: the clip range becomes 0..n; other values do nothing.
+  void ClipReset(int32_t axis) override;
+  void RecordFrame(int32_t channel, int32_t frame, bool recFlag) override;
+  void SetToFrame(int32_t frame) override;
+  bool IsTransparent() const override;
+  bool HasTransparency() const override;
+  bool HasOpaqueness() const override { return true; }
+
+  // The length of the unit step along each axis under theMatrix, in model units.
+  vector3 PixelSize() const;
+  // The storage extents n + 20 - (n mod 20) per axis.
+  vectori3 VoxelDataSize() const;
+  uint32_t VoxelAddress(int32_t x, int32_t y, int32_t z) const
+  {
+    return AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
+  }
+
+  // Builds the bricks, address table, range, window and meta-bricks from xnum*ynum*znum
+  // values of `bytes` (1 or 2) bytes, little-endian, x fastest, starting at strIdx of
+  // aMemStream. Fails with EC_Unknown, the volume unchanged, when the stream is too short
+  // or the voxels cannot be allocated.
+  TErrorCode RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
+                                           uint8_t bytes, TProgressGauge* aGauge);
+  // Recomputes Win16bitLUT from winMin and winMax.
+  void CalcWin16LookUp();
+  // aVal's place in the window: 0 at or below winMin, 1 above winMax.
+  float ConvertWin16toFloat(double aVal) const;
+  // Counts of every voxel, one bin per value of the window (values outside it in the
+  // end bins), or of the global range.
+  void CalcWideHistoWindow(T1DIntegerArray& aHisto) const;
+  void CalcWideHisto(T1DIntegerArray& aHisto) const;
+  // Move the window maximum (minimum) so that the fraction clip of the voxels above
+  // globalMin (of all voxels) lies at or above (below) it. Nothing for 8-bit volumes.
+  void HistoClipMax(double clip);
+  void HistoClipMin(double clip);
+  // The histogram pass: grey x gradient histogram, its labelled cells, the 1D
+  // histograms and the ranges of every meta-brick. Returns 0.
+  int32_t CalculateHistogramForTransferFunct(TProgressGauge* aGauge);
+  // Fills theLUT from TransferWidgets, the colour maps and the meta-brick empty flags.
+  void FillLUT();
+
+  // Windowed grey at a point in voxel coordinates by trilinear interpolation; 0 outside
+  // 0..n-1 on any axis.
+  uint8_t GetVolumeByte(const vectord3& aPCoord) const;
+  // As GetVolumeByte with voxel centres at half-integer coordinates; sel receives the
+  // interpolated presence (0..1) of the current label.
+  void GetVolumeByteAndSelection(const vectord3& aPCoord, uint8_t& volByte, double& sel) const;
+
+  // Creates empty label voxels when there are none; false when memory is short.
+  bool AddLabels();
+  void DeleteLabels();
+
+  // Label operations on the current bit (volume/labels). Each does nothing without
+  // labels or with a negative currentLabel, and touches only voxels, never the brick
+  // padding. See voxel_labels.cpp for the undo ring of single-selection mode.
+  void LabelVoxelsByThreshold(int32_t minT, int32_t maxT);
+  void ClearAllLabels();
+  void ClearLabels();
+  void InvertLabels();
+  int32_t CountLabels() const;
+  // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
+  void MarkVoxels(float x, float y, float z, bool setFlag);
+  void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
+  // Count, volume (mm^3), surface (mm^2) and mean values of all and of surface voxels.
+  void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
+                               double& aAveSurf) const;
+  void ExportSelectedVoxels(TV3Array& theVertices) const;
+  // Combines bit fromIdx into bit toIdx: 0 overwrite, 1 add, 2 subtract, 3 intersect.
+  void TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operatorType);
+  // Dilation and erosion of the current label by the centre and its six face neighbours;
+  // the outside of the volume counts as unselected.
+  void Dilate();
+  void Erode();
+  // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others),
+  // widens the range to hold it, and recomputes the histograms and transfer lookup.
+  void SetLabelsValueTo(TVolSetValueType flag);
+  void PushLabels();
+  void PopLabels();
+  void SetUndoMode(bool flag);
+  // Region growing from the seed voxel at a world point into the current label
+  // (volume/segmentation): a breadth-first flood over the RGSpreadDir neighbourhood that
+  // admits voxels by value range, value range and gradient limit, gradient ridge, or
+  // similarity to the seed, and stops after RGMaxVoxels admitted voxels.
+  void RegionGrow3DThreshold(float x, float y, float z, int32_t minT, int32_t maxT);
+  void RegionGrow3DThresholdGradient(float x, float y, float z, int32_t minT, int32_t maxT,
+                                     int32_t gradT, bool belowGradFlag);
+  void RegionGrow3DMaxGradient(float x, float y, float z, int32_t gradT);
+  void RegionGrow3DStats(float x, float y, float z);
+  // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
+  vectori3 WorldToVoxel(float x, float y, float z) const;
+
+  // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
+  // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is
+  // set) with the volume as it was.
+  TErrorCode DownsampleHalf(TProgressGauge* aGauge);
+  // Keeps the voxels and labels inside the clip box, moving the origin so that they keep
+  // their place. False, with the volume as it was, for a box outside the grid or when
+  // memory is short.
+  bool CropToClipped(TProgressGauge* aGauge);
+
+  // Neighbourhood filters over the (2r+1)^3 box (the six face neighbours for sharpening);
+  // positions outside the volume are skipped. Each returns 0, or -1 with the volume
+  // unchanged when its working array cannot be allocated. Sharpening and the Laplacian
+  // of Gaussian (ZeroCrossingFilter) also reset the range and window.
+  int32_t SharpenFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
+  // Bilateral filters without the centre voxel: over the box, or inside each z slice
+  // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
+  // -1, the volume unchanged, when the range is a single value.
+  int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
+  int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
+
+  // One slice as a 2D array with margins ex, ey (plane 0: x = slice, array [y][z]; 1: y =
+  // slice, [x][z]; 2: z = slice, [x][y]; inner element [ex/2 + a][ey/2 + b]), and back.
+  void ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                      int32_t plane) const;
+  void ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
+                    int32_t plane);
+  // Slice-wise filters over the z slices; each marks the volume changed. The long ones
+  // (aStruct.int1 the plane, aStruct.int2 the SUSAN margin, aStruct.gauge) stop at the
+  // next slice when LongProcessStop is set, leaving the slices done filtered.
+  void NonLocalMeansBySlice(TLongProcessStruct& aStruct);
+  void SusanBySlice(TLongProcessStruct& aStruct);
+  // Adaptive levels of each z slice's windowed grey, with the tile size and cut-off
+  // percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
+  // holds grey levels, and its range, window and thresholds follow (as Convert8Bit).
+  int32_t ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent);
+
+  // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
+  // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
+  // grey; InvertFilter mirrors them within globalMin..globalMax. Return 0.
+  int32_t ClipVoxels();
+  int32_t Convert8Bit();
+  int32_t InvertFilter(TProgressGauge* aGauge);
+
+  // Loaders (volume/io). Each returns EC_NoError or the reason; a failed load leaves the
+  // voxels as they were.
+  TErrorCode LoadFromFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadNRRDFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadVolFile(const std::string& aFileName, TProgressGauge* aGauge);
+  TErrorCode LoadRawDat(const std::string& aFileName);
+
+  // NIfTI-1 output (".nii" or ".nii.gz"; other names give EC_UnrecognizedFormat): the
+  // voxels with 1 byte a sample when the range is exactly 0..255, else 2; the labels as
+  // bytes (only the current bit, as 0/1, in single-selection mode). Return 0, 1 for an
+  // empty name, or the error code; the file is written whole or not at all.
+  int32_t SaveToFileAnalyze(const std::string& aFileName);
+  int32_t SaveLabelsToFileAnalyze(const std::string& aFileName);
+  // Loads labels of the volume's size from a ".nii" or ".nii.gz" file: 0, 1 when several
+  // label bits switched the volume to multiple selections, -1 (labels unchanged) when the
+  // file cannot be used.
+  int32_t LoadLabelsFromFileAnalyze(const std::string& aFileName);
+  // Saves the voxels beside aFileName as ".nii" (a ".nii.gz" name keeps its extension);
+  // a failure raises EAbort, ending the caller's save silently.
+  void SaveDefault(const std::string& aFileName) override;
+
+  T3D16bitArray theVoxels16;
+  // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
+  TAddrLUT AddrLUT = TAddrLUT(3);
+  T3D8bitArray theLabelVoxels;
+  bool HasLabels = false;
+  std::array<VolumeLabelInfoStruct, 8> theLabelsInfo;
+  int32_t currentLabel = 0;
+  bool undoSegMode = false;
+  std::array<uint8_t, 65536> Win16bitLUT{};
+  uint16_t winMin = 0, winMax = 0;
+  uint16_t tempwinMin = 0, tempwinMax = 0;
+  uint16_t origWinMin = 0, origWinMax = 0;
+  bool dirtyWinMinMax = false;
+  uint16_t globalMin = 0, globalMax = 0;
+  int32_t globalGradMin = 0, globalGradMax = 0;
+  std::vector<THierarchicalBrick> theHBricks;
+  int32_t xbrSz = 0, ybrSz = 0, zbrSz = 0;
+  int32_t xhbNum = 0, yhbNum = 0, zhbNum = 0;
+  std::vector<float> the1DHisto;
+  std::vector<float> theHistogram;  // 256 x 256, index grey * 256 + gradient bin
+  std::vector<uint8_t> theHistogramLabels;  // same layout
+  float theMaxHisto = 1;
+  std::array<float, 256> lineHisto{};
+  std::array<float, 256> gradHisto{};
+  TTransferLUT theLUT;
+  TTransferSimpleLUT theSimpleLUT{};
+  std::vector<uint8_t> tfMap2D;  // 256 x 256 x 4, blue-green-red-alpha
+  std::array<uint8_t, 256 * 4> tfMap1D{};
+  bool tfMap1D_loaded = false;
+  uint32_t tfMap1D_id = 0, tfMap2D_id = 0;
+  tagRGBTRIPLE backgroundCol;
+  std::array<tagRGBTRIPLE, 256> mipLUT;
+  uint16_t xnum = 0, ynum = 0, znum = 0;
+  std::array<int32_t, 2> volThresholds{};
+  std::array<float, 2> volThresholdsTransparency{};
+  std::array<tagRGBTRIPLE, 3> isoLinesColors;
+  std::array<std::string, 2> isoLinesTexture;
+  std::array<TIsoTextureData, 2> isoLinesTextureData{};
+  TVolLocalThresholdPtArray localThresholds;
+  bool renderVolumeFlag = false;
+  TVolRenderingMode renderingMode = vrmIso;
+  int32_t renderingObject = 0;
+  int32_t isoRender = 0;
+  int32_t peelingCount = 0;
+  float xrayGamma = 2.5f, xrayBright = 0.1f;
+  float mipGamma = 1.0f, mipBright = 1.0f;
+  bool xraySharpen = true;
+  float MIDAeffect = -1.0f;
+  bool shadingTransfer = true;
+  std::array<bool, 3> sliceVisibility{};
+  std::array<int32_t, 3> sliceTrackPositions{1, 1, 1};
+  std::array<TVolCapturedView, 9> CapturedViews{};  // indices 1..8 are used
+  std::vector<uint8_t> texArrayLum;
+  bool texLumCreated = false, texLumLoaded = false;
+  uint32_t tex_glid = 0;
+  int32_t tex_ni = 0, tex_nj = 0, tex_nk = 0;
+  int32_t gpuSlices = 300;
+
+private:
+  void BuildMetaBricks();
+};
+
+void RegisterVolumeRecordType();

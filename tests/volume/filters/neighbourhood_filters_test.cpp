@@ -1,0 +1,152 @@
+// Median, mean and Laplacian-of-Gaussian filters against scipy.ndimage outputs
+// (tests/tools/volume_filter_references.py), and sharpening worked by hand.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "volume/io/volume_fixtures.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+constexpr int NX = 12, NY = 10, NZ = 8;
+
+std::string ReadBytes(const std::string& name)
+{
+  std::ifstream in(VolumeFixture(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::unique_ptr<TRawVolume> FilterInput()
+{
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = NX;
+  v->ynum = NY;
+  v->znum = NZ;
+  EXPECT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("filter_input.raw"), 0, 2, nullptr),
+            EC_NoError);
+  return v;
+}
+
+uint16_t Word(const std::string& bytes, size_t i)
+{
+  return static_cast<uint16_t>(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+}
+
+// Compares the voxels at least `margin` from every side with the reference file.
+void ExpectInteriorMatches(const TRawVolume& v, const std::string& reference, int margin)
+{
+  const std::string ref = ReadBytes(reference);
+  ASSERT_EQ(ref.size(), size_t(NX) * NY * NZ * 2);
+  int compared = 0;
+  for (int z = margin; z < NZ - margin; ++z)
+    for (int y = margin; y < NY - margin; ++y)
+      for (int x = margin; x < NX - margin; ++x, ++compared)
+        ASSERT_EQ(VoxelAt(v, x, y, z), Word(ref, size_t(x + NX * (y + NY * z))))
+            << reference << " at " << x << "," << y << "," << z;
+  EXPECT_GT(compared, 0);
+}
+
+TEST(NeighbourhoodFilters, MedianAndMeanMatchScipyInside)
+{
+  struct Case {
+    const char* reference;
+    int r;
+    bool median;
+  };
+  for (const Case& c : {Case{"filter_median_r1.raw", 1, true}, Case{"filter_mean_r1.raw", 1, false},
+                        Case{"filter_mean_r2.raw", 2, false}}) {
+    auto v = FilterInput();
+    const uint16_t globalMax = v->globalMax;
+    v->DirtyLink = false;
+    ASSERT_EQ(c.median ? v->MedianFilter(c.r, nullptr) : v->MeanFilter(c.r, nullptr), 0);
+    ExpectInteriorMatches(*v, c.reference, c.r);
+    EXPECT_EQ(v->globalMax, globalMax);  // the range stays
+    EXPECT_TRUE(v->DirtyLink);  // the volume is marked changed
+  }
+}
+
+TEST(NeighbourhoodFilters, MedianAtACornerTakesTheUpperMiddleOfItsEightValues)
+{
+  auto v = MakeVolume(3, 3, 3, [](int x, int y, int z) { return x + 3 * y + 9 * z; });
+  ASSERT_EQ(v->MedianFilter(1, nullptr), 0);
+  // Corner (0,0,0) sees 0, 1, 3, 4, 9, 10, 12, 13: rank 4 is 9. The centre sees 0..26: 13.
+  EXPECT_EQ(VoxelAt(*v, 0, 0, 0), 9);
+  EXPECT_EQ(VoxelAt(*v, 1, 1, 1), 13);
+}
+
+TEST(NeighbourhoodFilters, LaplacianOfGaussianMatchesScipyCorrelation)
+{
+  const std::string sumsBytes = ReadBytes("filter_log_r1_sums.raw");
+  std::vector<float> sums(size_t(NX) * NY * NZ);
+  ASSERT_EQ(sumsBytes.size(), sums.size() * 4);
+  std::memcpy(sums.data(), sumsBytes.data(), sumsBytes.size());
+  const auto [lo, hi] = std::minmax_element(sums.begin(), sums.end());
+  auto v = FilterInput();
+  ASSERT_EQ(v->ZeroCrossingFilter(1, nullptr), 0);
+  for (int z = 0; z < NZ; ++z)
+    for (int y = 0; y < NY; ++y)
+      for (int x = 0; x < NX; ++x) {
+        const size_t i = size_t(x + NX * (y + NY * z));
+        const double expected = std::nearbyint((sums[i] - *lo) * 65535.0 / (*hi - *lo));
+        ASSERT_NEAR(VoxelAt(*v, x, y, z), expected, 1) << x << "," << y << "," << z;
+      }
+  EXPECT_EQ(v->globalMin, 0);
+  EXPECT_EQ(v->winMax, 65535);
+
+  auto flat = MakeVolume(4, 4, 4, [](int, int, int) { return 0; });
+  EXPECT_EQ(flat->ZeroCrossingFilter(1, nullptr), -1);  // nothing to rescale
+  EXPECT_EQ(VoxelAt(*flat, 1, 1, 1), 0);
+}
+
+TEST(NeighbourhoodFilters, SharpenChangesOnlyInnerVoxels)
+{
+  auto v = MakeVolume(3, 3, 3, [](int x, int y, int z) {
+    return x == 1 && y == 1 && z == 1 ? 1000 : 100 + x + 10 * y + 50 * z;
+  });
+  v->winMin = 0;
+  v->winMax = 5000;
+  ASSERT_EQ(v->SharpenFilter(3, nullptr), 0);
+  // 7 * 1000 minus the face neighbours 160, 162, 151, 171, 111, 211.
+  EXPECT_EQ(VoxelAt(*v, 1, 1, 1), 7000 - 160 - 162 - 151 - 171 - 111 - 211);
+  EXPECT_EQ(VoxelAt(*v, 2, 1, 1), 162);
+  EXPECT_EQ(v->globalMin, 100);
+  EXPECT_EQ(v->globalMax, 6034);
+  EXPECT_EQ(v->winMax, 5000);
+  EXPECT_EQ(v->origWinMax, 6034);
+
+  auto clamped =
+      MakeVolume(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 0 : 5; });
+  clamped->SharpenFilter(1, nullptr);
+  EXPECT_EQ(VoxelAt(*clamped, 1, 1, 1), 0);
+}
+
+TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
+{
+  // A row 0, 50, 100 with radius 2 (spatial deviation 1, intensity deviation 127.5 from
+  // the range 0..255): the first voxel becomes (50 w1 + 100 w2) / (w1 + w2) with
+  // w1 = exp(-1/2 - 2500/32512.5), w2 = exp(-2 - 10000/32512.5), that is 57.525.
+  for (bool slices : {false, true}) {
+    auto v = MakeVolume(3, 1, 1, [](int x, int, int) { return 50 * x; });
+    ASSERT_EQ(v->globalMax, 255);
+    ASSERT_EQ(slices ? v->BilateralFilter25(2, nullptr) : v->BilateralFilter(2, nullptr), 0);
+    EXPECT_EQ(VoxelAt(*v, 0, 0, 0), 58);
+    EXPECT_EQ(VoxelAt(*v, 1, 0, 0), 50);  // symmetric neighbours
+  }
+  // Slices are never mixed: uniform slices stay as they are.
+  auto layered = MakeVolume(5, 4, 3, [](int, int, int z) { return 100 * z + 7; });
+  const T3D16bitArray before = layered->theVoxels16;
+  ASSERT_EQ(layered->BilateralFilter25(1, nullptr), 0);
+  EXPECT_EQ(layered->theVoxels16, before);
+  // A single voxel has no neighbour and keeps its value.
+  auto single = MakeVolume(1, 1, 1, [](int, int, int) { return 100; });  // range 100..255
+  ASSERT_EQ(single->BilateralFilter(1, nullptr), 0);
+  EXPECT_EQ(VoxelAt(*single, 0, 0, 0), 100);
+  auto flat =
+      MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
+  EXPECT_EQ(flat->BilateralFilter25(1, nullptr), -1);
+}
+
+}  // namespace

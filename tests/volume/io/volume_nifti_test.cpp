@@ -1,0 +1,177 @@
+// NIfTI output of voxels and labels, read back here and by nibabel
+// (tests/tools/volume_nifti_fixtures.sh keeps the files nibabel checked).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/silent_abort.h"
+#include "support/temp_folder.h"
+#include "volume/io/nifti_file.h"
+#include "volume/io/volume_fixtures.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// 7 x 5 x 4 voxels of 0.5 x 0.5 x 2 mm placed at (-10, 20, 3) mm, value x + 10y + 100z + 300.
+std::unique_ptr<TRawVolume> Sample()
+{
+  auto v = MakeVolume(7, 5, 4, [](int x, int y, int z) { return 300 + x + 10 * y + 100 * z; });
+  v->theMatrix[0] = 5;
+  v->theMatrix[5] = 5;
+  v->theMatrix[10] = 20;
+  v->theMatrix[12] = -100;
+  v->theMatrix[13] = 200;
+  v->theMatrix[14] = 30;
+  EXPECT_TRUE(v->AddLabels());
+  v->theLabelVoxels[v->VoxelAddress(1, 2, 3)] = 0x05;
+  v->theLabelVoxels[v->VoxelAddress(6, 4, 3)] = 0x01;
+  return v;
+}
+
+TEST(VolumeNifti, WritesTheGoldenFiles)
+{
+  TempFolder folder;
+  auto v = Sample();
+  const std::string voxels = folder.File("written_u16.nii");
+  const std::string labels = folder.File("written_u8_labels.nii.gz");
+  ASSERT_EQ(v->SaveToFileAnalyze(voxels), 0);
+  ASSERT_EQ(v->SaveLabelsToFileAnalyze(labels), 0);
+  if (const char* keep = std::getenv("VOLUME_NIFTI_FIXTURE_OUT")) {
+    for (const std::string& f : {voxels, labels})
+      std::filesystem::copy_file(f,
+                                 std::filesystem::path(keep) / std::filesystem::path(f).filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  EXPECT_EQ(ReadBytes(voxels), ReadBytes(VolumeFixture("written_u16.nii")));
+  TNiftiVolume ours, golden;
+  std::string reason;
+  ASSERT_TRUE(ReadNiftiFile(labels, ours, reason)) << reason;
+  ASSERT_TRUE(ReadNiftiFile(VolumeFixture("written_u8_labels.nii.gz"), golden, reason)) << reason;
+  EXPECT_EQ(ours.samples, golden.samples);
+}
+
+TEST(VolumeNifti, NibabelReadOurFilesAs)
+{
+  // What nibabel read from the golden files (shape, zooms, sum, the value at (1, 2, 3),
+  // the affine rows in millimetres). The sum of 300 + x + 10y + 100z over the grid is
+  // 140 * 300 + 20 * 21 + 28 * 100 + 35 * 600 = 66220.
+  const std::string text = ReadBytes(VolumeFixture("written_nibabel.txt"));
+  EXPECT_NE(text.find("written_u16.nii shape 7 5 4 dtype uint16 zooms 0.5 0.5 2 sum 66220 max 646 "
+                      "at_1_2_3 621"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("written_u16.nii affine 0.5 0 0 -10 0 0.5 0 20 0 0 2 3"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("written_u8_labels.nii.gz shape 7 5 4 dtype uint8 zooms 0.5 0.5 2 sum 6 max "
+                      "5 at_1_2_3 5"),
+            std::string::npos)
+      << text;
+}
+
+TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
+{
+  TempFolder folder;
+  auto v = Sample();
+  v->undoSegMode = true;
+  v->currentLabel = 2;
+  const std::string single = folder.File("single.nii.gz");
+  ASSERT_EQ(v->SaveLabelsToFileAnalyze(single), 0);
+  v->undoSegMode = false;
+  const std::string multiple = folder.File("multiple.nii");
+  ASSERT_EQ(v->SaveLabelsToFileAnalyze(multiple), 0);
+
+  auto back = Sample();
+  back->ClearAllLabels();
+  back->undoSegMode = true;
+  back->currentLabel = 3;
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(single), 0);  // only bit 0: committed
+  EXPECT_EQ(back->currentLabel, 1);
+  EXPECT_EQ(back->CountLabels(), 1);
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(multiple), 1);  // several bits: multiple mode
+  EXPECT_FALSE(back->undoSegMode);
+  EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(1, 2, 3)], 0x05);
+
+  auto small = MakeVolume(7, 5, 3, [](int, int, int) { return 1; });
+  EXPECT_EQ(small->LoadLabelsFromFileAnalyze(multiple), -1);
+  EXPECT_FALSE(small->HasLabels);
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("missing.nii")), -1);
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("x.hdr")), -1);
+
+  auto grid = MakeVolume(22, 13, 6, [](int, int, int) { return 1; });
+  EXPECT_EQ(grid->LoadLabelsFromFileAnalyze(VolumeFixture("nibabel_labels.nii.gz")), 0);
+  EXPECT_EQ(grid->CountLabels(), 4);
+  EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(21, 12, 5)], 1);
+  EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(3, 4, 5)], 1);
+}
+
+TEST(VolumeNifti, DefaultSaveAndFailures)
+{
+  TempFolder folder;
+  auto v = Sample();
+  v->SaveDefault(folder.File("ct.vol"));
+  EXPECT_EQ(v->fileName, folder.File("ct.nii"));
+  v->SaveDefault(folder.File("ct.nii.gz"));
+  EXPECT_EQ(v->fileName, folder.File("ct.nii.gz"));
+  TNiftiVolume read;
+  std::string reason;
+  ASSERT_TRUE(ReadNiftiFile(v->fileName, read, reason)) << reason;
+  EXPECT_EQ(read.bytesPerSample, 2);
+  EXPECT_EQ(read.sizes[2], 4);
+  EXPECT_THROW(v->SaveDefault(folder.File("missing/ct.nii")), EAbort);
+  EXPECT_NE(v->SaveLabelsToFileAnalyze(folder.File("missing/labels.nii")), 0);
+  EXPECT_EQ(v->SaveToFileAnalyze(" "), 1);
+
+  // Exactly 0..255 is written with 1 byte a sample; 0..254 needs 2.
+  auto byteRange =
+      MakeVolume(4, 4, 4, [](int x, int y, int z) { return x + y + z == 9 ? 255 : 0; });
+  ASSERT_EQ(byteRange->SaveToFileAnalyze(folder.File("b.nii")), 0);
+  ASSERT_TRUE(ReadNiftiFile(folder.File("b.nii"), read, reason));
+  EXPECT_EQ(read.bytesPerSample, 1);
+  auto narrow = MakeVolume(4, 4, 4, [](int x, int, int) { return x == 3 ? 254 : 0; });
+  narrow->globalMax = 254;
+  ASSERT_EQ(narrow->SaveToFileAnalyze(folder.File("n.nii")), 0);
+  ASSERT_TRUE(ReadNiftiFile(folder.File("n.nii"), read, reason));
+  EXPECT_EQ(read.bytesPerSample, 2);
+}
+
+TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
+{
+  // nibabel's own test file standard.nii.gz: 4 x 5 x 7 bytes; nibabel reads sum 7650,
+  // minimum 0, maximum 255, 255 at (3, 4, 6) and (1, 2, 3), and the affine diag(1, 3, 2).
+  TRawVolume v;
+  ASSERT_EQ(v.LoadFromFile(VolumeFixture("nibabel_standard.nii.gz"), nullptr), EC_NoError);
+  EXPECT_EQ(v.xnum, 4);
+  EXPECT_EQ(v.znum, 7);
+  uint64_t sum = 0;
+  for (int z = 0; z < 7; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 4; ++x) sum += VoxelAt(v, x, y, z);
+  EXPECT_EQ(sum, 7650u);
+  EXPECT_EQ(VoxelAt(v, 0, 0, 0), 0);
+  EXPECT_EQ(VoxelAt(v, 3, 4, 6), 255);
+  EXPECT_EQ(VoxelAt(v, 1, 2, 3), 255);
+  EXPECT_EQ(v.theMatrix[0], 10);
+  EXPECT_EQ(v.theMatrix[5], 30);
+  EXPECT_EQ(v.theMatrix[10], 20);
+
+  // A saved volume reopens with its voxels and placement.
+  TempFolder folder;
+  auto saved = Sample();
+  saved->SaveDefault(folder.File("ct.nii.gz"));
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(saved->fileName, nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(back, 1, 2, 3), 621);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.theMatrix[i], saved->theMatrix[i], 1e-4) << i;
+  EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Dilation and erosion against scipy's binary_dilation and binary_erosion
+// (tests/tools/volume_region_references.py), bit transfer and value writing.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "volume/io/volume_fixtures.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+constexpr int NX = 16, NY = 14, NZ = 10;
+
+std::string ReadBytes(const std::string& name)
+{
+  std::ifstream in(VolumeFixture(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::unique_ptr<TRawVolume> WithRegion()
+{
+  auto v = MakeVolume(NX, NY, NZ, [](int, int, int) { return 1; });
+  EXPECT_TRUE(v->AddLabels());
+  v->currentLabel = 3;
+  const std::string region = ReadBytes("region_3d.raw");
+  for (int z = 0; z < NZ; ++z)
+    for (int y = 0; y < NY; ++y)
+      for (int x = 0; x < NX; ++x)
+        v->theLabelVoxels[v->VoxelAddress(x, y, z)] =
+            region[x + NX * (y + NY * z)] ? 0x08 | 0x40 : 0x40;
+  return v;
+}
+
+void ExpectBits(const TRawVolume& v, const std::string& reference)
+{
+  const std::string ref = ReadBytes(reference);
+  for (int z = 0; z < NZ; ++z)
+    for (int y = 0; y < NY; ++y)
+      for (int x = 0; x < NX; ++x) {
+        const uint8_t b = v.theLabelVoxels[v.VoxelAddress(x, y, z)];
+        ASSERT_EQ((b & 0x08) != 0, ref[x + NX * (y + NY * z)] != 0)
+            << reference << " " << x << "," << y << "," << z;
+        ASSERT_TRUE(b & 0x40);  // other bits stay
+      }
+  size_t padding = 0;
+  for (uint8_t b : v.theLabelVoxels) padding += b != 0;
+  EXPECT_EQ(padding, size_t(NX) * NY * NZ);
+}
+
+TEST(LabelMorphology, MatchesScipy)
+{
+  auto dilated = WithRegion();
+  dilated->Dilate();
+  ExpectBits(*dilated, "region_3d_dilated.raw");
+  auto eroded = WithRegion();
+  eroded->Erode();
+  ExpectBits(*eroded, "region_3d_eroded.raw");
+}
+
+TEST(LabelMorphology, CornerAndCube)
+{
+  auto v = MakeVolume(7, 7, 7, [](int, int, int) { return 1; });
+  ASSERT_TRUE(v->AddLabels());
+  v->theLabelVoxels[v->VoxelAddress(0, 0, 0)] = 1;
+  v->Dilate();
+  EXPECT_EQ(v->CountLabels(), 4);
+  v->ClearLabels();
+  for (int z = 2; z <= 4; ++z)
+    for (int y = 2; y <= 4; ++y)
+      for (int x = 2; x <= 4; ++x) v->theLabelVoxels[v->VoxelAddress(x, y, z)] = 1;
+  v->Erode();
+  EXPECT_EQ(v->CountLabels(), 1);
+  v->Dilate();
+  EXPECT_EQ(v->CountLabels(), 7);
+}
+
+TEST(LabelMorphology, TransferLabels)
+{
+  auto v = MakeVolume(2, 1, 1, [](int, int, int) { return 1; });
+  ASSERT_TRUE(v->AddLabels());
+  uint8_t& a = v->theLabelVoxels[v->VoxelAddress(0, 0, 0)];
+  uint8_t& b = v->theLabelVoxels[v->VoxelAddress(1, 0, 0)];
+  a = 0x04;  // bit 2
+  b = 0x20 | 0x01;  // bit 5 and bit 0
+  v->TransferLabelsTo(2, 5, 0);
+  EXPECT_EQ(a, 0x24);
+  EXPECT_EQ(b, 0x01);
+  b = 0x24;
+  v->TransferLabelsTo(2, 5, 2);
+  EXPECT_EQ(a, 0x04);
+  EXPECT_EQ(b, 0x04);
+}
+
+TEST(LabelMorphology, SetValueKeepsEveryVoxelInsideTheRange)
+{
+  auto v = MakeVolume(4, 4, 4, [](int x, int, int) { return 1000 + x; });
+  ASSERT_TRUE(v->AddLabels());
+  v->theLabelVoxels[v->VoxelAddress(1, 1, 1)] = 1;
+  v->theLabelVoxels[v->VoxelAddress(3, 1, 1)] = 1;
+  v->SetLabelsValueTo(vstMin);
+  EXPECT_EQ(VoxelAt(*v, 3, 1, 1), 1001);
+  v->volThresholds[1] = 3000;  // above the range
+  v->SetLabelsValueTo(vstSecThres);
+  EXPECT_EQ(VoxelAt(*v, 1, 1, 1), 3000);
+  EXPECT_EQ(v->globalMax, 3000);
+  EXPECT_FLOAT_EQ(v->the1DHisto[3000 - v->globalMin], 100 * std::log(2.0f) / std::log(16.0f));
+  v->SetLabelsValueTo(vstGlobalMaxMin);
+  EXPECT_EQ(VoxelAt(*v, 0, 0, 0), v->globalMin);
+  uint64_t padding = 0;
+  for (uint16_t w : v->theVoxels16) padding += w;
+  EXPECT_EQ(padding, uint64_t(62) * v->globalMin + 2 * 3000);
+}
+
+}  // namespace

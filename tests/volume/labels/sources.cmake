@@ -1,0 +1,3 @@
+list(APPEND VOLUME_TEST_SOURCES
+  labels/label_morphology_test.cpp
+  labels/voxel_labels_test.cpp)

@@ -1,0 +1,164 @@
+// The volume's element in the patients file: its exact text, reading of damaged values,
+// and a round trip through a real patients file that xmllint accepts.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "document/patient/patient.h"
+#include "framework/text/date_time.h"
+#include "framework/xml/qx_sax.h"
+#include "framework/xml/text_encoding.h"
+#include "support/outside_tool.h"
+#include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+std::string ReadAll(const std::string& fileName)
+{
+  std::ifstream in(fileName, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(VolumeEntry, ExactText)
+{
+  TRawVolume v;
+  v.name = "CT <1>";
+  v.fileName = "ct&scan.nii";
+  v.DateTaken = EncodeDate(2024, 2, 29);
+  v.lockGroup = 3;
+  v.volThresholds = {500, 1300};
+  v.volThresholdsTransparency = {0.1f, 0};
+  v.isoLinesColors[0] = {};
+  v.isoLinesColors[0].rgbtRed = 1;
+  v.isoLinesColors[0].rgbtBlue = 2;
+  v.isoLinesTexture[1] = "bone & <skin>.png";
+  v.localThresholds = {{1.5, 2, 3, 450}, {0, 0, 0, 0}};
+  std::string text;
+  v.WriteXMLStream(text, TTextEncoding::UTF8(), 1);
+  EXPECT_EQ(text,
+            "\t<linkedObject type=\"Volume\">\n"
+            "\t\t<link>ct&amp;scan.nii</link>\n"
+            "\t\t<name>CT &lt;1&gt;</name>\n"
+            "\t\t<visible>1</visible>\n"
+            "\t\t<date>2024-02-29</date>\n"
+            "\t\t<opacity>1</opacity>\n"
+            "\t\t<grouping>3</grouping>\n"
+            "\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
+            "\t\t<clip>0 0 0 0 0 0</clip>\n"
+            "\t\t<isovalues>\n"
+            "\t\t\t<isovalue id=\"0\" threshold=\"500\" transparency=\"0.100000001490116\" "
+            "color=\"131073\" texture=\"\"/>\n"
+            "\t\t\t<isovalue id=\"1\" threshold=\"1300\" transparency=\"0\" color=\"16777215\" "
+            "texture=\"bone%20&amp;%20&lt;skin&gt;.png\"/>\n"
+            "\t\t</isovalues>\n"
+            "\t\t<localIsovalues>\n"
+            "\t\t\t<localIso id=\"0\" x=\"1.5\" y=\"2\" z=\"3\" value=\"450\"/>\n"
+            "\t\t\t<localIso id=\"1\" x=\"0\" y=\"0\" z=\"0\" value=\"0\"/>\n"
+            "\t\t</localIsovalues>\n"
+            "\t</linkedObject>\n");
+  v.localThresholds.clear();
+  text.clear();
+  v.WriteXMLStream(text, TTextEncoding::UTF8(), 0);
+  EXPECT_EQ(text.find("localIsovalues"), std::string::npos);
+}
+
+// Feeds one tag to the reader as the patients-file reader would.
+void Feed(TRawVolume& v, const std::string& path, TqxSAXTagType type, const std::string& name,
+          TAttributes* attributes = nullptr)
+{
+  TqxSAXTag tag;
+  tag.TagType = type;
+  tag.Name = name;
+  tag.Attributes = attributes;
+  v.ReadXMLStream(path, tag);
+}
+
+TEST(VolumeEntry, ReadingKeepsOrResetsBadValues)
+{
+  TRawVolume v;
+  v.clip = {{{1, 2, 3}, {4, 5, 6}}};
+  Feed(v, "object clip", tagText, "9 9 9 9 9");
+  Feed(v, "object clip", tagText, "9 9 9 9 9 9 9");
+  EXPECT_EQ(v.clip, (TClipAr{{{1, 2, 3}, {4, 5, 6}}}));
+  Feed(v, "object clip", tagText, " 7,8 x 10 11 12 ");
+  EXPECT_EQ(v.clip, (TClipAr{{{7, 8, 3}, {10, 11, 12}}}));
+
+  v.volThresholds = {1, 2};
+  v.isoLinesTexture[1] = "old.png";
+  TAttributes only;
+  only.Add("id", "1");
+  Feed(v, "object isovalues", tagFull, "isovalue", &only);
+  EXPECT_EQ(v.volThresholds[1], 1200);
+  EXPECT_EQ(v.isoLinesTexture[1], "");
+  EXPECT_EQ(v.isoLinesColors[1].rgbtRed, 255);
+  TAttributes two;
+  two.Add("id", "2");
+  two.Add("threshold", "77");
+  Feed(v, "object isovalues isovalue", tagStart, "isovalue", &two);
+  EXPECT_EQ(v.volThresholds, (std::array<int32_t, 2>{1, 1200}));
+
+  TAttributes five;
+  five.Add("id", "5");
+  five.Add("x", "2.5");
+  five.Add("value", "abc");
+  Feed(v, "object localIsovalues", tagFull, "localIso", &five);
+  ASSERT_EQ(v.localThresholds.size(), 6u);
+  EXPECT_EQ(v.localThresholds[5].x, 2.5);
+  EXPECT_EQ(v.localThresholds[5].value, 0);
+  EXPECT_EQ(v.localThresholds[3].x, 0);
+}
+
+TEST(VolumeEntry, RoundTripThroughAPatientsFile)
+{
+  RegisterVolumeRecordType();
+  TempFolder folder;
+  TQXPatient patient;
+  patient.SetID("40");
+  patient.SetName("Volume Patient");
+  auto* v = static_cast<TRawVolume*>(patient.AddChild(&NewRecord<TRawVolume>));
+  v->fileName = folder.File("ct scan.nii");
+  v->DateTaken = EncodeDate(2023, 11, 5);
+  v->xnum = 30;
+  v->ynum = 20;
+  v->znum = 10;
+  v->CalculateBoundingCoords();
+  v->clip[0][1] = 2.25;
+  v->theMatrix[0] = 3.3;
+  v->volThresholds = {321, 2345};
+  v->volThresholdsTransparency = {0.1f, 0.75f};
+  v->isoLinesTexture = {"a b.png", "q\"&'<>.bmp"};
+  v->localThresholds = {{1, 2, 3, 4}, {5.125, 6, 7, 8.5}};
+  v->SetVisible(false);
+  const std::string file = folder.File("patients.xml");
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
+
+  TQXPatient back;
+  ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
+  ASSERT_EQ(back.ChildCount(), 1);
+  auto* read = dynamic_cast<TRawVolume*>(back.Child(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->fileName, v->fileName);
+  EXPECT_EQ(read->clip, v->clip);
+  EXPECT_EQ(read->theMatrix, v->theMatrix);
+  EXPECT_EQ(read->volThresholds, v->volThresholds);
+  EXPECT_EQ(read->volThresholdsTransparency, v->volThresholdsTransparency);
+  EXPECT_EQ(read->isoLinesTexture, v->isoLinesTexture);
+  ASSERT_EQ(read->localThresholds.size(), 2u);
+  EXPECT_EQ(read->localThresholds[1].x, 5.125);
+  EXPECT_EQ(read->localThresholds[1].value, 8.5f);
+  EXPECT_FALSE(read->visible());
+
+  const std::string again = folder.File("again.xml");
+  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
+  EXPECT_EQ(ReadAll(again), ReadAll(file));
+
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
+  EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
+}
+
+}  // namespace

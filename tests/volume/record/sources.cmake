@@ -1,0 +1,6 @@
+list(APPEND VOLUME_TEST_SOURCES
+  record/raw_volume_test.cpp
+  record/raw_volume_bricks_test.cpp
+  record/raw_volume_histograms_test.cpp
+  record/raw_volume_sampling_test.cpp
+  record/raw_volume_xml_test.cpp)

@@ -1,0 +1,123 @@
+// Region growing against scipy.ndimage.label (tests/tools/volume_region_references.py)
+// and on volumes whose regions are known by construction.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "volume/io/volume_fixtures.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+constexpr int NX = 16, NY = 14, NZ = 10;
+
+std::string ReadBytes(const std::string& name)
+{
+  std::ifstream in(VolumeFixture(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Restores the grow settings each test changes.
+struct GrowSettings {
+  ~GrowSettings()
+  {
+    RGMaxVoxels = 10000;
+    RGSpreadDir = 0;
+    RGStatsKappa = 1.0f;
+    RGStatsWeightP = 0.5f;
+  }
+};
+
+void ExpectRegion(const TRawVolume& v, const std::string& reference)
+{
+  const std::string ref = ReadBytes(reference);
+  ASSERT_EQ(ref.size(), size_t(NX) * NY * NZ);
+  for (int z = 0; z < NZ; ++z)
+    for (int y = 0; y < NY; ++y)
+      for (int x = 0; x < NX; ++x)
+        ASSERT_EQ(v.theLabelVoxels[v.VoxelAddress(x, y, z)] != 0, ref[x + NX * (y + NY * z)] != 0)
+            << reference << " at " << x << "," << y << "," << z;
+}
+
+TEST(RegionGrow, ThresholdRegionIsTheConnectedComponentOfTheSeed)
+{
+  GrowSettings restore;
+  for (const auto& [dir, reference] :
+       {std::pair{uint8_t(0), "region_3d.raw"}, std::pair{uint8_t(3), "region_xy.raw"}}) {
+    auto v = std::make_unique<TRawVolume>();
+    v->xnum = NX;
+    v->ynum = NY;
+    v->znum = NZ;
+    ASSERT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("region_input.raw"), 0, 2, nullptr),
+              EC_NoError);
+    ASSERT_TRUE(v->AddLabels());
+    RGSpreadDir = dir;
+    // The seed voxel (7, 9, 5) as a world point (identity matrix: voxel coordinates).
+    v->RegionGrow3DThreshold(7.5f, 9.5f, 5.5f, 1100, 990);
+    ExpectRegion(*v, reference);
+  }
+}
+
+TEST(RegionGrow, VoxelLimitAndSeedRules)
+{
+  GrowSettings restore;
+  auto v = MakeVolume(20, 20, 20, [](int x, int, int) { return x < 15 ? 500 : 3000; });
+  ASSERT_TRUE(v->AddLabels());
+  RGMaxVoxels = 1000;
+  v->RegionGrow3DThreshold(5, 5, 5, 400, 600);
+  EXPECT_EQ(v->CountLabels(), 1001);
+  RGMaxVoxels = 100000;
+  v->ClearLabels();
+  v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] = 1;
+  v->RegionGrow3DThreshold(5, 5, 5, 400, 600);  // an already selected seed still grows
+  EXPECT_EQ(v->CountLabels(), 15 * 20 * 20);
+  v->ClearLabels();
+  v->RegionGrow3DThreshold(17, 5, 5, 400, 600);  // seed outside the range
+  EXPECT_EQ(v->CountLabels(), 0);
+  v->RegionGrow3DThreshold(-3, 5, 5, 0, 65535);  // seed outside the volume
+  EXPECT_EQ(v->CountLabels(), 0);
+  v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] = 1;
+  v->RegionGrow3DThresholdGradient(5, 5, 5, 400, 600, 100, true);  // selected seed: nothing
+  EXPECT_EQ(v->CountLabels(), 1);
+}
+
+TEST(RegionGrow, HomogeneousRegionHasNoGradient)
+{
+  GrowSettings restore;
+  RGMaxVoxels = 100000;
+  auto v = MakeVolume(12, 12, 12, [](int x, int, int) { return x < 6 ? 800 : 2000; });
+  v->winMin = 0;
+  v->winMax = 2550;
+  v->CalcWin16LookUp();
+  ASSERT_TRUE(v->AddLabels());
+  v->RegionGrow3DThresholdGradient(2, 2, 2, 700, 900, 0, true);
+  // Voxels of x = 5 see the step to 2000 in their central difference: gradient above 0.
+  EXPECT_EQ(v->CountLabels(), 5 * 12 * 12);
+  v->ClearLabels();
+  v->RegionGrow3DMaxGradient(2, 2, 2, 0);
+  EXPECT_EQ(v->CountLabels(), 0);
+  // The ridge of the step: the gradient is largest at x = 5 and 6 and equal there.
+  v->RegionGrow3DMaxGradient(5.5f, 2, 2, 10);
+  EXPECT_EQ(v->CountLabels(), 1);
+}
+
+TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
+{
+  GrowSettings restore;
+  RGMaxVoxels = 100000;
+  auto v = MakeVolume(10, 10, 10, [](int x, int y, int) { return x < 5 ? 1000 : 1000 + y; });
+  ASSERT_TRUE(v->AddLabels());
+  v->RegionGrow3DStats(1, 1, 1);
+  // sdV = sdG = 0 at the seed; x = 4 has a gradient from its neighbour at x = 5 only for
+  // y > 0, and beyond x = 5 only y = 0 keeps the value 1000.
+  int selected = 0;
+  for (int z = 0; z < 10; ++z)
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        selected += (v->theLabelVoxels[v->VoxelAddress(x, y, z)] & 1) != 0;
+  EXPECT_EQ(selected, v->CountLabels());
+  EXPECT_GE(selected, 4 * 10 * 10);
+  EXPECT_EQ(v->theLabelVoxels[v->VoxelAddress(7, 5, 5)], 0);
+}
+
+}  // namespace

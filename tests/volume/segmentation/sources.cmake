@@ -1,0 +1,2 @@
+list(APPEND VOLUME_TEST_SOURCES
+  segmentation/region_grow_test.cpp)
