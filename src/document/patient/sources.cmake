@@ -17,6 +17,7 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_child_movie.cpp
   patient/rad_child_widgets_draw.cpp
   patient/rad_child_xml.cpp
+  patient/linked_object_xml.cpp
   patient/rad_dirty.cpp
   patient/record_types.cpp
   patient/record_widgets.cpp

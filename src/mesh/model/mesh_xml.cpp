@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/patient/file_encoding.h"
+#include "document/patient/linked_object_xml.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
@@ -14,28 +15,11 @@
 
 namespace {
 
-// A negative zero is written as 0.
-std::string NumberText(double v)
-{
-  return FloatToStr(v == 0.0 ? 0.0 : v, FileFormatSettings);
-}
-
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to)
 {
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
     s.replace(p, from.size(), to);
   return s;
-}
-
-bool ClipIsBoundingBox(const TClipAr& clip, const TClipAr& bounds)
-{
-  for (size_t r = 0; r < 2; ++r)
-    for (size_t a = 0; a < 3; ++a) {
-      const double c = clip[r][a], b = bounds[r][a];
-      const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(c), std::fabs(b)));
-      if (std::fabs(c - b) > tolerance) return false;
-    }
-  return true;
 }
 
 // Items separated by blanks and commas.
@@ -81,12 +65,7 @@ void TMeshSurface::WriteXMLStream(std::string& aStream, const TTextEncoding& the
   const std::string P(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
   const uint32_t colorValue = uint32_t(FColor.rgbtRed) | uint32_t(FColor.rgbtGreen) << 8 |
                               uint32_t(FColor.rgbtBlue) << 16;
-  std::string t = P + "<linkedObject type=\"Mesh\">\n";
-  t += P + "\t<link>" + XMLEscape(fileName) + "</link>\n";
-  t += P + "\t<name>" + XMLEscape(name) + "</name>\n";
-  t += P + "\t<visible>" + (FVisible ? "1" : "0") + "</visible>\n";
-  t += P + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
-  t += P + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
+  std::string t = LinkedObjectOpening(*this, P, "Mesh");
   t += P + "\t<color>" + IntToStr(colorValue) + "</color>\n";
   t += P + "\t<gloss>" + Format("%.2f", {double(FShininessFactor)}, FileFormatSettings) + "</gloss>\n";
   t += P + "\t<shading>" + IntToStr(FShadingMode) + "</shading>\n";
@@ -96,19 +75,14 @@ void TMeshSurface::WriteXMLStream(std::string& aStream, const TTextEncoding& the
   if (!texFileName.empty()) {
     t += P + "\t<texture>\n";
     t += P + "\t\t<link>" + XMLEscape(ReplaceAll(texFileName, " ", "%20")) + "</link>\n";
-    t += P + "\t\t<tile x=\"" + NumberText(texTileX) + "\" y=\"" + NumberText(texTileY) + "\"/>\n";
+    t += P + "\t\t<tile x=\"" + LinkedNumberText(texTileX) + "\" y=\"" + LinkedNumberText(texTileY) + "\"/>\n";
     if (const char* mapping = MappingName(texMapStyle))
       t += P + "\t\t<mapping>" + mapping + "</mapping>\n";
     t += P + "\t</texture>\n";
   }
   t += P + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
-  std::string matrix;
-  for (size_t i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
-  t += P + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";
-  std::string clipText;
-  const bool unclipped = ClipIsBoundingBox(clip, boundingCoords);
-  for (size_t i = 0; i < 6; ++i) clipText += (i ? " " : "") + (unclipped ? std::string("0") : NumberText(clip[i / 3][i % 3]));
-  t += P + "\t<clip>" + clipText + "</clip>\n";
+  t += P + "\t<transformMatrix>" + LinkedMatrixText(theMatrix) + "</transformMatrix>\n";
+  t += P + "\t<clip>" + LinkedClipText(clip, boundingCoords) + "</clip>\n";
   t += P + "</linkedObject>\n";
   aStream += EncodeText(t, theEncoding);
 }

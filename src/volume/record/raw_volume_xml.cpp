@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "document/patient/file_encoding.h"
+#include "document/patient/linked_object_xml.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "framework/xml/qx_sax.h"
@@ -12,21 +13,11 @@
 
 namespace {
 
-std::string NumberText(double v)
-{
-  return FloatToStr(v == 0.0 ? 0.0 : v, FileFormatSettings);
-}
-
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
 {
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
     s.replace(p, from.size(), to);
   return s;
-}
-
-bool NearlyEqual(double a, double b)
-{
-  return std::fabs(a - b) <= std::max(1e-12, 1e-12 * std::max(std::fabs(a), std::fabs(b)));
 }
 
 bool ReadNumber(const std::string& text, double& value)
@@ -62,34 +53,17 @@ void TRawVolume::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
                                 int32_t indent)
 {
   const std::string in(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
-  std::string matrix;
-  for (size_t i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
-  bool wholeBox = true;
-  for (int c = 0; c < 2; ++c)
-    for (int a = 0; a < 3; ++a)
-      wholeBox = wholeBox && NearlyEqual(clip[c][a], boundingCoords[c][a]);
-  std::string clipText;
-  for (int c = 0; c < 2; ++c)
-    for (int a = 0; a < 3; ++a)
-      clipText += (c || a ? " " : "") + (wholeBox ? std::string("0") : NumberText(clip[c][a]));
-
-  std::string text = in + "<linkedObject type=\"Volume\">\n";
-  text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
-  text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
-  text += in + "\t<visible>" + (FVisible ? "1" : "0") + "</visible>\n";
-  text +=
-      in + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
-  text += in + "\t<opacity>" + NumberText(FOpacity) + "</opacity>\n";
+  std::string text = LinkedObjectOpening(*this, in, "Volume");
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
-  text += in + "\t<transformMatrix>" + matrix + "</transformMatrix>\n";
-  text += in + "\t<clip>" + clipText + "</clip>\n";
+  text += in + "\t<transformMatrix>" + LinkedMatrixText(theMatrix) + "</transformMatrix>\n";
+  text += in + "\t<clip>" + LinkedClipText(clip, boundingCoords) + "</clip>\n";
   text += in + "\t<isovalues>\n";
   for (size_t id = 0; id < 2; ++id) {
     const tagRGBTRIPLE& c = isoLinesColors[id];
     const int64_t colour = c.rgbtRed + 256 * c.rgbtGreen + 65536 * c.rgbtBlue;
     text += in + "\t\t<isovalue id=\"" + IntToStr(static_cast<int64_t>(id)) + "\" threshold=\"" +
             IntToStr(volThresholds[id]) + "\" transparency=\"" +
-            NumberText(volThresholdsTransparency[id]) + "\" color=\"" + IntToStr(colour) +
+            LinkedNumberText(volThresholdsTransparency[id]) + "\" color=\"" + IntToStr(colour) +
             "\" texture=\"" + XMLEscape(ReplaceAll(isoLinesTexture[id], " ", "%20")) + "\"/>\n";
   }
   text += in + "\t</isovalues>\n";
@@ -98,8 +72,8 @@ void TRawVolume::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
     for (size_t i = 0; i < localThresholds.size(); ++i) {
       const TVolLocalThresholdPt& p = localThresholds[i];
       text += in + "\t\t<localIso id=\"" + IntToStr(static_cast<int64_t>(i)) + "\" x=\"" +
-              NumberText(p.x) + "\" y=\"" + NumberText(p.y) + "\" z=\"" + NumberText(p.z) +
-              "\" value=\"" + NumberText(p.value) + "\"/>\n";
+              LinkedNumberText(p.x) + "\" y=\"" + LinkedNumberText(p.y) + "\" z=\"" + LinkedNumberText(p.z) +
+              "\" value=\"" + LinkedNumberText(p.value) + "\"/>\n";
     }
     text += in + "\t</localIsovalues>\n";
   }
