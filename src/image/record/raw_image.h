@@ -264,6 +264,8 @@ public:
   double gamma = 1.0;
   double origGamma = 1.0;
   // Texture: a square of side n, n x n texels blue, green, red, alpha, rows from the top.
+  // Empty until PrepareTexture makes it from the display bitmap; an image without one is
+  // not drawn.
   MemoryStream aMS;
   bool ignoreAlpha = false;
   std::array<bool, 9> CapturedViews{};  // indices 1..8 are used
