@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/patient/image_plane.h"
@@ -233,7 +234,7 @@ public:
   int32_t SaveSamplesToFilePNG(const std::string& aFileName);
   // Takes a PNG of 16-bit grey or colour samples at their depth (DecodeDeepPNG): false,
   // the record unchanged, for any other PNG; EImageError for a damaged one.
-  bool LoadDeepPNG(const std::string& bytes);
+  bool LoadDeepPNG(std::string_view bytes);
   // Whether the display bitmap is the samples rendered at the present levels and gamma,
   // that is, no change was made to it on screen alone.
   bool ShowsItsSamples() const;
