@@ -170,9 +170,10 @@ struct TSampleRule {
 };
 
 // Samples are converted a block at a time into a local block, then appended to the
-// output, so that every output byte is written once. The conversion works in lanes of
-// the stored width, several at once in a vector: the arithmetic agrees with full-width
-// arithmetic modulo the converted width, which is never wider.
+// output, so that every output byte is written once. The conversion works in lanes as
+// wide as the wider of the stored and converted samples, several lanes at once in a
+// vector when both have one width: the arithmetic agrees with full-width arithmetic
+// modulo the lane's width, so the converted samples are the same.
 constexpr size_t kBlock = 1024;
 constexpr size_t kVectorBytes = 16;
 
@@ -188,7 +189,7 @@ using LaneVector = typename TLaneVector<Lane>::type;
 template <typename T, typename U>
 T AsLane(U x)
 {
-  return (T)(x);  // NOLINT(google-readability-casting): also the vector bit cast
+  return (T)(x);  // a C cast: for vectors of one size it is the bit cast
 }
 
 // Converts n stored samples (Stored: host-order bytes or words) with map into out. map
