@@ -207,15 +207,16 @@ void ConvertBlocks(const void* stored, uint64_t n, Map map, std::string& out)
     // The next block is fetched while this one is converted.
     for (size_t ahead = 0; ahead < count * sizeof(Stored); ahead += 64)
       __builtin_prefetch(from + kBlock * sizeof(Stored) + ahead);
-    size_t j = 0;
-    if constexpr (sizeof(Out) == sizeof(Stored) && sizeof(Lane) == sizeof(Stored))
-      for (; j + kLanes <= count; j += kLanes) {
+    constexpr bool kVectors = sizeof(Out) == sizeof(Stored) && sizeof(Lane) == sizeof(Stored);
+    const size_t inVectors = kVectors ? count / kLanes * kLanes : 0;
+    if constexpr (kVectors)
+      for (size_t j = 0; j < inVectors; j += kLanes) {
         Vector v;
         std::memcpy(&v, from + j * sizeof(Stored), sizeof v);
         const Vector converted = map(v);
         std::memcpy(block + j, &converted, sizeof converted);
       }
-    for (; j < count; ++j) {
+    for (size_t j = inVectors; j < count; ++j) {
       Stored s;
       std::memcpy(&s, from + j * sizeof(Stored), sizeof s);
       block[j] = static_cast<Out>(map(static_cast<Lane>(s)));
