@@ -1,6 +1,6 @@
 // Our side of readers_vs_references.sh: each file (or folder of files) named in the
-// environment read from disk and turned into an image record's samples, as the image
-// commands do. One benchmark per entry, named by it:
+// environment read from disk (mapped, as the image commands do) and turned into an image
+// record's samples. One benchmark per entry, named by it:
 //   MORVANE_BENCH_DICOM  DICOM files or folders (a folder is one pass over its files)
 //   MORVANE_BENCH_TIFF   TIFF files
 //   MORVANE_BENCH_PGM    PGM files
@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/files/file_io.h"
+#include "framework/files/mapped_file.h"
 #include "framework/files/streams.h"
 #include "image/formats/image_readers.h"
 #include "image/record/raw_image.h"
@@ -47,7 +47,7 @@ void ReadDicom(benchmark::State& state, const std::vector<std::string>& files)
       TRawImage image;
       TDicomImageFileInfo info;
       std::string reason;
-      if (!ReadDicomImage(ReadWholeFile(file), image, info, &reason)) {
+      if (!ReadDicomImage(MappedFile(file).Bytes(), image, info, &reason)) {
         state.SkipWithError((file + ": " + reason).c_str());
         return;
       }
@@ -60,7 +60,7 @@ void ReadTiff(benchmark::State& state, const std::string& file)
   for (auto _ : state) {
     TRawImage image;
     std::string reason;
-    if (!ReadImageByExtension(ReadWholeFile(file), ".tif", image, &reason)) {
+    if (!ReadImageByExtension(MappedFile(file).Bytes(), ".tif", image, &reason)) {
       state.SkipWithError((file + ": " + reason).c_str());
       return;
     }

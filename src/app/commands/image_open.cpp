@@ -8,8 +8,8 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
-#include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
+#include "framework/files/mapped_file.h"
 #include "framework/program/services.h"
 #include "image/record/raw_image.h"
 #include "platform/bitmap.h"
@@ -26,11 +26,21 @@ std::string Upper(std::string s)
 }
 
 // A PNG, BMP or JPEG picture; raises when the bytes are none.
-void ReadPicture(const std::string& bytes, TRawImage& image)
+void ReadPicture(std::string_view bytes, TRawImage& image)
 {
   Bitmap picture;
   picture.LoadFromMemory(bytes.data(), bytes.size());
   image.GetBitsFromBitmap(&picture);
+}
+
+// The file's bytes for one read; null when it cannot be opened or read.
+std::unique_ptr<MappedFile> OpenImageFile(const std::string& fileName)
+{
+  try {
+    return std::make_unique<MappedFile>(fileName);
+  } catch (const EStreamError&) {
+    return nullptr;
+  }
 }
 
 // Takes a DICOM file's window levels when the setting asks for them.
@@ -46,7 +56,7 @@ void TakeWindow(TRawImage& image, const TDicomImageInfo& info)
 // The pixels of a file by its extension (ext in capitals); the reload reads RAW and CR2
 // files with their own readers as the opening does.
 // fullOpen: opening a new image (NNT as the last fallback), else reloading one.
-void ReadPixels(const std::string& bytes, const std::string& ext, TRawImage& image, bool fullOpen,
+void ReadPixels(std::string_view bytes, const std::string& ext, TRawImage& image, bool fullOpen,
                 TDicomImageInfo& info, bool& dicomRead)
 {
   dicomRead = false;
@@ -57,7 +67,7 @@ void ReadPixels(const std::string& bytes, const std::string& ext, TRawImage& ima
     return;
   }
   if (ext == ".PGM" || ext == ".RAW") {
-    MemoryStream stream(bytes);
+    MemoryStream stream{std::string(bytes)};
     if (ext == ".PGM")
       image.LoadFromStreamPGM(stream);
     else
@@ -98,7 +108,7 @@ void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
   if (data.dobFlag) thePat.DateOfBirth = data.dob;
 }
 
-std::unique_ptr<TRawImage> CreateRawImageFromStream(const std::string& bytes,
+std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
                                                     const std::string& fileType,
                                                     TErrorCode& errorCode, TQXPatient* patient,
                                                     const TDicomUpdateQuestion& askDicom)
@@ -145,11 +155,12 @@ TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileNa
   TQXPatient* patient = open.CurrentPatient;
   if (!patient) return EC_Unknown;
   if (aFileName.empty() || fs::path(aFileName).filename().empty()) return EC_FileNameNotValid;
-  std::string bytes;
-  if (!TryReadWholeFile(aFileName, bytes)) return EC_FileLoadError;
+  const std::unique_ptr<MappedFile> file = OpenImageFile(aFileName);
+  if (!file) return EC_FileLoadError;
   TErrorCode code = EC_NoError;
   std::unique_ptr<TRawImage> image = CreateRawImageFromStream(
-      bytes, fs::path(aFileName).extension().string(), code, patient, askDicom);
+      file->Bytes(), fs::path(aFileName).extension().string(), code, patient, askDicom);
+  if (!file->Intact()) return EC_FileLoadError;
   if (!image) return code;
   TRawImage* record = image.get();
   record->fileName = aFileName;
@@ -220,12 +231,14 @@ bool LoadRawImageFromFile(TRawImage& aRawImage, TFileQuestions* ask)
 {
   const std::string& file = aRawImage.fileName;
   try {
-    std::string bytes;
-    if (!TryReadWholeFile(file, bytes)) throw std::runtime_error("read");
+    const std::unique_ptr<MappedFile> bytes = OpenImageFile(file);
+    if (!bytes) throw std::runtime_error("read");
     TRawImage fresh;
     TDicomImageInfo info;
     bool dicomRead = false;
-    ReadPixels(bytes, Upper(fs::path(file).extension().string()), fresh, false, info, dicomRead);
+    ReadPixels(bytes->Bytes(), Upper(fs::path(file).extension().string()), fresh, false, info,
+               dicomRead);
+    if (!bytes->Intact()) throw std::runtime_error("cut short while read");
     if (fresh.width == 0 || fresh.height == 0) throw std::runtime_error("empty");
     aRawImage.theBits = std::move(fresh.theBits);
     aRawImage.width = fresh.width;

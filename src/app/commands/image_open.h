@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/return_struct.h"
@@ -36,12 +37,12 @@ struct TDicomImageInfo {
 // answers false when the bytes are not its format. Empty readers read nothing.
 struct TImageFormatReaders {
   // ".TIF", ".TIFF", ".CR2" and ".VIFF" files; the extension in capitals.
-  std::function<bool(const std::string& bytes, const std::string& ext, TRawImage& image)>
+  std::function<bool(std::string_view bytes, const std::string& ext, TRawImage& image)>
       byExtension;
   // Frame 0 of a DICOM file with its pixels (bits per sample rounded up to whole bytes).
-  std::function<bool(const std::string& bytes, TRawImage& image, TDicomImageInfo& info)> dicom;
+  std::function<bool(std::string_view bytes, TRawImage& image, TDicomImageInfo& info)> dicom;
   // The fallback for files no other reader takes.
-  std::function<bool(const std::string& bytes, TRawImage& image)> nnt;
+  std::function<bool(std::string_view bytes, TRawImage& image)> nnt;
   // An image picked out of a DICOMDIR (the open-slices dialog), added to the patient and
   // selected; false when none was.
   std::function<bool(const std::string& fileName, TQXPatient& patient)> dicomDir;
@@ -69,7 +70,7 @@ using TDicomUpdateQuestion = std::function<bool(const TQXPatient&, TDicomPatient
 // every other extension tries DICOM, then NNT. Pixel size from DICOM spacing, else "BMP Scale X/Y". DICOM patient data goes into
 // `patient` (by "DICOM Patient Data") only once the image has been read. Null with
 // errorCode set when nothing was read.
-std::unique_ptr<TRawImage> CreateRawImageFromStream(const std::string& bytes,
+std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
                                                     const std::string& fileType,
                                                     TErrorCode& errorCode, TQXPatient* patient,
                                                     const TDicomUpdateQuestion& askDicom);

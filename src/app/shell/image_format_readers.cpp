@@ -6,10 +6,10 @@
 void InstallImageFormatReaders()
 {
   TImageFormatReaders& readers = ImageFormatReaders();
-  readers.byExtension = [](const std::string& bytes, const std::string& ext, TRawImage& image) {
+  readers.byExtension = [](std::string_view bytes, const std::string& ext, TRawImage& image) {
     return ReadImageByExtension(bytes, ext, image);
   };
-  readers.dicom = [](const std::string& bytes, TRawImage& image, TDicomImageInfo& info) {
+  readers.dicom = [](std::string_view bytes, TRawImage& image, TDicomImageInfo& info) {
     TDicomImageFileInfo found;
     if (!ReadDicomImage(bytes, image, found)) return false;
     const TDicomDataHeader& p = found.patient;
@@ -30,7 +30,7 @@ void InstallImageFormatReaders()
     info.windowWidth = found.windowWidth;
     return true;
   };
-  readers.nnt = [](const std::string& bytes, TRawImage& image) {
+  readers.nnt = [](std::string_view bytes, TRawImage& image) {
     return ReadNntImage(bytes, image);
   };
 }

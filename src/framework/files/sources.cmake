@@ -3,5 +3,6 @@ list(APPEND FRAMEWORK_PART_SOURCES
   files/file_io.cpp
   files/file_utils.cpp
   files/large_buffer.cpp
+  files/mapped_file.cpp
   files/streams.cpp
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "framework/files/large_buffer.h"
@@ -168,23 +169,57 @@ struct TSampleRule {
   bool inverted = false;  // MONOCHROME1: top - value
 };
 
-// Samples are converted a block at a time: a loop of fixed length over a local block,
-// which the compiler turns into vector code, then appended to the output, so that every
-// output byte is written once.
+// Samples are converted a block at a time into a local block, then appended to the
+// output, so that every output byte is written once. The conversion works in lanes as
+// wide as the wider of the stored and converted samples, several lanes at once in a
+// vector when both have one width: the arithmetic agrees with full-width arithmetic
+// modulo the lane's width, so the converted samples are the same.
 constexpr size_t kBlock = 1024;
+constexpr size_t kVectorBytes = 16;
 
-// Converts n stored samples (Stored: host-order bytes or words) with map into out.
-template <typename Out, typename Stored, typename Map>
+template <typename Lane>
+struct TLaneVector {
+  typedef Lane type __attribute__((vector_size(kVectorBytes)));
+};
+template <typename Lane>
+using LaneVector = typename TLaneVector<Lane>::type;
+
+// x as lane type T: the value modulo T's width for a single lane, the same bits for a
+// vector of lanes.
+template <typename T, typename U>
+T AsLane(U x)
+{
+  return (T)(x);  // a C cast: for vectors of one size it is the bit cast
+}
+
+// Converts n stored samples (Stored: host-order bytes or words) with map into out. map
+// takes a Lane, and a LaneVector<Lane> too when stored and converted samples have one
+// width.
+template <typename Out, typename Stored, typename Lane, typename Map>
 void ConvertBlocks(const void* stored, uint64_t n, Map map, std::string& out)
 {
+  using Vector = LaneVector<Lane>;
+  constexpr size_t kLanes = kVectorBytes / sizeof(Stored);
   const auto* bytes = static_cast<const uint8_t*>(stored);
   Out block[kBlock];
   auto convert = [&](uint64_t first, size_t count) {
     const uint8_t* from = bytes + first * sizeof(Stored);
-    for (size_t j = 0; j < count; ++j) {
+    // The next block is fetched while this one is converted.
+    for (size_t ahead = 0; ahead < count * sizeof(Stored); ahead += 64)
+      __builtin_prefetch(from + kBlock * sizeof(Stored) + ahead);
+    constexpr bool kVectors = sizeof(Out) == sizeof(Stored) && sizeof(Lane) == sizeof(Stored);
+    const size_t inVectors = kVectors ? count / kLanes * kLanes : 0;
+    if constexpr (kVectors)
+      for (size_t j = 0; j < inVectors; j += kLanes) {
+        Vector v;
+        std::memcpy(&v, from + j * sizeof(Stored), sizeof v);
+        const Vector converted = map(v);
+        std::memcpy(block + j, &converted, sizeof converted);
+      }
+    for (size_t j = inVectors; j < count; ++j) {
       Stored s;
       std::memcpy(&s, from + j * sizeof(Stored), sizeof s);
-      block[j] = static_cast<Out>(map(s));
+      block[j] = static_cast<Out>(map(static_cast<Lane>(s)));
     }
     out.append(reinterpret_cast<const char*>(block), count * sizeof(Out));
   };
@@ -196,32 +231,40 @@ void ConvertBlocks(const void* stored, uint64_t n, Map map, std::string& out)
 // The conversion of one stored sample value: unsigned samples are shifted down and
 // masked to their stored bits; signed ones sign-extended from the sign bit, shifted
 // down keeping the sign and offset by half the converted range. MONOCHROME1 turns the
-// result over.
+// result over. load: the stored lane in host order.
 template <typename Out, typename Stored, typename Load>
 void ConvertWithRule(bool isSigned, const void* stored, uint64_t n, const TSampleRule& r, Load load,
                      std::string& out)
 {
-  const int32_t shift = r.shift;
-  const uint32_t mask = r.mask, top = r.top;
+  using Lane = std::conditional_t<(sizeof(Stored) > sizeof(Out)), Stored, Out>;
+  using Signed = std::make_signed_t<Lane>;
+  // Every shift is below the lane's width (the stored bits fit the allocated ones).
+  constexpr int32_t kShiftMask = 8 * sizeof(Lane) - 1;
+  const int32_t shift = r.shift & kShiftMask;
+  const auto mask = static_cast<Lane>(r.mask), top = static_cast<Lane>(r.top);
+  const auto unsignedValue = [=]<typename T>(T x) { return AsLane<T>(load(x) >> shift) & mask; };
   if (!isSigned) {
     if (r.inverted)
-      ConvertBlocks<Out, Stored>(
-          stored, n, [=](Stored s) { return top - ((load(s) >> shift) & mask); }, out);
+      ConvertBlocks<Out, Stored, Lane>(
+          stored, n, [=]<typename T>(T x) { return AsLane<T>(top - unsignedValue(x)); }, out);
     else
-      ConvertBlocks<Out, Stored>(
-          stored, n, [=](Stored s) { return (load(s) >> shift) & mask; }, out);
+      ConvertBlocks<Out, Stored, Lane>(stored, n, unsignedValue, out);
     return;
   }
-  const int32_t up = 32 - r.signBits, offset = r.offset;
-  const int32_t invert = r.inverted ? static_cast<int32_t>(top) : 0;
-  const int32_t sign = r.inverted ? -1 : 1;
-  ConvertBlocks<Out, Stored>(
-      stored, n,
-      [=](Stored s) {
-        const int32_t v = (static_cast<int32_t>(load(s) << up) >> up) >> shift;
-        return invert + sign * (v + offset);
-      },
-      out);
+  // Sign extension and the shift down in one arithmetic shift of the lane.
+  const int32_t up = (static_cast<int32_t>(8 * sizeof(Lane)) - r.signBits) & kShiftMask;
+  const int32_t down = (up + shift) & kShiftMask;
+  const auto offset = static_cast<Lane>(r.offset);
+  const auto signedValue = [=]<typename T>(T x) {
+    using SignedT = std::conditional_t<std::is_same_v<T, Lane>, Signed, LaneVector<Signed>>;
+    const auto raised = AsLane<SignedT>(AsLane<T>(load(x) << up));
+    return AsLane<T>(AsLane<T>(raised >> down) + offset);
+  };
+  if (r.inverted)
+    ConvertBlocks<Out, Stored, Lane>(
+        stored, n, [=]<typename T>(T x) { return AsLane<T>(top - signedValue(x)); }, out);
+  else
+    ConvertBlocks<Out, Stored, Lane>(stored, n, signedValue, out);
 }
 
 void CheckLayout(const TDICOMImage& im)
@@ -352,8 +395,8 @@ void ConvertDicomFrame(TDICOMImage& im, std::string_view data, uint64_t pixelSta
 
   std::string out;
   ReserveLargeBuffer(out, n * bytesOut);
-  const auto plain = [](uint32_t s) { return s; };
-  const auto swapped = [](uint32_t s) { return ((s >> 8) | (s << 8)) & 0xFFFF; };
+  const auto plain = [](auto x) { return x; };
+  const auto swapped = [](auto x) { return AsLane<decltype(x)>((x >> 8) | (x << 8)); };
   auto run = [&]<typename Out>(Out) {
     if (stored == nullptr)
       ConvertWithRule<Out, uint16_t>(isSigned, unpacked.data(), n, rule, plain, out);

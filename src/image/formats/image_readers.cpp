@@ -32,7 +32,7 @@ void Fill(TRawImage& image, int32_t width, int32_t height, int32_t samplesPerPix
 
 }  // namespace
 
-bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRawImage& image,
+bool ReadImageByExtension(std::string_view bytes, const std::string& ext, TRawImage& image,
                           std::string* reason)
 {
   std::string upper = ext;
@@ -45,7 +45,7 @@ bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRaw
          tiff.SamplesPerPixel, tiff.BitPerSample[0], std::move(tiff.theStream));
     return true;
   }
-  MemoryStream stream(bytes);
+  MemoryStream stream{std::string(bytes)};
   if (upper == ".VIFF") {
     TViffImage viff;
     if (!viff.LoadFromStream(stream)) return Refuse(reason, viff.errorText);
@@ -64,7 +64,7 @@ bool ReadImageByExtension(const std::string& bytes, const std::string& ext, TRaw
   return Refuse(reason, "Files of the type " + ext + " cannot be read");
 }
 
-bool ReadDicomImage(const std::string& bytes, TRawImage& image, TDicomImageFileInfo& info,
+bool ReadDicomImage(std::string_view bytes, TRawImage& image, TDicomImageFileInfo& info,
                     std::string* reason, int32_t frame)
 {
   TDICOMImage dicom;
@@ -83,10 +83,10 @@ bool ReadDicomImage(const std::string& bytes, TRawImage& image, TDicomImageFileI
   return true;
 }
 
-bool ReadNntImage(const std::string& bytes, TRawImage& image, std::string* reason)
+bool ReadNntImage(std::string_view bytes, TRawImage& image, std::string* reason)
 {
   TNNTImage nnt;
-  MemoryStream stream(bytes);
+  MemoryStream stream{std::string(bytes)};
   if (!nnt.LoadFromStream(stream)) return Refuse(reason, nnt.errorText);
   Fill(image, nnt.width, nnt.height, nnt.SamplesPerPixel, nnt.BitsPerSample, std::move(nnt.theStream));
   return true;

@@ -109,7 +109,7 @@ int32_t TRawImage::SaveSamplesToFilePNG(const std::string& aFileName)
   }
 }
 
-bool TRawImage::LoadDeepPNG(const std::string& bytes)
+bool TRawImage::LoadDeepPNG(std::string_view bytes)
 {
   std::optional<ImageSamples> samples = DecodeDeepPNG(bytes);
   if (!samples) return false;

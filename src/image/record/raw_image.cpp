@@ -16,9 +16,6 @@ bool InterpolatePixels = false;
 
 namespace {
 
-// The 1024 x 1024 texture of 4 bytes per texel a new image starts with.
-constexpr int64_t kInitialTextureBytes = 4194304;
-
 size_t ViewIndex(int32_t Idx)
 {
   if (Idx < 1 || Idx > 8) throw std::out_of_range("Captured view index out of range");
@@ -33,7 +30,6 @@ TRawImage::TRawImage()
   name = "Image 1";
   Clear();
   fileName.clear();
-  aMS.SetSize(kInitialTextureBytes);
 }
 
 TRawImage::~TRawImage() = default;

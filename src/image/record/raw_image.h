@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/patient/image_plane.h"
@@ -233,7 +234,7 @@ public:
   int32_t SaveSamplesToFilePNG(const std::string& aFileName);
   // Takes a PNG of 16-bit grey or colour samples at their depth (DecodeDeepPNG): false,
   // the record unchanged, for any other PNG; EImageError for a damaged one.
-  bool LoadDeepPNG(const std::string& bytes);
+  bool LoadDeepPNG(std::string_view bytes);
   // Whether the display bitmap is the samples rendered at the present levels and gamma,
   // that is, no change was made to it on screen alone.
   bool ShowsItsSamples() const;
@@ -264,6 +265,8 @@ public:
   double gamma = 1.0;
   double origGamma = 1.0;
   // Texture: a square of side n, n x n texels blue, green, red, alpha, rows from the top.
+  // Empty until PrepareTexture makes it from the display bitmap; an image without one is
+  // not drawn.
   MemoryStream aMS;
   bool ignoreAlpha = false;
   std::array<bool, 9> CapturedViews{};  // indices 1..8 are used

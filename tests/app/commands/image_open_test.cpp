@@ -32,7 +32,7 @@ protected:
   // readsPixels false: it finds the patient data but no image.
   void InstallDicom(bool readsPixels)
   {
-    ImageFormatReaders().dicom = [this, readsPixels](const std::string&, TRawImage& image,
+    ImageFormatReaders().dicom = [this, readsPixels](std::string_view, TRawImage& image,
                                                      TDicomImageInfo& info) {
       ++dicomCalls;
       info.patientDataRead = true;
@@ -54,7 +54,7 @@ protected:
       info.spacingY = 3;
       return true;
     };
-    ImageFormatReaders().nnt = [this](const std::string&, TRawImage&) {
+    ImageFormatReaders().nnt = [this](std::string_view, TRawImage&) {
       ++nntCalls;
       return false;
     };

@@ -214,7 +214,7 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 {
   ImageDefaults().dicomPatientData = 2;
   int32_t modeDuringRead = -1;
-  ImageFormatReaders().dicom = [&](const std::string&, TRawImage& image, TDicomImageInfo& info) {
+  ImageFormatReaders().dicom = [&](std::string_view, TRawImage& image, TDicomImageInfo& info) {
     modeDuringRead = ImageDefaults().dicomPatientData;
     info.patientDataRead = true;
     info.patient.nameFlag = true;

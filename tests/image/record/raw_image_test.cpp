@@ -32,7 +32,7 @@ TEST(RawImage, NewImageDefaults)
   EXPECT_EQ(im.name, "Image 1");
   EXPECT_TRUE(im.isExternal);
   EXPECT_EQ(im.gamma, 1.0);
-  EXPECT_EQ(im.aMS.Size(), 4194304);
+  EXPECT_EQ(im.aMS.Size(), 0);  // made by PrepareTexture
   EXPECT_FALSE(im.HasData());
   EXPECT_FALSE(im.HasValidData());
   EXPECT_FALSE(im.HasSelection());
