@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include "support/outside_tool.h"
+#include "support/private_display.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -34,8 +36,11 @@ class ProgramRun : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
+    // Each test's program on its own X server: another test's process that owns the
+    // clipboard while it waits would stall the program's clipboard queries.
+    display_ = std::make_unique<PrivateDisplay>();
+    ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
     const std::string root = folder_.Str();
     mkdir((root + "/runtime").c_str(), 0700);
     env_ = {"HOME=" + root + "/home",
@@ -43,9 +48,7 @@ protected:
             "XDG_RUNTIME_DIR=" + root + "/runtime",
             "XDG_DATA_DIRS=" + root + "/share",
             "QT_QPA_PLATFORM=xcb",
-            std::string("DISPLAY=") + display};
-    if (const char* auth = std::getenv("XAUTHORITY"))
-      env_.push_back(std::string("XAUTHORITY=") + auth);
+            "DISPLAY=" + display_->name};
     if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
     log_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneLog.txt";
     settings_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneSettings.ini";
@@ -149,6 +152,8 @@ protected:
     return out;
   }
 
+  // Destroyed after the programs the tear-down ends.
+  std::unique_ptr<PrivateDisplay> display_;
   TempFolder folder_;
   std::vector<std::string> env_;
   std::string log_;
@@ -356,28 +361,6 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
   REQUIRE_OUTSIDE_TOOL("/usr/bin/import");
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
-  // A private X server: the clicks below must not land on another test's window.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  std::vector<std::string> server{"/usr/bin/Xvfb", "-displayfd", std::to_string(ready[1]),
-                                  "-screen",       "0",          "1280x1024x24",
-                                  "-nolisten",     "tcp",        "-ac"};
-  std::vector<char*> serverArgv;
-  for (std::string& arg : server) serverArgv.push_back(arg.data());
-  serverArgv.push_back(nullptr);
-  pid_t xserver = 0;
-  ASSERT_EQ(posix_spawn(&xserver, serverArgv[0], nullptr, nullptr, serverArgv.data(), environ), 0);
-  started_.push_back(xserver);
-  close(ready[1]);
-  std::string number;
-  for (char c; read(ready[0], &c, 1) == 1 && c != '\n';) number += c;
-  close(ready[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-  std::erase_if(env_, [](const std::string& entry) {
-    return entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0;
-  });
-  env_.push_back("DISPLAY=:" + number);
   const std::string patients = MORVANE_TEST_DATA "/app/shell/patients_one.xml";
   const pid_t program = Start({"/load", "f:" + patients, "id:7"});
   ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load")) << Log();
