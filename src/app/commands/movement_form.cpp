@@ -225,7 +225,7 @@ void TMovementForm::AfterChange(bool full)
   TRadChild* child = Selected();
   if (full && open.CurrentRadiograph) open.CurrentRadiograph->UpdateMarkers();
   TransferMovementsToChild(child);
-  if (full && child) TracingWindows().RefreshTextAnalysis(*child);
+  if (full && child) TextAnalysisDisplay().RefreshTextAnalysis(*child);
   MainServices().UpdateActionsAndMenus();
   if (full) {
     MainServices().DrawDisplay();

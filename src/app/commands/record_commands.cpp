@@ -78,7 +78,7 @@ void LetGo(TOpenPatients& open, TRadChild& record)
   TRadiograph* current = open.CurrentRadiograph;
   if (current && current->Aligning && record.parent &&
       record.parent->GetSelectedImage() == &record)
-    TracingWindows().CloseAlignTracingWindow(*current);
+    TracingAlignment().CloseAlignTracingWindow(*current);
   open.ForgetRecord(&record);
 }
 

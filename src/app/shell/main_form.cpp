@@ -163,7 +163,13 @@ void TMainForm::FormCreate()
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   tracingWindows_->editorOwner = this;
   tracingWindows_->alignOwner = this;
-  InstallTracingWindows(tracingWindows_.get());
+  TMainFormTracingWindows* windows = tracingWindows_.get();
+  InstallTracingWindows({.digitizing = windows,
+                         .alignment = windows,
+                         .textAnalysis = windows,
+                         .dialogs = windows,
+                         .editors = windows,
+                         .context = windows});
   InstallPropertyCommands();
   InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
@@ -366,7 +372,7 @@ void TMainForm::FormDestroy()
   SettingsWarning = nullptr;
   updateChecker_.reset();
   InstallMainServices(nullptr);
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
   Display2D->SetRenderingContext(nullptr, nullptr);
   try {
     if (glContext_) GLDestroyContext(glContext_);

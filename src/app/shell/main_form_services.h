@@ -38,11 +38,18 @@ private:
   TMainForm& form_;
 };
 
-// The main window's side of the tracing records' window calls: the template editors,
-// the digitize windows (main_form_digitize.cpp), the tracing-alignment windows
-// (main_form_alignment.cpp) and the property dialogs (main_form_properties.cpp). The
-// references are the open patients' own.
-class TMainFormTracingWindows : public TTracingWindows {
+// The main window's side of the tracing records' window calls, all six concerns: the
+// reference and tool state and the template editors (main_form_services.cpp), the text
+// analysis windows (main_form_text_analysis.cpp), the digitize windows
+// (main_form_digitize.cpp), the tracing-alignment windows (main_form_alignment.cpp) and
+// the property dialogs (main_form_properties.cpp). The references are the open patients'
+// own.
+class TMainFormTracingWindows : public TGuidedDigitizing,
+                                public TTracingAlignment,
+                                public TTextAnalysisDisplay,
+                                public TRecordDialogs,
+                                public TTemplateEditorFactory,
+                                public TTracingContext {
 public:
   explicit TMainFormTracingWindows(TOpenPatients& open) : open_(open) {}
   int32_t Current2DTool() override;

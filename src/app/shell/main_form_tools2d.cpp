@@ -47,7 +47,7 @@ void TMainForm::InstallTools2DCommands()
   };
   links.digitizeWindow = [this](TRadChild& aRecord) { return DigitizeWindows().FormOf(aRecord); };
   links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
-    TracingWindows().AlignTracingWindowPoint(aRecord, x, y, 0);
+    TracingAlignment().AlignTracingWindowPoint(aRecord, x, y, 0);
   };
   tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
   displayControl_ = std::make_unique<TMainFormDisplayControl>(*this);
@@ -182,7 +182,7 @@ void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)
 {
   aM.Keep(aChild);
-  TracingWindows().RefreshTextAnalysis(aChild);
+  TextAnalysisDisplay().RefreshTextAnalysis(aChild);
   RefreshMovementWindow();
   UpdateActionsAndMenus();
 }

@@ -133,7 +133,7 @@ void TOpenPatients::SetSelected(TQXPatient* thePat, TRadChild* theChild)
   CurrentRadiograph = AsTracing(thePat->CurrentRad);
   if (CurrentRadiograph) {
     CurrentRadiograph->SetCurrent(true);
-    TracingWindows().UpdateAlignTracingWindow(*CurrentRadiograph);
+    TracingAlignment().UpdateAlignTracingWindow(*CurrentRadiograph);
   }
   UpdateAllOpenWindows();
   MainServices().UpdateActionsAndMenus();

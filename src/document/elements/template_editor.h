@@ -7,8 +7,8 @@
 class TXRayElement;
 
 // An open editor window of one element kind of a template, as the template sees it.
-// The window layer makes it (TTracingWindows::NewTemplateEditor); destroying the object
-// closes the window.
+// The window layer makes it (TTemplateEditorFactory::NewTemplateEditor); destroying the
+// object closes the window.
 class TTemplateEditor {
 public:
   virtual ~TTemplateEditor() = default;

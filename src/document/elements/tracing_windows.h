@@ -12,68 +12,117 @@ class TXRayType;
 struct TShapeCanvas;
 enum TElementType : uint8_t;
 
-// Calls from tracing records to the windows that work on them: the digitize and
-// alignment windows, the property dialogs, the template editors, and the main window's
-// reference and 2D-tool state. The main window installs its implementation at start;
-// until then (and in tests that install nothing) every call is a no-op. Tests install a
-// recording fake.
-class TTracingWindows {
-public:
-  virtual ~TTracingWindows() = default;
+// Calls from tracing records up to the windows that work on them, one interface per
+// concern. The main window installs its implementation of all six at start; a concern
+// left uninstalled (headless document tests, or before the window exists) answers with
+// its "no window" object: calls do nothing, queries answer none. Tests install fakes of
+// the concerns they watch.
 
-  // Guided digitizing of a dataset: opens its window (flag: new or redigitizing), hands
-  // it a digitized position (aChild: the record it was picked on, or null), shows or
-  // hides it with the dataset, and closes it.
-  virtual void OpenDigitizeWindow(TRadChild&, int32_t) {}
-  virtual void DigitizeWindowPoint(TRadChild&, double, double, double, TRadChild*, bool) {}
-  virtual void ShowDigitizeWindow(TRadChild&, bool) {}
-  virtual void CloseDigitizeWindow(TRadChild&) {}
-  // The digitize window's current curve while it digitizes curves; null otherwise.
-  virtual TDigSnake* DigitizeWindowCurve(TRadChild&) { return nullptr; }
-  // The tracing-alignment window of a record: opened, closed, shown or hidden with the
-  // record, and drawing its points on the display (aCanvas null: the OpenGL view).
-  virtual void OpenAlignTracingWindow(TRadChild&) {}
-  virtual void CloseAlignTracingWindow(TRadChild&) {}
-  virtual void ShowAlignTracingWindow(TRadChild&, bool) {}
-  virtual void DrawAlignTracingPoints(TRadChild&, TShapeCanvas*) {}
-  // Hands the record's tracing-alignment window a position picked with the Digitizer
-  // tool or in the 3D view while the record is being aligned.
-  virtual void AlignTracingWindowPoint(TRadChild&, double, double, double) {}
-  // Refreshes a record's open tracing-alignment window after a selection change.
-  virtual void UpdateAlignTracingWindow(TRadChild&) {}
-  // The text analysis window of a record: rebuilt and shown, and freed with the record.
-  virtual void UpdateTextAnalysis(TRadChild&) {}
-  virtual void CloseTextAnalysis(TRadChild&) {}
-  // The record's coordinates changed: its text analysis window, while shown, is rebuilt.
-  virtual void RefreshTextAnalysis(TRadChild&) {}
-  // Shows the dataset properties dialog with the date, magnification and comments texts;
-  // true when the user confirmed (the texts then hold the entries).
-  virtual bool EditDatasetProperties(TRadChild&, std::string&, std::string&, std::string&)
-  {
-    return false;
-  }
-  // Shows the template properties dialog with the name and the picture (stored bytes,
-  // icon or bitmap); true when the user confirmed (the values then hold the entries).
-  virtual bool EditTemplateProperties(TRadChild&, std::string&, std::vector<uint8_t>&, bool&)
-  {
-    return false;
-  }
-  // Makes the editor window of an element kind for a template; null: none opens.
-  // Destroying the editor closes its window.
-  virtual std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType);
-  // The dataset the user marked as reference; null when none is marked or the marked
-  // record is a template.
-  virtual TRadChild* theReference() { return nullptr; }
-  // The record the user set as reference object; null when none is set.
-  virtual TRadChild* ReferenceObject() { return nullptr; }
-  // The main window's current 2D display tool (8: curve markers); 0 at start.
-  virtual int32_t Current2DTool() { return 0; }
-  // The main window's option "Digitized Dots": landmarks shown while digitizing.
-  virtual bool DigitizedDotsShown() { return false; }
+// The guided-digitizing window of a dataset (one per dataset being digitized).
+class TGuidedDigitizing {
+public:
+  virtual ~TGuidedDigitizing() = default;
+  // Starts digitizing aRecord: opens and shows its window (flag: 0 new, -1
+  // redigitizing, -3 with positional adjustment).
+  virtual void OpenDigitizeWindow(TRadChild& aRecord, int32_t flag) = 0;
+  // Hands the window the position the user digitized; aChild is the record the point was
+  // picked on (null: the plane), shift whether Shift was held.
+  virtual void DigitizeWindowPoint(TRadChild& aRecord, double X, double Y, double Z,
+                                   TRadChild* aChild, bool shift) = 0;
+  // Shows or hides the window with its dataset.
+  virtual void ShowDigitizeWindow(TRadChild& aRecord, bool visible) = 0;
+  // Closes the window when digitizing ends or the dataset goes.
+  virtual void CloseDigitizeWindow(TRadChild& aRecord) = 0;
+  // The curve the window is digitizing, drawn live by the record; null otherwise.
+  virtual TDigSnake* DigitizeWindowCurve(TRadChild& aRecord) = 0;
 };
 
-// The installed tracing windows; never null.
-TTracingWindows& TracingWindows();
-// Installs tracing windows (nullptr restores the no-op default). The caller keeps
-// ownership.
-void InstallTracingWindows(TTracingWindows* windows);
+// The tracing-alignment window of a record, open while the record is being aligned.
+class TTracingAlignment {
+public:
+  virtual ~TTracingAlignment() = default;
+  // Opens and closes the window as aligning starts and ends.
+  virtual void OpenAlignTracingWindow(TRadChild& aRecord) = 0;
+  virtual void CloseAlignTracingWindow(TRadChild& aRecord) = 0;
+  // Shows or hides the window with its record.
+  virtual void ShowAlignTracingWindow(TRadChild& aRecord, bool visible) = 0;
+  // Draws the window's chosen points over the record (aCanvas null: the OpenGL view).
+  virtual void DrawAlignTracingPoints(TRadChild& aRecord, TShapeCanvas* aCanvas) = 0;
+  // Hands the window a position picked with the Digitizer tool or in the 3D view.
+  virtual void AlignTracingWindowPoint(TRadChild& aRecord, double x, double y, double z) = 0;
+  // Refreshes the window after the selection changed.
+  virtual void UpdateAlignTracingWindow(TRadChild& aRecord) = 0;
+};
+
+// The text analysis window of a record.
+class TTextAnalysisDisplay {
+public:
+  virtual ~TTextAnalysisDisplay() = default;
+  // Rebuilds the record's text analysis and shows its window.
+  virtual void UpdateTextAnalysis(TRadChild& aRecord) = 0;
+  // Frees the window with its record.
+  virtual void CloseTextAnalysis(TRadChild& aRecord) = 0;
+  // The record's coordinates changed: its window, while shown, is rebuilt.
+  virtual void RefreshTextAnalysis(TRadChild& aRecord) = 0;
+};
+
+// The property dialogs of datasets and templates. Each returns true when the user
+// confirmed; the arguments then hold the entries, otherwise they are unchanged.
+class TRecordDialogs {
+public:
+  virtual ~TRecordDialogs() = default;
+  // The dataset properties dialog: date taken, magnification and comments texts.
+  virtual bool EditDatasetProperties(TRadChild& aRecord, std::string& dateTaken,
+                                     std::string& magnification, std::string& comments) = 0;
+  // The template properties dialog: the name and the picture (stored bytes, icon or
+  // bitmap).
+  virtual bool EditTemplateProperties(TRadChild& aRecord, std::string& name,
+                                      std::vector<uint8_t>& picture, bool& isIcon) = 0;
+};
+
+// Makes the editor windows of templates; the template keeps each editor it opens.
+class TTemplateEditorFactory {
+public:
+  virtual ~TTemplateEditorFactory() = default;
+  // The editor window of an element kind for aType; null: none opens. Destroying the
+  // editor closes its window.
+  virtual std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType& aType,
+                                                             TElementType aKind) = 0;
+};
+
+// The main window's state that drawing and placing on records depend on.
+class TTracingContext {
+public:
+  virtual ~TTracingContext() = default;
+  // The dataset the user marked as reference; null when none is marked or the marked
+  // record is a template.
+  virtual TRadChild* theReference() = 0;
+  // The record the user set as reference object; null when none is set.
+  virtual TRadChild* ReferenceObject() = 0;
+  // The current 2D display tool (8: curve markers, whose handles the records draw); 0 at
+  // start.
+  virtual int32_t Current2DTool() = 0;
+  // The option "Digitized Dots": landmarks shown while digitizing.
+  virtual bool DigitizedDotsShown() = 0;
+};
+
+// The set installed in one call; a null member installs that concern's "no window"
+// object. The caller keeps ownership and installs an empty set before the objects go.
+struct TTracingWindows {
+  TGuidedDigitizing* digitizing = nullptr;
+  TTracingAlignment* alignment = nullptr;
+  TTextAnalysisDisplay* textAnalysis = nullptr;
+  TRecordDialogs* dialogs = nullptr;
+  TTemplateEditorFactory* editors = nullptr;
+  TTracingContext* context = nullptr;
+};
+
+void InstallTracingWindows(const TTracingWindows& windows);
+
+// The installed concerns; never null.
+TGuidedDigitizing& GuidedDigitizing();
+TTracingAlignment& TracingAlignment();
+TTextAnalysisDisplay& TextAnalysisDisplay();
+TRecordDialogs& RecordDialogs();
+TTemplateEditorFactory& TemplateEditorFactory();
+TTracingContext& TracingContext();

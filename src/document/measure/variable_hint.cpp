@@ -24,7 +24,7 @@ constexpr int kReferenceKindOffset = vk_R_Angle_180 - vk_Angle_180;
 
 TElementHost* ReferenceHost()
 {
-  return dynamic_cast<TElementHost*>(TracingWindows().theReference());
+  return dynamic_cast<TElementHost*>(TracingContext().theReference());
 }
 
 vector3 MainEye()

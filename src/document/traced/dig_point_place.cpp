@@ -88,7 +88,7 @@ void TDigPoint::calcXY()
       placed = WalkAlongCurve(element, start, end, aux1, reverse, kind == dk_WalkPercent, x, y, z);
       break;
     case dk_ObjFixed: {
-      TRadChild* object = refObject ? refObject : TracingWindows().ReferenceObject();
+      TRadChild* object = refObject ? refObject : TracingContext().ReferenceObject();
       if (!object) break;
       const TVector4f p =
           MatrixProjectVector4S({float(aux1), float(aux2), float(aux3), 1.0f}, object->theMatrix);

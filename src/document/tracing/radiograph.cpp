@@ -75,15 +75,15 @@ TRadiograph::TRadiograph()
 
 TRadiograph::~TRadiograph()
 {
-  if (Aligning) TracingWindows().CloseAlignTracingWindow(*this);
-  TracingWindows().CloseTextAnalysis(*this);
+  if (Aligning) TracingAlignment().CloseAlignTracingWindow(*this);
+  TextAnalysisDisplay().CloseTextAnalysis(*this);
   auto& live = Registry();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void TRadiograph::UpdateTextAnalyis()
 {
-  TracingWindows().UpdateTextAnalysis(*this);
+  TextAnalysisDisplay().UpdateTextAnalysis(*this);
 }
 
 const std::vector<TRadiograph*>& TRadiograph::LiveTracings()

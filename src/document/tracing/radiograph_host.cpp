@@ -61,7 +61,7 @@ std::optional<std::string> TRadiograph::RecordKindValue(int32_t aKind)
 TElementHost* TRadiograph::ReferenceHost()
 {
   if (!xRType) return nullptr;
-  auto* ref = dynamic_cast<TXRay*>(TracingWindows().theReference());
+  auto* ref = dynamic_cast<TXRay*>(TracingContext().theReference());
   if (!ref || !ref->xRType || ref->xRType->name != xRType->name) return nullptr;
   return ref;
 }

@@ -36,7 +36,7 @@ void TXRayType::OpenDefiningDlg(TElementType aElemType)
 {
   if (!HasList(aElemType)) return;
   auto& slot = editors_[aElemType];
-  if (!slot) slot = TracingWindows().NewTemplateEditor(*this, aElemType);
+  if (!slot) slot = TemplateEditorFactory().NewTemplateEditor(*this, aElemType);
   if (slot) slot->ShowEditor(true);
 }
 
@@ -66,7 +66,7 @@ void TXRayType::ShowEditors(bool visible)
 {
   for (TElementType k : kShowOrder) {
     if (editors_[k]) editors_[k]->ShowEditor(visible);
-    if (k == xrDigSnake && Aligning) TracingWindows().ShowAlignTracingWindow(*this, visible);
+    if (k == xrDigSnake && Aligning) TracingAlignment().ShowAlignTracingWindow(*this, visible);
   }
 }
 

@@ -135,14 +135,14 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
     if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
       for (auto& e : DigSnakes)
         if (e.get() != current) static_cast<TDigSnake&>(*e).DrawPlain(aCanvas, eye);
-      const bool handles = TracingWindows().Current2DTool() == kCurveMarkerTool;
+      const bool handles = TracingContext().Current2DTool() == kCurveMarkerTool;
       curve->DrawMarkers(aCanvas, handles ? 67 : 0, this);
     }
     if (auto* g = dynamic_cast<TXRGraphic*>(current))
       DrawUnconditionally(*g, aCanvas, this, aPos, eye);
   }
   if (AreaHandlesShown) DrawAreaHandles(*this, aCanvas);
-  if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
+  if (Aligning) TracingAlignment().DrawAlignTracingPoints(*this, aCanvas);
 }
 
 void TXRayType::DrawSelect()
@@ -182,15 +182,15 @@ void TXRay::Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye)
   }
   if (!FCurrent) return;
   if (TPSGridsShown) DrawTPSGrids(aCanvas);
-  if (Aligning) TracingWindows().DrawAlignTracingPoints(*this, aCanvas);
+  if (Aligning) TracingAlignment().DrawAlignTracingPoints(*this, aCanvas);
   if (AreaHandlesShown) DrawAreaHandles(*xRType, aCanvas);
   if (!Digitizing) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) {
     curve->DrawPlain(aCanvas, eye);
-    if (TracingWindows().Current2DTool() == kCurveMarkerTool)
+    if (TracingContext().Current2DTool() == kCurveMarkerTool)
       curve->DrawMarkers(aCanvas, 127, this);
   }
-  if (TracingWindows().DigitizedDotsShown())
+  if (TracingContext().DigitizedDotsShown())
     for (auto& e : xRType->DigPoints) static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, false, 0);
 }
 
@@ -203,13 +203,13 @@ void TXRay::DrawSelect()
   xRType->FCurrent = false;
   xRType->currentView = currentView;
   xRType->DrawSelect();
-  if (!FCurrent || TracingWindows().Current2DTool() != kCurveMarkerTool) return;
+  if (!FCurrent || TracingContext().Current2DTool() != kCurveMarkerTool) return;
   if (TDigSnake* curve = CurveCurrentlyActive()) curve->DrawMarkers(nullptr, 0, this);
 }
 
 TDigSnake* TXRay::CurveCurrentlyActive()
 {
-  return Digitizing ? TracingWindows().DigitizeWindowCurve(*this) : nullptr;
+  return Digitizing ? GuidedDigitizing().DigitizeWindowCurve(*this) : nullptr;
 }
 
 void TRadiograph::DrawAnalysisComparative(TShapeCanvas* aCanvas,
@@ -240,14 +240,14 @@ void TRadiograph::AlignTracing()
 {
   if (Aligning) return;
   Aligning = true;
-  TracingWindows().OpenAlignTracingWindow(*this);
+  TracingAlignment().OpenAlignTracingWindow(*this);
   MainServices().UpdateActionsAndMenus();
 }
 
 void TRadiograph::EndAlignTracing()
 {
   Aligning = false;
-  TracingWindows().CloseAlignTracingWindow(*this);
+  TracingAlignment().CloseAlignTracingWindow(*this);
   MainServices().DrawDisplay();
   MainServices().UpdateActionsAndMenus();
 }

@@ -47,7 +47,7 @@ void ConsensusPairs(TXRPCA& model, TGridPairs& pairs)
 // the shape model when there is one, else those of the selection.
 void ReferencePairs(TRadiograph& record, TXRPCA* model, TGridPairs& pairs)
 {
-  auto* ref = dynamic_cast<TRadiograph*>(TracingWindows().theReference());
+  auto* ref = dynamic_cast<TRadiograph*>(TracingContext().theReference());
   const TXRayType* own = ReferenceTemplate(record);
   if (!ref || ref == &record || !own) return;
   const TXRayType* refType = ReferenceTemplate(*ref);

@@ -50,7 +50,7 @@ TXRay::TXRay()
 
 TXRay::~TXRay()
 {
-  if (Digitizing) TracingWindows().CloseDigitizeWindow(*this);
+  if (Digitizing) GuidedDigitizing().CloseDigitizeWindow(*this);
 }
 
 void TXRay::InitializeType()
@@ -245,8 +245,8 @@ bool TXRay::Properties()
   texts.dateTaken = FormatDateTime(locale.ShortDateFormat, DateTaken, locale);
   texts.magnification = FloatToStr(Magn, locale);
   texts.comments = Comments;
-  if (!TracingWindows().EditDatasetProperties(*this, texts.dateTaken, texts.magnification,
-                                              texts.comments))
+  if (!RecordDialogs().EditDatasetProperties(*this, texts.dateTaken, texts.magnification,
+                                             texts.comments))
     return false;
   ApplyProperties(texts);
   return true;
@@ -267,14 +267,14 @@ void TXRay::ApplyProperties(const TXRayPropertyTexts& texts)
 
 void TXRay::Activate()
 {
-  if (Digitizing) TracingWindows().ShowDigitizeWindow(*this, true);
-  if (Aligning) TracingWindows().ShowAlignTracingWindow(*this, true);
+  if (Digitizing) GuidedDigitizing().ShowDigitizeWindow(*this, true);
+  if (Aligning) TracingAlignment().ShowAlignTracingWindow(*this, true);
 }
 
 void TXRay::Deactivate()
 {
-  if (Digitizing) TracingWindows().ShowDigitizeWindow(*this, false);
-  if (Aligning) TracingWindows().ShowAlignTracingWindow(*this, false);
+  if (Digitizing) GuidedDigitizing().ShowDigitizeWindow(*this, false);
+  if (Aligning) TracingAlignment().ShowAlignTracingWindow(*this, false);
 }
 
 void TXRay::SetCurrentAnalysis(const std::string& aName)
@@ -352,12 +352,12 @@ void TXRay::Digitize(int32_t flag)
     lifeSize = false;
   }
   TransferTo();
-  TracingWindows().OpenDigitizeWindow(*this, flag);
+  GuidedDigitizing().OpenDigitizeWindow(*this, flag);
 }
 
 void TXRay::EndDigitize()
 {
-  TracingWindows().CloseDigitizeWindow(*this);
+  GuidedDigitizing().CloseDigitizeWindow(*this);
   Digitizing = false;
   if (ShowLifeSize) {
     ScaleLife(100 / (Magn + 100));
@@ -370,7 +370,7 @@ void TXRay::DigitizePoint(double X, double Y, double Z, TRadChild* aChild, bool 
 {
   if (!Digitizing) return;
   TransferTo();
-  TracingWindows().DigitizeWindowPoint(*this, X, Y, Z, aChild, shift);
+  GuidedDigitizing().DigitizeWindowPoint(*this, X, Y, Z, aChild, shift);
   TransferFrom();
   CalculateBoundingCoords();
   SetDirty(true, d_XRay_TypeDigitizedPt, "");

@@ -409,7 +409,7 @@ bool TXRayType::Properties()
   std::string newName = name;
   std::vector<uint8_t> picture = ImageData;
   bool isIcon = ImageType;
-  if (!TracingWindows().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
+  if (!RecordDialogs().EditTemplateProperties(*this, newName, picture, isIcon)) return false;
   name = newName;
   if (parent) parent->SetName(newName);
   SetIconData(std::move(picture), isIcon);

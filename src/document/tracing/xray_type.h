@@ -117,7 +117,7 @@ public:
   // The curve holding global curve-point number idx; idx becomes the local number.
   TDigSnake* GetSnakePointFromIdx(int32_t& idx);
 
-  // Editor windows: opened on demand (through TTracingWindows), reported active
+  // Editor windows: opened on demand (through TemplateEditorFactory()), reported active
   // and closed by the windows themselves. Closing the last of the points, curves,
   // derived-points and variables windows ends digitizing.
   void OpenDefiningDlg(TElementType aElemType);

@@ -94,7 +94,7 @@ void TDigitizeForm::BitBtnGetRefClick()
   TDigSnake* curve = point ? nullptr : CurrentSnake();
   if (!point && !curve) return;
   TRadiograph* source = nullptr;
-  if (!ChooseCoordinateSource(this, xray_, TracingWindows().theReference(), source)) return;
+  if (!ChooseCoordinateSource(this, xray_, TracingContext().theReference(), source)) return;
   if (point) {
     TXRPoint* from = SourcePointOf(xray_, source, point->name);
     if (!from || !from->GetValid()) {
@@ -134,7 +134,7 @@ void TDigitizeForm::PopMenuGetRAllClick()
   TXRProtocol* protocol = CurrentProtocol();
   if (!protocol) return;
   TRadiograph* source = nullptr;
-  if (!ChooseCoordinateSource(this, xray_, TracingWindows().theReference(), source)) return;
+  if (!ChooseCoordinateSource(this, xray_, TracingContext().theReference(), source)) return;
   RecordPlaced(GetAllPointsNotDigitised(xray_, source, *protocol), false);
 }
 
@@ -146,7 +146,7 @@ void TDigitizeForm::AutoDigitizeTPSButClick()
 bool TDigitizeForm::PopMenuDigitizeTPSClick()
 {
   const bool ran = DigitizeRemainingCommand(links_.askTpsWarping, xray_,
-                                            TracingWindows().theReference(), CurrentProtocol());
+                                            TracingContext().theReference(), CurrentProtocol());
   if (ran) Repaint();
   return ran;
 }
@@ -158,7 +158,7 @@ void TDigitizeForm::PopMenuDigitizeTPSandProjectClick()
 
 void TDigitizeForm::PointsProject(bool compatible)
 {
-  RecordPlaced(ProjectPointsCommand(this, xray_, TracingWindows().ReferenceObject(),
+  RecordPlaced(ProjectPointsCommand(this, xray_, TracingContext().ReferenceObject(),
                                     CurrentProtocol(), compatible),
                true);
 }
@@ -166,6 +166,6 @@ void TDigitizeForm::PointsProject(bool compatible)
 void TDigitizeForm::PopMenuDigitizeRefineClick()
 {
   RecordPlaced(
-      RelocatePointsCommand(this, xray_, TracingWindows().ReferenceObject(), CurrentProtocol()),
+      RelocatePointsCommand(this, xray_, TracingContext().ReferenceObject(), CurrentProtocol()),
       true);
 }

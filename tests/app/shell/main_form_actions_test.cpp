@@ -291,7 +291,7 @@ public:
 private:
   TElementType kind_;
 };
-class FakeEditorWindows : public TTracingWindows {
+class FakeEditorWindows : public TTemplateEditorFactory {
 public:
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override
   {
@@ -306,7 +306,7 @@ TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhile
   Form().OpenPatients().SetSelected(patient, type);
   Form().OpenPatients().SetCurrent(type);
   FakeEditorWindows windows;
-  InstallTracingWindows(&windows);
+  InstallTracingWindows({.editors = &windows});
   type->OpenDefiningDlg(xrView);
   Form().UpdateActionsAndMenus();
 
@@ -337,7 +337,7 @@ TEST_F(MainFormActionsTest, TheTemplateMenuChecksItsOpenEditorsAndLocksFourWhile
   }
   type->Aligning = false;
   type->ClosedDefiningDlg(xrView);
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
 }
 
 TEST_F(MainFormActionsTest, HideAllOthersKeepsOnlyTheRecordOfItsPatientShown)

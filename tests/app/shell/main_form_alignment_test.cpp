@@ -54,7 +54,7 @@ TEST_F(MainFormAlignment, AlignDatasetOpensTheDatasetsWindowAndClosingItEndsAlig
   EXPECT_TRUE(window->findChild<QPushButton*>("AutoRefineBut")->isEnabled())
       << "the patient has a selected image";
 
-  TracingWindows().AlignTracingWindowPoint(*dataset, 10, 20, 0);
+  TracingAlignment().AlignTracingWindowPoint(*dataset, 10, 20, 0);
   EXPECT_EQ(window->stateFlag, 1) << "the first mark is taken";
 
   window->findChild<QPushButton*>("CloseBut")->click();

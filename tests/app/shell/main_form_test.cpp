@@ -144,11 +144,11 @@ TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetim
   MainServices().PostToConsole("from logic code", 1, -1);
   EXPECT_EQ(form_->ConsoleLines(), std::vector<std::string>{"from logic code"});
   Current2DTool = 8;
-  EXPECT_EQ(TracingWindows().Current2DTool(), 8);
+  EXPECT_EQ(TracingContext().Current2DTool(), 8);
 
   form_.reset();
   MainServices().PostToConsole("after the window", 0, -1);  // the no-op default again
-  EXPECT_EQ(TracingWindows().Current2DTool(), 0);
+  EXPECT_EQ(TracingContext().Current2DTool(), 0);
 }
 
 TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting)
@@ -550,8 +550,8 @@ TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreT
   TOpenPatients& open = form.OpenPatients();
   auto* dataset = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
   ASSERT_TRUE(open.ObjectSetRef(dataset, true));
-  EXPECT_EQ(TracingWindows().theReference(), dataset);
-  EXPECT_EQ(TracingWindows().ReferenceObject(), open.ReferenceObject);
+  EXPECT_EQ(TracingContext().theReference(), dataset);
+  EXPECT_EQ(TracingContext().ReferenceObject(), open.ReferenceObject);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ public:
   TElementType kind;
 };
 
-class TStubWindows : public TTracingWindows {
+class TStubWindows : public TTemplateEditorFactory {
 public:
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override
   {
@@ -50,10 +50,10 @@ class ActionRules : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    InstallTracingWindows(&windows);
+    InstallTracingWindows({.editors = &windows});
     inputs.objectKind = StubKind;
   }
-  void TearDown() override { InstallTracingWindows(nullptr); }
+  void TearDown() override { InstallTracingWindows({}); }
 
   TQXPatient* Open()
   {

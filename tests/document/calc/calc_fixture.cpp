@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/elements/tracing_windows.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
 
@@ -11,7 +12,7 @@ CalcFixture::CalcFixture() : t(std::make_unique<TXRayType>())
 {
   ResetDisplayDefaults();
   ValueFormatSettings = TFormatSettings{};
-  InstallTracingWindows(&windows);
+  InstallTracingWindows({.context = &context});
   t->name = "Ceph";
   for (const char* n : {"A", "B", "C", "D"}) t->AddElement(n, xrDigPoint);
   t->RebuildWorkingCopies();
@@ -21,7 +22,7 @@ CalcFixture::CalcFixture() : t(std::make_unique<TXRayType>())
 
 CalcFixture::~CalcFixture()
 {
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
   ValueFormatSettings = savedFormat;
   set.reset();
   t.reset();

@@ -4,20 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "document/elements/tracing_windows.h"
 #include "document/elements/value_text.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-
-// Tracing windows that report a chosen reference dataset.
-class TReferenceWindows : public TTracingWindows {
-public:
-  TRadChild* theReference() override { return reference; }
-  TRadChild* reference = nullptr;
-};
+#include "support/fixed_tracing_context.h"
 
 // A template "Ceph" with the landmarks A, B, C, D and a dataset of it taken by a
 // patient; variables are added by name and kind. The dataset's coordinates are
@@ -40,7 +33,7 @@ public:
   // A second dataset of the same template with landmarks copied from this one's.
   std::unique_ptr<TXRay> MakeDataset(TXRayType& of);
 
-  TReferenceWindows windows;
+  TFixedTracingContext context;
   TQXPatient patient;
   std::unique_ptr<TXRayType> t;
   std::unique_ptr<TXRay> set;

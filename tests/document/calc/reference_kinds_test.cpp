@@ -34,17 +34,17 @@ TEST_F(ReferenceKinds, NeedAReferenceOfTheSameTemplateName)
   other.name = "Other";
   other.AddElement("A", xrDigPoint);
   std::unique_ptr<TXRay> foreign = MakeDataset(other);
-  windows.reference = foreign.get();
+  context.reference = foreign.get();
   EXPECT_FALSE(Calc(v)->GetValid());
 
-  windows.reference = ref.get();
+  context.reference = ref.get();
   EXPECT_DOUBLE_EQ(Value(Calc(v)), 3);  // no flags: both points from this dataset
-  windows.reference = nullptr;
+  context.reference = nullptr;
 }
 
 TEST_F(ReferenceKinds, FlaggedPointsComeFromTheReference)
 {
-  windows.reference = ref.get();
+  context.reference = ref.get();
   // From the reference's A (0, 40) to this dataset's B (30, 0): 50 units.
   TXRVariable* v = Var("r", "[R] Distance1", {L(0), L(1)});
   v->pointFlags[0] = 1;
@@ -60,12 +60,12 @@ TEST_F(ReferenceKinds, FlaggedPointsComeFromTheReference)
   TXRVariable* x = Var("x", "[R] Y Coordinate", {L(0)});
   x->pointFlags[0] = 1;
   EXPECT_EQ(Calc(x)->GetValue(), "40");
-  windows.reference = nullptr;
+  context.reference = nullptr;
 }
 
 TEST_F(ReferenceKinds, OperandsAndRecordData)
 {
-  windows.reference = ref.get();
+  context.reference = ref.get();
   TXRVariable* d = Var("d", "Distance1", {L(0), L(1)});  // 3 here, 8.94... there
   TXRVariable* sum = Var("sum", "[R] Difference", {d, d});
   sum->pointFlags[0] = 1;
@@ -78,7 +78,7 @@ TEST_F(ReferenceKinds, OperandsAndRecordData)
   EXPECT_EQ(Calc(Var("id", "[R] Patient ID"))->GetValue(), "R-1");
   ref->Comments = "reference";
   EXPECT_EQ(Calc(Var("c", "[R] Comments"))->GetValue(), "reference");
-  windows.reference = nullptr;
+  context.reference = nullptr;
 }
 
 TEST_F(ReferenceKinds, AReferenceOfAnotherTemplateOfTheSameNameIsMeasured)
@@ -90,12 +90,12 @@ TEST_F(ReferenceKinds, AReferenceOfAnotherTemplateOfTheSameNameIsMeasured)
   std::unique_ptr<TXRay> elsewhere = MakeDataset(copy);
   elsewhere->Points[0]->SetXYZ(0, 40, 0);
   elsewhere->Points[1]->SetXYZ(80, 0, 0);
-  windows.reference = elsewhere.get();
+  context.reference = elsewhere.get();
   TXRVariable* v = Var("r", "[R] Distance1", {L(0), L(1)});
   v->pointFlags = {1, 1, 0, 0, 0, 0};
   EXPECT_NEAR(Value(Calc(v)), std::sqrt(80.0 * 80 + 40 * 40) / 10, 1e-12);
   EXPECT_EQ(elsewhere->xRType, &copy);
-  windows.reference = nullptr;
+  context.reference = nullptr;
 }
 
 TEST_F(ReferenceKinds, ProcrustesDistanceToTheReferenceShape)
@@ -112,7 +112,7 @@ TEST_F(ReferenceKinds, ProcrustesDistanceToTheReferenceShape)
   ref->Points[1]->SetXYZ(100, 120, 0);
   ref->Points[2]->SetXYZ(80, 120, 0);
   ref->Points[3]->SetXYZ(80, 100, 0);
-  windows.reference = ref.get();
+  context.reference = ref.get();
   TXRVariable* v = Var("pd", "[R] Procrustes Distance", {model});
   EXPECT_NEAR(Value(Calc(v)), 0, 1e-9);
   ref->Points[2]->SetXYZ(70, 130, 0);
@@ -121,7 +121,7 @@ TEST_F(ReferenceKinds, ProcrustesDistanceToTheReferenceShape)
   ref->Points[3]->SetValid(false);
   v->MakeDirty();
   EXPECT_FALSE(Calc(v)->GetValid());
-  windows.reference = nullptr;
+  context.reference = nullptr;
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(VariableCanvas, FlaggedSlotsComeFromTheReferenceDataset)
   auto reference = MakeDataset(*t);
   reference->Points.at(0)->SetXYZ(20, 100, 0);
   reference->Points.at(1)->SetXYZ(0, 0, 0);
-  windows.reference = reference.get();
+  context.reference = reference.get();
   d->pointFlags[0] = 1;
   d->DrawHintDrawing(&canvas_, set.get(), {0, 0, 1});
   EXPECT_EQ(Px(120, 150), kRed);  // from the reference's A to the dataset's B

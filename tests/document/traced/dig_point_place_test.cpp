@@ -11,6 +11,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "support/fixed_tracing_context.h"
 
 namespace {
 
@@ -82,12 +83,6 @@ TEST(DigPointPlace, FailedConstructionKeepsTheLandmark)
   }
 }
 
-class ReferenceObjectWindows : public TTracingWindows {
-public:
-  TRadChild* ReferenceObject() override { return object; }
-  TRadChild* object = nullptr;
-};
-
 TEST(DigPointPlace, FixedPointFollowsItsObject)
 {
   TXRayType moved;
@@ -105,14 +100,14 @@ TEST(DigPointPlace, FixedPointFollowsItsObject)
 
   TXRayType scaled;  // the reference object, scaling by 2 with w = 2
   scaled.theMatrix = {4, 0, 0, 0, 0, 4, 0, 0, 0, 0, 4, 0, 0, 0, 0, 2};
-  ReferenceObjectWindows windows;
-  windows.object = &scaled;
-  InstallTracingWindows(&windows);
+  TFixedTracingContext context;
+  context.referenceObject = &scaled;
+  InstallTracingWindows({.context = &context});
   p.refObject = nullptr;
   p.MakeDirty();
   EXPECT_EQ(p.GetX(), 2);
   EXPECT_EQ(p.GetZ(), 6);
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
 }
 
 TEST(DigPointPlace, SurfaceDirectionNeedsTwoValidPoints)

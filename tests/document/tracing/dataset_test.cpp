@@ -255,7 +255,7 @@ TEST(TracingRecord, ComputedLandmarksAreRecalculatedIntoTheDataset)
 
 namespace {
 
-struct DialogAnswers : TTracingWindows {
+struct DialogAnswers : TRecordDialogs {
   bool EditDatasetProperties(TRadChild&, std::string& date, std::string& magn,
                              std::string& comments) override
   {
@@ -282,7 +282,7 @@ TEST(TracingRecord, PropertiesDialogsEditDatasetsAndTemplates)
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   DialogAnswers answers;
   answers.newDate = FormatDateTime(locale.ShortDateFormat, EncodeDate(2022, 8, 9), locale);
-  InstallTracingWindows(&answers);
+  InstallTracingWindows({.dialogs = &answers});
   auto patient = MakePatient("1", "Template owner");
   auto* t = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
   auto d = std::make_unique<TXRay>();
@@ -299,7 +299,7 @@ TEST(TracingRecord, PropertiesDialogsEditDatasetsAndTemplates)
   EXPECT_EQ(patient->GetName(), "Renamed");
   EXPECT_EQ(t->ImageData, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_TRUE(t->ImageType);
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
 }
 
 }  // namespace

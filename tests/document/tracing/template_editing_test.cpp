@@ -170,8 +170,8 @@ struct FakeEditor : TTemplateEditor {
   std::array<int32_t, 2> offset{};
 };
 
-// Tracing windows that open fake editors and count the open ones.
-struct EditorWindows : TTracingWindows {
+// Opens fake editors and counts the open ones.
+struct EditorWindows : TTemplateEditorFactory {
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType k) override
   {
     return std::make_unique<FakeEditor>(k, &alive);
@@ -181,8 +181,8 @@ struct EditorWindows : TTracingWindows {
 
 class TemplateEditors : public ::testing::Test {
 protected:
-  void SetUp() override { InstallTracingWindows(&windows); }
-  void TearDown() override { InstallTracingWindows(nullptr); }
+  void SetUp() override { InstallTracingWindows({.editors = &windows}); }
+  void TearDown() override { InstallTracingWindows({}); }
   FakeEditor& Open(TXRayType& t, TElementType k)
   {
     t.OpenDefiningDlg(k);

@@ -16,6 +16,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "support/fixed_tracing_context.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ bool Grid(uint32_t px)
 {
   return (px & 0xFF00u) == 0xFF00u && ((px >> 16) & 0xFFu) <= 0x40u && (px & 0xFFu) <= 0x40u;
 }
-
-struct ReferenceWindows : TTracingWindows {
-  TRadChild* theReference() override { return reference; }
-  TRadChild* reference = nullptr;
-};
 
 // A template of four landmarks; datasets with them at the corners of [20, 80] x [20, 60]
 // moved by dx.
@@ -73,7 +69,7 @@ protected:
   void SetUp() override
   {
     CanvasUnitScale = 1;
-    InstallTracingWindows(&windows_);
+    InstallTracingWindows({.context = &context_});
     NewPicture(120, 100);
     TPSGridsShown = true;
     TPSGridSource = 1;
@@ -82,7 +78,7 @@ protected:
   }
   void TearDown() override
   {
-    InstallTracingWindows(nullptr);
+    InstallTracingWindows({});
     ResetDisplayDefaults();
   }
 
@@ -92,7 +88,7 @@ protected:
     d.Draw(&canvas_, -1, {0, 0, 1});
   }
 
-  ReferenceWindows windows_;
+  TFixedTracingContext context_;
 };
 
 TEST_F(GridCanvas, GridFollowsTheSplineByTheAmount)
@@ -108,7 +104,7 @@ TEST_F(GridCanvas, GridFollowsTheSplineByTheAmount)
     auto t = Template("Shape");
     auto ref = Dataset(*t, 0);
     auto d = Dataset(*t, 10);
-    windows_.reference = ref.get();
+    context_.reference = ref.get();
     Draw(*d);
     EXPECT_TRUE(Grid(Px(c.left, 40)));
     EXPECT_TRUE(Grid(Px(c.left + 60, 40)));
@@ -138,7 +134,7 @@ TEST_F(GridCanvas, NothingWithoutAMatchingReferenceOrWhileNotShown)
                         Case{"consensus without shape model", sameName.get(), true, 0}}) {
     SCOPED_TRACE(c.what);
     NewPicture(120, 100);
-    windows_.reference = c.reference;
+    context_.reference = c.reference;
     TPSGridsShown = c.shown;
     TPSGridSource = c.source;
     Draw(*d);
@@ -156,7 +152,7 @@ TEST_F(GridCanvas, UndigitizedReferenceLandmarksAreLeftOut)
   ref->Points[3]->SetXYZ(500, 500, 0);
   ref->Points[3]->SetValid(false);
   auto d = Dataset(*t, 10);
-  windows_.reference = ref.get();
+  context_.reference = ref.get();
   Draw(*d);
   EXPECT_TRUE(Grid(Px(30, 40)));
   EXPECT_TRUE(Grid(Px(90, 40)));
@@ -170,7 +166,7 @@ TEST_F(GridCanvas, CoincidentReferenceLandmarksDrawTheGridUnwarped)
   auto ref = Dataset(*t, 0);
   ref->Points[3]->SetXYZ(20, 20, 0);  // on landmark 0: no spline
   auto d = Dataset(*t, 10);
-  windows_.reference = ref.get();
+  context_.reference = ref.get();
   Draw(*d);
   EXPECT_TRUE(Grid(Px(20, 40)));
   EXPECT_TRUE(Grid(Px(80, 40)));
@@ -211,15 +207,15 @@ class GridRecorder : public PrimitiveTest {};
 // grid colour with a line strip per line, its vertices moved by the spline.
 TEST_F(GridRecorder, EachGridIsRecordedAsAnObjectOfLineStrips)
 {
-  ReferenceWindows windows;
-  InstallTracingWindows(&windows);
+  TFixedTracingContext context;
+  InstallTracingWindows({.context = &context});
   TPSGridsShown = true;
   TPSGridSource = 1;
   TPSGridMargin = 0;
   auto t = Template("Shape");
   auto ref = Dataset(*t, 0);
   auto d = Dataset(*t, 10);
-  windows.reference = ref.get();
+  context.reference = ref.get();
   AddGrid(*d);
   VDrawCanvas recorder;
   pass_->vdCanvas = &recorder;
@@ -227,7 +223,7 @@ TEST_F(GridRecorder, EachGridIsRecordedAsAnObjectOfLineStrips)
   d->Draw(nullptr, -1, {0, 0, 1000});
   pass_->vdRecording = false;
   pass_->vdCanvas = nullptr;
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
   ResetDisplayDefaults();
 
   const TDrawObject* grid = nullptr;

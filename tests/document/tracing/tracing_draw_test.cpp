@@ -19,6 +19,7 @@
 #include "document/traced/dig_snake.h"
 #include "framework/program/services.h"
 #include "render/shapes2d/marker.h"
+#include "support/fixed_tracing_context.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -35,26 +36,26 @@ struct ViewEditor : TTemplateEditor {
   TXRayElement* current = nullptr;
 };
 
-// Tracing windows whose template editors are plain views.
-struct ViewWindows : TTracingWindows {
+// Template editors that are plain views.
+struct ViewWindows : TTemplateEditorFactory {
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType k) override
   {
     return std::make_unique<ViewEditor>(k);
   }
 };
 
-// The digitize window's curve and the 2D tool the main window reports.
-struct DigitizingState : ViewWindows {
+// A digitize window that only reports its current curve.
+struct DigitizingCurve : TGuidedDigitizing {
+  void OpenDigitizeWindow(TRadChild&, int32_t) override {}
+  void DigitizeWindowPoint(TRadChild&, double, double, double, TRadChild*, bool) override {}
+  void ShowDigitizeWindow(TRadChild&, bool) override {}
+  void CloseDigitizeWindow(TRadChild&) override {}
   TDigSnake* DigitizeWindowCurve(TRadChild&) override { return curve; }
-  int32_t Current2DTool() override { return tool; }
-  bool DigitizedDotsShown() override { return dots; }
   TDigSnake* curve = nullptr;
-  int32_t tool = 0;
-  bool dots = false;
 };
 
 // The calls the records make to the alignment window and the main window.
-struct AlignmentLog : TMainServices, ViewWindows {
+struct AlignmentLog : TMainServices, TTracingAlignment {
   void OpenAlignTracingWindow(TRadChild&) override { calls.push_back("open"); }
   void CloseAlignTracingWindow(TRadChild&) override { calls.push_back("close"); }
   void ShowAlignTracingWindow(TRadChild&, bool v) override { calls.push_back(v ? "show" : "hide"); }
@@ -62,6 +63,8 @@ struct AlignmentLog : TMainServices, ViewWindows {
   {
     calls.push_back(c ? "draw 2D" : "draw GL");
   }
+  void AlignTracingWindowPoint(TRadChild&, double, double, double) override {}
+  void UpdateAlignTracingWindow(TRadChild&) override {}
   void DrawDisplay() override { calls.push_back("repaint"); }
   void UpdateActionsAndMenus() override { calls.push_back("actions"); }
   std::vector<std::string> calls;
@@ -75,12 +78,12 @@ protected:
   {
     CanvasUnitScale = 1;
     MarkerNormalSize = 1;
-    InstallTracingWindows(&windows_);
+    InstallTracingWindows({.editors = &windows_});
     Clear();
   }
   void TearDown() override
   {
-    InstallTracingWindows(nullptr);
+    InstallTracingWindows({});
     InstallMainServices(nullptr);
   }
   void Clear() { NewPicture(100, 100); }
@@ -225,15 +228,16 @@ TEST_F(TracingCanvas, EditingACurveShowsTheOtherCurvesPlain)
 
 TEST_F(TracingCanvas, DatasetShowsTheCurveBeingDigitizedWhileCurrent)
 {
-  DigitizingState state;
-  InstallTracingWindows(&state);
+  DigitizingCurve digitizing;
+  TFixedTracingContext context;
+  InstallTracingWindows({.digitizing = &digitizing, .editors = &windows_, .context = &context});
   auto t = MakeSampleTemplate();
   AddChin(*t);
   auto d = MakeSampleDataset(*t);
   TDigSnake& chin = *d->Snakes[1];
   chin.AddPoint(50, 50, 0, -1);
   chin.AddPoint(90, 50, 0, -1);
-  state.curve = &Curve(*t, 1);  // the window edits the template's curve the dataset lends
+  digitizing.curve = &Curve(*t, 1);  // the window edits the template's curve the dataset lends
 
   d->Draw(&canvas_, -1, eye_);
   EXPECT_TRUE(Blank());  // not current, not digitizing
@@ -244,7 +248,7 @@ TEST_F(TracingCanvas, DatasetShowsTheCurveBeingDigitizedWhileCurrent)
   d->Draw(&canvas_, -1, eye_);
   EXPECT_EQ(Px(70, 50), 0xFFFFFF00u);  // yellow: the curve has no digitized data yet
   const int plain = Ink();
-  state.tool = 8;
+  context.tool = 8;
   Clear();
   d->Draw(&canvas_, -1, eye_);
   EXPECT_GT(Ink(), plain);  // the vertex handles too
@@ -267,8 +271,8 @@ TEST_F(TracingCanvas, EditingALandmarkDotsEveryValidLandmark)
 
 TEST_F(TracingCanvas, AreaHandlesAndDigitizedDotsOnlyForTheCurrentRecord)
 {
-  DigitizingState state;
-  InstallTracingWindows(&state);
+  TFixedTracingContext context;
+  InstallTracingWindows({.editors = &windows_, .context = &context});
   const bool savedShown = AreaHandlesShown, savedNames = AreaHandleNames;
   AreaHandleNames = true;
   auto t = MakeSampleTemplate();
@@ -288,7 +292,7 @@ TEST_F(TracingCanvas, AreaHandlesAndDigitizedDotsOnlyForTheCurrentRecord)
   }
   AreaHandlesShown = false;
   d->Digitizing = true;
-  state.dots = true;
+  context.dotsShown = true;
   Clear();
   d->Draw(&canvas_, -1, eye_);
   EXPECT_EQ(Px(50, 60), kAzure);
@@ -365,7 +369,7 @@ TEST_F(TracingCanvas, AlignmentWindowOpensOnceDrawsForTheCurrentRecordAndCloses)
 {
   AlignmentLog log;
   InstallMainServices(&log);
-  InstallTracingWindows(&log);
+  InstallTracingWindows({.alignment = &log, .editors = &windows_});
   auto t = MakeSampleTemplate();
   auto d = MakeSampleDataset(*t);
   d->AlignTracing();

@@ -17,6 +17,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "support/fixed_tracing_context.h"
 #include "ui/digitize/dig_statistics.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
@@ -48,9 +49,9 @@ public:
   float AverageTriangleSize() override { return 2; }
 };
 
-// The tracing-window calls of the records go to real digitize windows, as the main
-// window routes them; the reference dataset and object are the test's.
-class DigitizeRouting : public TTracingWindows {
+// The records' digitize window calls go to real digitize windows, as the main window
+// routes them; the reference dataset and object are the test's.
+class DigitizeRouting : public TGuidedDigitizing, public TFixedTracingContext {
 public:
   explicit DigitizeRouting(TDigitizeWindows& windows) : windows_(windows) {}
   void OpenDigitizeWindow(TRadChild& r, int32_t flag) override { windows_.Open(r, flag); }
@@ -59,13 +60,9 @@ public:
   {
     windows_.Point(r, X, Y, Z, c, shift);
   }
+  void ShowDigitizeWindow(TRadChild& r, bool visible) override { windows_.Show(r, visible); }
   void CloseDigitizeWindow(TRadChild& r) override { windows_.Close(r); }
   TDigSnake* DigitizeWindowCurve(TRadChild& r) override { return windows_.Curve(r); }
-  TRadChild* theReference() override { return reference; }
-  TRadChild* ReferenceObject() override { return referenceObject; }
-
-  TRadChild* reference = nullptr;
-  TRadChild* referenceObject = nullptr;
 
 private:
   TDigitizeWindows& windows_;
@@ -94,12 +91,12 @@ protected:
     dataset_ = std::make_unique<TXRay>();
     dataset_->xRType = type_.get();
     dataset_->InitializeType();
-    InstallTracingWindows(&routing_);
+    InstallTracingWindows({.digitizing = &routing_, .context = &routing_});
   }
   void TearDown() override
   {
     dataset_.reset();
-    InstallTracingWindows(nullptr);
+    InstallTracingWindows({});
   }
 
   TDigitizeLinks Links()

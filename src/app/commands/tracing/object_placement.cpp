@@ -128,7 +128,7 @@ void CommitMovement(TMovement& aMov, TRadChild& aChild, TRadiograph* currentRadi
 void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild)
 {
   CommitMovement(aMov, aChild, open.CurrentRadiograph);
-  TracingWindows().RefreshTextAnalysis(aChild);
+  TextAnalysisDisplay().RefreshTextAnalysis(aChild);
   MainServices().UpdateActionsAndMenus();
   MainServices().UpdateIconArea();
 }
@@ -137,7 +137,7 @@ void KeepTheMovement(TMovement& aMov, TRadChild& aChild)
 {
   aMov.Keep(aChild);
   aChild.SetDirty(true, d_Radiograph_PointTransform, "");
-  TracingWindows().RefreshTextAnalysis(aChild);
+  TextAnalysisDisplay().RefreshTextAnalysis(aChild);
   MainServices().UpdateActionsAndMenus();
 }
 

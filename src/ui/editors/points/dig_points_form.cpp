@@ -694,7 +694,7 @@ void TDigPointsForm::DistributeClick(int option)
 void TDigPointsForm::RelocateClick(bool all)
 {
   TDigPoint* p = Point();
-  TRadChild* mesh = TracingWindows().ReferenceObject();
+  TRadChild* mesh = TracingContext().ReferenceObject();
   if (!mesh || !MeshProjectorOf(mesh)) {
     ShowTaskMessage(this, QStringLiteral("Cannot relocate points"),
                     QStringLiteral("Set a Mesh as the Reference Object."), tdiNone, tcbClose,

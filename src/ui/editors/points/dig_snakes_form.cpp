@@ -330,7 +330,7 @@ void TDigSnakesForm::IsClosedClick()
 void TDigSnakesForm::ProjectClick()
 {
   TDigSnake* c = Curve();
-  TRadChild* ref = TracingWindows().ReferenceObject();
+  TRadChild* ref = TracingContext().ReferenceObject();
   if (!c || !IsProjectionTarget(ref)) return;
   const TWaitCursor wait;
   SaveToUndo();
@@ -345,7 +345,7 @@ void TDigSnakesForm::RelocateClick()
   TDigSnake* c = Curve();
   if (!c) return;
   const bool wantsImage = c->relocateKind == 1;
-  TRadChild* ref = TracingWindows().ReferenceObject();
+  TRadChild* ref = TracingContext().ReferenceObject();
   const bool suitable =
       ref && (wantsImage ? ImagePlaneOf(ref) != nullptr : MeshProjectorOf(ref) != nullptr);
   if (!suitable) {

@@ -105,7 +105,7 @@ void TracingCommandTest::SetUp()
   auto questions = std::make_unique<TFakeTracingQuestions>();
   ask = questions.get();
   form->TracingQuestions = std::move(questions);
-  InstallTracingWindows(&windows);
+  InstallTracingWindows({.digitizing = &windows, .editors = &windows});
   open = &form->OpenPatients();
 }
 
@@ -114,7 +114,7 @@ void TracingCommandTest::TearDown()
   for (int32_t i = TOpenPatients::SlotCount - 1; open && i >= 0; --i)
     if (TQXPatient* p = open->Slot(i)) open->RemovePatient(p);
   form.reset();
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
   LoadedTypes().clear();
   QXRPath = savedQXRPath;
   PatientDefaults() = savedDefaults;

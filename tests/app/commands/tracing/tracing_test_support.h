@@ -109,14 +109,17 @@ public:
   std::string XMLTypeName() const override { return "PlacedObject"; }
 };
 
-// Records the calls that reach the tracing windows.
-class TRecordingTracingWindows : public TTracingWindows {
+// Records the calls that reach the digitize windows and the template editors.
+class TRecordingTracingWindows : public TGuidedDigitizing, public TTemplateEditorFactory {
 public:
   void OpenDigitizeWindow(TRadChild&, int32_t flag) override { digitizeFlags.push_back(flag); }
   void DigitizeWindowPoint(TRadChild&, double x, double y, double, TRadChild*, bool) override
   {
     digitized.push_back({x, y});
   }
+  void ShowDigitizeWindow(TRadChild&, bool) override {}
+  void CloseDigitizeWindow(TRadChild&) override {}
+  TDigSnake* DigitizeWindowCurve(TRadChild&) override { return nullptr; }
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType&, TElementType kind) override;
 
   std::vector<int32_t> digitizeFlags;

@@ -29,15 +29,12 @@ TDialogStep TypeName(const QString& name, std::optional<QString> copies = std::n
 // A message box: records its title (main instruction) and clicks the named button.
 TDialogStep Answer(const QString& button, QString* title = nullptr);
 
-// Opens editors as the main window does, without an owner window; the reference object
-// is the test's own.
-class TEditorWindows : public TTracingWindows {
+// Opens editors as the main window does, without an owner window.
+class TEditorWindows : public TTemplateEditorFactory {
 public:
-  TEditorWindows() { InstallTracingWindows(this); }
-  ~TEditorWindows() override { InstallTracingWindows(nullptr); }
+  TEditorWindows() { InstallTracingWindows({.editors = this}); }
+  ~TEditorWindows() override { InstallTracingWindows({}); }
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType& aType, TElementType aKind) override;
-  TRadChild* ReferenceObject() override { return reference; }
-  TRadChild* reference = nullptr;
 };
 
 // The open editor window of a kind of the template; null when none.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/elements/tracing_windows.h"
 #include "document/elements/value_text.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
@@ -12,7 +13,7 @@ TracingFixture::TracingFixture()
 {
   ResetDisplayDefaults();
   ValueFormatSettings = TFormatSettings{};
-  InstallTracingWindows(&windows);
+  InstallTracingWindows({});
   t->name = "Ceph";
   for (const char* n : {"A", "B", "C", "D"}) t->AddElement(n, xrDigPoint);
   t->RebuildWorkingCopies();
@@ -29,7 +30,7 @@ TracingFixture::~TracingFixture()
 {
   set.reset();
   t.reset();
-  InstallTracingWindows(nullptr);
+  InstallTracingWindows({});
   ValueFormatSettings = savedFormat;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "document/analysis/xr_analysis.h"
-#include "document/elements/tracing_windows.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
@@ -26,7 +25,6 @@ public:
   // Sets landmark i of the dataset.
   void Set(size_t i, double x, double y);
 
-  TTracingWindows windows;
   TQXPatient patient;
   std::unique_ptr<TXRayType> t;
   std::unique_ptr<TXRay> set;
