@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -34,10 +35,15 @@ void AnswerModals(const std::function<void()>& run, const std::function<void(QWi
 {
   QTimer timer;
   QWidget* last = nullptr;
-  QObject::connect(&timer, &QTimer::timeout, [&last, &answer] {
+  QElapsedTimer sinceAnswer;
+  // A dialog still showing long after its answer did not take it (a busy machine may
+  // deliver the answer before the dialog is ready): it is answered again.
+  QObject::connect(&timer, &QTimer::timeout, [&last, &sinceAnswer, &answer] {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || dialog == last) return;
+    if (!dialog || !dialog->isVisible()) return;
+    if (dialog == last && sinceAnswer.elapsed() < 1500) return;
     last = dialog;
+    sinceAnswer.start();
     answer(dialog);
   });
   timer.start(10);

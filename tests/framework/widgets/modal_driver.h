@@ -13,6 +13,6 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act);
 void ClickWhenShown(const QString& name);
 
 // Runs run while every modal dialog that shows (also one shown again after a dialog over
-// it closed) is handed to answer, which acts on it with queued calls (a dialog it opens
-// is then answered in turn).
+// it closed, and one still showing 1.5 s after its answer) is handed to answer, which acts
+// on it with queued calls (a dialog it opens is then answered in turn).
 void AnswerModals(const std::function<void()>& run, const std::function<void(QWidget*)>& answer);
