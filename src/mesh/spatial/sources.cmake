@@ -1,0 +1,5 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  spatial/kd_tree.cpp
+  spatial/kd_tree_tri.cpp
+)

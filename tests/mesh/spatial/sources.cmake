@@ -1,0 +1,5 @@
+# Appends this folder's files to MESH_TEST_SOURCES.
+list(APPEND MESH_TEST_SOURCES
+  spatial/kd_tree_test.cpp
+  spatial/kd_tree_tri_test.cpp
+)
