@@ -3,8 +3,10 @@
 
 For the OFF meshes of tests/data/mesh (vertices rounded to Single, as the mesh stores
 them) and seeded random query points around each, scipy's cKDTree gives the exact
-nearest vertex and open3d's RaycastingScene the closest surface point and the first
-hit of random rays. Needs python3-scipy and python3-open3d (apt). Run by hand:
+nearest vertex and open3d's RaycastingScene the closest surface point. The first hit of
+random rays comes from numpy (plane crossing, then same-side tests on the three edges):
+RaycastingScene.cast_rays of open3d 0.16 reports no hit at all on this machine, not even
+on a box. Needs python3-scipy and python3-open3d (apt). Run by hand:
     /usr/bin/python3 tests/tools/mesh_query_references.py
 Lines: "nearest qx qy qz distance", "closest qx qy qz px py pz distance triangle",
 "ray ox oy oz dx dy dz t triangle" (t inf and triangle -1 for a miss).
@@ -19,6 +21,27 @@ from mesh_reference_fixtures import OUT, read_off
 
 MESHES = ("torus", "cube_with_cavity", "mobius")
 QUERIES = 60
+
+
+def first_hits(verts, tris, rays):
+    """Smallest positive ray parameter over all triangles, and its triangle."""
+    a, b, c = verts[tris[:, 0]], verts[tris[:, 1]], verts[tris[:, 2]]
+    n = np.cross(b - a, c - a)
+    t_hit = np.full(len(rays), np.inf)
+    prims = np.full(len(rays), -1, dtype=np.int64)
+    for k, r in enumerate(rays):
+        o, d = r[:3], r[3:]
+        with np.errstate(divide="ignore", invalid="ignore"):
+            t = np.einsum("ij,ij->i", n, a - o) / (n @ d)
+        p = o + t[:, None] * d
+        inside = np.ones(len(tris), dtype=bool)
+        for u, v in ((a, b), (b, c), (c, a)):
+            inside &= np.einsum("ij,ij->i", np.cross(v - u, p - u), n) >= 0
+        ok = inside & np.isfinite(t) & (t > 1e-6)
+        if ok.any():
+            j = np.flatnonzero(ok)[np.argmin(t[ok])]
+            t_hit[k], prims[k] = t[j], j
+    return t_hit, prims
 
 
 def main():
@@ -42,10 +65,7 @@ def main():
 
         dirs = rng.normal(size=(QUERIES, 3))
         rays = np.hstack([queries, dirs]).astype(np.float32)
-        hits = scene.cast_rays(o3d.core.Tensor(rays))
-        t_hit = hits["t_hit"].numpy()
-        ray_prims = hits["primitive_ids"].numpy().astype(np.int64)
-        ray_prims[~np.isfinite(t_hit)] = -1
+        t_hit, ray_prims = first_hits(verts, tris, rays.astype(np.float64))
 
         with open(os.path.join(OUT, name + ".queries.txt"), "w") as f:
             for q, d in zip(queries, dist):

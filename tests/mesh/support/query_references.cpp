@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "mesh/support/mesh_fixtures.h"
+
 namespace {
 
 std::ifstream OpenFixture(const std::string& name)
@@ -30,6 +32,15 @@ vectord3 ReadVector(std::istream& in)
 }
 
 }  // namespace
+
+void BuildReferenceMesh(TMeshSurface& m, const OffMesh& off)
+{
+  std::vector<Tri> tris;
+  for (size_t h = 0; h < off.edges.size(); h += 3) tris.push_back({off.edges[h].v, off.edges[h + 1].v, off.edges[h + 2].v});
+  BuildMesh(m, off.points, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+  m.CalculateBoundingCoords();
+}
 
 OffMesh ReadOffMesh(const std::string& name)
 {

@@ -1,13 +1,16 @@
 #pragma once
 // The OFF meshes of tests/data/mesh as plain vertex and half-edge arrays (triangle k is
 // face k of the file), and the reference answers of tests/data/mesh/*.queries.txt
-// (written by tests/tools/mesh_query_references.py with cKDTree and RaycastingScene).
+// (written by tests/tools/mesh_query_references.py: nearest vertices by cKDTree, closest
+// points by RaycastingScene, first ray hits by numpy).
 
 #include <string>
 #include <vector>
 
 #include "framework/vector_types.h"
 #include "mesh/model/mesh_types.h"
+
+class TMeshSurface;
 
 struct OffMesh {
   TMeshVertexArray vertices;
@@ -16,6 +19,8 @@ struct OffMesh {
   double size = 0;  // the diagonal of the bounding box
 };
 OffMesh ReadOffMesh(const std::string& name);
+// A connected mesh record of the file, with face normals averaged at the vertices.
+void BuildReferenceMesh(TMeshSurface& m, const OffMesh& off);
 
 struct NearestReference {
   vectord3 query;
