@@ -229,8 +229,11 @@ bool TMeshSurface::GroupMatches(uint8_t groupByte, int32_t sel)
 
 bool TMeshSurface::ContainsSelection(int32_t s) const
 {
-  return std::any_of(groupingTris.begin(), groupingTris.end(),
-                     [s](uint8_t g) { return GroupMatches(g, s); });
+  return std::any_of(groupingTris.begin(), groupingTris.end(), [s](uint8_t g) {
+    if (s == 0) return (g & 31) != 0;
+    if (s < 32) return (g & 31) == s;
+    return (g & 224) == s;
+  });
 }
 
 void RegisterMeshRecordType()

@@ -162,6 +162,7 @@ public:
   void CalcTriangleArea(T1DIntegerArray& aHisto, T1DDoubleVector& histoValues) const;
   // A triangle's group byte matches sel: low five bits for sel < 32, all mark bits above.
   static bool GroupMatches(uint8_t groupByte, int32_t sel);
+  // s = 0: any triangle in a group; s < 32: low bits = s; s >= 32: top bits = s.
   bool ContainsSelection(int32_t s) const;
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
@@ -213,6 +214,33 @@ public:
   // non-manifold vertices and fixes the orientation, with one console line per step
   // (counts of vertices, triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
+
+  // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
+  // low five bits its group (0 none), bits 5-7 extended marks. Storing a group writes the
+  // whole byte; a value outside 0..255 raises std::out_of_range before any change.
+  void InvertSelection();
+  void ChangeSelection(int32_t oldSel, int32_t newSel);
+  void ChangeSelectionExt(uint8_t oldSel, uint8_t newSel);
+  void ClearSelection();
+  void ClearAllSelections();
+  void ClearExtSelections();
+  int32_t FirstNonSelectedTri(int32_t s) const;
+  int32_t SelectionTriCount(int32_t s) const;
+  // MaxSelections + 1 counters: element b counts the bytes equal to b.
+  T1DIntegerArray SelectionsCount() const;
+  // Per group 1..MaxSelections (element b - 1): triangles and world area / 100.
+  void SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const;
+  void SelectNonVisible(int32_t visibility);
+  void DeleteSelection();
+  void DeleteInvertedSelection();
+  void DeleteInvertedExtSelection(int32_t s);
+  int32_t SelectedVerticesCount() const;
+  void ClearAllVertexSelections();
+  void SetAllVertexSelections();
+  void InvertVertexSelections();
+  bool IsVertexSelected(int32_t i) const;
+  void VertexSelectionsFromTris();
+  void SelectTrisFromSelectedVertices();
 
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
