@@ -1,4 +1,5 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  selection/flood_selection.cpp
   selection/selection_groups.cpp
 )

@@ -1,4 +1,5 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
+  selection/flood_selection_test.cpp
   selection/selection_groups_test.cpp
 )
