@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
+  selection/curve_scale_space_test.cpp
   selection/flood_selection_test.cpp
   selection/selection_groups_test.cpp
 )
