@@ -260,6 +260,19 @@ public:
   // 31) by Repeats rings of vertex-adjacent triangles.
   void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
 
+  // -- points on the surface (selection/surface_points.cpp), world coordinates; only the
+  // triangles of ActiveSelection take part when it has any
+  // Writes n points uniform in area into pts[0..n-1]. False, pts untouched, when the
+  // taking-part area is 0; std::out_of_range, pts untouched, when n exceeds pts.
+  bool DistributePointsRandom(TVd3Array& pts, int32_t n) const;
+  // One sweep pushing every point away from its neighbours and back onto the surface;
+  // returns the total push.
+  double SlidePointsByRepulsion(TVd3Array& pts, double damping) const;
+  // One step of foundPt away from repelPt (flag bit 0) and towards attractPt (bit 1),
+  // back onto the surface.
+  void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
+                                       vectord3& foundPt) const;
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();

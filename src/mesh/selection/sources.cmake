@@ -3,4 +3,5 @@ list(APPEND MESH_SOURCES
   selection/curve_scale_space.cpp
   selection/flood_selection.cpp
   selection/selection_groups.cpp
+  selection/surface_points.cpp
 )

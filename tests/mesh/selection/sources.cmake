@@ -3,4 +3,5 @@ list(APPEND MESH_TEST_SOURCES
   selection/curve_scale_space_test.cpp
   selection/flood_selection_test.cpp
   selection/selection_groups_test.cpp
+  selection/surface_points_test.cpp
 )
