@@ -260,6 +260,17 @@ public:
   // 31) by Repeats rings of vertex-adjacent triangles.
   void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
 
+  // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
+  // first, concave folds costing more the sharper they are, so regions meet in valleys
+  // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.
+  void RegionGrow();
+  // Crease-aware brush: floods a patch as SelectAdjacentTriangles, lets 20 random border
+  // labels compete with the clicked triangle's and keeps (selectFlag) or clears what it
+  // wins; the rest of the patch is cleared. Labels live in a scratch array of its own.
+  void SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
+  // One line per half-edge from a triangle of byte s1 to one of byte s2: its fold angle.
+  std::string SelectionBorders(int32_t s1, int32_t s2) const;
+
   // -- points on the surface (selection/surface_points.cpp), world coordinates; only the
   // triangles of ActiveSelection take part when it has any
   // Writes n points uniform in area into pts[0..n-1]. False, pts untouched, when the

@@ -9,6 +9,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/query/mesh_frames.h"
+#include "mesh/selection/flood_reach.h"
 
 using namespace mesh_query;
 
@@ -37,39 +38,8 @@ void Flood(TMeshSurface& m, int32_t aTri, double count, bool selectFlag, bool us
 {
   if (aTri < 0 || count == 0) return;
   const uint8_t active = AsByte(ActiveSelection);
-  auto open = [&](int32_t t) { return m.groupingTris[t] == 0 || m.groupingTris[t] == active; };
-  if (walls && !open(aTri)) return;
-  std::vector<bool> reached(m.groupingTris.size(), false);
-  reached[aTri] = true;
-  if (count > 1) {
-    const double flatLimit = MeshFlatBrushThreshold * M_PI / 180;
-    double n = 1, area = m.GetTriArea(3 * aTri);
-    TriQueue queue;
-    queue.Push(aTri);
-    bool full = false;
-    while (!full && !queue.Empty()) {
-      const int32_t t = queue.Pop();
-      for (int32_t h = 3 * t; h < 3 * t + 3 && !full; ++h) {
-        const int32_t twin = m.edges[h].e;
-        if (twin < 0) continue;
-        const int32_t u = twin / 3;
-        if (flat && std::fabs(m.CalcAngleCriterion(twin, true)) > flatLimit) continue;
-        if (reached[u] || (walls && !open(u))) continue;
-        if (useArea) {
-          const double a = area + m.GetTriArea(3 * u);
-          if (a > count) full = true;
-          else area = a;
-        } else if (n + 1 > count) {
-          full = true;
-        } else {
-          n += 1;
-        }
-        if (full) break;
-        reached[u] = true;
-        queue.Push(u);
-      }
-    }
-  }
+  if (walls && m.groupingTris[aTri] != 0 && m.groupingTris[aTri] != active) return;
+  const std::vector<bool> reached = FloodReach(m, aTri, count, useArea, walls, flat);
   for (size_t t = 0; t < reached.size(); ++t) {
     if (!reached[t]) continue;
     uint8_t& g = m.groupingTris[t];
@@ -80,6 +50,40 @@ void Flood(TMeshSurface& m, int32_t aTri, double count, bool selectFlag, bool us
 }
 
 }  // namespace
+
+std::vector<bool> FloodReach(const TMeshSurface& m, int32_t aTri, double count, bool useArea, bool walls, bool flat)
+{
+  const int32_t active = ActiveSelection;
+  auto open = [&](int32_t t) { return m.groupingTris[t] == 0 || m.groupingTris[t] == active; };
+  std::vector<bool> reached(m.groupingTris.size(), false);
+  reached[aTri] = true;
+  if (count <= 1) return reached;
+  const double flatLimit = MeshFlatBrushThreshold * M_PI / 180;
+  double n = 1, area = m.GetTriArea(3 * aTri);
+  TriQueue queue;
+  queue.Push(aTri);
+  while (!queue.Empty()) {
+    const int32_t t = queue.Pop();
+    for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
+      const int32_t twin = m.edges[h].e;
+      if (twin < 0) continue;
+      const int32_t u = twin / 3;
+      if (flat && std::fabs(m.CalcAngleCriterion(twin, true)) > flatLimit) continue;
+      if (reached[u] || (walls && !open(u))) continue;
+      if (useArea) {
+        const double a = area + m.GetTriArea(3 * u);
+        if (a > count) return reached;
+        area = a;
+      } else {
+        if (n + 1 > count) return reached;
+        n += 1;
+      }
+      reached[u] = true;
+      queue.Push(u);
+    }
+  }
+  return reached;
+}
 
 void TMeshSurface::SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls)
 {

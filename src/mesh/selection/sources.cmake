@@ -2,6 +2,7 @@
 list(APPEND MESH_SOURCES
   selection/curve_scale_space.cpp
   selection/flood_selection.cpp
+  selection/region_grow.cpp
   selection/selection_groups.cpp
   selection/surface_points.cpp
 )

@@ -2,6 +2,7 @@
 list(APPEND MESH_TEST_SOURCES
   selection/curve_scale_space_test.cpp
   selection/flood_selection_test.cpp
+  selection/region_grow_test.cpp
   selection/selection_groups_test.cpp
   selection/surface_points_test.cpp
 )
