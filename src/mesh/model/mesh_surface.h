@@ -260,6 +260,18 @@ public:
   // 31) by Repeats rings of vertex-adjacent triangles.
   void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
 
+  // -- selection by oriented box (selection/box_selection.cpp), mesh coordinates; the box
+  // has corner origin, unit axes xdir, ydir, zdir and sides dx, dy, dz
+  // Every triangle with a corner in the box gets byte group; returns their number.
+  int32_t SelectInBox(int32_t group, const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
+                      const vectord3& origin, double dx, double dy, double dz);
+  // Sets the selection bit of every vertex in the box; returns their number.
+  int32_t SelectVerticesInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
+                              const vectord3& origin, double dx, double dy, double dz, const vectord3& vpos);
+  // Shrinks the box to the vertices in it; returns their number. With none the box stays.
+  int32_t TrimSelectInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir, vectord3& origin,
+                          double& dx, double& dy, double& dz) const;
+
   // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
   // first, concave folds costing more the sharper they are, so regions meet in valleys
   // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.

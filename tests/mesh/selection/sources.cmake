@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
+  selection/box_selection_test.cpp
   selection/curve_scale_space_test.cpp
   selection/flood_selection_test.cpp
   selection/region_grow_test.cpp
