@@ -44,7 +44,9 @@ TEST(VertexLookups, ClosestVertexThroughTheKdTreeInWorldCoordinates)
       const int32_t v = mesh.ClosestVertexIdx(q[0], q[1], q[2], vector3{0, 0, 0}, dist, mode);
       ASSERT_GE(v, 0);
       EXPECT_GE(std::sqrt(dist), SimilarityScale * ref.distance - 1e-4);
-      if (mode >= 2) EXPECT_NEAR(std::sqrt(dist), SimilarityScale * ref.distance, 1e-4);
+      if (mode >= 2) {
+        EXPECT_NEAR(std::sqrt(dist), SimilarityScale * ref.distance, 1e-4);
+      }
     }
   }
   // mode 2 ignores nv, other modes apply it

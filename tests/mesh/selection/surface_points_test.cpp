@@ -45,7 +45,9 @@ TEST(SurfacePoints, SeedingIsUniformInArea)
   for (const vectord3& p : pts) {
     EXPECT_EQ(p[2], 0);
     first += p[0] < 0;
-    if (p[0] < 0) EXPECT_LE(p[1], 2 * (-1 - p[0]) + 1e-6);  // inside the small triangle
+    if (p[0] < 0) {
+      EXPECT_LE(p[1], 2 * (-1 - p[0]) + 1e-6);  // inside the small triangle
+    }
   }
   EXPECT_NEAR(first, 1000, 120);  // a quarter, within about four standard deviations
   // with the active group present, only its triangles take part
