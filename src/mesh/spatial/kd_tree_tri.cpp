@@ -110,9 +110,12 @@ struct Best {
   vectord3 point{}, bary{};
 };
 
+// Branch and bound. off holds the query's distance, per axis, to the slabs that hold
+// the node's triangles, and rd the sum of their squares: a lower bound of the distance
+// to any triangle below, tighter than the gap to one split alone and so exact as well.
 template <class Accept>
 void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, const CornerReader& read,
-           const Accept& accept)
+           const Accept& accept, vectord3& off, double rd)
 {
   const TkdTriNode& n = tree.nodesArray[k];
   if (n.splitDim == 255) {
@@ -128,16 +131,22 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
     }
     return;
   }
-  const double c = q[n.splitDim];
-  if (c <= n.splitPos) {
-    Visit(tree, n.nodeLeft, q, best, read, accept);
-    if (best.sqDist > (c - n.splitPos) * (c - n.splitPos)) Visit(tree, n.nodeRight, q, best, read, accept);
-  } else if (c < n.splitPosWide) {
-    Visit(tree, n.nodeLeft, q, best, read, accept);
-    Visit(tree, n.nodeRight, q, best, read, accept);
+  const int d = n.splitDim;
+  const double c = q[d], old = off[d];
+  auto child = [&](int32_t node, double gap) {
+    const double o = std::max(old, gap), r = rd - old * old + o * o;
+    if (!(best.sqDist > r)) return;
+    off[d] = o;
+    Visit(tree, node, q, best, read, accept, off, r);
+    off[d] = old;
+  };
+  const double gapLeft = std::max(0.0, c - n.splitPosWide), gapRight = std::max(0.0, n.splitPos - c);
+  if (c < n.splitPosWide || c <= n.splitPos) {
+    child(n.nodeLeft, gapLeft);
+    child(n.nodeRight, gapRight);
   } else {
-    Visit(tree, n.nodeRight, q, best, read, accept);
-    if (best.sqDist > (c - n.splitPosWide) * (c - n.splitPosWide)) Visit(tree, n.nodeLeft, q, best, read, accept);
+    child(n.nodeRight, gapRight);
+    child(n.nodeLeft, gapLeft);
   }
 }
 
@@ -146,7 +155,8 @@ int32_t Search(const TkdTreeTri& tree, const vectord3& q, double& minDist, int32
                vectord3& baryCoords, const CornerReader& read, const Accept& accept)
 {
   Best best;
-  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, read, accept);
+  vectord3 off{0, 0, 0};
+  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, read, accept, off, 0.0);
   minDist = std::sqrt(best.sqDist);
   if (best.tri >= 0) {
     region = best.region;
