@@ -2,3 +2,8 @@
 # with normals, area and volume; mesh_vs_open3d.sh times Open3D on the same triangles.
 add_executable(mesh_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_bench.cpp)
 target_link_libraries(mesh_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Point kd-tree nearest neighbours and triangle kd-tree closest points at growing sizes;
+# spatial_vs_scipy_open3d.py times cKDTree and RaycastingScene on the same workloads.
+add_executable(mesh_spatial_bench ${CMAKE_CURRENT_LIST_DIR}/spatial_bench.cpp)
+target_link_libraries(mesh_spatial_bench PRIVATE morvane_mesh benchmark::benchmark)

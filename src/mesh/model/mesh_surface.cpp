@@ -9,6 +9,8 @@
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/spatial/kd_tree.h"
+#include "mesh/spatial/kd_tree_tri.h"
 
 namespace {
 
@@ -32,7 +34,9 @@ bool ClipMatches(double clipValue, double boundValue)
 }  // namespace
 
 TMeshSurface::TMeshSurface()
-    : texPixelsMS(std::make_unique<MemoryStream>()),
+    : theKdTree(std::make_unique<TkdTree>()),
+      theKdTreeTri(std::make_unique<TkdTreeTri>()),
+      texPixelsMS(std::make_unique<MemoryStream>()),
       attrThreshold1(std::numeric_limits<double>::quiet_NaN()),
       attrThreshold2(std::numeric_limits<double>::quiet_NaN())
 {
@@ -225,8 +229,11 @@ bool TMeshSurface::GroupMatches(uint8_t groupByte, int32_t sel)
 
 bool TMeshSurface::ContainsSelection(int32_t s) const
 {
-  return std::any_of(groupingTris.begin(), groupingTris.end(),
-                     [s](uint8_t g) { return GroupMatches(g, s); });
+  return std::any_of(groupingTris.begin(), groupingTris.end(), [s](uint8_t g) {
+    if (s == 0) return (g & 31) != 0;
+    if (s < 32) return (g & 31) == s;
+    return (g & 224) == s;
+  });
 }
 
 void RegisterMeshRecordType()

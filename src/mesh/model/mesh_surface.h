@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "mesh/model/mesh_types.h"
 
 class MemoryStream;
 class TProgressGauge;
+class TkdTree;
+class TkdTreeTri;
 
-class TMeshSurface : public TRadChild {
+class TMeshSurface : public TRadChild, public TMeshSurfaceProjector {
 public:
   TMeshSurface();
   ~TMeshSurface() override;
@@ -159,6 +162,7 @@ public:
   void CalcTriangleArea(T1DIntegerArray& aHisto, T1DDoubleVector& histoValues) const;
   // A triangle's group byte matches sel: low five bits for sel < 32, all mark bits above.
   static bool GroupMatches(uint8_t groupByte, int32_t sel);
+  // s = 0: any triangle in a group; s < 32: low bits = s; s >= 32: top bits = s.
   bool ContainsSelection(int32_t s) const;
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
@@ -211,8 +215,150 @@ public:
   // (counts of vertices, triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
+  // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
+  // low five bits its group (0 none), bits 5-7 extended marks. Storing a group writes the
+  // whole byte; a value outside 0..255 raises std::out_of_range before any change.
+  void InvertSelection();
+  void ChangeSelection(int32_t oldSel, int32_t newSel);
+  void ChangeSelectionExt(uint8_t oldSel, uint8_t newSel);
+  void ClearSelection();
+  void ClearAllSelections();
+  void ClearExtSelections();
+  int32_t FirstNonSelectedTri(int32_t s) const;
+  int32_t SelectionTriCount(int32_t s) const;
+  // MaxSelections + 1 counters: element b counts the bytes equal to b.
+  T1DIntegerArray SelectionsCount() const;
+  // Per group 1..MaxSelections (element b - 1): triangles and world area / 100.
+  void SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const;
+  void SelectNonVisible(int32_t visibility);
+  void DeleteSelection();
+  void DeleteInvertedSelection();
+  void DeleteInvertedExtSelection(int32_t s);
+  int32_t SelectedVerticesCount() const;
+  void ClearAllVertexSelections();
+  void SetAllVertexSelections();
+  void InvertVertexSelections();
+  bool IsVertexSelected(int32_t i) const;
+  void VertexSelectionsFromTris();
+  void SelectTrisFromSelectedVertices();
+
+  // -- floods and expansion (selection/flood_selection.cpp). The floods keep their visited
+  // marks in their own array: no group byte is used as scratch.
+  // Breadth-first from aTri across shared edges over count triangles (or a total world
+  // area when useArea): selectFlag adds the unselected reached triangles to
+  // ActiveSelection, otherwise removes the reached ones of it; walls stops at other groups.
+  void SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
+  // The same, not crossing edges folded by more than MeshFlatBrushThreshold degrees.
+  void SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
+  // Sets the marks sel on up to count edge-connected triangles lacking one of them.
+  void SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel);
+  // Signed fold angle at half-edge edgeIdx (positive convex), or with pureAngle false the
+  // cost of crossing it (4^|angle| - 1 for a concave fold, else 0); the largest Single
+  // for an edge without twin.
+  double CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const;
+  // Grows or shrinks selection sel (ActiveSelection when negative; extended marks above
+  // 31) by Repeats rings of vertex-adjacent triangles.
+  void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
+
+  // -- selection by oriented box (selection/box_selection.cpp), mesh coordinates; the box
+  // has corner origin, unit axes xdir, ydir, zdir and sides dx, dy, dz
+  // Every triangle with a corner in the box gets byte group; returns their number.
+  int32_t SelectInBox(int32_t group, const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
+                      const vectord3& origin, double dx, double dy, double dz);
+  // Sets the selection bit of every vertex in the box; returns their number.
+  int32_t SelectVerticesInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
+                              const vectord3& origin, double dx, double dy, double dz, const vectord3& vpos);
+  // Shrinks the box to the vertices in it; returns their number. With none the box stays.
+  int32_t TrimSelectInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir, vectord3& origin,
+                          double& dx, double& dy, double& dz) const;
+
+  // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
+  // first, concave folds costing more the sharper they are, so regions meet in valleys
+  // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.
+  void RegionGrow();
+  // Crease-aware brush: floods a patch as SelectAdjacentTriangles, lets 20 random border
+  // labels compete with the clicked triangle's and keeps (selectFlag) or clears what it
+  // wins; the rest of the patch is cleared. Labels live in a scratch array of its own.
+  void SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
+  // One line per half-edge from a triangle of byte s1 to one of byte s2: its fold angle.
+  std::string SelectionBorders(int32_t s1, int32_t s2) const;
+
+  // -- points on the surface (selection/surface_points.cpp), world coordinates; only the
+  // triangles of ActiveSelection take part when it has any
+  // Writes n points uniform in area into pts[0..n-1]. False, pts untouched, when the
+  // taking-part area is 0; std::out_of_range, pts untouched, when n exceeds pts.
+  bool DistributePointsRandom(TVd3Array& pts, int32_t n) const;
+  // One sweep pushing every point away from its neighbours and back onto the surface;
+  // returns the total push.
+  double SlidePointsByRepulsion(TVd3Array& pts, double damping) const;
+  // One step of foundPt away from repelPt (flag bit 0) and towards attractPt (bit 1),
+  // back onto the surface.
+  void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
+                                       vectord3& foundPt) const;
+
+  // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
+  void ConstructKdTree();
+  void ConstructKdTreeIsoPoints();
+  void ConstructKdTreeTri();
+
+  // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.cpp)
+  // Through theKdTree, built over the vertices (or isoLinePoints) first. searchExact: 0
+  // one leaf, 1 perturbed leaves, 2 exact, other values exact with the normal filter nv.
+  // theDistance is the squared distance.
+  int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
+                           int32_t searchExact) const;
+  int32_t ClosestIsoPointIdx(double x, double y, double z, double& theDistance, int32_t searchExact) const;
+  // The first triangle in index order (or triangle tri) the line meets: 1 at or ahead of
+  // thePt, -1 behind it, 0 none. Bit 0 of flag runs the line along scannerDir.
+  int32_t LineIntersection(const vector3& thePt, const vector3& theDir, uint8_t flag, int32_t tri,
+                           vector3& foundPt) const;
+  // Edge steps from the open boundary per vertex; 255 for unreached vertices.
+  void EdgesFromBoundary(T1DByteVector& distArray) const;
+  // The vertex farthest along theDir (world), within selection group theSelection when
+  // it holds triangles; false, outputs untouched, for a mesh without vertices.
+  bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
+  // The point farthest along theDir where an edge crosses the plane through thePos with
+  // normal thePlane; false, foundPt untouched, when no edge crosses it.
+  bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
+                              vectord3& foundPt) const;
+
+  // -- closest points (query/closest_point.cpp); linear scans, no index
+  // The triangle holding the point closest to (x, y, z), or -1 with foundPt untouched.
+  int32_t ClosestToPt(double x, double y, double z, vectord3& foundPt, bool selectedOnly, bool enforceInside,
+                      bool worldCoordSystem) const;
+  // The closest point (world) whose interpolated normal faces theNormal's half-space (any
+  // when theNormal[0] is NaN), with that normal: 0, or -1 with both outputs untouched.
+  int32_t ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal, vectord3& foundPt,
+                        vectord3& norm) const;
+  // Distance in mesh coordinates ignoring open rims: the closest triangle, or -1.
+  int32_t PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
+                              bool ignoreOverhang) const;
+  // bcoords are the weights of V2, V1, V0; theDist squared. False for a degenerate triangle.
+  bool PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
+                                     vector3& foundPt, vector3& bcoords, double& theDist) const;
+  int32_t VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly, bool worldCoordSystem) const;
+  // -1 also when the nearest centroid lies farther than twice its triangle's radius.
+  int32_t FindClosestTriangleByCentroid(float wx, float wy, float wz) const;
+  bool TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const;
+
+  // -- ray and line intersections (query/ray_intersections.cpp); linear scans
+  int32_t TriLineIntersection(const vectord3& thePt, const vectord3& rayDir, int32_t triIdx, vectord3& foundPt,
+                              vectord3& bcoords, bool considerMatrix) const;
+  int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir, vectord3& foundPt,
+                             bool meshCoords) const;
+  int32_t TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
+                                 TRulerIntersectionArray& foundPts) const;
+
+  // -- the surface seam of tracings (query/mesh_projector.cpp)
+  bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override;
+  vectord3 ClosestToPt(const vectord3& p) override;
+  float AverageTriangleSize() override;
+  bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w) override;
+
   TMeshVertexArray vertices;
   TMeshEdgeArray edges;
+  std::unique_ptr<TkdTree> theKdTree;
+  std::unique_ptr<TkdTreeTri> theKdTreeTri;
   TVd3Array originalVertices;
   int32_t ptSize = 3;
   vector3 scannerDir{0, 0, 0};

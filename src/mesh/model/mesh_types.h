@@ -92,5 +92,8 @@ struct TMeshColor4 {
   bool operator==(const TMeshColor4&) const = default;
 };
 
+// Selection groups offered to the user (1 to MaxSelections).
+constexpr int32_t MaxSelections = 20;
+
 using TMeshVertexArray = std::vector<TMeshVertex>;
 using TMeshEdgeArray = std::vector<TMeshEdge>;

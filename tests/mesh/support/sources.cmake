@@ -2,4 +2,6 @@
 list(APPEND MESH_TEST_SOURCES
   support/allocation_failures.cpp
   support/mesh_fixtures.cpp
+  support/query_references.cpp
+  support/similarity.cpp
 )

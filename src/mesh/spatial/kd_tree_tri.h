@@ -1,0 +1,60 @@
+#pragma once
+// Triangle kd-tree: the exact closest point of a triangle mesh's surface to a query,
+// with its triangle, barycentric weights and feature. It stores triangle indices only
+// and reads the corners (through the matrix) from the arrays given to the build and
+// the searches. A triangle goes right only when all its corners lie beyond the split;
+// the left side reaches up to splitPosWide, so no triangle is stored twice. Searches
+// keep their state in the call: several threads may search one built tree.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/vector_types.h"
+#include "mesh/model/mesh_types.h"
+
+#pragma pack(push, 1)
+struct TkdTriNode {
+  uint8_t splitDim;  // 0 x, 1 y, 2 z; 255 for a leaf
+  union {
+    float splitPos;
+    int32_t binIdx;
+  };
+  union {
+    float splitPosWide;
+    int32_t binLen;
+  };
+  int32_t nodeLeft;
+  int32_t nodeRight;
+};
+#pragma pack(pop)
+using TkdTreeTriArray = std::vector<TkdTriNode>;
+
+// Triangles per leaf; a leaf holds more only when no split separates them.
+extern int32_t kdTreeTriMaxLeafCount;
+
+class TkdTreeTri {
+public:
+  TkdTreeTri() = default;
+
+  void Clear();
+  // Builds over every triangle of edges (three half-edges each).
+  void BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArray& edges, const TMatrix4d& theMatrix);
+
+  // The closest triangle, or -1 (no triangle, or an unbuilt tree). minDist is the
+  // distance itself (sqrt of the largest Single when nothing is found); foundPt,
+  // baryCoords (weights of V0, V1, V2) and region (as ClosestPointOnTriangle3D) are
+  // written only when a triangle is found.
+  int32_t SearchExactNN(double x, double y, double z, double& minDist, int32_t& region, vectord3& foundPt,
+                        vectord3& baryCoords, const TMeshVertexArray& vertices, const TMeshEdgeArray& edges,
+                        const TMatrix4d& theMatrix) const;
+  // The same over the triangles t with (sel AND groupingTris[t]) non-zero.
+  int32_t SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
+                                 vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray& vertices,
+                                 const TMeshEdgeArray& edges, const T1DByteVector& groupingTris,
+                                 int32_t sel, const TMatrix4d& theMatrix) const;
+
+  int32_t lastNodeIdx = -1;
+  TkdTreeTriArray nodesArray;
+  std::vector<int32_t> binArray;
+  bool dirty = false;
+};

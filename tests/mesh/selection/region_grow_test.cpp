@@ -1,0 +1,103 @@
+// Region growing that meets in valleys, the crease-aware brush and the fold angles
+// along a group border.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+// A V-shaped valley z = |x| over x in [-3, 3], y in [0, 3], wound with normals up:
+// triangles 2(3r + c) and 2(3r + c) + 1 in column c (0 to 5), row r.
+void BuildValley(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int r = 0; r <= 3; ++r)
+    for (int c = 0; c <= 6; ++c) pts.push_back({float(c - 3), float(r), float(std::abs(c - 3))});
+  auto at = [](int c, int r) { return r * 7 + c; };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 6; ++c) {
+      tris.push_back({at(c, r), at(c + 1, r), at(c + 1, r + 1)});
+      tris.push_back({at(c, r), at(c + 1, r + 1), at(c, r + 1)});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+bool LeftOfValley(const TMeshSurface& m, int32_t t)
+{
+  return m.vertices[m.edges[3 * t].v].x + m.vertices[m.edges[3 * t + 1].v].x + m.vertices[m.edges[3 * t + 2].v].x < 0;
+}
+
+class Active {
+public:
+  explicit Active(int32_t g) : saved_(ActiveSelection) { ActiveSelection = g; }
+  ~Active() { ActiveSelection = saved_; }
+
+private:
+  int32_t saved_;
+};
+
+}  // namespace
+
+TEST(RegionGrow, RegionsMeetInTheValley)
+{
+  TMeshSurface valley;
+  BuildValley(valley);
+  // group 1 at the far left, group 2 just right of the crease: the right seed is far
+  // nearer most of the left plane, but crossing the fold costs
+  valley.groupingTris[0] = 1;
+  valley.groupingTris[2 * 3] = 2;
+  valley.RegionGrow();
+  for (int32_t t = 0; t < valley.TriangleCount(); ++t)
+    EXPECT_EQ(valley.groupingTris[t], LeftOfValley(valley, t) ? 1 : 2) << t;
+  // the border lists the fold at each crease half-edge from group 1 to group 2
+  const std::string text = valley.SelectionBorders(1, 2);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  EXPECT_EQ(text.substr(0, text.find('\r')).substr(0, 9), "-1.570796");
+  EXPECT_EQ(valley.SelectionBorders(1, 5), "");
+}
+
+TEST(RegionGrow, OneSeedLabelsItsEdgeConnectedComponentOnly)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}},
+            {{0, 1, 2}, {0, 2, 3}, {2, 4, 5}, {2, 5, 6}});
+  m.RegionGrow();
+  EXPECT_EQ(m.groupingTris, T1DByteVector(4, 0));  // nothing labelled: nothing changes
+  m.groupingTris[1] = 32;  // an extended mark spreads as it is
+  m.RegionGrow();
+  EXPECT_EQ(m.groupingTris, (T1DByteVector{32, 32, 0, 0}));
+}
+
+TEST(RegionGrow, CreaseAwareBrush)
+{
+  Active active(1);
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.SelectAdjacentTrianglesBorders(0, 1, true, false, false);
+  EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 0));
+  // a flood over the whole closed cube has no border: everything joins the group
+  cube.SelectAdjacentTrianglesBorders(0, 100, true, false, false);
+  EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 1));
+  cube.SelectAdjacentTrianglesBorders(3, 100, false, false, false);
+  EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 0));
+
+  // on the valley the clicked triangle keeps its share of the patch
+  TMeshSurface valley;
+  BuildValley(valley);
+  valley.groupingTris[35] = 3;
+  valley.SelectAdjacentTrianglesBorders(14, 20, true, false, true);
+  EXPECT_EQ(valley.groupingTris[14], 1);
+  EXPECT_EQ(valley.groupingTris[35], 3);  // outside the walls
+  const auto kept = std::count(valley.groupingTris.begin(), valley.groupingTris.end(), 1);
+  EXPECT_GE(kept, 1);
+  EXPECT_LE(kept, 20);  // within the patch of 20
+  // a seed of another group does nothing
+  const T1DByteVector before = valley.groupingTris;
+  valley.SelectAdjacentTrianglesBorders(35, 20, true, false, false);
+  EXPECT_EQ(valley.groupingTris, before);
+}

@@ -1,0 +1,198 @@
+// Point kd-tree: exact nearest points against scipy's cKDTree (tests/data/mesh), with
+// and without a matrix, the approximate searches, the normal filter, the empty-ball
+// test and the build on coinciding and nearly coinciding points.
+
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/spatial/kd_tree.h"
+#include "mesh/support/query_references.h"
+#include "mesh/support/similarity.h"
+
+namespace {
+
+TkdTree BuildOver(const TV3Array& points, const TMatrix4d& m = MatrixIdentity4x4D())
+{
+  TkdTree tree;
+  EXPECT_TRUE(tree.Initialize(static_cast<int32_t>(points.size())));
+  tree.BuildTree(points, m);
+  return tree;
+}
+
+TkdTree BuildOver(const TMeshVertexArray& points, const TMatrix4d& m = MatrixIdentity4x4D())
+{
+  TkdTree tree;
+  EXPECT_TRUE(tree.Initialize(static_cast<int32_t>(points.size())));
+  tree.BuildTree(points, m);
+  return tree;
+}
+
+double Distance(const vector3& p, const vectord3& q)
+{
+  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+TMeshVertex VertexAt(float x, float y, float z, vector3 n = {0, 0, 1})
+{
+  TMeshVertex v{};
+  v.x = x, v.y = y, v.z = z;
+  v.nx = n[0], v.ny = n[1], v.nz = n[2];
+  return v;
+}
+
+// The leaves' runs cover every point exactly once.
+void ExpectSoundTree(const TkdTree& tree, const TV3Array& points)
+{
+  std::vector<int> covered(points.size(), 0);
+  for (const TkdNode& n : tree.nodesArray) {
+    if (n.splitDim != KdLeafDim) continue;
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) ++covered[tree.binArray[i]];
+  }
+  for (int c : covered) EXPECT_EQ(c, 1);
+}
+
+}  // namespace
+
+TEST(KdTree, ExactNearestMatchesCKDTreeOnEveryReferenceMesh)
+{
+  for (const std::string& name : QueryReferenceMeshes) {
+    SCOPED_TRACE(name);
+    const OffMesh mesh = ReadOffMesh(name);
+    const TMatrix4d identity = MatrixIdentity4x4D(), similarity = SimilarityMatrix();
+    const TkdTree v3Tree = BuildOver(mesh.points), vertexTree = BuildOver(mesh.vertices),
+                  movedTree = BuildOver(mesh.vertices, similarity);
+    ExpectSoundTree(v3Tree, mesh.points);
+    const double tolerance = 1e-6 * mesh.size;
+    for (const NearestReference& ref : ReadQueryReferences(name).nearest) {
+      const auto [x, y, z] = ref.query;
+      double minDist = 0;
+      const int32_t a = v3Tree.SearchExactNN(x, y, z, minDist, mesh.points, identity);
+      ASSERT_GE(a, 0);
+      EXPECT_NEAR(std::sqrt(minDist), ref.distance, tolerance);
+      EXPECT_NEAR(Distance(mesh.points[a], ref.query), ref.distance, tolerance);
+      const int32_t b = vertexTree.SearchExactNN(x, y, z, vector3{0, 0, 0}, minDist, mesh.vertices, identity);
+      EXPECT_NEAR(Distance(mesh.points[b], ref.query), ref.distance, tolerance);
+      // in the frame of a similarity, distances scale with it
+      const vectord3 q = MatrixTransformPoint3D(ref.query, similarity);
+      const int32_t c = movedTree.SearchExactNN(q[0], q[1], q[2], vector3{0, 0, 0}, minDist, mesh.vertices,
+                                                similarity);
+      ASSERT_GE(c, 0);
+      EXPECT_NEAR(std::sqrt(minDist), SimilarityScale * ref.distance, 10 * tolerance);
+      // the approximate searches never beat the exact one
+      double annDist = 0, perturbedDist = 0;
+      EXPECT_GE(v3Tree.SearchANN(x, y, z, annDist, mesh.points, identity), 0);
+      EXPECT_GE(v3Tree.SearchPerturbationANN(x, y, z, perturbedDist, mesh.points, identity), 0);
+      EXPECT_GE(std::sqrt(annDist), ref.distance - tolerance);
+      EXPECT_LE(perturbedDist, annDist);
+      EXPECT_GE(std::sqrt(perturbedDist), ref.distance - tolerance);
+    }
+  }
+}
+
+TEST(KdTree, FewPointsMakeOneLeafAndTheApproximateSearchIsExact)
+{
+  TV3Array points{{0, 0, 0}, {4, 0, 0}, {0, 2, 0}, {1, 1, 1}, {3, 3, 3}};
+  const TkdTree tree = BuildOver(points);
+  ASSERT_EQ(tree.nodesArray.size(), 1u);
+  EXPECT_EQ(tree.nodesArray[0].splitDim, KdLeafDim);
+  double minDist = 0;
+  // a point at distance 2 reports its square
+  EXPECT_EQ(tree.SearchANN(0, 4, 0, minDist, points, MatrixIdentity4x4D()), 2);
+  EXPECT_DOUBLE_EQ(minDist, 4.0);
+  // equal distances: the first point of the leaf wins
+  EXPECT_EQ(tree.SearchExactNN(2, -3, 0, minDist, points, MatrixIdentity4x4D()), 0);
+}
+
+TEST(KdTree, CoincidingAndNearlyCoincidingPointsEndInOneLeaf)
+{
+  // 1000 copies of one point: no extent to split
+  const TkdTree copies = BuildOver(TV3Array(1000, vector3{1, 2, 3}));
+  ASSERT_EQ(copies.nodesArray.size(), 1u);
+  EXPECT_EQ(copies.nodesArray[0].binLen, 1000);
+
+  // ten points one unit in the last place above 1 and then one at 1: the mean rounds
+  // onto the largest coordinate, every point goes left, and the build must still end
+  const float above = std::nextafter(1.0f, 2.0f);
+  TV3Array close(10, vector3{above, 0, 0});
+  close.push_back(vector3{1, 0, 0});
+  const TkdTree tree = BuildOver(close);
+  ExpectSoundTree(tree, close);
+  double minDist = 0;
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, minDist, close, MatrixIdentity4x4D()), 10);
+}
+
+TEST(KdTree, QueryOnASplitCoordinateDescendsLeft)
+{
+  TV3Array points;
+  for (int i = 0; i < 20; ++i) points.push_back(vector3{float(i), 0, 0});
+  const TkdTree tree = BuildOver(points);
+  const TkdNode& root = tree.nodesArray[0];
+  ASSERT_EQ(root.splitDim, 0);
+  EXPECT_FLOAT_EQ(root.splitPos, 9.5f);
+  double minDist = 0;
+  // 9.5 lies between 9 and 10 at equal distance; going left finds 9 in its one leaf
+  EXPECT_EQ(tree.SearchANN(9.5, 0, 0, minDist, points, MatrixIdentity4x4D()), 9);
+  EXPECT_DOUBLE_EQ(minDist, 0.25);
+}
+
+TEST(KdTree, NormalFilterPassesOverVerticesFacingAway)
+{
+  TMeshVertexArray vertices{VertexAt(0, 0, 0, {1, 0, 0}), VertexAt(5, 0, 0, {0, 0, 1}),
+                            VertexAt(9, 0, 0, {0, 0.8f, 0.6f})};
+  const TkdTree tree = BuildOver(vertices);
+  const TMatrix4d identity = MatrixIdentity4x4D();
+  double minDist = 0;
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, vector3{0, 0, 0}, minDist, vertices, identity), 0);
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, vector3{0, 0, 1}, minDist, vertices, identity), 1);
+  EXPECT_DOUBLE_EQ(minDist, 25.0);
+  // (0, 0.8, 0.6) is 53 degrees from z, 37 from y: only the third qualifies for y
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, vector3{0, 1, 0}, minDist, vertices, identity), 2);
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, vector3{0, -1, 0}, minDist, vertices, identity), -1);
+  EXPECT_EQ(minDist, double(FLT_MAX));
+  // normals turn with the matrix: the similarity turns (1, 0, 0) by 30 degrees
+  const TkdTree moved = BuildOver(vertices, SimilarityMatrix());
+  const vector3 turned{float(std::cos(M_PI / 6)), float(std::sin(M_PI / 6)), 0};
+  const vectord3 q = MatrixTransformPoint3D(vectord3{0, 0, 0}, SimilarityMatrix());
+  EXPECT_EQ(moved.SearchExactNN(q[0], q[1], q[2], turned, minDist, vertices, SimilarityMatrix()), 0);
+}
+
+TEST(KdTree, EmptyBallIgnoresExcludedVerticesAndTheRim)
+{
+  TMeshVertexArray vertices;
+  for (int i = 0; i < 30; ++i) vertices.push_back(VertexAt(float(i), 0, 0));
+  const TkdTree tree = BuildOver(vertices);
+  const struct {
+    double rad;
+    vectord3 center;
+    int32_t ex1, ex2, ex3;
+    bool expected;
+  } cases[] = {
+      {0.5, {10, 0, 0}, 10, -1, -1, false},  // only the excluded vertex inside
+      {1.0, {10, 0, 0}, 10, -1, -1, false},  // the neighbours lie exactly on the rim
+      {1.01, {10, 0, 0}, 10, -1, -1, true},
+      {1.5, {10, 0, 0}, 9, 10, 11, false},
+      {2.5, {10, 0, 0}, 9, 10, 11, true},
+      {1.0, {40, 0, 0}, -1, -1, -1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tree.SearchExactNNExclude(c.rad, c.center, c.ex1, c.ex2, c.ex3, vertices), c.expected) << c.rad;
+}
+
+TEST(KdTree, UnbuiltOrEmptyTreeFindsNothing)
+{
+  const TV3Array none;
+  TkdTree tree;
+  double minDist = 0;
+  EXPECT_EQ(tree.SearchExactNN(0, 0, 0, minDist, none, MatrixIdentity4x4D()), -1);
+  EXPECT_EQ(minDist, double(FLT_MAX));
+  const TkdTree empty = BuildOver(none);
+  EXPECT_EQ(empty.SearchANN(0, 0, 0, minDist, none, MatrixIdentity4x4D()), -1);
+  EXPECT_EQ(empty.SearchPerturbationANN(0, 0, 0, minDist, none, MatrixIdentity4x4D()), -1);
+  EXPECT_FALSE(empty.SearchExactNNExclude(1, vectord3{0, 0, 0}, -1, -1, -1, TMeshVertexArray{}));
+  TkdTree cleared = BuildOver(TV3Array{{1, 1, 1}});
+  cleared.Clear();
+  EXPECT_EQ(cleared.SearchExactNN(1, 1, 1, minDist, none, MatrixIdentity4x4D()), -1);
+}

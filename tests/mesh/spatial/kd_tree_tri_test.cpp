@@ -1,0 +1,183 @@
+// Triangle kd-tree: closest surface points against Open3D's RaycastingScene
+// (tests/data/mesh), with and without a matrix, the features and weights of hits,
+// the selection filter, unsplittable runs and a tree without triangles.
+
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/spatial/kd_tree_tri.h"
+#include "mesh/support/query_references.h"
+#include "mesh/support/similarity.h"
+
+namespace {
+
+double Distance(const vectord3& a, const vectord3& b)
+{
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+vectord3 Corner(const OffMesh& m, int32_t t, int c)
+{
+  const TMeshVertex& v = m.vertices[m.edges[3 * t + c].v];
+  return vectord3{v.x, v.y, v.z};
+}
+
+OffMesh TriangleMesh(const std::vector<vector3>& corners)
+{
+  OffMesh m;
+  for (const vector3& p : corners) {
+    TMeshVertex v{};
+    v.x = p[0], v.y = p[1], v.z = p[2];
+    m.vertices.push_back(v);
+    m.edges.push_back(TMeshEdge{static_cast<int32_t>(m.edges.size()), -1, 0});
+  }
+  return m;
+}
+
+struct Hit {
+  int32_t tri;
+  double dist = -1;
+  int32_t region = -1;
+  vectord3 point{}, bary{};
+};
+
+Hit Search(const TkdTreeTri& tree, const OffMesh& m, const vectord3& q,
+           const TMatrix4d& matrix = MatrixIdentity4x4D())
+{
+  Hit h;
+  h.tri = tree.SearchExactNN(q[0], q[1], q[2], h.dist, h.region, h.point, h.bary, m.vertices, m.edges, matrix);
+  return h;
+}
+
+}  // namespace
+
+TEST(KdTreeTri, ClosestPointsMatchRaycastingSceneOnEveryReferenceMesh)
+{
+  for (const std::string& name : QueryReferenceMeshes) {
+    SCOPED_TRACE(name);
+    const OffMesh mesh = ReadOffMesh(name);
+    TkdTreeTri tree, moved;
+    tree.BuildTree(mesh.vertices, mesh.edges, MatrixIdentity4x4D());
+    moved.BuildTree(mesh.vertices, mesh.edges, SimilarityMatrix());
+    const double tolerance = 1e-6 * mesh.size;
+    for (const ClosestReference& ref : ReadQueryReferences(name).closest) {
+      const Hit h = Search(tree, mesh, ref.query);
+      ASSERT_GE(h.tri, 0);
+      EXPECT_NEAR(h.dist, ref.distance, tolerance);
+      EXPECT_LT(Distance(h.point, ref.point), tolerance);
+      // the weights rebuild the point from the corners of the triangle found
+      vectord3 rebuilt{};
+      for (int c = 0; c < 3; ++c)
+        for (int d = 0; d < 3; ++d) rebuilt[d] += h.bary[c] * Corner(mesh, h.tri, c)[d];
+      EXPECT_LT(Distance(rebuilt, h.point), tolerance);
+      EXPECT_NEAR(h.bary[0] + h.bary[1] + h.bary[2], 1.0, 1e-9);
+
+      const Hit w = Search(moved, mesh, MatrixTransformPoint3D(ref.query, SimilarityMatrix()), SimilarityMatrix());
+      EXPECT_NEAR(w.dist, SimilarityScale * ref.distance, 10 * tolerance);
+      EXPECT_LT(Distance(w.point, MatrixTransformPoint3D(ref.point, SimilarityMatrix())), 10 * tolerance);
+    }
+  }
+}
+
+TEST(KdTreeTri, RegionsAndWeightsOfTheClosestFeature)
+{
+  const OffMesh m = TriangleMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  const struct {
+    vectord3 q;
+    int32_t region;
+    double dist;
+    vectord3 point;
+  } cases[] = {
+      {{1, 1, 3}, 0, 3, {1, 1, 0}},  // above the face
+      {{1, 1, 0}, 0, 0, {1, 1, 0}},  // on the face
+      {{-1, 2, 0}, 1, 1, {0, 2, 0}},  // beside V0-V2
+      {{2, -2, 0}, 2, 2, {2, 0, 0}},  // beside V0-V1
+      {{3, 3, 0}, 3, std::sqrt(2.0), {2, 2, 0}},  // beside V1-V2
+      {{-1, -1, 0}, 4, std::sqrt(2.0), {0, 0, 0}},
+      {{6, -1, 0}, 5, std::sqrt(5.0), {4, 0, 0}},
+      {{-1, 6, 0}, 6, std::sqrt(5.0), {0, 4, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.region);
+    const Hit h = Search(tree, m, c.q);
+    EXPECT_EQ(h.tri, 0);
+    EXPECT_EQ(h.region, c.region);
+    EXPECT_NEAR(h.dist, c.dist, 1e-12);
+    EXPECT_LT(Distance(h.point, c.point), 1e-12);
+  }
+  const Hit inside = Search(tree, m, vectord3{1, 1, 3});
+  for (double w : inside.bary) {
+    EXPECT_GT(w, 0);
+    EXPECT_LT(w, 1);
+  }
+  EXPECT_NEAR(Search(tree, m, vectord3{-1, -1, 0}).bary[0], 1.0, 1e-12);
+}
+
+TEST(KdTreeTri, SelectionKeepsTrianglesSharingABitWithSel)
+{
+  // four parallel triangles at z = 0, 1, 2, 3 with group bytes 1, 4, 8, 2
+  std::vector<vector3> corners;
+  for (float z : {0.f, 1.f, 2.f, 3.f})
+    for (vector3 p : {vector3{0, 0, 0}, vector3{1, 0, 0}, vector3{0, 1, 0}}) corners.push_back({p[0], p[1], z});
+  const OffMesh m = TriangleMesh(corners);
+  const T1DByteVector groups{1, 4, 8, 2};
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  const struct {
+    int32_t sel;
+    double z;
+    int32_t expected;
+  } cases[] = {{12, -1, 1}, {12, 5, 2}, {1, 5, 0}, {2, -1, 3}, {15, -1, 0}, {16, 0, -1}};
+  for (const auto& c : cases) {
+    double dist = 0;
+    int32_t region = 99;
+    vectord3 point{7, 7, 7}, bary{7, 7, 7};
+    const int32_t t = tree.SearchExactNNSelection(0.2, 0.2, c.z, dist, region, point, bary, m.vertices, m.edges,
+                                                  groups, c.sel, MatrixIdentity4x4D());
+    EXPECT_EQ(t, c.expected) << c.sel << " " << c.z;
+    if (t < 0) {
+      // nothing accepted: the outputs keep what the caller put there
+      EXPECT_NEAR(dist, std::sqrt(double(FLT_MAX)), 1e13);
+      EXPECT_EQ(region, 99);
+      EXPECT_EQ(point, (vectord3{7, 7, 7}));
+      EXPECT_EQ(bary, (vectord3{7, 7, 7}));
+    }
+  }
+}
+
+TEST(KdTreeTri, TrianglesThatNoSplitSeparatesMakeOneLeaf)
+{
+  // long triangles that all span the run: each has a corner at or below the mean
+  std::vector<vector3> corners;
+  for (int i = 0; i < 40; ++i) {
+    const float y = float(i) * 0.01f;
+    corners.insert(corners.end(), {{0, y, 0}, {10, y, 0}, {10, y + 0.005f, 0}});
+  }
+  const OffMesh m = TriangleMesh(corners);
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  ASSERT_EQ(tree.nodesArray.size(), 1u);
+  EXPECT_EQ(tree.nodesArray[0].binLen, 40);
+  const Hit h = Search(tree, m, vectord3{5, 0.2, 1});
+  EXPECT_EQ(h.tri, 20);
+  EXPECT_NEAR(h.dist, 1.0, 1e-6);
+}
+
+TEST(KdTreeTri, MeshWithoutTrianglesFindsNothing)
+{
+  const OffMesh none;
+  TkdTreeTri tree;
+  Hit unbuilt = Search(tree, none, vectord3{0, 0, 0});
+  EXPECT_EQ(unbuilt.tri, -1);
+  tree.BuildTree(none.vertices, none.edges, MatrixIdentity4x4D());
+  ASSERT_EQ(tree.nodesArray.size(), 1u);
+  const Hit h = Search(tree, none, vectord3{0, 0, 0});
+  EXPECT_EQ(h.tri, -1);
+  EXPECT_FLOAT_EQ(float(h.dist), 1.8446744e19f);
+  EXPECT_EQ(h.region, -1);
+}
