@@ -161,6 +161,23 @@ public:
   static bool GroupMatches(uint8_t groupByte, int32_t sel);
   bool ContainsSelection(int32_t s) const;
 
+  // -- mesh files (io/): every reader fills the mesh as a plain triangle list with every
+  // index checked; LoadFromFile clears the record, picks the reader by extension and
+  // builds the connectivity. A failed load leaves no vertices and no half-edges.
+  TReturnStruct LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge, bool silent);
+  TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool& readAO);
+  TReturnStruct LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
+  TReturnStruct LoadFromOFFFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  // Writers return 0 when the file was written complete, -1 when it was not (the old
+  // file, if any, is then left as it was). theUnit: model units per file unit.
+  int32_t SaveToPLYFile(const std::string& theFileName, bool binFormat, bool saveNormals,
+                        bool saveVertexCols, bool saveVertexAttr, bool saveTex, bool saveAO,
+                        bool saveSelections, float theUnit) const;
+  int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
+
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
   // ignored) with equal corners welded (exact Double equality, -0 equal to +0; a NaN

@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+std::string UpperExtension(const std::string& fileName)
+{
+  const size_t slash = fileName.find_last_of("/\\:");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext;
+}
+
+}  // namespace
+
+TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                         bool silent)
+{
+  TReturnStruct result;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(theFileName, ec)) {
+    result.returnType = rtFatal;
+    result.errorCode = EC_FileNotFound;
+    return result;
+  }
+  if (std::filesystem::file_size(theFileName, ec) == 0 || ec) {
+    result.returnType = rtFatal;
+    result.errorCode = ec ? EC_FileNotFound : EC_FileZeroSize;
+    return result;
+  }
+
+  // A reload starts from a fresh record: nothing of the previous content survives.
+  auto clearContent = [this] {
+    vertices.clear();
+    edges.clear();
+    groupingTris.clear();
+    texVertices.assign(1, TMeshTexVertex{0, 0});
+  };
+  clearContent();
+  ClearMeshHolesInfo();
+
+  bool readNormals = false, readAO = false;
+  const std::string ext = UpperExtension(theFileName);
+  try {
+    if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
+    else if (ext == ".STL") result = LoadFromSTLFile(theFileName, aGauge, readNormals, silent);
+    else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
+    else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};
+  } catch (const std::bad_alloc&) {
+    result = {rtFatal, EC_NoMemory, {}, {}};
+  } catch (const std::exception&) {
+    result = MeshFileReadFailure(theFileName);
+  }
+
+  auto fail = [&clearContent](TReturnStruct r) {
+    r.returnType = rtFatal;
+    clearContent();
+    return r;
+  };
+  if (result.returnType == rtFatal) return fail(result);
+  if (edges.empty() || vertices.empty()) return fail(result);
+  if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
+
+  int32_t m = -1;
+  try {
+    TMeshHelperArray helperAr(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const size_t p = 3 * (i / 3) + (i + 2) % 3;
+      const int32_t a = edges[i].v, b = edges[p].v;
+      helperAr[i] = {static_cast<int32_t>(i), std::min(a, b), std::max(a, b)};
+    }
+    QuickSortHelpArray(helperAr, 0, static_cast<int32_t>(helperAr.size()) - 1);
+    if (Consolidate(helperAr) < 0) return fail(result);
+    m = TestManifold(nullptr, helperAr);
+  } catch (const std::bad_alloc&) {
+    return fail(result);
+  }
+  if (m < 0) return fail(result);
+
+  SetDirty(false, d_ObjectLoaded, "");
+  TMainServices& services = MainServices();
+  if (!silent) {
+    const TFormatSettings locale = DefaultLocaleFormatSettings();
+    services.PostToConsole(
+        Format("Loaded Mesh from file \"%s\". Vertices:  %.0n. Triangles:  %.0n.",
+               {theFileName, double(vertices.size()), double(edges.size() / 3)}, locale),
+        0, -1);
+    if (!HasConnectivity())
+      services.PostToConsole("Caution: this Mesh has no connectivity, it is a triangle soup.", 1, -1);
+    const int32_t isolated = SelectIsolatedTris(false);
+    if (isolated > 0) services.PostToConsole(Format("Isolated triangles: %d.", {isolated}), 1, -1);
+  }
+  if (m > 0) {
+    if (!silent)
+      services.PostToConsole(
+          "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
+    if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
+  }
+  CalculateVertexNormalsFromFaces(false);
+  FixWindingNormalsCompatibility();
+  NormalizeNormals();
+  if (readAO) {
+    SetAmbientOcclusion(true);
+    needsAmbientRecalc = false;
+  } else {
+    needsAmbientRecalc = true;
+  }
+  SurfaceHasChangedSoUpdateDependents({tcHoles, tcBounding, tcDynamics});
+  return result;
+}

@@ -1,0 +1,10 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  io/mesh_file_common.cpp
+  io/mesh_load.cpp
+  io/off_reader.cpp
+  io/ply_format.cpp
+  io/ply_reader.cpp
+  io/ply_writer.cpp
+  io/stl_file.cpp
+)
