@@ -21,11 +21,15 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
       const std::vector<std::string_view> tok = SplitMeshTokens(line);
       if (tok.empty()) continue;
       ++contentLine;
-      if (contentLine == 1) continue;
+      // Some writers put the counts on the header line ("OFF 8 6 12").
+      const bool countsOnHeader = contentLine == 1 && tok.size() >= 3 && tok[0] == "OFF";
+      if (countsOnHeader) ++contentLine;
+      else if (contentLine == 1) continue;
       if (contentLine == 2) {
-        if (tok.size() < 2) throw EMeshFileFormat("no counts");
-        nV = MeshTokenToInt(tok[0]);
-        const int64_t nF = MeshTokenToInt(tok[1]);
+        const size_t first = countsOnHeader ? 1 : 0;
+        if (tok.size() < first + 2) throw EMeshFileFormat("no counts");
+        nV = MeshTokenToInt(tok[first]);
+        const int64_t nF = MeshTokenToInt(tok[first + 1]);
         // Each vertex and face takes a line of a few bytes, which bounds the counts.
         if (nV <= 0 || nF <= 0 || nV > int64_t(bytes.size()) || nF > int64_t(bytes.size()) ||
             nF > std::numeric_limits<int32_t>::max() / 3)

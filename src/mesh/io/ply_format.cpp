@@ -29,7 +29,8 @@ struct TPlyNameEntry {
   TplyPropName code;
   bool list;
 };
-const std::array<TPlyNameEntry, 20> PlyPropNames{{{"x", plyX, false},
+// "vertex_index" is the name most other programs write for the face corners.
+const std::array<TPlyNameEntry, 21> PlyPropNames{{{"x", plyX, false},
                                                   {"y", plyY, false},
                                                   {"z", plyZ, false},
                                                   {"nx", plyNX, false},
@@ -46,6 +47,7 @@ const std::array<TPlyNameEntry, 20> PlyPropNames{{{"x", plyX, false},
                                                   {"quality", plyQ, false},
                                                   {"attr", plyQ, false},
                                                   {"vertex_indices", plyVIdx, true},
+                                                  {"vertex_index", plyVIdx, true},
                                                   {"group", plyFaceGroup, false},
                                                   {"texcoord", plyTexCoord, true},
                                                   {"ao", plyAO, false}}};
