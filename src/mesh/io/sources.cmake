@@ -1,6 +1,7 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
   io/mesh_file_common.cpp
+  io/mesh_linked_file.cpp
   io/mesh_load.cpp
   io/off_reader.cpp
   io/ply_format.cpp

@@ -31,6 +31,12 @@ public:
   void SaveCapturedView(int32_t Idx) override;
   void RestoreCapturedView(int32_t Idx) override;
   std::string XMLTypeName() const override { return "Mesh"; }
+  // The linked file (io/mesh_linked_file.cpp). A file that does not load is reported on
+  // the console and leaves the record empty; nothing is raised, so the patient opens.
+  bool ReloadFromFile() override;
+  // Writes binary PLY in millimetres beside aFileName's name (extension ".ply") with
+  // everything the mesh holds; raises EAbort, the record's file kept, when it cannot.
+  void SaveDefault(const std::string& aFileName) override;
 
   void SetAmbientOcclusion(bool Value);
   void SetShowTexture(bool Value) { FShowTexture = Value; }
