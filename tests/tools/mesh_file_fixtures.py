@@ -2,8 +2,8 @@
 """Makes the mesh-file fixtures of tests/data/mesh/files and their reference figures.
 
 Outside files: OpenSCAD (apt: openscad) exports a small holed prism as text STL and OFF;
-`assimp export` (apt: assimp-utils) converts the OFF to binary PLY, text PLY and binary
-STL. Our files: the mesh tests write the OFF through our PLY and STL writers into this
+`assimp export` (apt: assimp-utils) converts the OFF to binary PLY, text PLY, binary STL
+and OBJ. Our files: the mesh tests write the OFF through our PLY and STL writers into this
 folder when MORVANE_MESH_FILE_FIXTURES names it. python3-open3d reads every file (vertex and
 triangle arrays) and admesh (apt: admesh) measures the STL files; the figures go to
 references.json. Run by hand after building mesh_tests:
@@ -59,6 +59,7 @@ def main():
     run("assimp", "export", "openscad_prism.off", "assimp_prism_binary.ply", "-fplyb")
     run("assimp", "export", "openscad_prism.off", "assimp_prism_text.ply", "-fply")
     run("assimp", "export", "openscad_prism.off", "assimp_prism.stl", "-fstlb")
+    run("assimp", "export", "openscad_prism.off", "assimp_prism.obj", "-fobjnomtl")
     env = dict(os.environ, MORVANE_MESH_FILE_FIXTURES=OUT)
     subprocess.run([os.path.abspath(sys.argv[1]), "--gtest_filter=MeshFileReferences.OurFiles*"], env=env, check=True,
                    stdout=subprocess.DEVNULL)
@@ -67,7 +68,7 @@ def main():
         "ours_prism.stl": {"admesh": admesh("ours_prism.stl")},
         "assimp_prism.stl": {"admesh": admesh("assimp_prism.stl")},
     }
-    for name in ("openscad_prism.off", "assimp_prism_binary.ply", "assimp_prism_text.ply",
+    for name in ("openscad_prism.off", "assimp_prism.obj", "assimp_prism_binary.ply", "assimp_prism_text.ply",
                  "ours_prism_binary.ply", "ours_prism_text.ply"):
         refs.setdefault(name, {})["open3d"] = open3d_arrays(name)
     with open(os.path.join(OUT, "references.json"), "w") as f:

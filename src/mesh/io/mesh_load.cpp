@@ -53,7 +53,8 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   bool readNormals = false, readAO = false;
   const std::string ext = UpperExtension(theFileName);
   try {
-    if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
+    if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals, silent);
+    else if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
     else if (ext == ".STL") result = LoadFromSTLFile(theFileName, aGauge, readNormals, silent);
     else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
     else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};

@@ -3,6 +3,7 @@ list(APPEND MESH_SOURCES
   io/mesh_file_common.cpp
   io/mesh_linked_file.cpp
   io/mesh_load.cpp
+  io/obj_file.cpp
   io/off_reader.cpp
   io/ply_format.cpp
   io/ply_reader.cpp

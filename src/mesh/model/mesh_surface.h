@@ -175,6 +175,8 @@ public:
                                 bool& readNormals, bool& readAO);
   TReturnStruct LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals, bool silent);
+  TReturnStruct LoadFromOBJFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
   TReturnStruct LoadFromOFFFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
   // Writers return 0 when the file was written complete, -1 when it was not (the old
@@ -182,6 +184,10 @@ public:
   int32_t SaveToPLYFile(const std::string& theFileName, bool binFormat, bool saveNormals,
                         bool saveVertexCols, bool saveVertexAttr, bool saveTex, bool saveAO,
                         bool saveSelections, float theUnit) const;
+  // Positions in the default mesh unit, so that the OBJ reader reads them back at the same
+  // size; colours as 0..255 integers (vertexCol255) or 0..1 reals.
+  int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclTex, bool inclSel,
+                        bool inclVertexCols, bool vertexCol255) const;
   int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)

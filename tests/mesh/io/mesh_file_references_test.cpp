@@ -94,7 +94,8 @@ TEST_F(MeshFileReferences, OurFilesAreWhatOpen3dAndAdmeshRead)
 
 TEST_F(MeshFileReferences, OutsideFilesLoadToTheReferenceArrays)
 {
-  for (const char* name : {"openscad_prism.off", "assimp_prism_binary.ply", "assimp_prism_text.ply"}) {
+  for (const char* name :
+       {"openscad_prism.off", "assimp_prism.obj", "assimp_prism_binary.ply", "assimp_prism_text.ply"}) {
     TMeshSurface m;
     ASSERT_NE(m.LoadFromFile(FixturePath(name), nullptr, true).returnType, rtFatal) << name;
     ExpectOpen3dArrays(m, name);

@@ -4,6 +4,7 @@ list(APPEND MESH_TEST_SOURCES
   io/mesh_file_references_test.cpp
   io/mesh_linked_file_test.cpp
   io/mesh_load_test.cpp
+  io/obj_file_test.cpp
   io/off_file_test.cpp
   io/ply_file_test.cpp
   io/stl_file_test.cpp
