@@ -9,4 +9,6 @@ list(APPEND MESH_SOURCES
   io/ply_reader.cpp
   io/ply_writer.cpp
   io/stl_file.cpp
+  io/tsb_reader.cpp
+  io/wrl_reader.cpp
 )

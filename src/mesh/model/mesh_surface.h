@@ -179,6 +179,10 @@ public:
                                 bool& readNormals, bool silent);
   TReturnStruct LoadFromOFFFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
+  TReturnStruct LoadFromWRLFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
   // Writers return 0 when the file was written complete, -1 when it was not (the old
   // file, if any, is then left as it was). theUnit: model units per file unit.
   int32_t SaveToPLYFile(const std::string& theFileName, bool binFormat, bool saveNormals,

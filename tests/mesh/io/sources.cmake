@@ -8,4 +8,5 @@ list(APPEND MESH_TEST_SOURCES
   io/off_file_test.cpp
   io/ply_file_test.cpp
   io/stl_file_test.cpp
+  io/wrl_tsb_file_test.cpp
 )
