@@ -60,3 +60,36 @@ std::string FileBytes(const std::string& fileName)
   s << in.rdbuf();
   return s.str();
 }
+
+std::string Tsb::Bytes() const
+{
+  std::string s = "TS";
+  auto put = [&s](const auto& v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(int32_t(3));
+  s += "abc";
+  const uint32_t tris[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, lastIndex == 3 ? 2u : lastIndex}};
+  auto records = [&](uint32_t offset) {
+    for (const auto& t : tris) {
+      s += char(count);
+      for (uint32_t i : t) {
+        const uint32_t index = offset ? (i + offset) % 4 : i;
+        if (wide) put(index);
+        else put(uint16_t(index));
+      }
+    }
+  };
+  put(uint32_t(4));
+  records(0);
+  put(secondT);
+  records(1);
+  put(uint32_t(4));
+  for (float f : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f}) put(f);
+  put(uint32_t(4));
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) put(f);
+  s += char(0);
+  put(uint32_t(1));
+  put(uint32_t(2));
+  s += "RGBRGB";
+  s.resize(s.size() - cut);
+  return s;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder per test and small helpers to write and compare mesh files.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,3 +24,14 @@ private:
 // scanner direction.
 void BuildDecoratedCube(TMeshSurface& m);
 std::string FileBytes(const std::string& fileName);
+
+// A TSB file of a tetrahedron with its texture corners, coordinates and a 2 x 1 image,
+// with knobs that damage it.
+struct Tsb {
+  bool wide = false;
+  uint8_t count = 3;
+  uint32_t secondT = 4;
+  uint32_t lastIndex = 3;
+  size_t cut = 0;  // bytes removed from the end
+  std::string Bytes() const;
+};
