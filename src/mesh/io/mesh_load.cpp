@@ -56,6 +56,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals, silent);
     else if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
     else if (ext == ".STL") result = LoadFromSTLFile(theFileName, aGauge, readNormals, silent);
+    else if (ext == ".SUR") result = LoadFromSURFile(theFileName, aGauge, readNormals);
     else if (ext == ".WRL") result = LoadFromWRLFile(theFileName, aGauge, readNormals);
     else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
     else if (ext == ".TSB") result = LoadFromTSBFile(theFileName, aGauge, readNormals, false);

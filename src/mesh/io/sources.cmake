@@ -9,6 +9,7 @@ list(APPEND MESH_SOURCES
   io/ply_reader.cpp
   io/ply_writer.cpp
   io/stl_file.cpp
+  io/sur_file.cpp
   io/tsb_reader.cpp
   io/wrl_reader.cpp
 )

@@ -179,6 +179,8 @@ public:
                                 bool& readNormals, bool silent);
   TReturnStruct LoadFromOFFFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
+  TReturnStruct LoadFromSURFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
   TReturnStruct LoadFromWRLFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
   TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,
@@ -192,6 +194,8 @@ public:
   // size; colours as 0..255 integers (vertexCol255) or 0..1 reals.
   int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclTex, bool inclSel,
                         bool inclVertexCols, bool vertexCol255) const;
+  // Positions in the default mesh unit, as the SUR reader takes them.
+  int32_t SaveToSURFile(const std::string& theFileName) const;
   int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)

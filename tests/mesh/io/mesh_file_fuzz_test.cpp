@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> Seeds(const ScratchFolder& dir)
   cube.SaveToPLYFile(dir.Path("e.ply"), true, true, true, true, true, true, true, 10);
   cube.SaveToOBJFile(dir.Path("d.obj"), true, false, true, true, false);
   cube.SaveToSTLFile(dir.Path("d.stl"), false, 10);
-  for (const char* f : {"d.ply", "e.ply", "d.obj", "d.stl"})
+  cube.SaveToSURFile(dir.Path("d.sur"));
+  for (const char* f : {"d.ply", "e.ply", "d.obj", "d.stl", "d.sur"})
     seeds.push_back({std::filesystem::path(f).extension().string(), FileBytes(dir.Path(f))});
   seeds.push_back({".tsb", Tsb{}.Bytes()});
   seeds.push_back({".wrl", "point [\n0 0 0,\n1 0 0,\n0 1 0\n]\ncoordIndex [\n0 1 2 -1\n]\n"});

@@ -9,5 +9,6 @@ list(APPEND MESH_TEST_SOURCES
   io/off_file_test.cpp
   io/ply_file_test.cpp
   io/stl_file_test.cpp
+  io/sur_file_test.cpp
   io/wrl_tsb_file_test.cpp
 )
