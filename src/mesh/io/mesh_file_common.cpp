@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include <filesystem>
+
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/text/format_settings.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/model/mesh_surface.h"
 
 int32_t MeshDefaultUnits = 1;
 const std::array<float, 5> MeshUnitScales{1, 10, 100, 10000, 254};
@@ -151,4 +153,33 @@ void CheckMeshIndices(const TMeshEdgeArray& edges, size_t vertexCount,
     if (e.t < 0 || static_cast<size_t>(e.t) >= std::max<size_t>(texVertexCount, 1))
       throw EMeshFileFormat("a corner names a texture coordinate the file does not hold");
   }
+}
+
+std::string CompanionFileInFolder(const std::string& meshFileName, std::string_view name)
+{
+  std::string relative(name);
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  const std::filesystem::path rel(relative);
+  if (relative.empty() || rel.is_absolute() || rel.has_root_name() || relative.find(':') != std::string::npos)
+    return {};
+  for (const auto& part : rel)
+    if (part == "..") return {};
+  return (std::filesystem::path(meshFileName).parent_path() / rel).lexically_normal().string();
+}
+
+std::string CompanionFileName(const std::string& meshFileName, const char* extension)
+{
+  std::string name = std::filesystem::path(meshFileName).filename().replace_extension(extension).string();
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+void LoadNamedTexture(TMeshSurface& mesh, const std::string& meshFileName, std::string_view name,
+                      TReturnStruct& result)
+{
+  const std::string file = CompanionFileInFolder(meshFileName, name);
+  if (!file.empty() && mesh.LoadTexture(file) == 0) return;
+  result.returnType = rtWarning;
+  result.errorCode = ECW_TexLoadError;
+  result.title = Format("Could not read texture from file \"%s\"", {file.empty() ? std::string(name) : file});
 }

@@ -80,6 +80,18 @@ double MeshTokenToFloat(std::string_view token);
 // A decimal integer; raises EMeshFileFormat otherwise or when it does not fit.
 int64_t MeshTokenToInt(std::string_view token);
 
+// A companion file (texture, material) named inside a mesh file: the name joined to the
+// folder of the mesh file. Empty (refused) for an absolute name or one with a ".." part, so
+// that a file never leads outside its folder. Backslashes count as folder separators.
+std::string CompanionFileInFolder(const std::string& meshFileName, std::string_view name);
+// The companion's name for a written mesh: its file name with the extension replaced and
+// every blank made "_", so that it stays one token.
+std::string CompanionFileName(const std::string& meshFileName, const char* extension);
+// Loads the texture a mesh file names; a refused name or a picture that does not load
+// makes the result rtWarning, ECW_TexLoadError, "Could not read texture from file "%s"".
+void LoadNamedTexture(class TMeshSurface& mesh, const std::string& meshFileName, std::string_view name,
+                      TReturnStruct& result);
+
 // Steps a progress bar through 64 positions as done/total grows; nothing for a null bar.
 class TMeshLoadProgress {
 public:

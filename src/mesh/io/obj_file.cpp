@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "framework/files/file_io.h"
@@ -52,8 +53,10 @@ std::vector<std::string_view> SplitObjLines(std::string_view text)
 bool HasKeyword(std::string_view line, std::string_view keyword)
 {
   if (line.size() <= keyword.size()) return false;
-  for (size_t i = 0; i < keyword.size(); ++i)
-    if ((line[i] | 0x20) != keyword[i]) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    const char c = line[i] >= 'A' && line[i] <= 'Z' ? char(line[i] - 'A' + 'a') : line[i];
+    if (c != keyword[i]) return false;
+  }
   return line[keyword.size()] == ' ' || line[keyword.size()] == '\t';
 }
 
@@ -69,6 +72,32 @@ int32_t CornerIndex(std::string_view text, size_t defined)
   const int64_t i = MeshTokenToInt(text) - 1;
   if (i < 0 || static_cast<uint64_t>(i) >= defined) throw EMeshFileFormat("an index outside what was defined");
   return static_cast<int32_t>(i);
+}
+
+// The diffuse texture the material file names ("map_Kd", the last such line), both taken
+// inside the folder of the OBJ file. A material file that does not exist means no texture.
+void LoadMaterialTexture(TMeshSurface& mesh, const std::string& objFileName, const std::string& materialName,
+                         TReturnStruct& result)
+{
+  const std::string material = CompanionFileInFolder(objFileName, materialName);
+  std::error_code ec;
+  if (!material.empty() && !std::filesystem::is_regular_file(material, ec)) return;
+  std::string texture;
+  try {
+    if (material.empty()) throw EMeshFileFormat("a material file outside the folder");
+    const std::string text = ReadWholeFile(material);
+    for (std::string_view raw : SplitObjLines(text)) {
+      const std::string_view line = TrimMeshLine(raw);
+      if (line.size() > 7 && HasKeyword(line, "map_kd") && line[6] == ' ') texture = std::string(line.substr(7));
+    }
+  } catch (const std::exception&) {
+    result.returnType = rtWarning;
+    result.errorCode = ECW_TexFileNameError;
+    result.title = "Could not load texture";
+    result.subtitle = Format("Could not read texture file name from file %s", {materialName});
+    return;
+  }
+  if (!texture.empty()) LoadNamedTexture(mesh, objFileName, texture, result);
 }
 
 }  // namespace
@@ -90,6 +119,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
   TMeshEdgeArray corners;
   T1DByteVector groups;
   uint8_t group = 0;
+  std::string materialFile;
   try {
     TMeshLoadProgress progress(aGauge, bytes.size());
     uint64_t done = 0;
@@ -130,6 +160,8 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
         const std::vector<std::string_view> tok = ObjTokens(line);
         if (tok.size() < 3) continue;
         texs.push_back({static_cast<float>(MeshTokenToFloat(tok[1])), static_cast<float>(MeshTokenToFloat(tok[2]))});
+      } else if (HasKeyword(line, "mtllib")) {
+        materialFile = std::string(line.substr(7));
       } else if (HasKeyword(line, "g")) {
         const std::vector<std::string_view> tok = ObjTokens(line);
         int64_t g = 0;
@@ -180,6 +212,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
   else texVertices = std::move(texs);
   TReturnStruct result;
   if (!silent) SetNoMeshUnitsWarning(result);
+  if (!materialFile.empty()) LoadMaterialTexture(*this, theFileName, materialFile, result);
   return result;
 }
 
@@ -190,7 +223,10 @@ int32_t TMeshSurface::SaveToOBJFile(const std::string& theFileName, bool inclNor
   const bool hasSel = inclSel && ContainsSelection(0);
   const double mult = 1.0 / DefaultMeshUnitScale();
   try {
+    const std::string mtlName = hasTex ? CompanionFileName(theFileName, ".mtl") : "";
+    const std::string pngName = hasTex ? CompanionFileName(theFileName, ".png") : "";
     std::string out = "# Zelk Software - Morvane\r\n";
+    if (hasTex) out += "mtllib " + mtlName + "\r\n";
     for (const TMeshVertex& v : vertices) {
       out += Format("v %.6f %.6f %.6f", {v.x * mult, v.y * mult, v.z * mult});
       if (inclVertexCols && vertexCol255) out += Format(" %d %d %d", {int(v.r), int(v.g), int(v.b)});
@@ -223,6 +259,12 @@ int32_t TMeshSurface::SaveToOBJFile(const std::string& theFileName, bool inclNor
       }
     }
     WriteFileAtomically(theFileName, out);
+    if (hasTex) {
+      WriteFileAtomically(CompanionFileInFolder(theFileName, mtlName),
+                          "newmtl my_mtl\r\nKa 0.2 0.2 0.2\r\nKd 0.8 0.8 0.8\r\nillum 1\r\nmap_Ka " + pngName +
+                              "\r\nmap_Kd " + pngName + "\r\n");
+      SaveTextureToPNG(CompanionFileInFolder(theFileName, pngName));
+    }
   } catch (const std::exception&) {
     return -1;
   }

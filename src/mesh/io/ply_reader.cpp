@@ -75,6 +75,7 @@ public:
   void Prepare(bool& readNormals, bool& readAO);
   void ReadItem(const TPlyElement& el, int64_t i, TPlyValueSource& src);
   void Finish();
+  bool HasTextureCoordinates() const { return vertexTex_ || cornerTex_; }
 
 private:
   void ReadVertex(const TPlyElement& el, int64_t i, TPlyValueSource& src);
@@ -276,6 +277,8 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
     reader.Finish();
     if (header.hasScaling) result.returnType = rtOK;
     else SetNoMeshUnitsWarning(result);
+    if (reader.HasTextureCoordinates() && !header.textureFile.empty())
+      LoadNamedTexture(*this, theFileName, header.textureFile, result);
   } catch (const EStreamError&) {
     return MeshFileReadFailure(theFileName);
   } catch (const EMeshFileFormat&) {

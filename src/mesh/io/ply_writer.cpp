@@ -18,11 +18,12 @@ template <typename T> void PutLE(std::string& out, T value)
 
 std::string PlyHeaderText(const TMeshSurface& mesh, bool binFormat, bool saveNormals,
                           bool saveCols, bool saveAttr, bool saveTex, bool saveAO,
-                          bool saveSel, bool saveDir, float theUnit)
+                          bool saveSel, bool saveDir, float theUnit, const std::string& texName)
 {
   std::string h = "ply\n";
   h += binFormat ? "format binary_little_endian 1.0\n" : "format ascii 1.0\n";
   h += "comment created by Morvane, Zelk Software\n";
+  if (!texName.empty()) h += "comment TextureFile " + texName + "\n";
   h += "comment scaling " + Format("%g", {double(theUnit) / LengthUnitFactor}) + "\n";
   h += Format("element vertex %d\n", {static_cast<int64_t>(mesh.vertices.size())});
   h += "property float x\nproperty float y\nproperty float z\n";
@@ -56,8 +57,10 @@ int32_t TMeshSurface::SaveToPLYFile(const std::string& theFileName, bool binForm
     return t >= 0 && static_cast<size_t>(t) < texVertices.size() ? texVertices[t] : TMeshTexVertex{0, 0};
   };
   try {
+    // The picture goes beside the file, named in the header when the mesh has one.
+    const std::string texName = saveTex && HasTexture() ? CompanionFileName(theFileName, ".png") : "";
     std::string out = PlyHeaderText(*this, binFormat, saveNormals, saveVertexCols, saveVertexAttr,
-                                    saveTex, saveAO, saveSel, saveDir, theUnit);
+                                    saveTex, saveAO, saveSel, saveDir, theUnit, texName);
     if (binFormat) {
       const size_t vSize = 12 + (saveNormals ? 12 : 0) + (saveVertexCols ? 3 : 0) +
                            (saveVertexAttr ? 4 : 0) + (saveAO ? 1 : 0);
@@ -117,6 +120,7 @@ int32_t TMeshSurface::SaveToPLYFile(const std::string& theFileName, bool binForm
         out += Format("%.7g %.7g %.7g\n", {double(scannerDir[0]), double(scannerDir[1]), double(scannerDir[2])});
     }
     WriteFileAtomically(theFileName, out);
+    if (!texName.empty()) SaveTextureToPNG(CompanionFileInFolder(theFileName, texName));
   } catch (const std::exception&) {
     return -1;
   }

@@ -198,6 +198,17 @@ public:
   int32_t SaveToSURFile(const std::string& theFileName) const;
   int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
 
+  // -- texture image (texture/mesh_texture.cpp)
+  // Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at
+  // most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
+  // texture unchanged. An empty name does nothing and gives 0.
+  int32_t LoadTexture(const std::string& theFileName);
+  void DeleteTexture();
+  // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
+  void SaveTextureToPNG(const std::string& theFileName) const;
+  // Every vertex takes the mean texture colour at its corners; nothing without a texture.
+  void ConvertTexToVertexColors();
+
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
   // ignored) with equal corners welded (exact Double equality, -0 equal to +0; a NaN
