@@ -55,11 +55,13 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   try {
     if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals, silent);
     else if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
+    else if (ext == ".OPM") result = LoadFromOPMFile(theFileName, aGauge, readNormals);
     else if (ext == ".STL") result = LoadFromSTLFile(theFileName, aGauge, readNormals, silent);
     else if (ext == ".SUR") result = LoadFromSURFile(theFileName, aGauge, readNormals);
     else if (ext == ".WRL") result = LoadFromWRLFile(theFileName, aGauge, readNormals);
     else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
     else if (ext == ".TSB") result = LoadFromTSBFile(theFileName, aGauge, readNormals, false);
+    else if (ext == ".TR0") result = LoadFromTR0File(theFileName, aGauge, readNormals);
     else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};
   } catch (const std::bad_alloc&) {
     result = {rtFatal, EC_NoMemory, {}, {}};

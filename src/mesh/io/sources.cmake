@@ -8,6 +8,7 @@ list(APPEND MESH_SOURCES
   io/ply_format.cpp
   io/ply_reader.cpp
   io/ply_writer.cpp
+  io/scan_readers.cpp
   io/stl_file.cpp
   io/sur_file.cpp
   io/tsb_reader.cpp

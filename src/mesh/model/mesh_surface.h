@@ -181,6 +181,11 @@ public:
                                 bool& readNormals);
   TReturnStruct LoadFromSURFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
+  TReturnStruct LoadFromOPMFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  // Keeps the file's normals in the vertices but reports readNormals False.
+  TReturnStruct LoadFromTR0File(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
   TReturnStruct LoadFromWRLFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
   TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,

@@ -2,6 +2,7 @@
 // with an empty mesh or gives a mesh whose every index lies inside its arrays; nothing
 // raises and nothing hangs.
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -46,6 +47,25 @@ std::vector<std::pair<std::string, std::string>> Seeds(const ScratchFolder& dir)
   for (const char* f : {"d.ply", "e.ply", "d.obj", "d.stl", "d.sur"})
     seeds.push_back({std::filesystem::path(f).extension().string(), FileBytes(dir.Path(f))});
   seeds.push_back({".tsb", Tsb{}.Bytes()});
+  TMeshSurface tetra;
+  BuildTetrahedron(tetra);
+  std::string opm(12, '\0'), tr0(8, '\0');
+  const int32_t counts[3] = {4, 4, 0};
+  std::memcpy(opm.data(), counts, 8);
+  std::memcpy(tr0.data() + 4, counts, 4);
+  for (const TMeshVertex& v : tetra.vertices) {
+    const float p[6] = {v.x, v.y, v.z, 0, 0, 1};
+    opm.append(reinterpret_cast<const char*>(p), 12);
+    tr0.append(reinterpret_cast<const char*>(p), 24);
+  }
+  tr0.append(reinterpret_cast<const char*>(&counts[1]), 4);
+  for (size_t k = 0; k < 4; ++k) {
+    const int32_t tri[4] = {tetra.edges[3 * k].v, tetra.edges[3 * k + 1].v, tetra.edges[3 * k + 2].v, 0};
+    opm.append(reinterpret_cast<const char*>(tri), 12);
+    tr0.append(reinterpret_cast<const char*>(tri), 16);
+  }
+  seeds.push_back({".opm", opm});
+  seeds.push_back({".tr0", tr0});
   seeds.push_back({".wrl", "point [\n0 0 0,\n1 0 0,\n0 1 0\n]\ncoordIndex [\n0 1 2 -1\n]\n"});
   return seeds;
 }

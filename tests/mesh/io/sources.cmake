@@ -8,6 +8,7 @@ list(APPEND MESH_TEST_SOURCES
   io/obj_file_test.cpp
   io/off_file_test.cpp
   io/ply_file_test.cpp
+  io/scan_file_test.cpp
   io/stl_file_test.cpp
   io/sur_file_test.cpp
   io/wrl_tsb_file_test.cpp
