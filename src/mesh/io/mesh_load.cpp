@@ -62,6 +62,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
     else if (ext == ".TSB") result = LoadFromTSBFile(theFileName, aGauge, readNormals, false);
     else if (ext == ".TR0") result = LoadFromTR0File(theFileName, aGauge, readNormals);
+    else if (ext == ".VIFF" || ext == ".XV") result = LoadFromVIFFFile(theFileName, aGauge, readNormals);
     else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};
   } catch (const std::bad_alloc&) {
     result = {rtFatal, EC_NoMemory, {}, {}};

@@ -12,5 +12,6 @@ list(APPEND MESH_SOURCES
   io/stl_file.cpp
   io/sur_file.cpp
   io/tsb_reader.cpp
+  io/viff_mesh.cpp
   io/wrl_reader.cpp
 )

@@ -186,6 +186,9 @@ public:
   // Keeps the file's normals in the vertices but reports readNormals False.
   TReturnStruct LoadFromTR0File(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
+  // A depth image as a grid mesh, with the options of AskVIFFMeshLoadOptions.
+  TReturnStruct LoadFromVIFFFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                 bool& readNormals);
   TReturnStruct LoadFromWRLFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
   TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,

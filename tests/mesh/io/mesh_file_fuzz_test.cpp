@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image/formats/viff_image.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -63,6 +64,13 @@ std::vector<std::pair<std::string, std::string>> Seeds(const ScratchFolder& dir)
     const int32_t tri[4] = {tetra.edges[3 * k].v, tetra.edges[3 * k + 1].v, tetra.edges[3 * k + 2].v, 0};
     opm.append(reinterpret_cast<const char*>(tri), 12);
     tr0.append(reinterpret_cast<const char*>(tri), 16);
+  }
+  {
+    TViffImage image;
+    image.DataStorageType = 2;
+    const uint16_t depth[9] = {900, 1000, 1100, 1000, 1000, 1000, 1200, 0, 1000};
+    image.BuildStream(MemoryStream(std::string(reinterpret_cast<const char*>(depth), sizeof depth)), 3, 3);
+    seeds.push_back({".viff", image.theStream.Bytes()});
   }
   seeds.push_back({".opm", opm});
   seeds.push_back({".tr0", tr0});

@@ -11,5 +11,6 @@ list(APPEND MESH_TEST_SOURCES
   io/scan_file_test.cpp
   io/stl_file_test.cpp
   io/sur_file_test.cpp
+  io/viff_mesh_test.cpp
   io/wrl_tsb_file_test.cpp
 )
