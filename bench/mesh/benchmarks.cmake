@@ -2,3 +2,7 @@
 # with normals, area and volume; mesh_vs_open3d.sh times Open3D on the same triangles.
 add_executable(mesh_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_bench.cpp)
 target_link_libraries(mesh_bench PRIVATE morvane_mesh benchmark::benchmark)
+# Reading and writing binary PLY and STL of 2 million triangles and OBJ of 1 million;
+# mesh_files_vs_others.sh times Open3D and assimp on the same files.
+add_executable(mesh_files_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_files_bench.cpp)
+target_link_libraries(mesh_files_bench PRIVATE morvane_mesh benchmark::benchmark)
