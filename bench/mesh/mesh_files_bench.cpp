@@ -53,24 +53,27 @@ std::string Path(const char* name)
   return Folder + "/" + name;
 }
 
+int32_t WriteFile(const TMeshSurface& m, const std::string& f)
+{
+  const std::string ext = std::filesystem::path(f).extension().string();
+  return ext == ".ply"   ? m.SaveToPLYFile(f, true, false, true, false, false, false, false, 10)
+         : ext == ".stl" ? m.SaveToSTLFile(f, true, 10)
+                         : m.SaveToOBJFile(f, false, false, false, false, false);
+}
+
 void Write(benchmark::State& state, const char* name, int32_t n)
 {
   const TMeshSurface& m = Torus(n);
   const std::string f = Path(name);
-  const std::string ext = std::filesystem::path(f).extension().string();
-  for (auto _ : state) {
-    const int32_t r = ext == ".ply"   ? m.SaveToPLYFile(f, true, false, true, false, false, false, false, 10)
-                      : ext == ".stl" ? m.SaveToSTLFile(f, true, 10)
-                                      : m.SaveToOBJFile(f, false, false, false, false, false);
-    if (r != 0) state.SkipWithError("write failed");
-  }
+  for (auto _ : state)
+    if (WriteFile(m, f) != 0) state.SkipWithError("write failed");
   state.counters["triangles"] = m.TriangleCount();
 }
 
 void Read(benchmark::State& state, const char* name, int32_t n)
 {
   const std::string f = Path(name);
-  if (!std::filesystem::exists(f)) Write(state, name, n);
+  if (!std::filesystem::exists(f) && WriteFile(Torus(n), f) != 0) state.SkipWithError("write failed");
   for (auto _ : state) {
     TMeshSurface m;
     if (m.LoadFromFile(f, nullptr, true).returnType == rtFatal) state.SkipWithError("read failed");
