@@ -6,6 +6,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -77,17 +78,18 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   };
   if (result.returnType == rtFatal) return fail(result);
   if (edges.empty() || vertices.empty()) return fail(result);
+  if (texVertices.empty()) texVertices.assign(1, TMeshTexVertex{0, 0});
+  try {
+    CheckMeshIndices(edges, vertices.size(), texVertices.size());
+  } catch (const EMeshFileFormat&) {
+    return fail(MeshFileReadFailure(theFileName));
+  }
   if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
 
   int32_t m = -1;
   try {
-    TMeshHelperArray helperAr(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-      const size_t p = 3 * (i / 3) + (i + 2) % 3;
-      const int32_t a = edges[i].v, b = edges[p].v;
-      helperAr[i] = {static_cast<int32_t>(i), std::min(a, b), std::max(a, b)};
-    }
-    QuickSortHelpArray(helperAr, 0, static_cast<int32_t>(helperAr.size()) - 1);
+    // The order of QuickSortHelpArray (va, vb, half-edge), reached in linear time.
+    TMeshHelperArray helperAr = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
     if (Consolidate(helperAr) < 0) return fail(result);
     m = TestManifold(nullptr, helperAr);
   } catch (const std::bad_alloc&) {
