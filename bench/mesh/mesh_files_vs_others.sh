@@ -24,12 +24,12 @@ for name in ("torus_2m.ply", "torus_2m.stl", "torus_1m.obj"):
     read = time.perf_counter() - t
     out = os.path.join(folder, "o3d_" + name)
     t = time.perf_counter()
-    o3d.io.write_triangle_mesh(out, mesh, write_ascii=False)
+    written = o3d.io.write_triangle_mesh(out, mesh, write_ascii=False)
     write = time.perf_counter() - t
     t = time.perf_counter()
     subprocess.run(["assimp", "export", path, os.path.join(folder, "assimp_" + name)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     assimp = time.perf_counter() - t
-    print("%-14s open3d read %7.0f ms  write %7.0f ms   assimp read+write %7.0f ms  (%d triangles)"
-          % (name, read * 1000, write * 1000, assimp * 1000, len(mesh.triangles)))
+    print("%-14s open3d read %7.0f ms  write %7.0f ms%s   assimp read+write %7.0f ms  (%d triangles)"
+          % (name, read * 1000, write * 1000, "" if written else " (failed)", assimp * 1000, len(mesh.triangles)))
 PY
