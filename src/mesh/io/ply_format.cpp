@@ -68,7 +68,10 @@ uint64_t MinItemBytes(const TPlyElement& el, bool binary)
     const TplyPropType first = p.listFlag ? p.listType : p.propType;
     if (binary && PlyTypeSize(first) == 0)
       throw EMeshFileFormat("a property of unknown type in a binary body");
-    n += binary ? static_cast<uint64_t>(PlyTypeSize(first)) : 2;  // a token and its separator
+    // Corner and texture lists hold at least three corners, or six values.
+    const uint64_t items = p.name == plyVIdx ? 3 : p.name == plyTexCoord ? 6 : 0;
+    if (binary) n += PlyTypeSize(first) + items * PlyTypeSize(p.propType);
+    else n += 2 * (1 + items);  // each token and its separator
   }
   return std::max<uint64_t>(n, binary ? 1 : 2);
 }

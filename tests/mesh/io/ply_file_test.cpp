@@ -189,6 +189,9 @@ TEST(PlyFile, DamagedFilesFailWholeAndLeaveNoMesh)
                                 "property float x\nproperty float y\nproperty float z\nend_header\n\x01\x02"},
       {"face count beyond the file", TriangleHeader + "element face 900000000\n"
                                      "property list uchar int vertex_indices\nend_header\n" + body + "3 0 1 2\n"},
+      {"binary faces too short for three corners each",
+       "ply\nformat binary_little_endian 1.0\nelement face 1000\nproperty list uchar int vertex_indices\n"
+       "end_header\n" + std::string(4000, '\x03')},
       {"not ply", "plx\nformat ascii 1.0\n"},
       {"only vertices", TriangleHeader + "end_header\n" + body},
   };
