@@ -13,7 +13,7 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
   try {
     const std::string bytes = ReadWholeFile(theFileName);
     const float scale = DefaultMeshUnitScale();
-    int64_t contentLine = 0, nV = 0;
+    int64_t contentLine = 0, nV = 0, nF = 0;
     size_t nextEdge = 0;
     for (std::string_view raw : SplitMeshLines(bytes)) {
       const std::string_view line = TrimMeshLine(raw);
@@ -29,9 +29,10 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
         const size_t first = countsOnHeader ? 1 : 0;
         if (tok.size() < first + 2) throw EMeshFileFormat("no counts");
         nV = MeshTokenToInt(tok[first]);
-        const int64_t nF = MeshTokenToInt(tok[first + 1]);
-        // Each vertex and face takes a line of a few bytes, which bounds the counts.
-        if (nV <= 0 || nF <= 0 || nV > int64_t(bytes.size()) || nF > int64_t(bytes.size()) ||
+        nF = MeshTokenToInt(tok[first + 1]);
+        // A vertex line takes at least 6 bytes ("0 0 0\n") and a face line 8 ("3 0 1 2\n").
+        const auto size = int64_t(bytes.size());
+        if (nV <= 0 || nF <= 0 || nV > size / 6 || nF > size / 8 ||
             nF > std::numeric_limits<int32_t>::max() / 3)
           throw EMeshFileFormat("bad counts");
         SetVerticesLength(static_cast<int32_t>(nV));
@@ -69,7 +70,7 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
       }
     }
     if (contentLine < 2) throw EMeshFileFormat("no counts");
-    if (contentLine < nV + 2) throw EMeshFileFormat("fewer vertex lines than announced");
+    if (contentLine < nV + 2 + nF) throw EMeshFileFormat("fewer vertex or face lines than announced");
     SetEdgesLength(static_cast<int32_t>(nextEdge));
   } catch (const EStreamError&) {
     return MeshFileReadFailure(theFileName);

@@ -39,6 +39,7 @@ TEST(OffFile, BadFilesFail)
       "OFF\n3 1\n0 0 0\n1 0\n0 1 0\n3 0 1 2\n",     // a vertex with two coordinates
       "OFF\n3 1\n0 0 0\n1 0 0\n0 1 0\n4 0 1 2\n",   // fewer corners than announced
       "OFF\n3 1\n0 0 0\n1 0 0\n",                   // vertex lines missing
+      "OFF\n3 2\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",   // a face line missing
       "OFF\n90000000 1\n0 0 0\n",                   // counts beyond the file
   };
   ScratchFolder dir;
