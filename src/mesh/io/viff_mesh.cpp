@@ -57,7 +57,10 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   const size_t bytes = SampleBytes(image.DataStorageType);
   const bool samplesUsable = image.SamplesPerPixel == 1 && bytes > 0 &&
                              size_t(image.theStream.Size()) >= size_t(W) * size_t(H) * bytes;
-  if (W < 2 || H < 2 || int64_t(W - 1) * (H - 1) * 6 > std::numeric_limits<int32_t>::max()) return result;
+  // Every image the reader accepts holds at least a byte per pixel, which bounds the grids.
+  if (W < 2 || H < 2 || int64_t(W) * H > image.theStream.Size() ||
+      int64_t(W - 1) * (H - 1) * 6 > std::numeric_limits<int32_t>::max())
+    return result;
   const float px = image.XPixelSize * 10000, py = image.YPixelSize * 10000;
   const float L = px > py ? (options.t * px) * (options.t * px) : (options.t * py) * (options.t * py);
   std::vector<float> Z(size_t(W) * H);
