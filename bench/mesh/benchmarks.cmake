@@ -7,3 +7,8 @@ target_link_libraries(mesh_bench PRIVATE morvane_mesh benchmark::benchmark)
 # spatial_vs_scipy_open3d.py times cKDTree and RaycastingScene on the same workloads.
 add_executable(mesh_spatial_bench ${CMAKE_CURRENT_LIST_DIR}/spatial_bench.cpp)
 target_link_libraries(mesh_spatial_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Reading and writing binary PLY and STL of 2 million triangles and OBJ of 1 million;
+# mesh_files_vs_others.sh times Open3D and assimp on the same files.
+add_executable(mesh_files_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_files_bench.cpp)
+target_link_libraries(mesh_files_bench PRIVATE morvane_mesh benchmark::benchmark)

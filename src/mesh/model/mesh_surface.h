@@ -34,6 +34,12 @@ public:
   void SaveCapturedView(int32_t Idx) override;
   void RestoreCapturedView(int32_t Idx) override;
   std::string XMLTypeName() const override { return "Mesh"; }
+  // The linked file (io/mesh_linked_file.cpp). A file that does not load is reported on
+  // the console and leaves the record empty; nothing is raised, so the patient opens.
+  bool ReloadFromFile() override;
+  // Writes binary PLY in millimetres beside aFileName's name (extension ".ply") with
+  // everything the mesh holds; raises EAbort, the record's file kept, when it cannot.
+  void SaveDefault(const std::string& aFileName) override;
 
   void SetAmbientOcclusion(bool Value);
   void SetShowTexture(bool Value) { FShowTexture = Value; }
@@ -164,6 +170,56 @@ public:
   static bool GroupMatches(uint8_t groupByte, int32_t sel);
   // s = 0: any triangle in a group; s < 32: low bits = s; s >= 32: top bits = s.
   bool ContainsSelection(int32_t s) const;
+
+  // -- mesh files (io/): every reader fills the mesh as a plain triangle list with every
+  // index checked; LoadFromFile clears the record, picks the reader by extension and
+  // builds the connectivity. A failed load leaves no vertices and no half-edges.
+  TReturnStruct LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge, bool silent);
+  TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool& readAO);
+  TReturnStruct LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
+  TReturnStruct LoadFromOBJFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
+  TReturnStruct LoadFromOFFFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  TReturnStruct LoadFromSURFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  TReturnStruct LoadFromOPMFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  // Keeps the file's normals in the vertices but reports readNormals False.
+  TReturnStruct LoadFromTR0File(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  // A depth image as a grid mesh, with the options of AskVIFFMeshLoadOptions.
+  TReturnStruct LoadFromVIFFFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                 bool& readNormals);
+  TReturnStruct LoadFromWRLFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals);
+  TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                bool& readNormals, bool silent);
+  // Writers return 0 when the file was written complete, -1 when it was not (the old
+  // file, if any, is then left as it was). theUnit: model units per file unit.
+  int32_t SaveToPLYFile(const std::string& theFileName, bool binFormat, bool saveNormals,
+                        bool saveVertexCols, bool saveVertexAttr, bool saveTex, bool saveAO,
+                        bool saveSelections, float theUnit) const;
+  // Positions in the default mesh unit, so that the OBJ reader reads them back at the same
+  // size; colours as 0..255 integers (vertexCol255) or 0..1 reals.
+  int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclTex, bool inclSel,
+                        bool inclVertexCols, bool vertexCol255) const;
+  // Positions in the default mesh unit, as the SUR reader takes them.
+  int32_t SaveToSURFile(const std::string& theFileName) const;
+  int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
+
+  // -- texture image (texture/mesh_texture.cpp)
+  // Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at
+  // most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
+  // texture unchanged. An empty name does nothing and gives 0.
+  int32_t LoadTexture(const std::string& theFileName);
+  void DeleteTexture();
+  // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
+  void SaveTextureToPNG(const std::string& theFileName) const;
+  // Every vertex takes the mean texture colour at its corners; nothing without a texture.
+  void ConvertTexToVertexColors();
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points

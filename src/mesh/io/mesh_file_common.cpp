@@ -1,0 +1,185 @@
+#include "mesh/io/mesh_file_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <filesystem>
+
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/text/format_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+int32_t MeshDefaultUnits = 1;
+const std::array<float, 5> MeshUnitScales{1, 10, 100, 10000, 254};
+const std::array<const char*, 5> MeshUnitNames{"tenths of mm", "mm", "cm", "m", "inches"};
+
+namespace {
+
+const char* const ReadReasons =
+    "Possible reasons for this error:\r\n- Data are not of the expected format\r\n"
+    "- Data are corrupt";
+const char* const AccessReasons =
+    "Possible reasons for this error:\r\n- File was renamed or deleted\r\n"
+    "- You do not have access permission to this file\r\n- Another programme is using the "
+    "file\r\n- File name is invalid";
+
+int32_t ValidUnitIndex()
+{
+  return MeshDefaultUnits >= 0 && MeshDefaultUnits < 5 ? MeshDefaultUnits : 1;
+}
+
+}  // namespace
+
+TReturnStruct MeshFileAccessFailure(const std::string& fileName)
+{
+  return {rtFatal, EC_FileLoadError, Format("Could not access file:\r\n%s", {fileName}),
+          AccessReasons};
+}
+
+TReturnStruct MeshFileReadFailure(const std::string& fileName)
+{
+  return {rtFatal, EC_FileLoadError, Format("Could not read data from file:\r\n%s", {fileName}),
+          ReadReasons};
+}
+
+void SetNoMeshUnitsWarning(TReturnStruct& result)
+{
+  result.returnType = rtWarning;
+  result.errorCode = ECW_NoMeshUnits;
+  result.title = Format("Mesh file does not specify units of measurement. \"%s\" were assumed.",
+                        {MeshUnitNames[ValidUnitIndex()]});
+}
+
+float DefaultMeshUnitScale()
+{
+  return MeshUnitScales[ValidUnitIndex()];
+}
+
+void TMeshByteReader::Need(size_t n) const
+{
+  if (n > bytes_.size() - pos_) throw EMeshFileFormat("the file ends early");
+}
+
+void TMeshByteReader::Seek(size_t pos)
+{
+  if (pos > bytes_.size()) throw EMeshFileFormat("the file ends early");
+  pos_ = pos;
+}
+
+void TMeshByteReader::Skip(size_t n)
+{
+  Need(n);
+  pos_ += n;
+}
+
+std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators)
+{
+  std::vector<std::string_view> tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    const size_t start = line.find_first_not_of(separators, i);
+    if (start == std::string_view::npos) break;
+    size_t end = line.find_first_of(separators, start);
+    if (end == std::string_view::npos) end = line.size();
+    tokens.push_back(line.substr(start, end - start));
+    i = end;
+  }
+  return tokens;
+}
+
+std::string_view TrimMeshLine(std::string_view line)
+{
+  size_t a = 0, b = line.size();
+  while (a < b && static_cast<unsigned char>(line[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(line[b - 1]) <= ' ') --b;
+  return line.substr(a, b - a);
+}
+
+std::vector<std::string_view> SplitMeshLines(std::string_view text)
+{
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+double MeshTokenToFloat(std::string_view token)
+{
+  double value;
+  if (!TryStrToFloat(token, value, FileFormatSettings))
+    throw EMeshFileFormat("not a number: " + std::string(token));
+  return value;
+}
+
+int64_t MeshTokenToInt(std::string_view token)
+{
+  int64_t value;
+  if (!TryStrToInt64(token, value)) throw EMeshFileFormat("not an integer: " + std::string(token));
+  return value;
+}
+
+TMeshLoadProgress::TMeshLoadProgress(TProgressGauge* gauge, uint64_t total)
+    : gauge_(gauge), total_(total)
+{
+  if (!gauge_) return;
+  gauge_->SetMax(64);
+  gauge_->SetPosition(0);
+}
+
+void TMeshLoadProgress::Step(uint64_t done)
+{
+  if (!gauge_ || total_ == 0) return;
+  const auto pos = static_cast<int32_t>(std::min<uint64_t>(64, 64 * done / total_));
+  if (pos <= shown_) return;
+  shown_ = pos;
+  ProgressBarStep(gauge_, pos);
+}
+
+void CheckMeshIndices(const TMeshEdgeArray& edges, size_t vertexCount,
+                      size_t texVertexCount)
+{
+  for (const TMeshEdge& e : edges) {
+    if (e.v < 0 || static_cast<size_t>(e.v) >= vertexCount)
+      throw EMeshFileFormat("a corner names a vertex the file does not hold");
+    if (e.t < 0 || static_cast<size_t>(e.t) >= std::max<size_t>(texVertexCount, 1))
+      throw EMeshFileFormat("a corner names a texture coordinate the file does not hold");
+  }
+}
+
+std::string CompanionFileInFolder(const std::string& meshFileName, std::string_view name)
+{
+  std::string relative(name);
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  const std::filesystem::path rel(relative);
+  if (relative.empty() || rel.is_absolute() || rel.has_root_name() || relative.find(':') != std::string::npos)
+    return {};
+  for (const auto& part : rel)
+    if (part == "..") return {};
+  return (std::filesystem::path(meshFileName).parent_path() / rel).lexically_normal().string();
+}
+
+std::string CompanionFileName(const std::string& meshFileName, const char* extension)
+{
+  std::string name = std::filesystem::path(meshFileName).filename().replace_extension(extension).string();
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+void LoadNamedTexture(TMeshSurface& mesh, const std::string& meshFileName, std::string_view name,
+                      TReturnStruct& result)
+{
+  const std::string file = CompanionFileInFolder(meshFileName, name);
+  if (!file.empty() && mesh.LoadTexture(file) == 0) return;
+  result.returnType = rtWarning;
+  result.errorCode = ECW_TexLoadError;
+  result.title = Format("Could not read texture from file \"%s\"", {file.empty() ? std::string(name) : file});
+}

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_helper_array.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+std::string UpperExtension(const std::string& fileName)
+{
+  const size_t slash = fileName.find_last_of("/\\:");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext;
+}
+
+}  // namespace
+
+TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                         bool silent)
+{
+  TReturnStruct result;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(theFileName, ec)) {
+    result.returnType = rtFatal;
+    result.errorCode = EC_FileNotFound;
+    return result;
+  }
+  if (std::filesystem::file_size(theFileName, ec) == 0 || ec) {
+    result.returnType = rtFatal;
+    result.errorCode = ec ? EC_FileNotFound : EC_FileZeroSize;
+    return result;
+  }
+
+  // A reload starts from a fresh record: nothing of the previous content survives.
+  auto clearContent = [this] {
+    vertices.clear();
+    edges.clear();
+    groupingTris.clear();
+    texVertices.assign(1, TMeshTexVertex{0, 0});
+  };
+  clearContent();
+  ClearMeshHolesInfo();
+
+  bool readNormals = false, readAO = false;
+  const std::string ext = UpperExtension(theFileName);
+  try {
+    if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals, silent);
+    else if (ext == ".PLY") result = LoadFromPLYFile(theFileName, aGauge, readNormals, readAO);
+    else if (ext == ".OPM") result = LoadFromOPMFile(theFileName, aGauge, readNormals);
+    else if (ext == ".STL") result = LoadFromSTLFile(theFileName, aGauge, readNormals, silent);
+    else if (ext == ".SUR") result = LoadFromSURFile(theFileName, aGauge, readNormals);
+    else if (ext == ".WRL") result = LoadFromWRLFile(theFileName, aGauge, readNormals);
+    else if (ext == ".OFF") result = LoadFromOFFFile(theFileName, aGauge, readNormals);
+    else if (ext == ".TSB") result = LoadFromTSBFile(theFileName, aGauge, readNormals, false);
+    else if (ext == ".TR0") result = LoadFromTR0File(theFileName, aGauge, readNormals);
+    else if (ext == ".VIFF" || ext == ".XV") result = LoadFromVIFFFile(theFileName, aGauge, readNormals);
+    else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};
+  } catch (const std::bad_alloc&) {
+    result = {rtFatal, EC_NoMemory, {}, {}};
+  } catch (const std::exception&) {
+    result = MeshFileReadFailure(theFileName);
+  }
+
+  auto fail = [&clearContent](TReturnStruct r) {
+    r.returnType = rtFatal;
+    clearContent();
+    return r;
+  };
+  if (result.returnType == rtFatal) return fail(result);
+  if (edges.empty() || vertices.empty()) return fail(result);
+  if (texVertices.empty()) texVertices.assign(1, TMeshTexVertex{0, 0});
+  try {
+    CheckMeshIndices(edges, vertices.size(), texVertices.size());
+  } catch (const EMeshFileFormat&) {
+    return fail(MeshFileReadFailure(theFileName));
+  }
+  if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
+
+  int32_t m = -1;
+  try {
+    // The order of QuickSortHelpArray (va, vb, half-edge), reached in linear time.
+    TMeshHelperArray helperAr = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
+    if (Consolidate(helperAr) < 0) return fail(result);
+    m = TestManifold(nullptr, helperAr);
+  } catch (const std::bad_alloc&) {
+    return fail(result);
+  }
+  if (m < 0) return fail(result);
+
+  SetDirty(false, d_ObjectLoaded, "");
+  TMainServices& services = MainServices();
+  if (!silent) {
+    const TFormatSettings locale = DefaultLocaleFormatSettings();
+    services.PostToConsole(
+        Format("Loaded Mesh from file \"%s\". Vertices:  %.0n. Triangles:  %.0n.",
+               {theFileName, double(vertices.size()), double(edges.size() / 3)}, locale),
+        0, -1);
+    if (!HasConnectivity())
+      services.PostToConsole("Caution: this Mesh has no connectivity, it is a triangle soup.", 1, -1);
+    const int32_t isolated = SelectIsolatedTris(false);
+    if (isolated > 0) services.PostToConsole(Format("Isolated triangles: %d.", {isolated}), 1, -1);
+  }
+  if (m > 0) {
+    if (!silent)
+      services.PostToConsole(
+          "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
+    if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
+  }
+  CalculateVertexNormalsFromFaces(false);
+  FixWindingNormalsCompatibility();
+  NormalizeNormals();
+  if (readAO) {
+    SetAmbientOcclusion(true);
+    needsAmbientRecalc = false;
+  } else {
+    needsAmbientRecalc = true;
+  }
+  SurfaceHasChangedSoUpdateDependents({tcHoles, tcBounding, tcDynamics});
+  return result;
+}

@@ -1,0 +1,224 @@
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "framework/files/file_io.h"
+#include "framework/text/format_settings.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+using TCorner = std::array<float, 3>;
+
+bool SameCorner(const TCorner& a, const TCorner& b)
+{
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// Appends a facet unless two of its corners are equal or a coordinate is NaN; an infinite
+// coordinate fails the load.
+void KeepFacet(std::vector<TCorner>& corners, const TCorner (&f)[3])
+{
+  for (const TCorner& c : f)
+    for (float x : c) {
+      if (std::isnan(x)) return;
+      if (std::isinf(x)) throw EMeshFileFormat("an infinite coordinate");
+    }
+  if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
+  corners.insert(corners.end(), f, f + 3);
+}
+
+bool StartsWithSolid(std::string_view s)
+{
+  s = TrimMeshLine(s);
+  if (s.size() < 5) return false;
+  for (size_t i = 0; i < 5; ++i)
+    if ((s[i] | 0x20) != "solid"[i]) return false;
+  return true;
+}
+
+bool IsBinaryStl(std::string_view bytes)
+{
+  if (!StartsWithSolid(bytes.substr(0, 10))) return true;
+  if (bytes.size() < 84) return false;
+  for (size_t i = 80; i < 84; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0 || b >= 0x80) return true;
+  }
+  return false;
+}
+
+std::vector<TCorner> ReadBinaryStl(std::string_view bytes, TProgressGauge* aGauge)
+{
+  TMeshByteReader r(bytes, false);
+  r.Seek(80);
+  const uint32_t count = r.Read<uint32_t>();
+  if (count == 0 || uint64_t(count) * 3 > std::numeric_limits<int32_t>::max())
+    throw EMeshFileFormat("bad facet count");
+  if (uint64_t(count) * 50 > r.Remaining()) throw EMeshFileFormat("the file is shorter than its facet count");
+  std::vector<TCorner> corners;
+  corners.reserve(size_t(count) * 3);
+  TMeshLoadProgress progress(aGauge, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    progress.Step(i);
+    r.Skip(12);
+    TCorner f[3];
+    for (TCorner& c : f)
+      for (float& x : c) x = r.Read<float>();
+    r.Skip(2);
+    KeepFacet(corners, f);
+  }
+  return corners;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  return true;
+}
+
+// Text facets: "facet ... outer loop, three vertex lines, endloop, endfacet", blank lines
+// anywhere, keywords in any case; reading stops at "endsolid" or the end of the file.
+std::vector<TCorner> ReadTextStl(std::string_view bytes)
+{
+  std::vector<TCorner> corners;
+  const std::vector<std::string_view> lines = SplitMeshLines(bytes);
+  TCorner f[3];
+  int32_t n = -1;  // corners of the open facet; -1 outside a facet
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string_view> tok = SplitMeshTokens(TrimMeshLine(lines[i]), " \t\r\f\v");
+    if (tok.empty()) continue;
+    if (EqualsNoCase(tok[0], "endsolid")) break;
+    if (EqualsNoCase(tok[0], "facet")) {
+      if (n >= 0) throw EMeshFileFormat("facet inside a facet");
+      n = 0;
+    } else if (EqualsNoCase(tok[0], "vertex")) {
+      if (n < 0 || n > 2 || tok.size() < 4) throw EMeshFileFormat("misplaced vertex line");
+      for (size_t k = 0; k < 3; ++k) f[n][k] = static_cast<float>(MeshTokenToFloat(tok[k + 1]));
+      ++n;
+    } else if (EqualsNoCase(tok[0], "endfacet")) {
+      if (n != 3) throw EMeshFileFormat("a facet without three corners");
+      KeepFacet(corners, f);
+      n = -1;
+    } else if (!EqualsNoCase(tok[0], "outer") && !EqualsNoCase(tok[0], "endloop")) {
+      throw EMeshFileFormat("unexpected line in a text STL file");
+    }
+  }
+  if (n >= 0) throw EMeshFileFormat("the last facet is not complete");
+  return corners;
+}
+
+struct TCornerKey {
+  uint32_t b[3];
+  bool operator==(const TCornerKey&) const = default;
+};
+struct TCornerHash {
+  size_t operator()(const TCornerKey& k) const
+  {
+    return (size_t(k.b[0]) * 73856093u) ^ (size_t(k.b[1]) * 19349663u) ^ (size_t(k.b[2]) * 83492791u);
+  }
+};
+
+// Equal corners become one vertex (+0 and -0 count as equal), numbered in order of first use.
+void MergeCorners(TMeshSurface& mesh, const std::vector<TCorner>& corners, float scale)
+{
+  mesh.SetEdgesLength(static_cast<int32_t>(corners.size()));
+  std::unordered_map<TCornerKey, int32_t, TCornerHash> index;
+  index.reserve(corners.size() / 2);
+  std::vector<TCorner> positions;
+  positions.reserve(corners.size() / 2);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    TCornerKey key;
+    for (size_t k = 0; k < 3; ++k) {
+      const float x = corners[i][k] + 0.0f;
+      std::memcpy(&key.b[k], &x, 4);
+    }
+    const auto [it, added] = index.try_emplace(key, static_cast<int32_t>(positions.size()));
+    if (added) positions.push_back(corners[i]);
+    mesh.edges[i] = {it->second, TwinOpen, 0};
+  }
+  mesh.SetVerticesLength(static_cast<int32_t>(positions.size()));
+  for (size_t v = 0; v < positions.size(); ++v) {
+    mesh.vertices[v].x = positions[v][0] * scale;
+    mesh.vertices[v].y = positions[v][1] * scale;
+    mesh.vertices[v].z = positions[v][2] * scale;
+  }
+}
+
+}  // namespace
+
+TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,
+                                            bool& readNormals, bool)
+{
+  readNormals = false;
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(theFileName);
+  } catch (const EStreamError&) {
+    return MeshFileAccessFailure(theFileName);
+  }
+  try {
+    const std::vector<TCorner> corners = IsBinaryStl(bytes) ? ReadBinaryStl(bytes, aGauge) : ReadTextStl(bytes);
+    if (corners.empty()) throw EMeshFileFormat("no facet");
+    MergeCorners(*this, corners, DefaultMeshUnitScale());
+  } catch (const EMeshFileFormat&) {
+    return MeshFileReadFailure(theFileName);
+  }
+  TReturnStruct result;
+  SetNoMeshUnitsWarning(result);
+  return result;
+}
+
+int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const
+{
+  // The multiplier is a Single; products are formed in double, as the file values are.
+  const double m = 1.0f / theUnit;
+  auto corner = [this](size_t h) {
+    const TMeshVertex& v = vertices[static_cast<size_t>(edges[h].v)];
+    return TCorner{v.x, v.y, v.z};
+  };
+  try {
+    std::string out;
+    const size_t tris = edges.size() / 3;
+    if (binary) {
+      out.assign(80, '\0');
+      const char* title = "Zelk Software - Morvane";
+      std::memcpy(out.data(), title, std::strlen(title));
+      const auto count = static_cast<uint32_t>(tris);
+      out.append(reinterpret_cast<const char*>(&count), 4);
+      out.reserve(84 + tris * 50);
+      for (size_t k = 0; k < tris; ++k) {
+        float rec[12] = {};
+        for (size_t c = 0; c < 3; ++c) {
+          const TCorner p = corner(3 * k + c);
+          for (size_t d = 0; d < 3; ++d) rec[3 + 3 * c + d] = static_cast<float>(p[d] * m);
+        }
+        out.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        out.append(2, '\0');
+      }
+    } else {
+      out = "solid\r\n";
+      for (size_t k = 0; k < tris; ++k) {
+        const TCorner a = corner(3 * k), b = corner(3 * k + 1), c = corner(3 * k + 2);
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (len > 0)
+          for (float& x : n) x /= len;
+        out += Format(" facet normal %.9g %.9g %.9g\r\n  outer loop\r\n", {double(n[0]), double(n[1]), double(n[2])});
+        for (const TCorner& p : {a, b, c})
+          out += Format("   vertex %.9g %.9g %.9g\r\n", {p[0] * m, p[1] * m, p[2] * m});
+        out += "  endloop\r\n endfacet\r\n";
+      }
+      out += "endsolid\r\n";
+    }
+    WriteFileAtomically(theFileName, out);
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return 0;
+}

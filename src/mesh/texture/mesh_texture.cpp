@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
+#include "math/geometry/angles.h"
+#include "mesh/model/mesh_surface.h"
+#include "platform/bitmap.h"
+
+namespace {
+
+constexpr int MaxTextureSide = 4096;
+
+std::string LowerExtension(const std::string& fileName)
+{
+  std::string ext = std::filesystem::path(fileName).extension().string();
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+}  // namespace
+
+int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
+{
+  if (theFileName.empty()) return 0;
+  const std::string ext = LowerExtension(theFileName);
+  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg" && ext != ".png") return -1;
+  try {
+    // Every pixel format is decoded to 32-bit pixels, opaque ones with alpha 255.
+    Bitmap picture;
+    picture.LoadFromFile(theFileName);
+    if (picture.Empty()) return -1;
+    const int w = std::min(NextPowerOfTwo(picture.Width()), MaxTextureSide);
+    const int h = std::min(NextPowerOfTwo(picture.Height()), MaxTextureSide);
+    auto pixels = std::make_unique<MemoryStream>();
+    pixels->SetSize(int64_t(w) * h * 4);
+    uint8_t* out = pixels->Memory();
+    // Stretched to the stored size by the pixel under each target pixel's centre.
+    for (int row = 0; row < h; ++row) {
+      const int srcRow = std::min(picture.Height() - 1, int((row + 0.5) * picture.Height() / h));
+      const uint32_t* line = picture.ScanLine(picture.Height() - 1 - srcRow);
+      for (int col = 0; col < w; ++col) {
+        const uint32_t argb = line[std::min(picture.Width() - 1, int((col + 0.5) * picture.Width() / w))];
+        *out++ = uint8_t(argb);
+        *out++ = uint8_t(argb >> 8);
+        *out++ = uint8_t(argb >> 16);
+        *out++ = uint8_t(argb >> 24);
+      }
+    }
+    pixels->Seek(0, SeekOrigin::Beginning);
+    texPixelsMS = std::move(pixels);
+    texWidth = w;
+    texHeight = h;
+    texFileName = theFileName;
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return 0;
+}
+
+void TMeshSurface::DeleteTexture()
+{
+  texPixelsMS.reset();
+  SetShowTexture(false);
+  texWidth = 0;
+  texHeight = 0;
+  texFileName.clear();
+  texVertices.resize(1);
+  for (TMeshEdge& e : edges) e.t = 0;
+}
+
+void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
+{
+  if (!HasTexture()) throw EImageError("no texture");
+  Bitmap picture(texWidth, texHeight);
+  const uint8_t* in = texPixelsMS->Memory();
+  for (int row = 0; row < texHeight; ++row) {
+    uint32_t* line = picture.ScanLine(texHeight - 1 - row);
+    for (int col = 0; col < texWidth; ++col, in += 4)
+      line[col] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+  }
+  picture.SaveToFile(theFileName, ImageFileFormat::PNG);
+}
+
+void TMeshSurface::ConvertTexToVertexColors()
+{
+  if (!HasTexture() || texMapStyle == tmapReflect) return;
+  const uint8_t* px = texPixelsMS->Memory();
+  std::vector<std::array<uint32_t, 4>> sums(vertices.size(), {0, 0, 0, 0});
+  for (const TMeshEdge& e : edges) {
+    if (e.t < 0 || size_t(e.t) >= texVertices.size() || e.v < 0 || size_t(e.v) >= vertices.size()) continue;
+    double u = texVertices[size_t(e.t)].tx, v = texVertices[size_t(e.t)].ty;
+    if (texClamp) {
+      u = std::clamp(u, 0.0, 1.0);
+      v = std::clamp(v, 0.0, 1.0);
+    } else {
+      u -= std::floor(u);
+      v -= std::floor(v);
+    }
+    // Row and column each stay inside the picture: u = 1 is the last pixel of its row.
+    const int row = std::clamp(int(std::floor(v * texHeight)), 0, texHeight - 1);
+    const int col = std::clamp(int(std::nearbyint(u * texWidth)), 0, texWidth - 1);
+    const uint8_t* p = px + (size_t(row) * texWidth + col) * 4;
+    std::array<uint32_t, 4>& s = sums[size_t(e.v)];
+    s[0] += p[2];
+    s[1] += p[1];
+    s[2] += p[0];
+    ++s[3];
+  }
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const std::array<uint32_t, 4>& s = sums[i];
+    if (s[3] == 0) continue;
+    auto mean = [&s](uint32_t sum) { return uint8_t(std::clamp(std::nearbyint(double(sum) / s[3]), 0.0, 255.0)); };
+    vertices[i].r = mean(s[0]);
+    vertices[i].g = mean(s[1]);
+    vertices[i].b = mean(s[2]);
+  }
+}

@@ -1,0 +1,120 @@
+// Textures: pictures stored bottom up in powers of two, written beside PLY and OBJ files
+// and read back through them; names that lead outside the file's folder and pictures
+// that do not load are reported; sampling at u = 1 stays on its row.
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "mesh/io/mesh_io_support.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "platform/bitmap.h"
+
+namespace {
+
+// A 3 x 2 picture: top row red, green, blue; bottom row half-transparent grey, white, black.
+void WritePicture(const std::string& file)
+{
+  Bitmap b(3, 2);
+  const uint32_t px[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80808080u, 0xFFFFFFFFu, 0xFF000000u};
+  for (int i = 0; i < 6; ++i) b.SetPixel(i % 3, i / 3, px[i]);
+  b.SaveToFile(file, ImageFileFormat::PNG);
+}
+
+uint32_t StoredPixel(const TMeshSurface& m, int col, int row)
+{
+  const uint8_t* p = m.texPixelsMS->Memory() + (size_t(row) * m.texWidth + col) * 4;
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+TEST(MeshTexture, StoredBottomUpInPowersOfTwo)
+{
+  ScratchFolder dir;
+  WritePicture(dir.Path("skin.png"));
+  TMeshSurface m;
+  ASSERT_EQ(m.LoadTexture(dir.Path("skin.png")), 0);
+  EXPECT_EQ(m.texWidth, 4);
+  EXPECT_EQ(m.texHeight, 2);
+  EXPECT_EQ(StoredPixel(m, 0, 0), 0x80808080u);  // the bottom row comes first
+  EXPECT_EQ(StoredPixel(m, 3, 1), 0xFF0000FFu);
+  EXPECT_EQ(m.texFileName, dir.Path("skin.png"));
+  EXPECT_EQ(m.LoadTexture(dir.Write("bad.png", "not a picture")), -1);
+  EXPECT_EQ(m.LoadTexture(dir.Path("skin.tga")), -1);
+  EXPECT_EQ(m.texWidth, 4);
+}
+
+TEST(MeshTexture, TravelsWithPlyAndObjFiles)
+{
+  ScratchFolder dir;
+  WritePicture(dir.Path("skin.png"));
+  TMeshSurface cube;
+  BuildDecoratedCube(cube);
+  ASSERT_EQ(cube.LoadTexture(dir.Path("skin.png")), 0);
+  cube.groupingTris.assign(cube.groupingTris.size(), 0);  // OBJ faces keep their order
+  std::filesystem::create_directories(dir.Path("out"));
+  const std::string ply = dir.Path("out/my head.ply"), obj = dir.Path("out/skull model.obj");
+  ASSERT_EQ(cube.SaveToPLYFile(ply, true, true, true, true, true, true, true, 10), 0);
+  ASSERT_EQ(cube.SaveToOBJFile(obj, false, true, false, false, false), 0);
+  EXPECT_NE(FileBytes(ply).find("comment TextureFile my_head.png\n"), std::string::npos);
+  EXPECT_NE(FileBytes(obj).find("mtllib skull_model.mtl\r\n"), std::string::npos);
+  EXPECT_NE(FileBytes(dir.Path("out/skull_model.mtl")).find("map_Kd skull_model.png\r\n"), std::string::npos);
+  for (const std::string& f : {ply, obj}) {
+    SCOPED_TRACE(f);
+    TMeshSurface back;
+    ASSERT_NE(back.LoadFromFile(f, nullptr, true).returnType, rtFatal);
+    ASSERT_TRUE(back.HasTexture());
+    EXPECT_EQ(back.texPixelsMS->Bytes(), cube.texPixelsMS->Bytes());
+    for (size_t h = 0; h < cube.edges.size(); ++h) {
+      EXPECT_NEAR(back.texVertices[back.edges[h].t].tx, cube.texVertices[cube.edges[h].t].tx, 1e-6);
+      EXPECT_NEAR(back.texVertices[back.edges[h].t].ty, cube.texVertices[cube.edges[h].t].ty, 1e-6);
+    }
+  }
+}
+
+TEST(MeshTexture, NamesOutsideTheFolderAndBadPicturesAreReported)
+{
+  ScratchFolder dir;
+  std::filesystem::create_directories(dir.Path("in"));
+  WritePicture(dir.Path("outside.png"));
+  const std::string body =
+      "element vertex 3\nproperty float x\nproperty float y\nproperty float z\nproperty float u\n"
+      "property float v\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+      "0 0 0 0 0\n1 0 0 1 0\n0 1 0 0 1\n3 0 1 2\n";
+  for (const std::string& name : {std::string("../outside.png"), dir.Path("outside.png"), std::string("missing.png")}) {
+    SCOPED_TRACE(name);
+    const std::string f =
+        dir.Write("in/t.ply", "ply\nformat ascii 1.0\ncomment scaling 1\ncomment TextureFile " + name + "\n" + body);
+    TMeshSurface m;
+    const TReturnStruct r = m.LoadFromFile(f, nullptr, true);
+    EXPECT_EQ(r.returnType, rtWarning);
+    EXPECT_EQ(r.errorCode, ECW_TexLoadError);
+    EXPECT_FALSE(m.HasTexture());
+    EXPECT_EQ(m.edges.size(), 3u);
+  }
+  const std::string obj = dir.Write("in/t.obj", "mtllib ../t.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  dir.Write("t.mtl", "map_Kd outside.png\n");
+  TMeshSurface m;
+  const TReturnStruct r = m.LoadFromFile(obj, nullptr, true);
+  EXPECT_EQ(r.returnType, rtWarning);
+  EXPECT_EQ(r.errorCode, ECW_TexFileNameError);
+  EXPECT_FALSE(m.HasTexture());
+}
+
+TEST(MeshTexture, SamplingAtTheRightEdgeStaysOnItsRow)
+{
+  ScratchFolder dir;
+  WritePicture(dir.Path("skin.png"));
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, false);
+  ASSERT_EQ(m.LoadTexture(dir.Path("skin.png")), 0);
+  m.texClamp = true;
+  m.texVertices = {{0, 0}, {1, 0}, {0.5f, 0.9f}};
+  for (int32_t h = 0; h < 3; ++h) m.edges[size_t(h)].t = h;
+  m.ConvertTexToVertexColors();
+  EXPECT_EQ(m.vertices[0].r, 0x80);  // bottom left: grey
+  EXPECT_EQ(m.vertices[1].r, 0);     // bottom right, u = 1: black, not the top row's red
+  EXPECT_EQ(m.vertices[1].g, 0);
+  EXPECT_EQ(m.vertices[2].g, 0xFF);  // top row, stored column round(0.5 x 4) = 2: green
+}
+
+}  // namespace
