@@ -38,6 +38,16 @@ TReturnStruct MeshFileAccessFailure(const std::string& fileName)
           AccessReasons};
 }
 
+bool ReadMeshFileBytes(const std::string& fileName, std::string& bytes)
+{
+  try {
+    bytes = ReadWholeFile(fileName);
+    return true;
+  } catch (const EStreamError&) {
+    return false;
+  }
+}
+
 TReturnStruct MeshFileReadFailure(const std::string& fileName)
 {
   return {rtFatal, EC_FileLoadError, Format("Could not read data from file:\r\n%s", {fileName}),

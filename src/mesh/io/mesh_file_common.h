@@ -33,6 +33,9 @@ public:
 
 // rtFatal, EC_FileLoadError, "Could not access file" with its reasons.
 TReturnStruct MeshFileAccessFailure(const std::string& fileName);
+// Reads the whole file into bytes; false when it cannot be read (MeshFileAccessFailure
+// then says so).
+bool ReadMeshFileBytes(const std::string& fileName, std::string& bytes);
 // rtFatal, EC_FileLoadError, "Could not read data from file" with its reasons.
 TReturnStruct MeshFileReadFailure(const std::string& fileName);
 // rtWarning, ECW_NoMeshUnits with the default unit's name; the subtitle is kept.

@@ -107,11 +107,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  try {
-    bytes = ReadWholeFile(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
-  }
+  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
   const float scale = DefaultMeshUnitScale();
   TMeshVertexArray verts;
   std::vector<std::array<float, 3>> normals;

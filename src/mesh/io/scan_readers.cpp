@@ -38,11 +38,7 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  try {
-    bytes = ReadWholeFile(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
-  }
+  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
   try {
     TMeshByteReader r(bytes, false);
     const int32_t nv = r.Read<int32_t>();

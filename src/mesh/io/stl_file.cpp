@@ -155,11 +155,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  try {
-    bytes = ReadWholeFile(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
-  }
+  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
   try {
     const std::vector<TCorner> corners = IsBinaryStl(bytes) ? ReadBinaryStl(bytes, aGauge) : ReadTextStl(bytes);
     if (corners.empty()) throw EMeshFileFormat("no facet");

@@ -40,11 +40,7 @@ TReturnStruct TMeshSurface::LoadFromSURFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  try {
-    bytes = ReadWholeFile(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
-  }
+  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
   try {
     size_t pos = 0;
     const std::vector<std::string_view> points = BlockGroups(bytes, pos, "points");
