@@ -66,6 +66,21 @@ function(morvane_check_layering target)
   add_dependencies(${target} ${ARG_CHECK})
 endfunction()
 
+# morvane_check_part_order(<target> PARTS <part>...)
+# The parts (sub-folders) of one library in layering order: each may include only itself
+# and the parts before it, so two parts never include each other. Files at the library's
+# own folder are below every part.
+function(morvane_check_part_order target)
+  cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  set(allowed)
+  foreach(part IN LISTS ARG_PARTS)
+    list(APPEND allowed ${part})
+    morvane_check_layering(${target} DIR ${CMAKE_CURRENT_SOURCE_DIR}/${part} PREFIX ${folder}
+      ALLOWED ${allowed} CHECK ${target}_${part}_part_order)
+  endforeach()
+endfunction()
+
 # morvane_folder_targets(<var> <directory>)
 # The libraries and programs defined in <directory> and the directories below it.
 function(morvane_folder_targets var directory)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 // All half-edges of edges, sorted in linear time (a counting sort by va, then by vb
 // within each va). vertexCount bounds the vertex indices. Raises std::bad_alloc when

@@ -13,7 +13,7 @@
 
 #include "document/patient/rad_child.h"
 #include "document/patient/surface_projector.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 class MemoryStream;
 class TProgressGauge;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 // A node: an inner node splits on axis splitDim (0 x, 1 y, 2 z) at splitPos; a leaf
 // (splitDim 255) owns binLen entries of binArray from binIdx.

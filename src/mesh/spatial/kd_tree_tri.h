@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 #pragma pack(push, 1)
 struct TkdTriNode {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 class TMeshSurface;
 
