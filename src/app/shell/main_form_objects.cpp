@@ -4,7 +4,7 @@
 #include <QAction>
 #include <functional>
 
-#include "app/commands/record_commands.h"
+#include "app/commands/tracing/record_commands.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"

@@ -1,4 +1,4 @@
-#include "app/commands/record_commands.h"
+#include "app/commands/tracing/record_commands.h"
 
 #include <algorithm>
 #include <array>
