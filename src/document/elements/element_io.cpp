@@ -3,18 +3,11 @@
 #include "document/elements/xray_point.h"
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
+#include "framework/text/text_lines.h"
 
 TTextLineReader::TTextLineReader(std::string_view text)
 {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.emplace_back(line);
-    start = end + 1;
-  }
+  for (std::string_view line : SplitLineViews(text)) lines_.emplace_back(line);
 }
 
 std::string TTextLineReader::ReadLine()

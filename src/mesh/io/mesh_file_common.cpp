@@ -107,21 +107,6 @@ std::string_view TrimMeshLine(std::string_view line)
   return line.substr(a, b - a);
 }
 
-std::vector<std::string_view> SplitMeshLines(std::string_view text)
-{
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 double MeshTokenToFloat(std::string_view token)
 {
   double value;

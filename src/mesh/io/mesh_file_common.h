@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/return_struct.h"
-#include "mesh/model/mesh_types.h"
+#include "mesh/mesh_types.h"
 
 class TProgressGauge;
 
@@ -76,8 +76,6 @@ private:
 std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators = " \t");
 // The line without leading and trailing blanks and control characters.
 std::string_view TrimMeshLine(std::string_view line);
-// Splits the text into lines at line feeds, dropping a carriage return before each.
-std::vector<std::string_view> SplitMeshLines(std::string_view text);
 // A number in the file number format; raises EMeshFileFormat otherwise.
 double MeshTokenToFloat(std::string_view token);
 // A decimal integer; raises EMeshFileFormat otherwise or when it does not fit.

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
+#include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -15,7 +16,7 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
     const float scale = DefaultMeshUnitScale();
     int64_t contentLine = 0, nV = 0, nF = 0;
     size_t nextEdge = 0;
-    for (std::string_view raw : SplitMeshLines(bytes)) {
+    for (std::string_view raw : SplitLineViews(bytes)) {
       const std::string_view line = TrimMeshLine(raw);
       if (line.empty() || line[0] == '#') continue;
       const std::vector<std::string_view> tok = SplitMeshTokens(line);

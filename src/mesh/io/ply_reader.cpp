@@ -4,6 +4,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
+#include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/ply_format.h"
 #include "mesh/model/mesh_settings.h"
@@ -247,7 +248,7 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
     uint64_t done = 0;
     if (header.encoding == 0) {
       const std::vector<std::string_view> lines =
-          SplitMeshLines(std::string_view(bytes).substr(header.bodyStart));
+          SplitLineViews(std::string_view(bytes).substr(header.bodyStart));
       size_t line = 0;
       auto nextLine = [&]() -> std::vector<std::string_view> {
         while (line < lines.size()) {

@@ -4,6 +4,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
+#include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -85,7 +86,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 std::vector<TCorner> ReadTextStl(std::string_view bytes)
 {
   std::vector<TCorner> corners;
-  const std::vector<std::string_view> lines = SplitMeshLines(bytes);
+  const std::vector<std::string_view> lines = SplitLineViews(bytes);
   TCorner f[3];
   int32_t n = -1;  // corners of the open facet; -1 outside a facet
   for (size_t i = 1; i < lines.size(); ++i) {

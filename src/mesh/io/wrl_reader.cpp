@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
+#include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -42,7 +43,7 @@ TReturnStruct TMeshSurface::LoadFromWRLFile(const std::string& theFileName, TPro
   readNormals = false;
   try {
     const std::string bytes = ReadWholeFile(theFileName);
-    const std::vector<std::string_view> lines = SplitMeshLines(bytes);
+    const std::vector<std::string_view> lines = SplitLineViews(bytes);
     const float scale = DefaultMeshUnitScale();
     TMeshVertexArray points;
     TMeshVertex fresh{};
