@@ -2,6 +2,7 @@
 // its turns and stops past MeshWalkLimit, so twins that do not point back cannot trap it.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "mesh/model/mesh_surface.h"
@@ -237,27 +238,19 @@ void TMeshSurface::GetEmanatingEdges(int32_t aV, T1DIntegerArray& edgesAr) const
     edgesAr.clear();
     return;
   }
+  // On a boundary vertex the counter-clockwise run is reversed and the clockwise run's
+  // outgoing half-edges follow it, so the list runs one way round.
   const size_t s = edgesAr.size();
-  bool open = false;
-  int32_t e = e0;
-  for (int32_t steps = 0;;) {
-    edgesAr.push_back(e);
-    const int32_t n = w.Twin(MeshPrev(e));
-    if (n < 0) {
-      open = true;
-      break;
-    }
-    e = n;
-    if (e == e0 || ++steps > MeshWalkLimit) break;
-  }
-  if (!open || w.Twin(e0) < 0) return;
-  const size_t l = edgesAr.size() - 1;
-  for (int32_t c = w.Twin(e0), steps = 0;;) {
-    edgesAr.push_back(MeshNext(c));
-    c = w.Twin(MeshNext(c));
-    if (c < 0 || ++steps > MeshWalkLimit) break;
-  }
-  std::reverse(edgesAr.begin() + static_cast<std::ptrdiff_t>(s), edgesAr.begin() + static_cast<std::ptrdiff_t>(l) + 1);
+  std::optional<size_t> lastForward;
+  TwoWayWalk(
+      w, e0, [&edgesAr](int32_t e) { edgesAr.push_back(e); },
+      [&edgesAr, &lastForward](int32_t c) {
+        if (!lastForward) lastForward = edgesAr.size() - 1;
+        edgesAr.push_back(MeshNext(c));
+      });
+  if (lastForward)
+    std::reverse(edgesAr.begin() + static_cast<std::ptrdiff_t>(s),
+                 edgesAr.begin() + static_cast<std::ptrdiff_t>(*lastForward) + 1);
 }
 
 int32_t TMeshSurface::VertexValence(int32_t aV) const
