@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
+#include "framework/files/file_io.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
@@ -16,14 +16,6 @@
 #include "support/temp_folder.h"
 
 namespace {
-
-std::string ReadAll(const std::string& fileName)
-{
-  std::ifstream in(fileName, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TqxSAXTag Text(const std::string& text)
 {
@@ -122,7 +114,7 @@ TEST(MeshEntry, RoundTripThroughAPatientsFileByteForByte)
 
   const std::string again = folder.File("again.xml");
   ASSERT_TRUE(back.SaveToXMLFileAppend(again));
-  EXPECT_EQ(ReadAll(again), ReadAll(file));
+  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
@@ -162,7 +154,7 @@ TEST(MeshEntry, UnreadableModeIsReportedAndDefaulted)
       static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>))->name = meshName;
     ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
   }
-  std::string text = ReadAll(file);
+  std::string text = ReadWholeFile(file);
   text.replace(text.find("<fill>1</fill>"), 14, "<fill>x</fill>");
   std::ofstream(file, std::ios::binary) << text;
   console.lines.clear();

@@ -1,12 +1,11 @@
 // The volume's element in the patients file: its exact text, reading of damaged values,
 // and a round trip through a real patients file that xmllint accepts.
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
+#include "framework/files/file_io.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
@@ -15,14 +14,6 @@
 #include "volume/record/raw_volume.h"
 
 namespace {
-
-std::string ReadAll(const std::string& fileName)
-{
-  std::ifstream in(fileName, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(VolumeEntry, ExactText)
 {
@@ -155,7 +146,7 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
 
   const std::string again = folder.File("again.xml");
   ASSERT_TRUE(back.SaveToXMLFileAppend(again));
-  EXPECT_EQ(ReadAll(again), ReadAll(file));
+  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
