@@ -1,0 +1,5 @@
+# Appends this folder's files to MESH_DRAW_TEST_SOURCES.
+list(APPEND MESH_DRAW_TEST_SOURCES
+  draw/mesh_draw_fixture.cpp
+  draw/mesh_draw_test.cpp
+)
