@@ -61,13 +61,14 @@ void ReleaseOGLArrays(TRadChild& r)
 }
 
 // A new array buffer of count corners of cornerBytes each, or 0. While the driver
-// cannot allocate it the count is halved to whole triangles, down to 100 corners.
+// cannot allocate it the count is halved to whole triangles while 100 corners or more
+// remain (a smaller mesh gets its one try).
 // Errors pending before the allocation belong to the draw and are reported, so they
 // are not taken for a failed allocation.
 GLuint AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes)
 {
   ReportMeshGLErrors(m);
-  while (count >= kMinimumCorners) {
+  do {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -77,7 +78,7 @@ GLuint AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes)
     }
     glDeleteBuffers(1, &buffer);
     count = (count / 2) / 3 * 3;
-  }
+  } while (count >= kMinimumCorners);
   return 0;
 }
 

@@ -104,7 +104,9 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool image
   glBindTexture(GL_TEXTURE_2D, ShadowMapTexture);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(frame.Uniform("shadowMap"), 2);
-  glUniform1i(frame.Uniform("shadowMethod"), ShadowSettings.showShadows ? ShadowSettings.shadowMethod + 1 : 0);
+  // Without a shadow map the sampler would read an empty texture: everything in shadow.
+  const bool shadows = ShadowSettings.showShadows && ShadowMapTexture != 0;
+  glUniform1i(frame.Uniform("shadowMethod"), shadows ? ShadowSettings.shadowMethod + 1 : 0);
   glUniform1i(frame.Uniform("shadowSize"), ShadowSettings.shadowMapSize);
   glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);
   glUniform1i(frame.Uniform("applySRefl"), m.HasTexture() && m.texMapStyle == tmapReflect ? 1 : 0);

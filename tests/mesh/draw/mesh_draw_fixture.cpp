@@ -10,6 +10,7 @@
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
+#include "render/primitive_meshes.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
@@ -52,6 +53,7 @@ void MeshDrawTest::SetUp()
   if (!glViewport) StopSetUp("the OpenGL entry points could not be loaded");
   if (const std::string errors = BuildShaderPrograms(); !errors.empty())
     StopSetUp("the shader programs could not be built: " + errors);
+  BuildPrimitiveMeshes();
   glViewport(0, 0, kSize, kSize);
   OpenGLReady = true;
   ShadowSettings.showShadows = false;
