@@ -4,7 +4,6 @@ TStartMode StartMode = smStandalone;
 bool MainFormShown = false;
 bool MainFormActivated = false;
 bool OpenGLSetupPending = true;
-bool OpenGLReady = false;
 bool CloseWithoutPrompts = false;
 std::string HelpFileName;
 bool RulerViewOn = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/vector_types.h"
+#include "render/render_foundation.h"
 
 // Program-wide variables of the main window's shell. Tests set and reset them. The
 // settings variables it uses (pages drawn in the 2D display, the language, the update
@@ -17,7 +18,6 @@ extern TStartMode StartMode;
 extern bool MainFormShown;  // the first show of the main window has finished
 extern bool MainFormActivated;  // the first activation has happened
 extern bool OpenGLSetupPending;  // the OpenGL set-up has not run yet
-extern bool OpenGLReady;  // a usable context (3.3 or later) exists
 extern bool CloseWithoutPrompts;  // "/exit" of the program's own command line: no save prompts
 // Set only while "/forcecloseall" closes every patient; the patient commands own it.
 extern bool ForceCloseAll;
