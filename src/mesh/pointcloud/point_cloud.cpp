@@ -11,6 +11,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/quaternion_ops.h"
 #include "math/geometry/sym_eigen3.h"
+#include "math/geometry/vector_ops.h"
 #include "math/linalg/thin_plate_spline.h"
 #include "mesh/model/mesh_settings.h"
 
@@ -35,6 +36,23 @@ vector3 UnitOrZero(float x, float y, float z)
   const float len = std::sqrt(x * x + y * y + z * z);
   if (len > 0) return {x / len, y / len, z / len};
   return {x, y, z};
+}
+
+// The eigen solver leaves the values of a diagonal tensor in axis order: sort them
+// ascending with their axes, keeping the axes right-handed.
+void SortAxesAscending(T3Vectors& axes, vectord3& values)
+{
+  std::array<size_t, 3> order{0, 1, 2};
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+  const T3Vectors a = axes;
+  const vectord3 v = values;
+  for (size_t i = 0; i < 3; ++i) {
+    axes[i] = a[order[i]];
+    values[i] = v[order[i]];
+  }
+  const vectord3 c = VectorCross3D(axes[0], axes[1]);
+  if (c[0] * axes[2][0] + c[1] * axes[2][1] + c[2] * axes[2][2] < 0)
+    for (double& x : axes[2]) x = -x;
 }
 
 }  // namespace
@@ -176,6 +194,7 @@ void TPointCloud::CalcDynamicsVariables()
   InertiaTensor = CalcInertiaTensorScaled(pose.s, CG);
   invInertiaTensor = MatrixInverse3x3D(InertiaTensor);
   SymmetricEigen3x3(InertiaTensor, eigenVectors, eigenValues);
+  SortAxesAscending(eigenVectors, eigenValues);
 }
 
 void TPointCloud::WarpPrepare()
