@@ -5,6 +5,7 @@ list(APPEND MESH_TEST_SOURCES
   pointcloud/point_cloud_files_test.cpp
   pointcloud/point_cloud_patient_test.cpp
   pointcloud/point_cloud_record_test.cpp
+  pointcloud/point_cloud_references_test.cpp
   # Off-screen OpenGL drawing shared with the render tests.
   ../render/gl_test_context.cpp
   ../render/primitives/primitive_test_fixture.cpp
