@@ -240,6 +240,7 @@ void TPointCloud::RestoreCapturedView(int32_t Idx)
 
 void TPointCloud::FinishCreation(TRadDirty aDirtyToken, bool linkDirty, bool resetClip)
 {
+  linkedFileUnread = false;
   SetDirty(true, aDirtyToken, "");
   if (linkDirty) SetLinkDirty(true, aDirtyToken, "");
   CalculateBoundingCoords();

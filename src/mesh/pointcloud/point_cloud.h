@@ -45,8 +45,9 @@ public:
   // -- record (point_cloud.cpp)
   std::string NameTemplate() const override { return "Pt. Cloud %d"; }
   std::string XMLTypeName() const override { return "PointCloud"; }
-  // A cloud without points holds nothing to save: the patient keeps its file.
-  bool HasValidData() const override { return !vertices.empty(); }
+  // False while the linked file could not be read and nothing filled the cloud since:
+  // the patient then keeps that file rather than write an empty one over it.
+  bool HasValidData() const override { return !linkedFileUnread; }
   // Points added at the end get attr NaN and every other field zero.
   void SetVerticesLength(int32_t newL);
   // Scales every non-zero normal to unit length.
@@ -131,6 +132,7 @@ public:
   vectord3 eigenValues{0, 0, 0};
 
 private:
+  bool linkedFileUnread = false;
   // Dirty marks, boxes and dynamics after a constructor filled the points.
   void FinishCreation(TRadDirty aDirtyToken, bool linkDirty, bool resetClip);
 };

@@ -80,6 +80,8 @@ int32_t TPointCloud::ConstructMesh_SurfaceNets(int32_t athreshold, const T3D16bi
         v.visible = true;
         vertices.push_back(v);
       }
+  // The dynamics values are left to the caller, who places and freezes the cloud.
+  linkedFileUnread = false;
   SetDirty(true, d_ObjectCreated, "");
   SetLinkDirty(true, d_ObjectCreated, "");
   CalculateBoundingCoords();

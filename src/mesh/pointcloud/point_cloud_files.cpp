@@ -88,7 +88,10 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
   else if (ext == ".ASC") result = LoadFromASCFile(theFileName, aGauge);
   else result = LoadFromPLYFile(theFileName, aGauge, readNormals).returnType == rtOK ? 0 : -1;
   if (result != 0) vertices.clear();
-  if (result == 0) SetDirty(false, d_ObjectLoaded, "");
+  if (result == 0) {
+    linkedFileUnread = false;
+    SetDirty(false, d_ObjectLoaded, "");
+  }
   CalculateBoundingCoords();
   if (readNormals) {
     const bool zeroNormal = std::any_of(vertices.begin(), vertices.end(), [](const TPtCloudVertex& v) {

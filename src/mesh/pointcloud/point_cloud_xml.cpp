@@ -63,6 +63,7 @@ bool TPointCloud::ReloadFromFile()
     vertices.clear();
     result = -1;
   }
+  linkedFileUnread = result != 0 && vertices.empty();
   if (result == 0) return true;
   MainServices().PostToConsole(
       Format("The point cloud \"%s\" could not be loaded from \"%s\".", {name, fileName}), 2, -1);

@@ -99,6 +99,7 @@ TEST(PointCloudPatient, BadLinkedFilesAreReportedAndFailedSavesAbort)
   EXPECT_NO_THROW(loaded = c.ReloadFromFile());
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(c.HasValidData());  // the patient keeps the file rather than write an empty one
+  EXPECT_TRUE(TPointCloud().HasValidData());  // a new cloud without points is saved
   ASSERT_FALSE(console.lines.empty());
   EXPECT_NE(console.lines.back().find("could not be loaded"), std::string::npos);
   EXPECT_EQ(console.priorities.back(), 2);
