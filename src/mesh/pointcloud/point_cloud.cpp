@@ -27,7 +27,8 @@ size_t ViewIndex(int32_t Idx)
 // whole through the patients file.
 bool ClipMatches(double clipValue, double boundValue)
 {
-  const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(clipValue), std::fabs(boundValue)));
+  const double tolerance =
+      std::max(1e-12, 1e-12 * std::min(std::fabs(clipValue), std::fabs(boundValue)));
   return std::fabs(clipValue - boundValue) <= tolerance;
 }
 
@@ -200,7 +201,8 @@ void TPointCloud::CalcDynamicsVariables()
 void TPointCloud::WarpPrepare()
 {
   originalVertices.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) originalVertices[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
+  for (size_t i = 0; i < vertices.size(); ++i)
+    originalVertices[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
   WarpPrepared = true;
 }
 

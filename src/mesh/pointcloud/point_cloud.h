@@ -92,13 +92,15 @@ public:
   int32_t LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge);
   TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);
-  int32_t LoadFromOBJFile(const std::string& theFileName, TProgressGauge* aGauge, bool& readNormals);
+  int32_t LoadFromOBJFile(const std::string& theFileName, TProgressGauge* aGauge,
+                          bool& readNormals);
   int32_t LoadFromASCFile(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromTR0File(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromOPMFile(const std::string& theFileName, TProgressGauge* aGauge);
   // Positions in the default mesh unit (so that the OBJ reader reads them back at the same
   // size); with useMarker one sphere mesh per point. Written whole or not at all: 0, or -1.
-  int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclVertexCols) const;
+  int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals,
+                        bool inclVertexCols) const;
 
   // -- construction (point_cloud_build.cpp); results 0, or -1 when filling failed.
   // One point per boundary cell of the voxels (x fastest) on the iso-surface at
@@ -112,7 +114,8 @@ public:
   // Append another object's vertices, taken through its matrix into this cloud's
   // local coordinates.
   int32_t GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices, const TMatrix4d& aMat);
-  int32_t GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices, const TMatrix4d& aMat);
+  int32_t GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices,
+                                     const TMatrix4d& aMat);
 
   // -- drawing (point_cloud_draw.cpp): the points inside the clip box into the current
   // context, as screen points or spheres, with optional normal lines.

@@ -25,7 +25,8 @@ double CellValue(const int32_t (&corner)[8], double cx, double cy, double cz)
 {
   double value = 0;
   for (int32_t n = 0; n < 8; ++n)
-    value += corner[n] * ((n & 1) ? cx : 1 - cx) * ((n & 2) ? cy : 1 - cy) * ((n & 4) ? cz : 1 - cz);
+    value +=
+        corner[n] * ((n & 1) ? cx : 1 - cx) * ((n & 2) ? cy : 1 - cy) * ((n & 4) ? cz : 1 - cz);
   return value;
 }
 
@@ -50,7 +51,8 @@ int32_t TPointCloud::ConstructMesh_SurfaceNets(int32_t athreshold, const T3D16bi
         int32_t corner[8];
         int32_t inside = 0;
         for (int32_t n = 0; n < 8; ++n) {
-          const size_t at = size_t(lx[i + (n & 1)]) + ly[j + ((n >> 1) & 1)] + lz[k + ((n >> 2) & 1)];
+          const size_t at =
+              size_t(lx[i + (n & 1)]) + ly[j + ((n >> 1) & 1)] + lz[k + ((n >> 2) & 1)];
           corner[n] = theVoxels16.at(at);
           if (corner[n] >= athreshold) ++inside;
         }
@@ -130,7 +132,8 @@ int32_t TPointCloud::GetPointsFromArray(const TVd3Array& theVertices, const TMat
   return result;
 }
 
-int32_t TPointCloud::GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices, const TMatrix4d& aMat)
+int32_t TPointCloud::GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices,
+                                               const TMatrix4d& aMat)
 {
   int32_t result = 0;
   try {
@@ -151,7 +154,8 @@ int32_t TPointCloud::GetPointsFromMeshVertices(const TMeshVertexArray& meshVerti
   return result;
 }
 
-int32_t TPointCloud::GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices, const TMatrix4d& aMat)
+int32_t TPointCloud::GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices,
+                                                const TMatrix4d& aMat)
 {
   int32_t result = 0;
   try {

@@ -23,12 +23,15 @@ constexpr size_t NormalLineBatch = 10000;
 
 // Draws a batch of points, flat while lighting is off; the shading mode is put back
 // however the draw ends.
-void DrawPointBatch(const TV3Array& pairs, const TV3ByteArray& colors, bool vertexColor, bool lighting)
+void DrawPointBatch(const TV3Array& pairs, const TV3ByteArray& colors, bool vertexColor,
+                    bool lighting)
 {
   TDrawPassScope pass;
   if (!lighting) pass->ShadingMode = 1;
-  if (vertexColor) GLDrawLitColoredVertices(GL_POINTS, pairs, colors);
-  else GLDrawLitVertices(GL_POINTS, pairs);
+  if (vertexColor)
+    GLDrawLitColoredVertices(GL_POINTS, pairs, colors);
+  else
+    GLDrawLitVertices(GL_POINTS, pairs);
 }
 
 }  // namespace
@@ -45,7 +48,8 @@ void TPointCloud::DrawOgl()
 
   if (showNormals) {
     double extent = 0;
-    for (size_t a = 0; a < 3; ++a) extent = std::max(extent, std::fabs(boundingCoords[1][a] - boundingCoords[0][a]));
+    for (size_t a = 0; a < 3; ++a)
+      extent = std::max(extent, std::fabs(boundingCoords[1][a] - boundingCoords[0][a]));
     const float L = static_cast<float>(0.05 * extent);
     SetCurrentColor4f(0.5f, 0.5f, 1.0f, 1.0f);
     TV3Array lines;
@@ -65,7 +69,8 @@ void TPointCloud::DrawOgl()
     GLDrawLitVertices(GL_LINES, lines);
   }
 
-  SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f, FColor.rgbtBlue / 255.0f, 1.0f);
+  SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f, FColor.rgbtBlue / 255.0f,
+                    1.0f);
   if (useMarker) {
     TV3Array positions;
     positions.reserve(vertices.size());

@@ -50,9 +50,10 @@ uint8_t FractionByte(double c)
 void PostNoUnitsMessage()
 {
   const int32_t u = MeshDefaultUnits >= 0 && MeshDefaultUnits < 5 ? MeshDefaultUnits : 1;
-  MainServices().PostToConsole(Format("Point Cloud file does not specify units of measurement. \"%s\" were assumed.",
-                                      {MeshUnitNames[static_cast<size_t>(u)]}),
-                               0, -1);
+  MainServices().PostToConsole(
+      Format("Point Cloud file does not specify units of measurement. \"%s\" were assumed.",
+             {MeshUnitNames[static_cast<size_t>(u)]}),
+      0, -1);
 }
 
 TPtCloudVertex FreshPoint()
@@ -82,11 +83,16 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
   vertices.clear();
   bool readNormals = false;
   int32_t result = -1;
-  if (ext == ".OPM") result = LoadFromOPMFile(theFileName, aGauge);
-  else if (ext == ".TR0") result = LoadFromTR0File(theFileName, aGauge);
-  else if (ext == ".OBJ") result = LoadFromOBJFile(theFileName, aGauge, readNormals);
-  else if (ext == ".ASC") result = LoadFromASCFile(theFileName, aGauge);
-  else result = LoadFromPLYFile(theFileName, aGauge, readNormals).returnType == rtOK ? 0 : -1;
+  if (ext == ".OPM")
+    result = LoadFromOPMFile(theFileName, aGauge);
+  else if (ext == ".TR0")
+    result = LoadFromTR0File(theFileName, aGauge);
+  else if (ext == ".OBJ")
+    result = LoadFromOBJFile(theFileName, aGauge, readNormals);
+  else if (ext == ".ASC")
+    result = LoadFromASCFile(theFileName, aGauge);
+  else
+    result = LoadFromPLYFile(theFileName, aGauge, readNormals).returnType == rtOK ? 0 : -1;
   if (result != 0) vertices.clear();
   if (result == 0) {
     linkedFileUnread = false;
@@ -94,9 +100,9 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
   }
   CalculateBoundingCoords();
   if (readNormals) {
-    const bool zeroNormal = std::any_of(vertices.begin(), vertices.end(), [](const TPtCloudVertex& v) {
-      return v.nx == 0 && v.ny == 0 && v.nz == 0;
-    });
+    const bool zeroNormal =
+        std::any_of(vertices.begin(), vertices.end(),
+                    [](const TPtCloudVertex& v) { return v.nx == 0 && v.ny == 0 && v.nz == 0; });
     if (!zeroNormal) NormalizeNormals();
   }
   CalcDynamicsVariables();
@@ -104,7 +110,8 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
   return result;
 }
 
-int32_t TPointCloud::LoadFromOBJFile(const std::string& theFileName, TProgressGauge*, bool& readNormals)
+int32_t TPointCloud::LoadFromOBJFile(const std::string& theFileName, TProgressGauge*,
+                                     bool& readNormals)
 {
   readNormals = false;
   const double factor = DefaultMeshUnitScale();
@@ -220,7 +227,8 @@ int32_t TPointCloud::LoadFromTR0File(const std::string& theFileName, TProgressGa
   return 0;
 }
 
-int32_t TPointCloud::SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclVertexCols) const
+int32_t TPointCloud::SaveToOBJFile(const std::string& theFileName, bool inclNormals,
+                                   bool inclVertexCols) const
 {
   const double mult = 1.0 / DefaultMeshUnitScale();
   try {
@@ -240,7 +248,8 @@ int32_t TPointCloud::SaveToOBJFile(const std::string& theFileName, bool inclNorm
     } else {
       for (const TPtCloudVertex& v : vertices) {
         out += Format("v %.7g %.7g %.7g", {v.x * mult, v.y * mult, v.z * mult});
-        if (inclVertexCols) out += Format(" %.6g %.6g %.6g", {v.r / 255.0, v.g / 255.0, v.b / 255.0});
+        if (inclVertexCols)
+          out += Format(" %.6g %.6g %.6g", {v.r / 255.0, v.g / 255.0, v.b / 255.0});
         out += "\r\n";
       }
       if (inclNormals)

@@ -49,8 +49,8 @@ void StoreValue(TPtCloudVertex& v, const TPlyProperty& p, double value, double f
 
 bool IsUsed(TplyPropName n)
 {
-  return n == plyX || n == plyY || n == plyZ || n == plyNX || n == plyNY || n == plyNZ || n == plyR ||
-         n == plyG || n == plyB || n == plyQ;
+  return n == plyX || n == plyY || n == plyZ || n == plyNX || n == plyNY || n == plyNZ ||
+         n == plyR || n == plyG || n == plyB || n == plyQ;
 }
 
 // One ASCII token of a property: integer types as integers, the others as numbers.
@@ -60,8 +60,8 @@ double AsciiValue(std::string_view token, TplyPropType t)
   return static_cast<double>(MeshTokenToInt(token));
 }
 
-void ReadAsciiBody(std::string_view body, const TPlyHeader& h, size_t vertexElement, TPtCloudVertexArray& points,
-                   double factor, TMeshLoadProgress& progress)
+void ReadAsciiBody(std::string_view body, const TPlyHeader& h, size_t vertexElement,
+                   TPtCloudVertexArray& points, double factor, TMeshLoadProgress& progress)
 {
   size_t el = 0;
   int64_t inElement = 0;
@@ -81,7 +81,8 @@ void ReadAsciiBody(std::string_view body, const TPlyHeader& h, size_t vertexElem
         if (t >= tok.size()) throw EMeshFileFormat("a record with too few values");
         if (p.listFlag) {
           const int64_t n = MeshTokenToInt(tok[t]);
-          if (n < 0 || static_cast<uint64_t>(n) > tok.size() - t - 1) throw EMeshFileFormat("a list beyond its line");
+          if (n < 0 || static_cast<uint64_t>(n) > tok.size() - t - 1)
+            throw EMeshFileFormat("a list beyond its line");
           t += 1 + static_cast<size_t>(n);
           continue;
         }
@@ -89,7 +90,8 @@ void ReadAsciiBody(std::string_view body, const TPlyHeader& h, size_t vertexElem
         if (!IsUsed(p.name)) continue;
         if (p.name == plyQ) {
           double q;
-          if (TryStrToFloat(token, q, FileFormatSettings) && !std::isnan(q)) v.attr = static_cast<float>(q);
+          if (TryStrToFloat(token, q, FileFormatSettings) && !std::isnan(q))
+            v.attr = static_cast<float>(q);
           continue;
         }
         StoreValue(v, p, AsciiValue(token, p.propType), factor);
@@ -105,8 +107,8 @@ void ReadAsciiBody(std::string_view body, const TPlyHeader& h, size_t vertexElem
   if (el != h.elements.size()) throw EMeshFileFormat("the file ends before its last record");
 }
 
-void ReadBinaryBody(std::string_view bytes, const TPlyHeader& h, size_t vertexElement, TPtCloudVertexArray& points,
-                    double factor, TMeshLoadProgress& progress)
+void ReadBinaryBody(std::string_view bytes, const TPlyHeader& h, size_t vertexElement,
+                    TPtCloudVertexArray& points, double factor, TMeshLoadProgress& progress)
 {
   TMeshByteReader r(bytes, h.encoding == 2);
   r.Seek(h.bodyStart);
@@ -124,7 +126,8 @@ void ReadBinaryBody(std::string_view bytes, const TPlyHeader& h, size_t vertexEl
           continue;
         }
         const double value = ReadPlyValue(r, p.propType);
-        if (el == vertexElement) StoreValue(points[static_cast<size_t>(k)], p, static_cast<float>(value), factor);
+        if (el == vertexElement)
+          StoreValue(points[static_cast<size_t>(k)], p, static_cast<float>(value), factor);
       }
       progress.Step(++done);
     }
@@ -154,7 +157,8 @@ TReturnStruct TPointCloud::LoadFromPLYFile(const std::string& theFileName, TProg
     TMeshLoadProgress progress(aGauge, h.totalCount);
     const double factor = DefaultMeshUnitScale();
     if (h.encoding == 0)
-      ReadAsciiBody(std::string_view(bytes).substr(h.bodyStart), h, vertexElement, points, factor, progress);
+      ReadAsciiBody(std::string_view(bytes).substr(h.bodyStart), h, vertexElement, points, factor,
+                    progress);
     else
       ReadBinaryBody(bytes, h, vertexElement, points, factor, progress);
     vertices = std::move(points);

@@ -11,11 +11,12 @@
 #include "math/text/text_helpers.h"
 #include "mesh/pointcloud/point_cloud.h"
 
-void TPointCloud::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding, int32_t indent)
+void TPointCloud::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,
+                                 int32_t indent)
 {
   const std::string P(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
-  const uint32_t colorValue = uint32_t(FColor.rgbtRed) | uint32_t(FColor.rgbtGreen) << 8 |
-                              uint32_t(FColor.rgbtBlue) << 16;
+  const uint32_t colorValue =
+      uint32_t(FColor.rgbtRed) | uint32_t(FColor.rgbtGreen) << 8 | uint32_t(FColor.rgbtBlue) << 16;
   std::string t = LinkedObjectOpening(*this, P, "PointCloud");
   t += P + "\t<color>" + IntToStr(colorValue) + "</color>\n";
   t += P + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
@@ -47,7 +48,8 @@ void TPointCloud::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
     int32_t c;
     if (!TryStrToInt(text, c)) return;
     const uint32_t u = static_cast<uint32_t>(c);
-    SetColor({static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)});
+    SetColor(
+        {static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)});
   } else if (Path == "object pointSize") {
     int32_t v;
     if (TryStrToInt(text, v)) PtSize = v;

@@ -58,7 +58,8 @@ TEST(PointCloudBuild, SurfaceNetsPlaceOnePointPerBoundaryCell)
     TPointCloud empty;
     T3D16bitArray voxels = k.voxels;
     if (k.nz == 1) voxels[0] = 0;
-    EXPECT_EQ(empty.ConstructMesh_SurfaceNets(500, voxels, Lut(k.nx, k.ny, k.nz), nullptr), 0) << k.what;
+    EXPECT_EQ(empty.ConstructMesh_SurfaceNets(500, voxels, Lut(k.nx, k.ny, k.nz), nullptr), 0)
+        << k.what;
     EXPECT_TRUE(empty.vertices.empty()) << k.what;
   }
 }
@@ -72,7 +73,8 @@ TEST(PointCloudBuild, SurfaceNetsOfABallLieOnItsSphere)
     for (uint32_t j = 0; j < n; ++j)
       for (uint32_t i = 0; i < n; ++i) {
         const double d = std::sqrt((i - m) * (i - m) + (j - m) * (j - m) + (k - m) * (k - m));
-        voxels[i + n * (j + n * k)] = static_cast<uint16_t>(std::clamp(1000 * (r - d + 0.5), 0.0, 1000.0));
+        voxels[i + n * (j + n * k)] =
+            static_cast<uint16_t>(std::clamp(1000 * (r - d + 0.5), 0.0, 1000.0));
       }
   TPointCloud c;
   ASSERT_EQ(c.ConstructMesh_SurfaceNets(500, voxels, Lut(n, n, n), nullptr), 0);

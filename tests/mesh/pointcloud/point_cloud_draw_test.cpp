@@ -12,7 +12,8 @@
 
 namespace {
 
-TPtCloudVertex Pt(float x, float y, uint8_t r, uint8_t g, uint8_t b, float nx = 0, float ny = 0, float nz = 1)
+TPtCloudVertex Pt(float x, float y, uint8_t r, uint8_t g, uint8_t b, float nx = 0, float ny = 0,
+                  float nz = 1)
 {
   TPtCloudVertex v{};
   v.x = x + 0.5f;
@@ -111,7 +112,8 @@ TEST_F(PointCloudDraw, OnlyPointsInsideTheClipBoxAndNothingWhenHidden)
 TEST_F(PointCloudDraw, NormalLinesRunAlongTheNormals)
 {
   // Extent 200 along x: lines of 10 pixels.
-  cloud.vertices = {Pt(20, 64, 0, 0, 0, 1, 0, 0), Pt(220, 64, 0, 0, 0, 0, 3, 0), Pt(120, 20, 0, 0, 0, 0, 0, 0)};
+  cloud.vertices = {Pt(20, 64, 0, 0, 0, 1, 0, 0), Pt(220, 64, 0, 0, 0, 0, 3, 0),
+                    Pt(120, 20, 0, 0, 0, 0, 0, 0)};
   cloud.showNormals = true;
   cloud.SetColor({0, 0, 0});
   pass_->ShadingMode = 1;

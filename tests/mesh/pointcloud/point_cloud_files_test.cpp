@@ -41,8 +41,9 @@ std::string BinaryPlyWithFace()
 TEST(PointCloudFiles, ExtensionsOfAnyCaseAndUnknownOnes)
 {
   ScratchFolder dir;
-  const std::string ply = "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
-                          "property float z\nend_header\n1 2 3\n";
+  const std::string ply =
+      "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+      "property float z\nend_header\n1 2 3\n";
   for (const char* name : {"a.ply", "b.PLY", "c.pLy"}) {
     TPointCloud c;
     EXPECT_EQ(c.LoadFromFile(dir.Write(name, ply), nullptr), 0) << name;
@@ -62,16 +63,24 @@ TEST(PointCloudFiles, ObjPointsNormalsAndColours)
   ScratchFolder dir;
   RecordingServices console;
   TPointCloud c;
-  ASSERT_EQ(c.LoadFromFile(dir.Write("n.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 2\nvn 0 3 0\nf 1 2 3\n"), nullptr), 0);
+  ASSERT_EQ(
+      c.LoadFromFile(dir.Write("n.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 2\nvn 0 3 0\nf 1 2 3\n"),
+                     nullptr),
+      0);
   ASSERT_EQ(c.vertices.size(), 3u);
   EXPECT_EQ(c.vertices[0].nz, 2);  // one normal is zero: none is normalised
   EXPECT_EQ(c.vertices[1].ny, 3);
   EXPECT_EQ(c.vertices[2].nx, 0);
   EXPECT_TRUE(c.vertices[2].visible);
   ASSERT_FALSE(console.lines.empty());
-  EXPECT_EQ(console.lines.back(), "Point Cloud file does not specify units of measurement. \"mm\" were assumed.");
+  EXPECT_EQ(console.lines.back(),
+            "Point Cloud file does not specify units of measurement. \"mm\" were assumed.");
 
-  ASSERT_EQ(c.LoadFromFile(dir.Write("c.obj", "v 1 2 3 1.0 0.5 0\nv 1 2 3 1 1 1 1\nv 1 2 3 1 1\nv 1 2 3 0.2\nvn 0 0 5\nvn 0 0 4\nvn 0 3 0\nvn 4 0 0\n"), nullptr), 0);
+  ASSERT_EQ(c.LoadFromFile(dir.Write("c.obj",
+                                     "v 1 2 3 1.0 0.5 0\nv 1 2 3 1 1 1 1\nv 1 2 3 1 1\nv 1 2 3 "
+                                     "0.2\nvn 0 0 5\nvn 0 0 4\nvn 0 3 0\nvn 4 0 0\n"),
+                           nullptr),
+            0);
   ASSERT_EQ(c.vertices.size(), 4u);
   EXPECT_EQ(c.vertices[0].r, 255);
   EXPECT_EQ(c.vertices[0].g, 128);  // 127.5 rounds to even
@@ -115,7 +124,8 @@ TEST(PointCloudFiles, PlyVerticesOnlyWithColoursAndQuality)
   EXPECT_TRUE(std::isnan(c.vertices[0].attr));
 
   const std::string head =
-      "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\nproperty float z\n"
+      "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\nproperty float "
+      "z\n"
       "property float red\nproperty float green\nproperty float blue\nproperty float quality\n"
       "property float nx\nproperty float ny\nproperty float nz\nelement face 1\n"
       "property list uchar int vertex_indices\nend_header\n";
@@ -135,7 +145,9 @@ TEST(PointCloudFiles, PlyVerticesOnlyWithColoursAndQuality)
       {"a line after the last face", head + body + "7\n"},
       {"the file ends early", head + "1 2 3 0.5 1 0 1 0 0 2\n"},
       {"a short record", head + "1 2 3\n4 5 6 0 0 0 1 3 0 0\n3 0 1 1\n"},
-      {"a huge count", "ply\nformat binary_little_endian 1.0\nelement vertex 2000000000\nproperty float x\nend_header\n"},
+      {"a huge count",
+       "ply\nformat binary_little_endian 1.0\nelement vertex 2000000000\nproperty float "
+       "x\nend_header\n"},
       {"a short binary body", BinaryPlyWithFace().substr(0, BinaryPlyWithFace().size() - 3)},
       {"no format", "ply\nelement vertex 1\nproperty float x\nend_header\n1\n"},
   };
@@ -179,7 +191,9 @@ TEST(PointCloudFiles, ReloadStartsFromAnEmptyCloud)
 {
   ScratchFolder dir;
   TPointCloud c;
-  ASSERT_EQ(c.LoadFromFile(dir.Write("c.obj", "v 1 1 1 1 0 0\nv 2 2 2 1 0 0\nvn 0 0 1\nvn 0 0 1\n"), nullptr), 0);
+  ASSERT_EQ(c.LoadFromFile(dir.Write("c.obj", "v 1 1 1 1 0 0\nv 2 2 2 1 0 0\nvn 0 0 1\nvn 0 0 1\n"),
+                           nullptr),
+            0);
   ASSERT_EQ(c.LoadFromFile(dir.Write("p.obj", "v 1 1 1\nv 2 2 2\n"), nullptr), 0);
   EXPECT_EQ(c.vertices[0].r, 0);  // no stale colours or normals
   EXPECT_EQ(c.vertices[1].nz, 0);

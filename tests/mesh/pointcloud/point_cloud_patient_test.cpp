@@ -66,7 +66,8 @@ TEST(PointCloudPatient, SavesReopensAndSavesAgainByteForByte)
   EXPECT_NE(xml.find("\t<color>660510</color>\n"), std::string::npos);  // red 30 low, blue 10 high
   EXPECT_NE(xml.find("<clip>0 0 0 0 0 0</clip>"), std::string::npos);  // the whole box
   EXPECT_NE(xml.find("<clip>0 -9 0 4 0 0.4"), std::string::npos);
-  EXPECT_EQ(FileBytes(dir.Path("first_object2.obj")).find("f "), std::string::npos);  // points, not spheres
+  EXPECT_EQ(FileBytes(dir.Path("first_object2.obj")).find("f "),
+            std::string::npos);  // points, not spheres
   EXPECT_EQ(std::system(("xmllint --noout '" + dir.Path("first.xml") + "'").c_str()), 0);
 
   TQXPatient patient;
@@ -82,7 +83,8 @@ TEST(PointCloudPatient, SavesReopensAndSavesAgainByteForByte)
   EXPECT_EQ(c->theMatrix[12], 5.5);
   SavePatient(patient, dir, "second");
   std::string again = FileBytes(dir.Path("second.xml"));
-  for (size_t p = again.find("second_object"); p != std::string::npos; p = again.find("second_object", p))
+  for (size_t p = again.find("second_object"); p != std::string::npos;
+       p = again.find("second_object", p))
     again.replace(p, 6, "first");
   EXPECT_EQ(again, xml);
   EXPECT_EQ(FileBytes(dir.Path("second_object1.obj")), FileBytes(dir.Path("first_object1.obj")));
@@ -94,7 +96,8 @@ TEST(PointCloudPatient, BadLinkedFilesAreReportedAndFailedSavesAbort)
   ScratchFolder dir;
   RecordingServices console;
   TPointCloud c;
-  c.fileName = dir.Write("bad.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nend_header\n1\n");
+  c.fileName = dir.Write(
+      "bad.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nend_header\n1\n");
   bool loaded = true;
   EXPECT_NO_THROW(loaded = c.ReloadFromFile());
   EXPECT_FALSE(loaded);

@@ -32,8 +32,8 @@ TPtCloudVertexArray Rows(const std::string& name)
   return rows;
 }
 
-void ExpectSameArrays(const TPtCloudVertexArray& got, const TPtCloudVertexArray& want, const std::string& what,
-                      bool normalsAndColours = true)
+void ExpectSameArrays(const TPtCloudVertexArray& got, const TPtCloudVertexArray& want,
+                      const std::string& what, bool normalsAndColours = true)
 {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t i = 0; i < got.size(); ++i) {
@@ -42,7 +42,8 @@ void ExpectSameArrays(const TPtCloudVertexArray& got, const TPtCloudVertexArray&
     for (auto [p, q] : {std::pair{a.x, b.x}, {a.y, b.y}, {a.z, b.z}})
       EXPECT_NEAR(p, q, 1e-6 * std::max(1.0f, std::fabs(q))) << what << " point " << i;
     if (!normalsAndColours) continue;
-    for (auto [p, q] : {std::pair{a.nx, b.nx}, {a.ny, b.ny}, {a.nz, b.nz}}) EXPECT_NEAR(p, q, 1e-6) << what << " point " << i;
+    for (auto [p, q] : {std::pair{a.nx, b.nx}, {a.ny, b.ny}, {a.nz, b.nz}})
+      EXPECT_NEAR(p, q, 1e-6) << what << " point " << i;
     EXPECT_EQ(a.r, b.r) << what << " point " << i;
     EXPECT_EQ(a.g, b.g) << what << " point " << i;
     EXPECT_EQ(a.b, b.b) << what << " point " << i;
@@ -66,7 +67,8 @@ TEST(PointCloudReferences, OurObjFileIsWhatOpen3dAndVtkRead)
   c.vertices = Rows("cloud.txt");
   const char* fixtures = std::getenv("MORVANE_POINT_CLOUD_FIXTURES");
   ScratchFolder dir;
-  const std::string ours = fixtures ? std::string(fixtures) + "/ours_points.obj" : dir.Path("ours_points.obj");
+  const std::string ours =
+      fixtures ? std::string(fixtures) + "/ours_points.obj" : dir.Path("ours_points.obj");
   ASSERT_EQ(c.SaveToOBJFile(ours, true, true), 0);
   if (fixtures) return;
   EXPECT_EQ(FileBytes(ours), FileBytes(FixturePath("ours_points.obj")));
