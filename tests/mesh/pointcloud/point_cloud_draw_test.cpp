@@ -66,6 +66,16 @@ TEST_F(PointCloudDraw, PointsAppearWhereProjectedInTheirOwnColours)
   Draw();
   EXPECT_EQ(Pixel(50, 60), 0x0000FFu);
   EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0x0000FF), 3);  // point size 1
+
+  // Lit: shaded by the normals, a point facing the viewer brighter than one seen edge-on.
+  Clear();
+  cloud.lighting = true;
+  cloud.vertices = {Pt(50, 60, 0, 0, 0, 0, 0, 1), Pt(200, 30, 0, 0, 0, 1, 0, 0)};
+  Draw();
+  const uint32_t facing = Pixel(50, 60), edgeOn = Pixel(200, 30);
+  const auto brightness = [](uint32_t c) { return (c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+  EXPECT_NE(facing, 0u);
+  EXPECT_GT(brightness(facing), brightness(edgeOn)) << std::hex << facing << " " << edgeOn;
 }
 
 TEST_F(PointCloudDraw, ManyPointsInBatchesAndThePlacementMatrix)
