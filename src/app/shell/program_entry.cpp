@@ -31,6 +31,7 @@
 #include "framework/widgets/color_dialog.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -82,6 +83,7 @@ int RunProgram(int argc, char** argv)
   RegisterDatasetRecordKind();
   RegisterImageRecordType();
   RegisterMeshRecordType();
+  RegisterPointCloudRecordType();
   RegisterVolumeRecordType();
   InstallImageFormatReaders();
   SettingsLink().ReadIniSettings = [] {

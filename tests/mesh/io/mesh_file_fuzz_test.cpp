@@ -1,6 +1,7 @@
 // Seeded mutations of a file of every format: whatever the bytes, a load either fails
 // with an empty mesh or gives a mesh whose every index lies inside its arrays; nothing
-// raises and nothing hangs.
+// raises and nothing hangs. The point-cloud formats are read as clouds too: a failed load
+// leaves an empty cloud, and no cloud holds more points than its file has bytes.
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "image/formats/viff_image.h"
 #include "mesh/io/mesh_io_support.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -102,6 +104,52 @@ TEST(MeshFileFuzz, MutatedFilesLoadWholeOrNotAtAll)
         ASSERT_TRUE(e.v >= 0 && size_t(e.v) < m.vertices.size()) << ext << " round " << round;
         ASSERT_TRUE(e.t >= 0 && size_t(e.t) < m.texVertices.size()) << ext << " round " << round;
       }
+    }
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST(MeshFileFuzz, MutatedPointCloudFilesLoadWholeOrLeaveAnEmptyCloud)
+{
+  ScratchFolder dir;
+  std::vector<std::pair<std::string, std::string>> seeds;
+  for (auto& seed : Seeds(dir))
+    if (seed.first == ".ply" || seed.first == ".obj" || seed.first == ".opm" || seed.first == ".tr0")
+      seeds.push_back(std::move(seed));
+  TPointCloud cloud;
+  for (int i = 0; i < 6; ++i) {
+    TPtCloudVertex v{};
+    v.x = 1.5f * i;
+    v.y = -2.0f * i;
+    v.nz = 1;
+    v.r = static_cast<uint8_t>(40 * i);
+    cloud.vertices.push_back(v);
+  }
+  cloud.SaveToOBJFile(dir.Path("c.obj"), true, true);
+  seeds.push_back({".obj", FileBytes(dir.Path("c.obj"))});
+  seeds.push_back({".asc", "# x y z\n1 2 3\n4.5 -6 7e1\n\n8 9 10\n"});
+  seeds.push_back({".ply", "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+                           "property float z\nproperty uchar red\nproperty float quality\nelement face 1\n"
+                           "property list uchar int vertex_indices\nend_header\n1 2 3 200 0.5\n4 5 6 7 NaN\n"
+                           "3 0 1 1\n"});
+  std::mt19937 rng(20261215);
+  int loaded = 0, refused = 0;
+  for (const auto& [ext, bytes] : seeds) {
+    for (int round = 0; round < 150; ++round) {
+      const std::string mutated = Mutate(bytes, rng);
+      if (mutated.empty()) continue;
+      const std::string f = dir.Write("fuzz" + ext, mutated);
+      TPointCloud c;
+      int32_t r = 0;
+      ASSERT_NO_THROW(r = c.LoadFromFile(f, nullptr)) << ext << " round " << round;
+      if (r != 0) {
+        ++refused;
+        EXPECT_TRUE(c.vertices.empty()) << ext << " round " << round;
+        continue;
+      }
+      ++loaded;
+      ASSERT_LE(c.vertices.size(), mutated.size()) << ext << " round " << round;
     }
   }
   EXPECT_GT(loaded, 0);
