@@ -195,11 +195,27 @@ void DrawIsolines(const TMeshSurface& m)
   }
 }
 
-// Refreshes the draw arrays when updates are pending; false, reported, when memory
-// runs out (the updates stay pending, so the next draw tries again).
+// The arrays hold one entry per half-edge (texture coordinates only with a texture).
+bool ArraysFitTheMesh(const TMeshSurface& m)
+{
+  const size_t e = m.edges.size();
+  return m.OGLTrisCoords.size() == e && m.OGLTrisNormals.size() == e && m.OGLTrisFaceNormals.size() == e &&
+         m.OGLTrisAux.size() == e && m.OGLTrisColors.size() == e &&
+         m.OGLTrisTexts.size() == (m.HasTexture() ? e : 0);
+}
+
+// Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
+// them (an edit or a new texture that set no update must not have the buffer read past
+// the arrays); false, reported, when memory runs out (the updates stay pending, so the
+// next draw tries again).
 bool RefreshDrawArrays(TMeshSurface& m)
 {
-  if (m.FNeedRenderUpdate == 0) return true;
+  if (m.FNeedRenderUpdate == 0 && ArraysFitTheMesh(m)) return true;
+  if (m.edges.empty()) {
+    ReleaseOGLArrays(m);
+    return true;
+  }
+  if (!ArraysFitTheMesh(m)) m.SetRenderUpdate(nruFull);
   try {
     m.FillOGLTrisArrays();
     return true;

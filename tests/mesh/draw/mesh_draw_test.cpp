@@ -205,3 +205,46 @@ TEST_F(MeshDrawTest, ShadowPassWritesDepthMomentsInsideTheClipBox)
       ASSERT_NEAR(p[1], (p[0] / 255.0) * (p[0] / 255.0) * 255, 2.5);
     }
 }
+
+// A quad with texture coordinates: the picture's left pixel is red, its right one blue.
+TEST_F(MeshDrawTest, ShownTextureColoursTheSurface)
+{
+  Bitmap texture(2, 1);
+  texture.SetPixel(0, 0, 0xFFFF0000u);
+  texture.SetPixel(1, 0, 0xFF0000FFu);
+  texture.SaveToFile("two_pixels.png", ImageFileFormat::PNG);
+  TMeshSurface quad;
+  BuildMesh(quad, {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  quad.CalculateVertexNormalsFromFaces(true);
+  quad.CalculateBoundingCoords();
+  const Bitmap plain = Render([&] { quad.DrawOgl(); });
+  ASSERT_EQ(quad.LoadTexture("two_pixels.png"), 0);
+  quad.texVertices = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (TMeshEdge& e : quad.edges) e.t = e.v + 1;
+  quad.texClamp = true;
+  quad.SetShowTexture(true);
+  const Bitmap textured = Render([&] { quad.DrawOgl(); });
+  const auto left = RgbAt(textured, 45, 100), right = RgbAt(textured, 155, 100);
+  EXPECT_GT(left[0], 3 * left[2]) << "red on the left";
+  EXPECT_GT(right[2], 3 * right[0]) << "blue on the right";
+  quad.SetShowTexture(false);
+  EXPECT_EQ(RmseOf(plain, Render([&] { quad.DrawOgl(); })), 0.0) << "hidden texture, plain colour";
+}
+
+// An edit that set no render update must not have the buffer read past the arrays:
+// the arrays follow the half-edges the mesh has.
+TEST_F(MeshDrawTest, ArraysFollowTheMeshWithoutAnUpdate)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap whole = Render([&] { torus.DrawOgl(); });
+  const TMeshEdgeArray edges = torus.edges;
+  torus.SetEdgesLength(int32_t(edges.size() / 2));
+  torus.SetRenderUpdate(nruFull);
+  const Bitmap half = Render([&] { torus.DrawOgl(); });
+  EXPECT_LT(CoveredPixels(half), CoveredPixels(whole));
+  torus.SetEdgesLength(int32_t(edges.size()));
+  torus.edges = edges;
+  ASSERT_EQ(torus.needRenderUpdate(), 0u);
+  EXPECT_EQ(RmseOf(whole, Render([&] { torus.DrawOgl(); })), 0.0);
+}
