@@ -9,6 +9,7 @@
 #include "mesh/support/mesh_fixtures.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -247,4 +248,26 @@ TEST_F(MeshDrawTest, ArraysFollowTheMeshWithoutAnUpdate)
   torus.edges = edges;
   ASSERT_EQ(torus.needRenderUpdate(), 0u);
   EXPECT_EQ(RmseOf(whole, Render([&] { torus.DrawOgl(); })), 0.0);
+}
+
+// Normals stick out of the silhouette by a tenth of Zoom3D; selected vertices show as
+// discs. Neither is drawn in the picking or shadow pass.
+TEST_F(MeshDrawTest, NormalsAndSelectedVerticesDrawOutsideThePickingPass)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  Zoom3D = 40.0;
+  torus.showNormals = true;
+  const Bitmap normals = Render([&] { torus.DrawOgl(); });
+  EXPECT_GT(CoveredPixels(normals), CoveredPixels(plain) + 100);
+  torus.showNormals = false;
+  for (size_t i = 0; i < torus.vertices.size(); i += 8) torus.vertices[i].bitFlag |= 1;
+  const Bitmap selected = Render([&] { torus.DrawOgl(); });
+  EXPECT_GT(RmseOf(selected, plain), 0.01);
+  torus.showNormals = true;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
+  const Bitmap picking = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(CoveredPixels(picking), CoveredPixels(plain));
 }
