@@ -1,7 +1,8 @@
 // The surface of a mesh through the mesh program (lit, textured, selection-coloured,
 // clipped, shadowed), or through the depth program while the shadow map is drawn.
 // The per-corner buffer is drawn in chunks of whole triangles when the driver could
-// not hold the whole mesh at once.
+// not hold the whole mesh at once. The buffer and the texture picture stay on the
+// graphics card between frames; only the 32 selection colours are sent at every draw.
 
 #include <cmath>
 
@@ -41,9 +42,22 @@ void LoadSelectionTexture(const TMeshSurface& m, GLuint texture)
                GL_UNSIGNED_BYTE, m.selectionColors.data());
 }
 
-void LoadImageTexture(const TMeshSurface& m, GLuint texture)
+// The picture's pixels are complete for its size.
+bool ImageTexturePresent(const TMeshSurface& m)
 {
-  glBindTexture(GL_TEXTURE_2D, texture);
+  return m.HasTexture() && m.texWidth > 0 && m.texHeight > 0 &&
+         m.texPixelsMS->Size() >= int64_t(m.texWidth) * m.texHeight * 4;
+}
+
+// Binds the mesh's texture picture on the active unit, uploading it only when it is
+// new: a new picture, a new format, or a texture update of the arrays.
+void BindImageTexture(TMeshSurface& m)
+{
+  TMeshSurface::TOGLImageTexture& cache = m.oglImageTexture;
+  const bool stale = cache.name == 0 || cache.source != m.texPixelsMS.get() ||
+                     cache.format != ColorTextureFormat() || (m.FBufferUpdateFlags & (1u << bufTexture));
+  if (cache.name == 0) glGenTextures(1, &cache.name);
+  glBindTexture(GL_TEXTURE_2D, cache.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = m.texClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -51,8 +65,18 @@ void LoadImageTexture(const TMeshSurface& m, GLuint texture)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA,
-               GL_UNSIGNED_BYTE, m.texPixelsMS->Memory());
+  if (!stale) return;
+  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               m.texPixelsMS->Memory());
+  cache.source = m.texPixelsMS.get();
+  cache.format = ColorTextureFormat();
+}
+
+// A texture picture the mesh no longer has leaves the graphics card.
+void ReleaseImageTexture(TMeshSurface& m)
+{
+  if (m.oglImageTexture.name != 0) glDeleteTextures(1, &m.oglImageTexture.name);
+  m.oglImageTexture = {};
 }
 
 // 2^(13 s) - 1 for s in 0..1, else 0.
@@ -173,13 +197,14 @@ void TMeshSurface::DrawOglCore()
   const int32_t program = DrawPass.ShadowPass ? ProgShadowDepth : ProgMesh;
   if (ShaderProgramTable.at(size_t(program)).handle == 0) return;
   TPrimitiveFrame frame(program, TPrimitiveFrame::RestoreProgram);
-  const bool imageTexture = FShowTexture && HasTexture();
-  TTextureGuard selectionTexture, imageTextureName;
+  const bool imageTexture = FShowTexture && ImageTexturePresent(*this);
+  if (!HasTexture()) ReleaseImageTexture(*this);
+  TTextureGuard selectionTexture;
   glActiveTexture(GL_TEXTURE0);
   LoadSelectionTexture(*this, selectionTexture.Id());
   if (imageTexture) {
     glActiveTexture(GL_TEXTURE1);
-    LoadImageTexture(*this, imageTextureName.Id());
+    BindImageTexture(*this);
     glActiveTexture(GL_TEXTURE0);
   }
   SetUniforms(*this, frame, imageTexture);
