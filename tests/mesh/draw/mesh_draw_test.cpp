@@ -2,6 +2,8 @@
 // of the same mesh and camera (tests/tools/mesh_draw_fixtures.py), exact picking
 // colours, transparency as a product of colours, clipping, and what is uploaded.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "mesh/draw/mesh_draw_fixture.h"
@@ -9,6 +11,8 @@
 #include "mesh/support/mesh_fixtures.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "math/geometry/matrix_ops.h"
 #include "render/primitives/draw_settings.h"
 
 namespace {
@@ -270,4 +274,72 @@ TEST_F(MeshDrawTest, NormalsAndSelectedVerticesDrawOutsideThePickingPass)
   pass->PickingPass = true;
   const Bitmap picking = Render([&] { torus.DrawOgl(); });
   EXPECT_EQ(CoveredPixels(picking), CoveredPixels(plain));
+}
+
+// A shadow map made from straight above: the floor darkens exactly under the torus
+// ring (radii 7 to 13 seen from above), found by casting each darkened pixel's view
+// ray onto the floor plane z = -8.
+TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
+{
+  ASSERT_TRUE(glGenFramebuffersEXT && glFramebufferTexture2DEXT && glBindFramebufferEXT);
+  TMeshSurface torus, floor;
+  LoadMesh(torus, "torus.off");
+  BuildBox(floor, {-20, -20, -12}, {20, 20, -8});
+  KeyLightVector = {0, 0, 1, 1};
+  const auto scene = [&] {
+    floor.DrawOgl();
+    torus.DrawOgl();
+  };
+  const Bitmap lit = Render(scene);
+
+  constexpr int kMap = 512;
+  GLuint depth = 0, framebuffer = 0;
+  glGenTextures(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenFramebuffersEXT(1, &framebuffer);
+  glBindFramebufferEXT(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  glDrawBuffer(GL_NONE);
+  glViewport(0, 0, kMap, kMap);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-25, 25, -25, 25, 1, 100);
+  ModelViewStack->LoadIdentity();
+  ModelViewStack->LookAt(0, 0, 50, 0, 0, 0, 0, 1, 0);
+  ShadowMatrix = MatrixMultiply4x4S(ModelViewStack->GetMatrixf(), ProjectionStack->GetMatrixf());
+  {
+    TDrawPassScope pass;
+    pass->ShadowPass = true;
+    scene();
+  }
+  ProjectionStack->PopMatrix();
+  ModelViewStack->PopMatrix();
+  glBindFramebufferEXT(GL_FRAMEBUFFER, GLSurfaceFramebuffer(dc));
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  ShadowMapTexture = depth;
+  ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  const Bitmap shadowed = Render(scene);
+
+  int darkened = 0, underRing = 0;
+  for (int sy = 0; sy < kSize; ++sy)
+    for (int sx = 0; sx < kSize; ++sx) {
+      const auto a = RgbAt(lit, sx, sy), b = RgbAt(shadowed, sx, sy);
+      if (a[1] - b[1] < 20) continue;
+      ++darkened;
+      const double u = (sx + 0.5) / kSize * 32 - 16, v = 16 - (sy + 0.5) / kSize * 32;
+      const double t = (-8 - 0.5 * v) / 0.8660254;  // along the eye axis to z = -8
+      const double x = u, y = 0.8660254 * v - 0.5 * t;
+      const double r = std::sqrt(x * x + y * y);
+      underRing += r > 6.5 && r < 13.5;
+    }
+  EXPECT_GT(darkened, 1000);
+  EXPECT_GT(underRing, darkened * 95 / 100);
+  glDeleteFramebuffersEXT(1, &framebuffer);
+  glDeleteTextures(1, &depth);
+  ShadowMapTexture = 0;
 }
