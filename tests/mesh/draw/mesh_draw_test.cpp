@@ -2,6 +2,7 @@
 // of the same mesh and camera (tests/tools/mesh_draw_fixtures.py), exact picking
 // colours, transparency as a product of colours, clipping, and what is uploaded.
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "math/geometry/matrix_ops.h"
+#include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 
 namespace {
@@ -342,4 +344,57 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glDeleteFramebuffersEXT(1, &framebuffer);
   glDeleteTextures(1, &depth);
   ShadowMapTexture = 0;
+}
+
+// Point mode on a mesh without triangles: a grey disc of ptSize at 96 pixels per inch,
+// scaled with the window's resolution (6 at 144 pixels per inch gives 9 pixels).
+TEST_F(MeshDrawTest, PointModeDiscsScaleWithTheScreenResolution)
+{
+  TMeshSurface point;
+  point.SetVerticesLength(1);
+  point.CalculateBoundingCoords();
+  point.SetFillMode(4);
+  point.ptSize = 6;
+  MainFormPixelsPerInch = 144;
+  const Bitmap picture = Render([&] { point.DrawOgl(); });
+  MainFormPixelsPerInch = 96;
+  int left = kSize, right = -1;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if ((picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        EXPECT_EQ(RgbAt(picture, x, y)[0], RgbAt(picture, x, y)[2]) << "grey";
+      }
+  EXPECT_NEAR(right - left + 1, 9, 1);
+  EXPECT_NEAR(CoveredPixels(picture), 3.14159 * 4.5 * 4.5, 14);
+}
+
+// Isolines are drawn over the surface, blended by their colour's alpha; not in the
+// highlight pass.
+TEST_F(MeshDrawTest, IsolinesDrawOverTheSurface)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  for (int i = 0; i < 64; ++i) {
+    const double a = 2 * M_PI * i / 64;
+    torus.isoLinePoints.push_back({float(10 * std::cos(a)), float(10 * std::sin(a)), 3.0f});
+  }
+  torus.isoLineSegments = {{0, 63, true, 0}};
+  torus.isoLinesColor = {0, 0, 255, 255};  // opaque red (blue, green, red, alpha)
+  torus.showIsolines = true;
+  const Bitmap lines = Render([&] { torus.DrawOgl(); });
+  int reddened = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const auto p = RgbAt(lines, x, y), q = RgbAt(plain, x, y);
+      reddened += p != q && p[0] > 200 && p[1] < 60 && p[2] < 60;
+    }
+  EXPECT_GT(reddened, 150) << "a ring of about 2 pi 10 units, 6 pixels a unit";
+  TDrawPassScope pass;
+  pass->HighlightPass = true;
+  const Bitmap highlighted = Render([&] { torus.DrawOgl(); });
+  torus.showIsolines = false;
+  EXPECT_EQ(RmseOf(highlighted, Render([&] { torus.DrawOgl(); })), 0.0);
 }
