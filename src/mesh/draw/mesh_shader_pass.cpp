@@ -4,6 +4,7 @@
 // not hold the whole mesh at once. The buffer and the texture picture stay on the
 // graphics card between frames; only the 32 selection colours are sent at every draw.
 
+#include <array>
 #include <cmath>
 
 #include "math/geometry/matrix_ops.h"
@@ -169,14 +170,14 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
     const int32_t n = m.OGLTrisStepCount;
     const TTriBufferLayout layout(size_t(n), texture);
     glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
-    std::vector<GLint> enabled;
-    enabled.push_back(PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords));
+    std::array<GLint, 6> enabled{-1, -1, -1, -1, -1, -1};
+    enabled[0] = PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords);
     if (!positionsOnly) {
-      enabled.push_back(PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals));
-      enabled.push_back(PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals));
-      enabled.push_back(PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux));
-      if (texture) enabled.push_back(PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture));
-      enabled.push_back(PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors));
+      enabled[1] = PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals);
+      enabled[2] = PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals);
+      enabled[3] = PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux);
+      if (texture) enabled[4] = PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture);
+      enabled[5] = PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors);
     }
     glDrawArrays(mode, 0, n);
     for (GLint location : enabled)
