@@ -1,6 +1,7 @@
 // Orbiting a mesh of 250 thousand and 2 million triangles in an off-screen frame of
 // 1280 x 1024 pixels: each frame turns the camera by a degree, clears, draws the mesh
-// shaded and waits for the frame (glFinish). The counter "fps" is the figure. FirstFrame
+// shaded (or, in OrbitFlat, in one flat colour as picking draws it) and waits for the
+// frame (glFinish). The counter "fps" is the figure. FirstFrame
 // times the first draw of a new mesh (draw arrays and buffer upload). Run under
 // xvfb-run -a -s "-screen 0 1280x1024x24" (llvmpipe through GLX).
 
@@ -83,12 +84,16 @@ public:
   TOffscreenView(const TOffscreenView&) = delete;
   TOffscreenView& operator=(const TOffscreenView&) = delete;
 
-  void Frame(TMeshSurface& m)
+  // One frame turned a degree further: shaded, or flat in one picking colour.
+  void Frame(TMeshSurface& m, bool picking = false)
   {
     camera_.Orbit(Width / 360.0f, 0.0f, Width);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m.DrawOgl();
+    if (picking)
+      m.DrawOglSelection(0x123456);
+    else
+      m.DrawOgl();
     glFinish();
   }
 
@@ -124,6 +129,21 @@ void BM_Orbit(benchmark::State& state)
   state.counters["triangles"] = double(mesh.TriangleCount());
 }
 BENCHMARK(BM_Orbit)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same orbit drawn in one flat colour (the picking form): the cost of the geometry
+// without the mesh program's lighting.
+void BM_OrbitFlat(benchmark::State& state)
+{
+  TOffscreenView view;
+  TMeshSurface mesh;
+  int rings, sides;
+  TorusFor(int(state.range(0)), rings, sides);
+  BuildTorus(mesh, rings, sides);
+  view.Frame(mesh, true);
+  for (auto _ : state) view.Frame(mesh, true);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OrbitFlat)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstFrame(benchmark::State& state)
 {
