@@ -7,12 +7,12 @@
 #include <array>
 #include <cmath>
 
+#include "framework/files/streams.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
-#include "framework/files/streams.h"
 #include "render/draw_pass.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_font.h"

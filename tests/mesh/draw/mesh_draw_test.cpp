@@ -1,19 +1,20 @@
 // Meshes drawn off screen: pictures against approved ones and against VTK's coverage
 // of the same mesh and camera (tests/tools/mesh_draw_fixtures.py), exact picking
-// colours, transparency as a product of colours, clipping, and what is uploaded.
+// colours, transparency as a product of colours, clipping, shadows, textures, normals,
+// selected vertices, point discs and isolines.
 
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
-#include "math/geometry/matrix_ops.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 
