@@ -12,3 +12,9 @@ target_link_libraries(mesh_spatial_bench PRIVATE morvane_mesh benchmark::benchma
 # mesh_files_vs_others.sh times Open3D and assimp on the same files.
 add_executable(mesh_files_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_files_bench.cpp)
 target_link_libraries(mesh_files_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Orbiting a shaded mesh of 250 thousand and 2 million triangles off screen at 1280 x 1024
+# (frames per second), and the first frame of a new mesh (draw arrays and upload);
+# mesh_draw_vs_vtk.py times VTK orbiting the same torus.
+add_executable(mesh_draw_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_draw_bench.cpp)
+target_link_libraries(mesh_draw_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -20,6 +20,8 @@ extern bool OpenGLReady;
 // GL buffer names that freed records left behind; the next scene pass deletes them
 // with the context current and empties the list.
 extern std::vector<uint32_t> PendingBufferDeletes;
+// The same for texture names.
+extern std::vector<uint32_t> PendingTextureDeletes;
 
 // Distance of a freshly created or reset camera.
 extern double DefaultCameraDistance;

@@ -104,6 +104,15 @@ public:
   TMultiplyBlendScope& operator=(const TMultiplyBlendScope&) = delete;
 };
 
+// Filled polygons again when the scope ends.
+class TFillAtEnd {
+public:
+  TFillAtEnd() = default;
+  ~TFillAtEnd() { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }
+  TFillAtEnd(const TFillAtEnd&) = delete;
+  TFillAtEnd& operator=(const TFillAtEnd&) = delete;
+};
+
 bool InsideClip(const TMeshVertex& v, const TClipAr& clip)
 {
   return v.x >= clip[0][0] && v.y >= clip[0][1] && v.z >= clip[0][2] && v.x <= clip[1][0] &&
@@ -195,11 +204,27 @@ void DrawIsolines(const TMeshSurface& m)
   }
 }
 
-// Refreshes the draw arrays when updates are pending; false, reported, when memory
-// runs out (the updates stay pending, so the next draw tries again).
+// The arrays hold one entry per half-edge (texture coordinates only with a texture).
+bool ArraysFitTheMesh(const TMeshSurface& m)
+{
+  const size_t e = m.edges.size();
+  return m.OGLTrisCoords.size() == e && m.OGLTrisNormals.size() == e && m.OGLTrisFaceNormals.size() == e &&
+         m.OGLTrisAux.size() == e && m.OGLTrisColors.size() == e &&
+         m.OGLTrisTexts.size() == (m.HasTexture() ? e : 0);
+}
+
+// Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
+// them (an edit or a new texture that set no update must not have the buffer read past
+// the arrays); false, reported, when memory runs out (the updates stay pending, so the
+// next draw tries again).
 bool RefreshDrawArrays(TMeshSurface& m)
 {
-  if (m.FNeedRenderUpdate == 0) return true;
+  if (m.FNeedRenderUpdate == 0 && ArraysFitTheMesh(m)) return true;
+  if (m.edges.empty()) {
+    ReleaseOGLArrays(m);
+    return true;
+  }
+  if (!ArraysFitTheMesh(m)) m.SetRenderUpdate(nruFull);
   try {
     m.FillOGLTrisArrays();
     return true;
@@ -240,11 +265,12 @@ void TMeshSurface::DrawOgl()
           DrawOglCore();
         }
         break;
-      case 2:
+      case 2: {
+        const TFillAtEnd fill;
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         DrawOglCore();
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         break;
+      }
       case 4:
         DrawVertexDiscs(*this);
         DrawOglCore();
@@ -263,11 +289,9 @@ void TMeshSurface::DrawOglSelection(uint32_t aColor)
   if (!RefreshDrawArrays(*this) || OGLTrisCoords.empty()) return;
   if (ShaderProgramTable.at(size_t(ProgPick)).handle == 0) return;
   glDisable(GL_BLEND);
+  const TFillAtEnd fill;
   if (FFillMode == 1 || FFillMode == 3) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (FFillMode == 2) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  struct TFillAtEnd {
-    ~TFillAtEnd() { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }
-  } fillAtEnd;
   const TMatrix4f mvp = MatrixMultiply4x4S(MatrixToSingle4x4D(MatrixMultiply4x4D(theMatrix, ModelViewStack->GetMatrix())),
                                            ProjectionStack->GetMatrixf());
   const TPrimitiveFrame frame(ProgPick, TPrimitiveFrame::RestoreProgram);

@@ -48,18 +48,6 @@ uint8_t DisplayedOcclusion(const std::array<float, 1001>& table, double a)
   return uint8_t(std::lrint(255.0 * (1.0 - table[index])));
 }
 
-// Frees every draw array, so that no array shorter than the half-edges is drawn.
-void ReleaseOGLArrays(TRadChild& r)
-{
-  r.OGLTrisCoords = {};
-  r.OGLTrisNormals = {};
-  r.OGLTrisFaceNormals = {};
-  r.OGLTrisColors = {};
-  r.OGLTrisTexts = {};
-  r.OGLTrisAux = {};
-  r.OGLTrisCount = 0;
-}
-
 // A new array buffer of count corners of cornerBytes each, or 0. While the driver
 // cannot allocate it the count is halved to whole triangles while 100 corners or more
 // remain (a smaller mesh gets its one try).
@@ -115,6 +103,17 @@ void ResizeTo(std::vector<T>& v, size_t n, bool& resized)
 
 }  // namespace
 
+void ReleaseOGLArrays(TRadChild& r)
+{
+  r.OGLTrisCoords = {};
+  r.OGLTrisNormals = {};
+  r.OGLTrisFaceNormals = {};
+  r.OGLTrisColors = {};
+  r.OGLTrisTexts = {};
+  r.OGLTrisAux = {};
+  r.OGLTrisCount = 0;
+}
+
 void TMeshSurface::FillOGLTrisArrays()
 {
   if (vertices.empty() || edges.empty()) return;
@@ -126,9 +125,11 @@ void TMeshSurface::FillOGLTrisArrays()
     ResizeTo(OGLTrisFaceNormals, e, resized);
     ResizeTo(OGLTrisAux, e, resized);
     ResizeTo(OGLTrisColors, e, resized);
+    if (HasTexture())
+      ResizeTo(OGLTrisTexts, e, resized);
+    else
+      OGLTrisTexts = {};
     if (resized) FNeedRenderUpdate = RenderUpdateBit(nruFull);
-    bool unused = false;
-    ResizeTo(OGLTrisTexts, HasTexture() ? e : 0, unused);
   } catch (const std::bad_alloc&) {
     ReleaseOGLArrays(*this);
     throw;

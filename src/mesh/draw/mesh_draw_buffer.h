@@ -22,6 +22,10 @@ constexpr int CornerBytes(bool withTexture)
 }
 
 class TMeshSurface;
+class TRadChild;
+
+// Frees every draw array (nothing is drawn from them until they are filled again).
+void ReleaseOGLArrays(TRadChild& r);
 
 // The draw loop over the mesh's GPU buffer with the program in use: uploads what is
 // stale, points the attributes (positions only, or every block the program has) and

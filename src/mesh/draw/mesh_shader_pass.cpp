@@ -1,16 +1,18 @@
 // The surface of a mesh through the mesh program (lit, textured, selection-coloured,
 // clipped, shadowed), or through the depth program while the shadow map is drawn.
 // The per-corner buffer is drawn in chunks of whole triangles when the driver could
-// not hold the whole mesh at once.
+// not hold the whole mesh at once. The buffer and the texture picture stay on the
+// graphics card between frames; only the 32 selection colours are sent at every draw.
 
+#include <array>
 #include <cmath>
 
+#include "framework/files/streams.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
-#include "framework/files/streams.h"
 #include "render/draw_pass.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_font.h"
@@ -41,9 +43,22 @@ void LoadSelectionTexture(const TMeshSurface& m, GLuint texture)
                GL_UNSIGNED_BYTE, m.selectionColors.data());
 }
 
-void LoadImageTexture(const TMeshSurface& m, GLuint texture)
+// The picture's pixels are complete for its size.
+bool ImageTexturePresent(const TMeshSurface& m)
 {
-  glBindTexture(GL_TEXTURE_2D, texture);
+  return m.HasTexture() && m.texWidth > 0 && m.texHeight > 0 &&
+         m.texPixelsMS->Size() >= int64_t(m.texWidth) * m.texHeight * 4;
+}
+
+// Binds the mesh's texture picture on the active unit, uploading it only when it is
+// new: a new picture, a new format, or a texture update of the arrays.
+void BindImageTexture(TMeshSurface& m)
+{
+  TMeshSurface::TOGLImageTexture& cache = m.oglImageTexture;
+  const bool stale = cache.name == 0 || cache.source != m.texPixelsMS.get() ||
+                     cache.format != ColorTextureFormat() || (m.FBufferUpdateFlags & (1u << bufTexture));
+  if (cache.name == 0) glGenTextures(1, &cache.name);
+  glBindTexture(GL_TEXTURE_2D, cache.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = m.texClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -51,8 +66,18 @@ void LoadImageTexture(const TMeshSurface& m, GLuint texture)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA,
-               GL_UNSIGNED_BYTE, m.texPixelsMS->Memory());
+  if (!stale) return;
+  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               m.texPixelsMS->Memory());
+  cache.source = m.texPixelsMS.get();
+  cache.format = ColorTextureFormat();
+}
+
+// A texture picture the mesh no longer has leaves the graphics card.
+void ReleaseImageTexture(TMeshSurface& m)
+{
+  if (m.oglImageTexture.name != 0) glDeleteTextures(1, &m.oglImageTexture.name);
+  m.oglImageTexture = {};
 }
 
 // 2^(13 s) - 1 for s in 0..1, else 0.
@@ -145,14 +170,14 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
     const int32_t n = m.OGLTrisStepCount;
     const TTriBufferLayout layout(size_t(n), texture);
     glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
-    std::vector<GLint> enabled;
-    enabled.push_back(PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords));
+    std::array<GLint, 6> enabled{-1, -1, -1, -1, -1, -1};
+    enabled[0] = PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords);
     if (!positionsOnly) {
-      enabled.push_back(PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals));
-      enabled.push_back(PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals));
-      enabled.push_back(PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux));
-      if (texture) enabled.push_back(PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture));
-      enabled.push_back(PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors));
+      enabled[1] = PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals);
+      enabled[2] = PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals);
+      enabled[3] = PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux);
+      if (texture) enabled[4] = PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture);
+      enabled[5] = PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors);
     }
     glDrawArrays(mode, 0, n);
     for (GLint location : enabled)
@@ -173,13 +198,14 @@ void TMeshSurface::DrawOglCore()
   const int32_t program = DrawPass.ShadowPass ? ProgShadowDepth : ProgMesh;
   if (ShaderProgramTable.at(size_t(program)).handle == 0) return;
   TPrimitiveFrame frame(program, TPrimitiveFrame::RestoreProgram);
-  const bool imageTexture = FShowTexture && HasTexture();
-  TTextureGuard selectionTexture, imageTextureName;
+  const bool imageTexture = FShowTexture && ImageTexturePresent(*this);
+  if (!HasTexture()) ReleaseImageTexture(*this);
+  TTextureGuard selectionTexture;
   glActiveTexture(GL_TEXTURE0);
   LoadSelectionTexture(*this, selectionTexture.Id());
   if (imageTexture) {
     glActiveTexture(GL_TEXTURE1);
-    LoadImageTexture(*this, imageTextureName.Id());
+    BindImageTexture(*this);
     glActiveTexture(GL_TEXTURE0);
   }
   SetUniforms(*this, frame, imageTexture);

@@ -59,12 +59,12 @@ TMeshSurface::TMeshSurface()
 
 TMeshSurface::~TMeshSurface()
 {
-  // The GPU buffer goes with the next scene pass, which has the context current.
-  if (OGLTriBuffer == 0) return;
+  // The GPU buffer and texture go with the next scene pass, which has the context current.
   try {
-    PendingBufferDeletes.push_back(OGLTriBuffer);
+    if (OGLTriBuffer != 0) PendingBufferDeletes.push_back(OGLTriBuffer);
+    if (oglImageTexture.name != 0) PendingTextureDeletes.push_back(oglImageTexture.name);
   } catch (const std::bad_alloc&) {
-    // The name is lost to the context; nothing else is.
+    // The names are lost to the context; nothing else is.
   }
 }
 

@@ -54,6 +54,7 @@ int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
     texWidth = w;
     texHeight = h;
     texFileName = theFileName;
+    SetRenderUpdate(nruTexture);
   } catch (const std::exception&) {
     return -1;
   }
@@ -69,6 +70,7 @@ void TMeshSurface::DeleteTexture()
   texFileName.clear();
   texVertices.resize(1);
   for (TMeshEdge& e : edges) e.t = 0;
+  SetRenderUpdate(nruFull);
 }
 
 void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const

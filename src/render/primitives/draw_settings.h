@@ -1,8 +1,8 @@
 #pragma once
 // Program-wide values the drawing primitives read: the light settings of the 3D
-// view and their defaults, the light directions, the printer box, the scene
-// scale, the main view's camera, highlighted manipulator part and label font,
-// and the dash patterns of pens.
+// view and their defaults, the light directions, the shadow settings and the last
+// shadow map, the 3D zoom, the printer box, the scene scale, the main view's
+// camera, highlighted manipulator part and label font, and the dash patterns of pens.
 
 #include <array>
 #include <cstdint>

@@ -17,11 +17,13 @@ PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
 PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
 PFNGLGETERRORPROC realGetError = nullptr;
 PFNGLENABLEPROC realEnable = nullptr;
+PFNGLTEXIMAGE2DPROC realTexImage2D = nullptr;
 
 int64_t uploadedBytes = 0;
 int64_t allocationLimit = 0;  // bytes; larger allocations fail with GL_OUT_OF_MEMORY
 int allocations = 0;
 int drawCalls = 0;
+int pictureUploads = 0;
 bool outOfMemoryPending = false;
 bool errorAfterDraw = false;
 
@@ -57,6 +59,13 @@ void APIENTRY FailingDrawArrays(GLenum mode, GLint first, GLsizei count)
   if (errorAfterDraw) realEnable(0xDEAD);  // GL_INVALID_ENUM
 }
 
+void APIENTRY CountingTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                                 GLint border, GLenum format, GLenum type, const void* pixels)
+{
+  pictureUploads += target == GL_TEXTURE_2D;
+  realTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
 // Puts the wrappers in place of the entry points while it lives.
 class WrappedEntryPoints {
 public:
@@ -67,13 +76,15 @@ public:
     realDrawArrays = glDrawArrays;
     realGetError = glGetError;
     realEnable = glEnable;
+    realTexImage2D = glTexImage2D;
+    glTexImage2D = CountingTexImage2D;
     glBufferData = LimitedBufferData;
     glBufferSubData = CountingBufferSubData;
     glDrawArrays = FailingDrawArrays;
     glGetError = FakeGetError;
     uploadedBytes = 0;
     allocationLimit = int64_t(1) << 40;
-    allocations = drawCalls = 0;
+    allocations = drawCalls = pictureUploads = 0;
     outOfMemoryPending = errorAfterDraw = false;
   }
   ~WrappedEntryPoints()
@@ -82,6 +93,7 @@ public:
     glBufferSubData = realBufferSubData;
     glDrawArrays = realDrawArrays;
     glGetError = realGetError;
+    glTexImage2D = realTexImage2D;
   }
   WrappedEntryPoints(const WrappedEntryPoints&) = delete;
   WrappedEntryPoints& operator=(const WrappedEntryPoints&) = delete;
@@ -200,4 +212,29 @@ TEST_F(MeshDrawTest, GLErrorsOfADrawAreReportedOnce)
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_EQ(console.lines[0], "OpenGL error GL_INVALID_ENUM while drawing mesh \"Torus\".");
   EXPECT_EQ(realGetError(), GLenum(GL_NO_ERROR)) << "read, not left for others";
+}
+
+// The texture picture goes to the graphics card once, and again when another is loaded.
+TEST_F(MeshDrawTest, TexturePictureIsUploadedOnlyWhenNew)
+{
+  TMeshSurface quad;
+  BuildMesh(quad, {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  quad.CalculateVertexNormalsFromFaces(true);
+  quad.CalculateBoundingCoords();
+  Bitmap red(1, 1, 0xFFFF0000u), blue(1, 1, 0xFF0000FFu);
+  red.SaveToFile("red.png", ImageFileFormat::PNG);
+  blue.SaveToFile("blue.png", ImageFileFormat::PNG);
+  ASSERT_EQ(quad.LoadTexture("red.png"), 0);
+  quad.texVertices = {{0, 0}, {0.5f, 0.5f}};
+  for (TMeshEdge& e : quad.edges) e.t = 1;
+  quad.SetShowTexture(true);
+  const WrappedEntryPoints wrapped;
+  const auto first = RgbAt(Render([&] { quad.DrawOgl(); }), 100, 100);
+  Render([&] { quad.DrawOgl(); });
+  EXPECT_EQ(pictureUploads, 1);
+  ASSERT_EQ(quad.LoadTexture("blue.png"), 0);
+  const auto second = RgbAt(Render([&] { quad.DrawOgl(); }), 100, 100);
+  EXPECT_EQ(pictureUploads, 2);
+  EXPECT_GT(first[0], 3 * first[2]);
+  EXPECT_GT(second[2], 3 * second[0]);
 }

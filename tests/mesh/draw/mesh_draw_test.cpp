@@ -1,14 +1,22 @@
 // Meshes drawn off screen: pictures against approved ones and against VTK's coverage
 // of the same mesh and camera (tests/tools/mesh_draw_fixtures.py), exact picking
-// colours, transparency as a product of colours, clipping, and what is uploaded.
+// colours, transparency as a product of colours, clipping, shadows, textures, normals,
+// selected vertices, point discs and isolines.
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/opengl_font.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -204,4 +212,190 @@ TEST_F(MeshDrawTest, ShadowPassWritesDepthMomentsInsideTheClipBox)
       ASSERT_NEAR(p[0], 0.495 * 255, 0.2 * 255);
       ASSERT_NEAR(p[1], (p[0] / 255.0) * (p[0] / 255.0) * 255, 2.5);
     }
+}
+
+// A quad with texture coordinates: the picture's left pixel is red, its right one blue.
+TEST_F(MeshDrawTest, ShownTextureColoursTheSurface)
+{
+  Bitmap texture(2, 1);
+  texture.SetPixel(0, 0, 0xFFFF0000u);
+  texture.SetPixel(1, 0, 0xFF0000FFu);
+  texture.SaveToFile("two_pixels.png", ImageFileFormat::PNG);
+  TMeshSurface quad;
+  BuildMesh(quad, {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  quad.CalculateVertexNormalsFromFaces(true);
+  quad.CalculateBoundingCoords();
+  const Bitmap plain = Render([&] { quad.DrawOgl(); });
+  ASSERT_EQ(quad.LoadTexture("two_pixels.png"), 0);
+  quad.texVertices = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (TMeshEdge& e : quad.edges) e.t = e.v + 1;
+  quad.texClamp = true;
+  quad.SetShowTexture(true);
+  const Bitmap textured = Render([&] { quad.DrawOgl(); });
+  const auto left = RgbAt(textured, 45, 100), right = RgbAt(textured, 155, 100);
+  EXPECT_GT(left[0], 3 * left[2]) << "red on the left";
+  EXPECT_GT(right[2], 3 * right[0]) << "blue on the right";
+  quad.SetShowTexture(false);
+  EXPECT_EQ(RmseOf(plain, Render([&] { quad.DrawOgl(); })), 0.0) << "hidden texture, plain colour";
+}
+
+// An edit that set no render update must not have the buffer read past the arrays:
+// the arrays follow the half-edges the mesh has.
+TEST_F(MeshDrawTest, ArraysFollowTheMeshWithoutAnUpdate)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap whole = Render([&] { torus.DrawOgl(); });
+  const TMeshEdgeArray edges = torus.edges;
+  torus.SetEdgesLength(int32_t(edges.size() / 2));
+  torus.SetRenderUpdate(nruFull);
+  const Bitmap half = Render([&] { torus.DrawOgl(); });
+  EXPECT_LT(CoveredPixels(half), CoveredPixels(whole));
+  torus.SetEdgesLength(int32_t(edges.size()));
+  torus.edges = edges;
+  ASSERT_EQ(torus.needRenderUpdate(), 0u);
+  EXPECT_EQ(RmseOf(whole, Render([&] { torus.DrawOgl(); })), 0.0);
+}
+
+// Normals stick out of the silhouette by a tenth of Zoom3D; selected vertices show as
+// discs. Neither is drawn in the picking or shadow pass.
+TEST_F(MeshDrawTest, NormalsAndSelectedVerticesDrawOutsideThePickingPass)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  Zoom3D = 40.0;
+  torus.showNormals = true;
+  const Bitmap normals = Render([&] { torus.DrawOgl(); });
+  EXPECT_GT(CoveredPixels(normals), CoveredPixels(plain) + 100);
+  torus.showNormals = false;
+  for (size_t i = 0; i < torus.vertices.size(); i += 8) torus.vertices[i].bitFlag |= 1;
+  const Bitmap selected = Render([&] { torus.DrawOgl(); });
+  EXPECT_GT(RmseOf(selected, plain), 0.01);
+  torus.showNormals = true;
+  TDrawPassScope pass;
+  pass->PickingPass = true;
+  const Bitmap picking = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(CoveredPixels(picking), CoveredPixels(plain));
+}
+
+// A shadow map made from straight above: the floor darkens exactly under the torus
+// ring (radii 7 to 13 seen from above), found by casting each darkened pixel's view
+// ray onto the floor plane z = -8.
+TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
+{
+  ASSERT_TRUE(glGenFramebuffersEXT && glFramebufferTexture2DEXT && glBindFramebufferEXT);
+  TMeshSurface torus, floor;
+  LoadMesh(torus, "torus.off");
+  BuildBox(floor, {-20, -20, -12}, {20, 20, -8});
+  KeyLightVector = {0, 0, 1, 1};
+  const auto scene = [&] {
+    floor.DrawOgl();
+    torus.DrawOgl();
+  };
+  const Bitmap lit = Render(scene);
+
+  constexpr int kMap = 512;
+  GLuint depth = 0, framebuffer = 0;
+  glGenTextures(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenFramebuffersEXT(1, &framebuffer);
+  glBindFramebufferEXT(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  glDrawBuffer(GL_NONE);
+  glViewport(0, 0, kMap, kMap);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-25, 25, -25, 25, 1, 100);
+  ModelViewStack->LoadIdentity();
+  ModelViewStack->LookAt(0, 0, 50, 0, 0, 0, 0, 1, 0);
+  ShadowMatrix = MatrixMultiply4x4S(ModelViewStack->GetMatrixf(), ProjectionStack->GetMatrixf());
+  {
+    TDrawPassScope pass;
+    pass->ShadowPass = true;
+    scene();
+  }
+  ProjectionStack->PopMatrix();
+  ModelViewStack->PopMatrix();
+  glBindFramebufferEXT(GL_FRAMEBUFFER, GLSurfaceFramebuffer(dc));
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  ShadowMapTexture = depth;
+  ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  const Bitmap shadowed = Render(scene);
+
+  int darkened = 0, underRing = 0;
+  for (int sy = 0; sy < kSize; ++sy)
+    for (int sx = 0; sx < kSize; ++sx) {
+      const auto a = RgbAt(lit, sx, sy), b = RgbAt(shadowed, sx, sy);
+      if (a[1] - b[1] < 20) continue;
+      ++darkened;
+      const double u = (sx + 0.5) / kSize * 32 - 16, v = 16 - (sy + 0.5) / kSize * 32;
+      const double t = (-8 - 0.5 * v) / 0.8660254;  // along the eye axis to z = -8
+      const double x = u, y = 0.8660254 * v - 0.5 * t;
+      const double r = std::sqrt(x * x + y * y);
+      underRing += r > 6.5 && r < 13.5;
+    }
+  EXPECT_GT(darkened, 1000);
+  EXPECT_GT(underRing, darkened * 95 / 100);
+  glDeleteFramebuffersEXT(1, &framebuffer);
+  glDeleteTextures(1, &depth);
+  ShadowMapTexture = 0;
+}
+
+// Point mode on a mesh without triangles: a grey disc of ptSize at 96 pixels per inch,
+// scaled with the window's resolution (6 at 144 pixels per inch gives 9 pixels).
+TEST_F(MeshDrawTest, PointModeDiscsScaleWithTheScreenResolution)
+{
+  TMeshSurface point;
+  point.SetVerticesLength(1);
+  point.CalculateBoundingCoords();
+  point.SetFillMode(4);
+  point.ptSize = 6;
+  MainFormPixelsPerInch = 144;
+  const Bitmap picture = Render([&] { point.DrawOgl(); });
+  MainFormPixelsPerInch = 96;
+  int left = kSize, right = -1;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if ((picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        EXPECT_EQ(RgbAt(picture, x, y)[0], RgbAt(picture, x, y)[2]) << "grey";
+      }
+  EXPECT_NEAR(right - left + 1, 9, 1);
+  EXPECT_NEAR(CoveredPixels(picture), 3.14159 * 4.5 * 4.5, 14);
+}
+
+// Isolines are drawn over the surface, blended by their colour's alpha; not in the
+// highlight pass.
+TEST_F(MeshDrawTest, IsolinesDrawOverTheSurface)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  for (int i = 0; i < 64; ++i) {
+    const double a = 2 * M_PI * i / 64;
+    torus.isoLinePoints.push_back({float(10 * std::cos(a)), float(10 * std::sin(a)), 3.0f});
+  }
+  torus.isoLineSegments = {{0, 63, true, 0}};
+  torus.isoLinesColor = {0, 0, 255, 255};  // opaque red (blue, green, red, alpha)
+  torus.showIsolines = true;
+  const Bitmap lines = Render([&] { torus.DrawOgl(); });
+  int reddened = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const auto p = RgbAt(lines, x, y), q = RgbAt(plain, x, y);
+      reddened += p != q && p[0] > 200 && p[1] < 60 && p[2] < 60;
+    }
+  EXPECT_GT(reddened, 150) << "a ring of about 2 pi 10 units, 6 pixels a unit";
+  TDrawPassScope pass;
+  pass->HighlightPass = true;
+  const Bitmap highlighted = Render([&] { torus.DrawOgl(); });
+  torus.showIsolines = false;
+  EXPECT_EQ(RmseOf(highlighted, Render([&] { torus.DrawOgl(); })), 0.0);
 }
