@@ -1,0 +1,4 @@
+# Appends this folder's files to MESH_TEST_SOURCES.
+list(APPEND MESH_TEST_SOURCES
+  isosurface/marching_cubes_test.cpp
+)
