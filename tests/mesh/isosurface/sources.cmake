@@ -1,4 +1,5 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
   isosurface/marching_cubes_test.cpp
+  isosurface/surface_nets_test.cpp
 )
