@@ -18,6 +18,7 @@
 class Bitmap;
 class MemoryStream;
 class TProgressGauge;
+struct TLongProcessStruct;
 class TkdTree;
 class TkdTreeTri;
 
@@ -299,6 +300,21 @@ public:
   // the twins written from the grid. -1, mesh untouched, for a picture without extent or
   // a pixel size 0 (or not finite), or more half-edges than 32 bits hold.
   int32_t CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize);
+
+  // Ball pivoting (construct/ball_pivoting.cpp): a surface over the vertices whose
+  // triangles each have an empty ball of radius single1 (0: ten times the mean edge) on
+  // their side (bool1: front, else back), grown from the kept mesh triangles or one seed
+  // triangle over the front of open edges. The soup, three points per triangle facing the
+  // side's normals, goes to vd3 when the run ends or is cancelled (LongProcessStop);
+  // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
+  // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
+  // face normal and puts no edge between two border vertices of the mesh back on the
+  // front; BallPivot tests them with the vertex normals.
+  void MeshAwareBallPivot(TLongProcessStruct& aStruct);
+  void BallPivot(TLongProcessStruct& aStruct);
+  // BallPivot on the front side, then the vertices the result left unused move to the
+  // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
+  void BallPivotSmooth(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
