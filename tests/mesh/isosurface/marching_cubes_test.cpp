@@ -12,6 +12,7 @@
 #include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -297,6 +298,24 @@ TEST_F(MarchingCubesTest, RunningOutOfMemoryLeavesTheMeshAlone)
                                                       EXPECT_EQ(m.threshold, 5);
                                                     });
     EXPECT_GT(failed, 5);
+  }
+}
+
+TEST_F(MarchingCubesTest, CappedMeshesStayClosedThroughAnStlFile)
+{
+  TempFolder folder;
+  for (Builder b : {Capped, NoSkinnyCapped}) {
+    ASSERT_EQ(Build(b, 1000, CutBall()), 0);
+    const std::string file = folder.File("capped.stl");
+    ASSERT_EQ(m.SaveToSTLFile(file, true, 1.0f), 0);
+    TMeshSurface read;
+    ASSERT_NE(read.LoadFromFile(file, nullptr, true).returnType, rtFatal);
+    EXPECT_EQ(read.TriangleCount(), m.TriangleCount());
+    EXPECT_TRUE(ClosedAndConsistent(read));
+    // The reader takes the file in its default unit: compare at the scale it read.
+    const double scale = (read.boundingCoords[1][0] - read.boundingCoords[0][0]) /
+                         (m.boundingCoords[1][0] - m.boundingCoords[0][0]);
+    EXPECT_NEAR(SignedVolume(read), SignedVolume(m) * scale * scale * scale, 1e-5 * SignedVolume(read));
   }
 }
 
