@@ -29,8 +29,8 @@ bool IsZero(const vectord3& v)
 
 }  // namespace
 
-TBallPivotContext::TBallPivotContext(const TMeshSurface& aMesh, double radius, int32_t aSide, TPivotVariant aVariant,
-                                     TProgressGauge* gauge)
+TBallPivotContext::TBallPivotContext(const TMeshSurface& aMesh, double radius, int32_t aSide,
+                                     TPivotVariant aVariant, TProgressGauge* gauge)
     : mesh(aMesh), r(radius), r2(radius * radius), side(aSide), variant(aVariant), gauge_(gauge)
 {
   const size_t n = mesh.vertices.size();
@@ -57,7 +57,8 @@ TBallPivotContext::TBallPivotContext(const TMeshSurface& aMesh, double radius, i
     size_t index = 0, stride = 1;
     for (int a = 0; a < 3; ++a) {
       // A box that no longer holds every vertex puts the strays into the border cells.
-      const int32_t g = static_cast<int32_t>(std::clamp(std::floor((p[a] - origin_[a]) * inv), 0.0, n_[a] - 1.0));
+      const int32_t g =
+          static_cast<int32_t>(std::clamp(std::floor((p[a] - origin_[a]) * inv), 0.0, n_[a] - 1.0));
       index += g * stride;
       stride *= n_[a];
     }
@@ -71,7 +72,8 @@ TBallPivotContext::TBallPivotContext(const TMeshSurface& aMesh, double radius, i
     cellCount_[c] = 0;
   }
   list_.resize(n);
-  for (size_t v = 0; v < n; ++v) list_[cellStart_[cellOf[v]] + cellCount_[cellOf[v]]++] = static_cast<int32_t>(v);
+  for (size_t v = 0; v < n; ++v)
+    list_[cellStart_[cellOf[v]] + cellCount_[cellOf[v]]++] = static_cast<int32_t>(v);
   areaReference_ = 100 * mesh.MeshArea();
   if (gauge_) {
     gauge_->SetPosition(0);
@@ -94,7 +96,8 @@ vectord3 TBallPivotContext::N(int32_t v) const
 vectord3 TBallPivotContext::NormalSum(int32_t a, int32_t b, int32_t c) const
 {
   const vectord3 na = N(a), nb = N(b), nc = N(c);
-  return {(na[0] + nb[0] + nc[0]) * side, (na[1] + nb[1] + nc[1]) * side, (na[2] + nb[2] + nc[2]) * side};
+  return {(na[0] + nb[0] + nc[0]) * side, (na[1] + nb[1] + nc[1]) * side,
+          (na[2] + nb[2] + nc[2]) * side};
 }
 
 void TBallPivotContext::CellRange(const vectord3& p, int32_t reach, bool truncate, int32_t (&lo)[3],
@@ -108,8 +111,8 @@ void TBallPivotContext::CellRange(const vectord3& p, int32_t reach, bool truncat
   }
 }
 
-const std::vector<int32_t>& TBallPivotContext::CellVertices(int32_t x, int32_t y, int32_t z, size_t& start,
-                                                             size_t& count) const
+const std::vector<int32_t>& TBallPivotContext::CellVertices(int32_t x, int32_t y, int32_t z,
+                                                            size_t& start, size_t& count) const
 {
   const size_t c = x + static_cast<size_t>(n_[0]) * (y + static_cast<size_t>(n_[1]) * z);
   start = static_cast<size_t>(cellStart_[c]);
@@ -123,7 +126,9 @@ double TBallPivotContext::FindVertexInBall(const vectord3& centre, int32_t a, in
   if (limit2 < 0) limit2 = r2;
   int32_t lo[3], hi[3];
   CellRange(centre, reach_, true, lo, hi);
-  auto inside = [&](int32_t v) { return v != a && v != b && v != c && Dist2(P(v), centre) < limit2; };
+  auto inside = [&](int32_t v) {
+    return v != a && v != b && v != c && Dist2(P(v), centre) < limit2;
+  };
   // A quick look at one vertex per cell finds most occupied balls at once.
   for (int32_t z = lo[2]; z <= hi[2]; ++z)
     for (int32_t y = lo[1]; y <= hi[1]; ++y)
@@ -152,7 +157,8 @@ bool TBallPivotContext::AcceptMeshTriangle(int32_t t, vectord3& centre, vectord3
   const int32_t a = mesh.edges[3 * t].v, b = mesh.edges[3 * t + 1].v, c = mesh.edges[3 * t + 2].v;
   const vectord3 p0 = P(a), p1 = P(b), p2 = P(c);
   if (variant == TPivotVariant::MeshAware) {
-    const vectord3 u{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, w{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    const vectord3 u{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]},
+        w{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     reference = {(u[1] * w[2] - u[2] * w[1]) * side, (u[2] * w[0] - u[0] * w[2]) * side,
                  (u[0] * w[1] - u[1] * w[0]) * side};
   } else {
@@ -160,10 +166,12 @@ bool TBallPivotContext::AcceptMeshTriangle(int32_t t, vectord3& centre, vectord3
     for (double& x : reference) x /= 3;
   }
   if (IsZero(reference)) return false;
-  return BallCentreOnTriangle(p0, p1, p2, r, reference, centre) && FindVertexInBall(centre, a, b, c) < 0;
+  return BallCentreOnTriangle(p0, p1, p2, r, reference, centre) &&
+         FindVertexInBall(centre, a, b, c) < 0;
 }
 
-bool TBallPivotContext::FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vectord3& centre, bool& cancelled)
+bool TBallPivotContext::FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vectord3& centre,
+                                         bool& cancelled)
 {
   cancelled = false;
   const double limit2 = r2 - kSeedTolerance;
@@ -220,7 +228,8 @@ bool TBallPivotContext::FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vec
 void TBallPivotContext::EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const vectord3& dir)
 {
   const vectord3 pa = P(a), pb = P(b), pc = P(c);
-  const vectord3 u{pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]}, w{pc[0] - pb[0], pc[1] - pb[1], pc[2] - pb[2]};
+  const vectord3 u{pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]},
+      w{pc[0] - pb[0], pc[1] - pb[1], pc[2] - pb[2]};
   const vectord3 N{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
   if (dir[0] * N[0] + dir[1] * N[1] + dir[2] * N[2] >= 0)
     soup.insert(soup.end(), {pb, pa, pc});

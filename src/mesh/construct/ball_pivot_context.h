@@ -20,11 +20,13 @@ enum class TPivotVariant : uint8_t {
 class TBallPivotContext {
 public:
   // r > 0; side +1 or -1. The grid's cells are at least r / divisor.
-  TBallPivotContext(const TMeshSurface& mesh, double r, int32_t side, TPivotVariant variant, TProgressGauge* gauge);
+  TBallPivotContext(const TMeshSurface& mesh, double r, int32_t side, TPivotVariant variant,
+                    TProgressGauge* gauge);
 
   // Distance from centre of the first vertex other than a, b, c whose squared distance is
   // below limit2 (r^2 by default), or -1 when there is none.
-  double FindVertexInBall(const vectord3& centre, int32_t a, int32_t b, int32_t c, double limit2 = -1) const;
+  double FindVertexInBall(const vectord3& centre, int32_t a, int32_t b, int32_t c,
+                          double limit2 = -1) const;
   // True when triangle t's ball on its reference side holds no other vertex.
   bool AcceptMeshTriangle(int32_t t, vectord3& centre, vectord3& reference) const;
   // The first existing triangle, else the first vertex triple in index order, whose ball
@@ -40,8 +42,10 @@ public:
   // Sum of the three vertex normals times the side.
   vectord3 NormalSum(int32_t a, int32_t b, int32_t c) const;
   // The cell range on one axis around a point, reach cells each way.
-  void CellRange(const vectord3& p, int32_t reach, bool truncate, int32_t (&lo)[3], int32_t (&hi)[3]) const;
-  const std::vector<int32_t>& CellVertices(int32_t x, int32_t y, int32_t z, size_t& start, size_t& count) const;
+  void CellRange(const vectord3& p, int32_t reach, bool truncate, int32_t (&lo)[3],
+                 int32_t (&hi)[3]) const;
+  const std::vector<int32_t>& CellVertices(int32_t x, int32_t y, int32_t z, size_t& start,
+                                           size_t& count) const;
 
   const TMeshSurface& mesh;
   const double r, r2;

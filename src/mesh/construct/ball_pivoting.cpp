@@ -69,7 +69,8 @@ public:
       const TPivotFrontEdge& e = edges_[static_cast<size_t>(x)];
       bool matched = false;
       for (size_t p = 0; p < N && !matched; ++p)
-        if ((e.i == pairs[p][0] && e.j == pairs[p][1]) || (e.i == pairs[p][1] && e.j == pairs[p][0]))
+        if ((e.i == pairs[p][0] && e.j == pairs[p][1]) ||
+            (e.i == pairs[p][1] && e.j == pairs[p][0]))
           matched = closed[p] = true;
       if (matched) {
         edges_[static_cast<size_t>(x)] = edges_[static_cast<size_t>(last_--)];
@@ -159,7 +160,9 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
   front.Close(pairs, closed);
   ctx.EmitPivotTriangle(i, j, k, bestReference);
   const bool rule = ctx.variant == TPivotVariant::MeshAware;
-  auto bothOnBorder = [&](int32_t a) { return rule && OnSourceBoundary(ctx.mesh, a) && OnSourceBoundary(ctx.mesh, k); };
+  auto bothOnBorder = [&](int32_t a) {
+    return rule && OnSourceBoundary(ctx.mesh, a) && OnSourceBoundary(ctx.mesh, k);
+  };
   if (!closed[0] && !bothOnBorder(i)) front.Append(i, k, j, bestCentre);
   if (!closed[1] && !bothOnBorder(j)) front.Append(j, k, i, bestCentre);
 }
@@ -219,7 +222,8 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
     if (!ctx.AcceptMeshTriangle(t, centre, reference)) continue;
     const int32_t a = mesh.edges[3 * t].v, b = mesh.edges[3 * t + 1].v, c = mesh.edges[3 * t + 2].v;
     ctx.EmitPivotTriangle(a, b, c, reference);
-    ctx.used[static_cast<size_t>(a)] = ctx.used[static_cast<size_t>(b)] = ctx.used[static_cast<size_t>(c)] = true;
+    ctx.used[static_cast<size_t>(a)] = ctx.used[static_cast<size_t>(b)] =
+        ctx.used[static_cast<size_t>(c)] = true;
     const int32_t pairs[3][2] = {{a, b}, {b, c}, {c, a}};
     bool closed[3] = {false, false, false};
     front.Close(pairs, closed);
@@ -242,7 +246,8 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
       front.Append(a, b, c, centre);
       front.Append(b, c, a, centre);
       front.Append(c, a, b, centre);
-      ctx.used[static_cast<size_t>(a)] = ctx.used[static_cast<size_t>(b)] = ctx.used[static_cast<size_t>(c)] = true;
+      ctx.used[static_cast<size_t>(a)] = ctx.used[static_cast<size_t>(b)] =
+          ctx.used[static_cast<size_t>(c)] = true;
       ctx.EmitPivotTriangle(a, b, c, ctx.NormalSum(a, b, c));
     }
     while (!front.Empty() && !LongProcessStop) FrontStep(ctx, front);

@@ -17,7 +17,9 @@ int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, doub
   const double extent = W * xPixSize * H * yPixSize;
   if (extent == 0 || !std::isfinite(extent)) return -1;
   const int64_t halfEdges = std::max<int64_t>(W - 1, 0) * std::max<int64_t>(H - 1, 0) * 6;
-  if (W * H > std::numeric_limits<int32_t>::max() || halfEdges > std::numeric_limits<int32_t>::max()) return -1;
+  if (W * H > std::numeric_limits<int32_t>::max() ||
+      halfEdges > std::numeric_limits<int32_t>::max())
+    return -1;
   const double s = std::max(W * xPixSize, H * yPixSize) * 0.5 / 255;
   try {
     T2DByteArray grey;
@@ -36,7 +38,8 @@ int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, doub
     for (int32_t r = 0; r + 1 < H; ++r)
       for (int32_t c = 0; c + 1 < W; ++c) {
         const int32_t K = cells * r + c;
-        const int32_t A = r * static_cast<int32_t>(W) + c, B = A + 1, C = A + static_cast<int32_t>(W), D = C + 1;
+        const int32_t A = r * static_cast<int32_t>(W) + c, B = A + 1,
+                      C = A + static_cast<int32_t>(W), D = C + 1;
         TMeshEdge* e = &newEdges[static_cast<size_t>(6) * K];
         const int32_t h = 6 * K;
         e[0] = {A, c == 0 ? TwinOpen : h - 2, 0};
@@ -48,7 +51,8 @@ int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, doub
       }
     // The lowest half-edge leaving each vertex: half-edge h leaves the vertex of prev(h).
     for (int32_t h = 0; h < static_cast<int32_t>(newEdges.size()); ++h) {
-      TMeshVertex& from = newVertices[static_cast<size_t>(newEdges[static_cast<size_t>(MeshPrev(h))].v)];
+      TMeshVertex& from =
+          newVertices[static_cast<size_t>(newEdges[static_cast<size_t>(MeshPrev(h))].v)];
       if (from.e < 0) from.e = h;
     }
     T1DByteVector groups(newEdges.size() / 3, 0);

@@ -8,8 +8,10 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
-int32_t TMeshSurface::ConstructMesh_SegmentationVoxels(int32_t theLabel, const T3D8bitArray& theLabelVoxels,
-                                                       const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+int32_t TMeshSurface::ConstructMesh_SegmentationVoxels(int32_t theLabel,
+                                                       const T3D8bitArray& theLabelVoxels,
+                                                       const TAddrLUT& AddrLUT,
+                                                       TProgressGauge* aGauge)
 {
   if (theLabel < 0 || theLabel > 7) return -1;
   if (theLabelVoxels.empty() || AddrLUT.size() != 3) return -1;

@@ -23,7 +23,12 @@ public:
   static constexpr bool kCountFirst = false;
 
   TRawGridPolicy(const T1DSmallIntVector& voxels, int32_t nx, int32_t ny, bool isRLE, float thr)
-      : voxels_(voxels), nx_(nx), ny_(ny), plane_(static_cast<size_t>(nx) * ny), rle_(isRLE), thr_(thr)
+      : voxels_(voxels),
+        nx_(nx),
+        ny_(ny),
+        plane_(static_cast<size_t>(nx) * ny),
+        rle_(isRLE),
+        thr_(thr)
   {
     values_[0].resize(plane_);
     values_[1].resize(plane_);
@@ -40,7 +45,8 @@ public:
       Decode(v);
     else
       std::copy_n(voxels_.begin() + static_cast<ptrdiff_t>(plane_ * z), plane_, v.begin());
-    for (size_t i = 0; i < plane_; ++i) flags[i] = static_cast<uint8_t>((v[i] == kNoData ? 2 : 0) | (v[i] > thr_));
+    for (size_t i = 0; i < plane_; ++i)
+      flags[i] = static_cast<uint8_t>((v[i] == kNoData ? 2 : 0) | (v[i] > thr_));
   }
 
   int32_t CubeTriangles(int32_t) const { return 0; }
@@ -108,8 +114,9 @@ private:
 }  // namespace
 
 int32_t TMeshSurface::ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
-                                                         const T1DSmallIntVector& theVoxels16, float athreshold,
-                                                         bool isRLE, TProgressGauge* aGauge)
+                                                         const T1DSmallIntVector& theVoxels16,
+                                                         float athreshold, bool isRLE,
+                                                         TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || xnum < 2 || ynum < 2 || znum < 2) return -1;
   const int64_t count = int64_t{xnum} * ynum * znum;

@@ -109,7 +109,8 @@ private:
 }  // namespace
 
 int32_t TMeshSurface::ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
-                                                        const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                                        const T3D16bitArray& theVoxels16,
+                                                        const TAddrLUT& AddrLUT,
                                                         TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || localThresholds.empty() || AddrLUT.size() != 3) return -1;

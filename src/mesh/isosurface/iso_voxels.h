@@ -11,6 +11,9 @@
 
 #include "framework/vector_types.h"
 
+// A source also hands out one row along x, Row(y, z)[x] == At(x, y, z), so that a
+// classification pass resolves the y and z addresses once per row.
+
 // A flat array addressed through one offset table per axis.
 template <class T>
 struct TFlatVoxels {
@@ -20,6 +23,12 @@ struct TFlatVoxels {
   const uint32_t* lz;
   int32_t nx, ny, nz;
   T At(int32_t x, int32_t y, int32_t z) const { return voxels[lx[x] + ly[y] + lz[z]]; }
+  struct TRow {
+    const T* base;
+    const uint32_t* lx;
+    T operator[](int32_t x) const { return base[lx[x]]; }
+  };
+  TRow Row(int32_t y, int32_t z) const { return {voxels + ly[y] + lz[z], lx}; }
 };
 using TFlatVoxels16 = TFlatVoxels<uint16_t>;
 
@@ -29,6 +38,12 @@ struct TLabelBitVoxels {
   uint8_t mask;
   int32_t nx, ny, nz;
   uint16_t At(int32_t x, int32_t y, int32_t z) const { return bytes.At(x, y, z) & mask; }
+  struct TRow {
+    TFlatVoxels<uint8_t>::TRow bytes;
+    uint8_t mask;
+    uint16_t operator[](int32_t x) const { return bytes[x] & mask; }
+  };
+  TRow Row(int32_t y, int32_t z) const { return {bytes.Row(y, z), mask}; }
 };
 
 // Nested rows indexed [x][y][z].
@@ -36,6 +51,12 @@ struct TNestedVoxels16 {
   const T3D16bitData* data;
   int32_t nx, ny, nz;
   uint16_t At(int32_t x, int32_t y, int32_t z) const { return (*data)[x][y][z]; }
+  struct TRow {
+    const T3D16bitData* data;
+    int32_t y, z;
+    uint16_t operator[](int32_t x) const { return (*data)[x][y][z]; }
+  };
+  TRow Row(int32_t y, int32_t z) const { return {data, y, z}; }
 };
 
 // True when AddrLUT has three rows and every address it forms lies below count.
@@ -44,10 +65,15 @@ bool AddressTableFits(const TAddrLUT& AddrLUT, size_t count);
 bool NestedVolumeIsRectangular(const T3D16bitData& data);
 
 template <class V>
-TFlatVoxels<typename std::remove_cv_t<V>> MakeFlatVoxels(const std::vector<V>& voxels, const TAddrLUT& AddrLUT)
+TFlatVoxels<typename std::remove_cv_t<V>> MakeFlatVoxels(const std::vector<V>& voxels,
+                                                         const TAddrLUT& AddrLUT)
 {
-  return {voxels.data(), AddrLUT[0].data(), AddrLUT[1].data(), AddrLUT[2].data(),
-          static_cast<int32_t>(AddrLUT[0].size()), static_cast<int32_t>(AddrLUT[1].size()),
+  return {voxels.data(),
+          AddrLUT[0].data(),
+          AddrLUT[1].data(),
+          AddrLUT[2].data(),
+          static_cast<int32_t>(AddrLUT[0].size()),
+          static_cast<int32_t>(AddrLUT[1].size()),
           static_cast<int32_t>(AddrLUT[2].size())};
 }
 
@@ -70,7 +96,8 @@ inline std::array<int32_t, 4> BlockIndices(int32_t i, int32_t n)
 }
 
 // The 3D Sobel sums at block position (cx, cy, cz) of a 4x4x4 block, b[x][y][z].
-inline std::array<int32_t, 3> SobelInBlock(const int32_t (&b)[4][4][4], int32_t cx, int32_t cy, int32_t cz)
+inline std::array<int32_t, 3> SobelInBlock(const int32_t (&b)[4][4][4], int32_t cx, int32_t cy,
+                                           int32_t cz)
 {
   static constexpr int32_t w[3] = {1, 2, 1};
   std::array<int32_t, 3> g{0, 0, 0};
@@ -117,8 +144,11 @@ template <class V>
 bool GradientAt(const V& vox, const vectord3& p, vectord3& gradient)
 {
   // Truncation toward zero keeps a coordinate in (-1, 0) on index 0.
-  if (!(p[0] > -1.0 && p[0] < vox.nx && p[1] > -1.0 && p[1] < vox.ny && p[2] > -1.0 && p[2] < vox.nz)) return false;
-  const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]), k = static_cast<int32_t>(p[2]);
+  if (!(p[0] > -1.0 && p[0] < vox.nx && p[1] > -1.0 && p[1] < vox.ny && p[2] > -1.0 &&
+        p[2] < vox.nz))
+    return false;
+  const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]),
+                k = static_cast<int32_t>(p[2]);
   const double fx = p[0] - i, fy = p[1] - j, fz = p[2] - k;
   const auto xs = iso_detail::BlockIndices(i, vox.nx);
   const auto ys = iso_detail::BlockIndices(j, vox.ny);
@@ -150,9 +180,11 @@ public:
   bool ValueAtPoint(const vectord3& p, float& value)
   {
     const double flx = std::floor(p[0]), fly = std::floor(p[1]), flz = std::floor(p[2]);
-    if (!(flx >= 0 && flx <= vox_.nx - 1 && fly >= 0 && fly <= vox_.ny - 1 && flz >= 0 && flz <= vox_.nz - 1))
+    if (!(flx >= 0 && flx <= vox_.nx - 1 && fly >= 0 && fly <= vox_.ny - 1 && flz >= 0 &&
+          flz <= vox_.nz - 1))
       return false;
-    const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly), iz = static_cast<int32_t>(flz);
+    const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly),
+                  iz = static_cast<int32_t>(flz);
     if (!valid_ || ix != cell_[0] || iy != cell_[1] || iz != cell_[2]) Fill(ix, iy, iz);
     const double fx = p[0] - ix, fy = p[1] - iy, fz = p[2] - iz;
     float v = 0.0f;
@@ -172,7 +204,8 @@ public:
 
 private:
   // Twice the Catmull-Rom basis: rows are powers 0..3, columns the offsets -1..+2.
-  static constexpr int64_t kBasis[4][4] = {{0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
+  static constexpr int64_t kBasis[4][4] = {
+      {0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
 
   void Fill(int32_t ix, int32_t iy, int32_t iz)
   {

@@ -30,48 +30,58 @@ int32_t BuildFrame(TMeshSurface& mesh, const V& vox, float athreshold, bool capp
   }
 }
 
-int32_t BuildFlat(TMeshSurface& mesh, float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
-                  TProgressGauge* aGauge, bool capped, bool noSkinny)
+int32_t BuildFlat(TMeshSurface& mesh, float athreshold, const T3D16bitArray& theVoxels16,
+                  const TAddrLUT& AddrLUT, TProgressGauge* aGauge, bool capped, bool noSkinny)
 {
   if (theVoxels16.empty() || AddrLUT.size() != 3) return -1;
   for (const auto& row : AddrLUT)
     if (row.size() < 2 || row.size() > static_cast<size_t>(INT32_MAX)) return -1;
   if (!AddressTableFits(AddrLUT, theVoxels16.size())) return -1;
-  return BuildFrame(mesh, MakeFlatVoxels(theVoxels16, AddrLUT), athreshold, capped, noSkinny, aGauge);
+  return BuildFrame(mesh, MakeFlatVoxels(theVoxels16, AddrLUT), athreshold, capped, noSkinny,
+                    aGauge);
 }
 
 }  // namespace
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMC(float athreshold, const T3D16bitArray& theVoxels16,
+int32_t TMeshSurface::ConstructMesh_TopologicalMC(float athreshold,
+                                                  const T3D16bitArray& theVoxels16,
                                                   const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
 {
   return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, false, false);
 }
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMC_Cap(float athreshold, const T3D16bitArray& theVoxels16,
-                                                      const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+int32_t TMeshSurface::ConstructMesh_TopologicalMC_Cap(float athreshold,
+                                                      const T3D16bitArray& theVoxels16,
+                                                      const TAddrLUT& AddrLUT,
+                                                      TProgressGauge* aGauge)
 {
   return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, true, false);
 }
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny(float athreshold, const T3D16bitArray& theVoxels16,
-                                                          const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny(float athreshold,
+                                                          const T3D16bitArray& theVoxels16,
+                                                          const TAddrLUT& AddrLUT,
+                                                          TProgressGauge* aGauge)
 {
   return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, false, true);
 }
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold, const T3D16bitArray& theVoxels16,
-                                                              const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold,
+                                                              const T3D16bitArray& theVoxels16,
+                                                              const TAddrLUT& AddrLUT,
+                                                              TProgressGauge* aGauge)
 {
   return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, true, true);
 }
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
+int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold,
+                                                                 const T3D16bitData& voxelData,
                                                                  TProgressGauge* aGauge)
 {
   if (!NestedVolumeIsRectangular(voxelData)) return -1;
   const TNestedVoxels16 vox{&voxelData, static_cast<int32_t>(voxelData.size()),
-                            static_cast<int32_t>(voxelData[0].size()), static_cast<int32_t>(voxelData[0][0].size())};
+                            static_cast<int32_t>(voxelData[0].size()),
+                            static_cast<int32_t>(voxelData[0][0].size())};
   if (vox.nx < 2 || vox.ny < 2 || vox.nz < 2) return -1;
   // Hollowing, the only caller, has no wall without a surface: an empty one is a failure.
   return BuildFrame(*this, vox, athreshold, false, true, aGauge, true);

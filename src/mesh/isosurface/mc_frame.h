@@ -16,12 +16,14 @@
 // normal is the gradient there. Cases of MCTriTableNoSkinny with the centre flag get
 // one more vertex, the mean of the hexagon's.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "math/geometry/vector_ops.h"
 #include "mesh/isosurface/iso_voxels.h"
 #include "mesh/isosurface/mc_sweep.h"
 #include "mesh/isosurface/mc_tables.h"
-#include "math/geometry/vector_ops.h"
 
 struct TFrameOptions {
   float level = 0.0f;  // L
@@ -38,20 +40,35 @@ public:
   static constexpr int32_t kSlideSteps = 5;
   static constexpr int32_t kBisectionSteps = 6;
 
-  TFramePolicy(const V& vox, const TFrameOptions& options) : vox_(vox), o_(options), field_(vox) {}
+  TFramePolicy(const V& vox, const TFrameOptions& options)
+      : vox_(vox), o_(options), cutoff_(std::floor(static_cast<double>(options.level))), field_(vox)
+  {}
 
   uint16_t Read(int32_t x, int32_t y, int32_t z) const
   {
-    if (o_.capped && (x == 0 || y == 0 || z == 0 || x == vox_.nx - 1 || y == vox_.ny - 1 || z == vox_.nz - 1))
+    if (o_.capped &&
+        (x == 0 || y == 0 || z == 0 || x == vox_.nx - 1 || y == vox_.ny - 1 || z == vox_.nz - 1))
       return 0;
     return vox_.At(x, y, z);
   }
 
+  // A whole value lies above L exactly when it lies above floor(L); the capped border
+  // reads 0.
   void Classify(int32_t z, uint8_t* plane) const
   {
-    const double level = o_.level;
-    for (int32_t y = 0; y < vox_.ny; ++y)
-      for (int32_t x = 0; x < vox_.nx; ++x) plane[x + static_cast<size_t>(y) * vox_.nx] = Read(x, y, z) > level;
+    const int32_t nx = vox_.nx;
+    const uint8_t border = 0 > cutoff_;
+    const bool borderSlice = o_.capped && (z == 0 || z == vox_.nz - 1);
+    for (int32_t y = 0; y < vox_.ny; ++y) {
+      uint8_t* out = plane + static_cast<size_t>(y) * nx;
+      if (borderSlice || (o_.capped && (y == 0 || y == vox_.ny - 1))) {
+        std::fill(out, out + nx, border);
+        continue;
+      }
+      const auto row = vox_.Row(y, z);
+      for (int32_t x = 0; x < nx; ++x) out[x] = row[x] > cutoff_;
+      if (o_.capped) out[0] = out[nx - 1] = border;
+    }
   }
 
   int32_t TableIndex(int32_t caseIndex) const { return o_.splitHigh ? caseIndex : 255 - caseIndex; }
@@ -59,7 +76,10 @@ public:
   {
     return o_.noSkinny ? MCTriCountNoSkinny[TableIndex(c)] : MCTriCount[TableIndex(c)];
   }
-  int32_t CubeExtraVertices(int32_t c) const { return o_.noSkinny ? MCTriTableNoSkinny[TableIndex(c)][0] : 0; }
+  int32_t CubeExtraVertices(int32_t c) const
+  {
+    return o_.noSkinny ? MCTriTableNoSkinny[TableIndex(c)][0] : 0;
+  }
 
   void PlaceVertex(int32_t x, int32_t y, int32_t z, int32_t axis, TMeshVertex& v)
   {
@@ -107,7 +127,8 @@ private:
   {
     const int32_t b[3] = {x + (axis == 0), y + (axis == 1), z + (axis == 2)};
     const int32_t A = Read(x, y, z), B = Read(b[0], b[1], b[2]);
-    const float t = static_cast<float>((static_cast<double>(o_.level) - A) / static_cast<double>(B - A));
+    const float t =
+        static_cast<float>((static_cast<double>(o_.level) - A) / static_cast<double>(B - A));
     vectord3 p{static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)};
     p[axis] = static_cast<float>(t + static_cast<float>(p[axis]));
     const vectord3 ga = GridGradient(vox_, x, y, z), gb = GridGradient(vox_, b[0], b[1], b[2]);
@@ -167,7 +188,8 @@ private:
     Store(v, xpt, VectorNormalize3D(g));
   }
 
-  int32_t AppendCentre(const std::array<int8_t, 19>& row, const int32_t (&ev)[12], TIsoOutput& out) const
+  int32_t AppendCentre(const std::array<int8_t, 19>& row, const int32_t (&ev)[12],
+                       TIsoOutput& out) const
   {
     float sum[6] = {0, 0, 0, 0, 0, 0};
     int32_t count = 0;
@@ -175,7 +197,8 @@ private:
       if (row[k] == 12) continue;
       const TMeshVertex& e = out.vertices[static_cast<size_t>(ev[row[k]])];
       const float add[6] = {e.x, e.y, e.z, e.nx, e.ny, e.nz};
-      for (int32_t i = 0; i < 6; ++i) sum[i] = static_cast<float>(static_cast<double>(sum[i]) + add[i]);
+      for (int32_t i = 0; i < 6; ++i)
+        sum[i] = static_cast<float>(static_cast<double>(sum[i]) + add[i]);
       ++count;
     }
     TMeshVertex c = TIsoOutput::FreshVertex();
@@ -192,5 +215,6 @@ private:
 
   const V& vox_;
   TFrameOptions o_;
+  double cutoff_;  // floor(L)
   TTricubicField<V> field_;
 };

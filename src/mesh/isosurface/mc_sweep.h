@@ -16,6 +16,7 @@
 // with a corner without data, or with case index 0 or 255, has no triangles.
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -57,18 +58,50 @@ inline bool Crossed(uint8_t a, uint8_t b)
   return ((a | b) & 2) == 0 && ((a ^ b) & 1) != 0;
 }
 
+inline uint64_t Load8(const uint8_t* p)
+{
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// Eight flags from p equal the eight from q: no edge between them is crossed.
+inline bool Same8(const uint8_t* p, const uint8_t* q)
+{
+  return Load8(p) == Load8(q);
+}
+
+// The flags of columns i..i+8 of rows i and i+nx are one value in both slices: the eight
+// cubes from column i on have no crossed edge and no triangle. Most of a volume is such.
+inline bool Uniform8(const uint8_t* lo, const uint8_t* up, size_t i, size_t nx)
+{
+  const uint64_t w[8] = {Load8(lo + i),          Load8(lo + i + 1),     Load8(lo + i + nx),
+                         Load8(lo + i + nx + 1), Load8(up + i),         Load8(up + i + 1),
+                         Load8(up + i + nx),     Load8(up + i + nx + 1)};
+  uint64_t any = 0, all = ~uint64_t{0};
+  for (uint64_t x : w) {
+    any |= x;
+    all &= x;
+  }
+  return any == all;
+}
+
 }  // namespace iso_detail
 
 // Runs the sweep into out. False when a count leaves 32 bits (out is then incomplete).
 template <class Policy>
-bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz, TProgressGauge* gauge, TIsoOutput& out)
+bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
+                           TProgressGauge* gauge, TIsoOutput& out)
 {
   using iso_detail::Crossed;
+  using iso_detail::Same8;
+  using iso_detail::Uniform8;
   const size_t plane = static_cast<size_t>(nx) * static_cast<size_t>(ny);
   std::vector<uint8_t> lowerFlags(plane), upperFlags(plane);
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   auto caseOf = [&](const uint8_t* lo, const uint8_t* up, size_t i, bool& noData) {
-    const uint8_t c[8] = {lo[i], lo[i + 1], lo[i + 1 + nx], lo[i + nx], up[i], up[i + 1], up[i + 1 + nx], up[i + nx]};
+    const uint8_t c[8] = {lo[i], lo[i + 1], lo[i + 1 + nx], lo[i + nx],
+                          up[i], up[i + 1], up[i + 1 + nx], up[i + nx]};
     int32_t index = 0;
     uint8_t any = 0;
     for (int32_t k = 0; k < 8; ++k) {
@@ -92,6 +125,10 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz, T
       for (int32_t y = 0; y < ny; ++y)
         for (int32_t x = 0; x < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
+          if (z > 0 && y + 1 < ny && x + 8 < nx && Uniform8(lo, up, i, nx)) {
+            x += 7;
+            continue;
+          }
           if (x + 1 < nx && Crossed(up[i], up[i + 1])) ++vertexCount;
           if (y + 1 < ny && Crossed(up[i], up[i + nx])) ++vertexCount;
           if (z > 0 && Crossed(lo[i], up[i])) ++vertexCount;
@@ -130,11 +167,19 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz, T
     for (int32_t y = 0; y < ny; ++y)
       for (int32_t x = 0; x + 1 < nx; ++x) {
         const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
+        if (x + 8 < nx && Same8(up + i, up + i + 1)) {
+          x += 7;
+          continue;
+        }
         if (Crossed(up[i], up[i + 1])) xEdge[upper][i] = makeVertex(x, y, z, 0);
       }
     for (int32_t y = 0; y + 1 < ny; ++y)
       for (int32_t x = 0; x < nx; ++x) {
         const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
+        if (x + 8 <= nx && Same8(up + i, up + i + nx)) {
+          x += 7;
+          continue;
+        }
         if (Crossed(up[i], up[i + nx])) yEdge[upper][i] = makeVertex(x, y, z, 1);
       }
   };
@@ -149,6 +194,10 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz, T
     for (int32_t y = 0; y < ny; ++y)
       for (int32_t x = 0; x < nx; ++x) {
         const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
+        if (x + 8 <= nx && Same8(lo + i, up + i)) {
+          x += 7;
+          continue;
+        }
         if (Crossed(lo[i], up[i])) zEdge[i] = makeVertex(x, y, z, 2);
       }
     sliceVertices(z + 1);
@@ -160,12 +209,17 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz, T
     for (int32_t y = 0; y + 1 < ny; ++y)
       for (int32_t x = 0; x + 1 < nx; ++x) {
         const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
+        if (x + 8 < nx && Uniform8(lo, up, i, nx)) {
+          x += 7;
+          continue;
+        }
         bool noData = false;
         const int32_t c = caseOf(lo, up, i, noData);
         if (noData || c == 0 || c == 255) continue;
         // Entries of uncrossed edges are stale; the case's triangles never name them.
-        const int32_t ev[12] = {xl[i],      yl[i + 1], xl[i + nx],     yl[i], xu[i],      yu[i + 1],
-                                xu[i + nx], yu[i],     ze[i],          ze[i + 1], ze[i + 1 + nx], ze[i + nx]};
+        const int32_t ev[12] = {xl[i], yl[i + 1], xl[i + nx],     yl[i],
+                                xu[i], yu[i + 1], xu[i + nx],     yu[i],
+                                ze[i], ze[i + 1], ze[i + 1 + nx], ze[i + nx]};
         if (!policy.EmitCube(c, ev, out)) return false;
       }
     if (z % 10 == 0) ProgressBarStep(gauge, z);

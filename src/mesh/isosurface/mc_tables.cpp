@@ -8,7 +8,8 @@
 namespace {
 
 template <size_t N>
-std::array<uint8_t, 256> CountTriangles(const std::array<std::array<int8_t, N>, 256>& table, size_t first)
+std::array<uint8_t, 256> CountTriangles(const std::array<std::array<int8_t, N>, 256>& table,
+                                        size_t first)
 {
   std::array<uint8_t, 256> counts{};
   for (size_t i = 0; i < 256; ++i) {
@@ -20,9 +21,6 @@ std::array<uint8_t, 256> CountTriangles(const std::array<std::array<int8_t, N>, 
 }
 
 }  // namespace
-
-const std::array<std::array<uint8_t, 2>, 12> MCEdgeCorners{
-    {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6}, {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
 
 const std::array<std::array<int8_t, 15>, 256> MCTriTable{{
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},

@@ -23,6 +23,3 @@ extern const std::array<uint8_t, 256> MCTriCount;
 extern const std::array<std::array<int8_t, 19>, 256> MCTriTableNoSkinny;
 // Triangles per row of MCTriTableNoSkinny.
 extern const std::array<uint8_t, 256> MCTriCountNoSkinny;
-
-// The two corners of each cube edge.
-extern const std::array<std::array<uint8_t, 2>, 12> MCEdgeCorners;

@@ -67,7 +67,8 @@ vectord3 PlaceInCell(const int32_t (&v)[8], double level, const int32_t (&g)[3])
 }  // namespace
 
 int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16,
-                                                const TAddrLUT& AddrLUT, const vector3& sizes, TProgressGauge* aGauge)
+                                                const TAddrLUT& AddrLUT, const vector3& sizes,
+                                                TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || AddrLUT.size() != 3) return -1;
   for (const auto& row : AddrLUT)
@@ -102,12 +103,14 @@ int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bit
 
     // slot[z & 1][x + y * nx]: the vertex of cell (x, y, z) of the two slices in use.
     const size_t plane = static_cast<size_t>(nx) * static_cast<size_t>(ny);
-    std::vector<int32_t> slot[2] = {std::vector<int32_t>(plane, -1), std::vector<int32_t>(plane, -1)};
+    std::vector<int32_t> slot[2] = {std::vector<int32_t>(plane, -1),
+                                    std::vector<int32_t>(plane, -1)};
     const int32_t slices = static_cast<int32_t>(sliceStart.size()) - 1;
     auto mark = [&](int32_t z, bool set) {
       if (z >= slices) return;
       for (size_t i = sliceStart[z]; i < sliceStart[z + 1]; ++i)
-        slot[z & 1][cells[i].x + static_cast<size_t>(cells[i].y) * nx] = set ? static_cast<int32_t>(i) : -1;
+        slot[z & 1][cells[i].x + static_cast<size_t>(cells[i].y) * nx] =
+            set ? static_cast<int32_t>(i) : -1;
     };
     auto vertexOf = [&](int32_t x, int32_t y, int32_t z) {
       if (x > nx - 2 || y > ny - 2 || z >= slices) return -1;

@@ -22,8 +22,9 @@ struct TVolumeMeshOptions {
 // two options choose, or at its local thresholds ("Adaptive", which neither option
 // changes). -1, mesh untouched, for a volume without voxels, an adaptive choice without
 // local thresholds or any failure of the builder.
-int32_t ConstructMeshFromVolume(TMeshSurface& mesh, const TRawVolume& volume, const TVolumeMeshOptions& options,
-                                TProgressGauge* aGauge);
+int32_t ConstructMeshFromVolume(TMeshSurface& mesh, const TRawVolume& volume,
+                                const TVolumeMeshOptions& options, TProgressGauge* aGauge);
 // The surface of the volume's current label. -1, mesh untouched, for a volume without
 // labels or without a current label.
-int32_t ConstructMeshFromVolumeLabel(TMeshSurface& mesh, const TRawVolume& volume, TProgressGauge* aGauge);
+int32_t ConstructMeshFromVolumeLabel(TMeshSurface& mesh, const TRawVolume& volume,
+                                     TProgressGauge* aGauge);

@@ -26,7 +26,8 @@ protected:
 // pivot onto.
 void TwoFarTriangles(TMeshSurface& m)
 {
-  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {101, 0, 0}, {100, 1, 0}}, {{0, 1, 2}, {3, 4, 5}});
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {101, 0, 0}, {100, 1, 0}},
+            {{0, 1, 2}, {3, 4, 5}});
   for (TMeshVertex& v : m.vertices) v.nz = 1;
 }
 

@@ -28,13 +28,17 @@ LabelGrid MakeLabels(int nx, int ny, int nz, const std::function<uint8_t(int, in
 class LabelMeshTest : public ::testing::Test {
 protected:
   void TearDown() override { MCSplitsHighVoxels = false; }
-  int32_t Build(int label, const LabelGrid& l) { return m.ConstructMesh_SegmentationVoxels(label, l.bytes, l.grid.lut, nullptr); }
+  int32_t Build(int label, const LabelGrid& l)
+  {
+    return m.ConstructMesh_SegmentationVoxels(label, l.bytes, l.grid.lut, nullptr);
+  }
   TMeshSurface m;
 };
 
 TEST_F(LabelMeshTest, OneVoxelGivesAnOctahedronFacingOut)
 {
-  const LabelGrid l = MakeLabels(5, 5, 5, [](int x, int y, int z) { return x == 2 && y == 2 && z == 2 ? 4 | 1 : 1; });
+  const LabelGrid l = MakeLabels(
+      5, 5, 5, [](int x, int y, int z) { return x == 2 && y == 2 && z == 2 ? 4 | 1 : 1; });
   ASSERT_EQ(Build(2, l), 0);
   ASSERT_EQ(m.vertices.size(), 6u);
   ASSERT_EQ(m.TriangleCount(), 8);
@@ -54,7 +58,8 @@ TEST_F(LabelMeshTest, OneVoxelGivesAnOctahedronFacingOut)
 
 TEST_F(LabelMeshTest, OnlyTheChosenBitCounts)
 {
-  const LabelGrid l = MakeLabels(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 254 : 0; });
+  const LabelGrid l =
+      MakeLabels(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 254 : 0; });
   ASSERT_EQ(Build(0, l), 0);
   EXPECT_TRUE(m.vertices.empty());
   EXPECT_EQ(m.threshold, 0);
@@ -65,7 +70,8 @@ TEST_F(LabelMeshTest, OnlyTheChosenBitCounts)
 
 TEST_F(LabelMeshTest, FaceDiagonalsJoinUnlessLabelVoxelsAreSplit)
 {
-  const LabelGrid l = MakeLabels(5, 5, 4, [](int x, int y, int z) { return z == 1 && x == y && (x == 1 || x == 2) ? 1 : 0; });
+  const LabelGrid l = MakeLabels(
+      5, 5, 4, [](int x, int y, int z) { return z == 1 && x == y && (x == 1 || x == 2) ? 1 : 0; });
   MCSplitsHighVoxels = true;
   ASSERT_EQ(Build(0, l), 0);
   EXPECT_EQ(m.vertices.size(), 12u);
@@ -105,8 +111,10 @@ TEST_F(LabelMeshTest, ALabelledBallAgreesWithDiscreteMarchingCubes)
     ASSERT_EQ(Build(2, l), 0);
     EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference("label_ball", "points"));
     EXPECT_TRUE(ClosedAndConsistent(m));
-    EXPECT_NEAR(SurfaceArea(m), IsoReference("label_ball", "area"), 0.01 * IsoReference("label_ball", "area"));
-    EXPECT_NEAR(SignedVolume(m), IsoReference("label_ball", "volume"), 0.01 * IsoReference("label_ball", "volume"));
+    EXPECT_NEAR(SurfaceArea(m), IsoReference("label_ball", "area"),
+                0.01 * IsoReference("label_ball", "area"));
+    EXPECT_NEAR(SignedVolume(m), IsoReference("label_ball", "volume"),
+                0.01 * IsoReference("label_ball", "volume"));
   }
 }
 

@@ -33,8 +33,9 @@ TEST_P(PrimitiveShapesTest, IsAClosedOutwardShapeOfItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveShapesTest,
-                         ::testing::Values(ShapeCase{0, 8, 12}, ShapeCase{1, 42, 80}, ShapeCase{2, 162, 320},
-                                           ShapeCase{3, 642, 1280}, ShapeCase{4, 960, 1920}, ShapeCase{7, 8, 12},
+                         ::testing::Values(ShapeCase{0, 8, 12}, ShapeCase{1, 42, 80},
+                                           ShapeCase{2, 162, 320}, ShapeCase{3, 642, 1280},
+                                           ShapeCase{4, 960, 1920}, ShapeCase{7, 8, 12},
                                            ShapeCase{-1, 8, 12}));
 
 TEST(PrimitiveShapes, CubeIsTheBoxOfEdge200)
@@ -44,7 +45,8 @@ TEST(PrimitiveShapes, CubeIsTheBoxOfEdge200)
   EXPECT_EQ(m.vertices[0].x, 100);
   EXPECT_EQ(m.vertices[0].y, -100);
   EXPECT_EQ(m.vertices[0].z, -100);
-  for (const TMeshVertex& v : m.vertices) EXPECT_TRUE(std::abs(v.x) == 100 && std::abs(v.y) == 100 && std::abs(v.z) == 100);
+  for (const TMeshVertex& v : m.vertices)
+    EXPECT_TRUE(std::abs(v.x) == 100 && std::abs(v.y) == 100 && std::abs(v.z) == 100);
   EXPECT_DOUBLE_EQ(SignedVolume(m), 8e6);
 }
 
@@ -56,14 +58,18 @@ TEST(PrimitiveShapes, SpheresLieOnRadius100AndApproachItsVolume)
   for (int32_t level = 1; level <= 3; ++level) {
     TMeshSurface m;
     m.CreateShape(level);
-    for (const TMeshVertex& v : m.vertices) EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 100, 1e-3);
+    for (const TMeshVertex& v : m.vertices)
+      EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 100, 1e-3);
     double inradius = 100;
     for (int32_t t = 0; t < m.TriangleCount(); ++t) {
       const TMeshVertex &a = m.vertices[m.edges[3 * t].v], &b = m.vertices[m.edges[3 * t + 1].v],
                         &c = m.vertices[m.edges[3 * t + 2].v];
-      const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-      inradius = std::min(inradius, (n[0] * a.x + n[1] * a.y + n[2] * a.z) / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+      const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z},
+                   w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+      const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                           u[0] * w[1] - u[1] * w[0]};
+      inradius = std::min(inradius, (n[0] * a.x + n[1] * a.y + n[2] * a.z) /
+                                        std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
     }
     const double volume = SignedVolume(m);
     EXPECT_LT(volume, ballVolume(100)) << level;

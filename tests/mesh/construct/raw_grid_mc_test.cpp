@@ -68,7 +68,8 @@ TEST(RawGridTest, RunLengthInputGivesThePlainMesh)
   }
   TMeshSurface a, b, c;
   ASSERT_EQ(a.ConstructMesh_TopologicalMC_RawVol(n, n, n, plain, 0, false, nullptr), 0);
-  ASSERT_EQ(b.ConstructMesh_TopologicalMC_RawVol(n, n, n, Encode(plain, 2767), 0, true, nullptr), 0);
+  ASSERT_EQ(b.ConstructMesh_TopologicalMC_RawVol(n, n, n, Encode(plain, 2767), 0, true, nullptr),
+            0);
   ASSERT_EQ(c.ConstructMesh_TopologicalMC_RawVol(n, n, n, Encode(plain, 5), 0, true, nullptr), 0);
   EXPECT_FALSE(a.edges.empty());
   EXPECT_TRUE(SameGeometry(a, b));
@@ -80,8 +81,12 @@ TEST(RawGridTest, RefusedGridsLeaveTheMeshAlone)
   TMeshSurface m, before;
   BuildCube(m);
   BuildCube(before);
-  EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(1, 3, 3, T1DSmallIntVector(9, 5), 0, false, nullptr), -1);
-  EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, T1DSmallIntVector(26, 5), 0, false, nullptr), -1);
+  EXPECT_EQ(
+      m.ConstructMesh_TopologicalMC_RawVol(1, 3, 3, T1DSmallIntVector(9, 5), 0, false, nullptr),
+      -1);
+  EXPECT_EQ(
+      m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, T1DSmallIntVector(26, 5), 0, false, nullptr),
+      -1);
   EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, {100, 30005}, 0, true, nullptr), -1);
   EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(2000, 2000, 2000, {1}, 0, false, nullptr), -1);
   EXPECT_TRUE(SameGeometry(m, before));

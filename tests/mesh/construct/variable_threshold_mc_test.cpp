@@ -44,7 +44,8 @@ TEST(VariableThresholdTest, AWholeThresholdIsRaisedWhereASingleCanHoldIt)
 TEST(VariableThresholdTest, APointOnAGridPointDecidesItAlone)
 {
   // Grid point (0,0,0) gets 50 from the first point on it; the far point would give 500.
-  const TestGrid g = MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 100 : 0; });
+  const TestGrid g =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 100 : 0; });
   TMeshSurface m;
   ASSERT_EQ(Build(m, {{0, 0, 0, 50}, {0, 0, 0, 5000}, {1, 1, 1, 500}}, g), 0);
   EXPECT_EQ(m.vertices.size(), 3u);
@@ -54,7 +55,8 @@ TEST(VariableThresholdTest, APointOnAGridPointDecidesItAlone)
 TEST(VariableThresholdTest, GrowsPastTheFirstReservation)
 {
   // A checkerboard crosses every edge: far more vertices than 1 % of the grid points.
-  const TestGrid g = MakeGrid(12, 12, 12, [](int x, int y, int z) { return (x + y + z) % 2 ? 900 : 100; });
+  const TestGrid g =
+      MakeGrid(12, 12, 12, [](int x, int y, int z) { return (x + y + z) % 2 ? 900 : 100; });
   TMeshSurface m;
   ASSERT_EQ(Build(m, {{5, 5, 5, 500}}, g), 0);
   EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 500.0001));

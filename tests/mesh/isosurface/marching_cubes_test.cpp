@@ -16,7 +16,8 @@
 
 namespace {
 
-using Builder = int32_t (TMeshSurface::*)(float, const T3D16bitArray&, const TAddrLUT&, TProgressGauge*);
+using Builder = int32_t (TMeshSurface::*)(float, const T3D16bitArray&, const TAddrLUT&,
+                                          TProgressGauge*);
 const Builder Plain = &TMeshSurface::ConstructMesh_TopologicalMC;
 const Builder Capped = &TMeshSurface::ConstructMesh_TopologicalMC_Cap;
 const Builder NoSkinny = &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny;
@@ -25,8 +26,14 @@ const Builder NoSkinnyCapped = &TMeshSurface::ConstructMesh_TopologicalMCNoSkinn
 class MarchingCubesTest : public ::testing::Test {
 protected:
   void TearDown() override { MCSplitsHighVoxels = false; }
-  int32_t Build(Builder b, float threshold, const TestGrid& g) { return (m.*b)(threshold, g.voxels, g.lut, nullptr); }
-  std::array<int32_t, 3> Tri(size_t t) const { return {m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v}; }
+  int32_t Build(Builder b, float threshold, const TestGrid& g)
+  {
+    return (m.*b)(threshold, g.voxels, g.lut, nullptr);
+  }
+  std::array<int32_t, 3> Tri(size_t t) const
+  {
+    return {m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v};
+  }
   vector3 Pos(size_t v) const { return {m.vertices[v].x, m.vertices[v].y, m.vertices[v].z}; }
   vector3 Normal(size_t v) const { return {m.vertices[v].nx, m.vertices[v].ny, m.vertices[v].nz}; }
   TMeshSurface m;
@@ -94,7 +101,8 @@ TEST(MarchingCubesTables, RowsMatchTheClassicTable)
     for (size_t k = 0; k < tris.size(); ++k) EXPECT_EQ(MCTriTable[index][k], tris[k]) << index;
   }
   for (int i = 0; i < 256; ++i) {
-    const bool centre = i == 27 || i == 39 || i == 78 || i == 114 || i == 141 || i == 177 || i == 216;
+    const bool centre =
+        i == 27 || i == 39 || i == 78 || i == 114 || i == 141 || i == 177 || i == 216;
     EXPECT_EQ(MCTriTableNoSkinny[i][0], centre ? 1 : 0) << i;
   }
   EXPECT_EQ(MCTriCountNoSkinny[27], 6);
@@ -103,7 +111,8 @@ TEST(MarchingCubesTables, RowsMatchTheClassicTable)
 
 TEST_F(MarchingCubesTest, OneVoxelAboveGivesOneTriangleFacingAwayFromIt)
 {
-  const TestGrid g = MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
+  const TestGrid g =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
   for (bool high : {false, true}) {
     MCSplitsHighVoxels = high;
     ASSERT_EQ(Build(Plain, 100, g), 0);
@@ -132,7 +141,8 @@ TEST_F(MarchingCubesTest, TheLevelLiesOneTenthAboveAWholeThreshold)
 
 TEST_F(MarchingCubesTest, AmbiguousFacesSplitTheChosenSide)
 {
-  const TestGrid face = MakeGrid(2, 2, 2, [](int x, int y, int z) { return z == 0 && x == y ? 200 : 0; });
+  const TestGrid face =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return z == 0 && x == y ? 200 : 0; });
   MCSplitsHighVoxels = true;
   ASSERT_EQ(Build(Plain, 100, face), 0);
   EXPECT_EQ(m.TriangleCount(), 2);
@@ -159,7 +169,8 @@ TEST_F(MarchingCubesTest, AmbiguousFacesSplitTheChosenSide)
   EXPECT_TRUE(ClosedAndConsistent(m));
 
   // A body diagonal stays apart under both sides.
-  const TestGrid diagonal = MakeGrid(2, 2, 2, [](int x, int y, int z) { return x == y && y == z ? 200 : 0; });
+  const TestGrid diagonal =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x == y && y == z ? 200 : 0; });
   for (bool high : {false, true}) {
     MCSplitsHighVoxels = high;
     ASSERT_EQ(Build(Plain, 100, diagonal), 0);
@@ -178,7 +189,8 @@ TEST_F(MarchingCubesTest, SurfacesReachingTheBorderStayOpenUnlessCapped)
     ASSERT_EQ(Build(Capped, 100, full), 0);
     ASSERT_EQ(m.vertices.size(), 6u);
     const float lo = 0.50049996f, hi = 1.49950004f;
-    const std::vector<vector3> expected = {{1, 1, lo}, {lo, 1, 1}, {hi, 1, 1}, {1, lo, 1}, {1, hi, 1}, {1, 1, hi}};
+    const std::vector<vector3> expected = {{1, 1, lo}, {lo, 1, 1}, {hi, 1, 1},
+                                           {1, lo, 1}, {1, hi, 1}, {1, 1, hi}};
     for (size_t v = 0; v < 6; ++v) {
       ExpectNear3(Pos(v), expected[v], 1e-7);
       EXPECT_EQ(Normal(v), (vector3{0, 0, 0}));
@@ -211,7 +223,8 @@ TEST_F(MarchingCubesTest, SurfacesReachingTheBorderStayOpenUnlessCapped)
 
 TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
 {
-  const TestGrid corner = MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
+  const TestGrid corner =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
   ASSERT_EQ(Build(NoSkinny, 100, corner), 0);
   ASSERT_EQ(m.vertices.size(), 3u);
   EXPECT_EQ(Pos(0), (vector3{0.4921875f, 0, 0}));
@@ -220,14 +233,16 @@ TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
   EXPECT_EQ(Tri(0), (std::array<int32_t, 3>{1, 2, 0}));
 
   // Table index 27: a hexagon fanned around a centre vertex.
-  const TestGrid hexagon = MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z >= 2 ? 200 : 0; });
+  const TestGrid hexagon =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z >= 2 ? 200 : 0; });
   ASSERT_EQ(Build(NoSkinny, 100, hexagon), 0);
   ASSERT_EQ(m.vertices.size(), 7u);
   ExpectNear3(Pos(0), {0.5031f, 1.0022f, 0.0023f}, 1e-4);
   ExpectNear3(Normal(0), {-0.6625f, -0.5299f, -0.5294f}, 1e-4);
   ExpectNear3(Pos(6), {0.5025f, 0.5025f, 0.5025f}, 1e-4);
   ExpectNear3(Normal(6), {-0.5739f, -0.5739f, -0.5739f}, 1e-4);
-  const std::vector<std::array<int32_t, 3>> fan = {{4, 6, 2}, {5, 6, 4}, {3, 6, 5}, {0, 6, 3}, {1, 6, 0}, {2, 6, 1}};
+  const std::vector<std::array<int32_t, 3>> fan = {{4, 6, 2}, {5, 6, 4}, {3, 6, 5},
+                                                   {0, 6, 3}, {1, 6, 0}, {2, 6, 1}};
   ASSERT_EQ(m.TriangleCount(), 6);
   for (size_t t = 0; t < 6; ++t) EXPECT_EQ(Tri(t), fan[t]);
   MCSplitsHighVoxels = true;
@@ -315,7 +330,8 @@ TEST_F(MarchingCubesTest, CappedMeshesStayClosedThroughAnStlFile)
     // The reader takes the file in its default unit: compare at the scale it read.
     const double scale = (read.boundingCoords[1][0] - read.boundingCoords[0][0]) /
                          (m.boundingCoords[1][0] - m.boundingCoords[0][0]);
-    EXPECT_NEAR(SignedVolume(read), SignedVolume(m) * scale * scale * scale, 1e-5 * SignedVolume(read));
+    EXPECT_NEAR(SignedVolume(read), SignedVolume(m) * scale * scale * scale,
+                1e-5 * SignedVolume(read));
   }
 }
 
@@ -328,7 +344,8 @@ struct ReferenceCase {
   bool countsEqual;  // the builder has one vertex per crossed edge of the reference volume
 };
 
-class MarchingCubesReferenceTest : public MarchingCubesTest, public ::testing::WithParamInterface<ReferenceCase> {};
+class MarchingCubesReferenceTest : public MarchingCubesTest,
+                                   public ::testing::WithParamInterface<ReferenceCase> {};
 
 TEST_P(MarchingCubesReferenceTest, AgreesWithFlyingEdges)
 {
@@ -340,22 +357,25 @@ TEST_P(MarchingCubesReferenceTest, AgreesWithFlyingEdges)
     ASSERT_EQ(Build(c.builder, 1000, g), 0);
     if (c.countsEqual) {
       EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference(c.name, "points"));
-      if (c.builder == Plain) EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 1000.1f));
+      if (c.builder == Plain)
+        EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 1000.1f));
     }
     EXPECT_TRUE(ClosedAndConsistent(m));
     EXPECT_GT(SignedVolume(m), 0);
     EXPECT_NEAR(SurfaceArea(m), IsoReference(c.name, "area"), 0.01 * IsoReference(c.name, "area"));
     // MeshVolume reports thousandths of the coordinate volume; positive when facing out.
-    EXPECT_NEAR(m.MeshVolume() * 1000, IsoReference(c.name, "volume"), 0.01 * IsoReference(c.name, "volume"));
+    EXPECT_NEAR(m.MeshVolume() * 1000, IsoReference(c.name, "volume"),
+                0.01 * IsoReference(c.name, "volume"));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, MarchingCubesReferenceTest,
-    ::testing::Values(ReferenceCase{"sphere", Ball, Plain, true}, ReferenceCase{"sphere", Ball, NoSkinny, false},
-                      ReferenceCase{"torus", TorusGrid, Plain, true},
-                      ReferenceCase{"torus", TorusGrid, NoSkinny, false},
-                      ReferenceCase{"cut_sphere_capped", CutBall, Capped, true}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Volumes, MarchingCubesReferenceTest,
+                         ::testing::Values(ReferenceCase{"sphere", Ball, Plain, true},
+                                           ReferenceCase{"sphere", Ball, NoSkinny, false},
+                                           ReferenceCase{"torus", TorusGrid, Plain, true},
+                                           ReferenceCase{"torus", TorusGrid, NoSkinny, false},
+                                           ReferenceCase{"cut_sphere_capped", CutBall, Capped,
+                                                         true}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -17,7 +17,8 @@ int32_t Nets(TMeshSurface& m, float threshold, const TestGrid& g, vector3 sizes 
 
 TEST(SurfaceNetsTest, OneVoxelGivesAClosedBoxFacingOutward)
 {
-  const TestGrid g = MakeGrid(5, 5, 5, [](int x, int y, int z) { return x == 2 && y == 2 && z == 2 ? 1000 : 0; });
+  const TestGrid g =
+      MakeGrid(5, 5, 5, [](int x, int y, int z) { return x == 2 && y == 2 && z == 2 ? 1000 : 0; });
   TMeshSurface m;
   m.Dirty = false;
   ASSERT_EQ(Nets(m, 0, g), 0);
@@ -54,13 +55,15 @@ TEST(SurfaceNetsTest, VerticesMoveAlongTheCellGradientToTheLevel)
   ASSERT_EQ(Nets(m, 0, pair, {0.5f, 0.5f, 2.0f}), 0);
   int found = 0;
   for (const TMeshVertex& v : m.vertices)
-    if (v.nx == 0 && v.ny == 0 && v.nz == 0 && v.x == 1.75f && v.y == 2.25f && v.z == 11.0f) ++found;
+    if (v.nx == 0 && v.ny == 0 && v.nz == 0 && v.x == 1.75f && v.y == 2.25f && v.z == 11.0f)
+      ++found;
   EXPECT_EQ(found, 1);
 }
 
 TEST(SurfaceNetsTest, TheLevelIsHalfAboveTheThreshold)
 {
-  const TestGrid g = MakeGrid(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 100 : 0; });
+  const TestGrid g =
+      MakeGrid(3, 3, 3, [](int x, int y, int z) { return x == 1 && y == 1 && z == 1 ? 100 : 0; });
   TMeshSurface m;
   ASSERT_EQ(Nets(m, 99.5f, g), 0);
   EXPECT_EQ(m.vertices.size(), 8u);
@@ -77,7 +80,8 @@ TEST(SurfaceNetsTest, ABallIsClosedAndNearTheMarchingCubesArea)
   ASSERT_EQ(Nets(m, 1000, g), 0);
   EXPECT_TRUE(ClosedAndConsistent(m));
   EXPECT_GT(SignedVolume(m), 0);
-  EXPECT_NEAR(SignedVolume(m), IsoReference("sphere", "volume"), 0.02 * IsoReference("sphere", "volume"));
+  EXPECT_NEAR(SignedVolume(m), IsoReference("sphere", "volume"),
+              0.02 * IsoReference("sphere", "volume"));
   EXPECT_NEAR(SurfaceArea(m), IsoReference("sphere", "area"), 0.1 * IsoReference("sphere", "area"));
 }
 

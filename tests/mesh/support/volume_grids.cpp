@@ -21,7 +21,8 @@ int64_t TestGrid::Sum() const
   return s;
 }
 
-TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz, const std::function<uint16_t(int32_t, int32_t, int32_t)>& f)
+TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz,
+                  const std::function<uint16_t(int32_t, int32_t, int32_t)>& f)
 {
   TestGrid g;
   g.nx = nx;
@@ -39,7 +40,8 @@ TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz, const std::function<uint16
   return g;
 }
 
-TestGrid SphereGrid(int32_t nx, int32_t ny, int32_t nz, int32_t cx, int32_t cy, int32_t cz, int32_t peak, int32_t slope)
+TestGrid SphereGrid(int32_t nx, int32_t ny, int32_t nz, int32_t cx, int32_t cy, int32_t cz,
+                    int32_t peak, int32_t slope)
 {
   return MakeGrid(nx, ny, nz, [=](int32_t x, int32_t y, int32_t z) {
     const int32_t d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy) + (z - cz) * (z - cz);
@@ -87,7 +89,8 @@ int64_t CrossedEdges(const TestGrid& g, double level)
 double SurfaceArea(const TMeshSurface& m)
 {
   double a = 0;
-  for (size_t t = 0; t + 2 < m.edges.size(); t += 3) a += m.TriangleArea(m.edges[t].v, m.edges[t + 1].v, m.edges[t + 2].v);
+  for (size_t t = 0; t + 2 < m.edges.size(); t += 3)
+    a += m.TriangleArea(m.edges[t].v, m.edges[t + 1].v, m.edges[t + 2].v);
   return a;
 }
 
@@ -96,7 +99,8 @@ bool ClosedAndConsistent(const TMeshSurface& m)
   for (int32_t h = 0; h < static_cast<int32_t>(m.edges.size()); ++h) {
     const int32_t t = m.edges[h].e;
     if (t < 0) return false;
-    if (m.edges[t].v != m.edges[MeshPrev(h)].v || m.edges[MeshPrev(t)].v != m.edges[h].v) return false;
+    if (m.edges[t].v != m.edges[MeshPrev(h)].v || m.edges[MeshPrev(t)].v != m.edges[h].v)
+      return false;
   }
   return true;
 }
@@ -105,9 +109,12 @@ double SignedVolume(const TMeshSurface& m)
 {
   double sum = 0;
   for (size_t t = 0; t + 2 < m.edges.size(); t += 3) {
-    const TMeshVertex &a = m.vertices[m.edges[t].v], &b = m.vertices[m.edges[t + 1].v], &c = m.vertices[m.edges[t + 2].v];
-    sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) - double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+    const TMeshVertex &a = m.vertices[m.edges[t].v], &b = m.vertices[m.edges[t + 1].v],
+                      &c = m.vertices[m.edges[t + 2].v];
+    sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+            double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+           6.0;
   }
   return sum;
 }

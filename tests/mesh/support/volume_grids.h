@@ -12,15 +12,23 @@ struct TestGrid {
   int32_t nx = 0, ny = 0, nz = 0;
   T3D16bitArray voxels;
   TAddrLUT lut;
-  uint16_t& at(int32_t x, int32_t y, int32_t z) { return voxels[x + nx * (y + static_cast<size_t>(ny) * z)]; }
-  uint16_t at(int32_t x, int32_t y, int32_t z) const { return voxels[x + nx * (y + static_cast<size_t>(ny) * z)]; }
+  uint16_t& at(int32_t x, int32_t y, int32_t z)
+  {
+    return voxels[x + nx * (y + static_cast<size_t>(ny) * z)];
+  }
+  uint16_t at(int32_t x, int32_t y, int32_t z) const
+  {
+    return voxels[x + nx * (y + static_cast<size_t>(ny) * z)];
+  }
   T3D16bitData Nested() const;
   int64_t Sum() const;
 };
-TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz, const std::function<uint16_t(int32_t, int32_t, int32_t)>& f = {});
+TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz,
+                  const std::function<uint16_t(int32_t, int32_t, int32_t)>& f = {});
 
 // The reference script's volumes.
-TestGrid SphereGrid(int32_t nx, int32_t ny, int32_t nz, int32_t cx, int32_t cy, int32_t cz, int32_t peak, int32_t slope);
+TestGrid SphereGrid(int32_t nx, int32_t ny, int32_t nz, int32_t cx, int32_t cy, int32_t cz,
+                    int32_t peak, int32_t slope);
 TestGrid TorusGrid();
 
 // A figure of tests/data/mesh/isosurface/references.txt.

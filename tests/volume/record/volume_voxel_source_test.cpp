@@ -2,12 +2,13 @@
 // in a plain array, the options pick the builder, and a volume without a current label
 // is refused.
 
+#include "volume/record/volume_voxel_source.h"
+
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_surface.h"
-#include "volume/record/volume_voxel_source.h"
 #include "volume/volume_samples.h"
 
 namespace {
@@ -36,7 +37,8 @@ struct Plain {
 bool SameMesh(const TMeshSurface& a, const TMeshSurface& b)
 {
   return a.vertices.size() == b.vertices.size() && a.edges.size() == b.edges.size() &&
-         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(TMeshVertex)) == 0 &&
+         std::memcmp(a.vertices.data(), b.vertices.data(),
+                     a.vertices.size() * sizeof(TMeshVertex)) == 0 &&
          std::memcmp(a.edges.data(), b.edges.data(), a.edges.size() * sizeof(TMeshEdge)) == 0;
 }
 
@@ -54,10 +56,14 @@ TEST(VolumeVoxelSourceTest, TheOptionsPickTheBuilderOnTheBrickedVoxels)
   };
   const Case cases[] = {
       {{}, &TMeshSurface::ConstructMesh_TopologicalMC, 1000},
-      {{.threshold = TVolumeMeshThreshold::Secondary}, &TMeshSurface::ConstructMesh_TopologicalMC, 1500},
+      {{.threshold = TVolumeMeshThreshold::Secondary},
+       &TMeshSurface::ConstructMesh_TopologicalMC,
+       1500},
       {{.capBorders = true}, &TMeshSurface::ConstructMesh_TopologicalMC_Cap, 1000},
       {{.avoidSlivers = true}, &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny, 1000},
-      {{.avoidSlivers = true, .capBorders = true}, &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap, 1000}};
+      {{.avoidSlivers = true, .capBorders = true},
+       &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap,
+       1000}};
   for (const Case& c : cases) {
     TMeshSurface fromVolume, fromPlain;
     ASSERT_EQ(ConstructMeshFromVolume(fromVolume, *volume, c.options, nullptr), 0);
@@ -67,9 +73,13 @@ TEST(VolumeVoxelSourceTest, TheOptionsPickTheBuilderOnTheBrickedVoxels)
   }
   TMeshSurface adaptive;
   volume->localThresholds.clear();
-  EXPECT_EQ(ConstructMeshFromVolume(adaptive, *volume, {.threshold = TVolumeMeshThreshold::Adaptive}, nullptr), -1);
+  EXPECT_EQ(ConstructMeshFromVolume(adaptive, *volume,
+                                    {.threshold = TVolumeMeshThreshold::Adaptive}, nullptr),
+            -1);
   volume->localThresholds = {{9, 8, 3, 1000}};
-  ASSERT_EQ(ConstructMeshFromVolume(adaptive, *volume, {.threshold = TVolumeMeshThreshold::Adaptive}, nullptr), 0);
+  ASSERT_EQ(ConstructMeshFromVolume(adaptive, *volume,
+                                    {.threshold = TVolumeMeshThreshold::Adaptive}, nullptr),
+            0);
   EXPECT_FALSE(adaptive.edges.empty());
 }
 
