@@ -4,7 +4,9 @@ tests/mesh/construct), from VTK 9 (python3-vtk9): vtkFlyingEdges3D for grey volu
 vtkDiscreteMarchingCubes for labels, with vtkMassProperties for areas and volumes.
 
 The volumes are synthetic and integral, built by the same formulas in the tests, so both
-sides read identical voxels; each entry carries the voxel sum as a check. Writes
+sides read identical voxels; each entry carries the voxel sum as a check. One volume
+nobody here wrote: nibabel's test image anatomical.nii (python3-nibabel), its negative
+values set to 0, saved as nibabel_anatomical.u16 (little-endian uint16, x fastest). Writes
 tests/data/mesh/isosurface/references.txt: one "name key value" line per figure.
 Run from the repository root: /usr/bin/python3 tests/tools/mesh_isosurface_references.py
 """
@@ -98,6 +100,13 @@ x, y, z = np.meshgrid(np.arange(40), np.arange(38), np.arange(36), indexing="ij"
 lab[(x - 20) ** 2 + (y - 18) ** 2 + (z - 17) ** 2 <= 144] |= 4
 lab[(x + y + z) % 3 == 0] |= 1
 emit("label_ball", lab, discrete((lab & 4).astype(np.uint8), 4))
+
+import nibabel
+anat = np.asanyarray(nibabel.load(nibabel.__path__[0] + "/tests/data/anatomical.nii").dataobj)
+anat = np.clip(anat.astype(np.int32), 0, 65535).astype(np.uint16)
+np.ascontiguousarray(anat.transpose(2, 1, 0)).astype("<u2").tofile("tests/data/mesh/isosurface/nibabel_anatomical.u16")
+lines.append("anatomical size %d %d %d" % anat.shape)
+emit("anatomical", anat, flying_edges(anat, float(np.float32(8000 + 0.1))))
 
 with open(OUT, "w") as f:
     f.write("\n".join(lines) + "\n")

@@ -11,8 +11,9 @@
 
 #include "framework/vector_types.h"
 
-// A source also hands out one row along x, Row(y, z)[x] == At(x, y, z), so that a
-// classification pass resolves the y and z addresses once per row.
+// A source also classifies one row along x at a time, out[x] = At(x, y, z) > cutoff, so
+// that the y and z addresses are resolved once per row (and a row stored contiguously is
+// compared without the x table).
 
 // A flat array addressed through one offset table per axis.
 template <class T>
@@ -22,13 +23,23 @@ struct TFlatVoxels {
   const uint32_t* ly;
   const uint32_t* lz;
   int32_t nx, ny, nz;
+  bool contiguousX;  // lx[x] == lx[0] + x
   T At(int32_t x, int32_t y, int32_t z) const { return voxels[lx[x] + ly[y] + lz[z]]; }
-  struct TRow {
-    const T* base;
-    const uint32_t* lx;
-    T operator[](int32_t x) const { return base[lx[x]]; }
-  };
-  TRow Row(int32_t y, int32_t z) const { return {voxels + ly[y] + lz[z], lx}; }
+  template <class Map>
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out, Map map) const
+  {
+    const T* base = voxels + ly[y] + lz[z];
+    if (contiguousX) {
+      base += lx[0];
+      for (int32_t x = 0; x < nx; ++x) out[x] = map(base[x]) > cutoff;
+    } else {
+      for (int32_t x = 0; x < nx; ++x) out[x] = map(base[lx[x]]) > cutoff;
+    }
+  }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    AboveInRow(y, z, cutoff, out, [](T v) { return static_cast<int32_t>(v); });
+  }
 };
 using TFlatVoxels16 = TFlatVoxels<uint16_t>;
 
@@ -38,12 +49,11 @@ struct TLabelBitVoxels {
   uint8_t mask;
   int32_t nx, ny, nz;
   uint16_t At(int32_t x, int32_t y, int32_t z) const { return bytes.At(x, y, z) & mask; }
-  struct TRow {
-    TFlatVoxels<uint8_t>::TRow bytes;
-    uint8_t mask;
-    uint16_t operator[](int32_t x) const { return bytes[x] & mask; }
-  };
-  TRow Row(int32_t y, int32_t z) const { return {bytes.Row(y, z), mask}; }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    const uint8_t m = mask;
+    bytes.AboveInRow(y, z, cutoff, out, [m](uint8_t v) { return static_cast<int32_t>(v & m); });
+  }
 };
 
 // Nested rows indexed [x][y][z].
@@ -51,12 +61,10 @@ struct TNestedVoxels16 {
   const T3D16bitData* data;
   int32_t nx, ny, nz;
   uint16_t At(int32_t x, int32_t y, int32_t z) const { return (*data)[x][y][z]; }
-  struct TRow {
-    const T3D16bitData* data;
-    int32_t y, z;
-    uint16_t operator[](int32_t x) const { return (*data)[x][y][z]; }
-  };
-  TRow Row(int32_t y, int32_t z) const { return {data, y, z}; }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    for (int32_t x = 0; x < nx; ++x) out[x] = (*data)[x][y][z] > cutoff;
+  }
 };
 
 // True when AddrLUT has three rows and every address it forms lies below count.

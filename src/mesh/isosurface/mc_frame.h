@@ -32,6 +32,15 @@ struct TFrameOptions {
   bool splitHigh = false;  // MCSplitsHighVoxels, read once per build
 };
 
+// floor(level) within -1..65535: a whole voxel value v lies above level exactly when
+// v > CutoffOf(level). Nothing lies above a NaN level.
+inline int32_t CutoffOf(float level)
+{
+  const double f = std::floor(static_cast<double>(level));
+  if (!(f >= -1)) return f < -1 ? -1 : 65535;
+  return static_cast<int32_t>(std::min(f, 65535.0));
+}
+
 template <class V>
 class TFramePolicy {
 public:
@@ -41,7 +50,7 @@ public:
   static constexpr int32_t kBisectionSteps = 6;
 
   TFramePolicy(const V& vox, const TFrameOptions& options)
-      : vox_(vox), o_(options), cutoff_(std::floor(static_cast<double>(options.level))), field_(vox)
+      : vox_(vox), o_(options), cutoff_(CutoffOf(options.level)), field_(vox)
   {}
 
   uint16_t Read(int32_t x, int32_t y, int32_t z) const
@@ -65,8 +74,7 @@ public:
         std::fill(out, out + nx, border);
         continue;
       }
-      const auto row = vox_.Row(y, z);
-      for (int32_t x = 0; x < nx; ++x) out[x] = row[x] > cutoff_;
+      vox_.AboveInRow(y, z, cutoff_, out);
       if (o_.capped) out[0] = out[nx - 1] = border;
     }
   }
@@ -215,6 +223,6 @@ private:
 
   const V& vox_;
   TFrameOptions o_;
-  double cutoff_;  // floor(L)
+  int32_t cutoff_;  // floor(L), kept within -1..65535
   TTricubicField<V> field_;
 };

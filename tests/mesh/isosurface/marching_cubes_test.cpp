@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +367,27 @@ TEST_P(MarchingCubesReferenceTest, AgreesWithFlyingEdges)
     // MeshVolume reports thousandths of the coordinate volume; positive when facing out.
     EXPECT_NEAR(m.MeshVolume() * 1000, IsoReference(c.name, "volume"),
                 0.01 * IsoReference(c.name, "volume"));
+  }
+}
+
+// nibabel's test image anatomical.nii, a head scan nobody here wrote: the surface meets the
+// grid border, so only counts and area are compared.
+TEST_F(MarchingCubesTest, AHeadScanAgreesWithFlyingEdges)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/nibabel_anatomical.u16",
+                   std::ios::binary);
+  TestGrid g = MakeGrid(33, 41, 25);
+  in.read(reinterpret_cast<char*>(g.voxels.data()),
+          static_cast<std::streamsize>(g.voxels.size() * 2));
+  ASSERT_TRUE(in);
+  ASSERT_EQ(g.Sum(), IsoReference("anatomical", "sum"));
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(Plain, 8000, g), 0);
+    EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference("anatomical", "points"));
+    EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 8000.1f));
+    EXPECT_NEAR(SurfaceArea(m), IsoReference("anatomical", "area"),
+                0.01 * IsoReference("anatomical", "area"));
   }
 }
 
