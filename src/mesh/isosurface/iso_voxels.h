@@ -170,6 +170,7 @@ bool GradientAt(const V& vox, const vectord3& p, vectord3& gradient)
   double sum[3] = {0, 0, 0};
   for (const auto& c : corner) {
     const double w = (c[0] ? fx : 1 - fx) * (c[1] ? fy : 1 - fy) * (c[2] ? fz : 1 - fz);
+    if (w == 0) continue;  // adds nothing; grid points and edge points have few corners
     const auto g = iso_detail::SobelInBlock(b, c[0], c[1], c[2]);
     for (int32_t a = 0; a < 3; ++a) sum[a] += w * g[a];
   }

@@ -85,14 +85,31 @@ int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bit
     std::vector<TCell> cells;
     std::vector<size_t> sliceStart;  // first cell of each slice of cells, and the end
     const int32_t nx = vox.nx, ny = vox.ny, nz = vox.nz;
+    // Inside flags of two slices, a row at a time: a whole value v is inside exactly
+    // when v > ceil(level) - 1. Cells of one flag throughout are skipped eight at once.
+    const double inCut = std::ceil(level) - 1;
+    const int32_t cutoff =
+        !(inCut >= -1) ? (inCut < -1 ? -1 : 65535) : static_cast<int32_t>(std::min(inCut, 65535.0));
+    const size_t plane = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+    std::vector<uint8_t> lower(plane), upper(plane);
+    auto classify = [&](int32_t z, std::vector<uint8_t>& flags) {
+      for (int32_t y = 0; y < ny; ++y)
+        vox.AboveInRow(y, z, cutoff, flags.data() + static_cast<size_t>(y) * nx);
+    };
+    if (nx > 1 && ny > 1 && nz > 1) classify(0, upper);
     for (int32_t z = 0; z + 1 < nz && nx > 1 && ny > 1; ++z) {
+      lower.swap(upper);
+      classify(z + 1, upper);
       sliceStart.push_back(cells.size());
       for (int32_t y = 0; y + 1 < ny; ++y)
         for (int32_t x = 0; x + 1 < nx; ++x) {
-          int32_t v[8];
-          CornerValues(vox, {x, y, z}, v);
-          int32_t inside = 0;
-          for (int32_t c : v) inside += c >= level;
+          const size_t i = x + static_cast<size_t>(y) * nx;
+          if (x + 8 < nx && iso_detail::Uniform8(lower.data(), upper.data(), i, nx)) {
+            x += 7;
+            continue;
+          }
+          const int32_t inside = lower[i] + lower[i + 1] + lower[i + nx] + lower[i + nx + 1] +
+                                 upper[i] + upper[i + 1] + upper[i + nx] + upper[i + nx + 1];
           if (inside == 0 || inside == 8) continue;
           if (cells.size() >= static_cast<size_t>(INT32_MAX)) return -1;
           cells.push_back({x, y, z});
@@ -102,7 +119,6 @@ int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bit
     if (aGauge) aGauge->SetPosition(1);
 
     // slot[z & 1][x + y * nx]: the vertex of cell (x, y, z) of the two slices in use.
-    const size_t plane = static_cast<size_t>(nx) * static_cast<size_t>(ny);
     std::vector<int32_t> slot[2] = {std::vector<int32_t>(plane, -1),
                                     std::vector<int32_t>(plane, -1)};
     const int32_t slices = static_cast<int32_t>(sliceStart.size()) - 1;
