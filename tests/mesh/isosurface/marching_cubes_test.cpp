@@ -2,6 +2,7 @@
 // table sides, capping, sliver-free placement, the nested-row variant, failures that leave
 // the mesh alone, and synthetic volumes against VTK's flying edges.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -272,6 +273,36 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   T3D16bitData ragged = slab.Nested();
   ragged[2][1].pop_back();
   EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, ragged, nullptr), -1);
+}
+
+// Noise holds every cube case, ambiguous faces included: with the border rule each builder
+// gives closed, consistently wound surfaces whose vertices all serve a triangle.
+TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
+{
+  uint32_t state = 45;
+  const TestGrid noise = MakeGrid(11, 10, 9, [&](int, int, int) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint16_t>(state >> 30);
+  });
+  TestGrid bordered = noise;
+  for (int z = 0; z < noise.nz; ++z)
+    for (int y = 0; y < noise.ny; ++y)
+      for (int x = 0; x < noise.nx; ++x)
+        if (x == 0 || y == 0 || z == 0 || x == noise.nx - 1 || y == noise.ny - 1 ||
+            z == noise.nz - 1)
+          bordered.at(x, y, z) = 0;
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    for (Builder b : {Capped, NoSkinnyCapped}) {
+      ASSERT_EQ(Build(b, 1, noise), 0);
+      EXPECT_TRUE(ClosedAndConsistent(m));
+      std::vector<bool> used(m.vertices.size(), false);
+      for (const TMeshEdge& e : m.edges) used[e.v] = true;
+      EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+      if (b == Capped)
+        EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(bordered, 1.1f));
+    }
+  }
 }
 
 TEST_F(MarchingCubesTest, BadInputLeavesTheMeshAndThresholdAlone)
