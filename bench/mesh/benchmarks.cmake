@@ -18,3 +18,9 @@ target_link_libraries(mesh_files_bench PRIVATE morvane_mesh benchmark::benchmark
 # mesh_draw_vs_vtk.py times VTK orbiting the same torus.
 add_executable(mesh_draw_bench ${CMAKE_CURRENT_LIST_DIR}/mesh_draw_bench.cpp)
 target_link_libraries(mesh_draw_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Isosurfaces of a synthetic 512 x 512 x 400 volume (and two smaller ones, for growth)
+# with each builder; isosurface_vs_vtk.sh times VTK's flying edges and marching cubes on
+# the same voxels in the same run.
+add_executable(mesh_isosurface_bench ${CMAKE_CURRENT_LIST_DIR}/isosurface_bench.cpp)
+target_link_libraries(mesh_isosurface_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -86,6 +86,14 @@ private:
   uint8_t bits_ = 0;
 };
 
+// A local threshold of the variable-threshold isosurface: a position in grid-index units
+// and the threshold wanted there.
+struct TIsoThresholdPt {
+  double x = 0, y = 0, z = 0;
+  float value = 0;
+};
+using TIsoThresholdPtArray = std::vector<TIsoThresholdPt>;
+
 // Four bytes blue, green, red and alpha (the Windows RGBQUAD layout).
 struct TMeshColor4 {
   uint8_t blue = 0, green = 0, red = 0, alpha = 0;

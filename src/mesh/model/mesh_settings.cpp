@@ -19,7 +19,7 @@ bool MeshCutClosed = true;
 double MeshCutDepth = 30.0;
 double MeshCutThickness = 10.0;
 bool MeshCutSelectOnly = false;
-bool MarchingCubesSplitHigh = false;
+bool MCSplitsHighVoxels = false;
 
 bool AutoCorrectMeshTopology = true;
 bool AutoCorrectTopologyOnLoad = true;

@@ -32,7 +32,9 @@ extern bool MeshCutClosed;
 extern double MeshCutDepth;
 extern double MeshCutThickness;
 extern bool MeshCutSelectOnly;
-extern bool MarchingCubesSplitHigh;
+// "Marching Cubes table:": True splits the voxels above the level on ambiguous cube faces
+// ("Splits high voxels"), False those below; not kept in the settings file.
+extern bool MCSplitsHighVoxels;
 
 // "Auto-correct Mesh Topology": repair meshes after building and after loading.
 extern bool AutoCorrectMeshTopology;

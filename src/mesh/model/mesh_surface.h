@@ -15,8 +15,10 @@
 #include "document/patient/surface_projector.h"
 #include "mesh/mesh_types.h"
 
+class Bitmap;
 class MemoryStream;
 class TProgressGauge;
+struct TLongProcessStruct;
 class TkdTree;
 class TkdTreeTri;
 
@@ -229,6 +231,90 @@ public:
   // AutoCorrectMeshTopology is on) and computes the normals. Returns false with the
   // mesh unchanged when memory runs out.
   bool CreateFromTriSoup(const TVd3Array& allVertices);
+
+  // -- isosurfaces of 16-bit volumes (isosurface/). Voxel (x, y, z) is
+  // theVoxels16[AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z]] and sits at (x, y, z):
+  // positions come out in voxel index units for the caller's matrix to place. The
+  // marching-cubes builders take the voxels above athreshold + 0.1 as inside, share one
+  // vertex per crossed grid edge, face every triangle and vertex normal away from the
+  // inside and split ambiguous faces by MCSplitsHighVoxels. Result 0 when built (also
+  // empty), -1 with the mesh and threshold as they were for an empty array, a side below
+  // 2, an address table without three rows or with an address outside the array, or
+  // counts or memory beyond reach.
+  int32_t ConstructMesh_TopologicalMC(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                      TProgressGauge* aGauge);
+  // The outermost voxel layer counts as 0 (the stored values still give the normals), so
+  // every surface is closed by caps at the grid border.
+  int32_t ConstructMesh_TopologicalMC_Cap(float athreshold, const T3D16bitArray& theVoxels16,
+                                          const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
+  // Vertices found on the tricubic field from the edge midpoints and a re-split table,
+  // so no sliver triangles where the surface passes near a voxel.
+  int32_t ConstructMesh_TopologicalMCNoSkinny(float athreshold, const T3D16bitArray& theVoxels16,
+                                              const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
+  int32_t ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold, const T3D16bitArray& theVoxels16,
+                                                  const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
+  // The sliver-free builder on rows voxelData[x][y][z] (the offset surface of hollowing).
+  // -1, mesh untouched, also for rows of unequal length and for an empty surface.
+  int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
+                                                     TProgressGauge* aGauge);
+
+  // Surface nets (isosurface/surface_nets.cpp): one vertex per cell with 1 to 7 corners at
+  // or above athreshold + 0.5, moved along the cell's gradient toward the level, and two
+  // triangles per crossed grid edge joining the four cells around it, wound away from the
+  // inside. Positions in physical units (cell coordinates times sizes); normals are the
+  // unnormalised gradients. 0 when built (a side below 2 gives an empty mesh); -1, mesh
+  // as it was, for an empty array, a bad address table or memory beyond reach.
+  int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                    const vector3& sizes, TProgressGauge* aGauge);
+
+  // -- meshes built from labels, grids, shapes and pictures (construct/)
+  // The surface of the voxels whose bit theLabel (0 to 7) is set, by marching cubes over
+  // the label voxels (addressed as the isosurface builders address theVoxels16): vertices
+  // at the midpoints of crossed voxel edges, normals from the label's gradient, facing
+  // out of the label. -1, mesh untouched, for a label outside 0..7 (a volume without
+  // labels reports -1), an empty array, a side below 2 or a bad address table.
+  int32_t ConstructMesh_SegmentationVoxels(int32_t theLabel, const T3D8bitArray& theLabelVoxels,
+                                           const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
+  // Marching cubes with a level per grid point blended from localThresholds by inverse
+  // squared distance (a point on a grid point decides it alone). Triangles and normals
+  // face the side above the level. -1, mesh untouched, without points or voxels, for a
+  // side below 2, a bad address table or counts or memory beyond reach.
+  int32_t ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
+                                            const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                            TProgressGauge* aGauge);
+  // Marching cubes on a plain signed grid (x fastest, then y, then z), optionally run-length
+  // encoded (30001..32767: a run of value - 30000 voxels without data); -32768 is no data
+  // and removes every cube touching it. Triangles face the side above athreshold + 0.01;
+  // no normals. Ends with the connectivity and non-manifold vertices split. -1, mesh
+  // untouched, for an empty grid, a side below 2, a grid larger than 32 bits count or
+  // shorter than its sides, or memory beyond reach.
+  int32_t ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
+                                             const T1DSmallIntVector& theVoxels16, float athreshold, bool isRLE,
+                                             TProgressGauge* aGauge);
+  // A closed shape centred on the origin with the identity matrix: 0 a cube of edge 200,
+  // 1 to 3 spheres of radius 100 with 80, 320 and 1280 faces, 4 a torus of outer radius 135
+  // and tube radius 35; any other type gives the cube.
+  void CreateShape(int32_t shapeType);
+  // A relief: one vertex per pixel at (column * xPixSize, row * yPixSize, grey * s), s
+  // lifting white to half the longer side, two triangles per square of pixels facing +z,
+  // the twins written from the grid. -1, mesh untouched, for a picture without extent or
+  // a pixel size 0 (or not finite), or more half-edges than 32 bits hold.
+  int32_t CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize);
+
+  // Ball pivoting (construct/ball_pivoting.cpp): a surface over the vertices whose
+  // triangles each have an empty ball of radius single1 (0: ten times the mean edge) on
+  // their side (bool1: front, else back), grown from the kept mesh triangles or one seed
+  // triangle over the front of open edges. The soup, three points per triangle facing the
+  // side's normals, goes to vd3 when the run ends or is cancelled (LongProcessStop);
+  // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
+  // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
+  // face normal and puts no edge between two border vertices of the mesh back on the
+  // front; BallPivot tests them with the vertex normals.
+  void MeshAwareBallPivot(TLongProcessStruct& aStruct);
+  void BallPivot(TLongProcessStruct& aStruct);
+  // BallPivot on the front side, then the vertices the result left unused move to the
+  // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
+  void BallPivotSmooth(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

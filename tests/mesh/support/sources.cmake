@@ -4,4 +4,5 @@ list(APPEND MESH_TEST_SOURCES
   support/mesh_fixtures.cpp
   support/query_references.cpp
   support/similarity.cpp
+  support/volume_grids.cpp
 )

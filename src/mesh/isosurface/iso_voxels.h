@@ -1,0 +1,259 @@
+#pragma once
+// Voxel sources of the isosurface builders and the samplers over them. Private to the
+// mesh library's builders: a source reads voxel (x, y, z) with indices inside the grid;
+// the builders check the grid before they make one.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "framework/vector_types.h"
+
+// A source also classifies one row along x at a time, out[x] = At(x, y, z) > cutoff, so
+// that the y and z addresses are resolved once per row (and a row stored contiguously is
+// compared without the x table).
+
+// A flat array addressed through one offset table per axis.
+template <class T>
+struct TFlatVoxels {
+  const T* voxels;
+  const uint32_t* lx;
+  const uint32_t* ly;
+  const uint32_t* lz;
+  int32_t nx, ny, nz;
+  bool contiguousX;  // lx[x] == lx[0] + x
+  T At(int32_t x, int32_t y, int32_t z) const { return voxels[lx[x] + ly[y] + lz[z]]; }
+  template <class Map>
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out, Map map) const
+  {
+    const T* base = voxels + ly[y] + lz[z];
+    if (contiguousX) {
+      base += lx[0];
+      for (int32_t x = 0; x < nx; ++x) out[x] = map(base[x]) > cutoff;
+    } else {
+      for (int32_t x = 0; x < nx; ++x) out[x] = map(base[lx[x]]) > cutoff;
+    }
+  }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    AboveInRow(y, z, cutoff, out, [](T v) { return static_cast<int32_t>(v); });
+  }
+};
+using TFlatVoxels16 = TFlatVoxels<uint16_t>;
+
+// One bit of a flat byte array (a label of the segmentation voxels): 0 or the bit value.
+struct TLabelBitVoxels {
+  TFlatVoxels<uint8_t> bytes;
+  uint8_t mask;
+  int32_t nx, ny, nz;
+  uint16_t At(int32_t x, int32_t y, int32_t z) const { return bytes.At(x, y, z) & mask; }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    const uint8_t m = mask;
+    bytes.AboveInRow(y, z, cutoff, out, [m](uint8_t v) { return static_cast<int32_t>(v & m); });
+  }
+};
+
+// Nested rows indexed [x][y][z].
+struct TNestedVoxels16 {
+  const T3D16bitData* data;
+  int32_t nx, ny, nz;
+  uint16_t At(int32_t x, int32_t y, int32_t z) const { return (*data)[x][y][z]; }
+  void AboveInRow(int32_t y, int32_t z, int32_t cutoff, uint8_t* out) const
+  {
+    for (int32_t x = 0; x < nx; ++x) out[x] = (*data)[x][y][z] > cutoff;
+  }
+};
+
+// True when AddrLUT has three rows and every address it forms lies below count.
+bool AddressTableFits(const TAddrLUT& AddrLUT, size_t count);
+// True when every row of the nested volume has the lengths of the first.
+bool NestedVolumeIsRectangular(const T3D16bitData& data);
+
+template <class V>
+TFlatVoxels<typename std::remove_cv_t<V>> MakeFlatVoxels(const std::vector<V>& voxels,
+                                                         const TAddrLUT& AddrLUT)
+{
+  return {voxels.data(),
+          AddrLUT[0].data(),
+          AddrLUT[1].data(),
+          AddrLUT[2].data(),
+          static_cast<int32_t>(AddrLUT[0].size()),
+          static_cast<int32_t>(AddrLUT[1].size()),
+          static_cast<int32_t>(AddrLUT[2].size())};
+}
+
+namespace iso_detail {
+
+inline int32_t Clamp(int32_t i, int32_t n)
+{
+  return i < 0 ? 0 : (i > n - 1 ? n - 1 : i);
+}
+
+// Sample indices i-1, i, i+1, i+2 of one axis, each replaced as the border demands: the
+// first by i, the third by i, the fourth by the third.
+inline std::array<int32_t, 4> BlockIndices(int32_t i, int32_t n)
+{
+  std::array<int32_t, 4> r{i - 1, i, i + 1, i + 2};
+  if (r[0] < 0) r[0] = i;
+  if (r[2] > n - 1) r[2] = i;
+  if (r[3] > n - 1) r[3] = r[2];
+  return r;
+}
+
+// The 3D Sobel sums at block position (cx, cy, cz) of a 4x4x4 block, b[x][y][z].
+inline std::array<int32_t, 3> SobelInBlock(const int32_t (&b)[4][4][4], int32_t cx, int32_t cy,
+                                           int32_t cz)
+{
+  static constexpr int32_t w[3] = {1, 2, 1};
+  std::array<int32_t, 3> g{0, 0, 0};
+  for (int32_t j = 0; j < 3; ++j)
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t wk = w[j] * w[k];
+      g[0] += wk * (b[cx + 2][cy + j][cz + k] - b[cx][cy + j][cz + k]);
+      g[1] += wk * (b[cx + j][cy + 2][cz + k] - b[cx + j][cy][cz + k]);
+      g[2] += wk * (b[cx + j][cy + k][cz + 2] - b[cx + j][cy + k][cz]);
+    }
+  return g;
+}
+
+}  // namespace iso_detail
+
+// The negated 3D Sobel gradient at grid point (x, y, z), neighbours clamped into the
+// grid (a one-sided difference at the border). Equals GradientAtPoint at that point.
+template <class V>
+vectord3 GridGradient(const V& vox, int32_t x, int32_t y, int32_t z)
+{
+  using iso_detail::Clamp;
+  const int32_t xs[3] = {Clamp(x - 1, vox.nx), x, Clamp(x + 1, vox.nx)};
+  const int32_t ys[3] = {Clamp(y - 1, vox.ny), y, Clamp(y + 1, vox.ny)};
+  const int32_t zs[3] = {Clamp(z - 1, vox.nz), z, Clamp(z + 1, vox.nz)};
+  int32_t b[3][3][3];
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j)
+      for (int32_t k = 0; k < 3; ++k) b[i][j][k] = vox.At(xs[i], ys[j], zs[k]);
+  static constexpr int32_t w[3] = {1, 2, 1};
+  int32_t g[3] = {0, 0, 0};
+  for (int32_t j = 0; j < 3; ++j)
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t wk = w[j] * w[k];
+      g[0] += wk * (b[2][j][k] - b[0][j][k]);
+      g[1] += wk * (b[j][2][k] - b[j][0][k]);
+      g[2] += wk * (b[j][k][2] - b[j][k][0]);
+    }
+  return {-static_cast<double>(g[0]), -static_cast<double>(g[1]), -static_cast<double>(g[2])};
+}
+
+// The negated, trilinearly weighted Sobel gradient of the cell p truncates to: false,
+// gradient untouched, when that cell index lies outside the grid.
+template <class V>
+bool GradientAt(const V& vox, const vectord3& p, vectord3& gradient)
+{
+  // Truncation toward zero keeps a coordinate in (-1, 0) on index 0.
+  if (!(p[0] > -1.0 && p[0] < vox.nx && p[1] > -1.0 && p[1] < vox.ny && p[2] > -1.0 &&
+        p[2] < vox.nz))
+    return false;
+  const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]),
+                k = static_cast<int32_t>(p[2]);
+  const double fx = p[0] - i, fy = p[1] - j, fz = p[2] - k;
+  const auto xs = iso_detail::BlockIndices(i, vox.nx);
+  const auto ys = iso_detail::BlockIndices(j, vox.ny);
+  const auto zs = iso_detail::BlockIndices(k, vox.nz);
+  int32_t b[4][4][4];
+  for (int32_t a = 0; a < 4; ++a)
+    for (int32_t c = 0; c < 4; ++c)
+      for (int32_t d = 0; d < 4; ++d) b[a][c][d] = vox.At(xs[a], ys[c], zs[d]);
+  static constexpr int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  double sum[3] = {0, 0, 0};
+  for (const auto& c : corner) {
+    const double w = (c[0] ? fx : 1 - fx) * (c[1] ? fy : 1 - fy) * (c[2] ? fz : 1 - fz);
+    if (w == 0) continue;  // adds nothing; grid points and edge points have few corners
+    const auto g = iso_detail::SobelInBlock(b, c[0], c[1], c[2]);
+    for (int32_t a = 0; a < 3; ++a) sum[a] += w * g[a];
+  }
+  gradient = {-sum[0], -sum[1], -sum[2]};
+  return true;
+}
+
+// Tensor-product Catmull-Rom interpolation of the 4x4x4 voxels around the cell of a
+// point (border samples replicated), keeping the coefficients of the last cell.
+template <class V>
+class TTricubicField {
+public:
+  explicit TTricubicField(const V& vox) : vox_(vox) {}
+
+  // False, value untouched, when the point's cell (rounded down) lies outside the grid.
+  bool ValueAtPoint(const vectord3& p, float& value)
+  {
+    const double flx = std::floor(p[0]), fly = std::floor(p[1]), flz = std::floor(p[2]);
+    if (!(flx >= 0 && flx <= vox_.nx - 1 && fly >= 0 && fly <= vox_.ny - 1 && flz >= 0 &&
+          flz <= vox_.nz - 1))
+      return false;
+    const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly),
+                  iz = static_cast<int32_t>(flz);
+    if (!valid_ || ix != cell_[0] || iy != cell_[1] || iz != cell_[2]) Fill(ix, iy, iz);
+    const double fx = p[0] - ix, fy = p[1] - iy, fz = p[2] - iz;
+    float v = 0.0f;
+    double wz = 1.0;
+    for (int32_t k = 0; k < 4; ++k) {
+      double wy = 1.0;
+      for (int32_t j = 0; j < 4; ++j) {
+        const double* q = &q_[16 * k + 4 * j];
+        v = static_cast<float>(v + wz * wy * (q[0] + fx * (q[1] + fx * (q[2] + fx * q[3]))));
+        wy *= fy;
+      }
+      wz *= fz;
+    }
+    value = v;
+    return true;
+  }
+
+private:
+  // Twice the Catmull-Rom basis: rows are powers 0..3, columns the offsets -1..+2.
+  static constexpr int64_t kBasis[4][4] = {
+      {0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
+
+  void Fill(int32_t ix, int32_t iy, int32_t iz)
+  {
+    const auto xs = iso_detail::BlockIndices(ix, vox_.nx);
+    const auto ys = iso_detail::BlockIndices(iy, vox_.ny);
+    const auto zs = iso_detail::BlockIndices(iz, vox_.nz);
+    int64_t s[4][4][4];  // [c][b][a]: z, y, x
+    for (int32_t c = 0; c < 4; ++c)
+      for (int32_t b = 0; b < 4; ++b)
+        for (int32_t a = 0; a < 4; ++a) s[c][b][a] = vox_.At(xs[a], ys[b], zs[c]);
+    // The separable product is exact in integers, so it equals the full 64x64 product.
+    int64_t tx[4][4][4], ty[4][4][4];
+    for (int32_t c = 0; c < 4; ++c)
+      for (int32_t b = 0; b < 4; ++b)
+        for (int32_t i = 0; i < 4; ++i) {
+          int64_t acc = 0;
+          for (int32_t a = 0; a < 4; ++a) acc += kBasis[i][a] * s[c][b][a];
+          tx[c][b][i] = acc;
+        }
+    for (int32_t c = 0; c < 4; ++c)
+      for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i) {
+          int64_t acc = 0;
+          for (int32_t b = 0; b < 4; ++b) acc += kBasis[j][b] * tx[c][b][i];
+          ty[c][j][i] = acc;
+        }
+    for (int32_t k = 0; k < 4; ++k)
+      for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i) {
+          int64_t acc = 0;
+          for (int32_t c = 0; c < 4; ++c) acc += kBasis[k][c] * ty[c][j][i];
+          q_[i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
+        }
+    cell_ = {ix, iy, iz};
+    valid_ = true;
+  }
+
+  const V& vox_;
+  double q_[64] = {};
+  std::array<int32_t, 3> cell_{};
+  bool valid_ = false;
+};

@@ -1,0 +1,150 @@
+// Ball pivoting: kept triangles and their corner order on either side, the runs that end
+// without result, a cancelled seed search, and the points of an OpenSCAD sphere against
+// Open3D's reconstruction.
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/volume_grids.h"
+
+namespace {
+
+using PivotRun = void (TMeshSurface::*)(TLongProcessStruct&);
+
+class BallPivotingTest : public ::testing::Test {
+protected:
+  void TearDown() override { LongProcessStop = false; }
+};
+
+// Two small triangles far apart: each has an empty ball on both sides and nothing to
+// pivot onto.
+void TwoFarTriangles(TMeshSurface& m)
+{
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {101, 0, 0}, {100, 1, 0}},
+            {{0, 1, 2}, {3, 4, 5}});
+  for (TMeshVertex& v : m.vertices) v.nz = 1;
+}
+
+TEST_F(BallPivotingTest, KeptTrianglesKeepTheirOrderOnTheFrontAndSwapOnTheBack)
+{
+  TMeshSurface m;
+  TwoFarTriangles(m);
+  for (PivotRun run : {&TMeshSurface::MeshAwareBallPivot, &TMeshSurface::BallPivot}) {
+    for (bool front : {true, false}) {
+      TLongProcessStruct s;
+      s.single1 = 2;
+      s.bool1 = front;
+      (m.*run)(s);
+      ASSERT_EQ(s.vd3.size(), 6u);
+      const vectord3 first = front ? vectord3{0, 0, 0} : vectord3{1, 0, 0};
+      EXPECT_EQ(s.vd3[0], first);
+      EXPECT_EQ(s.vd3[2], (vectord3{0, 1, 0}));
+      EXPECT_EQ(s.vd3[3], front ? (vectord3{100, 0, 0}) : (vectord3{101, 0, 0}));
+    }
+  }
+  TLongProcessStruct smooth;
+  smooth.single1 = 2;
+  smooth.bool1 = false;
+  m.BallPivotSmooth(smooth);
+  ASSERT_EQ(smooth.vd3.size(), 6u);
+  EXPECT_EQ(smooth.vd3[0], (vectord3{0, 0, 0}));
+}
+
+TEST_F(BallPivotingTest, RunsWithoutAResultLeaveTheSoupAsPassed)
+{
+  TMeshSurface m;
+  TwoFarTriangles(m);
+  TLongProcessStruct s;
+  s.vd3 = {{7, 7, 7}};
+  s.single1 = 0.5;  // below the mean edge
+  m.MeshAwareBallPivot(s);
+  EXPECT_EQ(s.vd3.size(), 1u);
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  s.single1 = 5;
+  m.MeshAwareBallPivot(s);
+  EXPECT_EQ(s.vd3.size(), 1u);
+}
+
+// A gauge that presses Stop the first time the run shows progress.
+class StoppingGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override
+  {
+    position = p;
+    ++calls;
+    if (calls > 2) LongProcessStop = true;
+  }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  int32_t position = 0, max = 0, calls = 0;
+};
+
+// Vertices without triangles, with their normals: the seed search starts the surface.
+void SpherePoints(TMeshSurface& m)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_sphere_points.txt");
+  std::vector<std::array<float, 6>> rows;
+  std::array<float, 6> row;
+  while (in >> row[0] >> row[1] >> row[2] >> row[3] >> row[4] >> row[5]) rows.push_back(row);
+  m.SetVerticesLength(static_cast<int32_t>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TMeshVertex& v = m.vertices[i];
+    v.e = -1;
+    v.x = rows[i][0], v.y = rows[i][1], v.z = rows[i][2];
+    v.nx = rows[i][3], v.ny = rows[i][4], v.nz = rows[i][5];
+  }
+  m.CalculateBoundingCoords();
+}
+
+double BpaReference(const std::string& key)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_reference.txt");
+  std::string k;
+  double v;
+  while (in >> k >> v)
+    if (k == key) return v;
+  throw std::runtime_error("no reference " + key);
+}
+
+TEST_F(BallPivotingTest, TheSeedSearchStopsOnCancel)
+{
+  TMeshSurface m;
+  SpherePoints(m);
+  for (TMeshVertex& v : m.vertices) v.nx = v.ny = v.nz = 0;  // no triangle can face anywhere
+  StoppingGauge gauge;
+  TLongProcessStruct s;
+  s.single1 = 20;
+  s.gauge = &gauge;
+  m.MeshAwareBallPivot(s);
+  EXPECT_TRUE(LongProcessStop);
+  EXPECT_LE(gauge.calls, 4);
+  EXPECT_TRUE(s.vd3.empty());
+}
+
+TEST_F(BallPivotingTest, SpherePointsGiveASurfaceLikeOpen3Ds)
+{
+  TMeshSurface points;
+  SpherePoints(points);
+  TLongProcessStruct s;
+  s.single1 = static_cast<float>(BpaReference("radius"));
+  s.bool1 = true;
+  points.MeshAwareBallPivot(s);
+  RecordingServices console;
+  TMeshSurface result;
+  ASSERT_TRUE(result.CreateFromTriSoup(s.vd3));
+  const double triangles = BpaReference("triangles");
+  EXPECT_GT(result.TriangleCount(), 0.9 * triangles);
+  EXPECT_LT(result.TriangleCount(), 1.1 * 572);  // a closed surface over 288 points
+  EXPECT_NEAR(SurfaceArea(result), BpaReference("area"), 0.05 * BpaReference("area"));
+  EXPECT_GT(SignedVolume(result), 0);  // facing along the points' normals, outward
+  if (BpaReference("watertight") == 1) EXPECT_TRUE(ClosedAndConsistent(result));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Marching cubes on a raw signed grid: the worked octahedron, cubes removed by voxels
+// without data, run-length input equal to plain input, and refused grids.
+
+#include <gtest/gtest.h>
+
+#include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/volume_grids.h"
+
+namespace {
+
+T1DSmallIntVector Octahedron()
+{
+  T1DSmallIntVector v(27, 0);
+  v[13] = 100;
+  return v;
+}
+
+// Run-length form: runs of no-data voxels become one element each.
+T1DSmallIntVector Encode(const T1DSmallIntVector& plain, int32_t longestRun)
+{
+  T1DSmallIntVector out;
+  for (size_t i = 0; i < plain.size();) {
+    if (plain[i] != -32768) {
+      out.push_back(plain[i++]);
+      continue;
+    }
+    int32_t run = 0;
+    while (i < plain.size() && plain[i] == -32768 && run < longestRun) ++i, ++run;
+    out.push_back(static_cast<int16_t>(30000 + run));
+  }
+  return out;
+}
+
+TEST(RawGridTest, ACentreVoxelGivesAnOctahedron)
+{
+  TMeshSurface m;
+  ASSERT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, Octahedron(), 0, false, nullptr), 0);
+  ASSERT_EQ(m.vertices.size(), 6u);
+  ASSERT_EQ(m.TriangleCount(), 8);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  EXPECT_LT(SignedVolume(m), 0);  // facing the voxel above
+  for (const TMeshVertex& v : m.vertices) {
+    const double d = std::abs(v.x - 1) + std::abs(v.y - 1) + std::abs(v.z - 1);
+    EXPECT_NEAR(d, 0.9999, 1e-6);
+  }
+}
+
+TEST(RawGridTest, NoDataRemovesTheCubesTouchingIt)
+{
+  T1DSmallIntVector v = Octahedron();
+  v[0] = -32768;
+  TMeshSurface m;
+  ASSERT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, v, 0, false, nullptr), 0);
+  EXPECT_EQ(m.vertices.size(), 6u);
+  EXPECT_EQ(m.TriangleCount(), 7);
+  EXPECT_EQ(m.CountOpenEdges(), 3);
+}
+
+TEST(RawGridTest, RunLengthInputGivesThePlainMesh)
+{
+  // Runs of no data cross plane boundaries and stop inside planes.
+  const int32_t n = 9;
+  T1DSmallIntVector plain(n * n * n);
+  for (int32_t i = 0; i < n * n * n; ++i) {
+    const int32_t x = i % n, y = i / n % n, z = i / (n * n);
+    const int32_t d2 = (x - 4) * (x - 4) + (y - 4) * (y - 4) + (z - 4) * (z - 4);
+    plain[i] = static_cast<int16_t>(x + y < 3 || (z == 7 && y > 5) ? -32768 : 100 - 10 * d2);
+  }
+  TMeshSurface a, b, c;
+  ASSERT_EQ(a.ConstructMesh_TopologicalMC_RawVol(n, n, n, plain, 0, false, nullptr), 0);
+  ASSERT_EQ(b.ConstructMesh_TopologicalMC_RawVol(n, n, n, Encode(plain, 2767), 0, true, nullptr),
+            0);
+  ASSERT_EQ(c.ConstructMesh_TopologicalMC_RawVol(n, n, n, Encode(plain, 5), 0, true, nullptr), 0);
+  EXPECT_FALSE(a.edges.empty());
+  EXPECT_TRUE(SameGeometry(a, b));
+  EXPECT_TRUE(SameGeometry(a, c));
+}
+
+TEST(RawGridTest, RefusedGridsLeaveTheMeshAlone)
+{
+  TMeshSurface m, before;
+  BuildCube(m);
+  BuildCube(before);
+  EXPECT_EQ(
+      m.ConstructMesh_TopologicalMC_RawVol(1, 3, 3, T1DSmallIntVector(9, 5), 0, false, nullptr),
+      -1);
+  EXPECT_EQ(
+      m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, T1DSmallIntVector(26, 5), 0, false, nullptr),
+      -1);
+  EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, {100, 30005}, 0, true, nullptr), -1);
+  EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(2000, 2000, 2000, {1}, 0, false, nullptr), -1);
+  EXPECT_TRUE(SameGeometry(m, before));
+}
+
+}  // namespace

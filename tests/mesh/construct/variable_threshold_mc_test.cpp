@@ -1,0 +1,78 @@
+// Marching cubes with local thresholds: the blend, the integral adjustment, orientation
+// toward the voxels above, growth past the first reservation and refused input.
+
+#include <gtest/gtest.h>
+
+#include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/volume_grids.h"
+
+namespace {
+
+int32_t Build(TMeshSurface& m, const TIsoThresholdPtArray& pts, const TestGrid& g)
+{
+  return m.ConstructMesh_MCVariableThreshold(pts, g.voxels, g.lut, nullptr);
+}
+
+TEST(VariableThresholdTest, OneThresholdEverywhereFacesTheVoxelsAbove)
+{
+  const TestGrid g = SphereGrid(20, 19, 18, 10, 9, 8, 2000, 20);
+  TMeshSurface m;
+  ASSERT_EQ(Build(m, {{3, 4, 5, 1000.5f}}, g), 0);
+  EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 1000.5));
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  EXPECT_LT(SignedVolume(m), 0);  // facing the ball's inside, where values are higher
+  const TMeshVertex v = m.vertices[0];
+  const double toCentre[3] = {10 - v.x, 9 - v.y, 8 - v.z};
+  EXPECT_GT(v.nx * toCentre[0] + v.ny * toCentre[1] + v.nz * toCentre[2], 0);
+}
+
+TEST(VariableThresholdTest, AWholeThresholdIsRaisedWhereASingleCanHoldIt)
+{
+  // Threshold 1000 becomes 1000.0001: a voxel of 1000 is not above.
+  const TestGrid g = MakeGrid(2, 2, 2, [](int x, int, int) { return x == 0 ? 1000 : 1001; });
+  TMeshSurface m;
+  ASSERT_EQ(Build(m, {{0, 0, 0, 1000}}, g), 0);
+  ASSERT_EQ(m.vertices.size(), 4u);
+  EXPECT_NEAR(m.vertices[0].x, 1000.0001f - 1000.0, 1e-9);
+  // At 3000 the Single keeps the threshold whole: the vertex sits on the voxel of 3000.
+  const TestGrid high = MakeGrid(2, 2, 2, [](int x, int, int) { return x == 0 ? 3000 : 3010; });
+  ASSERT_EQ(Build(m, {{0, 0, 0, 3000}}, high), 0);
+  ASSERT_EQ(m.vertices.size(), 4u);
+  EXPECT_EQ(m.vertices[0].x, 0.0f);
+}
+
+TEST(VariableThresholdTest, APointOnAGridPointDecidesItAlone)
+{
+  // Grid point (0,0,0) gets 50 from the first point on it; the far point would give 500.
+  const TestGrid g =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 100 : 0; });
+  TMeshSurface m;
+  ASSERT_EQ(Build(m, {{0, 0, 0, 50}, {0, 0, 0, 5000}, {1, 1, 1, 500}}, g), 0);
+  EXPECT_EQ(m.vertices.size(), 3u);
+  EXPECT_EQ(m.TriangleCount(), 1);
+}
+
+TEST(VariableThresholdTest, GrowsPastTheFirstReservation)
+{
+  // A checkerboard crosses every edge: far more vertices than 1 % of the grid points.
+  const TestGrid g =
+      MakeGrid(12, 12, 12, [](int x, int y, int z) { return (x + y + z) % 2 ? 900 : 100; });
+  TMeshSurface m;
+  ASSERT_EQ(Build(m, {{5, 5, 5, 500}}, g), 0);
+  EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 500.0001));
+  EXPECT_EQ(m.edges.size() % 3, 0u);
+}
+
+TEST(VariableThresholdTest, RefusedInputLeavesTheMeshAlone)
+{
+  TMeshSurface m, before;
+  BuildCube(m);
+  BuildCube(before);
+  const TestGrid g = MakeGrid(3, 3, 3);
+  EXPECT_EQ(Build(m, {}, g), -1);
+  EXPECT_EQ(m.ConstructMesh_MCVariableThreshold({{0, 0, 0, 1}}, {}, g.lut, nullptr), -1);
+  EXPECT_EQ(Build(m, {{0, 0, 0, 1}}, MakeGrid(3, 1, 3)), -1);
+  EXPECT_TRUE(SameGeometry(m, before));
+}
+
+}  // namespace

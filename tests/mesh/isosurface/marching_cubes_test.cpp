@@ -1,0 +1,434 @@
+// The fixed-threshold marching-cubes builders: worked cases, the ambiguous faces under both
+// table sides, capping, sliver-free placement, the nested-row variant, failures that leave
+// the mesh alone, and synthetic volumes against VTK's flying edges.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "mesh/isosurface/mc_tables.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/support/allocation_failures.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/volume_grids.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Builder = int32_t (TMeshSurface::*)(float, const T3D16bitArray&, const TAddrLUT&,
+                                          TProgressGauge*);
+const Builder Plain = &TMeshSurface::ConstructMesh_TopologicalMC;
+const Builder Capped = &TMeshSurface::ConstructMesh_TopologicalMC_Cap;
+const Builder NoSkinny = &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny;
+const Builder NoSkinnyCapped = &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap;
+
+class MarchingCubesTest : public ::testing::Test {
+protected:
+  void TearDown() override { MCSplitsHighVoxels = false; }
+  int32_t Build(Builder b, float threshold, const TestGrid& g)
+  {
+    return (m.*b)(threshold, g.voxels, g.lut, nullptr);
+  }
+  std::array<int32_t, 3> Tri(size_t t) const
+  {
+    return {m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v};
+  }
+  vector3 Pos(size_t v) const { return {m.vertices[v].x, m.vertices[v].y, m.vertices[v].z}; }
+  vector3 Normal(size_t v) const { return {m.vertices[v].nx, m.vertices[v].ny, m.vertices[v].nz}; }
+  TMeshSurface m;
+};
+
+void ExpectNear3(const vector3& a, const vector3& b, double tol)
+{
+  EXPECT_NEAR(a[0], b[0], tol);
+  EXPECT_NEAR(a[1], b[1], tol);
+  EXPECT_NEAR(a[2], b[2], tol);
+}
+
+// The volumes of tests/tools/mesh_isosurface_references.py.
+TestGrid Ball()
+{
+  return SphereGrid(48, 46, 44, 24, 23, 22, 2000, 3);
+}
+TestGrid CutBall()
+{
+  return SphereGrid(30, 30, 30, 4, 26, 15, 2000, 3);
+}
+
+// Number of connected pieces of the triangles.
+int32_t Components(const TMeshSurface& m)
+{
+  const int32_t n = m.TriangleCount();
+  std::vector<int32_t> part(n, -1);
+  int32_t parts = 0;
+  for (int32_t s = 0; s < n; ++s) {
+    if (part[s] >= 0) continue;
+    std::vector<int32_t> stack{s};
+    part[s] = parts;
+    while (!stack.empty()) {
+      const int32_t t = stack.back();
+      stack.pop_back();
+      for (int32_t k = 0; k < 3; ++k) {
+        const int32_t twin = m.edges[3 * t + k].e;
+        if (twin >= 0 && part[twin / 3] < 0) {
+          part[twin / 3] = parts;
+          stack.push_back(twin / 3);
+        }
+      }
+    }
+    ++parts;
+  }
+  return parts;
+}
+
+TEST(MarchingCubesTables, RowsMatchTheClassicTable)
+{
+  int32_t total = 0;
+  for (uint8_t c : MCTriCount) total += c;
+  EXPECT_EQ(total, 820);
+  const std::vector<std::pair<int, std::vector<int8_t>>> rows = {
+      {1, {0, 8, 3}},
+      {7, {2, 8, 3, 2, 10, 8, 10, 9, 8}},
+      {60, {9, 5, 8, 8, 5, 7, 10, 1, 3, 10, 3, 11}},
+      {105, {0, 8, 2, 2, 8, 11, 4, 9, 10, 4, 10, 6}},
+      {150, {4, 11, 8, 4, 6, 11, 0, 2, 9, 2, 10, 9}},
+      {190, {0, 3, 8, 5, 6, 10}},
+      {250, {2, 3, 8, 2, 8, 10, 0, 1, 8, 1, 10, 8}},
+      {254, {0, 3, 8}}};
+  for (const auto& [index, tris] : rows) {
+    EXPECT_EQ(MCTriCount[index], tris.size() / 3) << index;
+    for (size_t k = 0; k < tris.size(); ++k) EXPECT_EQ(MCTriTable[index][k], tris[k]) << index;
+  }
+  for (int i = 0; i < 256; ++i) {
+    const bool centre =
+        i == 27 || i == 39 || i == 78 || i == 114 || i == 141 || i == 177 || i == 216;
+    EXPECT_EQ(MCTriTableNoSkinny[i][0], centre ? 1 : 0) << i;
+  }
+  EXPECT_EQ(MCTriCountNoSkinny[27], 6);
+  EXPECT_EQ(MCTriCountNoSkinny[228], 4);
+}
+
+TEST_F(MarchingCubesTest, OneVoxelAboveGivesOneTriangleFacingAwayFromIt)
+{
+  const TestGrid g =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(Plain, 100, g), 0);
+    ASSERT_EQ(m.vertices.size(), 3u);
+    const float t = 0.4995f;
+    EXPECT_EQ(Pos(0), (vector3{t, 0, 0}));
+    EXPECT_EQ(Pos(1), (vector3{0, t, 0}));
+    EXPECT_EQ(Pos(2), (vector3{0, 0, t}));
+    EXPECT_EQ(Tri(0), (std::array<int32_t, 3>{1, 2, 0}));
+    ExpectNear3(Normal(0), {0.7274f, 0.4852f, 0.4852f}, 1e-4);
+    ExpectNear3(Normal(2), {0.4852f, 0.4852f, 0.7274f}, 1e-4);
+    EXPECT_EQ(m.threshold, 100);
+  }
+}
+
+TEST_F(MarchingCubesTest, TheLevelLiesOneTenthAboveAWholeThreshold)
+{
+  const TestGrid g = MakeGrid(2, 2, 2, [](int x, int, int) { return x == 0 ? 100 : 101; });
+  ASSERT_EQ(Build(Plain, 100, g), 0);
+  ASSERT_EQ(m.vertices.size(), 4u);
+  for (const TMeshVertex& v : m.vertices) EXPECT_NEAR(v.x, 0.1, 1e-5);
+  const TestGrid all100 = MakeGrid(2, 2, 2, [](int, int, int) { return 100; });
+  ASSERT_EQ(Build(Plain, 100, all100), 0);
+  EXPECT_TRUE(m.vertices.empty());
+}
+
+TEST_F(MarchingCubesTest, AmbiguousFacesSplitTheChosenSide)
+{
+  const TestGrid face =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return z == 0 && x == y ? 200 : 0; });
+  MCSplitsHighVoxels = true;
+  ASSERT_EQ(Build(Plain, 100, face), 0);
+  EXPECT_EQ(m.TriangleCount(), 2);
+  MCSplitsHighVoxels = false;
+  ASSERT_EQ(Build(Plain, 100, face), 0);
+  EXPECT_EQ(m.TriangleCount(), 4);
+  EXPECT_EQ(Components(m), 1);
+
+  // Two blocks whose nearest voxels touch along a diagonal in three layers.
+  const TestGrid blocks = MakeGrid(7, 7, 6, [](int x, int y, int z) {
+    const bool inZ = z >= 1 && z <= 3;
+    const bool a = x >= 1 && x <= 2 && y >= 1 && y <= 2, b = x >= 3 && x <= 4 && y >= 3 && y <= 4;
+    return inZ && (a || b) ? 3 : 0;
+  });
+  MCSplitsHighVoxels = true;
+  ASSERT_EQ(Build(Plain, 1, blocks), 0);
+  EXPECT_EQ(m.TriangleCount(), 120);
+  EXPECT_EQ(Components(m), 2);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  MCSplitsHighVoxels = false;
+  ASSERT_EQ(Build(Plain, 1, blocks), 0);
+  EXPECT_EQ(m.TriangleCount(), 124);
+  EXPECT_EQ(Components(m), 1);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+
+  // A body diagonal stays apart under both sides.
+  const TestGrid diagonal =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x == y && y == z ? 200 : 0; });
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(Plain, 100, diagonal), 0);
+    EXPECT_EQ(m.TriangleCount(), 2);
+    EXPECT_EQ(Components(m), 2);
+  }
+}
+
+TEST_F(MarchingCubesTest, SurfacesReachingTheBorderStayOpenUnlessCapped)
+{
+  const TestGrid full = MakeGrid(3, 3, 3, [](int, int, int) { return 200; });
+  ASSERT_EQ(Build(Plain, 100, full), 0);
+  EXPECT_TRUE(m.edges.empty());
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(Capped, 100, full), 0);
+    ASSERT_EQ(m.vertices.size(), 6u);
+    const float lo = 0.50049996f, hi = 1.49950004f;
+    const std::vector<vector3> expected = {{1, 1, lo}, {lo, 1, 1}, {hi, 1, 1},
+                                           {1, lo, 1}, {1, hi, 1}, {1, 1, hi}};
+    for (size_t v = 0; v < 6; ++v) {
+      ExpectNear3(Pos(v), expected[v], 1e-7);
+      EXPECT_EQ(Normal(v), (vector3{0, 0, 0}));
+    }
+    const std::vector<std::array<int32_t, 3>> tris = {{3, 1, 0}, {0, 2, 3}, {1, 4, 0}, {0, 4, 2},
+                                                      {5, 1, 3}, {2, 5, 3}, {5, 4, 1}, {4, 5, 2}};
+    ASSERT_EQ(m.TriangleCount(), 8);
+    for (size_t t = 0; t < 8; ++t) EXPECT_EQ(Tri(t), tris[t]);
+    EXPECT_TRUE(ClosedAndConsistent(m));
+  }
+  ASSERT_EQ(Build(NoSkinnyCapped, 100, full), 0);
+  ASSERT_EQ(m.vertices.size(), 6u);
+  ExpectNear3(Pos(0), {1, 1, 0.0078125f}, 1e-7);
+  ExpectNear3(Pos(2), {1.9921875f, 1, 1}, 1e-7);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  ASSERT_EQ(Build(NoSkinny, 100, full), 0);
+  EXPECT_TRUE(m.edges.empty());
+
+  // A ball cut by three faces: the sliver-free caps lie 1/128 voxel inside the border.
+  ASSERT_EQ(Build(NoSkinnyCapped, 1000, CutBall()), 0);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  EXPECT_GT(SignedVolume(m), 0);
+
+  const TestGrid thin = MakeGrid(2, 5, 5, [](int, int, int) { return 200; });
+  ASSERT_EQ(Build(Capped, 100, thin), 0);
+  EXPECT_TRUE(m.vertices.empty());
+  ASSERT_EQ(Build(Capped, -1, full), 0);
+  EXPECT_TRUE(m.vertices.empty());
+}
+
+TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
+{
+  const TestGrid corner =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z == 0 ? 200 : 0; });
+  ASSERT_EQ(Build(NoSkinny, 100, corner), 0);
+  ASSERT_EQ(m.vertices.size(), 3u);
+  EXPECT_EQ(Pos(0), (vector3{0.4921875f, 0, 0}));
+  EXPECT_EQ(Pos(2), (vector3{0, 0, 0.4921875f}));
+  ExpectNear3(Normal(0), {0.7249f, 0.4871f, 0.4871f}, 1e-4);
+  EXPECT_EQ(Tri(0), (std::array<int32_t, 3>{1, 2, 0}));
+
+  // Table index 27: a hexagon fanned around a centre vertex.
+  const TestGrid hexagon =
+      MakeGrid(2, 2, 2, [](int x, int y, int z) { return x + y + z >= 2 ? 200 : 0; });
+  ASSERT_EQ(Build(NoSkinny, 100, hexagon), 0);
+  ASSERT_EQ(m.vertices.size(), 7u);
+  ExpectNear3(Pos(0), {0.5031f, 1.0022f, 0.0023f}, 1e-4);
+  ExpectNear3(Normal(0), {-0.6625f, -0.5299f, -0.5294f}, 1e-4);
+  ExpectNear3(Pos(6), {0.5025f, 0.5025f, 0.5025f}, 1e-4);
+  ExpectNear3(Normal(6), {-0.5739f, -0.5739f, -0.5739f}, 1e-4);
+  const std::vector<std::array<int32_t, 3>> fan = {{4, 6, 2}, {5, 6, 4}, {3, 6, 5},
+                                                   {0, 6, 3}, {1, 6, 0}, {2, 6, 1}};
+  ASSERT_EQ(m.TriangleCount(), 6);
+  for (size_t t = 0; t < 6; ++t) EXPECT_EQ(Tri(t), fan[t]);
+  MCSplitsHighVoxels = true;
+  ASSERT_EQ(Build(NoSkinny, 100, hexagon), 0);
+  EXPECT_EQ(m.vertices.size(), 6u);
+  EXPECT_EQ(m.TriangleCount(), 4);
+}
+
+TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
+{
+  const TestGrid ball = SphereGrid(14, 13, 12, 7, 6, 5, 2000, 30);
+  ASSERT_EQ(Build(NoSkinny, 1000, ball), 0);
+  TMeshSurface nested;
+  ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(1000, ball.Nested(), nullptr), 0);
+  EXPECT_TRUE(SameGeometry(m, nested));
+
+  // The first index is x: voxels above only in voxelData[0].
+  const TestGrid slab = MakeGrid(4, 4, 4, [](int x, int, int) { return x == 0 ? 500 : 0; });
+  ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, slab.Nested(), nullptr), 0);
+  for (const TMeshVertex& v : nested.vertices) EXPECT_TRUE(v.x >= 0 && v.x <= 1);
+
+  // Hollowing has no wall without a surface: an empty one is a failure.
+  const TestGrid empty = MakeGrid(4, 4, 4);
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, empty.Nested(), nullptr), -1);
+  EXPECT_FALSE(nested.vertices.empty());
+  T3D16bitData ragged = slab.Nested();
+  ragged[2][1].pop_back();
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, ragged, nullptr), -1);
+}
+
+// Noise holds every cube case, ambiguous faces included: with the border rule each builder
+// gives closed, consistently wound surfaces whose vertices all serve a triangle.
+TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
+{
+  uint32_t state = 45;
+  const TestGrid noise = MakeGrid(11, 10, 9, [&](int, int, int) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint16_t>(state >> 30);
+  });
+  TestGrid bordered = noise;
+  for (int z = 0; z < noise.nz; ++z)
+    for (int y = 0; y < noise.ny; ++y)
+      for (int x = 0; x < noise.nx; ++x)
+        if (x == 0 || y == 0 || z == 0 || x == noise.nx - 1 || y == noise.ny - 1 ||
+            z == noise.nz - 1)
+          bordered.at(x, y, z) = 0;
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    for (Builder b : {Capped, NoSkinnyCapped}) {
+      ASSERT_EQ(Build(b, 1, noise), 0);
+      EXPECT_TRUE(ClosedAndConsistent(m));
+      std::vector<bool> used(m.vertices.size(), false);
+      for (const TMeshEdge& e : m.edges) used[e.v] = true;
+      EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+      if (b == Capped)
+        EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(bordered, 1.1f));
+    }
+  }
+}
+
+TEST_F(MarchingCubesTest, BadInputLeavesTheMeshAndThresholdAlone)
+{
+  BuildCube(m);
+  m.threshold = 77;
+  TMeshSurface before;
+  BuildCube(before);
+  TestGrid flat = MakeGrid(1, 4, 4, [](int, int, int) { return 500; });
+  TestGrid outside = MakeGrid(3, 3, 3, [](int, int, int) { return 500; });
+  outside.lut[2][2] += 100;
+  TestGrid twoRows = MakeGrid(3, 3, 3);
+  twoRows.lut.pop_back();
+  for (Builder b : {Plain, Capped, NoSkinny, NoSkinnyCapped}) {
+    EXPECT_EQ((m.*b)(100, {}, MakeGrid(3, 3, 3).lut, nullptr), -1);
+    EXPECT_EQ(Build(b, 100, flat), -1);
+    EXPECT_EQ(Build(b, 100, outside), -1);
+    EXPECT_EQ(Build(b, 100, twoRows), -1);
+  }
+  EXPECT_TRUE(SameGeometry(m, before));
+  EXPECT_EQ(m.threshold, 77);
+}
+
+TEST_F(MarchingCubesTest, RunningOutOfMemoryLeavesTheMeshAlone)
+{
+  const TestGrid ball = SphereGrid(10, 10, 10, 5, 5, 5, 2000, 60);
+  for (Builder b : {Plain, NoSkinnyCapped}) {
+    BuildCube(m);
+    m.threshold = 5;
+    TMeshSurface before;
+    before.vertices = m.vertices;
+    before.edges = m.edges;
+    before.groupingTris = m.groupingTris;
+    int32_t result = 0;
+    const int failed = RunWithEachAllocationFailing([&] { result = Build(b, 1000, ball); },
+                                                    [&](bool fired) {
+                                                      EXPECT_EQ(result, fired ? -1 : 0);
+                                                      if (!fired) return;
+                                                      EXPECT_TRUE(SameGeometry(m, before));
+                                                      EXPECT_EQ(m.threshold, 5);
+                                                    });
+    EXPECT_GT(failed, 5);
+  }
+}
+
+TEST_F(MarchingCubesTest, CappedMeshesStayClosedThroughAnStlFile)
+{
+  TempFolder folder;
+  for (Builder b : {Capped, NoSkinnyCapped}) {
+    ASSERT_EQ(Build(b, 1000, CutBall()), 0);
+    const std::string file = folder.File("capped.stl");
+    ASSERT_EQ(m.SaveToSTLFile(file, true, 1.0f), 0);
+    TMeshSurface read;
+    ASSERT_NE(read.LoadFromFile(file, nullptr, true).returnType, rtFatal);
+    EXPECT_EQ(read.TriangleCount(), m.TriangleCount());
+    EXPECT_TRUE(ClosedAndConsistent(read));
+    // The reader takes the file in its default unit: compare at the scale it read.
+    const double scale = (read.boundingCoords[1][0] - read.boundingCoords[0][0]) /
+                         (m.boundingCoords[1][0] - m.boundingCoords[0][0]);
+    EXPECT_NEAR(SignedVolume(read), SignedVolume(m) * scale * scale * scale,
+                1e-5 * SignedVolume(read));
+  }
+}
+
+// Synthetic volumes made by tests/tools/mesh_isosurface_references.py, against
+// vtkFlyingEdges3D at the same level.
+struct ReferenceCase {
+  const char* name;
+  TestGrid (*grid)();
+  Builder builder;
+  bool countsEqual;  // the builder has one vertex per crossed edge of the reference volume
+};
+
+class MarchingCubesReferenceTest : public MarchingCubesTest,
+                                   public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(MarchingCubesReferenceTest, AgreesWithFlyingEdges)
+{
+  const ReferenceCase& c = GetParam();
+  const TestGrid g = c.grid();
+  ASSERT_EQ(g.Sum(), IsoReference(c.name, "sum"));
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(c.builder, 1000, g), 0);
+    if (c.countsEqual) {
+      EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference(c.name, "points"));
+      if (c.builder == Plain)
+        EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 1000.1f));
+    }
+    EXPECT_TRUE(ClosedAndConsistent(m));
+    EXPECT_GT(SignedVolume(m), 0);
+    EXPECT_NEAR(SurfaceArea(m), IsoReference(c.name, "area"), 0.01 * IsoReference(c.name, "area"));
+    // MeshVolume reports thousandths of the coordinate volume; positive when facing out.
+    EXPECT_NEAR(m.MeshVolume() * 1000, IsoReference(c.name, "volume"),
+                0.01 * IsoReference(c.name, "volume"));
+  }
+}
+
+// nibabel's test image anatomical.nii, a head scan nobody here wrote: the surface meets the
+// grid border, so only counts and area are compared.
+TEST_F(MarchingCubesTest, AHeadScanAgreesWithFlyingEdges)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/nibabel_anatomical.u16",
+                   std::ios::binary);
+  TestGrid g = MakeGrid(33, 41, 25);
+  in.read(reinterpret_cast<char*>(g.voxels.data()),
+          static_cast<std::streamsize>(g.voxels.size() * 2));
+  ASSERT_TRUE(in);
+  ASSERT_EQ(g.Sum(), IsoReference("anatomical", "sum"));
+  for (bool high : {false, true}) {
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(Plain, 8000, g), 0);
+    EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference("anatomical", "points"));
+    EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 8000.1f));
+    EXPECT_NEAR(SurfaceArea(m), IsoReference("anatomical", "area"),
+                0.01 * IsoReference("anatomical", "area"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, MarchingCubesReferenceTest,
+                         ::testing::Values(ReferenceCase{"sphere", Ball, Plain, true},
+                                           ReferenceCase{"sphere", Ball, NoSkinny, false},
+                                           ReferenceCase{"torus", TorusGrid, Plain, true},
+                                           ReferenceCase{"torus", TorusGrid, NoSkinny, false},
+                                           ReferenceCase{"cut_sphere_capped", CutBall, Capped,
+                                                         true}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
