@@ -74,6 +74,8 @@ extern int32_t RGMaxVoxels;
 extern uint8_t RGSpreadDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
+// Model units are tenths of a millimetre.
+inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes.
 extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
 
@@ -86,6 +88,8 @@ struct TTransferQuad {
 // 256 x 256 cells, index windowed grey * 256 + gradient bin.
 using TTransferLUT = std::vector<TTransferQuad>;
 using TTransferSimpleLUT = std::array<bool, 256>;
+// 256 x 256 flags, first index windowed grey, second gradient bin.
+using TTransferLUTBoolean = std::array<std::array<bool, 256>, 256>;
 
 // A transfer-function widget: writes colour and opacity into the cells it covers and
 // marks the grey values where it is visible.
@@ -93,6 +97,8 @@ class TTransferWidget {
 public:
   virtual ~TTransferWidget() = default;
   virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
+  // Marks every cell of the widget's shape, whatever its opacity there.
+  virtual void FillLUTBoolean(TTransferLUTBoolean& aLUT) const = 0;
 };
 // The widgets shared by all volumes; a later widget wins where widgets overlap.
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
@@ -195,6 +201,32 @@ public:
   // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others),
   // widens the range to hold it, and recomputes the histograms and transfer lookup.
   void SetLabelsValueTo(TVolSetValueType flag);
+  // Writes aV into the selected voxels; the histograms are left to the caller. False,
+  // with nothing changed, for a value outside 0..65535.
+  bool SetLabelsValue(int32_t aV);
+  // Moves the selected values away from aV: (aV, maxLimit) onto (maxV, maxLimit) and
+  // (minLimit, aV] onto (minLimit, minV], linearly, rounded half to even; others stay.
+  // False, with nothing changed, unless all five values lie in 0..65535.
+  bool RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_t maxLimit, int32_t minV,
+                                  int32_t maxV);
+  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm past the first
+  // voxel (from that side) at or above threshold; a negative depth reaches past it towards
+  // y = 0 and stops at row 0. Needs no labels; histograms are left to the caller.
+  void DefaceFromAnterior(uint16_t threshold, int32_t depth);
+  // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
+  // gradient bin fall in a cell the widget covers; the outer layer is never changed.
+  void SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
+                                    TProgressGauge* aGauge);
+  // Sets (selectFlag) or clears the current bit of the voxels whose projection falls
+  // inside or outside an outline drawn on the view: polyPoints (at least three, x and y in
+  // 0..10000 across the viewport, y upwards) filled by the even-odd rule at the viewport's
+  // pixels. Voxels are projected with GLProject through theMatrix, modelView and
+  // projection. InOutFlag 1 acts inside, 0 inside exactly when the viewport pixel
+  // (screenX, screenY) (y from the bottom) is inside the outline, any other value outside,
+  // where voxels projected off the viewport count as outside.
+  void SelectVoxelsByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints,
+                             bool selectFlag, int32_t InOutFlag, const TMatrix4d& modelView,
+                             const TMatrix4d& projection, const std::array<int32_t, 4>& viewport);
   void PushLabels();
   void PopLabels();
   void SetUndoMode(bool flag);
@@ -207,8 +239,32 @@ public:
                                      int32_t gradT, bool belowGradFlag);
   void RegionGrow3DMaxGradient(float x, float y, float z, int32_t gradT);
   void RegionGrow3DStats(float x, float y, float z);
+  // Selects the voxels on both sides of the sheet of the isosurface at isoValue that
+  // passes next to the seed voxel at a world point, following the surface square by
+  // square through the lattice, up to RGMaxVoxels + 1 voxels.
+  void RegionGrow3DSurface(float x, float y, float z, int32_t isoValue);
   // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
   vectori3 WorldToVoxel(float x, float y, float z) const;
+
+  // Queries (volume/queries). Where a ray (world coordinates; hits behind its origin
+  // count, with negative distance) crosses the visible display slices, each spanning the
+  // clip box at its slice position - 0.5: the number of hits, foundPts resized to it.
+  int32_t TriRayIntersectionsOrthoSlices(const vectord3& thePt, const vectord3& theDir,
+                                         TRulerIntersectionArray& foundPts) const;
+  // The gradient at a point in voxel coordinates: central differences (not halved) at
+  // the eight corners of its cell, interpolated trilinearly; towards increasing values,
+  // not normalised. False for a zero voxel size, a cell outside the clip box or a 4^3
+  // neighbourhood that leaves the grid.
+  bool NormalAtPt(double x, double y, double z, vectord3& norm) const;
+  // Two unit tangents of the isosurface at a world point, perpendicular to each other
+  // and to the gradient, in world coordinates; zero vectors and false when NormalAtPt fails.
+  bool TangentAtPt(double x, double y, double z, vectord3& vn, vectord3& wn) const;
+  // The point of the isosurface (secondary threshold when isoRender is 1, else primary)
+  // nearest to a world point, over the marching-cubes triangles of the cubes met in
+  // shells of growing radius around it, until no further shell can hold a nearer one.
+  // False, foundPt untouched, for a zero voxel size or when no surface is found (none in
+  // the grid, or the point outside it).
+  bool ClosestToPt(double x, double y, double z, TRulerIntersection& foundPt) const;
 
   // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
   // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is
