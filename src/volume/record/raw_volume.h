@@ -74,6 +74,14 @@ extern int32_t RGMaxVoxels;
 extern uint8_t RGSpreadDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
+// Rendering settings shared by every volume: the engine of the 3D view, the opacity of
+// the label overlay (1 opaque), and the brightness and depth cueing of software
+// maximum-intensity projection.
+extern TVolRenderingEngine VolumeRenderEngine;
+extern float VolumeLabelsAlpha;
+extern float MIPBrightness;
+extern bool MIPDepthCueOn;
+extern float MIPDepthCue;
 // Model units are tenths of a millimetre.
 inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes.
