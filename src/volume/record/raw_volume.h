@@ -113,6 +113,31 @@ extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
 
+// The bricks of a volume built from its voxel stream (x fastest, little-endian, 1 or 2
+// bytes a voxel) arriving in pieces of whole rows, so that a reader can hand over each
+// piece while it is still in the cache; TRawVolume::TakeBricks then puts them in place.
+class TVoxelBricksBuilder {
+public:
+  // Allocates storage for nx * ny * nz voxels; false, with nothing kept, for an empty or
+  // too large grid, another sample size, or when memory is short.
+  bool Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t bytes, TProgressGauge* aGauge);
+  size_t RowBytes() const { return size_t(nx_) * bytes_; }
+  // Places the next `rows` rows from src; rows past the grid's last are ignored.
+  void AddRows(const uint8_t* src, size_t rows);
+  bool Complete() const { return started_ && row_ == uint64_t(ny_) * nz_; }
+
+private:
+  friend class TRawVolume;
+  bool started_ = false;
+  uint16_t nx_ = 0, ny_ = 0, nz_ = 0;
+  uint8_t bytes_ = 1;
+  uint64_t row_ = 0;
+  uint16_t lo_ = 65535, hi_ = 0;
+  T3D16bitArray voxels_;
+  TAddrLUT lut_;
+  TProgressGauge* gauge_ = nullptr;
+};
+
 // A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
 // volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
 // isosurface thresholds and rendering settings. Stored in a linked voxel file with an
@@ -156,6 +181,9 @@ public:
   // or the voxels cannot be allocated.
   TErrorCode RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
                                            uint8_t bytes, TProgressGauge* aGauge);
+  // Takes the grid, bricks, range and window of a complete builder (xnum, ynum, znum
+  // included) and builds the meta-bricks; EC_Unknown, the volume unchanged, otherwise.
+  TErrorCode TakeBricks(TVoxelBricksBuilder& builder);
   // Recomputes Win16bitLUT from winMin and winMax.
   void CalcWin16LookUp();
   // aVal's place in the window: 0 at or below winMin, 1 above winMax.

@@ -174,4 +174,30 @@ TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
   EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
 }
 
+// A compressed volume of several inflation pieces, whose rows (602 bytes) straddle the
+// pieces, loads voxel for voxel; the same file cut short is refused, the volume kept.
+TEST(VolumeNifti, CompressedVolumeOfManyPiecesAndCutShort)
+{
+  TempFolder folder;
+  auto value = [](int x, int y, int z) { return (x * 7 + y * 131 + z * 1009) % 4096; };
+  auto big = MakeVolume(301, 67, 40, value);
+  big->SaveDefault(folder.File("big.nii.gz"));
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(folder.File("big.nii.gz"), nullptr), EC_NoError);
+  ASSERT_EQ(back.xnum, 301);
+  ASSERT_EQ(back.znum, 40);
+  for (int z = 0; z < 40; ++z)
+    for (int y = 0; y < 67; ++y)
+      for (int x = 0; x < 301; ++x) ASSERT_EQ(VoxelAt(back, x, y, z), value(x, y, z));
+  EXPECT_EQ(back.globalMax, 4095);
+  const std::string whole = ReadBytes(folder.File("big.nii.gz"));
+  {
+    std::ofstream cut(folder.File("cut.nii.gz"), std::ios::binary);
+    cut << whole.substr(0, whole.size() / 2);
+  }
+  EXPECT_NE(back.LoadFromFile(folder.File("cut.nii.gz"), nullptr), EC_NoError);
+  EXPECT_EQ(back.xnum, 301);
+  EXPECT_EQ(VoxelAt(back, 300, 66, 39), value(300, 66, 39));
+}
+
 }  // namespace
