@@ -18,9 +18,9 @@
 #include <cmath>
 
 #include "app/settings/settings_values.h"
-#include "framework/widgets/control_helpers.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/control_helpers.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -38,7 +38,8 @@ QSlider* Bar(QWidget* parent, const char* name, int lo, int hi)
 QComboBox* SamplingList(QWidget* parent, const char* name, bool withFive)
 {
   auto* list = Named(new QComboBox(parent), name);
-  for (const char* item : {"1/4", "1/2", "1", "2", "3", "4"}) list->addItem(QString::fromLatin1(item));
+  for (const char* item : {"1/4", "1/2", "1", "2", "3", "4"})
+    list->addItem(QString::fromLatin1(item));
   if (withFive) list->addItem(QStringLiteral("5"));
   return list;
 }
@@ -75,7 +76,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
     Draw3DSliceTrack[a]->setEnabled(false);
     form->addRow(Draw3DSlice[a], Draw3DSliceTrack[a]);
   }
-  RadAuxVolRenderCB = Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
+  RadAuxVolRenderCB =
+      Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
   RadAuxVolRenderCB->setEnabled(false);
   form->addRow(RadAuxVolRenderCB);
 
@@ -84,7 +86,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   column->addLayout(buttons);
   auto makeChoice = [&](const char* buttonName, const char* menuName, auto& actions,
                         std::initializer_list<const char*> names,
-                        std::initializer_list<const char*> captions, void (TVolumePage::*run)(QAction*)) {
+                        std::initializer_list<const char*> captions,
+                        void (TVolumePage::*run)(QAction*)) {
     auto* button = Named(new QToolButton(this), buttonName);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     buttons->addWidget(button);
@@ -114,15 +117,16 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
       {"ActionVolMode1", "ActionVolMode2", "ActionVolMode3", "ActionVolMode4"},
       {"Isosurface", "Transfer Function", "Maximum Intensity Projection (MIP)", "Average (X-Ray)"},
       &TVolumePage::ActionVolModeExecute);
-  std::tie(ToolButVolRenderEngine, PopupMenuVolEngine) = makeChoice(
-      "ToolButVolRenderEngine", "PopupMenuVolEngine", ActionVolEngine,
-      {"ActionVolEngine1", "ActionVolEngine2", "ActionVolEngine3"},
-      {"GPU Ray Casting", "GPU Slices", "Software Ray Casting"}, &TVolumePage::ActionVolEngineExecute);
+  std::tie(ToolButVolRenderEngine, PopupMenuVolEngine) =
+      makeChoice("ToolButVolRenderEngine", "PopupMenuVolEngine", ActionVolEngine,
+                 {"ActionVolEngine1", "ActionVolEngine2", "ActionVolEngine3"},
+                 {"GPU Ray Casting", "GPU Slices", "Software Ray Casting"},
+                 &TVolumePage::ActionVolEngineExecute);
   ActionVolEngine[1]->setVisible(false);
-  std::tie(ToolButVolRenderSel, PopupMenuVolObj) = makeChoice(
-      "ToolButVolRenderSel", "PopupMenuVolObj", ActionVolObj,
-      {"ActionVolObj1", "ActionVolObj2", "ActionVolObj3"}, {"All", "Selected", "Unselected"},
-      &TVolumePage::ActionVolObjExecute);
+  std::tie(ToolButVolRenderSel, PopupMenuVolObj) =
+      makeChoice("ToolButVolRenderSel", "PopupMenuVolObj", ActionVolObj,
+                 {"ActionVolObj1", "ActionVolObj2", "ActionVolObj3"},
+                 {"All", "Selected", "Unselected"}, &TVolumePage::ActionVolObjExecute);
 
   OptionsRenderPC = Named(new QStackedWidget(this), "OptionsRenderPC");
   column->addWidget(OptionsRenderPC);
@@ -139,9 +143,12 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RenderOptTabXRay = page("RenderOptTabXRay");
 
   auto* iso = new QFormLayout(RenderOptTabIso);
-  RadAuxVolIso1RB = Named(new QRadioButton(QStringLiteral("Primary"), RenderOptTabIso), "RadAuxVolIso1RB");
-  RadAuxVolIso2RB = Named(new QRadioButton(QStringLiteral("Secondary"), RenderOptTabIso), "RadAuxVolIso2RB");
-  RadAuxVolIso12RB = Named(new QRadioButton(QStringLiteral("Both"), RenderOptTabIso), "RadAuxVolIso12RB");
+  RadAuxVolIso1RB =
+      Named(new QRadioButton(QStringLiteral("Primary"), RenderOptTabIso), "RadAuxVolIso1RB");
+  RadAuxVolIso2RB =
+      Named(new QRadioButton(QStringLiteral("Secondary"), RenderOptTabIso), "RadAuxVolIso2RB");
+  RadAuxVolIso12RB =
+      Named(new QRadioButton(QStringLiteral("Both"), RenderOptTabIso), "RadAuxVolIso12RB");
   auto* isoChoice = new QHBoxLayout;
   isoChoice->addWidget(RadAuxVolIso1RB);
   isoChoice->addWidget(RadAuxVolIso2RB);
@@ -162,23 +169,27 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadAuxSamplingGPUCB = SamplingList(RenderOptTabTransferGPU, "RadAuxSamplingGPUCB", false);
   gpu->addRow(QStringLiteral("Sampling"), RadAuxSamplingGPUCB);
   RadAuxTransferGPUShadeCB =
-      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferGPU), "RadAuxTransferGPUShadeCB");
+      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferGPU),
+            "RadAuxTransferGPUShadeCB");
   gpu->addRow(RadAuxTransferGPUShadeCB);
 
   auto* slices = new QFormLayout(RenderOptTabTransferSlice);
   RadAuxTransferGPUTB = Bar(RenderOptTabTransferSlice, "RadAuxTransferGPUTB", 100, 1000);
   slices->addRow(QStringLiteral("Slices"), RadAuxTransferGPUTB);
-  RadAuxTransferGPUSliceShadeCB = Named(
-      new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferSlice), "RadAuxTransferGPUSliceShadeCB");
+  RadAuxTransferGPUSliceShadeCB =
+      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferSlice),
+            "RadAuxTransferGPUSliceShadeCB");
   slices->addRow(RadAuxTransferGPUSliceShadeCB);
 
   auto* mip = new QFormLayout(RenderOptTabMIP);
   Detail_MIP_BrightTB = Bar(RenderOptTabMIP, "Detail_MIP_BrightTB", 0, 20);
   mip->addRow(QStringLiteral("Brightness"), Detail_MIP_BrightTB);
-  Detail_MIP_DepthCueCB = Named(new QCheckBox(QStringLiteral("Depth Cue"), RenderOptTabMIP), "Detail_MIP_DepthCueCB");
+  Detail_MIP_DepthCueCB =
+      Named(new QCheckBox(QStringLiteral("Depth Cue"), RenderOptTabMIP), "Detail_MIP_DepthCueCB");
   Detail_MIP_DepthCueTB = Bar(RenderOptTabMIP, "Detail_MIP_DepthCueTB", 1, 1500);
   mip->addRow(Detail_MIP_DepthCueCB, Detail_MIP_DepthCueTB);
-  RadAuxGPUMIPQualLbl = Named(new QLabel(QStringLiteral("Slices"), RenderOptTabMIP), "RadAuxGPUMIPQualLbl");
+  RadAuxGPUMIPQualLbl =
+      Named(new QLabel(QStringLiteral("Slices"), RenderOptTabMIP), "RadAuxGPUMIPQualLbl");
   RadAuxTransferGPUMipTB = Bar(RenderOptTabMIP, "RadAuxTransferGPUMipTB", 100, 1000);
   mip->addRow(RadAuxGPUMIPQualLbl, RadAuxTransferGPUMipTB);
   RadAuxGPUMipGammaTB = Bar(RenderOptTabMIP, "RadAuxGPUMipGammaTB", 1, 100);
@@ -193,7 +204,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   xray->addRow(QStringLiteral("Gamma"), RadAuxXRayGammaTB);
   RadAuxXRayBrightTB = Bar(RenderOptTabXRay, "RadAuxXRayBrightTB", 1, 100);
   xray->addRow(QStringLiteral("Brightness"), RadAuxXRayBrightTB);
-  ActionVolXRaySharpen = Named(new QAction(QStringLiteral("Sharpen..."), this), "ActionVolXRaySharpen");
+  ActionVolXRaySharpen =
+      Named(new QAction(QStringLiteral("Sharpen..."), this), "ActionVolXRaySharpen");
   ActionVolXRaySharpen->setCheckable(true);
   ActionVolXRaySharpen->setToolTip(QStringLiteral("Sharpen"));
   ActionVolXRaySharpen->setStatusTip(QStringLiteral("Sharpen by applying a 3D sharpen kernel."));
@@ -211,7 +223,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
 
   connect(RadAuxVolNameEd, &QLineEdit::editingFinished, this, &TVolumePage::RadAuxChildNameEdExit);
   for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
-    connect(list, &QComboBox::currentIndexChanged, this, [this, list] { RadAuxSamplingCBChange(list); });
+    connect(list, &QComboBox::currentIndexChanged, this,
+            [this, list] { RadAuxSamplingCBChange(list); });
   const std::array<QRadioButton*, 3> isoButtons{RadAuxVolIso1RB, RadAuxVolIso2RB, RadAuxVolIso12RB};
   for (int i = 0; i < 3; ++i)
     connect(isoButtons[i], &QRadioButton::clicked, this, [this, i] { RadAuxVolIsoRBClick(i); });
@@ -223,16 +236,23 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
     connect(box, &QCheckBox::clicked, this, [this, box] { RadAuxTransferGPUShadeCBClick(box); });
   connect(RadAuxXRayGammaTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxXRayGammaTBChange);
   connect(RadAuxXRayBrightTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxXRayBrightTBChange);
-  connect(RadAuxGPUMipGammaTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxGPUMipGammaTBChange);
-  connect(RadAuxGPUMipBrightTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxGPUMipBrightTBChange);
+  connect(RadAuxGPUMipGammaTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadAuxGPUMipGammaTBChange);
+  connect(RadAuxGPUMipBrightTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadAuxGPUMipBrightTBChange);
   connect(RadAuxVolTransferMIDAgammaTB, &QSlider::valueChanged, this,
           &TVolumePage::RadAuxVolTransferMIDAgammaTBChange);
   connect(RadVolSpecularTB, &QSlider::valueChanged, this, &TVolumePage::RadVolSpecularTBChange);
-  connect(RadVolLabelsAlphaTB, &QSlider::valueChanged, this, &TVolumePage::RadVolLabelsAlphaTBChange);
-  connect(Detail_MIP_BrightTB, &QSlider::valueChanged, this, &TVolumePage::Detail_MIP_BrightTBChange);
-  connect(Detail_MIP_DepthCueCB, &QCheckBox::clicked, this, &TVolumePage::Detail_MIP_DepthCueCBClick);
-  connect(Detail_MIP_DepthCueTB, &QSlider::valueChanged, this, &TVolumePage::Detail_MIP_DepthCueTBChange);
-  connect(ActionVolXRaySharpen, &QAction::triggered, this, &TVolumePage::ActionVolXRaySharpenExecute);
+  connect(RadVolLabelsAlphaTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadVolLabelsAlphaTBChange);
+  connect(Detail_MIP_BrightTB, &QSlider::valueChanged, this,
+          &TVolumePage::Detail_MIP_BrightTBChange);
+  connect(Detail_MIP_DepthCueCB, &QCheckBox::clicked, this,
+          &TVolumePage::Detail_MIP_DepthCueCBClick);
+  connect(Detail_MIP_DepthCueTB, &QSlider::valueChanged, this,
+          &TVolumePage::Detail_MIP_DepthCueTBChange);
+  connect(ActionVolXRaySharpen, &QAction::triggered, this,
+          &TVolumePage::ActionVolXRaySharpenExecute);
 }
 
 QString TVolumePage::Caption() const
@@ -249,8 +269,8 @@ void TVolumePage::Fill(TRadChild& record)
 {
   auto& v = static_cast<TRawVolume&>(record);
   RadAuxVolNameEd->setText(QString::fromStdString(v.name));
-  RadAuxVolVoxelsLbl->setText(
-      QString::fromStdString(Format(SVolumeVoxels.str(), {int64_t(v.xnum), int64_t(v.ynum), int64_t(v.znum)})));
+  RadAuxVolVoxelsLbl->setText(QString::fromStdString(
+      Format(SVolumeVoxels.str(), {int64_t(v.xnum), int64_t(v.ynum), int64_t(v.znum)})));
   const vector3 size = v.PixelSize();
   RadAuxVolSizesLbl->setText(QString::fromStdString(
       Format(SVolumeSizes.str(),
@@ -265,7 +285,8 @@ void TVolumePage::Fill(TRadChild& record)
   }
   RadAuxVolRenderCB->setChecked(v.renderVolumeFlag);
   for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
-    list->setCurrentIndex(View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);
+    list->setCurrentIndex(
+        View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);
   const int mode = std::clamp<int>(v.renderingMode, 0, 3);
   ActionVolMode[mode]->setChecked(true);
   ToolButVolRenderMode->setText(ActionVolMode[mode]->text());
@@ -477,8 +498,8 @@ void TVolumePage::RadVolSpecularTBChange()
 {
   TRawVolume* v = EditedVolume();
   if (!v) return;
-  v->FShininessFactor =
-      static_cast<float>(RadVolSpecularTB->value()) / static_cast<float>(RadVolSpecularTB->maximum());
+  v->FShininessFactor = static_cast<float>(RadVolSpecularTB->value()) /
+                        static_cast<float>(RadVolSpecularTB->maximum());
   Edited(*v, After::Display);
 }
 

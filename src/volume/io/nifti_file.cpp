@@ -276,7 +276,8 @@ bool StreamNiftiFile(const std::string& fileName,
     return false;
   }
   if (!begin(head)) return false;
-  rows(reinterpret_cast<const uint8_t*>(file.data()) + start, size_t(head.sizes[1]) * head.sizes[2]);
+  rows(reinterpret_cast<const uint8_t*>(file.data()) + start,
+       size_t(head.sizes[1]) * head.sizes[2]);
   return true;
 }
 

@@ -13,7 +13,10 @@ bool Usable(const TRawVolume& v)
          v.theLabelVoxels.size() == v.theVoxels16.size();
 }
 
-bool IsWord(int32_t v) { return v >= 0 && v <= 65535; }
+bool IsWord(int32_t v)
+{
+  return v >= 0 && v <= 65535;
+}
 
 // Calls edit(value) for the value of every selected voxel.
 template <class Edit>
@@ -69,7 +72,8 @@ void TRawVolume::DefaceFromAnterior(uint16_t threshold, int32_t depth)
     for (int32_t x = 0; x < xnum; ++x) {
       int32_t y = ynum - 1;
       while (y > 0 && theVoxels16[VoxelAddress(x, y, z)] < threshold) --y;
-      for (int32_t r = ynum - 1; r >= std::max(y + d, 0); --r) theVoxels16[VoxelAddress(x, r, z)] = 0;
+      for (int32_t r = ynum - 1; r >= std::max(y + d, 0); --r)
+        theVoxels16[VoxelAddress(x, r, z)] = 0;
     }
   SetLinkDirty(true, d_VoxelsChanged, "");
 }

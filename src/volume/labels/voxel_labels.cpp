@@ -132,7 +132,8 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
     }
   });
   const vector3 p = PixelSize();
-  const double sx = p[0] / VolumeUnitsPerMM, sy = p[1] / VolumeUnitsPerMM, sz = p[2] / VolumeUnitsPerMM;
+  const double sx = p[0] / VolumeUnitsPerMM, sy = p[1] / VolumeUnitsPerMM,
+               sz = p[2] / VolumeUnitsPerMM;
   sVol = vn * sx * sy * sz;
   sSurf = double(faces[0]) * sy * sz + double(faces[1]) * sx * sz + double(faces[2]) * sx * sy;
 }

@@ -68,7 +68,8 @@ void TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool
         const int32_t dx = grey(x - 1, y, z) - grey(x + 1, y, z);
         const int32_t dy = grey(x, y - 1, z) - grey(x, y + 1, z);
         const int32_t dz = grey(x, y, z - 1) - grey(x, y, z + 1);
-        const auto g = static_cast<int32_t>(std::nearbyint(std::sqrt(0.33333 * (dx * dx + dy * dy + dz * dz))));
+        const auto g = static_cast<int32_t>(
+            std::nearbyint(std::sqrt(0.33333 * (dx * dx + dy * dy + dz * dz))));
         if (!(*cells)[grey(x, y, z)][g]) continue;
         uint8_t& b = theLabelVoxels[VoxelAddress(x, y, z)];
         b = setFlag ? uint8_t(b | mask) : uint8_t(b & ~mask);
@@ -99,7 +100,8 @@ void TRawVolume::SelectVoxelsByPolygon(int32_t screenX, int32_t screenY, const T
         GLProject(x, y, z, model, projection, viewport, wx, wy, wz);
         // Pixel of the viewport, counted from its own origin.
         const double px = std::nearbyint(wx) - viewport[0], py = std::nearbyint(wy) - viewport[1];
-        const bool in = std::fabs(px) < 1e9 && std::fabs(py) < 1e9 && covered(int64_t(px), int64_t(py));
+        const bool in =
+            std::fabs(px) < 1e9 && std::fabs(py) < 1e9 && covered(int64_t(px), int64_t(py));
         if (in != insideMode) continue;
         uint8_t& b = theLabelVoxels[VoxelAddress(x, y, z)];
         b = selectFlag ? uint8_t(b | mask) : uint8_t(b & ~mask);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::array<std::array<uint8_t, 2>, 12> kEdgeCorners{
-    {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6}, {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+constexpr uint8_t kEdgeCorners[12][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6},
+                                         {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 
 constexpr std::array<std::array<int32_t, 3>, 8> kCornerOffsets{
     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
@@ -88,6 +88,12 @@ const TCubeCaseTriangles& CubeCaseTriangles(uint8_t cubeCase)
   return table[cubeCase];
 }
 
-std::array<uint8_t, 2> CubeEdgeCorners(uint8_t edge) { return kEdgeCorners[edge]; }
+std::array<uint8_t, 2> CubeEdgeCorners(uint8_t edge)
+{
+  return {kEdgeCorners[edge][0], kEdgeCorners[edge][1]};
+}
 
-std::array<int32_t, 3> CubeCornerOffset(uint8_t corner) { return kCornerOffsets[corner]; }
+std::array<int32_t, 3> CubeCornerOffset(uint8_t corner)
+{
+  return kCornerOffsets[corner];
+}

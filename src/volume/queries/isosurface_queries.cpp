@@ -79,7 +79,8 @@ int32_t TRawVolume::TriRayIntersectionsOrthoSlices(const vectord3& thePt, const 
     const vectord3 A = corner(false, false), B = corner(true, false), C = corner(true, true),
                    D = corner(false, true);
     TRulerIntersection hit;
-    if (RayTriangleIntersect(o, d, A, B, C, hit) != 0 && RayTriangleIntersect(o, d, A, C, D, hit) != 0)
+    if (RayTriangleIntersect(o, d, A, B, C, hit) != 0 &&
+        RayTriangleIntersect(o, d, A, C, D, hit) != 0)
       continue;
     const vectord3 world = MatrixTransformPoint3D(hit.coords, theMatrix);
     const double sign = hit.distance > 0 ? 1.0 : hit.distance < 0 ? -1.0 : 0.0;
@@ -103,7 +104,9 @@ bool TRawVolume::NormalAtPt(double x, double y, double z, vectord3& norm) const
     if (p[a] - 1 < 0 || p[a] + 2 > n[a] - 1) return false;
   }
   const float fx = sx - x0, fy = sy - y0, fz = sz - z0;
-  auto V = [&](int32_t i, int32_t j, int32_t k) { return float(theVoxels16[VoxelAddress(i, j, k)]); };
+  auto V = [&](int32_t i, int32_t j, int32_t k) {
+    return float(theVoxels16[VoxelAddress(i, j, k)]);
+  };
   const float fxy = fx * fy, fxz = fx * fz, fyz = fy * fz, fxyz = fxy * fz;
   // Weights of the corners (dx, dy, dz) as in trilinear sampling.
   const float w[2][2][2] = {{{1 - fx - fy - fz + fxy + fxz + fyz - fxyz, fz - fxz - fyz + fxyz},
@@ -140,7 +143,8 @@ bool TRawVolume::TangentAtPt(double x, double y, double z, vectord3& vn, vectord
     e = {0, 1, 0};
   const vectord3 w = VectorCross3D(n, e), v = VectorCross3D(n, w);
   auto toWorld = [&](const vectord3& d) {
-    const vector3 s = MatrixTransformDirection3S({float(d[0]), float(d[1]), float(d[2])}, theMatrix);
+    const vector3 s =
+        MatrixTransformDirection3S({float(d[0]), float(d[1]), float(d[2])}, theMatrix);
     const vector3 unit = VectorNormalize3S(s);
     return vectord3{unit[0], unit[1], unit[2]};
   };

@@ -63,10 +63,7 @@ float ApproxRoot(float u)
 class VoxelQueue {
 public:
   bool empty() const { return head_ == items_.size(); }
-  void push(const Voxel& p)
-  {
-    items_.push_back({uint16_t(p[0]), uint16_t(p[1]), uint16_t(p[2])});
-  }
+  void push(const Voxel& p) { items_.push_back({uint16_t(p[0]), uint16_t(p[1]), uint16_t(p[2])}); }
   Voxel pop()
   {
     const Item& i = items_[head_++];

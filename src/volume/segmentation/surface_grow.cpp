@@ -12,7 +12,8 @@ namespace {
 
 using Offset = std::array<int8_t, 3>;
 // Face directions -x, +x, -y, +y, -z, +z.
-constexpr std::array<Offset, 6> kSteps{{{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
+constexpr std::array<Offset, 6> kSteps{
+    {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
 
 // The four squares around the edge from a voxel to its neighbour in each direction,
 // corners 0 and 1 that edge's two ends, then around the perimeter.

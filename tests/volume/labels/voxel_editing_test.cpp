@@ -48,8 +48,8 @@ TEST(VoxelEditing, DefaceColumns)
     int depth;  // mm, with 1 mm voxels
     int firstZeroed0, firstZeroed1;
   };
-  for (const Case& c : {Case{0, 6, 0}, Case{1, 7, 1}, Case{-2, 4, 0}, Case{-100, 0, 0},
-                        Case{4, 10, 4}}) {
+  for (const Case& c :
+       {Case{0, 6, 0}, Case{1, 7, 1}, Case{-2, 4, 0}, Case{-100, 0, 0}, Case{4, 10, 4}}) {
     auto v = MakeVolume(2, 10, 2, [&](int x, int y, int) { return x == 0 ? column[y] : 50; });
     v->theMatrix = {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
     v->DefaceFromAnterior(100, c.depth);

@@ -15,7 +15,10 @@ TMatrix4d ScaleAndShift()
   return {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1};
 }
 
-vectord3 ToWorld(double i, double j, double k) { return {2 * i + 10, 2 * j + 20, 2 * k + 30}; }
+vectord3 ToWorld(double i, double j, double k)
+{
+  return {2 * i + 10, 2 * j + 20, 2 * k + 30};
+}
 
 }  // namespace
 
@@ -123,12 +126,12 @@ TEST(IsosurfaceClosest, SphereFromInsideAndOutside)
     // of the radius-3 sphere lie up to a tenth of a voxel inside it.
     const vectord3 f{(found.coords[0] - 10) / 2, (found.coords[1] - 20) / 2,
                      (found.coords[2] - 30) / 2};
-    const double fromCentre =
-        std::sqrt((f[0] - cx) * (f[0] - cx) + (f[1] - cy) * (f[1] - cy) + (f[2] - cz) * (f[2] - cz));
+    const double fromCentre = std::sqrt((f[0] - cx) * (f[0] - cx) + (f[1] - cy) * (f[1] - cy) +
+                                        (f[2] - cz) * (f[2] - cz));
     EXPECT_NEAR(fromCentre, c.r, 0.1) << c.q[0];
-    const double toQuery = std::sqrt((f[0] - c.q[0]) * (f[0] - c.q[0]) +
-                                     (f[1] - c.q[1]) * (f[1] - c.q[1]) +
-                                     (f[2] - c.q[2]) * (f[2] - c.q[2]));
+    const double toQuery =
+        std::sqrt((f[0] - c.q[0]) * (f[0] - c.q[0]) + (f[1] - c.q[1]) * (f[1] - c.q[1]) +
+                  (f[2] - c.q[2]) * (f[2] - c.q[2]));
     const double dx = c.q[0] - cx, dy = c.q[1] - cy, dz = c.q[2] - cz;
     EXPECT_NEAR(toQuery, std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - c.r), 0.1) << c.q[0];
   }

@@ -175,11 +175,13 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
     RGSpreadDir = dir;
     RGMaxVoxels = 100000;
     v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
-    EXPECT_EQ(v->CountLabels(), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0)) << int(dir);
+    EXPECT_EQ(v->CountLabels(), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0))
+        << int(dir);
     for (int z = 0; z < Z; ++z)
       for (int y = 0; y < Y; ++y)
         for (int x = 0; x < X; ++x)
-          ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0, in[at(x, y, z)] || walls[at(x, y, z)])
+          ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0,
+                    in[at(x, y, z)] || walls[at(x, y, z)])
               << int(dir) << " at " << x << "," << y << "," << z;
     // Cut short by the limit: limit + 1 voxels, all of the component.
     for (int z = 0; z < Z; ++z)
