@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/program/services.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -52,6 +53,17 @@ void Morph(TRawVolume& v, Rule keep)
     std::swap(below, here);
     std::swap(here, above);
   }
+}
+
+// The histogram pass and the transfer lookup, each under the main window's progress text.
+void RecomputeTransfer(TRawVolume& v)
+{
+  {
+    TGaugeScope gauge(" Calculating histogram... ", 0);
+    v.CalculateHistogramForTransferFunct(gauge.Bar());
+  }
+  TGaugeScope gauge(" Applying transfer function... ", 0);
+  v.FillLUT();
 }
 
 }  // namespace
@@ -120,8 +132,7 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
     case vstGlobalMaxMin: value = globalMax; break;
   }
   if ((flag == vstMin || flag == vstMax) && !any) {
-    CalculateHistogramForTransferFunct(nullptr);
-    FillLUT();
+    RecomputeTransfer(*this);
     return;
   }
   const auto w = static_cast<uint16_t>(std::clamp(value, 0, 65535));
@@ -141,6 +152,5 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
   the1DHisto.assign(size_t(globalMax - globalMin) + 1, 0.0f);
   CalcWin16LookUp();
   SetLinkDirty(true, d_VoxelsChanged, "");
-  CalculateHistogramForTransferFunct(nullptr);
-  FillLUT();
+  RecomputeTransfer(*this);
 }
