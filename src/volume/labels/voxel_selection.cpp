@@ -4,6 +4,7 @@
 // then costs one projection and one byte lookup.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"

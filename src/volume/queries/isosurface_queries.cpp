@@ -1,6 +1,7 @@
 // Geometric queries on a volume without building a mesh: ray against the three display
 // slices, the intensity gradient as normal, tangents of the isosurface, and the closest
 // point of the isosurface found by searching outward in spherical shells.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
