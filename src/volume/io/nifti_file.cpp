@@ -1,7 +1,9 @@
 #include "volume/io/nifti_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -175,84 +177,84 @@ uint64_t SampleBytes(const TNiftiVolume& v)
 
 constexpr char kShort[] = "data shorter than its sizes";
 
-// Inflates a gzip-compressed file piece by piece into a buffer of about a megabyte, the
-// header first, and hands on the whole rows each piece completes.
-bool StreamGzip(const std::string& file, const std::function<bool(const TNiftiVolume&)>& begin,
-                const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason)
-{
-  z_stream zs{};
-  if (inflateInit2(&zs, 31) != Z_OK) {
-    reason = "damaged gzip data";
-    return false;
+// The file's bytes, inflated when it is gzip-compressed, a piece at a time: the file is
+// read in blocks of a few megabytes and never held whole.
+class TNiftiSource {
+public:
+  ~TNiftiSource()
+  {
+    if (zipped_) inflateEnd(&zs_);
+    if (file_) std::fclose(file_);
   }
-  std::string buffer(size_t{1} << 20, '\0');
-  size_t have = 0;  // bytes in buffer
-  size_t used = 0;  // of which handed on or skipped
-  TNiftiVolume head;
-  size_t start = 0, rowBytes = 0;
-  uint64_t rowsLeft = 0;
-  bool started = false, ok = true;
-  const auto* in = reinterpret_cast<const Bytef*>(file.data());
-  uint64_t inLeft = file.size();
-  int rc = Z_OK;
-  while (ok && rc != Z_STREAM_END) {
-    if (zs.avail_in == 0 && inLeft > 0) {
-      zs.next_in = const_cast<Bytef*>(in);
-      zs.avail_in = static_cast<uInt>(std::min<uint64_t>(inLeft, uint64_t{1} << 30));
-      in += zs.avail_in;
-      inLeft -= zs.avail_in;
+  bool Open(const std::string& fileName, std::string& reason)
+  {
+    file_ = std::fopen(fileName.c_str(), "rb");
+    if (!file_ || !Refill()) {
+      reason = "cannot be read";
+      return false;
     }
-    zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + have);
-    zs.avail_out = static_cast<uInt>(buffer.size() - have);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && (zs.avail_in || inLeft))) {
+    zipped_ = IsGzip(std::string_view(block_.data(), blockHave_));
+    if (zipped_ && inflateInit2(&zs_, 31) != Z_OK) {
+      zipped_ = false;
       reason = "damaged gzip data";
-      ok = false;
-      break;
+      return false;
     }
-    have = buffer.size() - zs.avail_out;
-    if (!started) {
-      if (have < DataOffset && rc != Z_STREAM_END) continue;
-      if (!ParseHeader(std::string_view(buffer.data(), have), std::numeric_limits<uint32_t>::max(),
-                       head, start, reason) ||
-          !begin(head)) {
-        ok = false;
-        break;
-      }
-      started = true;
-      rowBytes = size_t(head.sizes[0]) * head.bytesPerSample;
-      rowsLeft = uint64_t(head.sizes[1]) * head.sizes[2];
-      // Room for the extension block and at least two rows.
-      buffer.resize(std::max(buffer.size(), start + 2 * rowBytes));
-      used = 0;
-    }
-    if (used < start) {
-      const size_t skip = std::min(have, start) - used;
-      used += skip;
-      if (used < start) {
-        std::memmove(buffer.data(), buffer.data() + used, have - used);
-        have -= used;
-        start -= used;
-        used = 0;
-        continue;
-      }
-    }
-    const size_t n = static_cast<size_t>(std::min<uint64_t>((have - used) / rowBytes, rowsLeft));
-    if (n > 0) rows(reinterpret_cast<const uint8_t*>(buffer.data() + used), n);
-    used += n * rowBytes;
-    rowsLeft -= n;
-    // Keep the incomplete row at the front.
-    std::memmove(buffer.data(), buffer.data() + used, have - used);
-    have -= used;
-    start = used = 0;
+    return true;
   }
-  inflateEnd(&zs);
-  if (ok && rowsLeft > 0) {
-    reason = started ? kShort : "not a little-endian single-file NIfTI-1 volume";
-    ok = false;
+  bool Zipped() const { return zipped_; }
+  // Up to room bytes into out: the count, 0 at the end; false on a read error or
+  // damaged compressed data.
+  bool Read(char* out, size_t room, size_t& got)
+  {
+    got = 0;
+    if (!zipped_) {
+      while (got < room && !ended_) {
+        if (blockUsed_ == blockHave_ && !Refill()) return false;
+        const size_t n = std::min(room - got, blockHave_ - blockUsed_);
+        std::memcpy(out + got, block_.data() + blockUsed_, n);
+        blockUsed_ += n;
+        got += n;
+      }
+      return true;
+    }
+    while (got < room && !ended_) {
+      if (zs_.avail_in == 0) {
+        if (blockUsed_ == blockHave_ && !Refill()) return false;
+        if (blockHave_ == 0) return false;  // the compressed stream stops short
+        zs_.next_in = reinterpret_cast<Bytef*>(block_.data() + blockUsed_);
+        zs_.avail_in = static_cast<uInt>(blockHave_ - blockUsed_);
+        blockUsed_ = blockHave_;
+      }
+      zs_.next_out = reinterpret_cast<Bytef*>(out + got);
+      zs_.avail_out = static_cast<uInt>(room - got);
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      got = room - zs_.avail_out;
+      if (rc == Z_STREAM_END)
+        ended_ = true;
+      else if (rc != Z_OK)
+        return false;
+    }
+    return true;
   }
-  return ok;
-}
+
+private:
+  // The next block of the file; at its end an empty block (and, unzipped, the end).
+  bool Refill()
+  {
+    block_.resize(size_t{4} << 20);
+    blockHave_ = std::fread(block_.data(), 1, block_.size(), file_);
+    blockUsed_ = 0;
+    if (std::ferror(file_)) return false;
+    if (blockHave_ == 0 && !zipped_) ended_ = true;
+    return true;
+  }
+
+  std::FILE* file_ = nullptr;
+  std::string block_;
+  size_t blockHave_ = 0, blockUsed_ = 0;
+  bool zipped_ = false, ended_ = false;
+  z_stream zs_{};
+};
 
 }  // namespace
 
@@ -260,24 +262,63 @@ bool StreamNiftiFile(const std::string& fileName,
                      const std::function<bool(const TNiftiVolume&)>& begin,
                      const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason)
 {
-  std::string file;
-  try {
-    file = ReadWholeFile(fileName);
-  } catch (const std::exception&) {
-    reason = "cannot be read";
+  TNiftiSource source;
+  if (!source.Open(fileName, reason)) return false;
+  std::error_code error;
+  const uint64_t fileSize = std::filesystem::file_size(fileName, error);
+  // A buffer of about a megabyte: the header first, then whole rows handed on while they
+  // are still in the cache, the incomplete last row kept at the front.
+  std::string buffer(size_t{1} << 20, '\0');
+  size_t have = 0;
+  auto fill = [&] {
+    size_t got = 0;
+    if (!source.Read(buffer.data() + have, buffer.size() - have, got)) return false;
+    have += got;
+    return true;
+  };
+  const char* damaged = source.Zipped() ? "damaged gzip data" : "cannot be read";
+  if (!fill()) {
+    reason = damaged;
     return false;
   }
-  if (IsGzip(file)) return StreamGzip(file, begin, rows, reason);
   TNiftiVolume head;
   size_t start = 0;
-  if (!ParseHeader(file, file.size(), head, start, reason)) return false;
-  if (file.size() - start < SampleBytes(head)) {
-    reason = kShort;
+  const uint64_t available =
+      source.Zipped() || error ? std::numeric_limits<uint32_t>::max() : fileSize;
+  if (!ParseHeader(std::string_view(buffer.data(), have), available, head, start, reason) ||
+      !begin(head))
     return false;
+  const size_t rowBytes = size_t(head.sizes[0]) * head.bytesPerSample;
+  uint64_t rowsLeft = uint64_t(head.sizes[1]) * head.sizes[2];
+  buffer.resize(std::max(buffer.size(), 2 * rowBytes));
+  // Skip the extension block.
+  while (start > 0) {
+    const size_t skip = std::min(start, have);
+    std::memmove(buffer.data(), buffer.data() + skip, have - skip);
+    have -= skip;
+    start -= skip;
+    if (start > 0 && (!fill() || have == 0)) {
+      reason = have == 0 ? kShort : damaged;
+      return false;
+    }
   }
-  if (!begin(head)) return false;
-  rows(reinterpret_cast<const uint8_t*>(file.data()) + start,
-       size_t(head.sizes[1]) * head.sizes[2]);
+  while (rowsLeft > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(have / rowBytes, rowsLeft));
+    if (n > 0) rows(reinterpret_cast<const uint8_t*>(buffer.data()), n);
+    rowsLeft -= n;
+    std::memmove(buffer.data(), buffer.data() + n * rowBytes, have - n * rowBytes);
+    have -= n * rowBytes;
+    if (rowsLeft == 0) break;
+    const size_t before = have;
+    if (!fill()) {
+      reason = damaged;
+      return false;
+    }
+    if (have == before) {
+      reason = kShort;
+      return false;
+    }
+  }
   return true;
 }
 
