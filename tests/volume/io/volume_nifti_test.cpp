@@ -1,6 +1,7 @@
 // NIfTI output of voxels and labels, read back here and by nibabel
 // (tests/tools/volume_nifti_fixtures.sh keeps the files nibabel checked).
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -174,30 +175,44 @@ TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
   EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
 }
 
-// A compressed volume of several inflation pieces, whose rows (602 bytes) straddle the
-// pieces, loads voxel for voxel; the same file cut short is refused, the volume kept.
-TEST(VolumeNifti, CompressedVolumeOfManyPiecesAndCutShort)
+// A volume of several reading pieces, whose rows (602 bytes) straddle the pieces, loads
+// voxel for voxel, plain, compressed and with an extension block before the samples; the
+// same files cut short are refused, the volume kept.
+TEST(VolumeNifti, VolumesOfManyPiecesAndCutShort)
 {
   TempFolder folder;
   auto value = [](int x, int y, int z) { return (x * 7 + y * 131 + z * 1009) % 4096; };
   auto big = MakeVolume(301, 67, 40, value);
+  big->SaveDefault(folder.File("big.nii"));
   big->SaveDefault(folder.File("big.nii.gz"));
-  TRawVolume back;
-  ASSERT_EQ(back.LoadFromFile(folder.File("big.nii.gz"), nullptr), EC_NoError);
-  ASSERT_EQ(back.xnum, 301);
-  ASSERT_EQ(back.znum, 40);
-  for (int z = 0; z < 40; ++z)
-    for (int y = 0; y < 67; ++y)
-      for (int x = 0; x < 301; ++x) ASSERT_EQ(VoxelAt(back, x, y, z), value(x, y, z));
-  EXPECT_EQ(back.globalMax, 4095);
-  const std::string whole = ReadBytes(folder.File("big.nii.gz"));
+  // The plain file with 48 more bytes of extension: the samples start at 400.
+  std::string extended = ReadBytes(folder.File("big.nii"));
+  extended.insert(352, 48, '\0');
+  const float offset = 400;
+  std::memcpy(extended.data() + 108, &offset, 4);
   {
-    std::ofstream cut(folder.File("cut.nii.gz"), std::ios::binary);
-    cut << whole.substr(0, whole.size() / 2);
+    std::ofstream out(folder.File("extended.nii"), std::ios::binary);
+    out << extended;
   }
-  EXPECT_NE(back.LoadFromFile(folder.File("cut.nii.gz"), nullptr), EC_NoError);
-  EXPECT_EQ(back.xnum, 301);
-  EXPECT_EQ(VoxelAt(back, 300, 66, 39), value(300, 66, 39));
+  for (const char* name : {"big.nii", "big.nii.gz", "extended.nii"}) {
+    TRawVolume back;
+    ASSERT_EQ(back.LoadFromFile(folder.File(name), nullptr), EC_NoError) << name;
+    ASSERT_EQ(back.xnum, 301);
+    ASSERT_EQ(back.znum, 40);
+    for (int z = 0; z < 40; ++z)
+      for (int y = 0; y < 67; ++y)
+        for (int x = 0; x < 301; ++x) ASSERT_EQ(VoxelAt(back, x, y, z), value(x, y, z)) << name;
+    EXPECT_EQ(back.globalMax, 4095);
+    const std::string whole = ReadBytes(folder.File(name));
+    const std::string cut = folder.File(std::string("cut_") + name);
+    {
+      std::ofstream out(cut, std::ios::binary);
+      out << whole.substr(0, whole.size() - 1000);
+    }
+    EXPECT_NE(back.LoadFromFile(cut, nullptr), EC_NoError) << name;
+    EXPECT_EQ(back.xnum, 301);
+    EXPECT_EQ(VoxelAt(back, 300, 66, 39), value(300, 66, 39));
+  }
 }
 
 }  // namespace
