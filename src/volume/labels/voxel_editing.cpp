@@ -64,7 +64,8 @@ bool TRawVolume::RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_
 
 void TRawVolume::DefaceFromAnterior(uint16_t threshold, int32_t depth)
 {
-  const double voxelMM = PixelSize()[0] / VolumeUnitsPerMM;
+  // The depth runs along y, so it is measured in the voxels' y size.
+  const double voxelMM = PixelSize()[1] / VolumeUnitsPerMM;
   if (theVoxels16.empty() || voxelMM == 0) return;
   const auto d = static_cast<int32_t>(
       std::clamp(std::nearbyint(depth / voxelMM), -double(ynum), double(ynum)));

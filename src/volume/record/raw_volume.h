@@ -245,9 +245,10 @@ public:
   // False, with nothing changed, unless all five values lie in 0..65535.
   bool RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_t maxLimit, int32_t minV,
                                   int32_t maxV);
-  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm past the first
-  // voxel (from that side) at or above threshold; a negative depth reaches past it towards
-  // y = 0 and stops at row 0. Needs no labels; histograms are left to the caller.
+  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm (in the voxels'
+  // y size) past the first voxel (from that side) at or above threshold; a negative depth
+  // reaches past it towards y = 0 and stops at row 0. Needs no labels; histograms are left
+  // to the caller.
   void DefaceFromAnterior(uint16_t threshold, int32_t depth);
   // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
   // gradient bin fall in a cell the widget covers; the outer layer is never changed.

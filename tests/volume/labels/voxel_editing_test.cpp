@@ -61,4 +61,9 @@ TEST(VoxelEditing, DefaceColumns)
             << "depth " << c.depth << " y " << y;
       }
   }
+  // The depth runs along y: with half-millimetre rows 1 mm is two of them.
+  auto v = MakeVolume(2, 10, 1, [&](int, int y, int) { return column[y]; });
+  v->theMatrix = {10, 0, 0, 0, 0, 5, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1};
+  v->DefaceFromAnterior(100, 1);
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(VoxelAt(*v, 0, y, 0), y >= 8 ? 0 : column[y]) << y;
 }
