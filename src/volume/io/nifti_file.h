@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/vector_types.h"
@@ -13,7 +14,10 @@ struct TNiftiVolume {
   uint8_t bytesPerSample = 1;
   // Rows of the voxel-to-millimetre affine (the sform).
   float srow[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  // The samples start at samplesOffset of samples (a read keeps the header in front
+  // rather than moving the samples down).
   std::string samples;
+  size_t samplesOffset = 0;
 };
 
 // True for names ending in ".nii.gz" (case ignored).
@@ -24,3 +28,10 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
 // Reads a file written as above (either compression). False, with a reason, when the file
 // is missing, damaged, not NIfTI-1, big-endian, or of another sample type.
 bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason);
+// Reads the same files without holding their samples: begin receives the description
+// (no samples) and may refuse it; rows then receives the samples in file order, in
+// pieces of whole rows of sizes[0] samples (a compressed file as it inflates, about a
+// megabyte at a time). False with a reason as ReadNiftiFile, or when begin refuses.
+bool StreamNiftiFile(const std::string& fileName,
+                     const std::function<bool(const TNiftiVolume&)>& begin,
+                     const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason);

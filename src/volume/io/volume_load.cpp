@@ -52,29 +52,33 @@ TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool sc
                          TProgressGauge* aGauge)
 {
   if (!ValidVolumeSizes(data.sizes)) return EC_Unknown;
-  const uint16_t old[3] = {volume.xnum, volume.ynum, volume.znum};
-  volume.xnum = static_cast<uint16_t>(data.sizes[0]);
-  volume.ynum = static_cast<uint16_t>(data.sizes[1]);
-  volume.znum = static_cast<uint16_t>(data.sizes[2]);
-  const TErrorCode result =
-      volume.RestructureToBricksMetaBricks(data.voxels, 0, data.bytesPerVoxel, aGauge);
-  if (result != EC_NoError) {
-    volume.xnum = old[0];
-    volume.ynum = old[1];
-    volume.znum = old[2];
-    return result;
-  }
+  const uint64_t needed = VoxelCount(data.sizes) * data.bytesPerVoxel;
+  if (data.voxelOffset > data.voxels.size() || data.voxels.size() - data.voxelOffset < needed)
+    return EC_Unknown;
+  TVoxelBricksBuilder builder;
+  if (!builder.Start(uint16_t(data.sizes[0]), uint16_t(data.sizes[1]), uint16_t(data.sizes[2]),
+                     data.bytesPerVoxel, aGauge))
+    return EC_Unknown;
+  builder.AddRows(reinterpret_cast<const uint8_t*>(data.voxels.data()) + data.voxelOffset,
+                  size_t(data.sizes[1]) * data.sizes[2]);
+  return TakeVoxelBricks(volume, builder, data.voxelSizes, scale);
+}
+
+TErrorCode TakeVoxelBricks(TRawVolume& volume, TVoxelBricksBuilder& builder,
+                           const double voxelSizes[3], bool scale)
+{
+  if (volume.TakeBricks(builder) != EC_NoError) return EC_Unknown;
+  const int32_t sizes[3] = {volume.xnum, volume.ynum, volume.znum};
   for (int a = 0; a < 3; ++a) {
-    const double last = data.sizes[a] - 1.0;
+    const double last = sizes[a] - 1.0;
     double& lo = volume.clip[0][a];
     double& hi = volume.clip[1][a];
     if (lo < 0 || lo > last) lo = 0;
     if (hi < 0 || hi > last || hi < lo) hi = last;
   }
   if (scale)
-    volume.Resize(static_cast<float>(data.voxelSizes[0] * 10),
-                  static_cast<float>(data.voxelSizes[1] * 10),
-                  static_cast<float>(data.voxelSizes[2] * 10));
+    volume.Resize(static_cast<float>(voxelSizes[0] * 10), static_cast<float>(voxelSizes[1] * 10),
+                  static_cast<float>(voxelSizes[2] * 10));
   volume.CalculateBoundingCoords();
   return EC_NoError;
 }

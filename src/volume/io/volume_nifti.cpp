@@ -86,7 +86,7 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
     return -1;
   if (!AddLabels()) return -1;
   uint8_t all = 0;
-  size_t i = 0;
+  size_t i = in.samplesOffset;
   for (int32_t z = 0; z < znum; ++z)
     for (int32_t y = 0; y < ynum; ++y)
       for (int32_t x = 0; x < xnum; ++x) {
@@ -109,13 +109,22 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
 TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge)
 {
   if (!std::filesystem::is_regular_file(aFileName)) return EC_FileNotFound;
+  // The samples go into the bricks as they are read and inflated.
   TNiftiVolume in;
+  TVoxelBricksBuilder builder;
+  bool allocated = true;
   std::string reason;
-  if (!ReadNiftiFile(aFileName, in, reason)) return EC_UnrecognizedFormat;
-  TVoxelFileData data;
-  std::copy(in.sizes, in.sizes + 3, data.sizes);
-  data.bytesPerVoxel = in.bytesPerSample;
-  data.voxels = std::move(in.samples);
+  const bool read = StreamNiftiFile(
+      aFileName,
+      [&](const TNiftiVolume& head) {
+        in = head;
+        allocated = builder.Start(uint16_t(head.sizes[0]), uint16_t(head.sizes[1]),
+                                  uint16_t(head.sizes[2]), head.bytesPerSample, aGauge);
+        return allocated;
+      },
+      [&](const uint8_t* rows, size_t count) { builder.AddRows(rows, count); }, reason);
+  if (!read) return allocated ? EC_UnrecognizedFormat : EC_Unknown;
+  const double voxelSizes[3] = {in.voxelSizes[0], in.voxelSizes[1], in.voxelSizes[2]};
   const TMatrix4d oldMatrix = volume.theMatrix;
   if (volume.theMatrix == MatrixIdentity4x4D()) {
     // The file's affine maps voxels to millimetres; the matrix maps them to model units
@@ -125,7 +134,7 @@ TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TPr
       volume.theMatrix[12 + r] = in.srow[r][3] * 10.0;
     }
   }
-  const TErrorCode result = TakeVoxelFile(volume, data, false, aGauge);
+  const TErrorCode result = TakeVoxelBricks(volume, builder, voxelSizes, false);
   if (result != EC_NoError) volume.theMatrix = oldMatrix;
   return result;
 }

@@ -7,6 +7,7 @@
 #include "framework/return_struct.h"
 
 class TRawVolume;
+class TVoxelBricksBuilder;
 class TProgressGauge;
 
 // What the volume readers share.
@@ -18,6 +19,7 @@ struct TVoxelFileData {
   double voxelSizes[3] = {1, 1, 1};
   uint8_t bytesPerVoxel = 1;
   std::string voxels;
+  size_t voxelOffset = 0;  // where the stream starts in voxels
 };
 
 // Sizes of 1 to 32767 voxels per axis.
@@ -30,6 +32,9 @@ uint64_t VoxelCount(const int32_t sizes[3]);
 // times 10 into theMatrix. On failure the volume is left as it was.
 TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool scale,
                          TProgressGauge* aGauge);
+// The same for bricks a reader built itself from the stream it read.
+TErrorCode TakeVoxelBricks(TRawVolume& volume, TVoxelBricksBuilder& builder,
+                           const double voxelSizes[3], bool scale);
 
 // Loads a ".nii" or ".nii.gz" file of 8-bit or 16-bit unsigned samples; an identity
 // matrix takes the file's affine. EC_UnrecognizedFormat for other NIfTI files.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/program/services.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -13,39 +14,56 @@ bool Usable(const TRawVolume& v)
          v.theLabelVoxels.size() == v.theVoxels16.size();
 }
 
-// The current bit of every voxel as one byte each, x fastest.
-std::vector<uint8_t> CurrentBits(const TRawVolume& v)
-{
-  const auto mask = static_cast<uint8_t>(1u << v.currentLabel);
-  std::vector<uint8_t> bits;
-  bits.reserve(size_t(v.xnum) * v.ynum * v.znum);
-  for (int32_t z = 0; z < v.znum; ++z)
-    for (int32_t y = 0; y < v.ynum; ++y)
-      for (int32_t x = 0; x < v.xnum; ++x)
-        bits.push_back((v.theLabelVoxels[v.VoxelAddress(x, y, z)] & mask) != 0);
-  return bits;
-}
-
-// Sets the current bit of every voxel to keep(x, y, z) over the unchanged old bits.
+// Sets the current bit of every voxel to keep(self, neighbours) over the old bits. The old
+// bits of slices z - 1, z and z + 1 are held in three rolling buffers with a margin of
+// unselected voxels, each loaded before its slice is rewritten, so the volume is read
+// unchanged while it is written and no copy of the whole label array is made.
 template <class Rule>
 void Morph(TRawVolume& v, Rule keep)
 {
   if (!Usable(v)) return;
-  const std::vector<uint8_t> old = CurrentBits(v);
   const int32_t nx = v.xnum, ny = v.ynum, nz = v.znum;
-  auto at = [&](int32_t x, int32_t y, int32_t z) -> bool {
-    if (x < 0 || y < 0 || z < 0 || x >= nx || y >= ny || z >= nz) return false;
-    return old[size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * size_t(z))];
-  };
+  const size_t stride = size_t(nx) + 2, sliceSize = stride * (size_t(ny) + 2);
   const auto mask = static_cast<uint8_t>(1u << v.currentLabel);
-  for (int32_t z = 0; z < nz; ++z)
+  std::array<std::vector<uint8_t>, 3> buffers;
+  for (auto& b : buffers) b.assign(sliceSize, 0);
+  auto load = [&](std::vector<uint8_t>& b, int32_t z) {
+    if (z < 0 || z >= nz) {
+      std::fill(b.begin(), b.end(), 0);
+      return;
+    }
+    for (int32_t y = 0; y < ny; ++y)
+      for (int32_t x = 0; x < nx; ++x)
+        b[(size_t(y) + 1) * stride + size_t(x) + 1] =
+            (v.theLabelVoxels[v.VoxelAddress(x, y, z)] & mask) != 0;
+  };
+  std::vector<uint8_t>*below = &buffers[0], *here = &buffers[1], *above = &buffers[2];
+  load(*here, 0);
+  for (int32_t z = 0; z < nz; ++z) {
+    load(*above, z + 1);
     for (int32_t y = 0; y < ny; ++y)
       for (int32_t x = 0; x < nx; ++x) {
-        const bool neighbours[6] = {at(x - 1, y, z), at(x + 1, y, z), at(x, y - 1, z),
-                                    at(x, y + 1, z), at(x, y, z - 1), at(x, y, z + 1)};
+        const size_t i = (size_t(y) + 1) * stride + size_t(x) + 1;
+        const bool neighbours[6] = {(*here)[i - 1] != 0,      (*here)[i + 1] != 0,
+                                    (*here)[i - stride] != 0, (*here)[i + stride] != 0,
+                                    (*below)[i] != 0,         (*above)[i] != 0};
         uint8_t& b = v.theLabelVoxels[v.VoxelAddress(x, y, z)];
-        b = keep(at(x, y, z), neighbours) ? uint8_t(b | mask) : uint8_t(b & ~mask);
+        b = keep((*here)[i] != 0, neighbours) ? uint8_t(b | mask) : uint8_t(b & ~mask);
       }
+    std::swap(below, here);
+    std::swap(here, above);
+  }
+}
+
+// The histogram pass and the transfer lookup, each under the main window's progress text.
+void RecomputeTransfer(TRawVolume& v)
+{
+  {
+    TGaugeScope gauge(" Calculating histogram... ", 0);
+    v.CalculateHistogramForTransferFunct(gauge.Bar());
+  }
+  TGaugeScope gauge(" Applying transfer function... ", 0);
+  v.FillLUT();
 }
 
 }  // namespace
@@ -114,8 +132,7 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
     case vstGlobalMaxMin: value = globalMax; break;
   }
   if ((flag == vstMin || flag == vstMax) && !any) {
-    CalculateHistogramForTransferFunct(nullptr);
-    FillLUT();
+    RecomputeTransfer(*this);
     return;
   }
   const auto w = static_cast<uint16_t>(std::clamp(value, 0, 65535));
@@ -135,6 +152,5 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
   the1DHisto.assign(size_t(globalMax - globalMin) + 1, 0.0f);
   CalcWin16LookUp();
   SetLinkDirty(true, d_VoxelsChanged, "");
-  CalculateHistogramForTransferFunct(nullptr);
-  FillLUT();
+  RecomputeTransfer(*this);
 }

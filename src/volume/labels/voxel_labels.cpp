@@ -12,9 +12,6 @@ int32_t BrushSizeX = 3, BrushSizeY = 3, BrushSizeZ = 3;
 
 namespace {
 
-// Model units are tenths of a millimetre.
-constexpr double UnitsPerMM = 10;
-
 bool Usable(const TRawVolume& v)
 {
   return v.HasLabels && v.currentLabel >= 0 && v.currentLabel <= 7 &&
@@ -135,7 +132,8 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
     }
   });
   const vector3 p = PixelSize();
-  const double sx = p[0] / UnitsPerMM, sy = p[1] / UnitsPerMM, sz = p[2] / UnitsPerMM;
+  const double sx = p[0] / VolumeUnitsPerMM, sy = p[1] / VolumeUnitsPerMM,
+               sz = p[2] / VolumeUnitsPerMM;
   sVol = vn * sx * sy * sz;
   sSurf = double(faces[0]) * sy * sz + double(faces[1]) * sx * sz + double(faces[2]) * sx * sy;
 }

@@ -39,6 +39,11 @@ std::array<tagRGBTRIPLE, 20> SelectionColors{
     Rgb(0xffff99), Rgb(0xb15928), Rgb(0x8dd3c7), Rgb(0xffffb3), Rgb(0xbebada),
     Rgb(0xfb8072), Rgb(0x80b1d3), Rgb(0xfdb462), Rgb(0xb3de69), Rgb(0xfccde5)};
 std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
+TVolRenderingEngine VolumeRenderEngine = vreGPURay;
+float VolumeLabelsAlpha = 0.5f;
+float MIPBrightness = 0;
+bool MIPDepthCueOn = false;
+float MIPDepthCue = 400;
 
 TRawVolume::TRawVolume()
 {

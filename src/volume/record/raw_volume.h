@@ -74,6 +74,16 @@ extern int32_t RGMaxVoxels;
 extern uint8_t RGSpreadDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
+// Rendering settings shared by every volume: the engine of the 3D view, the opacity of
+// the label overlay (1 opaque), and the brightness and depth cueing of software
+// maximum-intensity projection.
+extern TVolRenderingEngine VolumeRenderEngine;
+extern float VolumeLabelsAlpha;
+extern float MIPBrightness;
+extern bool MIPDepthCueOn;
+extern float MIPDepthCue;
+// Model units are tenths of a millimetre.
+inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes.
 extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
 
@@ -86,6 +96,8 @@ struct TTransferQuad {
 // 256 x 256 cells, index windowed grey * 256 + gradient bin.
 using TTransferLUT = std::vector<TTransferQuad>;
 using TTransferSimpleLUT = std::array<bool, 256>;
+// 256 x 256 flags, first index windowed grey, second gradient bin.
+using TTransferLUTBoolean = std::array<std::array<bool, 256>, 256>;
 
 // A transfer-function widget: writes colour and opacity into the cells it covers and
 // marks the grey values where it is visible.
@@ -93,11 +105,38 @@ class TTransferWidget {
 public:
   virtual ~TTransferWidget() = default;
   virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
+  // Marks every cell of the widget's shape, whatever its opacity there.
+  virtual void FillLUTBoolean(TTransferLUTBoolean& aLUT) const = 0;
 };
 // The widgets shared by all volumes; a later widget wins where widgets overlap.
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
+
+// The bricks of a volume built from its voxel stream (x fastest, little-endian, 1 or 2
+// bytes a voxel) arriving in pieces of whole rows, so that a reader can hand over each
+// piece while it is still in the cache; TRawVolume::TakeBricks then puts them in place.
+class TVoxelBricksBuilder {
+public:
+  // Allocates storage for nx * ny * nz voxels; false, with nothing kept, for an empty or
+  // too large grid, another sample size, or when memory is short.
+  bool Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t bytes, TProgressGauge* aGauge);
+  size_t RowBytes() const { return size_t(nx_) * bytes_; }
+  // Places the next `rows` rows from src; rows past the grid's last are ignored.
+  void AddRows(const uint8_t* src, size_t rows);
+  bool Complete() const { return started_ && row_ == uint64_t(ny_) * nz_; }
+
+private:
+  friend class TRawVolume;
+  bool started_ = false;
+  uint16_t nx_ = 0, ny_ = 0, nz_ = 0;
+  uint8_t bytes_ = 1;
+  uint64_t row_ = 0;
+  uint16_t lo_ = 65535, hi_ = 0;
+  T3D16bitArray voxels_;
+  TAddrLUT lut_;
+  TProgressGauge* gauge_ = nullptr;
+};
 
 // A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
 // volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
@@ -142,6 +181,9 @@ public:
   // or the voxels cannot be allocated.
   TErrorCode RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
                                            uint8_t bytes, TProgressGauge* aGauge);
+  // Takes the grid, bricks, range and window of a complete builder (xnum, ynum, znum
+  // included) and builds the meta-bricks; EC_Unknown, the volume unchanged, otherwise.
+  TErrorCode TakeBricks(TVoxelBricksBuilder& builder);
   // Recomputes Win16bitLUT from winMin and winMax.
   void CalcWin16LookUp();
   // aVal's place in the window: 0 at or below winMin, 1 above winMax.
@@ -195,6 +237,33 @@ public:
   // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others),
   // widens the range to hold it, and recomputes the histograms and transfer lookup.
   void SetLabelsValueTo(TVolSetValueType flag);
+  // Writes aV into the selected voxels; the histograms are left to the caller. False,
+  // with nothing changed, for a value outside 0..65535.
+  bool SetLabelsValue(int32_t aV);
+  // Moves the selected values away from aV: (aV, maxLimit) onto (maxV, maxLimit) and
+  // (minLimit, aV] onto (minLimit, minV], linearly, rounded half to even; others stay.
+  // False, with nothing changed, unless all five values lie in 0..65535.
+  bool RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_t maxLimit, int32_t minV,
+                                  int32_t maxV);
+  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm (in the voxels'
+  // y size) past the first voxel (from that side) at or above threshold; a negative depth
+  // reaches past it towards y = 0 and stops at row 0. Needs no labels; histograms are left
+  // to the caller.
+  void DefaceFromAnterior(uint16_t threshold, int32_t depth);
+  // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
+  // gradient bin fall in a cell the widget covers; the outer layer is never changed.
+  void SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
+                                    TProgressGauge* aGauge);
+  // Sets (selectFlag) or clears the current bit of the voxels whose projection falls
+  // inside or outside an outline drawn on the view: polyPoints (at least three, x and y in
+  // 0..10000 across the viewport, y upwards) filled by the even-odd rule at the viewport's
+  // pixels. Voxels are projected with GLProject through theMatrix, modelView and
+  // projection. InOutFlag 1 acts inside, 0 inside exactly when the viewport pixel
+  // (screenX, screenY) (y from the bottom) is inside the outline, any other value outside,
+  // where voxels projected off the viewport count as outside.
+  void SelectVoxelsByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints,
+                             bool selectFlag, int32_t InOutFlag, const TMatrix4d& modelView,
+                             const TMatrix4d& projection, const std::array<int32_t, 4>& viewport);
   void PushLabels();
   void PopLabels();
   void SetUndoMode(bool flag);
@@ -207,8 +276,32 @@ public:
                                      int32_t gradT, bool belowGradFlag);
   void RegionGrow3DMaxGradient(float x, float y, float z, int32_t gradT);
   void RegionGrow3DStats(float x, float y, float z);
+  // Selects the voxels on both sides of the sheet of the isosurface at isoValue that
+  // passes next to the seed voxel at a world point, following the surface square by
+  // square through the lattice, up to RGMaxVoxels + 1 voxels.
+  void RegionGrow3DSurface(float x, float y, float z, int32_t isoValue);
   // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
   vectori3 WorldToVoxel(float x, float y, float z) const;
+
+  // Queries (volume/queries). Where a ray (world coordinates; hits behind its origin
+  // count, with negative distance) crosses the visible display slices, each spanning the
+  // clip box at its slice position - 0.5: the number of hits, foundPts resized to it.
+  int32_t TriRayIntersectionsOrthoSlices(const vectord3& thePt, const vectord3& theDir,
+                                         TRulerIntersectionArray& foundPts) const;
+  // The gradient at a point in voxel coordinates: central differences (not halved) at
+  // the eight corners of its cell, interpolated trilinearly; towards increasing values,
+  // not normalised. False for a zero voxel size, a cell outside the clip box or a 4^3
+  // neighbourhood that leaves the grid.
+  bool NormalAtPt(double x, double y, double z, vectord3& norm) const;
+  // Two unit tangents of the isosurface at a world point, perpendicular to each other
+  // and to the gradient, in world coordinates; zero vectors and false when NormalAtPt fails.
+  bool TangentAtPt(double x, double y, double z, vectord3& vn, vectord3& wn) const;
+  // The point of the isosurface (secondary threshold when isoRender is 1, else primary)
+  // nearest to a world point, over the marching-cubes triangles of the cubes met in
+  // shells of growing radius around it, until no further shell can hold a nearer one.
+  // False, foundPt untouched, for a zero voxel size or when no surface is found (none in
+  // the grid, or the point outside it).
+  bool ClosestToPt(double x, double y, double z, TRulerIntersection& foundPt) const;
 
   // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
   // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is

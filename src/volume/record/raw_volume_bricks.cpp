@@ -2,7 +2,9 @@
 // 4^3 sub-bricks, reached through one address table per axis; and the coarse grid of
 // meta-bricks used to skip empty space.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "framework/program/progress_bar_step.h"
@@ -74,56 +76,102 @@ void TRawVolume::BuildMetaBricks()
       }
 }
 
-TErrorCode TRawVolume::RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
-                                                     uint8_t bytes, TProgressGauge* aGauge)
+bool TVoxelBricksBuilder::Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t bytes,
+                                TProgressGauge* aGauge)
 {
-  if (xnum == 0 || ynum == 0 || znum == 0 || (bytes != 1 && bytes != 2) || strIdx < 0)
-    return EC_Unknown;
-  const uint64_t count = uint64_t{xnum} * ynum * znum;
-  const uint64_t stored = uint64_t{Padded(xnum)} * Padded(ynum) * Padded(znum);
-  if (stored > MaxStoredVoxels) return EC_Unknown;
-  if (static_cast<uint64_t>(strIdx) > aMemStream.size() ||
-      aMemStream.size() - static_cast<uint64_t>(strIdx) < count * bytes)
-    return EC_Unknown;
-
-  // Built aside and swapped in, so that a failed allocation leaves the volume as it was.
-  T3D16bitArray voxels;
-  TAddrLUT lut;
+  *this = TVoxelBricksBuilder();
+  if (nx == 0 || ny == 0 || nz == 0 || (bytes != 1 && bytes != 2)) return false;
+  const uint64_t stored = uint64_t{Padded(nx)} * Padded(ny) * Padded(nz);
+  if (stored > MaxStoredVoxels) return false;
   try {
-    lut = AddressTable(xnum, ynum, znum);
-    voxels.assign(stored, 0);
+    lut_ = AddressTable(nx, ny, nz);
+    voxels_.assign(stored, 0);
   } catch (const std::bad_alloc&) {
-    return EC_Unknown;
+    *this = TVoxelBricksBuilder();
+    return false;
   } catch (const std::length_error&) {
-    return EC_Unknown;
+    *this = TVoxelBricksBuilder();
+    return false;
   }
-  if (aGauge) {
-    aGauge->SetMax(znum / 10);
-    aGauge->SetPosition(0);
+  nx_ = nx;
+  ny_ = ny;
+  nz_ = nz;
+  bytes_ = bytes;
+  started_ = true;
+  gauge_ = aGauge;
+  if (gauge_) {
+    gauge_->SetMax(nz / 10);
+    gauge_->SetPosition(0);
   }
-  const auto* src = reinterpret_cast<const uint8_t*>(aMemStream.data()) + strIdx;
-  uint16_t lo = 65535, hi = 0;
-  for (uint32_t z = 0; z < znum; ++z) {
-    for (uint32_t y = 0; y < ynum; ++y) {
-      const uint32_t rowBase = lut[1][y] + lut[2][z];
-      for (uint32_t x = 0; x < xnum; ++x) {
-        const uint16_t v = bytes == 1 ? src[0] : static_cast<uint16_t>(src[0] | (src[1] << 8));
-        src += bytes;
-        voxels[rowBase + lut[0][x]] = v;
+  return true;
+}
+
+void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
+{
+  if (!started_) return;
+  rows = static_cast<size_t>(std::min<uint64_t>(rows, uint64_t(ny_) * nz_ - row_));
+  const uint32_t* lx = lut_[0].data();
+  uint16_t* out = voxels_.data();
+  uint16_t lo = lo_, hi = hi_;
+  const bool wordsAsStored = bytes_ == 2 && std::endian::native == std::endian::little;
+  for (size_t r = 0; r < rows; ++r, ++row_) {
+    const auto y = static_cast<uint32_t>(row_ % ny_), z = static_cast<uint32_t>(row_ / ny_);
+    uint16_t* rowOut = out + lut_[1][y] + lut_[2][z];
+    if (wordsAsStored) {
+      // Runs of SubEdge voxels along x are consecutive in a sub-brick.
+      for (uint32_t x = 0; x < nx_; x += SubEdge)
+        std::memcpy(rowOut + lx[x], src + 2 * x, 2 * std::min(SubEdge, nx_ - x));
+      for (uint32_t x = 0; x < nx_; ++x) {
+        uint16_t v;
+        std::memcpy(&v, src + 2 * x, 2);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      src += 2 * size_t(nx_);
+    } else {
+      for (uint32_t x = 0; x < nx_; ++x) {
+        const uint16_t v = bytes_ == 1 ? src[0] : static_cast<uint16_t>(src[0] | (src[1] << 8));
+        src += bytes_;
+        rowOut[lx[x]] = v;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
     }
-    if (aGauge && z % 10 == 0) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (gauge_ && y == ny_ - 1 && z % 10 == 0) ProgressBarStep(gauge_, gauge_->Position() + 1);
   }
-  if (bytes == 1) {
+  lo_ = lo;
+  hi_ = hi;
+}
+
+TErrorCode TRawVolume::RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
+                                                     uint8_t bytes, TProgressGauge* aGauge)
+{
+  if (strIdx < 0 || static_cast<uint64_t>(strIdx) > aMemStream.size()) return EC_Unknown;
+  const uint64_t count = uint64_t{xnum} * ynum * znum;
+  if (aMemStream.size() - static_cast<uint64_t>(strIdx) < count * bytes) return EC_Unknown;
+  // Built aside and swapped in, so that a failed allocation leaves the volume as it was.
+  TVoxelBricksBuilder builder;
+  if (!builder.Start(xnum, ynum, znum, bytes, aGauge)) return EC_Unknown;
+  builder.AddRows(reinterpret_cast<const uint8_t*>(aMemStream.data()) + strIdx,
+                  size_t(ynum) * znum);
+  return TakeBricks(builder);
+}
+
+TErrorCode TRawVolume::TakeBricks(TVoxelBricksBuilder& builder)
+{
+  if (!builder.Complete()) return EC_Unknown;
+  uint16_t lo = builder.lo_, hi = builder.hi_;
+  if (builder.bytes_ == 1) {
     lo = 0;
     hi = 255;
   }
   hi = std::max<uint16_t>(hi, 255);
-
-  theVoxels16 = std::move(voxels);
-  AddrLUT = std::move(lut);
+  xnum = builder.nx_;
+  ynum = builder.ny_;
+  znum = builder.nz_;
+  theVoxels16 = std::move(builder.voxels_);
+  AddrLUT = std::move(builder.lut_);
+  builder = TVoxelBricksBuilder();
   globalMin = lo;
   globalMax = hi;
   winMin = tempwinMin = origWinMin = globalMin;

@@ -3,9 +3,15 @@
 // alone, so testing it again when another neighbour reaches it would give the same
 // answer: each voxel is queued once. The queue grows as needed, so a large region is
 // never cut short by a full queue; RGMaxVoxels bounds the work.
+//
+// The flood therefore selects the seed's connected part of the admitted voxels not
+// selected before, unless it stops at RGMaxVoxels + 1 voxels. That part is first filled
+// run by run along x, which tests far fewer neighbours than the queue; only when the part
+// turns out larger than the limit, where the breadth-first order decides which voxels are
+// kept, does the queue run instead.
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <deque>
 
 #include "volume/record/raw_volume.h"
 
@@ -52,24 +58,51 @@ float ApproxRoot(float u)
   return u * y1;
 }
 
+// First in, first out, each voxel as three 16-bit coordinates; the consumed front is
+// dropped once it outweighs the rest, so the queue holds about the flood's front.
+class VoxelQueue {
+public:
+  bool empty() const { return head_ == items_.size(); }
+  void push(const Voxel& p) { items_.push_back({uint16_t(p[0]), uint16_t(p[1]), uint16_t(p[2])}); }
+  Voxel pop()
+  {
+    const Item& i = items_[head_++];
+    const Voxel p{i.x, i.y, i.z};
+    if (head_ >= (size_t{1} << 16) && head_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + std::ptrdiff_t(head_));
+      head_ = 0;
+    }
+    return p;
+  }
+
+private:
+  struct Item {
+    uint16_t x, y, z;
+  };
+  std::vector<Item> items_;
+  size_t head_ = 0;
+};
+
 class Flood {
 public:
   explicit Flood(TRawVolume& v)
-      : v(v), mask(uint8_t(1u << v.currentLabel)), queued(size_t(v.xnum) * v.ynum * v.znum, false)
+      : v(v),
+        mask(uint8_t(1u << v.currentLabel)),
+        voxels(v.theVoxels16.data()),
+        labels(v.theLabelVoxels.data()),
+        ax(v.AddrLUT[0].data()),
+        ay(v.AddrLUT[1].data()),
+        az(v.AddrLUT[2].data())
   {}
 
   bool Inside(int32_t x, int32_t y, int32_t z) const
   {
     return x >= 0 && y >= 0 && z >= 0 && x < v.xnum && y < v.ynum && z < v.znum;
   }
-  bool Selected(int32_t x, int32_t y, int32_t z) const
-  {
-    return v.theLabelVoxels[v.VoxelAddress(x, y, z)] & mask;
-  }
-  uint16_t Value(int32_t x, int32_t y, int32_t z) const
-  {
-    return v.theVoxels16[v.VoxelAddress(x, y, z)];
-  }
+  // Callers keep x, y, z inside the volume.
+  size_t Address(int32_t x, int32_t y, int32_t z) const { return size_t(ax[x]) + ay[y] + az[z]; }
+  bool Selected(int32_t x, int32_t y, int32_t z) const { return labels[Address(x, y, z)] & mask; }
+  uint16_t Value(int32_t x, int32_t y, int32_t z) const { return voxels[Address(x, y, z)]; }
   int32_t Grey(int32_t x, int32_t y, int32_t z) const { return v.Win16bitLUT[Value(x, y, z)]; }
 
   // Central differences of the windowed grey, clamped at the sides.
@@ -100,12 +133,14 @@ public:
   void Run(const Voxel& seed, Admit admit)
   {
     const std::vector<Voxel> offsets = Neighbours(RGSpreadDir);
+    if (FillRuns(seed, offsets, admit)) return;
+    TakeSelected();
     Mark(seed);
+    Take(v.VoxelAddress(seed[0], seed[1], seed[2]));
     int32_t count = 1;
     Enqueue(seed, offsets);
     while (!queue.empty() && count <= RGMaxVoxels) {
-      const Voxel p = queue.front();
-      queue.pop_front();
+      const Voxel p = queue.pop();
       if (Selected(p[0], p[1], p[2]) || !admit(p[0], p[1], p[2])) continue;
       Mark(p);
       ++count;
@@ -114,23 +149,106 @@ public:
   }
 
 private:
-  void Mark(const Voxel& p) { v.theLabelVoxels[v.VoxelAddress(p[0], p[1], p[2])] |= mask; }
+  // Voxels already selected are never entered: they start out as taken.
+  void TakeSelected()
+  {
+    taken.assign(v.theLabelVoxels.size() / 64 + 1, 0);
+    bits = taken.data();
+    for (size_t a = 0; a < v.theLabelVoxels.size(); ++a)
+      if (labels[a] & mask) Take(a);
+  }
+
+  // Fills the seed's connected part run by run and selects it when it holds at most
+  // RGMaxVoxels + 1 voxels; false, with the labels untouched, when it holds more.
+  template <class Admit>
+  bool FillRuns(const Voxel& seed, const std::vector<Voxel>& offsets, Admit& admit)
+  {
+    // Rows (dy, dz) next to a run; whether x neighbours are connected (runs longer than
+    // one voxel, and neighbour rows searched one voxel past the run's ends).
+    std::vector<std::array<int32_t, 2>> rows;
+    int32_t ext = 0;
+    for (const Voxel& d : offsets) {
+      if (d[1] == 0 && d[2] == 0) {
+        ext = 1;
+        continue;
+      }
+      const std::array<int32_t, 2> r{d[1], d[2]};
+      if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    }
+    TakeSelected();
+    const int64_t limit = int64_t(RGMaxVoxels) + 1;
+    struct Run {
+      int32_t x0, x1, y, z;
+    };
+    std::vector<Run> runs;
+    std::vector<Voxel> starts{seed};
+    Take(size_t(ax[seed[0]]) + ay[seed[1]] + az[seed[2]]);
+    int64_t count = 0;
+    while (!starts.empty()) {
+      const Voxel s = starts.back();
+      starts.pop_back();
+      const int32_t y = s[1], z = s[2];
+      const size_t row = size_t(ay[y]) + az[z];
+      auto open = [&](int32_t x) { return !Taken(row + ax[x]) && admit(x, y, z); };
+      int32_t x0 = s[0], x1 = s[0];
+      if (ext) {
+        while (x0 > 0 && open(x0 - 1)) Take(row + ax[--x0]);
+        while (x1 < v.xnum - 1 && open(x1 + 1)) Take(row + ax[++x1]);
+      }
+      runs.push_back({x0, x1, y, z});
+      count += x1 - x0 + 1;
+      if (count > limit) return false;
+      const int32_t lo = std::max(x0 - ext, 0), hi = std::min(x1 + ext, v.xnum - 1);
+      for (const auto& r : rows) {
+        const int32_t ny = y + r[0], nz = z + r[1];
+        if (ny < 0 || nz < 0 || ny >= v.ynum || nz >= v.znum) continue;
+        const size_t nrow = size_t(ay[ny]) + az[nz];
+        auto free = [&](int32_t x) { return !Taken(nrow + ax[x]) && admit(x, ny, nz); };
+        for (int32_t x = lo; x <= hi; ++x) {
+          if (!free(x)) continue;
+          Take(nrow + ax[x]);
+          starts.push_back({x, ny, nz});
+          // The voxels that follow join this start's run when it is extended.
+          while (x < hi && free(x + 1)) ++x;
+        }
+      }
+    }
+    for (const Run& r : runs) {
+      const size_t row = size_t(ay[r.y]) + az[r.z];
+      for (int32_t x = r.x0; x <= r.x1; ++x) labels[row + ax[x]] |= mask;
+    }
+    return true;
+  }
+
+  void Mark(const Voxel& p) { labels[Address(p[0], p[1], p[2])] |= mask; }
+  // One bit per stored voxel, in storage order, so that the 64 voxels of a sub-brick
+  // share one word: set once a voxel is queued or was selected before the growth.
+  bool Taken(size_t a) const { return (bits[a >> 6] >> (a & 63)) & 1; }
+  void Take(size_t a) { bits[a >> 6] |= uint64_t{1} << (a & 63); }
+  // Queues the neighbours not taken. Away from the sides no neighbour can leave the
+  // volume, so that test is skipped there.
   void Enqueue(const Voxel& p, const std::vector<Voxel>& offsets)
   {
+    const bool interior = p[0] > 0 && p[1] > 0 && p[2] > 0 && p[0] < v.xnum - 1 &&
+                          p[1] < v.ynum - 1 && p[2] < v.znum - 1;
     for (const Voxel& d : offsets) {
       const int32_t x = p[0] + d[0], y = p[1] + d[1], z = p[2] + d[2];
-      if (!Inside(x, y, z)) continue;
-      const size_t i = size_t(x) + size_t(v.xnum) * (size_t(y) + size_t(v.ynum) * size_t(z));
-      if (queued[i] || Selected(x, y, z)) continue;
-      queued[i] = true;
-      queue.push_back({x, y, z});
+      if (!interior && !Inside(x, y, z)) continue;
+      const size_t a = size_t(ax[x]) + ay[y] + az[z];
+      if (Taken(a)) continue;
+      Take(a);
+      queue.push({x, y, z});
     }
   }
 
   TRawVolume& v;
   uint8_t mask;
-  std::deque<Voxel> queue;
-  std::vector<bool> queued;
+  VoxelQueue queue;
+  std::vector<uint64_t> taken;
+  uint64_t* bits = nullptr;
+  const uint16_t* voxels;
+  uint8_t* labels;
+  const uint32_t *ax, *ay, *az;
 };
 
 bool CanGrow(const TRawVolume& v)

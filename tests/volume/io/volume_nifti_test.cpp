@@ -1,6 +1,7 @@
 // NIfTI output of voxels and labels, read back here and by nibabel
 // (tests/tools/volume_nifti_fixtures.sh keeps the files nibabel checked).
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +173,46 @@ TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
   EXPECT_EQ(VoxelAt(back, 1, 2, 3), 621);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.theMatrix[i], saved->theMatrix[i], 1e-4) << i;
   EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
+}
+
+// A volume of several reading pieces, whose rows (602 bytes) straddle the pieces, loads
+// voxel for voxel, plain, compressed and with an extension block before the samples; the
+// same files cut short are refused, the volume kept.
+TEST(VolumeNifti, VolumesOfManyPiecesAndCutShort)
+{
+  TempFolder folder;
+  auto value = [](int x, int y, int z) { return (x * 7 + y * 131 + z * 1009) % 4096; };
+  auto big = MakeVolume(301, 67, 40, value);
+  big->SaveDefault(folder.File("big.nii"));
+  big->SaveDefault(folder.File("big.nii.gz"));
+  // The plain file with 48 more bytes of extension: the samples start at 400.
+  std::string extended = ReadBytes(folder.File("big.nii"));
+  extended.insert(352, 48, '\0');
+  const float offset = 400;
+  std::memcpy(extended.data() + 108, &offset, 4);
+  {
+    std::ofstream out(folder.File("extended.nii"), std::ios::binary);
+    out << extended;
+  }
+  for (const char* name : {"big.nii", "big.nii.gz", "extended.nii"}) {
+    TRawVolume back;
+    ASSERT_EQ(back.LoadFromFile(folder.File(name), nullptr), EC_NoError) << name;
+    ASSERT_EQ(back.xnum, 301);
+    ASSERT_EQ(back.znum, 40);
+    for (int z = 0; z < 40; ++z)
+      for (int y = 0; y < 67; ++y)
+        for (int x = 0; x < 301; ++x) ASSERT_EQ(VoxelAt(back, x, y, z), value(x, y, z)) << name;
+    EXPECT_EQ(back.globalMax, 4095);
+    const std::string whole = ReadBytes(folder.File(name));
+    const std::string cut = folder.File(std::string("cut_") + name);
+    {
+      std::ofstream out(cut, std::ios::binary);
+      out << whole.substr(0, whole.size() - 1000);
+    }
+    EXPECT_NE(back.LoadFromFile(cut, nullptr), EC_NoError) << name;
+    EXPECT_EQ(back.xnum, 301);
+    EXPECT_EQ(VoxelAt(back, 300, 66, 39), value(300, 66, 39));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/services.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
 
@@ -109,6 +110,36 @@ TEST(LabelMorphology, SetValueKeepsEveryVoxelInsideTheRange)
   uint64_t padding = 0;
   for (uint16_t w : v->theVoxels16) padding += w;
   EXPECT_EQ(padding, uint64_t(62) * v->globalMin + 2 * 3000);
+}
+
+// Records the progress texts the main window would show.
+class GaugeServices : public TMainServices {
+public:
+  TProgressGauge* InitializeGauge(const std::string& caption, int32_t) override
+  {
+    shown.push_back(caption);
+    return nullptr;
+  }
+  void CloseGauge() override { ++closed; }
+
+  std::vector<std::string> shown;
+  int closed = 0;
+};
+
+TEST(LabelMorphology, SetValueWithoutSelectionStillRecomputesUnderTheProgressTexts)
+{
+  auto v = MakeVolume(4, 4, 4, [](int x, int, int) { return 1000 + x; });
+  ASSERT_TRUE(v->AddLabels());
+  v->theHistogram.clear();
+  GaugeServices services;
+  InstallMainServices(&services);
+  v->SetLabelsValueTo(vstMin);
+  InstallMainServices(nullptr);
+  EXPECT_EQ(services.shown, (std::vector<std::string>{" Calculating histogram... ",
+                                                      " Applying transfer function... "}));
+  EXPECT_EQ(services.closed, 2);
+  EXPECT_EQ(v->theHistogram.size(), 256u * 256u);
+  EXPECT_EQ(VoxelAt(*v, 2, 1, 1), 1002);
 }
 
 }  // namespace

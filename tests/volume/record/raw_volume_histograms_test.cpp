@@ -124,6 +124,10 @@ public:
       for (int G = 0; G < 256; ++G) lut[grey * 256 + G] = {colour, opacity};
     }
   }
+  void FillLUTBoolean(TTransferLUTBoolean& cells) const override
+  {
+    for (int grey = lo; grey <= hi; ++grey) cells[grey].fill(true);
+  }
 
 private:
   int lo, hi;

@@ -121,3 +121,83 @@ TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
 }
 
 }  // namespace
+
+// On a random volume with voxels selected beforehand (which the growth never enters), in
+// each neighbourhood the growth selects the seed's component as a plain flood over the
+// same neighbours finds it; with a small limit it keeps limit + 1 voxels of it.
+TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
+{
+  GrowSettings restore;
+  constexpr int X = 24, Y = 20, Z = 16;
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 24;
+  };
+  std::vector<int> values(X * Y * Z), walls(X * Y * Z);
+  for (int i = 0; i < X * Y * Z; ++i) {
+    values[i] = next() % 4;
+    walls[i] = next() % 9 == 0;
+  }
+  auto at = [](int x, int y, int z) { return x + X * (y + Y * z); };
+  const int sx = 12, sy = 10, sz = 8;
+  values[at(sx, sy, sz)] = 1;
+  for (uint8_t dir = 0; dir < 4; ++dir) {
+    auto v = MakeVolume(X, Y, Z, [&](int x, int y, int z) { return values[at(x, y, z)]; });
+    ASSERT_TRUE(v->AddLabels());
+    for (int z = 0; z < Z; ++z)
+      for (int y = 0; y < Y; ++y)
+        for (int x = 0; x < X; ++x)
+          if (walls[at(x, y, z)]) v->theLabelVoxels[v->VoxelAddress(x, y, z)] = 1;
+    const int selectedBefore = v->CountLabels();
+    // The reference flood: values 1..2, not selected before, the seed always.
+    std::vector<char> in(X * Y * Z, 0);
+    std::vector<std::array<int, 3>> stack{{sx, sy, sz}};
+    in[at(sx, sy, sz)] = 1;
+    int size = 1;
+    while (!stack.empty()) {
+      const auto [x, y, z] = stack.back();
+      stack.pop_back();
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if ((dir == 1 && dx) || (dir == 2 && dy) || (dir == 3 && dz)) continue;
+            const int i = x + dx, j = y + dy, k = z + dz;
+            if (i < 0 || j < 0 || k < 0 || i >= X || j >= Y || k >= Z) continue;
+            const int n = at(i, j, k);
+            if (in[n] || walls[n] || values[n] < 1 || values[n] > 2) continue;
+            in[n] = 1;
+            ++size;
+            stack.push_back({i, j, k});
+          }
+    }
+    ASSERT_GT(size, 20) << int(dir);
+    RGSpreadDir = dir;
+    RGMaxVoxels = 100000;
+    v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+    EXPECT_EQ(v->CountLabels(), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0))
+        << int(dir);
+    for (int z = 0; z < Z; ++z)
+      for (int y = 0; y < Y; ++y)
+        for (int x = 0; x < X; ++x)
+          ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0,
+                    in[at(x, y, z)] || walls[at(x, y, z)])
+              << int(dir) << " at " << x << "," << y << "," << z;
+    // Cut short by the limit: limit + 1 voxels, all of the component.
+    for (int z = 0; z < Z; ++z)
+      for (int y = 0; y < Y; ++y)
+        for (int x = 0; x < X; ++x)
+          v->theLabelVoxels[v->VoxelAddress(x, y, z)] = walls[at(x, y, z)];
+    RGMaxVoxels = size / 2;
+    v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+    int grown = 0;
+    for (int z = 0; z < Z; ++z)
+      for (int y = 0; y < Y; ++y)
+        for (int x = 0; x < X; ++x)
+          if (v->theLabelVoxels[v->VoxelAddress(x, y, z)] && !walls[at(x, y, z)]) {
+            ++grown;
+            EXPECT_TRUE(in[at(x, y, z)]) << int(dir);
+          }
+    EXPECT_EQ(grown + (walls[at(sx, sy, sz)] ? 1 : 0), size / 2 + 1) << int(dir);
+  }
+}

@@ -1,2 +1,3 @@
 list(APPEND VOLUME_TEST_SOURCES
-  segmentation/region_grow_test.cpp)
+  segmentation/region_grow_test.cpp
+  segmentation/surface_grow_test.cpp)

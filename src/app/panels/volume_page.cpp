@@ -1,0 +1,543 @@
+#include "app/panels/volume_page.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings/settings_values.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
+#include "framework/widgets/control_helpers.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+const ResourceString SVolumeVoxels{"volume_page.SVolumeVoxels", "Voxels: %d x %d x %d"};
+const ResourceString SVolumeSizes{"volume_page.SVolumeSizes", "mm: %.1f x %.1f x %.1f"};
+
+QSlider* Bar(QWidget* parent, const char* name, int lo, int hi)
+{
+  auto* bar = Named(new QSlider(Qt::Horizontal, parent), name);
+  bar->setRange(lo, hi);
+  return bar;
+}
+
+QComboBox* SamplingList(QWidget* parent, const char* name, bool withFive)
+{
+  auto* list = Named(new QComboBox(parent), name);
+  for (const char* item : {"1/4", "1/2", "1", "2", "3", "4"})
+    list->addItem(QString::fromLatin1(item));
+  if (withFive) list->addItem(QStringLiteral("5"));
+  return list;
+}
+
+int Rounded(double v)
+{
+  return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
+                         const bool& pageUpdating, QWidget* parent)
+    : TPropertyPage(state, links, pageUpdating, parent)
+{
+  setObjectName(QStringLiteral("TabVolume"));
+  auto* column = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  column->addLayout(form);
+  RadAuxVolNameEd = Named(new QLineEdit(this), "RadAuxVolNameEd");
+  form->addRow(QStringLiteral("Name:"), RadAuxVolNameEd);
+  RadAuxVolVoxelsLbl = Named(new QLabel(this), "RadAuxVolVoxelsLbl");
+  form->addRow(RadAuxVolVoxelsLbl);
+  RadAuxVolSizesLbl = Named(new QLabel(this), "RadAuxVolSizesLbl");
+  form->addRow(RadAuxVolSizesLbl);
+  const char* sliceNames[3] = {"Draw3DSliceX", "Draw3DSliceY", "Draw3DSliceZ"};
+  const char* trackNames[3] = {"Draw3DSliceTrackX", "Draw3DSliceTrackY", "Draw3DSliceTrackZ"};
+  const char* axes[3] = {"X", "Y", "Z"};
+  for (int a = 0; a < 3; ++a) {
+    Draw3DSlice[a] = Named(new QCheckBox(QString::fromLatin1(axes[a]), this), sliceNames[a]);
+    Draw3DSliceTrack[a] = Bar(this, trackNames[a], 1, 1);
+    // Shown here; the slice commands set them.
+    Draw3DSlice[a]->setEnabled(false);
+    Draw3DSliceTrack[a]->setEnabled(false);
+    form->addRow(Draw3DSlice[a], Draw3DSliceTrack[a]);
+  }
+  RadAuxVolRenderCB =
+      Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
+  RadAuxVolRenderCB->setEnabled(false);
+  form->addRow(RadAuxVolRenderCB);
+
+  // Mode, engine and rendered voxels: a tool button each, dropping its menu of actions.
+  auto* buttons = new QHBoxLayout;
+  column->addLayout(buttons);
+  auto makeChoice = [&](const char* buttonName, const char* menuName, auto& actions,
+                        std::initializer_list<const char*> names,
+                        std::initializer_list<const char*> captions,
+                        void (TVolumePage::*run)(QAction*)) {
+    auto* button = Named(new QToolButton(this), buttonName);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buttons->addWidget(button);
+    auto* menu = Named(new QMenu(this), menuName);
+    auto* group = new QActionGroup(this);
+    auto name = names.begin();
+    auto caption = captions.begin();
+    for (size_t i = 0; i < actions.size(); ++i, ++name, ++caption) {
+      QAction* action = Named(new QAction(QString::fromLatin1(*caption), this), *name);
+      action->setCheckable(true);
+      action->setData(static_cast<int>(i));
+      group->addAction(action);
+      menu->addAction(action);
+      connect(action, &QAction::triggered, this, [this, action, run] { (this->*run)(action); });
+      actions[i] = action;
+    }
+    connect(button, &QToolButton::clicked, this, [this, button, menu, menuName] {
+      if (this->links.popupMenu)
+        this->links.popupMenu(*button, menuName);
+      else
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+    return std::pair{button, menu};
+  };
+  std::tie(ToolButVolRenderMode, PopupMenuVolMode) = makeChoice(
+      "ToolButVolRenderMode", "PopupMenuVolMode", ActionVolMode,
+      {"ActionVolMode1", "ActionVolMode2", "ActionVolMode3", "ActionVolMode4"},
+      {"Isosurface", "Transfer Function", "Maximum Intensity Projection (MIP)", "Average (X-Ray)"},
+      &TVolumePage::ActionVolModeExecute);
+  std::tie(ToolButVolRenderEngine, PopupMenuVolEngine) =
+      makeChoice("ToolButVolRenderEngine", "PopupMenuVolEngine", ActionVolEngine,
+                 {"ActionVolEngine1", "ActionVolEngine2", "ActionVolEngine3"},
+                 {"GPU Ray Casting", "GPU Slices", "Software Ray Casting"},
+                 &TVolumePage::ActionVolEngineExecute);
+  ActionVolEngine[1]->setVisible(false);
+  std::tie(ToolButVolRenderSel, PopupMenuVolObj) =
+      makeChoice("ToolButVolRenderSel", "PopupMenuVolObj", ActionVolObj,
+                 {"ActionVolObj1", "ActionVolObj2", "ActionVolObj3"},
+                 {"All", "Selected", "Unselected"}, &TVolumePage::ActionVolObjExecute);
+
+  OptionsRenderPC = Named(new QStackedWidget(this), "OptionsRenderPC");
+  column->addWidget(OptionsRenderPC);
+  auto page = [&](const char* name) {
+    auto* w = Named(new QWidget(OptionsRenderPC), name);
+    OptionsRenderPC->addWidget(w);
+    return w;
+  };
+  RenderOptTabIso = page("RenderOptTabIso");
+  RenderOptTabTransfer = page("RenderOptTabTransfer");
+  RenderOptTabTransferGPU = page("RenderOptTabTransferGPU");
+  RenderOptTabTransferSlice = page("RenderOptTabTransferSlice");
+  RenderOptTabMIP = page("RenderOptTabMIP");
+  RenderOptTabXRay = page("RenderOptTabXRay");
+
+  auto* iso = new QFormLayout(RenderOptTabIso);
+  RadAuxVolIso1RB =
+      Named(new QRadioButton(QStringLiteral("Primary"), RenderOptTabIso), "RadAuxVolIso1RB");
+  RadAuxVolIso2RB =
+      Named(new QRadioButton(QStringLiteral("Secondary"), RenderOptTabIso), "RadAuxVolIso2RB");
+  RadAuxVolIso12RB =
+      Named(new QRadioButton(QStringLiteral("Both"), RenderOptTabIso), "RadAuxVolIso12RB");
+  auto* isoChoice = new QHBoxLayout;
+  isoChoice->addWidget(RadAuxVolIso1RB);
+  isoChoice->addWidget(RadAuxVolIso2RB);
+  isoChoice->addWidget(RadAuxVolIso12RB);
+  iso->addRow(isoChoice);
+  RadAuxIsoPeelingTB = Bar(RenderOptTabIso, "RadAuxIsoPeelingTB", 0, 10);
+  iso->addRow(QStringLiteral("Peeling"), RadAuxIsoPeelingTB);
+
+  auto* soft = new QFormLayout(RenderOptTabTransfer);
+  RadAuxSamplingCB = SamplingList(RenderOptTabTransfer, "RadAuxSamplingCB", true);
+  soft->addRow(QStringLiteral("Sampling"), RadAuxSamplingCB);
+  RadAuxTransferPeelingTB = Bar(RenderOptTabTransfer, "RadAuxTransferPeelingTB", 0, 10);
+  soft->addRow(QStringLiteral("Peeling"), RadAuxTransferPeelingTB);
+  RadAuxVolTransferMIDAgammaTB = Bar(RenderOptTabTransfer, "RadAuxVolTransferMIDAgammaTB", 0, 100);
+  soft->addRow(QStringLiteral("MIDA"), RadAuxVolTransferMIDAgammaTB);
+
+  auto* gpu = new QFormLayout(RenderOptTabTransferGPU);
+  RadAuxSamplingGPUCB = SamplingList(RenderOptTabTransferGPU, "RadAuxSamplingGPUCB", false);
+  gpu->addRow(QStringLiteral("Sampling"), RadAuxSamplingGPUCB);
+  RadAuxTransferGPUShadeCB =
+      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferGPU),
+            "RadAuxTransferGPUShadeCB");
+  gpu->addRow(RadAuxTransferGPUShadeCB);
+
+  auto* slices = new QFormLayout(RenderOptTabTransferSlice);
+  RadAuxTransferGPUTB = Bar(RenderOptTabTransferSlice, "RadAuxTransferGPUTB", 100, 1000);
+  slices->addRow(QStringLiteral("Slices"), RadAuxTransferGPUTB);
+  RadAuxTransferGPUSliceShadeCB =
+      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferSlice),
+            "RadAuxTransferGPUSliceShadeCB");
+  slices->addRow(RadAuxTransferGPUSliceShadeCB);
+
+  auto* mip = new QFormLayout(RenderOptTabMIP);
+  Detail_MIP_BrightTB = Bar(RenderOptTabMIP, "Detail_MIP_BrightTB", 0, 20);
+  mip->addRow(QStringLiteral("Brightness"), Detail_MIP_BrightTB);
+  Detail_MIP_DepthCueCB =
+      Named(new QCheckBox(QStringLiteral("Depth Cue"), RenderOptTabMIP), "Detail_MIP_DepthCueCB");
+  Detail_MIP_DepthCueTB = Bar(RenderOptTabMIP, "Detail_MIP_DepthCueTB", 1, 1500);
+  mip->addRow(Detail_MIP_DepthCueCB, Detail_MIP_DepthCueTB);
+  RadAuxGPUMIPQualLbl =
+      Named(new QLabel(QStringLiteral("Slices"), RenderOptTabMIP), "RadAuxGPUMIPQualLbl");
+  RadAuxTransferGPUMipTB = Bar(RenderOptTabMIP, "RadAuxTransferGPUMipTB", 100, 1000);
+  mip->addRow(RadAuxGPUMIPQualLbl, RadAuxTransferGPUMipTB);
+  RadAuxGPUMipGammaTB = Bar(RenderOptTabMIP, "RadAuxGPUMipGammaTB", 1, 100);
+  mip->addRow(QStringLiteral("Gamma"), RadAuxGPUMipGammaTB);
+  RadAuxGPUMipBrightTB = Bar(RenderOptTabMIP, "RadAuxGPUMipBrightTB", 1, 200);
+  mip->addRow(QStringLiteral("Brightness"), RadAuxGPUMipBrightTB);
+
+  auto* xray = new QFormLayout(RenderOptTabXRay);
+  RadAuxSamplingXrayCB = SamplingList(RenderOptTabXRay, "RadAuxSamplingXrayCB", false);
+  xray->addRow(QStringLiteral("Sampling"), RadAuxSamplingXrayCB);
+  RadAuxXRayGammaTB = Bar(RenderOptTabXRay, "RadAuxXRayGammaTB", 5, 50);
+  xray->addRow(QStringLiteral("Gamma"), RadAuxXRayGammaTB);
+  RadAuxXRayBrightTB = Bar(RenderOptTabXRay, "RadAuxXRayBrightTB", 1, 100);
+  xray->addRow(QStringLiteral("Brightness"), RadAuxXRayBrightTB);
+  ActionVolXRaySharpen =
+      Named(new QAction(QStringLiteral("Sharpen..."), this), "ActionVolXRaySharpen");
+  ActionVolXRaySharpen->setCheckable(true);
+  ActionVolXRaySharpen->setToolTip(QStringLiteral("Sharpen"));
+  ActionVolXRaySharpen->setStatusTip(QStringLiteral("Sharpen by applying a 3D sharpen kernel."));
+  TBXRaySharpenBut = Named(new QToolButton(RenderOptTabXRay), "TBXRaySharpenBut");
+  TBXRaySharpenBut->setDefaultAction(ActionVolXRaySharpen);
+  xray->addRow(TBXRaySharpenBut);
+
+  auto* common = new QFormLayout;
+  column->addLayout(common);
+  RadVolSpecularTB = Bar(this, "RadVolSpecularTB", 0, 100);
+  common->addRow(QStringLiteral("Shininess"), RadVolSpecularTB);
+  RadVolLabelsAlphaTB = Bar(this, "RadVolLabelsAlphaTB", 0, 100);
+  common->addRow(QStringLiteral("Selection"), RadVolLabelsAlphaTB);
+  column->addStretch();
+
+  connect(RadAuxVolNameEd, &QLineEdit::editingFinished, this, &TVolumePage::RadAuxChildNameEdExit);
+  for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
+    connect(list, &QComboBox::currentIndexChanged, this,
+            [this, list] { RadAuxSamplingCBChange(list); });
+  const std::array<QRadioButton*, 3> isoButtons{RadAuxVolIso1RB, RadAuxVolIso2RB, RadAuxVolIso12RB};
+  for (int i = 0; i < 3; ++i)
+    connect(isoButtons[i], &QRadioButton::clicked, this, [this, i] { RadAuxVolIsoRBClick(i); });
+  for (QSlider* bar : {RadAuxIsoPeelingTB, RadAuxTransferPeelingTB})
+    connect(bar, &QSlider::valueChanged, this, [this, bar] { RadAuxPeelingTBChange(bar); });
+  for (QSlider* bar : {RadAuxTransferGPUTB, RadAuxTransferGPUMipTB})
+    connect(bar, &QSlider::valueChanged, this, [this, bar] { RadAuxTransferGPUTBChange(bar); });
+  for (QCheckBox* box : {RadAuxTransferGPUShadeCB, RadAuxTransferGPUSliceShadeCB})
+    connect(box, &QCheckBox::clicked, this, [this, box] { RadAuxTransferGPUShadeCBClick(box); });
+  connect(RadAuxXRayGammaTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxXRayGammaTBChange);
+  connect(RadAuxXRayBrightTB, &QSlider::valueChanged, this, &TVolumePage::RadAuxXRayBrightTBChange);
+  connect(RadAuxGPUMipGammaTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadAuxGPUMipGammaTBChange);
+  connect(RadAuxGPUMipBrightTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadAuxGPUMipBrightTBChange);
+  connect(RadAuxVolTransferMIDAgammaTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadAuxVolTransferMIDAgammaTBChange);
+  connect(RadVolSpecularTB, &QSlider::valueChanged, this, &TVolumePage::RadVolSpecularTBChange);
+  connect(RadVolLabelsAlphaTB, &QSlider::valueChanged, this,
+          &TVolumePage::RadVolLabelsAlphaTBChange);
+  connect(Detail_MIP_BrightTB, &QSlider::valueChanged, this,
+          &TVolumePage::Detail_MIP_BrightTBChange);
+  connect(Detail_MIP_DepthCueCB, &QCheckBox::clicked, this,
+          &TVolumePage::Detail_MIP_DepthCueCBClick);
+  connect(Detail_MIP_DepthCueTB, &QSlider::valueChanged, this,
+          &TVolumePage::Detail_MIP_DepthCueTBChange);
+  connect(ActionVolXRaySharpen, &QAction::triggered, this,
+          &TVolumePage::ActionVolXRaySharpenExecute);
+}
+
+QString TVolumePage::Caption() const
+{
+  return QStringLiteral("Volume");
+}
+
+bool TVolumePage::Shows(const TRadChild& record) const
+{
+  return dynamic_cast<const TRawVolume*>(&record) != nullptr;
+}
+
+void TVolumePage::Fill(TRadChild& record)
+{
+  auto& v = static_cast<TRawVolume&>(record);
+  RadAuxVolNameEd->setText(QString::fromStdString(v.name));
+  RadAuxVolVoxelsLbl->setText(QString::fromStdString(
+      Format(SVolumeVoxels.str(), {int64_t(v.xnum), int64_t(v.ynum), int64_t(v.znum)})));
+  const vector3 size = v.PixelSize();
+  RadAuxVolSizesLbl->setText(QString::fromStdString(
+      Format(SVolumeSizes.str(),
+             {v.xnum * size[0] / VolumeUnitsPerMM, v.ynum * size[1] / VolumeUnitsPerMM,
+              v.znum * size[2] / VolumeUnitsPerMM},
+             DefaultLocaleFormatSettings())));
+  const int counts[3] = {v.xnum, v.ynum, v.znum};
+  for (int a = 0; a < 3; ++a) {
+    Draw3DSliceTrack[a]->setMaximum(std::max(counts[a], 1));
+    Draw3DSliceTrack[a]->setValue(v.sliceTrackPositions[a]);
+    Draw3DSlice[a]->setChecked(v.sliceVisibility[a]);
+  }
+  RadAuxVolRenderCB->setChecked(v.renderVolumeFlag);
+  for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
+    list->setCurrentIndex(
+        View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);
+  const int mode = std::clamp<int>(v.renderingMode, 0, 3);
+  ActionVolMode[mode]->setChecked(true);
+  ToolButVolRenderMode->setText(ActionVolMode[mode]->text());
+  ToolButVolRenderMode->setToolTip(ActionVolMode[mode]->text());
+  QWidget* options = RenderOptTabIso;
+  switch (v.renderingMode) {
+    case vrmIso: options = RenderOptTabIso; break;
+    case vrmTransfer:
+      options = VolumeRenderEngine == vreGPURay     ? RenderOptTabTransferGPU
+                : VolumeRenderEngine == vreGPUSlice ? RenderOptTabTransferSlice
+                                                    : RenderOptTabTransfer;
+      break;
+    case vrmMIP: options = RenderOptTabMIP; break;
+    case vrmXRay: options = RenderOptTabXRay; break;
+  }
+  OptionsRenderPC->setCurrentWidget(options);
+  const std::array<QRadioButton*, 3> iso{RadAuxVolIso1RB, RadAuxVolIso2RB, RadAuxVolIso12RB};
+  if (v.isoRender >= 0 && v.isoRender <= 2) iso[v.isoRender]->setChecked(true);
+  ShowEngine();
+  const int object = std::clamp(v.renderingObject, 0, 2);
+  ActionVolObj[object]->setChecked(true);
+  ToolButVolRenderSel->setText(ActionVolObj[object]->text());
+  ToolButVolRenderSel->setToolTip(ActionVolObj[object]->text());
+  Detail_MIP_DepthCueCB->setChecked(MIPDepthCueOn);
+  Detail_MIP_DepthCueTB->setValue(Rounded(MIPDepthCue));
+  Detail_MIP_BrightTB->setValue(Rounded(MIPBrightness));
+  RadAuxIsoPeelingTB->setValue(v.peelingCount);
+  RadAuxTransferPeelingTB->setValue(v.peelingCount);
+  RadAuxXRayGammaTB->setValue(Rounded(v.xrayGamma * 10));
+  RadAuxXRayBrightTB->setValue(Rounded(v.xrayBright * 100));
+  ActionVolXRaySharpen->setChecked(v.xraySharpen);
+  RadAuxTransferGPUTB->setValue(v.gpuSlices);
+  RadAuxTransferGPUMipTB->setValue(v.gpuSlices);
+  RadAuxGPUMipGammaTB->setValue(Rounded(v.mipGamma * 10));
+  RadAuxGPUMipBrightTB->setValue(Rounded(v.mipBright * 100));
+  RadAuxTransferGPUShadeCB->setChecked(v.shadingTransfer);
+  RadAuxTransferGPUSliceShadeCB->setChecked(v.shadingTransfer);
+  RadAuxVolTransferMIDAgammaTB->setValue(Rounded(v.MIDAeffect * 100 + 100));
+  RadVolSpecularTB->setValue(Rounded(v.FShininessFactor * RadVolSpecularTB->maximum()));
+  RadVolLabelsAlphaTB->setValue(Rounded((1 - VolumeLabelsAlpha) * 100));
+}
+
+void TVolumePage::ShowEngine()
+{
+  const int engine = std::clamp<int>(VolumeRenderEngine, 0, 2);
+  ActionVolEngine[engine]->setChecked(true);
+  ToolButVolRenderEngine->setText(ActionVolEngine[engine]->text());
+  ToolButVolRenderEngine->setToolTip(ActionVolEngine[engine]->text());
+  const bool software = VolumeRenderEngine == vreSoftRay;
+  ToolButVolRenderSel->setEnabled(software);
+  RadAuxGPUMIPQualLbl->setEnabled(VolumeRenderEngine == vreGPUSlice);
+  RadAuxTransferGPUMipTB->setEnabled(VolumeRenderEngine == vreGPUSlice);
+  Detail_MIP_BrightTB->setVisible(software);
+  RadAuxGPUMipGammaTB->setVisible(!software);
+}
+
+TRawVolume* TVolumePage::EditedVolume() const
+{
+  return refilling_ ? nullptr : static_cast<TRawVolume*>(EditedRecord());
+}
+
+void TVolumePage::Refill()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  refilling_ = true;
+  Fill(*v);
+  refilling_ = false;
+}
+
+void TVolumePage::Edited(TRawVolume& volume, After after)
+{
+  // The rendering fields are kept in the patients file.
+  volume.SetDirty(true, d_ChangedProperties, "");
+  if (after == After::Pages) Refill();
+  // Updating the actions refills the pages too; without that link the page refills itself.
+  if (after == After::Actions) {
+    if (links.updateActionsAndMenus)
+      links.updateActionsAndMenus();
+    else
+      Refill();
+  }
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::RadAuxChildNameEdExit()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v || !RadAuxVolNameEd->isModified()) return;
+  RadAuxVolNameEd->setModified(false);
+  v->name = RadAuxVolNameEd->text().toStdString();
+  v->SetDirty(true, d_ChangedProperties, "");
+  Call(links.updateIconArea);
+}
+
+void TVolumePage::RadAuxSamplingCBChange(QComboBox* list)
+{
+  if (Filling() || list->currentIndex() < 0) return;
+  View3DSettings.voxelSampling = list->currentIndex();
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::ActionVolEngineExecute(QAction* action)
+{
+  const int engine = action->data().toInt();
+  if (engine == VolumeRenderEngine) return;
+  VolumeRenderEngine = static_cast<TVolRenderingEngine>(engine);
+  // The engine enables and shows other controls.
+  if (EditedVolume())
+    Refill();
+  else
+    ShowEngine();
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::ActionVolModeExecute(QAction* action)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  const int mode = action->data().toInt();
+  if (mode == v->renderingMode) return;
+  v->renderingMode = static_cast<TVolRenderingMode>(mode);
+  Edited(*v, After::Actions);
+}
+
+void TVolumePage::ActionVolObjExecute(QAction* action)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v || action->data().toInt() == v->renderingObject) return;
+  v->renderingObject = action->data().toInt();
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxVolIsoRBClick(int isoRender)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v || isoRender == v->isoRender) return;
+  v->isoRender = isoRender;
+  Edited(*v, After::Actions);
+}
+
+void TVolumePage::RadAuxPeelingTBChange(QSlider* bar)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->peelingCount = bar->value();
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxXRayGammaTBChange()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->xrayGamma = static_cast<float>(RadAuxXRayGammaTB->value()) / 10;
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxXRayBrightTBChange()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->xrayBright = static_cast<float>(RadAuxXRayBrightTB->value()) / 100;
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxGPUMipGammaTBChange()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->mipGamma = static_cast<float>(RadAuxGPUMipGammaTB->value()) / 10;
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxGPUMipBrightTBChange()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->mipBright = static_cast<float>(RadAuxGPUMipBrightTB->value()) / 100;
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxTransferGPUTBChange(QSlider* bar)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->gpuSlices = bar->value();
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxTransferGPUShadeCBClick(QCheckBox* box)
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->shadingTransfer = box->isChecked();
+  Edited(*v, After::Pages);
+}
+
+void TVolumePage::RadAuxVolTransferMIDAgammaTBChange()
+{
+  if (Filling()) return;
+  if (TRawVolume* v = EditedVolume()) {
+    v->MIDAeffect = static_cast<float>(RadAuxVolTransferMIDAgammaTB->value() - 100) / 100;
+    v->SetDirty(true, d_ChangedProperties, "");
+  }
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::RadVolSpecularTBChange()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) return;
+  v->FShininessFactor = static_cast<float>(RadVolSpecularTB->value()) /
+                        static_cast<float>(RadVolSpecularTB->maximum());
+  Edited(*v, After::Display);
+}
+
+void TVolumePage::RadVolLabelsAlphaTBChange()
+{
+  if (Filling()) return;
+  VolumeLabelsAlpha = 1 - static_cast<float>(RadVolLabelsAlphaTB->value()) / 100;
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::Detail_MIP_BrightTBChange()
+{
+  if (Filling()) return;
+  MIPBrightness = static_cast<float>(Detail_MIP_BrightTB->value());
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::Detail_MIP_DepthCueCBClick()
+{
+  if (Filling()) return;
+  MIPDepthCueOn = Detail_MIP_DepthCueCB->isChecked();
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::Detail_MIP_DepthCueTBChange()
+{
+  if (Filling()) return;
+  MIPDepthCue = static_cast<float>(Detail_MIP_DepthCueTB->value());
+  Call(links.drawDisplay);
+}
+
+void TVolumePage::ActionVolXRaySharpenExecute()
+{
+  TRawVolume* v = EditedVolume();
+  if (!v) {
+    ActionVolXRaySharpen->setChecked(!ActionVolXRaySharpen->isChecked());
+    return;
+  }
+  v->xraySharpen = ActionVolXRaySharpen->isChecked();
+  Edited(*v, After::Display);
+}

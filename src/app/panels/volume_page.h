@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+
+#include "app/panels/property_page.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QToolButton;
+class TRawVolume;
+
+// The "Volume" page: a volume's name, size and display slices, and its rendering: mode,
+// engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
+// sampling rate, maximum-intensity and X-ray parameters, shading, shininess and the
+// opacity of the label overlay. The options of the current mode and engine show on one
+// page of OptionsRenderPC. The slice controls are shown here and set by the slice commands.
+class TVolumePage : public TPropertyPage {
+  Q_OBJECT
+public:
+  TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+              QWidget* parent);
+
+  QString Caption() const override;
+  bool Shows(const TRadChild& record) const override;
+  void Fill(TRadChild& record) override;
+
+  // Renames the volume on Enter or when the field is left.
+  void RadAuxChildNameEdExit();
+  // The shared sampling rate := the list's item index.
+  void RadAuxSamplingCBChange(QComboBox* list);
+  // The engine, mode and rendered voxels := the chosen action's number; nothing when it
+  // is already in force.
+  void ActionVolEngineExecute(QAction* action);
+  void ActionVolModeExecute(QAction* action);
+  void ActionVolObjExecute(QAction* action);
+  void RadAuxVolIsoRBClick(int isoRender);
+  void RadAuxPeelingTBChange(QSlider* bar);
+  void RadAuxXRayGammaTBChange();
+  void RadAuxXRayBrightTBChange();
+  void RadAuxGPUMipGammaTBChange();
+  void RadAuxGPUMipBrightTBChange();
+  void RadAuxTransferGPUTBChange(QSlider* bar);
+  void RadAuxTransferGPUShadeCBClick(QCheckBox* box);
+  void RadAuxVolTransferMIDAgammaTBChange();
+  void RadVolSpecularTBChange();
+  void RadVolLabelsAlphaTBChange();
+  void Detail_MIP_BrightTBChange();
+  void Detail_MIP_DepthCueCBClick();
+  void Detail_MIP_DepthCueTBChange();
+  void ActionVolXRaySharpenExecute();
+
+  QLineEdit* RadAuxVolNameEd;
+  QLabel* RadAuxVolVoxelsLbl;
+  QLabel* RadAuxVolSizesLbl;
+  std::array<QCheckBox*, 3> Draw3DSlice;  // Draw3DSliceX, Y, Z
+  std::array<QSlider*, 3> Draw3DSliceTrack;  // Draw3DSliceTrackX, Y, Z
+  QCheckBox* RadAuxVolRenderCB;
+  QToolButton* ToolButVolRenderMode;
+  QToolButton* ToolButVolRenderEngine;
+  QToolButton* ToolButVolRenderSel;
+  QMenu* PopupMenuVolMode;
+  QMenu* PopupMenuVolEngine;
+  QMenu* PopupMenuVolObj;
+  std::array<QAction*, 4> ActionVolMode;  // ActionVolMode1..4
+  std::array<QAction*, 3> ActionVolEngine;  // ActionVolEngine1..3
+  std::array<QAction*, 3> ActionVolObj;  // ActionVolObj1..3
+  QAction* ActionVolXRaySharpen;
+  QStackedWidget* OptionsRenderPC;
+  QWidget* RenderOptTabIso;
+  QWidget* RenderOptTabTransfer;
+  QWidget* RenderOptTabTransferGPU;
+  QWidget* RenderOptTabTransferSlice;
+  QWidget* RenderOptTabMIP;
+  QWidget* RenderOptTabXRay;
+  QRadioButton* RadAuxVolIso1RB;
+  QRadioButton* RadAuxVolIso2RB;
+  QRadioButton* RadAuxVolIso12RB;
+  QSlider* RadAuxIsoPeelingTB;
+  QSlider* RadAuxTransferPeelingTB;
+  QComboBox* RadAuxSamplingCB;
+  QComboBox* RadAuxSamplingGPUCB;
+  QComboBox* RadAuxSamplingXrayCB;
+  QSlider* RadAuxVolTransferMIDAgammaTB;
+  QCheckBox* RadAuxTransferGPUShadeCB;
+  QCheckBox* RadAuxTransferGPUSliceShadeCB;
+  QSlider* RadAuxTransferGPUTB;
+  QLabel* RadAuxGPUMIPQualLbl;
+  QSlider* RadAuxTransferGPUMipTB;
+  QSlider* RadAuxGPUMipGammaTB;
+  QSlider* RadAuxGPUMipBrightTB;
+  QSlider* Detail_MIP_BrightTB;
+  QCheckBox* Detail_MIP_DepthCueCB;
+  QSlider* Detail_MIP_DepthCueTB;
+  QSlider* RadAuxXRayGammaTB;
+  QSlider* RadAuxXRayBrightTB;
+  QToolButton* TBXRaySharpenBut;
+  QSlider* RadVolSpecularTB;
+  QSlider* RadVolLabelsAlphaTB;
+
+private:
+  // The selected volume when an edit may be written to it, else null.
+  TRawVolume* EditedVolume() const;
+  // True while the page is being filled by anyone: edits are not written back.
+  bool Filling() const { return Updating() || refilling_; }
+  // Fills the page again after an edit that shows or enables other controls.
+  void Refill();
+  // A volume field edit: marks the patients file changed, then refills the page or
+  // updates the actions, and redraws.
+  enum class After { Pages, Actions, Display };
+  void Edited(TRawVolume& volume, After after);
+  void ShowEngine();
+
+  bool refilling_ = false;
+};

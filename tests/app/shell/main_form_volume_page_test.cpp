@@ -1,0 +1,211 @@
+// The "Volume" page in the real main window: it shows for a selected volume, and its
+// controls write the volume's rendering fields and the shared settings and redraw.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/display2d/display_2d.h"
+#include "app/panels/volume_page.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "main_window_fixture.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+class MainFormVolumePage : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    savedEngine_ = VolumeRenderEngine;
+    savedAlpha_ = VolumeLabelsAlpha;
+    // Frames composed, counted through the 2D display's last layer hook.
+    TDisplay2D& display = *Form().Display2D;
+    protractor_ = display.DrawProtractor;
+    display.DrawProtractor = [this](const TShapeCanvas& canvas) {
+      ++frames_;
+      if (protractor_) protractor_(canvas);
+    };
+  }
+  void TearDown() override
+  {
+    Form().Display2D->DrawProtractor = protractor_;
+    VolumeRenderEngine = savedEngine_;
+    VolumeLabelsAlpha = savedAlpha_;
+    MainWindowTest::TearDown();
+  }
+
+  // A patient holding a 4 x 3 x 2 volume of half-millimetre voxels, selected.
+  TRawVolume& SelectedVolume()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto volume = std::make_unique<TRawVolume>();
+    volume->xnum = 4;
+    volume->ynum = 3;
+    volume->znum = 2;
+    const std::string voxels(4 * 3 * 2 * 2, '\x10');
+    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+    volume->theMatrix = {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 1};
+    volume->CalculateBoundingCoords();
+    volume->Dirty = false;
+    TRawVolume* raw = volume.get();
+    p->InsertChildLastPos(std::move(volume));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    Form().UpdateActionsAndMenus();
+    return *raw;
+  }
+  TVolumePage& Page()
+  {
+    auto* page = Form().findChild<TVolumePage*>("TabVolume");
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+  // Frames composed while `change` runs and the events it posts are handled.
+  int FramesOf(const std::function<void()>& change)
+  {
+    // Redraws still pending from earlier edits are let through first.
+    QTest::qWait(200);
+    frames_ = 0;
+    change();
+    QTest::qWait(200);
+    return frames_;
+  }
+
+  int frames_ = 0;
+
+private:
+  std::function<void(const TShapeCanvas&)> protractor_;
+  TVolRenderingEngine savedEngine_{};
+  float savedAlpha_ = 0;
+};
+
+TEST_F(MainFormVolumePage, ShowsTheSelectedVolume)
+{
+  TRawVolume& volume = SelectedVolume();
+  QTabWidget& tools = *Form().ToolsPg;
+  TVolumePage& page = Page();
+  EXPECT_EQ(tools.currentWidget(), &page);
+  EXPECT_TRUE(tools.isTabVisible(tools.indexOf(&page)));
+  EXPECT_EQ(tools.tabText(tools.indexOf(&page)), QStringLiteral("Volume"));
+  EXPECT_EQ(page.RadAuxVolNameEd->text(), QStringLiteral("Volume 1"));
+  EXPECT_EQ(page.RadAuxVolVoxelsLbl->text(), QStringLiteral("Voxels: 4 x 3 x 2"));
+  EXPECT_EQ(page.RadAuxVolSizesLbl->text(), QStringLiteral("mm: 2.0 x 1.5 x 1.0"));
+  EXPECT_EQ(page.Draw3DSliceTrack[0]->maximum(), 4);
+  EXPECT_EQ(page.Draw3DSliceTrack[2]->maximum(), 2);
+  EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabIso);
+  EXPECT_TRUE(page.RadAuxVolIso1RB->isChecked());
+  page.RadAuxVolNameEd->selectAll();
+  QTest::keyClicks(page.RadAuxVolNameEd, QStringLiteral("Maxilla CT"));
+  QTest::keyClick(page.RadAuxVolNameEd, Qt::Key_Return);
+  EXPECT_EQ(volume.name, "Maxilla CT");
+  volume.Dirty = false;
+  // The filling shows MIDAeffect -0.25 as 75 and writes nothing back.
+  volume.MIDAeffect = -0.25f;
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(page.RadAuxVolTransferMIDAgammaTB->value(), 75);
+  EXPECT_FALSE(volume.Dirty);
+}
+
+TEST_F(MainFormVolumePage, TrackBarsWriteTheVolumeAndRedraw)
+{
+  TRawVolume& volume = SelectedVolume();
+  TVolumePage& page = Page();
+  EXPECT_GT(FramesOf([&] { page.RadAuxVolTransferMIDAgammaTB->setValue(100); }), 0);
+  EXPECT_FLOAT_EQ(volume.MIDAeffect, 0);
+  page.RadAuxVolTransferMIDAgammaTB->setValue(0);
+  EXPECT_FLOAT_EQ(volume.MIDAeffect, -1);
+  EXPECT_TRUE(volume.Dirty) << "closing asks to save the patient";
+  page.RadAuxXRayGammaTB->setValue(12);
+  EXPECT_FLOAT_EQ(volume.xrayGamma, 1.2f);
+  page.RadAuxXRayBrightTB->setValue(35);
+  EXPECT_FLOAT_EQ(volume.xrayBright, 0.35f);
+  page.RadAuxGPUMipBrightTB->setValue(150);
+  EXPECT_FLOAT_EQ(volume.mipBright, 1.5f);
+  page.RadAuxGPUMipGammaTB->setValue(25);
+  EXPECT_FLOAT_EQ(volume.mipGamma, 2.5f);
+  page.RadAuxTransferGPUTB->setValue(640);
+  EXPECT_EQ(volume.gpuSlices, 640);
+  EXPECT_EQ(page.RadAuxTransferGPUMipTB->value(), 640) << "the page was refilled";
+  page.RadAuxTransferPeelingTB->setValue(3);
+  EXPECT_EQ(volume.peelingCount, 3);
+  EXPECT_EQ(page.RadAuxIsoPeelingTB->value(), 3);
+  page.RadVolSpecularTB->setValue(40);
+  EXPECT_FLOAT_EQ(volume.FShininessFactor, 0.4f);
+  page.RadVolLabelsAlphaTB->setValue(30);
+  EXPECT_FLOAT_EQ(VolumeLabelsAlpha, 0.7f);
+  page.RadAuxTransferGPUSliceShadeCB->click();
+  EXPECT_FALSE(volume.shadingTransfer);
+  EXPECT_FALSE(page.RadAuxTransferGPUShadeCB->isChecked());
+  page.RadAuxVolIso12RB->click();
+  EXPECT_EQ(volume.isoRender, 2);
+  page.RadAuxSamplingXrayCB->setCurrentIndex(4);
+  EXPECT_EQ(View3DSettings.voxelSampling, 4);
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(page.RadAuxSamplingCB->currentIndex(), 4);
+  page.TBXRaySharpenBut->click();
+  EXPECT_FALSE(volume.xraySharpen);
+}
+
+TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
+{
+  TRawVolume& volume = SelectedVolume();
+  TVolumePage& page = Page();
+  // The mode button drops its menu; choosing "Transfer Function" shows the options of
+  // the engine in force.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+  page.ToolButVolRenderMode->click();
+  ASSERT_TRUE(page.PopupMenuVolMode->isVisible());
+  EXPECT_GT(FramesOf([&] { page.ActionVolMode[1]->trigger(); }), 0);
+  page.PopupMenuVolMode->hide();
+  EXPECT_EQ(volume.renderingMode, vrmTransfer);
+  EXPECT_EQ(page.ToolButVolRenderMode->text(), QStringLiteral("Transfer Function"));
+  EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabTransferGPU);
+  EXPECT_FALSE(page.ToolButVolRenderSel->isEnabled());
+
+  page.ActionVolEngine[2]->trigger();
+  EXPECT_EQ(VolumeRenderEngine, vreSoftRay);
+  EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabTransfer);
+  EXPECT_FALSE(page.Detail_MIP_BrightTB->isHidden());
+  EXPECT_TRUE(page.RadAuxGPUMipGammaTB->isHidden());
+  EXPECT_TRUE(page.ToolButVolRenderSel->isEnabled());
+  EXPECT_EQ(page.ToolButVolRenderEngine->text(), QStringLiteral("Software Ray Casting"));
+  EXPECT_EQ(FramesOf([&] { page.ActionVolEngine[2]->trigger(); }), 0)
+      << "the engine in use: nothing changes, nothing is redrawn";
+
+  page.ActionVolObj[1]->trigger();
+  EXPECT_EQ(volume.renderingObject, 1);
+  EXPECT_EQ(page.ToolButVolRenderSel->text(), QStringLiteral("Selected"));
+  page.Detail_MIP_BrightTB->setValue(7);
+  EXPECT_FLOAT_EQ(MIPBrightness, 7);
+  page.Detail_MIP_DepthCueCB->click();
+  EXPECT_TRUE(MIPDepthCueOn);
+  page.Detail_MIP_DepthCueTB->setValue(900);
+  EXPECT_FLOAT_EQ(MIPDepthCue, 900);
+  MIPBrightness = 0;
+  MIPDepthCueOn = false;
+  MIPDepthCue = 400;
+
+  page.ActionVolEngine[0]->trigger();
+  EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabTransferGPU);
+  EXPECT_TRUE(page.Detail_MIP_BrightTB->isHidden());
+  EXPECT_FALSE(page.RadAuxTransferGPUMipTB->isEnabled());
+  page.ActionVolMode[3]->trigger();
+  EXPECT_EQ(page.OptionsRenderPC->currentWidget(), page.RenderOptTabXRay);
+}
+
+}  // namespace

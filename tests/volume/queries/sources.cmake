@@ -1,0 +1,2 @@
+list(APPEND VOLUME_TEST_SOURCES
+  queries/isosurface_queries_test.cpp)
