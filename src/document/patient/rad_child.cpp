@@ -1,5 +1,6 @@
 #include "document/patient/rad_child.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -212,5 +213,27 @@ std::string TRadChild::Title() const
     }
   } catch (...) {
     return {};
+  }
+}
+
+void TRadChild::FitClipToBounds()
+{
+  // A clip value within rounding of its bound is the bound, so that a whole box stays
+  // whole through the patients file.
+  auto matches = [](double clipValue, double boundValue) {
+    const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(clipValue), std::fabs(boundValue)));
+    return std::fabs(clipValue - boundValue) <= tolerance;
+  };
+  bool noClip = true;
+  for (const auto& row : clip)
+    for (double c : row) noClip = noClip && c == 0.0;
+  if (noClip) clip = boundingCoords;
+  const auto& [lo, hi] = boundingCoords;
+  for (size_t r = 0; r < 2; ++r)
+    for (size_t a = 0; a < 3; ++a)
+      if (matches(clip[r][a], boundingCoords[r][a])) clip[r][a] = boundingCoords[r][a];
+  for (size_t a = 0; a < 3; ++a) {
+    if (clip[0][a] < lo[a] || clip[0][a] > hi[a]) clip[0][a] = lo[a];
+    if (clip[1][a] < lo[a] || clip[1][a] > hi[a] || clip[1][a] < clip[0][a]) clip[1][a] = hi[a];
   }
 }

@@ -23,15 +23,6 @@ size_t ViewIndex(int32_t Idx)
   return static_cast<size_t>(Idx);
 }
 
-// A clip value within rounding of its bound is the bound, so that a whole box stays
-// whole through the patients file.
-bool ClipMatches(double clipValue, double boundValue)
-{
-  const double tolerance =
-      std::max(1e-12, 1e-12 * std::min(std::fabs(clipValue), std::fabs(boundValue)));
-  return std::fabs(clipValue - boundValue) <= tolerance;
-}
-
 vector3 UnitOrZero(float x, float y, float z)
 {
   const float len = std::sqrt(x * x + y * y + z * z);
@@ -99,17 +90,7 @@ void TPointCloud::CalculateBoundingCoords()
     }
   }
   boundingCoords = {lo, hi};
-  bool noClip = true;
-  for (const auto& row : clip)
-    for (double c : row) noClip = noClip && c == 0.0;
-  if (noClip) clip = boundingCoords;
-  for (size_t r = 0; r < 2; ++r)
-    for (size_t a = 0; a < 3; ++a)
-      if (ClipMatches(clip[r][a], boundingCoords[r][a])) clip[r][a] = boundingCoords[r][a];
-  for (size_t a = 0; a < 3; ++a)
-    if (clip[0][a] < lo[a] || clip[0][a] > hi[a]) clip[0][a] = lo[a];
-  for (size_t a = 0; a < 3; ++a)
-    if (clip[1][a] < lo[a] || clip[1][a] > hi[a] || clip[1][a] < clip[0][a]) clip[1][a] = hi[a];
+  FitClipToBounds();
 }
 
 void TPointCloud::FreezeTransform()

@@ -138,6 +138,8 @@ private:
   bool linkedFileUnread = false;
   // Dirty marks, boxes and dynamics after a constructor filled the points.
   void FinishCreation(TRadDirty aDirtyToken, bool linkDirty, bool resetClip);
+  template <class TSourceVertices>
+  int32_t AppendPlacedPoints(const TSourceVertices& source, const TMatrix4d& aMat);
 };
 
 void RegisterPointCloudRecordType();

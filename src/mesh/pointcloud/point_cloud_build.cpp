@@ -132,38 +132,15 @@ int32_t TPointCloud::GetPointsFromArray(const TVd3Array& theVertices, const TMat
   return result;
 }
 
-int32_t TPointCloud::GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices,
-                                               const TMatrix4d& aMat)
+// Appends points with their normals, taken from aMat's frame into this cloud's.
+template <class TSourceVertices>
+int32_t TPointCloud::AppendPlacedPoints(const TSourceVertices& source, const TMatrix4d& aMat)
 {
   int32_t result = 0;
   try {
     const TMatrix4d T = MatrixMultiply4x4D(aMat, MatrixInverse4x4D(theMatrix));
-    vertices.reserve(vertices.size() + meshVertices.size());
-    for (const TMeshVertex& m : meshVertices) {
-      TPtCloudVertex v = PlacedPoint(m.x, m.y, m.z, T);
-      const TVector4f n = MatrixTransformVector4S({m.nx, m.ny, m.nz, 0.0f}, T);
-      v.nx = n[0];
-      v.ny = n[1];
-      v.nz = n[2];
-      vertices.push_back(v);
-    }
-  } catch (const std::exception&) {
-    result = -1;
-  }
-  FinishCreation(d_PointsImported, false, true);
-  return result;
-}
-
-int32_t TPointCloud::GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices,
-                                                const TMatrix4d& aMat)
-{
-  int32_t result = 0;
-  try {
-    const TMatrix4d T = MatrixMultiply4x4D(aMat, MatrixInverse4x4D(theMatrix));
-    // The source may be this cloud: take its points before growing the array.
-    const TPtCloudVertexArray source = cloudVertices;
     vertices.reserve(vertices.size() + source.size());
-    for (const TPtCloudVertex& s : source) {
+    for (const auto& s : source) {
       TPtCloudVertex v = PlacedPoint(s.x, s.y, s.z, T);
       const TVector4f n = MatrixTransformVector4S({s.nx, s.ny, s.nz, 0.0f}, T);
       v.nx = n[0];
@@ -176,4 +153,18 @@ int32_t TPointCloud::GetPointsFromCloudVertices(const TPtCloudVertexArray& cloud
   }
   FinishCreation(d_PointsImported, false, true);
   return result;
+}
+
+int32_t TPointCloud::GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices,
+                                               const TMatrix4d& aMat)
+{
+  return AppendPlacedPoints(meshVertices, aMat);
+}
+
+int32_t TPointCloud::GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices,
+                                                const TMatrix4d& aMat)
+{
+  // The source may be this cloud: take its points before growing the array.
+  const TPtCloudVertexArray source = cloudVertices;
+  return AppendPlacedPoints(source, aMat);
 }
