@@ -4,6 +4,8 @@ list(APPEND DOCUMENT_SOURCES
   traced/dig_point_files.cpp
   traced/dig_point_kinds.cpp
   traced/dig_point_place.cpp
+  traced/dig_point_edits.cpp
+  traced/dig_point_series.cpp
   traced/dig_snake.cpp
   traced/dig_snake_draw.cpp
   traced/dig_snake_files.cpp

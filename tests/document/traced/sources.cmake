@@ -1,6 +1,7 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   traced/dig_point_test.cpp
   traced/dig_point_place_test.cpp
+  traced/dig_point_edits_test.cpp
   traced/landmark_draw_test.cpp
   traced/landmark_draw_gl_test.cpp
   traced/dig_snake_test.cpp

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "document/patient/rad_dirty.h"
 #include "ui/editors/base/template_form.h"
 
 class QCheckBox;
@@ -86,7 +85,6 @@ protected:
 
 private:
   TDigPoint* Point() const;
-  void MarkChanged(TRadDirty reason = d_ChangedPoint);
   void FillPointNames(QComboBox* combo);
   void LoadSlots(TDigPoint& p);
   void LoadAux(TDigPoint& p);
