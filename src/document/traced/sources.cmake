@@ -9,6 +9,7 @@ list(APPEND DOCUMENT_SOURCES
   traced/dig_snake.cpp
   traced/dig_snake_draw.cpp
   traced/dig_snake_files.cpp
+  traced/dig_snake_edits.cpp
   traced/dig_snake_relocate.cpp
   traced/curve_geometry.cpp
   traced/curve_image_fit.cpp
