@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_SOURCES
   measure/variable.cpp
   measure/variable_kinds.cpp
   measure/variable_files.cpp
+  measure/variable_edits.cpp
   measure/shape_model.cpp
   measure/shape_model_files.cpp
   measure/shape_model_eval.cpp

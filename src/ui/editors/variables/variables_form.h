@@ -84,8 +84,6 @@ private:
   QWidget* BuildDisplayPage();
   QWidget* BuildNormalsPage();
   void LoadSlots(TXRVariable& v);
-  // SetDirty on the template for the current variable.
-  void MarkChanged(TXRVariable& v);
   void Redraw();
 
   bool updating_ = false;
