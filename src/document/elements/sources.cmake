@@ -4,6 +4,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/element_container.cpp
   elements/tracing_units.cpp
   elements/element_links.cpp
+  elements/element_list_edits.cpp
   elements/xray_element.cpp
   elements/xray_point.cpp
   elements/xray_point_draw.cpp

@@ -2,6 +2,7 @@ list(APPEND DOCUMENT_SOURCES
   measure/drawing.cpp
   measure/drawing_kinds.cpp
   measure/drawing_files.cpp
+  measure/drawing_edits.cpp
   measure/drawing_outline.cpp
   measure/variable.cpp
   measure/variable_kinds.cpp

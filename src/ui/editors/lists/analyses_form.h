@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/base/element_list_edits.h"
+#include "document/elements/element_list_edits.h"
 #include "ui/editors/base/template_form.h"
 
 class QListWidget;

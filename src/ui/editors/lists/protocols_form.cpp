@@ -16,7 +16,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
-#include "ui/editors/base/element_list_edits.h"
+#include "document/elements/element_list_edits.h"
 #include "ui/editors/widgets/editor_controls.h"
 #include "ui/editors/widgets/list_page.h"
 #include "ui/editors/widgets/ref_list_box.h"
