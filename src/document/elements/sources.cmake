@@ -14,8 +14,10 @@ list(APPEND DOCUMENT_SOURCES
   elements/element_view_settings.cpp
   elements/area_protocol.cpp
   elements/area_draw.cpp
+  elements/area_protocol_edits.cpp
   elements/hard_soft.cpp
   elements/hard_soft_movement.cpp
+  elements/hard_soft_edits.cpp
   elements/movement.cpp
   elements/value_text.cpp
   elements/presentation_slide.cpp

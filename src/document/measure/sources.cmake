@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_SOURCES
   measure/variable_edits.cpp
   measure/shape_model.cpp
   measure/shape_model_files.cpp
+  measure/shape_model_edits.cpp
   measure/shape_model_eval.cpp
   measure/shape_model_draw.cpp
   measure/shape_model_import.cpp
