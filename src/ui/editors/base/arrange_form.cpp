@@ -41,20 +41,12 @@ void TArrangeForm::FillLB(const std::vector<std::unique_ptr<TXRayElement>>& aL)
   if (theListBox->count() > 0) theListBox->setCurrentRow(0);
 }
 
-void TArrangeForm::Rearrange(std::vector<std::unique_ptr<TXRayElement>>& aL)
+std::vector<std::string> TArrangeForm::Order() const
 {
-  std::vector<std::unique_ptr<TXRayElement>> aside = std::move(aL);
-  aL.clear();
-  for (int line = 0; line < theListBox->count(); ++line) {
-    const std::string name = theListBox->item(line)->text().toStdString();
-    for (auto& e : aside)
-      if (e && e->name == name) {
-        aL.push_back(std::move(e));
-        break;
-      }
-  }
-  for (auto& e : aside)
-    if (e) aL.push_back(std::move(e));
+  std::vector<std::string> names;
+  for (int line = 0; line < theListBox->count(); ++line)
+    names.push_back(theListBox->item(line)->text().toStdString());
+  return names;
 }
 
 void TArrangeForm::MoveLine(int from, int to)

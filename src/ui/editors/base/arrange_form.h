@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/widgets/base_form.h"
@@ -19,9 +20,8 @@ public:
 
   // The list box receives the names in order; line 0 is selected.
   void FillLB(const std::vector<std::unique_ptr<TXRayElement>>& aL);
-  // Puts aL into the list box's order (elements matched by name). Elements no line
-  // names keep their order after the others, so none is lost.
-  void Rearrange(std::vector<std::unique_ptr<TXRayElement>>& aL);
+  // The names in the list box's order.
+  std::vector<std::string> Order() const;
   // Moves line `from` to `to` as a drag does: nothing for a negative `from`, a target
   // that is no line, or the same line; the target line is selected.
   void MoveLine(int from, int to);

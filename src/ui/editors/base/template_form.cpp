@@ -12,6 +12,7 @@
 
 #include "document/elements/element_clipboard.h"
 #include "document/elements/template_editor.h"
+#include "document/tracing/template_list_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
@@ -190,17 +191,12 @@ void TTemplateForm::NewCopyElement(QComboBox* aCB)
                         tdiNone, tcbYes | tcbNo, tcbYes) != mrYes)
       return;
     for (const std::string& newName : names) {
-      const TReturnStruct added = theXRType->AddElement(newName, theElementType);
+      const TReturnStruct added = AddElementCopy(*theXRType, newName, theElementType, source);
       if (added.returnType != rtOK) {
         ShowFailure(this, added.title);
         continue;
       }
       if (firstCreated.empty()) firstCreated = newName;
-      TXRayElement* created = theXRType->FindElement(newName, theElementType);
-      if (created && source) {
-        created->CopyFrom(source);
-        created->name = newName;
-      }
     }
   } else {
     const TReturnStruct added = theXRType->AddElement(name, theElementType);
@@ -258,12 +254,10 @@ void TTemplateForm::RearrangeButClick()
 {
   if (!theXRType || !theXRType->FindElement(MainCB->currentText().toStdString(), theElementType))
     return;
-  auto& list = theXRType->ElementList(theElementType);
   TArrangeForm& dialog = ArrangeForm();
-  dialog.FillLB(list);
+  dialog.FillLB(theXRType->ElementList(theElementType));
   if (dialog.exec() != QDialog::Accepted) return;
-  dialog.Rearrange(list);
-  theXRType->SetDirty(true, d_ChangedType, theXRType->name);
+  ReorderElements(*theXRType, theElementType, dialog.Order());
   FillMainCB();
   MainCBChange(nullptr);
   MainServices().UpdateActionsAndMenus();
