@@ -18,6 +18,11 @@ void Moved(TEditedTemplate& t, const TDigSnake& c)
 
 }  // namespace
 
+void TakeCurveForEditing(TDigSnake& c)
+{
+  c.isDirty = true;
+}
+
 void AppendCurvePoint(TEditedTemplate& t, TDigSnake& c, double x, double y, double z)
 {
   c.AddPoint(x, y, z, -1);

@@ -13,6 +13,9 @@ constexpr int MaxCurvePoints = 1000;
 // template changed (d_ChangedSnake with the curve's name unless said otherwise); those
 // that move the curve's points make the derived points and variables be computed afresh.
 
+// A curve shown in the curves editor holds digitized data from then on: its vertices are
+// the template's own, answered by the queries on the curve. Marks nothing.
+void TakeCurveForEditing(TDigSnake& c);
 // Appends a digitized vertex.
 void AppendCurvePoint(TEditedTemplate& t, TDigSnake& c, double x, double y, double z);
 // Removes the last vertex; nothing for a curve without vertices.

@@ -96,6 +96,21 @@ TEST(CurveEdits, RestoringTakesOnlyACopyOfTheSameCurve)
   EXPECT_EQ(t.resets, 3);
 }
 
+// The curves editor takes the template curve for its own: its outline is answered from then
+// on, as the pictures and the constructions on it need.
+TEST(CurveEdits, ACurveTakenForEditingAnswersItsOutline)
+{
+  TRecordedTemplate t;
+  TDigSnake& c = Profile(t);
+  c.isDirty = false;
+  TVd3Array coords;
+  EXPECT_FALSE(c.TracedOutlineCoords(2, coords));
+  TakeCurveForEditing(c);
+  EXPECT_TRUE(c.TracedOutlineCoords(2, coords));
+  EXPECT_FALSE(coords.empty());
+  EXPECT_TRUE(t.marks.empty());
+}
+
 TEST(CurveEdits, SymmetryPairsStayMutual)
 {
   TRecordedTemplate t;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,11 +80,4 @@ bool TArrangeForm::eventFilter(QObject* watched, QEvent* event)
     }
   }
   return TBaseForm::eventFilter(watched, event);
-}
-
-TArrangeForm& ArrangeForm()
-{
-  static QPointer<TArrangeForm> dialog;
-  if (!dialog) dialog = CreateForm<TArrangeForm>();
-  return *dialog;
 }

@@ -12,7 +12,7 @@ class QPushButton;
 class TXRayElement;
 
 // "Rearrange": the order of a template's elements of one kind, changed by dragging a
-// line up or down. One instance serves every editor (ArrangeForm).
+// line up or down. The editors of one window share one (TEditorDialogs).
 class TArrangeForm : public TBaseForm {
   Q_OBJECT
 public:
@@ -38,6 +38,3 @@ private:
   int dragIndex_ = -1;
   bool dragging_ = false;
 };
-
-// The program's one Rearrange dialog, made on first use.
-TArrangeForm& ArrangeForm();

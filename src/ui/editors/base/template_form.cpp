@@ -20,6 +20,7 @@
 #include "framework/widgets/task_message.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/copy_names.h"
+#include "ui/editors/base/editor_dialogs.h"
 #include "ui/editors/base/new_copy_dlg.h"
 #include "ui/editors/widgets/template_names.h"
 #include "ui/editors/widgets/up_down.h"
@@ -155,7 +156,7 @@ void TTemplateForm::CopyPasteElement()
 
 bool TTemplateForm::GetNewCopyName(std::string& aStr, bool copyFlag)
 {
-  TNewCopyDlg& dialog = NewCopyDlg();
+  TNewCopyDlg& dialog = TEditorDialogs::Of(parentWidget()).NewCopy();
   dialog.CopyCB->setEnabled(copyFlag);
   dialog.NumOfCopiesEd->setEnabled(copyFlag);
   dialog.CopiesUD->setEnabled(copyFlag);
@@ -172,7 +173,7 @@ void TTemplateForm::NewCopyElement(QComboBox* aCB)
   if (!theXRType) return;
   std::string name;
   if (!GetNewCopyName(name, CurrentElement() != nullptr)) return;
-  TNewCopyDlg& dialog = NewCopyDlg();
+  TNewCopyDlg& dialog = TEditorDialogs::Of(parentWidget()).NewCopy();
   std::string firstCreated;
   if (dialog.CopyCB->isChecked()) {
     const QString countText = dialog.NumOfCopiesEd->text();
@@ -254,7 +255,7 @@ void TTemplateForm::RearrangeButClick()
 {
   if (!theXRType || !theXRType->FindElement(MainCB->currentText().toStdString(), theElementType))
     return;
-  TArrangeForm& dialog = ArrangeForm();
+  TArrangeForm& dialog = TEditorDialogs::Of(parentWidget()).Arrange();
   dialog.FillLB(theXRType->ElementList(theElementType));
   if (dialog.exec() != QDialog::Accepted) return;
   ReorderElements(*theXRType, theElementType, dialog.Order());

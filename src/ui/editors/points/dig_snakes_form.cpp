@@ -218,7 +218,7 @@ void TDigSnakesForm::MainCBChange(QObject*)
     const int kind = std::clamp(c->relocateKind, 0, 2);
     RefineTypeCB->setCurrentIndex(kind);
     RelocatePages->setCurrentIndex(kind);
-    c->isDirty = true;
+    TakeCurveForEditing(*c);
     EnableAll();
     const int n = int(c->activePoints.size());
     UpDownNum->SetPosition(n);
