@@ -33,8 +33,6 @@
 #include "ui/editors/widgets/template_names.h"
 #include "ui/editors/widgets/up_down.h"
 
-int32_t PointExtrasMask = 0;
-
 namespace {
 
 constexpr double kUnitsPerMM = 10.0;
@@ -317,9 +315,9 @@ void TDigPointsForm::FormShow()
   for (const char* caption : kRelocationCaptions) RefineTypeCB->addItem(QString::fromUtf8(caption));
   RefineTypeCB->setCurrentIndex(0);
   SurfaceDirMenu->findChild<QAction*>(QStringLiteral("ShowAllSurfaceDirs"))
-      ->setChecked(PointExtrasMask & 1);
+      ->setChecked(extrasMask_ & 1);
   SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))
-      ->setChecked(PointExtrasMask & 2);
+      ->setChecked(extrasMask_ & 2);
   TTemplateForm::FormShow();
   nowChanging = false;
 }
@@ -701,16 +699,16 @@ void TDigPointsForm::ClearAllSurfaceDirs()
 void TDigPointsForm::ToggleShowAll(int bit)
 {
   if (bit == 0 && nowChanging) return;
-  PointExtrasMask ^= 1 << bit;
+  extrasMask_ ^= 1 << bit;
   QMenu* menu = bit == 0 ? SurfaceDirMenu : SymmetryMenu;
   const char* name = bit == 0 ? "ShowAllSurfaceDirs" : "ShowAllPairs";
-  menu->findChild<QAction*>(QLatin1String(name))->setChecked(PointExtrasMask & (1 << bit));
+  menu->findChild<QAction*>(QLatin1String(name))->setChecked(extrasMask_ & (1 << bit));
   MainServices().DrawDisplay();
 }
 
 int32_t TDigPointsForm::ShowAllOptions() const
 {
-  return PointExtrasMask;
+  return extrasMask_;
 }
 
 void TDigPointsForm::ShowAuxCoordinates(double X, double Y, double Z)

@@ -14,10 +14,6 @@ class TDigPoint;
 class TPointKindSchematic;
 class TUpDown;
 
-// Extras every landmark draws, not only the current one: bit 0 the surface direction,
-// bit 1 the symmetry link. Set by the "Show All" items of the points editor.
-extern int32_t PointExtrasMask;
-
 // "Digitized Points": the landmarks of a template. Each has a kind (digitized, or
 // computed from reference elements), auxiliary numbers, edge-search settings for
 // digitizing, a relocation onto a mesh, a description and hint drawing, a symmetric
@@ -115,5 +111,8 @@ private:
   void ToggleShowAll(int bit);
 
   std::array<int, 3> auxMode_{};
+  // Extras every landmark draws, not only the current one: bit 0 the surface direction,
+  // bit 1 the symmetry link. Set by the "Show All" items.
+  int32_t extrasMask_ = 0;
   bool nowChanging = false;
 };

@@ -32,7 +32,6 @@
 #include "ui/editors/widgets/schematic_box.h"
 #include "ui/editors/widgets/template_names.h"
 
-float TVariablesForm::AnimationAngle = 0;
 
 namespace {
 

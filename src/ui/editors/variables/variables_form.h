@@ -47,8 +47,8 @@ public:
   void OpenGLPaintBoxClick();
   void Timer1Timer();
 
-  // The animation angle of the pictures, in degrees, shared by every variables editor.
-  static float AnimationAngle;
+  // The animation angle of the kind picture, in degrees.
+  float AnimationAngle = 0;
 
   QTabWidget* PgCtrl = nullptr;
   QComboBox* VarKindCB = nullptr;
