@@ -40,8 +40,8 @@ TEST(DerivedPointEdits, AReferenceThatLeadsBackIsRefused)
   EXPECT_FALSE(SetDerPointReference(t, b, 0, &a));
   EXPECT_EQ(b.points[0], nullptr);
   EXPECT_EQ(a.points[1], &b);
-  EXPECT_EQ(t.marks, (std::vector<TMark>{{d_ChangedPoint, "A"}, {d_ChangedPoint, "A"},
-                                         {d_ChangedPoint, "B"}}));
+  EXPECT_EQ(t.marks, (std::vector<TMark>{
+                         {d_ChangedPoint, "A"}, {d_ChangedPoint, "A"}, {d_ChangedPoint, "B"}}));
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ TEST(DrawingEdits, EachEditMarksTheDrawing)
        [&](auto& g) {
          return g.fillColor == 0x00FF00 && !g.fillLinkVar && g.linkVar == &deviation;
        }},
-      {"line colour link",
-       [&](auto& t, auto& g) { SetDrawingColorLink(t, g, false, &deviation); },
+      {"line colour link", [&](auto& t, auto& g) { SetDrawingColorLink(t, g, false, &deviation); },
        [&](auto& g) { return g.linkVar == &deviation && !g.fillLinkVar; }},
       {"style without an option",
        [](auto& t, auto& g) {

@@ -23,8 +23,7 @@ TEST(VariableEdits, EachEditMarksTheVariable)
     int resets = 0;
   };
   const Case cases[] = {
-      {"kind",
-       [](auto& t, auto& v) { SetVariableKind(t, v, VarKindOfName("Distance1")); },
+      {"kind", [](auto& t, auto& v) { SetVariableKind(t, v, VarKindOfName("Distance1")); },
        [](auto& v) { return v.GetKind() == VarKindOfName("Distance1"); }, 1},
       {"parameter", [](auto& t, auto& v) { SetVariableParameter(t, v, 2.5); },
        [](auto& v) { return v.aux1 == 2.5 && v.IsDirty(); }},

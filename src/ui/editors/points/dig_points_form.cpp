@@ -316,8 +316,7 @@ void TDigPointsForm::FormShow()
   RefineTypeCB->setCurrentIndex(0);
   SurfaceDirMenu->findChild<QAction*>(QStringLiteral("ShowAllSurfaceDirs"))
       ->setChecked(extrasMask_ & 1);
-  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))
-      ->setChecked(extrasMask_ & 2);
+  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))->setChecked(extrasMask_ & 2);
   TTemplateForm::FormShow();
   nowChanging = false;
 }
@@ -549,8 +548,7 @@ void TDigPointsForm::EdgeBiasChange()
 void TDigPointsForm::TransitionChange()
 {
   TDigPoint* p = Point();
-  if (nowChanging || !p || !SetDigPointTransition(*theXRType, *p, TransCB->currentIndex()))
-    return;
+  if (nowChanging || !p || !SetDigPointTransition(*theXRType, *p, TransCB->currentIndex())) return;
   MainServices().DrawDisplay();
 }
 
@@ -588,9 +586,9 @@ void TDigPointsForm::RefinePointChange(int which)
   TDigPoint* p = Point();
   if (!p) return;
   const TElementType kind = kRefineSlots[std::clamp(p->refineKind, 0, 5)][which];
-  SetDigPointRelocationRef(*theXRType, *p, which,
-                           theXRType->FindElement(
-                               RefinePtsCB[which]->currentText().toStdString(), kind));
+  SetDigPointRelocationRef(
+      *theXRType, *p, which,
+      theXRType->FindElement(RefinePtsCB[which]->currentText().toStdString(), kind));
   MainCBChange(nullptr);
 }
 
@@ -598,9 +596,8 @@ void TDigPointsForm::GraphicsChange()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  SetDigPointHintDrawing(*theXRType, *p,
-                         theXRType->FindElement(GraphicsCB->currentText().toStdString(),
-                                                xrDrawing));
+  SetDigPointHintDrawing(
+      *theXRType, *p, theXRType->FindElement(GraphicsCB->currentText().toStdString(), xrDrawing));
   MainCBChange(nullptr);
 }
 

@@ -32,7 +32,6 @@
 #include "ui/editors/widgets/schematic_box.h"
 #include "ui/editors/widgets/template_names.h"
 
-
 namespace {
 
 const char* const kNumberFormats[] = {"0",       "0.0",       "0.00",     "0.000", "0.0000",
@@ -376,11 +375,10 @@ void TVariablesForm::AnchorPtCBChange()
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
   const QString text = AnchorPtCB->currentText();
-  SetVariableAnchor(
-      *theXRType, *v,
-      text == kNone
-          ? nullptr
-          : dynamic_cast<TXRPoint*>(theXRType->FindElement(text.toStdString(), xrAllPoints)));
+  SetVariableAnchor(*theXRType, *v,
+                    text == kNone ? nullptr
+                                  : dynamic_cast<TXRPoint*>(
+                                        theXRType->FindElement(text.toStdString(), xrAllPoints)));
   MainCBChange(nullptr);
 }
 
