@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "document/measure/shape_model.h"
 
 class TEditedTemplate;
@@ -11,5 +14,7 @@ class TEditedTemplate;
 void SetShapePoints(TEditedTemplate& t, TXRPCA& s, const std::vector<TXRayElement*>& points);
 // Whether its data are 3D. False, marking nothing, when they already are as asked.
 bool SetShapeDimensions(TEditedTemplate& t, TXRPCA& s, bool data3D);
-// Notes that model data were read into the shape (or a read of them was tried).
-void NoteShapeDataRead(TEditedTemplate& t, const TXRPCA& s);
+// Reads the shape's model from a results file (LoadDataFromFileExtended, the model part
+// only) and answers its result bits; a file that cannot be read is a failed model, the
+// shape left as it was. Marks the template whatever the outcome.
+int32_t ReadShapeModel(TEditedTemplate& t, TXRPCA& s, const std::string& fileName);

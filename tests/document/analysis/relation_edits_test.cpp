@@ -9,6 +9,7 @@
 #include "document/elements/hard_soft_edits.h"
 #include "document/elements/recorded_template.h"
 #include "document/measure/shape_model_edits.h"
+#include "document/measure/shape_model_import.h"
 #include "document/measure/variable.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
@@ -159,6 +160,21 @@ TEST(RelationEdits, SettingsAlreadyHeldOrNotGivenStay)
   SetProtocolAdvance(t, protocol, false, false, 0.5);
   EXPECT_FALSE(protocol.AutoAdvance || protocol.Beep);
   EXPECT_EQ(protocol.ErrorMargin, 0.5);
+}
+
+// A results file that cannot be read is a failed model, the shape as it was; the window
+// reports it and the template is marked all the same.
+TEST(RelationEdits, AShapeModelThatCannotBeReadIsAFailedLoad)
+{
+  TRecordedTemplate t;
+  auto& shape = t.Add<TXRPCA>(xrPCA, "Face");
+  for (const char* name : {"A", "B", "C"})
+    shape.points.push_back(&t.Add<TDigPoint>(xrDigPoint, name));
+  const int32_t result = ReadShapeModel(t, shape, "/nonexistent/shape results.txt");
+  EXPECT_TRUE(result & kShapeImportModelFailed);
+  EXPECT_FALSE(shape.dataValid());
+  EXPECT_EQ(shape.points.size(), 3u);
+  EXPECT_EQ(t.marks, (std::vector<TMark>{{d_ChangedPCA, "Face"}}));
 }
 
 }  // namespace

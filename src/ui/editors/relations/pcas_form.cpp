@@ -161,23 +161,12 @@ void TPCAsForm::GetDataButClick()
   }
   const std::optional<std::string> file = OpenDialog();
   if (!file) return;
-  T2DRealArray scores;
-  T1DIntegerArray groups;
-  T1DStringVector names;
-  T1DSingleVector x;
-  int32_t result = kShapeImportModelFailed;
-  try {
-    result = LoadDataFromFileExtended(*s, *file, scores, groups, names, x, false);
-  } catch (const std::exception&) {
-    // A file that cannot be read leaves the model as it was: reported as a failed load.
-  }
-  if (result & kShapeImportModelFailed)
+  if (ReadShapeModel(*theXRType, *s, *file) & kShapeImportModelFailed)
     ShowTaskMessage(this, QStringLiteral("Error loading Shape file."), QString(), tdiError,
                     tcbClose, tcbClose);
   else
     ShowTaskMessage(this, QStringLiteral("Data successfully imported"), QString(), tdiNone,
                     tcbClose, tcbClose);
-  NoteShapeDataRead(*theXRType, *s);
   MainCBChange(nullptr);
 }
 
