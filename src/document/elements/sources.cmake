@@ -4,6 +4,7 @@ list(APPEND DOCUMENT_SOURCES
   elements/element_container.cpp
   elements/tracing_units.cpp
   elements/element_links.cpp
+  elements/element_list_edits.cpp
   elements/xray_element.cpp
   elements/xray_point.cpp
   elements/xray_point_draw.cpp
@@ -13,8 +14,10 @@ list(APPEND DOCUMENT_SOURCES
   elements/element_view_settings.cpp
   elements/area_protocol.cpp
   elements/area_draw.cpp
+  elements/area_protocol_edits.cpp
   elements/hard_soft.cpp
   elements/hard_soft_movement.cpp
+  elements/hard_soft_edits.cpp
   elements/movement.cpp
   elements/value_text.cpp
   elements/presentation_slide.cpp

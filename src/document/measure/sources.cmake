@@ -2,12 +2,15 @@ list(APPEND DOCUMENT_SOURCES
   measure/drawing.cpp
   measure/drawing_kinds.cpp
   measure/drawing_files.cpp
+  measure/drawing_edits.cpp
   measure/drawing_outline.cpp
   measure/variable.cpp
   measure/variable_kinds.cpp
   measure/variable_files.cpp
+  measure/variable_edits.cpp
   measure/shape_model.cpp
   measure/shape_model_files.cpp
+  measure/shape_model_edits.cpp
   measure/shape_model_eval.cpp
   measure/shape_model_draw.cpp
   measure/shape_model_import.cpp

@@ -6,6 +6,7 @@ list(APPEND DOCUMENT_SOURCES
   tracing/radiograph_selection.cpp
   tracing/template_file_io.cpp
   tracing/template_editing.cpp
+  tracing/template_list_edits.cpp
   tracing/template_editors.cpp
   tracing/template_files.cpp
   tracing/template_paste.cpp

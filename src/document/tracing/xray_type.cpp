@@ -297,6 +297,30 @@ void TXRayType::ResetVariables()
     if (auto* v = dynamic_cast<TXRVariable*>(e.get())) v->MakeDirty();
 }
 
+void TXRayType::MarkEdited(TRadDirty reason, const std::string& name)
+{
+  SetDirty(true, reason, name);
+}
+
+void TXRayType::ResetComputedValues()
+{
+  ResetDerPoints();
+  ResetVariables();
+}
+
+void TXRayType::RefreshPointMarkers()
+{
+  UpdateMarkers();
+  CalculateBoundingCoords();
+}
+
+std::vector<TXRayElement*> TXRayType::EditedElements(TElementType kind)
+{
+  std::vector<TXRayElement*> list;
+  for (const auto& e : ElementList(kind)) list.push_back(e.get());
+  return list;
+}
+
 void TXRayType::Initialize()
 {
   currentAnalysis = Analyses.empty() ? nullptr : Analyses.front().get();

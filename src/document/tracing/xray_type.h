@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/elements/edited_template.h"
 #include "document/elements/element_types.h"
 #include "document/tracing/radiograph.h"
 #include "framework/return_struct.h"
@@ -31,7 +32,7 @@ using TPasteChooser =
 // picture. It owns its elements; datasets made with it lend their coordinates to its
 // digitized points and curves. Element names are compared exactly; a name is unique in
 // its list and, for points, curves and drawings, across the lists that share a name space.
-class TXRayType : public TRadiograph {
+class TXRayType : public TRadiograph, public TEditedTemplate {
 public:
   TXRayType();
   ~TXRayType() override;
@@ -73,6 +74,11 @@ public:
                                                     const TPasteChooser& chooser = {});
   void ResetDerPoints();
   void ResetVariables();
+  // The template as its element edits see it.
+  void MarkEdited(TRadDirty reason, const std::string& name) override;
+  void ResetComputedValues() override;
+  void RefreshPointMarkers() override;
+  std::vector<TXRayElement*> EditedElements(TElementType kind) override;
   // The analysis, view, markers and bounds after a read.
   void Initialize();
   // Rebuilds the working copies DigPointsTmpl and DigSnakesTmpl.

@@ -10,4 +10,5 @@ list(APPEND DOCUMENT_TEST_SOURCES
   elements/area_draw_test.cpp
   elements/member_elements_test.cpp
   elements/element_links_test.cpp
+  elements/element_list_edits_test.cpp
   elements/template_round_trip_test.cpp)

@@ -1,6 +1,8 @@
 list(APPEND DOCUMENT_TEST_SOURCES
   measure/variable_test.cpp
+  measure/variable_edits_test.cpp
   measure/drawing_test.cpp
+  measure/drawing_edits_test.cpp
   measure/shape_model_test.cpp
   measure/shape_model_eval_test.cpp
   measure/shape_model_draw_test.cpp

@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   tracing/shape_distances_test.cpp
   tracing/sliding_test.cpp
   tracing/template_editing_test.cpp
+  tracing/template_edits_test.cpp
   tracing/template_files_test.cpp
   tracing/template_test.cpp
   tracing/lateral_ceph_template_test.cpp

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,20 +40,12 @@ void TArrangeForm::FillLB(const std::vector<std::unique_ptr<TXRayElement>>& aL)
   if (theListBox->count() > 0) theListBox->setCurrentRow(0);
 }
 
-void TArrangeForm::Rearrange(std::vector<std::unique_ptr<TXRayElement>>& aL)
+std::vector<std::string> TArrangeForm::Order() const
 {
-  std::vector<std::unique_ptr<TXRayElement>> aside = std::move(aL);
-  aL.clear();
-  for (int line = 0; line < theListBox->count(); ++line) {
-    const std::string name = theListBox->item(line)->text().toStdString();
-    for (auto& e : aside)
-      if (e && e->name == name) {
-        aL.push_back(std::move(e));
-        break;
-      }
-  }
-  for (auto& e : aside)
-    if (e) aL.push_back(std::move(e));
+  std::vector<std::string> names;
+  for (int line = 0; line < theListBox->count(); ++line)
+    names.push_back(theListBox->item(line)->text().toStdString());
+  return names;
 }
 
 void TArrangeForm::MoveLine(int from, int to)
@@ -89,11 +80,4 @@ bool TArrangeForm::eventFilter(QObject* watched, QEvent* event)
     }
   }
   return TBaseForm::eventFilter(watched, event);
-}
-
-TArrangeForm& ArrangeForm()
-{
-  static QPointer<TArrangeForm> dialog;
-  if (!dialog) dialog = CreateForm<TArrangeForm>();
-  return *dialog;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/widgets/base_form.h"
@@ -11,7 +12,7 @@ class QPushButton;
 class TXRayElement;
 
 // "Rearrange": the order of a template's elements of one kind, changed by dragging a
-// line up or down. One instance serves every editor (ArrangeForm).
+// line up or down. The editors of one window share one (TEditorDialogs).
 class TArrangeForm : public TBaseForm {
   Q_OBJECT
 public:
@@ -19,9 +20,8 @@ public:
 
   // The list box receives the names in order; line 0 is selected.
   void FillLB(const std::vector<std::unique_ptr<TXRayElement>>& aL);
-  // Puts aL into the list box's order (elements matched by name). Elements no line
-  // names keep their order after the others, so none is lost.
-  void Rearrange(std::vector<std::unique_ptr<TXRayElement>>& aL);
+  // The names in the list box's order.
+  std::vector<std::string> Order() const;
   // Moves line `from` to `to` as a drag does: nothing for a negative `from`, a target
   // that is no line, or the same line; the target line is selected.
   void MoveLine(int from, int to);
@@ -38,6 +38,3 @@ private:
   int dragIndex_ = -1;
   bool dragging_ = false;
 };
-
-// The program's one Rearrange dialog, made on first use.
-TArrangeForm& ArrangeForm();

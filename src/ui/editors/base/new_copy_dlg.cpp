@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -93,11 +92,4 @@ void TNewCopyDlg::NumOfCopiesEdExit()
   if (n < kMinCopies || n > kMaxCopies) n = kMinCopies;
   CopiesUD->SetPosition(n);
   NumOfCopiesEd->setText(QString::number(n));
-}
-
-TNewCopyDlg& NewCopyDlg()
-{
-  static QPointer<TNewCopyDlg> dialog;
-  if (!dialog) dialog = CreateForm<TNewCopyDlg>();
-  return *dialog;
 }

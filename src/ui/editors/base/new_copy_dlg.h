@@ -10,8 +10,8 @@ class TUpDown;
 
 // "Input": the name of a new element and, for a copy of the current element, the number
 // of copies. The name refuses the double quote; the copies edit takes only typed digits
-// and, on leaving, rewrites a text that is no number within 1..500 as 1. One instance
-// serves every editor (NewCopyDlg).
+// and, on leaving, rewrites a text that is no number within 1..500 as 1. The editors of
+// one window share one (TEditorDialogs).
 class TNewCopyDlg : public TBaseForm {
   Q_OBJECT
 public:
@@ -34,6 +34,3 @@ protected:
 private:
   void NumOfCopiesEdExit();
 };
-
-// The program's one name dialog, made on first use.
-TNewCopyDlg& NewCopyDlg();

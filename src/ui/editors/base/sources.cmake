@@ -2,7 +2,7 @@
 list(APPEND EDITORS_SOURCES
   base/arrange_form.cpp
   base/copy_names.cpp
-  base/element_list_edits.cpp
+  base/editor_dialogs.cpp
   base/kind_captions.cpp
   base/new_copy_dlg.cpp
   base/shown_numbers.cpp

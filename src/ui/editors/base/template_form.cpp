@@ -12,6 +12,7 @@
 
 #include "document/elements/element_clipboard.h"
 #include "document/elements/template_editor.h"
+#include "document/tracing/template_list_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
@@ -19,6 +20,7 @@
 #include "framework/widgets/task_message.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/copy_names.h"
+#include "ui/editors/base/editor_dialogs.h"
 #include "ui/editors/base/new_copy_dlg.h"
 #include "ui/editors/widgets/template_names.h"
 #include "ui/editors/widgets/up_down.h"
@@ -154,7 +156,7 @@ void TTemplateForm::CopyPasteElement()
 
 bool TTemplateForm::GetNewCopyName(std::string& aStr, bool copyFlag)
 {
-  TNewCopyDlg& dialog = NewCopyDlg();
+  TNewCopyDlg& dialog = TEditorDialogs::Of(parentWidget()).NewCopy();
   dialog.CopyCB->setEnabled(copyFlag);
   dialog.NumOfCopiesEd->setEnabled(copyFlag);
   dialog.CopiesUD->setEnabled(copyFlag);
@@ -171,7 +173,7 @@ void TTemplateForm::NewCopyElement(QComboBox* aCB)
   if (!theXRType) return;
   std::string name;
   if (!GetNewCopyName(name, CurrentElement() != nullptr)) return;
-  TNewCopyDlg& dialog = NewCopyDlg();
+  TNewCopyDlg& dialog = TEditorDialogs::Of(parentWidget()).NewCopy();
   std::string firstCreated;
   if (dialog.CopyCB->isChecked()) {
     const QString countText = dialog.NumOfCopiesEd->text();
@@ -190,17 +192,12 @@ void TTemplateForm::NewCopyElement(QComboBox* aCB)
                         tdiNone, tcbYes | tcbNo, tcbYes) != mrYes)
       return;
     for (const std::string& newName : names) {
-      const TReturnStruct added = theXRType->AddElement(newName, theElementType);
+      const TReturnStruct added = AddElementCopy(*theXRType, newName, theElementType, source);
       if (added.returnType != rtOK) {
         ShowFailure(this, added.title);
         continue;
       }
       if (firstCreated.empty()) firstCreated = newName;
-      TXRayElement* created = theXRType->FindElement(newName, theElementType);
-      if (created && source) {
-        created->CopyFrom(source);
-        created->name = newName;
-      }
     }
   } else {
     const TReturnStruct added = theXRType->AddElement(name, theElementType);
@@ -258,12 +255,10 @@ void TTemplateForm::RearrangeButClick()
 {
   if (!theXRType || !theXRType->FindElement(MainCB->currentText().toStdString(), theElementType))
     return;
-  auto& list = theXRType->ElementList(theElementType);
-  TArrangeForm& dialog = ArrangeForm();
-  dialog.FillLB(list);
+  TArrangeForm& dialog = TEditorDialogs::Of(parentWidget()).Arrange();
+  dialog.FillLB(theXRType->ElementList(theElementType));
   if (dialog.exec() != QDialog::Accepted) return;
-  dialog.Rearrange(list);
-  theXRType->SetDirty(true, d_ChangedType, theXRType->name);
+  ReorderElements(*theXRType, theElementType, dialog.Order());
   FillMainCB();
   MainCBChange(nullptr);
   MainServices().UpdateActionsAndMenus();

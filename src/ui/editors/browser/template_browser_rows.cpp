@@ -54,7 +54,7 @@ public:
   }
   void Number(const std::string& name, const char* picture, double value, bool sub = false)
   {
-    rows.push_back({name, sub, FormatFloat(picture, value, Regional())});
+    rows.push_back({name, sub, FormatFloat(picture, value, regional)});
   }
   void YesNo(const std::string& name, bool value) { Add(name, value ? "Yes" : "No"); }
   // "header", then one sub-row per set entry, numbered from 0.
@@ -69,11 +69,8 @@ public:
   {
     for (size_t i = 0; i < count && i < slots.size(); ++i) Link(IntToStr(int64_t(i + 1)), slots[i]);
   }
-  static const TFormatSettings& Regional()
-  {
-    static const TFormatSettings settings = DefaultLocaleFormatSettings();
-    return settings;
-  }
+  // The user's number format, as the rows are built.
+  const TFormatSettings regional = DefaultLocaleFormatSettings();
   std::vector<TBrowserRow> rows;
 };
 
@@ -158,8 +155,8 @@ void NormRows(TRows& r, const char* header, const std::vector<std::unique_ptr<TN
   if (norms.empty()) return;
   r.Add(header, "");
   for (const auto& n : norms)
-    r.Sub(Format("Age: %g to %g", {n->StartAge, n->EndAge}, TRows::Regional()),
-          Format("Mean: %g  St. Dev.: %g", {n->Mean, n->StDev}, TRows::Regional()));
+    r.Sub(Format("Age: %g to %g", {n->StartAge, n->EndAge}, r.regional),
+          Format("Mean: %g  St. Dev.: %g", {n->Mean, n->StDev}, r.regional));
 }
 
 void VariableRows(TRows& r, TXRVariable& v)
@@ -185,7 +182,7 @@ void VariableRows(TRows& r, TXRVariable& v)
   r.Add("Number Format", v.numFormat);
   r.Add("Text After", v.textAfter);
   const std::string label = StripAmpersands(v.GetLabel());
-  if (!label.empty()) r.Add(label, FloatToStr(v.aux1, TRows::Regional()));
+  if (!label.empty()) r.Add(label, FloatToStr(v.aux1, r.regional));
   NormRows(r, "Female Normals", v.femaleNormals);
   NormRows(r, "Male Normals", v.maleNormals);
 }

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "document/measure/drawing.h"
+#include "document/measure/drawing_edits.h"
 #include "document/measure/variable.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -32,7 +33,6 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
-#include "ui/editors/base/element_list_edits.h"
 #include "ui/editors/drawings/drawing_form_parts.h"
 #include "ui/editors/drawings/drawing_pickers.h"
 #include "ui/editors/drawings/drawing_preview.h"
@@ -238,8 +238,7 @@ TDrawingForm::TDrawingForm(QWidget* owner) : TTemplateForm(owner)
   connect(MarkerShapeCB, &QComboBox::activated, this, [this](int index) {
     TXRGraphic* g = Graphic();
     if (updating_ || !g) return;
-    g->markerType = index;
-    theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+    SetDrawingMarker(*theXRType, *g, index);
     MainServices().DrawDisplay();
     DisplayImage->update();
   });
@@ -304,12 +303,6 @@ void TDrawingForm::FormActivateExtra()
   }
   LineWidthEd->setToolTip(QStringLiteral("Set a width between 0 and %1").arg(100 / 10));
   DashFactorEd->setToolTip(QStringLiteral("Set a number between %1 and %2").arg(0.1).arg(10));
-}
-
-void TDrawingForm::Changed(TXRGraphic& graphic)
-{
-  theXRType->SetDirty(true, d_ChangedGraphic, graphic.name);
-  MainCBChange(nullptr);
 }
 
 void TDrawingForm::MainCBChange(QObject*)
@@ -422,9 +415,8 @@ void TDrawingForm::GrKindCBChange(int index)
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->SetKind(index);
-  theXRType->ResetVariables();
-  Changed(*g);
+  SetDrawingKind(*theXRType, *g, index);
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::ButDrawIncludeClick()
@@ -437,7 +429,7 @@ void TDrawingForm::IncludeAt(int row)
   TXRGraphic* g = Graphic();
   if (!g) return;
   const TElementType kind = g->GetPointsType();
-  TElementRefs accepted;
+  TElementRefs candidates;
   for (int i = 0; i < DrawAllP->count(); ++i) {
     if (!DrawAllP->item(i)->isSelected()) continue;
     const std::string name = DrawAllP->item(i)->text().toStdString();
@@ -448,38 +440,31 @@ void TDrawingForm::IncludeAt(int row)
       e = theXRType->FindElement(name, xrDigPoint);
       if (!e) e = theXRType->FindElement(name, xrDerPoint);
     }
-    if (!e) continue;
-    g->points.push_back(e);
-    const bool circular = e->CheckSelfReference(e);
-    g->points.pop_back();
-    if (circular) {
-      ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
-                      QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(name)),
-                      tdiError, tcbClose, tcbClose);
-      continue;
-    }
-    accepted.push_back(e);
+    candidates.push_back(e);
   }
-  IncludeDrawingRefs(g->points, roles_ > 0 ? roles_ : 0, accepted, row);
-  theXRType->ResetVariables();
-  Changed(*g);
+  for (const TXRayElement* refused :
+       IncludeDrawingPoints(*theXRType, *g, roles_ > 0 ? roles_ : 0, candidates, row))
+    ShowTaskMessage(
+        this, QStringLiteral("Circular reference detected"),
+        QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(refused->name)),
+        tdiError, tcbClose, tcbClose);
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::ButDrawRemoveClick()
 {
   TXRGraphic* g = Graphic();
   if (!g) return;
-  RemoveDrawingRows(g->points, roles_ > 0 ? roles_ : 0, DrawInP->SelectedRows());
-  theXRType->ResetVariables();
-  Changed(*g);
+  RemoveDrawingPoints(*theXRType, *g, roles_ > 0 ? roles_ : 0, DrawInP->SelectedRows());
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::DrawInPDragDrop(int row)
 {
   TXRGraphic* g = Graphic();
   if (!g) return;
-  MoveDrawingRows(g->points, roles_ > 0 ? roles_ : 0, DrawInP->SelectedRows(), row);
-  Changed(*g);
+  MoveDrawingPoints(*theXRType, *g, roles_ > 0 ? roles_ : 0, DrawInP->SelectedRows(), row);
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::AuxChange(QLineEdit* edit)
@@ -490,10 +475,9 @@ void TDrawingForm::AuxChange(QLineEdit* edit)
   MarkEditValid(edit, value.has_value(), true);
   if (!value) return;
   if (edit == Aux1Ed)
-    g->aux1 = *value * kDrawingUnitsPerMM;
+    SetDrawingParameter(*theXRType, *g, 0, *value * kDrawingUnitsPerMM);
   else
-    g->aux2 = *value;
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+    SetDrawingParameter(*theXRType, *g, 1, *value);
   MainServices().DrawDisplay();
 }
 
@@ -509,8 +493,7 @@ void TDrawingForm::AuxMemoChange()
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->auxTxt = AuxMemo->toPlainText().toStdString();
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+  SetDrawingText(*theXRType, *g, AuxMemo->toPlainText().toStdString());
   MainServices().DrawDisplay();
   DisplayImage->update();
 }
@@ -519,10 +502,9 @@ void TDrawingForm::DrawOptionClick()
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->drawOption = std::max(0, drawOptions_->checkedId());
-  g->displayOption = std::max(0, displayOptions_->checkedId());
-  g->morphing = MorphCB->isChecked();
-  Changed(*g);
+  SetDrawingOptions(*theXRType, *g, std::max(0, drawOptions_->checkedId()),
+                    std::max(0, displayOptions_->checkedId()), MorphCB->isChecked());
+  MainCBChange(nullptr);
 }
 
 bool TDrawingForm::eventFilter(QObject* watched, QEvent* event)

@@ -108,7 +108,6 @@ protected:
 
 private:
   TXRGraphic* Graphic() const;
-  void Changed(TXRGraphic& graphic);
   void LoadStyles(TXRGraphic& graphic);
   void LoadAuxInputs(TXRGraphic& graphic);
   void FillRows(TXRGraphic& graphic);

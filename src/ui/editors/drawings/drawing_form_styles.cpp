@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "document/measure/drawing.h"
+#include "document/measure/drawing_edits.h"
 #include "document/measure/variable.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
@@ -30,7 +31,6 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
-#include "ui/editors/base/element_list_edits.h"
 #include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/drawings/drawing_form_parts.h"
 #include "ui/editors/drawings/drawing_pickers.h"
@@ -255,18 +255,17 @@ void TDrawingForm::StyleCBChange()
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->style = static_cast<DashStyle>(std::max(0, LineStyleCB->currentIndex()));
-  if (g->style == DashStyleCustom) {
-    g->penDashPattern = CellsPattern();
-  } else {
-    g->penDashPattern = LineStylePattern(g->style, 1);
-    ShowPenPattern(g->penDashPattern);
-  }
-  g->fillStyle = static_cast<uint8_t>(std::max(0, BrushStyleCB->currentIndex()));
-  g->fillMode = !FillModeCB->isChecked();
-  if (!AuxRadioGroup->isHidden()) g->option1 = std::max(0, auxOptions_->checkedId());
-  g->penUnits = LineUnitsMM->isChecked() ? 0 : 1;
-  Changed(*g);
+  TDrawingStyle style;
+  style.line = static_cast<DashStyle>(std::max(0, LineStyleCB->currentIndex()));
+  style.dashPattern =
+      style.line == DashStyleCustom ? CellsPattern() : LineStylePattern(style.line, 1);
+  style.fill = static_cast<uint8_t>(std::max(0, BrushStyleCB->currentIndex()));
+  style.fillMode = !FillModeCB->isChecked();
+  style.penUnits = LineUnitsMM->isChecked() ? 0 : 1;
+  if (!AuxRadioGroup->isHidden()) style.option = std::max(0, auxOptions_->checkedId());
+  if (style.line != DashStyleCustom) ShowPenPattern(style.dashPattern);
+  SetDrawingStyle(*theXRType, *g, style);
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::PenStyleClick(int cell)
@@ -275,9 +274,8 @@ void TDrawingForm::PenStyleClick(int cell)
   if (updating_ || !g || cell < 1 || cell > 15) return;
   cellOn_[static_cast<size_t>(cell)] = !cellOn_[static_cast<size_t>(cell)];
   PaintCell(cell);
-  g->penDashPattern = CellsPattern();
-  g->style = DashStyleCustom;
-  Changed(*g);
+  SetDrawingDashPattern(*theXRType, *g, CellsPattern());
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::PatternTBChange(int position)
@@ -285,9 +283,8 @@ void TDrawingForm::PatternTBChange(int position)
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
   ShowCells(position);
-  g->penDashPattern = CellsPattern();
-  g->style = DashStyleCustom;
-  Changed(*g);
+  SetDrawingDashPattern(*theXRType, *g, CellsPattern());
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::LineWidthEdChange()
@@ -299,8 +296,7 @@ void TDrawingForm::LineWidthEdChange()
       value && *value * kDrawingUnitsPerMM >= 0 && *value * kDrawingUnitsPerMM <= 100;
   MarkEditValid(LineWidthEd, valid, true);
   if (!valid) return;
-  g->penWidth = static_cast<float>(*value * kDrawingUnitsPerMM);
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+  SetDrawingPenWidth(*theXRType, *g, *value * kDrawingUnitsPerMM);
   MainServices().DrawDisplay();
 }
 
@@ -308,8 +304,7 @@ void TDrawingForm::LineWidthStep(int steps)
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->penWidth = std::clamp(g->penWidth + static_cast<float>(steps), 0.0f, 100.0f);
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+  SetDrawingPenWidth(*theXRType, *g, g->penWidth + static_cast<float>(steps));
   updating_ = true;
   MarkEditValid(LineWidthEd, true);
   LineWidthEd->setText(Format(g->penWidth / kDrawingUnitsPerMM, 3));
@@ -325,8 +320,7 @@ void TDrawingForm::DashFactorEdChange()
   const bool valid = value && *value >= 0.1 && *value <= 10;
   MarkEditValid(DashFactorEd, valid, true);
   if (!valid) return;
-  g->penDashFactor = *value;
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+  SetDrawingDashFactor(*theXRType, *g, *value);
   MainServices().DrawDisplay();
 }
 
@@ -334,8 +328,7 @@ void TDrawingForm::DashFactorStep(int steps)
 {
   TXRGraphic* g = Graphic();
   if (updating_ || !g) return;
-  g->penDashFactor = std::clamp(std::round((g->penDashFactor + 0.1 * steps) * 10) / 10, 0.1, 10.0);
-  theXRType->SetDirty(true, d_ChangedGraphic, g->name);
+  SetDrawingDashFactor(*theXRType, *g, std::round((g->penDashFactor + 0.1 * steps) * 10) / 10);
   updating_ = true;
   MarkEditValid(DashFactorEd, true);
   DashFactorEd->setText(Format(g->penDashFactor, 2));
@@ -349,9 +342,8 @@ void TDrawingForm::LineColorPanelClick()
   if (!g || !ChooseColor) return;
   auto color = static_cast<uint32_t>(g->color);
   if (!ChooseColor(color)) return;
-  g->color = static_cast<int32_t>(color);
-  g->linkVar = nullptr;
-  Changed(*g);
+  SetDrawingColor(*theXRType, *g, false, static_cast<int32_t>(color));
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::FillColorPanelClick()
@@ -360,9 +352,8 @@ void TDrawingForm::FillColorPanelClick()
   if (!g || !ChooseColor) return;
   auto color = static_cast<uint32_t>(g->fillColor);
   if (!ChooseColor(color)) return;
-  g->fillColor = static_cast<int32_t>(color);
-  g->fillLinkVar = nullptr;
-  Changed(*g);
+  SetDrawingColor(*theXRType, *g, true, static_cast<int32_t>(color));
+  MainCBChange(nullptr);
 }
 
 void TDrawingForm::LinkVarChange(bool fill)
@@ -373,6 +364,6 @@ void TDrawingForm::LinkVarChange(bool fill)
   auto* variable = combo->currentIndex() <= 0
                        ? nullptr
                        : theXRType->FindElement(combo->currentText().toStdString(), xrVariable);
-  (fill ? g->fillLinkVar : g->linkVar) = dynamic_cast<TXRVariable*>(variable);
-  Changed(*g);
+  SetDrawingColorLink(*theXRType, *g, fill, dynamic_cast<TXRVariable*>(variable));
+  MainCBChange(nullptr);
 }

@@ -86,66 +86,61 @@ void TAnalysesForm::MainCBChange(QObject*)
   MainServices().DrawDisplay();
 }
 
-void TAnalysesForm::Changed(TXRAnalysis& analysis)
-{
-  theXRType->SetDirty(true, d_ChangedAnalysis, analysis.name);
-  MainCBChange(nullptr);
-}
-
 void TAnalysesForm::Include(QListWidget* all, TRefListBox* in, TElementType kind,
-                            TElementRefs& refs)
+                            TAnalysisList list)
 {
+  TXRAnalysis* analysis = Analysis();
+  if (!analysis) return;
   TElementRefs candidates;
   for (int row = 0; row < all->count(); ++row)
     if (all->item(row)->isSelected())
       candidates.push_back(theXRType->FindElement(all->item(row)->text().toStdString(), kind));
-  IncludeRefs(refs, candidates, in->SingleSelectedRow());
+  IncludeInAnalysis(*theXRType, *analysis, list, candidates, in->SingleSelectedRow());
+  MainCBChange(nullptr);
+}
+
+void TAnalysesForm::Remove(TRefListBox* in, TAnalysisList list)
+{
+  TXRAnalysis* analysis = Analysis();
+  if (!analysis) return;
+  RemoveFromAnalysis(*theXRType, *analysis, list, in->SelectedRows());
+  MainCBChange(nullptr);
+}
+
+void TAnalysesForm::Move(TRefListBox* in, TAnalysisList list, int row)
+{
+  TXRAnalysis* analysis = Analysis();
+  if (!analysis) return;
+  MoveInAnalysis(*theXRType, *analysis, list, in->SelectedRows(), row);
+  MainCBChange(nullptr);
 }
 
 void TAnalysesForm::ButVarIncludeClick()
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  Include(AllVars, InVars, xrVariable, analysis->points);
-  Changed(*analysis);
+  Include(AllVars, InVars, xrVariable, TAnalysisList::Variables);
 }
 
 void TAnalysesForm::ButGrIncludeClick()
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  Include(AllGr, InGr, xrDrawing, analysis->anGraphics);
-  Changed(*analysis);
+  Include(AllGr, InGr, xrDrawing, TAnalysisList::Drawings);
 }
 
 void TAnalysesForm::ButVarRemoveClick()
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  RemoveRefRows(analysis->points, InVars->SelectedRows());
-  Changed(*analysis);
+  Remove(InVars, TAnalysisList::Variables);
 }
 
 void TAnalysesForm::ButGrRemoveClick()
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  RemoveRefRows(analysis->anGraphics, InGr->SelectedRows());
-  Changed(*analysis);
+  Remove(InGr, TAnalysisList::Drawings);
 }
 
 void TAnalysesForm::InVarsDragDrop(int row)
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  MoveRefRows(analysis->points, InVars->SelectedRows(), row);
-  Changed(*analysis);
+  Move(InVars, TAnalysisList::Variables, row);
 }
 
 void TAnalysesForm::InGrDragDrop(int row)
 {
-  TXRAnalysis* analysis = Analysis();
-  if (!analysis) return;
-  MoveRefRows(analysis->anGraphics, InGr->SelectedRows(), row);
-  Changed(*analysis);
+  Move(InGr, TAnalysisList::Drawings, row);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/base/element_list_edits.h"
+#include "document/analysis/analysis_edits.h"
 #include "ui/editors/base/template_form.h"
 
 class QListWidget;
@@ -43,6 +43,8 @@ protected:
 
 private:
   TXRAnalysis* Analysis() const;
-  void Include(QListWidget* all, TRefListBox* in, TElementType kind, TElementRefs& refs);
-  void Changed(TXRAnalysis& analysis);
+  // The selected candidates of `all` included before the row selected alone in `in`.
+  void Include(QListWidget* all, TRefListBox* in, TElementType kind, TAnalysisList list);
+  void Remove(TRefListBox* in, TAnalysisList list);
+  void Move(TRefListBox* in, TAnalysisList list, int row);
 };

@@ -13,10 +13,10 @@
 #include <set>
 
 #include "document/elements/area_protocol.h"
+#include "document/elements/area_protocol_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
-#include "ui/editors/base/element_list_edits.h"
 #include "ui/editors/widgets/editor_controls.h"
 #include "ui/editors/widgets/list_page.h"
 #include "ui/editors/widgets/ref_list_box.h"
@@ -194,12 +194,6 @@ void TProtocolsForm::MainCBChange(QObject*)
   MainServices().DrawDisplay();
 }
 
-void TProtocolsForm::Changed(TXRProtocol& protocol)
-{
-  theXRType->SetDirty(true, d_ChangedProtocol, protocol.name);
-  MainCBChange(nullptr);
-}
-
 void TProtocolsForm::ButAreaIncludeClick()
 {
   TXRProtocol* protocol = Protocol();
@@ -208,34 +202,32 @@ void TProtocolsForm::ButAreaIncludeClick()
   for (int row = 0; row < AreasAllP->count(); ++row)
     if (AreasAllP->item(row)->isSelected())
       candidates.push_back(PointOrCurve(AreasAllP->item(row)->text()));
-  IncludeRefs(protocol->points, candidates, AreasInP->SingleSelectedRow());
-  Changed(*protocol);
+  IncludeProtocolPoints(*theXRType, *protocol, candidates, AreasInP->SingleSelectedRow());
+  MainCBChange(nullptr);
 }
 
 void TProtocolsForm::ButAreaRemoveClick()
 {
   TXRProtocol* protocol = Protocol();
   if (!protocol) return;
-  RemoveRefRows(protocol->points, AreasInP->SelectedRows());
-  Changed(*protocol);
+  RemoveProtocolPoints(*theXRType, *protocol, AreasInP->SelectedRows());
+  MainCBChange(nullptr);
 }
 
 void TProtocolsForm::AreasInPDragDrop(int row)
 {
   TXRProtocol* protocol = Protocol();
   if (!protocol) return;
-  MoveRefRows(protocol->points, AreasInP->SelectedRows(), row);
-  Changed(*protocol);
+  MoveProtocolPoints(*theXRType, *protocol, AreasInP->SelectedRows(), row);
+  MainCBChange(nullptr);
 }
 
 void TProtocolsForm::MiscChange()
 {
   TXRProtocol* protocol = Protocol();
   if (updating_ || !protocol) return;
-  protocol->AutoAdvance = ChBoxAutoAdvance->isChecked();
-  protocol->Beep = ChBoxBeepAdv->isChecked();
   const std::optional<double> margin = ParseLocalReal(EditError->text());
-  if (margin) protocol->ErrorMargin = *margin;
   MarkEditValid(EditError, margin.has_value());
-  theXRType->SetDirty(true, d_ChangedProtocol, protocol->name);
+  SetProtocolAdvance(*theXRType, *protocol, ChBoxAutoAdvance->isChecked(),
+                     ChBoxBeepAdv->isChecked(), margin);
 }

@@ -49,6 +49,5 @@ private:
   TXRProtocol* Protocol() const;
   // A landmark of that name, else a curve of it; null when neither.
   TXRayElement* PointOrCurve(const QString& name) const;
-  void Changed(TXRProtocol& protocol);
   bool updating_ = false;
 };

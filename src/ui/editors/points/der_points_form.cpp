@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "document/derived/der_point_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -214,18 +215,12 @@ void TDerPointsForm::LoadAux(TDerPoint& d)
   }
 }
 
-void TDerPointsForm::MarkChanged(TDerPoint& d)
-{
-  if (theXRType) theXRType->SetDirty(true, d_ChangedPoint, d.name);
-}
-
 void TDerPointsForm::DerKindCBChange()
 {
   TDerPoint* d = CurrentDerPoint();
   if (updating_ || !d || DerKindCB->currentIndex() < 0) return;
   const int row = DerKindCB->currentData().toInt();
-  d->SetKind(DerPointKindOfRow(row));
-  MarkChanged(*d);
+  SetDerPointKind(*theXRType, *d, DerPointKindOfRow(row));
   MainCBChange(nullptr);
 }
 
@@ -237,9 +232,7 @@ void TDerPointsForm::DerCB12345Change(int slot)
   const QString text = DerCB[i]->currentText();
   TXRayElement* element =
       text == kNone ? nullptr : theXRType->FindElement(text.toStdString(), d->GetPointsTypes()[i]);
-  d->SetRef(i, element);
-  if (d->CheckSelfReference(d)) {
-    d->SetRefNil(i);
+  if (!SetDerPointReference(*theXRType, *d, i, element)) {
     ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
                     QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(d->name)),
                     tdiError, tcbClose, tcbClose);
@@ -247,7 +240,6 @@ void TDerPointsForm::DerCB12345Change(int slot)
     DerCB[i]->setCurrentIndex(-1);
     updating_ = false;
   }
-  MarkChanged(*d);
   MainCBChange(nullptr);
 }
 
@@ -261,15 +253,10 @@ void TDerPointsForm::DerAuxChange()
       const std::optional<double> value = ReadBackNumber(
           DerAux[k]->text().toStdString(), kAuxPicture, shownAux_[k], kUnitsPerMM, settings);
       MarkEditValid(DerAux[k], value.has_value());
-      if (!value) continue;
-      AuxValue(*d, k) = *value;
+      if (value) SetDerPointAux(*theXRType, *d, k, *value);
     } else if (auxCheckFlags[k] == 2) {
-      AuxValue(*d, k) = CheckBoxAux2->isChecked() ? 1 : 0;
-    } else {
-      continue;
+      SetDerPointAux(*theXRType, *d, k, CheckBoxAux2->isChecked() ? 1 : 0);
     }
-    d->MakeDirty();
-    MarkChanged(*d);
   }
 }
 
@@ -277,9 +264,7 @@ void TDerPointsForm::CheckBoxAux2Click()
 {
   TDerPoint* d = CurrentDerPoint();
   if (updating_ || !d) return;
-  d->aux2 = CheckBoxAux2->isChecked() ? 1 : 0;
-  d->MakeDirty();
-  MarkChanged(*d);
+  SetDerPointAux(*theXRType, *d, 1, CheckBoxAux2->isChecked() ? 1 : 0);
   MainServices().DrawDisplay();
 }
 

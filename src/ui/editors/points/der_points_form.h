@@ -57,7 +57,6 @@ protected:
 private:
   void LoadSlots(TDerPoint& d);
   void LoadAux(TDerPoint& d);
-  void MarkChanged(TDerPoint& d);
   void HideAll();
 
   bool updating_ = false;

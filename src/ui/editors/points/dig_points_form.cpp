@@ -21,18 +21,17 @@
 #include "document/elements/tracing_windows.h"
 #include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_point_edits.h"
+#include "document/traced/dig_point_series.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/points/point_kind_schematic.h"
 #include "ui/editors/points/point_kind_table.h"
-#include "ui/editors/points/point_series.h"
 #include "ui/editors/widgets/editor_controls.h"
 #include "ui/editors/widgets/template_names.h"
 #include "ui/editors/widgets/up_down.h"
-
-int32_t PointExtrasMask = 0;
 
 namespace {
 
@@ -316,9 +315,8 @@ void TDigPointsForm::FormShow()
   for (const char* caption : kRelocationCaptions) RefineTypeCB->addItem(QString::fromUtf8(caption));
   RefineTypeCB->setCurrentIndex(0);
   SurfaceDirMenu->findChild<QAction*>(QStringLiteral("ShowAllSurfaceDirs"))
-      ->setChecked(PointExtrasMask & 1);
-  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))
-      ->setChecked(PointExtrasMask & 2);
+      ->setChecked(extrasMask_ & 1);
+  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))->setChecked(extrasMask_ & 2);
   TTemplateForm::FormShow();
   nowChanging = false;
 }
@@ -331,11 +329,6 @@ void TDigPointsForm::FormActivateExtra()
 TDigPoint* TDigPointsForm::Point() const
 {
   return dynamic_cast<TDigPoint*>(CurrentElement());
-}
-
-void TDigPointsForm::MarkChanged(TRadDirty reason)
-{
-  if (TDigPoint* p = Point()) theXRType->SetDirty(true, reason, p->name);
 }
 
 void TDigPointsForm::FillPointNames(QComboBox* combo)
@@ -470,8 +463,7 @@ void TDigPointsForm::KindChange()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  p->SetKind(KindOfRow(DigKindCB->currentData().toInt()));
-  MarkChanged();
+  SetDigPointKind(*theXRType, *p, KindOfRow(DigKindCB->currentData().toInt()));
   MainCBChange(nullptr);
 }
 
@@ -480,19 +472,11 @@ void TDigPointsForm::SlotChange(int slot)
   TDigPoint* p = Point();
   if (!p) return;
   const TElementType kind = KindSlotType(p->GetKind(), slot);
-  p->points[slot] = theXRType->FindElement(DigCB[slot]->currentText().toStdString(), kind);
-  if (p->CheckSelfReference(p)) {
-    p->points[slot] = nullptr;
+  TXRayElement* ref = theXRType->FindElement(DigCB[slot]->currentText().toStdString(), kind);
+  if (!SetDigPointReference(*theXRType, *p, slot, ref))
     ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
                     QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(p->name)),
                     tdiError, tcbClose, tcbClose);
-  } else if (p->Updatable()) {
-    p->MakeDirty();
-    p->calcXY();
-    theXRType->ResetDerPoints();
-    theXRType->ResetVariables();
-  }
-  MarkChanged();
   MainCBChange(nullptr);
 }
 
@@ -503,27 +487,21 @@ void TDigPointsForm::AuxChange(int index)
   const std::optional<double> value = ParseLocalReal(DigAux[index]->text());
   MarkEditValid(DigAux[index], value.has_value());
   if (!value) return;
-  double* fields[3] = {&p->aux1, &p->aux2, &p->aux3};
-  *fields[index] = *value * kUnitsPerMM;
-  p->MakeDirty();
-  MarkChanged();
+  SetDigPointAux(*theXRType, *p, index, *value * kUnitsPerMM);
 }
 
 void TDigPointsForm::CheckBoxAux2Click()
 {
   TDigPoint* p = Point();
   if (nowChanging || !p) return;
-  p->aux2 = CheckBoxAux2->isChecked() ? 1 : 0;
-  p->MakeDirty();
-  MarkChanged();
+  SetDigPointAux(*theXRType, *p, 1, CheckBoxAux2->isChecked() ? 1 : 0);
 }
 
 void TDigPointsForm::Is2DClick()
 {
   TDigPoint* p = Point();
   if (nowChanging || !p) return;
-  p->is3D = !is2DBut->isChecked();
-  MarkChanged();
+  SetDigPointIs3D(*theXRType, *p, !is2DBut->isChecked());
   MainCBChange(nullptr);
 }
 
@@ -531,8 +509,7 @@ void TDigPointsForm::SetAllIs3D()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  for (auto& e : theXRType->DigPoints) static_cast<TDigPoint&>(*e).is3D = p->is3D;
-  theXRType->SetDirty(true, d_ChangedAllPoints, p->name);
+  SetAllDigPointsIs3D(*theXRType, *p);
 }
 
 void TDigPointsForm::EdgeRangeChange()
@@ -542,8 +519,7 @@ void TDigPointsForm::EdgeRangeChange()
   const std::optional<double> mm = ParseLocalReal(SearchRangeEd->text());
   MarkEditValid(SearchRangeEd, mm.has_value(), true);
   if (!mm) return;
-  p->edgeExtent = std::clamp(*mm * kUnitsPerMM, 0.0, 200.0);
-  MarkChanged();
+  SetDigPointSearchRange(*theXRType, *p, *mm * kUnitsPerMM);
   MainServices().DrawDisplay();
 }
 
@@ -554,8 +530,7 @@ void TDigPointsForm::EdgeAngleChange()
   const std::optional<double> degrees = ParseLocalReal(SearchAngleEd->text());
   MarkEditValid(SearchAngleEd, degrees.has_value(), true);
   if (!degrees) return;
-  p->edgeAngle = std::clamp(*degrees, 0.0, 360.0) * std::numbers::pi / 180;
-  MarkChanged();
+  SetDigPointSearchAngle(*theXRType, *p, *degrees);
   MainServices().DrawDisplay();
 }
 
@@ -566,17 +541,14 @@ void TDigPointsForm::EdgeBiasChange()
   const std::optional<int> bias = ParseLocalInt(LockBiasEd->text());
   MarkEditValid(LockBiasEd, bias.has_value(), true);
   if (!bias) return;
-  p->lockBias = std::clamp(*bias, -100, 100);
-  MarkChanged();
+  SetDigPointLockBias(*theXRType, *p, *bias);
   MainServices().DrawDisplay();
 }
 
 void TDigPointsForm::TransitionChange()
 {
   TDigPoint* p = Point();
-  if (nowChanging || !p || p->edgeTrans == TransCB->currentIndex()) return;
-  p->edgeTrans = TransCB->currentIndex();
-  MarkChanged();
+  if (nowChanging || !p || !SetDigPointTransition(*theXRType, *p, TransCB->currentIndex())) return;
   MainServices().DrawDisplay();
 }
 
@@ -586,9 +558,7 @@ void TDigPointsForm::CursorOnlyClick()
   if (nowChanging || !p) return;
   TransLabel->setEnabled(!CursorOnlyCB->isChecked());
   TransCB->setEnabled(!CursorOnlyCB->isChecked());
-  if (p->orientOnly == CursorOnlyCB->isChecked()) return;
-  p->orientOnly = CursorOnlyCB->isChecked();
-  MarkChanged();
+  if (!SetDigPointCursorOnly(*theXRType, *p, CursorOnlyCB->isChecked())) return;
   MainServices().DrawDisplay();
 }
 
@@ -599,8 +569,7 @@ void TDigPointsForm::AuxPointChange(int which)
   QComboBox* combo = which == 0 ? CB1 : CB2;
   auto* found = dynamic_cast<TXRPoint*>(
       theXRType->FindElement(combo->currentText().toStdString(), xrAllPoints));
-  (which == 0 ? p->auxP1 : p->auxP2) = found;
-  MarkChanged();
+  SetDigPointEdgePoint(*theXRType, *p, which, found);
   MainCBChange(nullptr);
 }
 
@@ -608,8 +577,7 @@ void TDigPointsForm::RefineTypeChange()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  p->refineKind = RefineTypeCB->currentIndex();
-  MarkChanged();
+  SetDigPointRelocation(*theXRType, *p, RefineTypeCB->currentIndex());
   MainCBChange(nullptr);
 }
 
@@ -618,10 +586,9 @@ void TDigPointsForm::RefinePointChange(int which)
   TDigPoint* p = Point();
   if (!p) return;
   const TElementType kind = kRefineSlots[std::clamp(p->refineKind, 0, 5)][which];
-  TXRayElement* found =
-      theXRType->FindElement(RefinePtsCB[which]->currentText().toStdString(), kind);
-  (which == 0 ? p->refineP1 : p->refineP2) = found;
-  MarkChanged();
+  SetDigPointRelocationRef(
+      *theXRType, *p, which,
+      theXRType->FindElement(RefinePtsCB[which]->currentText().toStdString(), kind));
   MainCBChange(nullptr);
 }
 
@@ -629,8 +596,8 @@ void TDigPointsForm::GraphicsChange()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  p->hintGraphic = theXRType->FindElement(GraphicsCB->currentText().toStdString(), xrDrawing);
-  MarkChanged();
+  SetDigPointHintDrawing(
+      *theXRType, *p, theXRType->FindElement(GraphicsCB->currentText().toStdString(), xrDrawing));
   MainCBChange(nullptr);
 }
 
@@ -638,14 +605,9 @@ void TDigPointsForm::SymmetryChange()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  if (auto* old = dynamic_cast<TDigPoint*>(p->symmetryPair)) old->symmetryPair = nullptr;
-  p->symmetryPair = nullptr;
-  if (auto* partner = dynamic_cast<TDigPoint*>(
-          theXRType->FindElement(SymmetryCB->currentText().toStdString(), xrDigPoint))) {
-    p->symmetryPair = partner;
-    partner->symmetryPair = p;
-  }
-  MarkChanged();
+  SetDigPointSymmetryPair(*theXRType, *p,
+                          dynamic_cast<TDigPoint*>(theXRType->FindElement(
+                              SymmetryCB->currentText().toStdString(), xrDigPoint)));
   MainCBChange(nullptr);
 }
 
@@ -654,9 +616,8 @@ void TDigPointsForm::SurfaceDirChange(int which)
   TDigPoint* p = Point();
   if (!p) return;
   QComboBox* combo = which == 0 ? SurfaceDirCB1 : SurfaceDirCB2;
-  TXRayElement* found = theXRType->FindElement(combo->currentText().toStdString(), xrAllPoints);
-  (which == 0 ? p->surfDir1 : p->surfDir2) = found;
-  MarkChanged();
+  SetDigPointSurfaceDir(*theXRType, *p, which,
+                        theXRType->FindElement(combo->currentText().toStdString(), xrAllPoints));
   MainCBChange(nullptr);
 }
 
@@ -664,15 +625,7 @@ void TDigPointsForm::RecalculateClick()
 {
   TDigPoint* p = Point();
   if (!p) return;
-  if (p->Updatable()) {
-    p->MakeDirty();
-    p->calcXY();
-  }
-  theXRType->ResetDerPoints();
-  theXRType->ResetVariables();
-  theXRType->UpdateMarkers();
-  theXRType->CalculateBoundingCoords();
-  MarkChanged();
+  RecalculateDigPoint(*theXRType, *p);
   MainCBChange(nullptr);
 }
 
@@ -687,7 +640,6 @@ void TDigPointsForm::DistributeClick(int option)
 {
   TDigPoint* p = Point();
   if (!p || !DistributeWalkSeries(*theXRType, *p, option)) return;
-  MarkChanged();
   RecalculateAllClick();
 }
 
@@ -711,7 +663,7 @@ void TDigPointsForm::RelocateClick(bool all)
     theXRType->RelocatePoints(landmarks, moved, mesh);
     MainServices().DrawDisplay();
   }
-  MarkChanged();
+  if (p) NoteDigPointsRelocated(*theXRType, *p);
 }
 
 void TDigPointsForm::FindAllPairs()
@@ -721,7 +673,6 @@ void TDigPointsForm::FindAllPairs()
     const TWaitCursor wait;
     FindAllSymmetryPairs(*theXRType);
   }
-  theXRType->SetDirty(true, d_ChangedAllPoints, "");
   MainCBChange(nullptr);
 }
 
@@ -732,35 +683,29 @@ void TDigPointsForm::ClearAllPairs()
     const TWaitCursor wait;
     ClearAllSymmetryPairs(*theXRType);
   }
-  theXRType->SetDirty(true, d_ChangedAllPoints, "");
   MainCBChange(nullptr);
 }
 
 void TDigPointsForm::ClearAllSurfaceDirs()
 {
   if (!theXRType) return;
-  for (auto& e : theXRType->DigPoints) {
-    auto& p = static_cast<TDigPoint&>(*e);
-    p.surfDir1 = nullptr;
-    p.surfDir2 = nullptr;
-  }
-  theXRType->SetDirty(true, d_ChangedAllPoints, "");
+  ClearAllSurfaceDirections(*theXRType);
   MainServices().DrawDisplay();
 }
 
 void TDigPointsForm::ToggleShowAll(int bit)
 {
   if (bit == 0 && nowChanging) return;
-  PointExtrasMask ^= 1 << bit;
+  extrasMask_ ^= 1 << bit;
   QMenu* menu = bit == 0 ? SurfaceDirMenu : SymmetryMenu;
   const char* name = bit == 0 ? "ShowAllSurfaceDirs" : "ShowAllPairs";
-  menu->findChild<QAction*>(QLatin1String(name))->setChecked(PointExtrasMask & (1 << bit));
+  menu->findChild<QAction*>(QLatin1String(name))->setChecked(extrasMask_ & (1 << bit));
   MainServices().DrawDisplay();
 }
 
 int32_t TDigPointsForm::ShowAllOptions() const
 {
-  return PointExtrasMask;
+  return extrasMask_;
 }
 
 void TDigPointsForm::ShowAuxCoordinates(double X, double Y, double Z)
@@ -787,11 +732,7 @@ void TDigPointsForm::ToolButtonDeleteClick()
 bool TDigPointsForm::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == DescriptionMemo && event->type() == QEvent::FocusOut && !nowChanging) {
-    TDigPoint* p = Point();
-    if (p && p->description != MemoText(DescriptionMemo)) {
-      p->description = MemoText(DescriptionMemo);
-      MarkChanged();
-    }
+    if (TDigPoint* p = Point()) SetDigPointDescription(*theXRType, *p, MemoText(DescriptionMemo));
   }
   for (QLineEdit* aux : DigAux)
     if (watched == aux && event->type() == QEvent::KeyPress) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "document/patient/rad_dirty.h"
 #include "ui/editors/base/template_form.h"
 
 class QCheckBox;
@@ -14,10 +13,6 @@ class QTabWidget;
 class TDigPoint;
 class TPointKindSchematic;
 class TUpDown;
-
-// Extras every landmark draws, not only the current one: bit 0 the surface direction,
-// bit 1 the symmetry link. Set by the "Show All" items of the points editor.
-extern int32_t PointExtrasMask;
 
 // "Digitized Points": the landmarks of a template. Each has a kind (digitized, or
 // computed from reference elements), auxiliary numbers, edge-search settings for
@@ -86,7 +81,6 @@ protected:
 
 private:
   TDigPoint* Point() const;
-  void MarkChanged(TRadDirty reason = d_ChangedPoint);
   void FillPointNames(QComboBox* combo);
   void LoadSlots(TDigPoint& p);
   void LoadAux(TDigPoint& p);
@@ -117,5 +111,8 @@ private:
   void ToggleShowAll(int bit);
 
   std::array<int, 3> auxMode_{};
+  // Extras every landmark draws, not only the current one: bit 0 the surface direction,
+  // bit 1 the symmetry link. Set by the "Show All" items.
+  int32_t extrasMask_ = 0;
   bool nowChanging = false;
 };

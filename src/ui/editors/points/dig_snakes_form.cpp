@@ -20,6 +20,7 @@
 #include "document/patient/image_plane.h"
 #include "document/patient/surface_projector.h"
 #include "document/traced/dig_snake.h"
+#include "document/traced/dig_snake_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -217,7 +218,7 @@ void TDigSnakesForm::MainCBChange(QObject*)
     const int kind = std::clamp(c->relocateKind, 0, 2);
     RefineTypeCB->setCurrentIndex(kind);
     RelocatePages->setCurrentIndex(kind);
-    c->isDirty = true;
+    TakeCurveForEditing(*c);
     EnableAll();
     const int n = int(c->activePoints.size());
     UpDownNum->SetPosition(n);
@@ -246,9 +247,7 @@ void TDigSnakesForm::AddCurvePoint(double X, double Y, double Z)
   TDigSnake* c = Curve();
   if (!c) return;
   SaveToUndo();
-  c->AddPoint(X, Y, Z, -1);
-  ResetDependents();
-  MarkChanged(d_ChangedSnake);
+  AppendCurvePoint(*theXRType, *c, X, Y, Z);
   MainCBChange(nullptr);
 }
 
@@ -257,25 +256,12 @@ void TDigSnakesForm::SaveToUndo()
   if (TDigSnake* c = Curve()) undo_->CopyFrom(c);
 }
 
-void TDigSnakesForm::ResetDependents()
-{
-  theXRType->ResetDerPoints();
-  theXRType->ResetVariables();
-}
-
-void TDigSnakesForm::MarkChanged(TRadDirty reason)
-{
-  if (TDigSnake* c = Curve()) theXRType->SetDirty(true, reason, c->name);
-}
-
 void TDigSnakesForm::DeleteLastClick()
 {
   TDigSnake* c = Curve();
   if (!c || c->activePoints.empty()) return;
   SaveToUndo();
-  c->SetNumberOfPoints(int(c->activePoints.size()) - 1);
-  ResetDependents();
-  MarkChanged(d_ChangedSnake);
+  DeleteLastCurvePoint(*theXRType, *c);
   MainCBChange(nullptr);
 }
 
@@ -284,9 +270,7 @@ void TDigSnakesForm::ClearAllClick()
   TDigSnake* c = Curve();
   if (!c) return;
   SaveToUndo();
-  c->SetNumberOfPoints(0);
-  ResetDependents();
-  MarkChanged(d_ChangedSnake);
+  ClearCurvePoints(*theXRType, *c);
   MainCBChange(nullptr);
 }
 
@@ -298,11 +282,7 @@ void TDigSnakesForm::NumberOfPoints(bool fromEdit)
   int n = UpDownNum->Position();
   if (fromEdit)
     if (std::optional<int> typed = ParseLocalInt(NumPointsEd->text())) n = *typed;
-  if (n >= 2 && n <= MaxCurvePoints) {
-    c->DistributePoints(n);
-    MarkChanged(d_ChangedSnake);
-  }
-  ResetDependents();
+  SetCurvePointCount(*theXRType, *c, n);
   MainCBChange(nullptr);
 }
 
@@ -311,9 +291,7 @@ void TDigSnakesForm::RedistributeClick()
   TDigSnake* c = Curve();
   if (!c) return;
   SaveToUndo();
-  if (c->activePoints.size() >= 2) c->DistributePoints(0);
-  ResetDependents();
-  MarkChanged(d_ChangedSnake);
+  RedistributeCurve(*theXRType, *c);
   MainCBChange(nullptr);
 }
 
@@ -321,9 +299,7 @@ void TDigSnakesForm::IsClosedClick()
 {
   TDigSnake* c = Curve();
   if (loading_ || !c) return;
-  c->isClosed = IsClosedCB->isChecked();
-  ResetDependents();
-  MarkChanged(d_ChangedSnake);
+  SetCurveClosed(*theXRType, *c, IsClosedCB->isChecked());
   MainCBChange(nullptr);
 }
 
@@ -334,9 +310,7 @@ void TDigSnakesForm::ProjectClick()
   if (!c || !IsProjectionTarget(ref)) return;
   const TWaitCursor wait;
   SaveToUndo();
-  c->ProjectPoints(ref);
-  MarkChanged(d_ChangedSnake);
-  ResetDependents();
+  ProjectCurve(*theXRType, *c, ref);
   MainServices().DrawDisplay();
 }
 
@@ -357,8 +331,7 @@ void TDigSnakesForm::RelocateClick()
   }
   const TWaitCursor wait;
   SaveToUndo();
-  c->RelocatePoints(*theXRType, ref);
-  MarkChanged(d_ChangedSnake);
+  RelocateCurve(*theXRType, *theXRType, *c, ref);
   MainServices().DrawDisplay();
 }
 
@@ -366,8 +339,7 @@ void TDigSnakesForm::RefineTypeChange()
 {
   TDigSnake* c = Curve();
   if (loading_ || !c) return;
-  c->relocateKind = RefineTypeCB->currentIndex();
-  MarkChanged(d_ChangedSnake);
+  SetCurveRelocation(*theXRType, *c, RefineTypeCB->currentIndex());
   MainCBChange(nullptr);
 }
 
@@ -378,10 +350,7 @@ void TDigSnakesForm::HotZoneChange()
   SaveToUndo();
   const std::optional<double> mm = ParseLocalReal(HotZoneEd->text());
   const bool valid = mm && *mm >= 0 && *mm <= 10;
-  if (valid) {
-    c->hotZone = int32_t(std::nearbyint(*mm * kUnitsPerMM));
-    MarkChanged(d_ChangedSnake);
-  }
+  if (valid) SetCurveHotZone(*theXRType, *c, int(std::nearbyint(*mm * kUnitsPerMM)));
   MarkEditValid(HotZoneEd, valid);
 }
 
@@ -392,10 +361,7 @@ void TDigSnakesForm::LockBiasChange()
   SaveToUndo();
   const std::optional<int> bias = ParseLocalInt(LockBiasEd->text());
   const bool valid = bias && *bias >= -100 && *bias <= 100;
-  if (valid) {
-    c->lockBias = *bias;
-    MarkChanged(d_ChangedPoint);
-  }
+  if (valid) SetCurveLockBias(*theXRType, *c, *bias);
   MarkEditValid(LockBiasEd, valid);
 }
 
@@ -404,24 +370,16 @@ void TDigSnakesForm::TransitionChange()
   TDigSnake* c = Curve();
   if (loading_ || !c) return;
   SaveToUndo();
-  c->edgeTrans = TransCB->currentIndex();
-  MarkChanged(d_ChangedSnake);
+  SetCurveTransition(*theXRType, *c, TransCB->currentIndex());
 }
 
 void TDigSnakesForm::SymmetryChange()
 {
   TDigSnake* c = Curve();
   if (loading_ || !c) return;
-  if (c->symmetryPair && c->symmetryPair->symmetryPair == c)
-    c->symmetryPair->symmetryPair = nullptr;
-  c->symmetryPair = nullptr;
-  auto* partner = dynamic_cast<TDigSnake*>(
-      theXRType->FindElement(SymmetryCB->currentText().toStdString(), xrDigSnake));
-  if (partner) {
-    c->symmetryPair = partner;
-    partner->symmetryPair = c;
-  }
-  MarkChanged(d_ChangedPoint);
+  SetCurveSymmetryPair(*theXRType, *c,
+                       dynamic_cast<TDigSnake*>(theXRType->FindElement(
+                           SymmetryCB->currentText().toStdString(), xrDigSnake)));
   MainCBChange(nullptr);
 }
 
@@ -429,20 +387,14 @@ void TDigSnakesForm::UndoClick()
 {
   TDigSnake* c = Curve();
   if (!c) return;
-  if (undo_->name == c->name) c->CopyFrom(undo_.get());
-  MarkChanged(d_ChangedSnake);
-  ResetDependents();
+  RestoreCurve(*theXRType, *c, *undo_);
   MainCBChange(nullptr);
 }
 
 bool TDigSnakesForm::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == DescriptionMemo && event->type() == QEvent::FocusOut && !loading_) {
-    TDigSnake* c = Curve();
-    if (c && c->description != MemoText(DescriptionMemo)) {
-      c->description = MemoText(DescriptionMemo);
-      MarkChanged(d_ChangedSnake);
-    }
+    if (TDigSnake* c = Curve()) SetCurveDescription(*theXRType, *c, MemoText(DescriptionMemo));
   }
   return TTemplateForm::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "document/patient/rad_dirty.h"
 #include "ui/editors/base/template_form.h"
 
 class QCheckBox;
@@ -22,8 +21,6 @@ class TDigSnakesForm : public TTemplateForm {
   Q_OBJECT
 public:
   static constexpr int HelpContext = 124;
-  // The most points a curve may have.
-  static constexpr int MaxCurvePoints = 1000;
 
   explicit TDigSnakesForm(QWidget* owner = nullptr);
   ~TDigSnakesForm() override;
@@ -65,8 +62,6 @@ protected:
 private:
   TDigSnake* Curve() const;
   // Resets the template's derived points and variables / marks the template changed.
-  void ResetDependents();
-  void MarkChanged(TRadDirty reason);
   void DeleteLastClick();
   void ClearAllClick();
   void NumberOfPoints(bool fromEdit);

@@ -6,5 +6,4 @@ list(APPEND EDITORS_SOURCES
   points/dig_snakes_form.cpp
   points/point_kind_schematic.cpp
   points/point_kind_table.cpp
-  points/point_series.cpp
 )

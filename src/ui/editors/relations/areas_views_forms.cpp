@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "document/analysis/xr_analysis.h"
-#include "document/elements/area_protocol.h"
+#include "document/analysis/analysis_edits.h"
+#include "document/elements/area_protocol_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -95,13 +95,6 @@ void TMembershipForm::MainCBChange(QObject*)
   MainServices().DrawDisplay();
 }
 
-void TMembershipForm::Changed()
-{
-  if (TXRayElement* current = CurrentElement())
-    theXRType->SetDirty(true, dirtyReason_, current->name);
-  MainCBChange(nullptr);
-}
-
 void TMembershipForm::ClickCheck(QListWidget* list)
 {
   TXRayElement* current = CurrentElement();
@@ -110,13 +103,14 @@ void TMembershipForm::ClickCheck(QListWidget* list)
   if (!current || !s || !item) return;
   TXRayElement* e = s->lookup(item->text().toStdString());
   if (!e) return;
-  std::vector<TXRayElement*>& members = s->members(*current);
+  std::vector<TXRayElement*> members = s->members(*current);
   const auto it = std::find(members.begin(), members.end(), e);
   if (it == members.end())
     members.push_back(e);
   else
     members.erase(it);
-  Changed();
+  s->store(*current, members);
+  MainCBChange(nullptr);
 }
 
 void TMembershipForm::MenuClick(QListWidget* list, int command)
@@ -124,8 +118,7 @@ void TMembershipForm::MenuClick(QListWidget* list, int command)
   TXRayElement* current = CurrentElement();
   TCheckList* s = Spec(list);
   if (!current || !s) return;
-  std::vector<TXRayElement*>& members = s->members(*current);
-  members.clear();
+  std::vector<TXRayElement*> members;
   for (int i = 0; i < list->count(); ++i) {
     QListWidgetItem* item = list->item(i);
     TXRayElement* e = s->lookup(item->text().toStdString());
@@ -133,7 +126,8 @@ void TMembershipForm::MenuClick(QListWidget* list, int command)
     if (TickedAfter(command, item->checkState() == Qt::Checked, item->isSelected()))
       members.push_back(e);
   }
-  Changed();
+  s->store(*current, members);
+  MainCBChange(nullptr);
 }
 
 TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
@@ -141,7 +135,6 @@ TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
   setObjectName(QStringLiteral("AreasForm"));
   setWindowTitle(QStringLiteral("Areas"));
   theElementType = xrArea;
-  dirtyReason_ = d_ChangedArea;
   RearrangeBut->hide();
   PointsCLB = AddCheckList("PointsCLB", "&Points:",
                            {nullptr,
@@ -155,8 +148,11 @@ TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
                               TXRayElement* e = theXRType->FindElement(name, xrDigPoint);
                               return e ? e : theXRType->FindElement(name, xrDigSnake);
                             },
-                            [](TXRayElement& e) -> std::vector<TXRayElement*>& {
+                            [](TXRayElement& e) -> const std::vector<TXRayElement*>& {
                               return static_cast<TArea&>(e).points;
+                            },
+                            [this](TXRayElement& e, const std::vector<TXRayElement*>& members) {
+                              SetAreaMembers(*theXRType, static_cast<TArea&>(e), members);
                             }});
   PointsCLB->setSortingEnabled(true);
 }
@@ -172,19 +168,24 @@ TViewsForm::TViewsForm(QWidget* owner) : TMembershipForm(owner)
   setObjectName(QStringLiteral("ViewsForm"));
   setWindowTitle(QStringLiteral("Views"));
   theElementType = xrView;
-  dirtyReason_ = d_ChangedView;
   GraphicsCLB = AddCheckList(
       "GraphicsCLB", "&Graphics:",
       {nullptr, [this] { return Pointers(theXRType->Xgraphics); },
        [this](const std::string& name) { return theXRType->FindElement(name, xrDrawing); },
-       [](TXRayElement& e) -> std::vector<TXRayElement*>& {
+       [](TXRayElement& e) -> const std::vector<TXRayElement*>& {
          return static_cast<TXRView&>(e).points;
+       },
+       [this](TXRayElement& e, const std::vector<TXRayElement*>& drawings) {
+         SetViewDrawings(*theXRType, static_cast<TXRView&>(e), drawings);
        }});
   VarsCLB = AddCheckList(
       "VarsCLB", "V&ariables:",
       {nullptr, [this] { return Pointers(theXRType->Variables); },
        [this](const std::string& name) { return theXRType->FindElement(name, xrVariable); },
-       [](TXRayElement& e) -> std::vector<TXRayElement*>& {
+       [](TXRayElement& e) -> const std::vector<TXRayElement*>& {
          return static_cast<TXRView&>(e).viewVars;
+       },
+       [this](TXRayElement& e, const std::vector<TXRayElement*>& variables) {
+         SetViewVariables(*theXRType, static_cast<TXRView&>(e), variables);
        }});
 }

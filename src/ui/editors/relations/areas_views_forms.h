@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "document/patient/rad_dirty.h"
 #include "ui/editors/base/template_form.h"
 
 class QListWidget;
@@ -34,15 +33,15 @@ protected:
     // The element a line names; null when none.
     std::function<TXRayElement*(const std::string&)> lookup;
     // The member list of the current element.
-    std::function<std::vector<TXRayElement*>&(TXRayElement&)> members;
+    std::function<const std::vector<TXRayElement*>&(TXRayElement&)> members;
+    // The edit that gives the current element its new member list.
+    std::function<void(TXRayElement&, const std::vector<TXRayElement*>&)> store;
   };
   // Adds a labelled check list with its pop-up menu.
   QListWidget* AddCheckList(const char* name, const char* caption, TCheckList spec);
-  TRadDirty dirtyReason_ = d_ChangedArea;
 
 private:
   TCheckList* Spec(QListWidget* list);
-  void Changed();
   std::vector<TCheckList> lists_;
   bool updating_ = false;
 };

@@ -17,12 +17,6 @@
 
 namespace {
 
-const TFormatSettings& Regional()
-{
-  static const TFormatSettings settings = DefaultLocaleFormatSettings();
-  return settings;
-}
-
 const char* const kNone = "<none>";
 
 }  // namespace
@@ -89,7 +83,7 @@ void HideSlots(TSlotControls& controls)
 
 QString ShownNumber(double value, const char* picture)
 {
-  return Q(FormatFloat(picture, value, Regional()));
+  return Q(FormatFloat(picture, value, DefaultLocaleFormatSettings()));
 }
 
 bool ReadNumberEdit(QLineEdit* edit, double& value)

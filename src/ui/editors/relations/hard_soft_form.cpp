@@ -10,11 +10,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "document/elements/hard_soft.h"
+#include "document/elements/hard_soft_edits.h"
 #include "document/elements/xray_point.h"
-#include "document/patient/rad_dirty.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -110,11 +108,6 @@ TXRHardSoft* THardSoftForm::Current() const
   return dynamic_cast<TXRHardSoft*>(CurrentElement());
 }
 
-void THardSoftForm::MarkChanged()
-{
-  if (TXRHardSoft* h = Current()) theXRType->SetDirty(true, d_ChangedVTO, h->name);
-}
-
 void THardSoftForm::FormActivateExtra()
 {
   if (!theXRType) return;
@@ -160,18 +153,13 @@ void THardSoftForm::ButAreaIncludeClick()
   if (!h || !item) return;
   TXRayElement* point = theXRType->FindElement(item->text().toStdString(), xrDigPoint);
   if (!point) return;
-  if (point == h->Master) {
+  const int k = AreasInP->currentRow();
+  if (!IncludeHardSoftPoint(*theXRType, *h, point, k)) {
     ShowTaskMessage(
         this, QStringLiteral("Cannot include this point.\r\n\r\nIt is used as the Master Point."),
         QString(), tdiNone, tcbClose, tcbClose);
     return;
   }
-  const int k = AreasInP->currentRow();
-  if (k >= 0 && size_t(k) < h->points.size())
-    h->points.insert(h->points.begin() + k, point);
-  else
-    h->points.push_back(point);
-  MarkChanged();
   MainCBChange(nullptr);
   if (k >= 0) AreasInP->setCurrentRow(k);
 }
@@ -181,8 +169,7 @@ void THardSoftForm::ButAreaRemoveClick()
   TXRHardSoft* h = Current();
   const int k = AreasInP->currentRow();
   if (!h || k < 0 || size_t(k) >= h->points.size()) return;
-  h->points.erase(h->points.begin() + k);
-  MarkChanged();
+  RemoveHardSoftPoint(*theXRType, *h, k);
   MainCBChange(nullptr);
 }
 
@@ -192,16 +179,11 @@ void THardSoftForm::AnchorPtCBChange()
   if (!h) return;
   auto* point = dynamic_cast<TXRPoint*>(
       theXRType->FindElement(AnchorPtCB->currentText().toStdString(), xrDigPoint));
-  if (point && std::find(h->points.begin(), h->points.end(), point) != h->points.end()) {
+  if (!SetHardSoftMaster(*theXRType, *h, point))
     ShowTaskMessage(this,
                     QStringLiteral("Cannot use this point as Master Point.\r\n\r\n"
                                    "It is included in the Affected Points."),
                     QString(), tdiNone, tcbClose, tcbClose);
-    MainCBChange(nullptr);
-    return;
-  }
-  h->Master = point;
-  MarkChanged();
   MainCBChange(nullptr);
 }
 
@@ -212,27 +194,27 @@ void THardSoftForm::PointChange(int tag)
   QComboBox* combo = tag == 1 ? VarCB1 : VarCB2;
   auto* point = dynamic_cast<TXRPoint*>(
       theXRType->FindElement(combo->currentText().toStdString(), xrAllPoints));
-  (tag == 1 ? h->X1Point : h->X2Point) = point;
-  MarkChanged();
+  SetHardSoftDirectionPoint(*theXRType, *h, tag == 1 ? 0 : 1, point);
 }
 
 void THardSoftForm::EditXYChange()
 {
   TXRHardSoft* h = Current();
   if (updating_ || !h) return;
-  const std::pair<QLineEdit*, double*> fields[] = {{EditMX, &h->XMinus},
-                                                   {EditPX, &h->XPlus},
-                                                   {EditMY, &h->YMinus},
-                                                   {EditPY, &h->YPlus},
-                                                   {EditR, &h->Rotation}};
-  for (const auto& [edit, value] : fields)
-    if (ReadNumberEdit(edit, *value)) MarkChanged();
+  const std::pair<QLineEdit*, THardSoftShare> fields[] = {{EditMX, THardSoftShare::XMinus},
+                                                          {EditPX, THardSoftShare::XPlus},
+                                                          {EditMY, THardSoftShare::YMinus},
+                                                          {EditPY, THardSoftShare::YPlus},
+                                                          {EditR, THardSoftShare::Rotation}};
+  for (const auto& [edit, share] : fields) {
+    double percent = 0;
+    if (ReadNumberEdit(edit, percent)) SetHardSoftShare(*theXRType, *h, share, percent);
+  }
 }
 
 void THardSoftForm::RotationCBClick()
 {
   TXRHardSoft* h = Current();
   if (updating_ || !h) return;
-  h->RotAsTrans = RotationCB->isChecked();
-  MarkChanged();
+  SetHardSoftRotationAsTranslation(*theXRType, *h, RotationCB->isChecked());
 }

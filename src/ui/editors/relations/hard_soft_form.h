@@ -39,7 +39,6 @@ public:
 
 private:
   TXRHardSoft* Current() const;
-  void MarkChanged();
   void AnchorPtCBChange();
   void PointChange(int tag);
   void EditXYChange();

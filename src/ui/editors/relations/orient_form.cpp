@@ -10,9 +10,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "document/analysis/xr_orient.h"
+#include "document/analysis/orient_edits.h"
 #include "document/elements/area_protocol.h"
-#include "document/patient/rad_dirty.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -98,11 +97,6 @@ TXROrient* TOrientForm::Current() const
   return dynamic_cast<TXROrient*>(CurrentElement());
 }
 
-void TOrientForm::MarkChanged()
-{
-  if (TXROrient* o = Current()) theXRType->SetDirty(true, d_ChangedOrient, o->name);
-}
-
 void TOrientForm::MainCBChange(QObject*)
 {
   DerLabelAux1->hide();
@@ -151,8 +145,7 @@ void TOrientForm::OrientKindCBChange(int index)
 {
   TXROrient* o = Current();
   if (!o || index < 0) return;
-  o->SetKind(index);
-  MarkChanged();
+  SetOrientKind(*theXRType, *o, index);
   MainCBChange(nullptr);
 }
 
@@ -161,8 +154,8 @@ void TOrientForm::DerCB1234Change(int slot)
   TXROrient* o = Current();
   if (!o || slot >= o->NumberOfPoints()) return;
   const TElementType type = o->GetPointsTypes()[size_t(slot)];
-  o->SetRef(slot, SlotChoice(*theXRType, type, Slots.combos[size_t(slot)]->currentText()));
-  MarkChanged();
+  SetOrientReference(*theXRType, *o, slot,
+                     SlotChoice(*theXRType, type, Slots.combos[size_t(slot)]->currentText()));
   MainCBChange(nullptr);
 }
 
@@ -171,16 +164,19 @@ void TOrientForm::DerAuxChange()
   TXROrient* o = Current();
   if (updating_ || !o) return;
   // Both edits are read, whichever one changed.
-  if (!DerAux1->isHidden() && ReadNumberEdit(DerAux1, o->aux1)) MarkChanged();
-  if (!DerAux2->isHidden() && ReadNumberEdit(DerAux2, o->aux2)) MarkChanged();
+  QLineEdit* const edits[] = {DerAux1, DerAux2};
+  for (int which = 0; which < 2; ++which) {
+    double value = 0;
+    if (!edits[which]->isHidden() && ReadNumberEdit(edits[which], value))
+      SetOrientParameter(*theXRType, *o, which, value);
+  }
 }
 
 void TOrientForm::AffectRGClick(int index)
 {
   TXROrient* o = Current();
   if (updating_ || !o) return;
-  o->affectFl = index;
-  MarkChanged();
+  SetOrientAffects(*theXRType, *o, index);
   MainCBChange(nullptr);
 }
 
@@ -188,8 +184,8 @@ void TOrientForm::AreasCBChange()
 {
   TXROrient* o = Current();
   if (updating_ || !o) return;
-  o->affectArea =
-      dynamic_cast<TArea*>(theXRType->FindElement(AreasCB->currentText().toStdString(), xrArea));
-  MarkChanged();
+  SetOrientArea(
+      *theXRType, *o,
+      dynamic_cast<TArea*>(theXRType->FindElement(AreasCB->currentText().toStdString(), xrArea)));
   MainCBChange(nullptr);
 }

@@ -30,7 +30,6 @@ public:
 
 private:
   TXROrient* Current() const;
-  void MarkChanged();
   void OrientKindCBChange(int index);
   void DerCB1234Change(int slot);
   void DerAuxChange();

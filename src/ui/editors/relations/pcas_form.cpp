@@ -12,9 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "document/measure/shape_model.h"
+#include "document/measure/shape_model_edits.h"
 #include "document/measure/shape_model_import.h"
-#include "document/patient/rad_dirty.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
@@ -77,12 +76,6 @@ TXRPCA* TPCAsForm::Current() const
   return dynamic_cast<TXRPCA*>(CurrentElement());
 }
 
-void TPCAsForm::Changed()
-{
-  if (TXRPCA* s = Current()) theXRType->SetDirty(true, d_ChangedPCA, s->name);
-  MainCBChange(nullptr);
-}
-
 void TPCAsForm::FormActivateExtra()
 {
   if (!theXRType) return;
@@ -128,22 +121,21 @@ void TPCAsForm::PointsCLBClickCheck()
 {
   TXRPCA* s = Current();
   if (!s) return;
-  s->SetDataValid(false);
-  s->points.clear();
+  std::vector<TXRayElement*> points;
   for (int i = 0; i < PointsCLB->count(); ++i)
     if (PointsCLB->item(i)->checkState() == Qt::Checked)
       if (TXRayElement* p =
               theXRType->FindElement(PointsCLB->item(i)->text().toStdString(), xrAllPoints))
-        s->points.push_back(p);
-  Changed();
+        points.push_back(p);
+  SetShapePoints(*theXRType, *s, points);
+  MainCBChange(nullptr);
 }
 
 void TPCAsForm::MenuClick(int command)
 {
   TXRPCA* s = Current();
   if (!s) return;
-  s->SetDataValid(false);
-  s->points.clear();
+  std::vector<TXRayElement*> points;
   updating_ = true;
   for (int i = 0; i < PointsCLB->count(); ++i) {
     QListWidgetItem* item = PointsCLB->item(i);
@@ -151,10 +143,11 @@ void TPCAsForm::MenuClick(int command)
     if (!p) continue;
     const bool ticked = TickedAfter(command, item->checkState() == Qt::Checked, item->isSelected());
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    if (ticked) s->points.push_back(p);
+    if (ticked) points.push_back(p);
   }
   updating_ = false;
-  Changed();
+  SetShapePoints(*theXRType, *s, points);
+  MainCBChange(nullptr);
 }
 
 void TPCAsForm::GetDataButClick()
@@ -168,32 +161,19 @@ void TPCAsForm::GetDataButClick()
   }
   const std::optional<std::string> file = OpenDialog();
   if (!file) return;
-  T2DRealArray scores;
-  T1DIntegerArray groups;
-  T1DStringVector names;
-  T1DSingleVector x;
-  int32_t result = kShapeImportModelFailed;
-  try {
-    result = LoadDataFromFileExtended(*s, *file, scores, groups, names, x, false);
-  } catch (const std::exception&) {
-    // A file that cannot be read leaves the model as it was: reported as a failed load.
-  }
-  if (result & kShapeImportModelFailed)
+  if (ReadShapeModel(*theXRType, *s, *file) & kShapeImportModelFailed)
     ShowTaskMessage(this, QStringLiteral("Error loading Shape file."), QString(), tdiError,
                     tcbClose, tcbClose);
   else
     ShowTaskMessage(this, QStringLiteral("Data successfully imported"), QString(), tdiNone,
                     tcbClose, tcbClose);
-  Changed();
+  MainCBChange(nullptr);
 }
 
 void TPCAsForm::DimensionsRGClick(int index)
 {
   TXRPCA* s = Current();
   if (updating_ || !s) return;
-  const bool data3D = index == 1;
-  if (s->data3D == data3D) return;
   // Marked changed, unlike a plain click: otherwise closing would lose the switch.
-  s->data3D = data3D;
-  theXRType->SetDirty(true, d_ChangedPCA, s->name);
+  SetShapeDimensions(*theXRType, *s, index == 1);
 }

@@ -40,7 +40,6 @@ public:
 
 private:
   TXRPCA* Current() const;
-  void Changed();
   void DimensionsRGClick(int index);
   bool updating_ = false;
 };

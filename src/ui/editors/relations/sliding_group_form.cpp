@@ -13,10 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "document/patient/rad_dirty.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "document/traced/sliding_group.h"
+#include "document/traced/sliding_group_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-constexpr int kIgnored = 4;
+constexpr int kIgnored = kNotSliding;
 
 // The picture of a sliding mode: fixed red, on a curve yellow, on a surface green, free
 // light blue, ignored grey.
@@ -159,6 +158,17 @@ int TSlidingGroupForm::ModeOfItem(int row) const
                                         : kIgnored;
 }
 
+std::vector<TDigPoint*> TSlidingGroupForm::SelectedLandmarks() const
+{
+  std::vector<TDigPoint*> points;
+  for (int row = 0; row < PointsLB->count(); ++row)
+    if (PointsLB->item(row)->isSelected())
+      if (auto* point = dynamic_cast<TDigPoint*>(
+              theXRType->FindElement(PointsLB->item(row)->text().toStdString(), xrDigPoint)))
+        points.push_back(point);
+  return points;
+}
+
 void TSlidingGroupForm::RefreshPictures()
 {
   for (int row = 0; row < PointsLB->count(); ++row)
@@ -226,29 +236,11 @@ void TSlidingGroupForm::SlidingRGClick(int mode)
   if (!g) return;
   // Only a real change marks the template: re-applying the mode the selection already
   // has (as every click in the list does) leaves it unchanged.
-  bool changed = false;
-  for (int row = 0; row < PointsLB->count(); ++row) {
-    if (!PointsLB->item(row)->isSelected()) continue;
-    auto* point = dynamic_cast<TDigPoint*>(
-        theXRType->FindElement(PointsLB->item(row)->text().toStdString(), xrDigPoint));
-    if (!point) continue;
-    const bool member = std::find(g->points.begin(), g->points.end(), point) != g->points.end();
-    if (mode == kIgnored) {
-      changed = changed || member;
-      g->DeletePoint(point);
-      continue;
-    }
-    const size_t i = size_t(g->AddPoint(point));
-    changed = changed || !member || g->slidingModes[i] != mode ||
-              (mode != 1 && g->slidingCurves[i] != nullptr);
-    g->slidingModes[i] = mode;
-    if (mode != 1) g->slidingCurves[i] = nullptr;
-  }
+  SetSlidingMode(*theXRType, *g, SelectedLandmarks(), mode);
   if (!updating_) {
     RefreshPictures();
     PointsLBClick();
   }
-  if (changed) theXRType->SetDirty(true, d_ChangedSliding, g->name);
   MainServices().DrawDisplay();
 }
 
@@ -256,16 +248,8 @@ void TSlidingGroupForm::SlidingCurvesCBChange()
 {
   TXRSlidingGroup* g = Current();
   if (!g) return;
-  TXRayElement* curve =
-      theXRType->FindElement(SlidingCurvesCB->currentText().toStdString(), xrDigSnake);
-  for (int row = 0; row < PointsLB->count(); ++row) {
-    if (!PointsLB->item(row)->isSelected()) continue;
-    const TXRayElement* point =
-        theXRType->FindElement(PointsLB->item(row)->text().toStdString(), xrDigPoint);
-    const auto it = std::find(g->points.begin(), g->points.end(), point);
-    if (point && it != g->points.end()) g->slidingCurves[size_t(it - g->points.begin())] = curve;
-  }
-  theXRType->SetDirty(true, d_ChangedSliding, g->name);
+  SetSlidingCurve(*theXRType, *g, SelectedLandmarks(),
+                  theXRType->FindElement(SlidingCurvesCB->currentText().toStdString(), xrDigSnake));
 }
 
 void TSlidingGroupForm::ActionSelExecute(int mode)

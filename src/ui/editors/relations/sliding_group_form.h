@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "ui/editors/base/template_form.h"
 
@@ -10,6 +11,7 @@ class QListWidget;
 class QMenu;
 class QRadioButton;
 class QTimer;
+class TDigPoint;
 class TXRSlidingGroup;
 
 // "Sliding Groups": every digitized point with its sliding mode in the current group;
@@ -41,6 +43,8 @@ protected:
 
 private:
   TXRSlidingGroup* Current() const;
+  // The landmarks of the selected lines.
+  std::vector<TDigPoint*> SelectedLandmarks() const;
   void SlidingRGClick(int mode);
   void SlidingCurvesCBChange();
   void ActionSelExecute(int mode);

@@ -4,8 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
-#include "document/analysis/xr_supimp.h"
-#include "document/patient/rad_dirty.h"
+#include "document/analysis/supimp_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -66,8 +65,7 @@ void TSupimpsForm::SupimpKindCBChange(int index)
 {
   TXRSupimp* s = Current();
   if (!s || index < 0) return;
-  s->SetKind(index);
-  theXRType->SetDirty(true, d_ChangedSupImp, s->name);
+  SetSupimpKind(*theXRType, *s, index);
   MainCBChange(nullptr);
 }
 
@@ -76,7 +74,7 @@ void TSupimpsForm::PointChange(int slot)
   TXRSupimp* s = Current();
   if (!s || slot >= s->NumberOfPoints()) return;
   const TElementType type = s->GetPointsTypes()[size_t(slot)];
-  s->SetRef(slot, SlotChoice(*theXRType, type, Slots.combos[size_t(slot)]->currentText()));
-  theXRType->SetDirty(true, d_ChangedSupImp, s->name);
+  SetSupimpReference(*theXRType, *s, slot,
+                     SlotChoice(*theXRType, type, Slots.combos[size_t(slot)]->currentText()));
   MainCBChange(nullptr);
 }

@@ -113,23 +113,26 @@ std::vector<TNormCells> TNormGrid::Rows() const
   return rows;
 }
 
+bool TNormGrid::IsEditing() const
+{
+  return Editing && Editing();
+}
+
 void TNormGrid::Store()
 {
-  TNormList* target = Target ? Target() : nullptr;
-  if (!target) return;
-  *target = NormsOfRows(Rows(), loaded_, DefaultLocaleFormatSettings());
-  if (Stored) Stored();
+  if (!IsEditing() || !Stored) return;
+  Stored(NormsOfRows(Rows(), loaded_, DefaultLocaleFormatSettings()));
 }
 
 void TNormGrid::CopyToClipboard()
 {
-  if (!Target || !Target()) return;
+  if (!IsEditing()) return;
   QApplication::clipboard()->setText(Q(NormRowsText(Rows())));
 }
 
 void TNormGrid::PasteFromClipboard()
 {
-  if (!Target || !Target()) return;
+  if (!IsEditing()) return;
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) return;
   PasteText(QApplication::clipboard()->text().toStdString());
@@ -163,7 +166,7 @@ bool TNormGrid::PasteText(const std::string& text)
 
 void TNormGrid::Clear()
 {
-  if (!Target || !Target()) return;
+  if (!IsEditing()) return;
   if (ShowTaskMessage(this, QStringLiteral("Delete all values?"), QString(), tdiWarning,
                       tcbYes | tcbNo, tcbNo) != mrYes)
     return;
@@ -177,7 +180,7 @@ void TNormGrid::Clear()
 
 void TNormGrid::AddLine()
 {
-  if (!Target || !Target()) return;
+  if (!IsEditing()) return;
   if (StringGrid->rowCount() + 1 < kMaxNormGridRows) {
     loading_ = true;
     SetRowCount(StringGrid->rowCount() + 1);

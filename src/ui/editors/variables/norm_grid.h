@@ -12,23 +12,23 @@ class QToolBar;
 class QToolButton;
 
 // One normal-value grid of the variables editor with its tool bar (Copy, Paste, Clear,
-// Add Line): From, To, Mean and St. Dev. per row, in the user's number format. Every
-// change of the grid is stored at once into the list `Target` answers (null: no
-// variable, nothing is stored) and then reported through `Stored`.
+// Add Line): From, To, Mean and St. Dev. per row, in the user's number format. While
+// `Editing` answers that a variable is shown, every change of the grid hands the norms
+// of its rows to `Stored` at once.
 class TNormGrid : public QWidget {
   Q_OBJECT
 public:
   // male: the grid of the male norms (controls named ...Male / ...M, Tag 1).
   TNormGrid(QWidget* parent, bool male);
 
-  std::function<TNormList*()> Target;
-  std::function<void()> Stored;
+  std::function<bool()> Editing;
+  std::function<void(TNormList)> Stored;
 
   // Shows the norms of a list (at least one empty row).
   void Load(const TNormList& norms);
   // The grid's data rows as typed.
   std::vector<TNormCells> Rows() const;
-  // Replaces the target's norms by those of the grid's rows.
+  // Hands the norms of the grid's rows to Stored.
   void Store();
 
   // The tool-bar commands.
@@ -49,6 +49,7 @@ public:
   QToolButton* ToolButtonAdd = nullptr;
 
 private:
+  bool IsEditing() const;
   void SetRowCount(int dataRows);
   void SetCell(int row, int column, const QString& text);
 

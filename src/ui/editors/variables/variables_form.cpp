@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "document/elements/template_editor.h"
+#include "document/measure/variable_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -30,8 +31,6 @@
 #include "ui/editors/widgets/editor_edits.h"
 #include "ui/editors/widgets/schematic_box.h"
 #include "ui/editors/widgets/template_names.h"
-
-float TVariablesForm::AnimationAngle = 0;
 
 namespace {
 
@@ -210,13 +209,10 @@ QWidget* TVariablesForm::BuildNormalsPage()
   for (TNormGrid* grid : {GridFemale, GridMale}) {
     column->addWidget(grid);
     const bool male = grid == GridMale;
-    grid->Target = [this, male]() -> TNormList* {
-      TXRVariable* v = CurrentVariable();
-      if (!v) return nullptr;
-      return male ? &v->maleNormals : &v->femaleNormals;
-    };
-    grid->Stored = [this] {
-      if (TXRVariable* v = CurrentVariable()) MarkChanged(*v);
+    grid->Editing = [this] { return CurrentVariable() != nullptr; };
+    grid->Stored = [this, male](TNormList norms) {
+      if (TXRVariable* v = CurrentVariable())
+        SetVariableNorms(*theXRType, *v, male, std::move(norms));
     };
   }
   return page;
@@ -253,11 +249,6 @@ void TVariablesForm::Redraw()
 {
   OpenGLPaintBox->update();
   MainServices().DrawDisplay();
-}
-
-void TVariablesForm::MarkChanged(TXRVariable& v)
-{
-  if (theXRType) theXRType->SetDirty(true, d_ChangedVar, v.name);
 }
 
 void TVariablesForm::LoadSlots(TXRVariable& v)
@@ -343,9 +334,7 @@ void TVariablesForm::VarKindCBChange()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v || VarKindCB->currentIndex() < 0) return;
-  v->SetKind(VarKindCB->currentIndex());
-  theXRType->ResetVariables();
-  MarkChanged(*v);
+  SetVariableKind(*theXRType, *v, VarKindCB->currentIndex());
   MainCBChange(nullptr);
 }
 
@@ -357,13 +346,9 @@ void TVariablesForm::PointChange(int slot)
   QString text = VarCB[i]->currentText();
   const bool flagged = text.contains(QLatin1String("[R]"));
   if (flagged) text = text.mid(4);
-  v->pointFlags[i] = flagged ? 1 : 0;
   const TElementType t = v->GetPointsTypes()[i];
   TXRayElement* element = text == kNone ? nullptr : theXRType->FindElement(text.toStdString(), t);
-  v->SetRef(i, element);
-  if (v->CheckSelfReference(v)) {
-    v->SetRefNil(i);
-    v->pointFlags[i] = 0;
+  if (!SetVariableReference(*theXRType, *v, i, element, flagged)) {
     ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
                     QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(v->name)),
                     tdiError, tcbClose, tcbClose);
@@ -371,8 +356,6 @@ void TVariablesForm::PointChange(int slot)
     VarCB[i]->setCurrentIndex(-1);
     updating_ = false;
   }
-  theXRType->ResetVariables();
-  MarkChanged(*v);
   MainCBChange(nullptr);
 }
 
@@ -384,9 +367,7 @@ void TVariablesForm::Aux1EdChange()
                                                      1, DefaultLocaleFormatSettings());
   MarkEditValid(Aux1Ed, value.has_value());
   if (!value) return;
-  v->aux1 = *value;
-  v->MakeDirty();
-  MarkChanged(*v);
+  SetVariableParameter(*theXRType, *v, *value);
 }
 
 void TVariablesForm::AnchorPtCBChange()
@@ -394,11 +375,10 @@ void TVariablesForm::AnchorPtCBChange()
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
   const QString text = AnchorPtCB->currentText();
-  v->anchor =
-      text == kNone
-          ? nullptr
-          : dynamic_cast<TXRPoint*>(theXRType->FindElement(text.toStdString(), xrAllPoints));
-  MarkChanged(*v);
+  SetVariableAnchor(*theXRType, *v,
+                    text == kNone ? nullptr
+                                  : dynamic_cast<TXRPoint*>(
+                                        theXRType->FindElement(text.toStdString(), xrAllPoints)));
   MainCBChange(nullptr);
 }
 
@@ -406,15 +386,12 @@ void TVariablesForm::OffsetChange()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
-  const std::pair<QLineEdit*, int32_t*> offsets[] = {
-      {OffsetX, &v->anchorOffset.x}, {OffsetY, &v->anchorOffset.y}, {OffsetZ, &v->anchorOffset.z}};
-  for (const auto& [edit, stored] : offsets) {
+  QLineEdit* const edits[] = {OffsetX, OffsetY, OffsetZ};
+  for (int axis = 0; axis < 3; ++axis) {
     int32_t value = 0;
-    const bool valid = TryStrToInt(edit->text().toStdString(), value);
-    MarkEditValid(edit, valid, true);
-    if (!valid) continue;
-    *stored = value;
-    MarkChanged(*v);
+    const bool valid = TryStrToInt(edits[axis]->text().toStdString(), value);
+    MarkEditValid(edits[axis], valid, true);
+    if (valid) SetVariableAnchorOffset(*theXRType, *v, axis, value);
   }
 }
 
@@ -422,8 +399,7 @@ void TVariablesForm::AlignRGClick()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
-  v->align = AlignButtons->checkedId();
-  MarkChanged(*v);
+  SetVariableAlignment(*theXRType, *v, AlignButtons->checkedId());
   MainCBChange(nullptr);
 }
 
@@ -431,8 +407,7 @@ void TVariablesForm::ShowNameClick()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
-  v->showName = ShowName->isChecked();
-  MarkChanged(*v);
+  SetVariableShowName(*theXRType, *v, ShowName->isChecked());
   MainServices().DrawDisplay();
 }
 
@@ -440,9 +415,9 @@ void TVariablesForm::ShowInButClick()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
-  v->displayMode = (ShowIn2DBut->isChecked() ? 1 : 0) + (ShowIn3DBut->isChecked() ? 2 : 0) +
-                   (ShowInTextBut->isChecked() ? 4 : 0);
-  MarkChanged(*v);
+  SetVariableDisplay(*theXRType, *v,
+                     (ShowIn2DBut->isChecked() ? 1 : 0) + (ShowIn3DBut->isChecked() ? 2 : 0) +
+                         (ShowInTextBut->isChecked() ? 4 : 0));
   MainCBChange(nullptr);
 }
 
@@ -450,8 +425,7 @@ void TVariablesForm::FormatCBChange()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v || FormatCB->currentIndex() < 0) return;
-  v->numFormat = FormatCB->currentText().toStdString();
-  MarkChanged(*v);
+  SetVariableFormat(*theXRType, *v, FormatCB->currentText().toStdString());
   MainCBChange(nullptr);
 }
 
@@ -459,17 +433,15 @@ void TVariablesForm::TextBefAftEditChange()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v) return;
-  v->textBefore = TextBefEdit->text().toStdString();
-  v->textAfter = TextAftEdit->text().toStdString();
-  MarkChanged(*v);
+  SetVariableTexts(*theXRType, *v, TextBefEdit->text().toStdString(),
+                   TextAftEdit->text().toStdString());
 }
 
 void TVariablesForm::VarStyleCBChange()
 {
   TXRVariable* v = CurrentVariable();
   if (updating_ || !v || VarStyleCB->currentIndex() < 0) return;
-  v->textStyle = VarStyleCB->currentIndex() + 1;
-  MarkChanged(*v);
+  SetVariableTextStyle(*theXRType, *v, VarStyleCB->currentIndex() + 1);
 }
 
 void TVariablesForm::SetAnchorOffset(int32_t X, int32_t Y)

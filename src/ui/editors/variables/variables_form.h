@@ -47,8 +47,8 @@ public:
   void OpenGLPaintBoxClick();
   void Timer1Timer();
 
-  // The animation angle of the pictures, in degrees, shared by every variables editor.
-  static float AnimationAngle;
+  // The animation angle of the kind picture, in degrees.
+  float AnimationAngle = 0;
 
   QTabWidget* PgCtrl = nullptr;
   QComboBox* VarKindCB = nullptr;
@@ -84,8 +84,6 @@ private:
   QWidget* BuildDisplayPage();
   QWidget* BuildNormalsPage();
   void LoadSlots(TXRVariable& v);
-  // SetDirty on the template for the current variable.
-  void MarkChanged(TXRVariable& v);
   void Redraw();
 
   bool updating_ = false;

@@ -1,6 +1,5 @@
 # Appends this folder's files to EDITORS_TEST_SOURCES.
 list(APPEND EDITORS_TEST_SOURCES
   base/copy_names_test.cpp
-  base/element_list_edits_test.cpp
   base/template_form_test.cpp
 )

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "ui/editors/base/arrange_form.h"
+#include "ui/editors/base/editor_dialogs.h"
+#include "ui/editors/base/new_copy_dlg.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/widgets/template_names.h"
 
@@ -284,6 +288,29 @@ TEST(TemplateNames, ListHelpersKeepOrderOrSortAndMarkReferences)
   EXPECT_TRUE(SelectCBText(&plain, "C"));
   EXPECT_FALSE(SelectCBText(&plain, "c"));
   EXPECT_EQ(plain.currentText(), "C");
+}
+
+}  // namespace
+
+namespace {
+
+// The editors of one window share one name dialog (its copy settings go from one editor to
+// the next) and one Rearrange dialog; another window has its own, and the dialogs go with
+// their window.
+TEST(EditorDialogs, AreSharedPerWindowAndGoWithIt)
+{
+  auto first = std::make_unique<QWidget>();
+  QWidget second;
+  TEditorDialogs& shared = TEditorDialogs::Of(first.get());
+  EXPECT_EQ(&TEditorDialogs::Of(first.get()), &shared);
+  EXPECT_NE(&TEditorDialogs::Of(&second), &shared);
+  QPointer<TNewCopyDlg> name = &shared.NewCopy();
+  QPointer<TArrangeForm> arrange = &shared.Arrange();
+  EXPECT_EQ(&shared.NewCopy(), name.data());
+  EXPECT_NE(&TEditorDialogs::Of(&second).NewCopy(), name.data());
+  first.reset();
+  EXPECT_TRUE(name.isNull());
+  EXPECT_TRUE(arrange.isNull());
 }
 
 }  // namespace

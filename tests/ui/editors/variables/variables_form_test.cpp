@@ -268,15 +268,15 @@ TEST_F(VariablesForm, PictureFollowsTheKindAndTurnsOnlyWhileActive)
   Choose(form->VarKindCB, "Label");
   EXPECT_NE(form->OpenGLPaintBox->Picture(), angle);
 
-  TVariablesForm::AnimationAngle = 0;
+  form->AnimationAngle = 0;
   type->theActiveTypeDlg = nullptr;
   form->Timer1Timer();
-  EXPECT_EQ(TVariablesForm::AnimationAngle, 0);
+  EXPECT_EQ(form->AnimationAngle, 0);
   type->theActiveTypeDlg = form->EditorLink();
   for (int i = 0; i < 179; ++i) form->Timer1Timer();
-  EXPECT_EQ(TVariablesForm::AnimationAngle, 358);
+  EXPECT_EQ(form->AnimationAngle, 358);
   form->Timer1Timer();
-  EXPECT_EQ(TVariablesForm::AnimationAngle, 0);
+  EXPECT_EQ(form->AnimationAngle, 0);
 
   EXPECT_TRUE(form->Timer1->isActive());
   QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);

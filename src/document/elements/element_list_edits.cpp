@@ -1,4 +1,4 @@
-#include "ui/editors/base/element_list_edits.h"
+#include "document/elements/element_list_edits.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/editors/points/point_series.h"
+#include "document/traced/dig_point_series.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "document/elements/edited_template.h"
 #include "document/traced/dig_point.h"
-#include "document/tracing/xray_type.h"
 
 namespace {
 
@@ -42,12 +42,18 @@ bool NameLess(const TDigPoint* a, const TDigPoint* b)
                                       });
 }
 
-}  // namespace
-
-void FindAllSymmetryPairs(TXRayType& aType)
+std::vector<TDigPoint*> Landmarks(TEditedTemplate& t)
 {
   std::vector<TDigPoint*> points;
-  for (auto& e : aType.DigPoints) points.push_back(static_cast<TDigPoint*>(e.get()));
+  for (TXRayElement* e : t.EditedElements(xrDigPoint)) points.push_back(static_cast<TDigPoint*>(e));
+  return points;
+}
+
+}  // namespace
+
+void FindAllSymmetryPairs(TEditedTemplate& t)
+{
+  const std::vector<TDigPoint*> points = Landmarks(t);
   for (TDigPoint* p : points) {
     if (p->symmetryPair) continue;
     const double px = p->GetX(), py = p->GetY(), pz = p->GetZ();
@@ -70,19 +76,20 @@ void FindAllSymmetryPairs(TXRayType& aType)
       candidate->symmetryPair = p;
     }
   }
+  t.MarkEdited(d_ChangedAllPoints, "");
 }
 
-void ClearAllSymmetryPairs(TXRayType& aType)
+void ClearAllSymmetryPairs(TEditedTemplate& t)
 {
-  for (auto& e : aType.DigPoints) {
-    auto& p = static_cast<TDigPoint&>(*e);
-    if (!p.symmetryPair) continue;
-    if (auto* partner = dynamic_cast<TDigPoint*>(p.symmetryPair)) partner->symmetryPair = nullptr;
-    p.symmetryPair = nullptr;
+  for (TDigPoint* p : Landmarks(t)) {
+    if (!p->symmetryPair) continue;
+    if (auto* partner = dynamic_cast<TDigPoint*>(p->symmetryPair)) partner->symmetryPair = nullptr;
+    p->symmetryPair = nullptr;
   }
+  t.MarkEdited(d_ChangedAllPoints, "");
 }
 
-bool DistributeWalkSeries(TXRayType& aType, const TDigPoint& current, int32_t option)
+bool DistributeWalkSeries(TEditedTemplate& t, const TDigPoint& current, int32_t option)
 {
   const size_t blank = current.name.rfind(' ');
   if (blank == std::string::npos) return false;
@@ -91,8 +98,7 @@ bool DistributeWalkSeries(TXRayType& aType, const TDigPoint& current, int32_t op
   if (IsBlank(prefix) || suffix.empty() || !IsInteger(suffix)) return false;
 
   std::vector<TDigPoint*> series;
-  for (auto& e : aType.DigPoints) {
-    auto* p = static_cast<TDigPoint*>(e.get());
+  for (TDigPoint* p : Landmarks(t)) {
     if (p->GetKind() != dk_WalkPercent || p->name.compare(0, prefix.size(), prefix) != 0) continue;
     if (IsInteger(p->name.substr(prefix.size()))) series.push_back(p);
   }
@@ -107,5 +113,6 @@ bool DistributeWalkSeries(TXRayType& aType, const TDigPoint& current, int32_t op
     series[k]->aux1 = step * double(shifted ? k + 1 : k) * kUnitsPerMM;
     series[k]->MakeDirty();
   }
+  t.MarkEdited(d_ChangedPoint, current.name);
   return true;
 }

@@ -1,7 +1,7 @@
 // The list edits of the analyses, protocols and drawings editors, worked by hand on
 // lists of named entries ("." for an empty entry).
 
-#include "ui/editors/base/element_list_edits.h"
+#include "document/elements/element_list_edits.h"
 
 #include <map>
 #include <memory>

@@ -1,0 +1,37 @@
+#include "ui/editors/base/editor_dialogs.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "ui/editors/base/arrange_form.h"
+#include "ui/editors/base/new_copy_dlg.h"
+
+TEditorDialogs& TEditorDialogs::Of(QWidget* window)
+{
+  QObject* owner = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
+  if (auto* shared = owner->findChild<TEditorDialogs*>(QString(), Qt::FindDirectChildrenOnly))
+    return *shared;
+  return *new TEditorDialogs(owner);
+}
+
+TEditorDialogs::TEditorDialogs(QObject* owner) : QObject(owner) {}
+
+// The dialogs are windows of their own (no parent), as they always were: they go with
+// their owner.
+TEditorDialogs::~TEditorDialogs()
+{
+  delete newCopy_.data();
+  delete arrange_.data();
+}
+
+TNewCopyDlg& TEditorDialogs::NewCopy()
+{
+  if (!newCopy_) newCopy_ = CreateForm<TNewCopyDlg>();
+  return *newCopy_;
+}
+
+TArrangeForm& TEditorDialogs::Arrange()
+{
+  if (!arrange_) arrange_ = CreateForm<TArrangeForm>();
+  return *arrange_;
+}
