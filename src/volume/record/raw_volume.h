@@ -87,13 +87,7 @@ struct TTransferQuad {
 using TTransferLUT = std::vector<TTransferQuad>;
 using TTransferSimpleLUT = std::array<bool, 256>;
 
-// A transfer-function widget: writes colour and opacity into the cells it covers and
-// marks the grey values where it is visible.
-class TTransferWidget {
-public:
-  virtual ~TTransferWidget() = default;
-  virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
-};
+class TTransferWidget;  // volume/render/transfer_widget.h
 // The widgets shared by all volumes; a later widget wins where widgets overlap.
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
