@@ -11,8 +11,10 @@
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
+#include "render/opengl_camera.h"
 
 class TProgressGauge;
+struct TSoftRayView;  // volume/render/soft_ray.h
 struct TLongProcessStruct;
 
 // A meta-brick of the empty-space-skipping grid: the voxels x..ex-1, y..ey-1, z..ez-1
@@ -92,6 +94,8 @@ class TTransferWidget;  // volume/render/transfer_widget.h
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
+// A pixel of the software renderer: red, green, blue, alpha.
+using TRGBAPixel = std::array<uint8_t, 4>;
 
 // A CT or cone-beam CT volume of a patient: 16-bit unsigned voxels in bricks (see
 // volume_bricks.cpp), eight label bits per voxel, the display window and its lookup,
@@ -271,6 +275,30 @@ public:
   // a failure raises EAbort, ending the caller's save silently.
   void SaveDefault(const std::string& aFileName) override;
 
+  // Software ray casting (volume/render). InitializeRendering starts a progressive
+  // sequence in the current GL context: sizes the per-pixel buffers to the viewport,
+  // clears renderAr and reads back the scene's depth (and, for the software engine, its
+  // colour). Each Draw3DRayCast_ routine renders stage 1..16 and shows the picture over
+  // the scene; the Cast routines do the same marching for a given view without drawing.
+  void InitializeRendering(TVolRenderingEngine renderEngine);
+  void ResizeRenderBuffers(int32_t xsize, int32_t ysize, bool software);
+  // Rays of a stage and their grid; stage outside 1..16 gives 0.
+  static int32_t CalcTotalRayCount(int32_t stage, int32_t xsize, int32_t ysize, int32_t& xStSize,
+                                   int32_t& yStSize);
+  // Fills the pixels of image not yet cast after stage from those cast (blocks whose
+  // stage-1 ray missed stay transparent).
+  void InterpolateRendering16Opacity(int32_t stage, int32_t xsize, int32_t ysize,
+                                     std::vector<TRGBAPixel>& image) const;
+  void Draw3DRayCast_TransferFunction16Stencil(int32_t stage);
+  // IsoIdxFlag: bit 0 the primary threshold, bit 1 the secondary.
+  void Draw3DRayCast_Isosurface16(int32_t stage, int32_t IsoIdxFlag);
+  void Draw3DRayCast_MIP16(int32_t stage);
+  void Draw3DRayCast_Average16(int32_t stage);
+  void CastTransferStage(int32_t stage, const TSoftRayView& view);
+  void CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TSoftRayView& view);
+  void CastMIPStage(int32_t stage, const TSoftRayView& view);
+  void CastAverageStage(int32_t stage, const TSoftRayView& view);
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);
@@ -323,6 +351,17 @@ public:
   std::array<bool, 3> sliceVisibility{};
   std::array<int32_t, 3> sliceTrackPositions{1, 1, 1};
   std::array<TVolCapturedView, 9> CapturedViews{};  // indices 1..8 are used
+  // Software renderer buffers, one element per viewport pixel, row 0 at the bottom.
+  std::vector<TRGBAPixel> pixelGeometricAr;  // the scene under the volume
+  std::vector<TRGBAPixel> renderAr;  // the volume picture of the cast rays
+  std::vector<float> pixelDepthAr;  // scene depth, 1.0 where nothing was drawn
+  std::vector<uint8_t> hitVolumeAr;  // whether the pixel's ray met the volume
+  int32_t renderXSize = 0, renderYSize = 0;
+  // Drawing problems already reported to the console (each once per volume).
+  struct TDrawReports {
+    bool glError = false, texture = false, program = false;
+  } drawReports;
+  TGLCameraPos cameraPos;
   std::vector<uint8_t> texArrayLum;
   bool texLumCreated = false, texLumLoaded = false;
   uint32_t tex_glid = 0;

@@ -3,4 +3,13 @@ list(APPEND VOLUME_SOURCES
   render/transfer_widget.cpp
   render/transfer_lut.cpp
   render/transfer_file.cpp
-  render/volume_render_settings.cpp)
+  render/volume_render_settings.cpp
+  render/volume_draw_reports.cpp
+  render/soft_ray_setup.cpp
+  render/soft_ray_frame.cpp
+  render/soft_ray_shading.cpp
+  render/soft_ray_projection.cpp
+  render/soft_ray_transfer.cpp
+  render/soft_ray_isosurface.cpp
+  render/soft_ray_present.cpp
+  render/soft_ray_driver.cpp)

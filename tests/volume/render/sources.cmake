@@ -4,3 +4,4 @@ list(APPEND VOLUME_TEST_SOURCES
   render/transfer_lut_test.cpp
   render/transfer_file_test.cpp
   render/volume_render_settings_test.cpp)
+list(APPEND VOLUME_TEST_SOURCES render/soft_ray_test.cpp)
