@@ -9,6 +9,8 @@ For each volume, written to tests/data/volume/render/:
   <name>_mip_z.raw uint8 per pixel (x fastest, row 0 = y 0): round(255 * max over z /
                    the volume's largest value), the orthographic maximum-intensity
                    projection along +z
+  <name>_grey_mip_z.raw uint8: the largest windowed grey along z (the GPU's maximum-
+                   intensity projection samples the windowed 8-bit texture)
   <name>_xray_z.raw uint8: the X-ray value 1 - exp(-sum * bright) * 255 rounded, the
                    sum over samples at z = 0, 2, 4, ... below nz - 1 of
                    (windowed grey / 255) ** gamma * 2, with the window of WINDOWS,
@@ -38,6 +40,8 @@ def write(name, volume):
     vxyz = np.transpose(volume, (2, 1, 0))  # [x, y, z]
     mip = np.round(vxyz.max(axis=2) / float(volume.max()) * 255.0)
     np.transpose(mip).astype(np.uint8).tofile(os.path.join(OUT, name + "_mip_z.raw"))
+    grey = windowed(vxyz, lo, hi).max(axis=2)
+    np.transpose(grey).astype(np.uint8).tofile(os.path.join(OUT, name + "_grey_mip_z.raw"))
     nz = vxyz.shape[2]
     samples = windowed(vxyz[:, :, 0:nz - 1:2], lo, hi)
     total = ((samples / 255.0) ** GAMMA * STEP).sum(axis=2)

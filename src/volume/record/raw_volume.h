@@ -299,6 +299,22 @@ public:
   void CastMIPStage(int32_t stage, const TSoftRayView& view);
   void CastAverageStage(int32_t stage, const TSoftRayView& view);
 
+  // GPU ray casting (volume/render). The programs are built once per main context
+  // (Load3DShaders) and deleted at shutdown. Create3DTextureLum builds the windowed
+  // luminance data of the 3D texture; Load3DTextureForShaders uploads it (a failure is
+  // reported once and not retried until the data is rebuilt). Draw3DGPU draws the
+  // volume's share of the opaque or the translucent pass of the 3D view.
+  static void AssembleShaderStrings();
+  static void Load3DShaders();
+  static void Delete3DShaders();
+  bool Create3DTextureLum();
+  bool Load3DTextureForShaders();
+  void InitializeRenderingGPU();
+  void Delete3DTexture();
+  void Draw3DGPU(bool opaque);
+  void Draw3DGPU_RayCast(int32_t isoIdx);
+  void DrawErrorBox();
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);
@@ -364,6 +380,7 @@ public:
   TGLCameraPos cameraPos;
   std::vector<uint8_t> texArrayLum;
   bool texLumCreated = false, texLumLoaded = false;
+  bool texLumFailed = false;  // the upload of the current data failed
   uint32_t tex_glid = 0;
   int32_t tex_ni = 0, tex_nj = 0, tex_nk = 0;
   int32_t gpuSlices = 300;

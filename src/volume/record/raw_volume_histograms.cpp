@@ -175,5 +175,7 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
   LogScale(lineHisto);
   LogScale(gradHisto);
   LogScale(the1DHisto);
+  // The GPU's luminance data follows the window and the voxels.
+  Create3DTextureLum();
   return 0;
 }

@@ -12,4 +12,8 @@ list(APPEND VOLUME_SOURCES
   render/soft_ray_transfer.cpp
   render/soft_ray_isosurface.cpp
   render/soft_ray_present.cpp
-  render/soft_ray_driver.cpp)
+  render/soft_ray_driver.cpp
+  render/volume_shader_sources.cpp
+  render/volume_shaders.cpp
+  render/gpu_textures.cpp
+  render/gpu_raycast.cpp)
