@@ -315,6 +315,17 @@ public:
   void Draw3DGPU_RayCast(int32_t isoIdx);
   void DrawErrorBox();
 
+  // Picking rays (volume/render). RayCastHitVolume: the world point of the pixel
+  // (screenX, screenY, y from the top) where the crossed isosurfaces (isoIdx < 0 both, 0
+  // or 1 one, else none) reach the opacity, or the scene point under the pixel when it
+  // comes first; needs InitializeRendering(vreSoftRay) for the current view.
+  // TriRayAllIsoIntersections: every crossing of a world ray with the surfaces (isoIdx
+  // < 0 none, 0 or 1 one, else both) in ray order; false when the ray misses the clip box.
+  bool RayCastHitVolume(float screenX, float screenY, float opacity, bool stopAtFirst, int32_t isoIdx, double& wx,
+                        double& wy, double& wz);
+  bool TriRayAllIsoIntersections(const vectord3& thePt, const vectord3& theDir, bool stopAtFirst, int32_t isoIdx,
+                                 TRulerIntersectionArray& foundPts) const;
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);

@@ -72,6 +72,9 @@ bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix, int32_t iy
 std::array<int32_t, 3> BaseVoxel(const TRawVolume& v, const vec3f& q);
 // Index of the meta-brick holding a base voxel.
 size_t BrickIndexOf(const TRawVolume& v, const std::array<int32_t, 3>& base);
+// Whether a threshold lies in the raw range of the cells walked in a brick: the brick's
+// own voxels and those of its upper neighbours, which hold the cells' upper corners.
+bool CellsMayCross(const TRawVolume& v, size_t brickIndex, int32_t threshold);
 // The upper neighbour index along an axis of n voxels (mirrored at the last voxel).
 inline int32_t UpperNeighbour(int32_t i, int32_t n)
 {

@@ -54,10 +54,10 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
     vec3f q = r.coords;
     bool ended = false;
     for (size_t bricks = 0; bricks < guard && !ended; ++bricks) {
-      const THierarchicalBrick& b = theHBricks[BrickIndexOf(*this, BaseVoxel(*this, q))];
-      const bool traverse =
-          (volThresholds[0] >= b.minPureRaw && volThresholds[0] <= b.maxPureRaw) ||
-          (volThresholds[1] >= b.minPureRaw && volThresholds[1] <= b.maxPureRaw);
+      const size_t brickIndex = BrickIndexOf(*this, BaseVoxel(*this, q));
+      const THierarchicalBrick& b = theHBricks[brickIndex];
+      const bool traverse = CellsMayCross(*this, brickIndex, volThresholds[0]) ||
+                            CellsMayCross(*this, brickIndex, volThresholds[1]);
       if (!traverse) {
         if (BeyondGeometry(s, r, geo, q)) break;
       } else {

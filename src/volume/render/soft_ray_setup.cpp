@@ -173,6 +173,20 @@ size_t BrickIndexOf(const TRawVolume& v, const std::array<int32_t, 3>& base)
          size_t(bz) * size_t(v.xhbNum) * size_t(v.yhbNum);
 }
 
+bool CellsMayCross(const TRawVolume& v, size_t brickIndex, int32_t threshold)
+{
+  const auto n = size_t(v.xhbNum), m = size_t(v.yhbNum), l = size_t(v.zhbNum);
+  if (n == 0 || m == 0 || l == 0 || brickIndex >= v.theHBricks.size()) return false;
+  const size_t bx = brickIndex % n, by = brickIndex / n % m, bz = brickIndex / (n * m);
+  for (size_t z = bz; z <= std::min(bz + 1, l - 1); ++z)
+    for (size_t y = by; y <= std::min(by + 1, m - 1); ++y)
+      for (size_t x = bx; x <= std::min(bx + 1, n - 1); ++x) {
+        const THierarchicalBrick& b = v.theHBricks[x + y * n + z * n * m];
+        if (threshold >= b.minPureRaw && threshold <= b.maxPureRaw) return true;
+      }
+  return false;
+}
+
 float TrilinearRaw(const TRawVolume& v, const vec3f& q)
 {
   const auto b = BaseVoxel(v, q);

@@ -16,4 +16,5 @@ list(APPEND VOLUME_SOURCES
   render/volume_shader_sources.cpp
   render/volume_shaders.cpp
   render/gpu_textures.cpp
-  render/gpu_raycast.cpp)
+  render/gpu_raycast.cpp
+  render/volume_picking.cpp)

@@ -5,3 +5,4 @@ list(APPEND VOLUME_TEST_SOURCES
   render/transfer_file_test.cpp
   render/volume_render_settings_test.cpp)
 list(APPEND VOLUME_TEST_SOURCES render/soft_ray_test.cpp)
+list(APPEND VOLUME_TEST_SOURCES render/volume_picking_test.cpp)

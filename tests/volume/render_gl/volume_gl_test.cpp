@@ -175,3 +175,25 @@ TEST_F(VolumeGLTest, SoftwareStagesShowTheirPictureInTheCoreProfile)
   EXPECT_TRUE(console.posts.empty()) << console.posts.front();
   ResetVolumeRenderSettings();
 }
+
+TEST_F(VolumeGLTest, PickingRayFindsTheNearSideOfTheBall)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->volThresholds = {1000, 1900};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);  // looking down -z: the near side is at the larger z
+  v->InitializeRendering(vreSoftRay);
+  double x = 0, y = 0, z = 0;
+  // Pixel (20, 20) from the bottom is row 40 - 20 from the top.
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0, true, 0, x, y, z));
+  const double dx = x - 19.8, dy = y - 20.6;
+  EXPECT_NEAR(z, 20.2 + std::sqrt(13.0 * 13.0 - dx * dx - dy * dy), 0.5);
+  EXPECT_NEAR(x, 20, 1e-3);
+  v->peelingCount = 1;  // the near side peeled away: the far side
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0, true, 0, x, y, z));
+  EXPECT_NEAR(z, 20.2 - std::sqrt(13.0 * 13.0 - dx * dx - dy * dy), 0.5);
+  v->peelingCount = 0;
+  EXPECT_FALSE(v->RayCastHitVolume(1, 1, 0, true, 0, x, y, z)) << "background beside the ball";
+  EXPECT_FALSE(v->RayCastHitVolume(20, 20, 0, true, 2, x, y, z)) << "no surface selected";
+}
