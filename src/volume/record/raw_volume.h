@@ -13,6 +13,7 @@
 #include "framework/vector_types.h"
 #include "render/opengl_camera.h"
 
+class Bitmap;
 class TProgressGauge;
 struct TSoftRayView;  // volume/render/soft_ray.h
 struct TLongProcessStruct;
@@ -325,6 +326,14 @@ public:
                         double& wy, double& wz);
   bool TriRayAllIsoIntersections(const vectord3& thePt, const vectord3& theDir, bool stopAtFirst, int32_t isoIdx,
                                  TRulerIntersectionArray& foundPts) const;
+
+  // One slice as an opaque grey picture through the display window (plane 0: y across,
+  // z down; 1: x, z; else x, y; row 0 the top scan line), and a grey picture written
+  // back as (30 R + 59 G + 11 B) div 100 per voxel. BitmapToSlice returns false, changing
+  // nothing, for a picture of another size. A slice outside the plane raises
+  // std::out_of_range.
+  Bitmap BitmapFromSlice(int32_t slice, int32_t plane) const;
+  bool BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane);
 
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].

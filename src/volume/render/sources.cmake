@@ -17,4 +17,5 @@ list(APPEND VOLUME_SOURCES
   render/volume_shaders.cpp
   render/gpu_textures.cpp
   render/gpu_raycast.cpp
-  render/volume_picking.cpp)
+  render/volume_picking.cpp
+  render/slice_bitmaps.cpp)
