@@ -335,6 +335,21 @@ public:
   Bitmap BitmapFromSlice(int32_t slice, int32_t plane) const;
   bool BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane);
 
+  // Local thresholds (volume/render): the eight grid corners with the primary threshold
+  // (resetFlag false does nothing); every point set to threshold idx (clamped to 0..1);
+  // the last point removed while more than eight remain; a point added at a world
+  // position (setFlag: the secondary threshold) while fewer than 1000 exist. Drawn as
+  // markers in 3D and as isolines of the interpolated threshold on a slice.
+  void ResetLocalThresholds(bool resetFlag);
+  void SetLocalThresholds(int32_t idx);
+  void DeleteLastLocalThreshold();
+  void MarkLocalThreshold(float x, float y, float z, bool setFlag);
+  void DrawLocalThresholds() const;
+  void DrawSliceIsolinesLocalThreshold(int32_t slice, uint8_t plane) const;
+  // The segments (vertex pairs, voxel-centre coordinates of the volume's frame) that
+  // DrawSliceIsolinesLocalThreshold draws.
+  TV3Array LocalThresholdIsolines(int32_t slice, uint8_t plane) const;
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);

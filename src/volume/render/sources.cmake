@@ -18,4 +18,6 @@ list(APPEND VOLUME_SOURCES
   render/gpu_textures.cpp
   render/gpu_raycast.cpp
   render/volume_picking.cpp
-  render/slice_bitmaps.cpp)
+  render/slice_bitmaps.cpp
+  render/marching_squares.cpp
+  render/local_thresholds.cpp)

@@ -7,3 +7,4 @@ list(APPEND VOLUME_TEST_SOURCES
 list(APPEND VOLUME_TEST_SOURCES render/soft_ray_test.cpp)
 list(APPEND VOLUME_TEST_SOURCES render/volume_picking_test.cpp)
 list(APPEND VOLUME_TEST_SOURCES render/slice_bitmaps_test.cpp)
+list(APPEND VOLUME_TEST_SOURCES render/local_thresholds_test.cpp)
