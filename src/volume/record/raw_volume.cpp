@@ -1,5 +1,6 @@
 #include "volume/record/raw_volume.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/patient/record_types.h"
@@ -110,6 +111,20 @@ void TRawVolume::ClipReset(int32_t axis)
     if (axis != 0 && axis != a + 1) continue;
     clip[0][a] = 0;
     clip[1][a] = n[a];
+  }
+}
+
+void TRawVolume::ClipSetTarget(float x, float y, float z)
+{
+  const TVector4f p = MatrixProjectVector4S({x, y, z, 1}, MatrixInverse4x4D(theMatrix));
+  double extents = 0;
+  for (int a = 0; a < 3; ++a) extents += std::pow(boundingCoords[1][a] - boundingCoords[0][a], 2);
+  const auto h = static_cast<float>(0.05 * std::sqrt(extents));
+  const double n[3] = {double(xnum), double(ynum), double(znum)};
+  for (int a = 0; a < 3; ++a) {
+    const double c = std::clamp(double(p[size_t(a)]), boundingCoords[0][a], boundingCoords[1][a]);
+    clip[0][a] = std::clamp(std::nearbyint(c - h), 0.0, n[a]);
+    clip[1][a] = std::clamp(std::nearbyint(c + h), 0.0, n[a]);
   }
 }
 

@@ -120,6 +120,8 @@ public:
   void RestoreCapturedView(int32_t Idx) override;
   // 0 all axes, 1 x, 2 y, 3 z: the clip range becomes 0..n; other values do nothing.
   void ClipReset(int32_t axis) override;
+  // A cube of integer bounds about a tenth of the diagonal wide around a world point.
+  void ClipSetTarget(float x, float y, float z) override;
   void RecordFrame(int32_t channel, int32_t frame, bool recFlag) override;
   void SetToFrame(int32_t frame) override;
   bool IsTransparent() const override;

@@ -72,3 +72,19 @@ TEST(SliceBitmaps, GreyThroughTheWindowAndBack)
   EXPECT_THROW(v->BitmapFromSlice(8, 1), std::out_of_range);
   EXPECT_TRUE(v->BitmapToSlice(Bitmap(10, 8), 99, 7)) << "no plane 7: nothing written";
 }
+
+TEST(VolumeDisplaySlots, ClipAroundTheTarget)
+{
+  auto v = MakeVolume(100, 100, 100, [](int, int, int) { return 0; });
+  ASSERT_TRUE(v);
+  v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  v->ClipSetTarget(50, 50, 50);  // h = 0.05 * sqrt(30000) = 8.66
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(v->clip[0][a], 41);
+    EXPECT_EQ(v->clip[1][a], 59);
+  }
+  v->ClipSetTarget(-500, 99, 50);  // clamped into the box first
+  EXPECT_EQ(v->clip[0][0], 0);
+  EXPECT_EQ(v->clip[1][0], 9);
+  EXPECT_EQ(v->clip[1][1], 100);
+}
