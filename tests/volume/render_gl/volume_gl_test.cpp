@@ -2,6 +2,8 @@
 // volume program builds, the GPU maximum-intensity projection read back from the frame
 // buffer matches numpy (tests/tools/volume_render_references.py), failing texture
 // uploads are reported once and not retried, and the software stages show their picture.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "render/gl_entry_points.h"
@@ -196,4 +198,33 @@ TEST_F(VolumeGLTest, PickingRayFindsTheNearSideOfTheBall)
   v->peelingCount = 0;
   EXPECT_FALSE(v->RayCastHitVolume(1, 1, 0, true, 0, x, y, z)) << "background beside the ball";
   EXPECT_FALSE(v->RayCastHitVolume(20, 20, 0, true, 2, x, y, z)) << "no surface selected";
+}
+
+TEST_F(VolumeGLTest, XRaySharpeningStaysInTheTextureRange)
+{
+  // One bright voxel in a dark 8^3 volume: sharpened it is 7 times full scale, clamped
+  // to 1, so its ray sums 1 (one sample per voxel) and shows 1 - exp(-0.1).
+  std::string voxels(8 * 8 * 8 * 2, '\0');
+  voxels[2 * (4 + 8 * 4 + 64 * 4)] = char(255);
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 8;
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 255;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->renderingMode = vrmXRay;
+  v->xrayGamma = 1;
+  v->xrayBright = 0.1f;
+  v->xraySharpen = true;
+  v->clip[1][2] = 7.5;
+  MakeTarget(8, 8);
+  ViewAlongZ(*v);
+  v->Draw3DGPU(false);
+  const auto pixels = ReadTarget();
+  EXPECT_NEAR(pixels[4 * 8 + 4][3], 255 * (1 - std::exp(-0.1)), 2);
+  EXPECT_EQ(pixels[4 * 8 + 3][3], 0) << "the dark neighbour, -1 after sharpening, stays 0";
+  v->Delete3DTexture();
 }
