@@ -228,3 +228,36 @@ TEST_F(VolumeGLTest, XRaySharpeningStaysInTheTextureRange)
   EXPECT_EQ(pixels[4 * 8 + 3][3], 0) << "the dark neighbour, -1 after sharpening, stays 0";
   v->Delete3DTexture();
 }
+
+TEST_F(VolumeGLTest, StageDriverKeepsToItsBudgetAndRestoresTheDraftSampling)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmXRay;
+  MakeTarget(40, 40);
+  ModelViewStack->LoadIdentity();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0.5, 40.5, 0.5, 40.5, 1000, -1000);
+  RenderSteps = 3;  // "One step": all 16 stages in one pass
+  int32_t remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(remaining, 1);
+  const std::vector<TRGBAPixel> full = v->renderAr;
+
+  // A moving view with draft rendering: the coarsest sampling for the stages, the
+  // user's sampling kept.
+  DraftRenderVolume = true;
+  VoxelSampling = 4;
+  remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, true);
+  EXPECT_EQ(VoxelSampling, 4);
+  EXPECT_NE(v->renderAr, full) << "step 8 voxels instead of 2";
+  VoxelSampling = 2;
+  remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(v->renderAr, full);
+  remaining = 0;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(remaining, 0) << "a finished sequence renders nothing";
+  ResetVolumeRenderSettings();
+}
