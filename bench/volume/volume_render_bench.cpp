@@ -1,8 +1,9 @@
 // Frames per second of the GPU ray caster and the software ray caster (all 16
 // progressive stages, and the first stage alone) in each rendering mode, at 800 x 600 in
 // an off-screen OpenGL 3.3 context. Usage: volume_render_bench file.raw nx ny nz
-// (16-bit little-endian voxels, x fastest). volume_render_vs_vtk.sh makes the volumes,
-// runs this under Xvfb and times VTK's volume mappers on the same data.
+// (16-bit little-endian voxels, x fastest) [gpu | software] to time one engine only.
+// volume_render_vs_vtk.sh makes the volumes, runs this under Xvfb and times VTK's volume mappers on
+// the same data.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -63,10 +64,11 @@ const char* ModeName(TVolRenderingMode m)
 
 int main(int argc, char** argv)
 {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s file.raw nx ny nz\n", argv[0]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s file.raw nx ny nz [gpu | software]\n", argv[0]);
     return 2;
   }
+  const std::string only = argc == 6 ? argv[5] : "";
   std::ifstream in(argv[1], std::ios::binary);
   const std::string voxels((std::istreambuf_iterator<char>(in)), {});
   TRawVolume v;
@@ -115,12 +117,14 @@ int main(int argc, char** argv)
     v.renderingMode = mode;
     SetView(v, 30);
     Clear();
-    v.Draw3DGPU(true);  // the upload is not timed
-    v.Draw3DGPU(false);
-    glFinish();
+    if (only != "software") {  // the upload is not timed
+      v.Draw3DGPU(true);
+      v.Draw3DGPU(false);
+      glFinish();
+    }
     int frames = 0;
     auto start = Clock::now();
-    while (frames < 3 || (Seconds(start) < 3 && frames < 100)) {
+    while (only != "software" && (frames < 3 || (Seconds(start) < 3 && frames < 100))) {
       SetView(v, 30 + frames);
       Clear();
       v.Draw3DGPU(true);
@@ -132,7 +136,7 @@ int main(int argc, char** argv)
     frames = 0;
     double firstStage = 0;
     start = Clock::now();
-    while (frames < 1 || (Seconds(start) < 5 && frames < 20)) {
+    while (only != "gpu" && (frames < 1 || (Seconds(start) < 5 && frames < 20))) {
       SetView(v, 30 + frames);
       Clear();
       const auto stageStart = Clock::now();
@@ -144,9 +148,9 @@ int main(int argc, char** argv)
       glFinish();
       ++frames;
     }
-    const double soft = frames / Seconds(start);
+    const double soft = frames > 0 ? frames / Seconds(start) : 0.0;
     std::printf("%-18s %12.2f %14.3f %16.1f\n", ModeName(mode), gpu, soft,
-                1000 * firstStage / frames);
+                frames > 0 ? 1000 * firstStage / frames : 0.0);
   }
   v.Delete3DTexture();
   TRawVolume::Delete3DShaders();

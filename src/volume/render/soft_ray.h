@@ -80,6 +80,8 @@ inline int32_t UpperNeighbour(int32_t i, int32_t n)
 {
   return i >= n - 1 ? std::max(n - 2, 0) : i + 1;
 }
+// The raw values of a cell's corners, bit 0 of the index x, bit 1 y, bit 2 z.
+std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array<int32_t, 3>& base);
 // Trilinear raw value at q.
 float TrilinearRaw(const TRawVolume& v, const vec3f& q);
 // Moves q out of brick b along D; false when it did not advance past b (slice-assembled

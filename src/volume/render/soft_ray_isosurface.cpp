@@ -78,20 +78,12 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
           std::array<int32_t, 3> base;
           for (int a = 0; a < 3; ++a) base[size_t(a)] = std::clamp(cell[size_t(a)], 0, n[a] - 1);
           if (LabelAccepts(*this, s.labelMask, base[0], base[1], base[2])) {
-            const int32_t x1 = UpperNeighbour(base[0], xnum), y1 = UpperNeighbour(base[1], ynum),
-                          z1 = UpperNeighbour(base[2], znum);
-            uint16_t lo = 65535, hi = 0;
-            for (int32_t x : {base[0], x1})
-              for (int32_t y : {base[1], y1})
-                for (int32_t z : {base[2], z1}) {
-                  const uint16_t c = theVoxels16[VoxelAddress(x, y, z)];
-                  lo = std::min(lo, c);
-                  hi = std::max(hi, c);
-                }
+            const auto corners = CellCorners(*this, base);
+            const auto [lo, hi] = std::minmax_element(corners.begin(), corners.end());
             bool crossed = false;
             for (int j = 0; j < 2; ++j)
               if ((IsoIdxFlag >> j & 1) &&
-                  !(hi < volThresholds[size_t(j)] || lo >= volThresholds[size_t(j)]))
+                  !(*hi < volThresholds[size_t(j)] || *lo >= volThresholds[size_t(j)]))
                 crossed = true;
             if (crossed) {
               const vec3f pe{q0[0] + tEntry * s.D[0], q0[1] + tEntry * s.D[1],

@@ -30,13 +30,8 @@ size_t MarchGuard(const TRawVolume& v)
 // The largest raw value of a cell's eight corners.
 uint16_t CornerMax(const TRawVolume& v, const std::array<int32_t, 3>& c)
 {
-  const int32_t x1 = UpperNeighbour(c[0], v.xnum), y1 = UpperNeighbour(c[1], v.ynum),
-                z1 = UpperNeighbour(c[2], v.znum);
-  uint16_t m = 0;
-  for (int32_t x : {c[0], x1})
-    for (int32_t y : {c[1], y1})
-      for (int32_t z : {c[2], z1}) m = std::max(m, v.theVoxels16[v.VoxelAddress(x, y, z)]);
-  return m;
+  const auto corners = CellCorners(v, c);
+  return *std::max_element(corners.begin(), corners.end());
 }
 
 struct MipState {

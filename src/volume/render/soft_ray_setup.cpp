@@ -187,19 +187,26 @@ bool CellsMayCross(const TRawVolume& v, size_t brickIndex, int32_t threshold)
   return false;
 }
 
+std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array<int32_t, 3>& b)
+{
+  const uint32_t x0 = v.AddrLUT[0][size_t(b[0])],
+                 x1 = v.AddrLUT[0][size_t(UpperNeighbour(b[0], v.xnum))];
+  const uint32_t y0 = v.AddrLUT[1][size_t(b[1])],
+                 y1 = v.AddrLUT[1][size_t(UpperNeighbour(b[1], v.ynum))];
+  const uint32_t z0 = v.AddrLUT[2][size_t(b[2])],
+                 z1 = v.AddrLUT[2][size_t(UpperNeighbour(b[2], v.znum))];
+  const uint16_t* w = v.theVoxels16.data();
+  return {w[x0 + y0 + z0], w[x1 + y0 + z0], w[x0 + y1 + z0], w[x1 + y1 + z0],
+          w[x0 + y0 + z1], w[x1 + y0 + z1], w[x0 + y1 + z1], w[x1 + y1 + z1]};
+}
+
 float TrilinearRaw(const TRawVolume& v, const vec3f& q)
 {
   const auto b = BaseVoxel(v, q);
-  const int32_t x1 = UpperNeighbour(b[0], v.xnum), y1 = UpperNeighbour(b[1], v.ynum),
-                z1 = UpperNeighbour(b[2], v.znum);
+  const auto c = CellCorners(v, b);
   const float fx = q[0] - float(b[0]), fy = q[1] - float(b[1]), fz = q[2] - float(b[2]);
-  auto val = [&](int32_t x, int32_t y, int32_t z) {
-    return float(v.theVoxels16[v.VoxelAddress(x, y, z)]);
-  };
-  const float c00 = val(b[0], b[1], b[2]) * (1 - fx) + val(x1, b[1], b[2]) * fx;
-  const float c10 = val(b[0], y1, b[2]) * (1 - fx) + val(x1, y1, b[2]) * fx;
-  const float c01 = val(b[0], b[1], z1) * (1 - fx) + val(x1, b[1], z1) * fx;
-  const float c11 = val(b[0], y1, z1) * (1 - fx) + val(x1, y1, z1) * fx;
+  const float c00 = c[0] * (1 - fx) + c[1] * fx, c10 = c[2] * (1 - fx) + c[3] * fx;
+  const float c01 = c[4] * (1 - fx) + c[5] * fx, c11 = c[6] * (1 - fx) + c[7] * fx;
   return (c00 * (1 - fy) + c10 * fy) * (1 - fz) + (c01 * (1 - fy) + c11 * fy) * fz;
 }
 
