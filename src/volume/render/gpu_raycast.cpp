@@ -135,15 +135,13 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
   }
   const bool opaqueDraw = which == vpIsoOpaque;
   const uint32_t program = VolumeShaderPrograms[size_t(which)].program;
-  {
-    uint32_t oneD = tfMap1D_id, twoD = tfMap2D_id;
-    for (uint32_t* id : {&oneD, &twoD, &JitterTextureId, &DepthTextureId})
-      if (*id) glDeleteTextures(1, id), *id = 0;
-    tfMap1D_id = tfMap2D_id = 0;
-    ClearGLErrors();
+  for (uint32_t* id : {&tfMap1D_id, &tfMap2D_id, &JitterTextureId, &DepthTextureId}) {
+    if (*id != 0) glDeleteTextures(1, id);
+    *id = 0;
   }
+  ClearGLErrors();
   if (program == 0) {
-    ReportVolumeProgramMissing(*this, std::to_string(int(which)));
+    ReportVolumeProgramMissing(*this, "number " + std::to_string(int(which)));
     DrawErrorBox();
     return;
   }

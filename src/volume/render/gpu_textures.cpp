@@ -112,10 +112,8 @@ void TRawVolume::InitializeRenderingGPU()
 void TRawVolume::Delete3DTexture()
 {
   DeleteTexture(tex_glid);
-  uint32_t oneD = tfMap1D_id, twoD = tfMap2D_id;
-  DeleteTexture(oneD);
-  DeleteTexture(twoD);
-  tfMap1D_id = tfMap2D_id = 0;
+  DeleteTexture(tfMap1D_id);
+  DeleteTexture(tfMap2D_id);
   DeleteTexture(JitterTextureId);
   DeleteTexture(DepthTextureId);
   texLumLoaded = false;
