@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     }
     int frames = 0;
     auto start = Clock::now();
-    while (only != "software" && (frames < 3 || (Seconds(start) < 3 && frames < 100))) {
+    while (only != "software" && (frames < 1 || (Seconds(start) < 3 && frames < 100))) {
       SetView(v, 30 + frames);
       Clear();
       v.Draw3DGPU(true);
