@@ -89,6 +89,8 @@ struct TTransferQuad {
 // 256 x 256 cells, index windowed grey * 256 + gradient bin.
 using TTransferLUT = std::vector<TTransferQuad>;
 using TTransferSimpleLUT = std::array<bool, 256>;
+// 256 x 256 flags, first index windowed grey, second gradient bin.
+using TTransferLUTBoolean = std::array<std::array<bool, 256>, 256>;
 
 class TTransferWidget;  // volume/render/transfer_widget.h
 // The widgets shared by all volumes; a later widget wins where widgets overlap.

@@ -151,18 +151,16 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
 
 void TTransferWidget::FillLUTBoolean(TTransferLUTBoolean& aLUT) const
 {
-  if (aLUT.size() < Cells) return;
   if (kind == twtCircularSlice) {
     for (int32_t x = 0; x < 256; ++x)
       for (int32_t y = 0; y < 256; ++y)
-        if (InSector(*this, x, y))
-          aLUT[static_cast<size_t>(x) * 256 + static_cast<size_t>(y)] = true;
+        if (InSector(*this, x, y)) aLUT[size_t(x)][size_t(y)] = true;
     return;
   }
   if (kind > twtOneD) return;
   for (int32_t x = std::max(origin.x, 0); x <= std::min(origin.x + width, 255); ++x)
     for (int32_t y = std::max(origin.y, 0); y <= std::min(origin.y + height, 255); ++y)
-      aLUT[static_cast<size_t>(x) * 256 + static_cast<size_t>(y)] = true;
+      aLUT[size_t(x)][size_t(y)] = true;
 }
 
 void TRawVolume::FillLUT()

@@ -29,9 +29,6 @@ inline constexpr int32_t crHandPoint = -21;
 inline constexpr int32_t crSmallMover = 4;
 inline constexpr int32_t crMover = 7;
 
-// One cell per intensity class x gradient class: whether a widget covers it.
-using TTransferLUTBoolean = std::vector<bool>;
-
 struct TWidgetOrigin {
   int32_t x = 0, y = 0;
 };
@@ -64,7 +61,7 @@ public:
   // gradient, 65 536 cells) and marks the intensity classes where it writes a non-zero
   // opacity. Cells outside 0..255 are not written.
   void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const;
-  // Marks every cell the widget covers (65 536 cells).
+  // Marks every cell the widget covers ([intensity][gradient]).
   void FillLUTBoolean(TTransferLUTBoolean& aLUT) const;
 
   // Section "Widget" + idx of a ".vtf" file. LoadFromFile: 0 when the section was read

@@ -104,16 +104,16 @@ TEST(TransferLUT, MultiPointRampsAndCircularSlice)
   // The intensity table follows the outer arc's ends: 70 sin(+-80 deg) about the centre.
   EXPECT_TRUE(c.simple[87 - 69]);
   EXPECT_FALSE(c.simple[87 - 70]);
-  TTransferLUTBoolean covered(256 * 256, false);
-  slice.FillLUTBoolean(covered);
+  auto covered = std::make_unique<TTransferLUTBoolean>();
+  slice.FillLUTBoolean(*covered);
   for (int x = 0; x < 256; ++x)
     for (int y = 0; y < 256; ++y)
-      ASSERT_EQ(covered[size_t(x) * 256 + y], c.At(x, y).opacity > 0) << x << "," << y;
+      ASSERT_EQ((*covered)[size_t(x)][size_t(y)], c.At(x, y).opacity > 0) << x << "," << y;
 
-  TTransferLUTBoolean box(256 * 256, false);
-  TTransferWidget().FillLUTBoolean(box);
-  EXPECT_TRUE(box[87 * 256]) << "zero-opacity columns are covered";
-  EXPECT_FALSE(box[86 * 256]);
+  auto box = std::make_unique<TTransferLUTBoolean>();
+  TTransferWidget().FillLUTBoolean(*box);
+  EXPECT_TRUE((*box)[87][0]) << "zero-opacity columns are covered";
+  EXPECT_FALSE((*box)[86][0]);
 }
 
 TEST(TransferLUT, DegenerateWidgetsStayFiniteAndInside)
