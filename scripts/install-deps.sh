@@ -25,7 +25,7 @@ packages=(
   unrtf
   # Run by the update-check tests: a local TLS server with a test authority.
   openssl
-  # Run by tests: /usr/bin/python3 with its standard library (xml.etree); a private
+  # Run by tests: /usr/bin/python3 with its standard library (xml.etree, configparser); a private
   # message bus and its command-line client for the automation service.
   python3 dbus-daemon dbus-bin libglib2.0-bin
   # Run by the tablet test: a pair of pseudo-terminals plays a serial tablet.

@@ -3,3 +3,8 @@
 # the files and times nibabel and scipy.ndimage beside it.
 add_executable(volume_bench ${CMAKE_CURRENT_LIST_DIR}/volume_bench.cpp)
 target_link_libraries(volume_bench PRIVATE morvane_volume benchmark::benchmark)
+
+# GPU and software ray casting frame rates at 800 x 600 in each mode (run under Xvfb);
+# volume_render_vs_vtk.sh makes the volumes and times VTK's volume mappers beside it.
+add_executable(volume_render_bench ${CMAKE_CURRENT_LIST_DIR}/volume_render_bench.cpp)
+target_link_libraries(volume_render_bench PRIVATE morvane_volume)

@@ -22,6 +22,7 @@
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ void TVolumePage::Fill(TRadChild& record)
   ToolButVolRenderSel->setToolTip(ActionVolObj[object]->text());
   Detail_MIP_DepthCueCB->setChecked(MIPDepthCueOn);
   Detail_MIP_DepthCueTB->setValue(Rounded(MIPDepthCue));
-  Detail_MIP_BrightTB->setValue(Rounded(MIPBrightness));
+  Detail_MIP_BrightTB->setValue(Rounded(MIPDetailBright));
   RadAuxIsoPeelingTB->setValue(v.peelingCount);
   RadAuxTransferPeelingTB->setValue(v.peelingCount);
   RadAuxXRayGammaTB->setValue(Rounded(v.xrayGamma * 10));
@@ -326,7 +327,7 @@ void TVolumePage::Fill(TRadChild& record)
   RadAuxTransferGPUSliceShadeCB->setChecked(v.shadingTransfer);
   RadAuxVolTransferMIDAgammaTB->setValue(Rounded(v.MIDAeffect * 100 + 100));
   RadVolSpecularTB->setValue(Rounded(v.FShininessFactor * RadVolSpecularTB->maximum()));
-  RadVolLabelsAlphaTB->setValue(Rounded((1 - VolumeLabelsAlpha) * 100));
+  RadVolLabelsAlphaTB->setValue(Rounded((1 - VolumeLabelsOpacity) * 100));
 }
 
 void TVolumePage::ShowEngine()
@@ -506,14 +507,14 @@ void TVolumePage::RadVolSpecularTBChange()
 void TVolumePage::RadVolLabelsAlphaTBChange()
 {
   if (Filling()) return;
-  VolumeLabelsAlpha = 1 - static_cast<float>(RadVolLabelsAlphaTB->value()) / 100;
+  VolumeLabelsOpacity = 1 - static_cast<float>(RadVolLabelsAlphaTB->value()) / 100;
   Call(links.drawDisplay);
 }
 
 void TVolumePage::Detail_MIP_BrightTBChange()
 {
   if (Filling()) return;
-  MIPBrightness = static_cast<float>(Detail_MIP_BrightTB->value());
+  MIPDetailBright = static_cast<float>(Detail_MIP_BrightTB->value());
   Call(links.drawDisplay);
 }
 

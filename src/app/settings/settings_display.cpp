@@ -241,7 +241,7 @@ TSettingsSection View3DSection()
   keys.push_back(RoundedInt(k3D, "Fill Light Horizontal Angle", light.fillLightHorizontalAngle));
   keys.push_back(RoundedInt(k3D, "Fill Light Vertical Angle", light.fillLightVerticalAngle));
   keys.push_back(Int(k3D, "Ambient Occlusion Gamma", v.ambientOcclusionGamma));
-  keys.push_back(Int(k3D, "Voxel Sampling", v.voxelSampling));
+  keys.push_back(ClampedInt(k3D, "Voxel Sampling", v.voxelSampling, 0, 6));
   keys.push_back(Int(k3D, "Multi-axis Controller Speed", v.multiAxisControllerSpeed));
   keys.push_back(Bool(k3D, "Draft Render Volume", v.draftRenderVolume));
   keys.push_back(Bool(k3D, "Ray Jitter", v.rayJitter));

@@ -8,17 +8,6 @@
 
 namespace {
 
-// The eight corners of the grid carrying the primary threshold.
-void ResetLocalThresholdsToCorners(TRawVolume& v)
-{
-  const double X = v.xnum - 1.0, Y = v.ynum - 1.0, Z = v.znum - 1.0;
-  const double corners[8][3] = {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0},
-                                {0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}};
-  v.localThresholds.clear();
-  for (const auto& c : corners)
-    v.localThresholds.push_back({c[0], c[1], c[2], static_cast<float>(v.volThresholds[0])});
-}
-
 // A new volume holds one zero point, which stands for "none set yet".
 bool LocalThresholdsUnset(const TRawVolume& v)
 {
@@ -101,7 +90,7 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
       return EC_NoError;
     if (result == EC_NoError && HasValidData()) {
       CalculateBoundingCoords();
-      if (LocalThresholdsUnset(*this)) ResetLocalThresholdsToCorners(*this);
+      if (LocalThresholdsUnset(*this)) ResetLocalThresholds(true);
       SetDirty(false, d_ObjectLoaded, "");
     }
   } catch (const std::exception&) {

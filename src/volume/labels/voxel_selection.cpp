@@ -11,6 +11,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "render/gl_projection.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/transfer_widget.h"
 
 namespace {
 

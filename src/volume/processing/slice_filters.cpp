@@ -2,6 +2,8 @@
 // enhancement and adaptive levels.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_bar_step.h"
@@ -32,6 +34,16 @@ PlaneAxes AxesOf(const TRawVolume& v, int32_t plane)
   }
 }
 
+// Planes other than 0, 1 and 2 have no slices; a slice outside the plane's range is a
+// caller's error, raised before anything is read or written.
+bool ValidSlice(const TRawVolume& v, int32_t plane, int32_t slice)
+{
+  if (plane < 0 || plane > 2) return false;
+  const int32_t n = plane == 0 ? v.xnum : (plane == 1 ? v.ynum : v.znum);
+  if (slice < 0 || slice >= n) throw std::out_of_range("slice " + std::to_string(slice) + " outside the volume");
+  return true;
+}
+
 void StartGauge(TProgressGauge* gauge, int32_t max)
 {
   if (!gauge) return;
@@ -44,6 +56,7 @@ void StartGauge(TProgressGauge* gauge, int32_t max)
 void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
                                 int32_t plane) const
 {
+  if (!ValidSlice(*this, plane, slice)) return;
   const PlaneAxes p = AxesOf(*this, plane);
   bitArray.assign(size_t(p.na + ex), std::vector<uint16_t>(size_t(p.nb + ey), 0));
   for (int32_t a = 0; a < p.na; ++a)
@@ -57,12 +70,13 @@ void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, 
 void TRawVolume::ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
                               int32_t plane)
 {
+  if (!ValidSlice(*this, plane, slice)) return;
   const PlaneAxes p = AxesOf(*this, plane);
   for (int32_t a = 0; a < p.na; ++a)
     for (int32_t b = 0; b < p.nb; ++b) {
       const auto c = p.voxel(a, b, slice);
       theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
-          bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)];
+          bitArray.at(size_t(ex / 2 + a)).at(size_t(ey / 2 + b));
     }
 }
 

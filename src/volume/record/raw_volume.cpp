@@ -1,5 +1,6 @@
 #include "volume/record/raw_volume.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/patient/record_types.h"
@@ -40,10 +41,6 @@ std::array<tagRGBTRIPLE, 20> SelectionColors{
     Rgb(0xfb8072), Rgb(0x80b1d3), Rgb(0xfdb462), Rgb(0xb3de69), Rgb(0xfccde5)};
 std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
 TVolRenderingEngine VolumeRenderEngine = vreGPURay;
-float VolumeLabelsAlpha = 0.5f;
-float MIPBrightness = 0;
-bool MIPDepthCueOn = false;
-float MIPDepthCue = 400;
 
 TRawVolume::TRawVolume()
 {
@@ -115,6 +112,20 @@ void TRawVolume::ClipReset(int32_t axis)
     if (axis != 0 && axis != a + 1) continue;
     clip[0][a] = 0;
     clip[1][a] = n[a];
+  }
+}
+
+void TRawVolume::ClipSetTarget(float x, float y, float z)
+{
+  const TVector4f p = MatrixProjectVector4S({x, y, z, 1}, MatrixInverse4x4D(theMatrix));
+  double extents = 0;
+  for (int a = 0; a < 3; ++a) extents += std::pow(boundingCoords[1][a] - boundingCoords[0][a], 2);
+  const auto h = static_cast<float>(0.05 * std::sqrt(extents));
+  const double n[3] = {double(xnum), double(ynum), double(znum)};
+  for (int a = 0; a < 3; ++a) {
+    const double c = std::clamp(double(p[size_t(a)]), boundingCoords[0][a], boundingCoords[1][a]);
+    clip[0][a] = std::clamp(std::nearbyint(c - h), 0.0, n[a]);
+    clip[1][a] = std::clamp(std::nearbyint(c + h), 0.0, n[a]);
   }
 }
 

@@ -11,8 +11,11 @@
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
+#include "render/opengl_camera.h"
 
+class Bitmap;
 class TProgressGauge;
+struct TSoftRayView;  // volume/render/soft_ray.h
 struct TLongProcessStruct;
 
 // A meta-brick of the empty-space-skipping grid: the voxels x..ex-1, y..ey-1, z..ez-1
@@ -74,14 +77,9 @@ extern int32_t RGMaxVoxels;
 extern uint8_t RGSpreadDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
-// Rendering settings shared by every volume: the engine of the 3D view, the opacity of
-// the label overlay (1 opaque), and the brightness and depth cueing of software
-// maximum-intensity projection.
+// The engine of the 3D view for every volume; the other rendering settings shared by
+// every volume are in render/volume_render_settings.h.
 extern TVolRenderingEngine VolumeRenderEngine;
-extern float VolumeLabelsAlpha;
-extern float MIPBrightness;
-extern bool MIPDepthCueOn;
-extern float MIPDepthCue;
 // Model units are tenths of a millimetre.
 inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes.
@@ -99,19 +97,13 @@ using TTransferSimpleLUT = std::array<bool, 256>;
 // 256 x 256 flags, first index windowed grey, second gradient bin.
 using TTransferLUTBoolean = std::array<std::array<bool, 256>, 256>;
 
-// A transfer-function widget: writes colour and opacity into the cells it covers and
-// marks the grey values where it is visible.
-class TTransferWidget {
-public:
-  virtual ~TTransferWidget() = default;
-  virtual void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const = 0;
-  // Marks every cell of the widget's shape, whatever its opacity there.
-  virtual void FillLUTBoolean(TTransferLUTBoolean& aLUT) const = 0;
-};
+class TTransferWidget;  // volume/render/transfer_widget.h
 // The widgets shared by all volumes; a later widget wins where widgets overlap.
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
+// A pixel of the software renderer: red, green, blue, alpha.
+using TRGBAPixel = std::array<uint8_t, 4>;
 
 // The bricks of a volume built from its voxel stream (x fastest, little-endian, 1 or 2
 // bytes a voxel) arriving in pieces of whole rows, so that a reader can hand over each
@@ -160,6 +152,8 @@ public:
   void RestoreCapturedView(int32_t Idx) override;
   // 0 all axes, 1 x, 2 y, 3 z: the clip range becomes 0..n; other values do nothing.
   void ClipReset(int32_t axis) override;
+  // A cube of integer bounds about a tenth of the diagonal wide around a world point.
+  void ClipSetTarget(float x, float y, float z) override;
   void RecordFrame(int32_t channel, int32_t frame, bool recFlag) override;
   void SetToFrame(int32_t frame) override;
   bool IsTransparent() const override;
@@ -370,6 +364,80 @@ public:
   // a failure raises EAbort, ending the caller's save silently.
   void SaveDefault(const std::string& aFileName) override;
 
+  // Software ray casting (volume/render). InitializeRendering starts a progressive
+  // sequence in the current GL context: sizes the per-pixel buffers to the viewport,
+  // clears renderAr and reads back the scene's depth (and, for the software engine, its
+  // colour). Each Draw3DRayCast_ routine renders stage 1..16 and shows the picture over
+  // the scene; the Cast routines do the same marching for a given view without drawing.
+  void InitializeRendering(TVolRenderingEngine renderEngine);
+  void ResizeRenderBuffers(int32_t xsize, int32_t ysize, bool software);
+  // Rays of a stage and their grid; stage outside 1..16 gives 0.
+  static int32_t CalcTotalRayCount(int32_t stage, int32_t xsize, int32_t ysize, int32_t& xStSize,
+                                   int32_t& yStSize);
+  // Fills the pixels of image not yet cast after stage from those cast (blocks whose
+  // stage-1 ray missed stay transparent).
+  void InterpolateRendering16Opacity(int32_t stage, int32_t xsize, int32_t ysize,
+                                     std::vector<TRGBAPixel>& image) const;
+  void Draw3DRayCast_TransferFunction16Stencil(int32_t stage);
+  // IsoIdxFlag: bit 0 the primary threshold, bit 1 the secondary.
+  void Draw3DRayCast_Isosurface16(int32_t stage, int32_t IsoIdxFlag);
+  void Draw3DRayCast_MIP16(int32_t stage);
+  void Draw3DRayCast_Average16(int32_t stage);
+  void CastTransferStage(int32_t stage, const TSoftRayView& view);
+  void CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TSoftRayView& view);
+  void CastMIPStage(int32_t stage, const TSoftRayView& view);
+  void CastAverageStage(int32_t stage, const TSoftRayView& view);
+
+  // GPU ray casting (volume/render). The programs are built once per main context
+  // (Load3DShaders) and deleted at shutdown. Create3DTextureLum builds the windowed
+  // luminance data of the 3D texture; Load3DTextureForShaders uploads it (a failure is
+  // reported once and not retried until the data is rebuilt). Draw3DGPU draws the
+  // volume's share of the opaque or the translucent pass of the 3D view.
+  static void AssembleShaderStrings();
+  static void Load3DShaders();
+  static void Delete3DShaders();
+  bool Create3DTextureLum();
+  bool Load3DTextureForShaders();
+  void InitializeRenderingGPU();
+  void Delete3DTexture();
+  void Draw3DGPU(bool opaque);
+  void Draw3DGPU_RayCast(int32_t isoIdx);
+  void DrawErrorBox();
+
+  // Picking rays (volume/render). RayCastHitVolume: the world point of the pixel
+  // (screenX, screenY, y from the top) where the crossed isosurfaces (isoIdx < 0 both, 0
+  // or 1 one, else none) reach the opacity, or the scene point under the pixel when it
+  // comes first; needs InitializeRendering(vreSoftRay) for the current view.
+  // TriRayAllIsoIntersections: every crossing of a world ray with the surfaces (isoIdx
+  // < 0 none, 0 or 1 one, else both) in ray order; false when the ray misses the clip box.
+  bool RayCastHitVolume(float screenX, float screenY, float opacity, bool stopAtFirst, int32_t isoIdx, double& wx,
+                        double& wy, double& wz);
+  bool TriRayAllIsoIntersections(const vectord3& thePt, const vectord3& theDir, bool stopAtFirst, int32_t isoIdx,
+                                 TRulerIntersectionArray& foundPts) const;
+
+  // One slice as an opaque grey picture through the display window (plane 0: y across,
+  // z down; 1: x, z; else x, y; row 0 the top scan line), and a grey picture written
+  // back as (30 R + 59 G + 11 B) div 100 per voxel. BitmapToSlice returns false, changing
+  // nothing, for a picture of another size. A slice outside the plane raises
+  // std::out_of_range.
+  Bitmap BitmapFromSlice(int32_t slice, int32_t plane) const;
+  bool BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane);
+
+  // Local thresholds (volume/render): the eight grid corners with the primary threshold
+  // (resetFlag false does nothing); every point set to threshold idx (clamped to 0..1);
+  // the last point removed while more than eight remain; a point added at a world
+  // position (setFlag: the secondary threshold) while fewer than 1000 exist. Drawn as
+  // markers in 3D and as isolines of the interpolated threshold on a slice.
+  void ResetLocalThresholds(bool resetFlag);
+  void SetLocalThresholds(int32_t idx);
+  void DeleteLastLocalThreshold();
+  void MarkLocalThreshold(float x, float y, float z, bool setFlag);
+  void DrawLocalThresholds() const;
+  void DrawSliceIsolinesLocalThreshold(int32_t slice, uint8_t plane) const;
+  // The segments (vertex pairs, voxel-centre coordinates of the volume's frame) that
+  // DrawSliceIsolinesLocalThreshold draws.
+  TV3Array LocalThresholdIsolines(int32_t slice, uint8_t plane) const;
+
   T3D16bitArray theVoxels16;
   // Per-axis voxel offsets: voxel (x, y, z) is at AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z].
   TAddrLUT AddrLUT = TAddrLUT(3);
@@ -422,8 +490,20 @@ public:
   std::array<bool, 3> sliceVisibility{};
   std::array<int32_t, 3> sliceTrackPositions{1, 1, 1};
   std::array<TVolCapturedView, 9> CapturedViews{};  // indices 1..8 are used
+  // Software renderer buffers, one element per viewport pixel, row 0 at the bottom.
+  std::vector<TRGBAPixel> pixelGeometricAr;  // the scene under the volume
+  std::vector<TRGBAPixel> renderAr;  // the volume picture of the cast rays
+  std::vector<float> pixelDepthAr;  // scene depth, 1.0 where nothing was drawn
+  std::vector<uint8_t> hitVolumeAr;  // whether the pixel's ray met the volume
+  int32_t renderXSize = 0, renderYSize = 0;
+  // Drawing problems already reported to the console (each once per volume).
+  struct TDrawReports {
+    bool glError = false, texture = false, program = false;
+  } drawReports;
+  TGLCameraPos cameraPos;
   std::vector<uint8_t> texArrayLum;
   bool texLumCreated = false, texLumLoaded = false;
+  bool texLumFailed = false;  // the upload of the current data failed
   uint32_t tex_glid = 0;
   int32_t tex_ni = 0, tex_nj = 0, tex_nk = 0;
   int32_t gpuSlices = 300;

@@ -1,5 +1,5 @@
-// Wide histograms, window clipping, the grey x gradient histogram pass over the
-// meta-bricks and the transfer lookup fill.
+// Wide histograms, window clipping and the grey x gradient histogram pass over the
+// meta-bricks.
 #include <algorithm>
 #include <cmath>
 
@@ -7,16 +7,9 @@
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
-std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
-
 namespace {
 
 constexpr size_t Cells = 256 * 256;
-
-uint8_t RoundByte(double v)
-{
-  return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
-}
 
 // Natural logarithms of the non-zero entries, then scaled so that the largest is 100.
 template <class Range>
@@ -182,52 +175,7 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
   LogScale(lineHisto);
   LogScale(gradHisto);
   LogScale(the1DHisto);
+  // The GPU's luminance data follows the window and the voxels.
+  Create3DTextureLum();
   return 0;
-}
-
-void TRawVolume::FillLUT()
-{
-  theLUT.assign(Cells, TTransferQuad{});
-  theSimpleLUT.fill(false);
-  for (const auto& widget : TransferWidgets) widget->FillLUT(theLUT, theSimpleLUT);
-  tfMap2D.assign(Cells * 4, 0);
-  for (size_t c = 0; c < Cells; ++c) {
-    const TTransferQuad& q = theLUT[c];
-    tfMap2D[4 * c] = q.colors[2];
-    tfMap2D[4 * c + 1] = q.colors[1];
-    tfMap2D[4 * c + 2] = q.colors[0];
-    tfMap2D[4 * c + 3] = RoundByte(q.opacity * 255.0);
-  }
-  for (size_t g = 0; g < 256; ++g) {
-    float S = 0, r = 0, gr = 0, bl = 0;
-    int32_t count = 0;
-    for (size_t G = 0; G < 256; ++G) {
-      const TTransferQuad& q = theLUT[g * 256 + G];
-      if (q.opacity <= 0) continue;
-      S += q.opacity;
-      ++count;
-      r += q.colors[0] * q.opacity;
-      gr += q.colors[1] * q.opacity;
-      bl += q.colors[2] * q.opacity;
-    }
-    uint8_t* e = &tfMap1D[4 * g];
-    if (S > 0) {
-      e[0] = RoundByte(bl / S);
-      e[1] = RoundByte(gr / S);
-      e[2] = RoundByte(r / S);
-      e[3] = RoundByte(S / count * 255.0);
-    } else {
-      e[0] = e[1] = e[2] = e[3] = 0;
-    }
-  }
-  tfMap1D_loaded = false;
-  for (THierarchicalBrick& b : theHBricks) {
-    b.empty = true;
-    for (int32_t g = b.minRaw; g <= b.maxRaw && b.empty; ++g)
-      for (int32_t G = b.minGrad; G <= b.maxGrad && G < 256; ++G)
-        if (theLUT[static_cast<size_t>(g) * 256 + G].opacity != 0) {
-          b.empty = false;
-          break;
-        }
-  }
 }

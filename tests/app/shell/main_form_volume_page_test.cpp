@@ -22,6 +22,7 @@
 #include "document/patient/patient.h"
 #include "main_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
   {
     MainWindowTest::SetUp();
     savedEngine_ = VolumeRenderEngine;
-    savedAlpha_ = VolumeLabelsAlpha;
+    savedAlpha_ = VolumeLabelsOpacity;
     // Frames composed, counted through the 2D display's last layer hook.
     TDisplay2D& display = *Form().Display2D;
     protractor_ = display.DrawProtractor;
@@ -44,7 +45,7 @@ protected:
   {
     Form().Display2D->DrawProtractor = protractor_;
     VolumeRenderEngine = savedEngine_;
-    VolumeLabelsAlpha = savedAlpha_;
+    VolumeLabelsOpacity = savedAlpha_;
     MainWindowTest::TearDown();
   }
 
@@ -147,7 +148,7 @@ TEST_F(MainFormVolumePage, TrackBarsWriteTheVolumeAndRedraw)
   page.RadVolSpecularTB->setValue(40);
   EXPECT_FLOAT_EQ(volume.FShininessFactor, 0.4f);
   page.RadVolLabelsAlphaTB->setValue(30);
-  EXPECT_FLOAT_EQ(VolumeLabelsAlpha, 0.7f);
+  EXPECT_FLOAT_EQ(VolumeLabelsOpacity, 0.7f);
   page.RadAuxTransferGPUSliceShadeCB->click();
   EXPECT_FALSE(volume.shadingTransfer);
   EXPECT_FALSE(page.RadAuxTransferGPUShadeCB->isChecked());
@@ -191,12 +192,12 @@ TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
   EXPECT_EQ(volume.renderingObject, 1);
   EXPECT_EQ(page.ToolButVolRenderSel->text(), QStringLiteral("Selected"));
   page.Detail_MIP_BrightTB->setValue(7);
-  EXPECT_FLOAT_EQ(MIPBrightness, 7);
+  EXPECT_FLOAT_EQ(MIPDetailBright, 7);
   page.Detail_MIP_DepthCueCB->click();
   EXPECT_TRUE(MIPDepthCueOn);
   page.Detail_MIP_DepthCueTB->setValue(900);
   EXPECT_FLOAT_EQ(MIPDepthCue, 900);
-  MIPBrightness = 0;
+  MIPDetailBright = 0;
   MIPDepthCueOn = false;
   MIPDepthCue = 400;
 

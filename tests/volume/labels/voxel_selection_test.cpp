@@ -2,24 +2,21 @@
 // whose selected voxels are known by construction.
 #include <gtest/gtest.h>
 
+#include "volume/render/transfer_widget.h"
 #include "volume/volume_samples.h"
 
 namespace {
 
-// Covers the cells grey lo..hi, gradient gLo..gHi.
-class BoxWidget : public TTransferWidget {
-public:
-  BoxWidget(int lo, int hi, int gLo, int gHi) : lo(lo), hi(hi), gLo(gLo), gHi(gHi) {}
-  void FillLUT(TTransferLUT&, TTransferSimpleLUT&) const override {}
-  void FillLUTBoolean(TTransferLUTBoolean& cells) const override
-  {
-    for (int g = lo; g <= hi; ++g)
-      for (int G = gLo; G <= gHi; ++G) cells[g][G] = true;
-  }
-
-private:
-  int lo, hi, gLo, gHi;
-};
+// A box widget covering the cells grey lo..hi, gradient gLo..gHi.
+TTransferWidget BoxWidget(int lo, int hi, int gLo, int gHi)
+{
+  TTransferWidget w;
+  w.kind = twtBoxHorz;
+  w.origin = {lo, gLo};
+  w.width = hi - lo;
+  w.height = gHi - gLo;
+  return w;
+}
 
 std::unique_ptr<TRawVolume> Labelled(uint16_t nx, uint16_t ny, uint16_t nz, int (*f)(int, int, int))
 {

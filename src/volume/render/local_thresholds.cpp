@@ -1,0 +1,162 @@
+// Local (adaptive) thresholds: points with their own threshold, interpolated through
+// the volume by inverse squared distance.
+#include "volume/render/local_thresholds.h"
+
+#include <algorithm>
+
+#include "math/geometry/matrix_ops.h"
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/primitives/point_markers.h"
+#include "render/primitives/vertex_primitives.h"
+#include "render/shapes2d/marker.h"
+#include "volume/render/marching_squares.h"
+
+bool ShowAdaptiveMarkers = true;
+
+namespace {
+
+constexpr size_t CornerCount = 8;
+constexpr size_t MaxPoints = 1000;
+
+// Rows and columns of a slice grid as the threshold isolines lay them out.
+struct SliceGrid {
+  int32_t columns, rows;
+};
+
+SliceGrid GridOf(const TRawVolume& v, uint8_t plane)
+{
+  if (plane == 0) return {v.znum, v.ynum};
+  if (plane == 1) return {v.xnum, v.znum};
+  return {v.xnum, v.ynum};
+}
+
+// The voxel of grid cell (column c, row r) of a slice.
+std::array<int32_t, 3> VoxelOf(uint8_t plane, int32_t slice, int32_t c, int32_t r)
+{
+  if (plane == 0) return {slice, r, c};
+  if (plane == 1) return {c, slice, r};
+  return {c, r, slice};
+}
+
+}  // namespace
+
+float InterpolatedLocalThreshold(const TVolLocalThresholdPtArray& points, double X, double Y,
+                                 double Z)
+{
+  double W = 0, S = 0;
+  for (const TVolLocalThresholdPt& p : points) {
+    const double d2 = (p.x - X) * (p.x - X) + (p.y - Y) * (p.y - Y) + (p.z - Z) * (p.z - Z);
+    if (d2 == 0) {
+      W = 1;
+      S = p.value;
+      break;
+    }
+    W += 1 / d2;
+    S += p.value / d2;
+  }
+  return W != 0 ? float(S / W) : 0.0f;
+}
+
+void TRawVolume::ResetLocalThresholds(bool resetFlag)
+{
+  if (!resetFlag) return;
+  const double X = xnum - 1.0, Y = ynum - 1.0, Z = znum - 1.0;
+  const double corners[CornerCount][3] = {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0},
+                                          {0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}};
+  localThresholds.clear();
+  for (const auto& c : corners)
+    localThresholds.push_back({c[0], c[1], c[2], float(volThresholds[0])});
+}
+
+void TRawVolume::SetLocalThresholds(int32_t idx)
+{
+  const auto value = float(volThresholds[size_t(std::clamp(idx, 0, 1))]);
+  for (TVolLocalThresholdPt& p : localThresholds) p.value = value;
+}
+
+void TRawVolume::DeleteLastLocalThreshold()
+{
+  if (localThresholds.size() > CornerCount) localThresholds.pop_back();
+}
+
+void TRawVolume::MarkLocalThreshold(float x, float y, float z, bool setFlag)
+{
+  const TVector4f p = MatrixProjectVector4S({x, y, z, 1}, MatrixInverse4x4D(theMatrix));
+  if (localThresholds.size() >= MaxPoints) return;
+  localThresholds.push_back({p[0], p[1], p[2], float(volThresholds[setFlag ? 1 : 0])});
+}
+
+void TRawVolume::DrawLocalThresholds() const
+{
+  if (!FVisible || !ShowAdaptiveMarkers) return;
+  const tagRGBTRIPLE& c = IsoLinesColorsSetting[2];
+  SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
+  for (const TVolLocalThresholdPt& p : localThresholds) {
+    const TVector4f w = MatrixProjectVector4S({float(p.x), float(p.y), float(p.z), 1}, theMatrix);
+    GLDrawMarker(w[0], w[1], w[2], float(MarkerNormalSize), oglmCircle, nullptr);
+  }
+}
+
+TV3Array TRawVolume::LocalThresholdIsolines(int32_t slice, uint8_t plane) const
+{
+  TV3Array vertices;
+  const SliceGrid g = GridOf(*this, plane);
+  const int32_t depth = plane == 0 ? xnum : (plane == 1 ? ynum : znum);
+  if (theVoxels16.empty() || slice < 0 || slice >= depth || g.columns < 2 || g.rows < 2)
+    return vertices;
+  const size_t cells = size_t(g.columns) * size_t(g.rows);
+  std::vector<float> value(cells), threshold(cells);
+  for (int32_t c = 0; c < g.columns; ++c)
+    for (int32_t r = 0; r < g.rows; ++r) {
+      const auto v = VoxelOf(plane, slice, c, r);
+      const size_t k = size_t(c) * size_t(g.rows) + size_t(r);
+      value[k] = theVoxels16[VoxelAddress(v[0], v[1], v[2])];
+      threshold[k] = InterpolatedLocalThreshold(localThresholds, v[0], v[1], v[2]);
+    }
+  const float s = float(slice) + 0.5f;
+  for (int32_t c = 0; c + 1 < g.columns; ++c)
+    for (int32_t r = 0; r + 1 < g.rows; ++r) {
+      const int32_t cc[4] = {c, c + 1, c + 1, c}, rr[4] = {r, r, r + 1, r + 1};
+      float gk[4];
+      int32_t kase = 0;
+      for (int k = 0; k < 4; ++k) {
+        const size_t at = size_t(cc[k]) * size_t(g.rows) + size_t(rr[k]);
+        gk[k] = value[at] - threshold[at];
+        if (double(value[at]) > double(threshold[at])) kase |= 1 << k;
+      }
+      if (!MCTableSplitsHigh) kase = 15 - kase;
+      auto F = [&](int j, int k) { return double(gk[j]) / double(gk[j] - gk[k]); };
+      for (const auto& segment : MarchingSquaresTable[size_t(kase)]) {
+        if (segment[0] < 0) break;
+        for (int8_t edge : segment) {
+          double px = c, py = r;
+          if (edge == 0) px = c + F(0, 1);
+          if (edge == 1) px = c + 1, py = r + F(1, 2);
+          if (edge == 2) px = c + F(3, 2), py = r + 1;
+          if (edge == 3) py = r + F(0, 3);
+          const auto x = float(px) + 0.5f, y = float(py) + 0.5f;
+          if (plane == 0)
+            vertices.push_back({s, y, x});
+          else if (plane == 1)
+            vertices.push_back({x, s, y});
+          else
+            vertices.push_back({x, y, s});
+        }
+      }
+    }
+  return vertices;
+}
+
+void TRawVolume::DrawSliceIsolinesLocalThreshold(int32_t slice, uint8_t plane) const
+{
+  if (!FVisible) return;
+  const TV3Array vertices = LocalThresholdIsolines(slice, plane);
+  ModelViewStack->PushMatrix();
+  ModelViewStack->MultMatrix(theMatrix);
+  const tagRGBTRIPLE& c = IsoLinesColorsSetting[2];
+  SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
+  if (!vertices.empty()) GLDrawVertices(GL_LINES, vertices, 0, int32_t(vertices.size()));
+  ModelViewStack->PopMatrix();
+}

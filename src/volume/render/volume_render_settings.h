@@ -1,0 +1,34 @@
+#pragma once
+// Program-wide settings of volume rendering. The five stored ones live in section
+// "3D View" of the settings file; the others start with their start values every run.
+
+#include <array>
+#include <cstdint>
+
+class IniFile;
+
+// Ray samples per voxel for VoxelSampling 0..6 ("1/4" .. "5").
+inline constexpr std::array<float, 7> RaySamplingFactors{0.25f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+// Time budget in ms of one progressive scene pass for RenderSteps 0..3.
+inline constexpr std::array<int32_t, 4> RenderStepBudgets{1, 200, 500, 1000000};
+
+extern int32_t VoxelSampling;  // 0..6, start 2
+extern bool RayJitter;
+extern bool AdaptiveRayStep;
+extern bool DraftRenderVolume;
+extern int32_t RenderSteps;  // 0..3
+extern float MIPDetailBright;
+extern float MIPDepthCue;
+extern bool MIPDepthCueOn;
+extern bool ShowVolumeLabels;
+extern float VolumeLabelsOpacity;  // 0..1
+
+// Sets every setting to its start value.
+void ResetVolumeRenderSettings();
+// Reads the stored settings; a missing key keeps the current value, and a number
+// outside its range ("Voxel Sampling" 0..6, "Render Steps" 0..3) gives the start value.
+void ReadVolumeRenderSettings(const IniFile& ini);
+void WriteVolumeRenderSettings(IniFile& ini);
+// The sampling factor and step budget with the settings held in range.
+float CurrentRaySamplingFactor();
+int32_t CurrentRenderStepBudget();

@@ -1,0 +1,244 @@
+// The software ray caster without a display: stage pattern and interpolation, and the
+// pictures of an axis-aligned orthographic view against numpy
+// (tests/tools/volume_render_references.py) on nibabel's anatomical volume and a ball.
+#include "volume/render/soft_ray.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/matrix_ops.h"
+#include "render/matrix_stack.h"
+#include "render/shader_programs.h"
+#include "volume/render/volume_render_settings.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& name)
+{
+  std::string path = MORVANE_TEST_DATA;
+  path.append("/volume/render/").append(name);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A fixture volume, its window set and its histogram pass run (brick ranges).
+std::unique_ptr<TRawVolume> LoadFixtureVolume(const std::string& name, uint16_t nx, uint16_t ny,
+                                              uint16_t nz, uint16_t winMin, uint16_t winMax)
+{
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = nx;
+  v->ynum = ny;
+  v->znum = nz;
+  if (v->RestructureToBricksMetaBricks(ReadFixture(name + ".raw"), 0, 2, nullptr) != EC_NoError)
+    return nullptr;
+  v->theMatrix = MatrixIdentity4x4D();
+  v->CalculateBoundingCoords();
+  v->winMin = winMin;
+  v->winMax = winMax;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  return v;
+}
+
+// Looking along +z: window pixel (i, j) is the ray through voxel centres (i, j, *).
+TSoftRayView AxisView(const TRawVolume& v)
+{
+  TSoftRayView view;
+  view.modelView = MatrixIdentity4x4D();
+  T3DMatrixStack projection;
+  projection.Ortho(0.5, v.xnum + 0.5, 0.5, v.ynum + 0.5, 1000, -1000);
+  view.projection = projection.GetMatrix();
+  view.viewport = {0, 0, v.xnum, v.ynum};
+  return view;
+}
+
+enum class Mode { MIP, XRay, Iso, Transfer };
+
+// Runs the 16 stages with nothing of the scene in front (depth 1.0 everywhere).
+void RenderAll(TRawVolume& v, const TSoftRayView& view, Mode mode)
+{
+  v.ResizeRenderBuffers(view.viewport[2], view.viewport[3], true);
+  std::fill(v.pixelDepthAr.begin(), v.pixelDepthAr.end(), 1.0f);
+  for (int32_t stage = 1; stage <= ProgressiveStageCount; ++stage) switch (mode) {
+      case Mode::MIP: v.CastMIPStage(stage, view); break;
+      case Mode::XRay: v.CastAverageStage(stage, view); break;
+      case Mode::Iso: v.CastIsosurfaceStage(stage, v.isoRender + 1, view); break;
+      case Mode::Transfer: v.CastTransferStage(stage, view); break;
+    }
+}
+
+// Largest difference of the alpha bytes from the fixture over the pixels whose rays lie
+// inside the clip box (the last voxel column and row are outside it, and stay empty).
+int AlphaDifference(const TRawVolume& v, const std::string& fixture)
+{
+  const std::string expected = ReadFixture(fixture);
+  EXPECT_EQ(expected.size(), size_t(v.xnum) * v.ynum) << fixture;
+  int worst = 0, shown = 0;
+  for (int y = 0; y < v.ynum; ++y)
+    for (int x = 0; x < v.xnum; ++x) {
+      const size_t p = size_t(y) * v.xnum + size_t(x);
+      if (x == v.xnum - 1 || y == v.ynum - 1) {
+        EXPECT_EQ(v.renderAr[p][3], 0) << x << "," << y;
+        continue;
+      }
+      worst = std::max(worst, std::abs(int(v.renderAr[p][3]) - int(uint8_t(expected[p]))));
+      shown += v.renderAr[p][3] > 32;
+    }
+  EXPECT_GT(shown, v.xnum * v.ynum / 8) << fixture << ": the picture shows the volume";
+  return worst;
+}
+
+class SoftRay : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetVolumeRenderSettings();
+    RayJitter = false;
+    ShaderGammaCorrection = true;
+  }
+  void TearDown() override { ResetVolumeRenderSettings(); }
+};
+
+}  // namespace
+
+TEST(SoftRayFrame, StageRayCounts)
+{
+  int32_t xs, ys, total = 0;
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(1, 10, 7, xs, ys), 6);
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(2, 10, 7, xs, ys), 4);
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(6, 10, 7, xs, ys), 2);
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(16, 10, 7, xs, ys), 3);
+  EXPECT_EQ(xs, 3);
+  for (int32_t s = 1; s <= 16; ++s) total += TRawVolume::CalcTotalRayCount(s, 10, 7, xs, ys);
+  EXPECT_EQ(total, 70);
+  total = 0;
+  for (int32_t s = 1; s <= 16; ++s) total += TRawVolume::CalcTotalRayCount(s, 3, 2, xs, ys);
+  EXPECT_EQ(total, 6);
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(2, 3, 2, xs, ys), 0);
+  EXPECT_EQ(TRawVolume::CalcTotalRayCount(17, 10, 7, xs, ys), 0);
+}
+
+TEST(SoftRayFrame, InterpolationOfAPartialPicture)
+{
+  TRawVolume v;
+  v.ResizeRenderBuffers(9, 9, true);
+  std::fill(v.hitVolumeAr.begin(), v.hitVolumeAr.end(), 1);
+  std::vector<TRGBAPixel> image(81, TRGBAPixel{0, 0, 0, 0});
+  auto at = [&](int x, int y) -> TRGBAPixel& { return image[size_t(y) * 9 + size_t(x)]; };
+  at(0, 0) = {200, 10, 1, 0};
+  at(4, 0) = {101, 20, 2, 0};
+  at(0, 4) = {2, 20, 2, 1};
+  at(4, 4) = {1, 10, 1, 1};
+  at(8, 8) = {9, 9, 9, 9};
+  v.InterpolateRendering16Opacity(1, 9, 9, image);
+  EXPECT_EQ(at(2, 0)[0], 150);  // (200 + 101) div 2
+  EXPECT_EQ(at(1, 0)[1], 12);  // 10 * 0.75 + 20 * 0.25 = 12.5, halves to even
+  EXPECT_EQ(at(2, 2)[2], 2);  // (1 + 2 + 2 + 1) / 4 = 1.5
+  EXPECT_EQ(at(2, 2)[3], 0);  // (0 + 0 + 1 + 1) / 4 = 0.5
+  EXPECT_EQ(at(8, 3)[0], 0) << "beyond the last block column nothing is filled";
+  EXPECT_EQ(at(8, 8)[0], 9);
+
+  std::vector<TRGBAPixel> missed(81, TRGBAPixel{0, 0, 0, 0});
+  missed[4] = {50, 50, 50, 50};
+  v.hitVolumeAr[0] = 0;  // the block's stage-1 ray missed
+  v.InterpolateRendering16Opacity(1, 9, 9, missed);
+  EXPECT_EQ(missed[2][0], 0);
+  std::vector<TRGBAPixel> small(16, TRGBAPixel{7, 7, 7, 7});
+  small[1] = {0, 0, 0, 0};
+  v.InterpolateRendering16Opacity(1, 4, 4, small);
+  EXPECT_EQ(small[1][0], 0) << "a picture narrower than 5 is not interpolated";
+}
+
+TEST_F(SoftRay, MaximumIntensityMatchesNumpy)
+{
+  for (const auto& [name, nx, ny, nz, lo, hi] :
+       {std::tuple<const char*, int, int, int, int, int>{"anatomical", 33, 41, 25, 610, 8610},
+        {"ball", 40, 40, 40, 0, 2000}}) {
+    auto v = LoadFixtureVolume(name, uint16_t(nx), uint16_t(ny), uint16_t(nz), uint16_t(lo),
+                               uint16_t(hi));
+    ASSERT_TRUE(v);
+    v->renderingMode = vrmMIP;
+    RenderAll(*v, AxisView(*v), Mode::MIP);
+    EXPECT_LE(AlphaDifference(*v, std::string(name) + "_mip_z.raw"), 1) << name;
+  }
+}
+
+TEST_F(SoftRay, XRayMatchesItsFormula)
+{
+  for (const auto& [name, nx, ny, nz, lo, hi] :
+       {std::tuple<const char*, int, int, int, int, int>{"anatomical", 33, 41, 25, 610, 8610},
+        {"ball", 40, 40, 40, 0, 2000}}) {
+    auto v = LoadFixtureVolume(name, uint16_t(nx), uint16_t(ny), uint16_t(nz), uint16_t(lo),
+                               uint16_t(hi));
+    ASSERT_TRUE(v);
+    RenderAll(*v, AxisView(*v), Mode::XRay);
+    EXPECT_LE(AlphaDifference(*v, std::string(name) + "_xray_z.raw"), 1) << name;
+  }
+}
+
+TEST_F(SoftRay, BrightnessLabelsAndSceneDepth)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  const TSoftRayView view = AxisView(*v);
+  MIPDetailBright = 10;  // doubles: saturates at half the largest value
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 255);
+  MIPDetailBright = 0;
+
+  v->renderingObject = 1;  // selected voxels only, and the volume has no labels
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 0);
+  RenderAll(*v, view, Mode::XRay);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 0);
+  v->renderingObject = 0;
+
+  // Scene geometry nearer than the volume under one pixel hides it there.
+  v->ResizeRenderBuffers(40, 40, true);
+  std::fill(v->pixelDepthAr.begin(), v->pixelDepthAr.end(), 1.0f);
+  v->pixelDepthAr[20 * 40 + 20] = 0.25f;  // eye z -500: in front of the box
+  for (int32_t stage = 1; stage <= 16; ++stage) v->CastMIPStage(stage, view);
+  EXPECT_EQ(v->hitVolumeAr[20 * 40 + 20], 0);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 0);
+  EXPECT_GT(v->renderAr[20 * 40 + 21][3], 200);
+}
+
+TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  const TSoftRayView view = AxisView(*v);
+  v->volThresholds = {1000, 1500};
+  v->volThresholdsTransparency = {0, 0};
+  v->isoRender = 0;
+  RenderAll(*v, view, Mode::Iso);
+  // The 1000 level of the ball is the sphere of radius 13 about (19.3, 20.1).
+  for (int x = 0; x < 39; ++x) {
+    const double r = std::hypot(x - 19.3, 20 - 20.1);
+    const uint8_t a = v->renderAr[20 * 40 + size_t(x)][3];
+    if (r < 12.5) {
+      EXPECT_EQ(a, 255) << x;
+    } else if (r > 13.5) {
+      EXPECT_EQ(a, 0) << x;
+    }
+  }
+  RenderAll(*v, view, Mode::Iso);
+  v->isoRender = -1;  // no threshold selected
+  RenderAll(*v, view, Mode::Iso);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 0);
+
+  // A transfer function that makes the ball's core (greys 200..255) opaque.
+  v->theLUT.assign(256 * 256, TTransferQuad{});
+  v->theSimpleLUT.fill(false);
+  for (size_t g = 200; g < 256; ++g) {
+    v->theSimpleLUT[g] = true;
+    for (size_t G = 0; G < 256; ++G) v->theLUT[g * 256 + G] = {{255, 255, 255, 0}, 1.0f};
+  }
+  for (THierarchicalBrick& b : v->theHBricks) b.empty = b.maxRaw < 200;
+  RenderAll(*v, view, Mode::Transfer);
+  EXPECT_GE(v->renderAr[20 * 40 + 20][3], 250);
+  EXPECT_EQ(v->renderAr[20 * 40 + 2][3], 0);
+}

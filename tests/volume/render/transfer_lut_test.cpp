@@ -1,0 +1,162 @@
+// Rasterising widgets into the transfer tables, and the tables a volume derives.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "volume/render/transfer_widget.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+struct Tables {
+  TTransferLUT lut = TTransferLUT(256 * 256);
+  TTransferSimpleLUT simple{};
+  const TTransferQuad& At(int x, int y) const { return lut[size_t(x) * 256 + size_t(y)]; }
+};
+
+TTransferWidget OfKind(TTransferWidgType kind)
+{
+  TTransferWidget w;
+  w.kind = kind;
+  w.IniToDefaults();
+  return w;
+}
+
+// Flat colour (r, g, b) and opacity over grey lo..hi at every gradient.
+std::unique_ptr<TTransferWidget> Band(int lo, int hi, uint8_t r, uint8_t g, uint8_t b,
+                                      float opacity)
+{
+  auto w = std::make_unique<TTransferWidget>(OfKind(twtOneD));
+  w->origin = {lo, 0};
+  w->width = hi - lo;
+  w->height = 255;
+  w->transparency = opacity;
+  tagRGBTRIPLE c;
+  c.rgbtRed = r;
+  c.rgbtGreen = g;
+  c.rgbtBlue = b;
+  w->colors = {c, c};
+  w->alphas = {1, 1};
+  w->alphaPos = {0, 1};
+  w->numAlphas = 2;
+  return w;
+}
+
+}  // namespace
+
+TEST(TransferLUT, DefaultHorizontalBoxRamps)
+{
+  Tables t;
+  TTransferWidget().FillLUT(t.lut, t.simple);
+  EXPECT_EQ(t.At(87, 0).opacity, 0);
+  EXPECT_FLOAT_EQ(t.At(95, 50).opacity, 0.25f);  // 8 of 16 cells up the ramp
+  EXPECT_FLOAT_EQ(t.At(103, 100).opacity, 0.5f);
+  EXPECT_FLOAT_EQ(t.At(151, 0).opacity, 0.5f);
+  EXPECT_FLOAT_EQ(t.At(159, 0).opacity, 0.25f);
+  EXPECT_EQ(t.At(167, 0).opacity, 0);
+  EXPECT_EQ(t.At(120, 101).opacity, 0) << "above the box";
+  EXPECT_EQ(t.At(87, 0).colors[2], 255);  // white ...
+  EXPECT_EQ(t.At(167, 0).colors[2], 0);  // ... to yellow
+  EXPECT_EQ(t.At(127, 0).colors[2], 128);  // 255 * 40/80 = 127.5, halves to even
+  EXPECT_FALSE(t.simple[87]);
+  EXPECT_TRUE(t.simple[88]);
+  EXPECT_TRUE(t.simple[166]);
+  EXPECT_FALSE(t.simple[167]);
+}
+
+TEST(TransferLUT, LaterWidgetsOverwriteEvenWithZeroOpacity)
+{
+  Tables t;
+  TTransferWidget first;
+  first.transparency = 1;
+  first.FillLUT(t.lut, t.simple);
+  TTransferWidget clear = OfKind(twtBoxVert);
+  clear.transparency = 0;
+  clear.origin = {100, 10};
+  clear.width = 10;
+  clear.height = 10;
+  clear.FillLUT(t.lut, t.simple);
+  EXPECT_EQ(t.At(105, 15).opacity, 0);
+  EXPECT_FLOAT_EQ(t.At(120, 15).opacity, 1);
+  EXPECT_TRUE(t.simple[105]) << "the intensity table accumulates";
+}
+
+TEST(TransferLUT, MultiPointRampsAndCircularSlice)
+{
+  Tables t;
+  OfKind(twtOneD).FillLUT(t.lut, t.simple);
+  EXPECT_EQ(t.At(87, 0).opacity, 0);
+  EXPECT_FLOAT_EQ(t.At(95, 0).opacity, 0.5f);
+  EXPECT_FLOAT_EQ(t.At(127, 100).opacity, 1);
+  EXPECT_EQ(t.At(87, 0).colors[1], 255);
+  EXPECT_EQ(t.At(167, 0).colors[1], 0);
+
+  Tables c;
+  const TTransferWidget slice = OfKind(twtCircularSlice);
+  slice.FillLUT(c.lut, c.simple);
+  for (const auto& [x, y, covered] : {std::tuple{87, 60, true},
+                                      {87 + 60, 0, false},
+                                      {87, 49, false},
+                                      {87, 71, false},
+                                      {87 + 42, 42, true}}) {
+    EXPECT_EQ(c.At(x, y).opacity > 0, covered) << x << "," << y;
+  }
+  // The intensity table follows the outer arc's ends: 70 sin(+-80 deg) about the centre.
+  EXPECT_TRUE(c.simple[87 - 69]);
+  EXPECT_FALSE(c.simple[87 - 70]);
+  auto covered = std::make_unique<TTransferLUTBoolean>();
+  slice.FillLUTBoolean(*covered);
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y)
+      ASSERT_EQ((*covered)[size_t(x)][size_t(y)], c.At(x, y).opacity > 0) << x << "," << y;
+
+  auto box = std::make_unique<TTransferLUTBoolean>();
+  TTransferWidget().FillLUTBoolean(*box);
+  EXPECT_TRUE((*box)[87][0]) << "zero-opacity columns are covered";
+  EXPECT_FALSE((*box)[86][0]);
+}
+
+TEST(TransferLUT, DegenerateWidgetsStayFiniteAndInside)
+{
+  Tables t;
+  TTransferWidget w = OfKind(twtOneD);
+  w.origin = {250, 250};
+  w.width = 0;
+  w.height = 40;
+  w.alphaPos = {0, 0, 0, 0};
+  w.FillLUT(t.lut, t.simple);  // must not write past the table
+  TTransferWidget b;
+  b.aux = {0, 0, 0, 0, 0};
+  b.width = 0;
+  b.FillLUT(t.lut, t.simple);
+  for (const TTransferQuad& q : t.lut)
+    ASSERT_TRUE(std::isfinite(q.opacity) && q.opacity >= 0 && q.opacity <= 1);
+}
+
+TEST(TransferLUT, VolumeFillDerivesTheGpuTablesAndEmptyBricks)
+{
+  auto v = MakeVolume(30, 3, 3, [](int x, int, int) { return x < 15 ? 0 : 255; });
+  v->CalculateHistogramForTransferFunct(nullptr);
+  TransferWidgets.clear();
+  v->FillLUT();
+  EXPECT_EQ(v->tfMap1D[4 * 255 + 3], 0);
+  for (const THierarchicalBrick& b : v->theHBricks) EXPECT_TRUE(b.empty);
+
+  TransferWidgets.push_back(Band(200, 255, 10, 20, 30, 0.5f));
+  TransferWidgets.push_back(Band(250, 255, 100, 110, 120, 1.0f));
+  v->FillLUT();
+  TransferWidgets.clear();
+  EXPECT_EQ(v->theLUT[255 * 256 + 9].colors[0], 100);  // the later widget wins
+  EXPECT_EQ(v->theLUT[210 * 256 + 9].colors[0], 10);
+  EXPECT_TRUE(v->theSimpleLUT[200]);
+  EXPECT_FALSE(v->theSimpleLUT[199]);
+  const uint8_t* e = &v->tfMap1D[4 * 210];
+  EXPECT_EQ(e[0], 30);  // blue first
+  EXPECT_EQ(e[2], 10);
+  EXPECT_EQ(e[3], 128);  // 0.5 * 255 = 127.5, halves to even
+  EXPECT_EQ(v->tfMap2D[4 * (255 * 256 + 0) + 3], 255);
+  ASSERT_EQ(v->xhbNum, 3);
+  EXPECT_TRUE(v->theHBricks[0].empty);
+  EXPECT_FALSE(v->theHBricks[1].empty);
+  EXPECT_FALSE(v->theHBricks[2].empty);
+}

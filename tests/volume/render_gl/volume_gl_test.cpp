@@ -1,0 +1,263 @@
+// GPU ray casting and the software picture in a real OpenGL 3.3 core context: every
+// volume program builds, the GPU maximum-intensity projection read back from the frame
+// buffer matches numpy (tests/tools/volume_render_references.py), failing texture
+// uploads are reported once and not retried, and the software stages show their picture.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "volume/render/soft_ray.h"
+#include "volume/render/soft_ray_present.h"
+#include "volume/render/volume_render_settings.h"
+#include "volume/render/volume_shaders.h"
+#include "volume/render_gl/volume_gl_fixture.h"
+
+namespace {
+
+struct Fixture {
+  const char* name;
+  uint16_t nx, ny, nz, lo, hi;
+};
+constexpr Fixture Fixtures[] = {{"anatomical", 33, 41, 25, 610, 8610},
+                                {"ball", 40, 40, 40, 0, 2000}};
+
+}  // namespace
+
+TEST_F(VolumeGLTest, EveryVolumeProgramBuilds)
+{
+  for (const TVolumeProgramEntry& e : VolumeShaderPrograms) EXPECT_NE(e.program, 0u);
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  EXPECT_EQ(JitterPattern.size(), size_t(JitterSize * JitterSize));
+  EXPECT_EQ(std::count(JitterPattern.begin(), JitterPattern.end(), 255), 0);
+  const auto encoded = AssembleVolumeShaderSources(true);
+  EXPECT_NE(encoded[vpMIP].find("pow(outColor, vec4(1.0 / 2.2))"), std::string::npos);
+  EXPECT_NE(encoded[vpTransfer2DLit].find("pow(outColor.rgb, vec3(1.0 / 2.2))"), std::string::npos);
+  for (const std::string& source : AssembleVolumeShaderSources(false))
+    EXPECT_EQ(source.find("2.2"), std::string::npos);
+}
+
+TEST_F(VolumeGLTest, GpuMaximumIntensityMatchesNumpy)
+{
+  RayJitter = false;
+  for (const Fixture& f : Fixtures) {
+    auto v = LoadRenderFixture(f.name, f.nx, f.ny, f.nz, f.lo, f.hi);
+    ASSERT_TRUE(v);
+    v->renderingMode = vrmMIP;
+    v->clip[1][2] = f.nz - 0.5;  // rays start on voxel centres: no blend of two slices
+    MakeTarget(f.nx, f.ny);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(true);
+    EXPECT_EQ(ReadTarget()[size_t(f.ny / 2) * f.nx + f.nx / 2][3], 0)
+        << "nothing in the opaque pass";
+    v->Draw3DGPU(false);
+    const auto pixels = ReadTarget();
+    const std::string expected = ReadRenderFixture(std::string(f.name) + "_grey_mip_z.raw");
+    ASSERT_EQ(expected.size(), pixels.size());
+    int worst = 0, shown = 0;
+    for (size_t p = 0; p < pixels.size(); ++p) {
+      worst = std::max(worst, std::abs(int(pixels[p][3]) - int(uint8_t(expected[p]))));
+      shown += pixels[p][3] > 32;
+    }
+    EXPECT_LE(worst, 2) << f.name;
+    EXPECT_GT(shown, int(pixels.size()) / 8) << f.name;
+    EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+    v->Delete3DTexture();
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  ResetVolumeRenderSettings();
+}
+
+TEST_F(VolumeGLTest, EveryModeDrawsTheBall)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->volThresholds = {1000, 1500};
+  v->volThresholdsTransparency = {0, 0.5f};
+  v->theLUT.assign(256 * 256, TTransferQuad{});
+  v->FillLUT();
+  for (size_t g = 128; g < 256; ++g) v->tfMap1D[4 * g + 3] = v->tfMap1D[4 * g] = 255;
+  for (size_t c = 128 * 256; c < 256 * 256; ++c) v->tfMap2D[4 * c + 3] = v->tfMap2D[4 * c] = 255;
+  struct Case {
+    TVolRenderingMode mode;
+    int32_t isoRender;
+    bool shading;
+    float mida;
+  };
+  for (const Case& c : {Case{vrmIso, 0, true, -1}, Case{vrmIso, 1, true, -1},
+                        Case{vrmTransfer, 0, false, -1}, Case{vrmTransfer, 0, true, -1},
+                        Case{vrmTransfer, 0, true, -0.5f}, Case{vrmXRay, 0, true, -1}}) {
+    v->renderingMode = c.mode;
+    v->isoRender = c.isoRender;
+    v->shadingTransfer = c.shading;
+    v->MIDAeffect = c.mida;
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(true);
+    v->Draw3DGPU(false);
+    const auto pixels = ReadTarget();
+    EXPECT_GT(pixels[20 * 40 + 20][3], 0) << int(c.mode) << " " << c.isoRender;
+    EXPECT_EQ(pixels[1 * 40 + 1][3], 0) << "outside the ball " << int(c.mode);
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->Delete3DTexture();
+}
+
+TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
+{
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maxSize);
+  ASSERT_GT(maxSize, 0);
+  const auto n = uint16_t(std::min(maxSize * 2, 65535));
+  std::string voxels(size_t(2) * 2 * n * 2, '\0');
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = 2;
+  v->ynum = 2;
+  v->znum = n;
+  v->name = "tall";
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->CalculateBoundingCoords();
+  v->renderingMode = vrmMIP;
+  MakeTarget(16, 16);
+  for (int frame = 0; frame < 3; ++frame) v->Draw3DGPU(false);
+  EXPECT_FALSE(v->texLumLoaded);
+  EXPECT_EQ(v->tex_glid, 0u);
+  ASSERT_EQ(console.posts.size(), 1u);
+  EXPECT_NE(console.posts[0].find("\"tall\""), std::string::npos);
+  EXPECT_FALSE(v->texArrayLum.empty()) << "the data is kept for a later attempt";
+  v->CalculateHistogramForTransferFunct(nullptr);  // new data may be tried again
+  EXPECT_TRUE(v->texLumCreated);
+  EXPECT_FALSE(v->texLumFailed);
+
+  auto thin = std::make_unique<TRawVolume>();
+  thin->xnum = 1;
+  thin->ynum = 4;
+  thin->znum = 4;
+  ASSERT_EQ(thin->RestructureToBricksMetaBricks(std::string(32, '\0'), 0, 2, nullptr), EC_NoError);
+  thin->CalculateBoundingCoords();
+  thin->renderingMode = vrmXRay;
+  thin->Draw3DGPU(false);
+  thin->Draw3DGPU(false);
+  EXPECT_FALSE(thin->texLumLoaded);
+  EXPECT_EQ(console.posts.size(), 2u);
+}
+
+TEST_F(VolumeGLTest, SoftwareStagesShowTheirPictureInTheCoreProfile)
+{
+  RayJitter = false;
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmMIP;
+  MakeTarget(40, 40);
+  T3DMatrixStack projection;
+  ModelViewStack->LoadIdentity();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0.5, 40.5, 0.5, 40.5, 1000, -1000);
+  int32_t stagesRemaining = ProgressiveStageCount;
+  RenderSteps = 3;  // one pass renders all stages
+  RunSoftRayStages(*v, stagesRemaining, false);
+  EXPECT_EQ(stagesRemaining, 1);
+  const auto pixels = ReadTarget();
+  ASSERT_EQ(pixels.size(), v->renderAr.size());
+  for (size_t p = 0; p < pixels.size(); p += 37) {
+    const TRGBAPixel& r = v->renderAr[p];
+    // Blended over the cleared (black) scene: colour times alpha, alpha as drawn.
+    EXPECT_NEAR(pixels[p][0], r[0] * r[3] / 255.0, 1.0) << p;
+    EXPECT_NEAR(pixels[p][3], r[3], 1.0) << p;
+  }
+  EXPECT_GT(v->renderAr[20 * 40 + 20][3], 200);
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  ResetVolumeRenderSettings();
+}
+
+TEST_F(VolumeGLTest, PickingRayFindsTheNearSideOfTheBall)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->volThresholds = {1000, 1900};
+  MakeTarget(40, 40);
+  ViewAlongZ(*v);  // looking down -z: the near side is at the larger z
+  v->InitializeRendering(vreSoftRay);
+  double x = 0, y = 0, z = 0;
+  // Pixel (20, 20) from the bottom is row 40 - 20 from the top.
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0, true, 0, x, y, z));
+  const double dx = x - 19.8, dy = y - 20.6;
+  EXPECT_NEAR(z, 20.2 + std::sqrt(13.0 * 13.0 - dx * dx - dy * dy), 0.5);
+  EXPECT_NEAR(x, 20, 1e-3);
+  v->peelingCount = 1;  // the near side peeled away: the far side
+  ASSERT_TRUE(v->RayCastHitVolume(20, 20, 0, true, 0, x, y, z));
+  EXPECT_NEAR(z, 20.2 - std::sqrt(13.0 * 13.0 - dx * dx - dy * dy), 0.5);
+  v->peelingCount = 0;
+  EXPECT_FALSE(v->RayCastHitVolume(1, 1, 0, true, 0, x, y, z)) << "background beside the ball";
+  EXPECT_FALSE(v->RayCastHitVolume(20, 20, 0, true, 2, x, y, z)) << "no surface selected";
+}
+
+TEST_F(VolumeGLTest, XRaySharpeningStaysInTheTextureRange)
+{
+  // One bright voxel in a dark 8^3 volume: sharpened it is 7 times full scale, clamped
+  // to 1, so its ray sums 1 (one sample per voxel) and shows 1 - exp(-0.1).
+  std::string voxels(8 * 8 * 8 * 2, '\0');
+  voxels[2 * (4 + 8 * 4 + 64 * 4)] = char(255);
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 8;
+  ASSERT_EQ(v->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  v->CalculateBoundingCoords();
+  v->winMin = 0;
+  v->winMax = 255;
+  v->CalcWin16LookUp();
+  v->CalculateHistogramForTransferFunct(nullptr);
+  v->renderingMode = vrmXRay;
+  v->xrayGamma = 1;
+  v->xrayBright = 0.1f;
+  v->xraySharpen = true;
+  v->clip[1][2] = 7.5;
+  MakeTarget(8, 8);
+  ViewAlongZ(*v);
+  v->Draw3DGPU(false);
+  const auto pixels = ReadTarget();
+  EXPECT_NEAR(pixels[4 * 8 + 4][3], 255 * (1 - std::exp(-0.1)), 2);
+  EXPECT_EQ(pixels[4 * 8 + 3][3], 0) << "the dark neighbour, -1 after sharpening, stays 0";
+  v->Delete3DTexture();
+}
+
+TEST_F(VolumeGLTest, StageDriverKeepsToItsBudgetAndRestoresTheDraftSampling)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmXRay;
+  MakeTarget(40, 40);
+  ModelViewStack->LoadIdentity();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0.5, 40.5, 0.5, 40.5, 1000, -1000);
+  RenderSteps = 3;  // "One step": all 16 stages in one pass
+  int32_t remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(remaining, 1);
+  const std::vector<TRGBAPixel> full = v->renderAr;
+
+  // A moving view with draft rendering: the coarsest sampling for the stages, the
+  // user's sampling kept.
+  DraftRenderVolume = true;
+  VoxelSampling = 4;
+  remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, true);
+  EXPECT_EQ(VoxelSampling, 4);
+  EXPECT_NE(v->renderAr, full) << "step 8 voxels instead of 2";
+  VoxelSampling = 2;
+  remaining = ProgressiveStageCount;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(v->renderAr, full);
+  remaining = 0;
+  RunSoftRayStages(*v, remaining, false);
+  EXPECT_EQ(remaining, 0) << "a finished sequence renders nothing";
+  ResetVolumeRenderSettings();
+}
