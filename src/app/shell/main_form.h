@@ -233,6 +233,9 @@ public:
   // mirror, flip), the current patient's "In View" and the batch removals of records
   // (main_form_objects.cpp).
   void InstallObjectCommands();
+  // Opening, saving and creating meshes, point clouds, soft bodies and volumes
+  // (main_form_object_commands.cpp).
+  void InstallObjectFileCommands();
   // "Copy Results" and "Save Results..." of the current dataset (main_form_results.cpp).
   void InstallResultsCommands();
   void ActionCopyResultsExecute();

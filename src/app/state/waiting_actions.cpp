@@ -6,7 +6,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshOpen", "meshes"},
     {"ActionMeshCreateFrom", "meshes"},
     {"ActionMeshCreateFromCur", "meshes"},
     {"ActionMeshCreateMergeMeshes", "meshes"},
