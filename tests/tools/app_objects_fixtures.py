@@ -56,7 +56,7 @@ def open3d_figures(name):
 
 def admesh_figures(name):
     text = subprocess.run(["admesh", path(name)], capture_output=True, text=True, check=True).stdout
-    figure = lambda label: re.search(label + r"\s*:\s*([-\d.eE+]+)", text).group(1)
+    figure = lambda label: re.search(label + r"\s*[:=]\s*([-\d.eE+]+)", text).group(1)
     return {"facets": int(figure("Number of facets")), "volume": float(figure("Volume")),
             "min_x": float(figure("Min X")), "max_x": float(figure("Max X"))}
 
