@@ -12,6 +12,8 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
+#include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
 
 // The real main window whose file dialogs and message boxes a test answers, its new
 // patients named without a dialog, and the object fixtures at hand.
@@ -20,6 +22,9 @@ protected:
   void SetUp() override
   {
     MainWindowTest::SetUp();
+    // The patients file's kinds of linked objects, as the program registers them at start.
+    RegisterMeshRecordType();
+    RegisterVolumeRecordType();
     MeshOpenFolder().clear();
     PatientDefaults() = TPatientDefaults{};
     Form().SetFileQuestions(&files_);
