@@ -58,8 +58,7 @@ std::string& MeshOpenFolder()
 TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient,
                               const std::string& fileName, TReturnStruct& result)
 {
-  auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(
-      []() -> std::unique_ptr<TRadChild> { return std::make_unique<TMeshSurface>(); }));
+  auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   mesh->fileName = fileName;
   try {
     TGaugeScope gauge(" Loading mesh... ", 0);

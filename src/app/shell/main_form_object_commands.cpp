@@ -1,11 +1,18 @@
 // Opening, saving and creating meshes, point clouds, soft bodies and volumes of the
 // current patient.
 
+#include <QAction>
+
+#include "app/commands/patient_questions.h"
 #include "app/objects/mesh_open.h"
+#include "app/objects/object_commands.h"
 #include "app/objects/object_save.h"
 #include "app/panels/object_tree_rows.h"
+#include "app/state/action_rules.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
@@ -24,14 +31,35 @@ void TMainForm::SaveLinkedObject(TRadChild* record)
   UpdateActionsAndMenus();
 }
 
+namespace {
+
+bool IsMesh(const TRadChild& record)
+{
+  return dynamic_cast<const TMeshSurface*>(&record) != nullptr;
+}
+
+bool IsVolume(const TRadChild& record)
+{
+  return dynamic_cast<const TRawVolume*>(&record) != nullptr;
+}
+
+TObjectKind ObjectKindOf(const TRadChild& record)
+{
+  if (IsMesh(record)) return TObjectKind::Mesh;
+  if (IsVolume(record)) return TObjectKind::Volume;
+  return ImageOrOtherKind(record);
+}
+
+}  // namespace
+
 void TMainForm::InstallObjectFileCommands()
 {
-  SetRecordRowKindTest(TTreeRowKind::Mesh, [](const TRadChild& record) {
-    return dynamic_cast<const TMeshSurface*>(&record) != nullptr;
-  });
-  SetRecordRowKindTest(TTreeRowKind::Volume, [](const TRadChild& record) {
-    return dynamic_cast<const TRawVolume*>(&record) != nullptr;
-  });
+  // Meshes and volumes in the object tree, the action rules and as reference objects.
+  SetRecordRowKindTest(TTreeRowKind::Mesh, IsMesh);
+  SetRecordRowKindTest(TTreeRowKind::Volume, IsVolume);
+  AddReferenceObjectKind(IsMesh);
+  AddReferenceObjectKind(IsVolume);
+  AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
   OnAction("ActionMeshOpen", [this] {
     const auto newPatient = [this] {
       CreateNewPatient(false);
@@ -44,5 +72,43 @@ void TMainForm::InstallObjectFileCommands()
     };
     repaint();
     OpenMeshes(*openPatients_, FileQuestions(), newPatient, refresh);
+  });
+
+  const auto selected = [this]() -> TRadChild* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? patient->SelectedChild : nullptr;
+  };
+  OnAction("ActionObjectDuplicate", [this, selected] {
+    if (!ObjectDuplicate(*openPatients_, selected(), true)) return;
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  OnAction("ActionObjectUndo", [this, selected] {
+    TRadChild* record = selected();
+    if (!record) return;
+    {
+      TWaitCursor wait;
+      record->ObjectUndo();
+    }
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  OnAction("ActionObjFreezeTransform", [this, selected] {
+    TWaitCursor wait;
+    const auto continueWithoutUndo = [this] {
+      return PatientQuestions().AskYesNo(
+          "Not enough memory for allowing undo after this action.\r\nContinue anyway?", "");
+    };
+    if (!FreezeMeshTransform(selected(), continueWithoutUndo)) return;
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
+  OnAction("ActionObjCenterToOrigin", [this, selected] {
+    if (TRadChild* record = selected()) {
+      ObjectCenterToOrigin(*openPatients_, record);
+      DrawDisplay();
+    }
   });
 }

@@ -1,0 +1,108 @@
+// The commands on the selected record through the real window: "Duplicate" into the
+// record's own patient under a name of its own, "Object to Origin", "Freeze Transform"
+// with "Object Undo", and "Resize..." to the size of the reference mesh.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QRadioButton>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/tracing/object_placement.h"
+#include "app/objects/object_commands.h"
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_surface.h"
+#include "object_window_fixture.h"
+
+namespace {
+
+class ObjectCommandsTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    files_.openFiles = {Fixture("openscad_sphere.stl")};
+    ASSERT_TRUE(Trigger("ActionMeshOpen"));
+    mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    ASSERT_NE(mesh_, nullptr);
+  }
+  TMeshSurface* mesh_ = nullptr;
+};
+
+TEST_F(ObjectCommandsTest, DuplicateNamesTheCopyAfterTheCopiesThereAre)
+{
+  for (const char* taken : {" - Copy", " - Copy (1)"}) {
+    TRadChild* other = ObjectDuplicate(Open(), mesh_, false);
+    ASSERT_NE(other, nullptr);
+    other->name = mesh_->name + taken;
+  }
+  ASSERT_TRUE(Trigger("ActionObjectDuplicate"));
+  auto* copy = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, mesh_);
+  EXPECT_EQ(copy->name, mesh_->name + " - Copy (2)");
+  EXPECT_EQ(copy->vertices.size(), mesh_->vertices.size());
+  EXPECT_EQ(copy->TriangleCount(), mesh_->TriangleCount());
+  EXPECT_TRUE(copy->fileName.empty()) << "the copy is saved to a file of its own";
+  EXPECT_TRUE(copy->Dirty);
+  EXPECT_EQ(Form().Action("ActionObjectDuplicate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+// The copy goes where its original lives, even when another patient is current.
+TEST_F(ObjectCommandsTest, DuplicateCopiesIntoTheRecordsOwnPatient)
+{
+  TQXPatient* owner = Patient();
+  auto other = std::make_unique<TQXPatient>();
+  TQXPatient* current = other.get();
+  Open().PlacePatient(1, other);
+  Open().SetSelected(current, nullptr);
+  ASSERT_EQ(Patient(), current);
+  TRadChild* copy = ObjectDuplicate(Open(), mesh_, false);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(owner->ContainsChild(copy));
+  EXPECT_EQ(copy->parent, owner);
+  EXPECT_EQ(current->ChildCount(), 0);
+}
+
+TEST_F(ObjectCommandsTest, ToOriginThenFreezeAndUndoEachOneStep)
+{
+  TranslateObject(Open(), mesh_, 100, 50, -20);
+  ASSERT_TRUE(Trigger("ActionObjCenterToOrigin"));
+  const TVector4f centre = mesh_->ObjectClipCenter(true);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], 0, 1e-3) << i;
+
+  TranslateObject(Open(), mesh_, 100, 0, 0);
+  const float x0 = mesh_->vertices[0].x;
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  EXPECT_NEAR(mesh_->vertices[0].x, x0 + 100, 1e-3) << "the matrix went into the coordinates";
+  EXPECT_EQ(mesh_->theMatrix[12], 0);
+  EXPECT_TRUE(mesh_->DirtyLink);
+
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_NEAR(mesh_->vertices[0].x, x0, 1e-3);
+}
+
+// A reference of eight times the volume: "Object Resize" by reference volume doubles the
+// record, by reference area too (four times the area).
+TEST_F(ObjectCommandsTest, ResizeToTheReferenceMeshsSize)
+{
+  TRadChild* reference = ObjectDuplicate(Open(), mesh_, false);
+  ASSERT_NE(reference, nullptr);
+  ScaleAnyChild(Open(), reference, 2, 2, 2);
+  Open().ObjectSetRef(reference, true);
+  ASSERT_EQ(Open().ReferenceObject, reference);
+  EXPECT_NEAR(ReferenceSizeFactor(*mesh_, reference, 1), 2, 1e-6);
+  EXPECT_NEAR(ReferenceSizeFactor(*mesh_, reference, 2), 2, 1e-6);
+  EXPECT_EQ(ReferenceSizeFactor(*mesh_, nullptr, 1), 0);
+
+  Open().SetSelected(Patient(), mesh_);
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QRadioButton*>("SetToRefVolumeSizeRB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectResize"));
+  EXPECT_NEAR(mesh_->MeshVolume(), static_cast<TMeshSurface*>(reference)->MeshVolume(), 1e-3);
+}
+
+}  // namespace
