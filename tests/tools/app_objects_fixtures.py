@@ -4,8 +4,8 @@
 Inputs: OpenSCAD (apt: openscad) exports a faceted sphere as text STL; python3-open3d
 welds it and writes it as text PLY with a colour per vertex. Saved files: the object
 tests copy the files they save through the window (STL, PLY, OBJ) into the folder named by
-MORVANE_OBJECT_SAVE_FIXTURES; admesh (apt: admesh) measures the STL and open3d reads the
-PLY and OBJ. Every figure goes to references.json. Run by hand, the second time after
+MORVANE_OBJECT_SAVE_FIXTURES; admesh (apt: admesh) measures the STL, open3d reads the
+PLY and OBJ, and nibabel (apt: python3-nibabel) the saved NIfTI volume. Every figure goes to references.json. Run by hand, the second time after
     MORVANE_OBJECT_SAVE_FIXTURES=tests/data/app/objects build/tests/app/objects/app_objects_tests
     /usr/bin/python3 tests/tools/app_objects_fixtures.py
 """
@@ -61,6 +61,18 @@ def admesh_figures(name):
             "min_x": float(figure("Min X")), "max_x": float(figure("Max X"))}
 
 
+def nibabel_figures(name):
+    import nibabel as nib
+    image = nib.load(path(name))
+    x, y, z = image.shape[:3]
+    dx, dy, dz = (float(v) for v in image.header.get_zooms()[:3])
+    voxels = np.asarray(image.dataobj)
+    source = np.asarray(nib.load(os.path.join(OUT, "..", "..", "volume", "nibabel_standard.nii.gz")).dataobj)
+    return {"x": x, "y": y, "z": z, "dx": dx, "dy": dy, "dz": dz,
+            "sum": int(voxels.astype(np.int64).sum()),
+            "voxels_as_opened": int(voxels.shape == source.shape and bool((voxels == source).all()))}
+
+
 def main():
     if not os.path.exists(path("openscad_sphere.stl")):
         make_inputs()
@@ -69,6 +81,8 @@ def main():
     for name in ("saved_sphere.ply", "saved_sphere.obj"):
         if os.path.exists(path(name)):
             refs[name] = open3d_figures(name)
+    if os.path.exists(path("saved_volume.nii")):
+        refs["saved_volume.nii"] = nibabel_figures("saved_volume.nii")
     if os.path.exists(path("saved_sphere.stl")):
         refs["saved_sphere.stl"] = admesh_figures("saved_sphere.stl")
     with open(path("references.json"), "w") as f:

@@ -7,6 +7,7 @@
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
 #include "app/objects/object_save.h"
+#include "app/objects/volume_open.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/state/action_rules.h"
 #include "app/shell/main_form.h"
@@ -72,6 +73,17 @@ void TMainForm::InstallObjectFileCommands()
     };
     repaint();
     OpenMeshes(*openPatients_, FileQuestions(), newPatient, refresh);
+  });
+
+  OnAction("ActionVolumeOpen", [this] {
+    repaint();
+    VolumeMainOpen(*openPatients_, FileQuestions(), [this] {
+      CreateNewPatient(false);
+      return openPatients_->CurrentPatient != nullptr;
+    });
+    UpdateIconArea();
+    UpdateActionsAndMenus();
+    DrawDisplay();
   });
 
   const auto selected = [this]() -> TRadChild* {

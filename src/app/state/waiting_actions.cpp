@@ -13,7 +13,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionVolumeOpen", "volumes"},
     {"ActionVolSegmentation", "volumes"},
     {"ActionVolSaveImageStack", "volumes"},
     {"ActionVolDeleteLabels", "volumes"},
