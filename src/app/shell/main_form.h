@@ -31,6 +31,7 @@ class TDisplayToolHost;
 class TFlickerControl;
 class TMovement;
 class TRadChild;
+class TRadObjPropDlg;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -236,6 +237,9 @@ public:
   // Opening, saving and creating meshes, point clouds, soft bodies and volumes
   // (main_form_object_commands.cpp).
   void InstallObjectFileCommands();
+  // The "Properties" dialog of an image, volume or mesh, applied on OK.
+  void ShowObjectProperties(TRadChild& record);
+  TRadObjPropDlg* RadObjPropDlg = nullptr;
   // "Copy Results" and "Save Results..." of the current dataset (main_form_results.cpp).
   void InstallResultsCommands();
   void ActionCopyResultsExecute();

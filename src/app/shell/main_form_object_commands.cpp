@@ -6,6 +6,7 @@
 #include "app/commands/patient_questions.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
+#include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
 #include "app/objects/volume_open.h"
 #include "app/panels/object_tree_rows.h"
@@ -16,6 +17,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 
 void TMainForm::SaveLinkedObject(TRadChild* record)
@@ -52,6 +54,16 @@ TObjectKind ObjectKindOf(const TRadChild& record)
 }
 
 }  // namespace
+
+void TMainForm::ShowObjectProperties(TRadChild& record)
+{
+  if (!RadObjPropDlg) RadObjPropDlg = CreateForm<TRadObjPropDlg>(this);
+  bool redraw = false;
+  if (!ObjectProperties(*RadObjPropDlg, record, redraw)) return;
+  UpdateIconArea();
+  UpdateRadAuxPages();
+  if (redraw) DrawDisplay();
+}
 
 void TMainForm::InstallObjectFileCommands()
 {

@@ -108,7 +108,7 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   EXPECT_EQ(back.znum, Reference("saved_volume.nii", "z"));
   const vector3 pixel = back.PixelSize();
   EXPECT_NEAR(pixel[1] / 10, Reference("saved_volume.nii", "dy"), 1e-6) << "tenths of a millimetre";
-  EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1) << "nibabel finds the voxels it wrote";
+  EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1) << "nibabel finds in the saved file the voxels of the file opened";
 }
 
 }  // namespace
