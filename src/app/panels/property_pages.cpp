@@ -4,6 +4,7 @@
 
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
+#include "app/panels/mesh_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
@@ -15,7 +16,8 @@ TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPrope
   toolsPg_.addTab(TabCreate, QStringLiteral("Create"));
   TabDataset = new TDatasetPage(state_, links_, PageUpdating, &toolsPg_);
   TabImage = new TImagePage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage};
+  TabMesh = new TMeshPage(state_, links_, PageUpdating, &toolsPg_);
+  pages_ = {TabDataset, TabImage, TabMesh};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

@@ -7,6 +7,7 @@
 class QTabWidget;
 class TDatasetPage;
 class TImagePage;
+class TMeshPage;
 
 // The side panel's pages: "Create" while a patient is current, and one property page per
 // record kind, of which only the page of the selected record is shown. Pages are added
@@ -24,6 +25,7 @@ public:
   QWidget* TabCreate;
   TDatasetPage* TabDataset;
   TImagePage* TabImage;
+  TMeshPage* TabMesh;
 
 private:
   // Shows the tab of page (none when null) and hides every other but "Create".
