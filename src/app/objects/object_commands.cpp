@@ -1,5 +1,6 @@
 #include "app/objects/object_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/commands/tracing/object_placement.h"
@@ -8,6 +9,8 @@
 #include "document/patient/patient.h"
 #include "framework/text/format_settings.h"
 #include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/sym_eigen3.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -19,7 +22,87 @@ bool NameTaken(const TQXPatient& patient, const std::string& name, const TRadChi
   return false;
 }
 
+// The centroid and the principal axes of inertia of the mesh in its own coordinates, the
+// axis of least inertia first.
+void PrincipalAxes(TMeshSurface& mesh)
+{
+  mesh.MeshCentroid(mesh.CG, false, false);
+  mesh.CalcInertiaTensor(mesh.CG, false);
+  T3Vectors axes{};
+  vectord3 moments{};
+  SymmetricEigen3x3(mesh.InertiaTensor, axes, moments);
+  std::array<int, 3> order{0, 1, 2};
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return moments[size_t(a)] < moments[size_t(b)]; });
+  for (size_t i = 0; i < 3; ++i) {
+    mesh.eigenVectors[i] = axes[size_t(order[i])];
+    mesh.eigenValues[i] = moments[size_t(order[i])];
+  }
+}
+
+vectord3 WorldPoint(const TRadChild& record, const vectord3& p)
+{
+  return MatrixTransformPoint3D(p, record.theMatrix);
+}
+
+vectord3 WorldDirection(const TRadChild& record, const vectord3& d)
+{
+  const TVector4d w = MatrixTransformVector4D({d[0], d[1], d[2], 0}, record.theMatrix);
+  return {w[0], w[1], w[2]};
+}
+
+// Turns the record about the line through centre so that its direction `from` (world)
+// lies along `to`; one undo step, nothing when they are parallel already.
+void TurnOnto(TOpenPatients& open, TRadChild& record, const vectord3& centre, const vectord3& from,
+              const vectord3& to)
+{
+  const vectord3 axis{to[1] * from[2] - to[2] * from[1], to[2] * from[0] - to[0] * from[2],
+                      to[0] * from[1] - to[1] * from[0]};
+  const double sine = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  const double cosine = to[0] * from[0] + to[1] * from[1] + to[2] * from[2];
+  if (sine < 1e-12) return;
+  TRotationSpec spec;
+  spec.centre = centre;
+  spec.axis = {axis[0] / sine, axis[1] / sine, axis[2] / sine};
+  spec.theta = -std::atan2(sine, cosine);
+  spec.axisIsDirection = true;
+  const std::unique_ptr<TMovement> turn = TMovement::BuildRotation(mRotAll, nullptr, spec);
+  DoTheMovement(open, *turn, record);
+}
+
+// Brings the mesh's centroid to `centre` and its first two principal axes onto `first`
+// and `second` (world).
+void AlignPrincipalAxes(TOpenPatients& open, TMeshSurface& mesh, const vectord3& centre, const vectord3& first,
+                        const vectord3& second)
+{
+  const vectord3 c = WorldPoint(mesh, mesh.CG);
+  const std::unique_ptr<TMovement> move =
+      TMovement::BuildTranslation(mTransAll, nullptr, centre[0] - c[0], centre[1] - c[1], centre[2] - c[2]);
+  DoTheMovement(open, *move, mesh);
+  TurnOnto(open, mesh, centre, WorldDirection(mesh, mesh.eigenVectors[0]), first);
+  TurnOnto(open, mesh, centre, WorldDirection(mesh, mesh.eigenVectors[1]), second);
+}
+
 }  // namespace
+
+void ObjectAlignToAxes(TOpenPatients& open, TRadChild* aChild)
+{
+  auto* mesh = dynamic_cast<TMeshSurface*>(aChild);
+  if (!mesh) return;
+  PrincipalAxes(*mesh);
+  AlignPrincipalAxes(open, *mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+}
+
+void ObjectAlignToRef(TOpenPatients& open, TRadChild* aChild)
+{
+  auto* mesh = dynamic_cast<TMeshSurface*>(aChild);
+  auto* reference = dynamic_cast<TMeshSurface*>(open.ReferenceObject);
+  if (!mesh || !reference || mesh == reference) return;
+  PrincipalAxes(*mesh);
+  PrincipalAxes(*reference);
+  AlignPrincipalAxes(open, *mesh, WorldPoint(*reference, reference->CG),
+                     WorldDirection(*reference, reference->eigenVectors[0]),
+                     WorldDirection(*reference, reference->eigenVectors[1]));
+}
 
 std::string DuplicateName(const TQXPatient& patient, const std::string& sourceName,
                           const TRadChild* except)

@@ -20,6 +20,14 @@ std::string DuplicateName(const TQXPatient& patient, const std::string& sourceNa
 // a null record and for the kinds that are not copied.
 TRadChild* ObjectDuplicate(TOpenPatients& open, TRadChild* aChild, bool setAsSelected);
 
+// Turns a mesh's principal axes of inertia (about its centroid) onto the world axes, the
+// least onto x and the next onto y, its centroid to the origin: three undo steps.
+// Nothing for a null record or another kind.
+void ObjectAlignToAxes(TOpenPatients& open, TRadChild* aChild);
+// The same onto the reference mesh's centroid and principal axes; nothing unless both are
+// meshes and differ.
+void ObjectAlignToRef(TOpenPatients& open, TRadChild* aChild);
+
 // Moves the record so that the centre of its box comes to the origin, one undo step.
 void ObjectCenterToOrigin(TOpenPatients& open, TRadChild* aChild);
 

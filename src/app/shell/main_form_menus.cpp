@@ -270,6 +270,8 @@ void TMainForm::PlaceConcernActions()
   };
   const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart},
                            {"ActionImageMInteractive", MenuWindows, MenuSepWinAnalysisStart},
+                           {"ActionObjAlignToAxes", MenuObject, Action("ActionObjFreezeTransform")},
+                           {"ActionObjAlignToRef", MenuObject, Action("ActionObjFreezeTransform")},
                            {"ActionObjCenterToOrigin", MenuObject, Action("ActionObjFreezeTransform")}};
   for (const TPlace& place : places)
     if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())

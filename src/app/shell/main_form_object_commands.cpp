@@ -128,6 +128,17 @@ void TMainForm::InstallObjectFileCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
+  const std::pair<const char*, void (*)(TOpenPatients&, TRadChild*)> alignments[] = {
+      {"ActionObjAlignToAxes", ObjectAlignToAxes}, {"ActionObjAlignToRef", ObjectAlignToRef}};
+  MakeAction("ActionObjAlignToAxes", QStringLiteral("Align Object to Axes"));
+  MakeAction("ActionObjAlignToRef", QStringLiteral("Align Object to Reference"));
+  for (const auto& [name, align] : alignments)
+    OnAction(name, [this, selected, align = align] {
+      if (TRadChild* record = selected()) {
+        align(*openPatients_, record);
+        DrawDisplay();
+      }
+    });
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
   OnAction("ActionObjCenterToOrigin", [this, selected] {
     if (TRadChild* record = selected()) {

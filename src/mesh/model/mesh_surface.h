@@ -103,6 +103,11 @@ public:
   double MeshVolume() const;
   double HeightBelowPlane(int32_t thePlane) const;
   void FreezeTransform() override;
+  // The inertia tensor of the surface as a thin shell of areal density 0.001 about refPt,
+  // into InertiaTensor: vertices in mesh coordinates, or through theMatrix when
+  // worldCoords (refPt then in world coordinates). Triangles of mass below 1e-10 count
+  // for nothing (mesh_inertia.cpp).
+  void CalcInertiaTensor(const vectord3& refPt, bool worldCoords);
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;

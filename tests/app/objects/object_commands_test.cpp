@@ -11,6 +11,7 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/objects/object_commands.h"
+#include "math/geometry/matrix_ops.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
@@ -103,6 +104,59 @@ TEST_F(ObjectCommandsTest, ResizeToTheReferenceMeshsSize)
   });
   ASSERT_TRUE(Trigger("ActionObjectResize"));
   EXPECT_NEAR(mesh_->MeshVolume(), static_cast<TMeshSurface*>(reference)->MeshVolume(), 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The extent of the mesh's vertices along the world axes.
+std::array<double, 3> WorldExtent(const TMeshSurface& mesh)
+{
+  std::array<double, 3> low{1e30, 1e30, 1e30}, high{-1e30, -1e30, -1e30};
+  for (const TMeshVertex& v : mesh.vertices) {
+    const vectord3 w = MatrixTransformPoint3D({v.x, v.y, v.z}, mesh.theMatrix);
+    for (size_t i = 0; i < 3; ++i) {
+      low[i] = std::min(low[i], w[i]);
+      high[i] = std::max(high[i], w[i]);
+    }
+  }
+  return {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+}
+
+// An ellipsoid of semi-axes 3, 2 and 1 sphere radii along x, y, z, turned and moved away:
+// aligning it to the axes brings back its extents along x, y and z (the sphere's 9.659 mm
+// of OpenSCAD's facets times 3, 2, 1, in tenths of a millimetre), largest along x.
+TEST_F(ObjectCommandsTest, AlignToAxesPutsTheLongestAxisAlongXAndToReferenceFollowsIt)
+{
+  ScaleAnyChild(Open(), mesh_, 3, 2, 1);
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  RotateObject(Open(), mesh_, 0.3, 0.5, 0.7);
+  TranslateObject(Open(), mesh_, 100, -40, 25);
+  const double r = 96.5926;
+  ASSERT_GT(std::abs(WorldExtent(*mesh_)[0] - 6 * r), 10) << "turned away from the axes";
+  ASSERT_TRUE(Trigger("ActionObjAlignToAxes"));
+  const std::array<double, 3> extent = WorldExtent(*mesh_);
+  EXPECT_NEAR(extent[0], 6 * r, 0.05);
+  EXPECT_NEAR(extent[1], 4 * r, 0.05);
+  EXPECT_NEAR(extent[2], 2 * r, 0.05);
+  const vectord3 centre = MatrixTransformPoint3D(mesh_->CG, mesh_->theMatrix);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], 0, 1e-6) << i;
+
+  auto* copy = static_cast<TMeshSurface*>(ObjectDuplicate(Open(), mesh_, false));
+  RotateObject(Open(), copy, 1.1, -0.4, 0.2);
+  TranslateObject(Open(), copy, -60, 10, 5);
+  RotateObject(Open(), mesh_, 0, 0, 0.6);
+  TranslateObject(Open(), mesh_, 30, 30, 30);
+  Open().ObjectSetRef(mesh_, true);
+  Open().SetSelected(Patient(), copy);
+  ASSERT_GT(std::abs(WorldExtent(*copy)[0] - WorldExtent(*mesh_)[0]), 10) << "turned otherwise";
+  ASSERT_TRUE(Trigger("ActionObjAlignToRef"));
+  const vectord3 a = MatrixTransformPoint3D(copy->CG, copy->theMatrix);
+  const vectord3 b = MatrixTransformPoint3D(mesh_->CG, mesh_->theMatrix);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  const std::array<double, 3> mine = WorldExtent(*copy), theirs = WorldExtent(*mesh_);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(mine[i], theirs[i], 0.05) << i;
 }
 
 }  // namespace
