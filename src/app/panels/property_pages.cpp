@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "app/panels/create_page.h"
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
 #include "app/panels/mesh_page.h"
@@ -11,8 +12,7 @@
 TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks links)
     : toolsPg_(toolsPg), state_(state), links_(std::move(links))
 {
-  TabCreate = new QWidget(&toolsPg_);
-  TabCreate->setObjectName(QStringLiteral("TabCreate"));
+  TabCreate = new TCreatePage(links_, &toolsPg_);
   toolsPg_.addTab(TabCreate, QStringLiteral("Create"));
   TabDataset = new TDatasetPage(state_, links_, PageUpdating, &toolsPg_);
   TabImage = new TImagePage(state_, links_, PageUpdating, &toolsPg_);

@@ -5,6 +5,7 @@
 #include "app/panels/property_page.h"
 
 class QTabWidget;
+class TCreatePage;
 class TDatasetPage;
 class TImagePage;
 class TMeshPage;
@@ -22,7 +23,7 @@ public:
 
   // True while a page is being filled.
   bool PageUpdating = false;
-  QWidget* TabCreate;
+  TCreatePage* TabCreate;
   TDatasetPage* TabDataset;
   TImagePage* TabImage;
   TMeshPage* TabMesh;

@@ -237,6 +237,8 @@ public:
   // Opening, saving and creating meshes, point clouds, soft bodies and volumes
   // (main_form_object_commands.cpp).
   void InstallObjectFileCommands();
+  // The shape actions of the Create page's "Create Shape" menu.
+  void InstallShapeCommands();
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -2,14 +2,20 @@
 // current patient.
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
 
 #include "app/commands/patient_questions.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
+#include "app/objects/object_create.h"
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
 #include "app/objects/volume_open.h"
+#include "app/panels/create_page.h"
 #include "app/panels/object_tree_rows.h"
+#include "app/panels/property_pages.h"
+#include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
@@ -63,6 +69,48 @@ void TMainForm::ShowObjectProperties(TRadChild& record)
   UpdateIconArea();
   UpdateRadAuxPages();
   if (redraw) DrawDisplay();
+}
+
+namespace {
+
+QColor ToQColor(const tagRGBTRIPLE& c)
+{
+  return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+}
+
+}  // namespace
+
+void TMainForm::InstallShapeCommands()
+{
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  page.SetCreateColor(ToQColor(CreationColor()));
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuCreateShapes"));
+  menu->addSection(QStringLiteral("Create Shape"));
+  const char* const shapes[][2] = {{"ActionShapeCube", "Cube"},
+                                   {"ActionShapeSphereLow", "Sphere (80 faces)"},
+                                   {"ActionShapeSphere", "Sphere (320 faces)"},
+                                   {"ActionShapeSphereHigh", "Sphere (1280 faces)"},
+                                   {"ActionShapeTorus", "Torus"}};
+  for (int32_t tag = 0; tag < 5; ++tag) {
+    QAction* action = MakeAction(shapes[tag][0], QString::fromLatin1(shapes[tag][1]), tag);
+    menu->addAction(action);
+    OnAction(action, [this, &page, tag] {
+      TQXPatient* patient = openPatients_->CurrentPatient;
+      if (!patient) return;
+      const QColor c = page.CreateColor();
+      tagRGBTRIPLE colour;
+      colour.rgbtRed = uint8_t(c.red());
+      colour.rgbtGreen = uint8_t(c.green());
+      colour.rgbtBlue = uint8_t(c.blue());
+      if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(), colour, tag))
+        return;
+      page.SetCreateColor(ToQColor(CreationColor()));
+      UpdateActionsAndMenus();
+      UpdateIconArea();
+      DrawDisplay();
+    });
+  }
 }
 
 void TMainForm::InstallObjectFileCommands()
@@ -139,6 +187,7 @@ void TMainForm::InstallObjectFileCommands()
         DrawDisplay();
       }
     });
+  InstallShapeCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
   OnAction("ActionObjCenterToOrigin", [this, selected] {
     if (TRadChild* record = selected()) {

@@ -234,6 +234,10 @@ public:
   // AutoCorrectMeshTopology is on) and computes the normals. Returns false with the
   // mesh unchanged when memory runs out.
   bool CreateFromTriSoup(const TVd3Array& allVertices);
+  // Replaces the geometry by a primitive about the origin, outward facing: 0 a cube of
+  // 20 mm, 1 to 3 spheres of 10 mm radius with 80, 320 or 1280 triangles, any other value
+  // a torus of 10 mm radius and 4 mm tube (mesh_shapes.cpp). False when memory runs out.
+  bool CreateShape(int32_t shapeType);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

@@ -4,6 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <cmath>
 
@@ -11,6 +15,7 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/objects/object_commands.h"
+#include "app/panels/create_page.h"
 #include "math/geometry/matrix_ops.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
@@ -157,6 +162,65 @@ TEST_F(ObjectCommandsTest, AlignToAxesPutsTheLongestAxisAlongXAndToReferenceFoll
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
   const std::array<double, 3> mine = WorldExtent(*copy), theirs = WorldExtent(*mesh_);
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(mine[i], theirs[i], 0.05) << i;
+}
+
+}  // namespace
+
+namespace {
+
+using CreateShapeTest = ObjectWindowTest;
+
+// "Create Shape" from the Create page: each primitive a closed, outward-facing mesh of the
+// current patient with the page's name and colour (volume positive and near the solid's:
+// a 20 mm cube 8000 mm³, spheres of 10 mm radius below 4188.79 mm³ and nearer with more
+// triangles, a torus of radii 10 and 4 mm below 2π²·10·4² = 3158.3 mm³); the colour moves on.
+TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateActionsAndMenus();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
+  page.MeshCreateNameEd->setText(QStringLiteral("Shape"));
+  auto* menu = Form().findChild<QMenu*>("PopupMenuCreateShapes");
+  ASSERT_NE(menu, nullptr);
+
+  struct Case {
+    const char* action;
+    int32_t triangles;
+    double lowVolume, highVolume;
+  };
+  const Case cases[] = {{"ActionShapeCube", 12, 7999.9, 8000.1},
+                        {"ActionShapeSphereLow", 80, 3500, 4188.79},
+                        {"ActionShapeSphere", 320, 4000, 4188.79},
+                        {"ActionShapeSphereHigh", 1280, 4140, 4188.79},
+                        {"ActionShapeTorus", 1024, 3000, 3158.3}};
+  double lastSphere = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const QColor offered = page.CreateColor();
+    ASSERT_TRUE(menu->actions().contains(Form().Action(c.action)));
+    ASSERT_TRUE(Trigger(c.action));
+    auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name, "Shape");
+    EXPECT_EQ(mesh->color().rgbtRed, offered.red());
+    EXPECT_EQ(mesh->color().rgbtBlue, offered.blue());
+    EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
+    EXPECT_EQ(mesh->TriangleCount(), c.triangles);
+    EXPECT_EQ(mesh->CountOpenEdges(), 0);
+    const double volume = mesh->MeshVolume();
+    EXPECT_GT(volume, c.lowVolume);
+    EXPECT_LT(volume, c.highVolume);
+    if (std::string(c.action).find("Sphere") != std::string::npos) {
+      EXPECT_GT(volume, lastSphere);
+      lastSphere = volume;
+    }
+  }
+  EXPECT_EQ(p->ChildCount(), 5);
 }
 
 }  // namespace
