@@ -1,6 +1,7 @@
 #include "app/panels/mesh_page.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -76,7 +77,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
 {
   setObjectName(QStringLiteral("TabMesh"));
   auto* layout = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout;
+  // The switches in rows of three, so that the page keeps the side panel narrow.
+  auto* bar = new QGridLayout;
   layout->addLayout(bar);
   const auto redraw = [this] { return [this] { Redraw(); }; };
 
@@ -152,10 +154,13 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
       RedrawIfVisible(mesh, [this] { Redraw(); });
     });
   });
+  int slot = 0;
   for (QToolButton* button : {MeshRenderBut, MeshRenderShadeBut, MeshRenderTransBut, MeshRenderNormalsBut,
-                              MeshRenderIsolinesBut, MeshRenderAmbOccBut, ShowHideMeshVColsBut, ShowHideMeshTexBut})
-    bar->addWidget(button);
-  bar->addStretch();
+                              MeshRenderIsolinesBut, MeshRenderAmbOccBut, ShowHideMeshVColsBut, ShowHideMeshTexBut}) {
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->addWidget(button, slot / 3, slot % 3);
+    ++slot;
+  }
 
   const auto slider = [this, layout](const char* name, const QString& caption) {
     auto* row = new QHBoxLayout;
