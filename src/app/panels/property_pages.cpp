@@ -6,6 +6,7 @@
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
 #include "app/panels/mesh_page.h"
+#include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
@@ -17,7 +18,8 @@ TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPrope
   TabDataset = new TDatasetPage(state_, links_, PageUpdating, &toolsPg_);
   TabImage = new TImagePage(state_, links_, PageUpdating, &toolsPg_);
   TabMesh = new TMeshPage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage, TabMesh};
+  TabVolume = new TVolumePage(state_, links_, PageUpdating, &toolsPg_);
+  pages_ = {TabDataset, TabImage, TabMesh, TabVolume};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

@@ -9,6 +9,7 @@ class TCreatePage;
 class TDatasetPage;
 class TImagePage;
 class TMeshPage;
+class TVolumePage;
 
 // The side panel's pages: "Create" while a patient is current, and one property page per
 // record kind, of which only the page of the selected record is shown. Pages are added
@@ -27,6 +28,7 @@ public:
   TDatasetPage* TabDataset;
   TImagePage* TabImage;
   TMeshPage* TabMesh;
+  TVolumePage* TabVolume;
 
 private:
   // Shows the tab of page (none when null) and hides every other but "Create".

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 #include "app/commands/patient_questions.h"
 #include "app/objects/mesh_open.h"
@@ -12,15 +13,18 @@
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
 #include "app/objects/volume_open.h"
+#include "app/objects/volume_processing.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
+#include "app/panels/volume_page.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
@@ -113,6 +117,97 @@ void TMainForm::InstallShapeCommands()
   }
 }
 
+void TMainForm::InstallVolumeProcessingCommands()
+{
+  TVolumePage& page = *properties_->Pages().TabVolume;
+  const auto volume = [this]() -> TRawVolume* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  };
+  TVolumeQuestions questions;
+  questions.ask = [this](const std::string& question) {
+    return ShowTaskMessage(this, QString::fromStdString(question), QString(), tdiNone,
+                           TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
+  };
+  questions.tell = [this](const std::string& message) {
+    ShowTaskMessage(this, QString::fromStdString(message), QString(), tdiError, tcbClose, tcbClose);
+  };
+  const auto done = [this] {
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  };
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuVolFilter"));
+  menu->addSection(QStringLiteral("Filter"));
+  const char* const filters[][3] = {
+      {"ActionVolBilateralFilter25", "De-noise", "De-noise|Apply a filter to reduce noise."},
+      {"ActionVolMeanFilter", "3D Mean", "Mean Filter|Apply a mean filter to reduce noise and blur data."},
+      {"ActionVolMedianFilter", "3D Median", "Median Filter|Apply a median filter to reduce noise."},
+      {"ActionVolSharpenFilter", "3D Sharpen", "Sharpen Filter|Apply a 3x3x3 sharpen filter."},
+      {"ActionVolLoGFilter", "Edges", "Edges Filter|Apply a Laplacian of Gaussian filter to detect edges."}};
+  const auto hint = [](QAction* action, const char* text) {
+    const QString both = QString::fromLatin1(text);
+    action->setToolTip(both.section(QLatin1Char('|'), 0, 0));
+    action->setStatusTip(both.section(QLatin1Char('|'), 1));
+  };
+  for (int32_t filter = 0; filter < 5; ++filter) {
+    QAction* action = MakeAction(filters[filter][0], QString::fromLatin1(filters[filter][1]));
+    hint(action, filters[filter][2]);
+    menu->addAction(action);
+    OnAction(action, [volume, &page, questions, done, filter] {
+      if (TRawVolume* v = volume()) {
+        VolumeNeighbourhoodFilter(*v, filter, page.FilterRadius(), questions);
+        done();
+      }
+    });
+  }
+  QAction* invert = MakeAction("ActionVolInvertFilter", QStringLiteral("Invert"));
+  hint(invert, "Invert Voxels|Invert the values of the voxels.");
+  menu->addAction(invert);
+  OnAction(invert, [volume, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeInvert(*v);
+      done();
+    }
+  });
+  menu->addSeparator();
+  const std::pair<const char*, const char*> mappings[] = {
+      {"ActionVolClipVoxels", "Transform Voxel Values to Range"}, {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
+  for (const auto& [name, caption] : mappings) {
+    QAction* action = MakeAction(name, QString::fromLatin1(caption));
+    menu->addAction(action);
+    const bool toEightBits = std::string_view(name) == "ActionVolConvert8bit";
+    OnAction(action, [volume, done, toEightBits] {
+      if (TRawVolume* v = volume()) {
+        VolumeMapValues(*v, toEightBits);
+        done();
+      }
+    });
+  }
+  Action("ActionVolConvert8bit")->setToolTip(QStringLiteral("Convert to 8 bits"));
+
+  QAction* downsample = MakeAction("ActionVolDownsampleHalf", QStringLiteral("1/2 Size"));
+  hint(downsample, "Downsample|Downsample the volume by half in each dimension.");
+  OnAction(downsample, [this, volume, questions, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeDownsample(*v, questions);
+      UpdateRadAuxPages();
+      done();
+    }
+  });
+  QAction* crop = MakeAction("ActionVolCrop", QStringLiteral("Crop"));
+  hint(crop, "Crop to Clipped|Crop volume to the clip extents.");
+  OnAction(crop, [volume, questions, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeCrop(*v, questions);
+      done();
+    }
+  });
+  page.VolumeDownsampleBut->setDefaultAction(downsample);
+  page.VolumeCropClippedBut->setDefaultAction(crop);
+}
+
 void TMainForm::InstallObjectFileCommands()
 {
   // Meshes and volumes in the object tree, the action rules and as reference objects.
@@ -188,6 +283,7 @@ void TMainForm::InstallObjectFileCommands()
       }
     });
   InstallShapeCommands();
+  InstallVolumeProcessingCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
   OnAction("ActionObjCenterToOrigin", [this, selected] {
     if (TRadChild* record = selected()) {
