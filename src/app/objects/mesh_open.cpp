@@ -55,8 +55,8 @@ std::string& MeshOpenFolder()
   return folder;
 }
 
-TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient,
-                              const std::string& fileName, TReturnStruct& result)
+TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              TReturnStruct& result)
 {
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   mesh->fileName = fileName;
@@ -84,7 +84,8 @@ void ReportMeshLoad(const TReturnStruct& result, const std::string& fileName, TF
     if (!result.title.empty())
       services.PostToConsole(result.title, 0, -1);
     else if (result.errorCode == ECW_TexFileNameError)
-      services.PostToConsole(Format("Could not read texture file name from file \"%s\"", {fileName}), 2, -1);
+      services.PostToConsole(
+          Format("Could not read texture file name from file \"%s\"", {fileName}), 2, -1);
     else if (result.errorCode == ECW_TexLoadError)
       services.PostToConsole(Format("Could not read texture from file \"%s\"", {fileName}), 2, -1);
     return;
@@ -100,8 +101,12 @@ void ReportMeshLoad(const TReturnStruct& result, const std::string& fileName, TF
     case EC_NoMemory: line = "Not enough memory to load object from file \"%s\"."; break;
     case EC_NoError:
     case EC_NoMeshData: line = "Could not find any vertices or triangles in file %s"; break;
-    case EC_FileNotFound: line = "Could not load object from file \"%s\": the file was not found."; break;
-    case EC_FileZeroSize: line = "Could not load object from file \"%s\": the file is empty."; break;
+    case EC_FileNotFound:
+      line = "Could not load object from file \"%s\": the file was not found.";
+      break;
+    case EC_FileZeroSize:
+      line = "Could not load object from file \"%s\": the file is empty.";
+      break;
     default: line = "Could not load object from file \"%s\"."; break;
   }
   services.PostToConsole(Format(line, {fileName}), 2, -1);

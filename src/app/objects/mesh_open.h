@@ -21,8 +21,8 @@ std::string& MeshOpenFolder();
 // Reads a mesh file into a new mesh of the patient and selects it; the texture is shown
 // (unshaded, without highlights) when the file brought one, the vertex colours when they
 // differ. A file that does not load leaves nothing behind: null, with result saying why.
-TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient,
-                              const std::string& fileName, TReturnStruct& result);
+TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              TReturnStruct& result);
 
 // The report of one file's load: a titled failure as a message box, the rest as console
 // lines; nothing for success.

@@ -32,7 +32,8 @@ void PrincipalAxes(TMeshSurface& mesh)
   vectord3 moments{};
   SymmetricEigen3x3(mesh.InertiaTensor, axes, moments);
   std::array<int, 3> order{0, 1, 2};
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return moments[size_t(a)] < moments[size_t(b)]; });
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return moments[size_t(a)] < moments[size_t(b)]; });
   for (size_t i = 0; i < 3; ++i) {
     mesh.eigenVectors[i] = axes[size_t(order[i])];
     mesh.eigenValues[i] = moments[size_t(order[i])];
@@ -71,12 +72,12 @@ void TurnOnto(TOpenPatients& open, TRadChild& record, const vectord3& centre, co
 
 // Brings the mesh's centroid to `centre` and its first two principal axes onto `first`
 // and `second` (world).
-void AlignPrincipalAxes(TOpenPatients& open, TMeshSurface& mesh, const vectord3& centre, const vectord3& first,
-                        const vectord3& second)
+void AlignPrincipalAxes(TOpenPatients& open, TMeshSurface& mesh, const vectord3& centre,
+                        const vectord3& first, const vectord3& second)
 {
   const vectord3 c = WorldPoint(mesh, mesh.CG);
-  const std::unique_ptr<TMovement> move =
-      TMovement::BuildTranslation(mTransAll, nullptr, centre[0] - c[0], centre[1] - c[1], centre[2] - c[2]);
+  const std::unique_ptr<TMovement> move = TMovement::BuildTranslation(
+      mTransAll, nullptr, centre[0] - c[0], centre[1] - c[1], centre[2] - c[2]);
   DoTheMovement(open, *move, mesh);
   TurnOnto(open, mesh, centre, WorldDirection(mesh, mesh.eigenVectors[0]), first);
   TurnOnto(open, mesh, centre, WorldDirection(mesh, mesh.eigenVectors[1]), second);
@@ -165,9 +166,18 @@ double ReferenceSizeFactor(const TRadChild& record, const TRadChild* reference, 
   if (!mesh || !ref) return 0;
   double own = 0, other = 0;
   switch (what) {
-    case 0: own = mesh->CentroidSize(true); other = ref->CentroidSize(true); break;
-    case 1: own = mesh->MeshVolume(); other = ref->MeshVolume(); break;
-    default: own = mesh->MeshArea(); other = ref->MeshArea(); break;
+    case 0:
+      own = mesh->CentroidSize(true);
+      other = ref->CentroidSize(true);
+      break;
+    case 1:
+      own = mesh->MeshVolume();
+      other = ref->MeshVolume();
+      break;
+    default:
+      own = mesh->MeshArea();
+      other = ref->MeshArea();
+      break;
   }
   if (!(own > 0) || !(other > 0)) return 0;
   const double ratio = other / own;

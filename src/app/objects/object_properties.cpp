@@ -32,7 +32,8 @@ bool ReadNumber(const QLineEdit* edit, double& value)
   return TryStrToFloat(edit->text().toStdString(), value, DefaultLocaleFormatSettings());
 }
 
-void FillClip(const TRadChild& record, QLineEdit* const minus[3], QLineEdit* const plus[3], bool volume)
+void FillClip(const TRadChild& record, QLineEdit* const minus[3], QLineEdit* const plus[3],
+              bool volume)
 {
   for (size_t axis = 0; axis < 3; ++axis) {
     const double low = record.clip[0][axis] - record.boundingCoords[0][axis];
@@ -59,10 +60,12 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
   dialog.SetChild(&record);
   dialog.NameEd->setText(Text(record.name));
   const TFormatSettings locale = DefaultLocaleFormatSettings();
-  dialog.DateTakenEd->setText(Text(FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale)));
+  dialog.DateTakenEd->setText(
+      Text(FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale)));
   if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
-    dialog.VoxelNumberLbl->setText(Text(
-        Format("Voxels: %d x %d x %d", {int32_t(volume->xnum), int32_t(volume->ynum), int32_t(volume->znum)})));
+    dialog.VoxelNumberLbl->setText(
+        Text(Format("Voxels: %d x %d x %d",
+                    {int32_t(volume->xnum), int32_t(volume->ynum), int32_t(volume->znum)})));
     const vector3 size = volume->PixelSize();
     dialog.VolPixelXEd->setText(Fixed("%.5f", size[0] / UnitsPerMM));
     dialog.VolPixelYEd->setText(Fixed("%.5f", size[1] / UnitsPerMM));
@@ -72,7 +75,8 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
     FillClip(record, minus, plus, true);
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
     dialog.meshColour = Colour(mesh->color());
-    dialog.MeshColorP->setStyleSheet(QStringLiteral("background-color: %1").arg(dialog.meshColour.name()));
+    dialog.MeshColorP->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(dialog.meshColour.name()));
     dialog.WarpingMeshCB->setChecked(mesh->WarpingEnabled);
     int32_t v = 0, e = 0, f = 0;
     mesh->CalcEulerDetails(v, e, f);
@@ -101,8 +105,10 @@ void ApplyObjectProperties(const TRadObjPropDlg& dialog, TRadChild& record, bool
     for (float& component : old)
       if (component == 0) component = 1;
     double x = 0, y = 0, z = 0;
-    if (ReadNumber(dialog.VolPixelXEd, x) && ReadNumber(dialog.VolPixelYEd, y) && ReadNumber(dialog.VolPixelZEd, z)) {
-      volume->Resize(float(x * UnitsPerMM / old[0]), float(y * UnitsPerMM / old[1]), float(z * UnitsPerMM / old[2]));
+    if (ReadNumber(dialog.VolPixelXEd, x) && ReadNumber(dialog.VolPixelYEd, y) &&
+        ReadNumber(dialog.VolPixelZEd, z)) {
+      volume->Resize(float(x * UnitsPerMM / old[0]), float(y * UnitsPerMM / old[1]),
+                     float(z * UnitsPerMM / old[2]));
       redraw = redraw || volume->visible();
     }
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {

@@ -43,7 +43,8 @@ std::string ChooseSaveFile(TFileQuestions& ask, const TRadChild& record, const c
   if (fs::path(chosen).extension().empty()) chosen += defaultExt;
   std::error_code ec;
   if (fs::exists(chosen, ec) &&
-      !ask.AskYes("Confirm Save As", chosen + " already exists.\r\nDo you want to replace it?", false))
+      !ask.AskYes("Confirm Save As", chosen + " already exists.\r\nDo you want to replace it?",
+                  false))
     return {};
   return chosen;
 }
@@ -84,9 +85,10 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
     if (options->exec() != QDialog::Accepted) return 0;
     cancelled = false;
     const auto on = [](const QCheckBox* box) { return box->isEnabled() && box->isChecked(); };
-    return mesh.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(), on(options->IncludeTextureCB),
-                              options->IncludeSelectionsCB->isChecked(), on(options->SaveVertexColsCB),
-                              options->VertexColorsFormat->ItemIndex() == 1);
+    return mesh.SaveToOBJFile(
+        chosen, options->IncludeNormalsCB->isChecked(), on(options->IncludeTextureCB),
+        options->IncludeSelectionsCB->isChecked(), on(options->SaveVertexColsCB),
+        options->VertexColorsFormat->ItemIndex() == 1);
   }
   if (ext == ".SUR") {
     cancelled = false;
@@ -104,20 +106,22 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
     options->SaveTextureCB->setEnabled(mesh.HasTexture());
     options->SaveTextureCB->setChecked(mesh.HasTexture());
     if (options->exec() != QDialog::Accepted) return 0;
-    const bool saveTexture = options->SaveTextureCB->isEnabled() && options->SaveTextureCB->isChecked();
+    const bool saveTexture =
+        options->SaveTextureCB->isEnabled() && options->SaveTextureCB->isChecked();
     std::error_code ec;
     if (saveTexture && fs::exists(texture, ec) &&
-        !ask.AskYes(Format("File %s exists and will be overwritten.\r\n\r\nOverwrite file?", {texture}), "",
-                    false)) {
+        !ask.AskYes(
+            Format("File %s exists and will be overwritten.\r\n\r\nOverwrite file?", {texture}), "",
+            false)) {
       MainServices().PostToConsole("Saving cancelled.", 0, -1);
       return 0;
     }
     cancelled = false;
-    return mesh.SaveToPLYFile(chosen, options->FileFormatRG->ItemIndex() == 1,
-                              options->SaveVertexNormalsCB->isChecked(), options->SaveVertexColsCB->isChecked(),
-                              options->SaveVertexAttrCB->isChecked(), saveTexture,
-                              options->SaveVertexAoCB->isChecked(), options->SaveSelectionsCB->isChecked(),
-                              UnitFactor(*options->UnitsRG));
+    return mesh.SaveToPLYFile(
+        chosen, options->FileFormatRG->ItemIndex() == 1, options->SaveVertexNormalsCB->isChecked(),
+        options->SaveVertexColsCB->isChecked(), options->SaveVertexAttrCB->isChecked(), saveTexture,
+        options->SaveVertexAoCB->isChecked(), options->SaveSelectionsCB->isChecked(),
+        UnitFactor(*options->UnitsRG));
   }
   return 0;
 }

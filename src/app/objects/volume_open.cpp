@@ -19,7 +19,8 @@
 namespace fs = std::filesystem;
 
 const char* const VolumeOpenFilter =
-    "Volumes|*.nii;*.nii.gz;*.dat;*.raw;*.nrrd;*.vol|Nifti-1 files (*.nii)|*.nii|Nifti-1 gzip files "
+    "Volumes|*.nii;*.nii.gz;*.dat;*.raw;*.nrrd;*.vol|Nifti-1 files (*.nii)|*.nii|Nifti-1 gzip "
+    "files "
     "(*.nii.gz)|*.nii.gz|DAT/RAW files (*.dat;*.raw)|*.dat;*.raw|Nearly Raw Raster Data files "
     "(*.nrrd)|*.nrrd|All files (*.*)|*.*";
 
@@ -87,15 +88,18 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
   if (!taken) record->name = name;
   open.SetSelected(&patient, record);
   const vector3 pixel = record->PixelSize();
-  Post(Format("Loaded Volume from file \"%s\". Voxels: %d x %d x %d. Size (mm): %.1f x %.1f x %.1f.",
-              {record->fileName, int32_t(record->xnum), int32_t(record->ynum), int32_t(record->znum),
-               record->xnum * double(pixel[0]) / 10, record->ynum * double(pixel[1]) / 10,
-               record->znum * double(pixel[2]) / 10}),
-       0);
+  Post(
+      Format("Loaded Volume from file \"%s\". Voxels: %d x %d x %d. Size (mm): %.1f x %.1f x %.1f.",
+             {record->fileName, int32_t(record->xnum), int32_t(record->ynum), int32_t(record->znum),
+              record->xnum * double(pixel[0]) / 10, record->ynum * double(pixel[1]) / 10,
+              record->znum * double(pixel[2]) / 10}),
+      0);
   if (TransferWidgets.empty()) {
-    Post("There is no transfer function for performing Transfer Function rendering. Load or define a "
-         "transfer function, and then apply it.",
-         1);
+    Post(
+        "There is no transfer function for performing Transfer Function rendering. Load or define "
+        "a "
+        "transfer function, and then apply it.",
+        1);
   } else {
     TGaugeScope gauge(" Applying transfer function... ", 0);
     record->FillLUT();
@@ -112,16 +116,20 @@ void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestio
   }
   // Every failure is told, also a file that could not be read or memory that ran out.
   Post("Error during volume loading. Loading aborted.", 2);
-  const std::string title = Format("Could not read data from file: %s", {fs::path(fileName).filename().string()});
+  const std::string title =
+      Format("Could not read data from file: %s", {fs::path(fileName).filename().string()});
   if (code == EC_UnrecognizedFormat)
-    ask.Message(title,
-                "Possible reasons for this error:\r\n- File format is not one of the supported types\r\n- "
-                "Data are corrupt",
-                false);
+    ask.Message(
+        title,
+        "Possible reasons for this error:\r\n- File format is not one of the supported types\r\n- "
+        "Data are corrupt",
+        false);
   else if (code == EC_FileOpenReadError || code == EC_FileLoadError || code == EC_FileNotFound)
     ask.Message(title,
-                "Possible reasons for this error:\r\n- File was renamed or deleted and could not be found\r\n- "
-                "You do not have access permission to this file\r\n- Another programme is using the file and "
+                "Possible reasons for this error:\r\n- File was renamed or deleted and could not "
+                "be found\r\n- "
+                "You do not have access permission to this file\r\n- Another programme is using "
+                "the file and "
                 "has blocked access\r\n",
                 false);
   else if (code == EC_NoMemory)
@@ -139,7 +147,8 @@ void AutoVolThreshold(TRawVolume& aVol, int32_t clusters)
   if (clusters > 2 && thresholds.size() > 1) aVol.volThresholds[1] = thresholds[1] + aVol.winMin;
 }
 
-bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient)
+bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient)
 {
   std::string& folder = VolumeOpenFolder();
   if (folder.empty()) folder = PatientDefaults().imagePath;
@@ -160,7 +169,8 @@ bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask, const std::functio
   return true;
 }
 
-TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient, const std::string& theFileName)
+TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,
+                             const std::string& theFileName)
 {
   if (!thePatient || IsBlank(theFileName)) return nullptr;
   TErrorCode code = EC_NoError;

@@ -18,9 +18,9 @@ extern const char* const VolumeOpenFilter;
 std::string& VolumeOpenFolder();
 
 // Reads a whole volume file into a new volume of the patient, its histograms computed
-// (over its own window when resetWindow) and its transfer function applied, and selects it; the console reports its size (and
-// the lack of a transfer function). Null, with code saying why, when the file did not
-// load; the patient is then unchanged.
+// (over its own window when resetWindow) and its transfer function applied, and selects it; the
+// console reports its size (and the lack of a transfer function). Null, with code saying why, when
+// the file did not load; the patient is then unchanged.
 TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
                               bool resetWindow, TErrorCode& code);
 
@@ -35,7 +35,9 @@ void AutoVolThreshold(TRawVolume& aVol, int32_t clusters);
 // "Open Volume...": one file chosen, a patient made first when none is current
 // (newPatient; false when it made none), read, reported and, when the settings say so,
 // thresholded automatically. False when cancelled or not loaded.
-bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient);
+bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient);
 
 // The script's load: null for no patient, a blank name or a failed load (not reported).
-TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient, const std::string& theFileName);
+TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,
+                             const std::string& theFileName);

@@ -21,13 +21,15 @@ const std::array<TFilterTexts, 5> FilterTexts{{
     {"This will apply a filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying de-noise filter... ", "Not enough memory for De-noise Filter.",
      "De-noise Filter applied to volume. Undo not available."},
-    {"This will apply a mean filter.\r\n\r\nNo Undo is available. Are you sure?", " Applying mean filter... ",
-     "Not enough memory for mean Filter.", "Mean Filter applied to volume. Undo not available."},
+    {"This will apply a mean filter.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying mean filter... ", "Not enough memory for mean Filter.",
+     "Mean Filter applied to volume. Undo not available."},
     {"This will apply a median filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying median filter... ", "Not enough memory for median Filter.",
      "Median Filter applied to volume. Undo not available."},
-    {"This will apply a sharpen filter.\r\n\r\nNo Undo is available. Are you sure?", " Applying sharpen filter... ",
-     "Not enough memory for sharpen Filter.", "Sharpen Filter applied to volume. Undo not available."},
+    {"This will apply a sharpen filter.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.",
+     "Sharpen Filter applied to volume. Undo not available."},
     {"This will apply a filter to enhance edges.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying edges filter... ", "Not enough memory for Edges Filter.",
      "Edges Filter applied to volume. Undo not available."},
@@ -70,7 +72,8 @@ void RefreshVolumeRendering(TRawVolume& aVol)
   }
 }
 
-bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r, const TVolumeQuestions& ask)
+bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
+                               const TVolumeQuestions& ask)
 {
   const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
   if (!Confirmed(ask, texts.question)) return false;
@@ -121,8 +124,10 @@ void VolumeMapValues(TRawVolume& aVol, bool toEightBits)
 
 bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
 {
-  if (!Confirmed(ask, "This will downsample the volume by half in each dimension.\r\n\r\nNo Undo is available. Are "
-                      "you sure?"))
+  if (!Confirmed(ask,
+                 "This will downsample the volume by half in each dimension.\r\n\r\nNo Undo is "
+                 "available. Are "
+                 "you sure?"))
     return false;
   TWaitCursor wait;
   const std::array<int32_t, 3> before = SizesOf(aVol);
@@ -141,15 +146,18 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
   RefreshVolumeRendering(aVol);
   aVol.SetDirty(true, d_ObjectDownsampled, "");
   aVol.SetLinkDirty(true, d_ObjectDownsampled, "");
-  Post("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) + ". Undo not available.",
+  Post("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) +
+           ". Undo not available.",
        0);
   return true;
 }
 
 bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
 {
-  if (!Confirmed(ask, "This will crop the volume to the extents specified by the clipping box.\r\nAlso, any "
-                      "segmentation data will be deleted.\r\n\r\nNo Undo is available. Are you sure?"))
+  if (!Confirmed(
+          ask,
+          "This will crop the volume to the extents specified by the clipping box.\r\nAlso, any "
+          "segmentation data will be deleted.\r\n\r\nNo Undo is available. Are you sure?"))
     return false;
   TWaitCursor wait;
   const std::array<int32_t, 3> before = SizesOf(aVol);
@@ -168,7 +176,8 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
   const std::array<int32_t, 3> after = SizesOf(aVol);
   const float percent = float(double(after[0]) / before[0] * (double(after[1]) / before[1]) *
                               (double(after[2]) / before[2]) * 100);
-  Post(Format("Volume Cropped. Voxels reduced from: %d x %d x %d to: %d x %d x %d (%.0f%% of original). Undo not "
+  Post(Format("Volume Cropped. Voxels reduced from: %d x %d x %d to: %d x %d x %d (%.0f%% of "
+              "original). Undo not "
               "available.",
               {before[0], before[1], before[2], after[0], after[1], after[2], double(percent)}),
        0);

@@ -16,7 +16,8 @@ struct TVolumeQuestions {
 
 // The neighbourhood filters: 0 "De-noise", 1 "3D Mean", 2 "3D Median", 3 "3D Sharpen",
 // 4 "Edges", over boxes of radius r (1 to 5) voxels, after a confirmation. True when applied.
-bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r, const TVolumeQuestions& ask);
+bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
+                               const TVolumeQuestions& ask);
 // "Invert": the values mirrored within the volume's range.
 void VolumeInvert(TRawVolume& aVol);
 // "Transform Voxel Values to Range" (toEightBits false) and "Convert Voxel Values to 8

@@ -10,7 +10,8 @@
 
 #include "framework/widgets/color_dialog.h"
 
-TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent) : QWidget(parent), links_(links)
+TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
+    : QWidget(parent), links_(links)
 {
   setObjectName(QStringLiteral("TabCreate"));
   auto* layout = new QVBoxLayout(this);

@@ -71,8 +71,8 @@ void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void
   RedrawIfVisible(aMesh, redraw);
 }
 
-TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
-                     QWidget* parent)
+TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
+                     const bool& pageUpdating, QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabMesh"));
@@ -85,13 +85,17 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
   MeshRenderBut = Switch("MeshRenderBut", QStringLiteral("Fill"));
   MeshRenderBut->setCheckable(false);
   PopupMenuMeshRender = TitledMenu(this, "PopupMenuMeshRender", QStringLiteral("Mesh Rendering"));
-  const QString fills[] = {QStringLiteral("Fill"), QStringLiteral("Fill && Wireframe"), QStringLiteral("Wireframe"),
-                           QStringLiteral("Vertices"), QStringLiteral("None")};
+  const QString fills[] = {QStringLiteral("Fill"), QStringLiteral("Fill && Wireframe"),
+                           QStringLiteral("Wireframe"), QStringLiteral("Vertices"),
+                           QStringLiteral("None")};
   for (int tag = 0; tag < 5; ++tag)
-    connect(PopupMenuMeshRender->addAction(fills[tag]), &QAction::triggered, this, [this, tag, redraw, fills] {
-      OnMesh([&](TMeshSurface& mesh) { MeshFillMode(mesh, FillModeOfItem[size_t(tag)], redraw()); });
-      MeshRenderBut->setToolTip(fills[tag]);
-    });
+    connect(PopupMenuMeshRender->addAction(fills[tag]), &QAction::triggered, this,
+            [this, tag, redraw, fills] {
+              OnMesh([&](TMeshSurface& mesh) {
+                MeshFillMode(mesh, FillModeOfItem[size_t(tag)], redraw());
+              });
+              MeshRenderBut->setToolTip(fills[tag]);
+            });
   MeshRenderBut->setMenu(PopupMenuMeshRender);
   MeshRenderBut->setPopupMode(QToolButton::InstantPopup);
 
@@ -101,10 +105,11 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
   const QString shades[] = {QStringLiteral("Smooth (vertex)"), QStringLiteral("Faceted (face)"),
                             QStringLiteral("No Shading")};
   for (int tag = 0; tag < 3; ++tag)
-    connect(PopupMenuMeshShade->addAction(shades[tag]), &QAction::triggered, this, [this, tag, redraw, shades] {
-      OnMesh([&](TMeshSurface& mesh) { MeshShadeMode(mesh, tag, redraw()); });
-      MeshRenderShadeBut->setToolTip(shades[tag]);
-    });
+    connect(PopupMenuMeshShade->addAction(shades[tag]), &QAction::triggered, this,
+            [this, tag, redraw, shades] {
+              OnMesh([&](TMeshSurface& mesh) { MeshShadeMode(mesh, tag, redraw()); });
+              MeshRenderShadeBut->setToolTip(shades[tag]);
+            });
   MeshRenderShadeBut->setMenu(PopupMenuMeshShade);
   MeshRenderShadeBut->setPopupMode(QToolButton::InstantPopup);
 
@@ -123,7 +128,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
 
   MeshRenderAmbOccBut = Switch("MeshRenderAmbOccBut", QStringLiteral("Ambient Occlusion"));
   MeshRenderAmbOccBut->setCheckable(false);
-  PopupMenuMeshAmbient = TitledMenu(this, "PopupMenuMeshAmbient", QStringLiteral("Ambient Occlusion"));
+  PopupMenuMeshAmbient =
+      TitledMenu(this, "PopupMenuMeshAmbient", QStringLiteral("Ambient Occlusion"));
   PopMenuMeshAOToggle = PopupMenuMeshAmbient->addAction(QStringLiteral("On / Off"));
   PopMenuMeshAOToggle->setObjectName(QStringLiteral("PopMenuMeshAOToggle"));
   PopMenuMeshAOToggle->setCheckable(true);
@@ -138,8 +144,10 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
   PopMenuMeshAODoubleSide->setObjectName(QStringLiteral("PopMenuMeshAODoubleSide"));
   PopMenuMeshAODoubleSide->setCheckable(true);
   PopMenuMeshAODoubleSide->setChecked(AmbientOcclusionDoubleSided);
-  PopMenuMeshAODoubleSide->setStatusTip(QStringLiteral("Ignore normals and assume triangles are visible from both sides."));
-  connect(PopMenuMeshAODoubleSide, &QAction::triggered, this, [](bool on) { AmbientOcclusionDoubleSided = on; });
+  PopMenuMeshAODoubleSide->setStatusTip(
+      QStringLiteral("Ignore normals and assume triangles are visible from both sides."));
+  connect(PopMenuMeshAODoubleSide, &QAction::triggered, this,
+          [](bool on) { AmbientOcclusionDoubleSided = on; });
   MeshRenderAmbOccBut->setMenu(PopupMenuMeshAmbient);
   MeshRenderAmbOccBut->setPopupMode(QToolButton::InstantPopup);
 
@@ -155,8 +163,9 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
     });
   });
   int slot = 0;
-  for (QToolButton* button : {MeshRenderBut, MeshRenderShadeBut, MeshRenderTransBut, MeshRenderNormalsBut,
-                              MeshRenderIsolinesBut, MeshRenderAmbOccBut, ShowHideMeshVColsBut, ShowHideMeshTexBut}) {
+  for (QToolButton* button :
+       {MeshRenderBut, MeshRenderShadeBut, MeshRenderTransBut, MeshRenderNormalsBut,
+        MeshRenderIsolinesBut, MeshRenderAmbOccBut, ShowHideMeshVColsBut, ShowHideMeshTexBut}) {
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bar->addWidget(button, slot / 3, slot % 3);
     ++slot;
@@ -186,9 +195,11 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
     Redraw();
   });
 
-  RadMeshVertexSelectionBut = Switch("RadMeshVertexSelectionBut", QStringLiteral("Vertex Selection"));
+  RadMeshVertexSelectionBut =
+      Switch("RadMeshVertexSelectionBut", QStringLiteral("Vertex Selection"));
   RadMeshVertexSelectionBut->setCheckable(false);
-  PopupMenuMeshVSelect = TitledMenu(this, "PopupMenuMeshVSelect", QStringLiteral("Vertex Selection"));
+  PopupMenuMeshVSelect =
+      TitledMenu(this, "PopupMenuMeshVSelect", QStringLiteral("Vertex Selection"));
   const std::pair<QString, void (TMeshSurface::*)()> selections[] = {
       {QStringLiteral("Select All"), &TMeshSurface::SetAllVertexSelections},
       {QStringLiteral("Deselect All"), &TMeshSurface::ClearAllVertexSelections},
@@ -196,12 +207,13 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, cons
       {QStringLiteral("Select from Selected Triangles"), &TMeshSurface::VertexSelectionsFromTris}};
   for (const auto& [caption, operation] : selections) {
     if (operation == &TMeshSurface::VertexSelectionsFromTris) PopupMenuMeshVSelect->addSeparator();
-    connect(PopupMenuMeshVSelect->addAction(caption), &QAction::triggered, this, [this, operation = operation] {
-      if (TMeshSurface* mesh = EditedMesh()) {
-        (mesh->*operation)();
-        Redraw();
-      }
-    });
+    connect(PopupMenuMeshVSelect->addAction(caption), &QAction::triggered, this,
+            [this, operation = operation] {
+              if (TMeshSurface* mesh = EditedMesh()) {
+                (mesh->*operation)();
+                Redraw();
+              }
+            });
   }
   RadMeshVertexSelectionBut->setMenu(PopupMenuMeshVSelect);
   RadMeshVertexSelectionBut->setPopupMode(QToolButton::InstantPopup);
@@ -239,7 +251,8 @@ void TMeshPage::Fill(TRadChild& record)
   ShowHideMeshTexBut->setChecked(mesh.showTexture());
   ShowHideMeshTexBut->setEnabled(mesh.HasTexture());
   PopMenuMeshAOToggle->setChecked(mesh.ambientOcclusion());
-  RadMeshSpecularTB->setValue(int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
+  RadMeshSpecularTB->setValue(
+      int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
   RadMeshSelTransparencyTB->setValue(MeshSelectionTransparency);
 }
 

@@ -8,8 +8,8 @@
 
 #include "volume/record/raw_volume.h"
 
-TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
-                         QWidget* parent)
+TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
+                         const bool& pageUpdating, QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabVolume"));
@@ -18,8 +18,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links, 
   row->addWidget(new QLabel(QStringLiteral("R:"), this));
   AuxVolFilterRadius = new QComboBox(this);
   AuxVolFilterRadius->setObjectName(QStringLiteral("AuxVolFilterRadius"));
-  AuxVolFilterRadius->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                QStringLiteral("5")});
+  AuxVolFilterRadius->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5")});
   AuxVolFilterRadius->setToolTip(QStringLiteral("Filter Radius"));
   AuxVolFilterRadius->setStatusTip(QStringLiteral("Set the filter radius (in voxels)."));
   row->addWidget(AuxVolFilterRadius);

@@ -18,9 +18,9 @@
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
+#include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
-#include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
@@ -107,7 +107,8 @@ void TMainForm::InstallShapeCommands()
       colour.rgbtRed = uint8_t(c.red());
       colour.rgbtGreen = uint8_t(c.green());
       colour.rgbtBlue = uint8_t(c.blue());
-      if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(), colour, tag))
+      if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(),
+                           colour, tag))
         return;
       page.SetCreateColor(ToQColor(CreationColor()));
       UpdateActionsAndMenus();
@@ -142,10 +143,13 @@ void TMainForm::InstallVolumeProcessingCommands()
   menu->addSection(QStringLiteral("Filter"));
   const char* const filters[][3] = {
       {"ActionVolBilateralFilter25", "De-noise", "De-noise|Apply a filter to reduce noise."},
-      {"ActionVolMeanFilter", "3D Mean", "Mean Filter|Apply a mean filter to reduce noise and blur data."},
-      {"ActionVolMedianFilter", "3D Median", "Median Filter|Apply a median filter to reduce noise."},
+      {"ActionVolMeanFilter", "3D Mean",
+       "Mean Filter|Apply a mean filter to reduce noise and blur data."},
+      {"ActionVolMedianFilter", "3D Median",
+       "Median Filter|Apply a median filter to reduce noise."},
       {"ActionVolSharpenFilter", "3D Sharpen", "Sharpen Filter|Apply a 3x3x3 sharpen filter."},
-      {"ActionVolLoGFilter", "Edges", "Edges Filter|Apply a Laplacian of Gaussian filter to detect edges."}};
+      {"ActionVolLoGFilter", "Edges",
+       "Edges Filter|Apply a Laplacian of Gaussian filter to detect edges."}};
   const auto hint = [](QAction* action, const char* text) {
     const QString both = QString::fromLatin1(text);
     action->setToolTip(both.section(QLatin1Char('|'), 0, 0));
@@ -173,7 +177,8 @@ void TMainForm::InstallVolumeProcessingCommands()
   });
   menu->addSeparator();
   const std::pair<const char*, const char*> mappings[] = {
-      {"ActionVolClipVoxels", "Transform Voxel Values to Range"}, {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
+      {"ActionVolClipVoxels", "Transform Voxel Values to Range"},
+      {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
   for (const auto& [name, caption] : mappings) {
     QAction* action = MakeAction(name, QString::fromLatin1(caption));
     menu->addAction(action);

@@ -50,14 +50,26 @@ TVd3Array Cube()
 TVd3Array Sphere(int levels)
 {
   const double t = (1 + std::sqrt(5.0)) / 2;
-  const std::array<vectord3, 12> v{{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                                    {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                                    {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
-  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                            {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  const std::array<vectord3, 12> v{{{-1, t, 0},
+                                    {1, t, 0},
+                                    {-1, -t, 0},
+                                    {1, -t, 0},
+                                    {0, -1, t},
+                                    {0, 1, t},
+                                    {0, -1, -t},
+                                    {0, 1, -t},
+                                    {t, 0, -1},
+                                    {t, 0, 1},
+                                    {-t, 0, -1},
+                                    {-t, 0, 1}}};
+  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   TVd3Array soup;
-  for (const auto& f : faces) AddTriangle(soup, OnSphere(v[size_t(f[0])]), OnSphere(v[size_t(f[1])]), OnSphere(v[size_t(f[2])]));
+  for (const auto& f : faces)
+    AddTriangle(soup, OnSphere(v[size_t(f[0])]), OnSphere(v[size_t(f[1])]),
+                OnSphere(v[size_t(f[2])]));
   for (int level = 0; level < levels; ++level) {
     TVd3Array finer;
     finer.reserve(soup.size() * 4);

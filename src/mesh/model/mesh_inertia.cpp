@@ -34,10 +34,12 @@ vectord3 Scaled(const vectord3& a, double s)
 
 // The tensor of one triangle of mass dm about the origin: its own tensor about its
 // centroid g in its plane's frame, turned into the mesh axes and moved by parallel axes.
-TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n, const vectord3& e1)
+TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n,
+                         const vectord3& e1)
 {
-  const vectord3 g = Scaled({p[0][0] + p[1][0] + p[2][0], p[0][1] + p[1][1] + p[2][1], p[0][2] + p[1][2] + p[2][2]},
-                            1.0 / 3);
+  const vectord3 g = Scaled(
+      {p[0][0] + p[1][0] + p[2][0], p[0][1] + p[1][1] + p[2][1], p[0][2] + p[1][2] + p[2][2]},
+      1.0 / 3);
   const vectord3 u = Scaled(e1, 1 / Length(e1));
   const vectord3 v = Cross(n, u);
   double xx = 0, yy = 0, xy = 0;
@@ -57,7 +59,8 @@ TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vect
     for (int c = 0; c < 3; ++c) {
       double sum = 0;
       for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) sum += B[size_t(i)][size_t(r)] * L[size_t(i * 3 + j)] * B[size_t(j)][size_t(c)];
+        for (int j = 0; j < 3; ++j)
+          sum += B[size_t(i)][size_t(r)] * L[size_t(i * 3 + j)] * B[size_t(j)][size_t(c)];
       T[size_t(r * 3 + c)] = sum;
     }
   T[0] += dm * (g[1] * g[1] + g[2] * g[2]);

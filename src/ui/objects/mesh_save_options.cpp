@@ -71,7 +71,8 @@ TSTLSaveOptions::TSTLSaveOptions(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("STLSaveOptions"));
   setWindowTitle(QStringLiteral("STL Save Options"));
   auto* layout = new QVBoxLayout(this);
-  FileFormatRG = new TSaveRadioGroup(this, "FileFormatRG", "File format", {"Text", "Binary (smaller size)"});
+  FileFormatRG =
+      new TSaveRadioGroup(this, "FileFormatRG", "File format", {"Text", "Binary (smaller size)"});
   UnitsRG = new TSaveRadioGroup(this, "UnitsRG", "Units", UnitCaptions);
   layout->addWidget(FileFormatRG);
   layout->addWidget(UnitsRG);
@@ -87,9 +88,9 @@ TOBJSaveOptions::TOBJSaveOptions(QWidget* owner) : TBaseForm(owner)
   IncludeTextureCB = CheckBox(this, layout, "IncludeTextureCB", "Save Texture");
   IncludeSelectionsCB = CheckBox(this, layout, "IncludeSelectionsCB", "Include Selections");
   SaveVertexColsCB = CheckBox(this, layout, "SaveVertexColsCB", "Include Vertex Colours");
-  VertexColorsFormat = new TSaveRadioGroup(
-      this, "VertexColorsFormat", "Colour value format",
-      {"0.0 - 1.0 (floating point values)", "0 - 255 (integer values)"});
+  VertexColorsFormat =
+      new TSaveRadioGroup(this, "VertexColorsFormat", "Colour value format",
+                          {"0.0 - 1.0 (floating point values)", "0 - 255 (integer values)"});
   layout->addWidget(VertexColorsFormat);
   AddButtons(*this, layout, OKBtn, CancelBtn);
 }

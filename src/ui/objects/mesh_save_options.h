@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QGroupBox>
 #include <optional>
 #include <string>
-
-#include <QGroupBox>
 
 #include "framework/widgets/base_form.h"
 

@@ -60,11 +60,14 @@ protected:
     QPainter painter(this);
     painter.setPen(QColor(0xE3, 0xCD, 0xA6));
     painter.setBrush(QColor(0xE3, 0xCD, 0xA6));
-    const auto at = [this](double x, double y) { return QPointF(x * width() / 99.0, height() - y * height() / 100.0); };
+    const auto at = [this](double x, double y) {
+      return QPointF(x * width() / 99.0, height() - y * height() / 100.0);
+    };
     for (int i = 0; i < 99; ++i) {
       if (counts[size_t(i)] <= 0) continue;
       const QPointF corners[4] = {at(i, 0), at(i, std::round(100.0 * counts[size_t(i)] / m)),
-                                  at(i + 1, std::round(100.0 * counts[size_t(i) + 1] / m)), at(i + 1, 0)};
+                                  at(i + 1, std::round(100.0 * counts[size_t(i) + 1] / m)),
+                                  at(i + 1, 0)};
       painter.drawPolygon(corners, 4);
     }
   }
@@ -274,7 +277,8 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
     auto* top = new QHBoxLayout;
     MeshHistoOptionCB = new QComboBox(stats);
     MeshHistoOptionCB->setObjectName(QStringLiteral("MeshHistoOptionCB"));
-    MeshHistoOptionCB->addItems({QStringLiteral("Incircle / Circumcircle Ratios"), QStringLiteral("Edge Lengths (mm)"),
+    MeshHistoOptionCB->addItems({QStringLiteral("Incircle / Circumcircle Ratios"),
+                                 QStringLiteral("Edge Lengths (mm)"),
                                  QString::fromUtf8("Areas (mm²)")});
     MeshHistoBut = new QToolButton(stats);
     MeshHistoBut->setObjectName(QStringLiteral("MeshHistoBut"));
@@ -283,9 +287,11 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
     MeshHistoPopup->setObjectName(QStringLiteral("MeshHistoPopup"));
     QAction* copy = MeshHistoPopup->addAction(QStringLiteral("Copy to Clipboard"));
     copy->setObjectName(QStringLiteral("MeshHistoMenuCopyClip"));
-    connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(HistoText()); });
-    connect(MeshHistoBut, &QToolButton::clicked, this,
-            [this] { MeshHistoPopup->popup(MeshHistoBut->mapToGlobal(QPoint(0, MeshHistoBut->height()))); });
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(HistoText()); });
+    connect(MeshHistoBut, &QToolButton::clicked, this, [this] {
+      MeshHistoPopup->popup(MeshHistoBut->mapToGlobal(QPoint(0, MeshHistoBut->height())));
+    });
     top->addWidget(MeshHistoOptionCB, 1);
     top->addWidget(MeshHistoBut);
     s->addLayout(top);
@@ -314,23 +320,23 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
   connect(DateTakenEd, &QLineEdit::textChanged, this, &TRadObjPropDlg::UpdateAgeLabel);
 }
 
-QWidget* TRadObjPropDlg::ClipRow(QWidget* page, QGridLayout* grid, int row, const char* axis, QLineEdit*& minus,
-                                 QLineEdit*& plus, const char* prefix, int tag, double unitsPerValue,
-                                 QLabel** label)
+QWidget* TRadObjPropDlg::ClipRow(QWidget* page, QGridLayout* grid, int row, const char* axis,
+                                 QLineEdit*& minus, QLineEdit*& plus, const char* prefix, int tag,
+                                 double unitsPerValue, QLabel** label)
 {
   const QString base = QString::fromLatin1(prefix);
   const auto edit = [&](const char* side, int editTag, int column) {
     QLineEdit* e = Edit(page, (base + side + axis + "Ed").toLatin1().constData());
     grid->addWidget(e, row, column);
-    connect(e, &QLineEdit::editingFinished, this, [this, e, editTag, unitsPerValue] { ClipEdited(e, editTag, unitsPerValue); });
+    connect(e, &QLineEdit::editingFinished, this,
+            [this, e, editTag, unitsPerValue] { ClipEdited(e, editTag, unitsPerValue); });
     for (const bool up : {true, false}) {
       auto* step = new QToolButton(page);
       step->setObjectName(base + side + axis + (up ? "udUp" : "udDown"));
       step->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
       grid->addWidget(step, row, column + (up ? 1 : 2));
-      connect(step, &QToolButton::clicked, this, [this, e, editTag, unitsPerValue, up] {
-        ClipStep(e, editTag, unitsPerValue, up);
-      });
+      connect(step, &QToolButton::clicked, this,
+              [this, e, editTag, unitsPerValue, up] { ClipStep(e, editTag, unitsPerValue, up); });
     }
     return e;
   };
@@ -365,7 +371,8 @@ void TRadObjPropDlg::UpdateClipLabels()
   if (!theChild) return;
   QLabel* const labels[3] = {VolClipXLbl, VolClipYLbl, VolClipZLbl};
   for (size_t axis = 0; axis < 3; ++axis)
-    labels[axis]->setText(QString::number(std::lround(theChild->clip[1][axis] - theChild->clip[0][axis])));
+    labels[axis]->setText(
+        QString::number(std::lround(theChild->clip[1][axis] - theChild->clip[0][axis])));
 }
 
 void TRadObjPropDlg::ShowClip(QLineEdit* edit, int tag, double unitsPerValue)
@@ -373,8 +380,9 @@ void TRadObjPropDlg::ShowClip(QLineEdit* edit, int tag, double unitsPerValue)
   const size_t axis = size_t(tag / 2);
   const double amount = tag % 2 == 0 ? theChild->clip[0][axis] - theChild->boundingCoords[0][axis]
                                      : theChild->boundingCoords[1][axis] - theChild->clip[1][axis];
-  edit->setText(unitsPerValue == 1 ? QString::number(std::lround(amount))
-                                   : QString::fromStdString(Format("%.3f", {amount / unitsPerValue})));
+  edit->setText(unitsPerValue == 1
+                    ? QString::number(std::lround(amount))
+                    : QString::fromStdString(Format("%.3f", {amount / unitsPerValue})));
 }
 
 void TRadObjPropDlg::ClipChanged()
@@ -389,7 +397,8 @@ void TRadObjPropDlg::ClipEdited(QLineEdit* edit, int tag, double unitsPerValue)
   if (!theChild) return;
   const size_t axis = size_t(tag / 2);
   double typed = 0;
-  const bool number = TryStrToFloat(edit->text().toStdString(), typed, DefaultLocaleFormatSettings());
+  const bool number =
+      TryStrToFloat(edit->text().toStdString(), typed, DefaultLocaleFormatSettings());
   typed *= unitsPerValue;
   TClipAr& clip = theChild->clip;
   const TClipAr& box = theChild->boundingCoords;
@@ -446,7 +455,8 @@ QString TRadObjPropDlg::HistoHint(int bin) const
 {
   if (bin < 0 || size_t(bin) >= theMeshHisto.size()) return {};
   return QString::fromStdString(
-      Format("count: %d, value: %.2f", {theMeshHisto[size_t(bin)], theHistoValues[size_t(bin)] / HistoDivisor()}));
+      Format("count: %d, value: %.2f",
+             {theMeshHisto[size_t(bin)], theHistoValues[size_t(bin)] / HistoDivisor()}));
 }
 
 QString TRadObjPropDlg::HistoText() const
@@ -454,7 +464,8 @@ QString TRadObjPropDlg::HistoText() const
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   std::string text;
   for (size_t i = 0; i < theMeshHisto.size(); ++i)
-    text += std::to_string(theMeshHisto[i]) + "\t" + FloatToStr(theHistoValues[i] / HistoDivisor(), locale) + "\r\n";
+    text += std::to_string(theMeshHisto[i]) + "\t" +
+            FloatToStr(theHistoValues[i] / HistoDivisor(), locale) + "\r\n";
   return QString::fromStdString(text);
 }
 
@@ -469,8 +480,9 @@ void TRadObjPropDlg::OKButClick()
   }
   const TQXPatient* patient = theChild ? theChild->parent : nullptr;
   if (patient && taken < patient->DateOfBirth &&
-      ShowTaskMessage(this, QStringLiteral("Date taken is earlier than date of birth"), QStringLiteral("Are you sure?"),
-                      tdiNone, TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) != mrYes)
+      ShowTaskMessage(this, QStringLiteral("Date taken is earlier than date of birth"),
+                      QStringLiteral("Are you sure?"), tdiNone,
+                      TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) != mrYes)
     return;
   if (BalloonTip) BalloonTip->Close();
   accept();
@@ -491,7 +503,8 @@ void TRadObjPropDlg::showEvent(QShowEvent* event)
     CalcMeshHisto();
     PgCtrl->setCurrentWidget(MeshTab);
   }
-  for (QLineEdit* edit : {VolCountSelEd, VolVolumeSelEd, VolAreaSelEd, VolSelDensity, VolSelDensitySurf, ImageNoiseSD})
+  for (QLineEdit* edit : {VolCountSelEd, VolVolumeSelEd, VolAreaSelEd, VolSelDensity,
+                          VolSelDensitySurf, ImageNoiseSD})
     edit->clear();
   UpdateClipLabels();
 }

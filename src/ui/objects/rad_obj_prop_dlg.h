@@ -91,6 +91,7 @@ private:
   void ClipStep(QLineEdit* edit, int tag, double unitsPerValue, bool up);
   void ShowClip(QLineEdit* edit, int tag, double unitsPerValue);
   void ClipChanged();
-  QWidget* ClipRow(QWidget* page, class QGridLayout* grid, int row, const char* axis, QLineEdit*& minus,
-                   QLineEdit*& plus, const char* prefix, int tag, double unitsPerValue, QLabel** label);
+  QWidget* ClipRow(QWidget* page, class QGridLayout* grid, int row, const char* axis,
+                   QLineEdit*& minus, QLineEdit*& plus, const char* prefix, int tag,
+                   double unitsPerValue, QLabel** label);
 };

@@ -82,7 +82,7 @@ TEST_F(MeshOpenTest, EachFailingFileIsToldAndLeavesNothingWhileTheOthersOpen)
   const std::string scan = Write("scan.dcm", "DICM");
   const std::string garbage = Write("broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\n");
   const std::string missing = folder_.File("gone.stl");
-  files_.openFiles = {Fixture("openscad_sphere.stl"), empty, scan, garbage, missing,
+  files_.openFiles = {Fixture("openscad_sphere.stl"),      empty, scan, garbage, missing,
                       Fixture("open3d_sphere_colours.ply")};
   ASSERT_TRUE(Trigger("ActionMeshOpen"));
 
@@ -99,7 +99,8 @@ TEST_F(MeshOpenTest, EachFailingFileIsToldAndLeavesNothingWhileTheOthersOpen)
 
   EXPECT_TRUE(ConsoleHas("Could not load object from file \"" + empty + "\": the file is empty."));
   EXPECT_TRUE(ConsoleHas("Could not load object from file \"" + scan + "\"."));
-  EXPECT_TRUE(ConsoleHas("Could not load object from file \"" + missing + "\": the file was not found."));
+  EXPECT_TRUE(
+      ConsoleHas("Could not load object from file \"" + missing + "\": the file was not found."));
   // The PLY reader titles its own failure: a message box names the file.
   EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
                       "Could not read data from file:\r\n" + garbage),

@@ -2,6 +2,8 @@
 // and track bars write into the mesh, filling the page writes nothing back, and the vertex
 // selection commands select the mesh's vertices.
 
+#include "app/panels/mesh_page.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QSlider>
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/panels/mesh_page.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 

@@ -2,17 +2,16 @@
 // their properties changed, the patient saved with "Pack and Save", closed and opened
 // again with its linked objects: everything comes back from the patient's own files.
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLineEdit>
-
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
-#include "volume/record/raw_volume.h"
 #include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +32,8 @@ TEST_F(MeshPatientTest, SavedMeshesAndVolumesAreFoundAgainWhenThePatientIsReopen
   files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
   ASSERT_TRUE(Trigger("ActionVolumeOpen"));
   ASSERT_EQ(Patient()->ChildCount(), 3);
-  const std::string names[] = {Patient()->Child(0)->name, Patient()->Child(1)->name, Patient()->Child(2)->name};
+  const std::string names[] = {Patient()->Child(0)->name, Patient()->Child(1)->name,
+                               Patient()->Child(2)->name};
   EXPECT_EQ(names[1], "Scan");
 
   ASSERT_TRUE(Trigger("ActionSave"));

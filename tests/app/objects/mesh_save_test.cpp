@@ -37,7 +37,8 @@ void AnswerOptions(std::vector<QString> check, bool ok = true)
 // The first number after "key" in the entry of file in references.json.
 double Reference(const std::string& file, const std::string& key)
 {
-  const std::string text = ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
+  const std::string text =
+      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
   size_t at = text.find("\"" + file + "\": {");
   at = text.find("\"" + key + "\": ", at);
   if (at == std::string::npos) return std::nan("");
@@ -95,8 +96,11 @@ TEST_F(MeshSaveTest, EachFormatWritesTheFileTheOutsideToolsRead)
   };
   const Case cases[] = {
       {"sphere.stl", {"FileFormatRG1", "UnitsRG1"}, "saved_sphere.stl", "facets", "max_x"},
-      {"sphere.ply", {"FileFormatRG0", "UnitsRG1", "SaveVertexNormalsCB"}, "saved_sphere.ply",
-       "triangles", "max"},
+      {"sphere.ply",
+       {"FileFormatRG0", "UnitsRG1", "SaveVertexNormalsCB"},
+       "saved_sphere.ply",
+       "triangles",
+       "max"},
       {"sphere.obj", {"VertexColorsFormat0"}, "saved_sphere.obj", "triangles", "max"},
   };
   for (const Case& c : cases) {
@@ -145,7 +149,8 @@ TEST_F(MeshSaveTest, WhatIsNotWrittenLeavesTheRecordAsItWas)
   files_.yesAnswers = {false};
   SaveAs("existing.sur");
   const std::string unwritable = SaveAs("no folder/sphere.sur");
-  for (const std::string& file : {xyz, cancelled, unwritable}) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const std::string& file : {xyz, cancelled, unwritable})
+    EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_EQ(ReadWholeFile(existing), "keep");
   EXPECT_TRUE(mesh_->Dirty);
   EXPECT_EQ(mesh_->fileName, original);

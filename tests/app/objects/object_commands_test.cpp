@@ -2,22 +2,23 @@
 // record's own patient under a name of its own, "Object to Origin", "Freeze Transform"
 // with "Object Undo", and "Resize..." to the size of the reference mesh.
 
+#include "app/objects/object_commands.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/tracing/object_placement.h"
-#include "app/objects/object_commands.h"
 #include "app/panels/create_page.h"
-#include "math/geometry/matrix_ops.h"
 #include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 

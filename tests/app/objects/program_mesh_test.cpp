@@ -41,9 +41,12 @@ protected:
     ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
     const std::string root = folder_.Str();
     mkdir((root + "/runtime").c_str(), 0700);
-    env_ = {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/.config",
-            "XDG_RUNTIME_DIR=" + root + "/runtime", "XDG_DATA_DIRS=" + root + "/share",
-            "QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_->name};
+    env_ = {"HOME=" + root + "/home",
+            "XDG_CONFIG_HOME=" + root + "/home/.config",
+            "XDG_RUNTIME_DIR=" + root + "/runtime",
+            "XDG_DATA_DIRS=" + root + "/share",
+            "QT_QPA_PLATFORM=xcb",
+            "DISPLAY=" + display_->name};
     if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
     log_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneLog.txt";
   }
@@ -131,8 +134,9 @@ TEST_F(ProgramMeshTest, AMeshOpenedThroughTheMenuIsSavedWithThePatient)
   const std::string mesh = folder_.File("sphere.stl");
   fs::copy_file(MORVANE_TEST_DATA "/app/objects/openscad_sphere.stl", mesh);
   Start({"/loadcreate", "f:" + patients, "id:7", "n:Ann"});
-  ASSERT_TRUE(WaitFor([&] { return Log().find("MainForm - Processing Parameter: /loadcreate") != std::string::npos; }))
-      << Log();
+  ASSERT_TRUE(WaitFor([&] {
+    return Log().find("MainForm - Processing Parameter: /loadcreate") != std::string::npos;
+  })) << Log();
   const std::string window = Window("^Morvane$");
   ASSERT_FALSE(window.empty());
 
@@ -144,7 +148,8 @@ TEST_F(ProgramMeshTest, AMeshOpenedThroughTheMenuIsSavedWithThePatient)
   Run("/usr/bin/xdotool windowfocus --sync " + chooser);
   Run("/usr/bin/xdotool type --delay 20 '" + mesh + "'");
   Keys("Return");
-  ASSERT_TRUE(WaitFor([&] { return Run("/usr/bin/xdotool search --onlyvisible --name 'Open Mesh'").empty(); }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return Run("/usr/bin/xdotool search --onlyvisible --name 'Open Mesh'").empty(); }));
 
   FileMenuItem(window, 3);  // Pack and Save
   // The new patient's file and its objects folder are where the settings keep patients.

@@ -31,7 +31,8 @@ protected:
   // Triggers the action and answers its question with the button named answer.
   bool Answered(const char* action, const char* answer)
   {
-    WhenModalShown([answer](QWidget* dialog) { dialog->findChild<QAbstractButton*>(answer)->click(); });
+    WhenModalShown(
+        [answer](QWidget* dialog) { dialog->findChild<QAbstractButton*>(answer)->click(); });
     return Trigger(action);
   }
   TRawVolume* volume_ = nullptr;
@@ -44,9 +45,9 @@ TEST_F(VolumeProcessingTest, ThePageShowsTheFilterMenuAndRefusedQuestionsChangeN
   EXPECT_EQ(Form().ToolsPg->currentWidget(), page);
   auto* menu = Form().findChild<QMenu*>("PopupMenuVolFilter");
   ASSERT_NE(menu, nullptr);
-  for (const char* name : {"ActionVolBilateralFilter25", "ActionVolMeanFilter", "ActionVolMedianFilter",
-                           "ActionVolSharpenFilter", "ActionVolLoGFilter", "ActionVolInvertFilter",
-                           "ActionVolClipVoxels", "ActionVolConvert8bit"})
+  for (const char* name : {"ActionVolBilateralFilter25", "ActionVolMeanFilter",
+                           "ActionVolMedianFilter", "ActionVolSharpenFilter", "ActionVolLoGFilter",
+                           "ActionVolInvertFilter", "ActionVolClipVoxels", "ActionVolConvert8bit"})
     EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
 
   for (const char* action : {"ActionVolMeanFilter", "ActionVolDownsampleHalf", "ActionVolCrop"}) {

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
-#include "framework/files/file_io.h"
-#include "volume/record/raw_volume.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "framework/files/file_io.h"
 #include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,8 @@ namespace {
 // The first number after "key" in the entry of file in references.json.
 double Reference(const std::string& file, const std::string& key)
 {
-  const std::string text = ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
+  const std::string text =
+      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
   size_t at = text.find("\"" + file + "\": {");
   at = text.find("\"" + key + "\": ", at);
   if (at == std::string::npos) return std::nan("");
@@ -43,7 +44,10 @@ protected:
     VolumeOpenFolder().clear();
     ObjectWindowTest::TearDown();
   }
-  static std::string NibabelVolume() { return std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz"; }
+  static std::string NibabelVolume()
+  {
+    return std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  }
 };
 
 // nibabel's standard.nii.gz: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
@@ -78,7 +82,8 @@ TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
     files_.openFile = Write(name, "not a volume");
     ASSERT_TRUE(Trigger("ActionVolumeOpen"));
     EXPECT_EQ(p->ChildCount(), 0) << name;
-    EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(), "Could not read data from file: " + name),
+    EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
+                        "Could not read data from file: " + name),
               files_.asked.end())
         << name;
   }
@@ -96,7 +101,8 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   ASSERT_TRUE(fs::exists(files_.saveFile));
   if (const char* keep = std::getenv("MORVANE_OBJECT_SAVE_FIXTURES"))
-    fs::copy_file(files_.saveFile, fs::path(keep) / "saved_volume.nii", fs::copy_options::overwrite_existing);
+    fs::copy_file(files_.saveFile, fs::path(keep) / "saved_volume.nii",
+                  fs::copy_options::overwrite_existing);
   EXPECT_EQ(ReadWholeFile(files_.saveFile), ReadWholeFile(Fixture("saved_volume.nii")));
   EXPECT_EQ(volume->fileName, files_.saveFile);
   EXPECT_TRUE(volume->DirtyLink);
@@ -108,7 +114,8 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   EXPECT_EQ(back.znum, Reference("saved_volume.nii", "z"));
   const vector3 pixel = back.PixelSize();
   EXPECT_NEAR(pixel[1] / 10, Reference("saved_volume.nii", "dy"), 1e-6) << "tenths of a millimetre";
-  EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1) << "nibabel finds in the saved file the voxels of the file opened";
+  EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1)
+      << "nibabel finds in the saved file the voxels of the file opened";
 }
 
 }  // namespace
