@@ -7,6 +7,7 @@
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
+#include "document/tracing/xray.h"
 #include "framework/text/format_settings.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -118,6 +119,15 @@ TRadChild* ObjectDuplicate(TOpenPatients& open, TRadChild* aChild, bool setAsSel
 {
   if (!aChild || !aChild->parent) return nullptr;
   TQXPatient& patient = *aChild->parent;
+  if (auto* dataset = dynamic_cast<TXRay*>(aChild)) {
+    // A dataset's copy keeps its name; its comments say it is a copy.
+    auto* copy = static_cast<TXRay*>(patient.AddChild(&NewRecord<TXRay>));
+    copy->CopyXRay(*dataset, true);
+    copy->Comments = Format("%s - Copy", {dataset->Comments});
+    copy->SetDirty(true, d_XRay_XrayNew, "");
+    if (setAsSelected) open.SetSelected(&patient, copy);
+    return copy;
+  }
   TRadChild* copy = nullptr;
   if (auto* mesh = dynamic_cast<TMeshSurface*>(aChild)) {
     copy = patient.AddChild(&NewRecord<TMeshSurface>);

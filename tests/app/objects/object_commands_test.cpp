@@ -17,6 +17,8 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/panels/create_page.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -222,6 +224,33 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
     }
   }
   EXPECT_EQ(p->ChildCount(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A dataset's copy keeps its name and template and says in its comments that it is one.
+TEST_F(ObjectCommandsTest, DuplicateCopiesADatasetWithItsComments)
+{
+  TXRayType type;
+  type.name = "Lateral";
+  auto* dataset = static_cast<TXRay*>(Patient()->AddChild(&NewRecord<TXRay>));
+  dataset->xRType = &type;
+  dataset->InitializeType();
+  dataset->name = "Before";
+  dataset->Comments = "First visit";
+  Open().SetSelected(Patient(), dataset);
+  ASSERT_TRUE(Trigger("ActionObjectDuplicate"));
+  auto* copy = dynamic_cast<TXRay*>(Patient()->SelectedChild);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, dataset);
+  EXPECT_EQ(copy->name, "Before");
+  EXPECT_EQ(copy->xRType, &type);
+  EXPECT_EQ(copy->Comments, "First visit - Copy");
+  EXPECT_TRUE(copy->Dirty);
+  Patient()->DeleteChildbyRef(copy);
+  Patient()->DeleteChildbyRef(dataset);
 }
 
 }  // namespace
