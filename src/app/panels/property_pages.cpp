@@ -2,8 +2,10 @@
 
 #include <QTabWidget>
 
+#include "app/panels/create_page.h"
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
+#include "app/panels/mesh_page.h"
 #include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -11,13 +13,13 @@
 TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks links)
     : toolsPg_(toolsPg), state_(state), links_(std::move(links))
 {
-  TabCreate = new QWidget(&toolsPg_);
-  TabCreate->setObjectName(QStringLiteral("TabCreate"));
+  TabCreate = new TCreatePage(links_, &toolsPg_);
   toolsPg_.addTab(TabCreate, QStringLiteral("Create"));
   TabDataset = new TDatasetPage(state_, links_, PageUpdating, &toolsPg_);
   TabImage = new TImagePage(state_, links_, PageUpdating, &toolsPg_);
+  TabMesh = new TMeshPage(state_, links_, PageUpdating, &toolsPg_);
   TabVolume = new TVolumePage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage, TabVolume};
+  pages_ = {TabDataset, TabImage, TabMesh, TabVolume};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

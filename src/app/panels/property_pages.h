@@ -5,8 +5,10 @@
 #include "app/panels/property_page.h"
 
 class QTabWidget;
+class TCreatePage;
 class TDatasetPage;
 class TImagePage;
+class TMeshPage;
 class TVolumePage;
 
 // The side panel's pages: "Create" while a patient is current, and one property page per
@@ -22,9 +24,10 @@ public:
 
   // True while a page is being filled.
   bool PageUpdating = false;
-  QWidget* TabCreate;
+  TCreatePage* TabCreate;
   TDatasetPage* TabDataset;
   TImagePage* TabImage;
+  TMeshPage* TabMesh;
   TVolumePage* TabVolume;
 
 private:

@@ -82,6 +82,32 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadAuxVolRenderCB->setEnabled(false);
   form->addRow(RadAuxVolRenderCB);
 
+  // Filters over the chosen radius, cropping to the clip box and halving.
+  auto* filters = new QHBoxLayout;
+  column->addLayout(filters);
+  filters->addWidget(new QLabel(QStringLiteral("R:"), this));
+  AuxVolFilterRadius = Named(new QComboBox(this), "AuxVolFilterRadius");
+  AuxVolFilterRadius->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5")});
+  AuxVolFilterRadius->setToolTip(QStringLiteral("Filter Radius"));
+  AuxVolFilterRadius->setStatusTip(QStringLiteral("Set the filter radius (in voxels)."));
+  filters->addWidget(AuxVolFilterRadius);
+  auto filterButton = [this, filters](const char* name, const QString& caption) {
+    auto* b = Named(new QToolButton(this), name);
+    b->setText(caption);
+    filters->addWidget(b);
+    return b;
+  };
+  VolumeFilterBut = filterButton("VolumeFilterBut", QStringLiteral("Filter"));
+  VolumeFilterBut->setToolTip(QStringLiteral("Volume Filter"));
+  VolumeFilterBut->setStatusTip(QStringLiteral("Apply a filter to the volume data."));
+  connect(VolumeFilterBut, &QToolButton::clicked, this, [this] {
+    if (this->links.popupMenu) this->links.popupMenu(*VolumeFilterBut, "PopupMenuVolFilter");
+  });
+  VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
+  VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
+  filters->addStretch();
+
   // Mode, engine and rendered voxels: a tool button each, dropping its menu of actions.
   auto* buttons = new QHBoxLayout;
   column->addLayout(buttons);
@@ -254,6 +280,11 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
           &TVolumePage::Detail_MIP_DepthCueTBChange);
   connect(ActionVolXRaySharpen, &QAction::triggered, this,
           &TVolumePage::ActionVolXRaySharpenExecute);
+}
+
+int32_t TVolumePage::FilterRadius() const
+{
+  return AuxVolFilterRadius->currentIndex() + 1;
 }
 
 QString TVolumePage::Caption() const

@@ -20,7 +20,7 @@ class TRawVolume;
 // The "Volume" page: a volume's name, size and display slices, and its rendering: mode,
 // engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
 // sampling rate, maximum-intensity and X-ray parameters, shading, shininess and the
-// opacity of the label overlay. The options of the current mode and engine show on one
+// opacity of the label overlay; the filters, cropping and halving. The options of the current mode and engine show on one
 // page of OptionsRenderPC. The slice controls are shown here and set by the slice commands.
 class TVolumePage : public TPropertyPage {
   Q_OBJECT
@@ -31,6 +31,8 @@ public:
   QString Caption() const override;
   bool Shows(const TRadChild& record) const override;
   void Fill(TRadChild& record) override;
+  // The radius of the neighbourhood filters in voxels (1 to 5).
+  int32_t FilterRadius() const;
 
   // Renames the volume on Enter or when the field is left.
   void RadAuxChildNameEdExit();
@@ -104,6 +106,13 @@ public:
   QToolButton* TBXRaySharpenBut;
   QSlider* RadVolSpecularTB;
   QSlider* RadVolLabelsAlphaTB;
+  // The filter radius, the button of the main window's volume filter menu
+  // (PopupMenuVolFilter) and the buttons of "Crop" and "1/2 Size", whose actions the main
+  // window gives them.
+  QComboBox* AuxVolFilterRadius;
+  QToolButton* VolumeFilterBut;
+  QToolButton* VolumeCropClippedBut;
+  QToolButton* VolumeDownsampleBut;
 
 private:
   // The selected volume when an edit may be written to it, else null.

@@ -180,6 +180,7 @@ void TMainForm::FormCreate()
   InstallTools2DCommands();
   InstallResizeCommands();
   InstallObjectCommands();
+  InstallObjectFileCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();
 

@@ -31,6 +31,7 @@ class TDisplayToolHost;
 class TFlickerControl;
 class TMovement;
 class TRadChild;
+class TRadObjPropDlg;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -233,6 +234,16 @@ public:
   // mirror, flip), the current patient's "In View" and the batch removals of records
   // (main_form_objects.cpp).
   void InstallObjectCommands();
+  // Opening, saving and creating meshes, point clouds, soft bodies and volumes
+  // (main_form_object_commands.cpp).
+  void InstallObjectFileCommands();
+  // The shape actions of the Create page's "Create Shape" menu.
+  void InstallShapeCommands();
+  // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
+  void InstallVolumeProcessingCommands();
+  // The "Properties" dialog of an image, volume or mesh, applied on OK.
+  void ShowObjectProperties(TRadChild& record);
+  TRadObjPropDlg* RadObjPropDlg = nullptr;
   // "Copy Results" and "Save Results..." of the current dataset (main_form_results.cpp).
   void InstallResultsCommands();
   void ActionCopyResultsExecute();

@@ -90,12 +90,6 @@ bool TMainForm::DoImageSave(TRawImage& image)
   return false;
 }
 
-void TMainForm::SaveLinkedObject(TRadChild* record)
-{
-  // Images are the only linked objects with a writer so far.
-  if (auto* image = dynamic_cast<TRawImage*>(record)) DoImageSave(*image);
-}
-
 void TMainForm::ScannerCapture()
 {
   auto record = std::make_unique<TRawImage>();

@@ -269,7 +269,10 @@ void TMainForm::PlaceConcernActions()
     QAction* before;
   };
   const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart},
-                           {"ActionImageMInteractive", MenuWindows, MenuSepWinAnalysisStart}};
+                           {"ActionImageMInteractive", MenuWindows, MenuSepWinAnalysisStart},
+                           {"ActionObjAlignToAxes", MenuObject, Action("ActionObjFreezeTransform")},
+                           {"ActionObjAlignToRef", MenuObject, Action("ActionObjFreezeTransform")},
+                           {"ActionObjCenterToOrigin", MenuObject, Action("ActionObjFreezeTransform")}};
   for (const TPlace& place : places)
     if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())
       place.menu->insertAction(place.before, made->second);

@@ -136,8 +136,12 @@ void TMainForm::ActionPropertiesExecute()
 void TMainForm::ActionObjectPropertiesExecute()
 {
   TQXPatient* patient = openPatients_->CurrentPatient;
-  auto* tracing = patient ? dynamic_cast<TRadiograph*>(patient->SelectedChild) : nullptr;
-  if (!tracing) return;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  auto* tracing = dynamic_cast<TRadiograph*>(selected);
+  if (!tracing) {
+    if (selected) ShowObjectProperties(*selected);
+    return;
+  }
   try {
     if (!tracing->Properties()) return;
   } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include "app/commands/image_open.h"
 #include "app/commands/scale_dialogs.h"
 #include "app/commands/tracing/object_placement.h"
+#include "app/objects/object_commands.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -82,10 +83,17 @@ void TMainForm::ResizeObject(TRadChild& record)
       ScaleAnyChild(*openPatients_, &record, f[0], f[1], f[2]);
       break;
     }
-    // No record kind measures its centroid size, volume or area yet: nothing to scale to.
+    // As large as the reference mesh; nothing when either size is unknown.
     case TObjectScaleChoice::RefCentroidSize:
     case TObjectScaleChoice::RefVolumeSize:
-    case TObjectScaleChoice::RefAreaSize: break;
+    case TObjectScaleChoice::RefAreaSize: {
+      const int what = scaleObjectDlg_->Choice() == TObjectScaleChoice::RefCentroidSize ? 0
+                       : scaleObjectDlg_->Choice() == TObjectScaleChoice::RefVolumeSize ? 1
+                                                                                        : 2;
+      const float f = float(ReferenceSizeFactor(record, openPatients_->ReferenceObject, what));
+      if (f > 0) ScaleAnyChild(*openPatients_, &record, f, f, f);
+      break;
+    }
   }
   DrawDisplay();
 }

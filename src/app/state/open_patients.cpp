@@ -31,11 +31,26 @@ void RefreshMainWindow()
   MainServices().DrawDisplay();
 }
 
+std::vector<TRecordKindTest>& ReferenceObjectKinds()
+{
+  static std::vector<TRecordKindTest> kinds;
+  return kinds;
+}
+
 }  // namespace
 
 bool IsReferenceObjectKind(const TRadChild& aRecord)
 {
-  return aRecord.IsImageRecord();
+  if (aRecord.IsImageRecord()) return true;
+  for (TRecordKindTest test : ReferenceObjectKinds())
+    if (test(aRecord)) return true;
+  return false;
+}
+
+void AddReferenceObjectKind(TRecordKindTest test)
+{
+  std::vector<TRecordKindTest>& kinds = ReferenceObjectKinds();
+  if (std::find(kinds.begin(), kinds.end(), test) == kinds.end()) kinds.push_back(test);
 }
 
 bool IsDatasetRecord(const TRadChild& aRecord)

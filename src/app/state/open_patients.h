@@ -14,9 +14,11 @@ class TRadiograph;
 using TRecordKindTest = bool (*)(const TRadChild&);
 
 // Records that can be the reference object: the targets of curve projection, curve
-// fitting, mesh tools and alignment (images now; meshes, point clouds, volumes and
-// volume slices as they exist).
+// fitting, mesh tools and alignment (images, and the kinds their owners install:
+// meshes, point clouds, volumes and volume slices as they exist).
 bool IsReferenceObjectKind(const TRadChild& aRecord);
+// Adds a kind of record that can be the reference object.
+void AddReferenceObjectKind(TRecordKindTest test);
 // A dataset (not a template).
 bool IsDatasetRecord(const TRadChild& aRecord);
 

@@ -6,18 +6,13 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshOpen", "meshes"},
     {"ActionMeshCreateFrom", "meshes"},
     {"ActionMeshCreateFromCur", "meshes"},
     {"ActionMeshCreateMergeMeshes", "meshes"},
-    {"ActionObjectUndo", "meshes"},
-    {"ActionObjectDuplicate", "meshes"},
-    {"ActionObjFreezeTransform", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionVolumeOpen", "volumes"},
     {"ActionVolSegmentation", "volumes"},
     {"ActionVolSaveImageStack", "volumes"},
     {"ActionVolDeleteLabels", "volumes"},

@@ -2,6 +2,7 @@
 // strip around the torus, welded into one closed mesh.
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "math/geometry/matrix_ops.h"
@@ -79,18 +80,22 @@ TVd3Array TorusSoup()
 
 }  // namespace
 
-void TMeshSurface::CreateShape(int32_t shapeType)
+bool TMeshSurface::CreateShape(int32_t shapeType)
 {
   TVd3Array soup;
-  if (shapeType >= 1 && shapeType <= 3)
-    soup = SphereSoup(shapeType);
-  else if (shapeType == 4)
-    soup = TorusSoup();
-  else
-    soup = CubeSoup();
+  try {
+    if (shapeType >= 1 && shapeType <= 3)
+      soup = SphereSoup(shapeType);
+    else if (shapeType == 4)
+      soup = TorusSoup();
+    else
+      soup = CubeSoup();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   SetVerticesLength(0);
   SetEdgesLength(0);
   ClearMeshHolesInfo();
   theMatrix = MatrixIdentity4x4D();
-  CreateFromTriSoup(soup);
+  return CreateFromTriSoup(soup);
 }

@@ -105,6 +105,11 @@ public:
   double MeshVolume() const;
   double HeightBelowPlane(int32_t thePlane) const;
   void FreezeTransform() override;
+  // The inertia tensor of the surface as a thin shell of areal density 0.001 about refPt,
+  // into InertiaTensor: vertices in mesh coordinates, or through theMatrix when
+  // worldCoords (refPt then in world coordinates). Triangles of mass below 1e-10 count
+  // for nothing (mesh_inertia.cpp).
+  void CalcInertiaTensor(const vectord3& refPt, bool worldCoords);
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;
@@ -293,8 +298,8 @@ public:
                                              TProgressGauge* aGauge);
   // A closed shape centred on the origin with the identity matrix: 0 a cube of edge 200,
   // 1 to 3 spheres of radius 100 with 80, 320 and 1280 faces, 4 a torus of outer radius 135
-  // and tube radius 35; any other type gives the cube.
-  void CreateShape(int32_t shapeType);
+  // and tube radius 35; any other type gives the cube. False when memory runs out.
+  bool CreateShape(int32_t shapeType);
   // A relief: one vertex per pixel at (column * xPixSize, row * yPixSize, grey * s), s
   // lifting white to half the longer side, two triangles per square of pixels facing +z,
   // the twins written from the grid. -1, mesh untouched, for a picture without extent or

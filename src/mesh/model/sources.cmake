@@ -2,6 +2,7 @@
 list(APPEND MESH_SOURCES
   model/mesh_connectivity.cpp
   model/mesh_helper_array.cpp
+  model/mesh_inertia.cpp
   model/mesh_measures.cpp
   model/mesh_normals.cpp
   model/mesh_orientation.cpp

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
 
@@ -97,4 +98,15 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
     if (result == EC_NoError) result = EC_Unknown;
   }
   return result;
+}
+
+bool TRawVolume::ReloadFromFile()
+{
+  const TErrorCode code = LoadFromFile(fileName, nullptr);
+  if (code == EC_NoError && HasValidData()) {
+    CalculateHistogramForTransferFunct(nullptr);
+    return true;
+  }
+  MainServices().PostToConsole("The volume \"" + name + "\" could not be loaded from \"" + fileName + "\".", 2, -1);
+  return false;
 }

@@ -360,6 +360,9 @@ public:
   // label bits switched the volume to multiple selections, -1 (labels unchanged) when the
   // file cannot be used.
   int32_t LoadLabelsFromFileAnalyze(const std::string& aFileName);
+  // The linked file read again (a patient opened): a file that does not load is told on
+  // the console and leaves the record empty; nothing is raised, so the patient opens.
+  bool ReloadFromFile() override;
   // Saves the voxels beside aFileName as ".nii" (a ".nii.gz" name keeps its extension);
   // a failure raises EAbort, ending the caller's save silently.
   void SaveDefault(const std::string& aFileName) override;

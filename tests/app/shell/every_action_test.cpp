@@ -129,10 +129,10 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
       EXPECT_FALSE(Form().Action(entry.name)->isEnabled()) << state << ": " << entry.name;
   }
 
-  // Its rule enables "Open Mesh..." with a patient open; it says what it waits for.
-  QAction* openMesh = Form().Action("ActionMeshOpen");
-  EXPECT_EQ(openMesh->statusTip(), QStringLiteral("Not available yet: waits for meshes."));
-  EXPECT_EQ(openMesh->toolTip(), QStringLiteral("Open Mesh (waits for meshes)"));
+  // A waiting action says what it waits for.
+  QAction* openSoftBody = Form().Action("ActionSoftBodyOpen");
+  EXPECT_EQ(openSoftBody->statusTip(), QStringLiteral("Not available yet: waits for soft bodies."));
+  EXPECT_EQ(openSoftBody->toolTip(), QStringLiteral("Open Soft Body (waits for soft bodies)"));
 }
 
 TEST_F(EveryActionTest, EachToolBarControlIsConnected)

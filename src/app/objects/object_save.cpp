@@ -1,0 +1,165 @@
+#include "app/objects/object_save.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <filesystem>
+#include <memory>
+
+#include "app/commands/file_questions.h"
+#include "document/patient/rad_child.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/objects/mesh_save_options.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+const char* const MeshSaveFilter =
+    "PLY files (*.ply)|*.ply|OBJ files (*.obj)|*.obj|STL files (*.stl)|*.stl|Edgewarp SUR files "
+    "(*.sur)|*.sur";
+const char* const VolumeSaveFilter =
+    "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz";
+
+namespace {
+
+std::string UpperExtension(const std::string& fileName)
+{
+  std::string ext = fs::path(fileName).extension().string();
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext;
+}
+
+// The file the user chose, with the default extension when the name has none; asks
+// before an existing file is replaced. Empty when cancelled.
+std::string ChooseSaveFile(TFileQuestions& ask, const TRadChild& record, const char* filter,
+                           const char* defaultExt)
+{
+  std::string chosen = ask.SaveFile("Save As", record.fileName, filter);
+  if (chosen.empty()) return {};
+  if (fs::path(chosen).extension().empty()) chosen += defaultExt;
+  std::error_code ec;
+  if (fs::exists(chosen, ec) &&
+      !ask.AskYes("Confirm Save As", chosen + " already exists.\r\nDo you want to replace it?",
+                  false))
+    return {};
+  return chosen;
+}
+
+template <class T>
+std::unique_ptr<T> Dialog(QWidget* owner)
+{
+  return std::unique_ptr<T>(CreateForm<T>(owner));
+}
+
+// Model units per unit of the file for the row of a units group.
+float UnitFactor(const TSaveRadioGroup& units)
+{
+  const int index = units.ItemIndex();
+  return MeshUnitScales[index >= 0 && index < int(MeshUnitScales.size()) ? size_t(index) : 1];
+}
+
+// The writer's answer (-1 when nothing was written; an options dialog cancelled leaves
+// nothing to answer).
+int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std::string& ext,
+                  TFileQuestions& ask, QWidget* owner, bool& cancelled)
+{
+  cancelled = true;
+  if (ext == ".STL") {
+    auto options = Dialog<TSTLSaveOptions>(owner);
+    options->UnitsRG->SetItemIndex(MeshDefaultUnits);
+    if (options->exec() != QDialog::Accepted) return 0;
+    cancelled = false;
+    return mesh.SaveToSTLFile(chosen, options->FileFormatRG->ItemIndex() == 1,
+                              UnitFactor(*options->UnitsRG));
+  }
+  if (ext == ".OBJ") {
+    auto options = Dialog<TOBJSaveOptions>(owner);
+    options->IncludeTextureCB->setEnabled(mesh.HasTexture());
+    options->IncludeTextureCB->setChecked(mesh.HasTexture());
+    options->SaveVertexColsCB->setEnabled(mesh.HasVariousVertexColors());
+    options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
+    if (options->exec() != QDialog::Accepted) return 0;
+    cancelled = false;
+    const auto on = [](const QCheckBox* box) { return box->isEnabled() && box->isChecked(); };
+    return mesh.SaveToOBJFile(
+        chosen, options->IncludeNormalsCB->isChecked(), on(options->IncludeTextureCB),
+        options->IncludeSelectionsCB->isChecked(), on(options->SaveVertexColsCB),
+        options->VertexColorsFormat->ItemIndex() == 1);
+  }
+  if (ext == ".SUR") {
+    cancelled = false;
+    return mesh.SaveToSURFile(chosen);
+  }
+  if (ext == ".PLY") {
+    auto options = Dialog<TPLYSaveOptions>(owner);
+    options->UnitsRG->SetItemIndex(MeshDefaultUnits);
+    options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
+    options->SaveVertexAttrCB->setEnabled(mesh.HasVertexAttributes());
+    options->SaveVertexAttrCB->setChecked(mesh.HasVertexAttributes());
+    options->SaveVertexAoCB->setChecked(mesh.ambientOcclusion());
+    const std::string texture = fs::path(chosen).replace_extension(".png").string();
+    options->TexFileLbl->setText(QString::fromStdString(fs::path(texture).filename().string()));
+    options->SaveTextureCB->setEnabled(mesh.HasTexture());
+    options->SaveTextureCB->setChecked(mesh.HasTexture());
+    if (options->exec() != QDialog::Accepted) return 0;
+    const bool saveTexture =
+        options->SaveTextureCB->isEnabled() && options->SaveTextureCB->isChecked();
+    std::error_code ec;
+    if (saveTexture && fs::exists(texture, ec) &&
+        !ask.AskYes(
+            Format("File %s exists and will be overwritten.\r\n\r\nOverwrite file?", {texture}), "",
+            false)) {
+      MainServices().PostToConsole("Saving cancelled.", 0, -1);
+      return 0;
+    }
+    cancelled = false;
+    return mesh.SaveToPLYFile(
+        chosen, options->FileFormatRG->ItemIndex() == 1, options->SaveVertexNormalsCB->isChecked(),
+        options->SaveVertexColsCB->isChecked(), options->SaveVertexAttrCB->isChecked(), saveTexture,
+        options->SaveVertexAoCB->isChecked(), options->SaveSelectionsCB->isChecked(),
+        UnitFactor(*options->UnitsRG));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void MarkLinkedObjectSaved(TRadChild& record, const std::string& chosen)
+{
+  record.SetDirty(false, d_ObjectSaved, "");
+  if (record.fileName == chosen) return;
+  record.fileName = chosen;
+  record.SetLinkDirty(true, d_LinkedObjectMod, "");
+}
+
+bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner)
+{
+  const std::string chosen = ChooseSaveFile(ask, mesh, MeshSaveFilter, ".obj");
+  if (chosen.empty()) return false;
+  bool cancelled = true;
+  const int32_t result = WriteMesh(mesh, chosen, UpperExtension(chosen), ask, owner, cancelled);
+  if (cancelled) return false;
+  if (result != 0) {
+    MainServices().PostToConsole(Format("Could not save object: %s", {mesh.name}), 2, -1);
+    return false;
+  }
+  MarkLinkedObjectSaved(mesh, chosen);
+  return true;
+}
+
+bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
+{
+  const std::string chosen = ChooseSaveFile(ask, volume, VolumeSaveFilter, ".nii");
+  if (chosen.empty()) return false;
+  TWaitCursor wait;
+  if (volume.SaveToFileAnalyze(chosen) != 0) {
+    ask.Message("Error, could not save volume", "", true);
+    return false;
+  }
+  MarkLinkedObjectSaved(volume, chosen);
+  return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+class TFileQuestions;
+class TMeshSurface;
+class TRadChild;
+class TRawVolume;
+
+// The save dialog's offers: meshes by writer, volumes as NIfTI-1.
+extern const char* const MeshSaveFilter;
+extern const char* const VolumeSaveFilter;
+
+// A record's file was written: it is clean, and when the file is a new one the record
+// links to it and the patient has a link to store.
+void MarkLinkedObjectSaved(TRadChild& record, const std::string& chosen);
+
+// Saves the mesh to a file the user chooses, the writer picked by its extension (any
+// case: .stl, .obj, .ply, .sur) and asked its options in its dialog over owner. A file
+// that could not be written is told on the console and leaves the record as it was.
+// True when written.
+bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner);
+
+// Saves the volume as a NIfTI-1 file (".nii" or ".nii.gz") the user chooses; a failure
+// is told in a message box and leaves the record as it was. True when written.
+bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask);

@@ -1,0 +1,178 @@
+#include "app/objects/volume_open.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "app/commands/file_questions.h"
+#include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "image/processing/auto_thresholds.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+const char* const VolumeOpenFilter =
+    "Volumes|*.nii;*.nii.gz;*.dat;*.raw;*.nrrd;*.vol|Nifti-1 files (*.nii)|*.nii|Nifti-1 gzip "
+    "files "
+    "(*.nii.gz)|*.nii.gz|DAT/RAW files (*.dat;*.raw)|*.dat;*.raw|Nearly Raw Raster Data files "
+    "(*.nrrd)|*.nrrd|All files (*.*)|*.*";
+
+namespace {
+
+bool IsBlank(const std::string& text)
+{
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+void Post(const std::string& line, uint8_t priority)
+{
+  MainServices().PostToConsole(line, priority, -1);
+}
+
+}  // namespace
+
+std::string& VolumeOpenFolder()
+{
+  static std::string folder;
+  return folder;
+}
+
+TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              bool resetWindow, TErrorCode& code)
+{
+  std::unique_ptr<TRawVolume> volume;
+  try {
+    volume = std::make_unique<TRawVolume>();
+  } catch (const std::bad_alloc&) {
+    Post("Could not create volume object.", 2);
+    code = EC_NoMemory;
+    return nullptr;
+  }
+  volume->name = fs::path(fileName).filename().string();
+  volume->fileName = fileName;
+  Post(Format("Loading file: %s ...", {fileName}), 0);
+  {
+    TWaitCursor wait;
+    TGaugeScope gauge(" Loading volume... ", 0);
+    code = volume->LoadFromFile(fileName, gauge.Bar());
+  }
+  // A file of no known format reads nothing without saying so.
+  if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
+  if (code != EC_NoError) return nullptr;
+  if (resetWindow) {
+    volume->winMin = volume->origWinMin;
+    volume->winMax = volume->origWinMax;
+  }
+  try {
+    TGaugeScope gauge(" Calculating histogram... ", 0);
+    volume->CalculateHistogramForTransferFunct(gauge.Bar());
+  } catch (const std::exception&) {
+    Post("Could not create histogram of the volume. Loading aborted.", 2);
+    code = EC_Unknown;
+    return nullptr;
+  }
+  TRawVolume* record = volume.get();
+  const std::string name = record->name;
+  patient.InsertChildLastPos(std::move(volume));
+  // The file's name, unless another record of the patient has it.
+  bool taken = false;
+  for (int32_t i = 0; i < patient.ChildCount(); ++i)
+    taken = taken || (patient.Child(i) != record && patient.Child(i)->name == name);
+  if (!taken) record->name = name;
+  open.SetSelected(&patient, record);
+  const vector3 pixel = record->PixelSize();
+  Post(
+      Format("Loaded Volume from file \"%s\". Voxels: %d x %d x %d. Size (mm): %.1f x %.1f x %.1f.",
+             {record->fileName, int32_t(record->xnum), int32_t(record->ynum), int32_t(record->znum),
+              record->xnum * double(pixel[0]) / 10, record->ynum * double(pixel[1]) / 10,
+              record->znum * double(pixel[2]) / 10}),
+      0);
+  if (TransferWidgets.empty()) {
+    Post(
+        "There is no transfer function for performing Transfer Function rendering. Load or define "
+        "a "
+        "transfer function, and then apply it.",
+        1);
+  } else {
+    TGaugeScope gauge(" Applying transfer function... ", 0);
+    record->FillLUT();
+  }
+  return record;
+}
+
+void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestions& ask)
+{
+  if (code == EC_NoError) return;
+  if (code == EC_UserCancelled) {
+    Post("Loading cancelled.", 0);
+    return;
+  }
+  // Every failure is told, also a file that could not be read or memory that ran out.
+  Post("Error during volume loading. Loading aborted.", 2);
+  const std::string title =
+      Format("Could not read data from file: %s", {fs::path(fileName).filename().string()});
+  if (code == EC_UnrecognizedFormat)
+    ask.Message(
+        title,
+        "Possible reasons for this error:\r\n- File format is not one of the supported types\r\n- "
+        "Data are corrupt",
+        false);
+  else if (code == EC_FileOpenReadError || code == EC_FileLoadError || code == EC_FileNotFound)
+    ask.Message(title,
+                "Possible reasons for this error:\r\n- File was renamed or deleted and could not "
+                "be found\r\n- "
+                "You do not have access permission to this file\r\n- Another programme is using "
+                "the file and "
+                "has blocked access\r\n",
+                false);
+  else if (code == EC_NoMemory)
+    Post(Format("Not enough memory to load volume from file \"%s\".", {fileName}), 2);
+}
+
+void AutoVolThreshold(TRawVolume& aVol, int32_t clusters)
+{
+  clusters = std::clamp(clusters, 2, 4);
+  T1DIntegerArray histogram, thresholds;
+  aVol.CalcWideHistoWindow(histogram);
+  OtsuThresholds(histogram, clusters, thresholds);
+  if (thresholds.empty()) return;
+  aVol.volThresholds[0] = thresholds[0] + aVol.winMin;
+  if (clusters > 2 && thresholds.size() > 1) aVol.volThresholds[1] = thresholds[1] + aVol.winMin;
+}
+
+bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient)
+{
+  std::string& folder = VolumeOpenFolder();
+  if (folder.empty()) folder = PatientDefaults().imagePath;
+  const std::string file =
+      ask.OpenFile("Select volume file or any of the slice files", folder, "", VolumeOpenFilter);
+  if (file.empty()) return false;
+  folder = fs::path(file).parent_path().string();
+  if (!open.CurrentPatient && newPatient) newPatient();
+  if (!open.CurrentPatient) return false;
+  TErrorCode code = EC_NoError;
+  TRawVolume* volume = AddVolumeFromFile(open, *open.CurrentPatient, file, true, code);
+  if (!volume) {
+    ReportVolumeLoad(code, file, ask);
+    return false;
+  }
+  if (GeneralSettings.volumeThresholdOnLoadAuto)
+    AutoVolThreshold(*volume, GeneralSettings.volumeThresholdOnLoadClasses);
+  return true;
+}
+
+TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,
+                             const std::string& theFileName)
+{
+  if (!thePatient || IsBlank(theFileName)) return nullptr;
+  TErrorCode code = EC_NoError;
+  return AddVolumeFromFile(open, *thePatient, theFileName, false, code);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/return_struct.h"
+
+class TFileQuestions;
+class TOpenPatients;
+class TQXPatient;
+class TRawVolume;
+
+// The volume files the open dialog offers: those whole-file formats a reader exists for.
+extern const char* const VolumeOpenFilter;
+
+// The folder the volume open dialog starts in: the default image folder until a file is
+// chosen, then that file's folder.
+std::string& VolumeOpenFolder();
+
+// Reads a whole volume file into a new volume of the patient, its histograms computed
+// (over its own window when resetWindow) and its transfer function applied, and selects it; the
+// console reports its size (and the lack of a transfer function). Null, with code saying why, when
+// the file did not load; the patient is then unchanged.
+TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              bool resetWindow, TErrorCode& code);
+
+// The report of a failed load: a console line always, and for an unreadable file a
+// message box with the likely reasons.
+void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestions& ask);
+
+// Sets the two thresholds of the volume from the histogram of its window split into
+// `clusters` classes (clamped to 2..4) by multi-level Otsu thresholding.
+void AutoVolThreshold(TRawVolume& aVol, int32_t clusters);
+
+// "Open Volume...": one file chosen, a patient made first when none is current
+// (newPatient; false when it made none), read, reported and, when the settings say so,
+// thresholded automatically. False when cancelled or not loaded.
+bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient);
+
+// The script's load: null for no patient, a blank name or a failed load (not reported).
+TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,
+                             const std::string& theFileName);

@@ -1,0 +1,185 @@
+#include "app/objects/volume_processing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+struct TFilterTexts {
+  const char* question;
+  const char* caption;
+  const char* noMemory;
+  const char* done;
+};
+
+const std::array<TFilterTexts, 5> FilterTexts{{
+    {"This will apply a filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying de-noise filter... ", "Not enough memory for De-noise Filter.",
+     "De-noise Filter applied to volume. Undo not available."},
+    {"This will apply a mean filter.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying mean filter... ", "Not enough memory for mean Filter.",
+     "Mean Filter applied to volume. Undo not available."},
+    {"This will apply a median filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying median filter... ", "Not enough memory for median Filter.",
+     "Median Filter applied to volume. Undo not available."},
+    {"This will apply a sharpen filter.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.",
+     "Sharpen Filter applied to volume. Undo not available."},
+    {"This will apply a filter to enhance edges.\r\n\r\nNo Undo is available. Are you sure?",
+     " Applying edges filter... ", "Not enough memory for Edges Filter.",
+     "Edges Filter applied to volume. Undo not available."},
+}};
+
+void Post(const std::string& line, uint8_t priority)
+{
+  MainServices().PostToConsole(line, priority, -1);
+}
+
+bool Confirmed(const TVolumeQuestions& ask, const std::string& question)
+{
+  return !ask.ask || ask.ask(question);
+}
+
+std::string Sizes(const std::array<int32_t, 3>& n)
+{
+  return Format("%d x %d x %d", {n[0], n[1], n[2]});
+}
+
+std::array<int32_t, 3> SizesOf(const TRawVolume& v)
+{
+  return {v.xnum, v.ynum, v.znum};
+}
+
+}  // namespace
+
+void RefreshVolumeRendering(TRawVolume& aVol)
+{
+  TWaitCursor wait;
+  try {
+    TGaugeScope gauge(" Calculating histogram... ", 0);
+    aVol.CalculateHistogramForTransferFunct(gauge.Bar());
+  } catch (const std::exception&) {
+    Post("Could not create histogram of the volume. Loading aborted.", 2);
+  }
+  if (!TransferWidgets.empty()) {
+    TGaugeScope gauge(" Applying transfer function... ", 0);
+    aVol.FillLUT();
+  }
+}
+
+bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
+                               const TVolumeQuestions& ask)
+{
+  const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
+  if (!Confirmed(ask, texts.question)) return false;
+  TWaitCursor wait;
+  int32_t result = -1;
+  {
+    TGaugeScope gauge(texts.caption, 0);
+    switch (filter) {
+      case 0: result = aVol.BilateralFilter25(r, gauge.Bar()); break;
+      case 1: result = aVol.MeanFilter(r, gauge.Bar()); break;
+      case 2: result = aVol.MedianFilter(r, gauge.Bar()); break;
+      case 3: result = aVol.SharpenFilter(r, gauge.Bar()); break;
+      default: result = aVol.ZeroCrossingFilter(r, gauge.Bar()); break;
+    }
+  }
+  if (result < 0) {
+    if (ask.tell) ask.tell(texts.noMemory);
+    return false;
+  }
+  RefreshVolumeRendering(aVol);
+  Post(texts.done, 0);
+  aVol.SetDirty(true, d_VoxelsChanged, "");
+  return true;
+}
+
+void VolumeInvert(TRawVolume& aVol)
+{
+  {
+    TWaitCursor wait;
+    TGaugeScope gauge(" Inverting... ", 0);
+    aVol.InvertFilter(gauge.Bar());
+  }
+  RefreshVolumeRendering(aVol);
+  Post("Voxels inverted.", 0);
+  aVol.SetDirty(true, d_VoxelsChanged, "");
+}
+
+void VolumeMapValues(TRawVolume& aVol, bool toEightBits)
+{
+  if (toEightBits)
+    aVol.Convert8Bit();
+  else
+    aVol.ClipVoxels();
+  RefreshVolumeRendering(aVol);
+  // The voxels changed: the volume has to be saved again.
+  aVol.SetDirty(true, d_VoxelsChanged, "");
+}
+
+bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
+{
+  if (!Confirmed(ask,
+                 "This will downsample the volume by half in each dimension.\r\n\r\nNo Undo is "
+                 "available. Are "
+                 "you sure?"))
+    return false;
+  TWaitCursor wait;
+  const std::array<int32_t, 3> before = SizesOf(aVol);
+  TErrorCode code = EC_Unknown;
+  {
+    TGaugeScope gauge(" Downsampling... ", 0);
+    code = aVol.DownsampleHalf(gauge.Bar());
+  }
+  if (code != EC_NoError) {
+    if (ask.tell)
+      ask.tell("Not enough memory for Downsampling.");
+    else
+      Post("Not enough memory for Downsampling.", 2);
+    return false;
+  }
+  RefreshVolumeRendering(aVol);
+  aVol.SetDirty(true, d_ObjectDownsampled, "");
+  aVol.SetLinkDirty(true, d_ObjectDownsampled, "");
+  Post("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) +
+           ". Undo not available.",
+       0);
+  return true;
+}
+
+bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
+{
+  if (!Confirmed(
+          ask,
+          "This will crop the volume to the extents specified by the clipping box.\r\nAlso, any "
+          "segmentation data will be deleted.\r\n\r\nNo Undo is available. Are you sure?"))
+    return false;
+  TWaitCursor wait;
+  const std::array<int32_t, 3> before = SizesOf(aVol);
+  bool cropped = false;
+  {
+    TGaugeScope gauge(" Cropping... ", 0);
+    cropped = aVol.CropToClipped(gauge.Bar());
+  }
+  if (!cropped) {
+    Post("Error in volume crop.", 2);
+    return false;
+  }
+  RefreshVolumeRendering(aVol);
+  aVol.SetDirty(true, d_ObjectCropped, "");
+  aVol.SetLinkDirty(true, d_ObjectCropped, "");
+  const std::array<int32_t, 3> after = SizesOf(aVol);
+  const float percent = float(double(after[0]) / before[0] * (double(after[1]) / before[1]) *
+                              (double(after[2]) / before[2]) * 100);
+  Post(Format("Volume Cropped. Voxels reduced from: %d x %d x %d to: %d x %d x %d (%.0f%% of "
+              "original). Undo not "
+              "available.",
+              {before[0], before[1], before[2], after[0], after[1], after[2], double(percent)}),
+       0);
+  return true;
+}

@@ -1,0 +1,272 @@
+#include "app/panels/mesh_page.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+void RedrawIfVisible(const TMeshSurface& aMesh, const std::function<void()>& redraw)
+{
+  if (aMesh.visible() && redraw) redraw();
+}
+
+QMenu* TitledMenu(QWidget* parent, const char* name, const QString& title)
+{
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QString::fromLatin1(name));
+  menu->addSection(title);
+  return menu;
+}
+
+// The fill modes of the menu's items, in item order.
+constexpr std::array<int32_t, 5> FillModeOfItem{1, 3, 2, 4, 5};
+
+}  // namespace
+
+void MeshFillMode(TMeshSurface& aMesh, int32_t aMode, const std::function<void()>& redraw)
+{
+  aMesh.SetFillMode(aMode >= 1 && aMode <= 5 ? aMode : 1);
+  RedrawIfVisible(aMesh, redraw);
+}
+
+void MeshShadeMode(TMeshSurface& aMesh, int32_t aMode, const std::function<void()>& redraw)
+{
+  aMesh.SetShadingMode(aMode >= 0 && aMode <= 2 ? aMode : 0);
+  RedrawIfVisible(aMesh, redraw);
+}
+
+void MeshTransparency(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw)
+{
+  aMesh.SetOpacity(flag ? 0.5 : 1.0);
+  RedrawIfVisible(aMesh, redraw);
+}
+
+void MeshNormalsShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw)
+{
+  aMesh.showNormals = flag;
+  RedrawIfVisible(aMesh, redraw);
+}
+
+void MeshIsolinesShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw)
+{
+  aMesh.showIsolines = flag;
+  RedrawIfVisible(aMesh, redraw);
+}
+
+void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw)
+{
+  aMesh.SetShowVertexColors(flag);
+  RedrawIfVisible(aMesh, redraw);
+}
+
+TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
+                     const bool& pageUpdating, QWidget* parent)
+    : TPropertyPage(state, links, pageUpdating, parent)
+{
+  setObjectName(QStringLiteral("TabMesh"));
+  auto* layout = new QVBoxLayout(this);
+  // The switches in rows of three, so that the page keeps the side panel narrow.
+  auto* bar = new QGridLayout;
+  layout->addLayout(bar);
+  const auto redraw = [this] { return [this] { Redraw(); }; };
+
+  MeshRenderBut = Switch("MeshRenderBut", QStringLiteral("Fill"));
+  MeshRenderBut->setCheckable(false);
+  PopupMenuMeshRender = TitledMenu(this, "PopupMenuMeshRender", QStringLiteral("Mesh Rendering"));
+  const QString fills[] = {QStringLiteral("Fill"), QStringLiteral("Fill && Wireframe"),
+                           QStringLiteral("Wireframe"), QStringLiteral("Vertices"),
+                           QStringLiteral("None")};
+  for (int tag = 0; tag < 5; ++tag)
+    connect(PopupMenuMeshRender->addAction(fills[tag]), &QAction::triggered, this,
+            [this, tag, redraw, fills] {
+              OnMesh([&](TMeshSurface& mesh) {
+                MeshFillMode(mesh, FillModeOfItem[size_t(tag)], redraw());
+              });
+              MeshRenderBut->setToolTip(fills[tag]);
+            });
+  MeshRenderBut->setMenu(PopupMenuMeshRender);
+  MeshRenderBut->setPopupMode(QToolButton::InstantPopup);
+
+  MeshRenderShadeBut = Switch("MeshRenderShadeBut", QStringLiteral("Shading"));
+  MeshRenderShadeBut->setCheckable(false);
+  PopupMenuMeshShade = TitledMenu(this, "PopupMenuMeshShade", QStringLiteral("Mesh Shading"));
+  const QString shades[] = {QStringLiteral("Smooth (vertex)"), QStringLiteral("Faceted (face)"),
+                            QStringLiteral("No Shading")};
+  for (int tag = 0; tag < 3; ++tag)
+    connect(PopupMenuMeshShade->addAction(shades[tag]), &QAction::triggered, this,
+            [this, tag, redraw, shades] {
+              OnMesh([&](TMeshSurface& mesh) { MeshShadeMode(mesh, tag, redraw()); });
+              MeshRenderShadeBut->setToolTip(shades[tag]);
+            });
+  MeshRenderShadeBut->setMenu(PopupMenuMeshShade);
+  MeshRenderShadeBut->setPopupMode(QToolButton::InstantPopup);
+
+  MeshRenderTransBut = Switch("MeshRenderTransBut", QStringLiteral("Transparent"));
+  connect(MeshRenderTransBut, &QToolButton::toggled, this, [this, redraw](bool on) {
+    OnMesh([&](TMeshSurface& mesh) { MeshTransparency(mesh, on, redraw()); });
+  });
+  MeshRenderNormalsBut = Switch("MeshRenderNormalsBut", QStringLiteral("Normals"));
+  connect(MeshRenderNormalsBut, &QToolButton::toggled, this, [this, redraw](bool on) {
+    OnMesh([&](TMeshSurface& mesh) { MeshNormalsShow(mesh, on, redraw()); });
+  });
+  MeshRenderIsolinesBut = Switch("MeshRenderIsolinesBut", QStringLiteral("Isolines"));
+  connect(MeshRenderIsolinesBut, &QToolButton::toggled, this, [this, redraw](bool on) {
+    OnMesh([&](TMeshSurface& mesh) { MeshIsolinesShow(mesh, on, redraw()); });
+  });
+
+  MeshRenderAmbOccBut = Switch("MeshRenderAmbOccBut", QStringLiteral("Ambient Occlusion"));
+  MeshRenderAmbOccBut->setCheckable(false);
+  PopupMenuMeshAmbient =
+      TitledMenu(this, "PopupMenuMeshAmbient", QStringLiteral("Ambient Occlusion"));
+  PopMenuMeshAOToggle = PopupMenuMeshAmbient->addAction(QStringLiteral("On / Off"));
+  PopMenuMeshAOToggle->setObjectName(QStringLiteral("PopMenuMeshAOToggle"));
+  PopMenuMeshAOToggle->setCheckable(true);
+  connect(PopMenuMeshAOToggle, &QAction::triggered, this, [this](bool on) {
+    OnMesh([&](TMeshSurface& mesh) {
+      mesh.SetAmbientOcclusion(on);
+      RedrawIfVisible(mesh, [this] { Redraw(); });
+    });
+  });
+  PopupMenuMeshAmbient->addSeparator();
+  PopMenuMeshAODoubleSide = PopupMenuMeshAmbient->addAction(QStringLiteral("Double-Sided"));
+  PopMenuMeshAODoubleSide->setObjectName(QStringLiteral("PopMenuMeshAODoubleSide"));
+  PopMenuMeshAODoubleSide->setCheckable(true);
+  PopMenuMeshAODoubleSide->setChecked(AmbientOcclusionDoubleSided);
+  PopMenuMeshAODoubleSide->setStatusTip(
+      QStringLiteral("Ignore normals and assume triangles are visible from both sides."));
+  connect(PopMenuMeshAODoubleSide, &QAction::triggered, this,
+          [](bool on) { AmbientOcclusionDoubleSided = on; });
+  MeshRenderAmbOccBut->setMenu(PopupMenuMeshAmbient);
+  MeshRenderAmbOccBut->setPopupMode(QToolButton::InstantPopup);
+
+  ShowHideMeshVColsBut = Switch("ShowHideMeshVColsBut", QStringLiteral("Show Vertex Colours"));
+  connect(ShowHideMeshVColsBut, &QToolButton::toggled, this, [this, redraw](bool on) {
+    OnMesh([&](TMeshSurface& mesh) { MeshVertexColsShow(mesh, on, redraw()); });
+  });
+  ShowHideMeshTexBut = Switch("ShowHideMeshTexBut", QStringLiteral("Show Texture"));
+  connect(ShowHideMeshTexBut, &QToolButton::toggled, this, [this](bool on) {
+    OnMesh([&](TMeshSurface& mesh) {
+      mesh.SetShowTexture(on);
+      RedrawIfVisible(mesh, [this] { Redraw(); });
+    });
+  });
+  int slot = 0;
+  for (QToolButton* button :
+       {MeshRenderBut, MeshRenderShadeBut, MeshRenderTransBut, MeshRenderNormalsBut,
+        MeshRenderIsolinesBut, MeshRenderAmbOccBut, ShowHideMeshVColsBut, ShowHideMeshTexBut}) {
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->addWidget(button, slot / 3, slot % 3);
+    ++slot;
+  }
+
+  const auto slider = [this, layout](const char* name, const QString& caption) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, this));
+    auto* s = new QSlider(Qt::Horizontal, this);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(0, 100);
+    row->addWidget(s, 1);
+    layout->addLayout(row);
+    return s;
+  };
+  RadMeshSpecularTB = slider("RadMeshSpecularTB", QStringLiteral("Shininess"));
+  connect(RadMeshSpecularTB, &QSlider::valueChanged, this, [this](int position) {
+    OnMesh([&](TMeshSurface& mesh) {
+      mesh.FShininessFactor = float(position) / float(RadMeshSpecularTB->maximum());
+      Redraw();
+    });
+  });
+  RadMeshSelTransparencyTB = slider("RadMeshSelTransparencyTB", QStringLiteral("Transparency"));
+  connect(RadMeshSelTransparencyTB, &QSlider::valueChanged, this, [this](int position) {
+    if (Updating()) return;
+    MeshSelectionTransparency = position;
+    Redraw();
+  });
+
+  RadMeshVertexSelectionBut =
+      Switch("RadMeshVertexSelectionBut", QStringLiteral("Vertex Selection"));
+  RadMeshVertexSelectionBut->setCheckable(false);
+  PopupMenuMeshVSelect =
+      TitledMenu(this, "PopupMenuMeshVSelect", QStringLiteral("Vertex Selection"));
+  const std::pair<QString, void (TMeshSurface::*)()> selections[] = {
+      {QStringLiteral("Select All"), &TMeshSurface::SetAllVertexSelections},
+      {QStringLiteral("Deselect All"), &TMeshSurface::ClearAllVertexSelections},
+      {QStringLiteral("Invert Selection"), &TMeshSurface::InvertVertexSelections},
+      {QStringLiteral("Select from Selected Triangles"), &TMeshSurface::VertexSelectionsFromTris}};
+  for (const auto& [caption, operation] : selections) {
+    if (operation == &TMeshSurface::VertexSelectionsFromTris) PopupMenuMeshVSelect->addSeparator();
+    connect(PopupMenuMeshVSelect->addAction(caption), &QAction::triggered, this,
+            [this, operation = operation] {
+              if (TMeshSurface* mesh = EditedMesh()) {
+                (mesh->*operation)();
+                Redraw();
+              }
+            });
+  }
+  RadMeshVertexSelectionBut->setMenu(PopupMenuMeshVSelect);
+  RadMeshVertexSelectionBut->setPopupMode(QToolButton::InstantPopup);
+  layout->addWidget(RadMeshVertexSelectionBut);
+  layout->addStretch();
+}
+
+QToolButton* TMeshPage::Switch(const char* name, const QString& caption)
+{
+  auto* button = new QToolButton(this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(caption);
+  button->setToolTip(caption);
+  button->setCheckable(true);
+  return button;
+}
+
+QString TMeshPage::Caption() const
+{
+  return QStringLiteral("Mesh");
+}
+
+bool TMeshPage::Shows(const TRadChild& record) const
+{
+  return dynamic_cast<const TMeshSurface*>(&record) != nullptr;
+}
+
+void TMeshPage::Fill(TRadChild& record)
+{
+  auto& mesh = static_cast<TMeshSurface&>(record);
+  MeshRenderTransBut->setChecked(mesh.opacity() < 1);
+  MeshRenderNormalsBut->setChecked(mesh.showNormals);
+  MeshRenderIsolinesBut->setChecked(mesh.showIsolines);
+  ShowHideMeshVColsBut->setChecked(mesh.showVertexColors());
+  ShowHideMeshTexBut->setChecked(mesh.showTexture());
+  ShowHideMeshTexBut->setEnabled(mesh.HasTexture());
+  PopMenuMeshAOToggle->setChecked(mesh.ambientOcclusion());
+  RadMeshSpecularTB->setValue(
+      int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
+  RadMeshSelTransparencyTB->setValue(MeshSelectionTransparency);
+}
+
+TMeshSurface* TMeshPage::EditedMesh() const
+{
+  return dynamic_cast<TMeshSurface*>(EditedRecord());
+}
+
+void TMeshPage::Redraw() const
+{
+  Call(links.drawDisplay);
+}
+
+void TMeshPage::OnMesh(const std::function<void(TMeshSurface&)>& change)
+{
+  if (TMeshSurface* mesh = EditedMesh()) change(*mesh);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/panels/property_page.h"
+
+class QAction;
+class QMenu;
+class QSlider;
+class QToolButton;
+class TMeshSurface;
+
+// The display switches of a mesh, shared by the page and scripts. Each redraws (through
+// redraw) only when the mesh is visible.
+// fillMode 1 "Fill", 2 "Wireframe", 3 "Fill && Wireframe", 4 "Vertices", 5 "None"; any
+// other value gives 1.
+void MeshFillMode(TMeshSurface& aMesh, int32_t aMode, const std::function<void()>& redraw);
+// shadingMode 0 "Smooth (vertex)", 1 "Faceted (face)", 2 "No Shading"; any other value 0.
+void MeshShadeMode(TMeshSurface& aMesh, int32_t aMode, const std::function<void()>& redraw);
+// Opacity 0.5 when flag, else 1.
+void MeshTransparency(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw);
+void MeshNormalsShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw);
+void MeshIsolinesShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw);
+void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void()>& redraw);
+
+// The "Mesh" page: the rendering switches (fill mode, shading, transparency, normals,
+// isolines, ambient occlusion, vertex colours, texture), shininess, the transparency of
+// the selection colours and the vertex selection commands of the selected mesh.
+class TMeshPage : public TPropertyPage {
+  Q_OBJECT
+public:
+  TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+            QWidget* parent);
+
+  QString Caption() const override;
+  bool Shows(const TRadChild& record) const override;
+  void Fill(TRadChild& record) override;
+
+  QToolButton* MeshRenderBut;
+  QMenu* PopupMenuMeshRender;
+  QToolButton* MeshRenderShadeBut;
+  QMenu* PopupMenuMeshShade;
+  QToolButton* MeshRenderTransBut;
+  QToolButton* MeshRenderNormalsBut;
+  QToolButton* MeshRenderIsolinesBut;
+  QToolButton* MeshRenderAmbOccBut;
+  QMenu* PopupMenuMeshAmbient;
+  QAction* PopMenuMeshAOToggle;
+  QAction* PopMenuMeshAODoubleSide;
+  QToolButton* ShowHideMeshVColsBut;
+  QToolButton* ShowHideMeshTexBut;
+  QSlider* RadMeshSpecularTB;
+  QSlider* RadMeshSelTransparencyTB;
+  QToolButton* RadMeshVertexSelectionBut;
+  QMenu* PopupMenuMeshVSelect;
+
+private:
+  TMeshSurface* EditedMesh() const;
+  void Redraw() const;
+  // Runs change on the edited mesh (nothing while the page is filled).
+  void OnMesh(const std::function<void(TMeshSurface&)>& change);
+  QToolButton* Switch(const char* name, const QString& caption);
+};

@@ -1,0 +1,256 @@
+// The commands on the selected record through the real window: "Duplicate" into the
+// record's own patient under a name of its own, "Object to Origin", "Freeze Transform"
+// with "Object Undo", and "Resize..." to the size of the reference mesh.
+
+#include "app/objects/object_commands.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/tracing/object_placement.h"
+#include "app/panels/create_page.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "object_window_fixture.h"
+
+namespace {
+
+class ObjectCommandsTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    files_.openFiles = {Fixture("openscad_sphere.stl")};
+    ASSERT_TRUE(Trigger("ActionMeshOpen"));
+    mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    ASSERT_NE(mesh_, nullptr);
+  }
+  TMeshSurface* mesh_ = nullptr;
+};
+
+TEST_F(ObjectCommandsTest, DuplicateNamesTheCopyAfterTheCopiesThereAre)
+{
+  for (const char* taken : {" - Copy", " - Copy (1)"}) {
+    TRadChild* other = ObjectDuplicate(Open(), mesh_, false);
+    ASSERT_NE(other, nullptr);
+    other->name = mesh_->name + taken;
+  }
+  ASSERT_TRUE(Trigger("ActionObjectDuplicate"));
+  auto* copy = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, mesh_);
+  EXPECT_EQ(copy->name, mesh_->name + " - Copy (2)");
+  EXPECT_EQ(copy->vertices.size(), mesh_->vertices.size());
+  EXPECT_EQ(copy->TriangleCount(), mesh_->TriangleCount());
+  EXPECT_TRUE(copy->fileName.empty()) << "the copy is saved to a file of its own";
+  EXPECT_TRUE(copy->Dirty);
+  EXPECT_EQ(Form().Action("ActionObjectDuplicate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+// The copy goes where its original lives, even when another patient is current.
+TEST_F(ObjectCommandsTest, DuplicateCopiesIntoTheRecordsOwnPatient)
+{
+  TQXPatient* owner = Patient();
+  auto other = std::make_unique<TQXPatient>();
+  TQXPatient* current = other.get();
+  Open().PlacePatient(1, other);
+  Open().SetSelected(current, nullptr);
+  ASSERT_EQ(Patient(), current);
+  TRadChild* copy = ObjectDuplicate(Open(), mesh_, false);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(owner->ContainsChild(copy));
+  EXPECT_EQ(copy->parent, owner);
+  EXPECT_EQ(current->ChildCount(), 0);
+}
+
+TEST_F(ObjectCommandsTest, ToOriginThenFreezeAndUndoEachOneStep)
+{
+  TranslateObject(Open(), mesh_, 100, 50, -20);
+  ASSERT_TRUE(Trigger("ActionObjCenterToOrigin"));
+  const TVector4f centre = mesh_->ObjectClipCenter(true);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], 0, 1e-3) << i;
+
+  TranslateObject(Open(), mesh_, 100, 0, 0);
+  const float x0 = mesh_->vertices[0].x;
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  EXPECT_NEAR(mesh_->vertices[0].x, x0 + 100, 1e-3) << "the matrix went into the coordinates";
+  EXPECT_EQ(mesh_->theMatrix[12], 0);
+  EXPECT_TRUE(mesh_->DirtyLink);
+
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_NEAR(mesh_->vertices[0].x, x0, 1e-3);
+}
+
+// A reference of eight times the volume: "Object Resize" by reference volume doubles the
+// record, by reference area too (four times the area).
+TEST_F(ObjectCommandsTest, ResizeToTheReferenceMeshsSize)
+{
+  TRadChild* reference = ObjectDuplicate(Open(), mesh_, false);
+  ASSERT_NE(reference, nullptr);
+  ScaleAnyChild(Open(), reference, 2, 2, 2);
+  Open().ObjectSetRef(reference, true);
+  ASSERT_EQ(Open().ReferenceObject, reference);
+  EXPECT_NEAR(ReferenceSizeFactor(*mesh_, reference, 1), 2, 1e-6);
+  EXPECT_NEAR(ReferenceSizeFactor(*mesh_, reference, 2), 2, 1e-6);
+  EXPECT_EQ(ReferenceSizeFactor(*mesh_, nullptr, 1), 0);
+
+  Open().SetSelected(Patient(), mesh_);
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QRadioButton*>("SetToRefVolumeSizeRB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectResize"));
+  EXPECT_NEAR(mesh_->MeshVolume(), static_cast<TMeshSurface*>(reference)->MeshVolume(), 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The extent of the mesh's vertices along the world axes.
+std::array<double, 3> WorldExtent(const TMeshSurface& mesh)
+{
+  std::array<double, 3> low{1e30, 1e30, 1e30}, high{-1e30, -1e30, -1e30};
+  for (const TMeshVertex& v : mesh.vertices) {
+    const vectord3 w = MatrixTransformPoint3D({v.x, v.y, v.z}, mesh.theMatrix);
+    for (size_t i = 0; i < 3; ++i) {
+      low[i] = std::min(low[i], w[i]);
+      high[i] = std::max(high[i], w[i]);
+    }
+  }
+  return {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+}
+
+// An ellipsoid of semi-axes 3, 2 and 1 sphere radii along x, y, z, turned and moved away:
+// aligning it to the axes brings back its extents along x, y and z (the sphere's 9.659 mm
+// of OpenSCAD's facets times 3, 2, 1, in tenths of a millimetre), largest along x.
+TEST_F(ObjectCommandsTest, AlignToAxesPutsTheLongestAxisAlongXAndToReferenceFollowsIt)
+{
+  ScaleAnyChild(Open(), mesh_, 3, 2, 1);
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  RotateObject(Open(), mesh_, 0.3, 0.5, 0.7);
+  TranslateObject(Open(), mesh_, 100, -40, 25);
+  const double r = 96.5926;
+  ASSERT_GT(std::abs(WorldExtent(*mesh_)[0] - 6 * r), 10) << "turned away from the axes";
+  ASSERT_TRUE(Trigger("ActionObjAlignToAxes"));
+  const std::array<double, 3> extent = WorldExtent(*mesh_);
+  EXPECT_NEAR(extent[0], 6 * r, 0.05);
+  EXPECT_NEAR(extent[1], 4 * r, 0.05);
+  EXPECT_NEAR(extent[2], 2 * r, 0.05);
+  const vectord3 centre = MatrixTransformPoint3D(mesh_->CG, mesh_->theMatrix);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], 0, 1e-6) << i;
+
+  auto* copy = static_cast<TMeshSurface*>(ObjectDuplicate(Open(), mesh_, false));
+  RotateObject(Open(), copy, 1.1, -0.4, 0.2);
+  TranslateObject(Open(), copy, -60, 10, 5);
+  RotateObject(Open(), mesh_, 0, 0, 0.6);
+  TranslateObject(Open(), mesh_, 30, 30, 30);
+  Open().ObjectSetRef(mesh_, true);
+  Open().SetSelected(Patient(), copy);
+  ASSERT_GT(std::abs(WorldExtent(*copy)[0] - WorldExtent(*mesh_)[0]), 10) << "turned otherwise";
+  ASSERT_TRUE(Trigger("ActionObjAlignToRef"));
+  const vectord3 a = MatrixTransformPoint3D(copy->CG, copy->theMatrix);
+  const vectord3 b = MatrixTransformPoint3D(mesh_->CG, mesh_->theMatrix);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  const std::array<double, 3> mine = WorldExtent(*copy), theirs = WorldExtent(*mesh_);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(mine[i], theirs[i], 0.05) << i;
+}
+
+}  // namespace
+
+namespace {
+
+using CreateShapeTest = ObjectWindowTest;
+
+// "Create Shape" from the Create page: each primitive a closed, outward-facing mesh of the
+// current patient with the page's name and colour (volume positive and near the solid's:
+// a 20 mm cube 8000 mm³, spheres of 10 mm radius below 4188.79 mm³ and nearer with more
+// triangles, a torus of radii 10 and 4 mm below 2π²·10·4² = 3158.3 mm³); the colour moves on.
+TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateActionsAndMenus();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
+  page.MeshCreateNameEd->setText(QStringLiteral("Shape"));
+  auto* menu = Form().findChild<QMenu*>("PopupMenuCreateShapes");
+  ASSERT_NE(menu, nullptr);
+
+  struct Case {
+    const char* action;
+    int32_t triangles;
+    double lowVolume, highVolume;
+  };
+  const Case cases[] = {{"ActionShapeCube", 12, 7999.9, 8000.1},
+                        {"ActionShapeSphereLow", 80, 3500, 4188.79},
+                        {"ActionShapeSphere", 320, 4000, 4188.79},
+                        {"ActionShapeSphereHigh", 1280, 4140, 4188.79},
+                        {"ActionShapeTorus", 1920, 2300, 2418.05}};
+  double lastSphere = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const QColor offered = page.CreateColor();
+    ASSERT_TRUE(menu->actions().contains(Form().Action(c.action)));
+    ASSERT_TRUE(Trigger(c.action));
+    auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name, "Shape");
+    EXPECT_EQ(mesh->color().rgbtRed, offered.red());
+    EXPECT_EQ(mesh->color().rgbtBlue, offered.blue());
+    EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
+    EXPECT_EQ(mesh->TriangleCount(), c.triangles);
+    EXPECT_EQ(mesh->CountOpenEdges(), 0);
+    const double volume = mesh->MeshVolume();
+    EXPECT_GT(volume, c.lowVolume);
+    EXPECT_LT(volume, c.highVolume);
+    if (std::string(c.action).find("Sphere") != std::string::npos) {
+      EXPECT_GT(volume, lastSphere);
+      lastSphere = volume;
+    }
+  }
+  EXPECT_EQ(p->ChildCount(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A dataset's copy keeps its name and template and says in its comments that it is one.
+TEST_F(ObjectCommandsTest, DuplicateCopiesADatasetWithItsComments)
+{
+  TXRayType type;
+  type.name = "Lateral";
+  auto* dataset = static_cast<TXRay*>(Patient()->AddChild(&NewRecord<TXRay>));
+  dataset->xRType = &type;
+  dataset->InitializeType();
+  dataset->name = "Before";
+  dataset->Comments = "First visit";
+  Open().SetSelected(Patient(), dataset);
+  ASSERT_TRUE(Trigger("ActionObjectDuplicate"));
+  auto* copy = dynamic_cast<TXRay*>(Patient()->SelectedChild);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, dataset);
+  EXPECT_EQ(copy->name, "Before");
+  EXPECT_EQ(copy->xRType, &type);
+  EXPECT_EQ(copy->Comments, "First visit - Copy");
+  EXPECT_TRUE(copy->Dirty);
+  Patient()->DeleteChildbyRef(copy);
+  Patient()->DeleteChildbyRef(dataset);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// "Object Properties..." of a mesh and a volume through the real window: the dialog shows
+// the record's figures (a closed sphere's Euler number, admesh's volume of the same
+// sphere, nibabel's voxel counts and sizes) and applies what the user typed on OK.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/volume_open.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_surface.h"
+#include "object_window_fixture.h"
+#include "ui/objects/rad_obj_prop_dlg.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+QString TextOf(QWidget* dialog, const char* name)
+{
+  if (auto* edit = dialog->findChild<QLineEdit*>(name)) return edit->text();
+  if (auto* label = dialog->findChild<QLabel*>(name)) return label->text();
+  return QStringLiteral("<no %1>").arg(name);
+}
+
+void Type(QWidget* dialog, const char* name, const QString& text)
+{
+  dialog->findChild<QLineEdit*>(name)->setText(text);
+}
+
+using ObjectPropertiesTest = ObjectWindowTest;
+
+TEST_F(ObjectPropertiesTest, AMeshShowsItsFiguresAndTakesWhatWasTyped)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = static_cast<TMeshSurface*>(Patient()->SelectedChild);
+  QString info, euler, volume, clip;
+  WhenModalShown([&](QWidget* dialog) {
+    info = TextOf(dialog, "MeshInfoLbl");
+    euler = TextOf(dialog, "MeshEulerLbl");
+    volume = TextOf(dialog, "MeshVolEd");
+    clip = TextOf(dialog, "MinusXEd");
+    Type(dialog, "NameEd", QStringLiteral("Skull"));
+    Type(dialog, "MeshScanDirX", QStringLiteral("1"));
+    Type(dialog, "MeshScanDirY", QStringLiteral("not a number"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(info, QStringLiteral("Vertices: 72  Edges: 210  Faces: 140"));
+  EXPECT_EQ(euler, QStringLiteral("Euler: 2")) << "a closed surface of genus 0";
+  // admesh measured 3734.293213 mm³ for the same sphere (references.json).
+  EXPECT_NEAR(volume.toDouble(), 3734.293, 0.01);
+  EXPECT_EQ(clip, QStringLiteral("0.000"));
+  EXPECT_EQ(mesh->name, "Skull");
+  EXPECT_EQ(mesh->scannerDir[0], 1.0f);
+  EXPECT_EQ(mesh->scannerDir[1], 0.0f) << "an unreadable component is kept";
+}
+
+TEST_F(ObjectPropertiesTest, AVolumeIsResizedToTheTypedVoxelSizeAndCancelChangesNothing)
+{
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = static_cast<TRawVolume*>(Patient()->SelectedChild);
+  QString voxels, sizeY;
+  WhenModalShown([&](QWidget* dialog) {
+    Type(dialog, "NameEd", QStringLiteral("Cancelled"));
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(volume->name, "nibabel_standard.nii.gz");
+
+  WhenModalShown([&](QWidget* dialog) {
+    voxels = TextOf(dialog, "VoxelNumberLbl");
+    sizeY = TextOf(dialog, "VolPixelYEd");
+    Type(dialog, "VolPixelXEd", QStringLiteral("2"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  // nibabel: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
+  EXPECT_EQ(voxels, QStringLiteral("Voxels: 4 x 5 x 7"));
+  EXPECT_EQ(sizeY, QStringLiteral("3.00000"));
+  EXPECT_NEAR(volume->PixelSize()[0], 20, 1e-4) << "2 mm in tenths";
+}
+
+// An unreadable date keeps the dialog open; the record is not changed by it.
+TEST_F(ObjectPropertiesTest, AnUnreadableDateKeepsTheDialogOpen)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  TRadChild* mesh = Patient()->SelectedChild;
+  const double taken = mesh->DateTaken;
+  bool stayedOpen = false;
+  WhenModalShown([&](QWidget* dialog) {
+    Type(dialog, "DateTakenEd", QStringLiteral("31.31.31x"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+    stayedOpen = dialog->isVisible();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(mesh->DateTaken, taken);
+}
+
+}  // namespace

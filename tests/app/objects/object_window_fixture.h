@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAction>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/commands/fake_file_questions.h"
+#include "app/commands/patient_open.h"
+#include "app/objects/mesh_open.h"
+#include "app/shell/main_window_fixture.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
+#include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
+
+// The real main window whose file dialogs and message boxes a test answers, its new
+// patients named without a dialog, and the object fixtures at hand.
+class ObjectWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    // The patients file's kinds of linked objects, as the program registers them at start.
+    RegisterMeshRecordType();
+    RegisterVolumeRecordType();
+    MeshOpenFolder().clear();
+    PatientDefaults() = TPatientDefaults{};
+    Form().SetFileQuestions(&files_);
+    Form().AskNewPatient = [this](TNewPatientFields& fields, bool) {
+      ++newPatientAsked_;
+      fields.id = "7";
+      fields.name = "Ann";
+      fields.fileName = folder_.Str() + "/Patients.xml";
+      return acceptNewPatient_;
+    };
+  }
+  void TearDown() override
+  {
+    TOpenPatients& open = Open();
+    for (int32_t i = 0; i < 10; ++i)
+      if (open.Slot(i)) open.RemovePatient(open.Slot(i));
+    MeshOpenFolder().clear();
+    PatientDefaults() = TPatientDefaults{};
+    MainWindowTest::TearDown();
+  }
+  TOpenPatients& Open() { return Form().OpenPatients(); }
+  TQXPatient* Patient() { return Open().CurrentPatient; }
+  // Triggers the window's action as its menu item does; false when it was disabled.
+  bool Trigger(const char* action)
+  {
+    Form().UpdateActionsAndMenus();
+    QAction* a = Form().Action(action);
+    if (!a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+  static std::string Fixture(const std::string& name)
+  {
+    return std::string(MORVANE_TEST_DATA) + "/app/objects/" + name;
+  }
+  std::string Write(const std::string& name, const std::string& bytes)
+  {
+    const std::string file = folder_.File(name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  bool ConsoleHas(const std::string& text) const
+  {
+    for (const std::string& line : form_->ConsoleLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  TFakeFileQuestions files_;
+  bool acceptNewPatient_ = true;
+  int newPatientAsked_ = 0;
+};

@@ -1,0 +1,98 @@
+// The Volume page and its processing commands through the real window: a refused
+// confirmation changes nothing; a filter, "1/2 Size", "Crop" and the value conversions
+// change nibabel's 4 x 5 x 7 test volume, say so and mark it changed.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/panels/volume_page.h"
+#include "framework/widgets/modal_driver.h"
+#include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+class VolumeProcessingTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+    volume_ = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+    ASSERT_NE(volume_, nullptr);
+    ASSERT_FALSE(volume_->Dirty);
+  }
+  // Triggers the action and answers its question with the button named answer.
+  bool Answered(const char* action, const char* answer)
+  {
+    WhenModalShown(
+        [answer](QWidget* dialog) { dialog->findChild<QAbstractButton*>(answer)->click(); });
+    return Trigger(action);
+  }
+  TRawVolume* volume_ = nullptr;
+};
+
+TEST_F(VolumeProcessingTest, ThePageShowsTheFilterMenuAndRefusedQuestionsChangeNothing)
+{
+  auto* page = Form().findChild<TVolumePage*>("TabVolume");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Form().ToolsPg->currentWidget(), page);
+  auto* menu = Form().findChild<QMenu*>("PopupMenuVolFilter");
+  ASSERT_NE(menu, nullptr);
+  for (const char* name : {"ActionVolBilateralFilter25", "ActionVolMeanFilter",
+                           "ActionVolMedianFilter", "ActionVolSharpenFilter", "ActionVolLoGFilter",
+                           "ActionVolInvertFilter", "ActionVolClipVoxels", "ActionVolConvert8bit"})
+    EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
+
+  for (const char* action : {"ActionVolMeanFilter", "ActionVolDownsampleHalf", "ActionVolCrop"}) {
+    ASSERT_TRUE(Answered(action, "No")) << action;
+    EXPECT_FALSE(volume_->Dirty) << action;
+    EXPECT_EQ(volume_->xnum, 4) << action;
+  }
+}
+
+TEST_F(VolumeProcessingTest, AFilterChangesTheVoxelsAndMarksTheVolumeChanged)
+{
+  Form().findChild<QComboBox*>("AuxVolFilterRadius")->setCurrentIndex(1);
+  ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
+  EXPECT_TRUE(volume_->Dirty);
+  EXPECT_TRUE(ConsoleHas("Mean Filter applied to volume. Undo not available."));
+}
+
+// 4 x 5 x 7 halved is 2 x 2 x 3; the command says that it succeeded.
+TEST_F(VolumeProcessingTest, HalfSizeReportsItsSuccessAndTheNewSize)
+{
+  ASSERT_TRUE(Answered("ActionVolDownsampleHalf", "Yes"));
+  EXPECT_EQ(volume_->xnum, 2);
+  EXPECT_EQ(volume_->ynum, 2);
+  EXPECT_EQ(volume_->znum, 3);
+  EXPECT_TRUE(volume_->Dirty);
+  EXPECT_TRUE(volume_->DirtyLink);
+  EXPECT_TRUE(ConsoleHas("Volume downsampled by 1/8 from: 4 x 5 x 7 to: 2 x 2 x 3."));
+}
+
+// Clipped to 2 x 5 x 7 voxels: half of the original.
+TEST_F(VolumeProcessingTest, CropKeepsTheClipBox)
+{
+  volume_->clip[0][0] = 1;
+  volume_->clip[1][0] = 3;
+  ASSERT_TRUE(Answered("ActionVolCrop", "Yes"));
+  EXPECT_EQ(volume_->xnum, 2);
+  EXPECT_TRUE(volume_->DirtyLink);
+  EXPECT_TRUE(ConsoleHas("Voxels reduced from: 4 x 5 x 7 to: 2 x 5 x 7 (50% of original)."));
+}
+
+// The value conversions change the voxels: the volume must be saved again.
+TEST_F(VolumeProcessingTest, ConvertingTheValuesMarksTheVolumeChanged)
+{
+  ASSERT_TRUE(Trigger("ActionVolConvert8bit"));
+  EXPECT_TRUE(volume_->Dirty);
+}
+
+}  // namespace

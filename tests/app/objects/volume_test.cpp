@@ -1,0 +1,121 @@
+// "Open Volume..." and "Save As..." of a volume through the real window: nibabel's test
+// volume opened into a new patient with its size reported, unreadable files told and
+// leaving nothing behind, and the volume saved as NIfTI-1 that nibabel reads back
+// (references.json).
+
+#include <QAction>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/volume_open.h"
+#include "app/panels/object_tree.h"
+#include "app/panels/object_tree_rows.h"
+#include "framework/files/file_io.h"
+#include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first number after "key" in the entry of file in references.json.
+double Reference(const std::string& file, const std::string& key)
+{
+  const std::string text =
+      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
+  size_t at = text.find("\"" + file + "\": {");
+  at = text.find("\"" + key + "\": ", at);
+  if (at == std::string::npos) return std::nan("");
+  at = text.find_first_of("-0123456789", at + key.size() + 3);
+  return std::stod(text.substr(at, 32));
+}
+
+class VolumeTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    VolumeOpenFolder().clear();
+  }
+  void TearDown() override
+  {
+    VolumeOpenFolder().clear();
+    ObjectWindowTest::TearDown();
+  }
+  static std::string NibabelVolume()
+  {
+    return std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  }
+};
+
+// nibabel's standard.nii.gz: 4 x 5 x 7 voxels of 1 x 3 x 2 mm.
+TEST_F(VolumeTest, OpensIntoANewPatientAndReportsItsSize)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  EXPECT_EQ(newPatientAsked_, 1);
+  ASSERT_NE(Patient(), nullptr);
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->name, "nibabel_standard.nii.gz");
+  EXPECT_EQ(volume->fileName, NibabelVolume());
+  EXPECT_EQ(volume->xnum, 4);
+  EXPECT_EQ(volume->ynum, 5);
+  EXPECT_EQ(volume->znum, 7);
+  EXPECT_TRUE(ConsoleHas("Size (mm): 4.0 x 15.0 x 14.0.")) << "nibabel's voxel sizes";
+  EXPECT_TRUE(ConsoleHas("There is no transfer function"));
+  bool listed = false;
+  for (const TTreeRow& row : Form().IconListBox->Rows()) listed = listed || row.record == volume;
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  for (const std::string& name : {"broken.nii", "notes.txt"}) {
+    files_.asked.clear();
+    files_.openFile = Write(name, "not a volume");
+    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+    EXPECT_EQ(p->ChildCount(), 0) << name;
+    EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
+                        "Could not read data from file: " + name),
+              files_.asked.end())
+        << name;
+  }
+  EXPECT_TRUE(ConsoleHas("Error during volume loading. Loading aborted."));
+  EXPECT_EQ(LoadVolumeObject(Open(), p, "  "), nullptr);
+}
+
+TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  files_.saveFile = folder_.File("saved_volume.nii");
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  ASSERT_TRUE(fs::exists(files_.saveFile));
+  if (const char* keep = std::getenv("MORVANE_OBJECT_SAVE_FIXTURES"))
+    fs::copy_file(files_.saveFile, fs::path(keep) / "saved_volume.nii",
+                  fs::copy_options::overwrite_existing);
+  EXPECT_EQ(ReadWholeFile(files_.saveFile), ReadWholeFile(Fixture("saved_volume.nii")));
+  EXPECT_EQ(volume->fileName, files_.saveFile);
+  EXPECT_TRUE(volume->DirtyLink);
+
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(files_.saveFile, nullptr), EC_NoError);
+  EXPECT_EQ(back.xnum, Reference("saved_volume.nii", "x"));
+  EXPECT_EQ(back.ynum, Reference("saved_volume.nii", "y"));
+  EXPECT_EQ(back.znum, Reference("saved_volume.nii", "z"));
+  const vector3 pixel = back.PixelSize();
+  EXPECT_NEAR(pixel[1] / 10, Reference("saved_volume.nii", "dy"), 1e-6) << "tenths of a millimetre";
+  EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1)
+      << "nibabel finds in the saved file the voxels of the file opened";
+}
+
+}  // namespace
