@@ -1,11 +1,8 @@
 #include "volume/io/nifti_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <limits>
 
 #include <zlib.h>
 
@@ -177,150 +174,7 @@ uint64_t SampleBytes(const TNiftiVolume& v)
 
 constexpr char kShort[] = "data shorter than its sizes";
 
-// The file's bytes, inflated when it is gzip-compressed, a piece at a time: the file is
-// read in blocks of a few megabytes and never held whole.
-class TNiftiSource {
-public:
-  ~TNiftiSource()
-  {
-    if (zipped_) inflateEnd(&zs_);
-    if (file_) std::fclose(file_);
-  }
-  bool Open(const std::string& fileName, std::string& reason)
-  {
-    file_ = std::fopen(fileName.c_str(), "rb");
-    if (!file_ || !Refill()) {
-      reason = "cannot be read";
-      return false;
-    }
-    zipped_ = IsGzip(std::string_view(block_.data(), blockHave_));
-    if (zipped_ && inflateInit2(&zs_, 31) != Z_OK) {
-      zipped_ = false;
-      reason = "damaged gzip data";
-      return false;
-    }
-    return true;
-  }
-  bool Zipped() const { return zipped_; }
-  // Up to room bytes into out: the count, 0 at the end; false on a read error or
-  // damaged compressed data.
-  bool Read(char* out, size_t room, size_t& got)
-  {
-    got = 0;
-    if (!zipped_) {
-      while (got < room && !ended_) {
-        if (blockUsed_ == blockHave_ && !Refill()) return false;
-        const size_t n = std::min(room - got, blockHave_ - blockUsed_);
-        std::memcpy(out + got, block_.data() + blockUsed_, n);
-        blockUsed_ += n;
-        got += n;
-      }
-      return true;
-    }
-    while (got < room && !ended_) {
-      if (zs_.avail_in == 0) {
-        if (blockUsed_ == blockHave_ && !Refill()) return false;
-        if (blockHave_ == 0) return false;  // the compressed stream stops short
-        zs_.next_in = reinterpret_cast<Bytef*>(block_.data() + blockUsed_);
-        zs_.avail_in = static_cast<uInt>(blockHave_ - blockUsed_);
-        blockUsed_ = blockHave_;
-      }
-      zs_.next_out = reinterpret_cast<Bytef*>(out + got);
-      zs_.avail_out = static_cast<uInt>(room - got);
-      const int rc = inflate(&zs_, Z_NO_FLUSH);
-      got = room - zs_.avail_out;
-      if (rc == Z_STREAM_END)
-        ended_ = true;
-      else if (rc != Z_OK)
-        return false;
-    }
-    return true;
-  }
-
-private:
-  // The next block of the file; at its end an empty block (and, unzipped, the end).
-  bool Refill()
-  {
-    block_.resize(size_t{4} << 20);
-    blockHave_ = std::fread(block_.data(), 1, block_.size(), file_);
-    blockUsed_ = 0;
-    if (std::ferror(file_)) return false;
-    if (blockHave_ == 0 && !zipped_) ended_ = true;
-    return true;
-  }
-
-  std::FILE* file_ = nullptr;
-  std::string block_;
-  size_t blockHave_ = 0, blockUsed_ = 0;
-  bool zipped_ = false, ended_ = false;
-  z_stream zs_{};
-};
-
 }  // namespace
-
-bool StreamNiftiFile(const std::string& fileName,
-                     const std::function<bool(const TNiftiVolume&)>& begin,
-                     const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason)
-{
-  TNiftiSource source;
-  if (!source.Open(fileName, reason)) return false;
-  std::error_code error;
-  const uint64_t fileSize = std::filesystem::file_size(fileName, error);
-  // A buffer of about a megabyte: the header first, then whole rows handed on while they
-  // are still in the cache, the incomplete last row kept at the front.
-  std::string buffer(size_t{1} << 20, '\0');
-  size_t have = 0;
-  auto fill = [&] {
-    size_t got = 0;
-    if (!source.Read(buffer.data() + have, buffer.size() - have, got)) return false;
-    have += got;
-    return true;
-  };
-  const char* damaged = source.Zipped() ? "damaged gzip data" : "cannot be read";
-  if (!fill()) {
-    reason = damaged;
-    return false;
-  }
-  TNiftiVolume head;
-  size_t start = 0;
-  const uint64_t available =
-      source.Zipped() || error ? std::numeric_limits<uint32_t>::max() : fileSize;
-  if (!ParseHeader(std::string_view(buffer.data(), have), available, head, start, reason) ||
-      !begin(head))
-    return false;
-  const size_t rowBytes = size_t(head.sizes[0]) * head.bytesPerSample;
-  uint64_t rowsLeft = uint64_t(head.sizes[1]) * head.sizes[2];
-  buffer.resize(std::max(buffer.size(), 2 * rowBytes));
-  // Skip the extension block.
-  while (start > 0) {
-    const size_t skip = std::min(start, have);
-    std::memmove(buffer.data(), buffer.data() + skip, have - skip);
-    have -= skip;
-    start -= skip;
-    if (start > 0 && (!fill() || have == 0)) {
-      reason = have == 0 ? kShort : damaged;
-      return false;
-    }
-  }
-  while (rowsLeft > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(have / rowBytes, rowsLeft));
-    if (n > 0) rows(reinterpret_cast<const uint8_t*>(buffer.data()), n);
-    rowsLeft -= n;
-    std::memmove(buffer.data(), buffer.data() + n * rowBytes, have - n * rowBytes);
-    have -= n * rowBytes;
-    if (rowsLeft == 0) break;
-    const size_t before = have;
-    if (!fill()) {
-      reason = damaged;
-      return false;
-    }
-    if (have == before) {
-      reason = kShort;
-      return false;
-    }
-  }
-  return true;
-}
 
 bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason)
 {

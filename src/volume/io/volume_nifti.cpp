@@ -106,39 +106,6 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
   return 1;
 }
 
-TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge)
-{
-  if (!std::filesystem::is_regular_file(aFileName)) return EC_FileNotFound;
-  // The samples go into the bricks as they are read and inflated.
-  TNiftiVolume in;
-  TVoxelBricksBuilder builder;
-  bool allocated = true;
-  std::string reason;
-  const bool read = StreamNiftiFile(
-      aFileName,
-      [&](const TNiftiVolume& head) {
-        in = head;
-        allocated = builder.Start(uint16_t(head.sizes[0]), uint16_t(head.sizes[1]),
-                                  uint16_t(head.sizes[2]), head.bytesPerSample, aGauge);
-        return allocated;
-      },
-      [&](const uint8_t* rows, size_t count) { builder.AddRows(rows, count); }, reason);
-  if (!read) return allocated ? EC_UnrecognizedFormat : EC_Unknown;
-  const double voxelSizes[3] = {in.voxelSizes[0], in.voxelSizes[1], in.voxelSizes[2]};
-  const TMatrix4d oldMatrix = volume.theMatrix;
-  if (volume.theMatrix == MatrixIdentity4x4D()) {
-    // The file's affine maps voxels to millimetres; the matrix maps them to model units
-    // (tenths of a millimetre) with points as row vectors.
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) volume.theMatrix[4 * c + r] = in.srow[r][c] * 10.0;
-      volume.theMatrix[12 + r] = in.srow[r][3] * 10.0;
-    }
-  }
-  const TErrorCode result = TakeVoxelBricks(volume, builder, voxelSizes, false);
-  if (result != EC_NoError) volume.theMatrix = oldMatrix;
-  return result;
-}
-
 void TRawVolume::SaveDefault(const std::string& aFileName)
 {
   fileName = IsGzipNiftiName(aFileName)
