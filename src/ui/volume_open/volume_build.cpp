@@ -1,0 +1,134 @@
+#include "ui/volume_open/volume_build.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "framework/files/file_io.h"
+#include "image/formats/dicom_image.h"
+#include "ui/volume_open/volume_geometry.h"
+#include "volume/io/voxel_file.h"
+#include "volume/record/raw_volume.h"
+
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
+{
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(source.fileName);
+  } catch (const std::exception&) {
+    reason = "the file cannot be read";
+    return false;
+  }
+  TDICOMImage dicom;
+  if (!dicom.LoadFromBytes(bytes, source.frame, true)) {
+    reason = dicom.errorText.empty() ? "not a DICOM image" : dicom.errorText;
+    return false;
+  }
+  if (dicom.SamplesPerPixel != 1) {
+    reason = "not a grey image";
+    return false;
+  }
+  image.width = dicom.width;
+  image.height = dicom.height;
+  image.bytesPerSample = dicom.BytesPerOutputSample() <= 1 ? 1 : 2;
+  image.samples = dicom.theStream.Bytes();
+  if (image.samples.size() < size_t(image.width) * image.height * image.bytesPerSample) {
+    reason = "pixel data shorter than the image";
+    return false;
+  }
+  return true;
+}
+
+TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
+                                 const std::function<bool(int32_t)>& progress,
+                                 std::string& message)
+{
+  if (!OrientationUsable(build.orientTop, build.orientRight)) {
+    message = "The top and right edges of the images must face along two different axes.";
+    return EC_Unknown;
+  }
+  const int32_t rows = std::abs(build.cropBottom - build.cropTop) + 1;
+  const int32_t columns = std::abs(build.cropRight - build.cropLeft) + 1;
+  const auto count = int32_t(build.slices.size());
+  const TVolumeGeometry g = VolumeGeometry(rows, columns, count, build.pixelSizeX,
+                                           build.pixelSizeY, build.spacing, build.orientTop,
+                                           build.orientRight);
+  for (int32_t n : g.counts)
+    if (n < 1 || n > 32767) {
+      message = "Number of voxels along each dimension should be less than 32768";
+      return EC_Unknown;
+    }
+  const int32_t rowDir = RowDirection(build.orientRight);
+  const int32_t colDir = ColumnDirection(build.orientTop);
+  const int32_t rowAxis = std::abs(rowDir) - 1, colAxis = std::abs(colDir) - 1;
+  const int32_t sliceAxis = 3 - rowAxis - colAxis;
+  const uint64_t stride[3] = {1, uint64_t(g.counts[0]), uint64_t(g.counts[0]) * g.counts[1]};
+  std::vector<uint16_t> voxels;
+  try {
+    voxels.assign(stride[2] * g.counts[2], 0);
+  } catch (const std::bad_alloc&) {
+    message = "Not enough memory to create volume";
+    return EC_NoMemory;
+  }
+
+  int32_t width = -1, height = -1, bytes = 1;
+  for (int32_t loaded = 0; loaded < count; ++loaded) {
+    const TSliceSource& source = build.slices[size_t(loaded)];
+    const std::string name = std::filesystem::path(source.fileName).filename().string();
+    TSliceImage image;
+    std::string reason;
+    if (!ReadSliceImage(source, image, reason)) {
+      message = "Cannot read the slice \"" + name + "\": " + reason;
+      return EC_FileLoadError;
+    }
+    if (width < 0) {
+      width = image.width;
+      height = image.height;
+      bytes = image.bytesPerSample;
+      if (std::max(build.cropLeft, build.cropRight) >= width ||
+          std::max(build.cropTop, build.cropBottom) >= height ||
+          std::min({build.cropLeft, build.cropRight, build.cropTop, build.cropBottom}) < 0) {
+        message = "The crop does not fit the slice \"" + name + "\"";
+        return EC_Unknown;
+      }
+    } else if (image.width != width || image.height != height ||
+               image.bytesPerSample != bytes) {
+      message = "The slice \"" + name + "\" differs in size or depth from the first slice";
+      return EC_Unknown;
+    }
+    const int32_t slicePos = build.reversed ? count - 1 - loaded : loaded;
+    const auto* s = reinterpret_cast<const uint8_t*>(image.samples.data());
+    const int32_t top = std::min(build.cropTop, build.cropBottom);
+    const int32_t left = std::min(build.cropLeft, build.cropRight);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < columns; ++c) {
+        const size_t at = (size_t(top + r) * width + size_t(left + c)) * bytes;
+        const uint16_t value = bytes == 1 ? s[at] : uint16_t(s[at] | s[at + 1] << 8);
+        const int32_t x = rowDir > 0 ? c : columns - 1 - c;
+        const int32_t y = colDir > 0 ? r : rows - 1 - r;
+        voxels[x * stride[rowAxis] + y * stride[colAxis] + slicePos * stride[sliceAxis]] = value;
+      }
+    if (progress && !progress(loaded + 1)) {
+      message = "The build was cancelled";
+      return EC_UserCancelled;
+    }
+  }
+
+  TVoxelBricksBuilder builder;
+  if (!builder.Start(uint16_t(g.counts[0]), uint16_t(g.counts[1]), uint16_t(g.counts[2]), 2,
+                     nullptr)) {
+    message = "Not enough memory to create volume";
+    return EC_NoMemory;
+  }
+  builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()),
+                  size_t(g.counts[1]) * g.counts[2]);
+  voxels = {};
+  const TMatrix4d oldMatrix = volume.theMatrix;
+  volume.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const TErrorCode result = TakeVoxelBricks(volume, builder, g.sizes, true);
+  if (result != EC_NoError) {
+    volume.theMatrix = oldMatrix;
+    message = "Not enough memory to create volume";
+  }
+  return result;
+}

@@ -1,0 +1,433 @@
+#include "ui/volume_open/volume_open_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "framework/files/file_io.h"
+#include "image/formats/dicom_image.h"
+#include "ui/volume_open/volume_build.h"
+#include "ui/volume_open/volume_geometry.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+constexpr int NodeRole = Qt::UserRole + 1;
+
+QString Number(double v, int decimals)
+{
+  QString s = QString::number(v, 'f', decimals);  // C locale
+  if (s.contains('.')) {
+    while (s.endsWith('0')) s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
+{
+  setObjectName("VolumeOpenSlicesDlg");
+  showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  auto* top = new QHBoxLayout(this);
+
+  GroupBoxFiles = new QGroupBox("Images", this);
+  auto* filesLayout = new QVBoxLayout(GroupBoxFiles);
+  TreeView1 = new QTreeWidget(GroupBoxFiles);
+  TreeView1->setObjectName("TreeView1");
+  TreeView1->setHeaderHidden(true);
+  filesLayout->addWidget(TreeView1);
+  top->addWidget(GroupBoxFiles, 2);
+
+  auto* right = new QVBoxLayout;
+  SelectedFileGB = new QGroupBox("Selected image", this);
+  auto* selected = new QFormLayout(SelectedFileGB);
+  SlicePosLbl = new QLabel("Slice Location: -", SelectedFileGB);
+  SliceThickLbl = new QLabel("Slice Thickness: -", SelectedFileGB);
+  ImageWarnOrientLbl = new QLabel("Images do not contain orientation info", SelectedFileGB);
+  ImageWarnOrientLbl->setVisible(false);
+  selected->addRow(SlicePosLbl);
+  selected->addRow(SliceThickLbl);
+  selected->addRow(ImageWarnOrientLbl);
+  ToolButtonOrientTop = new QToolButton(SelectedFileGB);
+  ToolButtonOrientTop->setObjectName("ToolButtonOrientTop");
+  ToolButtonOrientRight = new QToolButton(SelectedFileGB);
+  ToolButtonOrientRight->setObjectName("ToolButtonOrientRight");
+  for (bool isTop : {true, false}) {
+    QToolButton* button = isTop ? ToolButtonOrientTop : ToolButtonOrientRight;
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    for (int32_t code = 1; code <= 6; ++code) {
+      QAction* action = menu->addAction(OrientationName(code));
+      action->setData(code);
+      connect(action, &QAction::triggered, this, [this, isTop, code] { SetOrientation(isTop, code); });
+      if (code % 2 == 0 && code < 6) menu->addSeparator();
+    }
+    button->setMenu(menu);
+  }
+  selected->addRow("Top edge:", ToolButtonOrientTop);
+  selected->addRow("Right edge:", ToolButtonOrientRight);
+  right->addWidget(SelectedFileGB);
+
+  auto* volumeGB = new QGroupBox("Volume", this);
+  auto* volume = new QFormLayout(volumeGB);
+  SlicesAllRB = new QRadioButton("All slices", volumeGB);
+  SlicesAllRB->setObjectName("SlicesAllRB");
+  SlicesAllRB->setChecked(true);
+  SlicesRangeRB = new QRadioButton("Slices:", volumeGB);
+  SlicesRangeRB->setObjectName("SlicesRangeRB");
+  FromToEd = new QLineEdit(volumeGB);
+  FromToEd->setObjectName("FromToEd");
+  FromToEd->setToolTip("Enter starting and ending numbers. For example: 1 - 100");
+  FromToEd->setValidator(nullptr);
+  volume->addRow(SlicesAllRB);
+  volume->addRow(SlicesRangeRB, FromToEd);
+  SkipSlicesCB = new QComboBox(volumeGB);
+  SkipSlicesCB->setObjectName("SkipSlicesCB");
+  SkipSlicesCB->addItems({"Don't skip", "1", "2", "3", "4", "5"});
+  volume->addRow("Skip slices:", SkipSlicesCB);
+  ReversedSlicesCB = new QCheckBox("Reverse slices", volumeGB);
+  ReversedSlicesCB->setObjectName("ReversedSlicesCB");
+  volume->addRow(ReversedSlicesCB);
+  VolDataLbl = new QLabel(volumeGB);
+  VolDataLbl->setObjectName("VolDataLbl");
+  VolSizeLbl = new QLabel(volumeGB);
+  VolSizeLbl->setObjectName("VolSizeLbl");
+  volume->addRow(VolDataLbl);
+  volume->addRow(VolSizeLbl);
+  ProgressBar1 = new QProgressBar(volumeGB);
+  volume->addRow(ProgressBar1);
+  OKBtn = new QPushButton("Build Volume", volumeGB);
+  OKBtn->setObjectName("OKBtn");
+  ImageOKBut = new QPushButton("&Load Image", volumeGB);
+  ImageOKBut->setObjectName("ImageOKBut");
+  volume->addRow(OKBtn);
+  volume->addRow(ImageOKBut);
+  right->addWidget(volumeGB);
+  right->addStretch();
+  top->addLayout(right, 1);
+
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
+  connect(SlicesAllRB, &QRadioButton::toggled, this, [this] { UpdateVolumeData(); });
+  connect(FromToEd, &QLineEdit::textEdited, this, [this] {
+    // Only digits, blanks and "-" stay; typing a range chooses it.
+    QString text = FromToEd->text();
+    text.remove(QRegularExpression("[^0-9 \\-]"));
+    if (text != FromToEd->text()) FromToEd->setText(text);
+    SlicesRangeRB->setChecked(true);
+    UpdateVolumeData();
+  });
+  connect(SkipSlicesCB, &QComboBox::currentIndexChanged, this, [this] { UpdateVolumeData(); });
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(ImageOKBut, &QPushButton::clicked, this, [this] { ImageOKButClick(); });
+  resize(760, 520);
+}
+
+void TVolumeOpenSlicesDlg::showEvent(QShowEvent* event)
+{
+  QDialog::showEvent(event);
+  FormShow();
+  // Discovery runs once the window is drawn.
+  QTimer::singleShot(0, this, [this] { StartDiscovery(); });
+}
+
+void TVolumeOpenSlicesDlg::FormShow()
+{
+  buildingVolume_ = cancelRequested_ = selectionValid_ = started_ = false;
+  OKBtn->setText("Build Volume");
+  ProgressBar1->setValue(0);
+  tree_.Clear();
+  TreeView1->clear();
+  xsize = ysize = zsize = 0;
+  selectedFile.clear();
+  sliceDistance_ = pixelSizeX_ = pixelSizeY_ = 1;
+  sliceCount_ = firstSlice_ = lastSlice_ = 0;
+  seriesNode_ = -1;
+  VolDataLbl->clear();
+  VolSizeLbl->clear();
+  const bool volume = modeResult == vom_volume;
+  OKBtn->setVisible(volume);
+  ImageOKBut->setVisible(!volume);
+  setWindowTitle(volume ? "Load Volume" : "Load Image");
+  EnableDisableControls(false);
+}
+
+void TVolumeOpenSlicesDlg::StartDiscovery()
+{
+  if (started_) return;
+  started_ = true;
+  switch (modeSource) {
+    case vom_dicomdir:
+      if (!UpdateFileListDICOMDIR()) {
+        showMessage("Error loading DICOMDIR file");
+        reject();
+        return;
+      }
+      break;
+    case vom_file: {
+      TDCMInfoStruct info;
+      TDCMFrameArray frames;
+      if (!PeekDICOMImageEx(theFileName, info, frames)) {
+        showMessage("Not a DICOM file: " + QString::fromStdString(theFileName));
+        reject();
+        return;
+      }
+      if (info.NumberOfFrames > 1)
+        BuildMultiframeTree(tree_, info, frames,
+                            std::filesystem::path(theFileName).filename().string());
+      else
+        UpdateFileListDICOMFolder();
+      break;
+    }
+    case vom_dicomFolder:
+      UpdateFileListDICOMFolder();
+      break;
+  }
+  FillTreeWidget();
+  ExpandTree();
+  UpdateVolumeData();
+  if (modeCommand != vom_command) return;
+  for (int32_t n : tree_.DepthFirst()) {
+    if (tree_.nodes[n].info.RecordType != dcmSeries) continue;
+    const auto items = TreeView1->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+    for (QTreeWidgetItem* item : items)
+      if (item->data(0, NodeRole).toInt() == n) TreeView1->setCurrentItem(item);
+    OKBtnClick();
+    if (result() != QDialog::Accepted) reject();
+    return;
+  }
+  reject();
+}
+
+bool TVolumeOpenSlicesDlg::UpdateFileListDICOMDIR()
+{
+  return BuildDicomDirTree(tree_, theFileName);
+}
+
+void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
+{
+  const std::vector<std::string> files = ListFilesBelow(thePath);
+  std::vector<TDCMInfoStruct> records;
+  ProgressBar1->setMaximum(int(files.size()));
+  OKBtn->setText("Cancel");
+  EnableDisableControls(true);
+  cancelRequested_ = false;
+  buildingVolume_ = true;
+  const QString caption = GroupBoxFiles->title();
+  for (size_t i = 0; i < files.size() && !cancelRequested_; ++i) {
+    GroupBoxFiles->setTitle(QString::fromStdString(std::filesystem::path(files[i]).filename().string()));
+    TDCMInfoStruct info;
+    TDCMFrameArray frames;
+    if (PeekDICOMImageEx(files[i], info, frames)) records.push_back(info);
+    ProgressBar1->setValue(int(i + 1));
+    QApplication::processEvents();
+  }
+  GroupBoxFiles->setTitle(caption);
+  buildingVolume_ = false;
+  OKBtn->setText("Build Volume");
+  ProgressBar1->setValue(0);
+  EnableDisableControls(false);
+  BuildFolderTree(tree_, records);
+}
+
+void TVolumeOpenSlicesDlg::FillTreeWidget()
+{
+  TreeView1->clear();
+  std::vector<QTreeWidgetItem*> items(tree_.nodes.size(), nullptr);
+  for (int32_t n : tree_.DepthFirst()) {
+    const TVolumeOpenNode& node = tree_.nodes[n];
+    auto* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
+                                 : new QTreeWidgetItem(items[size_t(node.parent)]);
+    item->setText(0, QString::fromStdString(node.label));
+    item->setData(0, NodeRole, n);
+    items[size_t(n)] = item;
+  }
+}
+
+void TVolumeOpenSlicesDlg::ExpandTree()
+{
+  std::vector<QTreeWidgetItem*> series;
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+    const int32_t type = tree_.nodes[(*it)->data(0, NodeRole).toInt()].info.RecordType;
+    if (type == dcmPatient || type == dcmStudy) (*it)->setExpanded(true);
+    if (type == dcmSeries) series.push_back(*it);
+  }
+  if (series.size() != 1) return;
+  QTreeWidgetItem* taken = series[0];
+  taken->setExpanded(true);
+  if (taken->childCount() == 1) {
+    taken = taken->child(0);
+    taken->setExpanded(true);
+  }
+  TreeView1->setCurrentItem(taken);
+}
+
+int32_t TVolumeOpenSlicesDlg::SelectedNode() const
+{
+  const QTreeWidgetItem* item = TreeView1->currentItem();
+  return item ? item->data(0, NodeRole).toInt() : -1;
+}
+
+void TVolumeOpenSlicesDlg::SelectionChanged()
+{
+  selectionValid_ = false;
+  const int32_t node = SelectedNode();
+  seriesNode_ = tree_.SeriesOf(node);
+  if (seriesNode_ < 0 || tree_.nodes[seriesNode_].children.empty()) {
+    UpdateVolumeData();
+    return;
+  }
+  const TVolumeOpenNode& series = tree_.nodes[seriesNode_];
+  const int32_t type = tree_.nodes[node].info.RecordType;
+  const int32_t shown = type == dcmImage || type == dcmFrame ? node : series.children.front();
+  const TDCMInfoStruct& info = tree_.nodes[shown].info;
+  seriesImageCount_ = int32_t(series.children.size());
+  const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
+  TDICOMImage header;
+  try {
+    header.LoadFromBytes(ReadWholeFile(info.FileName), frame, false);
+  } catch (const std::exception&) {
+    UpdateVolumeData();
+    return;
+  }
+  imageWidth_ = header.width;
+  imageHeight_ = header.height;
+  // Pixel spacing gives the distance between rows first, then between columns.
+  pixelSizeX_ = header.InfoStruct.PixelY > 0 ? header.InfoStruct.PixelY : 1;
+  pixelSizeY_ = header.InfoStruct.PixelX > 0 ? header.InfoStruct.PixelX : 1;
+  const double extent = series.info.SeriesThickness;
+  sliceDistance_ = seriesImageCount_ > 1 && extent > 0 ? extent / (seriesImageCount_ - 1)
+                                                       : (info.SliceThickness > 0 ? info.SliceThickness : 1);
+  if (header.imageOrientation[0] != 0) orientTop_ = header.imageOrientation[0];
+  if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
+  ImageWarnOrientLbl->setVisible(header.imageOrientation[0] == 0 || header.imageOrientation[1] == 0);
+  SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
+  SlicePosLbl->setText("Slice Location: " + Number(info.ImageDistance, 3));
+  SliceThickLbl->setText("Slice Thickness: " + Number(info.SliceThickness, 4));
+  selectionValid_ = imageWidth_ > 0 && imageHeight_ > 0;
+  UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::SetOrientation(bool top, int32_t code)
+{
+  (top ? orientTop_ : orientRight_) = code;
+  UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::UpdateVolumeData()
+{
+  ToolButtonOrientTop->setText(OrientationName(orientTop_));
+  ToolButtonOrientRight->setText(OrientationName(orientRight_));
+  if (!selectionValid_) {
+    VolDataLbl->clear();
+    VolSizeLbl->clear();
+    sliceCount_ = 0;
+    return;
+  }
+  firstSlice_ = 1;
+  lastSlice_ = seriesImageCount_;
+  if (SlicesRangeRB->isChecked())
+    ParseSliceRange(FromToEd->text().toStdString(), seriesImageCount_, firstSlice_, lastSlice_);
+  sliceStep_ = SkipSlicesCB->currentIndex() + 1;
+  sliceCount_ = (lastSlice_ - firstSlice_ + 1) / sliceStep_;
+  const TVolumeGeometry g = VolumeGeometry(imageHeight_, imageWidth_, sliceCount_, pixelSizeX_,
+                                           pixelSizeY_, sliceDistance_ * sliceStep_, orientTop_,
+                                           orientRight_);
+  if (!OrientationUsable(orientTop_, orientRight_)) {
+    VolDataLbl->setText("The top and right edges face along one axis");
+    VolSizeLbl->clear();
+    return;
+  }
+  VolDataLbl->setText(QString("Voxels: %1 x %2 x %3").arg(g.counts[0]).arg(g.counts[1]).arg(g.counts[2]));
+  VolSizeLbl->setText(QString("Size (mm): %1 x %2 x %3")
+                          .arg(g.sizes[0] * g.counts[0], 0, 'f', 1)
+                          .arg(g.sizes[1] * g.counts[1], 0, 'f', 1)
+                          .arg(g.sizes[2] * g.counts[2], 0, 'f', 1));
+}
+
+void TVolumeOpenSlicesDlg::EnableDisableControls(bool building)
+{
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           TreeView1, ToolButtonOrientTop, ToolButtonOrientRight, SlicesAllRB, SlicesRangeRB,
+           FromToEd, SkipSlicesCB, ReversedSlicesCB, ImageOKBut})
+    w->setEnabled(!building);
+}
+
+void TVolumeOpenSlicesDlg::OKBtnClick()
+{
+  if (buildingVolume_) {
+    cancelRequested_ = true;
+    return;
+  }
+  UpdateVolumeData();
+  if (sliceCount_ <= 1) return showMessage("Not enough slices for volume loading.");
+  if (SelectedNode() < 0) return showMessage("Please select a SERIES of images.");
+  if (seriesNode_ < 0) return showMessage("Please select a SERIES, an IMAGE or a FRAME");
+  if (!theVolume) return;
+  TSliceBuild build;
+  const std::vector<int32_t>& children = tree_.nodes[seriesNode_].children;
+  for (int32_t i = firstSlice_ - 1; i < lastSlice_ && int32_t(build.slices.size()) < sliceCount_;
+       i += sliceStep_) {
+    const TDCMInfoStruct& info = tree_.nodes[children[size_t(i)]].info;
+    build.slices.push_back({info.FileName, info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0});
+  }
+  build.cropRight = imageWidth_ - 1;
+  build.cropBottom = imageHeight_ - 1;
+  build.orientTop = orientTop_;
+  build.orientRight = orientRight_;
+  build.reversed = ReversedSlicesCB->isChecked();
+  build.pixelSizeX = pixelSizeX_;
+  build.pixelSizeY = pixelSizeY_;
+  build.spacing = sliceDistance_ * sliceStep_;
+
+  buildingVolume_ = true;
+  cancelRequested_ = false;
+  OKBtn->setText("Cancel");
+  EnableDisableControls(true);
+  ProgressBar1->setMaximum(sliceCount_);
+  std::string message;
+  const TErrorCode result = BuildVolumeFromSlices(*theVolume, build, [this](int32_t loaded) {
+    ProgressBar1->setValue(loaded);
+    QApplication::processEvents();
+    return !cancelRequested_;
+  }, message);
+  buildingVolume_ = false;
+  OKBtn->setText("Build Volume");
+  ProgressBar1->setValue(0);
+  EnableDisableControls(false);
+  if (result == EC_UserCancelled) return;
+  if (result != EC_NoError) return showMessage(QString::fromStdString(message));
+  const vector3 size = theVolume->PixelSize();
+  xsize = float(size[0] / 10);
+  ysize = float(size[1] / 10);
+  zsize = float(size[2] / 10);
+  accept();
+}
+
+void TVolumeOpenSlicesDlg::ImageOKButClick()
+{
+  UpdateVolumeData();
+  const int32_t node = SelectedNode();
+  if (node < 0) return showMessage("Please select a SERIES of images.");
+  const int32_t type = tree_.nodes[node].info.RecordType;
+  if (type != dcmImage && type != dcmFrame) return showMessage("Please select an image.");
+  selectedFile = tree_.nodes[node].info.FileName;
+  accept();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The volume-open window: finds the DICOM series of a folder, a DICOMDIR or one
+// multi-frame file, lists them as a tree of patients, studies, series, images and
+// frames, and builds a volume from the chosen series (slice range, step, reversal and
+// the directions of the image edges) or accepts one image.
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "ui/volume_open/series_tree.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class TRawVolume;
+
+enum TVolOpenModeSource { vom_dicomdir, vom_file, vom_dicomFolder };
+enum TVolOpenModeResult { vom_volume, vom_image };
+enum TVolOpenModeCommand { vom_user, vom_command };
+
+class TVolumeOpenSlicesDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit TVolumeOpenSlicesDlg(QWidget* parent = nullptr);
+
+  // Set by the caller before exec().
+  std::string thePath;      // the folder to scan, or the folder of theFileName
+  std::string theFileName;  // a DICOMDIR or a DICOM file; empty for a folder scan
+  TVolOpenModeSource modeSource = vom_dicomFolder;
+  TVolOpenModeResult modeResult = vom_volume;
+  TVolOpenModeCommand modeCommand = vom_user;
+  TRawVolume* theVolume = nullptr;
+  // Results: the voxel size of the built volume in millimetres; the accepted image's file.
+  float xsize = 0, ysize = 0, zsize = 0;
+  std::string selectedFile;
+  // Shows a message to the user (a message box unless replaced).
+  std::function<void(const QString&)> showMessage;
+
+  const TVolumeOpenTree& Tree() const { return tree_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void FormShow();
+  void StartDiscovery();
+  bool UpdateFileListDICOMDIR();
+  void UpdateFileListDICOMFolder();
+  void FillTreeWidget();
+  void ExpandTree();
+  void SelectionChanged();
+  void UpdateVolumeData();
+  void OKBtnClick();
+  void ImageOKButClick();
+  void EnableDisableControls(bool building);
+  void SetOrientation(bool top, int32_t code);
+  int32_t SelectedNode() const;
+
+  TVolumeOpenTree tree_;
+  QTreeWidget* TreeView1;
+  QGroupBox* GroupBoxFiles;
+  QGroupBox* SelectedFileGB;
+  QLabel* SlicePosLbl;
+  QLabel* SliceThickLbl;
+  QLabel* ImageWarnOrientLbl;
+  QToolButton* ToolButtonOrientTop;
+  QToolButton* ToolButtonOrientRight;
+  QRadioButton* SlicesAllRB;
+  QRadioButton* SlicesRangeRB;
+  QLineEdit* FromToEd;
+  QComboBox* SkipSlicesCB;
+  QCheckBox* ReversedSlicesCB;
+  QLabel* VolDataLbl;
+  QLabel* VolSizeLbl;
+  QProgressBar* ProgressBar1;
+  QPushButton* OKBtn;
+  QPushButton* ImageOKBut;
+
+  bool buildingVolume_ = false, cancelRequested_ = false, selectionValid_ = false;
+  bool started_ = false;
+  int32_t orientTop_ = 1, orientRight_ = 3;
+  int32_t imageWidth_ = 0, imageHeight_ = 0;
+  double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;
+  int32_t seriesNode_ = -1, seriesImageCount_ = 0;
+  int32_t firstSlice_ = 0, lastSlice_ = 0, sliceStep_ = 1, sliceCount_ = 0;
+};

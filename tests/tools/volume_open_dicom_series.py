@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""Makes the DICOM series of tests/data/ui/volume_open/ from nibabel volumes.
+
+series/: two series of one study, written slice by slice with pydicom from nibabel images
+whose affines put the voxel axes in mixed directions (x to the patient's left, non-square
+pixels), the files named against the slice order. Beside them
+canonical_<series>.nii.gz: the same volumes as nibabel turns them to RAS
+(nib.as_closest_canonical), the orientation the built volume must have.
+Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom).
+"""
+import os
+import shutil
+
+import nibabel as nib
+import numpy as np
+from pydicom.dataset import FileDataset, FileMetaDataset
+from pydicom.uid import ExplicitVRLittleEndian, generate_uid
+
+OUT = "tests/data/ui/volume_open"
+SERIES = f"{OUT}/series"
+shutil.rmtree(SERIES, ignore_errors=True)
+os.makedirs(SERIES)
+study = "1.2.826.0.1.3680043.8.498.1"
+
+
+def write_series(name, number, data, affine, prefix):
+    img = nib.Nifti1Image(data, affine)
+    nib.save(nib.as_closest_canonical(img), f"{OUT}/canonical_{name}.nii.gz")
+    lps = np.diag([-1, -1, 1, 1]) @ affine
+    series_uid = f"{study}.{number}"
+    nk = data.shape[2]
+    for k in range(nk):
+        meta = FileMetaDataset()
+        meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+        meta.MediaStorageSOPInstanceUID = generate_uid()
+        meta.TransferSyntaxUID = ExplicitVRLittleEndian
+        # Files are named against the slice order so that sorting is needed.
+        ds = FileDataset(f"{SERIES}/{prefix}{nk - k:03d}.dcm", {}, file_meta=meta,
+                         preamble=b"\0" * 128)
+        ds.SOPClassUID = meta.MediaStorageSOPClassUID
+        ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+        ds.PatientName = "Phantom^Volume"
+        ds.PatientID = "VO-1"
+        ds.StudyInstanceUID = study
+        ds.StudyDescription = "Open test"
+        ds.SeriesInstanceUID = series_uid
+        ds.SeriesDescription = name
+        ds.SeriesNumber = number
+        ds.InstanceNumber = k + 1
+        ds.Modality = "CT"
+        ds.ImagePositionPatient = [float(v) for v in (lps @ [0, 0, k, 1])[:3]]
+        col_dir = lps[:3, 0] / np.linalg.norm(lps[:3, 0])  # along a row: voxel axis i
+        row_dir = lps[:3, 1] / np.linalg.norm(lps[:3, 1])  # down a column: voxel axis j
+        ds.ImageOrientationPatient = [float(v) for v in np.concatenate([col_dir, row_dir])]
+        zooms = np.linalg.norm(affine[:3, :3], axis=0)
+        ds.PixelSpacing = [float(zooms[1]), float(zooms[0])]  # row spacing, column spacing
+        ds.SliceThickness = float(zooms[2])
+        ds.Rows, ds.Columns = data.shape[1], data.shape[0]
+        ds.SamplesPerPixel = 1
+        ds.PhotometricInterpretation = "MONOCHROME2"
+        ds.BitsAllocated = 16
+        ds.BitsStored = 16
+        ds.HighBit = 15
+        ds.PixelRepresentation = 0
+        ds.WindowCenter = 500
+        ds.WindowWidth = 1000
+        ds.PixelData = np.ascontiguousarray(data[:, :, k].T.astype("<u2")).tobytes()
+        ds.save_as(ds.filename, write_like_original=False)
+
+
+rng = np.random.default_rng(41)
+# x runs to the patient's left, pixels 0.5 x 0.8 mm, slices 2 mm apart upwards.
+first = rng.integers(0, 4000, size=(6, 5, 4)).astype(np.uint16)
+write_series("axial", 1, first,
+             np.array([[-0.5, 0, 0, 10], [0, 0.8, 0, -20], [0, 0, 2.0, 30], [0, 0, 0, 1]]), "a")
+# Slices stored from the top down.
+second = rng.integers(0, 4000, size=(4, 3, 5)).astype(np.uint16)
+write_series("downward", 2, second,
+             np.array([[0.7, 0, 0, 0], [0, -0.7, 0, 0], [0, 0, -1.5, 40], [0, 0, 0, 1]]), "b")

@@ -1,0 +1,124 @@
+// The volume-open window driven as a user would: discovery, selection, range, step and
+// the build button.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "ui/volume_open/volume_open_dialog.h"
+#include "volume/record/raw_volume.h"
+#include "volume_open_fixtures.h"
+
+namespace {
+
+struct Dialog {
+  TVolumeOpenSlicesDlg dlg;
+  TRawVolume volume;
+  QStringList messages;
+
+  explicit Dialog(TVolOpenModeCommand command = vom_user)
+  {
+    dlg.showMessage = [this](const QString& m) { messages << m; };
+    dlg.thePath = VolumeOpenFixture("series");
+    dlg.modeSource = vom_dicomFolder;
+    dlg.modeCommand = command;
+    dlg.theVolume = &volume;
+  }
+  QTreeWidget* Tree() { return dlg.findChild<QTreeWidget*>("TreeView1"); }
+  template <class T>
+  T* Child(const char* name) { return dlg.findChild<T*>(name); }
+  bool Discover()
+  {
+    dlg.open();
+    return QTest::qWaitFor([&] { return Tree()->topLevelItemCount() > 0 || !dlg.isVisible(); });
+  }
+  QTreeWidgetItem* Series(const QString& description)
+  {
+    const auto items = Tree()->findItems("SERIES: " + description, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items[0];
+  }
+};
+
+TEST(VolumeOpenDialog, BuildsTheChosenSeries)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.dlg.windowTitle(), "Load Volume");
+  QTreeWidgetItem* axial = d.Series("axial");
+  ASSERT_NE(axial, nullptr);
+  EXPECT_EQ(axial->text(0), "SERIES: axial (images: 4)");
+  EXPECT_TRUE(axial->parent()->isExpanded());  // the study is open
+  d.Tree()->setCurrentItem(axial);
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+  EXPECT_EQ(d.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 3.0 x 4.0 x 8.0");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.5f);
+  EXPECT_FLOAT_EQ(d.dlg.ysize, 0.8f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 2.0f);
+  const TCanonicalVolume c = Canonical("axial");
+  ASSERT_EQ(d.volume.znum, 4);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(5, 4, 3)], c.values[119]);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 1, 0)], c.values[2 + 6 * 1]);
+}
+
+TEST(VolumeOpenDialog, RangeAndStepTypedByTheUser)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("downward"));
+  auto* range = d.Child<QLineEdit>("FromToEd");
+  QTest::keyClicks(range, "2x - 5");  // the letter is dropped
+  EXPECT_EQ(range->text(), "2 - 5");
+  EXPECT_TRUE(d.Child<QRadioButton>("SlicesRangeRB")->isChecked());
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 4");
+  d.Child<QComboBox>("SkipSlicesCB")->setCurrentIndex(1);  // every second slice
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 2");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 3.0f);
+  // Slices 2 and 4 of the upward order are canonical z 1 and 3.
+  const TCanonicalVolume c = Canonical("downward");
+  for (int z = 0; z < 2; ++z)
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(3, 2, z)],
+              c.values[size_t(3 + 4 * (2 + 3 * (1 + 2 * z)))]);
+}
+
+TEST(VolumeOpenDialog, RefusesWhatCannotBeBuilt)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(0), "Not enough slices for volume loading.");
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  QTest::keyClicks(d.Child<QLineEdit>("FromToEd"), "3 - 3");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(1), "Not enough slices for volume loading.");
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.volume.HasValidData());
+}
+
+TEST(VolumeOpenDialog, CommandModeBuildsTheFirstSeries)
+{
+  Dialog d(vom_command);
+  d.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.dlg.isVisible(); }));
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_EQ(d.volume.xnum, 6);
+  EXPECT_EQ(d.volume.znum, 4);
+
+  Dialog empty(vom_command);
+  empty.dlg.thePath = VolumeOpenFixture("none");
+  empty.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.dlg.isVisible(); }));
+  EXPECT_EQ(empty.dlg.result(), QDialog::Rejected);
+}
+
+}  // namespace
