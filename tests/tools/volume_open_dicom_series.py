@@ -6,10 +6,14 @@ whose affines put the voxel axes in mixed directions (x to the patient's left, n
 pixels), the files named against the slice order. Beside them
 canonical_<series>.nii.gz: the same volumes as nibabel turns them to RAS
 (nib.as_closest_canonical), the orientation the built volume must have.
-Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom).
+disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
+dcmmkdir writes for them.
+Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom,
+dcmtk).
 """
 import os
 import shutil
+import subprocess
 
 import nibabel as nib
 import numpy as np
@@ -37,6 +41,8 @@ def write_series(name, number, data, affine, prefix):
         # Files are named against the slice order so that sorting is needed.
         ds = FileDataset(f"{SERIES}/{prefix}{nk - k:03d}.dcm", {}, file_meta=meta,
                          preamble=b"\0" * 128)
+        ds.is_little_endian = True
+        ds.is_implicit_VR = False
         ds.SOPClassUID = meta.MediaStorageSOPClassUID
         ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
         ds.PatientName = "Phantom^Volume"
@@ -77,3 +83,11 @@ write_series("axial", 1, first,
 second = rng.integers(0, 4000, size=(4, 3, 5)).astype(np.uint16)
 write_series("downward", 2, second,
              np.array([[0.7, 0, 0, 0], [0, -0.7, 0, 0], [0, 0, -1.5, 40], [0, 0, 0, 1]]), "b")
+
+DISC = f"{OUT}/disc"
+shutil.rmtree(DISC, ignore_errors=True)
+os.makedirs(f"{DISC}/IMAGES")
+for name in sorted(os.listdir(SERIES)):
+    shutil.copy(f"{SERIES}/{name}", f"{DISC}/IMAGES/{name[:-4].upper()}")
+subprocess.run(["dcmmkdir", "--recurse", "--invent", "+D", "DICOMDIR", "IMAGES"], cwd=DISC,
+               check=True)

@@ -122,3 +122,59 @@ TEST(VolumeOpenDialog, CommandModeBuildsTheFirstSeries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, DicomDirListsItsSeriesFromTheFiles)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_dicomdir;
+  d.dlg.theFileName = VolumeOpenFixture("disc/DICOMDIR");
+  d.dlg.thePath = VolumeOpenFixture("disc");
+  ASSERT_TRUE(d.Discover());
+  ASSERT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "PATIENT: Volume Phantom");
+  // dcmmkdir's series records carry the number, not the description.
+  const auto series = d.Tree()->findItems("SERIES 1:", Qt::MatchStartsWith | Qt::MatchRecursive);
+  QStringList labels;
+  for (QTreeWidgetItemIterator it(d.Tree()); *it; ++it) labels << (*it)->text(0);
+  ASSERT_EQ(series.size(), 1) << labels.join("\n").toStdString();
+  EXPECT_EQ(series[0]->text(0), "SERIES 1:  (images: 4)");
+  EXPECT_TRUE(series[0]->child(0)->text(0).endsWith(": A004")) << series[0]->child(0)->text(0).toStdString();
+  d.Tree()->setCurrentItem(series[0]->child(2));  // an image stands for its series
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  int mismatches = 0;
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(x, y, z)] != c.values[size_t(x + 6 * (y + 5 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  Dialog bad;
+  bad.dlg.modeSource = vom_dicomdir;
+  bad.dlg.theFileName = VolumeOpenFixture("series/a001.dcm");
+  bad.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bad.dlg.isVisible(); }));
+  EXPECT_EQ(bad.messages.value(0), "Error loading DICOMDIR file");
+  EXPECT_EQ(bad.dlg.result(), QDialog::Rejected);
+}
+
+TEST(VolumeOpenDialog, ImageModeAcceptsOneImage)
+{
+  Dialog d;
+  d.dlg.modeResult = vom_image;
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.dlg.windowTitle(), "Load Image");
+  EXPECT_FALSE(d.Child<QPushButton>("OKBtn")->isVisible());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(0), "Please select an image.");
+  d.Tree()->setCurrentItem(d.Series("axial")->child(1));
+  QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(d.dlg.selectedFile, VolumeOpenFixture("series/a003.dcm"));
+}
+
+}  // namespace
