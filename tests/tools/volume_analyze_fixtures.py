@@ -6,11 +6,13 @@ gzip, a mirrored qform with qfac -1, signed 16-bit with slope and intercept, big
 unsigned 16-bit, Analyze signed 16-bit in both byte orders, marked "r"
 after nibabel wrote them); expected.txt holds, per file,
 nibabel's voxel-to-world affine (millimetres) and get_fdata() rounded to integers, x
-fastest. GIPL files are built here by the format's layout, no GIPL writer being packaged.
+fastest. GIPL files are built here by the format's layout, and plastimatch.gipl is what
+"plastimatch convert" writes from plastimatch_source.nii.gz (nibabel, signed 16-bit).
 Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-numpy).
 """
 import os
 import struct
+import subprocess
 
 import nibabel as nib
 import numpy as np
@@ -115,3 +117,9 @@ gipl("float.gipl", 64, grid.astype(np.float32), (1, 1, 1), 719555000)
 
 with open(f"{OUT}/expected.txt", "w") as f:
     f.write("\n".join(lines) + "\n")
+
+rng = np.random.default_rng(3)
+nib.save(nib.Nifti1Image(rng.integers(0, 3000, size=(7, 6, 5)).astype(np.int16),
+                         np.diag([0.6, 0.7, 1.5, 1])), f"{OUT}/plastimatch_source.nii.gz")
+subprocess.run(["plastimatch", "convert", "--input", f"{OUT}/plastimatch_source.nii.gz",
+                "--output-img", f"{OUT}/plastimatch.gipl"], check=True, stdout=subprocess.DEVNULL)

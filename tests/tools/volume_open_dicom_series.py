@@ -6,7 +6,10 @@ whose affines put the voxel axes in mixed directions (x to the patient's left, n
 pixels), the files named against the slice order. Beside them
 canonical_<series>.nii.gz: the same volumes as nibabel turns them to RAS
 (nib.as_closest_canonical), the orientation the built volume must have.
-disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
+dcm2niix_axial.nii.gz: what dcm2niix makes of the axial series, turned to RAS by nibabel.
+plastimatch/: a series plastimatch ("plastimatch convert --output-dicom") writes from
+plastimatch_source.nii.gz, signed with a rescale intercept, renamed slice<n>.dcm in its
+order. disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
 dcmmkdir writes for them.
 Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom,
 dcmtk).
@@ -91,3 +94,24 @@ for name in sorted(os.listdir(SERIES)):
     shutil.copy(f"{SERIES}/{name}", f"{DISC}/IMAGES/{name[:-4].upper()}")
 subprocess.run(["dcmmkdir", "--recurse", "--invent", "+D", "DICOMDIR", "IMAGES"], cwd=DISC,
                check=True)
+
+work = f"{OUT}/work"
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+subprocess.run(["dcm2niix", "-z", "n", "-f", "%s", "-o", work, SERIES], check=True,
+               stdout=subprocess.DEVNULL)
+made = nib.as_closest_canonical(nib.load(f"{work}/1.nii"))
+made = nib.Nifti1Image(np.asarray(made.dataobj).astype(np.uint16), made.affine)
+nib.save(made, f"{OUT}/dcm2niix_axial.nii.gz")
+assert (np.asarray(made.dataobj) == np.asarray(nib.load(f"{OUT}/canonical_axial.nii.gz").dataobj)).all()
+
+source = rng.integers(0, 3000, size=(7, 6, 5)).astype(np.int16)
+nib.save(nib.Nifti1Image(source, np.diag([0.6, 0.7, 1.5, 1])), f"{OUT}/plastimatch_source.nii.gz")
+PLASTIMATCH = f"{OUT}/plastimatch"
+shutil.rmtree(PLASTIMATCH, ignore_errors=True)
+subprocess.run(["plastimatch", "convert", "--input", f"{OUT}/plastimatch_source.nii.gz",
+                "--output-dicom", work + "/pl"], check=True, stdout=subprocess.DEVNULL)
+os.makedirs(PLASTIMATCH)
+for n, name in enumerate(sorted(f for f in os.listdir(work + "/pl") if f.startswith("image"))):
+    shutil.copy(f"{work}/pl/{name}", f"{PLASTIMATCH}/slice{n}.dcm")
+shutil.rmtree(work)

@@ -88,6 +88,29 @@ TEST(VolumeBuild, SeriesGiveTheirSourceVolumes)
   ExpectCanonical(v, Canonical("axial"), true);
 }
 
+TEST(VolumeBuild, OutsideToolsAgree)
+{
+  // dcm2niix read the axial series into the same array.
+  const TSliceBuild axial = SeriesBuild(VolumeOpenFixture("series"), "axial");
+  TRawVolume v;
+  std::string message;
+  ASSERT_EQ(BuildVolumeFromSlices(v, axial, nullptr, message), EC_NoError) << message;
+  const TCanonicalVolume dcm2niix = Canonical("axial", "dcm2niix_axial.nii.gz");
+  ExpectCanonical(v, dcm2niix);
+
+  // plastimatch's series of a nibabel volume: signed samples, stored less the rescale
+  // intercept; the reader adds 32768 to signed samples.
+  const TSliceBuild plastimatch = SeriesBuild(VolumeOpenFixture("plastimatch"), "");
+  ASSERT_EQ(plastimatch.slices.size(), 5u);
+  TDICOMImage header;
+  ASSERT_TRUE(header.LoadFromBytes(ReadWholeFile(plastimatch.slices[0].fileName), 0, false));
+  TRawVolume p;
+  ASSERT_EQ(BuildVolumeFromSlices(p, plastimatch, nullptr, message), EC_NoError) << message;
+  TCanonicalVolume source = Canonical("", "plastimatch_source.nii.gz");
+  for (int& value : source.values) value += 32768 - int(header.rescaleIntercept);
+  ExpectCanonical(p, source);
+}
+
 TEST(VolumeBuild, CropKeepsTheRectangle)
 {
   TSliceBuild build = SeriesBuild(VolumeOpenFixture("series"), "axial");

@@ -20,11 +20,13 @@ struct TCanonicalVolume {
   std::vector<int> values;
 };
 
-inline TCanonicalVolume Canonical(const std::string& series)
+// The canonical volume of a series, or of another file of the fixtures when fileName is given.
+inline TCanonicalVolume Canonical(const std::string& series, const std::string& fileName = "")
 {
   TAnalyze file;
   TCanonicalVolume out;
-  if (file.LoadFromFile(VolumeOpenFixture("canonical_" + series + ".nii.gz")) != EC_NoError)
+  const std::string name = fileName.empty() ? "canonical_" + series + ".nii.gz" : fileName;
+  if (file.LoadFromFile(VolumeOpenFixture(name)) != EC_NoError)
     return out;
   out.sizes[0] = file.xnum;
   out.sizes[1] = file.ynum;

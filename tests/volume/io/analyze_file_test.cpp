@@ -211,6 +211,21 @@ TEST(AnalyzeFile, GiplFiles)
   EXPECT_EQ(missing.LoadFromFile(Analyze("qform_oblique.nii")), EC_UnrecognizedFormat);
 }
 
+TEST(AnalyzeFile, GiplWrittenByPlastimatch)
+{
+  // plastimatch stores the signed 16-bit source (values 0..2999) voxel for voxel.
+  TAnalyze source;
+  ASSERT_EQ(source.LoadFromFile(Analyze("plastimatch_source.nii.gz")), EC_NoError);
+  TGiplImageFile gipl;
+  ASSERT_EQ(gipl.LoadFromFile(Analyze("plastimatch.gipl")), EC_NoError);
+  EXPECT_EQ(gipl.xnum, 7);
+  EXPECT_EQ(gipl.ynum, 6);
+  EXPECT_EQ(gipl.znum, 5);
+  EXPECT_FLOAT_EQ(gipl.xsize, 0.6f);
+  EXPECT_FLOAT_EQ(gipl.zsize, 1.5f);
+  EXPECT_EQ(gipl.theStream, source.theStream);
+}
+
 TEST(AnalyzeFile, VolumesLoadThroughTheRecord)
 {
   const NibabelReading& oblique = Expected().at("qform_oblique.nii");
@@ -269,8 +284,9 @@ TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
     EXPECT_EQ(in.theStream, stream) << name;
     const bool nifti = std::string(name).find(".nii") != std::string::npos;
     EXPECT_EQ(in.dataType, nifti || std::string(name).find("large") == 0 ? 512 : 4) << name;
-    if (nifti)
+    if (nifti) {
       for (int i = 0; i < 16; ++i) EXPECT_NEAR(in.theMatrix[i], out.theMatrix[i], 1e-5) << name;
+    }
   }
   EXPECT_EQ(std::filesystem::file_size(folder.File("small.nii")), 352u + 48u);
   EXPECT_EQ(std::filesystem::file_size(folder.File("small.hdr")), 348u);
