@@ -4,6 +4,7 @@
 #include "framework/program/silent_abort.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/text_helpers.h"
+#include "volume/io/analyze_file.h"
 #include "volume/io/nifti_file.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
@@ -52,10 +53,25 @@ std::string Samples(const TRawVolume& v, uint8_t bytes, Sample sample)
 int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 {
   if (Trim(aFileName).empty()) return 1;
+  const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
+  const uint8_t bytes = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  if (ext == ".hdr" || ext == ".img") {
+    TNiftiVolume described;
+    if (!Describe(*this, described)) return EC_ObjectSaveError;
+    TAnalyze pair;
+    pair.xnum = int16_t(xnum);
+    pair.ynum = int16_t(ynum);
+    pair.znum = int16_t(znum);
+    pair.xsize = described.voxelSizes[0];
+    pair.ysize = described.voxelSizes[1];
+    pair.zsize = described.voxelSizes[2];
+    pair.bytesPerSample = bytes;
+    return pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
+  }
   if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
   TNiftiVolume out;
   if (!Describe(*this, out)) return EC_ObjectSaveError;
-  out.bytesPerSample = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  out.bytesPerSample = bytes;
   out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) { return theVoxels16[a]; });
   return WriteNiftiFile(aFileName, out);
 }

@@ -314,6 +314,18 @@ TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
   EXPECT_FALSE(std::filesystem::exists(folder.File("short.nii")));
 }
 
+TEST(AnalyzeFile, VolumesSaveAsAnalyzePairs)
+{
+  TempFolder folder;
+  auto v = MakeVolume(5, 4, 3, [](int x, int y, int z) { return 40000 + x + 10 * y + 100 * z; });
+  ASSERT_EQ(v->SaveToFileAnalyze(folder.File("ct.img")), 0);
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(folder.File("ct.hdr"), nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(back, 4, 3, 2), 40234);
+  EXPECT_EQ(VoxelAt(back, 1, 2, 0), 40021);
+  EXPECT_EQ(v->SaveToFileAnalyze(folder.File("missing/ct.hdr")), EC_ObjectSaveError);
+}
+
 TEST(AnalyzeFile, NibabelReadTheWrittenFilesAs)
 {
   // What nibabel read from the files the writer test above made (shape, dtype, zooms,
