@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -175,6 +177,49 @@ TEST(VolumeOpenDialog, ImageModeAcceptsOneImage)
   QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
   EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
   EXPECT_EQ(d.dlg.selectedFile, VolumeOpenFixture("series/a003.dcm"));
+}
+
+}  // namespace
+
+namespace {
+
+void ChooseOrientation(Dialog& d, const char* button, const QString& name)
+{
+  auto* tool = d.Child<QToolButton>(button);
+  for (QAction* action : tool->menu()->actions())
+    if (action->text() == name) action->trigger();
+}
+
+TEST(VolumeOpenDialog, EdgeDirectionsChosenFromTheMenus)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  // The files say: top edge posterior, right edge the patient's left.
+  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientTop")->text(), "Posterior");
+  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientRight")->text(), "Left");
+  ChooseOrientation(d, "ToolButtonOrientRight", "Anterior");  // two directions on one axis
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "The top and right edges face along one axis");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.volume.HasValidData());
+  ASSERT_EQ(d.messages.size(), 1);
+
+  // Right edge to the patient's right: the volume is mirrored along x.
+  ChooseOrientation(d, "ToolButtonOrientRight", "Right");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 2, 1)], c.values[5 + 6 * (2 + 5 * 1)]);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(5, 4, 3)], c.values[0 + 6 * (4 + 5 * 3)]);
+
+  // Superior as the top edge puts the slices along y.
+  Dialog s;
+  ASSERT_TRUE(s.Discover());
+  s.Tree()->setCurrentItem(s.Series("axial"));
+  ChooseOrientation(s, "ToolButtonOrientTop", "Superior");
+  EXPECT_EQ(s.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 4 x 5");
 }
 
 }  // namespace
