@@ -43,7 +43,7 @@ for k in range(400):
     ds.is_little_endian, ds.is_implicit_VR = True, False
     ds.save_as(f"{folder}/s{(k * 7919) % 400:04d}.dcm", write_like_original=False)
 PY
-for f in "$tmp"/plain/*.dcm; do dcmcjpeg +e1 +sv1 "$f" "$tmp/jpeg/$(basename "$f")"; done
+for f in "$tmp"/plain/*.dcm; do dcmcjpeg +e1 "$f" "$tmp/jpeg/$(basename "$f")"; done
 
 best() {  # best wall time of three runs of a command, in seconds
   local b=999999

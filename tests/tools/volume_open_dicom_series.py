@@ -9,7 +9,9 @@ canonical_<series>.nii.gz: the same volumes as nibabel turns them to RAS
 dcm2niix_axial.nii.gz: what dcm2niix makes of the axial series, turned to RAS by nibabel.
 plastimatch/: a series plastimatch ("plastimatch convert --output-dicom") writes from
 plastimatch_source.nii.gz, signed with a rescale intercept, renamed slice<n>.dcm in its
-order. disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
+order. numbered/: 8-bit grey PNG files written by PIL, CT001.png, CT002.png, CT010.png
+(slices 0, 1, 2 of numbered.npy's array, z, y, x) and CT01.png, which a pattern CT[3].png
+leaves out. disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
 dcmmkdir writes for them.
 Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom,
 dcmtk).
@@ -19,6 +21,7 @@ import shutil
 import subprocess
 
 import nibabel as nib
+from PIL import Image
 import numpy as np
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
@@ -115,3 +118,13 @@ os.makedirs(PLASTIMATCH)
 for n, name in enumerate(sorted(f for f in os.listdir(work + "/pl") if f.startswith("image"))):
     shutil.copy(f"{work}/pl/{name}", f"{PLASTIMATCH}/slice{n}.dcm")
 shutil.rmtree(work)
+
+NUMBERED = f"{OUT}/numbered"
+shutil.rmtree(NUMBERED, ignore_errors=True)
+os.makedirs(NUMBERED)
+stack = rng.integers(0, 256, size=(3, 4, 5)).astype(np.uint8)  # slices, rows, columns
+for name, k in (("CT001.png", 0), ("CT002.png", 1), ("CT010.png", 2)):
+    Image.fromarray(stack[k], mode="L").save(f"{NUMBERED}/{name}")
+Image.fromarray(stack[0] // 2, mode="L").save(f"{NUMBERED}/CT01.png")
+with open(f"{OUT}/numbered.txt", "w") as f:
+    f.write(" ".join(map(str, stack.ravel())) + "\n")

@@ -5,22 +5,62 @@
 #include <new>
 
 #include "framework/files/file_io.h"
+#include <QImage>
+#include <optional>
+
+#include "framework/files/streams.h"
 #include "image/formats/dicom_image.h"
+#include "image/formats/image_readers.h"
+#include "image/io/pgm_format.h"
+#include "image/io/png_decoder.h"
+#include "image/record/raw_image.h"
 #include "ui/volume_open/volume_geometry.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
 
-bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
+namespace {
+
+// Samples of the image layer's readers: grey only, 8 or 16 bits.
+bool TakeSamples(const ImageSamples& in, TSliceImage& image, std::string& reason)
 {
-  std::string bytes;
-  try {
-    bytes = ReadWholeFile(source.fileName);
-  } catch (const std::exception&) {
-    reason = "the file cannot be read";
+  if (in.samplesPerPixel != 1 || in.bitsPerSample > 16) {
+    reason = "not a grey image of 8 to 16 bits";
     return false;
   }
+  image.width = in.width;
+  image.height = in.height;
+  image.bytesPerSample = in.bitsPerSample <= 8 ? 1 : 2;
+  image.samples = in.bytes;
+  return true;
+}
+
+bool ReadPicture(const std::string& bytes, TSliceImage& image, std::string& reason)
+{
+  QImage picture;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()))) {
+    reason = "not an image file";
+    return false;
+  }
+  if (!picture.isGrayscale()) {
+    reason = "not a grey image";
+    return false;
+  }
+  const bool deep = picture.depth() > 8 && picture.format() == QImage::Format_Grayscale16;
+  picture = picture.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+  image.width = picture.width();
+  image.height = picture.height();
+  image.bytesPerSample = deep ? 2 : 1;
+  const size_t rowBytes = size_t(image.width) * image.bytesPerSample;
+  image.samples.clear();
+  for (int y = 0; y < image.height; ++y)
+    image.samples.append(reinterpret_cast<const char*>(picture.constScanLine(y)), rowBytes);
+  return true;
+}
+
+bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std::string& reason)
+{
   TDICOMImage dicom;
-  if (!dicom.LoadFromBytes(bytes, source.frame, true)) {
+  if (!dicom.LoadFromBytes(bytes, frame, true)) {
     reason = dicom.errorText.empty() ? "not a DICOM image" : dicom.errorText;
     return false;
   }
@@ -32,11 +72,49 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
   image.height = dicom.height;
   image.bytesPerSample = dicom.BytesPerOutputSample() <= 1 ? 1 : 2;
   image.samples = dicom.theStream.Bytes();
-  if (image.samples.size() < size_t(image.width) * image.height * image.bytesPerSample) {
+  return true;
+}
+
+}  // namespace
+
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
+{
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(source.fileName);
+  } catch (const std::exception&) {
+    reason = "the file cannot be read";
+    return false;
+  }
+  const std::string ext = AsciiLower(std::filesystem::path(source.fileName).extension().string());
+  bool read = false;
+  try {
+    if (ext == ".tif" || ext == ".tiff" || ext == ".viff") {
+      TRawImage raw;
+      read = ReadImageByExtension(bytes, ext, raw, &reason) &&
+             TakeSamples({raw.width, raw.height, raw.SamplesPerPixel, raw.BitsPerSample,
+                          raw.theBits.Bytes()},
+                         image, reason);
+    } else if (ext == ".pgm") {
+      MemoryStream stream(bytes);
+      read = TakeSamples(ReadPGM(stream), image, reason);
+    } else if (ext == ".png") {
+      const std::optional<ImageSamples> deep = DecodeDeepPNG(bytes);
+      read = deep ? TakeSamples(*deep, image, reason) : ReadPicture(bytes, image, reason);
+    } else if (ext == ".bmp" || ext == ".jpg" || ext == ".jpeg") {
+      read = ReadPicture(bytes, image, reason);
+    } else {
+      read = ReadDicom(bytes, source.frame, image, reason);
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+    read = false;
+  }
+  if (read && image.samples.size() < size_t(image.width) * image.height * image.bytesPerSample) {
     reason = "pixel data shorter than the image";
     return false;
   }
-  return true;
+  return read;
 }
 
 TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,

@@ -24,7 +24,8 @@ struct TSliceImage {
   std::string samples;
 };
 
-// Reads one DICOM slice; false with the reason when no reader takes it or it is not grey.
+// Reads one slice: TIFF, VIFF, PGM, PNG, BMP and JPEG files by their extension, any
+// other as DICOM. False with the reason when no reader takes it or it is not grey.
 bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason);
 
 struct TSliceBuild {

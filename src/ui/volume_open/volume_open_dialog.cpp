@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -22,6 +24,8 @@
 
 #include "framework/files/file_io.h"
 #include "image/formats/dicom_image.h"
+#include "math/text/text_helpers.h"
+#include "ui/volume_open/numbered_files.h"
 #include "ui/volume_open/volume_build.h"
 #include "ui/volume_open/volume_geometry.h"
 #include "volume/record/raw_volume.h"
@@ -53,6 +57,20 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   TreeView1 = new QTreeWidget(GroupBoxFiles);
   TreeView1->setObjectName("TreeView1");
   TreeView1->setHeaderHidden(true);
+  FileNamePatternEd = new QLineEdit(GroupBoxFiles);
+  FileNamePatternEd->setObjectName("FileNamePatternEd");
+  FileNamePatternEd->setToolTip(
+      "Use a pattern code between brackets. E.g.:\n For file names like CT001.tif use "
+      "CT[3].tif\n For file names like CT123.0001.bmp use CT[3#.#4].bmp");
+  FileListRefreshBut = new QPushButton("Refresh List", GroupBoxFiles);
+  FileListRefreshBut->setObjectName("FileListRefreshBut");
+  auto* patternRow = new QHBoxLayout;
+  FileNamePatternLbl = new QLabel("&File name pattern:", GroupBoxFiles);
+  FileNamePatternLbl->setBuddy(FileNamePatternEd);
+  patternRow->addWidget(FileNamePatternLbl);
+  patternRow->addWidget(FileNamePatternEd, 1);
+  patternRow->addWidget(FileListRefreshBut);
+  filesLayout->addLayout(patternRow);
   filesLayout->addWidget(TreeView1);
   top->addWidget(GroupBoxFiles, 2);
 
@@ -88,6 +106,15 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
 
   auto* volumeGB = new QGroupBox("Volume", this);
   auto* volume = new QFormLayout(volumeGB);
+  PixelXEd = new QLineEdit("1", volumeGB);
+  PixelXEd->setObjectName("PixelXEd");
+  PixelYEd = new QLineEdit("1", volumeGB);
+  PixelYEd->setObjectName("PixelYEd");
+  SliceDistanceEd = new QLineEdit("1", volumeGB);
+  SliceDistanceEd->setObjectName("SliceDistanceEd");
+  volume->addRow("&X size:", PixelXEd);
+  volume->addRow("&Y size:", PixelYEd);
+  volume->addRow("&Z size (interslice):", SliceDistanceEd);
   SlicesAllRB = new QRadioButton("All slices", volumeGB);
   SlicesAllRB->setObjectName("SlicesAllRB");
   SlicesAllRB->setChecked(true);
@@ -136,6 +163,10 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   });
   connect(SkipSlicesCB, &QComboBox::currentIndexChanged, this, [this] { UpdateVolumeData(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(FileListRefreshBut, &QPushButton::clicked, this, [this] { FileListRefreshButClick(); });
+  connect(FileNamePatternEd, &QLineEdit::returnPressed, this, [this] { FileListRefreshButClick(); });
+  for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd})
+    connect(edit, &QLineEdit::textEdited, this, [this] { VolumeDataEdChange(); });
   connect(ImageOKBut, &QPushButton::clicked, this, [this] { ImageOKButClick(); });
   resize(760, 520);
 }
@@ -162,6 +193,8 @@ void TVolumeOpenSlicesDlg::FormShow()
   seriesNode_ = -1;
   VolDataLbl->clear();
   VolSizeLbl->clear();
+  numberedFiles_ = false;
+  ShowControls();
   const bool volume = modeResult == vom_volume;
   OKBtn->setVisible(volume);
   ImageOKBut->setVisible(!volume);
@@ -185,11 +218,16 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
       TDCMInfoStruct info;
       TDCMFrameArray frames;
       if (!PeekDICOMImageEx(theFileName, info, frames)) {
-        showMessage("Not a DICOM file: " + QString::fromStdString(theFileName));
-        reject();
-        return;
-      }
-      if (info.NumberOfFrames > 1)
+        numberedFiles_ = true;
+        ShowControls();
+        if (theFilePat.empty()) {
+          int32_t first = 0, last = 0;
+          theFilePat = NumberedNamePattern(std::filesystem::path(theFileName).filename().string(),
+                                           first, last);
+        }
+        FileNamePatternEd->setText(QString::fromStdString(theFilePat));
+        UpdateFileListNonDICOM();
+      } else if (info.NumberOfFrames > 1)
         BuildMultiframeTree(tree_, info, frames,
                             std::filesystem::path(theFileName).filename().string());
       else
@@ -247,6 +285,47 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
   BuildFolderTree(tree_, records);
 }
 
+void TVolumeOpenSlicesDlg::ShowControls()
+{
+  FileNamePatternLbl->setVisible(numberedFiles_);
+  FileNamePatternEd->setVisible(numberedFiles_);
+  FileListRefreshBut->setVisible(numberedFiles_);
+  for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd}) edit->setEnabled(numberedFiles_);
+  ReversedSlicesCB->setVisible(numberedFiles_);
+  ReversedSlicesCB->setChecked(false);
+}
+
+void TVolumeOpenSlicesDlg::UpdateFileListNonDICOM()
+{
+  TNumberedPattern pattern;
+  if (!ParseNumberedPattern(theFilePat, pattern)) return;
+  BuildNumberedTree(tree_, thePath, ListNumberedFiles(thePath, pattern));
+}
+
+void TVolumeOpenSlicesDlg::FileListRefreshButClick()
+{
+  theFilePat = FileNamePatternEd->text().toStdString();
+  UpdateFileListNonDICOM();
+  FillTreeWidget();
+  ExpandTree();
+  UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::VolumeDataEdChange()
+{
+  if (!numberedFiles_) return;
+  // Decimal points as typed, whatever the user's locale; other text keeps the value.
+  const auto read = [](QLineEdit* edit, double& value) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+    if (ok && v > 0) value = v;
+  };
+  read(PixelXEd, pixelSizeX_);
+  read(PixelYEd, pixelSizeY_);
+  read(SliceDistanceEd, sliceDistance_);
+  UpdateVolumeData();
+}
+
 void TVolumeOpenSlicesDlg::FillTreeWidget()
 {
   TreeView1->clear();
@@ -299,6 +378,16 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   const int32_t shown = type == dcmImage || type == dcmFrame ? node : series.children.front();
   const TDCMInfoStruct& info = tree_.nodes[shown].info;
   seriesImageCount_ = int32_t(series.children.size());
+  if (numberedFiles_) {
+    TSliceImage image;
+    std::string reason;
+    selectionValid_ = ReadSliceImage({info.FileName, 0}, image, reason);
+    imageWidth_ = image.width;
+    imageHeight_ = image.height;
+    SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
+    VolumeDataEdChange();
+    return;
+  }
   const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
   TDICOMImage header;
   try {
@@ -335,6 +424,13 @@ void TVolumeOpenSlicesDlg::UpdateVolumeData()
 {
   ToolButtonOrientTop->setText(OrientationName(orientTop_));
   ToolButtonOrientRight->setText(OrientationName(orientRight_));
+  if (!numberedFiles_) {
+    const QSignalBlocker blockers[] = {QSignalBlocker(PixelXEd), QSignalBlocker(PixelYEd),
+                                       QSignalBlocker(SliceDistanceEd)};
+    PixelXEd->setText(Number(pixelSizeX_, 4));
+    PixelYEd->setText(Number(pixelSizeY_, 4));
+    SliceDistanceEd->setText(Number(sliceDistance_, 4));
+  }
   if (!selectionValid_) {
     VolDataLbl->clear();
     VolSizeLbl->clear();

@@ -33,7 +33,8 @@ public:
 
   // Set by the caller before exec().
   std::string thePath;      // the folder to scan, or the folder of theFileName
-  std::string theFileName;  // a DICOMDIR or a DICOM file; empty for a folder scan
+  std::string theFileName;  // a DICOMDIR, a DICOM file or a numbered image file
+  std::string theFilePat;   // pattern of a numbered series; made from theFileName when empty
   TVolOpenModeSource modeSource = vom_dicomFolder;
   TVolOpenModeResult modeResult = vom_volume;
   TVolOpenModeCommand modeCommand = vom_user;
@@ -54,6 +55,10 @@ private:
   void StartDiscovery();
   bool UpdateFileListDICOMDIR();
   void UpdateFileListDICOMFolder();
+  void UpdateFileListNonDICOM();
+  void FileListRefreshButClick();
+  void VolumeDataEdChange();
+  void ShowControls();
   void FillTreeWidget();
   void ExpandTree();
   void SelectionChanged();
@@ -66,6 +71,12 @@ private:
 
   TVolumeOpenTree tree_;
   QTreeWidget* TreeView1;
+  QLabel* FileNamePatternLbl;
+  QLineEdit* FileNamePatternEd;
+  QPushButton* FileListRefreshBut;
+  QLineEdit* PixelXEd;
+  QLineEdit* PixelYEd;
+  QLineEdit* SliceDistanceEd;
   QGroupBox* GroupBoxFiles;
   QGroupBox* SelectedFileGB;
   QLabel* SlicePosLbl;
@@ -86,6 +97,7 @@ private:
 
   bool buildingVolume_ = false, cancelRequested_ = false, selectionValid_ = false;
   bool started_ = false;
+  bool numberedFiles_ = false;  // the user supplies orientation and sizes
   int32_t orientTop_ = 1, orientRight_ = 3;
   int32_t imageWidth_ = 0, imageHeight_ = 0;
   double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;

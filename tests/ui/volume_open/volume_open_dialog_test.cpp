@@ -1,6 +1,7 @@
 // The volume-open window driven as a user would: discovery, selection, range, step and
 // the build button.
 #include <QComboBox>
+#include <fstream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,6 +221,54 @@ TEST(VolumeOpenDialog, EdgeDirectionsChosenFromTheMenus)
   s.Tree()->setCurrentItem(s.Series("axial"));
   ChooseOrientation(s, "ToolButtonOrientTop", "Superior");
   EXPECT_EQ(s.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 4 x 5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT002.png");
+  ASSERT_TRUE(d.Discover());
+  auto* pattern = d.Child<QLineEdit>("FileNamePatternEd");
+  EXPECT_EQ(pattern->text(), "CT[3].png");
+  // The only series opens on its own; CT01.png is not one of it.
+  ASSERT_EQ(d.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 3)");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 4 x 3");
+  d.Child<QLineEdit>("PixelXEd")->clear();
+  QTest::keyClicks(d.Child<QLineEdit>("PixelXEd"), "0.25");
+  d.Child<QLineEdit>("SliceDistanceEd")->clear();
+  // "3" is a number; "3," and "3,5" are none and keep it.
+  QTest::keyClicks(d.Child<QLineEdit>("SliceDistanceEd"), "3,5");
+  EXPECT_EQ(d.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 1.3 x 4.0 x 9.0");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.25f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 3.0f);
+  // Top edge anterior, right edge the patient's right: rows run towards posterior.
+  std::ifstream in(VolumeOpenFixture("numbered.txt"));
+  std::vector<int> stack;
+  for (int v; in >> v;) stack.push_back(v);
+  ASSERT_EQ(stack.size(), 60u);
+  int mismatches = 0;
+  for (int z = 0; z < 3; ++z)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(c, 3 - r, z)] != stack[size_t(c + 5 * (r + 4 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  // A pattern without brackets confirmed with Enter keeps the list.
+  pattern->setText("CT.png");
+  QTest::keyClick(pattern, Qt::Key_Return);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 3)");
+  pattern->setText("CT[2].png");
+  QTest::mouseClick(d.Child<QPushButton>("FileListRefreshBut"), Qt::LeftButton);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 1)");
 }
 
 }  // namespace
