@@ -1,6 +1,7 @@
 #include "ui/volume_open/volume_build.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -140,20 +141,29 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
   const int32_t colDir = ColumnDirection(build.orientTop);
   const int32_t rowAxis = std::abs(rowDir) - 1, colAxis = std::abs(colDir) - 1;
   const int32_t sliceAxis = 3 - rowAxis - colAxis;
+  TVoxelBricksBuilder builder;
+  if (!builder.Start(uint16_t(g.counts[0]), uint16_t(g.counts[1]), uint16_t(g.counts[2]), 2,
+                     nullptr)) {
+    message = "Not enough memory to create volume";
+    return EC_NoMemory;
+  }
+  // Slices that arrive along z in order go into the bricks one plane at a time; any
+  // other placement gathers the whole grid first.
+  const bool planes = sliceAxis == 2 && !build.reversed;
   const uint64_t stride[3] = {1, uint64_t(g.counts[0]), uint64_t(g.counts[0]) * g.counts[1]};
   std::vector<uint16_t> voxels;
   try {
-    voxels.assign(stride[2] * g.counts[2], 0);
+    voxels.assign(planes ? stride[2] : stride[2] * g.counts[2], 0);
   } catch (const std::bad_alloc&) {
     message = "Not enough memory to create volume";
     return EC_NoMemory;
   }
 
   int32_t width = -1, height = -1, bytes = 1;
+  TSliceImage image;
   for (int32_t loaded = 0; loaded < count; ++loaded) {
     const TSliceSource& source = build.slices[size_t(loaded)];
     const std::string name = std::filesystem::path(source.fileName).filename().string();
-    TSliceImage image;
     std::string reason;
     if (!ReadSliceImage(source, image, reason)) {
       message = "Cannot read the slice \"" + name + "\": " + reason;
@@ -178,28 +188,30 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
     const auto* s = reinterpret_cast<const uint8_t*>(image.samples.data());
     const int32_t top = std::min(build.cropTop, build.cropBottom);
     const int32_t left = std::min(build.cropLeft, build.cropRight);
-    for (int32_t r = 0; r < rows; ++r)
-      for (int32_t c = 0; c < columns; ++c) {
-        const size_t at = (size_t(top + r) * width + size_t(left + c)) * bytes;
-        const uint16_t value = bytes == 1 ? s[at] : uint16_t(s[at] | s[at + 1] << 8);
-        const int32_t x = rowDir > 0 ? c : columns - 1 - c;
-        const int32_t y = colDir > 0 ? r : rows - 1 - r;
-        voxels[x * stride[rowAxis] + y * stride[colAxis] + slicePos * stride[sliceAxis]] = value;
+    uint16_t* base = voxels.data() + (planes ? 0 : slicePos * stride[sliceAxis]);
+    // Where column c of row r goes: the row start and the step along a row.
+    const int64_t step = rowDir > 0 ? int64_t(stride[rowAxis]) : -int64_t(stride[rowAxis]);
+    for (int32_t r = 0; r < rows; ++r) {
+      const int32_t y = colDir > 0 ? r : rows - 1 - r;
+      uint16_t* out = base + y * stride[colAxis] + (rowDir > 0 ? 0 : (columns - 1) * stride[rowAxis]);
+      const uint8_t* in = s + (size_t(top + r) * width + size_t(left)) * bytes;
+      if (bytes == 2 && step == 1) {
+        std::memcpy(out, in, 2 * size_t(columns));
+      } else if (bytes == 2) {
+        for (int32_t c = 0; c < columns; ++c, out += step, in += 2) *out = uint16_t(in[0] | in[1] << 8);
+      } else {
+        for (int32_t c = 0; c < columns; ++c, out += step) *out = in[c];
       }
+    }
+    if (planes) builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
     if (progress && !progress(loaded + 1)) {
       message = "The build was cancelled";
       return EC_UserCancelled;
     }
   }
-
-  TVoxelBricksBuilder builder;
-  if (!builder.Start(uint16_t(g.counts[0]), uint16_t(g.counts[1]), uint16_t(g.counts[2]), 2,
-                     nullptr)) {
-    message = "Not enough memory to create volume";
-    return EC_NoMemory;
-  }
-  builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()),
-                  size_t(g.counts[1]) * g.counts[2]);
+  if (!planes)
+    builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()),
+                    size_t(g.counts[1]) * g.counts[2]);
   voxels = {};
   const TMatrix4d oldMatrix = volume.theMatrix;
   volume.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
