@@ -11,6 +11,9 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -100,6 +103,33 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
     }
     button->setMenu(menu);
   }
+  DisplayPB = new QLabel(SelectedFileGB);
+  DisplayPB->setObjectName("DisplayPB");
+  DisplayPB->setFixedSize(256, 256);
+  DisplayPB->setAlignment(Qt::AlignCenter);
+  DisplayPB->setToolTip("Drag red lines to crop. Right click for menu.");
+  selected->addRow(DisplayPB);
+  CropBut = new QToolButton(SelectedFileGB);
+  CropBut->setObjectName("CropBut");
+  CropBut->setText("Crop");
+  CropBut->setToolTip("Crop");
+  CropBut->setPopupMode(QToolButton::InstantPopup);
+  auto* cropMenu = new QMenu(CropBut);
+  for (const char* name : {"Reset Crop Extents", "Crop to 512 Width", "Crop to 512 Height"}) {
+    QAction* action = cropMenu->addAction(name);
+    connect(action, &QAction::triggered, this, [this, name] { CropCommand(name); });
+  }
+  CropBut->setMenu(cropMenu);
+  DisplayPB->setContextMenuPolicy(Qt::ActionsContextMenu);
+  DisplayPB->addActions(cropMenu->actions());
+  auto* cropRow = new QHBoxLayout;
+  cropRow->addWidget(CropBut);
+  for (int i = 0; i < 4; ++i) {
+    CropLbl[i] = new QLabel(SelectedFileGB);
+    CropLbl[i]->setObjectName(QString("CropLbl%1").arg(i + 1));
+    cropRow->addWidget(CropLbl[i]);
+  }
+  selected->addRow(cropRow);
   selected->addRow("Top edge:", ToolButtonOrientTop);
   selected->addRow("Right edge:", ToolButtonOrientRight);
   right->addWidget(SelectedFileGB);
@@ -194,6 +224,10 @@ void TVolumeOpenSlicesDlg::FormShow()
   VolDataLbl->clear();
   VolSizeLbl->clear();
   numberedFiles_ = false;
+  const int32_t noCrop[6] = {0, -1, -1, 0, -1, -1};
+  std::copy(noCrop, noCrop + 6, cropRect_);
+  DisplayPB->clear();
+  UpdateCropLabels();
   ShowControls();
   const bool volume = modeResult == vom_volume;
   OKBtn->setVisible(volume);
@@ -384,6 +418,8 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
     selectionValid_ = ReadSliceImage({info.FileName, 0}, image, reason);
     imageWidth_ = image.width;
     imageHeight_ = image.height;
+    FitCropToImage();
+    ShowPreview(image);
     SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
     VolumeDataEdChange();
     return;
@@ -408,10 +444,84 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
   ImageWarnOrientLbl->setVisible(header.imageOrientation[0] == 0 || header.imageOrientation[1] == 0);
   SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
+  FitCropToImage();
+  TSliceImage image;
+  std::string reason;
+  if (ReadSliceImage({info.FileName, frame}, image, reason)) ShowPreview(image);
   SlicePosLbl->setText("Slice Location: " + Number(info.ImageDistance, 3));
   SliceThickLbl->setText("Slice Thickness: " + Number(info.SliceThickness, 4));
   selectionValid_ = imageWidth_ > 0 && imageHeight_ > 0;
   UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::FitCropToImage()
+{
+  // The crop of the previous image is kept where it fits the new one.
+  int32_t& top = cropRect_[0];
+  int32_t& right = cropRect_[1];
+  int32_t& bottom = cropRect_[2];
+  int32_t& left = cropRect_[3];
+  const int32_t lastCol = cropRect_[4] = imageWidth_ - 1;
+  const int32_t lastRow = cropRect_[5] = imageHeight_ - 1;
+  if (top >= lastRow) top = 0;
+  if (left >= lastCol) left = 0;
+  if (!(right > left && right <= lastCol)) right = lastCol;
+  if (!(bottom > top && bottom <= lastRow)) bottom = lastRow;
+  UpdateCropLabels();
+}
+
+void TVolumeOpenSlicesDlg::CropCommand(const QString& name)
+{
+  if (cropRect_[4] < 0) return;
+  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
+  if (name == "Reset Crop Extents") {
+    cropRect_[0] = 0;
+    cropRect_[1] = lastCol;
+    cropRect_[2] = lastRow;
+    cropRect_[3] = 0;
+  } else if (name == "Crop to 512 Width") {
+    cropRect_[3] = lastCol <= 511 ? 0 : (lastCol + 1 - 512) / 2;
+    cropRect_[1] = lastCol <= 511 ? lastCol : cropRect_[3] + 511;
+  } else {
+    cropRect_[0] = lastRow <= 511 ? 0 : (lastRow + 1 - 512) / 2;
+    cropRect_[2] = lastRow <= 511 ? lastRow : cropRect_[0] + 511;
+  }
+  UpdateCropLabels();
+  UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::UpdateCropLabels()
+{
+  const int32_t shown[4] = {cropRect_[3], cropRect_[1], cropRect_[0], cropRect_[2]};
+  for (int i = 0; i < 4; ++i)
+    CropLbl[i]->setText(cropRect_[4] >= 0 ? QString::number(shown[i]) : QString());
+}
+
+void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
+{
+  // The slice stretched from its smallest to its largest value, the crop in red.
+  const size_t n = size_t(image.width) * image.height;
+  std::vector<int32_t> values(n);
+  for (size_t i = 0; i < n; ++i)
+    values[i] = image.bytesPerSample == 1
+                    ? uint8_t(image.samples[i])
+                    : uint8_t(image.samples[2 * i]) | uint8_t(image.samples[2 * i + 1]) << 8;
+  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+  const double scale = values.empty() || *hi == *lo ? 0 : 255.0 / (*hi - *lo);
+  QImage grey(image.width, image.height, QImage::Format_RGB32);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const int g = int((values[size_t(y) * image.width + x] - (values.empty() ? 0 : *lo)) * scale);
+      grey.setPixel(x, y, qRgb(g, g, g));
+    }
+  QPixmap pixmap = QPixmap::fromImage(grey.scaled(DisplayPB->size(), Qt::KeepAspectRatio));
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::red);
+  const double sx = double(pixmap.width()) / image.width, sy = double(pixmap.height()) / image.height;
+  painter.drawRect(QRectF(cropRect_[3] * sx, cropRect_[0] * sy, (cropRect_[1] - cropRect_[3] + 1) * sx - 1,
+                          (cropRect_[2] - cropRect_[0] + 1) * sy - 1));
+  painter.end();
+  DisplayPB->setPixmap(pixmap);
 }
 
 void TVolumeOpenSlicesDlg::SetOrientation(bool top, int32_t code)
@@ -443,7 +553,9 @@ void TVolumeOpenSlicesDlg::UpdateVolumeData()
     ParseSliceRange(FromToEd->text().toStdString(), seriesImageCount_, firstSlice_, lastSlice_);
   sliceStep_ = SkipSlicesCB->currentIndex() + 1;
   sliceCount_ = (lastSlice_ - firstSlice_ + 1) / sliceStep_;
-  const TVolumeGeometry g = VolumeGeometry(imageHeight_, imageWidth_, sliceCount_, pixelSizeX_,
+  const int32_t cropRows = cropRect_[2] - cropRect_[0] + 1;
+  const int32_t cropColumns = cropRect_[1] - cropRect_[3] + 1;
+  const TVolumeGeometry g = VolumeGeometry(cropRows, cropColumns, sliceCount_, pixelSizeX_,
                                            pixelSizeY_, sliceDistance_ * sliceStep_, orientTop_,
                                            orientRight_);
   if (!OrientationUsable(orientTop_, orientRight_)) {
@@ -484,8 +596,10 @@ void TVolumeOpenSlicesDlg::OKBtnClick()
     const TDCMInfoStruct& info = tree_.nodes[children[size_t(i)]].info;
     build.slices.push_back({info.FileName, info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0});
   }
-  build.cropRight = imageWidth_ - 1;
-  build.cropBottom = imageHeight_ - 1;
+  build.cropTop = cropRect_[0];
+  build.cropRight = cropRect_[1];
+  build.cropBottom = cropRect_[2];
+  build.cropLeft = cropRect_[3];
   build.orientTop = orientTop_;
   build.orientRight = orientRight_;
   build.reversed = ReversedSlicesCB->isChecked();

@@ -21,6 +21,7 @@ class QRadioButton;
 class QToolButton;
 class QTreeWidget;
 class TRawVolume;
+struct TSliceImage;
 
 enum TVolOpenModeSource { vom_dicomdir, vom_file, vom_dicomFolder };
 enum TVolOpenModeResult { vom_volume, vom_image };
@@ -67,6 +68,10 @@ private:
   void ImageOKButClick();
   void EnableDisableControls(bool building);
   void SetOrientation(bool top, int32_t code);
+  void FitCropToImage();
+  void CropCommand(const QString& name);
+  void UpdateCropLabels();
+  void ShowPreview(const TSliceImage& image);
   int32_t SelectedNode() const;
 
   TVolumeOpenTree tree_;
@@ -89,6 +94,9 @@ private:
   QLineEdit* FromToEd;
   QComboBox* SkipSlicesCB;
   QCheckBox* ReversedSlicesCB;
+  QLabel* DisplayPB;
+  QToolButton* CropBut;
+  QLabel* CropLbl[4];
   QLabel* VolDataLbl;
   QLabel* VolSizeLbl;
   QProgressBar* ProgressBar1;
@@ -100,6 +108,9 @@ private:
   bool numberedFiles_ = false;  // the user supplies orientation and sizes
   int32_t orientTop_ = 1, orientRight_ = 3;
   int32_t imageWidth_ = 0, imageHeight_ = 0;
+  // Crop: top row, right column, bottom row, left column (inclusive), last column, last
+  // row; -1 where no image has been seen.
+  int32_t cropRect_[6] = {0, -1, -1, 0, -1, -1};
   double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;
   int32_t seriesNode_ = -1, seriesImageCount_ = 0;
   int32_t firstSlice_ = 0, lastSlice_ = 0, sliceStep_ = 1, sliceCount_ = 0;

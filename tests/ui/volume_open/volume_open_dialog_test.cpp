@@ -1,6 +1,8 @@
 // The volume-open window driven as a user would: discovery, selection, range, step and
 // the build button.
 #include <QComboBox>
+#include <QImage>
+#include <array>
 #include <fstream>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 
 #include "ui/volume_open/volume_open_dialog.h"
 #include "volume/record/raw_volume.h"
+#include "support/temp_folder.h"
 #include "volume_open_fixtures.h"
 
 namespace {
@@ -269,6 +272,46 @@ TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
   pattern->setText("CT[2].png");
   QTest::mouseClick(d.Child<QPushButton>("FileListRefreshBut"), Qt::LeftButton);
   EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 1)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
+{
+  // Three 1030 x 520 grey pictures, value (x + 3y + 7k) mod 256.
+  TempFolder folder;
+  for (int k = 0; k < 3; ++k) {
+    QImage picture(1030, 520, QImage::Format_Grayscale8);
+    for (int y = 0; y < 520; ++y)
+      for (int x = 0; x < 1030; ++x) picture.scanLine(y)[x] = uchar((x + 3 * y + 7 * k) % 256);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("w" + std::to_string(k + 1) + ".png"))));
+  }
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.File("");
+  d.dlg.theFileName = folder.File("w1.png");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 1030 x 520 x 3");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "1029");
+  auto* crop = d.Child<QToolButton>("CropBut");
+  for (const char* name : {"Crop to 512 Width", "Crop to 512 Height"})
+    for (QAction* action : crop->menu()->actions())
+      if (action->text() == name) action->trigger();
+  EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "259");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "770");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "4");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl4")->text(), "515");
+  // Another image of the series keeps the crop.
+  d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0)->child(2));
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 512 x 512 x 3");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  // Row 4 + r of the picture is y = 511 - r (the top edge faces anterior).
+  for (const auto& [x, r, z] : {std::array<int, 3>{0, 0, 0}, {511, 511, 2}, {100, 37, 1}})
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(x, 511 - r, z)],
+              (259 + x + 3 * (4 + r) + 7 * z) % 256);
 }
 
 }  // namespace
