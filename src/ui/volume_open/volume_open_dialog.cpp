@@ -20,7 +20,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "framework/files/file_io.h"
 #include "image/formats/dicom_image.h"
 #include "math/text/text_helpers.h"
+#include "ui/volume_open/level_arrows.h"
 #include "ui/volume_open/numbered_files.h"
 #include "ui/volume_open/volume_build.h"
 #include "ui/volume_open/volume_geometry.h"
@@ -122,6 +125,36 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   CropBut->setMenu(cropMenu);
   DisplayPB->setContextMenuPolicy(Qt::ActionsContextMenu);
   DisplayPB->addActions(cropMenu->actions());
+  auto* levelsGB = new QGroupBox("Adjust levels", SelectedFileGB);
+  auto* levels = new QVBoxLayout(levelsGB);
+  HistoPB = new QLabel(levelsGB);
+  HistoPB->setObjectName("HistoPB");
+  HistoPB->setFixedSize(256, 64);
+  DisplayArrows = new TLevelArrows(levels_, levelsGB);
+  DisplayArrows->setObjectName("DisplayArrows");
+  DisplayArrows->setFixedWidth(256);
+  DisplayArrows->released = [this] { ApplyArrows(); };
+  auto* histoToolBar = new QToolBar(levelsGB);
+  const std::pair<const char*, const char*> commands[] = {
+      {"ActionFitAllHisto", "Zoom Fit &All"},
+      {"ActionAutoFitHisto", "Zoom &Auto Fit"},
+      {"ActionResetLevels", "Reset Levels"},
+      {"ActionAutoSet", "Auto Set Levels"}};
+  for (const auto& [objectName, text] : commands) {
+    QAction* action = histoToolBar->addAction(text);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, [this, objectName] { LevelsCommand(objectName); });
+    levelActions_ << action;
+  }
+  AdjustLevelsCBox = new QCheckBox("&Manual levels: (for viewing here only)", levelsGB);
+  AdjustLevelsCBox->setObjectName("AdjustLevelsCBox");
+  connect(AdjustLevelsCBox, &QCheckBox::toggled, this, [this] { AdjustLevelsCBoxClick(); });
+  levels->addWidget(AdjustLevelsCBox);
+  levels->addWidget(HistoPB);
+  levels->addWidget(DisplayArrows);
+  levels->addWidget(histoToolBar);
+  selected->addRow(levelsGB);
+  AdjustLevelsCBoxClick();
   auto* cropRow = new QHBoxLayout;
   cropRow->addWidget(CropBut);
   for (int i = 0; i < 4; ++i) {
@@ -223,6 +256,9 @@ void TVolumeOpenSlicesDlg::FormShow()
   seriesNode_ = -1;
   VolDataLbl->clear();
   VolSizeLbl->clear();
+  levels_ = TPreviewLevels();
+  histogram_.fill(0);
+  previewValues_.clear();
   numberedFiles_ = false;
   const int32_t noCrop[6] = {0, -1, -1, 0, -1, -1};
   std::copy(noCrop, noCrop + 6, cropRect_);
@@ -419,6 +455,7 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
     imageWidth_ = image.width;
     imageHeight_ = image.height;
     FitCropToImage();
+    origWinMin_ = origWinMax_ = 0;
     ShowPreview(image);
     SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
     VolumeDataEdChange();
@@ -440,6 +477,8 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   const double extent = series.info.SeriesThickness;
   sliceDistance_ = seriesImageCount_ > 1 && extent > 0 ? extent / (seriesImageCount_ - 1)
                                                        : (info.SliceThickness > 0 ? info.SliceThickness : 1);
+  origWinMin_ = header.winCenterWidthFlag ? header.winCenter - header.winWidth / 2 : 0;
+  origWinMax_ = header.winCenterWidthFlag ? header.winCenter + header.winWidth / 2 : 0;
   if (header.imageOrientation[0] != 0) orientTop_ = header.imageOrientation[0];
   if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
   ImageWarnOrientLbl->setVisible(header.imageOrientation[0] == 0 || header.imageOrientation[1] == 0);
@@ -487,6 +526,7 @@ void TVolumeOpenSlicesDlg::CropCommand(const QString& name)
     cropRect_[2] = lastRow <= 511 ? lastRow : cropRect_[0] + 511;
   }
   UpdateCropLabels();
+  DrawPreview();
   UpdateVolumeData();
 }
 
@@ -499,29 +539,125 @@ void TVolumeOpenSlicesDlg::UpdateCropLabels()
 
 void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
 {
-  // The slice stretched from its smallest to its largest value, the crop in red.
+  previewWidth_ = image.width;
+  previewHeight_ = image.height;
   const size_t n = size_t(image.width) * image.height;
-  std::vector<int32_t> values(n);
+  previewValues_.resize(n);
   for (size_t i = 0; i < n; ++i)
-    values[i] = image.bytesPerSample == 1
-                    ? uint8_t(image.samples[i])
-                    : uint8_t(image.samples[2 * i]) | uint8_t(image.samples[2 * i + 1]) << 8;
-  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-  const double scale = values.empty() || *hi == *lo ? 0 : 255.0 / (*hi - *lo);
-  QImage grey(image.width, image.height, QImage::Format_RGB32);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const int g = int((values[size_t(y) * image.width + x] - (values.empty() ? 0 : *lo)) * scale);
+    previewValues_[i] = image.bytesPerSample == 1
+                            ? uint8_t(image.samples[i])
+                            : uint8_t(image.samples[2 * i]) | uint8_t(image.samples[2 * i + 1]) << 8;
+  maxShades_ = image.bytesPerSample == 1 ? 255 : 65535;
+  if (!(origWinMax_ > origWinMin_)) {
+    origWinMin_ = 0;
+    origWinMax_ = maxShades_;
+  }
+  if (levels_.histoLow >= maxShades_) levels_.histoLow = 0;
+  if (levels_.histoHigh > maxShades_) levels_.histoHigh = maxShades_;
+  histogram_ = Histogram(previewValues_, levels_.histoLow, levels_.histoHigh);
+  if (AdjustLevelsCBox->isChecked()) {
+    winMin_ = ArrowValue(levels_, levels_.blackArrow);
+    winMax_ = ArrowValue(levels_, levels_.whiteArrow);
+    gamma_ = levels_.gammaValue;
+  } else {
+    winMin_ = origWinMin_;
+    winMax_ = origWinMax_;
+    gamma_ = 1;
+  }
+  DrawHisto();
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::DrawPreview()
+{
+  if (previewValues_.empty()) return;
+  QImage grey(previewWidth_, previewHeight_, QImage::Format_RGB32);
+  for (int y = 0; y < previewHeight_; ++y)
+    for (int x = 0; x < previewWidth_; ++x) {
+      const int g = ShownGrey(previewValues_[size_t(y) * previewWidth_ + x], winMin_, winMax_, gamma_);
       grey.setPixel(x, y, qRgb(g, g, g));
     }
   QPixmap pixmap = QPixmap::fromImage(grey.scaled(DisplayPB->size(), Qt::KeepAspectRatio));
   QPainter painter(&pixmap);
   painter.setPen(Qt::red);
-  const double sx = double(pixmap.width()) / image.width, sy = double(pixmap.height()) / image.height;
+  const double sx = double(pixmap.width()) / previewWidth_, sy = double(pixmap.height()) / previewHeight_;
   painter.drawRect(QRectF(cropRect_[3] * sx, cropRect_[0] * sy, (cropRect_[1] - cropRect_[3] + 1) * sx - 1,
                           (cropRect_[2] - cropRect_[0] + 1) * sy - 1));
   painter.end();
   DisplayPB->setPixmap(pixmap);
+}
+
+void TVolumeOpenSlicesDlg::DrawHisto()
+{
+  // Counts on a logarithmic scale, bars from the bottom.
+  QPixmap pixmap(HistoPB->size());
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  const int32_t most = std::max(1, *std::max_element(histogram_.begin(), histogram_.end()));
+  const double scale = pixmap.height() / std::log(most + 1.0);
+  const double sx = pixmap.width() / 256.0;
+  for (int j = 0; j < 256; ++j) {
+    const double h = scale * std::log(histogram_[size_t(j)] + 1.0);
+    painter.fillRect(QRectF(j * sx, pixmap.height() - h, sx, h), Qt::black);
+  }
+  painter.end();
+  HistoPB->setPixmap(pixmap);
+  DisplayArrows->update();
+}
+
+void TVolumeOpenSlicesDlg::ApplyArrows()
+{
+  winMin_ = ArrowValue(levels_, levels_.blackArrow);
+  winMax_ = ArrowValue(levels_, levels_.whiteArrow);
+  gamma_ = levels_.gammaValue;
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::AdjustLevelsCBoxClick()
+{
+  const bool manual = AdjustLevelsCBox->isChecked();
+  for (QAction* action : levelActions_) action->setEnabled(manual);
+  DisplayArrows->setEnabled(manual);
+  if (manual) {
+    ApplyArrows();
+    return;
+  }
+  winMin_ = origWinMin_;
+  winMax_ = origWinMax_;
+  gamma_ = 1;
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
+{
+  if (previewValues_.empty()) return;
+  TPreviewLevels& l = levels_;
+  const int32_t wLo = ArrowValue(l, l.blackArrow), wHi = ArrowValue(l, l.whiteArrow);
+  if (name == "ActionFitAllHisto" || name == "ActionAutoFitHisto") {
+    l.histoLow = 0;
+    l.histoHigh = maxShades_;
+    if (name == "ActionAutoFitHisto") OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    l.blackArrow = std::clamp(ValuePosition(l, wLo), 0, 254);
+    l.whiteArrow = std::clamp(ValuePosition(l, wHi), l.blackArrow + 1, 255);
+  } else if (name == "ActionResetLevels") {
+    winMin_ = origWinMin_;
+    winMax_ = origWinMax_;
+    gamma_ = 1;
+    l = TPreviewLevels();
+    l.histoLow = winMin_;
+    l.histoHigh = winMax_;
+    DrawPreview();
+  } else {
+    OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    l.blackArrow = 0;
+    l.whiteArrow = 255;
+    l.gammaValue = 1;
+    SetGammaArrow(l);
+    ApplyArrows();
+  }
+  SetGammaArrow(l);
+  histogram_ = Histogram(previewValues_, l.histoLow, l.histoHigh);
+  DrawHisto();
 }
 
 void TVolumeOpenSlicesDlg::SetOrientation(bool top, int32_t code)

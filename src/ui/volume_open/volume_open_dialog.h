@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/volume_open/preview_levels.h"
 #include "ui/volume_open/series_tree.h"
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QTreeWidget;
+class TLevelArrows;
 class TRawVolume;
 struct TSliceImage;
 
@@ -72,6 +74,11 @@ private:
   void CropCommand(const QString& name);
   void UpdateCropLabels();
   void ShowPreview(const TSliceImage& image);
+  void DrawPreview();
+  void DrawHisto();
+  void ApplyArrows();
+  void AdjustLevelsCBoxClick();
+  void LevelsCommand(const QString& name);
   int32_t SelectedNode() const;
 
   TVolumeOpenTree tree_;
@@ -95,6 +102,10 @@ private:
   QComboBox* SkipSlicesCB;
   QCheckBox* ReversedSlicesCB;
   QLabel* DisplayPB;
+  QCheckBox* AdjustLevelsCBox;
+  QLabel* HistoPB;
+  TLevelArrows* DisplayArrows;
+  QList<QAction*> levelActions_;
   QToolButton* CropBut;
   QLabel* CropLbl[4];
   QLabel* VolDataLbl;
@@ -111,6 +122,14 @@ private:
   // Crop: top row, right column, bottom row, left column (inclusive), last column, last
   // row; -1 where no image has been seen.
   int32_t cropRect_[6] = {0, -1, -1, 0, -1, -1};
+  // The previewed slice: its values, the largest value its depth allows, the window of
+  // its file and the window and gamma it is shown with.
+  std::vector<int32_t> previewValues_;
+  int32_t previewWidth_ = 0, previewHeight_ = 0, maxShades_ = 255;
+  int32_t origWinMin_ = 0, origWinMax_ = 255, winMin_ = 0, winMax_ = 255;
+  double gamma_ = 1;
+  TPreviewLevels levels_;
+  std::array<int32_t, 256> histogram_{};
   double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;
   int32_t seriesNode_ = -1, seriesImageCount_ = 0;
   int32_t firstSlice_ = 0, lastSlice_ = 0, sliceStep_ = 1, sliceCount_ = 0;

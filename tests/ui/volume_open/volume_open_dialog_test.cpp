@@ -1,6 +1,9 @@
 // The volume-open window driven as a user would: discovery, selection, range, step and
 // the build button.
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QImage>
 #include <array>
 #include <fstream>
@@ -312,6 +315,55 @@ TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
   for (const auto& [x, r, z] : {std::array<int, 3>{0, 0, 0}, {511, 511, 2}, {100, 37, 1}})
     EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(x, 511 - r, z)],
               (259 + x + 3 * (4 + r) + 7 * z) % 256);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, ManualLevelsChangeOnlyThePreview)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT001.png");
+  ASSERT_TRUE(d.Discover());
+  auto* box = d.Child<QCheckBox>("AdjustLevelsCBox");
+  auto* autoSet = d.dlg.findChild<QAction*>("ActionAutoSet");
+  ASSERT_NE(autoSet, nullptr);
+  EXPECT_FALSE(autoSet->isEnabled());
+  auto preview = [&] { return d.Child<QLabel>("DisplayPB")->pixmap().toImage(); };
+  const QImage before = preview();
+  box->click();
+  EXPECT_TRUE(autoSet->isEnabled());
+  // Drag the white arrow to the middle: the window halves and the preview brightens.
+  auto* arrows = d.dlg.findChild<QWidget*>("DisplayArrows");
+  const int y = arrows->height() / 2;
+  QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(arrows->width() - 1, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(arrows->width() / 2.0, y),
+                   arrows->mapToGlobal(QPointF(arrows->width() / 2.0, y)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(arrows, &move);
+  QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, y));
+  const QImage after = preview();
+  int brighter = 0, darker = 0;
+  for (int py = 0; py < after.height(); py += 7)
+    for (int px = 0; px < after.width(); px += 7) {
+      brighter += qGray(after.pixel(px, py)) > qGray(before.pixel(px, py));
+      darker += qGray(after.pixel(px, py)) < qGray(before.pixel(px, py));
+    }
+  EXPECT_GT(brighter, 0);
+  EXPECT_EQ(darker, 0);
+  autoSet->trigger();
+  d.dlg.findChild<QAction*>("ActionResetLevels")->trigger();
+  EXPECT_EQ(preview(), before);
+  // The voxels keep the samples.
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted);
+  std::ifstream in(VolumeOpenFixture("numbered.txt"));
+  int first = 0;
+  in >> first;
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 3, 0)], first);
 }
 
 }  // namespace
