@@ -25,6 +25,9 @@ class TLevelArrows;
 class TRawVolume;
 struct TSliceImage;
 
+// v with at most `decimals` decimals, a point as separator, trailing zeros dropped.
+QString DecimalText(double v, int decimals);
+
 enum TVolOpenModeSource { vom_dicomdir, vom_file, vom_dicomFolder };
 enum TVolOpenModeResult { vom_volume, vom_image };
 enum TVolOpenModeCommand { vom_user, vom_command };

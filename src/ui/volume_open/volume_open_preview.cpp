@@ -1,0 +1,180 @@
+// The preview of the volume-open window: the selected slice through the window and gamma
+// of the levels, its crop, the histogram and the level arrows.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/volume_open/level_arrows.h"
+#include "ui/volume_open/volume_build.h"
+#include "ui/volume_open/volume_open_dialog.h"
+
+void TVolumeOpenSlicesDlg::FitCropToImage()
+{
+  // The crop of the previous image is kept where it fits the new one.
+  int32_t& top = cropRect_[0];
+  int32_t& right = cropRect_[1];
+  int32_t& bottom = cropRect_[2];
+  int32_t& left = cropRect_[3];
+  const int32_t lastCol = cropRect_[4] = imageWidth_ - 1;
+  const int32_t lastRow = cropRect_[5] = imageHeight_ - 1;
+  if (top >= lastRow) top = 0;
+  if (left >= lastCol) left = 0;
+  if (!(right > left && right <= lastCol)) right = lastCol;
+  if (!(bottom > top && bottom <= lastRow)) bottom = lastRow;
+  UpdateCropLabels();
+}
+
+void TVolumeOpenSlicesDlg::CropCommand(const QString& name)
+{
+  if (cropRect_[4] < 0) return;
+  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
+  if (name == "Reset Crop Extents") {
+    cropRect_[0] = 0;
+    cropRect_[1] = lastCol;
+    cropRect_[2] = lastRow;
+    cropRect_[3] = 0;
+  } else if (name == "Crop to 512 Width") {
+    cropRect_[3] = lastCol <= 511 ? 0 : (lastCol + 1 - 512) / 2;
+    cropRect_[1] = lastCol <= 511 ? lastCol : cropRect_[3] + 511;
+  } else {
+    cropRect_[0] = lastRow <= 511 ? 0 : (lastRow + 1 - 512) / 2;
+    cropRect_[2] = lastRow <= 511 ? lastRow : cropRect_[0] + 511;
+  }
+  UpdateCropLabels();
+  DrawPreview();
+  UpdateVolumeData();
+}
+
+void TVolumeOpenSlicesDlg::UpdateCropLabels()
+{
+  const int32_t shown[4] = {cropRect_[3], cropRect_[1], cropRect_[0], cropRect_[2]};
+  for (int i = 0; i < 4; ++i)
+    CropLbl[i]->setText(cropRect_[4] >= 0 ? QString::number(shown[i]) : QString());
+}
+
+void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
+{
+  previewWidth_ = image.width;
+  previewHeight_ = image.height;
+  const size_t n = size_t(image.width) * image.height;
+  previewValues_.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    previewValues_[i] = image.bytesPerSample == 1
+                            ? uint8_t(image.samples[i])
+                            : uint8_t(image.samples[2 * i]) | uint8_t(image.samples[2 * i + 1]) << 8;
+  maxShades_ = image.bytesPerSample == 1 ? 255 : 65535;
+  if (!(origWinMax_ > origWinMin_)) {
+    origWinMin_ = 0;
+    origWinMax_ = maxShades_;
+  }
+  if (levels_.histoLow >= maxShades_) levels_.histoLow = 0;
+  if (levels_.histoHigh > maxShades_) levels_.histoHigh = maxShades_;
+  histogram_ = Histogram(previewValues_, levels_.histoLow, levels_.histoHigh);
+  if (AdjustLevelsCBox->isChecked()) {
+    winMin_ = ArrowValue(levels_, levels_.blackArrow);
+    winMax_ = ArrowValue(levels_, levels_.whiteArrow);
+    gamma_ = levels_.gammaValue;
+  } else {
+    winMin_ = origWinMin_;
+    winMax_ = origWinMax_;
+    gamma_ = 1;
+  }
+  DrawHisto();
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::DrawPreview()
+{
+  if (previewValues_.empty()) return;
+  QImage grey(previewWidth_, previewHeight_, QImage::Format_RGB32);
+  for (int y = 0; y < previewHeight_; ++y)
+    for (int x = 0; x < previewWidth_; ++x) {
+      const int g = ShownGrey(previewValues_[size_t(y) * previewWidth_ + x], winMin_, winMax_, gamma_);
+      grey.setPixel(x, y, qRgb(g, g, g));
+    }
+  QPixmap pixmap = QPixmap::fromImage(grey.scaled(DisplayPB->size(), Qt::KeepAspectRatio));
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::red);
+  const double sx = double(pixmap.width()) / previewWidth_, sy = double(pixmap.height()) / previewHeight_;
+  painter.drawRect(QRectF(cropRect_[3] * sx, cropRect_[0] * sy, (cropRect_[1] - cropRect_[3] + 1) * sx - 1,
+                          (cropRect_[2] - cropRect_[0] + 1) * sy - 1));
+  painter.end();
+  DisplayPB->setPixmap(pixmap);
+}
+
+void TVolumeOpenSlicesDlg::DrawHisto()
+{
+  // Counts on a logarithmic scale, bars from the bottom.
+  QPixmap pixmap(HistoPB->size());
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  const int32_t most = std::max(1, *std::max_element(histogram_.begin(), histogram_.end()));
+  const double scale = pixmap.height() / std::log(most + 1.0);
+  const double sx = pixmap.width() / 256.0;
+  for (int j = 0; j < 256; ++j) {
+    const double h = scale * std::log(histogram_[size_t(j)] + 1.0);
+    painter.fillRect(QRectF(j * sx, pixmap.height() - h, sx, h), Qt::black);
+  }
+  painter.end();
+  HistoPB->setPixmap(pixmap);
+  DisplayArrows->update();
+}
+
+void TVolumeOpenSlicesDlg::ApplyArrows()
+{
+  winMin_ = ArrowValue(levels_, levels_.blackArrow);
+  winMax_ = ArrowValue(levels_, levels_.whiteArrow);
+  gamma_ = levels_.gammaValue;
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::AdjustLevelsCBoxClick()
+{
+  const bool manual = AdjustLevelsCBox->isChecked();
+  for (QAction* action : levelActions_) action->setEnabled(manual);
+  DisplayArrows->setEnabled(manual);
+  if (manual) {
+    ApplyArrows();
+    return;
+  }
+  winMin_ = origWinMin_;
+  winMax_ = origWinMax_;
+  gamma_ = 1;
+  DrawPreview();
+}
+
+void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
+{
+  if (previewValues_.empty()) return;
+  TPreviewLevels& l = levels_;
+  const int32_t wLo = ArrowValue(l, l.blackArrow), wHi = ArrowValue(l, l.whiteArrow);
+  if (name == "ActionFitAllHisto" || name == "ActionAutoFitHisto") {
+    l.histoLow = 0;
+    l.histoHigh = maxShades_;
+    if (name == "ActionAutoFitHisto") OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    l.blackArrow = std::clamp(ValuePosition(l, wLo), 0, 254);
+    l.whiteArrow = std::clamp(ValuePosition(l, wHi), l.blackArrow + 1, 255);
+  } else if (name == "ActionResetLevels") {
+    winMin_ = origWinMin_;
+    winMax_ = origWinMax_;
+    gamma_ = 1;
+    l = TPreviewLevels();
+    l.histoLow = winMin_;
+    l.histoHigh = winMax_;
+    DrawPreview();
+  } else {
+    OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    l.blackArrow = 0;
+    l.whiteArrow = 255;
+    l.gammaValue = 1;
+    SetGammaArrow(l);
+    ApplyArrows();
+  }
+  SetGammaArrow(l);
+  histogram_ = Histogram(previewValues_, l.histoLow, l.histoHigh);
+  DrawHisto();
+}
