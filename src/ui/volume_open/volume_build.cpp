@@ -1,5 +1,6 @@
 #include "ui/volume_open/volume_build.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -120,7 +121,7 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
 
 TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
                                  const std::function<bool(int32_t)>& progress,
-                                 std::string& message)
+                                 std::string& message, const std::function<bool()>& keepPartial)
 {
   if (!OrientationUsable(build.orientTop, build.orientRight)) {
     message = "The top and right edges of the images must face along two different axes.";
@@ -204,10 +205,19 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
       }
     }
     if (planes) builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
-    if (progress && !progress(loaded + 1)) {
-      message = "The build was cancelled";
-      return EC_UserCancelled;
+    if (progress && !progress(loaded + 1) && loaded + 1 < count) {
+      if (!keepPartial || !keepPartial()) {
+        message = "The build was cancelled";
+        return EC_UserCancelled;
+      }
+      break;
     }
+  }
+  if (planes) {
+    // Slices not read stay zero.
+    std::fill(voxels.begin(), voxels.end(), uint16_t{0});
+    while (!builder.Complete())
+      builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
   }
   if (!planes)
     builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()),

@@ -38,9 +38,11 @@ struct TSliceBuild {
 };
 
 // Fills volume with the slices, its voxel sizes from the build. progress receives the
-// number of slices read and returns false to cancel. On any failure (a slice that cannot
-// be read or has other sizes, named in message; unusable orientation; cancel; memory)
+// number of slices read and returns false to cancel; keepPartial, asked then, may keep
+// the slices read so far (the rest zero). On any failure (a slice that cannot be read or
+// has other sizes, named in message; unusable orientation; a cancel not kept; memory)
 // the volume is left as it was.
 TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
                                  const std::function<bool(int32_t)>& progress,
-                                 std::string& message);
+                                 std::string& message,
+                                 const std::function<bool()>& keepPartial = nullptr);

@@ -56,6 +56,11 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
 {
   setObjectName("VolumeOpenSlicesDlg");
   showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  askYesNo = [this](const QString& question, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+    box.setInformativeText(text);
+    return box.exec() == QMessageBox::Yes;
+  };
   auto* top = new QHBoxLayout(this);
 
   GroupBoxFiles = new QGroupBox("Images", this);
@@ -90,6 +95,9 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   selected->addRow(SlicePosLbl);
   selected->addRow(SliceThickLbl);
   selected->addRow(ImageWarnOrientLbl);
+  ImageWarnSizeLbl = new QLabel("Images do not contain size info", SelectedFileGB);
+  ImageWarnSizeLbl->setObjectName("ImageWarnSizeLbl");
+  selected->addRow(ImageWarnSizeLbl);
   ToolButtonOrientTop = new QToolButton(SelectedFileGB);
   ToolButtonOrientTop->setObjectName("ToolButtonOrientTop");
   ToolButtonOrientRight = new QToolButton(SelectedFileGB);
@@ -362,6 +370,8 @@ void TVolumeOpenSlicesDlg::ShowControls()
   FileListRefreshBut->setVisible(numberedFiles_);
   for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd}) edit->setEnabled(numberedFiles_);
   ReversedSlicesCB->setVisible(numberedFiles_);
+  ImageWarnOrientLbl->setVisible(numberedFiles_);
+  ImageWarnSizeLbl->setVisible(numberedFiles_);
   ReversedSlicesCB->setChecked(false);
 }
 

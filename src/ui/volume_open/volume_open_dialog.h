@@ -50,6 +50,8 @@ public:
   std::string selectedFile;
   // Shows a message to the user (a message box unless replaced).
   std::function<void(const QString&)> showMessage;
+  // Asks a question with an explanation; true for Yes (a message box unless replaced).
+  std::function<bool(const QString& question, const QString& text)> askYesNo;
 
   const TVolumeOpenTree& Tree() const { return tree_; }
 
@@ -97,6 +99,7 @@ private:
   QLabel* SlicePosLbl;
   QLabel* SliceThickLbl;
   QLabel* ImageWarnOrientLbl;
+  QLabel* ImageWarnSizeLbl;
   QToolButton* ToolButtonOrientTop;
   QToolButton* ToolButtonOrientRight;
   QRadioButton* SlicesAllRB;

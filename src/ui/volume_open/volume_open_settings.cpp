@@ -121,11 +121,15 @@ void TVolumeOpenSlicesDlg::OKBtnClick()
   EnableDisableControls(true);
   ProgressBar1->setMaximum(sliceCount_);
   std::string message;
-  const TErrorCode result = BuildVolumeFromSlices(*theVolume, build, [this](int32_t loaded) {
-    ProgressBar1->setValue(loaded);
-    QApplication::processEvents();
-    return !cancelRequested_;
-  }, message);
+  const TErrorCode result = BuildVolumeFromSlices(
+      *theVolume, build,
+      [this](int32_t loaded) {
+        ProgressBar1->setValue(loaded);
+        QApplication::processEvents();
+        return !cancelRequested_;
+      },
+      message,
+      [this] { return askYesNo("Partial loading of volume. Do you want to load volume anyway?", {}); });
   buildingVolume_ = false;
   OKBtn->setText("Build Volume");
   ProgressBar1->setValue(0);
@@ -136,6 +140,11 @@ void TVolumeOpenSlicesDlg::OKBtnClick()
   xsize = float(size[0] / 10);
   ysize = float(size[1] / 10);
   zsize = float(size[2] / 10);
+  // Numbered files, or DICOM images without orientation: the user's settings placed them.
+  if ((numberedFiles_ || !ImageWarnOrientLbl->isHidden()) &&
+      !askYesNo("Are you sure orientation and size are correct?",
+                "Orientation and size information could not be obtained from the images."))
+    return;
   accept();
 }
 

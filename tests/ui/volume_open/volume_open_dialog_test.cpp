@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -30,10 +31,16 @@ struct Dialog {
   TVolumeOpenSlicesDlg dlg;
   TRawVolume volume;
   QStringList messages;
+  QStringList questions;
+  bool answer = true;
 
   explicit Dialog(TVolOpenModeCommand command = vom_user)
   {
     dlg.showMessage = [this](const QString& m) { messages << m; };
+    dlg.askYesNo = [this](const QString& q, const QString&) {
+      questions << q;
+      return answer;
+    };
     dlg.thePath = VolumeOpenFixture("series");
     dlg.modeSource = vom_dicomFolder;
     dlg.modeCommand = command;
@@ -364,6 +371,47 @@ TEST(VolumeOpenDialog, ManualLevelsChangeOnlyThePreview)
   int first = 0;
   in >> first;
   EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 3, 0)], first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, CancelledBuildsAskWhetherToKeepThePart)
+{
+  for (bool keep : {false, true}) {
+    Dialog d;
+    d.answer = keep;
+    ASSERT_TRUE(d.Discover());
+    d.Tree()->setCurrentItem(d.Series("axial"));
+    auto* ok = d.Child<QPushButton>("OKBtn");
+    // Pressed again while the first slice is read, the button cancels.
+    QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(d.questions.value(0), "Partial loading of volume. Do you want to load volume anyway?");
+    EXPECT_EQ(ok->text(), "Build Volume");
+    EXPECT_EQ(d.dlg.result() == QDialog::Accepted, keep);
+    EXPECT_EQ(d.volume.HasValidData(), keep);
+    if (!keep) continue;
+    const TCanonicalVolume c = Canonical("axial");
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 3, 0)], c.values[2 + 6 * 3]);
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 3, 3)], 0);
+  }
+}
+
+TEST(VolumeOpenDialog, NumberedFilesAskAboutOrientation)
+{
+  Dialog d;
+  d.answer = false;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT001.png");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_TRUE(d.Child<QLabel>("ImageWarnSizeLbl")->isVisible());
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.questions.value(0), "Are you sure orientation and size are correct?");
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.dlg.isVisible());
 }
 
 }  // namespace
