@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/files/file_io.h"
 #include "ui/volume_open/volume_open_dialog.h"
 #include "volume/record/raw_volume.h"
 #include "support/temp_folder.h"
@@ -412,6 +413,45 @@ TEST(VolumeOpenDialog, NumberedFilesAskAboutOrientation)
   EXPECT_EQ(d.questions.value(0), "Are you sure orientation and size are correct?");
   EXPECT_NE(d.dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(d.dlg.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, MultiFrameFileListsAndBuildsItsFrames)
+{
+  // Three coronal frames of 5 x 4 in one stack, positions 1, 2, 3 at y = 0, 10, 20 mm
+  // (towards posterior); the converted samples of every frame are in the .raw beside it.
+  const std::string file =
+      (std::filesystem::path(MORVANE_TEST_DATA) / "image/formats/dicom/enhanced_implicit.dcm").string();
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.theFileName = file;
+  d.dlg.thePath = std::filesystem::path(file).parent_path().string();
+  ASSERT_TRUE(d.Discover());
+  QTreeWidgetItem* image = d.Tree()->currentItem();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->text(0), "IMAGE: enhanced_implicit.dcm (frames: 3)");
+  // Listed towards anterior: the last frame first.
+  EXPECT_EQ(image->child(0)->text(0), "1: FRAME: 3");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 3 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.6f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 0.7f);
+  const std::string raw = ReadWholeFile(file.substr(0, file.size() - 4) + ".raw");
+  ASSERT_EQ(raw.size(), 120u);
+  // Columns run to the patient's left, rows downwards, frames to posterior.
+  int mismatches = 0;
+  for (int f = 0; f < 3; ++f)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const size_t at = 2 * size_t(c + 5 * (r + 4 * f));
+        const int value = uint8_t(raw[at]) | uint8_t(raw[at + 1]) << 8;
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(4 - c, 2 - f, 3 - r)] != value;
+      }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
