@@ -119,6 +119,8 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   DisplayPB->setFixedSize(256, 256);
   DisplayPB->setAlignment(Qt::AlignCenter);
   DisplayPB->setToolTip("Drag red lines to crop. Right click for menu.");
+  DisplayPB->installEventFilter(this);
+  DisplayPB->setMouseTracking(true);
   selected->addRow(DisplayPB);
   CropBut = new QToolButton(SelectedFileGB);
   CropBut->setObjectName("CropBut");

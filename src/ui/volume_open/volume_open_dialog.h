@@ -57,6 +57,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // Crop dragging on the preview.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void FormShow();
@@ -79,6 +81,10 @@ private:
   void CropCommand(const QString& name);
   void UpdateCropLabels();
   void ShowPreview(const TSliceImage& image);
+  // Where the crop lines lie on the preview: top, right, bottom, left.
+  QRectF PreviewImageRect() const;
+  int32_t CropLineAt(const QPointF& point) const;
+  void DragCropLine(const QPointF& point);
   void DrawPreview();
   void DrawHisto();
   void ApplyArrows();
@@ -128,6 +134,7 @@ private:
   // Crop: top row, right column, bottom row, left column (inclusive), last column, last
   // row; -1 where no image has been seen.
   int32_t cropRect_[6] = {0, -1, -1, 0, -1, -1};
+  int32_t draggedCropLine_ = 0;  // 1 top, 2 right, 3 bottom, 4 left
   // The previewed slice: its values, the largest value its depth allows, the window of
   // its file and the window and gamma it is shown with.
   std::vector<int32_t> previewValues_;

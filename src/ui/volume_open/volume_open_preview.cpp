@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -99,7 +100,8 @@ void TVolumeOpenSlicesDlg::DrawPreview()
   QPixmap pixmap = QPixmap::fromImage(grey.scaled(DisplayPB->size(), Qt::KeepAspectRatio));
   QPainter painter(&pixmap);
   painter.setPen(Qt::red);
-  const double sx = double(pixmap.width()) / previewWidth_, sy = double(pixmap.height()) / previewHeight_;
+  const QRectF r = PreviewImageRect();
+  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
   painter.drawRect(QRectF(cropRect_[3] * sx, cropRect_[0] * sy, (cropRect_[1] - cropRect_[3] + 1) * sx - 1,
                           (cropRect_[2] - cropRect_[0] + 1) * sy - 1));
   painter.end();
@@ -177,4 +179,81 @@ void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
   SetGammaArrow(l);
   histogram_ = Histogram(previewValues_, l.histoLow, l.histoHigh);
   DrawHisto();
+}
+
+QRectF TVolumeOpenSlicesDlg::PreviewImageRect() const
+{
+  // The slice is scaled to fit the preview, keeping its shape, and centred.
+  if (previewWidth_ < 1 || previewHeight_ < 1) return {};
+  const QSizeF fitted = QSizeF(previewWidth_, previewHeight_).scaled(DisplayPB->size(), Qt::KeepAspectRatio);
+  const QSize whole = fitted.toSize();
+  return QRectF((DisplayPB->width() - whole.width()) / 2, (DisplayPB->height() - whole.height()) / 2,
+                whole.width(), whole.height());
+}
+
+int32_t TVolumeOpenSlicesDlg::CropLineAt(const QPointF& point) const
+{
+  const QRectF r = PreviewImageRect();
+  if (r.isEmpty() || cropRect_[4] < 0) return 0;
+  constexpr double Grab = 7;
+  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
+  const double lines[4] = {r.top() + cropRect_[0] * sy, r.left() + (cropRect_[1] + 1) * sx,
+                           r.top() + (cropRect_[2] + 1) * sy, r.left() + cropRect_[3] * sx};
+  int32_t line = 0;  // a later match wins
+  if (std::fabs(point.y() - lines[0]) <= Grab) line = 1;
+  if (std::fabs(point.x() - lines[1]) <= Grab) line = 2;
+  if (std::fabs(point.y() - lines[2]) <= Grab) line = 3;
+  if (std::fabs(point.x() - lines[3]) <= Grab) line = 4;
+  return line;
+}
+
+void TVolumeOpenSlicesDlg::DragCropLine(const QPointF& point)
+{
+  const QRectF r = PreviewImageRect();
+  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
+  const auto column = int32_t(std::lround((point.x() - r.left()) / sx));
+  const auto row = int32_t(std::lround((point.y() - r.top()) / sy));
+  int32_t& top = cropRect_[0];
+  int32_t& right = cropRect_[1];
+  int32_t& bottom = cropRect_[2];
+  int32_t& left = cropRect_[3];
+  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
+  // Each line stays inside the image and keeps at least one pixel to its opposite line.
+  switch (draggedCropLine_) {
+    case 1: top = std::clamp(row, 0, bottom - 1); break;
+    case 2: right = std::clamp(column - 1, left + 1, lastCol); break;
+    case 3: bottom = std::clamp(row - 1, top + 1, lastRow); break;
+    case 4: left = std::clamp(column, 0, right - 1); break;
+    default: return;
+  }
+  UpdateCropLabels();
+  DrawPreview();
+}
+
+bool TVolumeOpenSlicesDlg::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != DisplayPB) return QDialog::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      draggedCropLine_ = CropLineAt(static_cast<QMouseEvent*>(event)->position());
+      return true;
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const int32_t line = draggedCropLine_ ? draggedCropLine_ : CropLineAt(mouse->position());
+      DisplayPB->setCursor(line == 1 || line == 3   ? Qt::SplitVCursor
+                           : line == 2 || line == 4 ? Qt::SplitHCursor
+                                                    : Qt::ArrowCursor);
+      if (draggedCropLine_ && (mouse->buttons() & Qt::LeftButton)) DragCropLine(mouse->position());
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (draggedCropLine_) UpdateVolumeData();
+      draggedCropLine_ = 0;
+      return true;
+    case QEvent::MouseButtonDblClick:
+      CropCommand("Reset Crop Extents");
+      return true;
+    default:
+      return false;
+  }
 }

@@ -455,3 +455,51 @@ TEST(VolumeOpenDialog, MultiFrameFileListsAndBuildsItsFrames)
 }
 
 }  // namespace
+
+namespace {
+
+void Drag(QWidget* w, QPoint from, QPoint to)
+{
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  // 6 x 5 pixels shown 256 x 213 (42.67 a pixel), centred: rows start at y = 21.
+  auto* preview = d.Child<QLabel>("DisplayPB");
+  Drag(preview, {0, 120}, {85, 120});      // left line to column 2
+  Drag(preview, {120, 234}, {120, 149});   // bottom line up to row 2
+  EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "2");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl4")->text(), "2");
+  Drag(preview, {120, 21}, {120, 240});    // the top line cannot pass the bottom one
+  EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "1");
+  Drag(preview, {120, 64}, {120, 21});
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  int mismatches = 0;
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(x, y, z)] != c.values[size_t(x + 6 * (y + 5 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  Dialog again;
+  ASSERT_TRUE(again.Discover());
+  again.Tree()->setCurrentItem(again.Series("axial"));
+  auto* shown = again.Child<QLabel>("DisplayPB");
+  Drag(shown, {0, 120}, {85, 120});
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, {120, 120});  // double click: whole image
+  EXPECT_EQ(again.Child<QLabel>("CropLbl1")->text(), "0");
+  EXPECT_EQ(again.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+}
+
+}  // namespace
