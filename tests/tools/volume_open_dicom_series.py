@@ -14,13 +14,15 @@ order. numbered/: 8-bit grey PNG files written by PIL, CT001.png, CT002.png, CT0
 leaves out. disc/: the same files under DICOM file IDs (IMAGES/A001 ...) with the DICOMDIR dcmtk's
 dcmmkdir writes for them.
 Run from the repository root with /usr/bin/python3 (python3-nibabel, python3-pydicom,
-dcmtk).
+dcmtk). disc/IMAGESONLY is that DICOMDIR with its records relinked so that only the IMAGE
+records are reachable, one chain at the root (the layout, and so every offset, kept).
 """
 import os
 import shutil
 import subprocess
 
 import nibabel as nib
+import pydicom
 from PIL import Image
 import numpy as np
 from pydicom.dataset import FileDataset, FileMetaDataset
@@ -128,3 +130,17 @@ for name, k in (("CT001.png", 0), ("CT002.png", 1), ("CT010.png", 2)):
 Image.fromarray(stack[0] // 2, mode="L").save(f"{NUMBERED}/CT01.png")
 with open(f"{OUT}/numbered.txt", "w") as f:
     f.write(" ".join(map(str, stack.ravel())) + "\n")
+
+# Only IMAGE records at the root: relink in place, every record keeping its offset.
+ds = pydicom.dcmread(f"{DISC}/DICOMDIR")
+records = ds.DirectoryRecordSequence
+images = [r for r in records if r.DirectoryRecordType == "IMAGE"]
+for r in records:
+    r.OffsetOfReferencedLowerLevelDirectoryEntity = 0
+    r.OffsetOfTheNextDirectoryRecord = 0
+for a, b in zip(images, images[1:]):
+    a.OffsetOfTheNextDirectoryRecord = b.seq_item_tell
+ds.OffsetOfTheFirstDirectoryRecordOfTheRootDirectoryEntity = images[0].seq_item_tell
+ds.save_as(f"{DISC}/IMAGESONLY", write_like_original=True)
+check = pydicom.dcmread(f"{DISC}/IMAGESONLY")
+assert [r.seq_item_tell for r in check.DirectoryRecordSequence] == [r.seq_item_tell for r in records]

@@ -147,3 +147,27 @@ TEST(SeriesTree, FolderOfPydicomSeries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SeriesTree, DicomDirOfImagesOnlyGetsTheLevelsAbove)
+{
+  // dcmmkdir's DICOMDIR relinked so that its nine IMAGE records stand at the root.
+  TVolumeOpenTree tree;
+  ASSERT_TRUE(BuildDicomDirTree(tree, VolumeOpenFixture("disc/IMAGESONLY")));
+  ASSERT_EQ(tree.roots.size(), 1u);
+  const TVolumeOpenNode& patient = tree.nodes[tree.roots[0]];
+  EXPECT_EQ(patient.label, "PATIENT: Volume Phantom");
+  ASSERT_EQ(patient.children.size(), 1u);
+  const TVolumeOpenNode& study = tree.nodes[patient.children[0]];
+  EXPECT_EQ(study.label, "STUDY: Open test (series: 1)");
+  const TVolumeOpenNode& series = tree.nodes[study.children.at(0)];
+  EXPECT_EQ(series.label, "SERIES: axial (images: 9)");
+  EXPECT_EQ(tree.nodes[series.children[0]].info.RecordType, dcmImage);
+
+  TVolumeOpenTree none;
+  EXPECT_FALSE(BuildDicomDirTree(none, VolumeOpenFixture("series/a001.dcm")));
+  EXPECT_TRUE(none.nodes.empty());
+}
+
+}  // namespace
