@@ -503,3 +503,19 @@ TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, OneSliceFileOpensItsWholeFolder)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.theFileName = VolumeOpenFixture("series/b003.dcm");
+  d.dlg.thePath = VolumeOpenFixture("series");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_NE(d.Series("axial"), nullptr);
+  EXPECT_NE(d.Series("downward"), nullptr);
+  EXPECT_FALSE(d.Child<QLineEdit>("FileNamePatternEd")->isVisible());
+}
+
+}  // namespace
