@@ -206,6 +206,10 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   ReversedSlicesCB = new QCheckBox("Reverse slices", volumeGB);
   ReversedSlicesCB->setObjectName("ReversedSlicesCB");
   volume->addRow(ReversedSlicesCB);
+  PaintBox1 = new QLabel(volumeGB);
+  PaintBox1->setObjectName("PaintBox1");
+  PaintBox1->setFixedSize(200, 200);
+  volume->addRow(PaintBox1);
   VolDataLbl = new QLabel(volumeGB);
   VolDataLbl->setObjectName("VolDataLbl");
   VolSizeLbl = new QLabel(volumeGB);
@@ -235,6 +239,7 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
     UpdateVolumeData();
   });
   connect(SkipSlicesCB, &QComboBox::currentIndexChanged, this, [this] { UpdateVolumeData(); });
+  connect(ReversedSlicesCB, &QCheckBox::toggled, this, [this] { Draw3DVolume(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(FileListRefreshBut, &QPushButton::clicked, this, [this] { FileListRefreshButClick(); });
   connect(FileNamePatternEd, &QLineEdit::returnPressed, this, [this] { FileListRefreshButClick(); });
@@ -445,6 +450,8 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   const int32_t shown = type == dcmImage || type == dcmFrame ? node : series.children.front();
   const TDCMInfoStruct& info = tree_.nodes[shown].info;
   seriesImageCount_ = int32_t(series.children.size());
+  selectedImageIndex_ = int32_t(
+      std::find(series.children.begin(), series.children.end(), shown) - series.children.begin());
   if (numberedFiles_) {
     TSliceImage image;
     std::string reason;

@@ -10,6 +10,7 @@
 
 #include "ui/volume_open/preview_levels.h"
 #include "ui/volume_open/series_tree.h"
+#include "ui/volume_open/volume_geometry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -73,6 +74,7 @@ private:
   void ExpandTree();
   void SelectionChanged();
   void UpdateVolumeData();
+  void UpdateVolumeLabels();
   void OKBtnClick();
   void ImageOKButClick();
   void EnableDisableControls(bool building);
@@ -87,6 +89,7 @@ private:
   void DragCropLine(const QPointF& point);
   void DrawPreview();
   void DrawHisto();
+  void Draw3DVolume();
   void ApplyArrows();
   void AdjustLevelsCBoxClick();
   void LevelsCommand(const QString& name);
@@ -120,6 +123,7 @@ private:
   QList<QAction*> levelActions_;
   QToolButton* CropBut;
   QLabel* CropLbl[4];
+  QLabel* PaintBox1;
   QLabel* VolDataLbl;
   QLabel* VolSizeLbl;
   QProgressBar* ProgressBar1;
@@ -144,6 +148,7 @@ private:
   TPreviewLevels levels_;
   std::array<int32_t, 256> histogram_{};
   double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;
-  int32_t seriesNode_ = -1, seriesImageCount_ = 0;
+  TVolumeGeometry geometry_;  // of the volume the build would make; zero when none
+  int32_t seriesNode_ = -1, seriesImageCount_ = 0, selectedImageIndex_ = 0;
   int32_t firstSlice_ = 0, lastSlice_ = 0, sliceStep_ = 1, sliceCount_ = 0;
 };

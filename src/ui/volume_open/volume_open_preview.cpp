@@ -6,10 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
 #include "ui/volume_open/level_arrows.h"
+#include "ui/volume_open/preview_box.h"
 #include "ui/volume_open/volume_build.h"
 #include "ui/volume_open/volume_open_dialog.h"
 
@@ -256,4 +259,62 @@ bool TVolumeOpenSlicesDlg::eventFilter(QObject* watched, QEvent* event)
     default:
       return false;
   }
+}
+
+void TVolumeOpenSlicesDlg::Draw3DVolume()
+{
+  QPixmap pixmap(PaintBox1->size());
+  pixmap.fill(QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const auto at = [&](const TPoint3& p, double extent) {
+    double u = 0, v = 0;
+    ProjectPreview(p, u, v);
+    return QPointF((u / extent + 1) / 2 * pixmap.width(), (1 - v / extent) / 2 * pixmap.height());
+  };
+  // Orientation axes in the lower left quarter: x red, y green, z blue.
+  const double side = pixmap.width() / 4.0;
+  painter.save();
+  painter.translate(0, pixmap.height() - side);
+  painter.scale(side / pixmap.width(), side / pixmap.height());
+  const QPointF origin = at({0, 0, 0}, 10);
+  const std::pair<TPoint3, QColor> axes[3] = {
+      {{8, 0, 0}, Qt::red}, {{0, 8, 0}, Qt::darkGreen}, {{0, 0, 8}, Qt::blue}};
+  for (const auto& [tip, colour] : axes) {
+    painter.setPen(QPen(colour, 3 * pixmap.width() / side));
+    painter.drawLine(origin, at(tip, 10));
+  }
+  painter.restore();
+
+  const double f = sliceCount_ > 0 ? (selectedImageIndex_ - (firstSlice_ - 1)) /
+                                         double(sliceStep_) / double(sliceCount_)
+                                   : 0;
+  const TPreviewBox box =
+      PreviewBox(geometry_, orientTop_, orientRight_, f, ReversedSlicesCB->isChecked());
+  if (box.valid) {
+    // The slice, its crop stretched over the quad.
+    if (!previewValues_.empty() && cropRect_[4] >= 0) {
+      const QPixmap shown = DisplayPB->pixmap();
+      const QRectF r = PreviewImageRect();
+      const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
+      const QRectF crop(r.left() + cropRect_[3] * sx, r.top() + cropRect_[0] * sy,
+                        (cropRect_[1] - cropRect_[3] + 1) * sx, (cropRect_[2] - cropRect_[0] + 1) * sy);
+      const QPolygonF from({crop.topLeft(), crop.topRight(), crop.bottomRight(), crop.bottomLeft()});
+      const QPolygonF to({at(box.slice[0], 1000), at(box.slice[1], 1000), at(box.slice[3], 1000),
+                          at(box.slice[2], 1000)});
+      QTransform map;
+      if (!shown.isNull() && QTransform::quadToQuad(from, to, map)) {
+        painter.save();
+        painter.setTransform(map);
+        painter.drawPixmap(crop, shown, crop);
+        painter.restore();
+      }
+    }
+    painter.setPen(QPen(Qt::red, 1));
+    for (int i = 0; i < 8; ++i)
+      for (int bit : {1, 2, 4})
+        if (!(i & bit)) painter.drawLine(at(box.box[size_t(i)], 1000), at(box.box[size_t(i | bit)], 1000));
+  }
+  painter.end();
+  PaintBox1->setPixmap(pixmap);
 }

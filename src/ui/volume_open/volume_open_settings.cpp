@@ -40,6 +40,13 @@ void TVolumeOpenSlicesDlg::SetOrientation(bool top, int32_t code)
 
 void TVolumeOpenSlicesDlg::UpdateVolumeData()
 {
+  geometry_ = TVolumeGeometry();
+  UpdateVolumeLabels();
+  Draw3DVolume();
+}
+
+void TVolumeOpenSlicesDlg::UpdateVolumeLabels()
+{
   ToolButtonOrientTop->setText(OrientationName(orientTop_));
   ToolButtonOrientRight->setText(OrientationName(orientRight_));
   if (!numberedFiles_) {
@@ -71,6 +78,7 @@ void TVolumeOpenSlicesDlg::UpdateVolumeData()
     VolSizeLbl->clear();
     return;
   }
+  geometry_ = g;
   VolDataLbl->setText(QString("Voxels: %1 x %2 x %3").arg(g.counts[0]).arg(g.counts[1]).arg(g.counts[2]));
   VolSizeLbl->setText(QString("Size (mm): %1 x %2 x %3")
                           .arg(g.sizes[0] * g.counts[0], 0, 'f', 1)

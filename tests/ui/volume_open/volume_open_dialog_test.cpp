@@ -519,3 +519,33 @@ TEST(VolumeOpenDialog, OneSliceFileOpensItsWholeFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// Red pixels outside the orientation axes of the lower left quarter.
+int RedPixels(const QImage& image)
+{
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (x < image.width() / 4 && y >= image.height() * 3 / 4) continue;
+      const QRgb p = image.pixel(x, y);
+      red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+    }
+  return red;
+}
+
+TEST(VolumeOpenDialog, ThreeDViewShowsTheBoxOfTheSelection)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  auto* view = d.Child<QLabel>("PaintBox1");
+  EXPECT_EQ(RedPixels(view->pixmap().toImage()), 0);  // a study: no volume yet
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  const QImage shown = view->pixmap().toImage();
+  EXPECT_GT(RedPixels(shown), 100);
+  ChooseOrientation(d, "ToolButtonOrientTop", "Superior");  // slices along y: another box
+  EXPECT_NE(view->pixmap().toImage(), shown);
+}
+
+}  // namespace
