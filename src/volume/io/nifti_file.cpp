@@ -1,16 +1,12 @@
 #include "volume/io/nifti_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <limits>
-
-#include <zlib.h>
 
 #include "framework/files/file_io.h"
 #include "framework/return_struct.h"
+#include "volume/io/gzip_stream.h"
 #include "volume/io/voxel_file.h"
 
 namespace {
@@ -31,63 +27,6 @@ T Get(const std::string& h, size_t at)
   T value;
   std::memcpy(&value, h.data() + at, sizeof value);
   return value;
-}
-
-std::string Gzip(const std::string& data)
-{
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    return {};
-  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  zs.avail_in = static_cast<uInt>(data.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  return rc == Z_STREAM_END ? out : std::string();
-}
-
-// Inflates a gzip stream straight into out, in calls of up to 1 GiB each; false on
-// damaged data.
-bool Gunzip(const std::string& data, std::string& out)
-{
-  z_stream zs{};
-  if (inflateInit2(&zs, 31) != Z_OK) return false;
-  // The stated length (modulo 2^32) sizes the output at once, within the largest
-  // ratio deflate can reach, so a damaged length cannot ask for more; a short guess
-  // grows as needed.
-  uint64_t size = uint64_t{1} << 20;
-  if (data.size() >= 4) {
-    uint32_t stated;
-    std::memcpy(&stated, data.data() + data.size() - 4, 4);
-    size = std::max<uint64_t>(size, std::min<uint64_t>(stated, uint64_t{1032} * data.size()));
-  }
-  out.resize(size);
-  constexpr uint64_t Chunk = uint64_t{1} << 30;
-  const auto* in = reinterpret_cast<const Bytef*>(data.data());
-  uint64_t inLeft = data.size(), done = 0;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (done == out.size()) out.resize(out.size() * 2);
-    if (zs.avail_in == 0 && inLeft > 0) {
-      zs.next_in = const_cast<Bytef*>(in);
-      zs.avail_in = static_cast<uInt>(std::min(inLeft, Chunk));
-      in += zs.avail_in;
-      inLeft -= zs.avail_in;
-    }
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-    zs.avail_out = static_cast<uInt>(std::min(out.size() - done, Chunk));
-    const uInt room = zs.avail_out;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    done += room - zs.avail_out;
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) break;  // truncated
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
-  }
-  inflateEnd(&zs);
-  out.resize(done);
-  return rc == Z_STREAM_END;
 }
 
 }  // namespace
@@ -118,8 +57,9 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
   std::memcpy(h.data() + 344, "n+1\0", 4);
   std::string file = h + volume.samples.substr(volume.samplesOffset);
   if (IsGzipNiftiName(fileName)) {
-    file = Gzip(file);
-    if (file.empty()) return EC_ObjectSaveError;
+    std::string packed;
+    if (!GzipBytes(file, packed, Z_DEFAULT_COMPRESSION)) return EC_ObjectSaveError;
+    file.swap(packed);
   }
   try {
     WriteFileAtomically(fileName, file);
@@ -177,150 +117,7 @@ uint64_t SampleBytes(const TNiftiVolume& v)
 
 constexpr char kShort[] = "data shorter than its sizes";
 
-// The file's bytes, inflated when it is gzip-compressed, a piece at a time: the file is
-// read in blocks of a few megabytes and never held whole.
-class TNiftiSource {
-public:
-  ~TNiftiSource()
-  {
-    if (zipped_) inflateEnd(&zs_);
-    if (file_) std::fclose(file_);
-  }
-  bool Open(const std::string& fileName, std::string& reason)
-  {
-    file_ = std::fopen(fileName.c_str(), "rb");
-    if (!file_ || !Refill()) {
-      reason = "cannot be read";
-      return false;
-    }
-    zipped_ = IsGzip(std::string_view(block_.data(), blockHave_));
-    if (zipped_ && inflateInit2(&zs_, 31) != Z_OK) {
-      zipped_ = false;
-      reason = "damaged gzip data";
-      return false;
-    }
-    return true;
-  }
-  bool Zipped() const { return zipped_; }
-  // Up to room bytes into out: the count, 0 at the end; false on a read error or
-  // damaged compressed data.
-  bool Read(char* out, size_t room, size_t& got)
-  {
-    got = 0;
-    if (!zipped_) {
-      while (got < room && !ended_) {
-        if (blockUsed_ == blockHave_ && !Refill()) return false;
-        const size_t n = std::min(room - got, blockHave_ - blockUsed_);
-        std::memcpy(out + got, block_.data() + blockUsed_, n);
-        blockUsed_ += n;
-        got += n;
-      }
-      return true;
-    }
-    while (got < room && !ended_) {
-      if (zs_.avail_in == 0) {
-        if (blockUsed_ == blockHave_ && !Refill()) return false;
-        if (blockHave_ == 0) return false;  // the compressed stream stops short
-        zs_.next_in = reinterpret_cast<Bytef*>(block_.data() + blockUsed_);
-        zs_.avail_in = static_cast<uInt>(blockHave_ - blockUsed_);
-        blockUsed_ = blockHave_;
-      }
-      zs_.next_out = reinterpret_cast<Bytef*>(out + got);
-      zs_.avail_out = static_cast<uInt>(room - got);
-      const int rc = inflate(&zs_, Z_NO_FLUSH);
-      got = room - zs_.avail_out;
-      if (rc == Z_STREAM_END)
-        ended_ = true;
-      else if (rc != Z_OK)
-        return false;
-    }
-    return true;
-  }
-
-private:
-  // The next block of the file; at its end an empty block (and, unzipped, the end).
-  bool Refill()
-  {
-    block_.resize(size_t{4} << 20);
-    blockHave_ = std::fread(block_.data(), 1, block_.size(), file_);
-    blockUsed_ = 0;
-    if (std::ferror(file_)) return false;
-    if (blockHave_ == 0 && !zipped_) ended_ = true;
-    return true;
-  }
-
-  std::FILE* file_ = nullptr;
-  std::string block_;
-  size_t blockHave_ = 0, blockUsed_ = 0;
-  bool zipped_ = false, ended_ = false;
-  z_stream zs_{};
-};
-
 }  // namespace
-
-bool StreamNiftiFile(const std::string& fileName,
-                     const std::function<bool(const TNiftiVolume&)>& begin,
-                     const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason)
-{
-  TNiftiSource source;
-  if (!source.Open(fileName, reason)) return false;
-  std::error_code error;
-  const uint64_t fileSize = std::filesystem::file_size(fileName, error);
-  // A buffer of about a megabyte: the header first, then whole rows handed on while they
-  // are still in the cache, the incomplete last row kept at the front.
-  std::string buffer(size_t{1} << 20, '\0');
-  size_t have = 0;
-  auto fill = [&] {
-    size_t got = 0;
-    if (!source.Read(buffer.data() + have, buffer.size() - have, got)) return false;
-    have += got;
-    return true;
-  };
-  const char* damaged = source.Zipped() ? "damaged gzip data" : "cannot be read";
-  if (!fill()) {
-    reason = damaged;
-    return false;
-  }
-  TNiftiVolume head;
-  size_t start = 0;
-  const uint64_t available =
-      source.Zipped() || error ? std::numeric_limits<uint32_t>::max() : fileSize;
-  if (!ParseHeader(std::string_view(buffer.data(), have), available, head, start, reason) ||
-      !begin(head))
-    return false;
-  const size_t rowBytes = size_t(head.sizes[0]) * head.bytesPerSample;
-  uint64_t rowsLeft = uint64_t(head.sizes[1]) * head.sizes[2];
-  buffer.resize(std::max(buffer.size(), 2 * rowBytes));
-  // Skip the extension block.
-  while (start > 0) {
-    const size_t skip = std::min(start, have);
-    std::memmove(buffer.data(), buffer.data() + skip, have - skip);
-    have -= skip;
-    start -= skip;
-    if (start > 0 && (!fill() || have == 0)) {
-      reason = have == 0 ? kShort : damaged;
-      return false;
-    }
-  }
-  while (rowsLeft > 0) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(have / rowBytes, rowsLeft));
-    if (n > 0) rows(reinterpret_cast<const uint8_t*>(buffer.data()), n);
-    rowsLeft -= n;
-    std::memmove(buffer.data(), buffer.data() + n * rowBytes, have - n * rowBytes);
-    have -= n * rowBytes;
-    if (rowsLeft == 0) break;
-    const size_t before = have;
-    if (!fill()) {
-      reason = damaged;
-      return false;
-    }
-    if (have == before) {
-      reason = kShort;
-      return false;
-    }
-  }
-  return true;
-}
 
 bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason)
 {
@@ -333,7 +130,7 @@ bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::strin
   }
   if (IsGzip(file)) {
     std::string inflated;
-    if (!Gunzip(file, inflated)) {
+    if (!GunzipBytes(file, inflated)) {
       reason = "damaged gzip data";
       return false;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "framework/vector_types.h"
@@ -28,10 +27,3 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
 // Reads a file written as above (either compression). False, with a reason, when the file
 // is missing, damaged, not NIfTI-1, big-endian, or of another sample type.
 bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason);
-// Reads the same files without holding their samples: begin receives the description
-// (no samples) and may refuse it; rows then receives the samples in file order, in
-// pieces of whole rows of sizes[0] samples (a compressed file as it inflates, about a
-// megabyte at a time). False with a reason as ReadNiftiFile, or when begin refuses.
-bool StreamNiftiFile(const std::string& fileName,
-                     const std::function<bool(const TNiftiVolume&)>& begin,
-                     const std::function<void(const uint8_t*, size_t)>& rows, std::string& reason);

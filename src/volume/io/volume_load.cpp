@@ -78,9 +78,10 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
   const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
   TErrorCode result = EC_NoError;
   try {
-    if (ext == ".hdr" || ext == ".img" || ext == ".gipl") return EC_UnrecognizedFormat;
-    if (ext == ".nii" || ext == ".gz")
-      result = LoadNiftiVolume(*this, aFileName, aGauge);
+    if (ext == ".nii" || ext == ".gz" || ext == ".hdr" || ext == ".img")
+      result = LoadAnalyzeVolume(*this, aFileName, aGauge);
+    else if (ext == ".gipl")
+      result = LoadGiplVolume(*this, aFileName, aGauge);
     else if (ext == ".raw" || ext == ".dat")
       result = LoadRawDat(aFileName);
     else if (ext == ".nrrd")

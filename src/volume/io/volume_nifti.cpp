@@ -4,6 +4,7 @@
 #include "framework/program/silent_abort.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/text_helpers.h"
+#include "volume/io/analyze_file.h"
 #include "volume/io/nifti_file.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
@@ -52,10 +53,25 @@ std::string Samples(const TRawVolume& v, uint8_t bytes, Sample sample)
 int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 {
   if (Trim(aFileName).empty()) return 1;
+  const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
+  const uint8_t bytes = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  if (ext == ".hdr" || ext == ".img") {
+    TNiftiVolume described;
+    if (!Describe(*this, described)) return EC_ObjectSaveError;
+    TAnalyze pair;
+    pair.xnum = int16_t(xnum);
+    pair.ynum = int16_t(ynum);
+    pair.znum = int16_t(znum);
+    pair.xsize = described.voxelSizes[0];
+    pair.ysize = described.voxelSizes[1];
+    pair.zsize = described.voxelSizes[2];
+    pair.bytesPerSample = bytes;
+    return pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
+  }
   if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
   TNiftiVolume out;
   if (!Describe(*this, out)) return EC_ObjectSaveError;
-  out.bytesPerSample = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  out.bytesPerSample = bytes;
   out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) { return theVoxels16[a]; });
   return WriteNiftiFile(aFileName, out);
 }
@@ -104,39 +120,6 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
   for (size_t k = 0; k < theLabelsInfo.size(); ++k) theLabelsInfo[k].color = SelectionColors[k];
   currentLabel = 0;
   return 1;
-}
-
-TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName, TProgressGauge* aGauge)
-{
-  if (!std::filesystem::is_regular_file(aFileName)) return EC_FileNotFound;
-  // The samples go into the bricks as they are read and inflated.
-  TNiftiVolume in;
-  TVoxelBricksBuilder builder;
-  bool allocated = true;
-  std::string reason;
-  const bool read = StreamNiftiFile(
-      aFileName,
-      [&](const TNiftiVolume& head) {
-        in = head;
-        allocated = builder.Start(uint16_t(head.sizes[0]), uint16_t(head.sizes[1]),
-                                  uint16_t(head.sizes[2]), head.bytesPerSample, aGauge);
-        return allocated;
-      },
-      [&](const uint8_t* rows, size_t count) { builder.AddRows(rows, count); }, reason);
-  if (!read) return allocated ? EC_UnrecognizedFormat : EC_Unknown;
-  const double voxelSizes[3] = {in.voxelSizes[0], in.voxelSizes[1], in.voxelSizes[2]};
-  const TMatrix4d oldMatrix = volume.theMatrix;
-  if (volume.theMatrix == MatrixIdentity4x4D()) {
-    // The file's affine maps voxels to millimetres; the matrix maps them to model units
-    // (tenths of a millimetre) with points as row vectors.
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) volume.theMatrix[4 * c + r] = in.srow[r][c] * 10.0;
-      volume.theMatrix[12 + r] = in.srow[r][3] * 10.0;
-    }
-  }
-  const TErrorCode result = TakeVoxelBricks(volume, builder, voxelSizes, false);
-  if (result != EC_NoError) volume.theMatrix = oldMatrix;
-  return result;
 }
 
 void TRawVolume::SaveDefault(const std::string& aFileName)

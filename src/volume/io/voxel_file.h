@@ -36,10 +36,12 @@ TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool sc
 TErrorCode TakeVoxelBricks(TRawVolume& volume, TVoxelBricksBuilder& builder,
                            const double voxelSizes[3], bool scale);
 
-// Loads a ".nii" or ".nii.gz" file of 8-bit or 16-bit unsigned samples; an identity
-// matrix takes the file's affine. EC_UnrecognizedFormat for other NIfTI files.
-TErrorCode LoadNiftiVolume(TRawVolume& volume, const std::string& aFileName,
-                           TProgressGauge* aGauge);
+// Loads an Analyze pair or a NIfTI file; an identity matrix takes the file's orientation.
+TErrorCode LoadAnalyzeVolume(TRawVolume& volume, const std::string& aFileName,
+                             TProgressGauge* aGauge);
+// Loads a GIPL file, placed by its voxel sizes.
+TErrorCode LoadGiplVolume(TRawVolume& volume, const std::string& aFileName,
+                          TProgressGauge* aGauge);
 
 // Lower-cases the ASCII letters of s.
 std::string AsciiLower(std::string_view s);

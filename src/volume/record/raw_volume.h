@@ -350,7 +350,8 @@ public:
   TErrorCode LoadVolFile(const std::string& aFileName, TProgressGauge* aGauge);
   TErrorCode LoadRawDat(const std::string& aFileName);
 
-  // NIfTI-1 output (".nii" or ".nii.gz"; other names give EC_UnrecognizedFormat): the
+  // NIfTI-1 output (".nii" or ".nii.gz"; the voxels also as an Analyze 7.5 pair for
+  // ".hdr" or ".img"; other names give EC_UnrecognizedFormat): the
   // voxels with 1 byte a sample when the range is exactly 0..255, else 2; the labels as
   // bytes (only the current bit, as 0/1, in single-selection mode). Return 0, 1 for an
   // empty name, or the error code; the file is written whole or not at all.

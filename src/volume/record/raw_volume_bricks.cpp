@@ -118,10 +118,12 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
     const auto y = static_cast<uint32_t>(row_ % ny_), z = static_cast<uint32_t>(row_ / ny_);
     uint16_t* rowOut = out + lut_[1][y] + lut_[2][z];
     if (wordsAsStored) {
-      // Runs of SubEdge voxels along x are consecutive in a sub-brick.
-      for (uint32_t x = 0; x < nx_; x += SubEdge)
-        std::memcpy(rowOut + lx[x], src + 2 * x, 2 * std::min(SubEdge, nx_ - x));
-      for (uint32_t x = 0; x < nx_; ++x) {
+      // Runs of SubEdge voxels along x are consecutive in a sub-brick; whole runs are
+      // copied with a fixed size, which compiles to one move.
+      uint32_t x = 0;
+      for (; x + SubEdge <= nx_; x += SubEdge) std::memcpy(rowOut + lx[x], src + 2 * x, 2 * SubEdge);
+      if (x < nx_) std::memcpy(rowOut + lx[x], src + 2 * x, 2 * (nx_ - x));
+      for (x = 0; x < nx_; ++x) {
         uint16_t v;
         std::memcpy(&v, src + 2 * x, 2);
         lo = std::min(lo, v);

@@ -1,0 +1,234 @@
+#include "ui/volume_open/volume_build.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "framework/files/file_io.h"
+#include <QImage>
+#include <optional>
+
+#include "framework/files/streams.h"
+#include "image/formats/dicom_image.h"
+#include "image/formats/image_readers.h"
+#include "image/io/pgm_format.h"
+#include "image/io/png_decoder.h"
+#include "image/record/raw_image.h"
+#include "ui/volume_open/volume_geometry.h"
+#include "volume/io/voxel_file.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+// Samples of the image layer's readers: grey only, 8 or 16 bits.
+bool TakeSamples(const ImageSamples& in, TSliceImage& image, std::string& reason)
+{
+  if (in.samplesPerPixel != 1 || in.bitsPerSample > 16) {
+    reason = "not a grey image of 8 to 16 bits";
+    return false;
+  }
+  image.width = in.width;
+  image.height = in.height;
+  image.bytesPerSample = in.bitsPerSample <= 8 ? 1 : 2;
+  image.samples = in.bytes;
+  return true;
+}
+
+bool ReadPicture(const std::string& bytes, TSliceImage& image, std::string& reason)
+{
+  QImage picture;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()))) {
+    reason = "not an image file";
+    return false;
+  }
+  if (!picture.isGrayscale()) {
+    reason = "not a grey image";
+    return false;
+  }
+  const bool deep = picture.depth() > 8 && picture.format() == QImage::Format_Grayscale16;
+  picture = picture.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
+  image.width = picture.width();
+  image.height = picture.height();
+  image.bytesPerSample = deep ? 2 : 1;
+  const size_t rowBytes = size_t(image.width) * image.bytesPerSample;
+  image.samples.clear();
+  for (int y = 0; y < image.height; ++y)
+    image.samples.append(reinterpret_cast<const char*>(picture.constScanLine(y)), rowBytes);
+  return true;
+}
+
+bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std::string& reason)
+{
+  TDICOMImage dicom;
+  if (!dicom.LoadFromBytes(bytes, frame, true)) {
+    reason = dicom.errorText.empty() ? "not a DICOM image" : dicom.errorText;
+    return false;
+  }
+  if (dicom.SamplesPerPixel != 1) {
+    reason = "not a grey image";
+    return false;
+  }
+  image.width = dicom.width;
+  image.height = dicom.height;
+  image.bytesPerSample = dicom.BytesPerOutputSample() <= 1 ? 1 : 2;
+  image.samples = dicom.theStream.Bytes();
+  return true;
+}
+
+}  // namespace
+
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
+{
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(source.fileName);
+  } catch (const std::exception&) {
+    reason = "the file cannot be read";
+    return false;
+  }
+  const std::string ext = AsciiLower(std::filesystem::path(source.fileName).extension().string());
+  bool read = false;
+  try {
+    if (ext == ".tif" || ext == ".tiff" || ext == ".viff") {
+      TRawImage raw;
+      read = ReadImageByExtension(bytes, ext, raw, &reason) &&
+             TakeSamples({raw.width, raw.height, raw.SamplesPerPixel, raw.BitsPerSample,
+                          raw.theBits.Bytes()},
+                         image, reason);
+    } else if (ext == ".pgm") {
+      MemoryStream stream(bytes);
+      read = TakeSamples(ReadPGM(stream), image, reason);
+    } else if (ext == ".png") {
+      const std::optional<ImageSamples> deep = DecodeDeepPNG(bytes);
+      read = deep ? TakeSamples(*deep, image, reason) : ReadPicture(bytes, image, reason);
+    } else if (ext == ".bmp" || ext == ".jpg" || ext == ".jpeg") {
+      read = ReadPicture(bytes, image, reason);
+    } else {
+      read = ReadDicom(bytes, source.frame, image, reason);
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+    read = false;
+  }
+  if (read && image.samples.size() < size_t(image.width) * image.height * image.bytesPerSample) {
+    reason = "pixel data shorter than the image";
+    return false;
+  }
+  return read;
+}
+
+TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
+                                 const std::function<bool(int32_t)>& progress,
+                                 std::string& message, const std::function<bool()>& keepPartial)
+{
+  if (!OrientationUsable(build.orientTop, build.orientRight)) {
+    message = "The top and right edges of the images must face along two different axes.";
+    return EC_Unknown;
+  }
+  const int32_t rows = std::abs(build.cropBottom - build.cropTop) + 1;
+  const int32_t columns = std::abs(build.cropRight - build.cropLeft) + 1;
+  const auto count = int32_t(build.slices.size());
+  const TVolumeGeometry g = VolumeGeometry(rows, columns, count, build.pixelSizeX,
+                                           build.pixelSizeY, build.spacing, build.orientTop,
+                                           build.orientRight);
+  for (int32_t n : g.counts)
+    if (n < 1 || n > 32767) {
+      message = "Number of voxels along each dimension should be less than 32768";
+      return EC_Unknown;
+    }
+  const int32_t rowDir = RowDirection(build.orientRight);
+  const int32_t colDir = ColumnDirection(build.orientTop);
+  const int32_t rowAxis = std::abs(rowDir) - 1, colAxis = std::abs(colDir) - 1;
+  const int32_t sliceAxis = 3 - rowAxis - colAxis;
+  TVoxelBricksBuilder builder;
+  if (!builder.Start(uint16_t(g.counts[0]), uint16_t(g.counts[1]), uint16_t(g.counts[2]), 2,
+                     nullptr)) {
+    message = "Not enough memory to create volume";
+    return EC_NoMemory;
+  }
+  // Slices that arrive along z in order go into the bricks one plane at a time; any
+  // other placement gathers the whole grid first.
+  const bool planes = sliceAxis == 2 && !build.reversed;
+  const uint64_t stride[3] = {1, uint64_t(g.counts[0]), uint64_t(g.counts[0]) * g.counts[1]};
+  std::vector<uint16_t> voxels;
+  try {
+    voxels.assign(planes ? stride[2] : stride[2] * g.counts[2], 0);
+  } catch (const std::bad_alloc&) {
+    message = "Not enough memory to create volume";
+    return EC_NoMemory;
+  }
+
+  int32_t width = -1, height = -1, bytes = 1;
+  TSliceImage image;
+  for (int32_t loaded = 0; loaded < count; ++loaded) {
+    const TSliceSource& source = build.slices[size_t(loaded)];
+    const std::string name = std::filesystem::path(source.fileName).filename().string();
+    std::string reason;
+    if (!ReadSliceImage(source, image, reason)) {
+      message = "Cannot read the slice \"" + name + "\": " + reason;
+      return EC_FileLoadError;
+    }
+    if (width < 0) {
+      width = image.width;
+      height = image.height;
+      bytes = image.bytesPerSample;
+      if (std::max(build.cropLeft, build.cropRight) >= width ||
+          std::max(build.cropTop, build.cropBottom) >= height ||
+          std::min({build.cropLeft, build.cropRight, build.cropTop, build.cropBottom}) < 0) {
+        message = "The crop does not fit the slice \"" + name + "\"";
+        return EC_Unknown;
+      }
+    } else if (image.width != width || image.height != height ||
+               image.bytesPerSample != bytes) {
+      message = "The slice \"" + name + "\" differs in size or depth from the first slice";
+      return EC_Unknown;
+    }
+    const int32_t slicePos = build.reversed ? count - 1 - loaded : loaded;
+    const auto* s = reinterpret_cast<const uint8_t*>(image.samples.data());
+    const int32_t top = std::min(build.cropTop, build.cropBottom);
+    const int32_t left = std::min(build.cropLeft, build.cropRight);
+    uint16_t* base = voxels.data() + (planes ? 0 : slicePos * stride[sliceAxis]);
+    // Where column c of row r goes: the row start and the step along a row.
+    const int64_t step = rowDir > 0 ? int64_t(stride[rowAxis]) : -int64_t(stride[rowAxis]);
+    for (int32_t r = 0; r < rows; ++r) {
+      const int32_t y = colDir > 0 ? r : rows - 1 - r;
+      uint16_t* out = base + y * stride[colAxis] + (rowDir > 0 ? 0 : (columns - 1) * stride[rowAxis]);
+      const uint8_t* in = s + (size_t(top + r) * width + size_t(left)) * bytes;
+      if (bytes == 2 && step == 1) {
+        std::memcpy(out, in, 2 * size_t(columns));
+      } else if (bytes == 2) {
+        for (int32_t c = 0; c < columns; ++c, out += step, in += 2) *out = uint16_t(in[0] | in[1] << 8);
+      } else {
+        for (int32_t c = 0; c < columns; ++c, out += step) *out = in[c];
+      }
+    }
+    if (planes) builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
+    if (progress && !progress(loaded + 1) && loaded + 1 < count) {
+      if (!keepPartial || !keepPartial()) {
+        message = "The build was cancelled";
+        return EC_UserCancelled;
+      }
+      break;
+    }
+  }
+  if (planes) {
+    // Slices not read stay zero.
+    std::fill(voxels.begin(), voxels.end(), uint16_t{0});
+    while (!builder.Complete())
+      builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
+  }
+  if (!planes)
+    builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()),
+                    size_t(g.counts[1]) * g.counts[2]);
+  voxels = {};
+  const TMatrix4d oldMatrix = volume.theMatrix;
+  volume.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const TErrorCode result = TakeVoxelBricks(volume, builder, g.sizes, true);
+  if (result != EC_NoError) {
+    volume.theMatrix = oldMatrix;
+    message = "Not enough memory to create volume";
+  }
+  return result;
+}

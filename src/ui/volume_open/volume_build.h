@@ -1,0 +1,48 @@
+#pragma once
+// Building a volume from the slices of a series: each slice file is read, cropped and
+// written into the volume along the axes its edges face; the volume is replaced only
+// when every slice was read.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/return_struct.h"
+
+class TRawVolume;
+
+struct TSliceSource {
+  std::string fileName;
+  int32_t frame = 0;  // of a multi-frame file
+};
+
+// The grey samples of one slice (1 or 2 bytes each, little-endian, row after row).
+struct TSliceImage {
+  int32_t width = 0, height = 0;
+  int32_t bytesPerSample = 1;
+  std::string samples;
+};
+
+// Reads one slice: TIFF, VIFF, PGM, PNG, BMP and JPEG files by their extension, any
+// other as DICOM. False with the reason when no reader takes it or it is not grey.
+bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason);
+
+struct TSliceBuild {
+  std::vector<TSliceSource> slices;  // in slice order, range and step applied
+  // Inclusive crop of every slice: top row, right column, bottom row, left column.
+  int32_t cropTop = 0, cropRight = 0, cropBottom = 0, cropLeft = 0;
+  int32_t orientTop = 1, orientRight = 3;  // the directions the top and right edges face
+  bool reversed = false;  // the last slice first
+  double pixelSizeX = 1, pixelSizeY = 1, spacing = 1;  // millimetres
+};
+
+// Fills volume with the slices, its voxel sizes from the build. progress receives the
+// number of slices read and returns false to cancel; keepPartial, asked then, may keep
+// the slices read so far (the rest zero). On any failure (a slice that cannot be read or
+// has other sizes, named in message; unusable orientation; a cancel not kept; memory)
+// the volume is left as it was.
+TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
+                                 const std::function<bool(int32_t)>& progress,
+                                 std::string& message,
+                                 const std::function<bool()>& keepPartial = nullptr);

@@ -1,0 +1,310 @@
+#include "volume/io/analyze_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "framework/files/file_io.h"
+#include "math/text/text_helpers.h"
+#include "volume/io/gzip_stream.h"
+#include "volume/io/voxel_file.h"
+
+namespace {
+
+constexpr int32_t HeaderSize = 348;
+constexpr int32_t NiftiDataOffset = 352;  // the header and the empty extension flag
+constexpr uint16_t DT_UINT8 = 2, DT_INT16 = 4, DT_RGB24 = 128, DT_UINT16 = 512;
+
+// Fields of the header in the file's byte order.
+class THeaderReader {
+public:
+  THeaderReader(std::string_view bytes, bool littleEndian) : h_(bytes), little_(littleEndian) {}
+  template <class T>
+  T Get(size_t at) const
+  {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, h_.data() + at, sizeof(T));
+    if (!little_) std::reverse(b, b + sizeof(T));
+    T value;
+    std::memcpy(&value, b, sizeof(T));
+    return value;
+  }
+
+private:
+  std::string_view h_;
+  bool little_;
+};
+
+template <class T>
+void Put(std::string& h, size_t at, T value)
+{
+  std::memcpy(h.data() + at, &value, sizeof value);
+}
+
+std::string Extension(const std::string& fileName)
+{
+  return std::filesystem::path(fileName).extension().string();
+}
+
+std::string WithExtension(const std::string& fileName, const char* ext)
+{
+  return std::filesystem::path(fileName).replace_extension(ext).string();
+}
+
+bool ReadFile(const std::string& fileName, std::string& bytes)
+{
+  try {
+    bytes = ReadWholeFile(fileName);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Signed 16-bit samples hold their values; the volume keeps unsigned values, so values
+// below 0 become 0 (after any scaling).
+uint16_t ClampToWord(double v, double top)
+{
+  return static_cast<uint16_t>(std::clamp(std::nearbyint(v), 0.0, top));
+}
+
+bool Positive(int16_t n) { return n >= 1; }
+
+}  // namespace
+
+TErrorCode TAnalyze::LoadFromFile(const std::string& aFileName)
+{
+  if (Trim(aFileName).empty()) return EC_NoError;
+  const std::string ext = Extension(aFileName);
+  if (AsciiLower(ext) == ".nii" || AsciiLower(ext) == ".gz") return LoadFromFileNii(aFileName);
+  const std::string header = ext == ".img" ? WithExtension(aFileName, ".hdr") : aFileName;
+  const std::string data = ext == ".img" ? aFileName : WithExtension(aFileName, ".img");
+  if (!std::filesystem::is_regular_file(header) || !std::filesystem::is_regular_file(data))
+    return EC_FileNotFound;
+  std::string h;
+  if (!ReadFile(header, h) || h.size() < 148) return EC_UnrecognizedFormat;
+  uint32_t sizeofHdr;
+  std::memcpy(&sizeofHdr, h.data(), 4);
+  if (sizeofHdr > uint32_t(HeaderSize)) byteOrder = false;
+  const THeaderReader r(h, byteOrder);
+  if (h[38] != 'r' || r.Get<int16_t>(40) < 3) return EC_UnrecognizedFormat;
+  dataType = r.Get<uint16_t>(70);
+  if (dataType != DT_UINT8 && dataType != DT_INT16 && dataType != DT_UINT16) return EC_Unknown;
+  bytesPerSample = dataType == DT_UINT8 ? 1 : 2;
+  xnum = r.Get<int16_t>(42);
+  ynum = r.Get<int16_t>(44);
+  znum = r.Get<int16_t>(46);
+  if (!Positive(xnum) || !Positive(ynum) || !Positive(znum)) return EC_UnrecognizedFormat;
+  xsize = r.Get<float>(80);
+  ysize = r.Get<float>(84);
+  zsize = r.Get<float>(88);
+  theMatrix = {xsize * 10.0, 0, 0, 0, 0, ysize * 10.0, 0, 0, 0, 0, zsize * 10.0, 0, 0, 0, 0, 1};
+  if (!ReadFile(data, theStream)) return EC_Unknown;
+  if (bytesPerSample == 2) {
+    const size_t n = theStream.size() / 2;
+    auto* p = reinterpret_cast<unsigned char*>(theStream.data());
+    for (size_t i = 0; i < n; ++i, p += 2) {
+      if (!byteOrder) std::swap(p[0], p[1]);
+      if (dataType == DT_INT16 && (p[1] & 0x80)) p[0] = p[1] = 0;
+    }
+  }
+  return EC_NoError;
+}
+
+TErrorCode TAnalyze::LoadFromFileNii(const std::string& aFileName)
+{
+  std::string file;
+  if (!ReadFile(aFileName, file)) return EC_FileOpenReadError;
+  if (AsciiLower(Extension(aFileName)) == ".gz") {
+    std::string inflated;
+    if (!GunzipBytes(file, inflated)) return EC_NoMemory;
+    file.swap(inflated);
+  }
+  size_t start = 0;
+  const TErrorCode header = ParseNiftiHeader(file, start);
+  if (header != EC_NoError) return header;
+  if (start > file.size()) return EC_Unknown;
+  const size_t bytes = file.size() - start;
+  if (dataType == DT_RGB24) {
+    theStream.resize(bytes / 3);
+    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + start);
+    for (size_t i = 0; i < theStream.size(); ++i, p += 3)
+      theStream[i] = static_cast<char>((30 * p[0] + 59 * p[1] + 11 * p[2]) / 100);
+    return EC_NoError;
+  }
+  theStream.assign(file, start, bytes - bytes % bytesPerSample);
+  ConvertSamples(reinterpret_cast<uint8_t*>(theStream.data()), theStream.size() / bytesPerSample);
+  return EC_NoError;
+}
+
+TErrorCode TAnalyze::ParseNiftiHeader(std::string_view file, size_t& dataOffset)
+{
+  if (file.size() < size_t(NiftiDataOffset)) return EC_UnrecognizedFormat;
+  int32_t sizeofHdr;
+  std::memcpy(&sizeofHdr, file.data(), 4);
+  if ((sizeofHdr != HeaderSize && sizeofHdr != 0x5c010000) ||
+      std::memcmp(file.data() + 344, "n+1", 4) != 0)
+    return EC_UnrecognizedFormat;
+  byteOrder = sizeofHdr == HeaderSize;
+  const THeaderReader r(file, byteOrder);
+  const int16_t dims = r.Get<int16_t>(40);
+  if (dims != 3 && !(dims == 4 && r.Get<int16_t>(48) == 1)) return EC_UnrecognizedFormat;
+  dataType = r.Get<uint16_t>(70);
+  if (dataType != DT_UINT8 && dataType != DT_INT16 && dataType != DT_UINT16 &&
+      dataType != DT_RGB24)
+    return EC_UnrecognizedFormat;
+  bytesPerSample = dataType == DT_INT16 || dataType == DT_UINT16 ? 2 : 1;
+  xnum = r.Get<int16_t>(42);
+  ynum = r.Get<int16_t>(44);
+  znum = r.Get<int16_t>(46);
+  if (!Positive(xnum) || !Positive(ynum) || !Positive(znum)) return EC_UnrecognizedFormat;
+  xsize = r.Get<float>(80);
+  ysize = r.Get<float>(84);
+  zsize = r.Get<float>(88);
+  TMatrix4d m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  if (r.Get<int16_t>(252) != 0) {
+    // The rotation of the quaternion, applied after the voxel sizes (the third negated
+    // when qfac is -1) and before the offset; as the matrix takes row vectors, row i
+    // holds the image of voxel axis i.
+    const double b = r.Get<float>(256), c = r.Get<float>(260), d = r.Get<float>(264);
+    const double a = std::sqrt(std::max(0.0, 1.0 - (b * b + c * c + d * d)));
+    const double R[3][3] = {
+        {a * a + b * b - c * c - d * d, 2 * b * c - 2 * a * d, 2 * b * d + 2 * a * c},
+        {2 * b * c + 2 * a * d, a * a + c * c - b * b - d * d, 2 * c * d - 2 * a * b},
+        {2 * b * d - 2 * a * c, 2 * c * d + 2 * a * b, a * a + d * d - c * c - b * b}};
+    const double qfac = r.Get<float>(76) < 0 ? -1.0 : 1.0;
+    const double s[3] = {xsize, ysize, zsize * qfac};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[4 * i + j] = s[i] * R[j][i];
+    for (int j = 0; j < 3; ++j) m[12 + j] = r.Get<float>(268 + 4 * j);
+  } else {
+    m[0] = xsize;
+    m[5] = ysize;
+    m[10] = zsize;
+  }
+  if (r.Get<int16_t>(254) != 0)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) m[4 * i + j] = r.Get<float>(280 + 16 * j + 4 * i);
+  const int units = static_cast<unsigned char>(file[123]) & 7;
+  const double u = units == 1 ? 10000.0 : units == 3 ? 0.01 : 10.0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) m[4 * i + j] *= u;
+  theMatrix = m;
+
+  const double offset = std::nearbyint(std::max<double>(r.Get<float>(108), NiftiDataOffset));
+  if (!(offset <= double(std::numeric_limits<uint32_t>::max()))) return EC_Unknown;
+  dataOffset = static_cast<size_t>(offset);
+  slope = r.Get<float>(112);
+  intercept = r.Get<float>(116);
+  // Scaling that is absent (0) or not a finite number leaves the values as stored.
+  if (!std::isfinite(slope) || slope == 0 || !std::isfinite(intercept)) {
+    slope = 1;
+    intercept = 0;
+  }
+  return EC_NoError;
+}
+
+void TAnalyze::ConvertSamples(uint8_t* p, size_t count) const
+{
+  if (bytesPerSample == 1) {
+    if (slope == 1 && intercept == 0) return;
+    for (size_t i = 0; i < count; ++i)
+      p[i] = static_cast<uint8_t>(ClampToWord(float(p[i] * slope + intercept), 255));
+    return;
+  }
+  if (byteOrder && dataType == DT_UINT16 && slope == 1 && intercept == 0) return;
+  for (size_t i = 0; i < count; ++i, p += 2) {
+    if (!byteOrder) std::swap(p[0], p[1]);
+    const uint16_t raw = uint16_t(p[0] | p[1] << 8);
+    const double value = dataType == DT_INT16 ? double(int16_t(raw)) : double(raw);
+    const uint16_t w = ClampToWord(float(value * slope + intercept), 65535);
+    p[0] = static_cast<uint8_t>(w & 0xFF);
+    p[1] = static_cast<uint8_t>(w >> 8);
+  }
+}
+
+int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                   const std::string& aFileName)
+{
+  if (Trim(aFileName).empty()) return -2;
+  const std::string ext = AsciiLower(Extension(aFileName));
+  const bool nifti = ext == ".nii" || ext == ".gz";
+  if (!nifti && ext != ".hdr" && ext != ".img") return -2;
+  if (xnum < 1 || ynum < 1 || znum < 1 || (bytesPerSample != 1 && bytesPerSample != 2)) return -1;
+  const uint64_t count = uint64_t(xnum) * uint64_t(ynum) * uint64_t(znum);
+  const uint64_t voxelBytes = count * bytesPerSample;
+
+  std::string voxels;
+  uint16_t largest = 0;
+  try {
+    if (theVoxels16.empty()) {
+      if (theStream.size() < voxelBytes) return -1;
+      voxels.assign(theStream, 0, voxelBytes);
+      if (bytesPerSample == 2)
+        for (size_t i = 0; i < voxels.size(); i += 2)
+          largest = std::max<uint16_t>(
+              largest, uint16_t(uint8_t(voxels[i]) | uint8_t(voxels[i + 1]) << 8));
+    } else {
+      if (AddrLUT.size() < 3 || AddrLUT[0].size() < size_t(xnum) ||
+          AddrLUT[1].size() < size_t(ynum) || AddrLUT[2].size() < size_t(znum))
+        return -1;
+      voxels.resize(voxelBytes);
+      size_t k = 0;
+      for (int32_t z = 0; z < znum; ++z)
+        for (int32_t y = 0; y < ynum; ++y)
+          for (int32_t x = 0; x < xnum; ++x) {
+            const uint32_t at = AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
+            if (at >= theVoxels16.size()) return -1;
+            const uint16_t w = theVoxels16[at];
+            largest = std::max(largest, w);
+            voxels[k++] = static_cast<char>(w & 0xFF);
+            if (bytesPerSample == 2) voxels[k++] = static_cast<char>(w >> 8);
+          }
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+
+  // 16-bit data are labelled signed only where every value reads the same that way.
+  const uint16_t type =
+      bytesPerSample == 1 ? DT_UINT8 : nifti || largest > 32767 ? DT_UINT16 : DT_INT16;
+  std::string h(nifti ? NiftiDataOffset : HeaderSize, '\0');
+  Put<int32_t>(h, 0, HeaderSize);
+  const int16_t dim[8] = {int16_t(nifti ? 3 : 4), xnum, ynum, znum, int16_t(nifti ? 0 : 1), 0, 0, 0};
+  for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
+  Put<int16_t>(h, 70, int16_t(type));
+  Put<int16_t>(h, 72, int16_t(8 * bytesPerSample));
+  const float pixdim[4] = {1, xsize, ysize, zsize};
+  for (int i = 0; i < 4; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
+  if (nifti) {
+    Put<float>(h, 108, float(NiftiDataOffset));
+    h[123] = 2;  // millimetres
+    // The orientation: the affine of theMatrix in millimetres.
+    Put<int16_t>(h, 254, 2);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 4; ++i) Put<float>(h, 280 + 16 * j + 4 * i, float(theMatrix[4 * i + j] / 10));
+    std::memcpy(h.data() + 344, "n+1\0", 4);
+  } else {
+    Put<int32_t>(h, 32, 16384);
+    h[38] = 'r';
+  }
+  try {
+    if (nifti) {
+      std::string file = h + voxels;
+      if (ext == ".gz") {
+        std::string packed;
+        if (!GzipBytes(file, packed, Z_BEST_SPEED)) return -1;
+        file.swap(packed);
+      }
+      WriteFileAtomically(aFileName, file);
+    } else {
+      WriteFileAtomically(WithExtension(aFileName, ".img"), voxels);
+      WriteFileAtomically(WithExtension(aFileName, ".hdr"), h);
+    }
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return 0;
+}

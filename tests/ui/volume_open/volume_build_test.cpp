@@ -1,0 +1,214 @@
+// Volumes built from the pydicom series match the nibabel volumes they were made from.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/file_io.h"
+#include "image/formats/dicom_image.h"
+#include "support/temp_folder.h"
+#include "ui/volume_open/series_tree.h"
+#include "ui/volume_open/volume_build.h"
+#include "ui/volume_open/volume_geometry.h"
+#include "volume/record/raw_volume.h"
+#include "volume_open_fixtures.h"
+
+namespace {
+
+uint16_t Voxel(const TRawVolume& v, int x, int y, int z)
+{
+  return v.theVoxels16[v.VoxelAddress(x, y, z)];
+}
+
+// The slices of one series of the fixture folder in slice order, with the directions of
+// their edges and their pixel sizes as the DICOM headers give them.
+TSliceBuild SeriesBuild(const std::string& folder, const std::string& description)
+{
+  std::vector<TDCMInfoStruct> records;
+  for (const std::string& file : ListFilesBelow(folder)) {
+    TDCMInfoStruct info;
+    TDCMFrameArray frames;
+    if (PeekDICOMImageEx(file, info, frames)) records.push_back(info);
+  }
+  TVolumeOpenTree tree;
+  BuildFolderTree(tree, records);
+  TSliceBuild build;
+  for (int32_t n : tree.DepthFirst()) {
+    const TVolumeOpenNode& node = tree.nodes[n];
+    if (node.info.RecordType != dcmSeries || node.info.SeriesDescription.rfind(description, 0) != 0) continue;
+    for (int32_t c : node.children) build.slices.push_back({tree.nodes[c].info.FileName, 0});
+    build.spacing = node.info.SeriesThickness / double(node.children.size() - 1);
+  }
+  TDICOMImage header;
+  header.LoadFromBytes(ReadWholeFile(build.slices.at(0).fileName), 0, false);
+  build.orientTop = header.imageOrientation[0];
+  build.orientRight = header.imageOrientation[1];
+  build.pixelSizeX = header.InfoStruct.PixelY;
+  build.pixelSizeY = header.InfoStruct.PixelX;
+  build.cropRight = header.width - 1;
+  build.cropBottom = header.height - 1;
+  return build;
+}
+
+void ExpectCanonical(const TRawVolume& v, const TCanonicalVolume& c, bool reversed = false)
+{
+  ASSERT_EQ(v.xnum, c.sizes[0]);
+  ASSERT_EQ(v.ynum, c.sizes[1]);
+  ASSERT_EQ(v.znum, c.sizes[2]);
+  const vector3 p = v.PixelSize();
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(p[a], c.voxelSizes[a] * 10, 1e-4) << a;
+  int mismatches = 0;
+  for (int z = 0; z < c.sizes[2]; ++z)
+    for (int y = 0; y < c.sizes[1]; ++y)
+      for (int x = 0; x < c.sizes[0]; ++x) {
+        const int zc = reversed ? c.sizes[2] - 1 - z : z;
+        mismatches += Voxel(v, x, y, z) != c.values[size_t(x + c.sizes[0] * (y + c.sizes[1] * zc))];
+      }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(VolumeBuild, SeriesGiveTheirSourceVolumes)
+{
+  for (const char* series : {"axial", "downward"}) {
+    const TSliceBuild build = SeriesBuild(VolumeOpenFixture("series"), series);
+    TRawVolume v;
+    std::string message;
+    int32_t calls = 0;
+    ASSERT_EQ(BuildVolumeFromSlices(v, build, [&](int32_t) { return ++calls > 0; }, message),
+              EC_NoError)
+        << message;
+    EXPECT_EQ(calls, int32_t(build.slices.size()));
+    ExpectCanonical(v, Canonical(series));
+  }
+  TSliceBuild reversed = SeriesBuild(VolumeOpenFixture("series"), "axial");
+  reversed.reversed = true;
+  TRawVolume v;
+  std::string message;
+  ASSERT_EQ(BuildVolumeFromSlices(v, reversed, nullptr, message), EC_NoError);
+  ExpectCanonical(v, Canonical("axial"), true);
+}
+
+TEST(VolumeBuild, OutsideToolsAgree)
+{
+  // dcm2niix read the axial series into the same array.
+  const TSliceBuild axial = SeriesBuild(VolumeOpenFixture("series"), "axial");
+  TRawVolume v;
+  std::string message;
+  ASSERT_EQ(BuildVolumeFromSlices(v, axial, nullptr, message), EC_NoError) << message;
+  const TCanonicalVolume dcm2niix = Canonical("axial", "dcm2niix_axial.nii.gz");
+  ExpectCanonical(v, dcm2niix);
+
+  // plastimatch's series of a nibabel volume: signed samples, stored less the rescale
+  // intercept; the reader adds 32768 to signed samples.
+  const TSliceBuild plastimatch = SeriesBuild(VolumeOpenFixture("plastimatch"), "");
+  ASSERT_EQ(plastimatch.slices.size(), 5u);
+  TDICOMImage header;
+  ASSERT_TRUE(header.LoadFromBytes(ReadWholeFile(plastimatch.slices[0].fileName), 0, false));
+  TRawVolume p;
+  ASSERT_EQ(BuildVolumeFromSlices(p, plastimatch, nullptr, message), EC_NoError) << message;
+  TCanonicalVolume source = Canonical("", "plastimatch_source.nii.gz");
+  for (int& value : source.values) value += 32768 - int(header.rescaleIntercept);
+  ExpectCanonical(p, source);
+}
+
+TEST(VolumeBuild, CropKeepsTheRectangle)
+{
+  TSliceBuild build = SeriesBuild(VolumeOpenFixture("series"), "axial");
+  build.cropLeft = 1;
+  build.cropRight = 4;  // of 6 columns
+  build.cropTop = 3;
+  build.cropBottom = 1;  // either order
+  TRawVolume v;
+  std::string message;
+  ASSERT_EQ(BuildVolumeFromSlices(v, build, nullptr, message), EC_NoError) << message;
+  const TCanonicalVolume c = Canonical("axial");
+  EXPECT_EQ(v.xnum, 4);
+  EXPECT_EQ(v.ynum, 3);
+  // Columns 1..4 of 6 run to the patient's left: canonical x 1..4; rows 1..3 are y 1..3.
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Voxel(v, x, y, z), c.values[size_t((x + 1) + 6 * ((y + 1) + 5 * z))]);
+}
+
+TEST(VolumeBuild, RefusalsLeaveTheVolume)
+{
+  TempFolder folder;
+  for (const auto& f : std::filesystem::directory_iterator(VolumeOpenFixture("series")))
+    std::filesystem::copy_file(f.path(), folder.File(f.path().filename().string()));
+  TSliceBuild build = SeriesBuild(folder.File(""), "axial");
+  TRawVolume v;
+  std::string message;
+  ASSERT_EQ(BuildVolumeFromSlices(v, build, nullptr, message), EC_NoError);
+  const uint16_t kept = Voxel(v, 1, 1, 1);
+
+  // A slice no reader takes stops the build and is named; no shorter stack is made.
+  std::ofstream(build.slices[2].fileName, std::ios::trunc) << "not an image";
+  EXPECT_EQ(BuildVolumeFromSlices(v, build, nullptr, message), EC_FileLoadError);
+  EXPECT_NE(message.find(std::filesystem::path(build.slices[2].fileName).filename().string()),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(v.znum, 4);
+  EXPECT_EQ(Voxel(v, 1, 1, 1), kept);
+
+  build.slices.erase(build.slices.begin() + 2);
+  TSliceBuild sameAxis = build;
+  sameAxis.orientTop = 1;
+  sameAxis.orientRight = 2;  // anterior and posterior: one axis
+  EXPECT_NE(BuildVolumeFromSlices(v, sameAxis, nullptr, message), EC_NoError);
+  EXPECT_EQ(BuildVolumeFromSlices(v, build, [](int32_t n) { return n < 2; }, message),
+            EC_UserCancelled);
+  TSliceBuild mixed = build;
+  mixed.slices.push_back({VolumeOpenFixture("series/b001.dcm"), 0});
+  EXPECT_NE(BuildVolumeFromSlices(v, mixed, nullptr, message), EC_NoError);
+  EXPECT_NE(message.find("b001.dcm"), std::string::npos) << message;
+  EXPECT_EQ(v.znum, 4);
+  EXPECT_EQ(Voxel(v, 1, 1, 1), kept);
+}
+
+TEST(VolumeGeometry, AxesFollowTheEdges)
+{
+  struct Case {
+    int32_t top, right;
+    int32_t counts[3];
+    double sizes[3];
+  };
+  // 5 rows, 7 columns, 3 slices; pixels 0.5 along a row, 0.25 along a column, 2 apart.
+  const Case cases[] = {
+      {1, 3, {7, 5, 3}, {0.5, 0.25, 2}}, {2, 4, {7, 5, 3}, {0.5, 0.25, 2}},
+      {1, 5, {3, 5, 7}, {2, 0.25, 0.5}}, {3, 1, {5, 7, 3}, {0.25, 0.5, 2}},
+      {4, 6, {5, 3, 7}, {0.25, 2, 0.5}}, {5, 2, {3, 7, 5}, {2, 0.5, 0.25}},
+      {6, 3, {7, 3, 5}, {0.5, 2, 0.25}}, {1, 2, {0, 0, 0}, {0, 0, 0}},
+      {5, 6, {0, 0, 0}, {0, 0, 0}},      {0, 3, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const TVolumeGeometry g = VolumeGeometry(5, 7, 3, 0.5, 0.25, 2, c.top, c.right);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(g.counts[a], c.counts[a]) << c.top << " " << c.right << " axis " << a;
+      EXPECT_EQ(g.sizes[a], c.sizes[a]) << c.top << " " << c.right << " axis " << a;
+    }
+  }
+  EXPECT_EQ(RowDirection(4), -1);
+  EXPECT_EQ(ColumnDirection(1), -2);
+  EXPECT_EQ(ColumnDirection(6), 3);
+}
+
+TEST(VolumeGeometry, SliceRanges)
+{
+  struct Case {
+    const char* text;
+    bool taken;
+    int32_t first, last;
+  };
+  const Case cases[] = {{"1 - 20", true, 1, 20}, {"3-5", true, 3, 5},   {"0 99", true, 1, 40},
+                        {"9 - 4", true, 9, 9},   {"1,5 - 7", false, 7, 7}, {"5", false, 7, 7},
+                        {"1 - 2 - 3", false, 7, 7}, {"", false, 7, 7}};
+  for (const Case& c : cases) {
+    int32_t first = 7, last = 7;
+    EXPECT_EQ(ParseSliceRange(c.text, 40, first, last), c.taken) << c.text;
+    EXPECT_EQ(first, c.first) << c.text;
+    EXPECT_EQ(last, c.last) << c.text;
+  }
+}
+
+}  // namespace

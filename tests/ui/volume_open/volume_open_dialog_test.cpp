@@ -1,0 +1,551 @@
+// The volume-open window driven as a user would: discovery, selection, range, step and
+// the build button.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QImage>
+#include <array>
+#include <fstream>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/file_io.h"
+#include "ui/volume_open/volume_open_dialog.h"
+#include "volume/record/raw_volume.h"
+#include "support/temp_folder.h"
+#include "volume_open_fixtures.h"
+
+namespace {
+
+struct Dialog {
+  TVolumeOpenSlicesDlg dlg;
+  TRawVolume volume;
+  QStringList messages;
+  QStringList questions;
+  bool answer = true;
+
+  explicit Dialog(TVolOpenModeCommand command = vom_user)
+  {
+    dlg.showMessage = [this](const QString& m) { messages << m; };
+    dlg.askYesNo = [this](const QString& q, const QString&) {
+      questions << q;
+      return answer;
+    };
+    dlg.thePath = VolumeOpenFixture("series");
+    dlg.modeSource = vom_dicomFolder;
+    dlg.modeCommand = command;
+    dlg.theVolume = &volume;
+  }
+  QTreeWidget* Tree() { return dlg.findChild<QTreeWidget*>("TreeView1"); }
+  template <class T>
+  T* Child(const char* name) { return dlg.findChild<T*>(name); }
+  bool Discover()
+  {
+    dlg.open();
+    return QTest::qWaitFor([&] { return Tree()->topLevelItemCount() > 0 || !dlg.isVisible(); });
+  }
+  QTreeWidgetItem* Series(const QString& description)
+  {
+    const auto items = Tree()->findItems("SERIES: " + description, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items[0];
+  }
+};
+
+TEST(VolumeOpenDialog, BuildsTheChosenSeries)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.dlg.windowTitle(), "Load Volume");
+  QTreeWidgetItem* axial = d.Series("axial");
+  ASSERT_NE(axial, nullptr);
+  EXPECT_EQ(axial->text(0), "SERIES: axial (images: 4)");
+  EXPECT_TRUE(axial->parent()->isExpanded());  // the study is open
+  d.Tree()->setCurrentItem(axial);
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+  EXPECT_EQ(d.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 3.0 x 4.0 x 8.0");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.5f);
+  EXPECT_FLOAT_EQ(d.dlg.ysize, 0.8f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 2.0f);
+  const TCanonicalVolume c = Canonical("axial");
+  ASSERT_EQ(d.volume.znum, 4);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(5, 4, 3)], c.values[119]);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 1, 0)], c.values[2 + 6 * 1]);
+}
+
+TEST(VolumeOpenDialog, RangeAndStepTypedByTheUser)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("downward"));
+  auto* range = d.Child<QLineEdit>("FromToEd");
+  QTest::keyClicks(range, "2x - 5");  // the letter is dropped
+  EXPECT_EQ(range->text(), "2 - 5");
+  EXPECT_TRUE(d.Child<QRadioButton>("SlicesRangeRB")->isChecked());
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 4");
+  d.Child<QComboBox>("SkipSlicesCB")->setCurrentIndex(1);  // every second slice
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 2");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 3.0f);
+  // Slices 2 and 4 of the upward order are canonical z 1 and 3.
+  const TCanonicalVolume c = Canonical("downward");
+  for (int z = 0; z < 2; ++z)
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(3, 2, z)],
+              c.values[size_t(3 + 4 * (2 + 3 * (1 + 2 * z)))]);
+}
+
+TEST(VolumeOpenDialog, RefusesWhatCannotBeBuilt)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(0), "Not enough slices for volume loading.");
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  QTest::keyClicks(d.Child<QLineEdit>("FromToEd"), "3 - 3");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(1), "Not enough slices for volume loading.");
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.volume.HasValidData());
+}
+
+TEST(VolumeOpenDialog, CommandModeBuildsTheFirstSeries)
+{
+  Dialog d(vom_command);
+  d.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.dlg.isVisible(); }));
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_EQ(d.volume.xnum, 6);
+  EXPECT_EQ(d.volume.znum, 4);
+
+  Dialog empty(vom_command);
+  empty.dlg.thePath = VolumeOpenFixture("none");
+  empty.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.dlg.isVisible(); }));
+  EXPECT_EQ(empty.dlg.result(), QDialog::Rejected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, DicomDirListsItsSeriesFromTheFiles)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_dicomdir;
+  d.dlg.theFileName = VolumeOpenFixture("disc/DICOMDIR");
+  d.dlg.thePath = VolumeOpenFixture("disc");
+  ASSERT_TRUE(d.Discover());
+  ASSERT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "PATIENT: Volume Phantom");
+  // dcmmkdir's series records carry the number, not the description.
+  const auto series = d.Tree()->findItems("SERIES 1:", Qt::MatchStartsWith | Qt::MatchRecursive);
+  QStringList labels;
+  for (QTreeWidgetItemIterator it(d.Tree()); *it; ++it) labels << (*it)->text(0);
+  ASSERT_EQ(series.size(), 1) << labels.join("\n").toStdString();
+  EXPECT_EQ(series[0]->text(0), "SERIES 1:  (images: 4)");
+  EXPECT_TRUE(series[0]->child(0)->text(0).endsWith(": A004")) << series[0]->child(0)->text(0).toStdString();
+  d.Tree()->setCurrentItem(series[0]->child(2));  // an image stands for its series
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  int mismatches = 0;
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(x, y, z)] != c.values[size_t(x + 6 * (y + 5 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  Dialog bad;
+  bad.dlg.modeSource = vom_dicomdir;
+  bad.dlg.theFileName = VolumeOpenFixture("series/a001.dcm");
+  bad.dlg.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bad.dlg.isVisible(); }));
+  EXPECT_EQ(bad.messages.value(0), "Error loading DICOMDIR file");
+  EXPECT_EQ(bad.dlg.result(), QDialog::Rejected);
+}
+
+TEST(VolumeOpenDialog, ImageModeAcceptsOneImage)
+{
+  Dialog d;
+  d.dlg.modeResult = vom_image;
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.dlg.windowTitle(), "Load Image");
+  EXPECT_FALSE(d.Child<QPushButton>("OKBtn")->isVisible());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(0), "Please select an image.");
+  d.Tree()->setCurrentItem(d.Series("axial")->child(1));
+  QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
+  EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(d.dlg.selectedFile, VolumeOpenFixture("series/a003.dcm"));
+}
+
+}  // namespace
+
+namespace {
+
+void ChooseOrientation(Dialog& d, const char* button, const QString& name)
+{
+  auto* tool = d.Child<QToolButton>(button);
+  for (QAction* action : tool->menu()->actions())
+    if (action->text() == name) action->trigger();
+}
+
+TEST(VolumeOpenDialog, EdgeDirectionsChosenFromTheMenus)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  // The files say: top edge posterior, right edge the patient's left.
+  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientTop")->text(), "Posterior");
+  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientRight")->text(), "Left");
+  ChooseOrientation(d, "ToolButtonOrientRight", "Anterior");  // two directions on one axis
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "The top and right edges face along one axis");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(d.volume.HasValidData());
+  ASSERT_EQ(d.messages.size(), 1);
+
+  // Right edge to the patient's right: the volume is mirrored along x.
+  ChooseOrientation(d, "ToolButtonOrientRight", "Right");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 2, 1)], c.values[5 + 6 * (2 + 5 * 1)]);
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(5, 4, 3)], c.values[0 + 6 * (4 + 5 * 3)]);
+
+  // Superior as the top edge puts the slices along y.
+  Dialog s;
+  ASSERT_TRUE(s.Discover());
+  s.Tree()->setCurrentItem(s.Series("axial"));
+  ChooseOrientation(s, "ToolButtonOrientTop", "Superior");
+  EXPECT_EQ(s.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 4 x 5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT002.png");
+  ASSERT_TRUE(d.Discover());
+  auto* pattern = d.Child<QLineEdit>("FileNamePatternEd");
+  EXPECT_EQ(pattern->text(), "CT[3].png");
+  // The only series opens on its own; CT01.png is not one of it.
+  ASSERT_EQ(d.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 3)");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 4 x 3");
+  d.Child<QLineEdit>("PixelXEd")->clear();
+  QTest::keyClicks(d.Child<QLineEdit>("PixelXEd"), "0.25");
+  d.Child<QLineEdit>("SliceDistanceEd")->clear();
+  // "3" is a number; "3," and "3,5" are none and keep it.
+  QTest::keyClicks(d.Child<QLineEdit>("SliceDistanceEd"), "3,5");
+  EXPECT_EQ(d.Child<QLabel>("VolSizeLbl")->text(), "Size (mm): 1.3 x 4.0 x 9.0");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.25f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 3.0f);
+  // Top edge anterior, right edge the patient's right: rows run towards posterior.
+  std::ifstream in(VolumeOpenFixture("numbered.txt"));
+  std::vector<int> stack;
+  for (int v; in >> v;) stack.push_back(v);
+  ASSERT_EQ(stack.size(), 60u);
+  int mismatches = 0;
+  for (int z = 0; z < 3; ++z)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(c, 3 - r, z)] != stack[size_t(c + 5 * (r + 4 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  // A pattern without brackets confirmed with Enter keeps the list.
+  pattern->setText("CT.png");
+  QTest::keyClick(pattern, Qt::Key_Return);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 3)");
+  pattern->setText("CT[2].png");
+  QTest::mouseClick(d.Child<QPushButton>("FileListRefreshBut"), Qt::LeftButton);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 1)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
+{
+  // Three 1030 x 520 grey pictures, value (x + 3y + 7k) mod 256.
+  TempFolder folder;
+  for (int k = 0; k < 3; ++k) {
+    QImage picture(1030, 520, QImage::Format_Grayscale8);
+    for (int y = 0; y < 520; ++y)
+      for (int x = 0; x < 1030; ++x) picture.scanLine(y)[x] = uchar((x + 3 * y + 7 * k) % 256);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("w" + std::to_string(k + 1) + ".png"))));
+  }
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.File("");
+  d.dlg.theFileName = folder.File("w1.png");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 1030 x 520 x 3");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "1029");
+  auto* crop = d.Child<QToolButton>("CropBut");
+  for (const char* name : {"Crop to 512 Width", "Crop to 512 Height"})
+    for (QAction* action : crop->menu()->actions())
+      if (action->text() == name) action->trigger();
+  EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "259");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "770");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "4");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl4")->text(), "515");
+  // Another image of the series keeps the crop.
+  d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0)->child(2));
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 512 x 512 x 3");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  // Row 4 + r of the picture is y = 511 - r (the top edge faces anterior).
+  for (const auto& [x, r, z] : {std::array<int, 3>{0, 0, 0}, {511, 511, 2}, {100, 37, 1}})
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(x, 511 - r, z)],
+              (259 + x + 3 * (4 + r) + 7 * z) % 256);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, ManualLevelsChangeOnlyThePreview)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT001.png");
+  ASSERT_TRUE(d.Discover());
+  auto* box = d.Child<QCheckBox>("AdjustLevelsCBox");
+  auto* autoSet = d.dlg.findChild<QAction*>("ActionAutoSet");
+  ASSERT_NE(autoSet, nullptr);
+  EXPECT_FALSE(autoSet->isEnabled());
+  auto preview = [&] { return d.Child<QLabel>("DisplayPB")->pixmap().toImage(); };
+  const QImage before = preview();
+  box->click();
+  EXPECT_TRUE(autoSet->isEnabled());
+  // Drag the white arrow to the middle: the window halves and the preview brightens.
+  auto* arrows = d.dlg.findChild<QWidget*>("DisplayArrows");
+  const int y = arrows->height() / 2;
+  QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(arrows->width() - 1, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(arrows->width() / 2.0, y),
+                   arrows->mapToGlobal(QPointF(arrows->width() / 2.0, y)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(arrows, &move);
+  QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, y));
+  const QImage after = preview();
+  int brighter = 0, darker = 0;
+  for (int py = 0; py < after.height(); py += 7)
+    for (int px = 0; px < after.width(); px += 7) {
+      brighter += qGray(after.pixel(px, py)) > qGray(before.pixel(px, py));
+      darker += qGray(after.pixel(px, py)) < qGray(before.pixel(px, py));
+    }
+  EXPECT_GT(brighter, 0);
+  EXPECT_EQ(darker, 0);
+  autoSet->trigger();
+  d.dlg.findChild<QAction*>("ActionResetLevels")->trigger();
+  EXPECT_EQ(preview(), before);
+  // The voxels keep the samples.
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted);
+  std::ifstream in(VolumeOpenFixture("numbered.txt"));
+  int first = 0;
+  in >> first;
+  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 3, 0)], first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, CancelledBuildsAskWhetherToKeepThePart)
+{
+  for (bool keep : {false, true}) {
+    Dialog d;
+    d.answer = keep;
+    ASSERT_TRUE(d.Discover());
+    d.Tree()->setCurrentItem(d.Series("axial"));
+    auto* ok = d.Child<QPushButton>("OKBtn");
+    // Pressed again while the first slice is read, the button cancels.
+    QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(d.questions.value(0), "Partial loading of volume. Do you want to load volume anyway?");
+    EXPECT_EQ(ok->text(), "Build Volume");
+    EXPECT_EQ(d.dlg.result() == QDialog::Accepted, keep);
+    EXPECT_EQ(d.volume.HasValidData(), keep);
+    if (!keep) continue;
+    const TCanonicalVolume c = Canonical("axial");
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 3, 0)], c.values[2 + 6 * 3]);
+    EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(2, 3, 3)], 0);
+  }
+}
+
+TEST(VolumeOpenDialog, NumberedFilesAskAboutOrientation)
+{
+  Dialog d;
+  d.answer = false;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT001.png");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_TRUE(d.Child<QLabel>("ImageWarnSizeLbl")->isVisible());
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.questions.value(0), "Are you sure orientation and size are correct?");
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.dlg.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, MultiFrameFileListsAndBuildsItsFrames)
+{
+  // Three coronal frames of 5 x 4 in one stack, positions 1, 2, 3 at y = 0, 10, 20 mm
+  // (towards posterior); the converted samples of every frame are in the .raw beside it.
+  const std::string file =
+      (std::filesystem::path(MORVANE_TEST_DATA) / "image/formats/dicom/enhanced_implicit.dcm").string();
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.theFileName = file;
+  d.dlg.thePath = std::filesystem::path(file).parent_path().string();
+  ASSERT_TRUE(d.Discover());
+  QTreeWidgetItem* image = d.Tree()->currentItem();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->text(0), "IMAGE: enhanced_implicit.dcm (frames: 3)");
+  // Listed towards anterior: the last frame first.
+  EXPECT_EQ(image->child(0)->text(0), "1: FRAME: 3");
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 3 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  EXPECT_FLOAT_EQ(d.dlg.xsize, 0.6f);
+  EXPECT_FLOAT_EQ(d.dlg.zsize, 0.7f);
+  const std::string raw = ReadWholeFile(file.substr(0, file.size() - 4) + ".raw");
+  ASSERT_EQ(raw.size(), 120u);
+  // Columns run to the patient's left, rows downwards, frames to posterior.
+  int mismatches = 0;
+  for (int f = 0; f < 3; ++f)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const size_t at = 2 * size_t(c + 5 * (r + 4 * f));
+        const int value = uint8_t(raw[at]) | uint8_t(raw[at + 1]) << 8;
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(4 - c, 2 - f, 3 - r)] != value;
+      }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void Drag(QWidget* w, QPoint from, QPoint to)
+{
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  // 6 x 5 pixels shown 256 x 213 (42.67 a pixel), centred: rows start at y = 21.
+  auto* preview = d.Child<QLabel>("DisplayPB");
+  Drag(preview, {0, 120}, {85, 120});      // left line to column 2
+  Drag(preview, {120, 234}, {120, 149});   // bottom line up to row 2
+  EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "2");
+  EXPECT_EQ(d.Child<QLabel>("CropLbl4")->text(), "2");
+  Drag(preview, {120, 21}, {120, 240});    // the top line cannot pass the bottom one
+  EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "1");
+  Drag(preview, {120, 64}, {120, 21});
+  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 4");
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
+  const TCanonicalVolume c = Canonical("axial");
+  int mismatches = 0;
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(x, y, z)] != c.values[size_t(x + 6 * (y + 5 * z))];
+  EXPECT_EQ(mismatches, 0);
+
+  Dialog again;
+  ASSERT_TRUE(again.Discover());
+  again.Tree()->setCurrentItem(again.Series("axial"));
+  auto* shown = again.Child<QLabel>("DisplayPB");
+  Drag(shown, {0, 120}, {85, 120});
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, {120, 120});  // double click: whole image
+  EXPECT_EQ(again.Child<QLabel>("CropLbl1")->text(), "0");
+  EXPECT_EQ(again.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeOpenDialog, OneSliceFileOpensItsWholeFolder)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.theFileName = VolumeOpenFixture("series/b003.dcm");
+  d.dlg.thePath = VolumeOpenFixture("series");
+  ASSERT_TRUE(d.Discover());
+  EXPECT_NE(d.Series("axial"), nullptr);
+  EXPECT_NE(d.Series("downward"), nullptr);
+  EXPECT_FALSE(d.Child<QLineEdit>("FileNamePatternEd")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Red pixels outside the orientation axes of the lower left quarter.
+int RedPixels(const QImage& image)
+{
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (x < image.width() / 4 && y >= image.height() * 3 / 4) continue;
+      const QRgb p = image.pixel(x, y);
+      red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+    }
+  return red;
+}
+
+TEST(VolumeOpenDialog, ThreeDViewShowsTheBoxOfTheSelection)
+{
+  Dialog d;
+  ASSERT_TRUE(d.Discover());
+  auto* view = d.Child<QLabel>("PaintBox1");
+  EXPECT_EQ(RedPixels(view->pixmap().toImage()), 0);  // a study: no volume yet
+  d.Tree()->setCurrentItem(d.Series("axial"));
+  const QImage shown = view->pixmap().toImage();
+  EXPECT_GT(RedPixels(shown), 100);
+  ChooseOrientation(d, "ToolButtonOrientTop", "Superior");  // slices along y: another box
+  EXPECT_NE(view->pixmap().toImage(), shown);
+}
+
+}  // namespace

@@ -1,0 +1,375 @@
+// Analyze, NIfTI and GIPL files: nibabel's affine and get_fdata() for files nibabel wrote,
+// hand-made GIPL files, and files this writer made as nibabel read them
+// (tests/tools/volume_analyze_fixtures.py, tests/tools/volume_analyze_written.sh).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+#include "volume/io/analyze_file.h"
+#include "volume/io/gipl_file.h"
+#include "volume/io/volume_fixtures.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+struct NibabelReading {
+  int sizes[3] = {0, 0, 0};
+  double affine[3][4] = {};
+  std::vector<int64_t> values;
+};
+
+const std::map<std::string, NibabelReading>& Expected()
+{
+  static const std::map<std::string, NibabelReading> all = [] {
+    std::map<std::string, NibabelReading> out;
+    std::ifstream in(VolumeFixture("analyze/expected.txt"));
+    std::string head, affine, values;
+    while (std::getline(in, head) && std::getline(in, affine) && std::getline(in, values)) {
+      std::istringstream h(head), a(affine), v(values);
+      std::string name, word;
+      NibabelReading r;
+      h >> name >> r.sizes[0] >> r.sizes[1] >> r.sizes[2];
+      a >> word;
+      for (auto& row : r.affine)
+        for (double& x : row) a >> x;
+      v >> word;
+      for (int64_t x; v >> x;) r.values.push_back(x);
+      out[name] = r;
+    }
+    return out;
+  }();
+  return all;
+}
+
+std::string Analyze(const std::string& name) { return VolumeFixture("analyze/" + name); }
+
+std::vector<int64_t> Samples(const std::string& stream, int bytes)
+{
+  std::vector<int64_t> out;
+  for (size_t i = 0; i + bytes <= stream.size(); i += bytes)
+    out.push_back(bytes == 1 ? uint8_t(stream[i])
+                             : uint8_t(stream[i]) | uint8_t(stream[i + 1]) << 8);
+  return out;
+}
+
+std::string ReadBytes(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// theMatrix takes row vectors in tenths of a millimetre: its row i is nibabel's column i
+// times 10.
+void ExpectMatrixIsAffine(const TMatrix4d& m, const double affine[3][4], const std::string& name)
+{
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(m[4 * i + j], affine[j][i] * 10, 1e-4) << name << " row " << i << " col " << j;
+}
+
+TEST(AnalyzeFile, NiftiFromNibabelGivesItsAffineAndValues)
+{
+  // Oblique qform only (anisotropic voxels), sform beside a qform, qfac -1, signed 16-bit
+  // with slope 2 and intercept 3100, big-endian unsigned 16-bit.
+  for (const char* name : {"qform_oblique.nii", "sform.nii.gz", "qfac_negative.nii",
+                           "signed_scaled.nii", "big_endian_u16.nii"}) {
+    const NibabelReading& ref = Expected().at(name);
+    TAnalyze file;
+    ASSERT_EQ(file.LoadFromFile(Analyze(name)), EC_NoError) << name;
+    EXPECT_EQ(file.xnum, ref.sizes[0]);
+    EXPECT_EQ(file.znum, ref.sizes[2]);
+    ExpectMatrixIsAffine(file.theMatrix, ref.affine, name);
+    EXPECT_EQ(Samples(file.theStream, file.bytesPerSample), ref.values) << name;
+    EXPECT_EQ(file.byteOrder, std::string(name) != "big_endian_u16.nii") << name;
+  }
+}
+
+TEST(AnalyzeFile, AnalyzePairsInBothByteOrders)
+{
+  // nibabel writes Analyze signed 16-bit; its affine is a mirrored placement, so only the
+  // voxel sizes and values are compared.
+  for (const char* name : {"analyze_i16.hdr", "analyze_i16_be.hdr", "analyze_i16.img"}) {
+    const NibabelReading& ref = Expected().at("analyze_i16.hdr");
+    TAnalyze file;
+    ASSERT_EQ(file.LoadFromFile(Analyze(name)), EC_NoError) << name;
+    EXPECT_EQ(file.dataType, 4);
+    EXPECT_EQ(file.byteOrder, std::string(name) != "analyze_i16_be.hdr");
+    EXPECT_NEAR(file.theMatrix[0], std::fabs(ref.affine[0][0]) * 10, 1e-4);
+    EXPECT_NEAR(file.theMatrix[10], ref.affine[2][2] * 10, 1e-4);
+    EXPECT_EQ(Samples(file.theStream, 2), ref.values) << name;
+  }
+  TempFolder folder;
+  std::filesystem::copy_file(Analyze("analyze_i16.img"), folder.File("scan.IMG"));
+  std::filesystem::copy_file(Analyze("analyze_i16.hdr"), folder.File("scan.img"));
+  TAnalyze upper;  // ".IMG" is a header name: its voxel bytes are no header
+  EXPECT_EQ(upper.LoadFromFile(folder.File("scan.IMG")), EC_UnrecognizedFormat);
+  TAnalyze lone;
+  EXPECT_EQ(lone.LoadFromFile(folder.File("scan.img")), EC_FileNotFound);
+  TAnalyze blank;
+  EXPECT_EQ(blank.LoadFromFile("  "), EC_NoError);
+  EXPECT_EQ(blank.xnum, 0);
+}
+
+// A NIfTI header with the given fields and 2 x 2 x 1 samples after byte 352.
+std::string NiftiFile(int16_t datatype, float slope, float inter, const std::string& samples,
+                      int16_t dim0 = 3, int16_t dim4 = 1, float quaternB = 0)
+{
+  std::string h(352, '\0');
+  auto put = [&](size_t at, auto v) { std::memcpy(h.data() + at, &v, sizeof v); };
+  put(0, int32_t(348));
+  const int16_t dim[8] = {dim0, 2, 2, 1, dim4, 1, 1, 1};
+  for (int i = 0; i < 8; ++i) put(40 + 2 * i, dim[i]);
+  put(70, datatype);
+  for (int i = 0; i < 4; ++i) put(76 + 4 * i, 1.0f);
+  put(112, slope);
+  put(116, inter);
+  put(252, int16_t(quaternB != 0));
+  put(256, quaternB);
+  std::memcpy(h.data() + 344, "n+1", 4);
+  return h + samples;
+}
+
+TEST(AnalyzeFile, NiftiSamplesScaledClampedAndConverted)
+{
+  TempFolder folder;
+  auto load = [&](const std::string& bytes, TAnalyze& file) {
+    const std::string name = folder.File("t.nii");
+    std::ofstream(name, std::ios::binary) << bytes;
+    return file.LoadFromFile(name);
+  };
+  struct Case {
+    int16_t type;
+    float slope, inter;
+    std::string samples;
+    std::vector<int64_t> expected;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {2, 2, -10, std::string("\x03\xc8\x06\x05", 4), {0, 255, 2, 0}},
+      {512, 2, -10, std::string("\xe8\x03\x00\x00\x05\x00\xff\xff", 8), {1990, 0, 0, 65535}},
+      // Signed samples keep their sign before scaling; below 0 is 0.
+      {4, 1, 1000, std::string("\x18\xfc\x00\x80\xff\x7f\x01\x00", 8), {0, 0, 33767, 1001}},
+      {4, 0, 0, std::string("\xff\xff\x10\x00\x00\x00\x2c\x01", 8), {0, 16, 0, 300}},
+      // No finite slope: values as stored. Halves round to even.
+      {2, nan, 5, std::string("\x01\x02\x03\x04", 4), {1, 2, 3, 4}},
+      {2, 0.5, 0, std::string("\x01\x03\x05\x07", 4), {0, 2, 2, 4}},
+      {128, 0, 0, std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12),
+       {76, 150, 28, 255}},
+  };
+  for (const Case& c : cases) {
+    TAnalyze file;
+    ASSERT_EQ(load(NiftiFile(c.type, c.slope, c.inter, c.samples), file), EC_NoError) << c.type;
+    EXPECT_EQ(Samples(file.theStream, file.bytesPerSample), c.expected)
+        << "type " << c.type << " slope " << c.slope;
+  }
+  TAnalyze four, five, other;
+  EXPECT_EQ(load(NiftiFile(2, 0, 0, "abcd", 4, 1), four), EC_NoError);
+  EXPECT_EQ(load(NiftiFile(2, 0, 0, "abcd", 4, 2), five), EC_UnrecognizedFormat);
+  EXPECT_EQ(load(NiftiFile(16, 0, 0, "abcd"), other), EC_UnrecognizedFormat);
+  // A quaternion longer than 1 gives a = 0, no NaN: b = 1.0000001 is a half turn about x.
+  TAnalyze turned;
+  ASSERT_EQ(load(NiftiFile(2, 0, 0, "abcd", 3, 1, 1.0000001f), turned), EC_NoError);
+  for (double e : turned.theMatrix) EXPECT_FALSE(std::isnan(e));
+  EXPECT_NEAR(turned.theMatrix[5], -10, 1e-4);
+  TAnalyze missing;
+  EXPECT_EQ(missing.LoadFromFileNii(folder.File("none.nii")), EC_FileOpenReadError);
+  std::ofstream(folder.File("bad.nii.gz"), std::ios::binary) << "\x1f\x8b garbage";
+  EXPECT_EQ(missing.LoadFromFile(folder.File("bad.nii.gz")), EC_NoMemory);
+}
+
+TEST(AnalyzeFile, GiplFiles)
+{
+  TGiplImageFile u16;
+  ASSERT_EQ(u16.LoadFromFile(Analyze("u16.gipl")), EC_NoError);
+  EXPECT_EQ(u16.bytesPerSample, 2);
+  EXPECT_EQ(u16.xnum, 5);
+  EXPECT_EQ(u16.znum, 3);
+  EXPECT_FLOAT_EQ(u16.ysize, 0.6f);
+  const std::vector<int64_t> values = Samples(u16.theStream, 2);
+  ASSERT_EQ(values.size(), 60u);
+  EXPECT_EQ(values[0], 258);  // stored as the bytes 01 02
+  EXPECT_EQ(values[59], 59 * 500 + 258);
+  TGiplImageFile i16;  // the other magic number; signed values below 0 become 0
+  ASSERT_EQ(i16.LoadFromFile(Analyze("i16.gipl")), EC_NoError);
+  const std::vector<int64_t> signedValues = Samples(i16.theStream, 2);
+  EXPECT_EQ(signedValues[9], 0);
+  EXPECT_EQ(signedValues[10], 0);
+  EXPECT_EQ(signedValues[11], 10);
+  EXPECT_EQ(signedValues[59], 490);
+  TGiplImageFile u8, floats, missing;
+  ASSERT_EQ(u8.LoadFromFile(Analyze("u8.gipl")), EC_NoError);
+  EXPECT_EQ(Samples(u8.theStream, 1)[20], 60);
+  EXPECT_EQ(floats.LoadFromFile(Analyze("float.gipl")), EC_UnrecognizedFormat);
+  EXPECT_EQ(missing.LoadFromFile(Analyze("none.gipl")), EC_Unknown);
+  EXPECT_EQ(missing.LoadFromFile(Analyze("qform_oblique.nii")), EC_UnrecognizedFormat);
+}
+
+TEST(AnalyzeFile, GiplWrittenByPlastimatch)
+{
+  // plastimatch stores the signed 16-bit source (values 0..2999) voxel for voxel.
+  TAnalyze source;
+  ASSERT_EQ(source.LoadFromFile(Analyze("plastimatch_source.nii.gz")), EC_NoError);
+  TGiplImageFile gipl;
+  ASSERT_EQ(gipl.LoadFromFile(Analyze("plastimatch.gipl")), EC_NoError);
+  EXPECT_EQ(gipl.xnum, 7);
+  EXPECT_EQ(gipl.ynum, 6);
+  EXPECT_EQ(gipl.znum, 5);
+  EXPECT_FLOAT_EQ(gipl.xsize, 0.6f);
+  EXPECT_FLOAT_EQ(gipl.zsize, 1.5f);
+  EXPECT_EQ(gipl.theStream, source.theStream);
+}
+
+TEST(AnalyzeFile, VolumesLoadThroughTheRecord)
+{
+  const NibabelReading& oblique = Expected().at("qform_oblique.nii");
+  TRawVolume v;
+  ASSERT_EQ(v.LoadFromFile(Analyze("qform_oblique.nii"), nullptr), EC_NoError);
+  ExpectMatrixIsAffine(v.theMatrix, oblique.affine, "qform_oblique.nii");
+  EXPECT_EQ(VoxelAt(v, 4, 3, 2), oblique.values[59]);
+  EXPECT_EQ(VoxelAt(v, 1, 2, 0), oblique.values[11]);
+
+  TRawVolume a;
+  ASSERT_EQ(a.LoadFromFile(Analyze("analyze_i16_be.img"), nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(a, 2, 1, 1), Expected().at("analyze_i16.hdr").values[27]);
+  EXPECT_NEAR(a.theMatrix[5], 9, 1e-5);
+
+  TRawVolume g;
+  ASSERT_EQ(g.LoadFromFile(Analyze("u16.gipl"), nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(g, 4, 3, 2), 59 * 500 + 258);
+  EXPECT_NEAR(g.PixelSize()[2], 15, 1e-5);
+  TRawVolume f;
+  EXPECT_EQ(f.LoadFromFile(Analyze("float.gipl"), nullptr), EC_UnrecognizedFormat);
+}
+
+TEST(AnalyzeFile, NiftiStreamsIntoTheRecordAsNibabelReadsIt)
+{
+  for (const char* name : {"qform_oblique.nii", "sform.nii.gz", "qfac_negative.nii",
+                           "signed_scaled.nii", "big_endian_u16.nii"}) {
+    const NibabelReading& ref = Expected().at(name);
+    TRawVolume v;
+    ASSERT_EQ(v.LoadFromFile(Analyze(name), nullptr), EC_NoError) << name;
+    ASSERT_EQ(v.xnum, ref.sizes[0]) << name;
+    ExpectMatrixIsAffine(v.theMatrix, ref.affine, name);
+    size_t k = 0;
+    for (int z = 0; z < v.znum; ++z)
+      for (int y = 0; y < v.ynum; ++y)
+        for (int x = 0; x < v.xnum; ++x, ++k)
+          ASSERT_EQ(VoxelAt(v, x, y, z), std::clamp<int64_t>(ref.values[k], 0, 65535)) << name << " voxel " << k;
+  }
+}
+
+TEST(AnalyzeFile, ShortNiftiDataLeavesTheVolumeAsItWas)
+{
+  TempFolder folder;
+  TRawVolume v;
+  ASSERT_EQ(v.LoadFromFile(Analyze("qform_oblique.nii"), nullptr), EC_NoError);
+  const uint16_t before = VoxelAt(v, 4, 3, 2);
+  const std::string whole = ReadBytes(Analyze("sform.nii.gz"));
+  for (const auto& [file, bytes] : {std::pair{"short.nii", ReadBytes(Analyze("qform_oblique.nii"))},
+                                    std::pair{"short.nii.gz", whole}}) {
+    std::ofstream(folder.File(file), std::ios::binary) << bytes.substr(0, bytes.size() - 40);
+    EXPECT_NE(v.LoadFromFile(folder.File(file), nullptr), EC_NoError) << file;
+    EXPECT_EQ(VoxelAt(v, 4, 3, 2), before) << file;
+  }
+}
+
+// 4 x 3 x 2 voxels of value 5000 + x + 10y + 100z (or 40000 + ...), 0.5 x 0.75 x 2 mm,
+// rotated a quarter turn about z and moved to (1, 2, 3) mm.
+TAnalyze Described(uint16_t base)
+{
+  TAnalyze out;
+  out.xnum = 4;
+  out.ynum = 3;
+  out.znum = 2;
+  out.xsize = 0.5f;
+  out.ysize = 0.75f;
+  out.zsize = 2;
+  out.bytesPerSample = 2;
+  out.theMatrix = {0, 5, 0, 0, -7.5, 0, 0, 0, 0, 0, 20, 0, 10, 20, 30, 1};
+  for (int z = 0; z < 2; ++z)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint16_t w = uint16_t(base + x + 10 * y + 100 * z);
+        out.theStream += char(w & 0xFF);
+        out.theStream += char(w >> 8);
+      }
+  return out;
+}
+
+TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
+{
+  TempFolder folder;
+  const char* names[] = {"small.nii", "large.nii.gz", "small.hdr", "large.img"};
+  for (const char* name : names) {
+    TAnalyze out = Described(std::string(name).find("large") == 0 ? 40000 : 5000);
+    const std::string stream = out.theStream;
+    ASSERT_EQ(out.SaveToFileVoxels({}, {}, folder.File(name)), 0) << name;
+    TAnalyze in;
+    ASSERT_EQ(in.LoadFromFile(folder.File(name)), EC_NoError) << name;
+    EXPECT_EQ(in.theStream, stream) << name;
+    const bool nifti = std::string(name).find(".nii") != std::string::npos;
+    EXPECT_EQ(in.dataType, nifti || std::string(name).find("large") == 0 ? 512 : 4) << name;
+    if (nifti) {
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(in.theMatrix[i], out.theMatrix[i], 1e-5) << name;
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder.File("small.nii")), 352u + 48u);
+  EXPECT_EQ(std::filesystem::file_size(folder.File("small.hdr")), 348u);
+  EXPECT_EQ(std::filesystem::file_size(folder.File("small.img")), 48u);
+  if (const char* keep = std::getenv("VOLUME_ANALYZE_WRITTEN_OUT"))
+    for (const char* name : {"small.nii", "large.nii.gz", "small.hdr", "small.img"})
+      std::filesystem::copy_file(folder.File(name), std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+
+  // Voxels from an array through the address tables; 8 bits keep the low byte.
+  TAnalyze bytes;
+  bytes.xnum = 2;
+  bytes.ynum = 1;
+  bytes.znum = 1;
+  bytes.bytesPerSample = 1;
+  const T3D16bitArray voxels = {7, 300, 9};
+  const TAddrLUT lut = {{2, 1}, {0}, {0}};
+  ASSERT_EQ(bytes.SaveToFileVoxels(voxels, lut, folder.File("b.nii")), 0);
+  EXPECT_EQ(ReadBytes(folder.File("b.nii")).substr(352), std::string("\x09\x2c", 2));
+  EXPECT_EQ(bytes.SaveToFileVoxels(voxels, lut, folder.File("out.txt")), -2);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("out.txt")));
+  EXPECT_EQ(bytes.SaveToFileVoxels(voxels, lut, " "), -2);
+  EXPECT_EQ(bytes.SaveToFileVoxels(voxels, lut, folder.File("no/b.hdr")), -1);
+  EXPECT_EQ(bytes.SaveToFileVoxels({1}, lut, folder.File("short.nii")), -1);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("short.nii")));
+}
+
+TEST(AnalyzeFile, VolumesSaveAsAnalyzePairs)
+{
+  TempFolder folder;
+  auto v = MakeVolume(5, 4, 3, [](int x, int y, int z) { return 40000 + x + 10 * y + 100 * z; });
+  ASSERT_EQ(v->SaveToFileAnalyze(folder.File("ct.img")), 0);
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(folder.File("ct.hdr"), nullptr), EC_NoError);
+  EXPECT_EQ(VoxelAt(back, 4, 3, 2), 40234);
+  EXPECT_EQ(VoxelAt(back, 1, 2, 0), 40021);
+  EXPECT_EQ(v->SaveToFileAnalyze(folder.File("missing/ct.hdr")), EC_ObjectSaveError);
+}
+
+TEST(AnalyzeFile, NibabelReadTheWrittenFilesAs)
+{
+  // What nibabel read from the files the writer test above made (shape, dtype, zooms,
+  // the value at (3, 2, 1), affine rows in millimetres).
+  const std::string text = ReadBytes(Analyze("written_nibabel.txt"));
+  for (const char* line :
+       {"small.nii shape 4 3 2 dtype uint16 zooms 0.5 0.75 2 at_3_2_1 5123",
+        "small.nii affine 0 -0.75 0 1 0.5 0 0 2 0 0 2 3",
+        "large.nii.gz shape 4 3 2 dtype uint16 zooms 0.5 0.75 2 at_3_2_1 40123",
+        "small.hdr shape 4 3 2 1 dtype int16 zooms 0.5 0.75 2 0 at_3_2_1 5123"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+}  // namespace
