@@ -47,9 +47,7 @@ bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
 bool ShowClipControls = false;
-bool CutLineClosed = false;
 bool CutLineEndExtensions = false;
-bool SelectInViewOnly = true;
 bool ShowAreaHandles = false;
 bool LightDirDragging = false;
 
@@ -93,8 +91,7 @@ void ResetView3DGlobals()
   MultiaxisMoveActive = false;
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
   ShowClipControls = false;
-  CutLineClosed = CutLineEndExtensions = false;
-  SelectInViewOnly = true;
+  CutLineEndExtensions = false;
   ShowAreaHandles = false;
   LightDirDragging = false;
 }

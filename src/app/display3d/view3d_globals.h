@@ -104,9 +104,7 @@ extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
 extern bool ShowClipControls;
-extern bool CutLineClosed;
 extern bool CutLineEndExtensions;
-extern bool SelectInViewOnly;
 extern bool ShowAreaHandles;
 extern bool LightDirDragging;
 

@@ -17,6 +17,7 @@
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
 #include "framework/translation/log_file.h"
+#include "mesh/model/mesh_settings.h"
 #include "framework/widgets/task_message.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
@@ -85,9 +86,9 @@ void TMainForm::Install3DCommands()
   toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
   toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
   toggle("ActionToggleClipBox", "Clip Object", ShowClipControls, true);
-  toggle("ActionToggleMeshCutClosed", "Closed Path", CutLineClosed, true);
+  toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
   toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
-  toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", SelectInViewOnly, false);
+  toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
   toggle("ActionToggleMoveWidget", "Object Widget", ObjectWidgetVisible, true)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   QAction* lock = MakeAction("ActionLock2D", QStringLiteral("Lock 3D Rotation"));
