@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MESH = os.path.join(HERE, "..", "data", "mesh", "torus.off")
 
 RULERS = [
-    ((-20.0, 0.0, 0.5), (20.0, 0.0, 0.5)),  # across the ring: four crossings
+    ((-20.0, 0.1, 0.5), (20.0, 0.1, 0.5)),  # across the ring: four crossings
     ((12.0, 0.3, -10.0), (12.0, 0.3, 10.0)),  # through the tube: two
     ((0.0, 0.3, 0.2), (20.0, 0.3, 0.2)),  # from the hole: two crossings behind the first end
     ((-20.0, -15.0, 3.0), (20.0, 15.0, -3.0)),  # oblique

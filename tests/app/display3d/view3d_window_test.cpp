@@ -294,17 +294,19 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   Show3DPage();
   Form().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  PaintBox()->setFocus();
+  QTRY_VERIFY(PaintBox()->hasFocus());
   // Handle 1: along the pivot's x axis (the identity pivot: world x).
   Tool3DState = 1;
-  QTest::keyClick(&Form(), Qt::Key_Right);
+  QTest::keyClick(PaintBox(), Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], 10.0, 1e-9);
-  QTest::keyClick(&Form(), Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(PaintBox(), Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_NEAR(image.theMatrix[12], -90.0, 1e-9);
-  QTest::keyClick(&Form(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  QTest::keyClick(PaintBox(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9) << "Ctrl wins over Shift";
   // No handle active: the key moves nothing.
   Tool3DState = 0;
-  QTest::keyClick(&Form(), Qt::Key_Right);
+  QTest::keyClick(PaintBox(), Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9);
 }
 
