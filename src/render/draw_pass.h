@@ -15,6 +15,8 @@ struct TDrawPass {
   bool PickingPass = false;
   // On while the shadow map is drawn.
   bool ShadowPass = false;
+  // On while records are drawn flat in the highlight colours for a menu hint.
+  bool HighlightPass = false;
   // 0 lit, 1 flat drawing of the shape primitives outside the picking pass.
   uint8_t ShadingMode = 0;
   // The one current drawing colour of all OpenGL primitives (display colour,

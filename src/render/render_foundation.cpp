@@ -17,6 +17,8 @@
 int32_t GLVersionMajor = 3;
 int32_t GLVersionMinor = 3;
 bool GLCoreProfile = true;
+bool OpenGLReady = false;
+std::vector<uint32_t> PendingBufferDeletes;
 double DefaultCameraDistance = 5000.0;
 double OrthoNearPlane = 0.0;
 double OrthoFarPlane = 10000.0;
@@ -42,6 +44,7 @@ void InitRenderFoundation()
   DrawPass.PickingPass = false;
   MenuHighlightActive = false;
   DrawPass.ShadowPass = false;
+  DrawPass.HighlightPass = false;
   MenuHighlightColor = ColorToRGBTriple(0x2222B2);
   MenuDimColor = ColorToRGBTriple(0xF5F0FF);
   BuildSRGBTables();

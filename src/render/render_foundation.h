@@ -4,6 +4,7 @@
 // FinalizeRenderFoundation undoes it at program end.
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/shared_records.h"
 
@@ -12,6 +13,13 @@
 extern int32_t GLVersionMajor;
 extern int32_t GLVersionMinor;
 extern bool GLCoreProfile;
+
+// A usable context (3.3 or later) of the main window exists; the 3D drawing of
+// records does nothing while it is false.
+extern bool OpenGLReady;
+// GL buffer names that freed records left behind; the next scene pass deletes them
+// with the context current and empties the list.
+extern std::vector<uint32_t> PendingBufferDeletes;
 
 // Distance of a freshly created or reset camera.
 extern double DefaultCameraDistance;

@@ -15,6 +15,7 @@
 #include "document/tracing/radiograph.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -79,7 +80,15 @@ void TView3D::FullRepaint3D(int32_t)
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   const TScenePassOptions options = ScenePassOptions;
   const bool fullPass = ProgressivePassesLeft == ProgressivePassCount;
-  if (GeneralSettings.showShadows && fullPass && !(options & spoNoShadows)) RenderShadowMap();
+  // The lit programs read the shadow settings from the render foundation; they read
+  // shadows only from a map this pass made.
+  const TGeneralSettings& g = GeneralSettings;
+  ShadowSettings = {.showShadows = false,
+                    .shadowMethod = g.shadowMethod,
+                    .shadowMapSize = std::clamp(g.shadowMapSize, 512, 4096),
+                    .shadowPCFfilterSize = g.shadowPCFfilterSize};
+  if (g.showShadows && fullPass && !(options & spoNoShadows))
+    ShadowSettings.showShadows = RenderShadowMap();
 
   Set3DOrthoProjection();
   if (!PendingBufferDeletes.empty()) {
@@ -108,7 +117,7 @@ void TView3D::FullRepaint3D(int32_t)
     glDepthFunc(GL_LEQUAL);
 
     TRadChild* highlight = nullptr;
-    if (HighlightPass)
+    if (DrawPass.HighlightPass)
       for (TQXPatient* patient : open_.PatientsList)
         for (int32_t i = 0; patient && !highlight && i < patient->ChildCount(); ++i)
           if (patient->Child(i)->drawHighlight) highlight = patient->Child(i);
@@ -145,7 +154,7 @@ void TView3D::FullRepaint3D(int32_t)
   ProgressivePassesLeft = std::min(ProgressivePassesLeft, 1);
   if (ProgressivePassesLeft > 0) --ProgressivePassesLeft;
   ScenePassOptions = ScenePassAfterPass;
-  HighlightPass = false;
+  DrawPass.HighlightPass = false;
 }
 
 void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool)
@@ -156,10 +165,10 @@ void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool)
   for (TRadChild* record : list)
     if (dynamic_cast<TRawImage*>(record)) ++imagesLeft_;
   for (TRadChild* record : list) {
-    const bool savedHighlight = HighlightPass;
-    if (record == selected) HighlightPass = false;
+    const bool savedHighlight = DrawPass.HighlightPass;
+    if (record == selected) DrawPass.HighlightPass = false;
     DrawRecord(*record);
-    HighlightPass = savedHighlight;
+    DrawPass.HighlightPass = savedHighlight;
   }
 }
 
@@ -174,6 +183,14 @@ void TView3D::DrawRecord(TRadChild& record)
     }
     image->DrawOgl(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
+    // A tool's depth pass draws no normals and no holes.
+    const bool toolPass = ScenePassOptions & spoNoSwap;
+    const bool normals = mesh->showNormals;
+    if (toolPass) mesh->showNormals = false;
+    mesh->showHoles = false;
+    mesh->DrawOgl();
+    mesh->showNormals = normals;
   }
 }
 

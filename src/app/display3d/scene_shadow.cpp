@@ -53,11 +53,13 @@ std::vector<vectord3> CasterCorners(const std::vector<TMeshSurface*>& casters)
 
 }  // namespace
 
-void TView3D::RenderShadowMap()
+bool TView3D::RenderShadowMap()
 {
   const TFramebufferCalls gl;
   const int32_t method = GeneralSettings.shadowMethod;
-  if (!gl.Complete() || ShadowMapTexture == 0 || method < 0 || method > kVarianceMethod) return;
+  if (!gl.Complete() || ShadowMapTexture == 0 || method < 0 || method > kVarianceMethod)
+    return false;
+  bool made = false;
   const int32_t size = std::clamp(GeneralSettings.shadowMapSize, 512, 4096);
   GLint previous = 0;
   GLint viewport[4] = {0, 0, 0, 0};
@@ -139,6 +141,7 @@ void TView3D::RenderShadowMap()
           TDrawPassScope pass;
           pass->ShadowPass = true;
           for (TMeshSurface* mesh : casters) DrawRecord(*mesh);
+          made = true;
         }
         ModelViewStack->PopMatrix();
         ProjectionStack->PopMatrix();
@@ -159,4 +162,5 @@ void TView3D::RenderShadowMap()
   gl.deleteRenderbuffers(1, &depth);
   glViewport(0, 0, viewport[2], viewport[3]);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  return made;
 }

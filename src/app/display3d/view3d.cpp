@@ -11,7 +11,9 @@
 #include "render/gl_entry_points.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
+#include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
 
 TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
     : open_(open),
@@ -25,6 +27,9 @@ TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(paintBox_);
+  if (!ModelViewStack) InitRenderFoundation();
+  // A new view shows 20 cm along its shorter side.
+  Zoom3D = 1000.0;
   MainCamera = camera_.get();
   LabelFont3D = axisFont3D_.get();
 }

@@ -144,7 +144,8 @@ private:
   // One record by its kind's own drawing (meshes in the shadow pass as casters).
   void DrawRecord(TRadChild& record);
   void DrawTracings();
-  void RenderShadowMap();
+  // True when a shadow map of at least one caster was made.
+  bool RenderShadowMap();
   void PostRulerIntersections();
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels

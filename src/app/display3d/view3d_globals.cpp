@@ -3,7 +3,6 @@
 #include "math/geometry/matrix_ops.h"
 
 bool OpenGLSetupPending = true;
-bool OpenGLReady = false;
 TVolRenderingEngine VolRenderingEngine = vreSoftRay;
 bool FramebuffersAvailable = false;
 bool OcclusionQueriesAvailable = false;
@@ -16,16 +15,11 @@ std::string AntialiasingText;
 const std::array<const char*, 5> SampleCountNames{"No multisampling", "2x MSAA", "4x MSAA",
                                                   "8x MSAA", "16x MSAA"};
 int32_t ViewSampleCount = 1;
-uint32_t ShadowMapTexture = 0;
-TMatrix4f ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
-double Zoom3D = 1000.0;
 TScenePassOptions ScenePassOptions = ScenePassStartOptions;
 int32_t ProgressivePassCount = 16;
 int32_t ProgressivePassesLeft = 0;
 int32_t InteractiveRedraw = 0;
-bool HighlightPass = false;
 TMatrix4d SceneModelView = MatrixIdentity4x4D();
-std::vector<uint32_t> PendingBufferDeletes;
 vector4 LightPosition{0, 0, 1, 1};
 vector4 FillLightPosition{0, 0, 1, 1};
 vectord3 MouseWindowPos3D{};
@@ -54,7 +48,6 @@ bool LightDirDragging = false;
 void ResetView3DGlobals()
 {
   OpenGLSetupPending = true;
-  OpenGLReady = false;
   VolRenderingEngine = vreSoftRay;
   FramebuffersAvailable = OcclusionQueriesAvailable = VertexBuffersAvailable = false;
   BlendEquationAvailable = false;
@@ -63,16 +56,11 @@ void ResetView3DGlobals()
   Max3DTextureSize = 0;
   AntialiasingText.clear();
   ViewSampleCount = 1;
-  ShadowMapTexture = 0;
-  ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
-  Zoom3D = 1000.0;
   ScenePassOptions = ScenePassStartOptions;
   ProgressivePassCount = 16;
   ProgressivePassesLeft = 0;
   InteractiveRedraw = 0;
-  HighlightPass = false;
   SceneModelView = MatrixIdentity4x4D();
-  PendingBufferDeletes.clear();
   LightPosition = FillLightPosition = {0, 0, 1, 1};
   MouseWindowPos3D = MouseWorldPos3D = {};
   MouseHitBackground = false;

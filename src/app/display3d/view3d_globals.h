@@ -10,11 +10,17 @@
 #include <vector>
 
 #include "framework/vector_types.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
 #include "volume/record/raw_volume.h"
+
+// The render foundation holds those the records' own drawing reads: OpenGLReady,
+// PendingBufferDeletes, Zoom3D (half the visible extent of the view along its shorter
+// side, world units, 1..5000), ShadowMapTexture (made once by the set-up), ShadowMatrix
+// and DrawPass.HighlightPass.
 
 // OpenGL set-up.
 extern bool OpenGLSetupPending;  // the set-up has not run yet
-extern bool OpenGLReady;  // the set-up completed: the context is usable
 extern TVolRenderingEngine VolRenderingEngine;
 extern bool FramebuffersAvailable;
 extern bool OcclusionQueriesAvailable;
@@ -30,13 +36,7 @@ inline constexpr std::array<int32_t, 5> SampleCounts{1, 2, 4, 8, 16};
 extern const std::array<const char*, 5> SampleCountNames;
 // The samples per pixel of the view's frame buffer, chosen by the set-up.
 extern int32_t ViewSampleCount;
-// The texture of the shadow map, made once by the set-up (0 before it).
-extern uint32_t ShadowMapTexture;
-// Light view times light projection of the last shadow map; identity when the pass made none.
-extern TMatrix4f ShadowMatrix;
 
-// Half the visible extent of the view along its shorter side, world units, 1..5000.
-extern double Zoom3D;
 inline constexpr double Zoom3DReference = 1000.0;
 
 // What the next scene pass draws (a set of TScenePassOption bits), used once.
@@ -63,12 +63,8 @@ extern int32_t ProgressivePassesLeft;
 // 2 while the user drags, turns the wheel or moves the 3D mouse, else 0; the idle
 // handler clears it and repaints once.
 extern int32_t InteractiveRedraw;
-// Set while a highlight pass dims every record but the highlighted one.
-extern bool HighlightPass;
 // The camera's model-view matrix of the last scene or picking pass.
 extern TMatrix4d SceneModelView;
-// GL buffer names that freed records left behind; the next pass deletes them.
-extern std::vector<uint32_t> PendingBufferDeletes;
 // Key and fill light directions of the last pass (w = 1).
 extern vector4 LightPosition;
 extern vector4 FillLightPosition;

@@ -5,6 +5,7 @@
 
 #include "app/display3d/view3d_globals.h"
 #include "framework/vector_types.h"
+#include "render/render_foundation.h"
 
 // Program-wide variables of the main window's shell. Tests set and reset them. The
 // settings variables it uses (pages drawn in the 2D display, the language, the update

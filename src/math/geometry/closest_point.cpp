@@ -16,6 +16,18 @@ vector3 SubS(const vector3& a, const vector3& b)
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
+// Local copies the compiler can inline: the triangle test runs millions of times
+// inside the spatial searches.
+double DotD(const vectord3& a, const vectord3& b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+vectord3 SubD(const vectord3& a, const vectord3& b)
+{
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
 }  // namespace
 
 void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, double py, double pz,
@@ -95,10 +107,10 @@ bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V
                               const vectord3& V1, const vectord3& V2, double& sqDistance,
                               int32_t& region, vectord3& closest, vectord3& barycentric)
 {
-  const vectord3 diff = VectorSub3D(V0, {px, py, pz});
-  const vectord3 e0 = VectorSub3D(V1, V0), e1 = VectorSub3D(V2, V0);
-  const double a = VectorDot3D(e0, e0), b = VectorDot3D(e0, e1), c = VectorDot3D(e1, e1);
-  const double d = VectorDot3D(e0, diff), e = VectorDot3D(e1, diff), f = VectorDot3D(diff, diff);
+  const vectord3 diff = SubD(V0, {px, py, pz});
+  const vectord3 e0 = SubD(V1, V0), e1 = SubD(V2, V0);
+  const double a = DotD(e0, e0), b = DotD(e0, e1), c = DotD(e1, e1);
+  const double d = DotD(e0, diff), e = DotD(e1, diff), f = DotD(diff, diff);
   const double det = std::abs(a * c - b * b);
   double s = b * e - c * d;
   double t = b * d - a * e;
@@ -232,7 +244,7 @@ bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V
     }
   }
   sqDistance = sq < 0 ? 0 : sq;
-  closest = VectorAdd3D(V0, VectorAdd3D(VectorScale3D(e0, s), VectorScale3D(e1, t)));
+  for (int k = 0; k < 3; ++k) closest[k] = V0[k] + (e0[k] * s + e1[k] * t);
   barycentric = {1 - s - t, s, t};
   return true;
 }

@@ -18,6 +18,16 @@ extern bool MeshAreaSelectVertices;
 extern int32_t AmbientOcclusionViews;
 extern bool AmbientOcclusionDoubleSided;
 extern int32_t MeshSelectionTransparency;
+// "Ambient Occlusion Gamma", -50..50: the curve that shows the occlusion bytes.
+extern int32_t AmbientOcclusionGamma;
+// Share of a selected triangle's own colour against its group colour, 0..1 (the
+// property page's selection-transparency track bar).
+extern float SelectionAlpha;
+// How a transparent mesh brightens: 10^(b/100) of "Mesh Transparent Brightness" b.
+extern double TransparencyFactor;
+// "Mesh Back Style" (0 as the front, 1 darkened, 2 in MeshBackColor) and "Mesh Back Color".
+extern int32_t MeshBackStyle;
+extern tagRGBTRIPLE MeshBackColor;
 extern bool MeshCutClosed;
 extern double MeshCutDepth;
 extern double MeshCutThickness;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -11,6 +12,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
+#include "render/render_foundation.h"
 
 namespace {
 
@@ -55,7 +57,16 @@ TMeshSurface::TMeshSurface()
   isoLinesColorPos = {255, 0, 0, 76};
 }
 
-TMeshSurface::~TMeshSurface() = default;
+TMeshSurface::~TMeshSurface()
+{
+  // The GPU buffer goes with the next scene pass, which has the context current.
+  if (OGLTriBuffer == 0) return;
+  try {
+    PendingBufferDeletes.push_back(OGLTriBuffer);
+  } catch (const std::bad_alloc&) {
+    // The name is lost to the context; nothing else is.
+  }
+}
 
 void TMeshSurface::SetColor(tagRGBTRIPLE Value)
 {

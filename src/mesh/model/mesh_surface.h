@@ -352,6 +352,32 @@ public:
   void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
                                        vectord3& foundPt) const;
 
+  // -- 3D drawing (draw/). Everything but FillOGLTrisArrays needs the view's context
+  // current; the scene pass sets the camera, projection and lights through the matrix
+  // stacks and the globals of the rendering foundation.
+  // Rebuilds the per-corner draw arrays for the pending render updates and marks the
+  // stale blocks of the GPU buffer (mesh_draw_arrays.cpp). A mesh without vertices or
+  // half-edges keeps its updates pending. Raises std::bad_alloc with the arrays emptied
+  // and the updates pending when memory runs out.
+  void FillOGLTrisArrays();
+  // Makes sure the GPU buffer holds the corners from OGLTrisStepStartIdx on (halving
+  // the count, whole triangles, while the driver cannot allocate it) and uploads the
+  // stale blocks. Leaves OGLTriBuffer 0 and OGLTrisStepCount 0 when even 100 corners
+  // could not be allocated. Always true.
+  bool UploadOGLTriBuffer();
+  // Draws the mesh for the current pass: surface by fill mode (0 none, 1 filled, 2
+  // outlines, 3 filled with darkened edges, 4 points), vertex normals, selected
+  // vertices, the highlight and picking forms (mesh_draw.cpp).
+  void DrawOgl();
+  // The triangles in the one flat colour aColor (red in the low byte), unblended.
+  void DrawOglSelection(uint32_t aColor) override;
+  // The surface through the mesh program, or the depth program in the shadow pass
+  // (mesh_shader_pass.cpp).
+  void DrawOglCore();
+  bool IsTransparent() const override { return FOpacity < 1.0; }
+  bool HasTransparency() const override { return FOpacity < 1.0; }
+  bool HasOpaqueness() const override { return FOpacity == 1.0; }
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();
@@ -459,6 +485,12 @@ public:
   std::vector<TMeshCutLinePt> cutLineTriPts;
   int32_t cutLinePtsN = 0;
   bool breakLoop = false;
+  // Failures of the 3D drawing already posted to the console, so that a failing mesh
+  // reports once rather than at every frame.
+  struct TDrawReports {
+    bool glError = false;  // an OpenGL error of a draw (reported once for the record)
+    bool noMemory = false;  // the draw arrays or the GPU buffer could not be allocated
+  } drawReports;
 
 protected:
   bool FAmbientOcclusion = false;

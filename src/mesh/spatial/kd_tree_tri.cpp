@@ -110,12 +110,23 @@ struct Best {
   vectord3 point{}, bary{};
 };
 
-// Branch and bound. off holds the query's distance, per axis, to the slabs that hold
-// the node's triangles, and rd the sum of their squares: a lower bound of the distance
-// to any triangle below, tighter than the gap to one split alone and so exact as well.
+// Squared distance from q to a node's box; 0 inside it.
+double BoxDistanceSq(const TkdTriBox& box, const vectord3& q)
+{
+  double sum = 0;
+  for (int d = 0; d < 3; ++d) {
+    const double below = box.lo[d] - q[d], above = q[d] - box.hi[d];
+    const double gap = below > 0 ? below : (above > 0 ? above : 0);
+    sum += gap * gap;
+  }
+  return sum;
+}
+
+// Branch and bound in the order the split slabs give (the near slab first); a child is
+// skipped when no triangle of its box can come strictly closer, so ties resolve as
+// they would without the boxes.
 template <class Accept>
-void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, const CornerReader& read,
-           const Accept& accept, vectord3& off, double rd)
+void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, const Accept& accept)
 {
   const TkdTriNode& n = tree.nodesArray[k];
   if (n.splitDim == 255) {
@@ -125,38 +136,50 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
       double sq;
       int32_t region;
       vectord3 point, bary;
-      ClosestPointOnTriangle3D(q[0], q[1], q[2], read.Double(t, 0), read.Double(t, 1), read.Double(t, 2), sq,
-                               region, point, bary);
+      const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
+      ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
       if (best.sqDist > sq) best = Best{sq, t, region, point, bary};
     }
     return;
   }
-  const int d = n.splitDim;
-  const double c = q[d], old = off[d];
-  auto child = [&](int32_t node, double gap) {
-    const double o = std::max(old, gap), r = rd - old * old + o * o;
-    if (!(best.sqDist > r)) return;
-    off[d] = o;
-    Visit(tree, node, q, best, read, accept, off, r);
-    off[d] = old;
-  };
-  const double gapLeft = std::max(0.0, c - n.splitPosWide), gapRight = std::max(0.0, n.splitPos - c);
-  if (c < n.splitPosWide || c <= n.splitPos) {
-    child(n.nodeLeft, gapLeft);
-    child(n.nodeRight, gapRight);
-  } else {
-    child(n.nodeRight, gapRight);
-    child(n.nodeLeft, gapLeft);
+  const double c = q[n.splitDim];
+  const bool leftFirst = c < n.splitPosWide || c <= n.splitPos;
+  for (const int32_t child : {leftFirst ? n.nodeLeft : n.nodeRight, leftFirst ? n.nodeRight : n.nodeLeft})
+    if (best.sqDist > BoxDistanceSq(tree.nodeBoxes[child], q)) Visit(tree, child, q, best, accept);
+}
+
+// The corners in leaf order, then the boxes of all nodes, children before parents
+// (pre-order: a child's index is higher than its parent's).
+void BuildBoxes(TkdTreeTri& tree, const CornerReader& read)
+{
+  tree.binCorners.resize(3 * tree.binArray.size());
+  for (size_t i = 0; i < tree.binArray.size(); ++i)
+    for (int c = 0; c < 3; ++c) tree.binCorners[3 * i + c] = read.Double(tree.binArray[i], c);
+  tree.nodeBoxes.resize(tree.nodesArray.size());
+  for (int32_t k = static_cast<int32_t>(tree.nodesArray.size()) - 1; k >= 0; --k) {
+    TkdTriBox box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}};
+    auto take = [&box](const vectord3& lo, const vectord3& hi) {
+      for (int d = 0; d < 3; ++d) {
+        box.lo[d] = std::min(box.lo[d], lo[d]);
+        box.hi[d] = std::max(box.hi[d], hi[d]);
+      }
+    };
+    const TkdTriNode& n = tree.nodesArray[k];
+    if (n.splitDim == 255) {
+      for (int32_t i = 3 * n.binIdx; i < 3 * (n.binIdx + n.binLen); ++i) take(tree.binCorners[i], tree.binCorners[i]);
+    } else {
+      for (const int32_t child : {n.nodeLeft, n.nodeRight}) take(tree.nodeBoxes[child].lo, tree.nodeBoxes[child].hi);
+    }
+    tree.nodeBoxes[k] = box;
   }
 }
 
 template <class Accept>
 int32_t Search(const TkdTreeTri& tree, const vectord3& q, double& minDist, int32_t& region, vectord3& foundPt,
-               vectord3& baryCoords, const CornerReader& read, const Accept& accept)
+               vectord3& baryCoords, const Accept& accept)
 {
   Best best;
-  vectord3 off{0, 0, 0};
-  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, read, accept, off, 0.0);
+  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, accept);
   minDist = std::sqrt(best.sqDist);
   if (best.tri >= 0) {
     region = best.region;
@@ -171,7 +194,9 @@ int32_t Search(const TkdTreeTri& tree, const vectord3& q, double& minDist, int32
 void TkdTreeTri::Clear()
 {
   nodesArray = {};
+  nodeBoxes = {};
   binArray = {};
+  binCorners = {};
   lastNodeIdx = -1;
 }
 
@@ -186,24 +211,21 @@ void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArra
   const CornerReader read{vertices, edges, theMatrix, theMatrix == MatrixIdentity4x4D()};
   Builder(*this, read).Build(0, count - 1);
   nodesArray.resize(lastNodeIdx + 1);
+  BuildBoxes(*this, read);
 }
 
 int32_t TkdTreeTri::SearchExactNN(double x, double y, double z, double& minDist, int32_t& region,
-                                  vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray& vertices,
-                                  const TMeshEdgeArray& edges, const TMatrix4d& theMatrix) const
+                                  vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray&,
+                                  const TMeshEdgeArray&, const TMatrix4d&) const
 {
-  const CornerReader read{vertices, edges, theMatrix, theMatrix == MatrixIdentity4x4D()};
-  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords, read,
-                [](int32_t) { return true; });
+  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
 }
 
 int32_t TkdTreeTri::SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
                                            vectord3& foundPt, vectord3& baryCoords,
-                                           const TMeshVertexArray& vertices, const TMeshEdgeArray& edges,
-                                           const T1DByteVector& groupingTris, int32_t sel,
-                                           const TMatrix4d& theMatrix) const
+                                           const TMeshVertexArray&, const TMeshEdgeArray&,
+                                           const T1DByteVector& groupingTris, int32_t sel, const TMatrix4d&) const
 {
-  const CornerReader read{vertices, edges, theMatrix, theMatrix == MatrixIdentity4x4D()};
-  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords, read,
+  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords,
                 [&](int32_t t) { return (sel & groupingTris[t]) != 0; });
 }

@@ -3,8 +3,12 @@
 // with its triangle, barycentric weights and feature. It stores triangle indices only
 // and reads the corners (through the matrix) from the arrays given to the build and
 // the searches. A triangle goes right only when all its corners lie beyond the split;
-// the left side reaches up to splitPosWide, so no triangle is stored twice. Searches
-// keep their state in the call: several threads may search one built tree.
+// the left side reaches up to splitPosWide, so no triangle is stored twice. Each node
+// also keeps the tight box of its triangles, which prunes far better than the split
+// slabs alone where long or fanned triangles make the slabs overlap, and the corners
+// of the triangles in leaf order, so a leaf reads one contiguous run instead of
+// scattered vertices (72 bytes a triangle while the tree lives). Searches keep their
+// state in the call: several threads may search one built tree.
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +33,11 @@ struct TkdTriNode {
 #pragma pack(pop)
 using TkdTreeTriArray = std::vector<TkdTriNode>;
 
+// The box of the corners below a node, in the frame and precision the searches use.
+struct TkdTriBox {
+  vectord3 lo, hi;
+};
+
 // Triangles per leaf; a leaf holds more only when no split separates them.
 extern int32_t kdTreeTriMaxLeafCount;
 
@@ -43,7 +52,8 @@ public:
   // The closest triangle, or -1 (no triangle, or an unbuilt tree). minDist is the
   // distance itself (sqrt of the largest Single when nothing is found); foundPt,
   // baryCoords (weights of V0, V1, V2) and region (as ClosestPointOnTriangle3D) are
-  // written only when a triangle is found.
+  // written only when a triangle is found. The searches read the corners the build
+  // kept; vertices, edges and the matrix must be those of the build.
   int32_t SearchExactNN(double x, double y, double z, double& minDist, int32_t& region, vectord3& foundPt,
                         vectord3& baryCoords, const TMeshVertexArray& vertices, const TMeshEdgeArray& edges,
                         const TMatrix4d& theMatrix) const;
@@ -55,6 +65,9 @@ public:
 
   int32_t lastNodeIdx = -1;
   TkdTreeTriArray nodesArray;
+  std::vector<TkdTriBox> nodeBoxes;
   std::vector<int32_t> binArray;
+  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix.
+  std::vector<vectord3> binCorners;
   bool dirty = false;
 };

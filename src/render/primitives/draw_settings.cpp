@@ -1,10 +1,16 @@
 #include "render/primitives/draw_settings.h"
 
+#include "math/geometry/matrix_ops.h"
+
 TLightSettings LightSettings;
 TLightSettings DefaultLightSettings;
 bool SpecularLight = true;
 vector4 KeyLightVector{0, 0, 1, 1};
 vector4 FillLightVector{0, 0, 1, 1};
+TShadowSettings ShadowSettings;
+uint32_t ShadowMapTexture = 0;
+TMatrix4f ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
+double Zoom3D = 1.0;
 TPrinterBoxSettings PrinterBoxSettings;
 TColor PrinterBoxColor = 0xB4781F;
 int32_t SceneUnitsPerMM = 10;
@@ -24,6 +30,10 @@ void InitDrawSettings()
   SpecularLight = true;
   KeyLightVector = {0, 0, 1, 1};
   FillLightVector = {0, 0, 1, 1};
+  ShadowSettings = TShadowSettings{};
+  ShadowMapTexture = 0;
+  ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
+  Zoom3D = 1.0;
   PrinterBoxSettings = TPrinterBoxSettings{};
   PrinterBoxColor = 0xB4781F;
   SceneUnitsPerMM = 10;

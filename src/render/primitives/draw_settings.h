@@ -35,6 +35,22 @@ extern bool SpecularLight;
 extern vector4 KeyLightVector;
 extern vector4 FillLightVector;
 
+// Shadows of the 3D view (section "General"). shadowMethod: 0 "Basic", 1
+// "Interpolate Linear", 2 "Percentage Closer Filtering (PCF)", 4 variance.
+struct TShadowSettings {
+  bool showShadows = true;  // "ShowShadows"
+  int32_t shadowMethod = 0;  // "ShadowMethod"
+  int32_t shadowMapSize = 1024;  // "ShadowMapSize", 512..4096 pixels
+  int32_t shadowPCFfilterSize = 2;  // "ShadowPCFfilterSize", 1..5
+};
+extern TShadowSettings ShadowSettings;
+// The shadow map of the last scene pass (0: none) and its light view times light
+// projection (identity when the pass made none).
+extern uint32_t ShadowMapTexture;
+extern TMatrix4f ShadowMatrix;
+// World units the 3D view spans; sizes that stay fixed on screen scale with it.
+extern double Zoom3D;
+
 // "Draw Printer Box", "Printer Box Size" and "Printer Box Origin" (millimetres).
 struct TPrinterBoxSettings {
   bool drawPrinterBox = false;

@@ -1,0 +1,224 @@
+// The per-corner draw arrays of a mesh (corner c is half-edge c, triangle c / 3) and
+// the GPU buffer that holds them as one block per attribute:
+//   coordinates 12 n | vertex normals 12 n | face normals 12 n | aux 3 n |
+//   texture coordinates 8 n (only with a texture) | colours 3 n
+// for the n corners the buffer holds. Only the sections the pending render updates
+// need are rebuilt, and only the stale blocks are uploaded.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+#include "mesh/draw/mesh_draw_buffer.h"
+#include "mesh/draw/mesh_draw_reports.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/gl_entry_points.h"
+
+namespace {
+
+constexpr TBufferUpdateSet kAllBlocks = (1u << bufCoords) | (1u << bufNormals) |
+                                        (1u << bufFaceNormals) | (1u << bufAux) |
+                                        (1u << bufTexture) | (1u << bufColors);
+constexpr int32_t kMinimumCorners = 100;
+
+bool Pending(TRenderUpdateSet set, std::initializer_list<TRenderUpdateOption> options)
+{
+  for (TRenderUpdateOption o : options)
+    if (set & RenderUpdateBit(o)) return true;
+  return false;
+}
+
+// T[j] = (j / 1000)^f of the ambient-occlusion gamma g: f = 1 - g/100 for g >= 0,
+// 1 - g/10 below, so f runs from 0.5 (g = 50) to 6 (g = -50).
+std::array<float, 1001> OcclusionGammaTable(int32_t g)
+{
+  const double f = g >= 0 ? 1.0 - g / 100.0 : 1.0 - g / 10.0;
+  std::array<float, 1001> table{};
+  for (size_t j = 0; j < table.size(); ++j) table[j] = float(std::pow(j / 1000.0, f));
+  return table;
+}
+
+// The displayed occlusion of an openness a in 0..1 (rounding halves to even).
+uint8_t DisplayedOcclusion(const std::array<float, 1001>& table, double a)
+{
+  const long j = std::lrint(1000.0 * (1.0 - a));
+  const size_t index = size_t(std::clamp(j, 0L, 1000L));
+  return uint8_t(std::lrint(255.0 * (1.0 - table[index])));
+}
+
+// Frees every draw array, so that no array shorter than the half-edges is drawn.
+void ReleaseOGLArrays(TRadChild& r)
+{
+  r.OGLTrisCoords = {};
+  r.OGLTrisNormals = {};
+  r.OGLTrisFaceNormals = {};
+  r.OGLTrisColors = {};
+  r.OGLTrisTexts = {};
+  r.OGLTrisAux = {};
+  r.OGLTrisCount = 0;
+}
+
+// A new array buffer of count corners of cornerBytes each, or 0. While the driver
+// cannot allocate it the count is halved to whole triangles while 100 corners or more
+// remain (a smaller mesh gets its one try).
+// Errors pending before the allocation belong to the draw and are reported, so they
+// are not taken for a failed allocation.
+GLuint AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes)
+{
+  ReportMeshGLErrors(m);
+  do {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * cornerBytes, nullptr, GL_DYNAMIC_DRAW);
+    if (glGetError() == GL_NO_ERROR) return buffer;
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glDeleteBuffers(1, &buffer);
+    count = (count / 2) / 3 * 3;
+  } while (count >= kMinimumCorners);
+  return 0;
+}
+
+template <class T>
+void UploadBlock(const std::vector<T>& array, int32_t start, int32_t n, size_t offset)
+{
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size_t(n) * sizeof(T)), array.data() + start);
+}
+
+// Uploads the blocks whose flag is set, corners OGLTrisStepStartIdx on.
+void UploadTriBufferBlocks(TMeshSurface& m)
+{
+  const bool texture = m.HasTexture();
+  const int32_t start = m.OGLTrisStepStartIdx, n = m.OGLTrisStepCount;
+  const TTriBufferLayout layout(size_t(n), texture);
+  const TBufferUpdateSet flags = m.FBufferUpdateFlags;
+  glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
+  if (flags & (1u << bufCoords)) UploadBlock(m.OGLTrisCoords, start, n, layout.coords);
+  if (flags & (1u << bufNormals)) UploadBlock(m.OGLTrisNormals, start, n, layout.normals);
+  if (flags & (1u << bufFaceNormals)) UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
+  if (flags & (1u << bufAux)) UploadBlock(m.OGLTrisAux, start, n, layout.aux);
+  if (texture && (flags & (1u << bufTexture))) UploadBlock(m.OGLTrisTexts, start, n, layout.texture);
+  if (flags & (1u << bufColors)) UploadBlock(m.OGLTrisColors, start, n, layout.colors);
+  ReportMeshGLErrors(m);
+}
+
+template <class T>
+void ResizeTo(std::vector<T>& v, size_t n, bool& resized)
+{
+  if (v.size() == n) return;
+  v.resize(n);
+  resized = true;
+}
+
+}  // namespace
+
+void TMeshSurface::FillOGLTrisArrays()
+{
+  if (vertices.empty() || edges.empty()) return;
+  const size_t e = edges.size();
+  try {
+    bool resized = false;
+    ResizeTo(OGLTrisCoords, e, resized);
+    ResizeTo(OGLTrisNormals, e, resized);
+    ResizeTo(OGLTrisFaceNormals, e, resized);
+    ResizeTo(OGLTrisAux, e, resized);
+    ResizeTo(OGLTrisColors, e, resized);
+    if (resized) FNeedRenderUpdate = RenderUpdateBit(nruFull);
+    bool unused = false;
+    ResizeTo(OGLTrisTexts, HasTexture() ? e : 0, unused);
+  } catch (const std::bad_alloc&) {
+    ReleaseOGLArrays(*this);
+    throw;
+  }
+  const TRenderUpdateSet pending = FNeedRenderUpdate;
+
+  if (Pending(pending, {nruFull, nruCoords, nruNormals, nruVertexColors, nruAmbient})) {
+    const bool occlusionShown = FAmbientOcclusion && !needsAmbientRecalc;
+    const std::array<float, 1001> table =
+        occlusionShown ? OcclusionGammaTable(AmbientOcclusionGamma) : std::array<float, 1001>{};
+    for (size_t t = 0; t < e / 3; ++t) {
+      const TMeshVertex* v[3];
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t c = 3 * t + k;
+        v[k] = &vertices[size_t(edges[c].v)];
+        OGLTrisCoords[c] = {v[k]->x, v[k]->y, v[k]->z};
+        OGLTrisNormals[c] = {v[k]->nx, v[k]->ny, v[k]->nz};
+        OGLTrisColors[c] = {v[k]->r, v[k]->g, v[k]->b};
+        OGLTrisAux[c].bc = k == 0 ? 0 : k == 1 ? 127 : 255;
+      }
+      const double ax = double(v[1]->x) - v[0]->x, ay = double(v[1]->y) - v[0]->y,
+                   az = double(v[1]->z) - v[0]->z;
+      const double bx = double(v[2]->x) - v[0]->x, by = double(v[2]->y) - v[0]->y,
+                   bz = double(v[2]->z) - v[0]->z;
+      const TOGLDrawDataNormals face{float(ay * bz - az * by), float(az * bx - ax * bz),
+                                     float(ax * by - ay * bx)};
+      for (size_t k = 0; k < 3; ++k) OGLTrisFaceNormals[3 * t + k] = face;
+      if (!occlusionShown) continue;
+      if (FShadingMode == 1) {
+        const float mean = float((v[0]->ao / 255.0 + v[1]->ao / 255.0 + v[2]->ao / 255.0) * 0.33333);
+        const uint8_t shown = DisplayedOcclusion(table, mean);
+        for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = shown;
+      } else {
+        for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = DisplayedOcclusion(table, v[k]->ao / 255.0);
+      }
+    }
+  }
+
+  if (Pending(pending, {nruFull, nruColor, nruSelection, nruTexture})) {
+    const bool uvTexture = HasTexture() && texMapStyle != tmapReflect;
+    for (size_t c = 0; c < e; ++c) {
+      OGLTrisAux[c].idx = groupingTris[c / 3];
+      if (uvTexture) {
+        const TMeshTexVertex& tv = texVertices[size_t(edges[c].t)];
+        OGLTrisTexts[c] = {tv.tx, tv.ty};
+      }
+    }
+  }
+
+  OGLTrisCount = int32_t(e);
+  FBufferUpdateFlags = 0;
+  if (pending & RenderUpdateBit(nruCoords)) FBufferUpdateFlags |= 1u << bufCoords;
+  if (pending & RenderUpdateBit(nruNormals)) FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
+  if (pending & RenderUpdateBit(nruVertexColors)) FBufferUpdateFlags |= 1u << bufColors;
+  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection))) FBufferUpdateFlags |= 1u << bufAux;
+  if (pending & RenderUpdateBit(nruTexture)) FBufferUpdateFlags |= 1u << bufTexture;
+  if (pending & RenderUpdateBit(nruFull)) FBufferUpdateFlags = kAllBlocks;
+  SetRenderUpdate(nruNo);
+}
+
+bool TMeshSurface::UploadOGLTriBuffer()
+{
+  const int32_t cornerBytes = CornerBytes(HasTexture());
+  const int32_t corners = int32_t(edges.size());
+  if (OGLTriBuffer == 0) {
+    OGLTrisStepCount = corners;
+    OGLTriBuffer = AllocateTriBuffer(*this, OGLTrisStepCount, cornerBytes);
+    if (OGLTriBuffer == 0) {
+      OGLTrisStepCount = 0;
+      return true;
+    }
+    OGLTrisStepStartIdx = 0;
+    FBufferUpdateFlags = kAllBlocks;
+  } else {
+    glBindBuffer(GL_ARRAY_BUFFER, OGLTriBuffer);
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    const bool wholeFits = OGLTrisStepStartIdx == 0 && OGLTrisStepCount == corners &&
+                           int64_t(size) >= int64_t(OGLTrisStepCount) * cornerBytes;
+    if (!wholeFits) {
+      OGLTrisStepCount = corners - OGLTrisStepStartIdx;
+      glDeleteBuffers(1, &OGLTriBuffer);
+      OGLTriBuffer = AllocateTriBuffer(*this, OGLTrisStepCount, cornerBytes);
+      if (OGLTriBuffer == 0) {
+        OGLTrisStepCount = 0;
+        return true;
+      }
+      FBufferUpdateFlags = kAllBlocks;
+    }
+  }
+  UploadTriBufferBlocks(*this);
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Layout of a mesh's GPU buffer: one block per attribute, not interleaved. For n
+// corners: coordinates 12 n, vertex normals 12 n, face normals 12 n, aux 3 n,
+// texture coordinates 8 n (only when the mesh has a texture), colours 3 n.
+
+#include <cstddef>
+#include <cstdint>
+
+struct TTriBufferLayout {
+  TTriBufferLayout(size_t n, bool withTexture)
+      : normals(12 * n), faceNormals(24 * n), aux(36 * n), texture(39 * n),
+        colors(withTexture ? 47 * n : 39 * n)
+  {
+  }
+  size_t coords = 0, normals, faceNormals, aux, texture, colors;
+};
+
+// Bytes one corner takes in the buffer.
+constexpr int CornerBytes(bool withTexture)
+{
+  return withTexture ? 50 : 42;
+}
+
+class TMeshSurface;
+
+// The draw loop over the mesh's GPU buffer with the program in use: uploads what is
+// stale, points the attributes (positions only, or every block the program has) and
+// draws each chunk in mode; then clears the stale marks and reports a buffer that
+// could not be allocated and any OpenGL error, once.
+void DrawMeshBufferChunks(TMeshSurface& m, uint32_t program, uint32_t mode, bool positionsOnly);

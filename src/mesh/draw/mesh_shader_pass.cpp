@@ -1,0 +1,192 @@
+// The surface of a mesh through the mesh program (lit, textured, selection-coloured,
+// clipped, shadowed), or through the depth program while the shadow map is drawn.
+// The per-corner buffer is drawn in chunks of whole triangles when the driver could
+// not hold the whole mesh at once.
+
+#include <cmath>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/draw/mesh_draw_buffer.h"
+#include "mesh/draw/mesh_draw_reports.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "framework/files/streams.h"
+#include "render/draw_pass.h"
+#include "render/matrix_stack.h"
+#include "render/opengl_font.h"
+#include "render/primitives/draw_frame.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+#include "render/shader_programs.h"
+
+namespace {
+
+// Internal format of the colour textures: sRGB unless the shaders encode gamma themselves.
+GLint ColorTextureFormat()
+{
+  return ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8;
+}
+
+// The 32 selection colours (blue, green, red, alpha) on the bound unit: entry 0 the
+// mesh colour, 1..20 the group palette, the rest with alpha 0 (their triangles vanish).
+void LoadSelectionTexture(const TMeshSurface& m, GLuint texture)
+{
+  glBindTexture(GL_TEXTURE_1D, texture);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage1D(GL_TEXTURE_1D, 0, ColorTextureFormat(), GLsizei(m.selectionColors.size()), 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, m.selectionColors.data());
+}
+
+void LoadImageTexture(const TMeshSurface& m, GLuint texture)
+{
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = m.texClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, m.texPixelsMS->Memory());
+}
+
+// 2^(13 s) - 1 for s in 0..1, else 0.
+float ShininessExponent(float s)
+{
+  return s < 0.0f || s > 1.0f ? 0.0f : float(std::exp2(13.0 * s) - 1.0);
+}
+
+float PointSizeOf(int32_t ptSize)
+{
+  return float(ptSize) * float(MainFormPixelsPerInch) / 96.0f;
+}
+
+void SetMatrix(const TPrimitiveFrame& frame, const char* name, const TMatrix4f& m)
+{
+  glUniformMatrix4fv(frame.Uniform(name), 1, GL_FALSE, m.data());
+}
+
+void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool imageTexture)
+{
+  const float intensity[2] = {LightSettings.lightIntensity * 0.01f, LightSettings.fillLightIntensity * 0.01f};
+  glUniform1fv(frame.Uniform("lightIntensity"), 2, intensity);
+  glUniform1f(frame.Uniform("skylightIntensity"), LightSettings.skylightIntensity * 0.01f);
+  glUniform1f(frame.Uniform("groundIntensity"), LightSettings.groundlightIntensity * 0.01f);
+  const TMatrix4d modelView = MatrixMultiply4x4D(m.theMatrix, ModelViewStack->GetMatrix());
+  SetMatrix(frame, "sdrModelViewMatrix", MatrixToSingle4x4D(modelView));
+  SetMatrix(frame, "sdrNormalMatrix", MatrixToSingle4x4D(MatrixTranspose4x4D(MatrixInverse4x4D(modelView))));
+  SetMatrix(frame, "sdrModelViewProjectionMatrix",
+            MatrixMultiply4x4S(MatrixToSingle4x4D(modelView), ProjectionStack->GetMatrixf()));
+  const TMatrix4d camera = CameraStack->GetMatrix();
+  const TVector4f key = MatrixTransformVector4S(KeyLightVector, camera);
+  const TVector4f fill = MatrixTransformVector4S(FillLightVector, camera);
+  const float lights[6] = {key[0], key[1], key[2], fill[0], fill[1], fill[2]};
+  glUniform3fv(frame.Uniform("lightPosition"), 2, lights);
+  glUniform1f(frame.Uniform("selectionAlpha"), DrawPass.HighlightPass ? 1.0f : SelectionAlpha);
+  glUniform1i(frame.Uniform("selColors"), 0);
+  glUniform1f(frame.Uniform("shininessFactor"), ShininessExponent(m.FShininessFactor));
+  glUniform1i(frame.Uniform("myTexture"), 1);
+  glUniform1i(frame.Uniform("applyTex"), imageTexture ? 1 : 0);
+  glUniform1i(frame.Uniform("applyAlphaTex"), m.textureAlphaMesh ? 1 : 0);
+  glUniform1i(frame.Uniform("applyAO"), m.ambientOcclusion() ? 1 : 0);
+  glUniform1i(frame.Uniform("isTransparent"), m.FOpacity < 1.0 ? 1 : 0);
+  glUniform1f(frame.Uniform("transparencyFactor"), float(TransparencyFactor));
+  glUniform1i(frame.Uniform("shading"), m.shadingMode());
+  glUniform1i(frame.Uniform("vertexMode"), m.fillMode() == 4 ? 1 : 0);
+  if (m.fillMode() == 4) glPointSize(PointSizeOf(m.ptSize));
+  SetMatrix(frame, "lightSpaceMatrix", MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, ShadowMapTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(frame.Uniform("shadowMap"), 2);
+  // Without a shadow map the sampler would read an empty texture: everything in shadow.
+  const bool shadows = ShadowSettings.showShadows && ShadowMapTexture != 0;
+  glUniform1i(frame.Uniform("shadowMethod"), shadows ? ShadowSettings.shadowMethod + 1 : 0);
+  glUniform1i(frame.Uniform("shadowSize"), ShadowSettings.shadowMapSize);
+  glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);
+  glUniform1i(frame.Uniform("applySRefl"), m.HasTexture() && m.texMapStyle == tmapReflect ? 1 : 0);
+  glUniform1i(frame.Uniform("backStyle"), MeshBackStyle);
+  glUniform3f(frame.Uniform("backColor"), MeshBackColor.rgbtRed / 255.0f, MeshBackColor.rgbtGreen / 255.0f,
+              MeshBackColor.rgbtBlue / 255.0f);
+  glUniform1i(frame.Uniform("applyVertexCols"), m.showVertexColors() ? 1 : 0);
+  glUniform1i(frame.Uniform("applyBC"), m.fillMode() == 3 ? 1 : 0);
+  const float clip[6] = {float(m.clip[0][0]), float(m.clip[0][1]), float(m.clip[0][2]),
+                         float(m.clip[1][0]), float(m.clip[1][1]), float(m.clip[1][2])};
+  glUniform3fv(frame.Uniform("clipExtP"), 2, clip);
+}
+
+// Enables and points one attribute at its block; the location, or -1 when the
+// program has no such attribute.
+GLint PointAttribute(GLuint program, const char* name, GLint size, GLenum type, bool normalized, size_t offset)
+{
+  const GLint location = glGetAttribLocation(program, name);
+  if (location < 0) return -1;
+  glEnableVertexAttribArray(GLuint(location));
+  glVertexAttribPointer(GLuint(location), size, type, normalized ? GL_TRUE : GL_FALSE, 0,
+                        reinterpret_cast<const void*>(offset));
+  return location;
+}
+
+}  // namespace
+
+void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly)
+{
+  const bool texture = m.HasTexture();
+  const int32_t corners = int32_t(m.edges.size());
+  m.OGLTrisStepStartIdx = 0;
+  do {
+    m.UploadOGLTriBuffer();
+    if (m.OGLTriBuffer == 0) break;
+    const int32_t n = m.OGLTrisStepCount;
+    const TTriBufferLayout layout(size_t(n), texture);
+    glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
+    std::vector<GLint> enabled;
+    enabled.push_back(PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords));
+    if (!positionsOnly) {
+      enabled.push_back(PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals));
+      enabled.push_back(PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals));
+      enabled.push_back(PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux));
+      if (texture) enabled.push_back(PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture));
+      enabled.push_back(PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors));
+    }
+    glDrawArrays(mode, 0, n);
+    for (GLint location : enabled)
+      if (location >= 0) glDisableVertexAttribArray(GLuint(location));
+    m.OGLTrisStepStartIdx += n;
+  } while (m.OGLTrisStepStartIdx < corners && m.OGLTrisStepCount != 0);
+  m.FBufferUpdateFlags = 0;
+  if (m.OGLTriBuffer == 0)
+    ReportMeshNotDrawn(m, true);
+  else
+    ClearMeshNotDrawn(m);
+  ReportMeshGLErrors(m);
+}
+
+void TMeshSurface::DrawOglCore()
+{
+  if (OGLTrisCoords.empty() || !OpenGLReady) return;
+  const int32_t program = DrawPass.ShadowPass ? ProgShadowDepth : ProgMesh;
+  if (ShaderProgramTable.at(size_t(program)).handle == 0) return;
+  TPrimitiveFrame frame(program, TPrimitiveFrame::RestoreProgram);
+  const bool imageTexture = FShowTexture && HasTexture();
+  TTextureGuard selectionTexture, imageTextureName;
+  glActiveTexture(GL_TEXTURE0);
+  LoadSelectionTexture(*this, selectionTexture.Id());
+  if (imageTexture) {
+    glActiveTexture(GL_TEXTURE1);
+    LoadImageTexture(*this, imageTextureName.Id());
+    glActiveTexture(GL_TEXTURE0);
+  }
+  SetUniforms(*this, frame, imageTexture);
+  DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES, DrawPass.ShadowPass);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_1D, 0);
+  glPointSize(1.0f);
+}

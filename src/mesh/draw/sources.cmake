@@ -1,0 +1,7 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  draw/mesh_draw.cpp
+  draw/mesh_draw_arrays.cpp
+  draw/mesh_draw_reports.cpp
+  draw/mesh_shader_pass.cpp
+)

@@ -1,0 +1,203 @@
+// What reaches the GPU buffer, and failures: the OpenGL entry points the drawing calls
+// are wrapped to count uploads, to refuse allocations above a size and to raise an
+// error after each draw.
+
+#include <gtest/gtest.h>
+
+#include "mesh/draw/mesh_draw_fixture.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/allocation_failures.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "render/gl_entry_points.h"
+
+namespace {
+
+PFNGLBUFFERDATAPROC realBufferData = nullptr;
+PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
+PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
+PFNGLGETERRORPROC realGetError = nullptr;
+PFNGLENABLEPROC realEnable = nullptr;
+
+int64_t uploadedBytes = 0;
+int64_t allocationLimit = 0;  // bytes; larger allocations fail with GL_OUT_OF_MEMORY
+int allocations = 0;
+int drawCalls = 0;
+bool outOfMemoryPending = false;
+bool errorAfterDraw = false;
+
+void APIENTRY CountingBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+{
+  uploadedBytes += size;
+  realBufferSubData(target, offset, size, data);
+}
+
+void APIENTRY LimitedBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+  ++allocations;
+  if (size > allocationLimit) {
+    outOfMemoryPending = true;
+    return;
+  }
+  realBufferData(target, size, data, usage);
+}
+
+GLenum APIENTRY FakeGetError()
+{
+  if (outOfMemoryPending) {
+    outOfMemoryPending = false;
+    return GL_OUT_OF_MEMORY;
+  }
+  return realGetError();
+}
+
+void APIENTRY FailingDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+  ++drawCalls;
+  realDrawArrays(mode, first, count);
+  if (errorAfterDraw) realEnable(0xDEAD);  // GL_INVALID_ENUM
+}
+
+// Puts the wrappers in place of the entry points while it lives.
+class WrappedEntryPoints {
+public:
+  WrappedEntryPoints()
+  {
+    realBufferData = glBufferData;
+    realBufferSubData = glBufferSubData;
+    realDrawArrays = glDrawArrays;
+    realGetError = glGetError;
+    realEnable = glEnable;
+    glBufferData = LimitedBufferData;
+    glBufferSubData = CountingBufferSubData;
+    glDrawArrays = FailingDrawArrays;
+    glGetError = FakeGetError;
+    uploadedBytes = 0;
+    allocationLimit = int64_t(1) << 40;
+    allocations = drawCalls = 0;
+    outOfMemoryPending = errorAfterDraw = false;
+  }
+  ~WrappedEntryPoints()
+  {
+    glBufferData = realBufferData;
+    glBufferSubData = realBufferSubData;
+    glDrawArrays = realDrawArrays;
+    glGetError = realGetError;
+  }
+  WrappedEntryPoints(const WrappedEntryPoints&) = delete;
+  WrappedEntryPoints& operator=(const WrappedEntryPoints&) = delete;
+};
+
+}  // namespace
+
+// A frame with nothing changed uploads nothing; an edit uploads only its blocks.
+TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  torus.clip = {{{-100, -100, -100}, {100, 100, 100}}};  // the moved mesh stays inside
+  const int64_t n = int64_t(torus.edges.size());
+  const WrappedEntryPoints wrapped;
+  const Bitmap first = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 42 * n) << "the whole buffer once";
+  EXPECT_EQ(allocations, 1);
+  uploadedBytes = 0;
+  Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 0) << "an unchanged mesh costs only the draw call";
+  EXPECT_EQ(allocations, 1);
+
+  torus.groupingTris[0] = 1;
+  torus.SetRenderUpdate(nruSelection);
+  Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 3 * n) << "the aux block only";
+
+  uploadedBytes = 0;
+  for (TMeshVertex& v : torus.vertices) v.x += 4.0f;
+  Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 0) << "moved vertices wait for their update";
+  torus.SetRenderUpdate(nruCoords);
+  const Bitmap moved = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 12 * n) << "the coordinates block only";
+  EXPECT_EQ(allocations, 1);
+  // 4 units are 25 pixels to the right.
+  int shifted = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x + 25 < kSize; ++x) shifted += first.Pixel(x, y) != moved.Pixel(x + 25, y);
+  EXPECT_LT(shifted, CoveredPixels(first) / 10);
+  EXPECT_GT(RmseOf(first, moved), 0.1);
+}
+
+// A mesh the driver cannot hold at once is drawn in chunks of whole triangles, to the
+// same picture; when not even 100 corners fit it is not drawn, and the console says so
+// once.
+TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
+{
+  RecordingServices console;
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  torus.name = "Torus";
+  const Bitmap whole = Render([&] { torus.DrawOgl(); });
+  TMeshSurface chunked;
+  LoadMesh(chunked, "torus.off");
+  {
+    const WrappedEntryPoints wrapped;
+    allocationLimit = 42 * 300;  // 300 of the 768 corners
+    const Bitmap inChunks = Render([&] { chunked.DrawOgl(); });
+    EXPECT_EQ(RmseOf(whole, inChunks), 0.0);
+    EXPECT_EQ(drawCalls, 3) << "chunks of 192, 288 and 288 corners";
+    EXPECT_TRUE(console.lines.empty());
+  }
+  TMeshSurface starved;
+  LoadMesh(starved, "torus.off");
+  starved.name = "Torus";
+  {
+    const WrappedEntryPoints wrapped;
+    allocationLimit = 42 * 99;
+    EXPECT_EQ(CoveredPixels(Render([&] { starved.DrawOgl(); })), 0);
+    EXPECT_EQ(CoveredPixels(Render([&] { starved.DrawOgl(); })), 0);
+    EXPECT_EQ(starved.OGLTriBuffer, 0u);
+    EXPECT_EQ(starved.OGLTrisStepCount, 0);
+    ASSERT_EQ(console.lines.size(), 1u) << "reported once, not at every frame";
+    EXPECT_EQ(console.lines[0], "Not enough graphics memory to draw mesh \"Torus\"; it is not shown.");
+    EXPECT_EQ(console.priorities[0], 2);
+  }
+  EXPECT_EQ(RmseOf(whole, Render([&] { starved.DrawOgl(); })), 0.0) << "the next draw tries again";
+}
+
+TEST_F(MeshDrawTest, ArrayMemoryFailureIsReportedAndRetried)
+{
+  RecordingServices console;
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  torus.name = "Torus";
+  const Bitmap whole = Render([&] { torus.DrawOgl(); });
+  TMeshSurface starved;
+  LoadMesh(starved, "torus.off");
+  starved.name = "Torus";
+  Bitmap failed;
+  {
+    FailingAllocation failing(0);
+    failed = Render([&] { starved.DrawOgl(); });
+    EXPECT_TRUE(failing.Fired());
+  }
+  EXPECT_EQ(CoveredPixels(failed), 0);
+  EXPECT_TRUE(starved.OGLTrisCoords.empty());
+  EXPECT_NE(starved.needRenderUpdate(), 0u) << "the rebuild stays pending";
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0], "Not enough memory to draw mesh \"Torus\"; it is not shown.");
+  EXPECT_EQ(RmseOf(whole, Render([&] { starved.DrawOgl(); })), 0.0);
+}
+
+TEST_F(MeshDrawTest, GLErrorsOfADrawAreReportedOnce)
+{
+  RecordingServices console;
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  torus.name = "Torus";
+  const WrappedEntryPoints wrapped;
+  errorAfterDraw = true;
+  Render([&] { torus.DrawOgl(); });
+  Render([&] { torus.DrawOgl(); });
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0], "OpenGL error GL_INVALID_ENUM while drawing mesh \"Torus\".");
+  EXPECT_EQ(realGetError(), GLenum(GL_NO_ERROR)) << "read, not left for others";
+}

@@ -1,0 +1,7 @@
+# Appends this folder's files to MESH_DRAW_TEST_SOURCES.
+list(APPEND MESH_DRAW_TEST_SOURCES
+  draw/mesh_draw_arrays_test.cpp
+  draw/mesh_draw_buffer_test.cpp
+  draw/mesh_draw_fixture.cpp
+  draw/mesh_draw_test.cpp
+)
