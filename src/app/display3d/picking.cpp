@@ -176,9 +176,9 @@ TRadChild* TView3D::SelectChildPaint3D(int32_t x, int32_t y)
       record->DrawOglSelection(uint32_t(drawn.size()));
     }
   };
-  const std::vector<TQXPatient*>& list = open_.PatientsList;
+  const std::vector<TQXPatient*> list = OpenPatientsInOrder(open_);
   for (auto p = list.rbegin(); p != list.rend(); ++p)
-    if (*p && *p != open_.CurrentPatient && (*p)->Visible) drawPatient(*p);
+    if (*p != open_.CurrentPatient && (*p)->Visible) drawPatient(*p);
   if (open_.CurrentPatient && open_.CurrentPatient->Visible) drawPatient(open_.CurrentPatient);
   const uint32_t id = frame.Read(x, y);
   return id == 0 || id > drawn.size() ? nullptr : drawn[id - 1];

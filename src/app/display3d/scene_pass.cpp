@@ -49,7 +49,7 @@ vector4 WithW(const vector3& v)
 std::vector<TQXPatient*> PassPatients(const TOpenPatients& open)
 {
   std::vector<TQXPatient*> patients;
-  const std::vector<TQXPatient*>& list = open.PatientsList;
+  const std::vector<TQXPatient*> list = OpenPatientsInOrder(open);
   for (auto p = list.rbegin(); p != list.rend(); ++p)
     if (*p && *p != open.CurrentPatient && (*p)->Visible) patients.push_back(*p);
   if (open.CurrentPatient && open.CurrentPatient->Visible) patients.push_back(open.CurrentPatient);
@@ -62,6 +62,14 @@ public:
 };
 
 }  // namespace
+
+std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open)
+{
+  std::vector<TQXPatient*> patients;
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* patient = open.Slot(slot)) patients.push_back(patient);
+  return patients;
+}
 
 void TView3D::RepaintOpenGL(int32_t renderMode)
 {
@@ -118,8 +126,8 @@ void TView3D::FullRepaint3D(int32_t)
 
     TRadChild* highlight = nullptr;
     if (DrawPass.HighlightPass)
-      for (TQXPatient* patient : open_.PatientsList)
-        for (int32_t i = 0; patient && !highlight && i < patient->ChildCount(); ++i)
+      for (TQXPatient* patient : OpenPatientsInOrder(open_))
+        for (int32_t i = 0; !highlight && i < patient->ChildCount(); ++i)
           if (patient->Child(i)->drawHighlight) highlight = patient->Child(i);
     std::vector<TRadChild*> opaque, transparent;
     for (TQXPatient* patient : PassPatients(open_))

@@ -30,8 +30,8 @@ std::vector<TMeshSurface*> ShadowCasters(const TOpenPatients& open)
 {
   std::vector<TMeshSurface*> casters;
   if (!(ScenePassOptions & spoSurfaces)) return casters;
-  for (TQXPatient* patient : open.PatientsList)
-    if (patient && patient->Visible)
+  for (TQXPatient* patient : OpenPatientsInOrder(open))
+    if (patient->Visible)
       for (int32_t i = 0; i < patient->ChildCount(); ++i)
         if (auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i)))
           if (mesh->visible() && mesh->HasOpaqueness()) casters.push_back(mesh);

@@ -28,7 +28,11 @@ class TOpenGLFont3D;
 class TOpenPatients;
 class TRadChild;
 class TView3DFrame;
+class TQXPatient;
 class TOpenGLPaintBox;
+
+// The patients in their slots (the order of the open patients), empty slots left out.
+std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
 
 // What the view asks of the main window.
 struct TView3DLinks {

@@ -22,6 +22,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -101,6 +102,28 @@ protected:
     Form().OpenPatients().SetSelected(p, raw);
     return *raw;
   }
+  // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
+  TMeshSurface& AddBoxMesh()
+  {
+    const double X = 300, Y = 200, Z = 50;
+    const vectord3 c[8] = {{-X, -Y, -Z}, {X, -Y, -Z}, {X, Y, -Z}, {-X, Y, -Z},
+                           {-X, -Y, Z},  {X, -Y, Z},  {X, Y, Z},  {-X, Y, Z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    TVd3Array soup;
+    for (const auto& f : faces)
+      for (int k : f) soup.push_back(c[k]);
+    auto mesh = std::make_unique<TMeshSurface>();
+    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    mesh->CalculateBoundingCoords();
+    TMeshSurface* raw = mesh.get();
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    p->InsertChildLastPos(std::move(mesh));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    return *raw;
+  }
   // The window pixel of a world point on the z = 0 plane (the camera looks down -z).
   QPoint PixelOf(double x, double y)
   {
@@ -163,6 +186,27 @@ TEST_F(View3DWindow, ARecordDrawsWhereItIsAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(outside.x(), outside.y()), nullptr);
   image.SetVisible(false);
   EXPECT_EQ(View().SelectChildPaint3D(inside.x(), inside.y()), nullptr) << "a hidden record";
+}
+
+TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
+{
+  TMeshSurface& mesh = AddBoxMesh();
+  Show3DPage();
+  const QImage frame = Frame();
+  const QPoint centre = PixelOf(0, 0), corner = PixelOf(290, 190), off = PixelOf(0, 260);
+  EXPECT_NE(frame.pixel(centre), qRgb(255, 255, 255)) << "no mesh at the centre";
+  EXPECT_NE(frame.pixel(corner), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(off), qRgb(255, 255, 255)) << "the mesh drew beyond its box";
+  EXPECT_EQ(frame.pixel(PixelOf(320, 0)), qRgb(255, 255, 255));
+  EXPECT_EQ(View().SelectChildPaint3D(centre.x(), centre.y()), &mesh);
+  EXPECT_EQ(View().SelectChildPaint3D(corner.x(), corner.y()), &mesh);
+  EXPECT_EQ(View().SelectChildPaint3D(off.x(), off.y()), nullptr);
+
+  // Its shadow on itself needs a map: with shadows on the picture still shows the mesh.
+  GeneralSettings.showShadows = true;
+  const QImage shadowed = Frame();
+  EXPECT_NE(shadowed.pixel(centre), qRgb(255, 255, 255));
+  EXPECT_TRUE(ShadowSettings.showShadows) << "no shadow map was made of the mesh";
 }
 
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
