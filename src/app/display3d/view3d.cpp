@@ -9,6 +9,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
 #include "render/matrix_stack.h"
@@ -42,6 +43,9 @@ TView3D::~TView3D()
     try {
       ActivateRenderingContextMain();
       frame_->Release();
+      const TFramebufferCalls gl;
+      if (MainFramebuffer && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &MainFramebuffer);
+      if (ShadowMapTexture) glDeleteTextures(1, &ShadowMapTexture);
       font3D_.reset();
       axisFont3D_.reset();
       GLDeactivateContext();
@@ -50,6 +54,9 @@ TView3D::~TView3D()
     }
     GLDestroyContext(mainRC_);
   }
+  // Names of this context mean nothing in a later one.
+  MainFramebuffer = 0;
+  ShadowMapTexture = 0;
   GLFreeSurface(mainDC_);
 }
 
