@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/display3d/paint_box.h"
 #include "app/display3d/view3d.h"
@@ -70,27 +71,8 @@ void TView3D::SetupOpenGL()
 
   try {
     std::array<bool, SampleCounts.size()> accepted{};
-    std::string supported;
-    for (size_t i = 0; i < SampleCounts.size(); ++i) {
+    for (size_t i = 0; i < SampleCounts.size(); ++i)
       accepted[i] = GLProbeSurfaceFormat(SampleCounts[i], got, gotSamples);
-      if (!accepted[i]) continue;
-      if (!supported.empty()) supported += ", ";
-      supported += std::to_string(SampleCounts[i]);
-    }
-    AntialiasingText = Format("Supported samples/pixel: %s.", {supported});
-    // The view draws into its own frame buffer, so a missing stencil or multisampled
-    // format only costs multisampling: fall back to one sample and say so.
-    size_t chosen = 0;
-    if (GeneralSettings.multisampleAntialiasing) {
-      for (size_t i = 0; i < accepted.size(); ++i)
-        if (accepted[i]) chosen = i;
-      if (chosen == 0) links_.postToConsole(kNoMultisampling, 0);
-    } else if (!accepted[0]) {
-      links_.postToConsole(kNoStencilFormat, 0);
-    }
-    AntialiasingText += " " + Format("Active: %s.", {SampleCountNames[chosen]});
-    ViewSampleCount = SampleCounts[chosen];
-    MultisampleNote = AntialiasingText;
 
     if (!mainDC_) mainDC_ = GLCreateOffscreenSurface(1, 1);
     if (!mainDC_ || !GLSetPixelFormat(mainDC_)) throw TSetupFailed("pixel format");
@@ -107,6 +89,8 @@ void TView3D::SetupOpenGL()
       GLLoadEntryPoints();
       GLLoadExtensionEntryPoints();
     }
+    ChooseSampleCount(accepted);
+
     OpenGLPropertiesRec info;
     bool poor = false;
     GetOpenGLInfoText(mainDC_, info, poor);
@@ -154,6 +138,34 @@ void TView3D::SetupOpenGL()
     links_.log("MainForm - Setup Main OpenGL - FAILED");
   }
   if (OpenGLReady) VolRenderingEngine = vreGPURay;
+}
+
+void TView3D::ChooseSampleCount(std::array<bool, SampleCounts.size()> accepted)
+{
+  // The view's own buffers take no more samples than the context's render buffers do.
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  std::string supported;
+  for (size_t i = 0; i < SampleCounts.size(); ++i) {
+    accepted[i] = accepted[i] && SampleCounts[i] <= std::max(1, maxSamples);
+    if (!accepted[i]) continue;
+    if (!supported.empty()) supported += ", ";
+    supported += std::to_string(SampleCounts[i]);
+  }
+  AntialiasingText = Format("Supported samples/pixel: %s.", {supported});
+  // The view draws into its own frame buffer, so a missing stencil or multisampled
+  // format only costs multisampling: fall back to one sample and say so.
+  size_t chosen = 0;
+  if (GeneralSettings.multisampleAntialiasing) {
+    for (size_t i = 0; i < accepted.size(); ++i)
+      if (accepted[i]) chosen = i;
+    if (chosen == 0) links_.postToConsole(kNoMultisampling, 0);
+  } else if (!accepted[0]) {
+    links_.postToConsole(kNoStencilFormat, 0);
+  }
+  AntialiasingText += " " + Format("Active: %s.", {SampleCountNames[chosen]});
+  ViewSampleCount = SampleCounts[chosen];
+  MultisampleNote = AntialiasingText;
 }
 
 void TView3D::SetupCoreOpenGL()
@@ -212,6 +224,11 @@ void TView3D::Set3DOrthoProjection()
   else
     ProjectionStack->Ortho(-Zoom3D, Zoom3D, -Zoom3D / aspect, Zoom3D / aspect, OrthoNearPlane,
                            OrthoFarPlane);
+}
+
+bool TView3D::Usable() const
+{
+  return OpenGLReady && mainRC_;
 }
 
 int32_t TView3D::ViewWidth() const

@@ -33,7 +33,7 @@ private:
 
 bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, bool keepAlpha)
 {
-  if (!FramebuffersAvailable || !OpenGLReady) return false;
+  if (!FramebuffersAvailable || !Usable()) return false;
   ActivateRenderingContextMain();
   BindTarget();
   Set3DOrthoProjection();

@@ -25,7 +25,7 @@ TOpenGLPaintBox::TOpenGLPaintBox(TView3D& view, QWidget* parent) : QWidget(paren
 void TOpenGLPaintBox::paintEvent(QPaintEvent*)
 {
   // A frame of another size is stale: draw one of this size first.
-  if (OpenGLReady && view_.PresentedFrame().size() != size()) {
+  if (view_.Usable() && view_.PresentedFrame().size() != size()) {
     view_.inPaint_ = true;
     view_.RepaintOpenGL(0);
     view_.inPaint_ = false;
@@ -49,7 +49,7 @@ void TOpenGLPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
   const QPoint p = event->position().toPoint();
   if (dragButton_ == Qt::NoButton) {
-    if (Ruler3DVisible && OpenGLReady) Tool3DState = int32_t(view_.SelectPaint3D(p.x(), p.y()));
+    if (Ruler3DVisible && view_.Usable()) Tool3DState = int32_t(view_.SelectPaint3D(p.x(), p.y()));
     return;
   }
   const QPoint d = p - last_;

@@ -94,7 +94,7 @@ void DrawPickMarker(const vectord3& p, int32_t id)
 
 uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
 {
-  if (!FramebuffersAvailable || !OpenGLReady) return 0;
+  if (!FramebuffersAvailable || !Usable()) return 0;
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, MainFramebuffer, w, h);
   if (!frame.Complete()) {
@@ -154,7 +154,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
 
 TRadChild* TView3D::SelectChildPaint3D(int32_t x, int32_t y)
 {
-  if (!FramebuffersAvailable || !OpenGLReady) return nullptr;
+  if (!FramebuffersAvailable || !Usable()) return nullptr;
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, 0, w, h);
   if (!frame.Complete()) {

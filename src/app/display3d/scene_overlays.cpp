@@ -78,7 +78,7 @@ TOpenGLFontPrintPos LabelRecord(const vectord3& at, int32_t size)
 
 void TView3D::UnProjectCoords(double& x, double& y, double& z, bool getZfromDepth)
 {
-  if (!OpenGLReady) return;
+  if (!Usable()) return;
   const TGLViewport viewport{passViewport_[0], passViewport_[1], passViewport_[2],
                              passViewport_[3]};
   const double winY = double(viewport[3]) - y - 1.0;

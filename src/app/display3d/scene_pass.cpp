@@ -81,7 +81,7 @@ void TView3D::RepaintOpenGL(int32_t renderMode)
 
 void TView3D::FullRepaint3D(int32_t)
 {
-  if (!OpenGLReady) return;
+  if (!Usable()) return;
   ActivateRenderingContextMain();
   const TDeactivateOnExit deactivate;
   BindTarget();

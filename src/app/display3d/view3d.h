@@ -134,6 +134,10 @@ public:
 private:
   friend class TOpenGLPaintBox;
   friend class TScenePass;
+  // AntialiasingText and ViewSampleCount from the probed counts and the context's limit.
+  void ChooseSampleCount(std::array<bool, 5> accepted);
+  // The set-up succeeded and made this view's context.
+  bool Usable() const;
   int32_t ViewWidth() const;
   int32_t ViewHeight() const;
   // The frame buffer the passes draw into: the view's own, or an off-screen one.

@@ -355,3 +355,32 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(View3DWindow, WithMultisamplingTheViewTakesTheHighestCountItsContextOffers)
+{
+  form_.reset();
+  ResetShellGlobals();
+  GeneralSettings.multisampleAntialiasing = true;
+  form_ = std::make_unique<TMainForm>();
+  form_->resize(1000, 800);
+  form_->show();
+  QTRY_VERIFY_WITH_TIMEOUT(MainFormShown, 20000);
+  ASSERT_TRUE(OpenGLReady);
+  EXPECT_GT(ViewSampleCount, 1) << AntialiasingText;
+  EXPECT_NE(AntialiasingText.find("Active: " + std::to_string(ViewSampleCount) + "x MSAA."),
+            std::string::npos)
+      << AntialiasingText;
+
+  AddRedImage(400);
+  Show3DPage();
+  EXPECT_TRUE(IsRed(Frame().pixel(PixelOf(200, 200))));
+  Bitmap picture;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(picture, 640, 480));
+  const double scale = 480.0 / (2.0 * Zoom3D);
+  EXPECT_TRUE(IsRed(picture.Pixel(int(320 + 200 * scale), int(240 - 200 * scale))));
+  EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+}  // namespace
