@@ -209,6 +209,21 @@ TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
   EXPECT_TRUE(ShadowSettings.showShadows) << "no shadow map was made of the mesh";
 }
 
+TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
+{
+  AddRedImage(400);
+  Show3DPage();
+  // The first end behind the image, the second in front of it.
+  Ruler3DPoints = {100, 100, -200, 300, 300, 200};
+  Ruler3DVisible = true;
+  const QPoint first = PixelOf(100, 100), second = PixelOf(300, 300), none = PixelOf(-300, 100);
+  EXPECT_EQ(View().SelectPaint3D(first.x(), first.y()), 80u);
+  EXPECT_EQ(View().SelectPaint3D(second.x(), second.y()), 81u);
+  EXPECT_EQ(View().SelectPaint3D(none.x(), none.y()), 0u);
+  Ruler3DVisible = false;
+  EXPECT_EQ(View().SelectPaint3D(first.x(), first.y()), 0u);
+}
+
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
 {
   TRawImage& back = AddRedImage(400);
