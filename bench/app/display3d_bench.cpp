@@ -2,7 +2,8 @@
 // (each frame turns the camera, draws the scene, presents it and repaints the paint box),
 // picking the record under the centre, and an off-screen picture of 4000 x 3000 pixels.
 // Run under xvfb-run (display3d_bench.sh runs it beside VTK's rendering of the same mesh);
-// the counter "fps" is the figure of the orbit.
+// the counter "fps" is the figure of the orbit, with the shadow map of every frame
+// and without it.
 
 #include <QApplication>
 #include <QTest>
@@ -97,6 +98,7 @@ TScene& Scene(int triangles)
 void BM_Orbit(benchmark::State& state)
 {
   TScene& scene = Scene(int(state.range(0)));
+  GeneralSettings.showShadows = state.range(1) != 0;
   for (auto _ : state) {
     scene.view->OrbitIn3DMode(4, 1, vector3{0, 0, 0}, false);
     scene.view->RepaintOpenGL(0);
@@ -104,11 +106,16 @@ void BM_Orbit(benchmark::State& state)
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Orbit)->Arg(250000)->Arg(2000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Orbit)
+    ->ArgsProduct({{250000, 2000000}, {1, 0}})
+    ->ArgNames({"triangles", "shadows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PickRecord(benchmark::State& state)
 {
   TScene& scene = Scene(int(state.range(0)));
+  GeneralSettings.showShadows = true;
   QWidget* box = scene.view->PaintBox();
   for (auto _ : state)
     benchmark::DoNotOptimize(scene.view->SelectChildPaint3D(box->width() / 2 + 300, box->height() / 2));
