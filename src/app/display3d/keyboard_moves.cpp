@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
@@ -188,9 +189,9 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   MultiaxisMoveMatrix = M;
   Orthonormalise(MultiaxisMoveMatrix);
   const bool handle = state >= 1 && state <= 16;
-  if (handle && (ObjectTransformTarget == 1 || ObjectTransformTarget == 2))
+  if (handle && (ObjTransformMode == 1 || ObjTransformMode == 2))
     PivotMatrix = MatrixMultiply4x4D(PivotMatrix, MultiaxisMoveMatrix);
-  if (!handle || ObjectTransformTarget == 0 || ObjectTransformTarget == 2) {
+  if (!handle || ObjTransformMode == 0 || ObjTransformMode == 2) {
     auto movement = TMovement::BuildGeneric(mRotAll, nullptr);
     movement->theMatrix = MultiaxisMoveMatrix;
     DoTheMovement(open_, *movement, *record);

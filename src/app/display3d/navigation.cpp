@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/paint_box.h"
@@ -130,7 +131,7 @@ void TView3D::MultiaxisObjectMove(const vector3& transV, const vector3& rotV)
   TMatrix4d R = MatrixIdentity4x4D();
   if (!IsZero(rotV)) {
     const vector3 r{rotV[0] / 5, rotV[1] / 5, rotV[2] / 5};
-    const TMatrix4d& source = ObjectTransformTarget == 1 ? PivotMatrix : record->theMatrix;
+    const TMatrix4d& source = ObjTransformMode == 1 ? PivotMatrix : record->theMatrix;
     const vectord3 c{source[12], source[13], source[14]};
     // (r.x, -r.z, r.y) in the camera's axes, from the centre.
     TVector4f p1{float(c[0]), float(c[1]), float(c[2]), 1.0f}, p2{};
@@ -143,9 +144,9 @@ void TView3D::MultiaxisObjectMove(const vector3& transV, const vector3& rotV)
   MultiaxisMoveMatrix = MatrixMultiply4x4D(
       MatrixMultiply4x4D(MultiaxisMoveMatrix, R),
       MatrixTranslate4x4D(MatrixIdentity4x4D(), T[0], T[1], T[2], true));
-  if (ObjectTransformTarget == 1 || ObjectTransformTarget == 2)
+  if (ObjTransformMode == 1 || ObjTransformMode == 2)
     PivotMatrix = MatrixMultiply4x4D(SavedPivotMatrix, MultiaxisMoveMatrix);
-  if (ObjectTransformTarget == 0 || ObjectTransformTarget == 2)
+  if (ObjTransformMode == 0 || ObjTransformMode == 2)
     ShowMove(*patient, *record, MultiaxisMoveMatrix);
   InteractiveRedraw = 2;
   links_.drawDisplay();
@@ -156,7 +157,7 @@ void TView3D::MultiaxisObjectEnd()
   MultiaxisMoveActive = false;
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
-  if (!record || (ObjectTransformTarget != 0 && ObjectTransformTarget != 2)) return;
+  if (!record || (ObjTransformMode != 0 && ObjTransformMode != 2)) return;
   patient->ResetChildrenMatrices();
   patient->LoadChildrenTransformCoords(true);
   auto movement = TMovement::BuildGeneric(mRotAll, nullptr);

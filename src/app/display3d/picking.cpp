@@ -128,6 +128,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
                                   patient->SelectedChild->visible()
                               ? patient->SelectedChild
                               : nullptr;
+    DrawObjectWidget(w, h, false);
     if (selected && ShowClipControls) selected->DrawClippingBox(false);
     if (View3DSettings.drawOrientationCube) {
       const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));

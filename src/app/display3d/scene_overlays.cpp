@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/commands/object_reload.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
@@ -11,6 +12,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/patient/rad_child.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr int32_t kRotateTool = 4;
 constexpr int32_t kRotationAxisTool = 5;
 constexpr int32_t kAreaSelectTool = 20;
+// The pivot's size, a share of Zoom3D ("Small" of the pivot sizes).
+constexpr double kPivotScreenShare = 0.08;
 
 vectord3 RulerEnd(int32_t i)
 {
@@ -103,6 +107,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     }
   }
   if (Ruler3DVisible) DrawRuler();
+  DrawObjectWidget(w, h, true);
 
   if (ViewSettings.viewGrid) {
     const float spacing = float(ViewSettings.gridDensity * 10);
@@ -134,6 +139,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     GLDrawVertices(GL_LINES, {ToSingle(a), ToSingle(b)});
     DrawEndMarkers(a, b, 82, 83);
   }
+  DrawObjectWidget(w, h, false);
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (ShowClipControls && selected) selected->DrawClippingBox(false);
   if (LightDirDragging) {
@@ -182,6 +188,45 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     ProjectionStack->PopMatrix();
     glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
   }
+}
+
+void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
+{
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient && patient->Visible ? patient->SelectedChild : nullptr;
+  if (!ObjectWidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
+  // The pivot keeps its size on the screen.
+  const float size = float(kPivotScreenShare * Zoom3D);
+  auto drawPivot = [&] {
+    ModelViewStack->PushMatrix();
+    ModelViewStack->MultMatrix(PivotMatrix);
+    GLDrawTransformGizmo(0, 0, 0, size, Tool3DState);
+    ModelViewStack->PopMatrix();
+    selected->DrawWidgetBox();
+  };
+  if (integratedStep || DrawPass.PickingPass) {
+    if (ObjTransformIntegrate || DrawPass.PickingPass) drawPivot();
+    if (!DrawPass.PickingPass) return;
+  } else if (!ObjTransformIntegrate) {
+    glDepthFunc(GL_ALWAYS);
+    drawPivot();
+    glDepthFunc(GL_LEQUAL);
+    drawPivot();
+  }
+  const int32_t t = int32_t(std::lround(std::min(w, h) / 4.0));
+  glViewport((w - t) / 2, 0, t, t);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-100, 100, -100, 100, -100, 100);
+  ModelViewStack->LoadIdentity();
+  glDepthFunc(GL_ALWAYS);
+  GLDrawRotationGizmo(100, Tool3DState);
+  glDepthFunc(GL_LEQUAL);
+  GLDrawRotationGizmo(100, Tool3DState);
+  ModelViewStack->PopMatrix();
+  ProjectionStack->PopMatrix();
+  glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
 }
 
 void TView3D::DrawRuler()

@@ -148,6 +148,10 @@ private:
   void Present();
   void DrawOverlays(int32_t w, int32_t h);
   void DrawRuler();
+  // The object widget of the selected record (pivot gizmo and widget box), integrated in
+  // the scene or on top of it, and the rotation manipulator at the bottom centre; in the
+  // picking pass the parts carry their identifiers.
+  void DrawObjectWidget(int32_t w, int32_t h, bool integratedStep);
   void DrawRecords(const std::vector<TRadChild*>& list, bool transparentList);
   // One record by its kind's own drawing (meshes in the shadow pass as casters).
   void DrawRecord(TRadChild& record);

@@ -36,7 +36,6 @@ vectord2 RulerLengthLabelOffset{15.0, 15.0};
 int32_t RulerLengthLabelAlign = 0;
 bool ObjectWidgetVisible = false;
 bool Lock3DRotation = false;
-uint8_t ObjectTransformTarget = 0;
 bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
@@ -75,7 +74,6 @@ void ResetView3DGlobals()
   RulerLengthLabelAlign = 0;
   ObjectWidgetVisible = false;
   Lock3DRotation = false;
-  ObjectTransformTarget = 0;
   MultiaxisMoveActive = false;
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
   ShowClipControls = false;

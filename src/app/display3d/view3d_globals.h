@@ -90,10 +90,10 @@ extern TRulerIntersectionArray RulerIntersections;
 extern vectord2 RulerLengthLabelOffset;  // pixels, x right, y up
 extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at it
 
-// Navigation and object moves.
+// Navigation and object moves (what a move changes is ObjTransformMode of the commands:
+// 0 the object, 1 the pivot, 2 both).
 extern bool ObjectWidgetVisible;
 extern bool Lock3DRotation;
-extern uint8_t ObjectTransformTarget;  // 0 object, 1 pivot, 2 both
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;

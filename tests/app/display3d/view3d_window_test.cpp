@@ -224,6 +224,27 @@ TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
   EXPECT_EQ(View().SelectPaint3D(first.x(), first.y()), 0u);
 }
 
+TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
+{
+  AddRedImage(400);
+  Show3DPage();
+  const QImage plain = Frame();
+  Form().Action("ActionToggleMoveWidget")->trigger();
+  ASSERT_TRUE(ObjectWidgetVisible);
+  EXPECT_NE(View().PresentedFrame(), plain);
+  // The pivot (the identity: at the origin) seen along -z: its z axis (handle 3) in front.
+  const QPoint pivot = PixelOf(0, 0);
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 3u);
+  EXPECT_EQ(View().SelectPaint3D(PixelOf(-8 * 0.08 * Zoom3D, 0).x(), pivot.y()), 0u);
+  // The rotation manipulator stands at the bottom centre: one of its rings (13 to 15) or
+  // its centre sphere (16) there.
+  const int t = int(std::lround(std::min(PaintBox()->width(), PaintBox()->height()) / 4.0));
+  const uint32_t ring = View().SelectPaint3D(PaintBox()->width() / 2, PaintBox()->height() - t / 2);
+  EXPECT_TRUE(ring >= 13 && ring <= 16) << ring;
+  Form().Action("ActionToggleMoveWidget")->trigger();
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
+}
+
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
 {
   TRawImage& back = AddRedImage(400);
