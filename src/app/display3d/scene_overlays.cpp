@@ -34,8 +34,6 @@ namespace {
 constexpr int32_t kRotateTool = 4;
 constexpr int32_t kRotationAxisTool = 5;
 constexpr int32_t kAreaSelectTool = 20;
-// The pivot's size, a share of Zoom3D ("Small" of the pivot sizes).
-constexpr double kPivotScreenShare = 0.08;
 
 vectord3 RulerEnd(int32_t i)
 {
@@ -195,14 +193,15 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient && patient->Visible ? patient->SelectedChild : nullptr;
   if (!ObjectWidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
-  // The pivot keeps its size on the screen.
-  const float size = float(kPivotScreenShare * Zoom3D);
+  const float size = float(PivotSize());
   auto drawPivot = [&] {
-    ModelViewStack->PushMatrix();
-    ModelViewStack->MultMatrix(PivotMatrix);
-    GLDrawTransformGizmo(0, 0, 0, size, Tool3DState);
-    ModelViewStack->PopMatrix();
-    selected->DrawWidgetBox();
+    if (PivotDisplayMode != 2) {
+      ModelViewStack->PushMatrix();
+      ModelViewStack->MultMatrix(PivotMatrix);
+      GLDrawTransformGizmo(0, 0, 0, size, Tool3DState);
+      ModelViewStack->PopMatrix();
+    }
+    if (PivotDisplayMode != 1) selected->DrawWidgetBox();
   };
   if (integratedStep || DrawPass.PickingPass) {
     if (ObjTransformIntegrate || DrawPass.PickingPass) drawPivot();

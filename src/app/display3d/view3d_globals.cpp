@@ -1,5 +1,7 @@
 #include "app/display3d/view3d_globals.h"
 
+#include <algorithm>
+
 #include "math/geometry/matrix_ops.h"
 
 bool OpenGLSetupPending = true;
@@ -35,6 +37,9 @@ TRulerIntersectionArray RulerIntersections;
 vectord2 RulerLengthLabelOffset{15.0, 15.0};
 int32_t RulerLengthLabelAlign = 0;
 bool ObjectWidgetVisible = false;
+int32_t PivotSizeIndex = 1;
+bool PivotZoomsWithView = false;
+int32_t PivotDisplayMode = 0;
 bool Lock3DRotation = false;
 bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
@@ -73,6 +78,9 @@ void ResetView3DGlobals()
   RulerLengthLabelOffset = {15.0, 15.0};
   RulerLengthLabelAlign = 0;
   ObjectWidgetVisible = false;
+  PivotSizeIndex = 1;
+  PivotZoomsWithView = false;
+  PivotDisplayMode = 0;
   Lock3DRotation = false;
   MultiaxisMoveActive = false;
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
@@ -80,4 +88,12 @@ void ResetView3DGlobals()
   CutLineEndExtensions = false;
   ShowAreaHandles = false;
   LightDirDragging = false;
+}
+
+double PivotSize()
+{
+  static constexpr double zooming[] = {5, 12, 25, 50};
+  static constexpr double onScreen[] = {0.04, 0.08, 0.12, 0.16};
+  const size_t i = size_t(std::clamp(PivotSizeIndex, 0, 3));
+  return PivotZoomsWithView ? zooming[i] : onScreen[i] * Zoom3D;
 }

@@ -93,6 +93,13 @@ extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at
 // Navigation and object moves (what a move changes is ObjTransformMode of the commands:
 // 0 the object, 1 the pivot, 2 both).
 extern bool ObjectWidgetVisible;
+// The pivot: its size 0..3 ("Tiny" ... "Large"), whether it zooms with the view, and what
+// the object widget shows (0 pivot and object handles, 1 the pivot, 2 the object handles).
+extern int32_t PivotSizeIndex;
+extern bool PivotZoomsWithView;
+extern int32_t PivotDisplayMode;
+// The pivot's size in world units.
+double PivotSize();
 extern bool Lock3DRotation;
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;

@@ -66,6 +66,9 @@ void TMainForm::Install3DCommands()
   };
   AddActionInputs([](TActionInputs& inputs) {
     inputs.show3DPrinterBox = PrinterBoxSettings.drawPrinterBox;
+    inputs.pivotSize = PivotSizeIndex;
+    inputs.pivotSizeScale = PivotZoomsWithView;
+    inputs.pivotDisplay = PivotDisplayMode;
   });
 
   auto* menu = new QMenu(QStringLiteral("3D View"), this);
@@ -162,6 +165,26 @@ void TMainForm::Install3DCommands()
   for (const auto& [name, style] : axesStyles)
     OnAction(name, [this, style] {
       AxesStyle = style;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+  // The pivot's size and what the object widget shows.
+  for (int32_t size = 0; size < 4; ++size)
+    OnAction("ActionObjPivotSize" + std::to_string(size), [this, size] {
+      PivotSizeIndex = size;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+  OnAction("ActionObjPivotSizeScale", [this] {
+    PivotZoomsWithView = !PivotZoomsWithView;
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  const std::pair<const char*, int32_t> pivotModes[] = {
+      {"ActionObjShowPivotBoth", 0}, {"ActionObjShowPivotOnly", 1}, {"ActionObjShowPivotBox", 2}};
+  for (const auto& [name, mode] : pivotModes)
+    OnAction(name, [this, mode] {
+      PivotDisplayMode = mode;
       UpdateActionsAndMenus();
       DrawDisplay();
     });

@@ -241,6 +241,16 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   const int t = int(std::lround(std::min(PaintBox()->width(), PaintBox()->height()) / 4.0));
   const uint32_t ring = View().SelectPaint3D(PaintBox()->width() / 2, PaintBox()->height() - t / 2);
   EXPECT_TRUE(ring >= 13 && ring <= 16) << ring;
+  // Only the object handles: no pivot there any more; the size and mode actions are checked.
+  Form().Action("ActionObjShowPivotBox")->trigger();
+  EXPECT_TRUE(Form().Action("ActionObjShowPivotBox")->isChecked());
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
+  Form().Action("ActionObjShowPivotBoth")->trigger();
+  Form().Action("ActionObjPivotSize3")->trigger();
+  EXPECT_TRUE(Form().Action("ActionObjPivotSize3")->isChecked());
+  EXPECT_DOUBLE_EQ(PivotSize(), 0.16 * Zoom3D);
+  Form().Action("ActionObjPivotSizeScale")->trigger();
+  EXPECT_DOUBLE_EQ(PivotSize(), 50.0);
   Form().Action("ActionToggleMoveWidget")->trigger();
   EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
 }
