@@ -109,16 +109,18 @@ protected:
 
 TEST_F(ProgramView3D, ADragInThe3DViewOrbitsTheSceneOfAPatientWithAMesh)
 {
+  // The mesh file beside the patients file, where its link is looked for.
   const std::string patients = folder_.Str() + "/Patients.xml";
+  std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
   std::ofstream(patients)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
          "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
          "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
-      << MORVANE_TEST_DATA "/mesh/torus.off"
+      << "torus.off"
       << "</link>\n\t\t\t<name>Mesh 1</name>\n"
          "\t\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
          "\t\t</linkedObject>\n\t</patient>\n</patients>\n";
-  Start({"/load", "f:" + patients, "id:3"});
+  Start({"/load", "f:" + patients, "id:3", "c:1"});
   ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load"));
   ASSERT_TRUE(WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
   std::string window;

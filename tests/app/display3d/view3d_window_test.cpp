@@ -7,9 +7,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "app/commands/patient_open.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -253,6 +256,32 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   EXPECT_DOUBLE_EQ(PivotSize(), 50.0);
   Form().Action("ActionToggleMoveWidget")->trigger();
   EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
+}
+
+TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
+{
+  // The mesh file beside the patients file, where its link is looked for.
+  const std::string patients = folder_.Str() + "/Patients.xml";
+  std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
+  std::ofstream(patients) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+                             "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
+                             "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
+                          << "torus.off"
+                          << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
+                             "\t</patient>\n</patients>\n";
+  RegisterMeshRecordType();  // as the program's start does
+  ASSERT_EQ(OpenPatientByData(Form().OpenPatients(), patients, "", "3", true, false), 1);
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  ASSERT_EQ(patient->ChildCount(), 1);
+  auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(0));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->TriangleCount(), 0) << ::testing::PrintToString(Form().ConsoleLines());
+  Show3DPage();
+  // The torus (radii 10 and 2 mm) lies around the origin: its ring crosses the x axis at
+  // 100 model units.
+  EXPECT_NE(Frame().pixel(PixelOf(100, 0)), qRgb(255, 255, 255));
+  EXPECT_EQ(View().SelectChildPaint3D(PixelOf(100, 0).x(), PixelOf(100, 0).y()), mesh);
 }
 
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
