@@ -2,11 +2,14 @@
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +30,7 @@
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
+#include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "framework/text/format_settings.h"
@@ -35,6 +39,18 @@
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u;
+
+// Runs the event loop, letting it block between events (the window's idle work runs when
+// it is about to block), until reached() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
+{
+  for (int waited = 0; !reached() && waited < ms; waited += 20) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return reached();
+}
 
 bool IsRed(QRgb c)
 {
@@ -61,7 +77,7 @@ protected:
     form_ = std::make_unique<TMainForm>();
     form_->resize(1000, 800);
     form_->show();
-    QTRY_VERIFY_WITH_TIMEOUT(MainFormShown, 20000);
+    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
   }
   void TearDown() override
   {
@@ -83,7 +99,7 @@ protected:
   void Show3DPage()
   {
     Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
-    QTRY_VERIFY(PaintBox()->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->isVisible(); }));
     Form().DrawDisplay();
     QApplication::processEvents();
   }
@@ -284,6 +300,62 @@ TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
   EXPECT_EQ(View().SelectChildPaint3D(PixelOf(100, 0).x(), PixelOf(100, 0).y()), mesh);
 }
 
+TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
+{
+  TRawImage& image = AddRedImage(40);
+  Show3DPage();
+  ASSERT_TRUE(Form().MultiaxisReport);
+  TMultiaxisReport report;
+  report.rotation = {350, 0, 0};  // a full-scale turn about the screen's horizontal axis
+  const vector3 eye = View().Camera().cameraPos.eye;
+  Form().MultiaxisReport(report);
+  EXPECT_NE(View().Camera().cameraPos.eye, eye);
+  EXPECT_EQ(InteractiveRedraw, 2);
+
+  // Locked rotation: the same report turns nothing, a push still pans.
+  Lock3DRotation = true;
+  const vector3 locked = View().Camera().cameraPos.eye;
+  Form().MultiaxisReport(report);
+  EXPECT_EQ(View().Camera().cameraPos.eye, locked);
+  report = {};
+  report.translation = {350, 0, 0};
+  const vector3 target = View().Camera().cameraPos.pos;
+  Form().MultiaxisReport(report);
+  EXPECT_NE(View().Camera().cameraPos.pos, target);
+  Lock3DRotation = false;
+
+  // With the object widget shown the samples move the image; the burst ends at the next
+  // idle moment as one movement of 100 model units per full-scale sample along the side.
+  ObjectWidgetVisible = true;
+  const vector3 side = View().Camera().cameraPos.side;
+  Form().MultiaxisReport(report);
+  Form().MultiaxisReport(report);
+  EXPECT_TRUE(MultiaxisMoveActive);
+  ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
+  EXPECT_NEAR(image.theMatrix[12], 200.0 * side[0], 1e-6);
+  EXPECT_NEAR(image.theMatrix[13], 200.0 * side[1], 1e-6);
+  ObjectWidgetVisible = false;
+}
+
+TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDragging)
+{
+  Show3DPage();
+  Current2DTool = 20;
+  const QImage plain = Frame();
+  const QPoint a(100, 100), b(300, 100), c(300, 250);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(PaintBox(), b);
+  QTest::mouseMove(PaintBox(), c);
+  const QImage outlined = View().PresentedFrame();
+  const QRgb yellow = outlined.pixel(200, 100);
+  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
+  EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, c);
+  EXPECT_TRUE(AreaSelectOutline.empty());
+  EXPECT_EQ(View().PresentedFrame().pixel(200, 100), qRgb(255, 255, 255));
+  Current2DTool = 0;
+}
+
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
 {
   TRawImage& back = AddRedImage(400);
@@ -414,7 +486,7 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   Form().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
   PaintBox()->setFocus();
-  QTRY_VERIFY(PaintBox()->hasFocus());
+  ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
   // Handle 1: along the pivot's x axis (the identity pivot: world x).
   Tool3DState = 1;
   QTest::keyClick(PaintBox(), Qt::Key_Right);
@@ -441,7 +513,7 @@ TEST_F(View3DWindow, WithMultisamplingTheViewTakesTheHighestCountItsContextOffer
   form_ = std::make_unique<TMainForm>();
   form_->resize(1000, 800);
   form_->show();
-  QTRY_VERIFY_WITH_TIMEOUT(MainFormShown, 20000);
+  ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
   ASSERT_TRUE(OpenGLReady);
   EXPECT_GT(ViewSampleCount, 1) << AntialiasingText;
   EXPECT_NE(AntialiasingText.find("Active: " + std::to_string(ViewSampleCount) + "x MSAA."),
