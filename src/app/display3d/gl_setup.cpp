@@ -22,6 +22,7 @@
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 #include "platform/gl/gl_surfaces.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/geometry/matrix_ops.h"
+#include "volume/record/raw_volume.h"
 
 bool OpenGLSetupPending = true;
 TVolRenderingEngine VolRenderingEngine = vreSoftRay;

@@ -12,7 +12,6 @@
 #include "framework/vector_types.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
-#include "volume/record/raw_volume.h"
 
 // The render foundation holds those the records' own drawing reads: OpenGLReady,
 // PendingBufferDeletes, Zoom3D (half the visible extent of the view along its shorter
@@ -21,6 +20,8 @@
 
 // OpenGL set-up.
 extern bool OpenGLSetupPending;  // the set-up has not run yet
+// The engine of volumes in the view (volume/record/raw_volume.h names the values).
+enum TVolRenderingEngine : uint8_t;
 extern TVolRenderingEngine VolRenderingEngine;
 extern bool FramebuffersAvailable;
 extern bool OcclusionQueriesAvailable;

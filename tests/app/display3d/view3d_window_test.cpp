@@ -30,11 +30,14 @@
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "framework/text/format_settings.h"
 #include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -354,6 +357,26 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDragging)
   EXPECT_TRUE(AreaSelectOutline.empty());
   EXPECT_EQ(View().PresentedFrame().pixel(200, 100), qRgb(255, 255, 255));
   Current2DTool = 0;
+}
+
+TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
+{
+  Show3DPage();
+  auto errorLines = [this] {
+    int n = 0;
+    for (const std::string& line : Form().ConsoleLines())
+      n += line.rfind("OpenGL error ", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(errorLines(), 0);
+  for (int pass = 0; pass < 3; ++pass) {
+    View().ActivateRenderingContextMain();
+    glEnable(0xFFFF);  // an invalid enum, left pending for the pass to find
+    GLDeactivateContext();
+    Frame();
+  }
+  EXPECT_EQ(errorLines(), 1);
+  EXPECT_TRUE(ConsoleHasLineStarting("OpenGL error 1280 in the 3D scene pass."));
 }
 
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
