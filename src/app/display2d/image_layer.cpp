@@ -10,6 +10,7 @@
 #include "image/record/raw_image.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/manipulators.h"
 #include "render/render_foundation.h"
@@ -22,43 +23,6 @@ int32_t CheckerSquares = 10;
 bool ShowClipBox2D = false;
 
 namespace {
-
-template <typename F>
-F Resolve(F extension, const char* coreName)
-{
-  if (extension) return extension;
-  return reinterpret_cast<F>(GLGetProcAddress(coreName));
-}
-
-// The frame-buffer calls, core or extension, whichever the context offers.
-struct TFramebufferCalls {
-  TFramebufferCalls()
-      : genFramebuffers(Resolve(glGenFramebuffersEXT, "glGenFramebuffers")),
-        deleteFramebuffers(Resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffers")),
-        bindFramebuffer(Resolve(glBindFramebufferEXT, "glBindFramebuffer")),
-        checkStatus(Resolve(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus")),
-        genRenderbuffers(Resolve(glGenRenderbuffersEXT, "glGenRenderbuffers")),
-        deleteRenderbuffers(Resolve(glDeleteRenderbuffersEXT, "glDeleteRenderbuffers")),
-        bindRenderbuffer(Resolve(glBindRenderbufferEXT, "glBindRenderbuffer")),
-        renderbufferStorage(Resolve(glRenderbufferStorageEXT, "glRenderbufferStorage")),
-        framebufferRenderbuffer(Resolve(glFramebufferRenderbufferEXT, "glFramebufferRenderbuffer"))
-  {}
-  bool Complete() const
-  {
-    return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkStatus &&
-           genRenderbuffers && deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
-           framebufferRenderbuffer;
-  }
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkStatus;
-  PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
-  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
-  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
-  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
-};
 
 // The context is current for the scope.
 class TContextScope {

@@ -23,6 +23,7 @@
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
+#include "app/display3d/view3d.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -184,7 +185,7 @@ void TMainForm::FormCreate()
   InstallImageSelectionCommands();
   InstallResultsCommands();
 
-  camera_ = std::make_unique<TOpenGlCamera>();
+  Install3DCommands();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};
   RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
 
@@ -215,21 +216,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::SetupOpenGL()
 {
-  OpenGLSetupPending = false;
-  OpenGLReady = false;
-  glSurface_ = GLCreateOffscreenSurface(1, 1);
-  if (!glSurface_) return;
-  std::string error;
-  glContext_ = GLCreateContext(glSurface_, TGLContextRequest{3, 3, true}, nullptr, error);
-  if (!glContext_)  // learn the version there is, to report it
-    glContext_ = GLCreateContext(glSurface_, TGLContextRequest{1, 0, false}, nullptr, error);
-  if (!glContext_) return;
-  int32_t major = 0;
-  int32_t minor = 0;
-  bool core = false;
-  GLContextVersion(glContext_, major, minor, core);
-  OpenGLNumVersion = major * 100 + minor * 10;
-  OpenGLReady = true;
+  view3D_->SetupOpenGL();
+  OpenGLNumVersion = view3D_->NumVersion();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -250,7 +238,7 @@ void TMainForm::FormShow()
   if (OpenGLSetupPending) SetupOpenGL();
   for (const TConsoleLine& line : CheckOpenGLVersion(OpenGLNumVersion))
     PostToConsole(line.text, line.priority, line.imIdx);
-  if (OpenGLReady) Display2D->SetRenderingContext(glSurface_, glContext_);
+  if (OpenGLReady) Display2D->SetRenderingContext(View3D().MainDC(), View3D().MainRC());
   Display2D->UpdatePrinterData();
   if (!OpenGLReady) {
     DisplayPageCtrl->setCurrentWidget(TabSheet2D);
@@ -375,15 +363,7 @@ void TMainForm::FormDestroy()
   InstallMainServices(nullptr);
   InstallTracingWindows({});
   Display2D->SetRenderingContext(nullptr, nullptr);
-  try {
-    if (glContext_) GLDestroyContext(glContext_);
-  } catch (const std::exception&) {
-    // The context goes with the process.
-  }
-  GLFreeSurface(glSurface_);
-  glContext_ = nullptr;
-  glSurface_ = nullptr;
-  camera_.reset();
+  view3D_.reset();
 }
 
 void TMainForm::DrawDisplay()
@@ -391,7 +371,7 @@ void TMainForm::DrawDisplay()
   if (DisplayPageCtrl->currentWidget() == TabSheet2D)
     Display2D->DrawDisplay();
   else
-    DisplayPageCtrl->currentWidget()->update();
+    DrawDisplay3D();
   // The interactive morph follows every change of the tracing points.
   if (MorphInteractive) MorphInteractive->DoTheMorph();
 }

@@ -38,7 +38,8 @@ class TRulerScaleDlg;
 class TScaleDlg;
 class TScaleObjectDlg;
 class TImageScaleForm;
-class TOpenGlCamera;
+class TView3D;
+class TZoom3DField;
 class TActionRules;
 class TConsoleLines;
 class TBatchProcessFrm;
@@ -313,6 +314,13 @@ public:
   // What the 3D view does with a report; installed by the 3D view.
   std::function<void(const TMultiaxisReport&)> MultiaxisReport;
 
+  // The 3D view (main_form_display3d.cpp): made with the window, its commands connected
+  // there.
+  void Install3DCommands();
+  TView3D& View3D() { return *view3D_; }
+  // Draws the 3D page: a new series of scene passes; the zoom field follows.
+  void DrawDisplay3D();
+
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();
   // Shows the page of the current patient's selected record and fills it; run last by
@@ -505,8 +513,8 @@ protected:
   // The first-show steps; run once, just after the first show.
   void FormShow();
   void FormActivate();
-  // Sets up OpenGL: a context of version 3.3 (core profile) or, failing that, of any
-  // version to report it. Sets OpenGLReady and the context's numeric version.
+  // Sets up OpenGL through the 3D view (its context serves the 2D display too). Sets
+  // OpenGLReady and the context's numeric version.
   virtual void SetupOpenGL();
   // Releases what the window created; run by the destructor.
   void FormDestroy();
@@ -572,7 +580,8 @@ private:
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
-  std::unique_ptr<TOpenGlCamera> camera_;
+  std::unique_ptr<TView3D> view3D_;
+  TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
@@ -587,8 +596,6 @@ private:
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches
-  HDC glSurface_ = nullptr;
-  HGLRC glContext_ = nullptr;
   bool firstShowQueued_ = false;
   bool idleInstalled_ = false;
   bool idleWakePending_ = false;

@@ -160,7 +160,7 @@ void TMainForm::UpdateActionsAndMenus()
     else
       Current2DTool = update.fallbackTool;
   }
-  ActionRulerView->setChecked(RulerViewOn);
+  ActionRulerView->setChecked(Ruler3DVisible);
   UpdateRadAuxPages();
 }
 

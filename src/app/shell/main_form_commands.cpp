@@ -202,10 +202,10 @@ void TMainForm::ActionShowPageAreaExecute(int32_t tag)
 
 void TMainForm::ActionRulerViewExecute()
 {
-  RulerViewOn = !RulerViewOn;
-  ActionRulerView->setChecked(RulerViewOn);
+  Ruler3DVisible = !Ruler3DVisible;
+  ActionRulerView->setChecked(Ruler3DVisible);
   constexpr int32_t RulerTool = 6;
-  if (!RulerViewOn && Current2DTool == RulerTool) SelectTool(Action("ActionNone"));
+  if (!Ruler3DVisible && Current2DTool == RulerTool) SelectTool(Action("ActionNone"));
   DrawDisplay();
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display3d/view3d.h"
 #include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/tracing/radiograph.h"
@@ -40,8 +42,10 @@ void TMainFormDisplayControl::ImageTransCancel()
 
 void TMainFormDisplayControl::KeyboardMove(int& key, Qt::KeyboardModifiers shift)
 {
-  // The 3D page's moves belong to the 3D view.
-  if (form_.Display3DMode()) return;
+  if (form_.Display3DMode()) {
+    form_.View3D().KeyboardMove(key, shift);
+    return;
+  }
   const TArrowKey arrow = key == Qt::Key_Left    ? akLeft
                           : key == Qt::Key_Up    ? akUp
                           : key == Qt::Key_Right ? akRight
@@ -61,9 +65,11 @@ void TMainFormDisplayControl::ZoomCenterInDisplay(int32_t zoom)
   form_.Display2D->ZoomAboutCentre(zoom);
 }
 
-void TMainFormDisplayControl::ZoomIn3DMode(double)
+void TMainFormDisplayControl::ZoomIn3DMode(double step)
 {
-  // The 3D view that zooms is not built yet.
+  form_.View3D().ZoomIn3DMode(step);
+  InteractiveRedraw = 2;
+  form_.DrawDisplay();
 }
 
 void TMainFormDisplayControl::MagnificationAdjust(double step, Qt::KeyboardModifiers)

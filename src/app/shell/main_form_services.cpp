@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -124,11 +125,9 @@ void TMainFormIdleWork::SetupOpenGL()
   if (setupOpenGL) setupOpenGL();
 }
 
-void TMainFormIdleWork::FullRepaint3D(int32_t)
+void TMainFormIdleWork::FullRepaint3D(int32_t renderMode)
 {
-  // Until the 3D scene is drawn here, a pass is an empty repaint of the page.
-  if (ProgressivePassesLeft > 0) --ProgressivePassesLeft;
-  form_.OpenGLPanel3D->update();
+  form_.View3D().FullRepaint3D(renderMode);
 }
 
 bool TMainFormIdleWork::StepSoftBodies()
@@ -138,7 +137,7 @@ bool TMainFormIdleWork::StepSoftBodies()
 
 void TMainFormIdleWork::MultiaxisObjectEnd()
 {
-  MultiaxisMovePending = false;
+  form_.View3D().MultiaxisObjectEnd();
 }
 
 void TMainFormIdleWork::DrawDisplay()

@@ -9,6 +9,7 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/shell/main_form_display_control.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
@@ -105,10 +106,15 @@ void TMainForm::InstallTools2DCommands()
   });
 
   RulerCoordsDlg = new TRulerCoordsDlg(this);
-  RulerCoordsDlg->UpdateRuler3D = [this] { DrawDisplay(); };
+  RulerCoordsDlg->UpdateRuler3D = [this] {
+    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
+    DrawDisplay();
+  };
   QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
   OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
+    // The crossings' distances are measured from the first end, which moved.
+    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
     DrawDisplay();
     RulerCoordsDlg->MyUpdate();
   });
@@ -157,7 +163,7 @@ void TMainForm::SelectTool(QAction* sender)
   tools2D_->SelectTool(tag);
   Current2DTool = tag;
   if (selection.ShowRuler3D && tag == toolRuler) {
-    RulerViewOn = true;
+    Ruler3DVisible = true;
     ActionRulerView->setChecked(true);
   }
   // The chosen action keeps its check; Orbit chosen in its place gets it.

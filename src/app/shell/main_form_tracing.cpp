@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/display3d/view3d.h"
 #include "app/commands/movement_form.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/commands/tracing/object_placement.h"
@@ -282,7 +283,7 @@ void TMainForm::InstallTracingCommands()
            [] { PivotAlignRotAxis(RotationAxisStart, RotationAxisEnd); });
   MakeAction("ActionPivotSetTarget", QStringLiteral("Pivot to Viewing Centre"));
   OnAction("ActionPivotSetTarget", [this] {
-    const vector3& target = camera_->cameraPos.pos;
+    const vector3& target = View3D().Camera().cameraPos.pos;
     PivotPoint = {target[0], target[1], target[2]};
     DrawDisplay();
   });

@@ -152,8 +152,8 @@ bool AppOnIdle(TIdleWork& work)
   if (!work.Display3DVisible()) return true;
   if (OpenGLSetupPending) work.SetupOpenGL();
   if (ProgressivePassesLeft > 0) {
-    if (ViewInMotion != 0) {
-      ViewInMotion = 0;
+    if (InteractiveRedraw != 0) {
+      InteractiveRedraw = 0;
       ProgressivePassesLeft = ProgressivePassCount;
     }
     work.FullRepaint3D(ProgressivePassRenderMode);
@@ -165,11 +165,11 @@ bool AppOnIdle(TIdleWork& work)
     done = false;
     redraw = work.StepSoftBodies();
   }
-  if (ViewInMotion != 0) {
-    ViewInMotion = 0;
+  if (InteractiveRedraw != 0) {
+    InteractiveRedraw = 0;
     redraw = true;
   }
-  if (MultiaxisMovePending) work.MultiaxisObjectEnd();
+  if (MultiaxisMoveActive) work.MultiaxisObjectEnd();
   if (redraw) work.DrawDisplay();
   return done;
 }

@@ -332,6 +332,30 @@ HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
   return rc.release();
 }
 
+bool GLProbeSurfaceFormat(int32_t samples, TGLPixelFormatInfo& got, int32_t& gotSamples)
+{
+  EnsureGuiApplication();
+  QSurfaceFormat format;
+  format.setRedBufferSize(8);
+  format.setGreenBufferSize(8);
+  format.setBlueBufferSize(8);
+  format.setAlphaBufferSize(8);
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  format.setSamples(samples > 1 ? samples : -1);
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  QOffscreenSurface surface;
+  surface.setFormat(format);
+  surface.create();
+  QOpenGLContext context;
+  context.setFormat(format);
+  if (!surface.isValid() || !context.create()) return false;
+  const QSurfaceFormat actual = context.format();
+  got = FromSurfaceFormat(actual);
+  gotSamples = std::max(1, actual.samples());
+  return got.stencilBits >= 1 && gotSamples >= std::max(1, samples);
+}
+
 void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core)
 {
   const QSurfaceFormat format = rc->context->format();

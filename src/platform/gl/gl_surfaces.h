@@ -31,6 +31,11 @@ uint32_t GLSurfaceFramebuffer(HDC dc);
 // objects with shareWith when that is not null; null with a reason on failure.
 HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
                       std::string& error);
+// Whether the driver offers a surface format of at least `samples` samples per pixel
+// (1: no multisampling) with a stencil buffer, 24 depth and 8 alpha bits: a context is
+// made on a surface of that format and its actual format is read back into got and
+// gotSamples. False when no such context can be made or the format falls short.
+bool GLProbeSurfaceFormat(int32_t samples, TGLPixelFormatInfo& got, int32_t& gotSamples);
 // Actual version and profile of a context.
 void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core);
 // Presents the back buffer of a window surface; nothing for off-screen ones.

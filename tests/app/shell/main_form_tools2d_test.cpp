@@ -200,14 +200,14 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
       {"ActionAngle", toolAngle, "ActionAngle"},
   };
   AddDataset();
-  RulerViewOn = false;
+  Ruler3DVisible = false;
   for (const Step& s : steps) {
     form_->Action(s.action)->trigger();
     EXPECT_EQ(Tools().Selection.Tool2D, s.tool) << s.action;
     EXPECT_EQ(Current2DTool, s.tool) << s.action;
     EXPECT_TRUE(form_->Action(s.checked)->isChecked()) << s.action;
   }
-  EXPECT_TRUE(RulerViewOn) << "choosing the Ruler turns the ruler view on";
+  EXPECT_TRUE(Ruler3DVisible) << "choosing the Ruler turns the ruler view on";
   EXPECT_TRUE(form_->ActionRulerView->isChecked());
 }
 

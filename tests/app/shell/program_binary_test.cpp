@@ -383,7 +383,8 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
   RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(iconX + 40) + " " +
                          std::to_string(iconY) + " click 1");
 
-  // The console fills the strip above the status bar: its pop-up menu's "&Copy All".
+  // The console fills the strip above the status bar (and its scroll bar, which the long
+  // OpenGL line brings): its pop-up menu's "&Copy All".
   const std::string geometry = RunOnDisplay(env_, xdo + "getwindowgeometry --shell " + window);
   int width = 0, height = 0;
   std::istringstream fields(geometry);
@@ -393,7 +394,7 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
   }
   ASSERT_GT(height, 100) << geometry;
   RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(width / 2) + " " +
-                         std::to_string(height - 40) + " click 3");
+                         std::to_string(height - 70) + " click 3");
   std::this_thread::sleep_for(500ms);
   RunOnDisplay(env_, xdo + "key c");
   std::this_thread::sleep_for(500ms);

@@ -1,0 +1,298 @@
+// The second half of every scene pass: the tools' mouse point, the 3D ruler with its
+// crossings, the grid, the axes on top, the rotation axis, the object widget, the clip
+// box, the light direction, the Area Select outline and the orientation cube.
+
+#include <cmath>
+
+#include "app/commands/object_reload.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/ruler_intersections.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/patient/rad_child.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "render/draw_color.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
+#include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
+#include "render/opengl_font.h"
+#include "render/primitives/draw_settings.h"
+#include "render/primitives/manipulators.h"
+#include "render/primitives/point_markers.h"
+#include "render/primitives/round_shapes.h"
+#include "render/primitives/scene_furniture.h"
+#include "render/primitives/vertex_primitives.h"
+
+namespace {
+
+constexpr int32_t kRotateTool = 4;
+constexpr int32_t kRotationAxisTool = 5;
+constexpr int32_t kAreaSelectTool = 20;
+
+vectord3 RulerEnd(int32_t i)
+{
+  return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
+}
+
+vector3 ToSingle(const vectord3& v)
+{
+  return {float(v[0]), float(v[1]), float(v[2])};
+}
+
+// The two end markers of a ruler or axis, the first red and the second blue, fainter
+// while that end is under the mouse.
+void DrawEndMarkers(const vectord3& a, const vectord3& b, int32_t firstId, int32_t secondId)
+{
+  const float size = float(0.05 * Zoom3D);
+  glEnable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  SetPickColor(firstId);
+  if (!DrawPass.PickingPass) SetCurrentColor4f(1, 0, 0, Tool3DState == firstId ? 0.1f : 0.4f);
+  GLDrawMarker(float(a[0]), float(a[1]), float(a[2]), size, oglmCircle, nullptr);
+  SetPickColor(secondId);
+  if (!DrawPass.PickingPass) SetCurrentColor4f(0, 0, 1, Tool3DState == secondId ? 0.1f : 0.4f);
+  GLDrawMarker(float(b[0]), float(b[1]), float(b[2]), size, oglmCircle, nullptr);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+}
+
+TOpenGLFontPrintPos LabelRecord(const vectord3& at, int32_t size)
+{
+  TOpenGLFontPrintPos rec;
+  rec.x = float(at[0]);
+  rec.y = float(at[1]);
+  rec.z = float(at[2]);
+  rec.vertAlign = true;
+  rec.noZoom = true;
+  rec.noZoomSize = size;
+  rec.textRect = true;
+  rec.depthAlways = true;
+  return rec;
+}
+
+}  // namespace
+
+void TView3D::UnProjectCoords(double& x, double& y, double& z, bool getZfromDepth)
+{
+  if (!Usable()) return;
+  const TGLViewport viewport{passViewport_[0], passViewport_[1], passViewport_[2],
+                             passViewport_[3]};
+  const double winY = double(viewport[3]) - y - 1.0;
+  if (getZfromDepth) {
+    float depth = 1.0f;
+    glReadPixels(GLint(x), GLint(winY), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    z = depth;
+    MouseHitBackground = depth >= 1.0f;
+  }
+  GLUnProject(x, winY, z, SceneModelView, ProjectionStack->GetMatrix(), viewport, x, y, z);
+}
+
+void TView3D::DrawOverlays(int32_t w, int32_t h)
+{
+  const TScenePassOptions options = ScenePassOptions;
+  const int32_t tool = links_.currentTool();
+  if (DrawingToView()) {
+    double x = MouseWindowPos3D[0], y = MouseWindowPos3D[1], z = 0.0;
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+      UnProjectCoords(x, y, z, true);
+      MouseWorldPos3D = {x, y, z};
+    }
+  }
+  if (Ruler3DVisible) DrawRuler();
+  DrawObjectWidget(w, h, true);
+
+  if (ViewSettings.viewGrid) {
+    const float spacing = float(ViewSettings.gridDensity * 10);
+    const tagRGBTRIPLE colour = ColorToRGBTriple(ViewSettings.gridColor);
+    const int32_t axisGrid = ViewSettings.axisGrid;
+    if (axisGrid == 1) {
+      ModelViewStack->PushMatrix();
+      ModelViewStack->LoadIdentity();
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_FALSE);
+      GLDrawPlaneGrid(spacing, colour, 0);
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+      ModelViewStack->PopMatrix();
+    } else if (axisGrid == 2 || axisGrid == 4 || axisGrid == 8) {
+      GLDrawPlaneGrid(spacing, colour, axisGrid == 2 ? 0 : axisGrid == 4 ? 1 : 2);
+    }
+  }
+  if (View3DSettings.drawAxes && !AxesIntegrated) {
+    glDepthFunc(GL_ALWAYS);
+    camera_->DrawTarget();
+    glDepthFunc(GL_LEQUAL);
+  }
+  if (tool == kRotateTool || tool == kRotationAxisTool) {
+    const TDefaultLightScope lights;
+    const vectord3 a{RotationAxisStart[0], RotationAxisStart[1], RotationAxisStart[2]};
+    const vectord3 b{RotationAxisEnd[0], RotationAxisEnd[1], RotationAxisEnd[2]};
+    SetCurrentColor4f(1, 0, 0, 1);
+    GLDrawVertices(GL_LINES, {ToSingle(a), ToSingle(b)});
+    DrawEndMarkers(a, b, 82, 83);
+  }
+  DrawObjectWidget(w, h, false);
+  TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+  if (ShowClipControls && selected) selected->DrawClippingBox(false);
+  if (LightDirDragging) {
+    double x1 = w / 2.0 + 30, y1 = 60, z1 = 1, x2 = w / 2.0, y2 = 60, z2 = 1;
+    UnProjectCoords(x1, y1, z1, false);
+    UnProjectCoords(x2, y2, z2, false);
+    const double r = VectorDistance3D({x1, y1, z1}, {x2, y2, z2});
+    GLDrawSphereOnTop(float(x2), float(y2), float(z2), float(r));
+  }
+  if (tool == kAreaSelectTool && !AreaSelectOutline.empty()) {
+    ProjectionStack->PushMatrix();
+    ModelViewStack->PushMatrix();
+    ProjectionStack->LoadIdentity();
+    // Window pixels from the top left.
+    ProjectionStack->Ortho(0, w, h, 0, -100, 100);
+    ModelViewStack->LoadIdentity();
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_ALWAYS);
+    SetCurrentColor4f(1, 1, 0, 1);
+    glLineWidth(2.0f);
+    TV3Array points;
+    for (const vectord2& p : AreaSelectOutline) points.push_back({float(p[0]), float(p[1]), 0.0f});
+    if (points.size() > 2) points.push_back(points.front());
+    GLDrawVertices(GL_LINE_STRIP, points);
+    glLineWidth(1.0f);
+    glDepthFunc(GL_LEQUAL);
+    ModelViewStack->PopMatrix();
+    ProjectionStack->PopMatrix();
+  }
+  if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube) {
+    const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
+    glViewport(w - t, 0, t, t);
+    ProjectionStack->PushMatrix();
+    ModelViewStack->PushMatrix();
+    ProjectionStack->LoadIdentity();
+    ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
+    ModelViewStack->LoadIdentity();
+    const TGLCameraPos& pos = camera_->cameraPos;
+    ModelViewStack->LookAt(pos.eye[0], pos.eye[1], pos.eye[2], 0, 0, 0, pos.up[0], pos.up[1],
+                           pos.up[2]);
+    glDepthFunc(GL_ALWAYS);
+    GLDrawOrientationAxes(pos.eye, ActiveGizmoPart);
+    glDepthFunc(GL_LEQUAL);
+    GLDrawOrientationAxes(pos.eye, ActiveGizmoPart);
+    ModelViewStack->PopMatrix();
+    ProjectionStack->PopMatrix();
+    glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
+  }
+}
+
+void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
+{
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient && patient->Visible ? patient->SelectedChild : nullptr;
+  if (!ObjectWidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
+  const float size = float(PivotSize());
+  auto drawPivot = [&] {
+    if (PivotDisplayMode != 2) {
+      ModelViewStack->PushMatrix();
+      ModelViewStack->MultMatrix(PivotMatrix);
+      GLDrawTransformGizmo(0, 0, 0, size, Tool3DState);
+      ModelViewStack->PopMatrix();
+    }
+    if (PivotDisplayMode != 1) selected->DrawWidgetBox();
+  };
+  if (integratedStep || DrawPass.PickingPass) {
+    if (ObjTransformIntegrate || DrawPass.PickingPass) drawPivot();
+    if (!DrawPass.PickingPass) return;
+  } else if (!ObjTransformIntegrate) {
+    glDepthFunc(GL_ALWAYS);
+    drawPivot();
+    glDepthFunc(GL_LEQUAL);
+    drawPivot();
+  }
+  const int32_t t = int32_t(std::lround(std::min(w, h) / 4.0));
+  glViewport((w - t) / 2, 0, t, t);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-100, 100, -100, 100, -100, 100);
+  ModelViewStack->LoadIdentity();
+  glDepthFunc(GL_ALWAYS);
+  GLDrawRotationGizmo(100, Tool3DState);
+  glDepthFunc(GL_LEQUAL);
+  GLDrawRotationGizmo(100, Tool3DState);
+  ModelViewStack->PopMatrix();
+  ProjectionStack->PopMatrix();
+  glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
+}
+
+void TView3D::DrawRuler()
+{
+  const TDefaultLightScope lights;
+  const vectord3 a = RulerEnd(0), b = RulerEnd(1);
+  const double L = VectorDistance3D(a, b);
+  RulerLengthLabelOffset = {15.0, 15.0};
+  RulerLengthLabelAlign = 0;
+  vectord3 from = a, to = b;
+  if (!RulerIntersections.empty()) {
+    const TRulerIntersection& first = RulerIntersections.front();
+    const TRulerIntersection& last = RulerIntersections.back();
+    if (first.distance < 0) from = first.coords;
+    if (last.distance > L) to = last.coords;
+  }
+  SetCurrentColorTColor(ViewSettings.rulerColor);
+  GLDrawVertices(GL_LINES, {ToSingle(from), ToSingle(to)});
+  const bool showCrossings = ShowRulerIntersections && !RulerIntersections.empty();
+  if (showCrossings) {
+    TV3Array points;
+    for (const TRulerIntersection& hit : RulerIntersections) points.push_back(ToSingle(hit.coords));
+    glPointSize(10.0f * float(MainFormPixelsPerInch) / 96.0f);
+    GLDrawDiscPoints(GL_POINTS, points, {1, 1, 1, 1}, {1, 0.3f, 0.3f, 1}, 0);
+    glPointSize(1.0f);
+    // Measure every label where the scene draws it, then place them apart.
+    std::vector<TRulerLabelBox> boxes;
+    for (const TRulerIntersection& hit : RulerIntersections) {
+      TRulerLabelBox box;
+      font3D_->TextRect2D(RulerCrossingText(hit.distance), LabelRecord(hit.coords, 20), box.rect,
+                          box.anchor, box.width);
+      boxes.push_back(box);
+    }
+    TRulerLabelBox lengthBox;
+    font3D_->TextRect2D(RulerLengthText(), LabelRecord(b, 25), lengthBox.rect, lengthBox.anchor,
+                        lengthBox.width);
+    if (links_.display3DMode()) RearrangeRulerIntersectionLabels(boxes, lengthBox);
+    for (const TRulerIntersection& hit : RulerIntersections) {
+      TOpenGLFontPrintPos rec = LabelRecord(hit.coords, 20);
+      rec.align = hit.align;
+      rec.screenXOff = int32_t(std::lround(hit.curOffset[0]));
+      rec.screenYOff = int32_t(std::lround(hit.curOffset[1]));
+      font3D_->Print(RulerCrossingText(hit.distance), rec);
+    }
+  }
+  DrawEndMarkers(a, b, 80, 81);
+  if (L > 1e-8) {
+    glEnable(GL_BLEND);
+    const double angle = std::acos((b[2] - a[2]) / L) * 180.0 / M_PI;
+    for (int32_t end = 0; end < 2; ++end) {
+      const vectord3& p = end == 0 ? a : b;
+      ModelViewStack->PushMatrix();
+      ModelViewStack->Translate(p[0], p[1], p[2]);
+      ModelViewStack->Rotate(angle, -(b[1] - a[1]), b[0] - a[0], 0);
+      SetCurrentColor4f(end == 0 ? 1.0f : 0.0f, 0.0f, end == 0 ? 0.0f : 1.0f, 0.3f);
+      GLDrawUnitDisk(0, 0, 0, float(0.15 * Zoom3D));
+      SetCurrentColor4f(end == 0 ? 1.0f : 0.0f, 0.0f, end == 0 ? 0.0f : 1.0f, 1.0f);
+      GLDrawCircle(0, 0, 0, float(0.17 * Zoom3D));
+      ModelViewStack->PopMatrix();
+    }
+  }
+  // The length label stands at the second end (the program keeps no label position).
+  TOpenGLFontPrintPos rec = LabelRecord(b, 25);
+  rec.align = uint8_t(RulerLengthLabelAlign);
+  rec.screenXOff = int32_t(std::lround(RulerLengthLabelOffset[0]));
+  rec.screenYOff = int32_t(std::lround(RulerLengthLabelOffset[1]));
+  font3D_->Print(RulerLengthText(), rec);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+}

@@ -1,0 +1,255 @@
+// One pass of the 3D scene: shadow map, camera and lights, background, the records of
+// every visible open patient (opaque parts first, then transparent parts), the scene
+// furniture and the tracings, then the overlays, and the frame presented.
+
+#include <QWidget>
+#include <cmath>
+
+#include "app/display3d/paint_box.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/view_frame.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/draw_pass.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
+#include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+#include "render/primitives/manipulators.h"
+#include "render/primitives/scene_furniture.h"
+
+namespace {
+
+constexpr double kDegrees = M_PI / 180.0;
+
+// Minus the eye direction turned about the camera's up axis by h and then about its
+// side axis by minus v (degrees).
+vector3 LightDirection(const TGLCameraPos& pos, float h, float v)
+{
+  const vector3 back{-pos.eye[0], -pos.eye[1], -pos.eye[2]};
+  const vector3 turned = RotateAboutAxis(back, pos.up, float(h * kDegrees));
+  return RotateAboutAxis(turned, pos.side, float(-v * kDegrees));
+}
+
+vector4 WithW(const vector3& v)
+{
+  return {v[0], v[1], v[2], 1.0f};
+}
+
+// The patients a pass visits: the visible non-current ones in reverse order, then the
+// current one when visible.
+std::vector<TQXPatient*> PassPatients(const TOpenPatients& open)
+{
+  std::vector<TQXPatient*> patients;
+  const std::vector<TQXPatient*> list = OpenPatientsInOrder(open);
+  for (auto p = list.rbegin(); p != list.rend(); ++p)
+    if (*p && *p != open.CurrentPatient && (*p)->Visible) patients.push_back(*p);
+  if (open.CurrentPatient && open.CurrentPatient->Visible) patients.push_back(open.CurrentPatient);
+  return patients;
+}
+
+class TDeactivateOnExit {
+public:
+  ~TDeactivateOnExit() { GLDeactivateContext(); }
+};
+
+}  // namespace
+
+std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open)
+{
+  std::vector<TQXPatient*> patients;
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* patient = open.Slot(slot)) patients.push_back(patient);
+  return patients;
+}
+
+void TView3D::RepaintOpenGL(int32_t renderMode)
+{
+  if (DrawingToView() && !paintBox_->isVisible()) return;
+  if (OpenGLSetupPending) SetupOpenGL();
+  ProgressivePassesLeft = ProgressivePassCount;
+  FullRepaint3D(renderMode);
+}
+
+void TView3D::FullRepaint3D(int32_t)
+{
+  if (!Usable()) return;
+  ActivateRenderingContextMain();
+  const TDeactivateOnExit deactivate;
+  BindTarget();
+  ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
+  const TScenePassOptions options = ScenePassOptions;
+  const bool fullPass = ProgressivePassesLeft == ProgressivePassCount;
+  // The lit programs read the shadow settings from the render foundation; they read
+  // shadows only from a map this pass made.
+  const TGeneralSettings& g = GeneralSettings;
+  ShadowSettings = {.showShadows = false,
+                    .shadowMethod = g.shadowMethod,
+                    .shadowMapSize = std::clamp(g.shadowMapSize, 512, 4096),
+                    .shadowPCFfilterSize = g.shadowPCFfilterSize};
+  if (g.showShadows && fullPass && !(options & spoNoShadows))
+    ShadowSettings.showShadows = RenderShadowMap();
+
+  Set3DOrthoProjection();
+  if (!PendingBufferDeletes.empty()) {
+    glDeleteBuffers(GLsizei(PendingBufferDeletes.size()), PendingBufferDeletes.data());
+    PendingBufferDeletes.clear();
+  }
+  camera_->UpdateMatrix();
+  SceneModelView = ModelViewStack->GetMatrix();
+  const TGLCameraPos& pos = camera_->cameraPos;
+  FillLightPosition = WithW(LightDirection(pos, LightSettings.fillLightHorizontalAngle,
+                                           LightSettings.fillLightVerticalAngle));
+  LightPosition = WithW(
+      LightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle));
+  KeyLightVector = LightPosition;
+  FillLightVector = FillLightPosition;
+  glEnable(GL_DEPTH_TEST);
+  glGetIntegerv(GL_VIEWPORT, passViewport_.data());
+
+  if (fullPass) {
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const auto& colours = View3DSettings.backgroundColors;
+    GLDrawBackground(View3DSettings.backgroundStyle, View3DSettings.backgroundGradientStyle,
+                     colours[0], colours[1], colours[2]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    TRadChild* highlight = nullptr;
+    if (DrawPass.HighlightPass)
+      for (TQXPatient* patient : OpenPatientsInOrder(open_))
+        for (int32_t i = 0; !highlight && i < patient->ChildCount(); ++i)
+          if (patient->Child(i)->drawHighlight) highlight = patient->Child(i);
+    std::vector<TRadChild*> opaque, transparent;
+    for (TQXPatient* patient : PassPatients(open_))
+      for (int32_t i = patient->ChildCount() - 1; i >= 0; --i) {
+        TRadChild* record = patient->Child(i);
+        if (record == highlight) continue;
+        if (record->HasTransparency()) transparent.push_back(record);
+        if (record->HasOpaqueness()) opaque.push_back(record);
+      }
+    if (highlight) transparent.push_back(highlight);
+
+    DrawRecords(opaque, false);
+    if (PrinterBoxSettings.drawPrinterBox) GLDrawPrinterBox();
+    if (View3DSettings.drawAxes) camera_->DrawTarget();
+    for (int32_t axis = 0; axis < 3; ++axis)
+      if (View3DSettings.axisPlanes[axis])
+        GLDrawAxisPlaneSquare(axis, View3DSettings.axisPlaneSizes[axis],
+                              View3DSettings.axisPlaneColors[axis]);
+    if (View3DSettings.drawBoundingBox && open_.CurrentPatient &&
+        open_.CurrentPatient->SelectedChild)
+      open_.CurrentPatient->SelectedChild->DrawBoundingBox(false);
+    if (options & spoTracings) DrawTracings();
+    DrawRecords(transparent, true);
+  }
+
+  DrawOverlays(passViewport_[2], passViewport_[3]);
+  ReportGLErrors("scene pass");
+
+  if (!(options & spoNoSwap) && DrawingToView()) Present();
+  // Only software volume rendering refines over a series; without it a series ends
+  // with its full pass.
+  ProgressivePassesLeft = std::min(ProgressivePassesLeft, 1);
+  if (ProgressivePassesLeft > 0) --ProgressivePassesLeft;
+  ScenePassOptions = ScenePassAfterPass;
+  DrawPass.HighlightPass = false;
+}
+
+void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool)
+{
+  if (!(ScenePassOptions & spoSurfaces)) return;
+  const TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+  imagesLeft_ = 0;
+  for (TRadChild* record : list)
+    if (dynamic_cast<TRawImage*>(record)) ++imagesLeft_;
+  for (TRadChild* record : list) {
+    const bool savedHighlight = DrawPass.HighlightPass;
+    if (record == selected) DrawPass.HighlightPass = false;
+    DrawRecord(*record);
+    DrawPass.HighlightPass = savedHighlight;
+  }
+}
+
+void TView3D::DrawRecord(TRadChild& record)
+{
+  if (auto* image = dynamic_cast<TRawImage*>(&record)) {
+    // Images stacked in one plane: each drawn earlier lies 30 depth units further back.
+    if (!(ScenePassOptions & spoNoImageOffset)) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(0.5f, 30.0f * float(std::max(imagesLeft_, 0)));
+      --imagesLeft_;
+    }
+    image->DrawOgl(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
+    // A tool's depth pass draws no normals and no holes.
+    const bool toolPass = ScenePassOptions & spoNoSwap;
+    const bool normals = mesh->showNormals;
+    if (toolPass) mesh->showNormals = false;
+    mesh->showHoles = false;
+    mesh->DrawOgl();
+    mesh->showNormals = normals;
+  }
+}
+
+void TView3D::DrawTracings()
+{
+  const vector3 eye = camera_->cameraPos.eye;
+  auto drawDataset = [&](TRadChild* record) {
+    if (auto* dataset = dynamic_cast<TRadiograph*>(record)) dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+  };
+  for (TQXPatient* patient : PassPatients(open_)) {
+    if (patient == open_.CurrentPatient) continue;
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) drawDataset(patient->Child(i));
+  }
+  TQXPatient* current = open_.CurrentPatient;
+  if (!current || !current->Visible) return;
+  for (int32_t i = 0; i < current->ChildCount(); ++i)
+    if (current->Child(i) != open_.CurrentRadiograph) drawDataset(current->Child(i));
+  if (TRadiograph* dataset = open_.CurrentRadiograph) {
+    dataset->Draw3DMarkers(eye);
+    dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+  }
+}
+
+void TView3D::Present()
+{
+  const int32_t w = frame_->Width(), h = frame_->Height();
+  if (w <= 0 || h <= 0) return;
+  QImage image(w, h, QImage::Format_ARGB32);
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  uint32_t status = 0;
+  if (!ReadFramebufferPixels(frame_->Name(), w, h, frame_->Samples() > 1,
+                             !GeneralSettings.noSRGBFramebuffer, pixels.data(), status))
+    return;
+  for (int32_t row = 0; row < h; ++row) {
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(h - 1 - row));
+    const uint32_t* source = pixels.data() + size_t(row) * size_t(w);
+    for (int32_t x = 0; x < w; ++x) line[x] = source[x] | 0xFF000000u;
+  }
+  presented_ = std::move(image);
+  ++presentCount_;
+  if (!inPaint_) paintBox_->update();
+}
+
+void TView3D::ReportGLErrors(const char* where)
+{
+  GLenum error = glGetError();
+  if (error == GL_NO_ERROR) return;
+  const GLenum first = error;
+  while (error != GL_NO_ERROR) error = glGetError();
+  // Reported once per run, not once per frame, yet never swallowed.
+  if (glErrorReported_) return;
+  glErrorReported_ = true;
+  links_.postToConsole("OpenGL error " + std::to_string(first) + " in the 3D " + where + ".", 2);
+}

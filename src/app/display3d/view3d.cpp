@@ -1,0 +1,66 @@
+#include "app/display3d/view3d.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/display3d/paint_box.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/view_frame.h"
+#include "platform/gl/gl_surfaces.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
+#include "render/opengl_camera.h"
+#include "render/opengl_font.h"
+#include "render/matrix_stack.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+
+TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
+    : open_(open),
+      links_(std::move(links)),
+      camera_(std::make_unique<TOpenGlCamera>()),
+      font3D_(std::make_unique<TOpenGLFont3D>()),
+      axisFont3D_(std::make_unique<TOpenGLFont3D>()),
+      frame_(std::make_unique<TView3DFrame>())
+{
+  paintBox_ = new TOpenGLPaintBox(*this, panel);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(paintBox_);
+  if (!ModelViewStack) InitRenderFoundation();
+  // A new view shows 20 cm along its shorter side.
+  Zoom3D = 1000.0;
+  MainCamera = camera_.get();
+  LabelFont3D = axisFont3D_.get();
+}
+
+TView3D::~TView3D()
+{
+  if (MainCamera == camera_.get()) MainCamera = nullptr;
+  if (LabelFont3D == axisFont3D_.get()) LabelFont3D = nullptr;
+  if (mainRC_) {
+    try {
+      ActivateRenderingContextMain();
+      frame_->Release();
+      const TFramebufferCalls gl;
+      if (MainFramebuffer && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &MainFramebuffer);
+      if (ShadowMapTexture) glDeleteTextures(1, &ShadowMapTexture);
+      font3D_.reset();
+      axisFont3D_.reset();
+      GLDeactivateContext();
+    } catch (const std::exception&) {
+      // The buffers go with their context.
+    }
+    GLDestroyContext(mainRC_);
+  }
+  // Names of this context mean nothing in a later one.
+  MainFramebuffer = 0;
+  ShadowMapTexture = 0;
+  GLFreeSurface(mainDC_);
+}
+
+QWidget* TView3D::PaintBox() const
+{
+  return paintBox_;
+}

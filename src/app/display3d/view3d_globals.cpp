@@ -1,0 +1,100 @@
+#include "app/display3d/view3d_globals.h"
+
+#include <algorithm>
+
+#include "math/geometry/matrix_ops.h"
+#include "volume/record/raw_volume.h"
+
+bool OpenGLSetupPending = true;
+TVolRenderingEngine VolRenderingEngine = vreSoftRay;
+bool FramebuffersAvailable = false;
+bool OcclusionQueriesAvailable = false;
+bool VertexBuffersAvailable = false;
+bool BlendEquationAvailable = false;
+uint32_t MainFramebuffer = 0;
+std::array<int32_t, 2> MaxViewportDims{};
+int32_t Max3DTextureSize = 0;
+std::string AntialiasingText;
+const std::array<const char*, 5> SampleCountNames{"No multisampling", "2x MSAA", "4x MSAA",
+                                                  "8x MSAA", "16x MSAA"};
+int32_t ViewSampleCount = 1;
+TScenePassOptions ScenePassOptions = ScenePassStartOptions;
+int32_t ProgressivePassCount = 16;
+int32_t ProgressivePassesLeft = 0;
+int32_t InteractiveRedraw = 0;
+TMatrix4d SceneModelView = MatrixIdentity4x4D();
+vector4 LightPosition{0, 0, 1, 1};
+vector4 FillLightPosition{0, 0, 1, 1};
+vectord3 MouseWindowPos3D{};
+vectord3 MouseWorldPos3D{};
+bool MouseHitBackground = false;
+int32_t Tool3DState = 0;
+std::vector<vectord2> AreaSelectOutline;
+vector3 RotationAxisStart{0.0f, 0.0f, 0.0f};
+vector3 RotationAxisEnd{0.0f, 0.0f, 1000.0f};
+bool Ruler3DVisible = false;
+bool ShowRulerIntersections = false;
+TRulerIntersectionArray RulerIntersections;
+vectord2 RulerLengthLabelOffset{15.0, 15.0};
+int32_t RulerLengthLabelAlign = 0;
+bool ObjectWidgetVisible = false;
+int32_t PivotSizeIndex = 1;
+bool PivotZoomsWithView = false;
+int32_t PivotDisplayMode = 0;
+bool Lock3DRotation = false;
+bool MultiaxisMoveActive = false;
+TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
+TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
+bool ShowClipControls = false;
+bool CutLineEndExtensions = false;
+bool ShowAreaHandles = false;
+bool LightDirDragging = false;
+
+void ResetView3DGlobals()
+{
+  OpenGLSetupPending = true;
+  VolRenderingEngine = vreSoftRay;
+  FramebuffersAvailable = OcclusionQueriesAvailable = VertexBuffersAvailable = false;
+  BlendEquationAvailable = false;
+  MainFramebuffer = 0;
+  MaxViewportDims = {};
+  Max3DTextureSize = 0;
+  AntialiasingText.clear();
+  ViewSampleCount = 1;
+  ScenePassOptions = ScenePassStartOptions;
+  ProgressivePassCount = 16;
+  ProgressivePassesLeft = 0;
+  InteractiveRedraw = 0;
+  SceneModelView = MatrixIdentity4x4D();
+  LightPosition = FillLightPosition = {0, 0, 1, 1};
+  MouseWindowPos3D = MouseWorldPos3D = {};
+  MouseHitBackground = false;
+  Tool3DState = 0;
+  AreaSelectOutline.clear();
+  RotationAxisStart = {0.0f, 0.0f, 0.0f};
+  RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
+  Ruler3DVisible = false;
+  ShowRulerIntersections = false;
+  RulerIntersections.clear();
+  RulerLengthLabelOffset = {15.0, 15.0};
+  RulerLengthLabelAlign = 0;
+  ObjectWidgetVisible = false;
+  PivotSizeIndex = 1;
+  PivotZoomsWithView = false;
+  PivotDisplayMode = 0;
+  Lock3DRotation = false;
+  MultiaxisMoveActive = false;
+  MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
+  ShowClipControls = false;
+  CutLineEndExtensions = false;
+  ShowAreaHandles = false;
+  LightDirDragging = false;
+}
+
+double PivotSize()
+{
+  static constexpr double zooming[] = {5, 12, 25, 50};
+  static constexpr double onScreen[] = {0.04, 0.08, 0.12, 0.16};
+  const size_t i = size_t(std::clamp(PivotSizeIndex, 0, 3));
+  return PivotZoomsWithView ? zooming[i] : onScreen[i] * Zoom3D;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Program-wide variables of the main window's 3D view: its OpenGL set-up, the scene
+// pass's options and series counter, the mouse point of the tools, the 3D ruler, the
+// navigation state and the view's switches. Tests set them and ResetView3DGlobals puts
+// back the values of the program's start.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/vector_types.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+
+// The render foundation holds those the records' own drawing reads: OpenGLReady,
+// PendingBufferDeletes, Zoom3D (half the visible extent of the view along its shorter
+// side, world units, 1..5000), ShadowMapTexture (made once by the set-up), ShadowMatrix
+// and DrawPass.HighlightPass.
+
+// OpenGL set-up.
+extern bool OpenGLSetupPending;  // the set-up has not run yet
+// The engine of volumes in the view (volume/record/raw_volume.h names the values).
+enum TVolRenderingEngine : uint8_t;
+extern TVolRenderingEngine VolRenderingEngine;
+extern bool FramebuffersAvailable;
+extern bool OcclusionQueriesAvailable;
+extern bool VertexBuffersAvailable;
+extern bool BlendEquationAvailable;
+// The frame buffer of the picking and off-screen passes (0 before the set-up).
+extern uint32_t MainFramebuffer;
+extern std::array<int32_t, 2> MaxViewportDims;
+extern int32_t Max3DTextureSize;
+// "Supported samples/pixel: ... Active: ..." of the last set-up.
+extern std::string AntialiasingText;
+inline constexpr std::array<int32_t, 5> SampleCounts{1, 2, 4, 8, 16};
+extern const std::array<const char*, 5> SampleCountNames;
+// The samples per pixel of the view's frame buffer, chosen by the set-up.
+extern int32_t ViewSampleCount;
+
+inline constexpr double Zoom3DReference = 1000.0;
+
+// What the next scene pass draws (a set of TScenePassOption bits), used once.
+enum TScenePassOption : uint32_t {
+  spoNoSwap = 1,
+  spoNoOverlays = 2,
+  spoVolumeSlices = 4,
+  spoSurfaces = 8,
+  spoVolumes = 16,
+  spoTracings = 32,
+  spoVolumeDepth = 64,
+  spoSliceObjects = 128,
+  spoSlicePathPoints = 256,
+  spoNoImageOffset = 512,
+  spoNoShadows = 1024,
+};
+using TScenePassOptions = uint32_t;
+inline constexpr TScenePassOptions ScenePassStartOptions = 188;
+inline constexpr TScenePassOptions ScenePassAfterPass = 444;
+extern TScenePassOptions ScenePassOptions;
+// The progressive series: passes of a full series (16) and passes still to render.
+extern int32_t ProgressivePassCount;
+extern int32_t ProgressivePassesLeft;
+// 2 while the user drags, turns the wheel or moves the 3D mouse, else 0; the idle
+// handler clears it and repaints once.
+extern int32_t InteractiveRedraw;
+// The camera's model-view matrix of the last scene or picking pass.
+extern TMatrix4d SceneModelView;
+// Key and fill light directions of the last pass (w = 1).
+extern vector4 LightPosition;
+extern vector4 FillLightPosition;
+
+// The tools' mouse point: the window position a tool stores before a depth pass and
+// the world position the pass found there (MouseHitBackground: nothing was drawn there).
+extern vectord3 MouseWindowPos3D;
+extern vectord3 MouseWorldPos3D;
+extern bool MouseHitBackground;
+// The handle under the mouse: 0 none, 1..16 pivot handles, 40..65 object handles, 80
+// and 81 the ruler ends, 82 and 83 the rotation-axis ends, 85 the light-direction image.
+extern int32_t Tool3DState;
+// The outline points of the Area Select tool, window pixels from the top left.
+extern std::vector<vectord2> AreaSelectOutline;
+// The axis of the 3D rotation tool.
+extern vector3 RotationAxisStart;
+extern vector3 RotationAxisEnd;
+
+// The 3D ruler (its ends are Ruler3DPoints of the tracing commands).
+extern bool Ruler3DVisible;
+extern bool ShowRulerIntersections;
+extern TRulerIntersectionArray RulerIntersections;
+extern vectord2 RulerLengthLabelOffset;  // pixels, x right, y up
+extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at it
+
+// Navigation and object moves (what a move changes is ObjTransformMode of the commands:
+// 0 the object, 1 the pivot, 2 both).
+extern bool ObjectWidgetVisible;
+// The pivot: its size 0..3 ("Tiny" ... "Large"), whether it zooms with the view, and what
+// the object widget shows (0 pivot and object handles, 1 the pivot, 2 the object handles).
+extern int32_t PivotSizeIndex;
+extern bool PivotZoomsWithView;
+extern int32_t PivotDisplayMode;
+// The pivot's size in world units.
+double PivotSize();
+extern bool Lock3DRotation;
+extern bool MultiaxisMoveActive;
+extern TMatrix4d MultiaxisMoveMatrix;
+extern TMatrix4d SavedPivotMatrix;
+
+// Switches of the view's commands.
+extern bool ShowClipControls;
+extern bool CutLineEndExtensions;
+extern bool ShowAreaHandles;
+extern bool LightDirDragging;
+
+void ResetView3DGlobals();

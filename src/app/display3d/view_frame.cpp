@@ -1,0 +1,96 @@
+#include "app/display3d/view_frame.h"
+
+#include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
+
+TView3DFrame::~TView3DFrame() = default;
+
+void TView3DFrame::Release()
+{
+  const TFramebufferCalls gl;
+  if (gl.Complete()) {
+    if (colour_ || depth_) {
+      const GLuint buffers[2] = {colour_, depth_};
+      gl.deleteRenderbuffers(2, buffers);
+    }
+    if (framebuffer_) gl.deleteFramebuffers(1, &framebuffer_);
+  }
+  framebuffer_ = colour_ = depth_ = 0;
+  width_ = height_ = samples_ = 0;
+}
+
+bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples)
+{
+  if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
+  Release();
+  const TFramebufferCalls gl;
+  if (!gl.Complete() || width <= 0 || height <= 0) return false;
+  const bool multisampled = samples > 1 && gl.Multisampling();
+  GLuint buffers[2] = {0, 0};
+  gl.genRenderbuffers(2, buffers);
+  colour_ = buffers[0];
+  depth_ = buffers[1];
+  gl.bindRenderbuffer(GL_RENDERBUFFER, colour_);
+  if (multisampled)
+    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  else
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, depth_);
+  if (multisampled)
+    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  else
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.genFramebuffers(1, &framebuffer_);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool complete = gl.checkStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) {
+    Release();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  samples_ = multisampled ? samples : 1;
+  return true;
+}
+
+bool ReadFramebufferPixels(uint32_t source, int32_t width, int32_t height, bool multisampled,
+                           bool srgb, uint32_t* pixels, uint32_t& glStatus)
+{
+  const TFramebufferCalls gl;
+  GLuint resolve = 0, resolveColour = 0;
+  if (multisampled) {
+    gl.genRenderbuffers(1, &resolveColour);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, resolveColour);
+    gl.renderbufferStorage(GL_RENDERBUFFER, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.genFramebuffers(1, &resolve);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve);
+    gl.framebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               resolveColour);
+    glStatus = gl.checkStatus(GL_DRAW_FRAMEBUFFER);
+    if (glStatus != GL_FRAMEBUFFER_COMPLETE) {
+      gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl.deleteRenderbuffers(1, &resolveColour);
+      gl.deleteFramebuffers(1, &resolve);
+      return false;
+    }
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, resolve);
+  } else {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, source);
+  }
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  if (multisampled) {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, source);
+    gl.deleteRenderbuffers(1, &resolveColour);
+    gl.deleteFramebuffers(1, &resolve);
+  }
+  glStatus = GL_FRAMEBUFFER_COMPLETE;
+  return true;
+}

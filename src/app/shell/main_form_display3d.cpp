@@ -1,0 +1,205 @@
+// The 3D page of the main window: the view made and laid out with its zoom field, its
+// links to the window, and the view's commands connected.
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/display2d/display_2d.h"
+#include "app/display3d/navigation.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/zoom_field.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/status_panels.h"
+#include "app/state/action_rules.h"
+#include "framework/translation/log_file.h"
+#include "mesh/model/mesh_settings.h"
+#include "framework/widgets/task_message.h"
+#include "platform/input/multiaxis_input.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+
+void TMainForm::Install3DCommands()
+{
+  auto* page = new QVBoxLayout(TabSheet3D);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  zoom3DField_ = new TZoom3DField(
+      [this](double step) {
+        View3D().ZoomIn3DMode(step);
+        DrawDisplay();
+      },
+      TabSheet3D);
+  page->addWidget(zoom3DField_);
+  page->addWidget(OpenGLPanel3D, 1);
+
+  TView3DLinks links;
+  links.postToConsole = [this](const std::string& text, uint8_t priority) {
+    PostToConsole(text, priority);
+  };
+  links.log = [](const std::string& text) { WriteLog(LogFileName, text); };
+  links.currentTool = [] { return Current2DTool; };
+  links.display3DMode = [this] { return Display3DMode(); };
+  links.drawDisplay = [this] { DrawDisplay(); };
+  links.statusText = [this](const std::string& text) {
+    TheStatusBar->SetPanelText(0, QString::fromStdString(text));
+  };
+  links.zoomCaption = [this](const std::string& text) {
+    zoom3DField_->Zoom3DPanel->setText(QString::fromStdString(text));
+  };
+  links.errorBox = [this](const std::string& text) {
+    ShowTaskMessage(this, QString::fromStdString(text), QString(), tdiError, tcbClose, tcbClose);
+  };
+  links.selectionChanged = [this] {
+    UpdateIconArea();
+    UpdateActionsAndMenus();
+  };
+  view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
+  MultiaxisReport = [this](const TMultiaxisReport& report) {
+    vector3 transV{}, rotV{};
+    ShapeMultiaxisReport(report, View3DSettings.multiAxisControllerSpeed, transV, rotV);
+    View3D().Process3DMouseData(transV, rotV);
+  };
+  AddActionInputs([](TActionInputs& inputs) {
+    inputs.show3DPrinterBox = PrinterBoxSettings.drawPrinterBox;
+    inputs.pivotSize = PivotSizeIndex;
+    inputs.pivotSizeScale = PivotZoomsWithView;
+    inputs.pivotDisplay = PivotDisplayMode;
+  });
+
+  auto* menu = new QMenu(QStringLiteral("3D View"), this);
+  menu->setObjectName(QStringLiteral("Menu3DView"));
+  auto toggle = [this, menu](const char* name, const char* caption, bool& flag, bool redraw) {
+    QAction* action = MakeAction(name, QString::fromUtf8(caption));
+    action->setCheckable(true);
+    action->setChecked(flag);
+    menu->addAction(action);
+    OnAction(action, [this, action, &flag, redraw] {
+      flag = !flag;
+      action->setChecked(flag);
+      if (redraw) DrawDisplay();
+    });
+    return action;
+  };
+  toggle("ActionToggle3DAxes", "Axes", View3DSettings.drawAxes, true);
+  toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
+  toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
+  toggle("ActionToggleClipBox", "Clip Object", ShowClipControls, true);
+  toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
+  toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
+  toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
+  toggle("ActionToggleMoveWidget", "Object Widget", ObjectWidgetVisible, true)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  QAction* lock = MakeAction("ActionLock2D", QStringLiteral("Lock 3D Rotation"));
+  lock->setCheckable(true);
+  menu->addAction(lock);
+  OnAction(lock, [lock] {
+    Lock3DRotation = !Lock3DRotation;
+    lock->setChecked(Lock3DRotation);
+  });
+  QAction* crossings =
+      MakeAction("ActionToggleRulerIntersect", QStringLiteral("Show Ruler Intersections"));
+  crossings->setCheckable(true);
+  menu->addAction(crossings);
+  OnAction(crossings, [this, crossings] {
+    View3D().ActionToggleRulerIntersectExecute();
+    crossings->setChecked(ShowRulerIntersections);
+    ActionRulerView->setChecked(Ruler3DVisible);
+  });
+
+  QMenu* lights = menu->addMenu(QStringLiteral("Light Direction"));
+  const std::pair<const char*, const char*> presets[] = {
+      {"ActionLightDirFront", "Front"},
+      {"ActionLightDirTop", "Top"},
+      {"ActionLightDirLeft", "Right"},
+      {"ActionLightDirUpRight", "Front Top Right"},
+      {"ActionFillLightLowLeft", "Bottom Left"}};
+  for (int32_t tag = 0; tag < int32_t(std::size(presets)); ++tag) {
+    QAction* action = MakeAction(presets[tag].first, QString::fromUtf8(presets[tag].second), tag);
+    lights->addAction(action);
+    OnAction(action, [this, tag] { View3D().ActionLightDirExecute(tag); });
+  }
+  QMenu* clip = menu->addMenu(QStringLiteral("Clip Reset"));
+  const std::pair<const char*, const char*> resets[] = {{"ActionClipResetAll", "All Axes"},
+                                                        {"ActionClipResetX", "X Axis"},
+                                                        {"ActionClipResetY", "Y Axis"},
+                                                        {"ActionClipResetZ", "Z Axis"}};
+  for (int32_t tag = 0; tag < int32_t(std::size(resets)); ++tag) {
+    QAction* action = MakeAction(resets[tag].first, QString::fromUtf8(resets[tag].second), tag);
+    clip->addAction(action);
+    OnAction(action, [this, tag] { View3D().ActionClipResetExecute(tag); });
+  }
+  QAction* target = MakeAction("ActionClipTarget", QStringLiteral("Clip Target"));
+  menu->addAction(target);
+  OnAction(target, [this] { View3D().ActionClipTargetExecute(); });
+  for (const bool in : {true, false}) {
+    QAction* zoom = MakeAction(in ? "ActionZoomIn" : "ActionZoomOut",
+                               in ? QStringLiteral("Zoom In") : QStringLiteral("Zoom Out"));
+    MenuView->addAction(zoom);
+    OnAction(zoom, [this, in] {
+      if (Display3DMode())
+        View3D().ActionZoomInOutExecute(in);
+      else
+        Display2D->ZoomInOut(in);
+    });
+  }
+  MenuView->addMenu(menu);
+
+  // The switches of the scene's furniture the pass draws.
+  OnAction("ActionShow3DPrinter", [this] {
+    PrinterBoxSettings.drawPrinterBox = !PrinterBoxSettings.drawPrinterBox;
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  OnAction("Action3DaxesIntegrated", [this] {
+    AxesIntegrated = !AxesIntegrated;
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  const std::pair<const char*, int32_t> axesStyles[] = {{"Action3DAxesStyleTri", 0},
+                                                        {"Action3DAxesStyleCross", 1}};
+  for (const auto& [name, style] : axesStyles)
+    OnAction(name, [this, style] {
+      AxesStyle = style;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+  // The pivot's size and what the object widget shows.
+  for (int32_t size = 0; size < 4; ++size)
+    OnAction("ActionObjPivotSize" + std::to_string(size), [this, size] {
+      PivotSizeIndex = size;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+  OnAction("ActionObjPivotSizeScale", [this] {
+    PivotZoomsWithView = !PivotZoomsWithView;
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  const std::pair<const char*, int32_t> pivotModes[] = {
+      {"ActionObjShowPivotBoth", 0}, {"ActionObjShowPivotOnly", 1}, {"ActionObjShowPivotBox", 2}};
+  for (const auto& [name, mode] : pivotModes)
+    OnAction(name, [this, mode] {
+      PivotDisplayMode = mode;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+  const std::pair<const char*, int32_t> grids[] = {
+      {"ActionGridScreen", 1}, {"ActionGridXY", 2}, {"ActionGridXZ", 4}, {"ActionGridYZ", 8}};
+  for (const auto& [name, grid] : grids)
+    OnAction(name, [this, grid] {
+      ViewSettings.axisGrid = ViewSettings.axisGrid == grid ? 0 : grid;
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    });
+}
+
+void TMainForm::DrawDisplay3D()
+{
+  View3D().RepaintOpenGL(0);
+  zoom3DField_->ShowZoom();
+}

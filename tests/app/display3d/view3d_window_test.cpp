@@ -1,0 +1,556 @@
+// The 3D view in the real main window: its context, the scene on the 3D page, the
+// mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
+
+#include <QAction>
+#include <QEventLoop>
+#include <QTimer>
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/patient_open.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
+#include "framework/translation/log_file.h"
+#include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
+#include "platform/bitmap.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "platform/input/multiaxis_input.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+#include "framework/text/format_settings.h"
+#include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+// Runs the event loop, letting it block between events (the window's idle work runs when
+// it is about to block), until reached() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
+{
+  for (int waited = 0; !reached() && waited < ms; waited += 20) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return reached();
+}
+
+bool IsRed(QRgb c)
+{
+  return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+class View3DWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    // A plain white scene: only the records draw.
+    View3DSettings.drawAxes = false;
+    View3DSettings.drawOrientationCube = false;
+    View3DSettings.drawBoundingBox = false;
+    GeneralSettings.showShadows = false;
+    form_ = std::make_unique<TMainForm>();
+    form_->resize(1000, 800);
+    form_->show();
+    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+  }
+  void TearDown() override
+  {
+    while (Form().OpenPatients().Slot(0))
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
+    form_.reset();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    CommonDocumentsFolder = saved_[3];
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    Ruler3DPoints = {};
+  }
+  TMainForm& Form() { return *form_; }
+  TView3D& View() { return Form().View3D(); }
+  QWidget* PaintBox() { return View().PaintBox(); }
+  void Show3DPage()
+  {
+    Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->isVisible(); }));
+    Form().DrawDisplay();
+    QApplication::processEvents();
+  }
+  // A red image of side x side pixels in the x-y plane from the origin, selected.
+  TRawImage& AddRedImage(int side)
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto image = std::make_unique<TRawImage>();
+    Bitmap bitmap(side, side, kRed);
+    image->GetBitsFromBitmap(&bitmap);
+    image->RI_bitmap = bitmap;
+    image->PrepareTexture();
+    image->CalculateBoundingCoords();
+    image->Dirty = false;
+    TRawImage* raw = image.get();
+    p->InsertChildLastPos(std::move(image));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    return *raw;
+  }
+  // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
+  TMeshSurface& AddBoxMesh()
+  {
+    const double X = 300, Y = 200, Z = 50;
+    const vectord3 c[8] = {{-X, -Y, -Z}, {X, -Y, -Z}, {X, Y, -Z}, {-X, Y, -Z},
+                           {-X, -Y, Z},  {X, -Y, Z},  {X, Y, Z},  {-X, Y, Z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    TVd3Array soup;
+    for (const auto& f : faces)
+      for (int k : f) soup.push_back(c[k]);
+    auto mesh = std::make_unique<TMeshSurface>();
+    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    mesh->CalculateBoundingCoords();
+    TMeshSurface* raw = mesh.get();
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    p->InsertChildLastPos(std::move(mesh));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    return *raw;
+  }
+  // The window pixel of a world point on the z = 0 plane (the camera looks down -z).
+  QPoint PixelOf(double x, double y)
+  {
+    const double w = PaintBox()->width(), h = PaintBox()->height();
+    const double scale = std::min(w, h) / (2.0 * Zoom3D);
+    return QPoint(int(std::lround(w / 2 + x * scale)), int(std::lround(h / 2 - y * scale)));
+  }
+  QImage Frame()
+  {
+    Form().DrawDisplay();
+    return View().PresentedFrame();
+  }
+  bool ConsoleHasLineStarting(const std::string& start)
+  {
+    for (const std::string& line : Form().ConsoleLines())
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
+  }
+
+  TempFolder folder_;
+  std::array<std::string, 4> saved_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
+{
+  ASSERT_TRUE(OpenGLReady);
+  EXPECT_GE(View().NumVersion(), 330);
+  EXPECT_TRUE(FramebuffersAvailable);
+  EXPECT_NE(MainFramebuffer, 0u);
+  EXPECT_NE(ShadowMapTexture, 0u);
+  EXPECT_EQ(VolRenderingEngine, vreGPURay);
+  EXPECT_TRUE(ConsoleHasLineStarting("OpenGL version: ")) << "no implementation line";
+  EXPECT_NE(AntialiasingText.find("Supported samples/pixel: "), std::string::npos);
+  EXPECT_NE(AntialiasingText.find("Active: No multisampling."), std::string::npos)
+      << AntialiasingText;
+  EXPECT_TRUE(Form().DisplayPageCtrl->isTabVisible(Form().DisplayPageCtrl->indexOf(Form().TabSheet3D)));
+
+  Show3DPage();
+  const QImage frame = Frame();
+  ASSERT_EQ(frame.size(), PaintBox()->size());
+  // Nothing but the white background.
+  EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() / 2), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(2, 2), qRgb(255, 255, 255));
+}
+
+TEST_F(View3DWindow, ARecordDrawsWhereItIsAndPickingFindsIt)
+{
+  TRawImage& image = AddRedImage(400);
+  Show3DPage();
+  const QImage frame = Frame();
+  const QPoint inside = PixelOf(200, 200), outside = PixelOf(-200, -200);
+  EXPECT_TRUE(IsRed(frame.pixel(inside))) << std::hex << frame.pixel(inside);
+  EXPECT_EQ(frame.pixel(outside), qRgb(255, 255, 255));
+  // Edges of the image, one pixel in from each side.
+  EXPECT_TRUE(IsRed(frame.pixel(PixelOf(395, 5))));
+  EXPECT_FALSE(IsRed(frame.pixel(PixelOf(410, 200))));
+
+  EXPECT_EQ(View().SelectChildPaint3D(inside.x(), inside.y()), &image);
+  EXPECT_EQ(View().SelectChildPaint3D(outside.x(), outside.y()), nullptr);
+  image.SetVisible(false);
+  EXPECT_EQ(View().SelectChildPaint3D(inside.x(), inside.y()), nullptr) << "a hidden record";
+}
+
+TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
+{
+  TMeshSurface& mesh = AddBoxMesh();
+  Show3DPage();
+  const QImage frame = Frame();
+  const QPoint centre = PixelOf(0, 0), corner = PixelOf(290, 190), off = PixelOf(0, 260);
+  EXPECT_NE(frame.pixel(centre), qRgb(255, 255, 255)) << "no mesh at the centre";
+  EXPECT_NE(frame.pixel(corner), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(off), qRgb(255, 255, 255)) << "the mesh drew beyond its box";
+  EXPECT_EQ(frame.pixel(PixelOf(320, 0)), qRgb(255, 255, 255));
+  EXPECT_EQ(View().SelectChildPaint3D(centre.x(), centre.y()), &mesh);
+  EXPECT_EQ(View().SelectChildPaint3D(corner.x(), corner.y()), &mesh);
+  EXPECT_EQ(View().SelectChildPaint3D(off.x(), off.y()), nullptr);
+
+  // Its shadow on itself needs a map: with shadows on the picture still shows the mesh.
+  GeneralSettings.showShadows = true;
+  const QImage shadowed = Frame();
+  EXPECT_NE(shadowed.pixel(centre), qRgb(255, 255, 255));
+  EXPECT_TRUE(ShadowSettings.showShadows) << "no shadow map was made of the mesh";
+}
+
+TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
+{
+  AddRedImage(400);
+  Show3DPage();
+  // The first end behind the image, the second in front of it.
+  Ruler3DPoints = {100, 100, -200, 300, 300, 200};
+  Ruler3DVisible = true;
+  const QPoint first = PixelOf(100, 100), second = PixelOf(300, 300), none = PixelOf(-300, 100);
+  EXPECT_EQ(View().SelectPaint3D(first.x(), first.y()), 80u);
+  EXPECT_EQ(View().SelectPaint3D(second.x(), second.y()), 81u);
+  EXPECT_EQ(View().SelectPaint3D(none.x(), none.y()), 0u);
+  Ruler3DVisible = false;
+  EXPECT_EQ(View().SelectPaint3D(first.x(), first.y()), 0u);
+}
+
+TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
+{
+  AddRedImage(400);
+  Show3DPage();
+  const QImage plain = Frame();
+  Form().Action("ActionToggleMoveWidget")->trigger();
+  ASSERT_TRUE(ObjectWidgetVisible);
+  EXPECT_NE(View().PresentedFrame(), plain);
+  // The pivot (the identity: at the origin) seen along -z: its z axis (handle 3) in front.
+  const QPoint pivot = PixelOf(0, 0);
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 3u);
+  EXPECT_EQ(View().SelectPaint3D(PixelOf(-8 * 0.08 * Zoom3D, 0).x(), pivot.y()), 0u);
+  // The rotation manipulator stands at the bottom centre: one of its rings (13 to 15) or
+  // its centre sphere (16) there.
+  const int t = int(std::lround(std::min(PaintBox()->width(), PaintBox()->height()) / 4.0));
+  const uint32_t ring = View().SelectPaint3D(PaintBox()->width() / 2, PaintBox()->height() - t / 2);
+  EXPECT_TRUE(ring >= 13 && ring <= 16) << ring;
+  // Only the object handles: no pivot there any more; the size and mode actions are checked.
+  Form().Action("ActionObjShowPivotBox")->trigger();
+  EXPECT_TRUE(Form().Action("ActionObjShowPivotBox")->isChecked());
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
+  Form().Action("ActionObjShowPivotBoth")->trigger();
+  Form().Action("ActionObjPivotSize3")->trigger();
+  EXPECT_TRUE(Form().Action("ActionObjPivotSize3")->isChecked());
+  EXPECT_DOUBLE_EQ(PivotSize(), 0.16 * Zoom3D);
+  Form().Action("ActionObjPivotSizeScale")->trigger();
+  EXPECT_DOUBLE_EQ(PivotSize(), 50.0);
+  Form().Action("ActionToggleMoveWidget")->trigger();
+  EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
+}
+
+TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
+{
+  // The mesh file beside the patients file, where its link is looked for.
+  const std::string patients = folder_.Str() + "/Patients.xml";
+  std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
+  std::ofstream(patients) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+                             "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
+                             "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
+                          << "torus.off"
+                          << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
+                             "\t</patient>\n</patients>\n";
+  RegisterMeshRecordType();  // as the program's start does
+  ASSERT_EQ(OpenPatientByData(Form().OpenPatients(), patients, "", "3", true, false), 1);
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  ASSERT_EQ(patient->ChildCount(), 1);
+  auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(0));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GT(mesh->TriangleCount(), 0) << ::testing::PrintToString(Form().ConsoleLines());
+  Show3DPage();
+  // The torus (radii 10 and 2 mm) lies around the origin: its ring crosses the x axis at
+  // 100 model units.
+  EXPECT_NE(Frame().pixel(PixelOf(100, 0)), qRgb(255, 255, 255));
+  EXPECT_EQ(View().SelectChildPaint3D(PixelOf(100, 0).x(), PixelOf(100, 0).y()), mesh);
+}
+
+TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
+{
+  TRawImage& image = AddRedImage(40);
+  Show3DPage();
+  ASSERT_TRUE(Form().MultiaxisReport);
+  TMultiaxisReport report;
+  report.rotation = {350, 0, 0};  // a full-scale turn about the screen's horizontal axis
+  const vector3 eye = View().Camera().cameraPos.eye;
+  Form().MultiaxisReport(report);
+  EXPECT_NE(View().Camera().cameraPos.eye, eye);
+  EXPECT_EQ(InteractiveRedraw, 2);
+
+  // Locked rotation: the same report turns nothing, a push still pans.
+  Lock3DRotation = true;
+  const vector3 locked = View().Camera().cameraPos.eye;
+  Form().MultiaxisReport(report);
+  EXPECT_EQ(View().Camera().cameraPos.eye, locked);
+  report = {};
+  report.translation = {350, 0, 0};
+  const vector3 target = View().Camera().cameraPos.pos;
+  Form().MultiaxisReport(report);
+  EXPECT_NE(View().Camera().cameraPos.pos, target);
+  Lock3DRotation = false;
+
+  // With the object widget shown the samples move the image; the burst ends at the next
+  // idle moment as one movement of 100 model units per full-scale sample along the side.
+  ObjectWidgetVisible = true;
+  const vector3 side = View().Camera().cameraPos.side;
+  Form().MultiaxisReport(report);
+  Form().MultiaxisReport(report);
+  EXPECT_TRUE(MultiaxisMoveActive);
+  ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
+  EXPECT_NEAR(image.theMatrix[12], 200.0 * side[0], 1e-6);
+  EXPECT_NEAR(image.theMatrix[13], 200.0 * side[1], 1e-6);
+  ObjectWidgetVisible = false;
+}
+
+TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDragging)
+{
+  Show3DPage();
+  Current2DTool = 20;
+  const QImage plain = Frame();
+  const QPoint a(100, 100), b(300, 100), c(300, 250);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(PaintBox(), b);
+  QTest::mouseMove(PaintBox(), c);
+  const QImage outlined = View().PresentedFrame();
+  const QRgb yellow = outlined.pixel(200, 100);
+  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
+  EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, c);
+  EXPECT_TRUE(AreaSelectOutline.empty());
+  EXPECT_EQ(View().PresentedFrame().pixel(200, 100), qRgb(255, 255, 255));
+  Current2DTool = 0;
+}
+
+TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
+{
+  Show3DPage();
+  auto errorLines = [this] {
+    int n = 0;
+    for (const std::string& line : Form().ConsoleLines())
+      n += line.rfind("OpenGL error ", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(errorLines(), 0);
+  for (int pass = 0; pass < 3; ++pass) {
+    View().ActivateRenderingContextMain();
+    glEnable(0xFFFF);  // an invalid enum, left pending for the pass to find
+    GLDeactivateContext();
+    Frame();
+  }
+  EXPECT_EQ(errorLines(), 1);
+  EXPECT_TRUE(ConsoleHasLineStarting("OpenGL error 1280 in the 3D scene pass."));
+}
+
+TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
+{
+  TRawImage& back = AddRedImage(400);
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  auto front = std::make_unique<TRawImage>();
+  Bitmap bitmap(100, 100, 0xFF0000FFu);
+  front->GetBitsFromBitmap(&bitmap);
+  front->RI_bitmap = bitmap;
+  front->PrepareTexture();
+  front->CalculateBoundingCoords();
+  front->theMatrix[14] = 50.0;  // 50 units nearer to the camera
+  TRawImage* near = front.get();
+  patient->InsertChildLastPos(std::move(front));
+  Show3DPage();
+  const QPoint both = PixelOf(50, 50), backOnly = PixelOf(300, 300);
+  EXPECT_EQ(View().SelectChildPaint3D(both.x(), both.y()), near);
+  EXPECT_EQ(View().SelectChildPaint3D(backOnly.x(), backOnly.y()), &back);
+}
+
+TEST_F(View3DWindow, ADragOrbitsAndTheWheelZooms)
+{
+  AddRedImage(400);
+  Show3DPage();
+  const QImage before = Frame();
+  const vector3 eyeBefore = View().Camera().cameraPos.eye;
+  const QPoint start(PaintBox()->width() / 2, PaintBox()->height() / 2);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, Qt::NoModifier, start);
+  for (int step = 1; step <= 10; ++step)
+    QTest::mouseMove(PaintBox(), start + QPoint(12 * step, 4 * step));
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, start + QPoint(120, 40));
+  QApplication::processEvents();
+  EXPECT_NE(View().Camera().cameraPos.eye, eyeBefore);
+  EXPECT_NE(View().PresentedFrame(), before) << "the orbit did not change the picture";
+
+  const double zoomBefore = Zoom3D;
+  QWheelEvent wheel(QPointF(start), PaintBox()->mapToGlobal(QPointF(start)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(PaintBox(), &wheel);
+  QApplication::processEvents();
+  EXPECT_NEAR(Zoom3D, zoomBefore * 0.85, 1e-3) << "one notch towards the screen";
+  EXPECT_EQ(Form().findChild<QLabel*>("Zoom3DPanel")->text().toStdString(),
+            Format("%.2f×", {1000.0 / Zoom3D}));
+}
+
+TEST_F(View3DWindow, AnOffscreenPictureIsCompleteAndPresentsNothing)
+{
+  AddRedImage(400);
+  Show3DPage();
+  Frame();
+  const int32_t presented = View().PresentCount();
+  Bitmap picture;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(picture, 4000, 3000));
+  ASSERT_EQ(picture.Width(), 4000);
+  ASSERT_EQ(picture.Height(), 3000);
+  EXPECT_EQ(View().PresentCount(), presented) << "an off-screen render presented a frame";
+  // The view's shorter side spans 2 Zoom3D units at any picture size: 1500 px per 1000.
+  const double scale = 3000.0 / (2.0 * Zoom3D);
+  auto at = [&](double x, double y) {
+    return picture.Pixel(int(std::lround(2000 + x * scale)), int(std::lround(1500 - y * scale)));
+  };
+  EXPECT_TRUE(IsRed(at(200, 200)));
+  EXPECT_TRUE(IsRed(at(395, 395)));
+  EXPECT_EQ(at(-200, -200), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.Pixel(3999, 2999), 0xFFFFFFFFu);
+
+  Bitmap own;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(own, 0, 0));
+  EXPECT_EQ(own.Width(), PaintBox()->width());
+  EXPECT_EQ(own.Height(), PaintBox()->height());
+}
+
+TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
+{
+  Show3DPage();
+  const QImage plain = Frame();
+  Form().Action("ActionToggle3DOrientCube")->trigger();
+  EXPECT_TRUE(Form().Action("ActionToggle3DOrientCube")->isChecked());
+  const QImage withCube = View().PresentedFrame();
+  const int t = int(std::lround(std::min(plain.width(), plain.height()) / 6.0));
+  int changed = 0;
+  for (int y = plain.height() - t; y < plain.height(); ++y)
+    for (int x = plain.width() - t; x < plain.width(); ++x)
+      changed += withCube.pixel(x, y) != plain.pixel(x, y);
+  EXPECT_GT(changed, 50) << "no orientation cube in the bottom right corner";
+  EXPECT_EQ(withCube.pixel(2, 2), plain.pixel(2, 2));
+
+  Form().Action("ActionToggle3DAxes")->trigger();
+  EXPECT_NE(View().PresentedFrame(), withCube) << "the axes did not appear";
+
+  const double zoom = Zoom3D;
+  Form().Action("ActionZoomIn")->trigger();
+  EXPECT_NEAR(Zoom3D, zoom * 0.85, 1e-3);
+  Form().Action("ActionZoomOut")->trigger();
+  EXPECT_NEAR(Zoom3D, zoom * 0.85 * 1.15, 1e-3);
+
+  Form().Action("ActionLightDirTop")->trigger();
+  EXPECT_EQ(LightSettings.lightHorizontalAngle, 180.0f);
+  EXPECT_EQ(LightSettings.lightVerticalAngle, 90.0f);
+  Form().Action("ActionFillLightLowLeft")->trigger();
+  EXPECT_EQ(LightSettings.fillLightHorizontalAngle, 135.0f);
+  EXPECT_EQ(LightSettings.fillLightVerticalAngle, -20.0f);
+}
+
+TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
+{
+  AddRedImage(400);
+  Show3DPage();
+  // A ruler through the image along z: from z = 100 to z = -300, crossing at z = 0.
+  Ruler3DPoints = {100, 100, 100, 100, 100, -300};
+  Form().Action("ActionToggleRulerIntersect")->trigger();
+  EXPECT_TRUE(Ruler3DVisible);
+  EXPECT_TRUE(Form().ActionRulerView->isChecked());
+  ASSERT_EQ(RulerIntersections.size(), 1u);
+  EXPECT_NEAR(RulerIntersections[0].distance, 100.0, 1e-9);
+  EXPECT_TRUE(ConsoleHasLineStarting("Intersections (mm): 10.000 "));
+  Form().Action("ActionFlipRuler")->trigger();
+  ASSERT_EQ(RulerIntersections.size(), 1u);
+  EXPECT_NEAR(RulerIntersections[0].distance, 300.0, 1e-9) << "measured from the new first end";
+  Form().Action("ActionToggleRulerIntersect")->trigger();
+  EXPECT_TRUE(RulerIntersections.empty());
+}
+
+TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
+{
+  TRawImage& image = AddRedImage(40);
+  Show3DPage();
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  PaintBox()->setFocus();
+  ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
+  // Handle 1: along the pivot's x axis (the identity pivot: world x).
+  Tool3DState = 1;
+  QTest::keyClick(PaintBox(), Qt::Key_Right);
+  EXPECT_NEAR(image.theMatrix[12], 10.0, 1e-9);
+  QTest::keyClick(PaintBox(), Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_NEAR(image.theMatrix[12], -90.0, 1e-9);
+  QTest::keyClick(PaintBox(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9) << "Ctrl wins over Shift";
+  // No handle active: the key moves nothing.
+  Tool3DState = 0;
+  QTest::keyClick(PaintBox(), Qt::Key_Right);
+  EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(View3DWindow, WithMultisamplingTheViewTakesTheHighestCountItsContextOffers)
+{
+  form_.reset();
+  ResetShellGlobals();
+  GeneralSettings.multisampleAntialiasing = true;
+  form_ = std::make_unique<TMainForm>();
+  form_->resize(1000, 800);
+  form_->show();
+  ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+  ASSERT_TRUE(OpenGLReady);
+  EXPECT_GT(ViewSampleCount, 1) << AntialiasingText;
+  EXPECT_NE(AntialiasingText.find("Active: " + std::to_string(ViewSampleCount) + "x MSAA."),
+            std::string::npos)
+      << AntialiasingText;
+
+  AddRedImage(400);
+  Show3DPage();
+  EXPECT_TRUE(IsRed(Frame().pixel(PixelOf(200, 200))));
+  Bitmap picture;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(picture, 640, 480));
+  const double scale = 480.0 / (2.0 * Zoom3D);
+  EXPECT_TRUE(IsRed(picture.Pixel(int(320 + 200 * scale), int(240 - 200 * scale))));
+  EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+}  // namespace
