@@ -9,7 +9,8 @@ components of the contour's segments (open ones hold an end point), beside the c
 vtkStripper's output, which leaves some polylines in two pieces; histograms, the nice
 range, statistics and one-ring averages and medians (upper middle of the sorted set)
 from numpy, with every seventh vertex left without an attribute.
-Writes tests/data/mesh/attributes/sphere_cut.txt and references.txt.
+Writes tests/data/mesh/attributes/sphere_cut.txt, the same mesh as sphere_cut.off (for the
+dialogs' tests, which load it as a file) and references.txt.
 Run from the repository root: /usr/bin/python3 tests/tools/mesh_attribute_references.py
 """
 import numpy as np
@@ -110,6 +111,10 @@ def main():
         f.write(f"triangles {len(tris)}\n")
         for t in tris:
             f.write(f"{t[0]} {t[1]} {t[2]}\n")
+    with open(OUT_DIR + "sphere_cut.off", "w") as f:
+        f.write(f"OFF\n{len(pts)} {len(tris)} 0\n")
+        f.writelines(f"{p[0]:.9g} {p[1]:.9g} {p[2]:.9g}\n" for p in pts)
+        f.writelines(f"3 {t[0]} {t[1]} {t[2]}\n" for t in tris)
 
     lines = []
     poly = vtk_mesh(pts, tris, attr)

@@ -1,0 +1,160 @@
+// The attribute dialogs driven through their controls on a mesh loaded from a file, its
+// attributes a ramp from -2 to 6 over the vertex order.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "image/widgets/paint_box.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/mesh/mesh_attr_sel_dlg.h"
+#include "ui/mesh/mesh_attr_vcols_dlg.h"
+
+namespace {
+
+class MeshAttrDialogs : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/attributes/sphere_cut.off";
+    ASSERT_EQ(mesh.LoadFromFile(file, nullptr, true).errorCode, EC_NoError);
+    ASSERT_EQ(mesh.vertices.size(), 801u);
+    const auto n = static_cast<double>(mesh.vertices.size() - 1);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].attr = static_cast<float>(-2 + 8 * (i / n));
+  }
+
+  void Type(QLineEdit* field, const QString& text)
+  {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  // Selected vertices as a predicate over their attributes.
+  template <typename Pred>
+  void ExpectSelection(Pred chosen)
+  {
+    for (const TMeshVertex& v : mesh.vertices)
+      if (!std::isnan(v.attr)) ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+  }
+
+  TMeshSurface mesh;
+  TMeshSurface* selected = &mesh;
+  int redraws = 0;
+};
+
+}  // namespace
+
+TEST_F(MeshAttrDialogs, SelectionFollowsTheBoxesFieldsAndArrows)
+{
+  mesh.vertices[5].attr = std::numeric_limits<float>::quiet_NaN();
+  mesh.vertices[5].bitFlag = 1;
+  mesh.vertices[9].bitFlag = 1;
+  TMeshAttrSelDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  // Shown with no box checked: every vertex with an attribute is deselected at once.
+  EXPECT_EQ(mesh.vertices[9].bitFlag, 0);
+  EXPECT_EQ(mesh.vertices[5].bitFlag, 1);
+  EXPECT_EQ(dlg.FExtLeftLbl->text(), "-2.000");
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "6.000");
+  EXPECT_EQ(dlg.ThresholdEd->text(), "0.000");
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+  EXPECT_GT(redraws, 0);
+
+  QTest::mouseClick(dlg.SelectBox2, Qt::LeftButton);
+  ExpectSelection([](double a) { return a >= 0 && a <= 4; });
+  EXPECT_EQ(mesh.vertices[5].bitFlag, 1);
+  QTest::mouseClick(dlg.SelectBox2, Qt::LeftButton);
+  QTest::mouseClick(dlg.SelectBox1, Qt::LeftButton);
+  QTest::mouseClick(dlg.SelectBox3, Qt::LeftButton);
+  ExpectSelection([](double a) { return a < 0 || a > 4; });
+
+  // A low value above the high one stops at the high one.
+  Type(dlg.ThresholdEd, "5");
+  EXPECT_EQ(dlg.ThresholdEd->text(), "4.000");
+  Type(dlg.ThresholdEd, "1.5");
+  Type(dlg.ThresholdEd2, "x");
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+  EXPECT_EQ(mesh.attrThreshold1, 1.5);
+  EXPECT_EQ(mesh.attrThreshold2, 4);
+
+  // Dragging the high arrow (at 4 on -2..6, three quarters across) to the far left stops
+  // at the low arrow.
+  TPaintBox* strip = dlg.DisplayArrows;
+  const QPoint high(static_cast<int>(std::lround(strip->width() * 0.75)), strip->height() / 2);
+  QTest::mousePress(strip, Qt::LeftButton, {}, high);
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, high.y()), strip->mapToGlobal(QPointF(1, high.y())),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(strip, &move);
+  QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(1, high.y()));
+  EXPECT_EQ(dlg.arrows.high, 1.5);
+
+  // Reopened: the thresholds stored with the mesh come back; outside the extent they do not.
+  dlg.hide();
+  dlg.show();
+  EXPECT_EQ(dlg.ThresholdEd->text(), "1.500");
+  dlg.hide();
+  mesh.attrThreshold2 = 9;
+  dlg.show();
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+
+  // No mesh selected: nothing drawn, zero labels.
+  selected = nullptr;
+  dlg.MyUpdate();
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "0.000");
+}
+
+TEST_F(MeshAttrDialogs, MapColoursTheFullRangeThroughTheChosenMap)
+{
+  int refreshes = 0;
+  TMeshAttrVColsDlg dlg([this] { return selected; }, [&] { ++refreshes; });
+  dlg.show();
+  // The default transform tanh(2 a) keeps the extent inside (-1, 1).
+  EXPECT_NEAR(dlg.arrows.minimum, std::tanh(-4.0), 1e-6);
+  EXPECT_NEAR(dlg.arrows.maximum, std::tanh(12.0), 1e-6);
+  EXPECT_TRUE(dlg.TransformEd->isEnabled());
+
+  dlg.TransformCB->setCurrentIndex(0);
+  EXPECT_FALSE(dlg.TransformEd->isEnabled());
+  EXPECT_EQ(dlg.FExtLeftLbl->text(), "-2.000");
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "6.000");
+  const TLutArray map = dlg.theLUT;
+  QTest::mouseClick(dlg.FlipBut, Qt::LeftButton);
+  EXPECT_EQ(dlg.theLUT[0].rgbtRed, map[255].rgbtRed);
+  QTest::mouseClick(dlg.FlipBut, Qt::LeftButton);
+  EXPECT_EQ(std::memcmp(dlg.theLUT.data(), map.data(), sizeof(map)), 0);
+
+  QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(mesh.showVertexColors());
+  EXPECT_FALSE(mesh.showTexture());
+  const TMeshVertex& first = mesh.vertices.front();
+  const TMeshVertex& last = mesh.vertices.back();
+  EXPECT_TRUE(first.r == map[0].rgbtRed && first.g == map[0].rgbtGreen && first.b == map[0].rgbtBlue);
+  EXPECT_TRUE(last.r == map[255].rgbtRed && last.g == map[255].rgbtGreen && last.b == map[255].rgbtBlue);
+
+  // A narrower range without extension leaves the ends in the mesh's own colour.
+  mesh.SetColor({1, 2, 3});
+  QTest::mouseClick(dlg.ExtendRangeCB, Qt::LeftButton);
+  dlg.ThresholdEd->setFocus();
+  dlg.ThresholdEd->selectAll();
+  QTest::keyClicks(dlg.ThresholdEd, "0");
+  QTest::keyClick(dlg.ThresholdEd, Qt::Key_Return);
+  QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
+  EXPECT_EQ(mesh.vertices.front().r, 3);
+  EXPECT_EQ(last.r, map[255].rgbtRed);
+
+  // Another map from the list.
+  dlg.LUTNamesCB->setCurrentIndex(0);
+  TLutArray grey{};
+  IncludedColorMap(0, grey);
+  EXPECT_EQ(std::memcmp(dlg.theLUT.data(), grey.data(), sizeof(grey)), 0);
+}
