@@ -213,10 +213,8 @@ bool ArraysFitTheMesh(const TMeshSurface& m)
          m.OGLTrisTexts.size() == (m.HasTexture() ? e : 0);
 }
 
-// Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
-// them (an edit or a new texture that set no update must not have the buffer read past
-// the arrays); false, reported, when memory runs out (the updates stay pending, so the
-// next draw tries again).
+}  // namespace
+
 bool RefreshDrawArrays(TMeshSurface& m)
 {
   if (m.FNeedRenderUpdate == 0 && ArraysFitTheMesh(m)) return true;
@@ -233,8 +231,6 @@ bool RefreshDrawArrays(TMeshSurface& m)
     return false;
   }
 }
-
-}  // namespace
 
 void TMeshSurface::DrawOgl()
 {

@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  draw/ambient_occlusion.cpp
   draw/mesh_draw.cpp
   draw/mesh_draw_arrays.cpp
   draw/mesh_draw_reports.cpp

@@ -508,6 +508,21 @@ public:
   // Appends one free segment (sign 0, open).
   void AddIsoline(const vectord3& origin, const vectord3& endpoint);
 
+  // -- ambient occlusion (draw/ambient_occlusion.cpp)
+  // Bakes ao for every vertex on the graphics card (the main window's context current):
+  // the mesh is seen from AmbientOcclusionViews directions and each direction from which a
+  // vertex is visible adds its cosine to the normal. Refused (rtFatal, nothing changed)
+  // with fewer than one direction; a cancelled bake keeps what the directions begun give,
+  // or changes nothing when none had begun.
+  void BakeAmbient(TLongProcessStruct& aStruct);
+  // One direction of the bake: renders the depth, then queries every vertex.
+  void DrawOglAmbientOcclusion(float x, float y, float z, T1DSingleVector& AOaccum);
+  // Vertex colours: the mesh colour darkened by the displayed occlusion.
+  void ConvertAmbientToVCols();
+  // The two-texel ambient texture with one texture vertex per displayed occlusion level.
+  void ConvertAmbientToTexture();
+  void CreateAmbientTexture();
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();

@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_DRAW_TEST_SOURCES.
 list(APPEND MESH_DRAW_TEST_SOURCES
+  draw/ambient_occlusion_test.cpp
   draw/mesh_captured_view_test.cpp
   draw/mesh_draw_arrays_test.cpp
   draw/mesh_draw_buffer_test.cpp
