@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
+#include "ui/mesh/mesh_isolines_dlg.h"
 
 namespace {
 
@@ -157,4 +161,73 @@ TEST_F(MeshAttrDialogs, MapColoursTheFullRangeThroughTheChosenMap)
   TLutArray grey{};
   IncludedColorMap(0, grey);
   EXPECT_EQ(std::memcmp(dlg.theLUT.data(), grey.data(), sizeof(grey)), 0);
+}
+
+TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
+{
+  const auto n = static_cast<double>(mesh.vertices.size() - 1);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].attr = static_cast<float>(10 * (i / n));
+  TMeshIsolinesDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  EXPECT_EQ(dlg.rangeMin, 0);
+  EXPECT_EQ(dlg.rangeMax, 10);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "0.000");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{0}));
+  EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_TRUE(mesh.isoLineSegments.empty());  // no edge crosses the lowest value
+
+  QTest::mouseClick(dlg.ManyRB, Qt::LeftButton);
+  dlg.ContourLinesTB->setValue(3);
+  dlg.StepEd->setText("1");
+  dlg.ThresholdEd->setText("5");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{5, 4, 3, 2, 6, 7, 8}));
+  EXPECT_FALSE(mesh.isoLineSegments.empty());
+  dlg.ThresholdEd->setText("1");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{1, 0, 2, 3, 4}));
+  dlg.StepEd->setText("0");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{1}));
+  // A text that does not parse turns the field red and changes nothing.
+  dlg.ThresholdEd->setText("one");
+  EXPECT_FALSE(dlg.ThresholdEd->styleSheet().isEmpty());
+  EXPECT_EQ(dlg.threshold, 1);
+
+  dlg.TransparencyTB->setValue(7);
+  EXPECT_EQ(mesh.isoLinesColor.alpha, 76);
+  EXPECT_EQ(mesh.isoLinesColorPos.alpha, 76);
+  dlg.TransparencyTB->setValue(5);
+  EXPECT_EQ(mesh.isoLinesColorNeg.alpha, 128);
+
+  QTest::mouseDClick(dlg.DisplayArrows, Qt::LeftButton);
+  EXPECT_EQ(dlg.threshold, 5);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
+
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(mesh.VertexAttributesNiceRange(lo, hi, 2.5, 0, 0));
+  dlg.SmallHistoPopupMenu->actions().at(0)->trigger();
+  EXPECT_EQ(dlg.rangeMin, lo);
+  EXPECT_EQ(dlg.rangeMax, hi);
+  QTest::mouseClick(dlg.HistoMinEdLeftBut, Qt::LeftButton);
+  EXPECT_EQ(dlg.rangeMin, 0);
+
+  selected = nullptr;
+  dlg.MyUpdate();
+  EXPECT_FALSE(dlg.hasData);
+}
+
+TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
+{
+  TRangeArrows arrows;
+  arrows.minimum = 0, arrows.maximum = 10, arrows.low = 0, arrows.high = 0;
+  arrows.Press(0, 100, 12, 100, true);
+  ASSERT_TRUE(arrows.Move(50, 100, 100));
+  EXPECT_EQ(arrows.high, 5);
+  EXPECT_EQ(arrows.low, 0);
+  arrows.low = arrows.high = 10;
+  arrows.Press(100, 100, 12, 100, false);
+  ASSERT_TRUE(arrows.Move(20, 100, 100));
+  EXPECT_EQ(arrows.low, 2);
+  arrows.SetLow(11);
+  EXPECT_EQ(arrows.low, 10);
+  arrows.SetHigh(-1);
+  EXPECT_EQ(arrows.high, 10);
 }
