@@ -240,6 +240,8 @@ void TMeshSurface::DrawOgl()
   const TDrawPass& pass = DrawPass;
   if (showNormals && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass) DrawVertexNormals(*this);
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
+  if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();
+  if (!pass.HighlightPass) DrawOglCutLine();
 
   if (pass.PickingPass) {
     DrawOglSelection(0);

@@ -4,5 +4,6 @@ list(APPEND MESH_SOURCES
   draw/mesh_draw.cpp
   draw/mesh_draw_arrays.cpp
   draw/mesh_draw_reports.cpp
+  draw/mesh_overlays.cpp
   draw/mesh_shader_pass.cpp
 )

@@ -19,6 +19,7 @@ bool MeshCutClosed = true;
 double MeshCutDepth = 30.0;
 double MeshCutThickness = 10.0;
 bool MeshCutSelectOnly = false;
+bool CutLineEndExtensions = false;
 bool MCSplitsHighVoxels = false;
 
 bool AutoCorrectMeshTopology = true;

@@ -523,6 +523,14 @@ public:
   void ConvertAmbientToTexture();
   void CreateAmbientTexture();
 
+  // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
+  // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
+  void DrawOglHoles();
+  // Cut-line markers (pick ids 50000 + point), the polyline and the band across the surface
+  // (half-width MeshCutDepth in world units; closed by MeshCutClosed, prolonged by
+  // CutLineEndExtensions).
+  void DrawOglCutLine();
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();

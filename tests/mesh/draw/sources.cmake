@@ -6,4 +6,5 @@ list(APPEND MESH_DRAW_TEST_SOURCES
   draw/mesh_draw_buffer_test.cpp
   draw/mesh_draw_fixture.cpp
   draw/mesh_draw_test.cpp
+  draw/mesh_overlays_test.cpp
 )
