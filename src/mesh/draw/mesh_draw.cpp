@@ -9,6 +9,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
@@ -242,6 +243,7 @@ void TMeshSurface::DrawOgl()
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
   if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();
   if (!pass.HighlightPass) DrawOglCutLine();
+  if (!pass.HighlightPass && ShowTPSGrids) DrawTPSGrids();
 
   if (pass.PickingPass) {
     DrawOglSelection(0);

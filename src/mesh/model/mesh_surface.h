@@ -531,6 +531,13 @@ public:
   // CutLineEndExtensions).
   void DrawOglCutLine();
 
+  // -- deformation grids (draw/mesh_tps_grids.cpp)
+  // The visible grids of arrayTPSGrids laid out around up to 50 vertices of the reference
+  // object (a mesh with as many vertices) and bent by TPSGridAmount of the thin-plate
+  // spline onto the same vertices of this mesh, in world coordinates; also recorded while
+  // a scene is. Nothing without a suitable reference or when the spline fails.
+  void DrawTPSGrids();
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();

@@ -7,4 +7,5 @@ list(APPEND MESH_DRAW_TEST_SOURCES
   draw/mesh_draw_fixture.cpp
   draw/mesh_draw_test.cpp
   draw/mesh_overlays_test.cpp
+  draw/mesh_tps_grids_test.cpp
 )
