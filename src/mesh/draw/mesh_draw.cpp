@@ -239,6 +239,8 @@ void TMeshSurface::DrawOgl()
     return;
   if (!RefreshDrawArrays(*this)) return;
   const TDrawPass& pass = DrawPass;
+  if (pass.vdRecording && pass.vdCanvas && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass)
+    DrawVirtualCanvas();
   if (showNormals && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass) DrawVertexNormals(*this);
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
   if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();

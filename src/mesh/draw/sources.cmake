@@ -5,6 +5,7 @@ list(APPEND MESH_SOURCES
   draw/mesh_draw_arrays.cpp
   draw/mesh_draw_reports.cpp
   draw/mesh_overlays.cpp
+  draw/mesh_scene_export.cpp
   draw/mesh_shader_pass.cpp
   draw/mesh_tps_grids.cpp
 )

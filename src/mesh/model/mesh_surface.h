@@ -538,6 +538,13 @@ public:
   // a scene is. Nothing without a suitable reference or when the spline fails.
   void DrawTPSGrids();
 
+  // -- export (draw/mesh_scene_export.cpp)
+  // Records the mesh into the scene being recorded (DrawPass.vdCanvas): its own object with
+  // theMatrix, and below it the normals when shown, the surface (with the texture flattened
+  // over the mesh colour) and one object per used selection group. Needs current draw
+  // arrays; records nothing for a mesh without them.
+  void DrawVirtualCanvas();
+
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();

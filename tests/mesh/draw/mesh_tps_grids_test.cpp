@@ -57,7 +57,7 @@ protected:
     std::vector<vector3> pts;
     for (const auto& object : canvas.DrawObjects) {
       EXPECT_EQ(object->name, "Grid 0");
-      for (int32_t i = 0; i < object->lnN; ++i) pts.push_back(object->linesArray[size_t(i)].pt);
+      for (int32_t i = 0; i < object->lnNPos; ++i) pts.push_back(object->linesArray[size_t(i)].pt);
     }
     return pts;
   }
@@ -74,7 +74,7 @@ TEST_F(MeshTPSGridsTest, GridFollowsTheWarpAmount)
   // side of the box centre.
   TPSGridAmount = 0;
   std::vector<vector3> pts = RecordedLinePoints();
-  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size(), 8u);  // two lines each way, two points each
   for (const vector3& p : pts) {
     EXPECT_NEAR(p[2], 0.5, 1e-5);
     EXPECT_NEAR(std::abs(p[0] - 0.5), 0.6, 1e-5);
@@ -82,7 +82,7 @@ TEST_F(MeshTPSGridsTest, GridFollowsTheWarpAmount)
   // The full warp is the scaling by 2 that maps the reference's corners onto the mesh's.
   TPSGridAmount = 1;
   pts = RecordedLinePoints();
-  ASSERT_FALSE(pts.empty());
+  ASSERT_EQ(pts.size(), 8u);
   for (const vector3& p : pts) {
     EXPECT_NEAR(p[2], 1.0, 1e-4);
     EXPECT_NEAR(std::abs(p[0] - 1.0), 1.2, 1e-4);

@@ -7,5 +7,6 @@ list(APPEND MESH_DRAW_TEST_SOURCES
   draw/mesh_draw_fixture.cpp
   draw/mesh_draw_test.cpp
   draw/mesh_overlays_test.cpp
+  draw/mesh_scene_export_test.cpp
   draw/mesh_tps_grids_test.cpp
 )
