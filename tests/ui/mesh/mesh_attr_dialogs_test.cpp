@@ -1,7 +1,9 @@
 // The attribute dialogs driven through their controls on a mesh loaded from a file, its
 // attributes a ramp from -2 to 6 over the vertex order.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QSlider>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +24,7 @@
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
 #include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_vattr_set_frm.h"
 
 namespace {
 
@@ -230,4 +235,63 @@ TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
   EXPECT_EQ(arrows.low, 10);
   arrows.SetHigh(-1);
   EXPECT_EQ(arrows.high, 10);
+}
+
+namespace {
+
+// Fills the modal Set Vertex Attributes window once it shows, then presses the button.
+void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok)
+{
+  QTimer::singleShot(0, [fill, ok] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* frm = qobject_cast<TMeshVAttrSetFrm*>(w); frm && frm->isVisible()) {
+        fill(*frm);
+        QTest::mouseClick(ok ? frm->OKBut : frm->CancelBut, Qt::LeftButton);
+        return;
+      }
+  });
+}
+
+}  // namespace
+
+TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
+{
+  // No vertex selected: "Apply to:" is off on "All Vertices".
+  bool applyEnabled = true;
+  AnswerSetDialog(
+      [&](TMeshVAttrSetFrm& frm) {
+        applyEnabled = frm.ApplyToRG->isEnabled();
+        EXPECT_TRUE(frm.AllVerticesRB->isChecked());
+        frm.AttributeEd->setText("2.5");
+        frm.RecalcIsolinesCB->setChecked(false);
+      },
+      true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_FALSE(applyEnabled);
+  for (const TMeshVertex& v : mesh.vertices) ASSERT_EQ(v.attr, 2.5f);
+
+  // Selected vertices only, to the maximum over all, then the isolines come back.
+  mesh.vertices[3].attr = 7;
+  mesh.vertices[10].bitFlag = 1;
+  mesh.isoLinesThresholds = {4};
+  AnswerSetDialog(
+      [&](TMeshVAttrSetFrm& frm) {
+        EXPECT_TRUE(frm.ApplyToRG->isEnabled());
+        EXPECT_TRUE(frm.SelectedOnlyRB->isChecked());
+        frm.SetMaxRB->setChecked(true);
+      },
+      true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
+  EXPECT_EQ(mesh.vertices[11].attr, 2.5f);
+  EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_FALSE(mesh.isoLineSegments.empty());
+
+  // A value that does not parse sets nothing; Cancel changes nothing.
+  AnswerSetDialog([](TMeshVAttrSetFrm& frm) { frm.AttributeEd->setText("abc"); }, true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
+  AnswerSetDialog([](TMeshVAttrSetFrm& frm) { frm.RemoveRB->setChecked(true); }, false);
+  EXPECT_FALSE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
 }
