@@ -10,7 +10,12 @@ namespace {
 
 class IsolineTracer {
 public:
-  explicit IsolineTracer(TMeshSurface& m) : m_(m), marks_(m.edges.size()) {}
+  // The attribute at the end of every half-edge is gathered once, so that marking each
+  // threshold reads one contiguous array instead of the scattered vertices.
+  explicit IsolineTracer(TMeshSurface& m) : m_(m), marks_(m.edges.size()), endAttr_(m.edges.size())
+  {
+    for (size_t h = 0; h < endAttr_.size(); ++h) endAttr_[h] = m.vertices[size_t(m.edges[h].v)].attr;
+  }
 
   // Marks the half-edges whose end attributes lie strictly on both sides of tau.
   size_t Mark(double tau)
@@ -18,7 +23,7 @@ public:
     tau_ = tau;
     size_t count = 0;
     for (size_t h = 0; h < marks_.size(); ++h) {
-      const double a = Attr(h), b = Attr(Prev(h));
+      const double a = endAttr_[h], b = endAttr_[Prev(h)];
       marks_[h] = !std::isnan(a) && !std::isnan(b) && (a - tau) * (b - tau) < 0;
       count += marks_[h];
     }
@@ -56,7 +61,6 @@ public:
 private:
   static size_t Next(size_t h) { return h % 3 == 2 ? h - 2 : h + 1; }
   static size_t Prev(size_t h) { return h % 3 == 0 ? h + 2 : h - 1; }
-  double Attr(size_t h) const { return m_.vertices[static_cast<size_t>(m_.edges[h].v)].attr; }
 
   void Append(size_t h)
   {
@@ -91,6 +95,7 @@ private:
 
   TMeshSurface& m_;
   std::vector<bool> marks_;
+  std::vector<float> endAttr_;
   double tau_ = 0;
 };
 
