@@ -1,4 +1,4 @@
-// Isolines at 20 levels and the ambient-occlusion bake (70 directions, 1024 x 1024 frame)
+// Isolines at 20 levels and the ambient-occlusion bake (4 and 70 directions, 1024 x 1024 frame)
 // on a torus of 500 thousand vertices whose attribute is sin(3x) + cos(2y) + z (x, y, z
 // scaled to the unit box). appearance_vs_vtk.py times VTK's contour filter on the same
 // torus and attribute. Run the bake under xvfb-run -a -s "-screen 0 1280x1024x24"
@@ -94,6 +94,7 @@ void AmbientBake(benchmark::State& state)
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   TMeshSurface& m = Torus();
+  AmbientOcclusionViews = int32_t(state.range(0));
   for (auto _ : state) {
     TLongProcessStruct job;
     m.BakeAmbient(job);
@@ -107,7 +108,7 @@ void AmbientBake(benchmark::State& state)
   GLFreeSurface(dc);
   FinalizeRenderFoundation();
 }
-BENCHMARK(AmbientBake)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AmbientBake)->Arg(4)->Arg(70)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
