@@ -24,3 +24,8 @@ target_link_libraries(mesh_draw_bench PRIVATE morvane_mesh benchmark::benchmark)
 # the same voxels in the same run.
 add_executable(mesh_isosurface_bench ${CMAKE_CURRENT_LIST_DIR}/isosurface_bench.cpp)
 target_link_libraries(mesh_isosurface_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Isolines at 20 levels and the ambient-occlusion bake on a 500 thousand vertex torus;
+# appearance_vs_vtk.py times VTK's contour filter on the same torus and attribute.
+add_executable(mesh_appearance_bench ${CMAKE_CURRENT_LIST_DIR}/appearance_bench.cpp)
+target_link_libraries(mesh_appearance_bench PRIVATE morvane_mesh benchmark::benchmark)

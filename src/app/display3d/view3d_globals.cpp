@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "volume/record/raw_volume.h"
 
 bool OpenGLSetupPending = true;
@@ -46,7 +47,6 @@ bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
 bool ShowClipControls = false;
-bool CutLineEndExtensions = false;
 bool ShowAreaHandles = false;
 bool LightDirDragging = false;
 

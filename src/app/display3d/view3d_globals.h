@@ -108,7 +108,6 @@ extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
 extern bool ShowClipControls;
-extern bool CutLineEndExtensions;
 extern bool ShowAreaHandles;
 extern bool LightDirDragging;
 

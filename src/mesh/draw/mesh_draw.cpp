@@ -9,6 +9,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
@@ -213,10 +214,8 @@ bool ArraysFitTheMesh(const TMeshSurface& m)
          m.OGLTrisTexts.size() == (m.HasTexture() ? e : 0);
 }
 
-// Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
-// them (an edit or a new texture that set no update must not have the buffer read past
-// the arrays); false, reported, when memory runs out (the updates stay pending, so the
-// next draw tries again).
+}  // namespace
+
 bool RefreshDrawArrays(TMeshSurface& m)
 {
   if (m.FNeedRenderUpdate == 0 && ArraysFitTheMesh(m)) return true;
@@ -234,16 +233,19 @@ bool RefreshDrawArrays(TMeshSurface& m)
   }
 }
 
-}  // namespace
-
 void TMeshSurface::DrawOgl()
 {
   if (!(drawHighlight || FVisible) || !OpenGLReady || vertices.empty() || (edges.empty() && FFillMode != 4))
     return;
   if (!RefreshDrawArrays(*this)) return;
   const TDrawPass& pass = DrawPass;
+  if (pass.vdRecording && pass.vdCanvas && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass)
+    DrawVirtualCanvas();
   if (showNormals && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass) DrawVertexNormals(*this);
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
+  if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();
+  if (!pass.HighlightPass) DrawOglCutLine();
+  if (!pass.HighlightPass && ShowTPSGrids) DrawTPSGrids();
 
   if (pass.PickingPass) {
     DrawOglSelection(0);

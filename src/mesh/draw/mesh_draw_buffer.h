@@ -24,6 +24,12 @@ constexpr int CornerBytes(bool withTexture)
 class TMeshSurface;
 class TRadChild;
 
+// Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
+// them (an edit or a new texture that set no update must not have the buffer read past
+// the arrays); false, reported, when memory runs out (the updates stay pending, so the
+// next draw tries again).
+bool RefreshDrawArrays(TMeshSurface& m);
+
 // Frees every draw array (nothing is drawn from them until they are filled again).
 void ReleaseOGLArrays(TRadChild& r);
 

@@ -1,7 +1,11 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  draw/ambient_occlusion.cpp
   draw/mesh_draw.cpp
   draw/mesh_draw_arrays.cpp
   draw/mesh_draw_reports.cpp
+  draw/mesh_overlays.cpp
+  draw/mesh_scene_export.cpp
   draw/mesh_shader_pass.cpp
+  draw/mesh_tps_grids.cpp
 )

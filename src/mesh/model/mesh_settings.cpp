@@ -19,6 +19,8 @@ bool MeshCutClosed = true;
 double MeshCutDepth = 30.0;
 double MeshCutThickness = 10.0;
 bool MeshCutSelectOnly = false;
+bool CutLineEndExtensions = false;
+bool ShowTPSGrids = false;
 bool MCSplitsHighVoxels = false;
 
 bool AutoCorrectMeshTopology = true;

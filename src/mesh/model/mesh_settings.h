@@ -32,6 +32,10 @@ extern bool MeshCutClosed;
 extern double MeshCutDepth;
 extern double MeshCutThickness;
 extern bool MeshCutSelectOnly;
+// "Show TPS grids" of the grids window: meshes draw their deformation grids.
+extern bool ShowTPSGrids;
+// An open cut line's band is prolonged past both ends ("End Extensions").
+extern bool CutLineEndExtensions;
 // "Marching Cubes table:": True splits the voxels above the level on ambiguous cube faces
 // ("Splits high voxels"), False those below; not kept in the settings file.
 extern bool MCSplitsHighVoxels;

@@ -13,6 +13,7 @@
 
 #include "document/patient/rad_child.h"
 #include "document/patient/surface_projector.h"
+#include "image/processing/colour_maps.h"
 #include "mesh/mesh_types.h"
 
 class Bitmap;
@@ -468,6 +469,86 @@ public:
   bool IsTransparent() const override { return FOpacity < 1.0; }
   bool HasTransparency() const override { return FOpacity < 1.0; }
   bool HasOpaqueness() const override { return FOpacity == 1.0; }
+
+  // -- vertex attributes (attributes/vertex_attributes.cpp). NaN marks a vertex without an
+  // attribute; bit 0 of bitFlag is the vertex selection. Transform numbers: 1 tanh(a p),
+  // 2 abs(a), 3 tanh(abs(a) p), any other a itself. None takes an undo snapshot or redraws;
+  // only MapAttributesToVCols requests a render update.
+  // Writes aValue (NaN removes), or the minimum or maximum over all vertices.
+  void VertexAttributesSet(double aValue, bool setToMin, bool setToMax, bool selectedOnly);
+  // One value per vertex, values of MaxSingle or more becoming NaN; another length changes nothing.
+  void ApplyVertexAttributes(const T1DSingleVector& distancesAr);
+  // Counts transformed values into aHisto's bins over rangeMin..rangeMax (0..0: the data
+  // extent); minV and maxV get the transformed extent, both 0 for an empty range or no data.
+  void VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV, int32_t transformFunc,
+                             double transformParam, double rangeMin, double rangeMax) const;
+  // The range cutting percent per cent off each tail; false, range untouched, when it cannot.
+  bool VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent, int32_t transformFunc,
+                                 double transformParam) const;
+  // mode bits: 1 below threshold1, 2 within [threshold1, threshold2], 4 above threshold2.
+  void SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode);
+  // Vertex colours from aLut over thresholdLow..thresholdHigh (either NaN: the data extent).
+  void MapAttributesToVCols(const TLutArray& aLut, double thresholdLow, double thresholdHigh,
+                            int32_t transformFunc, double transformParam, bool extendRange);
+  // One-ring smoothing from the old values: 0 average, 1 median (upper middle), 2 a vertex
+  // not holding its ring's smallest value takes the ring's largest.
+  void FilterVertexAttributes(int32_t filter);
+  // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
+  double ComputeShapeDiameterFunction(int32_t vIdx) const;
+  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
+  // which it selects; vIdx is not used.
+  void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
+  // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
+  int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
+                              double& maxV, double& Stdev) const;
+  // First principal direction of the selected vertices; false, dirVector untouched, with none.
+  bool BestFitLineSelectedVertices(vectord3& dirVector) const;
+  // Histogram of the distances between all pairs of vertices of selection group sel.
+  void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
+
+  // -- isolines (attributes/isolines.cpp)
+  // Polylines where the attribute crosses each threshold (an empty list reuses the stored
+  // thresholds); replaces isoLinePoints and isoLineSegments, leaves showIsolines.
+  void IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds);
+  // Appends one free segment (sign 0, open).
+  void AddIsoline(const vectord3& origin, const vectord3& endpoint);
+
+  // -- ambient occlusion (draw/ambient_occlusion.cpp)
+  // Bakes ao for every vertex on the graphics card (the main window's context current):
+  // the mesh is seen from AmbientOcclusionViews directions and each direction from which a
+  // vertex is visible adds its cosine to the normal. Refused (rtFatal, nothing changed)
+  // with fewer than one direction; a cancelled bake keeps what the directions begun give,
+  // or changes nothing when none had begun.
+  void BakeAmbient(TLongProcessStruct& aStruct);
+  // One direction of the bake: renders the depth, then queries every vertex.
+  void DrawOglAmbientOcclusion(float x, float y, float z, T1DSingleVector& AOaccum);
+  // Vertex colours: the mesh colour darkened by the displayed occlusion.
+  void ConvertAmbientToVCols();
+  // The two-texel ambient texture with one texture vertex per displayed occlusion level.
+  void ConvertAmbientToTexture();
+  void CreateAmbientTexture();
+
+  // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
+  // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
+  void DrawOglHoles();
+  // Cut-line markers (pick ids 50000 + point), the polyline and the band across the surface
+  // (half-width MeshCutDepth in world units; closed by MeshCutClosed, prolonged by
+  // CutLineEndExtensions).
+  void DrawOglCutLine();
+
+  // -- deformation grids (draw/mesh_tps_grids.cpp)
+  // The visible grids of arrayTPSGrids laid out around up to 50 vertices of the reference
+  // object (a mesh with as many vertices) and bent by TPSGridAmount of the thin-plate
+  // spline onto the same vertices of this mesh, in world coordinates; also recorded while
+  // a scene is. Nothing without a suitable reference or when the spline fails.
+  void DrawTPSGrids();
+
+  // -- export (draw/mesh_scene_export.cpp)
+  // Records the mesh into the scene being recorded (DrawPass.vdCanvas): its own object with
+  // theMatrix, and below it the normals when shown, the surface (with the texture flattened
+  // over the mesh colour) and one object per used selection group. Needs current draw
+  // arrays; records nothing for a mesh without them.
+  void DrawVirtualCanvas();
 
   // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
   void ConstructKdTree();

@@ -1,0 +1,276 @@
+// Vertex attributes: setting, histograms, ranges, selection, colour mapping, smoothing and
+// statistics over the scalar each vertex may carry (NaN: none).
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "math/geometry/matrix_ops.h"
+#include "math/linalg/pca_nipals.h"
+#include "math/text/sorting.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr double MaxSingle = FLT_MAX;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+double Transformed(double a, int32_t transformFunc, double p)
+{
+  switch (transformFunc) {
+    case 1: return std::tanh(a * p);
+    case 2: return std::abs(a);
+    case 3: return std::tanh(std::abs(a) * p);
+    default: return a;
+  }
+}
+
+bool Selected(const TMeshVertex& v)
+{
+  return (v.bitFlag & 1) != 0;
+}
+
+bool HasAttr(const TMeshVertex& v)
+{
+  return !std::isnan(v.attr);
+}
+
+}  // namespace
+
+void TMeshSurface::VertexAttributesSet(double aValue, bool setToMin, bool setToMax, bool selectedOnly)
+{
+  double lo = NaN, hi = NaN;
+  if (setToMin || setToMax)
+    for (const TMeshVertex& v : vertices) {
+      if (!HasAttr(v)) continue;
+      if (std::isnan(lo) || v.attr < lo) lo = v.attr;
+      if (std::isnan(hi) || v.attr > hi) hi = v.attr;
+    }
+  const double value = setToMin ? lo : setToMax ? hi : aValue;
+  for (TMeshVertex& v : vertices)
+    if (!selectedOnly || Selected(v)) v.attr = static_cast<float>(value);
+}
+
+void TMeshSurface::ApplyVertexAttributes(const T1DSingleVector& distancesAr)
+{
+  if (distancesAr.size() != vertices.size()) return;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    vertices[i].attr = distancesAr[i] >= MaxSingle ? std::numeric_limits<float>::quiet_NaN() : distancesAr[i];
+}
+
+void TMeshSurface::VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV,
+                                         int32_t transformFunc, double transformParam, double rangeMin,
+                                         double rangeMax) const
+{
+  minV = MaxSingle;
+  maxV = -MaxSingle;
+  int32_t count = 0;
+  for (const TMeshVertex& v : vertices) {
+    if (!HasAttr(v)) continue;
+    ++count;
+    const double t = Transformed(v.attr, transformFunc, transformParam);
+    if (t < minV) minV = t;
+    if (t > maxV) maxV = t;
+  }
+  if (rangeMin == 0 && rangeMax == 0) rangeMin = minV, rangeMax = maxV;
+  std::fill(aHisto.begin(), aHisto.end(), 0);
+  if (rangeMin >= rangeMax || count == 0) {
+    minV = maxV = 0;
+    return;
+  }
+  const double n1 = static_cast<double>(aHisto.size()) - 1;
+  for (const TMeshVertex& v : vertices) {
+    if (!HasAttr(v)) continue;
+    const double t = Transformed(v.attr, transformFunc, transformParam);
+    const double k = std::nearbyint(n1 * (t - rangeMin) / (rangeMax - rangeMin));
+    // A bin index that does not fit an Integer (or is NaN) is left out.
+    if (!(k >= 0 && k <= n1 && k <= INT32_MAX)) continue;
+    ++aHisto[static_cast<size_t>(k)];
+  }
+}
+
+bool TMeshSurface::VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent,
+                                             int32_t transformFunc, double transformParam) const
+{
+  if (!(percent > 0 && percent < 100)) return false;
+  T1DDoubleVector values;
+  for (const TMeshVertex& v : vertices)
+    if (HasAttr(v)) values.push_back(Transformed(v.attr, transformFunc, transformParam));
+  const auto m = static_cast<int32_t>(values.size());
+  if (m == 0) return false;
+  QuickSortDoubles(values, 0, m - 1);
+  const double k = std::nearbyint(m * percent / 100);
+  if (k >= m) return false;
+  rangeMin = values[static_cast<size_t>(k)];
+  rangeMax = values[static_cast<size_t>(m - 1 - k)];
+  return true;
+}
+
+void TMeshSurface::SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode)
+{
+  for (TMeshVertex& v : vertices) {
+    if (!HasAttr(v)) continue;
+    const double a = v.attr;
+    const bool chosen = ((mode & 1) && a < threshold1) || ((mode & 2) && threshold1 <= a && a <= threshold2) ||
+                        ((mode & 4) && a > threshold2);
+    v.bitFlag = static_cast<uint8_t>((v.bitFlag & ~1u) | (chosen ? 1u : 0u));
+  }
+  attrThreshold1 = threshold1;
+  attrThreshold2 = threshold2;
+}
+
+void TMeshSurface::MapAttributesToVCols(const TLutArray& aLut, double thresholdLow, double thresholdHigh,
+                                        int32_t transformFunc, double transformParam, bool extendRange)
+{
+  if (!HasVertexAttributes()) return;
+  double lo = thresholdLow, hi = thresholdHigh;
+  if (std::isnan(lo) || std::isnan(hi)) {
+    lo = MaxSingle;
+    hi = -MaxSingle;
+    for (const TMeshVertex& v : vertices) {
+      if (!HasAttr(v)) continue;
+      const double t = Transformed(v.attr, transformFunc, transformParam);
+      lo = std::min(lo, t);
+      hi = std::max(hi, t);
+    }
+  }
+  if (lo == hi) return;
+  const double scale = 256 / (hi - lo);
+  const tagRGBTRIPLE own = color();
+  for (TMeshVertex& v : vertices) {
+    tagRGBTRIPLE c = own;
+    if (HasAttr(v)) {
+      const double t = Transformed(v.attr, transformFunc, transformParam);
+      if (extendRange || (t >= lo && t <= hi)) {
+        const double entry = std::clamp(std::floor((t - lo) * scale), 0.0, 255.0);
+        c = aLut[static_cast<size_t>(entry)];
+      }
+    }
+    v.r = c.rgbtRed;
+    v.g = c.rgbtGreen;
+    v.b = c.rgbtBlue;
+  }
+  SetRenderUpdate(nruVertexColors);
+}
+
+void TMeshSurface::FilterVertexAttributes(int32_t filter)
+{
+  std::vector<float> result(vertices.size());
+  T1DIntegerArray ring;
+  std::vector<float> set;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const float own = vertices[i].attr;
+    result[i] = own;
+    if (std::isnan(own)) continue;
+    bool onBoundary;
+    GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
+    set.assign(1, own);
+    for (int32_t n : ring)
+      if (HasAttr(vertices[static_cast<size_t>(n)])) set.push_back(vertices[static_cast<size_t>(n)].attr);
+    if (filter == 0) {
+      double sum = 0;
+      for (float a : set) sum += a;
+      result[i] = static_cast<float>(sum / static_cast<double>(set.size()));
+      continue;
+    }
+    std::sort(set.begin(), set.end());
+    if (filter == 1) result[i] = set[set.size() / 2];
+    if (filter == 2 && set.front() < own) result[i] = set.back();
+  }
+  for (size_t i = 0; i < vertices.size(); ++i) vertices[i].attr = result[i];
+}
+
+double TMeshSurface::ComputeShapeDiameterFunction(int32_t vIdx) const
+{
+  const TMeshVertex& v = vertices.at(static_cast<size_t>(vIdx));
+  const vectord3 P{v.x, v.y, v.z};
+  const vectord3 start = MatrixTransformPoint3D(P, theMatrix);
+  const vectord3 dir = MatrixTransformDirection3D(vectord3{-v.nx, -v.ny, -v.nz}, theMatrix);
+  vectord3 hit{};
+  if (TriRayIntersection(start, dir, hit, true) < 0) return NaN;
+  return std::hypot(hit[0] - P[0], hit[1] - P[1], hit[2] - P[2]);
+}
+
+void TMeshSurface::ComputeAttributeHistoAtVertex(int32_t, int32_t ringN, TVd2Array& theHisto)
+{
+  theHisto.clear();
+  T1DIntegerArray ring;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    TMeshVertex& v = vertices[i];
+    if (!(std::abs(v.x) < ringN && v.ny > 0)) continue;
+    // Selects through bit 0 alone: the other flag bits belong to other users.
+    v.bitFlag |= 1;
+    GetNRingNeighbourhood(static_cast<int32_t>(i), 1, ring);
+    double sum = 0;
+    for (int32_t n : ring) sum += vertices[static_cast<size_t>(n)].attr;
+    theHisto.push_back({std::tanh(2 * sum / static_cast<double>(ring.size())), v.z});
+  }
+}
+
+int32_t TMeshSurface::AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave,
+                                          double& minV, double& maxV, double& Stdev) const
+{
+  minV = DBL_MAX;
+  maxV = -DBL_MAX;
+  double mean = 0, sumSq = 0;
+  int32_t n = 0;
+  for (const TMeshVertex& v : vertices) {
+    // A vertex without attribute would turn the mean and deviation into NaN.
+    if ((selectedOnly && !Selected(v)) || !HasAttr(v)) continue;
+    double a = v.attr;
+    if (absFlag) a = std::abs(a);
+    if (applyTransform) a = std::tanh(a);
+    ++n;
+    const double oldMean = mean;
+    mean += (a - mean) / n;
+    sumSq += (a - oldMean) * (a - mean);
+    if (a < minV) minV = a;
+    if (a > maxV) maxV = a;
+  }
+  ave = mean;
+  Stdev = n >= 2 ? std::sqrt(sumSq / (n - 1)) : 0;
+  return n;
+}
+
+bool TMeshSurface::BestFitLineSelectedVertices(vectord3& dirVector) const
+{
+  T2DRealArray rows;
+  for (const TMeshVertex& v : vertices)
+    if (Selected(v)) rows.push_back({v.x, v.y, v.z});
+  if (rows.empty()) return false;
+  T2DRealArray scores(rows.size(), std::vector<double>(1)), loadings(3, std::vector<double>(1));
+  PCANipals(2, rows, scores, loadings);
+  dirVector = {loadings[0][0], loadings[1][0], loadings[2][0]};
+  for (double& c : dirVector)
+    if (!std::isfinite(c)) dirVector = {0, 0, 0};
+  return true;
+}
+
+void TMeshSurface::CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const
+{
+  theHisto.assign(static_cast<size_t>(std::max(nbins, 0)), 0.0);
+  if (nbins <= 0) return;
+  std::vector<bool> used(vertices.size());
+  for (int32_t t = 0; t < TriangleCount(); ++t)
+    if (groupingTris[static_cast<size_t>(t)] == sel)
+      for (int32_t k = 0; k < 3; ++k) used[static_cast<size_t>(edges[static_cast<size_t>(3 * t + k)].v)] = true;
+  std::vector<vectord3> pts;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (used[i]) pts.push_back({vertices[i].x, vertices[i].y, vertices[i].z});
+  std::vector<double> dists;
+  dists.reserve(pts.size() * (pts.size() - (pts.empty() ? 0 : 1)) / 2);
+  double dmax = 0;
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (size_t j = i + 1; j < pts.size(); ++j) {
+      const double d = std::hypot(pts[i][0] - pts[j][0], pts[i][1] - pts[j][1], pts[i][2] - pts[j][2]);
+      dists.push_back(d);
+      dmax = std::max(dmax, d);
+    }
+  const double w = dmax / nbins;
+  for (double d : dists) {
+    const double k = w > 0 ? std::floor(d / w) : 0;
+    theHisto[static_cast<size_t>(std::min(k, static_cast<double>(nbins - 1)))] += 1;
+  }
+}

@@ -1,0 +1,121 @@
+// Hole outlines and the cut line drawn off-screen: what shows, in which colour, and only
+// while the mesh is its patient's selected object.
+
+#include "document/patient/patient.h"
+#include "mesh/draw/mesh_draw_fixture.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "render/primitives/draw_settings.h"
+
+namespace {
+
+struct ColourCounts {
+  int red = 0, green = 0, blue = 0;
+};
+
+// Pixels of the 200 x 200 picture dominated by red, green, or blue (the lit band is
+// light blue).
+ColourCounts Count(const Bitmap& picture)
+{
+  ColourCounts c;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const auto [r, g, b] = RgbAt(picture, x, y);
+      if (r > 150 && g < 80 && b < 80) ++c.red;
+      if (g > 150 && r < 80 && b < 80) ++c.green;
+      if (b > 150 && b > r + 30 && b > g + 30) ++c.blue;
+    }
+  return c;
+}
+
+class MeshOverlaysTest : public MeshDrawTest {
+protected:
+  void SetUp() override
+  {
+    MeshDrawTest::SetUp();
+    // A 16 x 16 square in the plane z = 0 with its four corners as one hole.
+    BuildMesh(mesh, {{-8, -8, 0}, {8, -8, 0}, {8, 8, 0}, {-8, 8, 0}}, {{0, 1, 2}, {0, 2, 3}});
+    mesh.parent = &patient;
+    patient.SelectedChild = &mesh;
+    Zoom3D = 50;  // markers of radius 1
+  }
+  void TearDown() override
+  {
+    Zoom3D = 1;
+    MeshCutClosed = true;
+    CutLineEndExtensions = false;
+    patient.SelectedChild = nullptr;
+    MeshDrawTest::TearDown();
+  }
+  void SetCutLine(const std::vector<vectord3>& pts)
+  {
+    mesh.cutLineTriPts.assign(100, {});
+    for (size_t i = 0; i < pts.size(); ++i) mesh.cutLineTriPts[i] = {pts[i], {0, 1, 0}};
+    mesh.cutLinePtsN = static_cast<int32_t>(pts.size());
+  }
+
+  TQXPatient patient;
+  TMeshSurface mesh;
+};
+
+}  // namespace
+
+TEST_F(MeshOverlaysTest, CutLineMarkersPolylineAndBandByMode)
+{
+  SetCutLine({{0, 0, 0}});
+  ColourCounts one = Count(Render([&] { mesh.DrawOglCutLine(); }));
+  EXPECT_GT(one.red, 20);  // the last (only) point
+  EXPECT_EQ(one.green, 0);
+  EXPECT_EQ(one.blue, 0);
+
+  SetCutLine({{-6, 0, 0}, {6, 0, 0}});
+  MeshCutClosed = false;
+  const ColourCounts open = Count(Render([&] { mesh.DrawOglCutLine(); }));
+  EXPECT_GT(open.red, 20);
+  EXPECT_GT(open.green, 20);  // first marker and the polyline
+  EXPECT_GT(open.blue, 100);  // one band segment, 2 x 6 mm wide
+  CutLineEndExtensions = true;
+  const ColourCounts extended = Count(Render([&] { mesh.DrawOglCutLine(); }));
+  EXPECT_GT(extended.blue, open.blue * 2);  // prolonged by one segment length at each end
+
+  // Not the selected object: nothing.
+  patient.SelectedChild = nullptr;
+  const ColourCounts none = Count(Render([&] { mesh.DrawOglCutLine(); }));
+  EXPECT_EQ(none.red + none.green + none.blue, 0);
+}
+
+TEST_F(MeshOverlaysTest, HoleOutlinesBrightWhenMarkedWithDiscsInEditMode)
+{
+  mesh.meshHoles = {{0, 1, 2, 3}};
+  mesh.meshHolesInfo = {{4, false}};
+  mesh.showHoles = true;
+  auto redShade = [&] {
+    const Bitmap picture = Render([&] { mesh.DrawOglHoles(); });
+    int bright = 0, dark = 0, white = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const auto [r, g, b] = RgbAt(picture, x, y);
+        if (g < 40 && b < 40 && r > 200) ++bright;
+        if (g < 40 && b < 40 && r > 80 && r < 180) ++dark;
+        if (r == 255 && g == 255 && b == 255) ++white;
+      }
+    return std::array<int, 3>{bright, dark, white};
+  };
+  const auto unmarked = redShade();
+  EXPECT_EQ(unmarked[0], 0);
+  EXPECT_GT(unmarked[1], 100);
+  mesh.meshHolesInfo[0].visible = true;
+  const auto marked = redShade();
+  EXPECT_GT(marked[0], 100);
+  EXPECT_EQ(marked[1], 0);
+
+  // Edit mode with a chosen split vertex: a green disc appears.
+  mesh.meshHolesEditMode = true;
+  mesh.meshHolesDividingInfo = {0, 2, -1, -1};
+  const ColourCounts edit = Count(Render([&] { mesh.DrawOglHoles(); }));
+  EXPECT_GT(edit.green, 20);
+
+  mesh.showHoles = false;
+  EXPECT_EQ(redShade()[0] + redShade()[1], 0);
+}

@@ -1,0 +1,297 @@
+// The attribute dialogs driven through their controls on a mesh loaded from a file, its
+// attributes a ramp from -2 to 6 over the vertex order.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "image/widgets/paint_box.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/mesh/mesh_attr_sel_dlg.h"
+#include "ui/mesh/mesh_attr_vcols_dlg.h"
+#include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_vattr_set_frm.h"
+
+namespace {
+
+class MeshAttrDialogs : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/attributes/sphere_cut.off";
+    ASSERT_EQ(mesh.LoadFromFile(file, nullptr, true).errorCode, EC_NoError);
+    ASSERT_EQ(mesh.vertices.size(), 801u);
+    const auto n = static_cast<double>(mesh.vertices.size() - 1);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].attr = static_cast<float>(-2 + 8 * (i / n));
+  }
+
+  void Type(QLineEdit* field, const QString& text)
+  {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  // Selected vertices as a predicate over their attributes.
+  template <typename Pred>
+  void ExpectSelection(Pred chosen)
+  {
+    for (const TMeshVertex& v : mesh.vertices)
+      if (!std::isnan(v.attr)) ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+  }
+
+  TMeshSurface mesh;
+  TMeshSurface* selected = &mesh;
+  int redraws = 0;
+};
+
+}  // namespace
+
+TEST_F(MeshAttrDialogs, SelectionFollowsTheBoxesFieldsAndArrows)
+{
+  mesh.vertices[5].attr = std::numeric_limits<float>::quiet_NaN();
+  mesh.vertices[5].bitFlag = 1;
+  mesh.vertices[9].bitFlag = 1;
+  TMeshAttrSelDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  // Shown with no box checked: every vertex with an attribute is deselected at once.
+  EXPECT_EQ(mesh.vertices[9].bitFlag, 0);
+  EXPECT_EQ(mesh.vertices[5].bitFlag, 1);
+  EXPECT_EQ(dlg.FExtLeftLbl->text(), "-2.000");
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "6.000");
+  EXPECT_EQ(dlg.ThresholdEd->text(), "0.000");
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+  EXPECT_GT(redraws, 0);
+
+  QTest::mouseClick(dlg.SelectBox2, Qt::LeftButton);
+  ExpectSelection([](double a) { return a >= 0 && a <= 4; });
+  EXPECT_EQ(mesh.vertices[5].bitFlag, 1);
+  QTest::mouseClick(dlg.SelectBox2, Qt::LeftButton);
+  QTest::mouseClick(dlg.SelectBox1, Qt::LeftButton);
+  QTest::mouseClick(dlg.SelectBox3, Qt::LeftButton);
+  ExpectSelection([](double a) { return a < 0 || a > 4; });
+
+  // A low value above the high one stops at the high one.
+  Type(dlg.ThresholdEd, "5");
+  EXPECT_EQ(dlg.ThresholdEd->text(), "4.000");
+  Type(dlg.ThresholdEd, "1.5");
+  Type(dlg.ThresholdEd2, "x");
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+  EXPECT_EQ(mesh.attrThreshold1, 1.5);
+  EXPECT_EQ(mesh.attrThreshold2, 4);
+
+  // Dragging the high arrow (at 4 on -2..6, three quarters across) to the far left stops
+  // at the low arrow.
+  TPaintBox* strip = dlg.DisplayArrows;
+  const QPoint high(static_cast<int>(std::lround(strip->width() * 0.75)), strip->height() / 2);
+  QTest::mousePress(strip, Qt::LeftButton, {}, high);
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, high.y()), strip->mapToGlobal(QPointF(1, high.y())),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(strip, &move);
+  QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(1, high.y()));
+  EXPECT_EQ(dlg.arrows.high, 1.5);
+
+  // Reopened: the thresholds stored with the mesh come back; outside the extent they do not.
+  dlg.hide();
+  dlg.show();
+  EXPECT_EQ(dlg.ThresholdEd->text(), "1.500");
+  dlg.hide();
+  mesh.attrThreshold2 = 9;
+  dlg.show();
+  EXPECT_EQ(dlg.ThresholdEd2->text(), "4.000");
+
+  // No mesh selected: nothing drawn, zero labels.
+  selected = nullptr;
+  dlg.MyUpdate();
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "0.000");
+}
+
+TEST_F(MeshAttrDialogs, MapColoursTheFullRangeThroughTheChosenMap)
+{
+  int refreshes = 0;
+  TMeshAttrVColsDlg dlg([this] { return selected; }, [&] { ++refreshes; });
+  dlg.show();
+  // The default transform tanh(2 a) keeps the extent inside (-1, 1).
+  EXPECT_NEAR(dlg.arrows.minimum, std::tanh(-4.0), 1e-6);
+  EXPECT_NEAR(dlg.arrows.maximum, std::tanh(12.0), 1e-6);
+  EXPECT_TRUE(dlg.TransformEd->isEnabled());
+
+  dlg.TransformCB->setCurrentIndex(0);
+  EXPECT_FALSE(dlg.TransformEd->isEnabled());
+  EXPECT_EQ(dlg.FExtLeftLbl->text(), "-2.000");
+  EXPECT_EQ(dlg.FExtRightLbl->text(), "6.000");
+  const TLutArray map = dlg.theLUT;
+  QTest::mouseClick(dlg.FlipBut, Qt::LeftButton);
+  EXPECT_EQ(dlg.theLUT[0].rgbtRed, map[255].rgbtRed);
+  QTest::mouseClick(dlg.FlipBut, Qt::LeftButton);
+  EXPECT_EQ(std::memcmp(dlg.theLUT.data(), map.data(), sizeof(map)), 0);
+
+  QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(mesh.showVertexColors());
+  EXPECT_FALSE(mesh.showTexture());
+  const TMeshVertex& first = mesh.vertices.front();
+  const TMeshVertex& last = mesh.vertices.back();
+  EXPECT_TRUE(first.r == map[0].rgbtRed && first.g == map[0].rgbtGreen && first.b == map[0].rgbtBlue);
+  EXPECT_TRUE(last.r == map[255].rgbtRed && last.g == map[255].rgbtGreen && last.b == map[255].rgbtBlue);
+
+  // A narrower range without extension leaves the ends in the mesh's own colour.
+  mesh.SetColor({1, 2, 3});
+  QTest::mouseClick(dlg.ExtendRangeCB, Qt::LeftButton);
+  dlg.ThresholdEd->setFocus();
+  dlg.ThresholdEd->selectAll();
+  QTest::keyClicks(dlg.ThresholdEd, "0");
+  QTest::keyClick(dlg.ThresholdEd, Qt::Key_Return);
+  QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
+  EXPECT_EQ(mesh.vertices.front().r, 3);
+  EXPECT_EQ(last.r, map[255].rgbtRed);
+
+  // Another map from the list.
+  dlg.LUTNamesCB->setCurrentIndex(0);
+  TLutArray grey{};
+  IncludedColorMap(0, grey);
+  EXPECT_EQ(std::memcmp(dlg.theLUT.data(), grey.data(), sizeof(grey)), 0);
+}
+
+TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
+{
+  const auto n = static_cast<double>(mesh.vertices.size() - 1);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].attr = static_cast<float>(10 * (i / n));
+  TMeshIsolinesDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  EXPECT_EQ(dlg.rangeMin, 0);
+  EXPECT_EQ(dlg.rangeMax, 10);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "0.000");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{0}));
+  EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_TRUE(mesh.isoLineSegments.empty());  // no edge crosses the lowest value
+
+  QTest::mouseClick(dlg.ManyRB, Qt::LeftButton);
+  dlg.ContourLinesTB->setValue(3);
+  dlg.StepEd->setText("1");
+  dlg.ThresholdEd->setText("5");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{5, 4, 3, 2, 6, 7, 8}));
+  EXPECT_FALSE(mesh.isoLineSegments.empty());
+  dlg.ThresholdEd->setText("1");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{1, 0, 2, 3, 4}));
+  dlg.StepEd->setText("0");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{1}));
+  // A text that does not parse turns the field red and changes nothing.
+  dlg.ThresholdEd->setText("one");
+  EXPECT_FALSE(dlg.ThresholdEd->styleSheet().isEmpty());
+  EXPECT_EQ(dlg.threshold, 1);
+
+  dlg.TransparencyTB->setValue(7);
+  EXPECT_EQ(mesh.isoLinesColor.alpha, 76);
+  EXPECT_EQ(mesh.isoLinesColorPos.alpha, 76);
+  dlg.TransparencyTB->setValue(5);
+  EXPECT_EQ(mesh.isoLinesColorNeg.alpha, 128);
+
+  QTest::mouseDClick(dlg.DisplayArrows, Qt::LeftButton);
+  EXPECT_EQ(dlg.threshold, 5);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
+
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(mesh.VertexAttributesNiceRange(lo, hi, 2.5, 0, 0));
+  dlg.SmallHistoPopupMenu->actions().at(0)->trigger();
+  EXPECT_EQ(dlg.rangeMin, lo);
+  EXPECT_EQ(dlg.rangeMax, hi);
+  QTest::mouseClick(dlg.HistoMinEdLeftBut, Qt::LeftButton);
+  EXPECT_EQ(dlg.rangeMin, 0);
+
+  selected = nullptr;
+  dlg.MyUpdate();
+  EXPECT_FALSE(dlg.hasData);
+}
+
+TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
+{
+  TRangeArrows arrows;
+  arrows.minimum = 0, arrows.maximum = 10, arrows.low = 0, arrows.high = 0;
+  arrows.Press(0, 100, 12, 100, true);
+  ASSERT_TRUE(arrows.Move(50, 100, 100));
+  EXPECT_EQ(arrows.high, 5);
+  EXPECT_EQ(arrows.low, 0);
+  arrows.low = arrows.high = 10;
+  arrows.Press(100, 100, 12, 100, false);
+  ASSERT_TRUE(arrows.Move(20, 100, 100));
+  EXPECT_EQ(arrows.low, 2);
+  arrows.SetLow(11);
+  EXPECT_EQ(arrows.low, 10);
+  arrows.SetHigh(-1);
+  EXPECT_EQ(arrows.high, 10);
+}
+
+namespace {
+
+// Fills the modal Set Vertex Attributes window once it shows, then presses the button.
+void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok)
+{
+  QTimer::singleShot(0, [fill, ok] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* frm = qobject_cast<TMeshVAttrSetFrm*>(w); frm && frm->isVisible()) {
+        fill(*frm);
+        QTest::mouseClick(ok ? frm->OKBut : frm->CancelBut, Qt::LeftButton);
+        return;
+      }
+  });
+}
+
+}  // namespace
+
+TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
+{
+  // No vertex selected: "Apply to:" is off on "All Vertices".
+  bool applyEnabled = true;
+  AnswerSetDialog(
+      [&](TMeshVAttrSetFrm& frm) {
+        applyEnabled = frm.ApplyToRG->isEnabled();
+        EXPECT_TRUE(frm.AllVerticesRB->isChecked());
+        frm.AttributeEd->setText("2.5");
+        frm.RecalcIsolinesCB->setChecked(false);
+      },
+      true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_FALSE(applyEnabled);
+  for (const TMeshVertex& v : mesh.vertices) ASSERT_EQ(v.attr, 2.5f);
+
+  // Selected vertices only, to the maximum over all, then the isolines come back.
+  mesh.vertices[3].attr = 7;
+  mesh.vertices[10].bitFlag = 1;
+  mesh.isoLinesThresholds = {4};
+  AnswerSetDialog(
+      [&](TMeshVAttrSetFrm& frm) {
+        EXPECT_TRUE(frm.ApplyToRG->isEnabled());
+        EXPECT_TRUE(frm.SelectedOnlyRB->isChecked());
+        frm.SetMaxRB->setChecked(true);
+      },
+      true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
+  EXPECT_EQ(mesh.vertices[11].attr, 2.5f);
+  EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_FALSE(mesh.isoLineSegments.empty());
+
+  // A value that does not parse sets nothing; Cancel changes nothing.
+  AnswerSetDialog([](TMeshVAttrSetFrm& frm) { frm.AttributeEd->setText("abc"); }, true);
+  EXPECT_TRUE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
+  AnswerSetDialog([](TMeshVAttrSetFrm& frm) { frm.RemoveRB->setChecked(true); }, false);
+  EXPECT_FALSE(ExecuteSetVertexAttributes(mesh));
+  EXPECT_EQ(mesh.vertices[10].attr, 7);
+}
