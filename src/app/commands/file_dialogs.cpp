@@ -59,6 +59,11 @@ std::string TFileDialogs::OpenFile(const std::string& title, const std::string& 
       .toStdString();
 }
 
+std::string TFileDialogs::PickFolder(const std::string& title, const std::string& folder)
+{
+  return QFileDialog::getExistingDirectory(owner, Q(title), Q(folder)).toStdString();
+}
+
 std::vector<std::string> TFileDialogs::OpenFiles(const std::string& title,
                                                  const std::string& folder,
                                                  const std::string& filter)

@@ -21,6 +21,7 @@ public:
                                      const std::string& filter) override;
   std::string SaveFile(const std::string& title, const std::string& folder,
                        const std::string& filter) override;
+  std::string PickFolder(const std::string& title, const std::string& folder) override;
 
 private:
   QWidget* owner;

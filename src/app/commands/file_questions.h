@@ -28,6 +28,8 @@ public:
   // A save-file dialog (the file need not exist); empty when cancelled.
   virtual std::string SaveFile(const std::string& title, const std::string& folder,
                                const std::string& filter) = 0;
+  // A folder picker that accepts only existing folders; empty when cancelled.
+  virtual std::string PickFolder(const std::string& title, const std::string& folder) = 0;
 };
 
 // Modal results of the replace question.

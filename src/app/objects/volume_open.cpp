@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_open.h"
+#include "app/objects/volume_slices.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -19,10 +21,14 @@
 namespace fs = std::filesystem;
 
 const char* const VolumeOpenFilter =
-    "Volumes|*.nii;*.nii.gz;*.dat;*.raw;*.nrrd;*.vol|Nifti-1 files (*.nii)|*.nii|Nifti-1 gzip "
-    "files "
-    "(*.nii.gz)|*.nii.gz|DAT/RAW files (*.dat;*.raw)|*.dat;*.raw|Nearly Raw Raster Data files "
-    "(*.nrrd)|*.nrrd|All files (*.*)|*.*";
+    "Volumes and slices|*.hdr;*.img;*.nii;*.nii.gz;*.dat;*.raw;*.gipl;*.nrrd;DICOMDIR;*.dcm;*.dic;*.jpg;*.jpeg;*.bmp;"
+    "*.tif;*.tiff;*.png;*.viff|"
+    "Analyze 7.5 files (*.hdr;*.img)|*.hdr;*.img|Nifti-1 files (*.nii)|*.nii|Nifti-1 gzip files "
+    "(*.nii.gz)|*.nii.gz|DAT/RAW files (*.dat;*.raw)|*.dat;*.raw|GIPL files (*.gipl)|*.gipl|Nearly Raw "
+    "Raster Data files (*.nrrd)|*.nrrd|"
+    "DICOM slices (DICOMDIR;*.dcm;*.dic)|DICOMDIR;*.dcm;*.dic|"
+    "Image slices (*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.png;*.viff)|*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.png;*.viff|"
+    "All files (*.*)|*.*";
 
 namespace {
 
@@ -44,8 +50,14 @@ std::string& VolumeOpenFolder()
   return folder;
 }
 
-TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
-                              bool resetWindow, TErrorCode& code)
+namespace {
+
+// Creates a volume, fills it by load (which answers the code) and adds it to the patient:
+// histograms (over its own window when resetWindow), selection, the console report and the
+// transfer function. Null, with code saying why, when it did not load.
+TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                            bool resetWindow, TErrorCode& code,
+                            const std::function<TErrorCode(TRawVolume&, TProgressGauge*)>& load)
 {
   std::unique_ptr<TRawVolume> volume;
   try {
@@ -55,13 +67,14 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
     code = EC_NoMemory;
     return nullptr;
   }
-  volume->name = fs::path(fileName).filename().string();
-  volume->fileName = fileName;
-  Post(Format("Loading file: %s ...", {fileName}), 0);
+  if (!fileName.empty()) {
+    volume->name = fs::path(fileName).filename().string();
+    volume->fileName = fileName;
+  }
   {
     TWaitCursor wait;
     TGaugeScope gauge(" Loading volume... ", 0);
-    code = volume->LoadFromFile(fileName, gauge.Bar());
+    code = load(*volume, gauge.Bar());
   }
   // A file of no known format reads nothing without saying so.
   if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
@@ -105,6 +118,36 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
     record->FillLUT();
   }
   return record;
+}
+
+}  // namespace
+
+TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              bool interactive, TErrorCode& code)
+{
+  Post(Format("Loading file: %s ...", {fileName}), 0);
+  return AddLoadedVolume(open, patient, fileName, interactive, code, [&](TRawVolume& volume, TProgressGauge* bar) {
+    return IsWholeVolumeFile(fileName) ? volume.LoadFromFile(fileName, bar) : LoadFromSlices(volume, fileName, interactive);
+  });
+}
+
+bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient)
+{
+  std::string& start = VolumeOpenFolder();
+  if (start.empty()) start = PatientDefaults().imagePath;
+  const std::string folder = ask.PickFolder("Select folder containing DICOM files", start);
+  if (folder.empty()) return false;
+  if (!open.CurrentPatient && newPatient) newPatient();
+  if (!open.CurrentPatient) return false;
+  Post(Format("Loading from folder: %s ...", {folder}), 0);
+  TErrorCode code = EC_NoError;
+  const TRawVolume* volume = AddLoadedVolume(open, *open.CurrentPatient, "", false, code,
+                                             [&](TRawVolume& v, TProgressGauge*) { return LoadFromDICOMFolder(v, folder); });
+  if (!volume) {
+    ReportVolumeLoad(code, folder, ask);
+    return false;
+  }
+  return true;
 }
 
 void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestions& ask)

@@ -10,19 +10,21 @@ class TOpenPatients;
 class TQXPatient;
 class TRawVolume;
 
-// The volume files the open dialog offers: those whole-file formats a reader exists for.
+// The files the open dialog offers: whole volume files, DICOM and image slices.
 extern const char* const VolumeOpenFilter;
 
 // The folder the volume open dialog starts in: the default image folder until a file is
 // chosen, then that file's folder.
 std::string& VolumeOpenFolder();
 
-// Reads a whole volume file into a new volume of the patient, its histograms computed
-// (over its own window when resetWindow) and its transfer function applied, and selects it; the
-// console reports its size (and the lack of a transfer function). Null, with code saying why, when
-// the file did not load; the patient is then unchanged.
+// Reads a volume file, or a slice series, single image or DICOMDIR through the volume-open
+// window, into a new volume of the patient, its histograms computed and its transfer
+// function applied, and selects it; the console reports its size (and the lack of a
+// transfer function). interactive: the user works the window and the volume's own window
+// is reset; otherwise the window builds as a command. Null, with code saying why, when
+// nothing loaded; the patient is then unchanged.
 TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
-                              bool resetWindow, TErrorCode& code);
+                              bool interactive, TErrorCode& code);
 
 // The report of a failed load: a console line always, and for an unreadable file a
 // message box with the likely reasons.
@@ -37,6 +39,12 @@ void AutoVolThreshold(TRawVolume& aVol, int32_t clusters);
 // thresholded automatically. False when cancelled or not loaded.
 bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
                     const std::function<bool()>& newPatient);
+
+// "Open Volume from DICOM Folder...": a folder picked, a patient made first when none is
+// current, the volume built in the volume-open window and reported. False when cancelled or
+// not loaded.
+bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask,
+                           const std::function<bool()>& newPatient);
 
 // The script's load: null for no patient, a blank name or a failed load (not reported).
 TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,

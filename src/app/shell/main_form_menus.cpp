@@ -90,6 +90,7 @@ void TMainForm::CreateMenus()
                   "ActionImageOpen",
                   "ActionMeshOpen",
                   "ActionVolumeOpen",
+                  "ActionVolumeOpenDICOMFolder",
                   "ActionCloudOpen",
                   "ActionSoftBodyOpen",
                   "ActionImagePaste",

@@ -235,16 +235,20 @@ void TMainForm::InstallObjectFileCommands()
     OpenMeshes(*openPatients_, FileQuestions(), newPatient, refresh);
   });
 
-  OnAction("ActionVolumeOpen", [this] {
-    repaint();
-    VolumeMainOpen(*openPatients_, FileQuestions(), [this] {
-      CreateNewPatient(false);
-      return openPatients_->CurrentPatient != nullptr;
-    });
-    UpdateIconArea();
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
+  const auto openVolume = [this](auto open) {
+    return [this, open] {
+      repaint();
+      open(*openPatients_, FileQuestions(), [this] {
+        CreateNewPatient(false);
+        return openPatients_->CurrentPatient != nullptr;
+      });
+      UpdateIconArea();
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    };
+  };
+  OnAction("ActionVolumeOpen", openVolume(VolumeMainOpen));
+  OnAction("ActionVolumeOpenDICOMFolder", openVolume(VolumeOpenDICOMFolder));
 
   const auto selected = [this]() -> TRadChild* {
     TQXPatient* patient = openPatients_->CurrentPatient;

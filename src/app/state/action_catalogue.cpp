@@ -75,6 +75,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionImageOpen", "Open Image..."},
     {"ActionMeshOpen", "Open Mesh..."},
     {"ActionVolumeOpen", "Open Volume..."},
+    {"ActionVolumeOpenDICOMFolder", "Open Volume from DICOM Folder..."},
     {"ActionCloudOpen", "Open Point Cloud..."},
     {"ActionCloseAll", "Close All"},
     {"ActionSoftBodyOpen", "Open Soft Body..."},

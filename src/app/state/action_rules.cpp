@@ -173,7 +173,8 @@ void PageAndSlots(TFlagBuffer& b, const TTerms& t)
   b.Enable("ActionExportPDF3D", t.view3D);
   for (std::string_view name : {"ActionNewPatient", "ActionOpenPatient", "ActionNewType",
                                 "ActionOpenType", "ActionMean", "ActionAcquire", "ActionImageOpen",
-                                "ActionMeshOpen", "ActionVolumeOpen", "ActionCloudOpen"})
+                                "ActionMeshOpen", "ActionVolumeOpen", "ActionVolumeOpenDICOMFolder",
+                                "ActionCloudOpen"})
     b.Enable(name, t.freeSlot);
   b.Enable("ActionCloseAll", t.anyPatient);
 }

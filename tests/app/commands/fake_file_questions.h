@@ -55,9 +55,16 @@ public:
     return saveFile;
   }
 
+  std::string PickFolder(const std::string& title, const std::string& folder) override
+  {
+    asked.push_back(title);
+    dialogFolder = folder;
+    return pickedFolder;
+  }
+
   std::deque<bool> yesAnswers;  // then No
   std::deque<int> replaceAnswers;  // then Cancel
-  std::string openFile, saveFile;
+  std::string openFile, saveFile, pickedFolder;
   std::vector<std::string> openFiles;
   std::vector<std::string> asked, texts;
   std::string dialogFolder, dialogProposed, dialogFilter;

@@ -4,6 +4,9 @@
 // (references.json).
 
 #include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +16,7 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
 
@@ -116,6 +120,96 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   EXPECT_NEAR(pixel[1] / 10, Reference("saved_volume.nii", "dy"), 1e-6) << "tenths of a millimetre";
   EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1)
       << "nibabel finds in the saved file the voxels of the file opened";
+}
+
+// The volume-open window's axial series (6 x 5 x 4 voxels of a pydicom series made from a
+// nibabel volume), chosen and built as the user does.
+// Chooses the axial series once the window's discovery (which runs the event loop while
+// it reads the files) has filled the tree, polling instead of waiting inside it; then
+// builds it as the user does.
+void BuildAxialSeriesOnceListed(QWidget* dialog, int triesLeft)
+{
+  auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
+  ASSERT_NE(tree, nullptr);
+  const auto items = tree->findItems("SERIES: axial", Qt::MatchStartsWith | Qt::MatchRecursive);
+  if (items.isEmpty()) {
+    ASSERT_GT(triesLeft, 0) << "the window lists no axial series";
+    QTimer::singleShot(50, dialog, [dialog, triesLeft] { BuildAxialSeriesOnceListed(dialog, triesLeft - 1); });
+    return;
+  }
+  tree->setCurrentItem(items.first());
+  dialog->findChild<QPushButton*>("OKBtn")->click();
+}
+
+// The volume-open window's axial series (a pydicom series made from a nibabel volume).
+void BuildAxialSeriesWhenShown()
+{
+  WhenModalShown([](QWidget* dialog) { BuildAxialSeriesOnceListed(dialog, 100); });
+}
+
+std::string SeriesFixture(const std::string& name)
+{
+  return std::string(MORVANE_TEST_DATA) + "/ui/volume_open/" + name;
+}
+
+// The voxels of the series as our reader finds them in the NIfTI file nibabel wrote of
+// the same volume.
+void ExpectTheAxialVolume(const TRawVolume& built)
+{
+  TRawVolume source;
+  ASSERT_EQ(source.LoadFromFile(SeriesFixture("canonical_axial.nii.gz"), nullptr), EC_NoError);
+  ASSERT_EQ(built.xnum, source.xnum);
+  ASSERT_EQ(built.ynum, source.ynum);
+  ASSERT_EQ(built.znum, source.znum);
+  int64_t builtSum = 0, sourceSum = 0;
+  for (int z = 0; z < built.znum; ++z)
+    for (int y = 0; y < built.ynum; ++y)
+      for (int x = 0; x < built.xnum; ++x) {
+        builtSum += built.theVoxels16[built.VoxelAddress(x, y, z)];
+        sourceSum += source.theVoxels16[source.VoxelAddress(x, y, z)];
+      }
+  EXPECT_EQ(builtSum, sourceSum);
+}
+
+TEST_F(VolumeTest, ASliceFileIsBuiltInTheVolumeOpenWindow)
+{
+  files_.openFile = SeriesFixture("series/a001.dcm");
+  BuildAxialSeriesWhenShown();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->fileName, files_.openFile);
+  ExpectTheAxialVolume(*volume);
+  EXPECT_EQ(volume->clip[1][0], volume->xnum - 2.0);
+}
+
+TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
+{
+  files_.pickedFolder = SeriesFixture("series");
+  BuildAxialSeriesWhenShown();
+  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  EXPECT_EQ(files_.asked.front(), "Select folder containing DICOM files");
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_TRUE(volume->fileName.empty());
+  ExpectTheAxialVolume(*volume);
+
+  files_.pickedFolder.clear();
+  const int32_t count = Patient()->ChildCount();
+  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  EXPECT_EQ(Patient()->ChildCount(), count) << "a cancelled picker adds nothing";
+}
+
+TEST_F(VolumeTest, AScriptBuildsASliceSeriesWithoutAskingTheUser)
+{
+  TQXPatient* patient = nullptr;
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  patient = Patient();
+  TRawVolume* volume = LoadVolumeObject(Open(), patient, SeriesFixture("series/a001.dcm"));
+  ASSERT_NE(volume, nullptr) << Form().ConsoleLines().back();
+  EXPECT_EQ(volume->znum, 4);
+  EXPECT_EQ(LoadVolumeObject(Open(), patient, SeriesFixture("none/x001.dcm")), nullptr);
 }
 
 }  // namespace
