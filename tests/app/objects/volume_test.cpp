@@ -81,17 +81,19 @@ TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
   TQXPatient* p = patient.get();
   Open().PlacePatient(0, patient);
   Open().SetSelected(p, nullptr);
-  for (const std::string& name : {"broken.nii", "notes.txt"}) {
-    files_.asked.clear();
-    files_.openFile = Write(name, "not a volume");
-    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
-    EXPECT_EQ(p->ChildCount(), 0) << name;
-    EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
-                        "Could not read data from file: " + name),
-              files_.asked.end())
-        << name;
-  }
+  files_.openFile = Write("broken.nii", "not a volume");
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  EXPECT_EQ(p->ChildCount(), 0);
+  EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(), "Could not read data from file: broken.nii"),
+            files_.asked.end());
   EXPECT_TRUE(ConsoleHas("Error during volume loading. Loading aborted."));
+  // Any other file is a slice series for the volume-open window; closed without a volume,
+  // nothing is added.
+  files_.openFile = Write("notes.txt", "not a volume");
+  AnswerModals([this] { ASSERT_TRUE(Trigger("ActionVolumeOpen")); },
+               [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+  EXPECT_EQ(p->ChildCount(), 0);
+  EXPECT_TRUE(ConsoleHas("Loading cancelled."));
   EXPECT_EQ(LoadVolumeObject(Open(), p, "  "), nullptr);
 }
 
