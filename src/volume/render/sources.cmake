@@ -19,5 +19,6 @@ list(APPEND VOLUME_SOURCES
   render/gpu_raycast.cpp
   render/volume_picking.cpp
   render/slice_bitmaps.cpp
+  render/slice_drawing.cpp
   render/marching_squares.cpp
   render/local_thresholds.cpp)
