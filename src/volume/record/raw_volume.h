@@ -449,6 +449,19 @@ public:
   void DrawSlice(int32_t slice, uint8_t plane) const;
   void DrawSliceIsolines(int32_t slice, uint8_t plane) const;
 
+  // The histograms of the histogram window (volume/render), in its panes' coordinates
+  // (upper: intensity class across, gradient class up; lower: voxel value across, 0..100
+  // up). HistogramImage: the 256 x 256 blue-green-red texels of the 2D histogram, row g
+  // the gradient class, brightness (ln count / theMaxHisto)^0.45, green where labelled
+  // voxels lie. HistogramCurve: the intensity (gradient false) or gradient curve, 257
+  // vertices from the origin, at most 200 cells from its edge. DrawHistogram draws
+  // nothing before the histogram is first computed (theMaxHisto 0).
+  std::vector<tagRGBTRIPLE> HistogramImage() const;
+  TV3Array HistogramCurve(bool gradient, bool drawLog) const;
+  TV3Array Histogram1DLine() const;
+  void DrawHistogram(bool drawIntHisto, bool drawGradHisto, bool drawLog) const;
+  void Draw1DHistogram() const;
+
   // Local thresholds (volume/render): the eight grid corners with the primary threshold
   // (resetFlag false does nothing); every point set to threshold idx (clamped to 0..1);
   // the last point removed while more than eight remain; a point added at a world

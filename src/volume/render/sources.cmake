@@ -21,5 +21,6 @@ list(APPEND VOLUME_SOURCES
   render/volume_picking.cpp
   render/slice_bitmaps.cpp
   render/slice_drawing.cpp
+  render/histogram_drawing.cpp
   render/marching_squares.cpp
   render/local_thresholds.cpp)
