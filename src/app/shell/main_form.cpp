@@ -181,6 +181,7 @@ void TMainForm::FormCreate()
   InstallResizeCommands();
   InstallObjectCommands();
   InstallObjectFileCommands();
+  InstallVolumeWindows();
   InstallImageSelectionCommands();
   InstallResultsCommands();
 

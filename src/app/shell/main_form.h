@@ -32,6 +32,7 @@ class TFlickerControl;
 class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
+class TVolumeSaveStackForm;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -241,6 +242,9 @@ public:
   void InstallShapeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
+  // The volume windows and dialogs: "Save Image Stack..." (main_form_volume_windows.cpp).
+  void InstallVolumeWindows();
+  TVolumeSaveStackForm* VolumeSaveStackForm = nullptr;
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -14,7 +14,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
     {"ActionVolSegmentation", "volumes"},
-    {"ActionVolSaveImageStack", "volumes"},
     {"ActionVolDeleteLabels", "volumes"},
     {"ActionVolShowLbls", "volumes"},
     {"ActionVolMultiSelToggle", "volumes"},
