@@ -1,0 +1,105 @@
+// The volume windows in the real main window: "Save Image Stack..." on the selected
+// volume, driven through its dialog and the folder chooser.
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/state/open_patients.h"
+#include "app/state/waiting_actions.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "platform/bitmap.h"
+#include "ui/volume/volume_save_stack_form.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+class MainFormVolumeWindows : public MainWindowTest {
+protected:
+  // A patient holding a 3 x 2 x 12 volume (voxel value 10 z + x), window 0..255, selected.
+  TRawVolume& SelectVolume()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto volume = std::make_unique<TRawVolume>();
+    volume->xnum = 3;
+    volume->ynum = 2;
+    volume->znum = 12;
+    std::string voxels;
+    for (int z = 0; z < 12; ++z)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) voxels += {char(10 * z + x), '\0'};
+    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+    volume->CalculateBoundingCoords();
+    volume->winMin = 0;
+    volume->winMax = 255;
+    volume->CalcWin16LookUp();
+    TRawVolume* raw = volume.get();
+    p->InsertChildLastPos(std::move(volume));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    Form().UpdateActionsAndMenus();
+    return *raw;
+  }
+
+  // Runs "Save Image Stack..." choosing `folder` (once) and the prefix; the texts of the
+  // messages shown after saving go to `messages`.
+  void SaveStack(const std::string& folder, const QString& prefix, std::vector<QString>& messages)
+  {
+    int shown = 0;
+    AnswerModals([this] { Form().Action("ActionVolSaveImageStack")->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     chooser->selectFile(QString::fromStdString(folder));
+                     QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                   } else if (auto* form = qobject_cast<TVolumeSaveStackForm*>(dialog)) {
+                     form->PrefixEd->setText(prefix);
+                     const bool chooseFolder = ++shown == 1 && !folder.empty();
+                     QMetaObject::invokeMethod(chooseFolder ? form->FolderBut : form->OKBtn, "click",
+                                               Qt::QueuedConnection);
+                   } else if (auto* instruction = dialog->findChild<QLabel*>("MainInstruction")) {
+                     messages.push_back(instruction->text());
+                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                   }
+                 });
+  }
+};
+
+}  // namespace
+
+TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
+{
+  EXPECT_TRUE(WaitingCapability("ActionVolSaveImageStack").empty());
+  SelectVolume();
+  QAction* action = Form().Action("ActionVolSaveImageStack");
+  ASSERT_TRUE(action->isEnabled());
+  const std::string folder = folder_.File("stack");
+  std::filesystem::create_directory(folder);
+  std::vector<QString> messages;
+  SaveStack(folder, QStringLiteral("ct"), messages);
+  EXPECT_TRUE(messages.empty());
+  auto* form = Form().findChild<TVolumeSaveStackForm*>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->DirEd->text().toStdString(), folder + "/");
+  EXPECT_EQ(form->ExampleLbl->text().toStdString(), folder + "/ct01.PNG");
+  for (int z = 0; z < 12; ++z) {
+    const std::string name = folder + "/ct" + (z < 10 ? "0" : "") + std::to_string(z) + ".png";
+    ASSERT_TRUE(std::filesystem::exists(name)) << name;
+    Bitmap picture;
+    picture.LoadFromFile(name);
+    EXPECT_EQ(picture.Pixel(2, 1), 0xFF000000u | uint32_t(10 * z + 2) * 0x010101u) << name;
+  }
+
+  // Again into the same folder, kept from the last time: nothing overwritten, reported.
+  std::filesystem::remove(folder + "/ct05.png");
+  SaveStack(std::string(), QStringLiteral("ct"), messages);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Existing files were not overwritten."));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/ct05.png")) << "the missing slice is written";
+}
