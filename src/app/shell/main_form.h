@@ -33,6 +33,7 @@ class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
 class TVolumeSaveStackForm;
+class TThresholdPropDlg;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -242,9 +243,11 @@ public:
   void InstallShapeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
-  // The volume windows and dialogs: "Save Image Stack..." (main_form_volume_windows.cpp).
+  // The volume windows and dialogs: "Save Image Stack..." and the threshold properties
+  // of the Volume page (main_form_volume_windows.cpp).
   void InstallVolumeWindows();
   TVolumeSaveStackForm* VolumeSaveStackForm = nullptr;
+  TThresholdPropDlg* ThresholdPropDlg = nullptr;
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

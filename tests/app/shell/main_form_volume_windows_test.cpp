@@ -15,7 +15,11 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "platform/bitmap.h"
+#include "ui/volume/threshold_prop_dlg.h"
 #include "ui/volume/volume_save_stack_form.h"
+#include "app/panels/volume_page.h"
+#include <QPushButton>
+#include <QSlider>
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -102,4 +106,29 @@ TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], QStringLiteral("Existing files were not overwritten."));
   EXPECT_TRUE(std::filesystem::exists(folder + "/ct05.png")) << "the missing slice is written";
+}
+
+// "Primary..." and "Secondary..." of the Volume page open the threshold properties of the
+// selected volume: OK keeps the edited isovalue, Cancel restores the one before.
+TEST_F(MainFormVolumeWindows, ThresholdButtonsEditTheSelectedVolumesThresholds)
+{
+  TRawVolume& volume = SelectVolume();
+  volume.volThresholds = {50, 60};
+  auto* page = Form().findChild<TVolumePage*>("TabVolume");
+  ASSERT_NE(page, nullptr);
+  const auto edit = [](const char* value, const char* button) {
+    WhenModalShown([value, button](QWidget* dialog) {
+      auto* form = qobject_cast<TThresholdPropDlg*>(dialog);
+      ASSERT_NE(form, nullptr);
+      form->IsovalueEd->setText(QString::fromLatin1(value));
+      QMetaObject::invokeMethod(form->findChild<QPushButton*>(button), "click", Qt::QueuedConnection);
+    });
+  };
+  edit("120", "OKBut");
+  page->RenderOptIso2But->click();
+  EXPECT_EQ(volume.volThresholds[1], 120);
+  EXPECT_EQ(volume.volThresholds[0], 50);
+  edit("7", "CancelBut");
+  page->RenderOptIso1But->click();
+  EXPECT_EQ(volume.volThresholds[0], 50) << "restored on Cancel";
 }
