@@ -82,8 +82,10 @@ extern float RGStatsWeightP;
 extern TVolRenderingEngine VolumeRenderEngine;
 // Model units are tenths of a millimetre.
 inline constexpr double VolumeUnitsPerMM = 10;
-// Half-extents in voxels of the label brushes.
+// Half-extents in voxels of the label brushes, and the brush of the brush tool: 0 round
+// (MarkVoxelsSphere), 1 square (MarkVoxels).
 extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
+extern int32_t BrushShape;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
 // and opacity, 0 = transparent.
