@@ -13,7 +13,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionVolSegmentation", "volumes"},
     {"ActionVolDeleteLabels", "volumes"},
     {"ActionVolShowLbls", "volumes"},
     {"ActionVolMultiSelToggle", "volumes"},

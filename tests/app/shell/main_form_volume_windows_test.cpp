@@ -15,7 +15,11 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "platform/bitmap.h"
+#include "ui/volume/segment_form.h"
 #include "ui/volume/threshold_prop_dlg.h"
+#include <QTabWidget>
+#include <QListWidget>
+#include <QComboBox>
 #include "ui/volume/volume_save_stack_form.h"
 #include "app/panels/volume_page.h"
 #include <QPushButton>
@@ -131,4 +135,44 @@ TEST_F(MainFormVolumeWindows, ThresholdButtonsEditTheSelectedVolumesThresholds)
   edit("7", "CancelBut");
   page->RenderOptIso1But->click();
   EXPECT_EQ(volume.volThresholds[0], 50) << "restored on Cancel";
+}
+
+// "Segmentation..." on the 3D page allocates the labels of the selected volume and shows
+// the window; a threshold range selects voxels of the current label; leaving the 3D page
+// hides the window.
+TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume)
+{
+  EXPECT_TRUE(WaitingCapability("ActionVolSegmentation").empty());
+  TRawVolume& volume = SelectVolume();
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  QAction* action = Form().Action("ActionVolSegmentation");
+  ASSERT_TRUE(action->isEnabled());
+  EXPECT_FALSE(volume.HasLabels);
+  action->trigger();
+  auto* form = Form().findChild<TSegmentForm*>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(volume.HasLabels);
+  EXPECT_EQ(form->theVol, &volume);
+
+  // Values 10 z + x: the range 30..41 holds slices z = 3 and 4 at x <= 1 (0..2 at z = 3).
+  form->MinThresholdEd->setText(QStringLiteral("30"));
+  form->MaxThresholdEd->setText(QStringLiteral("41"));
+  form->ThresholdApplySB->click();
+  const auto bit = uint8_t(1u << volume.currentLabel);
+  int selected = 0;
+  for (int z = 0; z < 12; ++z)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const bool in = (volume.theLabelVoxels[volume.VoxelAddress(x, y, z)] & bit) != 0;
+        const int value = 10 * z + x;
+        EXPECT_EQ(in, value >= 30 && value <= 41) << x << "," << y << "," << z;
+        selected += in;
+      }
+  EXPECT_EQ(selected, 2 * (3 + 2));
+
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(form->isVisible()) << "hidden while Segmentation... is disabled";
 }
