@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -392,7 +393,13 @@ QWidget* TSegmentForm::MakeMainPanel()
   });
   connect(PanelTempColor, &QPushButton::clicked, this, [this] { ChooseLabelColour(); });
   connect(RenameBut, &QPushButton::clicked, this, [this] { RenameLabel(); });
+  TimerPopup = new QTimer(this);
+  TimerPopup->setObjectName(QStringLiteral("TimerPopup"));
+  TimerPopup->setSingleShot(true);
+  TimerPopup->setInterval(500);
+  connect(PopupMenuSetValue, &QMenu::aboutToHide, TimerPopup, qOverload<>(&QTimer::start));
   connect(SetValueZeroBut, &QPushButton::clicked, this, [this] {
+    if (TimerPopup->isActive()) return;
     PopupMenuSetValue->popup(SetValueZeroBut->mapToGlobal(QPoint(0, SetValueZeroBut->height())));
   });
   connect(EnableMultipleCB, &QCheckBox::clicked, this, [this] {

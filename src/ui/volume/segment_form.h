@@ -22,6 +22,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QWidget;
 class TRawVolume;
 
@@ -91,6 +92,9 @@ public:
   QPushButton* GradientStickBut;
   QPushButton* SetValueZeroBut;
   QMenu* PopupMenuSetValue;
+  // Runs for 500 ms after the set-value menu closed: a click that closed the menu over
+  // its button does not open it again.
+  QTimer* TimerPopup;
   QCheckBox* EnableMultipleCB;
   QPushButton* UndoBut;
   QPushButton* DrawerBut;

@@ -1,7 +1,10 @@
 // The segmentation window driven offscreen: threshold ranges add to the current label,
 // automatic classes replace every selection only after asking, the region-growing
 // controls share their settings, and label transfers combine bits.
+#include <QAction>
 #include <QButtonGroup>
+#include <QMenu>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,4 +147,25 @@ TEST_F(SegmentFormTest, RegionGrowingControlsShareTheirSettings)
   EXPECT_EQ(RGSpreadDir, 3);
   for (QButtonGroup* group : form_.RGThresDirRG) EXPECT_EQ(group->checkedId(), 3);
   EXPECT_EQ(form_.RGStatsKappaTB->value(), int(std::nearbyint(RGStatsKappa * 10)));
+}
+
+TEST_F(SegmentFormTest, SetValueMenuIsNotReopenedByTheClickThatClosedIt)
+{
+  form_.show();
+  form_.SetValueZeroBut->click();
+  ASSERT_TRUE(form_.PopupMenuSetValue->isVisible());
+  form_.PopupMenuSetValue->hide();
+  form_.SetValueZeroBut->click();
+  EXPECT_FALSE(form_.PopupMenuSetValue->isVisible()) << "within 500 ms of closing";
+  form_.TimerPopup->stop();
+  form_.SetValueZeroBut->click();
+  EXPECT_TRUE(form_.PopupMenuSetValue->isVisible());
+  form_.PopupMenuSetValue->hide();
+
+  // "Zero (0)" writes 0 into the selected voxels.
+  row_->currentLabel = 0;
+  row_->LabelVoxelsByThreshold(300, 400);
+  form_.findChild<QAction*>("ActionSetValue0")->trigger();
+  EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(3, 0, 0)], 0);
+  EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(5, 0, 0)], 500);
 }
