@@ -246,7 +246,12 @@ void TRawVolume::DrawSlice(int32_t slice, uint8_t plane) const
     } pop;
     ModelViewStack->MultMatrix(theMatrix);
     SetCurrentColor4f(color[0], color[1], color[2], 1);
-    if (inRange) {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    const std::array<int32_t, 3> counts{xnum, ynum, znum};
+    // A slice wider than the largest texture of the context shows its outline only.
+    const bool fits = TextureSide(counts[size_t(axes.u)]) <= maxSide && TextureSide(counts[size_t(axes.v)]) <= maxSide;
+    if (inRange && fits) {
       const TSliceTexture t = SliceTexture(slice, plane);
       GLuint name = 0;
       glActiveTexture(GL_TEXTURE0);

@@ -86,3 +86,25 @@ TEST_F(VolumeGLTest, SlicePixelsShowTheVoxelsAndTheIsoline)
   ShaderGammaCorrection = false;
   ResetVolumeRenderSettings();
 }
+
+TEST_F(VolumeGLTest, SlicesWiderThan1024VoxelsShowEveryColumn)
+{
+  ResetVolumeRenderSettings();
+  ShaderGammaCorrection = true;
+  auto v = MakeVolume(1100, 3, 2, [](int x, int, int) { return x; });
+  ASSERT_TRUE(v);
+  v->theMatrix = MatrixIdentity4x4D();
+  v->FVisible = true;
+  for (size_t k = 0; k < v->Win16bitLUT.size(); ++k) v->Win16bitLUT[k] = uint8_t(k & 0xFF);
+  v->volThresholds = {60000, 60000};
+  MakeTarget(v->xnum, v->ynum);
+  ViewAlongZ(*v);
+  v->DrawSlice(0, 2);
+  const auto pixels = ReadTarget();
+  for (int x : {100, 1023, 1024, 1050, 1098}) {
+    const TRGBAPixel& p = pixels[size_t(1) * v->xnum + size_t(x)];
+    EXPECT_EQ(p[0], x & 0xFF) << x;
+    EXPECT_EQ(p[3], 255) << x;
+  }
+  ShaderGammaCorrection = false;
+}
