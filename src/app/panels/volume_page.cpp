@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -183,6 +184,13 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   iso->addRow(isoChoice);
   RadAuxIsoPeelingTB = Bar(RenderOptTabIso, "RadAuxIsoPeelingTB", 0, 10);
   iso->addRow(QStringLiteral("Peeling"), RadAuxIsoPeelingTB);
+  auto* isoDialogs = new QHBoxLayout;
+  RenderOptIso1But = Named(new QPushButton(QStringLiteral("Primary..."), RenderOptTabIso), "RenderOptIso1But");
+  RenderOptIso2But =
+      Named(new QPushButton(QStringLiteral("Secondary..."), RenderOptTabIso), "RenderOptIso2But");
+  isoDialogs->addWidget(RenderOptIso1But);
+  isoDialogs->addWidget(RenderOptIso2But);
+  iso->addRow(isoDialogs);
 
   auto* soft = new QFormLayout(RenderOptTabTransfer);
   RadAuxSamplingCB = SamplingList(RenderOptTabTransfer, "RadAuxSamplingCB", true);

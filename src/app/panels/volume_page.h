@@ -14,6 +14,7 @@ class QMenu;
 class QRadioButton;
 class QSlider;
 class QStackedWidget;
+class QPushButton;
 class QToolButton;
 class TRawVolume;
 
@@ -110,6 +111,10 @@ public:
   // (PopupMenuVolFilter) and the buttons of "Crop" and "1/2 Size", whose actions the main
   // window gives them.
   QComboBox* AuxVolFilterRadius;
+  // "Primary..." and "Secondary...": the threshold properties dialog, opened by the main
+  // window.
+  QPushButton* RenderOptIso1But;
+  QPushButton* RenderOptIso2But;
   QToolButton* VolumeFilterBut;
   QToolButton* VolumeCropClippedBut;
   QToolButton* VolumeDownsampleBut;

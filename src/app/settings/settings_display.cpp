@@ -10,6 +10,7 @@
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -225,8 +226,8 @@ TSettingsSection View3DSection()
   for (size_t n = 0; n < 3; ++n)
     keys.push_back(RoundedInt(k3D, "Axis Plane Size " + IntToStr(static_cast<int64_t>(n)),
                               v.axisPlaneSizes[n]));
-  keys.push_back(Bool(k3D, "Isolines Show", v.isolinesShow));
-  keys.push_back(Bool(k3D, "Slice Gradients Show", v.sliceGradientsShow));
+  keys.push_back(Bool(k3D, "Isolines Show", IsolinesShow));
+  keys.push_back(Bool(k3D, "Slice Gradients Show", SliceGradientsShow));
   for (size_t n = 0; n < 3; ++n)
     keys.push_back(
         Color(k3D, "Isolines Colors " + IntToStr(static_cast<int64_t>(n)), v.isolinesColors[n]));

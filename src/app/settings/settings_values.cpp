@@ -4,6 +4,7 @@
 #include "framework/text/date_time.h"
 #include "framework/translation/translation.h"
 #include "image/record/raw_image.h"
+#include "volume/render/volume_render_settings.h"
 
 TGeneralSettings GeneralSettings;
 TSettingsFont ScriptFont;
@@ -70,6 +71,8 @@ void ResetSettingsValues()
   ViewSettings = TViewSettings{};
   InterpolatePixels = false;
   View3DSettings = TView3DSettings{};
+  IsolinesShow = true;
+  SliceGradientsShow = false;
   PdfExportSettings = TPdfExportSettings{};
 
   const TFormatSettings userFormat = DefaultLocaleFormatSettings();

@@ -252,8 +252,6 @@ struct TView3DSettings {
   std::array<bool, 3> axisPlanes{};
   std::array<TColor, 3> axisPlaneColors{0x808080, 0xC0C0C0, 0x000000};
   std::array<double, 3> axisPlaneSizes{1500, 1500, 1500};
-  bool isolinesShow = true;
-  bool sliceGradientsShow = false;
   std::array<tagRGBTRIPLE, 3> isolinesColors{ColorToRGBTriple(0x40FF00), ColorToRGBTriple(0xFFFFFF),
                                              ColorToRGBTriple(0xFF7F7F)};
   int32_t ambientOcclusionGamma = 0;

@@ -32,6 +32,9 @@ class TFlickerControl;
 class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
+class TVolumeSaveStackForm;
+class TThresholdPropDlg;
+class TSegmentForm;
 class TRawImage;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -242,6 +245,13 @@ public:
   void InstallShapeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
+  // The volume windows and dialogs: "Save Image Stack...", "Segmentation..." and the
+  // threshold properties of the Volume page (main_form_volume_windows.cpp).
+  void InstallVolumeWindows();
+  TVolumeSaveStackForm* VolumeSaveStackForm = nullptr;
+  TThresholdPropDlg* ThresholdPropDlg = nullptr;
+  // "Segmentation...": the labels of the selected volume (allocated first when it has none).
+  TSegmentForm* SegmentForm = nullptr;
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

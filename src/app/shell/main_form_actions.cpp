@@ -19,6 +19,7 @@
 #include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "ui/volume/segment_form.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void TMainForm::UpdateActionsAndMenus()
       actionRules_->Update(snapshot, *openPatients_, CollectActionInputs());
 
   ZoomCB->setEnabled(update.zoomBoxEnabled);
+  if (update.hideSegmentationWindow && SegmentForm) SegmentForm->hide();
   for (const TActionText& text : update.texts) {
     const auto position = static_cast<size_t>(text.action);
     QAction* action = ActList.at(position);

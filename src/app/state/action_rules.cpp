@@ -301,6 +301,7 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   b.Enable("ActionObjFreezeTransform", mesh || cloud || (o && k == TObjectKind::SoftBody));
   b.Enable("ActionEditSlicePath", slice);
   b["ActionVolSaveImageStack"].Visible = volume;
+  b.Enable("ActionVolSaveImageStack", volume);
   for (std::string_view name :
        {"ActionVolSegmentation", "ActionRGThreshold", "ActionRGThresholdGrad", "ActionRGStats",
         "ActionRGSurface", "ActionRGMaxGrad", "ActionVolAdaptiveThreshold"})

@@ -13,8 +13,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionVolSegmentation", "volumes"},
-    {"ActionVolSaveImageStack", "volumes"},
     {"ActionVolDeleteLabels", "volumes"},
     {"ActionVolShowLbls", "volumes"},
     {"ActionVolMultiSelToggle", "volumes"},

@@ -9,6 +9,7 @@
 #include "volume/record/raw_volume.h"
 
 int32_t BrushSizeX = 3, BrushSizeY = 3, BrushSizeZ = 3;
+int32_t BrushShape = 0;
 
 namespace {
 

@@ -82,8 +82,10 @@ extern float RGStatsWeightP;
 extern TVolRenderingEngine VolumeRenderEngine;
 // Model units are tenths of a millimetre.
 inline constexpr double VolumeUnitsPerMM = 10;
-// Half-extents in voxels of the label brushes.
+// Half-extents in voxels of the label brushes, and the brush of the brush tool: 0 round
+// (MarkVoxelsSphere), 1 square (MarkVoxels).
 extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
+extern int32_t BrushShape;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
 // and opacity, 0 = transparent.
@@ -104,6 +106,15 @@ extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
 // A pixel of the software renderer: red, green, blue, alpha.
 using TRGBAPixel = std::array<uint8_t, 4>;
+
+// The picture of one orthogonal slice: width x height texels (power-of-two sides, texel
+// (col, row) at width * row + col), and the texture range [s0, s1] x [t0, t1] of the
+// clip box's extent.
+struct TSliceTexture {
+  int32_t width = 0, height = 0;
+  std::vector<tagRGBTRIPLE> texels;
+  float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+};
 
 // The bricks of a volume built from its voxel stream (x fastest, little-endian, 1 or 2
 // bytes a voxel) arriving in pieces of whole rows, so that a reader can hand over each
@@ -426,6 +437,33 @@ public:
   // std::out_of_range.
   Bitmap BitmapFromSlice(int32_t slice, int32_t plane) const;
   bool BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane);
+
+  // Orthogonal slices in the 3D view (volume/render; plane 0 x, 1 y, 2 z). A slice is in
+  // range when the clip box's lower bound <= slice < its upper bound along the plane's
+  // axis. SliceTexture: the windowed colours (or, with SliceGradientsShow, the gradient
+  // magnitudes) of a slice in range with the label overlay. SliceIsolines: the segments
+  // (vertex pairs, voxel-centre coordinates) where the voxels inside the clip box cross
+  // threshold m (0 primary, 1 secondary). DrawSlice draws the textured quad over the
+  // clip box, its outline in the axis colour and the isolines; only the outline for a
+  // slice out of range.
+  bool SliceInRange(int32_t slice, uint8_t plane) const;
+  TSliceTexture SliceTexture(int32_t slice, uint8_t plane) const;
+  TV3Array SliceIsolines(int32_t slice, uint8_t plane, int32_t m) const;
+  void DrawSlice(int32_t slice, uint8_t plane) const;
+  void DrawSliceIsolines(int32_t slice, uint8_t plane) const;
+
+  // The histograms of the histogram window (volume/render), in its panes' coordinates
+  // (upper: intensity class across, gradient class up; lower: voxel value across, 0..100
+  // up). HistogramImage: the 256 x 256 blue-green-red texels of the 2D histogram, row g
+  // the gradient class, brightness (ln count / theMaxHisto)^0.45, green where labelled
+  // voxels lie. HistogramCurve: the intensity (gradient false) or gradient curve, 257
+  // vertices from the origin, at most 200 cells from its edge. DrawHistogram draws
+  // nothing before the histogram is first computed (theMaxHisto 0).
+  std::vector<tagRGBTRIPLE> HistogramImage() const;
+  TV3Array HistogramCurve(bool gradient, bool drawLog) const;
+  TV3Array Histogram1DLine() const;
+  void DrawHistogram(bool drawIntHisto, bool drawGradHisto, bool drawLog) const;
+  void Draw1DHistogram() const;
 
   // Local thresholds (volume/render): the eight grid corners with the primary threshold
   // (resetFlag false does nothing); every point set to threshold idx (clamped to 0..1);

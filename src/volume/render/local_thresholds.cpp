@@ -20,26 +20,6 @@ namespace {
 constexpr size_t CornerCount = 8;
 constexpr size_t MaxPoints = 1000;
 
-// Rows and columns of a slice grid as the threshold isolines lay them out.
-struct SliceGrid {
-  int32_t columns, rows;
-};
-
-SliceGrid GridOf(const TRawVolume& v, uint8_t plane)
-{
-  if (plane == 0) return {v.znum, v.ynum};
-  if (plane == 1) return {v.xnum, v.znum};
-  return {v.xnum, v.ynum};
-}
-
-// The voxel of grid cell (column c, row r) of a slice.
-std::array<int32_t, 3> VoxelOf(uint8_t plane, int32_t slice, int32_t c, int32_t r)
-{
-  if (plane == 0) return {slice, r, c};
-  if (plane == 1) return {c, slice, r};
-  return {c, r, slice};
-}
-
 }  // namespace
 
 float InterpolatedLocalThreshold(const TVolLocalThresholdPtArray& points, double X, double Y,
@@ -102,7 +82,11 @@ void TRawVolume::DrawLocalThresholds() const
 TV3Array TRawVolume::LocalThresholdIsolines(int32_t slice, uint8_t plane) const
 {
   TV3Array vertices;
-  const SliceGrid g = GridOf(*this, plane);
+  const TSliceGridAxes axes = SliceGridAxes(plane);
+  const std::array<int32_t, 3> counts{xnum, ynum, znum};
+  const struct {
+    int32_t columns, rows;
+  } g{counts[size_t(axes.columnAxis)], counts[size_t(axes.rowAxis)]};
   const int32_t depth = plane == 0 ? xnum : (plane == 1 ? ynum : znum);
   if (theVoxels16.empty() || slice < 0 || slice >= depth || g.columns < 2 || g.rows < 2)
     return vertices;
@@ -110,12 +94,11 @@ TV3Array TRawVolume::LocalThresholdIsolines(int32_t slice, uint8_t plane) const
   std::vector<float> value(cells), threshold(cells);
   for (int32_t c = 0; c < g.columns; ++c)
     for (int32_t r = 0; r < g.rows; ++r) {
-      const auto v = VoxelOf(plane, slice, c, r);
+      const auto v = SliceGridVoxel(plane, slice, c, r);
       const size_t k = size_t(c) * size_t(g.rows) + size_t(r);
       value[k] = theVoxels16[VoxelAddress(v[0], v[1], v[2])];
       threshold[k] = InterpolatedLocalThreshold(localThresholds, v[0], v[1], v[2]);
     }
-  const float s = float(slice) + 0.5f;
   for (int32_t c = 0; c + 1 < g.columns; ++c)
     for (int32_t r = 0; r + 1 < g.rows; ++r) {
       const int32_t cc[4] = {c, c + 1, c + 1, c}, rr[4] = {r, r, r + 1, r + 1};
@@ -136,13 +119,8 @@ TV3Array TRawVolume::LocalThresholdIsolines(int32_t slice, uint8_t plane) const
           if (edge == 1) px = c + 1, py = r + F(1, 2);
           if (edge == 2) px = c + F(3, 2), py = r + 1;
           if (edge == 3) py = r + F(0, 3);
-          const auto x = float(px) + 0.5f, y = float(py) + 0.5f;
-          if (plane == 0)
-            vertices.push_back({s, y, x});
-          else if (plane == 1)
-            vertices.push_back({x, s, y});
-          else
-            vertices.push_back({x, y, s});
+          const auto p = SliceGridPoint(plane, slice, px, py);
+          vertices.push_back({p[0], p[1], p[2]});
         }
       }
     }

@@ -2,7 +2,7 @@
 // The 16 cases of a square cell for contour lines: corner k (0 = (c, r), 1 = (c + 1, r),
 // 2 = (c + 1, r + 1), 3 = (c, r + 1)) sets bit k when its value lies above the level.
 // Each case lists up to two segments as pairs of edges (0: corners 0-1, 1: 1-2, 2: 2-3,
-// 3: 3-0), -1 where absent.
+// 3: 3-0), -1 where absent. Also the layout of a slice as the grid of such cells.
 
 #include <array>
 #include <cstdint>
@@ -12,3 +12,33 @@ extern const std::array<TSquareCase, 16> MarchingSquaresTable;
 // The saddle rule of the marching-cubes option "Marching Cubes table:": false splits the
 // low voxels (the case number is mirrored before the lookup), true the high ones.
 extern bool MCTableSplitsHigh;
+
+// The axes of a slice grid of plane 0 (x), 1 (y) or 2 (z): its columns run along
+// columnAxis, its rows along rowAxis (0 x, 1 y, 2 z).
+struct TSliceGridAxes {
+  int32_t columnAxis, rowAxis;
+};
+inline TSliceGridAxes SliceGridAxes(uint8_t plane)
+{
+  if (plane == 0) return {2, 1};
+  if (plane == 1) return {0, 2};
+  return {0, 1};
+}
+
+// The voxel of grid cell corner (column c, row r) of slice `slice` of a plane.
+inline std::array<int32_t, 3> SliceGridVoxel(uint8_t plane, int32_t slice, int32_t c, int32_t r)
+{
+  if (plane == 0) return {slice, r, c};
+  if (plane == 1) return {c, slice, r};
+  return {c, r, slice};
+}
+
+// A grid point (x along the columns, y along the rows, grid units) of slice `slice` as
+// voxel-centre coordinates of the volume's frame.
+inline std::array<float, 3> SliceGridPoint(uint8_t plane, int32_t slice, double x, double y)
+{
+  const float s = float(slice) + 0.5f, u = float(x) + 0.5f, v = float(y) + 0.5f;
+  if (plane == 0) return {s, v, u};
+  if (plane == 1) return {u, s, v};
+  return {u, v, s};
+}

@@ -1,6 +1,7 @@
 # Appends this folder's files to VOLUME_SOURCES.
 list(APPEND VOLUME_SOURCES
   render/transfer_widget.cpp
+  render/transfer_widget_draw.cpp
   render/transfer_lut.cpp
   render/transfer_file.cpp
   render/volume_render_settings.cpp
@@ -19,5 +20,7 @@ list(APPEND VOLUME_SOURCES
   render/gpu_raycast.cpp
   render/volume_picking.cpp
   render/slice_bitmaps.cpp
+  render/slice_drawing.cpp
+  render/histogram_drawing.cpp
   render/marching_squares.cpp
   render/local_thresholds.cpp)

@@ -12,6 +12,9 @@
 #include "framework/shared_records.h"
 #include "volume/record/raw_volume.h"
 
+// The fill opacity of every widget in the histogram window (0.1..0.9, start 0.5).
+extern float WidgetFillOpacity;
+
 enum TTransferWidgType : uint8_t {
   twtBoxHorz = 0,
   twtBoxVert = 1,
@@ -63,6 +66,13 @@ public:
   void FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const;
   // Marks every cell the widget covers ([intensity][gradient]).
   void FillLUTBoolean(TTransferLUTBoolean& aLUT) const;
+
+  // Paints the widget over the histogram pane (cells as model units, depth test off):
+  // a translucent fill of WidgetFillOpacity x transparency (alpha 1 of 255 with
+  // drawOutlineOnly), edges 3 cells wide when selected, else 1, and handle spheres of
+  // radius 3. Every part carries its pick code index * 256 + sub-part, so that in the
+  // picking pass the colour under the mouse names what was hit; a later part wins.
+  void Draw() const;
 
   // Section "Widget" + idx of a ".vtf" file. LoadFromFile: 0 when the section was read
   // (bad keys take defaults or keep values; the result is then brought into range),

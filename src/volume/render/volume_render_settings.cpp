@@ -14,6 +14,9 @@ float MIPDepthCue = 400.0f;
 bool MIPDepthCueOn = false;
 bool ShowVolumeLabels = true;
 float VolumeLabelsOpacity = 0.5f;
+bool SliceGradientsShow = false;
+bool IsolinesShow = true;
+bool AdaptiveThresholdToolActive = false;
 
 namespace {
 
@@ -40,6 +43,9 @@ void ResetVolumeRenderSettings()
   MIPDepthCueOn = false;
   ShowVolumeLabels = true;
   VolumeLabelsOpacity = 0.5f;
+  SliceGradientsShow = false;
+  IsolinesShow = true;
+  AdaptiveThresholdToolActive = false;
 }
 
 void ReadVolumeRenderSettings(const IniFile& ini)

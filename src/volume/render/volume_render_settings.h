@@ -22,6 +22,12 @@ extern float MIPDepthCue;
 extern bool MIPDepthCueOn;
 extern bool ShowVolumeLabels;
 extern float VolumeLabelsOpacity;  // 0..1
+// Slices in the 3D view: gradient magnitudes in place of the windowed values ("Slice
+// Gradients Show"), the threshold isolines ("Isolines Show"; the main window keeps both
+// keys), and the adaptive-threshold isolines while that tool is in use.
+extern bool SliceGradientsShow;
+extern bool IsolinesShow;
+extern bool AdaptiveThresholdToolActive;
 
 // Sets every setting to its start value.
 void ResetVolumeRenderSettings();

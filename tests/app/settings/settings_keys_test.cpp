@@ -13,6 +13,7 @@
 #include "render/shapes2d/marker.h"
 #include "settings_test_support.h"
 #include "support/temp_folder.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] { EXPECT_EQ(DeviationSchemeColors[0][0], 255u); }},
       {"render steps", "[3D View]\nRender Steps=9",
        [] { EXPECT_EQ(View3DSettings.renderSteps, 3); }},
+      {"slice display of volumes", "[3D View]\nIsolines Show=0\nSlice Gradients Show=1",
+       [] {
+         EXPECT_FALSE(IsolinesShow);
+         EXPECT_TRUE(SliceGradientsShow);
+       }},
       {"printer box partly", "[3D View]\nPrinter Box Size=10 20 z",
        [] {
          EXPECT_EQ(PrinterBoxSettings.size, (vectord3{10, 20, 200}));

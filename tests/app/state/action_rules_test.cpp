@@ -333,6 +333,7 @@ TEST_F(ActionRules, RecordKindsDecideObjectActions)
   Update();
   for (std::string_view name : volumeTools) EXPECT_TRUE(Flags(name).Enabled) << name;
   EXPECT_TRUE(Flags("ActionVolSaveImageStack").Visible);
+  EXPECT_TRUE(Flags("ActionVolSaveImageStack").Enabled);
   EXPECT_FALSE(Flags("ActionVolDeleteLabels").Enabled);
   EXPECT_FALSE(Flags("ActionAreaTriVertToggle").Enabled);
   EXPECT_FALSE(last.hideSegmentationWindow);
@@ -353,6 +354,7 @@ TEST_F(ActionRules, RecordKindsDecideObjectActions)
   EXPECT_FALSE(Flags("ActionCutLine").Enabled);
   EXPECT_FALSE(Flags("ActionVolAreaSelect").Enabled);
   EXPECT_FALSE(Flags("ActionVolSaveImageStack").Visible);
+  EXPECT_FALSE(Flags("ActionVolSaveImageStack").Enabled);
   EXPECT_FALSE(Flags("ActionAreaTriVertToggle").Enabled);
   inputs.display3DMode = true;
   Update();

@@ -7,6 +7,7 @@
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
+#include "render/primitive_meshes.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 
@@ -25,6 +26,7 @@ void VolumeGLTest::SetUp()
   if (const std::string errors = BuildShaderPrograms(); !errors.empty())
     throw std::runtime_error("the shader programs could not be built: " + errors);
   TRawVolume::Load3DShaders();
+  BuildPrimitiveMeshes();
   OpenGLReady = true;
 }
 
@@ -39,6 +41,7 @@ void VolumeGLTest::TearDown()
   }
   if (rc && ActivationCount > 0) {
     TRawVolume::Delete3DShaders();
+    DeletePrimitiveMeshes();
     DeleteShaderPrograms();
   }
   while (ActivationCount > 0) GLDeactivateContext();

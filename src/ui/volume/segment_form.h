@@ -1,0 +1,129 @@
+#pragma once
+// "Segmentation": the selections (labels) of one volume - the current label, its name and
+// colour, selection by threshold ranges and by automatic (Otsu) classes, dilation and
+// erosion, clearing, inverting, combining two labels, writing values under the selection,
+// statistics - and the settings of the interactive segmentation tools, which the main
+// window's tools read. Non-modal; the main window allocates the labels before showing it.
+
+#include <functional>
+#include <string>
+
+#include "framework/widgets/base_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class TRawVolume;
+
+// What the window asks of the main window.
+struct TSegmentFormLinks {
+  std::function<void()> refresh;  // redraw the views
+  std::function<void()> updateActions;  // the main window's actions and menus
+  std::function<void()> thresholdsChanged;  // the histogram window follows the thresholds
+  std::function<void()> toggleMultipleSelections;  // "Multiple Selection" of the main window
+  std::function<bool(const QString& question)> ask;  // a Yes / No question
+  // The main window's action of a tool (the sticky buttons), null when it has none.
+  std::function<QAction*(const char* name)> toolAction;
+};
+
+class TSegmentForm : public TBaseForm {
+  Q_OBJECT
+public:
+  explicit TSegmentForm(QWidget* owner = nullptr);
+
+  TRawVolume* theVol = nullptr;
+  TSegmentFormLinks links;
+
+  // Brings every control in line with theVol and the segmentation settings; nothing
+  // without a volume or without labels.
+  void UpdateContents();
+  // Installs the tool actions of the main window on the sticky buttons.
+  void BindToolActions();
+
+  QComboBox* ActiveSelCB;
+  QPushButton* PanelTempColor;
+  QPushButton* RenameBut;
+  QPushButton* ClearSB;
+  QPushButton* InvertSB;
+  QTabWidget* PgCtrl;
+  QLineEdit* MinThresholdEd;
+  QLineEdit* MaxThresholdEd;
+  QPushButton* SelectThresholdMinBut;
+  QPushButton* ThresholdApplySB;
+  QPushButton* SelectThresholdMaxBut;
+  QPushButton* FillThresholdsFromIsoBut;
+  QPushButton* DilateBut;
+  QPushButton* ErodeBut;
+  QPushButton* CalcStatsBut;
+  QComboBox* ThresholdAutoCB;
+  QComboBox* ThresholdAutoClassesCB;
+  QPushButton* AutoThresholdApplyBut;
+  QListWidget* AutoThresholdsLB;
+  QPushButton* AutoSetThresholdPrimaryBut;
+  QPushButton* AutoSetThresholdSecondaryBut;
+  QSpinBox* BrushXSizeUD;
+  QSpinBox* BrushYSizeUD;
+  QSpinBox* BrushZSizeUD;
+  QButtonGroup* BrushShapeRG;
+  QButtonGroup* RGIsoThresholdRG;
+  QSlider* RGThresAreaTB[5];
+  QButtonGroup* RGThresDirRG[4];
+  QSlider* RGGradientLimitTB;
+  QButtonGroup* ThresholdGradientAboveBelowRG;
+  QSlider* RGStatsKappaTB;
+  QSlider* RGStatsWeightPTB;
+  QSlider* RGMaxGradientLimitTB;
+  QPushButton* PaintBrushStickBut;
+  QPushButton* IsoSurfaceStickBut;
+  QPushButton* ThresholdStickBut;
+  QPushButton* ThreshGradStickBut;
+  QPushButton* StatsStickBut;
+  QPushButton* GradientStickBut;
+  QPushButton* SetValueZeroBut;
+  QMenu* PopupMenuSetValue;
+  // Runs for 500 ms after the set-value menu closed: a click that closed the menu over
+  // its button does not open it again.
+  QTimer* TimerPopup;
+  QCheckBox* EnableMultipleCB;
+  QPushButton* UndoBut;
+  QPushButton* DrawerBut;
+  QWidget* PCopy;
+  QPushButton* TransferToSB;
+  QPushButton* TransferFromSB;
+  QComboBox* VolLabelsCB;
+  QButtonGroup* OperatorRG;
+
+  // The thresholds of the last automatic run, as voxel values.
+  const std::vector<int32_t>& AutoThresholds() const { return autoThresholds_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  QWidget* MakeMainPanel();
+  QWidget* MakeDrawer();
+  void FillLabelCombo(QComboBox* combo);
+  void Refresh();
+  void SelectByThreshold(int tag);
+  void ApplyAutoThresholds();
+  void SetThresholdFromList(int index);
+  void ShowStatistics();
+  void Transfer(bool toDrawerLabel);
+  void ChooseLabelColour();
+  void RenameLabel();
+  void SetValues(int type);
+
+  bool updating_ = false;
+  std::vector<int32_t> autoThresholds_;
+};

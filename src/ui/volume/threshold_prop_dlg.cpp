@@ -1,0 +1,308 @@
+#include "ui/volume/threshold_prop_dlg.h"
+
+#include <QColorDialog>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "framework/program/program_folders.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/control_helpers.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+const QString UseColourStyle = QStringLiteral("[Use Colour style]");
+constexpr int ThumbnailSize = 20;
+
+std::string Lower(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QIcon Swatch(TColor c)
+{
+  QPixmap square(ThumbnailSize, ThumbnailSize);
+  square.fill(ToQColor(c));
+  QPainter(&square).drawRect(0, 0, ThumbnailSize - 1, ThumbnailSize - 1);
+  return QIcon(square);
+}
+
+QIcon Thumbnail(const std::string& file)
+{
+  const QImage picture(QString::fromStdString(file));
+  if (picture.isNull()) return QIcon();
+  return QIcon(QPixmap::fromImage(picture.scaled(ThumbnailSize, ThumbnailSize, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation)));
+}
+
+}  // namespace
+
+std::vector<std::string> ThresholdTextureFiles(const std::string& folder)
+{
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const char* extension : {".bmp", ".jpg", ".jpeg", ".png"}) {
+    std::vector<std::string> group;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.is_directory(error)) continue;
+      const std::string name = entry.path().filename().string();
+      const std::string lower = Lower(name);
+      if (lower.size() > std::strlen(extension) && lower.ends_with(extension)) group.push_back(name);
+    }
+    std::sort(group.begin(), group.end());
+    files.insert(files.end(), group.begin(), group.end());
+  }
+  return files;
+}
+
+bool LoadThresholdTexture(TRawVolume& volume, int32_t idx, const std::string& folder)
+{
+  const std::string& name = volume.isoLinesTexture[size_t(idx & 1)];
+  if (name.empty()) return false;
+  const QImage picture(QString::fromStdString(folder + name));
+  if (picture.isNull()) return false;
+  const QImage scaled =
+      picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  TIsoTextureData& data = volume.isoLinesTextureData[size_t(idx & 1)];
+  for (int b = 0; b < 256; ++b) {
+    const auto* row = reinterpret_cast<const QRgb*>(scaled.constScanLine(b));
+    for (int a = 0; a < 256; ++a)
+      data[size_t(256 * a + b)] = {uint8_t(qBlue(row[a])), uint8_t(qGreen(row[a])), uint8_t(qRed(row[a]))};
+  }
+  return true;
+}
+
+TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName(QStringLiteral("ThresholdPropDlg"));
+  setWindowTitle(QStringLiteral("Threshold Properties"));
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+
+  grid->addWidget(new QLabel(QStringLiteral("Threshold:"), this), 0, 0);
+  IsovalueEd = new QLineEdit(this);
+  IsovalueEd->setObjectName(QStringLiteral("IsovalueEd"));
+  IsovalueEd->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), IsovalueEd));
+  grid->addWidget(IsovalueEd, 0, 1);
+  ThresholdRangeLbl = new QLabel(this);
+  ThresholdRangeLbl->setObjectName(QStringLiteral("ThresholdRangeLbl"));
+  grid->addWidget(ThresholdRangeLbl, 0, 2);
+  ThresholdTB = new QSlider(Qt::Horizontal, this);
+  ThresholdTB->setObjectName(QStringLiteral("ThresholdTB"));
+  ThresholdTB->setTickPosition(QSlider::NoTicks);
+  grid->addWidget(ThresholdTB, 1, 0, 1, 3);
+
+  grid->addWidget(new QLabel(QStringLiteral("Transparency:"), this), 2, 0);
+  TransparencyTB = new QSlider(Qt::Horizontal, this);
+  TransparencyTB->setObjectName(QStringLiteral("TransparencyTB"));
+  TransparencyTB->setRange(0, 100);
+  TransparencyTB->setPageStep(10);
+  TransparencyTB->setTickInterval(10);
+  TransparencyTB->setTickPosition(QSlider::TicksBelow);
+  grid->addWidget(TransparencyTB, 2, 1);
+  TransLbl = new QLabel(this);
+  TransLbl->setObjectName(QStringLiteral("TransLbl"));
+  grid->addWidget(TransLbl, 2, 2);
+
+  grid->addWidget(new QLabel(QStringLiteral("Colour:"), this), 3, 0);
+  ColorPanel = new QPushButton(this);
+  ColorPanel->setObjectName(QStringLiteral("ColorPanel"));
+  ColorPanel->setToolTip(QStringLiteral("Click here to change the colour."));
+  ColorPanel->setFlat(true);
+  ColorPanel->setAutoFillBackground(true);
+  grid->addWidget(ColorPanel, 3, 1);
+
+  grid->addWidget(new QLabel(QStringLiteral("Rendering Style:"), this), 4, 0);
+  TexturesCB = new QComboBox(this);
+  TexturesCB->setObjectName(QStringLiteral("TexturesCB"));
+  TexturesCB->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
+  grid->addWidget(TexturesCB, 4, 1, 1, 2);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  OKBut = new QPushButton(QStringLiteral("OK"), this);
+  OKBut->setObjectName(QStringLiteral("OKBut"));
+  OKBut->setDefault(true);
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  buttons->addWidget(OKBut);
+  buttons->addWidget(CancelBut);
+  layout->addLayout(buttons);
+
+  connect(IsovalueEd, &QLineEdit::textChanged, this, [this] { IsovalueEdChange(); });
+  connect(ThresholdTB, &QSlider::valueChanged, this, [this] { ThresholdTBChange(); });
+  connect(TransparencyTB, &QSlider::valueChanged, this, [this] { TransparencyTBChange(); });
+  connect(ColorPanel, &QPushButton::clicked, this, [this] { ColorPanelClick(); });
+  connect(TexturesCB, &QComboBox::currentIndexChanged, this, [this] { TexturesCBChange(); });
+  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TThresholdPropDlg::SetPanelColor(TColor color)
+{
+  panelColor_ = color;
+  QPalette palette = ColorPanel->palette();
+  palette.setColor(QPalette::Button, ToQColor(color));
+  ColorPanel->setPalette(palette);
+  if (TexturesCB->count() > 0) TexturesCB->setItemIcon(0, Swatch(color));
+}
+
+bool TThresholdPropDlg::EditedIsovalue(int32_t& value) const
+{
+  bool ok = false;
+  const int v = IsovalueEd->text().trimmed().toInt(&ok);
+  if (!ok || !theVol || v < theVol->winMin || v > theVol->winMax) return false;
+  value = v;
+  return true;
+}
+
+void TThresholdPropDlg::MarkEdit(bool valid)
+{
+  QPalette palette = IsovalueEd->palette();
+  palette.setColor(QPalette::Base, valid ? QApplication::palette().color(QPalette::Base) : QColor(Qt::red));
+  IsovalueEd->setPalette(palette);
+}
+
+void TThresholdPropDlg::Changed()
+{
+  if (changed) changed();
+}
+
+void TThresholdPropDlg::showEvent(QShowEvent* event)
+{
+  if (theVol) {
+    const size_t t = size_t(tIndex & 1);
+    keptIsovalue_ = theVol->volThresholds[t];
+    keptTransparency_ = theVol->volThresholdsTransparency[t];
+    keptTexture_ = theVol->isoLinesTexture[t];
+    keptColor_ = theVol->isoLinesColors[t];
+    updating_ = true;
+    IsovalueEd->setText(QString::number(keptIsovalue_));
+    MarkEdit(keptIsovalue_ >= theVol->winMin && keptIsovalue_ <= theVol->winMax);
+    TransparencyTB->setValue(int(std::nearbyint(keptTransparency_ * 100)));
+    TransparencyTBChange();
+    ThresholdRangeLbl->setText(QStringLiteral("[%1 - %2]").arg(theVol->winMin).arg(theVol->winMax));
+    ThresholdTB->setRange(theVol->winMin, theVol->winMax);
+    ThresholdTB->setPageStep(std::max(1, (theVol->winMax - theVol->winMin) / 100));
+    ThresholdTB->setValue(keptIsovalue_);
+    TexturesCB->clear();
+    TexturesCB->addItem(UseColourStyle);
+    SetPanelColor(RGBTripleToColor(keptColor_));
+    for (const std::string& file : ThresholdTextureFiles(RenderingFolder))
+      TexturesCB->addItem(Thumbnail(RenderingFolder + file), QString::fromStdString(file));
+    int chosen = 0;
+    for (int i = 1; i < TexturesCB->count() && !keptTexture_.empty(); ++i)
+      if (Lower(TexturesCB->itemText(i).toStdString()) == Lower(keptTexture_)) chosen = i;
+    TexturesCB->setCurrentIndex(chosen);
+    updating_ = false;
+  }
+  TBaseForm::showEvent(event);
+}
+
+void TThresholdPropDlg::IsovalueEdChange()
+{
+  if (updating_ || !theVol) return;
+  int32_t v = 0;
+  if (!EditedIsovalue(v)) {
+    MarkEdit(false);
+    return;
+  }
+  MarkEdit(true);
+  theVol->volThresholds[size_t(tIndex & 1)] = v;
+  updating_ = true;
+  ThresholdTB->setValue(v);
+  updating_ = false;
+  Changed();
+}
+
+void TThresholdPropDlg::ThresholdTBChange()
+{
+  if (updating_ || !theVol) return;
+  theVol->volThresholds[size_t(tIndex & 1)] = ThresholdTB->value();
+  MarkEdit(true);
+  IsovalueEd->setText(QString::number(ThresholdTB->value()));
+  TWaitCursor wait;
+  Changed();
+}
+
+void TThresholdPropDlg::TransparencyTBChange()
+{
+  TransLbl->setText(QString::number(TransparencyTB->value()));
+  if (updating_ || !theVol) return;
+  theVol->volThresholdsTransparency[size_t(tIndex & 1)] = float(TransparencyTB->value()) / 100;
+  Changed();
+}
+
+void TThresholdPropDlg::ColorPanelClick()
+{
+  if (!SharedColorDialog || !theVol) return;
+  SharedColorDialog->setCurrentColor(ToQColor(panelColor_));
+  if (SharedColorDialog->exec() != QDialog::Accepted) return;
+  const QColor chosen = SharedColorDialog->currentColor();
+  const TColor color = TColor(chosen.red()) | TColor(chosen.green()) << 8 | TColor(chosen.blue()) << 16;
+  SetPanelColor(color);
+  theVol->isoLinesColors[size_t(tIndex & 1)] = ColorToRGBTriple(color);
+  Changed();
+}
+
+void TThresholdPropDlg::TexturesCBChange()
+{
+  if (updating_ || !theVol) return;
+  const int item = TexturesCB->currentIndex();
+  theVol->isoLinesTexture[size_t(tIndex & 1)] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
+  LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+  Changed();
+}
+
+void TThresholdPropDlg::done(int result)
+{
+  if (!theVol) {
+    TBaseForm::done(result);
+    return;
+  }
+  const size_t t = size_t(tIndex & 1);
+  if (result == QDialog::Accepted) {
+    int32_t v = 0;
+    if (!EditedIsovalue(v)) {
+      if (BalloonTip)
+        BalloonTip->Show(IsovalueEd, 0, QStringLiteral("Threshold value is not valid"),
+                         QStringLiteral("Threshold should range between %1 and %2").arg(theVol->winMin).arg(theVol->winMax));
+      return;
+    }
+    theVol->volThresholds[t] = v;
+    theVol->volThresholdsTransparency[t] = float(TransparencyTB->value()) / 100;
+    theVol->isoLinesColors[t] = ColorToRGBTriple(panelColor_);
+    const int item = TexturesCB->currentIndex();
+    theVol->isoLinesTexture[t] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
+    LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+  } else {
+    theVol->volThresholds[t] = keptIsovalue_;
+    theVol->volThresholdsTransparency[t] = keptTransparency_;
+    theVol->isoLinesColors[t] = keptColor_;
+    if (theVol->isoLinesTexture[t] != keptTexture_) {
+      theVol->isoLinesTexture[t] = keptTexture_;
+      LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+    }
+    Changed();
+  }
+  TBaseForm::done(result);
+}

@@ -1,0 +1,178 @@
+// The volume windows in the real main window: "Save Image Stack..." on the selected
+// volume, driven through its dialog and the folder chooser.
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/state/open_patients.h"
+#include "app/state/waiting_actions.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "platform/bitmap.h"
+#include "ui/volume/segment_form.h"
+#include "ui/volume/threshold_prop_dlg.h"
+#include <QTabWidget>
+#include <QListWidget>
+#include <QComboBox>
+#include "ui/volume/volume_save_stack_form.h"
+#include "app/panels/volume_page.h"
+#include <QPushButton>
+#include <QSlider>
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+class MainFormVolumeWindows : public MainWindowTest {
+protected:
+  // A patient holding a 3 x 2 x 12 volume (voxel value 10 z + x), window 0..255, selected.
+  TRawVolume& SelectVolume()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto volume = std::make_unique<TRawVolume>();
+    volume->xnum = 3;
+    volume->ynum = 2;
+    volume->znum = 12;
+    std::string voxels;
+    for (int z = 0; z < 12; ++z)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) voxels += {char(10 * z + x), '\0'};
+    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+    volume->CalculateBoundingCoords();
+    volume->winMin = 0;
+    volume->winMax = 255;
+    volume->CalcWin16LookUp();
+    TRawVolume* raw = volume.get();
+    p->InsertChildLastPos(std::move(volume));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    Form().UpdateActionsAndMenus();
+    return *raw;
+  }
+
+  // Runs "Save Image Stack..." choosing `folder` (once) and the prefix; the texts of the
+  // messages shown after saving go to `messages`.
+  void SaveStack(const std::string& folder, const QString& prefix, std::vector<QString>& messages)
+  {
+    int shown = 0;
+    AnswerModals([this] { Form().Action("ActionVolSaveImageStack")->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     chooser->selectFile(QString::fromStdString(folder));
+                     QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                   } else if (auto* form = qobject_cast<TVolumeSaveStackForm*>(dialog)) {
+                     form->PrefixEd->setText(prefix);
+                     const bool chooseFolder = ++shown == 1 && !folder.empty();
+                     QMetaObject::invokeMethod(chooseFolder ? form->FolderBut : form->OKBtn, "click",
+                                               Qt::QueuedConnection);
+                   } else if (auto* instruction = dialog->findChild<QLabel*>("MainInstruction")) {
+                     messages.push_back(instruction->text());
+                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                   }
+                 });
+  }
+};
+
+}  // namespace
+
+TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
+{
+  EXPECT_TRUE(WaitingCapability("ActionVolSaveImageStack").empty());
+  SelectVolume();
+  QAction* action = Form().Action("ActionVolSaveImageStack");
+  ASSERT_TRUE(action->isEnabled());
+  const std::string folder = folder_.File("stack");
+  std::filesystem::create_directory(folder);
+  std::vector<QString> messages;
+  SaveStack(folder, QStringLiteral("ct"), messages);
+  EXPECT_TRUE(messages.empty());
+  auto* form = Form().findChild<TVolumeSaveStackForm*>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->DirEd->text().toStdString(), folder + "/");
+  EXPECT_EQ(form->ExampleLbl->text().toStdString(), folder + "/ct01.PNG");
+  for (int z = 0; z < 12; ++z) {
+    const std::string name = folder + "/ct" + (z < 10 ? "0" : "") + std::to_string(z) + ".png";
+    ASSERT_TRUE(std::filesystem::exists(name)) << name;
+    Bitmap picture;
+    picture.LoadFromFile(name);
+    EXPECT_EQ(picture.Pixel(2, 1), 0xFF000000u | uint32_t(10 * z + 2) * 0x010101u) << name;
+  }
+
+  // Again into the same folder, kept from the last time: nothing overwritten, reported.
+  std::filesystem::remove(folder + "/ct05.png");
+  SaveStack(std::string(), QStringLiteral("ct"), messages);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Existing files were not overwritten."));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/ct05.png")) << "the missing slice is written";
+}
+
+// "Primary..." and "Secondary..." of the Volume page open the threshold properties of the
+// selected volume: OK keeps the edited isovalue, Cancel restores the one before.
+TEST_F(MainFormVolumeWindows, ThresholdButtonsEditTheSelectedVolumesThresholds)
+{
+  TRawVolume& volume = SelectVolume();
+  volume.volThresholds = {50, 60};
+  auto* page = Form().findChild<TVolumePage*>("TabVolume");
+  ASSERT_NE(page, nullptr);
+  const auto edit = [](const char* value, const char* button) {
+    WhenModalShown([value, button](QWidget* dialog) {
+      auto* form = qobject_cast<TThresholdPropDlg*>(dialog);
+      ASSERT_NE(form, nullptr);
+      form->IsovalueEd->setText(QString::fromLatin1(value));
+      QMetaObject::invokeMethod(form->findChild<QPushButton*>(button), "click", Qt::QueuedConnection);
+    });
+  };
+  edit("120", "OKBut");
+  page->RenderOptIso2But->click();
+  EXPECT_EQ(volume.volThresholds[1], 120);
+  EXPECT_EQ(volume.volThresholds[0], 50);
+  edit("7", "CancelBut");
+  page->RenderOptIso1But->click();
+  EXPECT_EQ(volume.volThresholds[0], 50) << "restored on Cancel";
+}
+
+// "Segmentation..." on the 3D page allocates the labels of the selected volume and shows
+// the window; a threshold range selects voxels of the current label; leaving the 3D page
+// hides the window.
+TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume)
+{
+  EXPECT_TRUE(WaitingCapability("ActionVolSegmentation").empty());
+  TRawVolume& volume = SelectVolume();
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  QAction* action = Form().Action("ActionVolSegmentation");
+  ASSERT_TRUE(action->isEnabled());
+  EXPECT_FALSE(volume.HasLabels);
+  action->trigger();
+  auto* form = Form().findChild<TSegmentForm*>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(volume.HasLabels);
+  EXPECT_EQ(form->theVol, &volume);
+
+  // Values 10 z + x: the range 30..41 holds slices z = 3 and 4 at x <= 1 (0..2 at z = 3).
+  form->MinThresholdEd->setText(QStringLiteral("30"));
+  form->MaxThresholdEd->setText(QStringLiteral("41"));
+  form->ThresholdApplySB->click();
+  const auto bit = uint8_t(1u << volume.currentLabel);
+  int selected = 0;
+  for (int z = 0; z < 12; ++z)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const bool in = (volume.theLabelVoxels[volume.VoxelAddress(x, y, z)] & bit) != 0;
+        const int value = 10 * z + x;
+        EXPECT_EQ(in, value >= 30 && value <= 41) << x << "," << y << "," << z;
+        selected += in;
+      }
+  EXPECT_EQ(selected, 2 * (3 + 2));
+
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(form->isVisible()) << "hidden while Segmentation... is disabled";
+}

@@ -1,0 +1,171 @@
+// The segmentation window driven offscreen: threshold ranges add to the current label,
+// automatic classes replace every selection only after asking, the region-growing
+// controls share their settings, and label transfers combine bits.
+#include <QAction>
+#include <QButtonGroup>
+#include <QMenu>
+#include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include "ui/volume/segment_form.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+// Values 0, 100, ..., 500 along x (six voxels); a bimodal 20-voxel volume for Otsu.
+class SegmentFormTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    row_ = MakeVolume(6, 1, 1, [](int x, int, int) { return 100 * x; });
+    ASSERT_TRUE(row_ && row_->AddLabels());
+    row_->SetUndoMode(false);
+    form_.theVol = row_.get();
+    form_.links.refresh = [this] { ++refreshes_; };
+    saved_ = {RGMaxVoxels, RGSpreadDir};
+  }
+  void TearDown() override
+  {
+    RGMaxVoxels = saved_.first;
+    RGSpreadDir = saved_.second;
+  }
+  // The x positions carrying bit `label`.
+  std::vector<int> Selected(const TRawVolume& v, int label, int n) const
+  {
+    std::vector<int> xs;
+    for (int x = 0; x < n; ++x)
+      if (v.theLabelVoxels[v.VoxelAddress(x, 0, 0)] & (1 << label)) xs.push_back(x);
+    return xs;
+  }
+
+  std::unique_ptr<TRawVolume> row_;
+  TSegmentForm form_;
+  int refreshes_ = 0;
+  std::pair<int32_t, uint8_t> saved_;
+};
+
+}  // namespace
+
+TEST_F(SegmentFormTest, ThresholdRangesAddToTheCurrentLabel)
+{
+  row_->currentLabel = 2;
+  form_.MinThresholdEd->setText(QStringLiteral("150"));
+  form_.MaxThresholdEd->setText(QStringLiteral("350"));
+  form_.SelectThresholdMinBut->click();
+  EXPECT_EQ(Selected(*row_, 2, 6), (std::vector<int>{0, 1}));
+  form_.SelectThresholdMaxBut->click();
+  EXPECT_EQ(Selected(*row_, 2, 6), (std::vector<int>{0, 1, 4, 5})) << "earlier selections stay";
+  form_.ClearSB->click();
+  form_.MinThresholdEd->setText(QStringLiteral("300"));
+  form_.MaxThresholdEd->setText(QStringLiteral("100"));
+  form_.ThresholdApplySB->click();
+  EXPECT_EQ(Selected(*row_, 2, 6), (std::vector<int>{1, 2, 3})) << "a minimum above the maximum is swapped";
+  form_.MaxThresholdEd->setText(QStringLiteral("x"));
+  form_.ThresholdApplySB->click();
+  EXPECT_EQ(Selected(*row_, 2, 6), (std::vector<int>{1, 2, 3})) << "a text that is no number does nothing";
+  EXPECT_EQ(Selected(*row_, 0, 6), std::vector<int>{}) << "other labels untouched";
+  EXPECT_GE(refreshes_, 4);
+
+  // Transfers: Subtract from a label into itself clears it.
+  form_.UpdateContents();
+  form_.VolLabelsCB->setCurrentIndex(2);
+  form_.OperatorRG->button(2)->setChecked(true);
+  form_.TransferFromSB->click();
+  EXPECT_EQ(Selected(*row_, 2, 6), std::vector<int>{});
+}
+
+TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
+{
+  // Two materials: 12 voxels near 100, 8 near 400; window 0..499.
+  const auto value = [](int x) { return x < 12 ? 95 + x % 3 * 5 : 390 + x % 3 * 10; };
+  auto v = MakeVolume(20, 1, 1, [&](int x, int, int) { return value(x); });
+  ASSERT_TRUE(v && v->AddLabels());
+  v->winMin = 0;
+  v->winMax = 499;
+  v->CalcWin16LookUp();
+  v->undoSegMode = true;
+  v->currentLabel = 5;
+  v->LabelVoxelsByThreshold(0, 65535);
+  form_.theVol = v.get();
+  int asked = 0, toggled = 0;
+  bool answer = false;
+  form_.links.ask = [&](const QString&) {
+    ++asked;
+    return answer;
+  };
+  form_.links.toggleMultipleSelections = [&] { ++toggled; };
+  form_.ThresholdAutoClassesCB->setCurrentText(QStringLiteral("2"));
+  form_.AutoThresholdApplyBut->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Selected(*v, 5, 20).size(), 20u) << "declined: nothing changed";
+
+  answer = true;
+  form_.AutoThresholdApplyBut->click();
+  ASSERT_EQ(form_.AutoThresholds().size(), 1u);
+  const int32_t t = form_.AutoThresholds()[0];
+  EXPECT_GE(t, 105);
+  EXPECT_LT(t, 390) << "between the two materials";
+  EXPECT_EQ(form_.AutoThresholdsLB->item(0)->text(), QString::number(t)) << "voxel values, not bins";
+  EXPECT_TRUE(Selected(*v, 5, 20).empty()) << "every earlier selection cleared";
+  // Both ranges include t: a voxel equal to it carries both labels.
+  size_t atOrBelow = 0, atOrAbove = 0;
+  for (int x = 0; x < 20; ++x) {
+    atOrBelow += value(x) <= t;
+    atOrAbove += value(x) >= t;
+  }
+  EXPECT_EQ(atOrBelow, 12u);
+  EXPECT_EQ(Selected(*v, 0, 20).size(), atOrBelow);
+  EXPECT_EQ(Selected(*v, 1, 20).size(), atOrAbove);
+  EXPECT_EQ(v->currentLabel, 1);
+  EXPECT_FALSE(v->undoSegMode);
+  EXPECT_EQ(toggled, 1) << "the main window's multiple-selection toggle follows";
+  EXPECT_TRUE(form_.EnableMultipleCB->isChecked());
+
+  form_.AutoThresholdsLB->setCurrentRow(0);
+  form_.AutoSetThresholdSecondaryBut->click();
+  EXPECT_EQ(v->volThresholds[1], t);
+}
+
+TEST_F(SegmentFormTest, RegionGrowingControlsShareTheirSettings)
+{
+  RGMaxVoxels = 10000;
+  RGSpreadDir = 0;
+  form_.UpdateContents();
+  for (QSlider* area : form_.RGThresAreaTB) EXPECT_EQ(area->value(), 10);
+  form_.RGThresAreaTB[3]->setValue(25);
+  EXPECT_EQ(RGMaxVoxels, 25000);
+  for (QSlider* area : form_.RGThresAreaTB) EXPECT_EQ(area->value(), 25);
+  form_.RGThresDirRG[2]->button(3)->click();
+  EXPECT_EQ(RGSpreadDir, 3);
+  for (QButtonGroup* group : form_.RGThresDirRG) EXPECT_EQ(group->checkedId(), 3);
+  EXPECT_EQ(form_.RGStatsKappaTB->value(), int(std::nearbyint(RGStatsKappa * 10)));
+}
+
+TEST_F(SegmentFormTest, SetValueMenuIsNotReopenedByTheClickThatClosedIt)
+{
+  form_.show();
+  form_.SetValueZeroBut->click();
+  ASSERT_TRUE(form_.PopupMenuSetValue->isVisible());
+  form_.PopupMenuSetValue->hide();
+  form_.SetValueZeroBut->click();
+  EXPECT_FALSE(form_.PopupMenuSetValue->isVisible()) << "within 500 ms of closing";
+  form_.TimerPopup->stop();
+  form_.SetValueZeroBut->click();
+  EXPECT_TRUE(form_.PopupMenuSetValue->isVisible());
+  form_.PopupMenuSetValue->hide();
+
+  // "Zero (0)" writes 0 into the selected voxels.
+  row_->currentLabel = 0;
+  row_->LabelVoxelsByThreshold(300, 400);
+  form_.findChild<QAction*>("ActionSetValue0")->trigger();
+  EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(3, 0, 0)], 0);
+  EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(5, 0, 0)], 500);
+}
