@@ -29,6 +29,7 @@
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "platform/bitmap.h"
@@ -372,6 +373,43 @@ TEST_F(View3DWindow, TheRulerCrossesTheVolumesSurface)
   EXPECT_NEAR(RulerIntersections[0].coords[0], -183.333, 0.5);
   EXPECT_NEAR(RulerIntersections[1].coords[0], 203.333, 0.5);
   EXPECT_NEAR(RulerIntersections[0].distance, 316.667, 0.5);
+}
+
+// Whatever changed the settings (the settings file, the options dialog, the light
+// window, the volume page), the next pass draws with them.
+TEST_F(View3DWindow, TheNextPassDrawsWithTheCurrentSettings)
+{
+  Show3DPage();
+  GeneralSettings.shadowMethod = 3;
+  GeneralSettings.shadowMapSize = 8000;
+  GeneralSettings.shadowPCFfilterSize = 4;
+  GeneralSettings.meshBackStyle = 2;
+  GeneralSettings.meshBackColor = ColorToRGBTriple(0x123456);
+  GeneralSettings.meshTransparentBrightness = 2.0;
+  View3DSettings.ambientOcclusionGamma = -20;
+  View3DSettings.voxelSampling = 5;
+  View3DSettings.rayJitter = false;
+  View3DSettings.adaptiveRayStep = false;
+  View3DSettings.draftRenderVolume = true;
+  View3DSettings.renderSteps = 3;
+  Frame();
+  EXPECT_EQ(ShadowSettings.shadowMethod, 3);
+  EXPECT_EQ(ShadowSettings.shadowMapSize, 4096) << "the map size is held to its range";
+  EXPECT_EQ(ShadowSettings.shadowPCFfilterSize, 4);
+  EXPECT_FALSE(ShadowSettings.showShadows) << "shadows are off in this window";
+  EXPECT_EQ(MeshBackStyle, 2);
+  const tagRGBTRIPLE back = ColorToRGBTriple(0x123456);
+  EXPECT_EQ(MeshBackColor.rgbtRed, back.rgbtRed);
+  EXPECT_EQ(MeshBackColor.rgbtGreen, back.rgbtGreen);
+  EXPECT_EQ(MeshBackColor.rgbtBlue, back.rgbtBlue);
+  EXPECT_DOUBLE_EQ(TransparencyFactor, 2.0);
+  EXPECT_EQ(AmbientOcclusionGamma, -20);
+  EXPECT_EQ(VoxelSampling, 5);
+  EXPECT_FALSE(RayJitter);
+  EXPECT_FALSE(AdaptiveRayStep);
+  EXPECT_TRUE(DraftRenderVolume);
+  EXPECT_EQ(RenderSteps, 3);
+  ResetVolumeRenderSettings();
 }
 
 TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
