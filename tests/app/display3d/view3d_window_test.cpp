@@ -373,6 +373,11 @@ TEST_F(View3DWindow, TheRulerCrossesTheVolumesSurface)
   EXPECT_NEAR(RulerIntersections[0].coords[0], -183.333, 0.5);
   EXPECT_NEAR(RulerIntersections[1].coords[0], 203.333, 0.5);
   EXPECT_NEAR(RulerIntersections[0].distance, 316.667, 0.5);
+
+  // The same along z: looking down from z = 1000, the first point is the upper surface.
+  TRulerIntersection eye;
+  ASSERT_EQ(Calc3DEyeIntersection(Form().OpenPatients(), {0, 0, 1000}, {0, 0, -1}, eye), 0);
+  EXPECT_NEAR(eye.coords[2], 203.333, 0.5);
 }
 
 // Whatever changed the settings (the settings file, the options dialog, the light
