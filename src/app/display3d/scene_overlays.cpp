@@ -1,7 +1,8 @@
 // The second half of every scene pass: the tools' mouse point (on a software-rendered
-// volume's surface when it is hit), the 3D ruler with its crossings, the local thresholds,
-// the software volume stages, the grid, the axes on top, the rotation axis, the object widget, the clip
-// box, the light direction, the Area Select outline and the orientation cube.
+// volume's surface when it is hit), the 3D ruler with its crossings, the local
+// thresholds, the software volume stages, the grid, the axes on top, the rotation axis,
+// the object widget, the clip box, the light direction, the Area Select outline and the
+// orientation cube.
 
 #include <cmath>
 

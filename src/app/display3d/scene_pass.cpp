@@ -1,6 +1,7 @@
 // One pass of the 3D scene: shadow map, camera and lights, background, the records of
-// every visible open patient (opaque parts first, then transparent parts), the scene
-// furniture and the tracings, then the overlays, and the frame presented.
+// every visible open patient (opaque parts first, then transparent parts; volumes ray
+// cast by the GPU in both), the scene furniture and the tracings, then the overlays, and
+// the frame presented.
 
 #include <QWidget>
 #include <cmath>

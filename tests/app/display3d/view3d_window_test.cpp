@@ -42,6 +42,7 @@
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
+#include "volume/render/volume_shaders.h"
 #include "app/display3d/ruler_intersections.h"
 
 namespace {
@@ -183,6 +184,8 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   EXPECT_NE(MainFramebuffer, 0u);
   EXPECT_NE(ShadowMapTexture, 0u);
   EXPECT_EQ(VolRenderingEngine, vreGPURay);
+  for (const TVolumeProgramEntry& e : VolumeShaderPrograms)
+    EXPECT_NE(e.program, 0u) << "a volume program was not built at set-up";
   EXPECT_TRUE(ConsoleHasLineStarting("OpenGL version: ")) << "no implementation line";
   EXPECT_NE(AntialiasingText.find("Supported samples/pixel: "), std::string::npos);
   EXPECT_NE(AntialiasingText.find("Active: No multisampling."), std::string::npos)
