@@ -71,8 +71,8 @@ void TPointCloud::DrawOgl()
   }
 
   if (!DrawPass.PickingPass)
-    SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f,
-                      FColor.rgbtBlue / 255.0f, 1.0f);
+    SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f, FColor.rgbtBlue / 255.0f,
+                      1.0f);
   if (useMarker) {
     TV3Array positions;
     positions.reserve(vertices.size());

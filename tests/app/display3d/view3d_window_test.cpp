@@ -267,6 +267,13 @@ TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), raw);
   EXPECT_EQ(View().SelectChildPaint3D(off.x(), off.y()), nullptr);
   EXPECT_TRUE(raw->showNormals) << "picking left the normals switched off";
+  // A tool's depth pass, not presented, draws the cloud without its normals and gives
+  // them back.
+  const int32_t presented = View().PresentCount();
+  ScenePassOptions = ScenePassStartOptions | spoNoSwap;
+  Form().DrawDisplay();
+  EXPECT_EQ(View().PresentCount(), presented);
+  EXPECT_TRUE(raw->showNormals) << "the depth pass left the normals switched off";
 
   GeneralSettings.showShadows = true;
   Frame();
