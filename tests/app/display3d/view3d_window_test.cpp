@@ -338,6 +338,22 @@ TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
   volume.renderVolumeFlag = false;
   frame = Frame();
   EXPECT_EQ(frame.pixel(centre), qRgb(255, 255, 255)) << "a volume not rendered drew";
+
+  // With "Set Adaptive Threshold" the local threshold points show, the first eight at
+  // the corners of the grid: voxel 0 lies at world -320.
+  volume.ResetLocalThresholds(true);
+  auto markedNear = [this](const QImage& image, double x, double y) {
+    const QPoint at = PixelOf(x, y);
+    int marked = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        marked += image.pixel(at + QPoint(dx, dy)) != qRgb(255, 255, 255);
+    return marked;
+  };
+  EXPECT_EQ(markedNear(Frame(), -320, -320), 0);
+  Current2DTool = 21;
+  EXPECT_GT(markedNear(Frame(), -320, -320), 0) << "no local threshold point at the corner";
+  Current2DTool = 0;
 }
 
 TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
