@@ -113,6 +113,8 @@ void TView3D::SetupOpenGL()
       links_.postToConsole(shaderErrors, 0);
       links_.log("MainForm - Setup OpenGL - Shaders FAILED");
       links_.postToConsole(kShadersMissing, 2);
+    } else {
+      TRawVolume::Load3DShaders();
     }
 
     OcclusionQueriesAvailable = glGenQueries != nullptr;

@@ -15,6 +15,7 @@
 #include "math/text/sorting.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ void RecordCrossings(const TRadChild& record, const vectord3& p, const vectord3&
   } else if (const auto* image = dynamic_cast<const TRawImage*>(&record)) {
     TRulerIntersection hit;
     if (image->TriRayIntersection(p, d, hit) == 0) out.push_back(hit);
+  } else if (const auto* volume = dynamic_cast<const TRawVolume*>(&record)) {
+    TRulerIntersectionArray hits;
+    volume->TriRayIntersectionsOrthoSlices(p, d, hits);
+    out.insert(out.end(), hits.begin(), hits.end());
+    if (volume->renderingMode == vrmIso && volume->renderVolumeFlag) {
+      hits.clear();
+      volume->TriRayAllIsoIntersections(p, d, false, volume->isoRender, hits);
+      out.insert(out.end(), hits.begin(), hits.end());
+    }
   }
 }
 

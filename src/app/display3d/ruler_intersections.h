@@ -13,13 +13,14 @@
 class TOpenPatients;
 
 // RulerIntersections := every crossing of the whole line through the two ends of the
-// 3D ruler (Ruler3DPoints) with a visible mesh or image of any open patient, sorted by
+// 3D ruler (Ruler3DPoints) with a visible mesh, image or volume (its shown display slices
+// and, rendered as isosurfaces, its surfaces) of any open patient, sorted by
 // signed distance from the first end (model units, negative before it). A ruler of
 // zero length leaves the list as it was.
 void CalcRuler3DIntersections(const TOpenPatients& open);
 
 // The first crossing in front of startPt along viewDir (the camera looking into the
-// scene) with a visible mesh or image, or with a shown axis plane of the 3D view
+// scene) with a visible mesh, image or volume, or with a shown axis plane of the 3D view
 // settings. 0 and bestFoundPt when one was found; -1 and bestFoundPt untouched
 // otherwise. Crossings behind startPt are never taken: they lie behind the eye.
 int32_t Calc3DEyeIntersection(const TOpenPatients& open, const vectord3& startPt,

@@ -1,6 +1,8 @@
-// The second half of every scene pass: the tools' mouse point, the 3D ruler with its
-// crossings, the grid, the axes on top, the rotation axis, the object widget, the clip
-// box, the light direction, the Area Select outline and the orientation cube.
+// The second half of every scene pass: the tools' mouse point (on a software-rendered
+// volume's surface when it is hit), the 3D ruler with its crossings, the local
+// thresholds, the software volume stages, the grid, the axes on top, the rotation axis,
+// the object widget, the clip box, the light direction, the Area Select outline and the
+// orientation cube.
 
 #include <cmath>
 
@@ -28,12 +30,15 @@
 #include "render/primitives/round_shapes.h"
 #include "render/primitives/scene_furniture.h"
 #include "render/primitives/vertex_primitives.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/soft_ray_present.h"
 
 namespace {
 
 constexpr int32_t kRotateTool = 4;
 constexpr int32_t kRotationAxisTool = 5;
 constexpr int32_t kAreaSelectTool = 20;
+constexpr int32_t kAdaptiveThresholdTool = 21;
 
 vectord3 RulerEnd(int32_t i)
 {
@@ -97,15 +102,25 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
 {
   const TScenePassOptions options = ScenePassOptions;
   const int32_t tool = links_.currentTool();
+  TRawVolume* volume = sceneVolume_;
+  const bool softVolume = volume && VolRenderingEngine == vreSoftRay && volume->renderVolumeFlag;
   if (DrawingToView()) {
     double x = MouseWindowPos3D[0], y = MouseWindowPos3D[1], z = 0.0;
     if (x >= 0 && y >= 0 && x < w && y < h) {
       UnProjectCoords(x, y, z, true);
       MouseWorldPos3D = {x, y, z};
     }
+    if (softVolume && (options & spoVolumeDepth)) HitSoftVolume(*volume);
   }
   if (Ruler3DVisible) DrawRuler();
+  if (tool == kAdaptiveThresholdTool && volume) volume->DrawLocalThresholds();
   DrawObjectWidget(w, h, true);
+  softStageRan_ = false;
+  if (softVolume && (options & spoVolumes) && !DrawPass.HighlightPass) {
+    // The driver renders nothing outside a series.
+    softStageRan_ = ProgressivePassesLeft >= 1 && ProgressivePassesLeft <= ProgressivePassCount;
+    RunSoftRayStages(*volume, ProgressivePassesLeft, InteractiveRedraw != 0);
+  }
 
   if (ViewSettings.viewGrid) {
     const float spacing = float(ViewSettings.gridDensity * 10);
@@ -185,6 +200,19 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     ModelViewStack->PopMatrix();
     ProjectionStack->PopMatrix();
     glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
+  }
+}
+
+void TView3D::HitSoftVolume(TRawVolume& volume)
+{
+  volume.InitializeRendering(vreSoftRay);
+  if (volume.renderingMode != vrmIso || volume.isoRender < 0 || volume.isoRender > 2) return;
+  const int32_t isoIdx = volume.isoRender == 2 ? -1 : volume.isoRender;
+  double x = 0, y = 0, z = 0;
+  if (volume.RayCastHitVolume(float(MouseWindowPos3D[0]), float(MouseWindowPos3D[1]), 0, true,
+                              isoIdx, x, y, z)) {
+    MouseWorldPos3D = {x, y, z};
+    MouseHitBackground = false;
   }
 }
 

@@ -1,6 +1,7 @@
 // One pass of the 3D scene: shadow map, camera and lights, background, the records of
-// every visible open patient (opaque parts first, then transparent parts), the scene
-// furniture and the tracings, then the overlays, and the frame presented.
+// every visible open patient (opaque parts first, then transparent parts; volumes ray
+// cast by the GPU in both), the scene furniture and the tracings, then the overlays, and
+// the frame presented.
 
 #include <QWidget>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -25,6 +27,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/manipulators.h"
 #include "render/primitives/scene_furniture.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -88,14 +91,10 @@ void TView3D::FullRepaint3D(int32_t)
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   const TScenePassOptions options = ScenePassOptions;
   const bool fullPass = ProgressivePassesLeft == ProgressivePassCount;
-  // The lit programs read the shadow settings from the render foundation; they read
-  // shadows only from a map this pass made.
-  const TGeneralSettings& g = GeneralSettings;
-  ShadowSettings = {.showShadows = false,
-                    .shadowMethod = g.shadowMethod,
-                    .shadowMapSize = std::clamp(g.shadowMapSize, 512, 4096),
-                    .shadowPCFfilterSize = g.shadowPCFfilterSize};
-  if (g.showShadows && fullPass && !(options & spoNoShadows))
+  CopyRenderSettings();
+  // The lit programs read shadows only from a map this pass made.
+  ShadowSettings.showShadows = false;
+  if (GeneralSettings.showShadows && fullPass && !(options & spoNoShadows))
     ShadowSettings.showShadows = RenderShadowMap();
 
   Set3DOrthoProjection();
@@ -113,6 +112,8 @@ void TView3D::FullRepaint3D(int32_t)
   KeyLightVector = LightPosition;
   FillLightVector = FillLightPosition;
   glEnable(GL_DEPTH_TEST);
+  sceneVolume_ = ChooseSceneVolume(open_);
+  if (sceneVolume_) GiveViewTo(*sceneVolume_);
   glGetIntegerv(GL_VIEWPORT, passViewport_.data());
 
   if (fullPass) {
@@ -146,9 +147,11 @@ void TView3D::FullRepaint3D(int32_t)
       if (View3DSettings.axisPlanes[axis])
         GLDrawAxisPlaneSquare(axis, View3DSettings.axisPlaneSizes[axis],
                               View3DSettings.axisPlaneColors[axis]);
-    if (View3DSettings.drawBoundingBox && open_.CurrentPatient &&
-        open_.CurrentPatient->SelectedChild)
-      open_.CurrentPatient->SelectedChild->DrawBoundingBox(false);
+    if (View3DSettings.drawBoundingBox) {
+      TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+      if (selected) selected->DrawBoundingBox(false);
+      if (sceneVolume_ && sceneVolume_ != selected) sceneVolume_->DrawBoundingBox(false);
+    }
     if (options & spoTracings) DrawTracings();
     DrawRecords(transparent, true);
   }
@@ -157,17 +160,17 @@ void TView3D::FullRepaint3D(int32_t)
   ReportGLErrors("scene pass");
 
   if (!(options & spoNoSwap) && DrawingToView()) Present();
-  // Only software volume rendering refines over a series; without it a series ends
-  // with its full pass.
-  ProgressivePassesLeft = std::min(ProgressivePassesLeft, 1);
+  // Only software volume rendering refines over a series; without a stage a series
+  // ends with this pass.
+  if (!softStageRan_) ProgressivePassesLeft = std::min(ProgressivePassesLeft, 1);
   if (ProgressivePassesLeft > 0) --ProgressivePassesLeft;
   ScenePassOptions = ScenePassAfterPass;
   DrawPass.HighlightPass = false;
+  sceneVolume_ = nullptr;
 }
 
-void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool)
+void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool transparentList)
 {
-  if (!(ScenePassOptions & spoSurfaces)) return;
   const TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   imagesLeft_ = 0;
   for (TRadChild* record : list)
@@ -175,13 +178,31 @@ void TView3D::DrawRecords(const std::vector<TRadChild*>& list, bool)
   for (TRadChild* record : list) {
     const bool savedHighlight = DrawPass.HighlightPass;
     if (record == selected) DrawPass.HighlightPass = false;
-    DrawRecord(*record);
+    DrawRecord(*record, transparentList);
     DrawPass.HighlightPass = savedHighlight;
   }
 }
 
-void TView3D::DrawRecord(TRadChild& record)
+void TView3D::GiveViewTo(TRawVolume& volume) const
 {
+  volume.cameraPos = camera_->cameraPos;
+  volume.backgroundCol = View3DSettings.backgroundColors[0];
+}
+
+void TView3D::DrawRecord(TRadChild& record, bool transparentList)
+{
+  if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
+    // The opaque list also casts for a depth-only pass; the transparent list only when
+    // volumes are drawn.
+    const TScenePassOptions cast = transparentList ? spoVolumes : spoVolumes | spoVolumeDepth;
+    if (VolRenderingEngine == vreGPURay && (ScenePassOptions & cast) && volume->visible() &&
+        volume->renderVolumeFlag && !DrawPass.HighlightPass) {
+      GiveViewTo(*volume);
+      volume->Draw3DGPU(!transparentList);
+    }
+    return;
+  }
+  if (!(ScenePassOptions & spoSurfaces)) return;
   if (auto* image = dynamic_cast<TRawImage*>(&record)) {
     // Images stacked in one plane: each drawn earlier lies 30 depth units further back.
     if (!(ScenePassOptions & spoNoImageOffset)) {
@@ -191,6 +212,12 @@ void TView3D::DrawRecord(TRadChild& record)
     }
     image->DrawOgl(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  } else if (auto* cloud = dynamic_cast<TPointCloud*>(&record)) {
+    // A tool's depth pass draws no normals.
+    const bool normals = cloud->showNormals;
+    if (ScenePassOptions & spoNoSwap) cloud->showNormals = false;
+    cloud->DrawOgl();
+    cloud->showNormals = normals;
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
     // A tool's depth pass draws no normals and no holes.
     const bool toolPass = ScenePassOptions & spoNoSwap;

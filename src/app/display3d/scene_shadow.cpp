@@ -1,5 +1,5 @@
-// The shadow map of a full scene pass: the casters (meshes with opaque parts) seen
-// from the key light into ShadowMapTexture, and ShadowMatrix for the lit programs.
+// The shadow map of a full scene pass: the casters (meshes and point clouds with opaque
+// parts) seen from the key light into ShadowMapTexture, and ShadowMatrix for the lit programs.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
@@ -26,27 +27,29 @@ namespace {
 constexpr double kDegrees = M_PI / 180.0;
 constexpr int32_t kVarianceMethod = 4;
 
-std::vector<TMeshSurface*> ShadowCasters(const TOpenPatients& open)
+std::vector<TRadChild*> ShadowCasters(const TOpenPatients& open)
 {
-  std::vector<TMeshSurface*> casters;
+  std::vector<TRadChild*> casters;
   if (!(ScenePassOptions & spoSurfaces)) return casters;
   for (TQXPatient* patient : OpenPatientsInOrder(open))
     if (patient->Visible)
       for (int32_t i = 0; i < patient->ChildCount(); ++i)
-        if (auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i)))
-          if (mesh->visible() && mesh->HasOpaqueness()) casters.push_back(mesh);
+        if (TRadChild* record = patient->Child(i);
+            (dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TPointCloud*>(record)) &&
+            record->visible() && record->HasOpaqueness())
+          casters.push_back(record);
   return casters;
 }
 
 // The world corners of the casters' bounding boxes.
-std::vector<vectord3> CasterCorners(const std::vector<TMeshSurface*>& casters)
+std::vector<vectord3> CasterCorners(const std::vector<TRadChild*>& casters)
 {
   std::vector<vectord3> corners;
-  for (const TMeshSurface* mesh : casters)
+  for (const TRadChild* record : casters)
     for (int32_t k = 0; k < 8; ++k) {
-      const auto& b = mesh->boundingCoords;
+      const auto& b = record->boundingCoords;
       const vectord3 corner{b[k & 1][0], b[(k >> 1) & 1][1], b[(k >> 2) & 1][2]};
-      corners.push_back(MatrixTransformPoint3D(corner, mesh->theMatrix));
+      corners.push_back(MatrixTransformPoint3D(corner, record->theMatrix));
     }
   return corners;
 }
@@ -96,7 +99,7 @@ bool TView3D::RenderShadowMap()
     glViewport(0, 0, size, size);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    const std::vector<TMeshSurface*> casters = ShadowCasters(open_);
+    const std::vector<TRadChild*> casters = ShadowCasters(open_);
     std::vector<vectord3> corners = CasterCorners(casters);
     if (!corners.empty()) {
       vectord3 centre{0, 0, 0};
@@ -140,7 +143,7 @@ bool TView3D::RenderShadowMap()
         {
           TDrawPassScope pass;
           pass->ShadowPass = true;
-          for (TMeshSurface* mesh : casters) DrawRecord(*mesh);
+          for (TRadChild* record : casters) DrawRecord(*record, false);
           made = true;
         }
         ModelViewStack->PopMatrix();

@@ -15,6 +15,8 @@
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/soft_ray_present.h"
 
 TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
     : open_(open),
@@ -43,6 +45,8 @@ TView3D::~TView3D()
     try {
       ActivateRenderingContextMain();
       frame_->Release();
+      TRawVolume::Delete3DShaders();
+      DeleteSoftRayPresenter();
       const TFramebufferCalls gl;
       if (MainFramebuffer && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &MainFramebuffer);
       if (ShadowMapTexture) glDeleteTextures(1, &ShadowMapTexture);

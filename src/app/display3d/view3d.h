@@ -30,9 +30,18 @@ class TRadChild;
 class TView3DFrame;
 class TQXPatient;
 class TOpenGLPaintBox;
+class TRawVolume;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
+// The volume of the volume cursor, the bounding box and the software engine: the current
+// patient's selected record when it is a visible volume, else the current patient's first
+// visible volume, else the first visible volume of another visible patient; or null.
+TRawVolume* ChooseSceneVolume(const TOpenPatients& open);
+// The settings file's values that the record drawing reads from the program's render,
+// mesh and volume settings (shadows, mesh back faces and transparency, ambient-occlusion
+// gamma, ray sampling and stages).
+void CopyRenderSettings();
 
 // What the view asks of the main window.
 struct TView3DLinks {
@@ -147,14 +156,19 @@ private:
   void BindTarget();
   void Present();
   void DrawOverlays(int32_t w, int32_t h);
+  // The mouse point on the software-rendered volume's surface when its ray meets one.
+  void HitSoftVolume(TRawVolume& volume);
   void DrawRuler();
   // The object widget of the selected record (pivot gizmo and widget box), integrated in
   // the scene or on top of it, and the rotation manipulator at the bottom centre; in the
   // picking pass the parts carry their identifiers.
   void DrawObjectWidget(int32_t w, int32_t h, bool integratedStep);
   void DrawRecords(const std::vector<TRadChild*>& list, bool transparentList);
-  // One record by its kind's own drawing (meshes in the shadow pass as casters).
-  void DrawRecord(TRadChild& record);
+  // One record by its kind's own drawing (meshes and point clouds in the shadow pass as
+  // casters); a volume is ray cast by the GPU engine in its share of the list.
+  void DrawRecord(TRadChild& record, bool transparentList);
+  // The camera pose and the first background colour, which the volume's rays start from.
+  void GiveViewTo(TRawVolume& volume) const;
   void DrawTracings();
   // True when a shadow map of at least one caster was made.
   bool RenderShadowMap();
@@ -181,4 +195,6 @@ private:
   bool inPaint_ = false;
   bool glErrorReported_ = false;
   int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)
+  TRawVolume* sceneVolume_ = nullptr;  // of the pass under way
+  bool softStageRan_ = false;  // the pass rendered a software volume stage
 };

@@ -118,8 +118,10 @@ public:
                                      const TMatrix4d& aMat);
 
   // -- drawing (point_cloud_draw.cpp): the points inside the clip box into the current
-  // context, as screen points or spheres, with optional normal lines.
+  // context, as screen points or spheres, with optional normal lines. In a picking pass
+  // in the identifier colour and without normals, as DrawOglSelection draws it.
   void DrawOgl();
+  void DrawOglSelection(uint32_t aColor) override;
 
   TPtCloudVertexArray vertices;
   int32_t threshold = 0;

@@ -11,6 +11,7 @@
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_frame.h"
 #include "render/primitives/solid_shapes.h"
@@ -46,7 +47,7 @@ void TPointCloud::DrawOgl()
            clip[0][2] <= v.z && v.z <= clip[1][2];
   };
 
-  if (showNormals) {
+  if (showNormals && !DrawPass.PickingPass) {
     double extent = 0;
     for (size_t a = 0; a < 3; ++a)
       extent = std::max(extent, std::fabs(boundingCoords[1][a] - boundingCoords[0][a]));
@@ -69,8 +70,9 @@ void TPointCloud::DrawOgl()
     GLDrawLitVertices(GL_LINES, lines);
   }
 
-  SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f, FColor.rgbtBlue / 255.0f,
-                    1.0f);
+  if (!DrawPass.PickingPass)
+    SetCurrentColor4f(FColor.rgbtRed / 255.0f, FColor.rgbtGreen / 255.0f, FColor.rgbtBlue / 255.0f,
+                      1.0f);
   if (useMarker) {
     TV3Array positions;
     positions.reserve(vertices.size());
@@ -104,4 +106,12 @@ void TPointCloud::DrawOgl()
   }
   if (!pairs.empty()) DrawPointBatch(pairs, colors, vertexColor, lighting);
   glPointSize(1.0f);
+}
+
+void TPointCloud::DrawOglSelection(uint32_t aColor)
+{
+  TDrawPassScope pass;
+  pass->PickingPass = true;
+  SetPickColor(int32_t(aColor));
+  DrawOgl();
 }

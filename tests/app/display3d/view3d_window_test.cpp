@@ -28,7 +28,10 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "platform/bitmap.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -38,6 +41,9 @@
 #include "framework/text/format_settings.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
+#include "volume/render/volume_shaders.h"
+#include "app/display3d/ruler_intersections.h"
 
 namespace {
 
@@ -178,6 +184,8 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   EXPECT_NE(MainFramebuffer, 0u);
   EXPECT_NE(ShadowMapTexture, 0u);
   EXPECT_EQ(VolRenderingEngine, vreGPURay);
+  for (const TVolumeProgramEntry& e : VolumeShaderPrograms)
+    EXPECT_NE(e.program, 0u) << "a volume program was not built at set-up";
   EXPECT_TRUE(ConsoleHasLineStarting("OpenGL version: ")) << "no implementation line";
   EXPECT_NE(AntialiasingText.find("Supported samples/pixel: "), std::string::npos);
   EXPECT_NE(AntialiasingText.find("Active: No multisampling."), std::string::npos)
@@ -229,6 +237,210 @@ TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
   const QImage shadowed = Frame();
   EXPECT_NE(shadowed.pixel(centre), qRgb(255, 255, 255));
   EXPECT_TRUE(ShadowSettings.showShadows) << "no shadow map was made of the mesh";
+}
+
+// A point cloud of spheres on a grid over x, y -100..100 at z = 0: it draws where its
+// points are, picking finds it there and it alone casts the shadow map.
+TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
+{
+  auto cloud = std::make_unique<TPointCloud>();
+  TVd3Array grid;
+  for (int i = -10; i <= 10; ++i)
+    for (int j = -10; j <= 10; ++j) grid.push_back({10.0 * i, 10.0 * j, 0});
+  ASSERT_EQ(cloud->GetPointsFromArray(grid, MatrixIdentity4x4D()), 0);
+  cloud->useMarker = true;
+  cloud->PtSize = 8;
+  cloud->showNormals = true;
+  TPointCloud* raw = cloud.get();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  p->InsertChildLastPos(std::move(cloud));
+  Form().OpenPatients().PlacePatient(0, patient);
+  Form().OpenPatients().SetSelected(p, raw);
+  Show3DPage();
+
+  const QImage frame = Frame();
+  const QPoint point = PixelOf(0, 0), off = PixelOf(0, 200);
+  EXPECT_NE(frame.pixel(point), qRgb(255, 255, 255)) << "no point at the centre";
+  EXPECT_NE(frame.pixel(PixelOf(100, 100)), qRgb(255, 255, 255)) << "no point at the corner";
+  EXPECT_EQ(frame.pixel(off), qRgb(255, 255, 255)) << "the cloud drew beyond its points";
+  EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), raw);
+  EXPECT_EQ(View().SelectChildPaint3D(off.x(), off.y()), nullptr);
+  EXPECT_TRUE(raw->showNormals) << "picking left the normals switched off";
+  // A tool's depth pass, not presented, draws the cloud without its normals and gives
+  // them back.
+  const int32_t presented = View().PresentCount();
+  ScenePassOptions = ScenePassStartOptions | spoNoSwap;
+  Form().DrawDisplay();
+  EXPECT_EQ(View().PresentCount(), presented);
+  EXPECT_TRUE(raw->showNormals) << "the depth pass left the normals switched off";
+
+  GeneralSettings.showShadows = true;
+  Frame();
+  EXPECT_TRUE(ShadowSettings.showShadows) << "the cloud cast no shadow map";
+  raw->SetVisible(false);
+  EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), nullptr) << "a hidden cloud";
+}
+
+// A 32^3 volume of 2000 inside a ball of radius 10 voxels about its centre voxel and 0
+// outside, 20 model units a voxel and centred at the origin: a ball of radius 200
+// rendered as the opaque isosurface 1000, selected.
+TRawVolume& AddBallVolume(TOpenPatients& open)
+{
+  constexpr int n = 32;
+  std::string voxels(size_t(n) * n * n * 2, '\0');
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
+          const size_t at = 2 * ((size_t(z) * n + y) * n + x);
+          voxels[at] = char(2000 & 0xFF);
+          voxels[at + 1] = char(2000 >> 8);
+        }
+  auto volume = std::make_unique<TRawVolume>();
+  volume->xnum = volume->ynum = volume->znum = n;
+  EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  volume->theMatrix = MatrixIdentity4x4D();
+  for (int a = 0; a < 3; ++a) {
+    volume->theMatrix[size_t(5 * a)] = 20;
+    volume->theMatrix[size_t(12 + a)] = -16 * 20;
+  }
+  volume->CalculateBoundingCoords();
+  volume->winMin = 0;
+  volume->winMax = 2000;
+  volume->CalcWin16LookUp();
+  volume->CalculateHistogramForTransferFunct(nullptr);
+  volume->renderingMode = vrmIso;
+  volume->isoRender = 0;
+  volume->volThresholds = {1000, 1500};
+  volume->volThresholdsTransparency = {0, 0};
+  volume->renderVolumeFlag = true;
+  TRawVolume* raw = volume.get();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  p->InsertChildLastPos(std::move(volume));
+  open.PlacePatient(0, patient);
+  open.SetSelected(p, raw);
+  return *raw;
+}
+
+TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  const QPoint centre = PixelOf(0, 0), inside = PixelOf(140, 0), off = PixelOf(0, 260);
+  QImage frame = Frame();
+  EXPECT_NE(frame.pixel(centre), qRgb(255, 255, 255)) << "no ball at the centre";
+  EXPECT_NE(frame.pixel(inside), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(off), qRgb(255, 255, 255)) << "the ball drew beyond its radius";
+  EXPECT_EQ(volume.cameraPos.eye, View().Camera().cameraPos.eye) << "the volume has not the view";
+
+  volume.renderVolumeFlag = false;
+  frame = Frame();
+  EXPECT_EQ(frame.pixel(centre), qRgb(255, 255, 255)) << "a volume not rendered drew";
+
+  // With "Set Adaptive Threshold" the local threshold points show, the first eight at
+  // the corners of the grid: voxel 0 lies at world -320.
+  volume.ResetLocalThresholds(true);
+  auto markedNear = [this](const QImage& image, double x, double y) {
+    const QPoint at = PixelOf(x, y);
+    int marked = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        marked += image.pixel(at + QPoint(dx, dy)) != qRgb(255, 255, 255);
+    return marked;
+  };
+  EXPECT_EQ(markedNear(Frame(), -320, -320), 0);
+  Current2DTool = 21;
+  EXPECT_GT(markedNear(Frame(), -320, -320), 0) << "no local threshold point at the corner";
+  Current2DTool = 0;
+}
+
+TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
+{
+  AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  VolRenderingEngine = vreSoftRay;
+  View3DSettings.renderSteps = 0;  // one stage a pass
+  const int32_t before = View().PresentCount();
+  Form().DrawDisplay();
+  EXPECT_GT(ProgressivePassesLeft, 0) << "the series ended with its full pass";
+  ASSERT_TRUE(WaitUntil([] { return ProgressivePassesLeft == 0; }))
+      << "the idle work did not finish the series";
+  EXPECT_GT(View().PresentCount() - before, 1) << "no continuation pass was shown";
+  const QImage frame = View().PresentedFrame();
+  const QPoint centre = PixelOf(0, 0);
+  EXPECT_NE(frame.pixel(centre), qRgb(255, 255, 255)) << "no ball at the centre";
+  EXPECT_EQ(frame.pixel(PixelOf(0, 260)), qRgb(255, 255, 255));
+
+  // The tools' depth pass finds the near side of the ball under the mouse: the camera
+  // looks down -z, so the surface point at the centre is near z = +200.
+  MouseWindowPos3D = {double(centre.x()), double(centre.y()), 0};
+  ScenePassOptions = ScenePassStartOptions | spoVolumeDepth;
+  Form().DrawDisplay();
+  EXPECT_FALSE(MouseHitBackground);
+  EXPECT_NEAR(MouseWorldPos3D[0], 0, 25);
+  EXPECT_NEAR(MouseWorldPos3D[1], 0, 25);
+  EXPECT_NEAR(MouseWorldPos3D[2], 200, 25);
+  VolRenderingEngine = vreGPURay;
+}
+
+TEST_F(View3DWindow, TheRulerCrossesTheVolumesSurface)
+{
+  AddBallVolume(Form().OpenPatients());
+  Ruler3DPoints = {-500, 0, 0, 500, 0, 0};
+  CalcRuler3DIntersections(Form().OpenPatients());
+  ASSERT_EQ(RulerIntersections.size(), 2u);
+  // Worked by hand: voxel i's centre lies at i + 0.5, so the line y = z = 0 (voxel
+  // coordinate 16) runs midway between rows 15 and 16 in y and z and sees the mean of
+  // four rows. At x index 6 only row (16, 16) is inside the ball: 500; at 7 all four are:
+  // 2000; 1000 is reached a third of the way, at 6 1/3 + 0.5, world 20 * 6.8333 - 320.
+  // At index 25 all four are inside, at 26 one: 1000 at 25 2/3 + 0.5, world 203.333.
+  EXPECT_NEAR(RulerIntersections[0].coords[0], -183.333, 0.5);
+  EXPECT_NEAR(RulerIntersections[1].coords[0], 203.333, 0.5);
+  EXPECT_NEAR(RulerIntersections[0].distance, 316.667, 0.5);
+
+  // The same along z: looking down from z = 1000, the first point is the upper surface.
+  TRulerIntersection eye;
+  ASSERT_EQ(Calc3DEyeIntersection(Form().OpenPatients(), {0, 0, 1000}, {0, 0, -1}, eye), 0);
+  EXPECT_NEAR(eye.coords[2], 203.333, 0.5);
+}
+
+// Whatever changed the settings (the settings file, the options dialog, the light
+// window, the volume page), the next pass draws with them.
+TEST_F(View3DWindow, TheNextPassDrawsWithTheCurrentSettings)
+{
+  Show3DPage();
+  GeneralSettings.shadowMethod = 3;
+  GeneralSettings.shadowMapSize = 8000;
+  GeneralSettings.shadowPCFfilterSize = 4;
+  GeneralSettings.meshBackStyle = 2;
+  GeneralSettings.meshBackColor = ColorToRGBTriple(0x123456);
+  GeneralSettings.meshTransparentBrightness = 2.0;
+  View3DSettings.ambientOcclusionGamma = -20;
+  View3DSettings.voxelSampling = 5;
+  View3DSettings.rayJitter = false;
+  View3DSettings.adaptiveRayStep = false;
+  View3DSettings.draftRenderVolume = true;
+  View3DSettings.renderSteps = 3;
+  Frame();
+  EXPECT_EQ(ShadowSettings.shadowMethod, 3);
+  EXPECT_EQ(ShadowSettings.shadowMapSize, 4096) << "the map size is held to its range";
+  EXPECT_EQ(ShadowSettings.shadowPCFfilterSize, 4);
+  EXPECT_FALSE(ShadowSettings.showShadows) << "shadows are off in this window";
+  EXPECT_EQ(MeshBackStyle, 2);
+  const tagRGBTRIPLE back = ColorToRGBTriple(0x123456);
+  EXPECT_EQ(MeshBackColor.rgbtRed, back.rgbtRed);
+  EXPECT_EQ(MeshBackColor.rgbtGreen, back.rgbtGreen);
+  EXPECT_EQ(MeshBackColor.rgbtBlue, back.rgbtBlue);
+  EXPECT_DOUBLE_EQ(TransparencyFactor, 2.0);
+  EXPECT_EQ(AmbientOcclusionGamma, -20);
+  EXPECT_EQ(VoxelSampling, 5);
+  EXPECT_FALSE(RayJitter);
+  EXPECT_FALSE(AdaptiveRayStep);
+  EXPECT_TRUE(DraftRenderVolume);
+  EXPECT_EQ(RenderSteps, 3);
+  ResetVolumeRenderSettings();
 }
 
 TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
