@@ -3,4 +3,5 @@ list(APPEND VOLUME_SOURCES
   slices/vol_slice.cpp
   slices/vol_slice_geometry.cpp
   slices/vol_slice_sampling.cpp
+  slices/vol_slice_sections.cpp
   slices/vol_slice_xml.cpp)

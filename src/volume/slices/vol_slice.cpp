@@ -129,6 +129,7 @@ void TVolSlice::CopyDataFrom(const TRadChild& aChild)
   backColor = src->backColor;
   objectColors = src->objectColors;
   showVolSelArea = src->showVolSelArea;
+  sliceSectionsGroup = src->sliceSectionsGroup;
   sliceSectionsGroupLUT = src->sliceSectionsGroupLUT;
   sliceSectionsGroupLength = src->sliceSectionsGroupLength;
   sliceSectionsGroupArea = src->sliceSectionsGroupArea;
@@ -170,12 +171,17 @@ void TVolSlice::ResolveObjectReferences()
       if (c.get() != this && c->name == n) AddAttached(c.get());
 }
 
+void TVolSlice::ForgetRecord(const TRadChild* aChild)
+{
+  RemoveAttached(aChild);
+}
+
 void TVolSlice::AddAttached(TRadChild* aChild)
 {
   if (aChild && !IsAttached(aChild)) FAttachedArray.push_back(aChild);
 }
 
-void TVolSlice::RemoveAttached(TRadChild* aChild)
+void TVolSlice::RemoveAttached(const TRadChild* aChild)
 {
   const auto it = std::find(FAttachedArray.begin(), FAttachedArray.end(), aChild);
   if (it != FAttachedArray.end()) FAttachedArray.erase(it);

@@ -16,9 +16,11 @@
 #include "document/patient/rad_child.h"
 #include "image/processing/colour_maps.h"
 #include "image/record/raw_image.h"
+#include "mesh/mesh_types.h"
 
 class TXRPoint;
 class TRawVolume;
+class TMeshSurface;
 class TProgressGauge;
 
 // One sample of the path with its frame: x along Bvec, y along Nvec (up), z along Tvec.
@@ -29,6 +31,16 @@ struct TVolSlicePtStruct {
   vector3 Nvec{0, 0, 0};
   float t = 0;      // arc length from the first sample over pathLength
   float twist = 0;  // roll added at this sample, radians
+};
+
+// One position of a group of parallel mesh sections along the path: its section lines,
+// their total perimeter (mm) and area (mm², NaN without a closed loop), and its distance
+// from the start of the path (mm).
+struct TSliceSectionGroup {
+  TSliceLines slices;
+  double length = 0;
+  double area = 0;
+  double position = 0;
 };
 
 class TVolSlice : public TRadChild {
@@ -56,9 +68,11 @@ public:
   // After the patient is read: the path is sampled and the records named in
   // theAttachedNames are attached again.
   void ResolveObjectReferences() override;
+  // A record of the patient being freed is no longer attached.
+  void ForgetRecord(const TRadChild* aChild) override;
 
   void AddAttached(TRadChild* aChild);
-  void RemoveAttached(TRadChild* aChild);
+  void RemoveAttached(const TRadChild* aChild);
   bool IsAttached(const TRadChild* aChild) const;
   TRawVolume* AttachedVolume() const;
   int32_t CountOfAttachedVolumes() const;
@@ -101,6 +115,19 @@ public:
   // marked so far stay marked.
   bool SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge);
 
+  // -- mesh sections (vol_slice_sections.cpp)
+  // Cuts theMesh with plane 2 at steps positions equally spaced from the start to the
+  // end of the path (one step: the start) and keeps the group and its totals.
+  void CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps, TProgressGauge* aGauge);
+  void ClearSlicesGroup() { sliceSectionsGroup.clear(); }
+  // The group as tab-separated rows under a header (option 0 area, 1 perimeter, 2
+  // perimeter per unit area; negative: sliceSectionsMeasure), numbers in the user's
+  // regional format; empty without a group. What "Copy Section Data" puts on the clipboard.
+  std::string SectionDataText(int32_t option) const;
+  // The measures of the sections the active planes cut through each attached mesh, one
+  // row a mesh and plane; empty when there is nothing to report.
+  std::string SliceMeasurementsText() const;
+
   TRawImage image;
   TImageBlendMode blendingMode = tImBlend_Max;
   std::vector<std::string> theAttachedNames;
@@ -122,6 +149,7 @@ public:
   tagRGBTRIPLE backColor{0, 0, 0};
   bool objectColors = true;
   bool showVolSelArea = false;
+  std::vector<TSliceSectionGroup> sliceSectionsGroup;
   double sliceSectionsGroupLength = 0;
   double sliceSectionsGroupArea = 0;
   TLutArray sliceSectionsGroupLUT{};

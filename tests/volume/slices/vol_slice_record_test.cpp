@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/xray_point.h"
+#include "document/patient/patient.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -51,6 +52,19 @@ TEST(VolSliceRecord, AttachedRecordsKeepOrderAndAppearOnce)
   EXPECT_EQ(s.theAttachedAr(), (std::vector<TRadChild*>{&mesh, &v2}));
   EXPECT_FALSE(s.IsAttached(&v1));
   EXPECT_TRUE(s.IsAttached(&v2));
+}
+
+// A record freed by its patient leaves no dangling reference in the slices.
+TEST(VolSliceRecord, DeletedRecordIsDetached)
+{
+  TQXPatient patient;
+  TRadChild* mesh = patient.AddChild(&NewRecord<TMeshSurface>);
+  TRadChild* volume = patient.AddChild(&NewRecord<TRawVolume>);
+  auto* s = static_cast<TVolSlice*>(patient.AddChild(&NewRecord<TVolSlice>));
+  s->AddAttached(mesh);
+  s->AddAttached(volume);
+  patient.DeleteChildbyRef(mesh);
+  EXPECT_EQ(s->theAttachedAr(), (std::vector<TRadChild*>{volume}));
 }
 
 TEST(VolSliceRecord, CopyTakesTheSourcePathAndAddsItsAttachedRecords)
