@@ -4,4 +4,6 @@ list(APPEND VOLUME_SOURCES
   slices/vol_slice_geometry.cpp
   slices/vol_slice_sampling.cpp
   slices/vol_slice_sections.cpp
+  slices/vol_slice_strips.cpp
+  slices/vol_slice_draw.cpp
   slices/vol_slice_xml.cpp)

@@ -128,6 +128,21 @@ public:
   // row a mesh and plane; empty when there is nothing to report.
   std::string SliceMeasurementsText() const;
 
+  // -- drawing in the 3D view (vol_slice_draw.cpp, vol_slice_strips.cpp), inside a paint
+  // of the view with its context current; every push on ModelViewStack is popped.
+  // Samples and draws the planes and strip, cuts the attached meshes, draws the section
+  // group. Nothing of a hidden slice or a box with a zero side.
+  void DrawOgl();
+  // The path being edited: ribbon, frames and the handles of every control point with
+  // their picking identifiers (PathPointPickId, PathTwistPickId, PathStartRingPickId).
+  void DrawOglPathPoints();
+  // The path as a ribbon 24 units wide and 6 thick following the frames.
+  void DrawPathStrip();
+  // The surface the panoramic image is sampled on: 0 filled with backColor, 1 its
+  // outline (repeated at the slice thickness), 2 textured with image (sampled and
+  // prepared by the caller). Nothing for a path without samples.
+  void DrawPanoramicStrip(int32_t fillMode);
+
   TRawImage image;
   TImageBlendMode blendingMode = tImBlend_Max;
   std::vector<std::string> theAttachedNames;
@@ -159,8 +174,22 @@ public:
 
 private:
   std::vector<TRadChild*> FAttachedArray;
+  // Outlines of the visible planes; with backgrounds also their fills and the outlines
+  // at the slice thickness.
+  void DrawPlaneFrames(bool backgrounds) const;
+  void DrawSectionsGroup() const;
+  void DrawMeshSections() const;
+  void PrintSectionLabel(const TSliceLine& line) const;
   void SetDefaultPath();
   void AppendPathPoint(float x, float y, float z, float angle);
 };
+
+// Picking identifiers of the path handles: control point k's sphere and its twist
+// handles (sector, post, arrowhead), and the start ring. The first twenty points keep
+// 100 + k and 120 + k; later points take pairs above the ring's 140, so that no two
+// handles share an identifier.
+int32_t PathPointPickId(int32_t k);
+int32_t PathTwistPickId(int32_t k);
+constexpr int32_t PathStartRingPickId = 140;
 
 void RegisterVolumeSliceRecordType();

@@ -1,4 +1,5 @@
 # Appends this folder's files to VOLUME_GL_TEST_SOURCES.
 list(APPEND VOLUME_GL_TEST_SOURCES
   render_gl/volume_gl_fixture.cpp
-  render_gl/volume_gl_test.cpp)
+  render_gl/volume_gl_test.cpp
+  render_gl/vol_slice_draw_test.cpp)
