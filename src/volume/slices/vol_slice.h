@@ -136,6 +136,11 @@ public:
   // The path being edited: ribbon, frames and the handles of every control point with
   // their picking identifiers (PathPointPickId, PathTwistPickId, PathStartRingPickId).
   void DrawOglPathPoints();
+  // The slice's picture in 2D, in slice-image pixels with y downwards: the first attached
+  // volume sampled on viewerSlice, and (planes 0 to 2) where that plane cuts the attached
+  // meshes. Nothing, returning false, for a hidden slice unless drawAlways, or a box with
+  // a zero side.
+  bool DrawOgl2D(bool drawAlways);
   // The path as a ribbon 24 units wide and 6 thick following the frames.
   void DrawPathStrip();
   // The surface the panoramic image is sampled on: 0 filled with backColor, 1 its

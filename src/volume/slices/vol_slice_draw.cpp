@@ -392,3 +392,47 @@ void TVolSlice::DrawOglPathPoints()
     }
   }
 }
+
+bool TVolSlice::DrawOgl2D(bool drawAlways)
+{
+  if ((!drawAlways && !FVisible) || width == 0 || height == 0) return false;
+  // Image rows run up, the picture's down; planes 1 and 2 are also seen from behind.
+  auto flip = [&](double w, double h) {
+    TMatrix4d m = MatrixIdentity4x4D();
+    const bool mirrored = viewerSlice == 1 || viewerSlice == 2;
+    m[0] = mirrored ? -1 : 1;
+    m[5] = -1;
+    m[12] = mirrored ? w : 0;
+    m[13] = h;
+    return m;
+  };
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+  if (TRawVolume* volume = AttachedVolume()) {
+    // Drawn always (the slice window), a hidden slice still shows its picture.
+    image.SetVisible(FVisible || drawAlways);
+    image.theMatrix = SliceMatrix(viewerSlice);
+    GetBitsFromVolume(volume, viewerSlice, 0);
+    image.DrawToBitmap(&image.RI_bitmap);
+    image.PrepareTexture();
+    image.theMatrix = flip(image.width, image.height);
+    image.DrawOgl(0);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (viewerSlice == 3) return true;
+  for (TRadChild* a : FAttachedArray) {
+    const auto* mesh = dynamic_cast<const TMeshSurface*>(a);
+    if (!mesh) continue;
+    const TMatrix4d S = SliceMatrix(viewerSlice);
+    const TV3Array segments = mesh->SliceSection(S);
+    const TMatrix4d M = MatrixMultiply4x4D(MatrixMultiply4x4D(mesh->theMatrix, MatrixInverse4x4D(S)),
+                                           flip(width, height));
+    const TModelViewPush push;
+    ModelViewStack->MultMatrix(M);
+    const tagRGBTRIPLE c = objectColors ? mesh->color() : FColor;
+    SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
+    SetPickColor(0);
+    if (!segments.empty()) GLDrawVertices(GL_LINES, segments);
+  }
+  return true;
+}

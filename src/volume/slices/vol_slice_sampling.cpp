@@ -2,6 +2,7 @@
 // covers along the path.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_bar_step.h"
@@ -50,20 +51,32 @@ double TVolSlice::GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, in
   const int32_t thick = std::max(sliceThickness, 0);
   const double samples = 2.0 * thick + 1;
   if (theActiveSlice == 3) {
+    // Each column samples one path point: its position and its normal and binormal
+    // directions are taken into voxel coordinates once, then stepped along.
     const TMatrix4d M = MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(aVol->theMatrix));
     const float f = 1.0f / float(cols - 1);
     const auto L = static_cast<double>(pathDetailed.size() - 1);
+    struct Column {
+      vectord3 origin, up, side;
+    };
+    std::vector<Column> columns(static_cast<size_t>(cols));
+    for (int32_t c = 0; c < cols; ++c) {
+      const auto j = static_cast<size_t>(std::nearbyint(double(float(c) * f) * L));
+      const TVolSlicePtStruct& p = pathDetailed[std::min(j, pathDetailed.size() - 1)];
+      Column& col = columns[static_cast<size_t>(c)];
+      col.origin = MatrixTransformPoint3D({p.coords[0], p.coords[1], p.coords[2]}, M);
+      col.up = MatrixTransformDirection3D({p.Nvec[0], p.Nvec[1], p.Nvec[2]}, M);
+      col.side = MatrixTransformDirection3D({p.Bvec[0], p.Bvec[1], p.Bvec[2]}, M);
+    }
     for (int32_t r = 0; r < rows; ++r) {
-      const float o = (float(r) - float(rows) / 2) * pixelDims[1];
-      for (int32_t c = 0; c < cols; ++c) {
-        const auto j = static_cast<size_t>(std::nearbyint(double(float(c) * f) * L));
-        const TVolSlicePtStruct& p = pathDetailed[std::min(j, pathDetailed.size() - 1)];
+      const double o = (float(r) - float(rows) / 2) * pixelDims[1];
+      for (const Column& col : columns) {
         int32_t sum = 0;
         for (int32_t k = -thick; k <= thick; ++k) {
-          vectord3 q;
-          for (size_t a = 0; a < 3; ++a)
-            q[a] = double(p.coords[a]) + double(p.Nvec[a]) * o + double(p.Bvec[a]) * k;
-          sum += aVol->GetVolumeByte(MatrixTransformPoint3D(q, M));
+          const vectord3 q{col.origin[0] + col.up[0] * o + col.side[0] * k,
+                           col.origin[1] + col.up[1] * o + col.side[1] * k,
+                           col.origin[2] + col.up[2] * o + col.side[2] * k};
+          sum += aVol->GetVolumeByte(q);
         }
         const uint8_t v = RoundByte(sum / samples);
         out[0] = out[1] = out[2] = v;

@@ -160,3 +160,42 @@ TEST(VolSlicePickIds, HandlesNeverShareAnIdentifier)
   EXPECT_EQ(PathPointPickId(19), 119);
   EXPECT_EQ(PathTwistPickId(0), 120);
 }
+
+// The 2D picture of plane 2 seen in image pixels, y downwards: the volume fills the
+// image, and a mesh cut by the plane leaves its outline where the plane meets it.
+TEST_F(VolSliceDrawTest, PictureIn2DShowsTheVolumeAndTheMeshOutline)
+{
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0, 64, 64, 0, -100, 100);
+  auto v = MakeVolume(8, 8, 8, [](int, int, int) { return 700; });
+  v->theMatrix[0] = v->theMatrix[5] = v->theMatrix[10] = 20;
+  v->theMatrix[12] = v->theMatrix[13] = v->theMatrix[14] = -80;
+  for (auto& c : v->mipLUT) c = {0, 0, 255};
+  s.SetVisible(false);
+  EXPECT_FALSE(s.DrawOgl2D(false));
+  s.AddAttached(v.get());
+  // A triangle the plane z = 0 cuts along y = -10, x from -5 to 5: image pixels 15 to 25
+  // of row 30 once turned to the picture.
+  TMeshSurface mesh;
+  mesh.SetVerticesLength(3);
+  const float corners[3][3] = {{-10, -10, -5}, {10, -10, -5}, {0, -10, 5}};
+  for (size_t i = 0; i < 3; ++i) {
+    mesh.vertices[i].x = corners[i][0];
+    mesh.vertices[i].y = corners[i][1];
+    mesh.vertices[i].z = corners[i][2];
+  }
+  mesh.SetEdgesLength(3);
+  for (int32_t i = 0; i < 3; ++i) mesh.edges[size_t(i)] = {i, -1, 0};
+  mesh.SetColor({0, 255, 0});
+  s.AddAttached(&mesh);
+  s.viewerSlice = 2;
+  // The slice window draws a hidden slice too, its picture included.
+  EXPECT_TRUE(s.DrawOgl2D(true));
+  const auto px = ReadTarget();
+  // The 40 x 40 image covers image pixels 0..40 (rows counted from the top).
+  EXPECT_GT(At(px, 20, 63 - 20)[0], 200);
+  EXPECT_EQ(At(px, 50, 63 - 20)[3], 0);
+  const bool outline = At(px, 20, 63 - 30)[1] > 200 || At(px, 20, 63 - 29)[1] > 200;
+  EXPECT_TRUE(outline);
+  EXPECT_LT(At(px, 10, 63 - 30)[1], 60) << "the cut ends at x = -5";
+}
