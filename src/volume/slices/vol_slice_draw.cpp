@@ -409,8 +409,7 @@ bool TVolSlice::DrawOgl2D(bool drawAlways)
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
   if (TRawVolume* volume = AttachedVolume()) {
-    // Drawn always (the slice window), a hidden slice still shows its picture.
-    image.SetVisible(FVisible || drawAlways);
+    image.SetVisible(FVisible);
     image.theMatrix = SliceMatrix(viewerSlice);
     GetBitsFromVolume(volume, viewerSlice, 0);
     image.DrawToBitmap(&image.RI_bitmap);

@@ -189,8 +189,12 @@ TEST_F(VolSliceDrawTest, PictureIn2DShowsTheVolumeAndTheMeshOutline)
   mesh.SetColor({0, 255, 0});
   s.AddAttached(&mesh);
   s.viewerSlice = 2;
-  // The slice window draws a hidden slice too, its picture included.
+  // Drawn always (the slice window), a hidden slice shows its mesh outlines only: the
+  // image takes the slice's visibility.
   EXPECT_TRUE(s.DrawOgl2D(true));
+  EXPECT_EQ(At(ReadTarget(), 20, 63 - 20)[3], 0);
+  s.SetVisible(true);
+  EXPECT_TRUE(s.DrawOgl2D(false));
   const auto px = ReadTarget();
   // The 40 x 40 image covers image pixels 0..40 (rows counted from the top).
   EXPECT_GT(At(px, 20, 63 - 20)[0], 200);
