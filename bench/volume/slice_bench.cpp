@@ -45,7 +45,8 @@ int main(int argc, char** argv)
   s.pathUps.push_back(0);
   s.CalcPointsFrames();
   const double scale = 600.0 / s.pathLength;
-  for (auto& p : s.pathPts) p->SetXYZ(768 + (p->GetX() - 768) * scale, 768 + (p->GetY() - 768) * scale, 600);
+  for (auto& p : s.pathPts)
+    p->SetXYZ(768 + (p->GetX() - 768) * scale, 768 + (p->GetY() - 768) * scale, 600);
   s.CalcPointsFrames();
   s.height = 512;
   s.SetPixelDims(2.5f, 2.0f, static_cast<float>(s.pathLength / 512));
@@ -55,7 +56,9 @@ int main(int argc, char** argv)
   for (int run = 0; run < 5; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
     s.GetBitsFromVolume(v.get(), 3, 0);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(
+        best,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::printf("ours: panoramic %d x %d along %.1f mm: %.1f ms\n", s.image.width, s.image.height,
               s.pathLength / 10, best);
@@ -68,7 +71,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < s.image.height; ++r) {
       const float o = (float(r) - float(s.image.height) / 2) * s.pixelDims[1];
       for (int c = 0; c < s.image.width; ++c) {
-        const auto& p = s.pathDetailed[static_cast<size_t>(std::nearbyint(double(float(c) * f) * L))];
+        const auto& p =
+            s.pathDetailed[static_cast<size_t>(std::nearbyint(double(float(c) * f) * L))];
         vectord3 q;
         for (size_t a = 0; a < 3; ++a) q[a] = double(p.coords[a]) + double(p.Nvec[a]) * o;
         const vectord3 vox = MatrixTransformPoint3D(q, M);

@@ -93,7 +93,8 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
   for (const auto& [a, b] : cut.segments)
     for (const CutKey& k : {a, b}) {
       const vectord3& p = cut.points.at(k).p;
-      pairs.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+      pairs.push_back(
+          {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
     }
   return pairs;
 }

@@ -201,8 +201,9 @@ TRawVolume* TVolSlice::AttachedVolume() const
 
 int32_t TVolSlice::CountOfAttachedVolumes() const
 {
-  return static_cast<int32_t>(std::count_if(FAttachedArray.begin(), FAttachedArray.end(),
-                                            [](TRadChild* a) { return dynamic_cast<TRawVolume*>(a); }));
+  return static_cast<int32_t>(
+      std::count_if(FAttachedArray.begin(), FAttachedArray.end(),
+                    [](TRadChild* a) { return dynamic_cast<TRawVolume*>(a); }));
 }
 
 void TVolSlice::SetPixelDims(float x, float y, float z)

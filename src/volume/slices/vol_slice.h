@@ -29,7 +29,7 @@ struct TVolSlicePtStruct {
   vector3 Tvec{0, 0, 0};
   vector3 Bvec{0, 0, 0};
   vector3 Nvec{0, 0, 0};
-  float t = 0;      // arc length from the first sample over pathLength
+  float t = 0;  // arc length from the first sample over pathLength
   float twist = 0;  // roll added at this sample, radians
 };
 

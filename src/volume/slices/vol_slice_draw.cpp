@@ -61,9 +61,12 @@ private:
 std::array<vector3, 4> PlaneCorners(int k, float c, float w, float h, float d, bool outline)
 {
   std::array<vector3, 4> v;
-  if (k == 0) v = {{{c, 0, 0}, {c, h, 0}, {c, 0, d}, {c, h, d}}};
-  else if (k == 1) v = {{{0, c, 0}, {w, c, 0}, {0, c, d}, {w, c, d}}};
-  else v = {{{0, 0, c}, {w, 0, c}, {0, h, c}, {w, h, c}}};
+  if (k == 0)
+    v = {{{c, 0, 0}, {c, h, 0}, {c, 0, d}, {c, h, d}}};
+  else if (k == 1)
+    v = {{{0, c, 0}, {w, c, 0}, {0, c, d}, {w, c, d}}};
+  else
+    v = {{{0, 0, c}, {w, 0, c}, {0, h, c}, {w, h, c}}};
   if (outline) std::swap(v[2], v[3]);
   return v;
 }
@@ -115,7 +118,8 @@ void TVolSlice::DrawPlaneFrames(bool backgrounds) const
   }
   for (int k = 0; k < 3; ++k) {
     if (!sliceVisibility[static_cast<size_t>(k)]) continue;
-    const auto c = static_cast<float>(sizes[k] / 2.0 * (sliceOffsets[static_cast<size_t>(k)] + 1.0));
+    const auto c =
+        static_cast<float>(sizes[k] / 2.0 * (sliceOffsets[static_cast<size_t>(k)] + 1.0));
     if (backgrounds) {
       SetCurrentColor4f(backColor.rgbtRed / 255.0f, backColor.rgbtGreen / 255.0f,
                         backColor.rgbtBlue / 255.0f, 1);
@@ -167,8 +171,10 @@ void TVolSlice::DrawOgl()
       image.PrepareTexture();
       image.SetOpacity(1.0 / n);
       image.blendingMode = blendingMode;
-      if (k == 3) DrawPanoramicStrip(2);
-      else image.DrawOgl(0);
+      if (k == 3)
+        DrawPanoramicStrip(2);
+      else
+        image.DrawOgl(0);
       ++j;
     }
     if (showVolSelArea && k != 3 && sampled && LabelFont3D) {
@@ -220,8 +226,8 @@ void TVolSlice::DrawMeshSections() const
 
 void TVolSlice::PrintSectionLabel(const TSliceLine& line) const
 {
-  const double area = PolygonArea3S(line.ptCoords, line.normCoords) /
-                      (VolumeUnitsPerMM * VolumeUnitsPerMM);
+  const double area =
+      PolygonArea3S(line.ptCoords, line.normCoords) / (VolumeUnitsPerMM * VolumeUnitsPerMM);
   const double length = PolylineLength3S(line.ptCoords, line.closed) / VolumeUnitsPerMM;
   const TFormatSettings fs = DefaultLocaleFormatSettings();
   std::string text;
@@ -274,8 +280,10 @@ void TVolSlice::DrawSectionsGroup() const
   glDisable(GL_CULL_FACE);
   for (const TSliceSectionGroup& g : G) {
     uint8_t q = 0;
-    if (sliceSectionsMeasure == 0 && !std::isnan(g.area)) q = ColourIndex(g.area, minA, maxA);
-    else if (sliceSectionsMeasure == 1) q = ColourIndex(g.length, minL, maxL);
+    if (sliceSectionsMeasure == 0 && !std::isnan(g.area))
+      q = ColourIndex(g.area, minA, maxA);
+    else if (sliceSectionsMeasure == 1)
+      q = ColourIndex(g.length, minL, maxL);
     else if (sliceSectionsMeasure == 2 && !std::isnan(g.area)) {
       const double r = EntryRatio(g);
       if (r < BigRatio) q = ColourIndex(r, minR, maxR);
@@ -292,14 +300,16 @@ void TVolSlice::DrawSectionsGroup() const
       SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
       SetPickColor(0);
       const vector3 nh = VectorScale3S(
-          VectorNormalize3S({float(line.normal[0]), float(line.normal[1]), float(line.normal[2])}), b);
+          VectorNormalize3S({float(line.normal[0]), float(line.normal[1]), float(line.normal[2])}),
+          b);
       TV3Array strip;
       const size_t M = line.ptCoords.size();
       for (size_t m = 0; m < M; ++m) {
         const vector3& p = line.ptCoords[m];
         const vector3& next = line.ptCoords[m + 1 < M ? m + 1 : 0];
         const vector3 lo = VectorSub3S(p, nh), hi = VectorAdd3S(p, nh);
-        const vector3 u = VectorNormalize3S(VectorCross3S(VectorSub3S(next, p), VectorSub3S(hi, lo)));
+        const vector3 u =
+            VectorNormalize3S(VectorCross3S(VectorSub3S(next, p), VectorSub3S(hi, lo)));
         strip.insert(strip.end(), {lo, u, hi, u});
       }
       GLDrawLitVertices(GL_TRIANGLE_STRIP, strip);
@@ -359,9 +369,12 @@ void TVolSlice::DrawOglPathPoints()
     const auto f = static_cast<float>(N > 1 ? double(k) / (N - 1) : 0.0);
     ModelViewStack->MultMatrix(theMatrix);
     ModelViewStack->MultMatrix(MatrixAtDetailedIdx(IdxAtPosition(f)));
-    const float up = k < static_cast<int32_t>(pathUps.size()) ? pathUps[static_cast<size_t>(k)] : 0.0f;
-    if (up >= 0) SetCurrentColor4f(0, 0, 1, 0.5f);
-    else SetCurrentColor4f(1, 0, 0, 0.5f);
+    const float up =
+        k < static_cast<int32_t>(pathUps.size()) ? pathUps[static_cast<size_t>(k)] : 0.0f;
+    if (up >= 0)
+      SetCurrentColor4f(0, 0, 1, 0.5f);
+    else
+      SetCurrentColor4f(1, 0, 0, 0.5f);
     SetPickColor(PathTwistPickId(k));
     {
       const TFlatShading flat;
@@ -424,8 +437,8 @@ bool TVolSlice::DrawOgl2D(bool drawAlways)
     if (!mesh) continue;
     const TMatrix4d S = SliceMatrix(viewerSlice);
     const TV3Array segments = mesh->SliceSection(S);
-    const TMatrix4d M = MatrixMultiply4x4D(MatrixMultiply4x4D(mesh->theMatrix, MatrixInverse4x4D(S)),
-                                           flip(width, height));
+    const TMatrix4d M = MatrixMultiply4x4D(
+        MatrixMultiply4x4D(mesh->theMatrix, MatrixInverse4x4D(S)), flip(width, height));
     const TModelViewPush push;
     ModelViewStack->MultMatrix(M);
     const tagRGBTRIPLE c = objectColors ? mesh->color() : FColor;

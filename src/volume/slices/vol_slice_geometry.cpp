@@ -27,8 +27,8 @@ TSplinePoints SampleCurve(const std::vector<std::unique_ptr<TXRPoint>>& points)
 
 vector3 Rotated(const vector3& v, const vector3& axis, double angle)
 {
-  const TMatrix4d r = MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {axis[0], axis[1], axis[2], 1},
-                                                  angle, true);
+  const TMatrix4d r =
+      MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {axis[0], axis[1], axis[2], 1}, angle, true);
   const TVector4f q = MatrixProjectVector4S({v[0], v[1], v[2], 1}, r);
   return {q[0], q[1], q[2]};
 }

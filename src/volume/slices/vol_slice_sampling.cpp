@@ -88,9 +88,9 @@ double TVolSlice::GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, in
 
   const TMatrix4d M = MatrixMultiply4x4D(image.theMatrix, MatrixInverse4x4D(aVol->theMatrix));
   const bool labelColour = aVol->HasLabels && aVol->currentLabel >= 0 && aVol->currentLabel <= 7;
-  const tagRGBTRIPLE lc =
-      labelColour ? aVol->theLabelsInfo[static_cast<size_t>(aVol->currentLabel)].color
-                  : tagRGBTRIPLE{};
+  const tagRGBTRIPLE lc = labelColour
+                              ? aVol->theLabelsInfo[static_cast<size_t>(aVol->currentLabel)].color
+                              : tagRGBTRIPLE{};
   double total = 0;
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < cols; ++c) {
@@ -99,8 +99,8 @@ double TVolSlice::GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, in
       for (int32_t k = -thick; k <= thick; ++k) {
         uint8_t g;
         double sel;
-        aVol->GetVolumeByteAndSelection(MatrixTransformPoint3D({c + 0.5, r + 0.5, double(k)}, M),
-                                        g, sel);
+        aVol->GetVolumeByteAndSelection(MatrixTransformPoint3D({c + 0.5, r + 0.5, double(k)}, M), g,
+                                        sel);
         sum += g;
         if (k == 0 && sel > 0) {
           s = sel;
@@ -137,10 +137,9 @@ bool TVolSlice::SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge)
     return true;
   const auto mask = static_cast<uint8_t>(1u << aVol->currentLabel);
   const TMatrix4d Vinv = MatrixInverse4x4D(aVol->theMatrix);
-  const TMatrix4d Tc =
-      MatrixTranslate4x4D(MatrixIdentity4x4D(), -width * double(pixelDims[0]) / 2,
-                          -height * double(pixelDims[1]) / 2, -depth * double(pixelDims[2]) / 2,
-                          true);
+  const TMatrix4d Tc = MatrixTranslate4x4D(MatrixIdentity4x4D(), -width * double(pixelDims[0]) / 2,
+                                           -height * double(pixelDims[1]) / 2,
+                                           -depth * double(pixelDims[2]) / 2, true);
   const float xmax = float(aVol->xnum) - 2, ymax = float(aVol->ynum) - 2,
               zmax = float(aVol->znum) - 2;
   if (aGauge) {
@@ -156,8 +155,8 @@ bool TVolSlice::SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge)
       if (LongProcessStop) return false;
       for (int32_t m = 0; m < height; ++m)
         for (int32_t n = 0; n < width; ++n) {
-          const TVector4f q = MatrixProjectVector4S(
-              {n * pixelDims[0], m * pixelDims[1], k * pixelDims[2], 1}, A);
+          const TVector4f q =
+              MatrixProjectVector4S({n * pixelDims[0], m * pixelDims[1], k * pixelDims[2], 1}, A);
           if (!(q[0] >= 0 && q[0] <= xmax && q[1] >= 0 && q[1] <= ymax && q[2] >= 0 &&
                 q[2] <= zmax))
             continue;

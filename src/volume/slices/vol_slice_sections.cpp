@@ -69,7 +69,8 @@ void TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
       line.area = line.closed ? AreaMM(line) : NaN;
       line.length = LengthMM(line);
       entry.length += line.length;
-      if (!std::isnan(line.area)) entry.area = (std::isnan(entry.area) ? 0 : entry.area) + line.area;
+      if (!std::isnan(line.area))
+        entry.area = (std::isnan(entry.area) ? 0 : entry.area) + line.area;
     }
     if (!std::isnan(entry.area))
       sliceSectionsGroupArea =

@@ -107,7 +107,8 @@ void TVolSlice::DrawPanoramicStrip(int32_t fillMode)
       for (const TVolSlicePtStruct& p : pathDetailed)
         v.push_back(Along(p.coords, -h, p.Nvec, o, p.Bvec));
       for (size_t i = N; i-- > 0;)
-        v.push_back(Along(pathDetailed[i].coords, h, pathDetailed[i].Nvec, o, pathDetailed[i].Bvec));
+        v.push_back(
+            Along(pathDetailed[i].coords, h, pathDetailed[i].Nvec, o, pathDetailed[i].Bvec));
       GLDrawVertices(GL_LINE_LOOP, v);
     }
   } else {

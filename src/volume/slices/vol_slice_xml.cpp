@@ -54,7 +54,8 @@ bool ReadBool(const std::string& text, bool& value)
 bool ReadFloat(const TAttributes* a, const char* name, float& value)
 {
   double d;
-  if (!a || a->IndexOfName(name) < 0 || !TryStrToFloat(Trim(a->Values(name)), d, FileFormatSettings))
+  if (!a || a->IndexOfName(name) < 0 ||
+      !TryStrToFloat(Trim(a->Values(name)), d, FileFormatSettings))
     return false;
   value = static_cast<float>(d);
   return true;
@@ -105,8 +106,7 @@ void TVolSlice::WriteXMLStream(std::string& aStream, const TTextEncoding& theEnc
   for (size_t i = 0; i < pathPts.size(); ++i) {
     TXRPoint& p = *pathPts[i];
     t += P + "\t\t<point x=\"" + Num(p.StoredX()) + "\" y=\"" + Num(p.StoredY()) + "\" z=\"" +
-         Num(p.StoredZ()) + "\" angle=\"" + Num(i < pathUps.size() ? pathUps[i] : 0.0f) +
-         "\"/>\n";
+         Num(p.StoredZ()) + "\" angle=\"" + Num(i < pathUps.size() ? pathUps[i] : 0.0f) + "\"/>\n";
   }
   t += P + "\t</pathPoints>\n";
   t += P + "\t<planes>\n";

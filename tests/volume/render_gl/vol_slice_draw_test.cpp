@@ -13,8 +13,8 @@
 #include "render/primitive_meshes.h"
 #include "render/primitives/draw_settings.h"
 #include "volume/render_gl/volume_gl_fixture.h"
-#include "volume/volume_samples.h"
 #include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
