@@ -8,3 +8,8 @@ target_link_libraries(volume_bench PRIVATE morvane_volume benchmark::benchmark)
 # volume_render_vs_vtk.sh makes the volumes and times VTK's volume mappers beside it.
 add_executable(volume_render_bench ${CMAKE_CURRENT_LIST_DIR}/volume_render_bench.cpp)
 target_link_libraries(volume_render_bench PRIVATE morvane_volume)
+
+# A 512 x 512 panoramic slice along 60 mm through a 512 x 512 x 400 volume;
+# slices_vs_scipy.sh times scipy.ndimage.map_coordinates on the same grid beside it.
+add_executable(slice_bench ${CMAKE_CURRENT_LIST_DIR}/slice_bench.cpp)
+target_link_libraries(slice_bench PRIVATE morvane_volume)

@@ -63,6 +63,19 @@ struct TMeshCutLinePt {
   vectord3 ray{};
 };
 
+// One polyline where a plane cuts a mesh: its points, the surface normal at each, and
+// the measures its user fills (plane normal, perimeter in mm, signed area in mm², NaN for
+// an open line).
+struct TSliceLine {
+  TV3Array ptCoords;
+  TV3Array normCoords;
+  vectord3 normal{0, 0, 0};
+  double length = 0;
+  double area = 0;
+  bool closed = false;
+};
+using TSliceLines = std::vector<TSliceLine>;
+
 struct TIsoLineSeg {
   int32_t sIdx = 0, eIdx = 0;
   bool loop = false;

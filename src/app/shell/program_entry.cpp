@@ -33,6 +33,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ int RunProgram(int argc, char** argv)
   RegisterMeshRecordType();
   RegisterPointCloudRecordType();
   RegisterVolumeRecordType();
+  RegisterVolumeSliceRecordType();
   InstallImageFormatReaders();
   SettingsLink().ReadIniSettings = [] {
     ReadIniSettings(SettingsFileName);

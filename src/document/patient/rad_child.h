@@ -160,6 +160,8 @@ public:
   // is read.
   virtual void XMLElement_ReadRadiograph(TqxSAX&, const TqxSAXTag&) {}
   virtual void ResolveObjectReferences() {}
+  // Another record of the patient is being freed: kinds that refer to records drop it.
+  virtual void ForgetRecord(const TRadChild*) {}
 
   // Kind queries that replace class tests on kinds built in other folders.
   virtual bool IsTracingRecord() const { return false; }

@@ -603,6 +603,14 @@ public:
   int32_t TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
                                  TRulerIntersectionArray& foundPts) const;
 
+  // -- plane sections (cutting/mesh_sections.cpp). The plane is z = 0 of the frame
+  // sliceMatrix maps to the world; the mesh is placed by theMatrix.
+  // The cut as polylines in world coordinates, each with the world surface normals at
+  // its points and closed set for a loop; empty when the plane misses the mesh.
+  TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
+  // The cut as consecutive point pairs, one pair a cut triangle, in mesh coordinates.
+  TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
+
   // -- the surface seam of tracings (query/mesh_projector.cpp)
   bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override;
   vectord3 ClosestToPt(const vectord3& p) override;

@@ -1,0 +1,99 @@
+// Plane sections of meshes: loops and open lines, vertices lying on the plane, the mesh's
+// placement, and the signed areas of an outer loop and a hole (hand-worked squares).
+#include <gtest/gtest.h>
+
+#include "document/calc/polygon_measures.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+// The cube [lo, hi]^2 x [z0, z1] wound outwards, or inwards (a hole's wall).
+void AppendBox(std::vector<vector3>& pts, std::vector<Tri>& tris, float lo, float hi, float z0,
+               float z1, bool inwards)
+{
+  const auto base = static_cast<int32_t>(pts.size());
+  for (float z : {z0, z1})
+    for (auto [x, y] : {std::pair{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}) pts.push_back({x, y, z});
+  const std::vector<Tri> cube{{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  for (Tri t : cube) {
+    if (inwards) std::swap(t[1], t[2]);
+    tris.push_back({base + t[0], base + t[1], base + t[2]});
+  }
+}
+
+TMatrix4d PlaneAt(double z)
+{
+  return MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, z, true);
+}
+
+TEST(MeshSections, CubeGivesOneClosedSquare)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.CalculateVertexNormalsFromFaces(true);
+  m.theMatrix[0] = m.theMatrix[5] = m.theMatrix[10] = 10;  // placed as a 10-unit cube
+  const TSliceLines lines = m.SliceSections(PlaneAt(5));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].closed);
+  EXPECT_EQ(lines[0].ptCoords.size(), lines[0].normCoords.size());
+  for (const vector3& p : lines[0].ptCoords) EXPECT_FLOAT_EQ(p[2], 5);
+  EXPECT_NEAR(PolylineLength3S(lines[0].ptCoords, true), 40, 1e-4);
+  EXPECT_NEAR(PolygonArea3S(lines[0].ptCoords, lines[0].normCoords), 100, 1e-4);
+  EXPECT_EQ(m.SliceSection(PlaneAt(5)).size() % 2, 0u);
+  EXPECT_TRUE(m.SliceSections(PlaneAt(11)).empty());
+  EXPECT_TRUE(m.SliceSection(PlaneAt(-1)).empty());
+}
+
+// Vertices exactly on the plane count once: the top face's corners make the loop, the
+// bottom face touching the plane from above makes none.
+TEST(MeshSections, VerticesOnThePlane)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.CalculateVertexNormalsFromFaces(true);
+  const TSliceLines top = m.SliceSections(PlaneAt(1));
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_TRUE(top[0].closed);
+  EXPECT_EQ(top[0].ptCoords.size(), 4u);
+  EXPECT_NEAR(PolygonArea3S(top[0].ptCoords, top[0].normCoords), 1, 1e-6);
+  EXPECT_TRUE(m.SliceSections(PlaneAt(0)).empty());
+}
+
+TEST(MeshSections, RingGivesOuterLoopAndNegativeHole)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  AppendBox(pts, tris, 0, 4, 0, 1, false);
+  AppendBox(pts, tris, 1, 3, 0, 1, true);
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+  const TSliceLines lines = m.SliceSections(PlaneAt(0.5));
+  ASSERT_EQ(lines.size(), 2u);
+  double total = 0, perimeter = 0;
+  for (const TSliceLine& l : lines) {
+    EXPECT_TRUE(l.closed);
+    total += PolygonArea3S(l.ptCoords, l.normCoords);
+    perimeter += PolylineLength3S(l.ptCoords, true);
+  }
+  EXPECT_NEAR(total, 16 - 4, 1e-5);
+  EXPECT_NEAR(perimeter, 16 + 8, 1e-5);
+}
+
+TEST(MeshSections, SheetGivesAnOpenLine)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, {{0, 1, 2}, {0, 2, 3}});
+  m.CalculateVertexNormalsFromFaces(true);
+  // A tilted plane through z = 1 cuts the vertical sheet along one open line.
+  const TMatrix4d tilted = MatrixMultiply4x4D(MatrixRotationAxis4x4D(0.2, 1, 0, 0), PlaneAt(1));
+  const TSliceLines lines = m.SliceSections(tilted);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].closed);
+  EXPECT_EQ(lines[0].ptCoords.size(), 3u);
+  EXPECT_NEAR(PolylineLength3S(lines[0].ptCoords, false), 2, 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+list(APPEND MESH_TEST_SOURCES
+  cutting/mesh_sections_test.cpp)

@@ -1,0 +1,110 @@
+// The slice window: plane choice through its View menu, pan and zoom with the mouse and
+// wheel, and saving the picture by extension (cancelled JPEG options, unknown extension
+// and failed writes told apart).
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+#include "ui/slices/slice_picture_file.h"
+#include "ui/slices/vol_slice_frm.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+// Paints the plane number as the red channel, so that a test sees which plane was drawn.
+bool FakeRenderer(TVolSlice& s, const TSliceViewState&, int, int, Bitmap& picture)
+{
+  picture.Fill(0xFF000000u | uint32_t(40 * (s.viewerSlice + 1)) << 16);
+  return true;
+}
+
+class SliceWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    TVolSliceFrm::Renderer = FakeRenderer;
+    slice.Dirty = slice.DirtyLink = false;
+  }
+  void TearDown() override { TVolSliceFrm::Renderer = nullptr; }
+  TVolSlice slice;
+};
+
+TEST_F(SliceWindowTest, ViewMenuChoosesThePlaneAndMarksTheSlice)
+{
+  TVolSliceFrm w(&slice);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(w.ActionViewZ->isChecked());
+  EXPECT_EQ(w.picture.Pixel(5, 5), 0xFF780000u);
+  w.ActionViewY->trigger();
+  EXPECT_EQ(slice.viewerSlice, 1);
+  EXPECT_TRUE(slice.DirtyLink);
+  EXPECT_EQ(w.picture.Pixel(5, 5), 0xFF500000u);
+  slice.viewerSlice = 3;
+  Q_EMIT w.MenuView->aboutToShow();
+  EXPECT_TRUE(w.ActionViewPan->isChecked());
+  EXPECT_FALSE(w.ActionViewY->isChecked());
+}
+
+TEST_F(SliceWindowTest, MousePansAndZoomsWithinLimits)
+{
+  TVolSliceFrm w(&slice);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.view.zoom = 200;
+  QTest::mousePress(w.PanelDisplay, Qt::LeftButton, {}, QPoint(10, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(60, 10), QPointF(60, 10), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.PanelDisplay, &move);
+  QTest::mouseRelease(w.PanelDisplay, Qt::LeftButton, {}, QPoint(60, 10));
+  EXPECT_DOUBLE_EQ(w.view.ox, -100);
+
+  QTest::mouseDClick(w.PanelDisplay, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(w.view.zoom, 100);
+  EXPECT_EQ(w.view.ox, 0);
+  auto wheel = [&](int delta) {
+    QWheelEvent e(QPointF(5, 5), w.PanelDisplay->mapToGlobal(QPointF(5, 5)), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.PanelDisplay, &e);
+  };
+  wheel(120);
+  EXPECT_DOUBLE_EQ(w.view.zoom, 75);
+  w.view.zoom = 100;
+  wheel(-120);
+  EXPECT_DOUBLE_EQ(w.view.zoom, 125);
+  w.view.zoom = 12;
+  wheel(120);
+  EXPECT_DOUBLE_EQ(w.view.zoom, 10);
+  TSliceViewState far;
+  far.ZoomDrag(-100000, 100);
+  EXPECT_DOUBLE_EQ(far.zoom, 600);
+}
+
+TEST_F(SliceWindowTest, PictureIsSavedByItsExtension)
+{
+  TempFolder folder;
+  Bitmap picture(8, 6, 0xFF336699u);
+  auto never = [] { return std::optional<TJPGOptionsDlg::TJPEGChoice>(); };
+  auto quality = [] { return std::optional(TJPGOptionsDlg::TJPEGChoice{80, false}); };
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.PNG"), never), TSlicePictureSave::Saved);
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.bmp"), never), TSlicePictureSave::Saved);
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.Jpeg"), quality), TSlicePictureSave::Saved);
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("b.jpg"), never), TSlicePictureSave::Cancelled);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("b.jpg")));
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("c.tif"), never),
+            TSlicePictureSave::UnknownExtension);
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("missing/d.png"), never),
+            TSlicePictureSave::WriteFailed);
+  Bitmap back;
+  back.LoadFromFile(folder.File("a.PNG"));
+  EXPECT_EQ(back.Pixel(3, 3), 0xFF336699u);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The slice in the 3D view, drawn off-screen looking down -z on a 64 x 64 target that
+// spans -32..32 units: frames, sampled planes, the panoramic strip, the path handles,
+// and the drawing state each routine must leave as it found it.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/xray_point.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/draw_pass.h"
+#include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/primitive_meshes.h"
+#include "render/primitives/draw_settings.h"
+#include "volume/render_gl/volume_gl_fixture.h"
+#include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+class VolSliceDrawTest : public VolumeGLTest {
+protected:
+  void SetUp() override
+  {
+    VolumeGLTest::SetUp();
+    BuildPrimitiveMeshes();
+    MakeTarget(64, 64);
+    ModelViewStack->LoadIdentity();
+    ProjectionStack->LoadIdentity();
+    ProjectionStack->Ortho(-32, 32, -32, 32, -1000, 1000);
+    // A 40-unit cube box centred on the origin, its path along z.
+    s.width = s.height = s.depth = 40;
+    s.SetPixelDims(1, 1, 1);
+    s.SetPoint(0, 0, 0, -100);
+    s.SetPoint(1, 0, 0, 100);
+    s.pathPosition = 0.5f;
+    s.backColor = {0, 200, 0};  // blue, green, red
+  }
+
+  TRGBAPixel At(const std::vector<TRGBAPixel>& px, int x, int y) const
+  {
+    return px[size_t(y) * size_t(width) + size_t(x)];
+  }
+
+  TVolSlice s;
+};
+
+TEST_F(VolSliceDrawTest, VisiblePlaneIsFilledWithTheBackgroundInsideTheBoxOnly)
+{
+  const int32_t depth = ModelViewStack->StackPointer();
+  SpecularLight = true;
+  s.DrawOgl();
+  EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+  EXPECT_TRUE(SpecularLight);
+  const auto px = ReadTarget();
+  const TRGBAPixel centre = At(px, 32, 32);
+  EXPECT_GT(centre[1], 100);
+  EXPECT_LT(centre[0], 60);
+  EXPECT_EQ(At(px, 2, 2)[3], 0) << "outside the 40-unit plane";
+}
+
+TEST_F(VolSliceDrawTest, HiddenSliceOrZeroBoxDrawsNothing)
+{
+  s.showPath = true;
+  s.SetVisible(false);
+  s.DrawOgl();
+  s.SetVisible(true);
+  s.depth = 0;
+  s.DrawOgl();
+  for (const TRGBAPixel& p : ReadTarget()) ASSERT_EQ(p[3], 0);
+}
+
+TEST_F(VolSliceDrawTest, ActivePlaneShowsTheSampledVolumeAndLeavesMeshesAlone)
+{
+  // A volume covering the box whose colour table paints every grey red.
+  auto v = MakeVolume(8, 8, 8, [](int, int, int) { return 700; });
+  v->theMatrix[0] = v->theMatrix[5] = v->theMatrix[10] = 20;
+  v->theMatrix[12] = v->theMatrix[13] = v->theMatrix[14] = -80;
+  for (auto& c : v->mipLUT) c = {0, 0, 255};
+  TMeshSurface mesh;
+  mesh.SetVerticesLength(3);
+  mesh.vertices[0].z = -5;
+  mesh.vertices[1].x = 10;
+  mesh.vertices[1].z = 5;
+  mesh.vertices[2].y = 10;
+  mesh.vertices[2].z = 5;
+  mesh.vertices[1].bitFlag = 1;
+  mesh.SetEdgesLength(3);
+  mesh.edges[0] = {0, -1, 0};
+  mesh.edges[1] = {1, -1, 0};
+  mesh.edges[2] = {2, -1, 0};
+  mesh.groupingTris = {3};
+  s.AddAttached(v.get());
+  s.AddAttached(&mesh);
+  s.backColor = {0, 0, 0};  // the default maximum blending shows the brighter of both
+  s.DrawOgl();
+  const TRGBAPixel centre = At(ReadTarget(), 32, 32);
+  EXPECT_GT(centre[0], 200);
+  EXPECT_LT(centre[1], 60);
+  EXPECT_EQ(mesh.vertices[1].bitFlag, 1);
+  EXPECT_EQ(mesh.vertices[0].bitFlag, 0);
+  EXPECT_EQ(mesh.groupingTris, T1DByteVector{3});
+}
+
+TEST_F(VolSliceDrawTest, PanoramicImageUsesATextureOfItsOwn)
+{
+  TRawImage& img = s.image;
+  img.width = 4;
+  img.height = 2;
+  img.SamplesPerPixel = 3;
+  img.BitsPerSample = 8;
+  img.theBits.SetSize(4 * 2 * 3);
+  std::fill(img.theBits.Memory(), img.theBits.Memory() + 24, uint8_t(255));
+  img.DrawToBitmap(&img.RI_bitmap);
+  img.PrepareTexture();
+  GLuint other = 0;
+  glGenTextures(1, &other);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, other);
+  // A path along x: the strip spans x and y, facing the camera.
+  s.SetPoint(0, -20, 0, 0);
+  s.SetPoint(1, 20, 0, 0);
+  s.DrawPanoramicStrip(2);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(GLuint(bound), other);
+  const auto px = ReadTarget();
+  EXPECT_EQ(At(px, 32, 32), (TRGBAPixel{255, 255, 255, 255}));
+  EXPECT_EQ(At(px, 32, 60)[3], 0) << "above the strip's 40 units";
+  glDeleteTextures(1, &other);
+}
+
+TEST_F(VolSliceDrawTest, PathHandlesRestoreTheDrawingState)
+{
+  s.pathUps = {0.5f, -0.5f};
+  s.CalcPointsFrames();
+  const int32_t depth = ModelViewStack->StackPointer();
+  SpecularLight = true;
+  DrawPass.ShadingMode = 0;
+  s.DrawOglPathPoints();
+  EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+  EXPECT_TRUE(SpecularLight);
+  EXPECT_EQ(DrawPass.ShadingMode, 0);
+  int covered = 0;
+  for (const TRGBAPixel& p : ReadTarget()) covered += p[3] != 0;
+  EXPECT_GT(covered, 0);
+}
+
+}  // namespace
+
+// Identifiers of the handles of any number of control points never collide, and the
+// first twenty keep the identifiers the path tool knows.
+TEST(VolSlicePickIds, HandlesNeverShareAnIdentifier)
+{
+  std::set<int32_t> ids{PathStartRingPickId};
+  for (int32_t k = 0; k < 60; ++k) {
+    EXPECT_TRUE(ids.insert(PathPointPickId(k)).second) << k;
+    EXPECT_TRUE(ids.insert(PathTwistPickId(k)).second) << k;
+  }
+  EXPECT_EQ(PathPointPickId(19), 119);
+  EXPECT_EQ(PathTwistPickId(0), 120);
+}
+
+// The 2D picture of plane 2 seen in image pixels, y downwards: the volume fills the
+// image, and a mesh cut by the plane leaves its outline where the plane meets it.
+TEST_F(VolSliceDrawTest, PictureIn2DShowsTheVolumeAndTheMeshOutline)
+{
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(0, 64, 64, 0, -100, 100);
+  auto v = MakeVolume(8, 8, 8, [](int, int, int) { return 700; });
+  v->theMatrix[0] = v->theMatrix[5] = v->theMatrix[10] = 20;
+  v->theMatrix[12] = v->theMatrix[13] = v->theMatrix[14] = -80;
+  for (auto& c : v->mipLUT) c = {0, 0, 255};
+  s.SetVisible(false);
+  EXPECT_FALSE(s.DrawOgl2D(false));
+  s.AddAttached(v.get());
+  // A triangle the plane z = 0 cuts along y = -10, x from -5 to 5: image pixels 15 to 25
+  // of row 30 once turned to the picture.
+  TMeshSurface mesh;
+  mesh.SetVerticesLength(3);
+  const float corners[3][3] = {{-10, -10, -5}, {10, -10, -5}, {0, -10, 5}};
+  for (size_t i = 0; i < 3; ++i) {
+    mesh.vertices[i].x = corners[i][0];
+    mesh.vertices[i].y = corners[i][1];
+    mesh.vertices[i].z = corners[i][2];
+  }
+  mesh.SetEdgesLength(3);
+  for (int32_t i = 0; i < 3; ++i) mesh.edges[size_t(i)] = {i, -1, 0};
+  mesh.SetColor({0, 255, 0});
+  s.AddAttached(&mesh);
+  s.viewerSlice = 2;
+  // Drawn always (the slice window), a hidden slice shows its mesh outlines only: the
+  // image takes the slice's visibility.
+  EXPECT_TRUE(s.DrawOgl2D(true));
+  EXPECT_EQ(At(ReadTarget(), 20, 63 - 20)[3], 0);
+  s.SetVisible(true);
+  EXPECT_TRUE(s.DrawOgl2D(false));
+  const auto px = ReadTarget();
+  // The 40 x 40 image covers image pixels 0..40 (rows counted from the top).
+  EXPECT_GT(At(px, 20, 63 - 20)[0], 200);
+  EXPECT_EQ(At(px, 50, 63 - 20)[3], 0);
+  const bool outline = At(px, 20, 63 - 30)[1] > 200 || At(px, 20, 63 - 29)[1] > 200;
+  EXPECT_TRUE(outline);
+  EXPECT_LT(At(px, 10, 63 - 30)[1], 60) << "the cut ends at x = -5";
+}

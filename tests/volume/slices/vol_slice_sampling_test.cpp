@@ -1,0 +1,206 @@
+// Sampling volumes into the slice image, checked against scipy's map_coordinates on a
+// nibabel volume, the label overlay and area, and marking voxels along the path.
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "document/elements/xray_point.h"
+#include "framework/program/long_process.h"
+#include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
+
+namespace {
+
+struct Reference {
+  std::vector<bool> inside;
+  std::vector<double> value;
+};
+
+Reference ReadReference(const std::string& name)
+{
+  Reference r;
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/volume/slices/" + name);
+  std::string comment;
+  std::getline(in, comment);
+  int inside;
+  double v;
+  while (in >> inside >> v) {
+    r.inside.push_back(inside != 0);
+    r.value.push_back(v);
+  }
+  return r;
+}
+
+// The slice tests/tools/volume_slices_references.py samples with scipy.
+void MakeReferenceSlice(TVolSlice& s)
+{
+  s.SetPoint(0, 20, 25, 10);
+  s.SetPoint(1, 100, 60, 90);
+  s.width = 40;
+  s.height = 30;
+  s.depth = 20;
+  s.SetPixelDims(1.5f, 1.25f, 2.0f);
+  s.globalAngle = 0.4f;
+  s.sliceOffsets[2] = 0.3f;
+  s.pathPosition = 0.5f;
+  s.CalcPointsFrames();
+}
+
+// Each pixel against the windowed byte of scipy's interpolated value; a value within
+// rounding of a half may round either way in single precision.
+void ExpectGreyMatches(const TVolSlice& s, const TRawVolume& v, const Reference& ref)
+{
+  ASSERT_EQ(static_cast<size_t>(s.image.width) * s.image.height, ref.value.size());
+  const uint8_t* px = s.image.theBits.Memory();
+  int checked = 0;
+  for (size_t i = 0; i < ref.value.size(); ++i, px += 3) {
+    EXPECT_EQ(px[0], px[1]);
+    EXPECT_EQ(px[1], px[2]);
+    if (!ref.inside[i]) continue;
+    const double value = ref.value[i];
+    const int expected = v.Win16bitLUT[static_cast<size_t>(std::nearbyint(value))];
+    const bool tie = std::abs(value - std::floor(value) - 0.5) < 0.01;
+    if (tie)
+      EXPECT_NEAR(px[0], expected, 1) << i;
+    else
+      EXPECT_EQ(px[0], expected) << i << " value " << value;
+    ++checked;
+  }
+  EXPECT_GT(checked, static_cast<int>(ref.value.size()) / 2);
+}
+
+TEST(VolSliceSampling, PlaneAndStripMatchMapCoordinates)
+{
+  TRawVolume v;
+  ASSERT_EQ(v.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/volume/slices/plane_volume.nii.gz",
+                           nullptr),
+            EC_NoError);
+  // Labels without a current label: the pixels stay grey and no label entry is read.
+  ASSERT_TRUE(v.AddLabels());
+  v.currentLabel = -1;
+  TVolSlice s;
+  MakeReferenceSlice(s);
+  s.image.theMatrix = s.SliceMatrix(2);
+  EXPECT_EQ(s.GetBitsFromVolume(&v, 2, 0), 0);
+  EXPECT_EQ(s.image.width, 40);
+  EXPECT_EQ(s.image.height, 30);
+  EXPECT_EQ(s.image.SamplesPerPixel, 3);
+  EXPECT_EQ(s.image.BitsPerSample, 8);
+  ExpectGreyMatches(s, v, ReadReference("plane_samples.txt"));
+
+  EXPECT_EQ(s.GetBitsFromVolume(&v, 3, 0), 0);
+  EXPECT_EQ(s.image.width, 59);
+  EXPECT_EQ(s.image.height, 30);
+  ExpectGreyMatches(s, v, ReadReference("strip_samples.txt"));
+}
+
+TEST(VolSliceSampling, ImageSizesFollowTheBox)
+{
+  TVolSlice s;
+  s.width = 100;
+  s.height = 200;
+  s.depth = 300;
+  struct Case {
+    int32_t slice, cols, rows;
+  };
+  for (const Case c : {Case{0, 300, 200}, Case{1, 100, 300}, Case{2, 100, 200}, Case{3, 800, 200},
+                       Case{4, 0, 0}}) {
+    s.GetBitsFromVolume(nullptr, c.slice, 0);
+    EXPECT_EQ(s.image.width, c.cols) << c.slice;
+    EXPECT_EQ(s.image.height, c.rows) << c.slice;
+    const std::string& bits = s.image.theBits.Bytes();
+    EXPECT_EQ(bits.size(), size_t(c.cols) * c.rows * 3);
+    EXPECT_EQ(bits.find_first_not_of('\0'), std::string::npos);
+  }
+}
+
+// A strip of one column has no step from column to column: it is not made.
+TEST(VolSliceSampling, OneColumnStripIsRefused)
+{
+  TVolSlice s;
+  s.SetPoint(1, 0, 0, 3);
+  EXPECT_EQ(s.PanoramicColumns(), 1);
+  auto v = MakeVolume(4, 4, 4, [](int, int, int) { return 100; });
+  EXPECT_EQ(s.GetBitsFromVolume(v.get(), 3, 0), 0);
+  EXPECT_EQ(s.image.width, 0);
+  EXPECT_EQ(s.image.theBits.Size(), 0);
+}
+
+std::unique_ptr<TRawVolume> CoveringVolume()
+{
+  // 8 voxels of 100 units around the origin, covering the default slice's planes.
+  auto v = MakeVolume(8, 8, 8, [](int, int, int) { return 500; });
+  v->theMatrix[0] = v->theMatrix[5] = v->theMatrix[10] = 100;
+  v->theMatrix[12] = v->theMatrix[13] = v->theMatrix[14] = -400;
+  return v;
+}
+
+TEST(VolSliceSampling, LabelledPixelsTakeTheLabelColourAndCountTheirArea)
+{
+  auto v = CoveringVolume();
+  ASSERT_TRUE(v->AddLabels());
+  v->currentLabel = 2;
+  v->theLabelsInfo[2].color = {10, 20, 30};
+  for (auto& b : v->theLabelVoxels) b = 4;
+  TVolSlice s;
+  s.image.theMatrix = s.SliceMatrix(2);
+  // 256 x 256 pixels of 2.5 x 2.5 units, in square millimetres (membership in Single).
+  EXPECT_NEAR(s.GetBitsFromVolume(v.get(), 2, 0), 4096, 1e-3);
+  const uint8_t* px = s.image.theBits.Memory();
+  EXPECT_EQ(px[0], 10);
+  EXPECT_EQ(px[1], 20);
+  EXPECT_EQ(px[2], 30);
+
+  // Without labels the grey value goes through the volume's colour table.
+  v->DeleteLabels();
+  for (size_t i = 0; i < 256; ++i)
+    v->mipLUT[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7};
+  EXPECT_EQ(s.GetBitsFromVolume(v.get(), 2, 0), 0);
+  px = s.image.theBits.Memory();
+  const uint8_t grey = v->GetVolumeByte({4, 4, 4});
+  EXPECT_EQ(px[0], grey);
+  EXPECT_EQ(px[1], 255 - grey);
+  EXPECT_EQ(px[2], 7);
+}
+
+TEST(VolSliceSampling, SelectVoxelsMarksTheBoxAlongThePath)
+{
+  auto v = MakeVolume(16, 16, 16, [](int, int, int) { return 1; });
+  v->theMatrix[12] = v->theMatrix[13] = -8;
+  v->theMatrix[14] = -2;
+  ASSERT_TRUE(v->AddLabels());
+  TVolSlice s;
+  s.width = s.height = s.depth = 4;
+  s.SetPixelDims(1, 1, 1);
+  s.SetPoint(1, 0, 0, 10);
+  ASSERT_EQ(s.pathDetailed.size(), 6u);
+
+  v->currentLabel = -1;
+  EXPECT_TRUE(s.SelectVoxelsInVolume(v.get(), nullptr));
+  auto marked = [&] {
+    int n = 0;
+    for (int z = 0; z < 16; ++z)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) n += v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0;
+    return n;
+  };
+  EXPECT_EQ(marked(), 0);
+
+  v->currentLabel = 1;
+  EXPECT_TRUE(s.SelectVoxelsInVolume(v.get(), nullptr));
+  // x and y voxels 6 to 9, z voxels 0 to 13 (samples at z = 0, 2, ... 10, box -2 to +1).
+  EXPECT_EQ(marked(), 4 * 4 * 14);
+  EXPECT_EQ(v->theLabelVoxels[v->VoxelAddress(6, 9, 13)], 2);
+  const auto once = v->theLabelVoxels;
+  EXPECT_TRUE(s.SelectVoxelsInVolume(v.get(), nullptr));
+  EXPECT_EQ(v->theLabelVoxels, once);
+
+  v->ClearAllLabels();
+  LongProcessStop = true;
+  EXPECT_FALSE(s.SelectVoxelsInVolume(v.get(), nullptr));
+  LongProcessStop = false;
+  EXPECT_EQ(marked(), 0);
+}
+
+}  // namespace

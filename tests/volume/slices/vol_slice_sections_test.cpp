@@ -1,0 +1,129 @@
+// Section groups of a mesh along the path and their texts, on a square tube with a square
+// hole whose measures are worked by hand.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "mesh/model/mesh_surface.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+using Tri = std::array<int32_t, 3>;
+
+// A box [lo, hi]^2 x [z0, z1] wound outwards, or inwards for a hole's wall.
+void AppendBox(TMeshSurface& m, float lo, float hi, float z0, float z1, bool inwards)
+{
+  const auto base = static_cast<int32_t>(m.vertices.size());
+  m.SetVerticesLength(base + 8);
+  size_t i = static_cast<size_t>(base);
+  for (float z : {z0, z1})
+    for (auto [x, y] : {std::pair{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}) {
+      m.vertices[i].x = x;
+      m.vertices[i].y = y;
+      m.vertices[i].z = z;
+      ++i;
+    }
+  const std::vector<Tri> cube{{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  const auto e0 = m.edges.size();
+  m.SetEdgesLength(static_cast<int32_t>(e0 + 3 * cube.size()));
+  for (size_t t = 0; t < cube.size(); ++t) {
+    Tri c = cube[t];
+    if (inwards) std::swap(c[1], c[2]);
+    for (size_t k = 0; k < 3; ++k) m.edges[e0 + 3 * t + k] = {base + c[k], -1, 0};
+  }
+}
+
+// 20 x 20 mm outside, a 10 x 10 mm hole, along the default path (z = 0 to 2000 units).
+void BuildTube(TMeshSurface& m)
+{
+  AppendBox(m, -100, 100, -10, 2010, false);
+  AppendBox(m, -50, 50, -10, 2010, true);
+  m.Consolidate();
+  m.CalculateVertexNormalsFromFaces(true);
+}
+
+TEST(VolSliceSections, GroupAlongThePathMeasuresEveryPosition)
+{
+  TMeshSurface tube;
+  BuildTube(tube);
+  TVolSlice s;
+  s.pathPosition = 0.3f;
+  s.CreateSlicesGroup(&tube, 3, nullptr);
+  EXPECT_EQ(s.pathPosition, 0.3f);
+  ASSERT_EQ(s.sliceSectionsGroup.size(), 3u);
+  const double positions[3] = {0, 100, 200};
+  for (size_t i = 0; i < 3; ++i) {
+    const TSliceSectionGroup& e = s.sliceSectionsGroup[i];
+    EXPECT_NEAR(e.position, positions[i], 1e-4);
+    ASSERT_EQ(e.slices.size(), 2u);
+    EXPECT_NEAR(e.area, 400 - 100, 1e-3);
+    EXPECT_NEAR(e.length, 80 + 40, 1e-3);
+    for (const TSliceLine& l : e.slices) {
+      EXPECT_NEAR(l.normal[2], 1, 1e-9);
+      EXPECT_TRUE(l.closed);
+    }
+  }
+  EXPECT_NEAR(s.sliceSectionsGroupArea, 900, 1e-2);
+  EXPECT_NEAR(s.sliceSectionsGroupLength, 360, 1e-2);
+
+  const std::string area = s.SectionDataText(0);
+  EXPECT_EQ(area.substr(0, area.find("\r\n")), "Position\tTotal\tArea 1\tArea 2");
+  EXPECT_NE(area.find("\r\n100\t300\t"), std::string::npos) << area;
+  // Both loops have the ratio 4: perimeter over the square root of the unsigned area.
+  s.sliceSectionsMeasure = 2;
+  const std::string ratio = s.SectionDataText(-1);
+  EXPECT_NE(ratio.find("\r\n0\t\t4\t4\r\n"), std::string::npos) << ratio;
+
+  // Too few steps or no mesh keep the group; clearing keeps the totals.
+  s.CreateSlicesGroup(nullptr, 5, nullptr);
+  s.CreateSlicesGroup(&tube, 0, nullptr);
+  EXPECT_EQ(s.sliceSectionsGroup.size(), 3u);
+  s.ClearSlicesGroup();
+  EXPECT_EQ(s.SectionDataText(0), "");
+  EXPECT_NEAR(s.sliceSectionsGroupArea, 900, 1e-2);
+}
+
+TEST(VolSliceSections, PositionsMissingTheMeshHaveNoArea)
+{
+  TMeshSurface m;
+  AppendBox(m, -100, 100, 500, 600, false);
+  m.Consolidate();
+  m.CalculateVertexNormalsFromFaces(true);
+  TVolSlice s;
+  s.CreateSlicesGroup(&m, 2, nullptr);
+  ASSERT_EQ(s.sliceSectionsGroup.size(), 2u);
+  EXPECT_TRUE(std::isnan(s.sliceSectionsGroup[0].area));
+  EXPECT_TRUE(std::isnan(s.sliceSectionsGroupArea));
+  EXPECT_EQ(s.SectionDataText(1), "Position\tTotal\r\n0\t0\r\n200\t0");
+}
+
+TEST(VolSliceSections, MeasurementsOfThePlanesThroughEachMesh)
+{
+  TMeshSurface a, b;
+  BuildTube(a);
+  BuildTube(b);
+  TVolSlice s;
+  s.AddAttached(&a);
+  s.AddAttached(&b);
+  s.activeSlice = {true, false, true, false};
+  s.pathPosition = 0.5f;
+  s.sliceSectionsMeasure = 0;
+  const std::string text = s.SliceMeasurementsText();
+  // Plane 0 cuts the tube lengthwise, plane 2 across it through the ring: rows mesh by
+  // mesh, plane by plane, each starting with the position in mm.
+  std::vector<std::string> rows;
+  for (size_t from = 0, end; from <= text.size(); from = end + 2) {
+    end = std::min(text.find("\r\n", from), text.size());
+    rows.push_back(text.substr(from, end - from));
+  }
+  ASSERT_EQ(rows.size(), 4u) << text;
+  EXPECT_EQ(rows[0].substr(0, 13), "100\tPlane: 0\t");
+  EXPECT_EQ(rows[1], "100\tPlane: 2\t400\t-100");
+  EXPECT_EQ(rows[3], rows[1]);
+  s.activeSlice = {false, false, false, false};
+  EXPECT_EQ(s.SliceMeasurementsText(), "");
+}
+
+}  // namespace
