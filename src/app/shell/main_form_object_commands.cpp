@@ -6,7 +6,10 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "app/commands/file_questions.h"
 #include "app/commands/patient_questions.h"
+#include "app/objects/cloud_commands.h"
+#include "app/objects/mesh_create.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
 #include "app/objects/object_create.h"
@@ -27,6 +30,7 @@
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 
@@ -37,6 +41,8 @@ void TMainForm::SaveLinkedObject(TRadChild* record)
     saved = DoImageSave(*image);
   else if (auto* mesh = dynamic_cast<TMeshSurface*>(record))
     saved = SaveLinkedMesh(*mesh, FileQuestions(), this);
+  else if (auto* cloud = dynamic_cast<TPointCloud*>(record))
+    saved = SaveLinkedCloud(*cloud, FileQuestions(), this);
   else if (auto* volume = dynamic_cast<TRawVolume*>(record))
     saved = SaveLinkedVolume(*volume, FileQuestions());
   if (!saved) return;
@@ -56,10 +62,16 @@ bool IsVolume(const TRadChild& record)
   return dynamic_cast<const TRawVolume*>(&record) != nullptr;
 }
 
+bool IsCloud(const TRadChild& record)
+{
+  return dynamic_cast<const TPointCloud*>(&record) != nullptr;
+}
+
 TObjectKind ObjectKindOf(const TRadChild& record)
 {
   if (IsMesh(record)) return TObjectKind::Mesh;
   if (IsVolume(record)) return TObjectKind::Volume;
+  if (IsCloud(record)) return TObjectKind::PointCloud;
   return ImageOrOtherKind(record);
 }
 
@@ -215,9 +227,11 @@ void TMainForm::InstallVolumeProcessingCommands()
 
 void TMainForm::InstallObjectFileCommands()
 {
-  // Meshes and volumes in the object tree, the action rules and as reference objects.
+  // Meshes, volumes and point clouds in the object tree, the action rules and as
+  // reference objects.
   SetRecordRowKindTest(TTreeRowKind::Mesh, IsMesh);
   SetRecordRowKindTest(TTreeRowKind::Volume, IsVolume);
+  SetRecordRowKindTest(TTreeRowKind::PointCloud, IsCloud);
   AddReferenceObjectKind(IsMesh);
   AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
@@ -246,10 +260,39 @@ void TMainForm::InstallObjectFileCommands()
     DrawDisplay();
   });
 
+  OnAction("ActionCloudOpen", [this] {
+    repaint();
+    OpenPointCloud(*openPatients_, FileQuestions(), [this] {
+      CreateNewPatient(false);
+      return openPatients_->CurrentPatient != nullptr;
+    });
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+
   const auto selected = [this]() -> TRadChild* {
     TQXPatient* patient = openPatients_->CurrentPatient;
     return patient ? patient->SelectedChild : nullptr;
   };
+  OnAction("ActionMeshCreateFromCur", [this] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
+    if (!volume) {
+      FileQuestions().Message("No volume selected. Please select a volume to create a mesh", "",
+                              false);
+      return;
+    }
+    // The creation page's choices as they stand at start: primary threshold, borders capped.
+    TVolumeMeshOptions options;
+    options.capBorders = true;
+    if (!CreateMeshFromVolume(*openPatients_, *patient, *volume, options, FileQuestions())) return;
+    properties_->Pages().TabCreate->SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
   OnAction("ActionObjectDuplicate", [this, selected] {
     if (!ObjectDuplicate(*openPatients_, selected(), true)) return;
     UpdateActionsAndMenus();
@@ -272,7 +315,10 @@ void TMainForm::InstallObjectFileCommands()
       return PatientQuestions().AskYesNo(
           "Not enough memory for allowing undo after this action.\r\nContinue anyway?", "");
     };
-    if (!FreezeMeshTransform(selected(), continueWithoutUndo)) return;
+    if (auto* cloud = dynamic_cast<TPointCloud*>(selected()))
+      FreezeCloudTransform(*cloud);
+    else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
+      return;
     UpdateActionsAndMenus();
     DrawDisplay();
   });

@@ -7,7 +7,6 @@ namespace {
 
 const std::vector<TWaitingAction> Waiting{
     {"ActionMeshCreateFrom", "meshes"},
-    {"ActionMeshCreateFromCur", "meshes"},
     {"ActionMeshCreateMergeMeshes", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
     {"ActionDigCoordsRandomOnObj", "meshes"},
@@ -20,7 +19,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionVolMultiSelToggle", "volumes"},
     {"ActionSliceCreate", "slices"},
     {"ActionSliceCreateCur", "slices"},
-    {"ActionCloudOpen", "point clouds"},
     {"ActionPtCloudCreateFrom", "point clouds"},
     {"ActionSoftBodyOpen", "soft bodies"},
     {"ActionShow3DPrinter", "3D view"},

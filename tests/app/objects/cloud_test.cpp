@@ -1,0 +1,142 @@
+// Point clouds through the real window: "Open Point Cloud..." into a patient and its
+// object tree, failures told and leaving nothing, "Freeze Transform", and "Save As..."
+// writing an OBJ that reads back point for point.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/cloud_commands.h"
+#include "app/panels/object_tree.h"
+#include "app/panels/object_tree_rows.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "object_window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CloudTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    RegisterPointCloudRecordType();
+  }
+  static std::string Open3dCloud()
+  {
+    return std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/open3d_ascii.ply";
+  }
+  TPointCloud* OpenCloud(const std::string& file)
+  {
+    files_.openFile = file;
+    EXPECT_TRUE(Trigger("ActionCloudOpen"));
+    return Patient() ? dynamic_cast<TPointCloud*>(Patient()->SelectedChild) : nullptr;
+  }
+  TTreeRowKind RowKindOf(const TRadChild* record)
+  {
+    for (const TTreeRow& row : Form().IconListBox->Rows())
+      if (row.record == record) return row.kind;
+    return TTreeRowKind::Patient;
+  }
+};
+
+// open3d_ascii.ply: six points written by open3d, the first at (12.5, -3.25, 100.125) in
+// the default unit, which the file does not name.
+TEST_F(CloudTest, OpensIntoANewPatientSelectedListedAndReported)
+{
+  PatientDefaults().imagePath = folder_.Str();
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  EXPECT_EQ(newPatientAsked_, 1);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(files_.dialogFolder, folder_.Str());
+  EXPECT_EQ(files_.dialogFilter.rfind("All (*.obj; *.ply; *.opm; *.asc)|", 0), 0u);
+  EXPECT_EQ(cloud->fileName, Open3dCloud());
+  ASSERT_EQ(cloud->vertices.size(), 6u);
+  const float unit = DefaultMeshUnitScale();
+  EXPECT_FLOAT_EQ(cloud->vertices[0].x, 12.5f * unit);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].y, -3.25f * unit);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].z, 100.125f * unit);
+  EXPECT_EQ(RowKindOf(cloud), TTreeRowKind::PointCloud);
+  EXPECT_TRUE(ConsoleHas("Loaded Point Cloud from file \"" + Open3dCloud() + "\". Vertices:  6."));
+  EXPECT_TRUE(Form().Action("ActionObjFreezeTransform")->isEnabled());
+
+  // The next open starts where this file was.
+  files_.openFile.clear();
+  ASSERT_TRUE(Trigger("ActionCloudOpen"));
+  EXPECT_EQ(files_.dialogFolder, fs::path(Open3dCloud()).parent_path().string());
+}
+
+TEST_F(CloudTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
+{
+  ASSERT_NE(OpenCloud(Open3dCloud()), nullptr);
+  const std::string broken = Write("broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\n");
+  const std::string notes = Write("notes.txt", "1 2 3\n");
+  for (const std::string& file : {broken, notes, folder_.File("gone.asc")}) {
+    SCOPED_TRACE(file);
+    files_.openFile = file;
+    ASSERT_TRUE(Trigger("ActionCloudOpen"));
+    EXPECT_EQ(Patient()->ChildCount(), 1);
+    EXPECT_TRUE(ConsoleHas("Could not load point cloud from file \"" + file + "\"."));
+  }
+}
+
+TEST_F(CloudTest, FreezeBakesThePlacementIntoThePoints)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  cloud->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 1, 2, 3, false);
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  const float unit = DefaultMeshUnitScale();
+  EXPECT_FLOAT_EQ(cloud->vertices[0].x, 12.5f * unit + 1);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].y, -3.25f * unit + 2);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].z, 100.125f * unit + 3);
+  EXPECT_EQ(cloud->theMatrix[12], 0);
+  EXPECT_TRUE(cloud->DirtyLink);
+}
+
+TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  const std::string file = folder_.File("saved_cloud.obj");
+  files_.saveFile = file;
+  WhenModalShown([](QWidget* dialog) {
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("IncludeTextureCB")->isEnabled());
+    dialog->findChild<QCheckBox*>("IncludeNormalsCB")->setChecked(true);
+    dialog->findChild<QCheckBox*>("SaveVertexColsCB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBtn")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(cloud->fileName, file);
+  EXPECT_FALSE(cloud->Dirty);
+
+  TPointCloud back;
+  ASSERT_EQ(back.LoadFromFile(file, nullptr), 0);
+  ASSERT_EQ(back.vertices.size(), cloud->vertices.size());
+  for (size_t i = 0; i < back.vertices.size(); ++i) {
+    EXPECT_NEAR(back.vertices[i].x, cloud->vertices[i].x, 1e-3) << i;
+    EXPECT_NEAR(back.vertices[i].y, cloud->vertices[i].y, 1e-3) << i;
+    EXPECT_NEAR(back.vertices[i].z, cloud->vertices[i].z, 1e-3) << i;
+    EXPECT_EQ(back.vertices[i].r, cloud->vertices[i].r) << i;
+  }
+}
+
+TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  cloud->useMarker = true;
+  files_.saveFile = folder_.File("markers.obj");
+  files_.yesAnswers = {false};
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_FALSE(fs::exists(files_.saveFile));
+  EXPECT_EQ(cloud->fileName, Open3dCloud());
+}
+
+}  // namespace
