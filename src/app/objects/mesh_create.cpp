@@ -16,12 +16,12 @@ namespace {
 using TBuild = std::function<int32_t(TMeshSurface&, TProgressGauge*)>;
 
 // A new mesh of the patient built by build; on success placed in the world, selected and
-// coloured with the colour offered, which then moves on. Both builders give positions in
+// coloured, the colour offered moving on. Both builders give positions in
 // voxel index units with voxel centres on whole numbers, which the volume's matrix places
 // with voxel corners there: half a voxel along each axis first, for labels and
 // isosurfaces alike.
 TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawVolume& volume,
-                           const TBuild& build)
+                           tagRGBTRIPLE colour, const TBuild& build)
 {
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   int32_t result = -1;
@@ -34,7 +34,7 @@ TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawV
     return nullptr;
   }
   mesh->theMatrix = MatrixTranslate4x4D(volume.theMatrix, 0.5, 0.5, 0.5, false);
-  mesh->SetColor(CreationColor());
+  mesh->SetColor(colour);
   NextCreationColor();
   open.SetSelected(&patient, mesh);
   mesh->FreezeTransform();
@@ -45,10 +45,10 @@ TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawV
 
 TMeshSurface* CreateMeshFromVolume(TOpenPatients& open, TQXPatient& patient,
                                    const TRawVolume& volume, const TVolumeMeshOptions& options,
-                                   TFileQuestions& ask)
+                                   tagRGBTRIPLE colour, TFileQuestions& ask)
 {
   TMeshSurface* mesh =
-      AddBuiltMesh(open, patient, volume, [&](TMeshSurface& m, TProgressGauge* gauge) {
+      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
         return ConstructMeshFromVolume(m, volume, options, gauge);
       });
   if (!mesh)
@@ -60,17 +60,13 @@ TMeshSurface* CreateMeshFromVolume(TOpenPatients& open, TQXPatient& patient,
 }
 
 TMeshSurface* CreateMeshFromVolumeLabel(TOpenPatients& open, TQXPatient& patient,
-                                        const TRawVolume& volume, const std::string& name,
+                                        const TRawVolume& volume, tagRGBTRIPLE colour,
                                         TFileQuestions& ask)
 {
   TMeshSurface* mesh =
-      AddBuiltMesh(open, patient, volume, [&](TMeshSurface& m, TProgressGauge* gauge) {
+      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
         return ConstructMeshFromVolumeLabel(m, volume, gauge);
       });
-  if (!mesh) {
-    ask.Message("Could not create mesh", "The volume has no label selected.", false);
-    return nullptr;
-  }
-  mesh->name = name;
+  if (!mesh) ask.Message("Could not create mesh", "The volume has no label selected.", false);
   return mesh;
 }

@@ -1,14 +1,32 @@
 #include "app/panels/create_page.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "document/patient/patient.h"
 #include "framework/widgets/color_dialog.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
 
 TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
     : QWidget(parent), links_(links)
@@ -41,6 +59,39 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateMeshShapesBut->setObjectName(QStringLiteral("CreateMeshShapesBut"));
   form->addRow(CreateMeshShapesBut);
 
+  MeshSelectVolumeCB = Named(new QComboBox(CreateMeshTS), "MeshSelectVolumeCB");
+  MeshSelectVolumeCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  form->addRow(QStringLiteral("Volume:"), MeshSelectVolumeCB);
+  auto* thresholding =
+      Named(new QGroupBox(QStringLiteral("Thresholding"), CreateMeshTS), "CreateMeshThresholdGB");
+  auto* thresholdLayout = new QVBoxLayout(thresholding);
+  const char* const thresholds[3][2] = {{"MeshCreateThresholdPrimary", "Primary"},
+                                        {"MeshCreateThresholdSecondary", "Secondary"},
+                                        {"MeshCreateThresholdAdaptive", "Adaptive"}};
+  for (int i = 0; i < 3; ++i) {
+    MeshCreateThresholdRG[i] = Named(
+        new QRadioButton(QString::fromLatin1(thresholds[i][1]), thresholding), thresholds[i][0]);
+    thresholdLayout->addWidget(MeshCreateThresholdRG[i]);
+  }
+  MeshCreateThresholdRG[0]->setChecked(true);
+  CreateMeshMCQualityCB =
+      Named(new QCheckBox(QStringLiteral("Avoid Sliver Triangles"), thresholding),
+            "CreateMeshMCQualityCB");
+  CreateMeshMCCapCB =
+      Named(new QCheckBox(QStringLiteral("Cap Borders"), thresholding), "CreateMeshMCCapCB");
+  CreateMeshMCCapCB->setChecked(true);
+  CreateMeshThresholdBut = Named(new QToolButton(thresholding), "CreateMeshThresholdBut");
+  thresholdLayout->addWidget(CreateMeshMCQualityCB);
+  thresholdLayout->addWidget(CreateMeshMCCapCB);
+  thresholdLayout->addWidget(CreateMeshThresholdBut);
+  form->addRow(thresholding);
+  auto* segmentation = Named(new QGroupBox(QStringLiteral("Segmentation"), CreateMeshTS),
+                             "CreateMeshSegmentationGB");
+  auto* segmentationLayout = new QVBoxLayout(segmentation);
+  CreateMeshSegBut = Named(new QToolButton(segmentation), "CreateMeshSegBut");
+  segmentationLayout->addWidget(CreateMeshSegBut);
+  form->addRow(segmentation);
+
   connect(RadAuxCreateMeshBut, &QPushButton::toggled, this, [this](bool down) {
     CreateChildPgCtrl->setCurrentWidget(CreateMeshTS);
     CreateChildPgCtrl->setVisible(down);
@@ -67,4 +118,38 @@ void TCreatePage::CreateColorPanelClick()
     chosen = QColorDialog::getColor(colour_, this);
   }
   if (chosen.isValid()) SetCreateColor(chosen);
+}
+
+void TCreatePage::FillVolumes(const TQXPatient* patient)
+{
+  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
+  MeshSelectVolumeCB->clear();
+  if (!patient) return;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (auto* volume = dynamic_cast<TRawVolume*>(patient->Child(i)))
+      MeshSelectVolumeCB->addItem(
+          QString::fromStdString(volume->name),
+          QVariant::fromValue(static_cast<void*>(static_cast<TRadChild*>(volume))));
+  const int index = MeshSelectVolumeCB->findData(QVariant::fromValue(const_cast<void*>(chosen)));
+  MeshSelectVolumeCB->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+TRawVolume* TCreatePage::ChosenVolume(const TQXPatient* patient) const
+{
+  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
+  if (!patient || !chosen) return nullptr;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (static_cast<const void*>(patient->Child(i)) == chosen)
+      return dynamic_cast<TRawVolume*>(patient->Child(i));
+  return nullptr;
+}
+
+TVolumeMeshOptions TCreatePage::MeshOptions() const
+{
+  TVolumeMeshOptions options;
+  if (MeshCreateThresholdRG[1]->isChecked()) options.threshold = TVolumeMeshThreshold::Secondary;
+  if (MeshCreateThresholdRG[2]->isChecked()) options.threshold = TVolumeMeshThreshold::Adaptive;
+  options.avoidSlivers = CreateMeshMCQualityCB->isChecked();
+  options.capBorders = CreateMeshMCCapCB->isChecked();
+  return options;
 }

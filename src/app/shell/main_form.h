@@ -239,6 +239,8 @@ public:
   void InstallObjectFileCommands();
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
+  // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".
+  void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
   // The "Properties" dialog of an image, volume or mesh, applied on OK.

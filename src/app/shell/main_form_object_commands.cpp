@@ -2,6 +2,7 @@
 // current patient.
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -18,14 +19,17 @@
 #include "app/objects/volume_open.h"
 #include "app/objects/volume_processing.h"
 #include "app/panels/create_page.h"
+#include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
@@ -94,6 +98,15 @@ QColor ToQColor(const tagRGBTRIPLE& c)
   return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
 }
 
+tagRGBTRIPLE ToRgb(const QColor& c)
+{
+  tagRGBTRIPLE colour;
+  colour.rgbtRed = uint8_t(c.red());
+  colour.rgbtGreen = uint8_t(c.green());
+  colour.rgbtBlue = uint8_t(c.blue());
+  return colour;
+}
+
 }  // namespace
 
 void TMainForm::InstallShapeCommands()
@@ -114,13 +127,8 @@ void TMainForm::InstallShapeCommands()
     OnAction(action, [this, &page, tag] {
       TQXPatient* patient = openPatients_->CurrentPatient;
       if (!patient) return;
-      const QColor c = page.CreateColor();
-      tagRGBTRIPLE colour;
-      colour.rgbtRed = uint8_t(c.red());
-      colour.rgbtGreen = uint8_t(c.green());
-      colour.rgbtBlue = uint8_t(c.blue());
       if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(),
-                           colour, tag))
+                           ToRgb(page.CreateColor()), tag))
         return;
       page.SetCreateColor(ToQColor(CreationColor()));
       UpdateActionsAndMenus();
@@ -128,6 +136,63 @@ void TMainForm::InstallShapeCommands()
       DrawDisplay();
     });
   }
+}
+
+void TMainForm::InstallMeshFromVolumeCommands()
+{
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  connect(IconListBox, &TObjectTree::RowsRebuilt, this,
+          [this, &page] { page.FillVolumes(openPatients_->CurrentPatient); });
+  // The creation page's volume: told when there is none to choose.
+  const auto chosenVolume = [this, &page]() -> const TRawVolume* {
+    const TRawVolume* volume = page.ChosenVolume(openPatients_->CurrentPatient);
+    if (volume) return volume;
+    FileQuestions().Message(page.MeshSelectVolumeCB->count() == 0
+                                ? "There are no volumes available to create a mesh."
+                                : "No volume selected. Please select a volume from the list.",
+                            "", false);
+    return nullptr;
+  };
+  const auto created = [this, &page](TMeshSurface* mesh, bool named) {
+    if (!mesh) return;
+    if (named) mesh->name = page.MeshCreateNameEd->text().toStdString();
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  };
+  OnAction("ActionMeshCreateFrom", [this, &page, chosenVolume, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    if (const TRawVolume* volume = chosenVolume())
+      created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
+                                   ToRgb(page.CreateColor()), FileQuestions()),
+              true);
+  });
+  MakeAction("ActionMeshCreateSeg", QStringLiteral("Create"));
+  OnAction("ActionMeshCreateSeg", [this, &page, chosenVolume, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    if (const TRawVolume* volume = chosenVolume())
+      created(CreateMeshFromVolumeLabel(*openPatients_, *patient, *volume,
+                                        ToRgb(page.CreateColor()), FileQuestions()),
+              true);
+  });
+  OnAction("ActionMeshCreateFromCur", [this, &page, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
+    if (!volume) {
+      FileQuestions().Message("No volume selected. Please select a volume to create a mesh", "",
+                              false);
+      return;
+    }
+    created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
+                                 ToRgb(page.CreateColor()), FileQuestions()),
+            false);
+  });
+  page.CreateMeshThresholdBut->setDefaultAction(Action("ActionMeshCreateFrom"));
+  page.CreateMeshSegBut->setDefaultAction(Action("ActionMeshCreateSeg"));
 }
 
 void TMainForm::InstallVolumeProcessingCommands()
@@ -188,6 +253,31 @@ void TMainForm::InstallVolumeProcessingCommands()
     }
   });
   menu->addSeparator();
+  const TLongRunner run = [](const TLongProcedure& operation, const TLongProcessStruct& params,
+                             const std::string& message) {
+    if (CancelLongProcessForm)
+      return RunLongProcess(operation, params, QString::fromStdString(message),
+                            QStringLiteral("Stop"));
+    TLongProcessStruct direct = params;
+    const TGaugeScope gauge(message, 0);
+    direct.gauge = gauge.Bar();
+    operation(direct);
+    direct.gauge = nullptr;
+    return direct;
+  };
+  const auto sliceFilter = [this, volume, run, menu](const char* name, const char* caption,
+                                                     bool edges) {
+    QAction* action = MakeAction(name, QString::fromLatin1(caption));
+    menu->addAction(action);
+    OnAction(action, [this, volume, run, edges] {
+      if (TRawVolume* v = volume()) {
+        VolumeSliceFilter(*v, edges, run);
+        UpdateActionsAndMenus();
+        DrawDisplay();
+      }
+    });
+  };
+  sliceFilter("ActionVolFilterNLMDenoise", "NLM De-noise", false);
   const std::pair<const char*, const char*> mappings[] = {
       {"ActionVolClipVoxels", "Transform Voxel Values to Range"},
       {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
@@ -203,6 +293,16 @@ void TMainForm::InstallVolumeProcessingCommands()
     });
   }
   Action("ActionVolConvert8bit")->setToolTip(QStringLiteral("Convert to 8 bits"));
+  QAction* clahe = MakeAction("ActionVolFilterCLAHE", QStringLiteral("CLAHE by Z"));
+  menu->addAction(clahe);
+  OnAction(clahe, [this, volume] {
+    if (TRawVolume* v = volume()) {
+      VolumeClaheByZ(*v);
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    }
+  });
+  sliceFilter("ActionVolFilterSusanEnhance", "Enhance on Edges", true);
 
   QAction* downsample = MakeAction("ActionVolDownsampleHalf", QStringLiteral("1/2 Size"));
   hint(downsample, "Downsample|Downsample the volume by half in each dimension.");
@@ -275,24 +375,6 @@ void TMainForm::InstallObjectFileCommands()
     TQXPatient* patient = openPatients_->CurrentPatient;
     return patient ? patient->SelectedChild : nullptr;
   };
-  OnAction("ActionMeshCreateFromCur", [this] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
-    if (!volume) {
-      FileQuestions().Message("No volume selected. Please select a volume to create a mesh", "",
-                              false);
-      return;
-    }
-    // The creation page's choices as they stand at start: primary threshold, borders capped.
-    TVolumeMeshOptions options;
-    options.capBorders = true;
-    if (!CreateMeshFromVolume(*openPatients_, *patient, *volume, options, FileQuestions())) return;
-    properties_->Pages().TabCreate->SetCreateColor(ToQColor(CreationColor()));
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  });
   OnAction("ActionObjectDuplicate", [this, selected] {
     if (!ObjectDuplicate(*openPatients_, selected(), true)) return;
     UpdateActionsAndMenus();
@@ -334,6 +416,7 @@ void TMainForm::InstallObjectFileCommands()
       }
     });
   InstallShapeCommands();
+  InstallMeshFromVolumeCommands();
   InstallVolumeProcessingCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
   OnAction("ActionObjCenterToOrigin", [this, selected] {

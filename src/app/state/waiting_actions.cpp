@@ -6,7 +6,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshCreateFrom", "meshes"},
     {"ActionMeshCreateMergeMeshes", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
     {"ActionDigCoordsRandomOnObj", "meshes"},

@@ -4,6 +4,12 @@
 #include "app/objects/mesh_create.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -11,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/objects/object_create.h"
+#include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "mesh/model/mesh_surface.h"
@@ -109,11 +116,12 @@ TEST_F(MeshCreateTest, TheLabelMeshLinesUpWithTheIsosurface)
   volume_->LabelVoxelsByThreshold(128, 255);
   TVolumeMeshOptions options;
   options.capBorders = true;
-  TMeshSurface* iso = CreateMeshFromVolume(Open(), *Patient(), *volume_, options, files_);
+  TMeshSurface* iso =
+      CreateMeshFromVolume(Open(), *Patient(), *volume_, options, CreationColor(), files_);
   ASSERT_NE(iso, nullptr);
-  TMeshSurface* label = CreateMeshFromVolumeLabel(Open(), *Patient(), *volume_, "Bone", files_);
+  TMeshSurface* label =
+      CreateMeshFromVolumeLabel(Open(), *Patient(), *volume_, CreationColor(), files_);
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->name, "Bone");
   const TBox a = BoxOf(*iso), b = BoxOf(*label);
   const float voxel[3] = {10, 30, 20};  // model units
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], 0.05f * voxel[i % 3]) << i;
@@ -122,9 +130,61 @@ TEST_F(MeshCreateTest, TheLabelMeshLinesUpWithTheIsosurface)
 TEST_F(MeshCreateTest, ALabelMeshOfAVolumeWithoutLabelsIsRefusedAndAddsNothing)
 {
   volume_->currentLabel = -1;
-  EXPECT_EQ(CreateMeshFromVolumeLabel(Open(), *Patient(), *volume_, "Bone", files_), nullptr);
+  EXPECT_EQ(CreateMeshFromVolumeLabel(Open(), *Patient(), *volume_, CreationColor(), files_),
+            nullptr);
   EXPECT_EQ(Patient()->ChildCount(), 1);
   EXPECT_EQ(files_.asked.back(), "Could not create mesh");
+}
+
+// The Create page's "Thresholding" and "Segmentation" buttons: the volume chosen in its
+// list, the options of the page, the page's name and colour; told when there is no volume.
+TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  ASSERT_EQ(page.MeshSelectVolumeCB->count(), 1);
+  EXPECT_EQ(page.MeshSelectVolumeCB->currentText(), QStringLiteral("nibabel_standard.nii.gz"));
+  EXPECT_TRUE(page.MeshCreateThresholdRG[0]->isChecked());
+  EXPECT_TRUE(page.CreateMeshMCCapCB->isChecked());
+  EXPECT_FALSE(page.CreateMeshMCQualityCB->isChecked());
+
+  page.MeshCreateNameEd->setText(QStringLiteral("Bone"));
+  const QColor offered = page.CreateColor();
+  page.CreateMeshMCQualityCB->setChecked(true);
+  Form().UpdateActionsAndMenus();
+  page.CreateMeshThresholdBut->click();
+  auto* iso = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(iso, nullptr);
+  EXPECT_EQ(iso->name, "Bone");
+  EXPECT_EQ(iso->color().rgbtGreen, offered.green());
+  EXPECT_GT(iso->TriangleCount(), 0);
+  EXPECT_NE(page.CreateColor(), offered);
+  EXPECT_EQ(page.MeshSelectVolumeCB->count(), 1) << "the list keeps volumes only";
+
+  // Segmentation: the volume's current label, here the voxels above the threshold.
+  ASSERT_TRUE(volume_->AddLabels());
+  volume_->currentLabel = 0;
+  volume_->LabelVoxelsByThreshold(128, 255);
+  page.MeshCreateNameEd->setText(QStringLiteral("Label"));
+  Form().UpdateActionsAndMenus();
+  page.CreateMeshSegBut->click();
+  auto* label = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label, iso);
+  EXPECT_EQ(label->name, "Label");
+  EXPECT_GT(label->TriangleCount(), 0);
+
+  // Once the volume is gone the list is empty and the page says so.
+  Patient()->DeleteChildbyRef(volume_);
+  Form().UpdateIconArea();
+  EXPECT_EQ(page.MeshSelectVolumeCB->count(), 0);
+  files_.asked.clear();
+  const int32_t records = Patient()->ChildCount();
+  Form().UpdateActionsAndMenus();
+  page.CreateMeshThresholdBut->click();
+  EXPECT_EQ(Patient()->ChildCount(), records);
+  EXPECT_EQ(files_.asked,
+            std::vector<std::string>{"There are no volumes available to create a mesh."});
 }
 
 }  // namespace
