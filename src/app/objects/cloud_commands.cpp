@@ -6,12 +6,16 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_open.h"
 #include "app/objects/mesh_open.h"
+#include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "volume/labels/label_point_cloud.h"
+#include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
 
@@ -91,4 +95,32 @@ void FreezeCloudTransform(TPointCloud& cloud)
   TWaitCursor wait;
   cloud.FreezeTransform();
   cloud.SetLinkDirty(true, d_ObjectModified, "");
+}
+
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+                             int32_t threshold, const std::string& name, tagRGBTRIPLE colour)
+{
+  const auto* volume = dynamic_cast<const TRawVolume*>(&source);
+  const auto* mesh = dynamic_cast<const TMeshSurface*>(&source);
+  if (!volume && !mesh) return nullptr;
+  auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
+  cloud->name = name;
+  cloud->SetColor(colour);
+  NextCreationColor();
+  {
+    TGaugeScope gauge(" Constructing point cloud... ", 0);
+    if (mesh) {
+      cloud->CreateFromMesh(mesh->vertices);
+      cloud->threshold = mesh->threshold;
+    } else if (threshold == 2) {
+      CreateFromVolumeLabels(*cloud, *volume);
+    } else {
+      cloud->ConstructMesh_SurfaceNets(volume->volThresholds[threshold == 1 ? 1 : 0],
+                                       volume->theVoxels16, volume->AddrLUT, gauge.Bar());
+    }
+  }
+  cloud->theMatrix = source.theMatrix;
+  open.SetSelected(&patient, cloud);
+  cloud->FreezeTransform();
+  return cloud;
 }

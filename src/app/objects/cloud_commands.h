@@ -3,10 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "framework/shared_records.h"
+
 class TFileQuestions;
 class TOpenPatients;
 class TPointCloud;
 class TQXPatient;
+class TRadChild;
 
 // The open dialog's offer of point-cloud files; the loader decides by the extension.
 extern const char* const CloudOpenFilter;
@@ -30,3 +33,12 @@ bool CropPointCloud(TPointCloud& cloud, TFileQuestions& ask);
 // The cloud's points through their matrix into the cloud itself, the matrix then the
 // identity; its file needs saving.
 void FreezeCloudTransform(TPointCloud& cloud);
+
+// "Create Point Cloud": a new cloud of the patient named `name` and coloured `colour`
+// from a volume (threshold 0 or 1: one point per boundary cell at the primary or
+// secondary threshold; 2: one point per labelled voxel) or from a mesh (one point per
+// vertex, taking its threshold), placed as its source and selected; the offered colour
+// moves on. A construction that yields no point leaves an empty cloud. Null, nothing
+// added, for a source of another kind.
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+                             int32_t threshold, const std::string& name, tagRGBTRIPLE colour);

@@ -19,7 +19,8 @@ class TRawVolume;
 // The "Create" page of the side panel: the "Mesh..." button shows the sheet of new
 // meshes, with the name and colour the next mesh takes, "Create Shape", which drops
 // the main window's PopupMenuCreateShapes under it, and the meshes made from a volume
-// (its isosurface by "Thresholding", its current label by "Segmentation").
+// (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
+// Cloud..." button shows the sheet of new point clouds made from a volume or a mesh.
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
@@ -35,6 +36,13 @@ public:
   TRawVolume* ChosenVolume(const TQXPatient* patient) const;
   // The isosurface the "Threshold:" choice and the two check boxes ask for.
   TVolumeMeshOptions MeshOptions() const;
+  // Lists the patient's volumes and meshes as sources of a point cloud, the one chosen
+  // before staying chosen (else the first); the threshold choice is offered for volumes.
+  void FillCloudSources(const TQXPatient* patient);
+  // The chosen source while it is still one of the patient's records; null otherwise.
+  TRadChild* ChosenCloudSource(const TQXPatient* patient) const;
+  // 0 "Primary Threshold", 1 "Secondary Threshold", 2 "Selected Voxels".
+  int32_t CloudThreshold() const;
 
   QPushButton* RadAuxCreateMeshBut;
   QTabWidget* CreateChildPgCtrl;
@@ -49,8 +57,19 @@ public:
   QToolButton* CreateMeshThresholdBut;  // "ActionMeshCreateFrom"
   QToolButton* CreateMeshSegBut;  // "ActionMeshCreateSeg"
 
+  QPushButton* RadAuxCreateCloudBut;
+  QWidget* CreateCloudTS;
+  QLineEdit* CloudCreateNameEd;
+  QPushButton* CloudCreateColorPanel;
+  QComboBox* PtCloudSelectSourceCB;
+  class QGroupBox* CloudCreateThresholdRG;
+  QRadioButton* CloudCreateThresholds[3];
+  QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
+
 private:
   void CreateColorPanelClick();
+  void ShowSheet(QWidget* sheet, bool show);
+  void PtCloudSelectSourceCBChange();
   const TPropertyPageLinks& links_;
   QColor colour_;
 };

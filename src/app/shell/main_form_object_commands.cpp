@@ -141,8 +141,10 @@ void TMainForm::InstallShapeCommands()
 void TMainForm::InstallMeshFromVolumeCommands()
 {
   TCreatePage& page = *properties_->Pages().TabCreate;
-  connect(IconListBox, &TObjectTree::RowsRebuilt, this,
-          [this, &page] { page.FillVolumes(openPatients_->CurrentPatient); });
+  connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &page] {
+    page.FillVolumes(openPatients_->CurrentPatient);
+    page.FillCloudSources(openPatients_->CurrentPatient);
+  });
   // The creation page's volume: told when there is none to choose.
   const auto chosenVolume = [this, &page]() -> const TRawVolume* {
     const TRawVolume* volume = page.ChosenVolume(openPatients_->CurrentPatient);
@@ -191,6 +193,27 @@ void TMainForm::InstallMeshFromVolumeCommands()
                                  ToRgb(page.CreateColor()), FileQuestions()),
             false);
   });
+  OnAction("ActionPtCloudCreateFrom", [this, &page] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    const TRadChild* source = page.ChosenCloudSource(patient);
+    if (!source) {
+      FileQuestions().Message(
+          page.PtCloudSelectSourceCB->count() == 0
+              ? "There are no Volumes or Meshes available to create a Point Cloud."
+              : "No Volume or Mesh selected. Please select from the list.",
+          "", false);
+      return;
+    }
+    if (!CreateCloudFrom(*openPatients_, *patient, *source, page.CloudThreshold(),
+                         page.CloudCreateNameEd->text().toStdString(), ToRgb(page.CreateColor())))
+      return;
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  page.CreateCloudBut->setDefaultAction(Action("ActionPtCloudCreateFrom"));
   page.CreateMeshThresholdBut->setDefaultAction(Action("ActionMeshCreateFrom"));
   page.CreateMeshSegBut->setDefaultAction(Action("ActionMeshCreateSeg"));
 }

@@ -18,7 +18,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionVolMultiSelToggle", "volumes"},
     {"ActionSliceCreate", "slices"},
     {"ActionSliceCreateCur", "slices"},
-    {"ActionPtCloudCreateFrom", "point clouds"},
     {"ActionSoftBodyOpen", "soft bodies"},
     {"ActionShow3DPrinter", "3D view"},
     {"Action3DTargetObject", "3D view"},

@@ -4,18 +4,27 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/cloud_commands.h"
+#include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +146,73 @@ TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_FALSE(fs::exists(files_.saveFile));
   EXPECT_EQ(cloud->fileName, Open3dCloud());
+}
+
+// "Create Point Cloud" from the Create page: the sources are the patient's meshes and
+// volumes; a mesh gives one point per vertex where the mesh is placed, a volume's labelled
+// voxels one point each (nibabel's standard volume has 30 voxels of 255).
+TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  mesh->threshold = 7;
+  mesh->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
+  files_.asked.clear();
+  page.RadAuxCreateCloudBut->click();
+  EXPECT_TRUE(page.CreateCloudTS->isVisibleTo(&page));
+  ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
+  EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
+  page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
+  const QColor offered = page.CreateColor();
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  auto* cloud = dynamic_cast<TPointCloud*>(Patient()->SelectedChild);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->name, "Vertices");
+  EXPECT_EQ(cloud->color().rgbtRed, offered.red());
+  EXPECT_EQ(cloud->threshold, 7);
+  ASSERT_EQ(cloud->vertices.size(), mesh->vertices.size());
+  EXPECT_FLOAT_EQ(cloud->vertices[3].z, mesh->vertices[3].z + 50);
+  EXPECT_EQ(cloud->theMatrix[14], 0) << "the placement is in the points";
+  EXPECT_EQ(RowKindOf(cloud), TTreeRowKind::PointCloud);
+
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  files_.asked.clear();
+  ASSERT_TRUE(volume->AddLabels());
+  volume->currentLabel = 0;
+  volume->LabelVoxelsByThreshold(128, 255);
+  ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  page.PtCloudSelectSourceCB->setCurrentIndex(1);
+  EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
+  page.CloudCreateThresholds[2]->setChecked(true);
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  auto* labelled = dynamic_cast<TPointCloud*>(Patient()->SelectedChild);
+  ASSERT_NE(labelled, nullptr);
+  EXPECT_NE(labelled, cloud);
+  EXPECT_EQ(labelled->vertices.size(), 30u);
+  EXPECT_TRUE(files_.asked.empty());
+}
+
+TEST_F(CloudTest, CreatePointCloudWithoutASourceSaysSo)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateIconArea();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  EXPECT_EQ(p->ChildCount(), 0);
+  EXPECT_EQ(files_.asked, std::vector<std::string>{
+                              "There are no Volumes or Meshes available to create a Point Cloud."});
 }
 
 }  // namespace
