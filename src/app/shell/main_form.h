@@ -33,6 +33,7 @@ class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
 class TRawImage;
+class TRawVolume;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TScaleDlg;
@@ -55,6 +56,7 @@ class TRadChild;
 class TRadiograph;
 class TStatusPanels;
 struct TActionInputs;
+struct TVolumeQuestions;
 enum class TTreePopup;
 enum class TViewsCommand;
 class TOpenPatients;
@@ -243,6 +245,10 @@ public:
   void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
+  // "Delete Segmentation Data", "Show Selection" and "Multiple Selection" of the volume
+  // that volume answers (null when none is selected).
+  void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
+                                  const TVolumeQuestions& questions);
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

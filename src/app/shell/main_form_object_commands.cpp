@@ -16,8 +16,10 @@
 #include "app/objects/object_create.h"
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
+#include "app/objects/volume_labels.h"
 #include "app/objects/volume_open.h"
 #include "app/objects/volume_processing.h"
+#include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
@@ -37,6 +39,7 @@
 #include "mesh/pointcloud/point_cloud.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 void TMainForm::SaveLinkedObject(TRadChild* record)
 {
@@ -218,6 +221,39 @@ void TMainForm::InstallMeshFromVolumeCommands()
   page.CreateMeshSegBut->setDefaultAction(Action("ActionMeshCreateSeg"));
 }
 
+void TMainForm::InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
+                                           const TVolumeQuestions& questions)
+{
+  AddActionInputs([volume](TActionInputs& inputs) {
+    const TRawVolume* v = volume();
+    inputs.selectedVolumeHasLabels = v && v->HasLabels;
+  });
+  OnAction("ActionVolDeleteLabels", [this, volume, questions] {
+    TRawVolume* v = volume();
+    if (!v || !DeleteVolumeLabels(*v, questions)) return;
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  QAction* show = Action("ActionVolShowLbls");
+  show->setCheckable(true);
+  show->setChecked(ShowVolumeLabels);
+  OnAction(show, [this, show] {
+    ShowVolumeLabels = show->isChecked();
+    DrawDisplay();
+  });
+  QAction* multi = Action("ActionVolMultiSelToggle");
+  multi->setCheckable(true);
+  OnAction(multi, [this, volume, questions, multi] {
+    TRawVolume* v = volume();
+    if (v) ToggleVolumeMultiSelection(*v, questions);
+    // The check tells whether several labels may be selected, whatever was answered.
+    multi->setChecked(v && !v->undoSegMode);
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+}
+
 void TMainForm::InstallVolumeProcessingCommands()
 {
   TVolumePage& page = *properties_->Pages().TabVolume;
@@ -344,6 +380,7 @@ void TMainForm::InstallVolumeProcessingCommands()
       done();
     }
   });
+  InstallVolumeLabelCommands(volume, questions);
   page.VolumeDownsampleBut->setDefaultAction(downsample);
   page.VolumeCropClippedBut->setDefaultAction(crop);
 }
@@ -383,6 +420,17 @@ void TMainForm::InstallObjectFileCommands()
     DrawDisplay();
   });
 
+  QAction* crop = MakeAction("ActionPtCloudCrop", QStringLiteral("Crop"));
+  crop->setToolTip(QStringLiteral("Crop to Clipped"));
+  crop->setStatusTip(QStringLiteral("Crop the Point Cloud to the clip extents."));
+  OnAction(crop, [this] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    auto* cloud = patient ? dynamic_cast<TPointCloud*>(patient->SelectedChild) : nullptr;
+    if (!cloud || !CropPointCloud(*cloud, FileQuestions())) return;
+    UpdateRadAuxPages();
+    DrawDisplay();
+  });
+  properties_->Pages().TabCloud->CloudCropClippedBut->setDefaultAction(crop);
   OnAction("ActionCloudOpen", [this] {
     repaint();
     OpenPointCloud(*openPatients_, FileQuestions(), [this] {

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/cloud_commands.h"
+#include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
@@ -213,6 +216,43 @@ TEST_F(CloudTest, CreatePointCloudWithoutASourceSaysSo)
   EXPECT_EQ(p->ChildCount(), 0);
   EXPECT_EQ(files_.asked, std::vector<std::string>{
                               "There are no Volumes or Meshes available to create a Point Cloud."});
+}
+
+// The "Point Cloud" page shows the selected cloud and writes its edits back; "Crop" asks
+// first, keeps the points in the clip box and reports the counts.
+TEST_F(CloudTest, ThePageEditsTheCloudAndCropsItAfterAsking)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  TCloudPage& page = *Form().findChild<TCloudPage*>("TabPointCloud");
+  EXPECT_EQ(Form().ToolsPg->currentWidget(), &page);
+  EXPECT_EQ(page.RadAuxCloudNameEd->text(), QString::fromStdString(cloud->name));
+  cloud->SetLinkDirty(false, d_ObjectSaved, "");
+  page.CloudPtSizeTB->setValue(12);
+  EXPECT_EQ(cloud->PtSize, 12);
+  EXPECT_TRUE(cloud->DirtyLink);
+  page.RadAuxShowCloudMarkerCB->setChecked(true);
+  page.RadAuxShowCloudNormsCB->setChecked(true);
+  EXPECT_TRUE(cloud->useMarker);
+  EXPECT_TRUE(cloud->showNormals);
+  page.RadAuxCloudNameEd->setText(QStringLiteral("Scan"));
+  Q_EMIT page.RadAuxCloudNameEd->editingFinished();
+  EXPECT_EQ(cloud->name, "Scan");
+
+  // The clip box keeps the points with x and z at or above 0 (model units).
+  size_t inside = 0;
+  for (const TPtCloudVertex& v : cloud->vertices) inside += (v.x >= 0 && v.z >= 0) ? 1 : 0;
+  cloud->CalculateBoundingCoords();
+  cloud->clip[0][0] = 0;  // lowest x
+  cloud->clip[0][2] = 0;  // lowest z
+  files_.yesAnswers = {false};
+  ASSERT_TRUE(Trigger("ActionPtCloudCrop"));
+  EXPECT_EQ(cloud->vertices.size(), 6u);
+  files_.yesAnswers = {true};
+  page.CloudCropClippedBut->click();
+  EXPECT_EQ(cloud->vertices.size(), inside);
+  EXPECT_TRUE(cloud->Dirty);
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: 6 to: " + std::to_string(inside)));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -126,6 +127,45 @@ TEST_F(VolumeProcessingTest, TheSliceFiltersChangeTheVoxelsThroughTheCancelWindo
   }
   delete CancelLongProcessForm;
   CancelLongProcessForm = nullptr;
+}
+
+// The label commands of a volume in the 3D view: offered only once the volume has labels;
+// "Multiple Selection" switches label undo off and on as the user agrees; "Show
+// Selection" sets whether labels are drawn; "Delete Segmentation Data" frees them after
+// the user agrees.
+TEST_F(VolumeProcessingTest, TheLabelCommandsFollowTheUsersAnswers)
+{
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  for (const char* action :
+       {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
+    EXPECT_FALSE(Form().Action(action)->isEnabled()) << action << " without labels";
+  ASSERT_TRUE(volume_->AddLabels());
+  volume_->currentLabel = 0;
+  volume_->LabelVoxelsByThreshold(128, 255);
+  volume_->SetUndoMode(true);
+
+  ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "No"));
+  EXPECT_TRUE(volume_->undoSegMode);
+  EXPECT_FALSE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+  ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "Yes"));
+  EXPECT_FALSE(volume_->undoSegMode);
+  EXPECT_TRUE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+
+  const bool shown = ShowVolumeLabels;
+  ASSERT_TRUE(Trigger("ActionVolShowLbls"));
+  EXPECT_EQ(ShowVolumeLabels, !shown);
+  ASSERT_TRUE(Trigger("ActionVolShowLbls"));
+  EXPECT_EQ(ShowVolumeLabels, shown);
+
+  ASSERT_TRUE(Answered("ActionVolDeleteLabels", "No"));
+  EXPECT_TRUE(volume_->HasLabels);
+  ASSERT_TRUE(Answered("ActionVolDeleteLabels", "Yes"));
+  EXPECT_FALSE(volume_->HasLabels);
+  EXPECT_TRUE(ConsoleHas("Segmentation data deleted."));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Form().Action("ActionVolDeleteLabels")->isEnabled());
+  Form().DisplayPageCtrl->setCurrentIndex(0);
 }
 
 }  // namespace
