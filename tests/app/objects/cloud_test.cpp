@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cctype>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,19 @@ TEST_F(CloudTest, ThePageEditsTheCloudAndCropsItAfterAsking)
   EXPECT_EQ(cloud->vertices.size(), inside);
   EXPECT_TRUE(cloud->Dirty);
   EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: 6 to: " + std::to_string(inside)));
+}
+
+// An empty cloud cropped keeps all it had: 100%, never 0 / 0 printed as NaN.
+TEST_F(CloudTest, CroppingAnEmptyCloudPrintsNoNaN)
+{
+  TPointCloud cloud;
+  files_.yesAnswers = {true};
+  ASSERT_TRUE(CropPointCloud(cloud, files_));
+  EXPECT_TRUE(ConsoleHas("Triangles reduced from: 0 to: 0 (100% of original)."));
+  for (std::string line : form_->ConsoleLines()) {
+    for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
