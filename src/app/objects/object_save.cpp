@@ -12,6 +12,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "ui/objects/mesh_save_options.h"
 #include "volume/record/raw_volume.h"
 
@@ -22,6 +23,7 @@ const char* const MeshSaveFilter =
     "(*.sur)|*.sur";
 const char* const VolumeSaveFilter =
     "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz";
+const char* const CloudSaveFilter = "OBJ files (*.obj)|*.obj";
 
 namespace {
 
@@ -161,5 +163,29 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
     return false;
   }
   MarkLinkedObjectSaved(volume, chosen);
+  return true;
+}
+
+bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
+{
+  if (cloud.useMarker &&
+      !ask.AskYes("[Use Sphere Markers] is ON. The Point Cloud will be saved as a Mesh, each "
+                  "point replaced by sphere marker.",
+                  "Continue?", false))
+    return false;
+  const std::string chosen = ChooseSaveFile(ask, cloud, CloudSaveFilter, ".obj");
+  if (chosen.empty()) return false;
+  // The OBJ writer is the only one for clouds, whatever extension the name was given.
+  auto options = Dialog<TOBJSaveOptions>(owner);
+  options->IncludeTextureCB->setEnabled(false);
+  options->IncludeSelectionsCB->setEnabled(false);
+  if (options->exec() != QDialog::Accepted) return false;
+  const bool colours =
+      options->SaveVertexColsCB->isEnabled() && options->SaveVertexColsCB->isChecked();
+  if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(), colours) != 0) {
+    MainServices().PostToConsole(Format("Could not save object: %s", {cloud.name}), 2, -1);
+    return false;
+  }
+  MarkLinkedObjectSaved(cloud, chosen);
   return true;
 }

@@ -5,12 +5,14 @@
 class QWidget;
 class TFileQuestions;
 class TMeshSurface;
+class TPointCloud;
 class TRadChild;
 class TRawVolume;
 
-// The save dialog's offers: meshes by writer, volumes as NIfTI-1.
+// The save dialog's offers: meshes by writer, volumes as NIfTI-1, point clouds as OBJ.
 extern const char* const MeshSaveFilter;
 extern const char* const VolumeSaveFilter;
+extern const char* const CloudSaveFilter;
 
 // A record's file was written: it is clean, and when the file is a new one the record
 // links to it and the patient has a link to store.
@@ -25,3 +27,9 @@ bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner);
 // Saves the volume as a NIfTI-1 file (".nii" or ".nii.gz") the user chooses; a failure
 // is told in a message box and leaves the record as it was. True when written.
 bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask);
+
+// Saves the point cloud as OBJ to a file the user chooses, normals and vertex colours as
+// the options dialog over owner says; a cloud drawn with sphere markers is written as a
+// mesh of spheres only after the user agrees. A file not written is told on the console
+// and leaves the record as it was. True when written.
+bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner);

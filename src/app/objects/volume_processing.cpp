@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/settings/settings_values.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -108,6 +109,42 @@ void VolumeInvert(TRawVolume& aVol)
   }
   RefreshVolumeRendering(aVol);
   Post("Voxels inverted.", 0);
+  aVol.SetDirty(true, d_VoxelsChanged, "");
+}
+
+void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run)
+{
+  TLongProcessStruct params;
+  params.int1 = 2;  // slices along z
+  params.int2 = 0;  // no margin for the edge filter
+  TRawVolume* volume = &aVol;
+  const TLongProcedure operation = [volume, edges](TLongProcessStruct& s) {
+    if (edges)
+      volume->SusanBySlice(s);
+    else
+      volume->NonLocalMeansBySlice(s);
+  };
+  run(operation, params,
+      edges ? " Applying edge enhancing filter... " : " Applying non-local de-noise filter... ");
+  LongProcessStop = false;
+  RefreshVolumeRendering(aVol);
+  // Stopped or not, the slices done are filtered: the volume has to be saved again.
+  aVol.SetDirty(true, d_VoxelsChanged, "");
+}
+
+void VolumeClaheByZ(TRawVolume& aVol)
+{
+  {
+    TWaitCursor wait;
+    TGaugeScope gauge(" Applying CLAHE filter... ", 0);
+    try {
+      if (aVol.ClaheBySlice(2, GeneralSettings.adaptiveSize, GeneralSettings.levelsCutoff) < 0)
+        Post("Could not apply the filter.", 2);
+    } catch (const std::exception&) {
+      Post("Could not apply the filter.", 2);
+    }
+  }
+  RefreshVolumeRendering(aVol);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
 

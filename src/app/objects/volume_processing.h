@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/program/long_process.h"
+
 class TRawVolume;
 
 // The processing commands of a volume. ask puts a Yes/No question (true for Yes); tell
@@ -23,6 +25,17 @@ void VolumeInvert(TRawVolume& aVol);
 // "Transform Voxel Values to Range" (toEightBits false) and "Convert Voxel Values to 8
 // Bits".
 void VolumeMapValues(TRawVolume& aVol, bool toEightBits);
+// Runs a long operation where the user can stop it, with its message, and answers its
+// parameter block as the operation left it.
+using TLongRunner = std::function<TLongProcessStruct(
+    const TLongProcedure& operation, const TLongProcessStruct& params, const std::string& message)>;
+// "NLM De-noise" (edges false) and "Enhance on Edges" (edges true): slice by slice along
+// z through run, which the user may stop after any slice (the slices done stay
+// filtered); the volume is marked changed, its rendering computed again.
+void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run);
+// "CLAHE by Z": adaptive levels of each z slice with the tile size and cut-off of the
+// settings; a failure is told on the console. The volume is marked changed.
+void VolumeClaheByZ(TRawVolume& aVol);
 // "1/2 Size": halved in each dimension after a confirmation (none without ask.ask); true
 // when it was.
 bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask);

@@ -1,14 +1,34 @@
 #include "app/panels/create_page.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "document/patient/patient.h"
 #include "framework/widgets/color_dialog.h"
+#include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
 
 TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
     : QWidget(parent), links_(links)
@@ -41,10 +61,74 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateMeshShapesBut->setObjectName(QStringLiteral("CreateMeshShapesBut"));
   form->addRow(CreateMeshShapesBut);
 
-  connect(RadAuxCreateMeshBut, &QPushButton::toggled, this, [this](bool down) {
-    CreateChildPgCtrl->setCurrentWidget(CreateMeshTS);
-    CreateChildPgCtrl->setVisible(down);
-  });
+  MeshSelectVolumeCB = Named(new QComboBox(CreateMeshTS), "MeshSelectVolumeCB");
+  MeshSelectVolumeCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  form->addRow(QStringLiteral("Volume:"), MeshSelectVolumeCB);
+  auto* thresholding =
+      Named(new QGroupBox(QStringLiteral("Thresholding"), CreateMeshTS), "CreateMeshThresholdGB");
+  auto* thresholdLayout = new QVBoxLayout(thresholding);
+  const char* const thresholds[3][2] = {{"MeshCreateThresholdPrimary", "Primary"},
+                                        {"MeshCreateThresholdSecondary", "Secondary"},
+                                        {"MeshCreateThresholdAdaptive", "Adaptive"}};
+  for (int i = 0; i < 3; ++i) {
+    MeshCreateThresholdRG[i] = Named(
+        new QRadioButton(QString::fromLatin1(thresholds[i][1]), thresholding), thresholds[i][0]);
+    thresholdLayout->addWidget(MeshCreateThresholdRG[i]);
+  }
+  MeshCreateThresholdRG[0]->setChecked(true);
+  CreateMeshMCQualityCB =
+      Named(new QCheckBox(QStringLiteral("Avoid Sliver Triangles"), thresholding),
+            "CreateMeshMCQualityCB");
+  CreateMeshMCCapCB =
+      Named(new QCheckBox(QStringLiteral("Cap Borders"), thresholding), "CreateMeshMCCapCB");
+  CreateMeshMCCapCB->setChecked(true);
+  CreateMeshThresholdBut = Named(new QToolButton(thresholding), "CreateMeshThresholdBut");
+  thresholdLayout->addWidget(CreateMeshMCQualityCB);
+  thresholdLayout->addWidget(CreateMeshMCCapCB);
+  thresholdLayout->addWidget(CreateMeshThresholdBut);
+  form->addRow(thresholding);
+  auto* segmentation = Named(new QGroupBox(QStringLiteral("Segmentation"), CreateMeshTS),
+                             "CreateMeshSegmentationGB");
+  auto* segmentationLayout = new QVBoxLayout(segmentation);
+  CreateMeshSegBut = Named(new QToolButton(segmentation), "CreateMeshSegBut");
+  segmentationLayout->addWidget(CreateMeshSegBut);
+  form->addRow(segmentation);
+
+  RadAuxCreateCloudBut =
+      Named(new QPushButton(QStringLiteral("Point Cloud..."), this), "RadAuxCreateCloudBut");
+  RadAuxCreateCloudBut->setCheckable(true);
+  layout->insertWidget(1, RadAuxCreateCloudBut);
+  CreateCloudTS = Named(new QWidget(CreateChildPgCtrl), "CreateCloudTS");
+  CreateChildPgCtrl->addTab(CreateCloudTS, QStringLiteral("Pt. Cloud"));
+  auto* cloudForm = new QFormLayout(CreateCloudTS);
+  CloudCreateNameEd = Named(new QLineEdit(CreateCloudTS), "CloudCreateNameEd");
+  cloudForm->addRow(QStringLiteral("Name:"), CloudCreateNameEd);
+  CloudCreateColorPanel = Named(new QPushButton(CreateCloudTS), "CloudCreateColorPanel");
+  cloudForm->addRow(QStringLiteral("Colour:"), CloudCreateColorPanel);
+  PtCloudSelectSourceCB = Named(new QComboBox(CreateCloudTS), "PtCloudSelectSourceCB");
+  PtCloudSelectSourceCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cloudForm->addRow(QStringLiteral("Create from:"), PtCloudSelectSourceCB);
+  CloudCreateThresholdRG =
+      Named(new QGroupBox(QStringLiteral("Threshold:"), CreateCloudTS), "CloudCreateThresholdRG");
+  auto* cloudThresholds = new QVBoxLayout(CloudCreateThresholdRG);
+  const char* const cloudItems[3] = {"Primary Threshold", "Secondary Threshold", "Selected Voxels"};
+  for (int i = 0; i < 3; ++i) {
+    CloudCreateThresholds[i] =
+        new QRadioButton(QString::fromLatin1(cloudItems[i]), CloudCreateThresholdRG);
+    cloudThresholds->addWidget(CloudCreateThresholds[i]);
+  }
+  CloudCreateThresholds[0]->setChecked(true);
+  cloudForm->addRow(CloudCreateThresholdRG);
+  CreateCloudBut = Named(new QToolButton(CreateCloudTS), "CreateCloudBut");
+  cloudForm->addRow(CreateCloudBut);
+
+  connect(RadAuxCreateMeshBut, &QPushButton::toggled, this,
+          [this](bool down) { ShowSheet(CreateMeshTS, down); });
+  connect(RadAuxCreateCloudBut, &QPushButton::toggled, this,
+          [this](bool down) { ShowSheet(CreateCloudTS, down); });
+  connect(CloudCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
+  connect(PtCloudSelectSourceCB, &QComboBox::currentIndexChanged, this,
+          &TCreatePage::PtCloudSelectSourceCBChange);
   connect(MeshCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
   connect(CreateMeshShapesBut, &QPushButton::clicked, this, [this] {
     if (links_.popupMenu) links_.popupMenu(*CreateMeshShapesBut, "PopupMenuCreateShapes");
@@ -54,7 +138,21 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
 void TCreatePage::SetCreateColor(const QColor& colour)
 {
   colour_ = colour;
-  MeshCreateColorPanel->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+  const QString style = QStringLiteral("background-color: %1").arg(colour.name());
+  MeshCreateColorPanel->setStyleSheet(style);
+  CloudCreateColorPanel->setStyleSheet(style);
+}
+
+// One sheet at a time: pressing one button releases the other.
+void TCreatePage::ShowSheet(QWidget* sheet, bool show)
+{
+  QPushButton* other = sheet == CreateMeshTS ? RadAuxCreateCloudBut : RadAuxCreateMeshBut;
+  if (show && other->isChecked()) {
+    const QSignalBlocker block(other);
+    other->setChecked(false);
+  }
+  if (show) CreateChildPgCtrl->setCurrentWidget(sheet);
+  CreateChildPgCtrl->setVisible(show);
 }
 
 void TCreatePage::CreateColorPanelClick()
@@ -67,4 +165,82 @@ void TCreatePage::CreateColorPanelClick()
     chosen = QColorDialog::getColor(colour_, this);
   }
   if (chosen.isValid()) SetCreateColor(chosen);
+}
+
+void TCreatePage::FillVolumes(const TQXPatient* patient)
+{
+  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
+  MeshSelectVolumeCB->clear();
+  if (!patient) return;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (auto* volume = dynamic_cast<TRawVolume*>(patient->Child(i)))
+      MeshSelectVolumeCB->addItem(
+          QString::fromStdString(volume->name),
+          QVariant::fromValue(static_cast<void*>(static_cast<TRadChild*>(volume))));
+  const int index = MeshSelectVolumeCB->findData(QVariant::fromValue(const_cast<void*>(chosen)));
+  MeshSelectVolumeCB->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+TRawVolume* TCreatePage::ChosenVolume(const TQXPatient* patient) const
+{
+  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
+  if (!patient || !chosen) return nullptr;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (static_cast<const void*>(patient->Child(i)) == chosen)
+      return dynamic_cast<TRawVolume*>(patient->Child(i));
+  return nullptr;
+}
+
+TVolumeMeshOptions TCreatePage::MeshOptions() const
+{
+  TVolumeMeshOptions options;
+  if (MeshCreateThresholdRG[1]->isChecked()) options.threshold = TVolumeMeshThreshold::Secondary;
+  if (MeshCreateThresholdRG[2]->isChecked()) options.threshold = TVolumeMeshThreshold::Adaptive;
+  options.avoidSlivers = CreateMeshMCQualityCB->isChecked();
+  options.capBorders = CreateMeshMCCapCB->isChecked();
+  return options;
+}
+
+void TCreatePage::FillCloudSources(const TQXPatient* patient)
+{
+  const void* chosen = PtCloudSelectSourceCB->currentData().value<void*>();
+  {
+    const QSignalBlocker block(PtCloudSelectSourceCB);
+    PtCloudSelectSourceCB->clear();
+    if (patient)
+      for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+        TRadChild* record = patient->Child(i);
+        if (dynamic_cast<TRawVolume*>(record) || dynamic_cast<TMeshSurface*>(record))
+          PtCloudSelectSourceCB->addItem(QString::fromStdString(record->name),
+                                         QVariant::fromValue(static_cast<void*>(record)));
+      }
+    const int index =
+        PtCloudSelectSourceCB->findData(QVariant::fromValue(const_cast<void*>(chosen)));
+    PtCloudSelectSourceCB->setCurrentIndex(index >= 0 ? index : 0);
+  }
+  PtCloudSelectSourceCBChange();
+}
+
+TRadChild* TCreatePage::ChosenCloudSource(const TQXPatient* patient) const
+{
+  const void* chosen = PtCloudSelectSourceCB->currentData().value<void*>();
+  if (!patient || !chosen) return nullptr;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (static_cast<const void*>(patient->Child(i)) == chosen) return patient->Child(i);
+  return nullptr;
+}
+
+int32_t TCreatePage::CloudThreshold() const
+{
+  for (int32_t i = 0; i < 3; ++i)
+    if (CloudCreateThresholds[i]->isChecked()) return i;
+  return 0;
+}
+
+void TCreatePage::PtCloudSelectSourceCBChange()
+{
+  if (PtCloudSelectSourceCB->currentIndex() < 0) return;
+  const auto* record =
+      static_cast<const TRadChild*>(PtCloudSelectSourceCB->currentData().value<void*>());
+  CloudCreateThresholdRG->setEnabled(dynamic_cast<const TRawVolume*>(record) != nullptr);
 }

@@ -4,14 +4,23 @@
 #include <QWidget>
 
 #include "app/panels/property_page.h"
+#include "volume/record/volume_voxel_source.h"
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
+class QToolButton;
+class TQXPatient;
+class TRawVolume;
 
 // The "Create" page of the side panel: the "Mesh..." button shows the sheet of new
-// meshes, with the name and colour the next mesh takes and "Create Shape", which drops
-// the main window's PopupMenuCreateShapes under it.
+// meshes, with the name and colour the next mesh takes, "Create Shape", which drops
+// the main window's PopupMenuCreateShapes under it, and the meshes made from a volume
+// (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
+// Cloud..." button shows the sheet of new point clouds made from a volume or a mesh.
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
@@ -21,15 +30,46 @@ public:
   QColor CreateColor() const { return colour_; }
   void SetCreateColor(const QColor& colour);
 
+  // Lists the patient's volumes, the one chosen before staying chosen (else the first).
+  void FillVolumes(const TQXPatient* patient);
+  // The chosen volume while it is still one of the patient's records; null otherwise.
+  TRawVolume* ChosenVolume(const TQXPatient* patient) const;
+  // The isosurface the "Threshold:" choice and the two check boxes ask for.
+  TVolumeMeshOptions MeshOptions() const;
+  // Lists the patient's volumes and meshes as sources of a point cloud, the one chosen
+  // before staying chosen (else the first); the threshold choice is offered for volumes.
+  void FillCloudSources(const TQXPatient* patient);
+  // The chosen source while it is still one of the patient's records; null otherwise.
+  TRadChild* ChosenCloudSource(const TQXPatient* patient) const;
+  // 0 "Primary Threshold", 1 "Secondary Threshold", 2 "Selected Voxels".
+  int32_t CloudThreshold() const;
+
   QPushButton* RadAuxCreateMeshBut;
   QTabWidget* CreateChildPgCtrl;
   QWidget* CreateMeshTS;
   QLineEdit* MeshCreateNameEd;
   QPushButton* MeshCreateColorPanel;
   QPushButton* CreateMeshShapesBut;
+  QComboBox* MeshSelectVolumeCB;
+  QRadioButton* MeshCreateThresholdRG[3];  // "Primary", "Secondary", "Adaptive"
+  QCheckBox* CreateMeshMCQualityCB;
+  QCheckBox* CreateMeshMCCapCB;
+  QToolButton* CreateMeshThresholdBut;  // "ActionMeshCreateFrom"
+  QToolButton* CreateMeshSegBut;  // "ActionMeshCreateSeg"
+
+  QPushButton* RadAuxCreateCloudBut;
+  QWidget* CreateCloudTS;
+  QLineEdit* CloudCreateNameEd;
+  QPushButton* CloudCreateColorPanel;
+  QComboBox* PtCloudSelectSourceCB;
+  class QGroupBox* CloudCreateThresholdRG;
+  QRadioButton* CloudCreateThresholds[3];
+  QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
 
 private:
   void CreateColorPanelClick();
+  void ShowSheet(QWidget* sheet, bool show);
+  void PtCloudSelectSourceCBChange();
   const TPropertyPageLinks& links_;
   QColor colour_;
 };

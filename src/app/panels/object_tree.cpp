@@ -110,6 +110,7 @@ void TObjectTree::UpdateIconArea()
   rows = BuildTreeRows(state);
   setMinimumHeight(RowTop(static_cast<int32_t>(rows.size())));
   update();
+  Q_EMIT RowsRebuilt();
 }
 
 int32_t TObjectTree::RowAt(QPoint pos, int32_t& x, int32_t& y) const

@@ -18,7 +18,7 @@ class TObjectTree : public QWidget {
 public:
   TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* parent = nullptr);
 
-  // Rebuilds the rows from the open patients and repaints.
+  // Rebuilds the rows from the open patients, repaints and tells RowsRebuilt.
   void UpdateIconArea();
   const std::vector<TTreeRow>& Rows() const { return rows; }
   // The row under a drag in progress, -1 when none.
@@ -28,6 +28,10 @@ public:
   QSize sizeHint() const override;
   // The views menu of the record whose eye was right-clicked last.
   class QMenu* ViewsMenu() const { return viewsMenu; }
+
+Q_SIGNALS:
+  // The rows were rebuilt: lists of the open patients' records may follow.
+  void RowsRebuilt();
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
@@ -19,7 +20,8 @@ TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPrope
   TabImage = new TImagePage(state_, links_, PageUpdating, &toolsPg_);
   TabMesh = new TMeshPage(state_, links_, PageUpdating, &toolsPg_);
   TabVolume = new TVolumePage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage, TabMesh, TabVolume};
+  TabCloud = new TCloudPage(state_, links_, PageUpdating, &toolsPg_);
+  pages_ = {TabDataset, TabImage, TabMesh, TabVolume, TabCloud};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

@@ -5,6 +5,7 @@
 #include "app/panels/property_page.h"
 
 class QTabWidget;
+class TCloudPage;
 class TCreatePage;
 class TDatasetPage;
 class TImagePage;
@@ -29,6 +30,7 @@ public:
   TImagePage* TabImage;
   TMeshPage* TabMesh;
   TVolumePage* TabVolume;
+  TCloudPage* TabCloud;
 
 private:
   // Shows the tab of page (none when null) and hides every other but "Create".

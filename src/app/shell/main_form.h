@@ -36,6 +36,7 @@ class TVolumeSaveStackForm;
 class TThresholdPropDlg;
 class TSegmentForm;
 class TRawImage;
+class TRawVolume;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TScaleDlg;
@@ -59,6 +60,7 @@ class TRadChild;
 class TRadiograph;
 class TStatusPanels;
 struct TActionInputs;
+struct TVolumeQuestions;
 enum class TTreePopup;
 enum class TViewsCommand;
 class TOpenPatients;
@@ -243,6 +245,8 @@ public:
   void InstallObjectFileCommands();
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
+  // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".
+  void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
   // The volume windows and dialogs: "Save Image Stack...", "Segmentation..." and the
@@ -252,6 +256,10 @@ public:
   TThresholdPropDlg* ThresholdPropDlg = nullptr;
   // "Segmentation...": the labels of the selected volume (allocated first when it has none).
   TSegmentForm* SegmentForm = nullptr;
+  // "Delete Segmentation Data", "Show Selection" and "Multiple Selection" of the volume
+  // that volume answers (null when none is selected).
+  void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
+                                  const TVolumeQuestions& questions);
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -2,33 +2,44 @@
 // current patient.
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
+#include "app/commands/file_questions.h"
 #include "app/commands/patient_questions.h"
+#include "app/objects/cloud_commands.h"
+#include "app/objects/mesh_create.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
 #include "app/objects/object_create.h"
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
+#include "app/objects/volume_labels.h"
 #include "app/objects/volume_open.h"
 #include "app/objects/volume_processing.h"
+#include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
+#include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 void TMainForm::SaveLinkedObject(TRadChild* record)
 {
@@ -37,6 +48,8 @@ void TMainForm::SaveLinkedObject(TRadChild* record)
     saved = DoImageSave(*image);
   else if (auto* mesh = dynamic_cast<TMeshSurface*>(record))
     saved = SaveLinkedMesh(*mesh, FileQuestions(), this);
+  else if (auto* cloud = dynamic_cast<TPointCloud*>(record))
+    saved = SaveLinkedCloud(*cloud, FileQuestions(), this);
   else if (auto* volume = dynamic_cast<TRawVolume*>(record))
     saved = SaveLinkedVolume(*volume, FileQuestions());
   if (!saved) return;
@@ -56,10 +69,16 @@ bool IsVolume(const TRadChild& record)
   return dynamic_cast<const TRawVolume*>(&record) != nullptr;
 }
 
+bool IsCloud(const TRadChild& record)
+{
+  return dynamic_cast<const TPointCloud*>(&record) != nullptr;
+}
+
 TObjectKind ObjectKindOf(const TRadChild& record)
 {
   if (IsMesh(record)) return TObjectKind::Mesh;
   if (IsVolume(record)) return TObjectKind::Volume;
+  if (IsCloud(record)) return TObjectKind::PointCloud;
   return ImageOrOtherKind(record);
 }
 
@@ -82,6 +101,15 @@ QColor ToQColor(const tagRGBTRIPLE& c)
   return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
 }
 
+tagRGBTRIPLE ToRgb(const QColor& c)
+{
+  tagRGBTRIPLE colour;
+  colour.rgbtRed = uint8_t(c.red());
+  colour.rgbtGreen = uint8_t(c.green());
+  colour.rgbtBlue = uint8_t(c.blue());
+  return colour;
+}
+
 }  // namespace
 
 void TMainForm::InstallShapeCommands()
@@ -102,13 +130,8 @@ void TMainForm::InstallShapeCommands()
     OnAction(action, [this, &page, tag] {
       TQXPatient* patient = openPatients_->CurrentPatient;
       if (!patient) return;
-      const QColor c = page.CreateColor();
-      tagRGBTRIPLE colour;
-      colour.rgbtRed = uint8_t(c.red());
-      colour.rgbtGreen = uint8_t(c.green());
-      colour.rgbtBlue = uint8_t(c.blue());
       if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(),
-                           colour, tag))
+                           ToRgb(page.CreateColor()), tag))
         return;
       page.SetCreateColor(ToQColor(CreationColor()));
       UpdateActionsAndMenus();
@@ -116,6 +139,119 @@ void TMainForm::InstallShapeCommands()
       DrawDisplay();
     });
   }
+}
+
+void TMainForm::InstallMeshFromVolumeCommands()
+{
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &page] {
+    page.FillVolumes(openPatients_->CurrentPatient);
+    page.FillCloudSources(openPatients_->CurrentPatient);
+  });
+  // The creation page's volume: told when there is none to choose.
+  const auto chosenVolume = [this, &page]() -> const TRawVolume* {
+    const TRawVolume* volume = page.ChosenVolume(openPatients_->CurrentPatient);
+    if (volume) return volume;
+    FileQuestions().Message(page.MeshSelectVolumeCB->count() == 0
+                                ? "There are no volumes available to create a mesh."
+                                : "No volume selected. Please select a volume from the list.",
+                            "", false);
+    return nullptr;
+  };
+  const auto created = [this, &page](TMeshSurface* mesh, bool named) {
+    if (!mesh) return;
+    if (named) mesh->name = page.MeshCreateNameEd->text().toStdString();
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  };
+  OnAction("ActionMeshCreateFrom", [this, &page, chosenVolume, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    if (const TRawVolume* volume = chosenVolume())
+      created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
+                                   ToRgb(page.CreateColor()), FileQuestions()),
+              true);
+  });
+  MakeAction("ActionMeshCreateSeg", QStringLiteral("Create"));
+  OnAction("ActionMeshCreateSeg", [this, &page, chosenVolume, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    if (const TRawVolume* volume = chosenVolume())
+      created(CreateMeshFromVolumeLabel(*openPatients_, *patient, *volume,
+                                        ToRgb(page.CreateColor()), FileQuestions()),
+              true);
+  });
+  OnAction("ActionMeshCreateFromCur", [this, &page, created] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
+    if (!volume) {
+      FileQuestions().Message("No volume selected. Please select a volume to create a mesh", "",
+                              false);
+      return;
+    }
+    created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
+                                 ToRgb(page.CreateColor()), FileQuestions()),
+            false);
+  });
+  OnAction("ActionPtCloudCreateFrom", [this, &page] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (!patient) return;
+    const TRadChild* source = page.ChosenCloudSource(patient);
+    if (!source) {
+      FileQuestions().Message(
+          page.PtCloudSelectSourceCB->count() == 0
+              ? "There are no Volumes or Meshes available to create a Point Cloud."
+              : "No Volume or Mesh selected. Please select from the list.",
+          "", false);
+      return;
+    }
+    if (!CreateCloudFrom(*openPatients_, *patient, *source, page.CloudThreshold(),
+                         page.CloudCreateNameEd->text().toStdString(), ToRgb(page.CreateColor())))
+      return;
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  page.CreateCloudBut->setDefaultAction(Action("ActionPtCloudCreateFrom"));
+  page.CreateMeshThresholdBut->setDefaultAction(Action("ActionMeshCreateFrom"));
+  page.CreateMeshSegBut->setDefaultAction(Action("ActionMeshCreateSeg"));
+}
+
+void TMainForm::InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
+                                           const TVolumeQuestions& questions)
+{
+  AddActionInputs([volume](TActionInputs& inputs) {
+    const TRawVolume* v = volume();
+    inputs.selectedVolumeHasLabels = v && v->HasLabels;
+  });
+  OnAction("ActionVolDeleteLabels", [this, volume, questions] {
+    TRawVolume* v = volume();
+    if (!v || !DeleteVolumeLabels(*v, questions)) return;
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  QAction* show = Action("ActionVolShowLbls");
+  show->setCheckable(true);
+  show->setChecked(ShowVolumeLabels);
+  OnAction(show, [this, show] {
+    ShowVolumeLabels = show->isChecked();
+    DrawDisplay();
+  });
+  QAction* multi = Action("ActionVolMultiSelToggle");
+  multi->setCheckable(true);
+  OnAction(multi, [this, volume, questions, multi] {
+    TRawVolume* v = volume();
+    if (v) ToggleVolumeMultiSelection(*v, questions);
+    // The check tells whether several labels may be selected, whatever was answered.
+    multi->setChecked(v && !v->undoSegMode);
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
 }
 
 void TMainForm::InstallVolumeProcessingCommands()
@@ -176,6 +312,31 @@ void TMainForm::InstallVolumeProcessingCommands()
     }
   });
   menu->addSeparator();
+  const TLongRunner run = [](const TLongProcedure& operation, const TLongProcessStruct& params,
+                             const std::string& message) {
+    if (CancelLongProcessForm)
+      return RunLongProcess(operation, params, QString::fromStdString(message),
+                            QStringLiteral("Stop"));
+    TLongProcessStruct direct = params;
+    const TGaugeScope gauge(message, 0);
+    direct.gauge = gauge.Bar();
+    operation(direct);
+    direct.gauge = nullptr;
+    return direct;
+  };
+  const auto sliceFilter = [this, volume, run, menu](const char* name, const char* caption,
+                                                     bool edges) {
+    QAction* action = MakeAction(name, QString::fromLatin1(caption));
+    menu->addAction(action);
+    OnAction(action, [this, volume, run, edges] {
+      if (TRawVolume* v = volume()) {
+        VolumeSliceFilter(*v, edges, run);
+        UpdateActionsAndMenus();
+        DrawDisplay();
+      }
+    });
+  };
+  sliceFilter("ActionVolFilterNLMDenoise", "NLM De-noise", false);
   const std::pair<const char*, const char*> mappings[] = {
       {"ActionVolClipVoxels", "Transform Voxel Values to Range"},
       {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
@@ -191,6 +352,16 @@ void TMainForm::InstallVolumeProcessingCommands()
     });
   }
   Action("ActionVolConvert8bit")->setToolTip(QStringLiteral("Convert to 8 bits"));
+  QAction* clahe = MakeAction("ActionVolFilterCLAHE", QStringLiteral("CLAHE by Z"));
+  menu->addAction(clahe);
+  OnAction(clahe, [this, volume] {
+    if (TRawVolume* v = volume()) {
+      VolumeClaheByZ(*v);
+      UpdateActionsAndMenus();
+      DrawDisplay();
+    }
+  });
+  sliceFilter("ActionVolFilterSusanEnhance", "Enhance on Edges", true);
 
   QAction* downsample = MakeAction("ActionVolDownsampleHalf", QStringLiteral("1/2 Size"));
   hint(downsample, "Downsample|Downsample the volume by half in each dimension.");
@@ -209,15 +380,18 @@ void TMainForm::InstallVolumeProcessingCommands()
       done();
     }
   });
+  InstallVolumeLabelCommands(volume, questions);
   page.VolumeDownsampleBut->setDefaultAction(downsample);
   page.VolumeCropClippedBut->setDefaultAction(crop);
 }
 
 void TMainForm::InstallObjectFileCommands()
 {
-  // Meshes and volumes in the object tree, the action rules and as reference objects.
+  // Meshes, volumes and point clouds in the object tree, the action rules and as
+  // reference objects.
   SetRecordRowKindTest(TTreeRowKind::Mesh, IsMesh);
   SetRecordRowKindTest(TTreeRowKind::Volume, IsVolume);
+  SetRecordRowKindTest(TTreeRowKind::PointCloud, IsCloud);
   AddReferenceObjectKind(IsMesh);
   AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
@@ -250,6 +424,28 @@ void TMainForm::InstallObjectFileCommands()
   OnAction("ActionVolumeOpen", openVolume(VolumeMainOpen));
   OnAction("ActionVolumeOpenDICOMFolder", openVolume(VolumeOpenDICOMFolder));
 
+  QAction* crop = MakeAction("ActionPtCloudCrop", QStringLiteral("Crop"));
+  crop->setToolTip(QStringLiteral("Crop to Clipped"));
+  crop->setStatusTip(QStringLiteral("Crop the Point Cloud to the clip extents."));
+  OnAction(crop, [this] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    auto* cloud = patient ? dynamic_cast<TPointCloud*>(patient->SelectedChild) : nullptr;
+    if (!cloud || !CropPointCloud(*cloud, FileQuestions())) return;
+    UpdateRadAuxPages();
+    DrawDisplay();
+  });
+  properties_->Pages().TabCloud->CloudCropClippedBut->setDefaultAction(crop);
+  OnAction("ActionCloudOpen", [this] {
+    repaint();
+    OpenPointCloud(*openPatients_, FileQuestions(), [this] {
+      CreateNewPatient(false);
+      return openPatients_->CurrentPatient != nullptr;
+    });
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+
   const auto selected = [this]() -> TRadChild* {
     TQXPatient* patient = openPatients_->CurrentPatient;
     return patient ? patient->SelectedChild : nullptr;
@@ -276,7 +472,10 @@ void TMainForm::InstallObjectFileCommands()
       return PatientQuestions().AskYesNo(
           "Not enough memory for allowing undo after this action.\r\nContinue anyway?", "");
     };
-    if (!FreezeMeshTransform(selected(), continueWithoutUndo)) return;
+    if (auto* cloud = dynamic_cast<TPointCloud*>(selected()))
+      FreezeCloudTransform(*cloud);
+    else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
+      return;
     UpdateActionsAndMenus();
     DrawDisplay();
   });
@@ -292,6 +491,7 @@ void TMainForm::InstallObjectFileCommands()
       }
     });
   InstallShapeCommands();
+  InstallMeshFromVolumeCommands();
   InstallVolumeProcessingCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
   OnAction("ActionObjCenterToOrigin", [this, selected] {

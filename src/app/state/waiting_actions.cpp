@@ -6,20 +6,13 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshCreateFrom", "meshes"},
-    {"ActionMeshCreateFromCur", "meshes"},
     {"ActionMeshCreateMergeMeshes", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionVolDeleteLabels", "volumes"},
-    {"ActionVolShowLbls", "volumes"},
-    {"ActionVolMultiSelToggle", "volumes"},
     {"ActionSliceCreate", "slices"},
     {"ActionSliceCreateCur", "slices"},
-    {"ActionCloudOpen", "point clouds"},
-    {"ActionPtCloudCreateFrom", "point clouds"},
     {"ActionSoftBodyOpen", "soft bodies"},
     {"Action3DTargetObject", "3D view"},
     {"ActionExportPDF3D", "3D export"},

@@ -1,6 +1,7 @@
-// The program as a user meets it: a patient made from the command line, a mesh opened
-// into it through the File menu and its file dialog, the patient packed and saved through
-// the menu; the patients file then links the mesh, saved in a file of the patient's own.
+// The program as a user meets it: a patient made from the command line, a mesh or a point
+// cloud opened into it through the File menu and its file dialog, the patient packed and
+// saved through the menu; the patients file then links the object, saved in a file of the
+// patient's own.
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "framework/files/file_io.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "support/outside_tool.h"
 #include "support/private_display.h"
 #include "support/temp_folder.h"
@@ -168,6 +170,51 @@ TEST_F(ProgramMeshTest, AMeshOpenedThroughTheMenuIsSavedWithThePatient)
   ASSERT_NE(back.LoadFromFile(saved, nullptr, true).returnType, rtFatal);
   EXPECT_EQ(back.vertices.size(), 72u);
   EXPECT_EQ(back.TriangleCount(), 140);
+
+  kill(program_, SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(program_, &status, WNOHANG) == program_; }));
+  program_ = 0;
+}
+
+TEST_F(ProgramMeshTest, APointCloudOpenedThroughTheMenuIsSavedWithThePatient)
+{
+  const std::string patients = folder_.File("Patients.xml");
+  const std::string cloud = folder_.File("scan.ply");
+  fs::copy_file(MORVANE_TEST_DATA "/mesh/pointcloud/open3d_ascii.ply", cloud);
+  Start({"/loadcreate", "f:" + patients, "id:7", "n:Ann"});
+  ASSERT_TRUE(WaitFor([&] {
+    return Log().find("MainForm - Processing Parameter: /loadcreate") != std::string::npos;
+  })) << Log();
+  const std::string window = Window("^Morvane$");
+  ASSERT_FALSE(window.empty());
+
+  FileMenuItem(window, 11);  // Open Point Cloud..., below Open Mesh... and Open Volume...
+  const std::string chooser = Window("Open Point Cloud");
+  ASSERT_FALSE(chooser.empty()) << "the point-cloud open dialog did not show";
+  Run("/usr/bin/xdotool windowfocus --sync " + chooser);
+  Run("/usr/bin/xdotool type --delay 20 '" + cloud + "'");
+  Keys("Return");
+  ASSERT_TRUE(WaitFor([&] {
+    return Run("/usr/bin/xdotool search --onlyvisible --name 'Open Point Cloud'").empty();
+  }));
+
+  FileMenuItem(window, 3);  // Pack and Save
+  std::string saved;
+  bool linked = false;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Str() + "/home")) {
+      if (entry.path().extension() == ".obj") saved = entry.path().string();
+      if (entry.path().filename() == "Patient.xml")
+        linked =
+            ReadWholeFile(entry.path().string()).find("type=\"PointCloud\"") != std::string::npos;
+    }
+    return linked && !saved.empty();
+  })) << Log();
+
+  TPointCloud back;
+  ASSERT_EQ(back.LoadFromFile(saved, nullptr), 0);
+  EXPECT_EQ(back.vertices.size(), 6u);
 
   kill(program_, SIGTERM);
   int status = 0;

@@ -2,6 +2,8 @@
 // confirmation changes nothing; a filter, "1/2 Size", "Crop" and the value conversions
 // change nibabel's 4 x 5 x 7 test volume, say so and mark it changed.
 
+#include "app/objects/volume_processing.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -11,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/volume_page.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -93,6 +97,75 @@ TEST_F(VolumeProcessingTest, ConvertingTheValuesMarksTheVolumeChanged)
 {
   ASSERT_TRUE(Trigger("ActionVolConvert8bit"));
   EXPECT_TRUE(volume_->Dirty);
+}
+
+// "NLM De-noise" and "Enhance on Edges" run slice by slice in the cancel window; "CLAHE by
+// Z" levels each slice. Each is in the filter menu, changes the voxels of a noisy volume
+// and marks it changed.
+TEST_F(VolumeProcessingTest, TheSliceFiltersChangeTheVoxelsThroughTheCancelWindow)
+{
+  // nibabel's labels volume, 22 x 13 x 6 voxels of 0 or 1, made a noisy picture.
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_labels.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  volume_ = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume_, nullptr);
+  for (size_t i = 0; i < volume_->theVoxels16.size(); ++i)
+    volume_->theVoxels16[i] = uint16_t(40 + 120 * volume_->theVoxels16[i] + (i * 37) % 11);
+  RefreshVolumeRendering(*volume_);
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  auto* menu = Form().findChild<QMenu*>("PopupMenuVolFilter");
+  for (const char* action :
+       {"ActionVolFilterCLAHE", "ActionVolFilterNLMDenoise", "ActionVolFilterSusanEnhance"}) {
+    SCOPED_TRACE(action);
+    EXPECT_TRUE(menu->actions().contains(Form().Action(action)));
+    const std::vector<uint16_t> before = volume_->theVoxels16;
+    volume_->SetDirty(false, d_ObjectSaved, "");
+    ASSERT_TRUE(Trigger(action));
+    EXPECT_NE(volume_->theVoxels16, before);
+    EXPECT_TRUE(volume_->Dirty);
+    EXPECT_FALSE(CancelLongProcessForm->isVisible());
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+}
+
+// The label commands of a volume in the 3D view: offered only once the volume has labels;
+// "Multiple Selection" switches label undo off and on as the user agrees; "Show
+// Selection" sets whether labels are drawn; "Delete Segmentation Data" frees them after
+// the user agrees.
+TEST_F(VolumeProcessingTest, TheLabelCommandsFollowTheUsersAnswers)
+{
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  for (const char* action :
+       {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
+    EXPECT_FALSE(Form().Action(action)->isEnabled()) << action << " without labels";
+  ASSERT_TRUE(volume_->AddLabels());
+  volume_->currentLabel = 0;
+  volume_->LabelVoxelsByThreshold(128, 255);
+  volume_->SetUndoMode(true);
+
+  ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "No"));
+  EXPECT_TRUE(volume_->undoSegMode);
+  EXPECT_FALSE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+  ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "Yes"));
+  EXPECT_FALSE(volume_->undoSegMode);
+  EXPECT_TRUE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+
+  const bool shown = ShowVolumeLabels;
+  ASSERT_TRUE(Trigger("ActionVolShowLbls"));
+  EXPECT_EQ(ShowVolumeLabels, !shown);
+  ASSERT_TRUE(Trigger("ActionVolShowLbls"));
+  EXPECT_EQ(ShowVolumeLabels, shown);
+
+  ASSERT_TRUE(Answered("ActionVolDeleteLabels", "No"));
+  EXPECT_TRUE(volume_->HasLabels);
+  ASSERT_TRUE(Answered("ActionVolDeleteLabels", "Yes"));
+  EXPECT_FALSE(volume_->HasLabels);
+  EXPECT_TRUE(ConsoleHas("Segmentation data deleted."));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(Form().Action("ActionVolDeleteLabels")->isEnabled());
+  Form().DisplayPageCtrl->setCurrentIndex(0);
 }
 
 }  // namespace

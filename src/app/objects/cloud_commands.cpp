@@ -1,0 +1,126 @@
+#include "app/objects/cloud_commands.h"
+
+#include <filesystem>
+#include <new>
+
+#include "app/commands/file_questions.h"
+#include "app/commands/patient_open.h"
+#include "app/objects/mesh_open.h"
+#include "app/objects/object_create.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "volume/labels/label_point_cloud.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+const char* const CloudOpenFilter =
+    "All (*.obj; *.ply; *.opm; *.asc)|*.obj;*.ply;*.opm;*.asc|OBJ files (*.obj)|*.obj|PLY files "
+    "(*.ply)|*.ply|OPM files (*.opm)|*.opm|ASCII files (*.asc)|*.asc|All files (*.*)|*.*";
+
+TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName)
+{
+  auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
+  cloud->fileName = fileName;
+  int32_t result = -1;
+  try {
+    TGaugeScope gauge(" Loading point cloud... ", 0);
+    result = cloud->LoadFromFile(fileName, gauge.Bar());
+  } catch (const std::bad_alloc&) {
+    result = -1;
+  }
+  if (result != 0) {
+    patient.DeleteChildbyRef(cloud);
+    return nullptr;
+  }
+  open.SetSelected(&patient, cloud);
+  return cloud;
+}
+
+bool OpenPointCloud(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient)
+{
+  std::string& folder = MeshOpenFolder();
+  if (folder.empty()) folder = PatientDefaults().imagePath;
+  const std::string file = ask.OpenFile("Open Point Cloud", folder, "", CloudOpenFilter);
+  if (file.empty()) return false;
+  folder = fs::path(file).parent_path().string();
+  if (!open.CurrentPatient && newPatient) newPatient();
+  if (!open.CurrentPatient) return false;
+  TMainServices& services = MainServices();
+  const TPointCloud* cloud = AddCloudFromFile(open, *open.CurrentPatient, file);
+  if (!cloud) {
+    // The readers stay silent about most failures; the user still learns which file.
+    services.PostToConsole(Format("Could not load point cloud from file \"%s\".", {file}), 2, -1);
+    return false;
+  }
+  services.PostToConsole(
+      Format("Loaded Point Cloud from file \"%s\". Vertices:  %.0n.",
+             {file, double(cloud->vertices.size())}, DefaultLocaleFormatSettings()),
+      0, -1);
+  return true;
+}
+
+bool CropPointCloud(TPointCloud& cloud, TFileQuestions& ask)
+{
+  if (!ask.AskYes("This will crop the object to the extents specified by the clipping "
+                  "box.\r\n\r\nNo Undo is available. Are you sure?",
+                  "", false))
+    return false;
+  size_t before = 0, after = 0;
+  {
+    TWaitCursor wait;
+    before = cloud.vertices.size();
+    cloud.CropToClipped();
+    after = cloud.vertices.size();
+  }
+  cloud.SetDirty(true, d_ObjectCropped, "");
+  cloud.SetLinkDirty(true, d_ObjectCropped, "");
+  // An empty cloud kept all it had: 100%, not 0 / 0.
+  const double percent = before == 0 ? 100.0 : 100.0 * double(after) / double(before);
+  MainServices().PostToConsole(
+      Format("Mesh Cropped. Triangles reduced from: %d to: %d (%.0f%% of original).",
+             {int32_t(before), int32_t(after), percent}),
+      0, -1);
+  return true;
+}
+
+void FreezeCloudTransform(TPointCloud& cloud)
+{
+  TWaitCursor wait;
+  cloud.FreezeTransform();
+  cloud.SetLinkDirty(true, d_ObjectModified, "");
+}
+
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+                             int32_t threshold, const std::string& name, tagRGBTRIPLE colour)
+{
+  const auto* volume = dynamic_cast<const TRawVolume*>(&source);
+  const auto* mesh = dynamic_cast<const TMeshSurface*>(&source);
+  if (!volume && !mesh) return nullptr;
+  auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
+  cloud->name = name;
+  cloud->SetColor(colour);
+  NextCreationColor();
+  {
+    TGaugeScope gauge(" Constructing point cloud... ", 0);
+    if (mesh) {
+      cloud->CreateFromMesh(mesh->vertices);
+      cloud->threshold = mesh->threshold;
+    } else if (threshold == 2) {
+      CreateFromVolumeLabels(*cloud, *volume);
+    } else {
+      cloud->ConstructMesh_SurfaceNets(volume->volThresholds[threshold == 1 ? 1 : 0],
+                                       volume->theVoxels16, volume->AddrLUT, gauge.Bar());
+    }
+  }
+  cloud->theMatrix = source.theMatrix;
+  open.SetSelected(&patient, cloud);
+  cloud->FreezeTransform();
+  return cloud;
+}

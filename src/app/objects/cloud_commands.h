@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/shared_records.h"
+
+class TFileQuestions;
+class TOpenPatients;
+class TPointCloud;
+class TQXPatient;
+class TRadChild;
+
+// The open dialog's offer of point-cloud files; the loader decides by the extension.
+extern const char* const CloudOpenFilter;
+
+// Reads a point-cloud file into a new cloud of the patient and selects it. A file that
+// does not load leaves nothing behind: null.
+TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient,
+                              const std::string& fileName);
+
+// "Open Point Cloud...": one file chosen (the dialog starts where meshes are opened from),
+// a patient made first when none is current (newPatient; false when it made none), the
+// file read into a new selected cloud and reported on the console, a failure too. False
+// when cancelled or not loaded.
+bool OpenPointCloud(TOpenPatients& open, TFileQuestions& ask,
+                    const std::function<bool()>& newPatient);
+
+// "Crop": after the user agrees, keeps the points inside the clip box and reports the
+// counts before and after. False when declined.
+bool CropPointCloud(TPointCloud& cloud, TFileQuestions& ask);
+
+// The cloud's points through their matrix into the cloud itself, the matrix then the
+// identity; its file needs saving.
+void FreezeCloudTransform(TPointCloud& cloud);
+
+// "Create Point Cloud": a new cloud of the patient named `name` and coloured `colour`
+// from a volume (threshold 0 or 1: one point per boundary cell at the primary or
+// secondary threshold; 2: one point per labelled voxel) or from a mesh (one point per
+// vertex, taking its threshold), placed as its source and selected; the offered colour
+// moves on. A construction that yields no point leaves an empty cloud. Null, nothing
+// added, for a source of another kind.
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+                             int32_t threshold, const std::string& name, tagRGBTRIPLE colour);

@@ -1,0 +1,72 @@
+#include "app/objects/mesh_create.h"
+
+#include <functional>
+
+#include "app/commands/file_questions.h"
+#include "app/objects/object_create.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+using TBuild = std::function<int32_t(TMeshSurface&, TProgressGauge*)>;
+
+// A new mesh of the patient built by build; on success placed in the world, selected and
+// coloured, the colour offered moving on. Both builders give positions in
+// voxel index units with voxel centres on whole numbers, which the volume's matrix places
+// with voxel corners there: half a voxel along each axis first, for labels and
+// isosurfaces alike.
+TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawVolume& volume,
+                           tagRGBTRIPLE colour, const TBuild& build)
+{
+  auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
+  int32_t result = -1;
+  {
+    TGaugeScope gauge(" Constructing mesh... ", 0);
+    result = build(*mesh, gauge.Bar());
+  }
+  if (result < 0) {
+    patient.DeleteChildbyRef(mesh);
+    return nullptr;
+  }
+  mesh->theMatrix = MatrixTranslate4x4D(volume.theMatrix, 0.5, 0.5, 0.5, false);
+  mesh->SetColor(colour);
+  NextCreationColor();
+  open.SetSelected(&patient, mesh);
+  mesh->FreezeTransform();
+  return mesh;
+}
+
+}  // namespace
+
+TMeshSurface* CreateMeshFromVolume(TOpenPatients& open, TQXPatient& patient,
+                                   const TRawVolume& volume, const TVolumeMeshOptions& options,
+                                   tagRGBTRIPLE colour, TFileQuestions& ask)
+{
+  TMeshSurface* mesh =
+      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
+        return ConstructMeshFromVolume(m, volume, options, gauge);
+      });
+  if (!mesh)
+    ask.Message("Could not create mesh",
+                "Possible reasons for this error:\r\n- Mesh is too detailed and there is not "
+                "enough memory",
+                false);
+  return mesh;
+}
+
+TMeshSurface* CreateMeshFromVolumeLabel(TOpenPatients& open, TQXPatient& patient,
+                                        const TRawVolume& volume, tagRGBTRIPLE colour,
+                                        TFileQuestions& ask)
+{
+  TMeshSurface* mesh =
+      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
+        return ConstructMeshFromVolumeLabel(m, volume, gauge);
+      });
+  if (!mesh) ask.Message("Could not create mesh", "The volume has no label selected.", false);
+  return mesh;
+}

@@ -1,0 +1,111 @@
+#include "app/panels/cloud_page.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+#include "mesh/pointcloud/point_cloud.h"
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+TCloudPage::TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links,
+                       const bool& pageUpdating, QWidget* parent)
+    : TPropertyPage(state, links, pageUpdating, parent)
+{
+  setObjectName(QStringLiteral("TabPointCloud"));
+  auto* form = new QFormLayout(this);
+  RadAuxCloudNameEd = Named(new QLineEdit(this), "RadAuxCloudNameEd");
+  form->addRow(QStringLiteral("Name:"), RadAuxCloudNameEd);
+  CloudCropClippedBut = Named(new QToolButton(this), "CloudCropClippedBut");
+  form->addRow(CloudCropClippedBut);
+  RadAuxShowCloudNormsCB =
+      Named(new QCheckBox(QStringLiteral("Normals"), this), "RadAuxShowCloudNormsCB");
+  RadAuxShowCloudNormsCB->setToolTip(QStringLiteral("Show the Normals"));
+  form->addRow(RadAuxShowCloudNormsCB);
+  CloudPtSizeTB = Named(new QSlider(Qt::Horizontal, this), "CloudPtSizeTB");
+  CloudPtSizeTB->setRange(1, 50);
+  CloudPtSizeTB->setPageStep(5);
+  CloudPtSizeTB->setValue(1);
+  form->addRow(QStringLiteral("Point Size:"), CloudPtSizeTB);
+  RadAuxCloudLightCB =
+      Named(new QCheckBox(QStringLiteral("Shade using Normals"), this), "RadAuxCloudLightCB");
+  RadAuxShowCloudMarkerCB =
+      Named(new QCheckBox(QStringLiteral("Use Sphere Markers"), this), "RadAuxShowCloudMarkerCB");
+  RadAuxCloudColorCB =
+      Named(new QCheckBox(QStringLiteral("Vertex Colour"), this), "RadAuxCloudColorCB");
+  for (QCheckBox* box :
+       {RadAuxShowCloudNormsCB, RadAuxCloudLightCB, RadAuxShowCloudMarkerCB, RadAuxCloudColorCB}) {
+    if (box != RadAuxShowCloudNormsCB) form->addRow(box);
+    connect(box, &QCheckBox::toggled, this, &TCloudPage::RadAuxCloudLightCBClick);
+  }
+  connect(RadAuxCloudNameEd, &QLineEdit::editingFinished, this, &TCloudPage::RadAuxChildNameEdExit);
+  connect(CloudPtSizeTB, &QSlider::valueChanged, this, &TCloudPage::CloudPtSizeTBChange);
+}
+
+QString TCloudPage::Caption() const
+{
+  return QStringLiteral("Point Cloud");
+}
+
+bool TCloudPage::Shows(const TRadChild& record) const
+{
+  return dynamic_cast<const TPointCloud*>(&record) != nullptr;
+}
+
+void TCloudPage::Fill(TRadChild& record)
+{
+  auto& cloud = static_cast<TPointCloud&>(record);
+  RadAuxCloudNameEd->setText(QString::fromStdString(cloud.name));
+  CloudPtSizeTB->setValue(cloud.PtSize);
+  RadAuxCloudLightCB->setChecked(cloud.lighting);
+  RadAuxShowCloudNormsCB->setChecked(cloud.showNormals);
+  RadAuxShowCloudMarkerCB->setChecked(cloud.useMarker);
+  RadAuxCloudColorCB->setChecked(cloud.vertexColor);
+}
+
+TPointCloud* TCloudPage::EditedCloud() const
+{
+  return dynamic_cast<TPointCloud*>(EditedRecord());
+}
+
+void TCloudPage::RadAuxChildNameEdExit()
+{
+  TPointCloud* cloud = EditedCloud();
+  if (!cloud) return;
+  const std::string name = RadAuxCloudNameEd->text().toStdString();
+  if (name == cloud->name) return;
+  cloud->name = name;
+  cloud->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.updateIconArea);
+}
+
+void TCloudPage::CloudPtSizeTBChange()
+{
+  TPointCloud* cloud = EditedCloud();
+  if (!cloud) return;
+  cloud->PtSize = CloudPtSizeTB->value();
+  cloud->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.drawDisplay);
+}
+
+void TCloudPage::RadAuxCloudLightCBClick()
+{
+  TPointCloud* cloud = EditedCloud();
+  if (!cloud) return;
+  cloud->lighting = RadAuxCloudLightCB->isChecked();
+  cloud->showNormals = RadAuxShowCloudNormsCB->isChecked();
+  cloud->useMarker = RadAuxShowCloudMarkerCB->isChecked();
+  cloud->vertexColor = RadAuxCloudColorCB->isChecked();
+  if (cloud->FVisible) Call(links.drawDisplay);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/panels/property_page.h"
+
+class QCheckBox;
+class QLineEdit;
+class QSlider;
+class QToolButton;
+class TPointCloud;
+
+// The "Point Cloud" page: the selected cloud's name, "Crop" (the main window gives its
+// command), the point size and the display switches.
+class TCloudPage : public TPropertyPage {
+  Q_OBJECT
+public:
+  TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+             QWidget* parent);
+
+  QString Caption() const override;
+  bool Shows(const TRadChild& record) const override;
+  void Fill(TRadChild& record) override;
+
+  QLineEdit* RadAuxCloudNameEd;
+  QToolButton* CloudCropClippedBut;
+  QCheckBox* RadAuxShowCloudNormsCB;
+  QSlider* CloudPtSizeTB;
+  QCheckBox* RadAuxCloudLightCB;
+  QCheckBox* RadAuxShowCloudMarkerCB;
+  QCheckBox* RadAuxCloudColorCB;
+
+private:
+  TPointCloud* EditedCloud() const;
+  // The edit's text becomes the cloud's name; its file has to be saved again.
+  void RadAuxChildNameEdExit();
+  void CloudPtSizeTBChange();
+  // The four switches read together at every click; not a change to save.
+  void RadAuxCloudLightCBClick();
+};

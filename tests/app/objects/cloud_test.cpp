@@ -1,0 +1,272 @@
+// Point clouds through the real window: "Open Point Cloud..." into a patient and its
+// object tree, failures told and leaving nothing, "Freeze Transform", and "Save As..."
+// writing an OBJ that reads back point for point.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cctype>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/cloud_commands.h"
+#include "app/panels/cloud_page.h"
+#include "app/panels/create_page.h"
+#include "app/panels/object_tree.h"
+#include "app/panels/object_tree_rows.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CloudTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    RegisterPointCloudRecordType();
+  }
+  static std::string Open3dCloud()
+  {
+    return std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/open3d_ascii.ply";
+  }
+  TPointCloud* OpenCloud(const std::string& file)
+  {
+    files_.openFile = file;
+    EXPECT_TRUE(Trigger("ActionCloudOpen"));
+    return Patient() ? dynamic_cast<TPointCloud*>(Patient()->SelectedChild) : nullptr;
+  }
+  TTreeRowKind RowKindOf(const TRadChild* record)
+  {
+    for (const TTreeRow& row : Form().IconListBox->Rows())
+      if (row.record == record) return row.kind;
+    return TTreeRowKind::Patient;
+  }
+};
+
+// open3d_ascii.ply: six points written by open3d, the first at (12.5, -3.25, 100.125) in
+// the default unit, which the file does not name.
+TEST_F(CloudTest, OpensIntoANewPatientSelectedListedAndReported)
+{
+  PatientDefaults().imagePath = folder_.Str();
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  EXPECT_EQ(newPatientAsked_, 1);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(files_.dialogFolder, folder_.Str());
+  EXPECT_EQ(files_.dialogFilter.rfind("All (*.obj; *.ply; *.opm; *.asc)|", 0), 0u);
+  EXPECT_EQ(cloud->fileName, Open3dCloud());
+  ASSERT_EQ(cloud->vertices.size(), 6u);
+  const float unit = DefaultMeshUnitScale();
+  EXPECT_FLOAT_EQ(cloud->vertices[0].x, 12.5f * unit);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].y, -3.25f * unit);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].z, 100.125f * unit);
+  EXPECT_EQ(RowKindOf(cloud), TTreeRowKind::PointCloud);
+  EXPECT_TRUE(ConsoleHas("Loaded Point Cloud from file \"" + Open3dCloud() + "\". Vertices:  6."));
+  EXPECT_TRUE(Form().Action("ActionObjFreezeTransform")->isEnabled());
+
+  // The next open starts where this file was.
+  files_.openFile.clear();
+  ASSERT_TRUE(Trigger("ActionCloudOpen"));
+  EXPECT_EQ(files_.dialogFolder, fs::path(Open3dCloud()).parent_path().string());
+}
+
+TEST_F(CloudTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
+{
+  ASSERT_NE(OpenCloud(Open3dCloud()), nullptr);
+  const std::string broken = Write("broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\n");
+  const std::string notes = Write("notes.txt", "1 2 3\n");
+  for (const std::string& file : {broken, notes, folder_.File("gone.asc")}) {
+    SCOPED_TRACE(file);
+    files_.openFile = file;
+    ASSERT_TRUE(Trigger("ActionCloudOpen"));
+    EXPECT_EQ(Patient()->ChildCount(), 1);
+    EXPECT_TRUE(ConsoleHas("Could not load point cloud from file \"" + file + "\"."));
+  }
+}
+
+TEST_F(CloudTest, FreezeBakesThePlacementIntoThePoints)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  cloud->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 1, 2, 3, false);
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  const float unit = DefaultMeshUnitScale();
+  EXPECT_FLOAT_EQ(cloud->vertices[0].x, 12.5f * unit + 1);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].y, -3.25f * unit + 2);
+  EXPECT_FLOAT_EQ(cloud->vertices[0].z, 100.125f * unit + 3);
+  EXPECT_EQ(cloud->theMatrix[12], 0);
+  EXPECT_TRUE(cloud->DirtyLink);
+}
+
+TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  const std::string file = folder_.File("saved_cloud.obj");
+  files_.saveFile = file;
+  WhenModalShown([](QWidget* dialog) {
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("IncludeTextureCB")->isEnabled());
+    dialog->findChild<QCheckBox*>("IncludeNormalsCB")->setChecked(true);
+    dialog->findChild<QCheckBox*>("SaveVertexColsCB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBtn")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(cloud->fileName, file);
+  EXPECT_FALSE(cloud->Dirty);
+
+  TPointCloud back;
+  ASSERT_EQ(back.LoadFromFile(file, nullptr), 0);
+  ASSERT_EQ(back.vertices.size(), cloud->vertices.size());
+  for (size_t i = 0; i < back.vertices.size(); ++i) {
+    EXPECT_NEAR(back.vertices[i].x, cloud->vertices[i].x, 1e-3) << i;
+    EXPECT_NEAR(back.vertices[i].y, cloud->vertices[i].y, 1e-3) << i;
+    EXPECT_NEAR(back.vertices[i].z, cloud->vertices[i].z, 1e-3) << i;
+    EXPECT_EQ(back.vertices[i].r, cloud->vertices[i].r) << i;
+  }
+}
+
+TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  cloud->useMarker = true;
+  files_.saveFile = folder_.File("markers.obj");
+  files_.yesAnswers = {false};
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_FALSE(fs::exists(files_.saveFile));
+  EXPECT_EQ(cloud->fileName, Open3dCloud());
+}
+
+// "Create Point Cloud" from the Create page: the sources are the patient's meshes and
+// volumes; a mesh gives one point per vertex where the mesh is placed, a volume's labelled
+// voxels one point each (nibabel's standard volume has 30 voxels of 255).
+TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  mesh->threshold = 7;
+  mesh->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
+  files_.asked.clear();
+  page.RadAuxCreateCloudBut->click();
+  EXPECT_TRUE(page.CreateCloudTS->isVisibleTo(&page));
+  ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
+  EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
+  page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
+  const QColor offered = page.CreateColor();
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  auto* cloud = dynamic_cast<TPointCloud*>(Patient()->SelectedChild);
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->name, "Vertices");
+  EXPECT_EQ(cloud->color().rgbtRed, offered.red());
+  EXPECT_EQ(cloud->threshold, 7);
+  ASSERT_EQ(cloud->vertices.size(), mesh->vertices.size());
+  EXPECT_FLOAT_EQ(cloud->vertices[3].z, mesh->vertices[3].z + 50);
+  EXPECT_EQ(cloud->theMatrix[14], 0) << "the placement is in the points";
+  EXPECT_EQ(RowKindOf(cloud), TTreeRowKind::PointCloud);
+
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  files_.asked.clear();
+  ASSERT_TRUE(volume->AddLabels());
+  volume->currentLabel = 0;
+  volume->LabelVoxelsByThreshold(128, 255);
+  ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  page.PtCloudSelectSourceCB->setCurrentIndex(1);
+  EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
+  page.CloudCreateThresholds[2]->setChecked(true);
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  auto* labelled = dynamic_cast<TPointCloud*>(Patient()->SelectedChild);
+  ASSERT_NE(labelled, nullptr);
+  EXPECT_NE(labelled, cloud);
+  EXPECT_EQ(labelled->vertices.size(), 30u);
+  EXPECT_TRUE(files_.asked.empty());
+}
+
+TEST_F(CloudTest, CreatePointCloudWithoutASourceSaysSo)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateIconArea();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  EXPECT_EQ(p->ChildCount(), 0);
+  EXPECT_EQ(files_.asked, std::vector<std::string>{
+                              "There are no Volumes or Meshes available to create a Point Cloud."});
+}
+
+// The "Point Cloud" page shows the selected cloud and writes its edits back; "Crop" asks
+// first, keeps the points in the clip box and reports the counts.
+TEST_F(CloudTest, ThePageEditsTheCloudAndCropsItAfterAsking)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  TCloudPage& page = *Form().findChild<TCloudPage*>("TabPointCloud");
+  EXPECT_EQ(Form().ToolsPg->currentWidget(), &page);
+  EXPECT_EQ(page.RadAuxCloudNameEd->text(), QString::fromStdString(cloud->name));
+  cloud->SetLinkDirty(false, d_ObjectSaved, "");
+  page.CloudPtSizeTB->setValue(12);
+  EXPECT_EQ(cloud->PtSize, 12);
+  EXPECT_TRUE(cloud->DirtyLink);
+  page.RadAuxShowCloudMarkerCB->setChecked(true);
+  page.RadAuxShowCloudNormsCB->setChecked(true);
+  EXPECT_TRUE(cloud->useMarker);
+  EXPECT_TRUE(cloud->showNormals);
+  page.RadAuxCloudNameEd->setText(QStringLiteral("Scan"));
+  Q_EMIT page.RadAuxCloudNameEd->editingFinished();
+  EXPECT_EQ(cloud->name, "Scan");
+
+  // The clip box keeps the points with x and z at or above 0 (model units).
+  size_t inside = 0;
+  for (const TPtCloudVertex& v : cloud->vertices) inside += (v.x >= 0 && v.z >= 0) ? 1 : 0;
+  cloud->CalculateBoundingCoords();
+  cloud->clip[0][0] = 0;  // lowest x
+  cloud->clip[0][2] = 0;  // lowest z
+  files_.yesAnswers = {false};
+  ASSERT_TRUE(Trigger("ActionPtCloudCrop"));
+  EXPECT_EQ(cloud->vertices.size(), 6u);
+  files_.yesAnswers = {true};
+  page.CloudCropClippedBut->click();
+  EXPECT_EQ(cloud->vertices.size(), inside);
+  EXPECT_TRUE(cloud->Dirty);
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: 6 to: " + std::to_string(inside)));
+}
+
+// An empty cloud cropped keeps all it had: 100%, never 0 / 0 printed as NaN.
+TEST_F(CloudTest, CroppingAnEmptyCloudPrintsNoNaN)
+{
+  TPointCloud cloud;
+  files_.yesAnswers = {true};
+  ASSERT_TRUE(CropPointCloud(cloud, files_));
+  EXPECT_TRUE(ConsoleHas("Triangles reduced from: 0 to: 0 (100% of original)."));
+  for (std::string line : form_->ConsoleLines()) {
+    for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
