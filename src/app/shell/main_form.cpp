@@ -182,6 +182,7 @@ void TMainForm::FormCreate()
   InstallResizeCommands();
   InstallObjectCommands();
   InstallObjectFileCommands();
+  InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();
 

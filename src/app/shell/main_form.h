@@ -38,6 +38,7 @@ class TRulerScaleDlg;
 class TScaleDlg;
 class TScaleObjectDlg;
 class TImageScaleForm;
+class TMeshSurface;
 class TView3D;
 class TZoom3DField;
 class TActionRules;
@@ -238,6 +239,12 @@ public:
   // Opening, saving and creating meshes, point clouds, soft bodies and volumes
   // (main_form_object_commands.cpp).
   void InstallObjectFileCommands();
+  // The vertex attribute and ambient occlusion commands of the selected mesh
+  // (main_form_mesh_appearance.cpp).
+  void InstallMeshAppearanceCommands();
+  // Bakes the mesh's ambient occlusion under the cancel window when it needs it and
+  // occlusion queries are available.
+  void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.

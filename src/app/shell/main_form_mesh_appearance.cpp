@@ -1,0 +1,154 @@
+// The appearance commands of the selected mesh: its vertex attributes (set, filtered,
+// selected by, mapped to colours, drawn as isolines) and its ambient occlusion, with the
+// page's "Vertex Attributes" menu and the attribute windows they show.
+#include <QAction>
+#include <QMenu>
+
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/panels/mesh_page.h"
+#include "app/panels/property_pages.h"
+#include "app/shell/cancel_long_process_form.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/render_foundation.h"
+#include "ui/mesh/mesh_attr_sel_dlg.h"
+#include "ui/mesh/mesh_attr_vcols_dlg.h"
+#include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_vattr_set_frm.h"
+
+void TMainForm::MeshBakeAmbientOcclusion(TMeshSurface& mesh)
+{
+  if (!mesh.needsAmbientRecalc || !OpenGLReady || !OcclusionQueriesAvailable) return;
+  View3D().ActivateRenderingContextMain();
+  RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); }, TLongProcessStruct(),
+                 QStringLiteral(" Baking ambient occlusion... "), QStringLiteral("Stop"));
+  View3D().SetupCoreOpenGL();
+}
+
+void TMainForm::InstallMeshAppearanceCommands()
+{
+  TMeshPage& page = *properties_->Pages().TabMesh;
+  const auto selectedMesh = [this]() -> TMeshSurface* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TMeshSurface*>(patient->SelectedChild) : nullptr;
+  };
+  const auto redraw = [this] { DrawDisplay(); };
+  const auto refresh = [this] {
+    UpdateRadAuxPages();
+    DrawDisplay();
+  };
+  auto* selectDlg = new TMeshAttrSelDlg(selectedMesh, redraw, this);
+  selectDlg->setObjectName(QStringLiteral("MeshAttrSelDlg"));
+  auto* coloursDlg = new TMeshAttrVColsDlg(selectedMesh, refresh, this);
+  coloursDlg->setObjectName(QStringLiteral("MeshAttrVColsDlg"));
+  auto* isolinesDlg = new TMeshIsolinesDlg(selectedMesh, redraw, this);
+  isolinesDlg->setObjectName(QStringLiteral("MeshIsolinesDlg"));
+  // The attribute windows shown follow a change of the attributes made elsewhere.
+  const auto updateOpenWindows = [selectDlg, coloursDlg, isolinesDlg] {
+    if (selectDlg->isVisible()) selectDlg->MyUpdate();
+    if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
+    if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
+  };
+  const auto onMesh = [this, selectedMesh](QAction* action, std::function<void(TMeshSurface&)> run) {
+    OnAction(action, [selectedMesh, run = std::move(run)] {
+      if (TMeshSurface* mesh = selectedMesh()) run(*mesh);
+    });
+  };
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuMeshIsolines"));
+  menu->addSection(QStringLiteral("Vertex Attributes"));
+  QAction* set = MakeAction("ActionMeshVAttributeSet", QStringLiteral("Set Vertex Attributes..."));
+  menu->addAction(set);
+  onMesh(set, [this, refresh, updateOpenWindows](TMeshSurface& mesh) {
+    ExecuteSetVertexAttributes(mesh, this);
+    refresh();
+    updateOpenWindows();
+  });
+  QAction* select =
+      MakeAction("ActionMeshVSelectByAttribute", QStringLiteral("Select Vertices by Attribute..."));
+  menu->addAction(select);
+  onMesh(select, [selectDlg](TMeshSurface& mesh) {
+    selectDlg->theMesh = &mesh;
+    selectDlg->show();
+    selectDlg->raise();
+  });
+  QMenu* filter = menu->addMenu(QStringLiteral("Filter"));
+  filter->setObjectName(QStringLiteral("PopupMenuMeshVAttrFilter"));
+  const char* const filters[][2] = {{"ActionMeshFilterVAttributesAverage", "Average"},
+                                    {"ActionMeshFilterVAttributesMedian", "Median"}};
+  for (int32_t tag = 0; tag < 2; ++tag) {
+    QAction* action = MakeAction(filters[tag][0], QString::fromLatin1(filters[tag][1]), tag);
+    filter->addAction(action);
+    onMesh(action, [refresh, updateOpenWindows, tag](TMeshSurface& mesh) {
+      {
+        TWaitCursor wait;
+        mesh.FilterVertexAttributes(tag);
+      }
+      refresh();
+      updateOpenWindows();
+    });
+  }
+  menu->addSeparator();
+  QAction* toColours = MakeAction("ActionMeshSetAttrAsVCols", QStringLiteral("Map to Vertex Colours..."));
+  menu->addAction(toColours);
+  onMesh(toColours, [redraw, coloursDlg](TMeshSurface& mesh) {
+    MeshVertexColsShow(mesh, true, redraw);
+    coloursDlg->theMesh = &mesh;
+    coloursDlg->show();
+    coloursDlg->raise();
+  });
+  menu->addSection(QStringLiteral("Isolines"));
+  QAction* create = MakeAction("ActionMeshIsolinesCreate", QStringLiteral("Create Isolines..."));
+  menu->addAction(create);
+  onMesh(create, [isolinesDlg](TMeshSurface& mesh) {
+    mesh.showIsolines = true;
+    isolinesDlg->theMesh = &mesh;
+    isolinesDlg->show();
+    isolinesDlg->raise();
+  });
+  QAction* clear = MakeAction("ActionMeshIsolinesClear", QStringLiteral("Delete Isolines"));
+  menu->addAction(clear);
+  onMesh(clear, [redraw](TMeshSurface& mesh) {
+    mesh.isoLinePoints.clear();
+    mesh.isoLineSegments.clear();
+    redraw();
+  });
+
+  page.bakeAmbient = [this](TMeshSurface& mesh) { MeshBakeAmbientOcclusion(mesh); };
+  QAction* recalculate = MakeAction("ActionMeshAmbientRecalc", QStringLiteral("Recalculate"));
+  onMesh(recalculate, [this, &page](TMeshSurface& mesh) {
+    mesh.SetAmbientOcclusion(true);
+    mesh.needsAmbientRecalc = true;
+    MeshBakeAmbientOcclusion(mesh);
+    page.PopMenuMeshAOToggle->setChecked(true);
+    DrawDisplay();
+  });
+  QAction* toTexture =
+      MakeAction("ActionMeshAmbientToTex", QStringLiteral("Convert Ambient Occlusion to Texture"));
+  onMesh(toTexture, [this](TMeshSurface& mesh) {
+    mesh.ConvertAmbientToTexture();
+    mesh.SetShowTexture(true);
+    mesh.SetAmbientOcclusion(false);
+    UpdateActionsAndMenus();
+    UpdateRadAuxPages();
+    DrawDisplay();
+  });
+  QAction* toVertexColours = MakeAction("ActionMeshAmbientToVCols",
+                                        QStringLiteral("Convert Ambient Occlusion to Vertex Colours"));
+  onMesh(toVertexColours, [this](TMeshSurface& mesh) {
+    mesh.ConvertAmbientToVCols();
+    mesh.SetShowTexture(false);
+    mesh.SetShowVertexColors(true);
+    mesh.SetAmbientOcclusion(false);
+    UpdateActionsAndMenus();
+    UpdateRadAuxPages();
+    DrawDisplay();
+  });
+  page.PlaceAmbientCommands(recalculate, toTexture, toVertexColours);
+}
