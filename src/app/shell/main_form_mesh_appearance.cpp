@@ -3,6 +3,7 @@
 // page's "Vertex Attributes" menu and the attribute windows they show.
 #include <QAction>
 #include <QMenu>
+#include <tuple>
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -103,6 +104,8 @@ void TMainForm::InstallMeshAppearanceCommands()
     coloursDlg->show();
     coloursDlg->raise();
   });
+  menu->addAction(MakeAction("ActionMeshCloudFromSelectedVertices",
+                             QStringLiteral("Create Point Cloud from Selected Vertices")));
   menu->addSection(QStringLiteral("Isolines"));
   QAction* create = MakeAction("ActionMeshIsolinesCreate", QStringLiteral("Create Isolines..."));
   menu->addAction(create);
@@ -119,6 +122,23 @@ void TMainForm::InstallMeshAppearanceCommands()
     mesh.isoLineSegments.clear();
     redraw();
   });
+  menu->addAction(
+      MakeAction("ActionMeshCloudFromIsolines", QStringLiteral("Create Point Cloud from Isolines")));
+  // The curvature measures, each action carrying its mode as its tag.
+  menu->addSection(QStringLiteral("Compute Curvature"));
+  QMenu* curvature = menu->addMenu(QStringLiteral("Curvature"));
+  curvature->setObjectName(QStringLiteral("PopupMenuMeshCurvature"));
+  const std::tuple<const char*, const char*, int32_t> measures[] = {
+      {"ActionMeshCurvatureMean", "Mean", 0},
+      {"ActionMeshCurvatureGaussian", "Gaussian", 1},
+      {"ActionMeshCurvatureShapeIndex", "Shape Index", 4},
+      {"ActionMeshCurvatureCurvedness", "Curvedness", 6},
+      {"ActionMeshCurvatureCurvednessShapeIndex", "Curvedness x Shape Index", 5},
+      {"ActionMeshCurvatureMinimum", "Minimum", 2},
+      {"ActionMeshCurvatureMaximum", "Maximum", 3}};
+  for (const auto& [name, caption, mode] : measures)
+    curvature->addAction(MakeAction(name, QString::fromLatin1(caption), mode));
+  menu->addAction(MakeAction("ActionMeshInternalDepth", QStringLiteral("Internal Depth"), -1));
 
   page.bakeAmbient = [this](TMeshSurface& mesh) { MeshBakeAmbientOcclusion(mesh); };
   QAction* recalculate = MakeAction("ActionMeshAmbientRecalc", QStringLiteral("Recalculate"));

@@ -100,8 +100,16 @@ TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
   menu->hide();
   EXPECT_EQ(Captions(*menu),
             (QStringList{"Vertex Attributes", "Set Vertex Attributes...", "Select Vertices by Attribute...",
-                         "Filter", "-", "Map to Vertex Colours...", "Isolines", "Create Isolines...",
-                         "Delete Isolines"}));
+                         "Filter", "-", "Map to Vertex Colours...",
+                         "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
+                         "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
+                         "Curvature", "Internal Depth"}));
+  // The commands whose algorithms are still to come are there, disabled, saying why.
+  Form().UpdateActionsAndMenus();
+  for (const char* name : {"ActionMeshCloudFromIsolines", "ActionMeshCurvatureMean", "ActionMeshInternalDepth"}) {
+    EXPECT_FALSE(Act(name).isEnabled()) << name;
+    EXPECT_FALSE(WaitingCapability(name).empty()) << name;
+  }
   for (const char* name :
        {"ActionMeshVAttributeSet", "ActionMeshVSelectByAttribute", "ActionMeshFilterVAttributesAverage",
         "ActionMeshFilterVAttributesMedian", "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate",
