@@ -12,6 +12,7 @@
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
@@ -55,6 +56,23 @@ void TMainForm::InstallMeshAppearanceCommands()
     if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
     if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
   };
+  // A shown window whose mesh is no longer the selected one (another record selected,
+  // the mesh closed) re-reads the selection, so that it never works on a closed mesh.
+  AddActionInputs([selectedMesh, selectDlg, coloursDlg, isolinesDlg](TActionInputs&) {
+    TMeshSurface* mesh = selectedMesh();
+    if (selectDlg->isVisible() && selectDlg->theMesh != mesh) selectDlg->MyUpdate();
+    if (coloursDlg->isVisible() && coloursDlg->theMesh != mesh) coloursDlg->MyUpdate();
+    if (isolinesDlg->isVisible() && isolinesDlg->theMesh != mesh) isolinesDlg->MyUpdate();
+  });
+  // Shows a window for the mesh; one shown already re-reads it.
+  const auto showFor = [](auto* window, TMeshSurface& mesh) {
+    window->theMesh = &mesh;
+    if (window->isVisible())
+      window->MyUpdate();
+    else
+      window->show();
+    window->raise();
+  };
   const auto onMesh = [this, selectedMesh](QAction* action, std::function<void(TMeshSurface&)> run) {
     OnAction(action, [selectedMesh, run = std::move(run)] {
       if (TMeshSurface* mesh = selectedMesh()) run(*mesh);
@@ -74,11 +92,7 @@ void TMainForm::InstallMeshAppearanceCommands()
   QAction* select =
       MakeAction("ActionMeshVSelectByAttribute", QStringLiteral("Select Vertices by Attribute..."));
   menu->addAction(select);
-  onMesh(select, [selectDlg](TMeshSurface& mesh) {
-    selectDlg->theMesh = &mesh;
-    selectDlg->show();
-    selectDlg->raise();
-  });
+  onMesh(select, [selectDlg, showFor](TMeshSurface& mesh) { showFor(selectDlg, mesh); });
   QMenu* filter = menu->addMenu(QStringLiteral("Filter"));
   filter->setObjectName(QStringLiteral("PopupMenuMeshVAttrFilter"));
   const char* const filters[][2] = {{"ActionMeshFilterVAttributesAverage", "Average"},
@@ -98,22 +112,20 @@ void TMainForm::InstallMeshAppearanceCommands()
   menu->addSeparator();
   QAction* toColours = MakeAction("ActionMeshSetAttrAsVCols", QStringLiteral("Map to Vertex Colours..."));
   menu->addAction(toColours);
-  onMesh(toColours, [redraw, coloursDlg](TMeshSurface& mesh) {
+  onMesh(toColours, [this, redraw, coloursDlg, showFor](TMeshSurface& mesh) {
     MeshVertexColsShow(mesh, true, redraw);
-    coloursDlg->theMesh = &mesh;
-    coloursDlg->show();
-    coloursDlg->raise();
+    UpdateRadAuxPages();
+    showFor(coloursDlg, mesh);
   });
   menu->addAction(MakeAction("ActionMeshCloudFromSelectedVertices",
                              QStringLiteral("Create Point Cloud from Selected Vertices")));
   menu->addSection(QStringLiteral("Isolines"));
   QAction* create = MakeAction("ActionMeshIsolinesCreate", QStringLiteral("Create Isolines..."));
   menu->addAction(create);
-  onMesh(create, [isolinesDlg](TMeshSurface& mesh) {
-    mesh.showIsolines = true;
-    isolinesDlg->theMesh = &mesh;
-    isolinesDlg->show();
-    isolinesDlg->raise();
+  onMesh(create, [this, redraw, isolinesDlg, showFor](TMeshSurface& mesh) {
+    MeshIsolinesShow(mesh, true, redraw);
+    UpdateRadAuxPages();
+    showFor(isolinesDlg, mesh);
   });
   QAction* clear = MakeAction("ActionMeshIsolinesClear", QStringLiteral("Delete Isolines"));
   menu->addAction(clear);

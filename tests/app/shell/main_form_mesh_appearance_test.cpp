@@ -133,6 +133,15 @@ TEST_F(MainFormMeshAppearance, SelectByAttributeSelectsTheMeshesVertices)
     selected += v.bitFlag & 1;
   }
   EXPECT_NEAR(selected, 400, 2);
+
+  // With the mesh's patient closed the window lets go of the mesh: its boxes select
+  // nothing (the patient is kept here only to look at the mesh).
+  const std::unique_ptr<TQXPatient> closed =
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().CurrentPatient);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(dlg.theMesh, nullptr);
+  QTest::mouseClick(dlg.SelectBox1, Qt::LeftButton);
+  for (const TMeshVertex& v : mesh.vertices) ASSERT_EQ((v.bitFlag & 1) != 0, v.attr >= 0 && v.attr <= 4);
   dlg.hide();
 }
 
@@ -145,6 +154,7 @@ TEST_F(MainFormMeshAppearance, MapToVertexColoursColoursTheMesh)
   ASSERT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.theMesh, &mesh);
   EXPECT_TRUE(mesh.showVertexColors());
+  EXPECT_TRUE(Page().ShowHideMeshVColsBut->isChecked());
   QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
   const TMeshVertex& low = mesh.vertices.front();
   const TMeshVertex& high = mesh.vertices.back();
@@ -163,6 +173,7 @@ TEST_F(MainFormMeshAppearance, IsolinesAreMadeAndDeleted)
   ASSERT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.theMesh, &mesh);
   EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_TRUE(Page().MeshRenderIsolinesBut->isChecked());
   EXPECT_FALSE(mesh.isoLineSegments.empty());
   EXPECT_FALSE(mesh.isoLinePoints.empty());
   dlg.hide();
@@ -251,6 +262,7 @@ TEST_F(MainFormMeshAppearance, IsolineColourIsStoredAndAFullyTransparentOneWarne
   ASSERT_NE(BalloonTip, nullptr);
   EXPECT_FALSE(BalloonTip->hWndTip.isNull());
   EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  BalloonTip->Close();
 }
 
 }  // namespace
