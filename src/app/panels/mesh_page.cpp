@@ -262,7 +262,8 @@ void TMeshPage::MeshIsolinesRenderColorClick()
   TMeshColor4& colour = mesh->isoLinesColor;
   const bool hadAlpha = SharedColorDialog->testOption(QColorDialog::ShowAlphaChannel);
   SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, true);
-  SharedColorDialog->setCurrentColor(QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
+  SharedColorDialog->setCurrentColor(
+      QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
   const bool accepted = SharedColorDialog->exec() == QDialog::Accepted;
   SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, hadAlpha);
   if (!accepted) return;

@@ -73,7 +73,8 @@ void TMainForm::InstallMeshAppearanceCommands()
       window->show();
     window->raise();
   };
-  const auto onMesh = [this, selectedMesh](QAction* action, std::function<void(TMeshSurface&)> run) {
+  const auto onMesh = [this, selectedMesh](QAction* action,
+                                           std::function<void(TMeshSurface&)> run) {
     OnAction(action, [selectedMesh, run = std::move(run)] {
       if (TMeshSurface* mesh = selectedMesh()) run(*mesh);
     });
@@ -110,7 +111,8 @@ void TMainForm::InstallMeshAppearanceCommands()
     });
   }
   menu->addSeparator();
-  QAction* toColours = MakeAction("ActionMeshSetAttrAsVCols", QStringLiteral("Map to Vertex Colours..."));
+  QAction* toColours =
+      MakeAction("ActionMeshSetAttrAsVCols", QStringLiteral("Map to Vertex Colours..."));
   menu->addAction(toColours);
   onMesh(toColours, [this, redraw, coloursDlg, showFor](TMeshSurface& mesh) {
     MeshVertexColsShow(mesh, true, redraw);
@@ -134,8 +136,8 @@ void TMainForm::InstallMeshAppearanceCommands()
     mesh.isoLineSegments.clear();
     redraw();
   });
-  menu->addAction(
-      MakeAction("ActionMeshCloudFromIsolines", QStringLiteral("Create Point Cloud from Isolines")));
+  menu->addAction(MakeAction("ActionMeshCloudFromIsolines",
+                             QStringLiteral("Create Point Cloud from Isolines")));
   // The curvature measures, each action carrying its mode as its tag.
   menu->addSection(QStringLiteral("Compute Curvature"));
   QMenu* curvature = menu->addMenu(QStringLiteral("Curvature"));
@@ -171,8 +173,8 @@ void TMainForm::InstallMeshAppearanceCommands()
     UpdateRadAuxPages();
     DrawDisplay();
   });
-  QAction* toVertexColours = MakeAction("ActionMeshAmbientToVCols",
-                                        QStringLiteral("Convert Ambient Occlusion to Vertex Colours"));
+  QAction* toVertexColours = MakeAction(
+      "ActionMeshAmbientToVCols", QStringLiteral("Convert Ambient Occlusion to Vertex Colours"));
   onMesh(toVertexColours, [this](TMeshSurface& mesh) {
     mesh.ConvertAmbientToVCols();
     mesh.SetShowTexture(false);

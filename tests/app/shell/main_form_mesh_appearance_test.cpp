@@ -84,7 +84,8 @@ protected:
   {
     QStringList captions;
     for (const QAction* action : menu.actions())
-      captions << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("-") : action->text());
+      captions << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("-")
+                                                                     : action->text());
     return captions;
   }
 };
@@ -98,23 +99,25 @@ TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
   QTest::mouseClick(Page().MeshIsolinesBut, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
   menu->hide();
-  EXPECT_EQ(Captions(*menu),
-            (QStringList{"Vertex Attributes", "Set Vertex Attributes...", "Select Vertices by Attribute...",
-                         "Filter", "-", "Map to Vertex Colours...",
-                         "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
-                         "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
-                         "Curvature", "Internal Depth"}));
+  EXPECT_EQ(
+      Captions(*menu),
+      (QStringList{"Vertex Attributes", "Set Vertex Attributes...",
+                   "Select Vertices by Attribute...", "Filter", "-", "Map to Vertex Colours...",
+                   "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
+                   "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
+                   "Curvature", "Internal Depth"}));
   // The commands whose algorithms are still to come are there, disabled, saying why.
   Form().UpdateActionsAndMenus();
-  for (const char* name : {"ActionMeshCloudFromIsolines", "ActionMeshCurvatureMean", "ActionMeshInternalDepth"}) {
+  for (const char* name :
+       {"ActionMeshCloudFromIsolines", "ActionMeshCurvatureMean", "ActionMeshInternalDepth"}) {
     EXPECT_FALSE(Act(name).isEnabled()) << name;
     EXPECT_FALSE(WaitingCapability(name).empty()) << name;
   }
   for (const char* name :
-       {"ActionMeshVAttributeSet", "ActionMeshVSelectByAttribute", "ActionMeshFilterVAttributesAverage",
-        "ActionMeshFilterVAttributesMedian", "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate",
-        "ActionMeshIsolinesClear", "ActionMeshAmbientRecalc", "ActionMeshAmbientToTex",
-        "ActionMeshAmbientToVCols"})
+       {"ActionMeshVAttributeSet", "ActionMeshVSelectByAttribute",
+        "ActionMeshFilterVAttributesAverage", "ActionMeshFilterVAttributesMedian",
+        "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate", "ActionMeshIsolinesClear",
+        "ActionMeshAmbientRecalc", "ActionMeshAmbientToTex", "ActionMeshAmbientToVCols"})
     EXPECT_TRUE(WaitingCapability(name).empty()) << name;
 }
 
@@ -141,7 +144,8 @@ TEST_F(MainFormMeshAppearance, SelectByAttributeSelectsTheMeshesVertices)
   Form().UpdateActionsAndMenus();
   EXPECT_EQ(dlg.theMesh, nullptr);
   QTest::mouseClick(dlg.SelectBox1, Qt::LeftButton);
-  for (const TMeshVertex& v : mesh.vertices) ASSERT_EQ((v.bitFlag & 1) != 0, v.attr >= 0 && v.attr <= 4);
+  for (const TMeshVertex& v : mesh.vertices)
+    ASSERT_EQ((v.bitFlag & 1) != 0, v.attr >= 0 && v.attr <= 4);
   dlg.hide();
 }
 
@@ -214,8 +218,8 @@ TEST_F(MainFormMeshAppearance, AmbientOcclusionMenuRecalculatesAndConverts)
   TMeshSurface& mesh = SelectedMesh();
   TMeshPage& page = Page();
   EXPECT_EQ(Captions(*page.PopupMenuMeshAmbient),
-            (QStringList{"Ambient Occlusion", "On / Off", "-", "Recalculate", "-", "Double-Sided", "-",
-                         "Convert Ambient Occlusion to Texture",
+            (QStringList{"Ambient Occlusion", "On / Off", "-", "Recalculate", "-", "Double-Sided",
+                         "-", "Convert Ambient Occlusion to Texture",
                          "Convert Ambient Occlusion to Vertex Colours"}));
   mesh.SetAmbientOcclusion(false);
   mesh.needsAmbientRecalc = false;
@@ -261,7 +265,8 @@ TEST_F(MainFormMeshAppearance, IsolineColourIsStoredAndAFullyTransparentOneWarne
   EXPECT_EQ(mesh.isoLinesColor, (TMeshColor4{50, 100, 200, 0}));
   ASSERT_NE(BalloonTip, nullptr);
   EXPECT_FALSE(BalloonTip->hWndTip.isNull());
-  EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  EXPECT_EQ(BalloonTip->ti.text,
+            QStringLiteral("Colour is completely transparent and may not show."));
   BalloonTip->Close();
 }
 
