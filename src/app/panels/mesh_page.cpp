@@ -1,6 +1,7 @@
 #include "app/panels/mesh_page.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -125,6 +128,17 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
   connect(MeshRenderIsolinesBut, &QToolButton::toggled, this, [this, redraw](bool on) {
     OnMesh([&](TMeshSurface& mesh) { MeshIsolinesShow(mesh, on, redraw()); });
   });
+  PopupMenuMeshIsolinesRender =
+      TitledMenu(this, "PopupMenuMeshIsolinesRender", QStringLiteral("Isolines Rendering"));
+  MeshIsolinesRenderColor = PopupMenuMeshIsolinesRender->addAction(QStringLiteral("Colour..."));
+  MeshIsolinesRenderColor->setObjectName(QStringLiteral("MeshIsolinesRenderColor"));
+  connect(MeshIsolinesRenderColor, &QAction::triggered, this,
+          [this] { MeshIsolinesRenderColorClick(); });
+  MeshRenderIsolinesBut->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MeshRenderIsolinesBut, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) {
+            PopupMenuMeshIsolinesRender->popup(MeshRenderIsolinesBut->mapToGlobal(at));
+          });
 
   MeshRenderAmbOccBut = Switch("MeshRenderAmbOccBut", QStringLiteral("Ambient Occlusion"));
   MeshRenderAmbOccBut->setCheckable(false);
@@ -136,10 +150,12 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
   connect(PopMenuMeshAOToggle, &QAction::triggered, this, [this](bool on) {
     OnMesh([&](TMeshSurface& mesh) {
       mesh.SetAmbientOcclusion(on);
+      if (on && bakeAmbient) bakeAmbient(mesh);
       RedrawIfVisible(mesh, [this] { Redraw(); });
     });
   });
   PopupMenuMeshAmbient->addSeparator();
+  ambientSeparator_ = PopupMenuMeshAmbient->addSeparator();
   PopMenuMeshAODoubleSide = PopupMenuMeshAmbient->addAction(QStringLiteral("Double-Sided"));
   PopMenuMeshAODoubleSide->setObjectName(QStringLiteral("PopMenuMeshAODoubleSide"));
   PopMenuMeshAODoubleSide->setCheckable(true);
@@ -218,7 +234,47 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadMeshVertexSelectionBut->setMenu(PopupMenuMeshVSelect);
   RadMeshVertexSelectionBut->setPopupMode(QToolButton::InstantPopup);
   layout->addWidget(RadMeshVertexSelectionBut);
+
+  MeshIsolinesBut = Switch("MeshIsolinesBut", QStringLiteral("Vertex Attributes"));
+  MeshIsolinesBut->setCheckable(false);
+  connect(MeshIsolinesBut, &QToolButton::clicked, this, [this] {
+    if (this->links.popupMenu) this->links.popupMenu(*MeshIsolinesBut, "PopupMenuMeshIsolines");
+  });
+  layout->addWidget(MeshIsolinesBut);
   layout->addStretch();
+}
+
+void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,
+                                     QAction* toVertexColours)
+{
+  PopupMenuMeshAmbient->insertAction(ambientSeparator_, recalculate);
+  PopupMenuMeshAmbient->addSeparator();
+  PopupMenuMeshAmbient->addAction(toTexture);
+  PopupMenuMeshAmbient->addAction(toVertexColours);
+}
+
+// The shared colour dialog carries transparency in its alpha (255 - the mesh colour's
+// fourth byte); only the colour is stored back, a fully transparent choice is warned of.
+void TMeshPage::MeshIsolinesRenderColorClick()
+{
+  TMeshSurface* mesh = EditedMesh();
+  if (!mesh || !SharedColorDialog) return;
+  TMeshColor4& colour = mesh->isoLinesColor;
+  const bool hadAlpha = SharedColorDialog->testOption(QColorDialog::ShowAlphaChannel);
+  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, true);
+  SharedColorDialog->setCurrentColor(
+      QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
+  const bool accepted = SharedColorDialog->exec() == QDialog::Accepted;
+  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, hadAlpha);
+  if (!accepted) return;
+  const QColor chosen = SharedColorDialog->currentColor();
+  if (chosen.alpha() == 0 && BalloonTip)
+    BalloonTip->Show(window(), 0, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
+  colour.red = uint8_t(chosen.red());
+  colour.green = uint8_t(chosen.green());
+  colour.blue = uint8_t(chosen.blue());
+  RedrawIfVisible(*mesh, [this] { Redraw(); });
 }
 
 QToolButton* TMeshPage::Switch(const char* name, const QString& caption)

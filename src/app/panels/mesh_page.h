@@ -41,6 +41,9 @@ public:
   QToolButton* MeshRenderTransBut;
   QToolButton* MeshRenderNormalsBut;
   QToolButton* MeshRenderIsolinesBut;
+  // The right-click menu of MeshRenderIsolinesBut: "Colour..." of the isolines.
+  QMenu* PopupMenuMeshIsolinesRender;
+  QAction* MeshIsolinesRenderColor;
   QToolButton* MeshRenderAmbOccBut;
   QMenu* PopupMenuMeshAmbient;
   QAction* PopMenuMeshAOToggle;
@@ -51,6 +54,15 @@ public:
   QSlider* RadMeshSelTransparencyTB;
   QToolButton* RadMeshVertexSelectionBut;
   QMenu* PopupMenuMeshVSelect;
+  // "Vertex Attributes": drops the main window's menu "PopupMenuMeshIsolines".
+  QToolButton* MeshIsolinesBut;
+
+  // Bakes the mesh's ambient occlusion when it needs it (set by the main window, which
+  // owns the graphics context); "On / Off" calls it when switching the occlusion on.
+  std::function<void(TMeshSurface&)> bakeAmbient;
+  // Puts the main window's commands of the ambient occlusion menu in their places:
+  // "Recalculate" after "On / Off", the two conversions at the end.
+  void PlaceAmbientCommands(QAction* recalculate, QAction* toTexture, QAction* toVertexColours);
 
 private:
   TMeshSurface* EditedMesh() const;
@@ -58,4 +70,6 @@ private:
   // Runs change on the edited mesh (nothing while the page is filled).
   void OnMesh(const std::function<void(TMeshSurface&)>& change);
   QToolButton* Switch(const char* name, const QString& caption);
+  void MeshIsolinesRenderColorClick();
+  QAction* ambientSeparator_;
 };

@@ -183,6 +183,7 @@ void TMainForm::FormCreate()
   InstallObjectCommands();
   InstallObjectFileCommands();
   InstallVolumeWindows();
+  InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();
 

@@ -42,6 +42,7 @@ class TRulerScaleDlg;
 class TScaleDlg;
 class TScaleObjectDlg;
 class TImageScaleForm;
+class TMeshSurface;
 class TView3D;
 class TZoom3DField;
 class TActionRules;
@@ -243,6 +244,12 @@ public:
   // Opening, saving and creating meshes, point clouds, soft bodies and volumes
   // (main_form_object_commands.cpp).
   void InstallObjectFileCommands();
+  // The vertex attribute and ambient occlusion commands of the selected mesh
+  // (main_form_mesh_appearance.cpp).
+  void InstallMeshAppearanceCommands();
+  // Bakes the mesh's ambient occlusion under the cancel window when it needs it and
+  // occlusion queries are available.
+  void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
   // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".

@@ -1,0 +1,273 @@
+// The vertex attribute and ambient occlusion commands of a selected mesh in the real main
+// window: the page's "Vertex Attributes" menu, the attribute windows it shows, the ambient
+// occlusion menu and the isoline colour, each checked on the mesh.
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/panels/mesh_page.h"
+#include "app/state/open_patients.h"
+#include "app/state/waiting_actions.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/mesh/mesh_attr_sel_dlg.h"
+#include "ui/mesh/mesh_attr_vcols_dlg.h"
+#include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_vattr_set_frm.h"
+
+namespace {
+
+class MainFormMeshAppearance : public MainWindowTest {
+protected:
+  // A patient holding the cut sphere (801 vertices), its attributes a ramp from -2 to 6
+  // over the vertex order, selected.
+  TMeshSurface& SelectedMesh()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto mesh = std::make_unique<TMeshSurface>();
+    const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/attributes/sphere_cut.off";
+    EXPECT_EQ(mesh->LoadFromFile(file, nullptr, true).errorCode, EC_NoError);
+    const auto n = double(mesh->vertices.size() - 1);
+    for (size_t i = 0; i < mesh->vertices.size(); ++i)
+      mesh->vertices[i].attr = float(-2 + 8 * (double(i) / n));
+    TMeshSurface* raw = mesh.get();
+    p->InsertChildLastPos(std::move(mesh));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    Form().UpdateActionsAndMenus();
+    return *raw;
+  }
+  TMeshPage& Page()
+  {
+    auto* page = Form().findChild<TMeshPage*>("TabMesh");
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+  QAction& Act(const char* name)
+  {
+    QAction* action = Form().Action(name);
+    EXPECT_NE(action, nullptr) << name;
+    return *action;
+  }
+  // Triggers the action the way its menu item does, enabled as the window's rules leave it.
+  void Run(const char* name)
+  {
+    QAction& action = Act(name);
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(action.isEnabled()) << name;
+    action.trigger();
+    QApplication::processEvents();
+  }
+  template <typename Dlg>
+  Dlg& Window(const char* name)
+  {
+    auto* dlg = Form().findChild<Dlg*>(QLatin1String(name));
+    EXPECT_NE(dlg, nullptr) << name;
+    return *dlg;
+  }
+  static QStringList Captions(const QMenu& menu)
+  {
+    QStringList captions;
+    for (const QAction* action : menu.actions())
+      captions << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("-")
+                                                                     : action->text());
+    return captions;
+  }
+};
+
+TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
+{
+  SelectedMesh();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuMeshIsolines"));
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Page().MeshIsolinesBut, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+  menu->hide();
+  EXPECT_EQ(
+      Captions(*menu),
+      (QStringList{"Vertex Attributes", "Set Vertex Attributes...",
+                   "Select Vertices by Attribute...", "Filter", "-", "Map to Vertex Colours...",
+                   "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
+                   "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
+                   "Curvature", "Internal Depth"}));
+  // The commands whose algorithms are still to come are there, disabled, saying why.
+  Form().UpdateActionsAndMenus();
+  for (const char* name :
+       {"ActionMeshCloudFromIsolines", "ActionMeshCurvatureMean", "ActionMeshInternalDepth"}) {
+    EXPECT_FALSE(Act(name).isEnabled()) << name;
+    EXPECT_FALSE(WaitingCapability(name).empty()) << name;
+  }
+  for (const char* name :
+       {"ActionMeshVAttributeSet", "ActionMeshVSelectByAttribute",
+        "ActionMeshFilterVAttributesAverage", "ActionMeshFilterVAttributesMedian",
+        "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate", "ActionMeshIsolinesClear",
+        "ActionMeshAmbientRecalc", "ActionMeshAmbientToTex", "ActionMeshAmbientToVCols"})
+    EXPECT_TRUE(WaitingCapability(name).empty()) << name;
+}
+
+TEST_F(MainFormMeshAppearance, SelectByAttributeSelectsTheMeshesVertices)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  Run("ActionMeshVSelectByAttribute");
+  auto& dlg = Window<TMeshAttrSelDlg>("MeshAttrSelDlg");
+  ASSERT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.theMesh, &mesh);
+  // The middle section of the default thresholds 0 and 4 (a quarter of the extent in).
+  QTest::mouseClick(dlg.SelectBox2, Qt::LeftButton);
+  int32_t selected = 0;
+  for (const TMeshVertex& v : mesh.vertices) {
+    ASSERT_EQ((v.bitFlag & 1) != 0, v.attr >= 0 && v.attr <= 4) << v.attr;
+    selected += v.bitFlag & 1;
+  }
+  EXPECT_NEAR(selected, 400, 2);
+
+  // With the mesh's patient closed the window lets go of the mesh: its boxes select
+  // nothing (the patient is kept here only to look at the mesh).
+  const std::unique_ptr<TQXPatient> closed =
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().CurrentPatient);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(dlg.theMesh, nullptr);
+  QTest::mouseClick(dlg.SelectBox1, Qt::LeftButton);
+  for (const TMeshVertex& v : mesh.vertices)
+    ASSERT_EQ((v.bitFlag & 1) != 0, v.attr >= 0 && v.attr <= 4);
+  dlg.hide();
+}
+
+TEST_F(MainFormMeshAppearance, MapToVertexColoursColoursTheMesh)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  for (TMeshVertex& v : mesh.vertices) v.r = v.g = v.b = 7;
+  Run("ActionMeshSetAttrAsVCols");
+  auto& dlg = Window<TMeshAttrVColsDlg>("MeshAttrVColsDlg");
+  ASSERT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.theMesh, &mesh);
+  EXPECT_TRUE(mesh.showVertexColors());
+  EXPECT_TRUE(Page().ShowHideMeshVColsBut->isChecked());
+  QTest::mouseClick(dlg.ApplyBUT, Qt::LeftButton);
+  const TMeshVertex& low = mesh.vertices.front();
+  const TMeshVertex& high = mesh.vertices.back();
+  EXPECT_FALSE(low.r == 7 && low.g == 7 && low.b == 7);
+  EXPECT_FALSE(low.r == high.r && low.g == high.g && low.b == high.b)
+      << "the ends of the ramp take the two ends of the colour map";
+  dlg.hide();
+}
+
+TEST_F(MainFormMeshAppearance, IsolinesAreMadeAndDeleted)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  mesh.showIsolines = false;
+  Run("ActionMeshIsolinesCreate");
+  auto& dlg = Window<TMeshIsolinesDlg>("MeshIsolinesDlg");
+  ASSERT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.theMesh, &mesh);
+  EXPECT_TRUE(mesh.showIsolines);
+  EXPECT_TRUE(Page().MeshRenderIsolinesBut->isChecked());
+  EXPECT_FALSE(mesh.isoLineSegments.empty());
+  EXPECT_FALSE(mesh.isoLinePoints.empty());
+  dlg.hide();
+  Run("ActionMeshIsolinesClear");
+  EXPECT_TRUE(mesh.isoLineSegments.empty());
+  EXPECT_TRUE(mesh.isoLinePoints.empty());
+}
+
+TEST_F(MainFormMeshAppearance, SetVertexAttributesOnTheSelectedVerticesThenFilter)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  mesh.vertices[10].bitFlag = 1;
+  mesh.vertices[11].bitFlag = 1;
+  const float untouched = mesh.vertices[12].attr;
+  bool selectedPreset = false;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* frm = qobject_cast<TMeshVAttrSetFrm*>(dialog);
+    ASSERT_NE(frm, nullptr);
+    selectedPreset = frm->SelectedOnlyRB->isChecked();
+    frm->SetValueRB->setChecked(true);
+    frm->AttributeEd->setText(QLocale().toString(42.5, 'f', 1));
+    QTest::mouseClick(frm->OKBut, Qt::LeftButton);
+  });
+  Run("ActionMeshVAttributeSet");
+  EXPECT_TRUE(selectedPreset);
+  EXPECT_EQ(mesh.vertices[10].attr, 42.5f);
+  EXPECT_EQ(mesh.vertices[11].attr, 42.5f);
+  EXPECT_EQ(mesh.vertices[12].attr, untouched);
+
+  // Averaging with the neighbours pulls the raised vertices down towards the ramp.
+  Run("ActionMeshFilterVAttributesAverage");
+  EXPECT_LT(mesh.vertices[10].attr, 42.5f);
+  EXPECT_GT(mesh.vertices[10].attr, -2.0f);
+}
+
+TEST_F(MainFormMeshAppearance, AmbientOcclusionMenuRecalculatesAndConverts)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  TMeshPage& page = Page();
+  EXPECT_EQ(Captions(*page.PopupMenuMeshAmbient),
+            (QStringList{"Ambient Occlusion", "On / Off", "-", "Recalculate", "-", "Double-Sided",
+                         "-", "Convert Ambient Occlusion to Texture",
+                         "Convert Ambient Occlusion to Vertex Colours"}));
+  mesh.SetAmbientOcclusion(false);
+  mesh.needsAmbientRecalc = false;
+  Form().UpdateRadAuxPages();
+  Run("ActionMeshAmbientRecalc");
+  EXPECT_TRUE(mesh.ambientOcclusion());
+  EXPECT_TRUE(page.PopMenuMeshAOToggle->isChecked());
+
+  // Occluded vertices (ao 0) turn black, open ones (ao 255) keep the mesh colour.
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].ao = i % 2 ? 255 : 0;
+  mesh.SetShowTexture(true);
+  Run("ActionMeshAmbientToVCols");
+  const tagRGBTRIPLE own = mesh.color();
+  EXPECT_EQ(mesh.vertices[0].r + mesh.vertices[0].g + mesh.vertices[0].b, 0);
+  EXPECT_NEAR(mesh.vertices[1].r, own.rgbtRed, 1);
+  EXPECT_NEAR(mesh.vertices[1].g, own.rgbtGreen, 1);
+  EXPECT_NEAR(mesh.vertices[1].b, own.rgbtBlue, 1);
+  EXPECT_TRUE(mesh.showVertexColors());
+  EXPECT_FALSE(mesh.showTexture());
+  EXPECT_FALSE(mesh.ambientOcclusion());
+
+  mesh.SetAmbientOcclusion(true);
+  Run("ActionMeshAmbientToTex");
+  EXPECT_TRUE(mesh.showTexture());
+  EXPECT_FALSE(mesh.ambientOcclusion());
+}
+
+TEST_F(MainFormMeshAppearance, IsolineColourIsStoredAndAFullyTransparentOneWarned)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  if (!SharedColorDialog) CreateSharedColorDialog();
+  mesh.isoLinesColor = {10, 20, 30, 0};
+  QColor offered;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* colours = qobject_cast<QColorDialog*>(dialog);
+    ASSERT_NE(colours, nullptr);
+    offered = colours->currentColor();
+    colours->setCurrentColor(QColor(200, 100, 50, 0));
+    colours->accept();
+  });
+  Page().MeshIsolinesRenderColor->trigger();
+  EXPECT_EQ(offered, QColor(30, 20, 10, 255)) << "red and blue in the dialog's order, opaque";
+  EXPECT_EQ(mesh.isoLinesColor, (TMeshColor4{50, 100, 200, 0}));
+  ASSERT_NE(BalloonTip, nullptr);
+  EXPECT_FALSE(BalloonTip->hWndTip.isNull());
+  EXPECT_EQ(BalloonTip->ti.text,
+            QStringLiteral("Colour is completely transparent and may not show."));
+  BalloonTip->Close();
+}
+
+}  // namespace
