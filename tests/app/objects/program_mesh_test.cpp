@@ -189,7 +189,7 @@ TEST_F(ProgramMeshTest, APointCloudOpenedThroughTheMenuIsSavedWithThePatient)
   const std::string window = Window("^Morvane$");
   ASSERT_FALSE(window.empty());
 
-  FileMenuItem(window, 11);  // Open Point Cloud..., below Open Mesh... and Open Volume...
+  FileMenuItem(window, 12);  // Open Point Cloud..., below Open Mesh..., Open Volume... and its DICOM folder
   const std::string chooser = Window("Open Point Cloud");
   ASSERT_FALSE(chooser.empty()) << "the point-cloud open dialog did not show";
   Run("/usr/bin/xdotool windowfocus --sync " + chooser);
