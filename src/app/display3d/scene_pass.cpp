@@ -194,6 +194,10 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
   if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
     // The opaque list also casts for a depth-only pass; the transparent list only when
     // volumes are drawn.
+    // The display slices belong to the opaque list.
+    if (!transparentList && (ScenePassOptions & spoVolumeSlices) && volume->visible())
+      for (uint8_t plane = 0; plane < 3; ++plane)
+        if (volume->sliceVisibility[plane]) volume->DrawSlice(volume->sliceTrackPositions[plane] - 1, plane);
     const TScenePassOptions cast = transparentList ? spoVolumes : spoVolumes | spoVolumeDepth;
     if (VolRenderingEngine == vreGPURay && (ScenePassOptions & cast) && volume->visible() &&
         volume->renderVolumeFlag && !DrawPass.HighlightPass) {

@@ -356,6 +356,21 @@ TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
   Current2DTool = 0;
 }
 
+TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  volume.renderVolumeFlag = false;
+  Show3DPage();
+  // Beyond the ball but within the volume: the background, until the slice through the
+  // middle shows the empty voxels there in the window's black.
+  const QPoint beside = PixelOf(0, 260);
+  EXPECT_EQ(Frame().pixel(beside), qRgb(255, 255, 255));
+  volume.sliceVisibility[2] = true;
+  volume.sliceTrackPositions[2] = 17;
+  EXPECT_EQ(qGray(Frame().pixel(beside)), 0) << "no slice drawn";
+  EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255)) << "the slice drew beyond the volume";
+}
+
 TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
 {
   AddBallVolume(Form().OpenPatients());
