@@ -102,27 +102,15 @@ TV3Array TRawVolume::LocalThresholdIsolines(int32_t slice, uint8_t plane) const
   for (int32_t c = 0; c + 1 < g.columns; ++c)
     for (int32_t r = 0; r + 1 < g.rows; ++r) {
       const int32_t cc[4] = {c, c + 1, c + 1, c}, rr[4] = {r, r, r + 1, r + 1};
-      float gk[4];
-      int32_t kase = 0;
+      double excess[4];
       for (int k = 0; k < 4; ++k) {
         const size_t at = size_t(cc[k]) * size_t(g.rows) + size_t(rr[k]);
-        gk[k] = value[at] - threshold[at];
-        if (double(value[at]) > double(threshold[at])) kase |= 1 << k;
+        excess[k] = double(float(value[at] - threshold[at]));
       }
-      if (!MCTableSplitsHigh) kase = 15 - kase;
-      auto F = [&](int j, int k) { return double(gk[j]) / double(gk[j] - gk[k]); };
-      for (const auto& segment : MarchingSquaresTable[size_t(kase)]) {
-        if (segment[0] < 0) break;
-        for (int8_t edge : segment) {
-          double px = c, py = r;
-          if (edge == 0) px = c + F(0, 1);
-          if (edge == 1) px = c + 1, py = r + F(1, 2);
-          if (edge == 2) px = c + F(3, 2), py = r + 1;
-          if (edge == 3) py = r + F(0, 3);
-          const auto p = SliceGridPoint(plane, slice, px, py);
-          vertices.push_back({p[0], p[1], p[2]});
-        }
-      }
+      MarchSquareCell(excess, c, r, [&](double px, double py) {
+        const auto p = SliceGridPoint(plane, slice, px, py);
+        vertices.push_back({p[0], p[1], p[2]});
+      });
     }
   return vertices;
 }

@@ -42,3 +42,27 @@ inline std::array<float, 3> SliceGridPoint(uint8_t plane, int32_t slice, double 
   if (plane == 1) return {u, s, v};
   return {u, v, s};
 }
+
+// The contour points of one cell, in segment pairs, as grid points (x along the columns,
+// y along the rows): g holds the corners' values minus the level, in corner order; a
+// corner lies above when its g is above 0.
+template <class TPoint>
+void MarchSquareCell(const double g[4], int32_t c, int32_t r, const TPoint& point)
+{
+  int32_t kase = 0;
+  for (int k = 0; k < 4; ++k)
+    if (g[k] > 0) kase |= 1 << k;
+  if (!MCTableSplitsHigh) kase = 15 - kase;
+  auto F = [&](int j, int k) { return g[j] / (g[j] - g[k]); };
+  for (const auto& segment : MarchingSquaresTable[size_t(kase)]) {
+    if (segment[0] < 0) break;
+    for (int8_t edge : segment) {
+      double x = c, y = r;
+      if (edge == 0) x = c + F(0, 1);
+      if (edge == 1) x = c + 1, y = r + F(1, 2);
+      if (edge == 2) x = c + F(3, 2), y = r + 1;
+      if (edge == 3) y = r + F(0, 3);
+      point(x, y);
+    }
+  }
+}

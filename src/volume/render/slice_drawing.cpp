@@ -182,24 +182,12 @@ TV3Array TRawVolume::SliceIsolines(int32_t slice, uint8_t plane, int32_t m) cons
   const double level = t;
   for (int32_t c = cr[0]; c <= cr[1]; ++c)
     for (int32_t r = rr[0]; r <= rr[1]; ++r) {
-      const int32_t V[4] = {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)};
-      int32_t kase = 0;
-      for (int k = 0; k < 4; ++k)
-        if (double(V[k]) > level) kase |= 1 << k;
-      if (!MCTableSplitsHigh) kase = 15 - kase;
-      auto F = [&](int j, int k) { return (level - V[j]) / double(V[k] - V[j]); };
-      for (const auto& segment : MarchingSquaresTable[size_t(kase)]) {
-        if (segment[0] < 0) break;
-        for (int8_t edge : segment) {
-          double x = c, y = r;
-          if (edge == 0) x = c + F(0, 1);
-          if (edge == 1) x = c + 1, y = r + F(1, 2);
-          if (edge == 2) x = c + F(3, 2), y = r + 1;
-          if (edge == 3) y = r + F(0, 3);
-          const auto p = SliceGridPoint(plane, slice, x, y);
-          vertices.push_back({p[0], p[1], p[2]});
-        }
-      }
+      const double g[4] = {at(c, r) - level, at(c + 1, r) - level, at(c + 1, r + 1) - level,
+                           at(c, r + 1) - level};
+      MarchSquareCell(g, c, r, [&](double x, double y) {
+        const auto p = SliceGridPoint(plane, slice, x, y);
+        vertices.push_back({p[0], p[1], p[2]});
+      });
     }
   return vertices;
 }
