@@ -57,8 +57,7 @@ protected:
   }
   static void Choose(QFileDialog& chooser, const std::string& file)
   {
-    chooser.selectFile(QString::fromStdString(file));
-    QMetaObject::invokeMethod(&chooser, "accept", Qt::QueuedConnection);
+    ChooseFile(chooser, QString::fromStdString(file));
   }
   static bool IsPicture(const std::string& file, int width, int height)
   {

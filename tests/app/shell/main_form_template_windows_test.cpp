@@ -58,8 +58,7 @@ protected:
       auto* chooser = qobject_cast<QFileDialog*>(dialog);
       ASSERT_NE(chooser, nullptr);
       folder = chooser->directory().absolutePath();
-      chooser->selectFile(QString::fromStdString(templates_.File(file)));
-      QMetaObject::invokeMethod(chooser, "accept");
+      ChooseFile(*chooser, QString::fromStdString(templates_.File(file)));
     });
     Run("ActionOpenType");
     EXPECT_EQ(std::filesystem::path(folder.toStdString()), templates_.Path());

@@ -104,8 +104,7 @@ protected:
     WhenModalShown([file](QWidget* dialog) {
       auto* chooser = qobject_cast<QFileDialog*>(dialog);
       ASSERT_NE(chooser, nullptr);
-      chooser->selectFile(QString::fromStdString(file));
-      QMetaObject::invokeMethod(chooser, "accept");
+      ChooseFile(*chooser, QString::fromStdString(file));
     });
     Form().Action("ActionSaveResults")->trigger();
   }
@@ -155,8 +154,7 @@ TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
   AnswerModals([this] { Form().Action("ActionSaveResults")->trigger(); },
                 [&](QWidget* dialog) {
                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
-                    chooser->selectFile(QString::fromStdString(file));
-                    QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                    ChooseFile(*chooser, QString::fromStdString(file));
                   } else if (auto* question = qobject_cast<QMessageBox*>(dialog)) {
                     asked = true;
                     QMetaObject::invokeMethod(question->button(QMessageBox::Yes), "click",

@@ -64,8 +64,7 @@ protected:
     AnswerModals([this] { Form().Action("ActionVolSaveImageStack")->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
-                     chooser->selectFile(QString::fromStdString(folder));
-                     QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                     ChooseFile(*chooser, QString::fromStdString(folder));
                    } else if (auto* form = qobject_cast<TVolumeSaveStackForm*>(dialog)) {
                      form->PrefixEd->setText(prefix);
                      const bool chooseFolder = ++shown == 1 && !folder.empty();

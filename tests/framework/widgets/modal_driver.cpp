@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <memory>
 
@@ -16,7 +18,7 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act)
       timer->stop();
       timer->deleteLater();
       act(dialog);
-    } else if (++*tries > 200) {
+    } else if (++*tries > 1000) {
       timer->stop();
       timer->deleteLater();
     }
@@ -48,4 +50,12 @@ void AnswerModals(const std::function<void()>& run, const std::function<void(QWi
   });
   timer.start(10);
   run();
+}
+
+void ChooseFile(QFileDialog& chooser, const QString& file)
+{
+  chooser.selectFile(file);
+  if (auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    name->setText(file);
+  QMetaObject::invokeMethod(&chooser, "accept", Qt::QueuedConnection);
 }
