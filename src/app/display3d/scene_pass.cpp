@@ -21,6 +21,7 @@
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_errors.h"
 #include "render/gl_framebuffer_calls.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
@@ -197,7 +198,8 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     // The display slices belong to the opaque list.
     if (!transparentList && (ScenePassOptions & spoVolumeSlices) && volume->visible())
       for (uint8_t plane = 0; plane < 3; ++plane)
-        if (volume->sliceVisibility[plane]) volume->DrawSlice(volume->sliceTrackPositions[plane] - 1, plane);
+        if (volume->sliceVisibility[plane])
+          volume->DrawSlice(volume->sliceTrackPositions[plane] - 1, plane);
     const TScenePassOptions cast = transparentList ? spoVolumes : spoVolumes | spoVolumeDepth;
     if (VolRenderingEngine == vreGPURay && (ScenePassOptions & cast) && volume->visible() &&
         volume->renderVolumeFlag && !DrawPass.HighlightPass) {
@@ -237,7 +239,8 @@ void TView3D::DrawTracings()
 {
   const vector3 eye = camera_->cameraPos.eye;
   auto drawDataset = [&](TRadChild* record) {
-    if (auto* dataset = dynamic_cast<TRadiograph*>(record)) dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+    if (auto* dataset = dynamic_cast<TRadiograph*>(record))
+      dataset->Draw(nullptr, dataset->DrawingStyle, eye);
   };
   for (TQXPatient* patient : PassPatients(open_)) {
     if (patient == open_.CurrentPatient) continue;
@@ -275,12 +278,10 @@ void TView3D::Present()
 
 void TView3D::ReportGLErrors(const char* where)
 {
-  GLenum error = glGetError();
-  if (error == GL_NO_ERROR) return;
-  const GLenum first = error;
-  while (error != GL_NO_ERROR) error = glGetError();
+  const GLenum first = TakeFirstGLError();
+  if (first == GL_NO_ERROR) return;
   // Reported once per run, not once per frame, yet never swallowed.
   if (glErrorReported_) return;
   glErrorReported_ = true;
-  links_.postToConsole("OpenGL error " + std::to_string(first) + " in the 3D " + where + ".", 2);
+  links_.postToConsole("OpenGL error " + GLErrorName(first) + " in the 3D " + where + ".", 2);
 }

@@ -4,6 +4,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_errors.h"
 #include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
@@ -139,7 +140,7 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
     if (*id != 0) glDeleteTextures(1, id);
     *id = 0;
   }
-  ClearGLErrors();
+  TakeFirstGLError();
   if (program == 0) {
     ReportVolumeProgramMissing(*this, "number " + std::to_string(int(which)));
     DrawErrorBox();

@@ -7,6 +7,7 @@
 
 #include "math/geometry/angles.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_errors.h"
 #include "volume/render/volume_draw_reports.h"
 
 uint32_t JitterTextureId = 0;
@@ -23,7 +24,7 @@ int32_t Mirrored(int32_t i, int32_t n)
 void DeleteTexture(uint32_t& id)
 {
   if (id != 0) glDeleteTextures(1, &id);
-  ClearGLErrors();
+  TakeFirstGLError();
   id = 0;
 }
 
@@ -90,7 +91,7 @@ bool TRawVolume::Load3DTextureForShaders()
                texArrayLum.data());
   glBindTexture(GL_TEXTURE_3D, 0);
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-    ClearGLErrors();
+    TakeFirstGLError();
     DeleteTexture(tex_glid);
     texLumFailed = true;
     ReportVolumeTextureFailure(*this, error == GL_OUT_OF_MEMORY

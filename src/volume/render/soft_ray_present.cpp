@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/gl_entry_points.h"
+#include "render/gl_errors.h"
 #include "render/gl_shader_build.h"
 #include "render/lookup_tables.h"
 #include "render/shader_programs.h"
@@ -84,7 +85,7 @@ void TRawVolume::InitializeRendering(TVolRenderingEngine renderEngine)
   const bool software = renderEngine == vreSoftRay;
   ResizeRenderBuffers(vp[2] - vp[0], vp[3] - vp[1], software);
   if (renderXSize == 0 || renderYSize == 0) return;
-  ClearGLErrors();
+  TakeFirstGLError();
   GLint drawFbo = 0, sampleBuffers = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
   glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);

@@ -12,5 +12,3 @@ bool ReportVolumeGLErrors(TRawVolume& v, const std::string& stage);
 void ReportVolumeTextureFailure(TRawVolume& v, const std::string& reason);
 // A missing or failed program, once per volume.
 void ReportVolumeProgramMissing(TRawVolume& v, const std::string& program);
-// Drains the GL error queue without reporting.
-void ClearGLErrors();

@@ -603,7 +603,7 @@ TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
     Frame();
   }
   EXPECT_EQ(errorLines(), 1);
-  EXPECT_TRUE(ConsoleHasLineStarting("OpenGL error 1280 in the 3D scene pass."));
+  EXPECT_TRUE(ConsoleHasLineStarting("OpenGL error GL_INVALID_ENUM in the 3D scene pass."));
 }
 
 TEST_F(View3DWindow, TwoRecordsAtOnePixelPickTheNearerOne)
