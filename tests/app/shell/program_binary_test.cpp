@@ -14,23 +14,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/outside_tool.h"
-#include "support/private_display.h"
+#include "support/program_session.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A generous bound for a start or an end on a busy machine; no result depends on it.
-constexpr auto Patience = 60s;
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -39,126 +33,42 @@ protected:
     REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
     // Each test's program on its own X server: another test's process that owns the
     // clipboard while it waits would stall the program's clipboard queries.
-    display_ = std::make_unique<PrivateDisplay>();
-    ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
-    const std::string root = folder_.Str();
-    mkdir((root + "/runtime").c_str(), 0700);
-    env_ = {"HOME=" + root + "/home",
-            "XDG_CONFIG_HOME=" + root + "/home/.config",
-            "XDG_RUNTIME_DIR=" + root + "/runtime",
-            "XDG_DATA_DIRS=" + root + "/share",
-            "QT_QPA_PLATFORM=xcb",
-            "DISPLAY=" + display_->name};
-    if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
-    log_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneLog.txt";
-    settings_ = root + "/home/Documents/Zelk Morvane 4/Settings/MorvaneSettings.ini";
-  }
-  void TearDown() override
-  {
-    for (pid_t pid : started_)
-      if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
+    session_ = std::make_unique<ProgramSession>(folder_.Str());
+    ASSERT_TRUE(session_->HasDisplay()) << "Xvfb did not start";
+    settings_ = session_->SettingsFolder() + "/MorvaneSettings.ini";
   }
 
   pid_t Start(const std::vector<std::string>& args)
   {
-    std::vector<std::string> command{MORVANE_BINARY};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (std::string& entry : env_) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-    started_.push_back(pid);
+    const pid_t pid = session_->Start(args);
+    EXPECT_NE(pid, 0);
     return pid;
   }
-
-  std::string Log() const
-  {
-    std::ifstream in(log_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  size_t Count(const std::string& line) const
-  {
-    const std::string log = Log();
-    size_t count = 0;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-    return count;
-  }
-  // Waits until the log holds `line` `times` times.
-  bool WaitForLog(const std::string& line, size_t times = 1) const
-  {
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    while (std::chrono::steady_clock::now() < end) {
-      if (Count(line) >= times) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  // The exit code, or -1 when the process did not end in time or ended by a signal.
-  static int WaitForExit(pid_t pid)
-  {
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      const pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
+  std::string Log() const { return session_->Log(); }
+  size_t Count(const std::string& line) const { return session_->CountInLog(line); }
+  bool WaitForLog(const std::string& line) const { return session_->WaitForLog(line); }
+  static int WaitForExit(pid_t pid) { return ProgramSession::WaitForExit(pid); }
+  std::string WindowsNamed(const std::string& name) const { return session_->WindowsNamed(name); }
   // Whether `waiter` holds a process descriptor of `target`: it waits for that process to
   // end. Waits until it does.
   static bool WaitsOn(pid_t waiter, pid_t target)
   {
     const std::string wanted = "Pid:\t" + std::to_string(target) + "\n";
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    while (std::chrono::steady_clock::now() < end) {
+    return ProgramSession::WaitUntil([&] {
       std::error_code ec;
-      for (const auto& fd : std::filesystem::directory_iterator(
-               "/proc/" + std::to_string(waiter) + "/fdinfo", ec)) {
+      for (const auto& fd :
+           std::filesystem::directory_iterator("/proc/" + std::to_string(waiter) + "/fdinfo", ec)) {
         std::stringstream info;
         info << std::ifstream(fd.path()).rdbuf();
         if (info.str().find(wanted) != std::string::npos) return true;
       }
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-  // The ids of the visible windows of that name (a regular expression), waiting until one
-  // shows. Each search is a fresh xdotool run: a search aborts with an X error when a
-  // window of another test on the same display vanishes while it is being looked at.
-  std::string WindowsNamed(const std::string& name)
-  {
-    std::string command = "env ";
-    for (const std::string& entry : env_) command += "'" + entry + "' ";
-    command += "timeout 10 /usr/bin/xdotool search --onlyvisible --name '" + name + "' 2>/dev/null";
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    std::string out;
-    while (out.empty() && std::chrono::steady_clock::now() < end) {
-      if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-      }
-      if (out.empty()) std::this_thread::sleep_for(100ms);
-    }
-    return out;
+      return false;
+    });
   }
 
-  // Destroyed after the programs the tear-down ends.
-  std::unique_ptr<PrivateDisplay> display_;
   TempFolder folder_;
-  std::vector<std::string> env_;
-  std::string log_;
+  std::unique_ptr<ProgramSession> session_;
   std::string settings_;
-  std::vector<pid_t> started_;
 };
 
 TEST_F(ProgramRun, ShowsItsMainWindowAndEndsCleanlyWhenAskedToClose)
@@ -287,7 +197,7 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
          "  sleep 0.1\n"
          "done\n";
   std::string command;
-  for (const std::string& entry : env_) command += "'" + entry + "' ";
+  for (const std::string& entry : session_->Environment()) command += "'" + entry + "' ";
   command = "env " + command + "timeout 120 dbus-run-session -- sh " + script + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -311,20 +221,6 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
   EXPECT_EQ(replies[7], "()");
   EXPECT_EQ(replies[8], "ended");
   EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
-}
-
-// The output of a shell command run with the program's environment (its X display).
-std::string RunOnDisplay(const std::vector<std::string>& env, const std::string& command)
-{
-  std::string line = "env ";
-  for (const std::string& entry : env) line += "'" + entry + "' ";
-  std::string out;
-  if (FILE* pipe = popen((line + command).c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 // Where a colour first shows in a binary PPM picture (row by row): the centre of that
@@ -373,19 +269,19 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
   // its title beside it.
   const std::string shot = folder_.Str() + "/window.ppm";
   int iconX = -1, iconY = -1;
-  const auto end = std::chrono::steady_clock::now() + Patience;
+  const auto end = std::chrono::steady_clock::now() + ProgramSession::Patience;
   while (iconX < 0 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(200ms);  // until the tree has painted the row
-    RunOnDisplay(env_, "/usr/bin/import -depth 8 -window " + window + " ppm:" + shot);
+    session_->Run("/usr/bin/import -depth 8 -window " + window + " ppm:" + shot);
     std::tie(iconX, iconY) = FindColour(shot, 240, 150, 190);
   }
   ASSERT_GE(iconX, 0) << "the object tree shows no patient row";
-  RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(iconX + 40) + " " +
-                         std::to_string(iconY) + " click 1");
+  session_->Run(xdo + "mousemove --window " + window + " " + std::to_string(iconX + 40) + " " +
+                std::to_string(iconY) + " click 1");
 
   // The console fills the strip above the status bar (and its scroll bar, which the long
   // OpenGL line brings): its pop-up menu's "&Copy All".
-  const std::string geometry = RunOnDisplay(env_, xdo + "getwindowgeometry --shell " + window);
+  const std::string geometry = session_->Run(xdo + "getwindowgeometry --shell " + window);
   int width = 0, height = 0;
   std::istringstream fields(geometry);
   for (std::string field; std::getline(fields, field);) {
@@ -393,14 +289,13 @@ TEST_F(ProgramRun, TheConsoleOfAPatientOpenedFromTheCommandLineIsCopiedThroughIt
     if (field.rfind("HEIGHT=", 0) == 0) height = std::stoi(field.substr(7));
   }
   ASSERT_GT(height, 100) << geometry;
-  RunOnDisplay(env_, xdo + "mousemove --window " + window + " " + std::to_string(width / 2) + " " +
-                         std::to_string(height - 70) + " click 3");
+  session_->Run(xdo + "mousemove --window " + window + " " + std::to_string(width / 2) + " " +
+                std::to_string(height - 70) + " click 3");
   std::this_thread::sleep_for(500ms);
-  RunOnDisplay(env_, xdo + "key c");
+  session_->Run(xdo + "key c");
   std::this_thread::sleep_for(500ms);
 
-  const std::string pasted =
-      RunOnDisplay(env_, "timeout 20 /usr/bin/xclip -o -selection clipboard");
+  const std::string pasted = session_->Run("timeout 20 /usr/bin/xclip -o -selection clipboard");
   const std::string last = "Current patient: 7 - Smith (1 open)\r\n";
   ASSERT_GE(pasted.size(), last.size()) << "pasted: " << pasted;
   EXPECT_EQ(pasted.substr(pasted.size() - last.size()), last) << pasted;

@@ -6,36 +6,20 @@
 // clipboard. Each step waits for the program to reach the state it needs, never for a
 // time.
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
-#include <vector>
+#include <string>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/outside_tool.h"
-#include "support/private_display.h"
+#include "support/program_session.h"
 #include "support/temp_folder.h"
 
-extern char** environ;
-
 namespace {
-
-using namespace std::chrono_literals;
-
-// A generous bound for any one step on a busy machine; no result depends on it.
-constexpr auto Patience = 60s;
 
 class ProgramTools : public ::testing::Test {
 protected:
@@ -46,74 +30,21 @@ protected:
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xprop");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xwininfo");
-    display_ = std::make_unique<PrivateDisplay>();
-    ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
-    const std::string root = folder_.Str();
-    mkdir((root + "/runtime").c_str(), 0700);
-    env_ = {"HOME=" + root + "/home",
-            "XDG_CONFIG_HOME=" + root + "/home/.config",
-            "XDG_RUNTIME_DIR=" + root + "/runtime",
-            "XDG_DATA_DIRS=" + root + "/share",
-            "QT_QPA_PLATFORM=xcb",
-            "DISPLAY=" + display_->name};
-    if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
-    settingsFolder_ = root + "/home/Documents/Zelk Morvane 4/Settings";
+    session_ = std::make_unique<ProgramSession>(folder_.Str());
+    ASSERT_TRUE(session_->HasDisplay()) << "Xvfb did not start";
   }
-  void TearDown() override
-  {
-    if (program_ > 0 && waitpid(program_, nullptr, WNOHANG) == 0) {
-      kill(program_, SIGKILL);
-      waitpid(program_, nullptr, 0);
-    }
-    display_.reset();
-  }
-  void Start()
-  {
-    std::vector<std::string> command{MORVANE_BINARY};
-    std::vector<char*> argv, envp;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (std::string& entry : env_) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&program_, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-  }
-  // The output of a shell command run with the program's environment.
-  std::string Run(const std::string& command)
-  {
-    std::string line = "env ";
-    for (const std::string& entry : env_) line += "'" + entry + "' ";
-    std::string out;
-    if (FILE* pipe = popen((line + command + " 2>/dev/null").c_str(), "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-      pclose(pipe);
-    }
-    return out;
-  }
-  // Waits until `reached` holds; false when it never did.
+  std::string Run(const std::string& command) { return session_->Run(command); }
   static bool WaitUntil(const std::function<bool()>& reached)
   {
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    while (std::chrono::steady_clock::now() < end) {
-      if (reached()) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-  std::string Log() const
-  {
-    std::ifstream in(settingsFolder_ + "/MorvaneLog.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ProgramSession::WaitUntil(reached);
   }
   // The number of menus the program shows: its pop-up windows (placed by the program
   // itself, bypassing any window manager) other than tips.
   int OpenMenus()
   {
     int menus = 0;
-    std::istringstream windows(Run("/usr/bin/xdotool search --onlyvisible --pid " +
-                                   std::to_string(program_) + " ''"));
+    std::istringstream windows(
+        Run("/usr/bin/xdotool search --onlyvisible --pid " + std::to_string(program_) + " ''"));
     for (std::string window; std::getline(windows, window);)
       if (Run("/usr/bin/xwininfo -all -id " + window).find("Override Redirect State: yes") !=
               std::string::npos &&
@@ -130,24 +61,20 @@ protected:
   }
 
   TempFolder folder_;
-  std::unique_ptr<PrivateDisplay> display_;
-  std::vector<std::string> env_;
-  std::string settingsFolder_;
+  std::unique_ptr<ProgramSession> session_;
   pid_t program_ = 0;
 };
 
 // At 5 monitor pixels a millimetre and 100 % zoom, 500 pixels are 100 mm.
 TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
 {
-  std::filesystem::create_directories(settingsFolder_);
-  std::ofstream(settingsFolder_ + "/MorvaneSettings.ini") << "[General]\r\nppmm=5\r\n";
-  Start();
+  std::filesystem::create_directories(session_->SettingsFolder());
+  std::ofstream(session_->SettingsFolder() + "/MorvaneSettings.ini") << "[General]\r\nppmm=5\r\n";
+  program_ = session_->Start();
+  ASSERT_NE(program_, 0);
   // The first show has set up the display and run the command line.
-  ASSERT_TRUE(WaitUntil([&] {
-    return Log().find("MainForm - Loading Parameters: 0") != std::string::npos;
-  })) << Log();
-  std::string window = Run("/usr/bin/xdotool search --onlyvisible --name '^Morvane$'");
-  window = window.substr(0, window.find('\n'));
+  ASSERT_TRUE(session_->WaitForLog("MainForm - Loading Parameters: 0")) << session_->Log();
+  const std::string window = session_->Window("^Morvane$");
   ASSERT_FALSE(window.empty());
   const std::string xdo = "/usr/bin/xdotool ";
   Run(xdo + "windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1260 960");
@@ -159,7 +86,8 @@ TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
       if (field.rfind("HEIGHT=", 0) == 0) height = std::stoi(field.substr(7));
     }
     return width == 1260 && height == 960;
-  })) << width << " x " << height;
+  })) << width
+      << " x " << height;
 
   // Tools > Mouse Tool > Ruler: without a dataset the keys pass None, Zoom and Rotation
   // Centre / Axis (the tools that need a dataset are disabled). The pointer waits off
