@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "framework/text/format_settings.h"
+#include "image/widgets/paint_box.h"
+#include "image/widgets/paint_box.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ double StripX(double v, double lo, double hi, int32_t n)
 int32_t AttributeBinHeight(int32_t count, int32_t largest, bool logScale)
 {
   const double m = std::max(1, largest);
-  if (logScale) return static_cast<int32_t>(std::nearbyint(std::log(count + 1.0) * 100 / std::log(m + 1)));
+  if (logScale)
+    return static_cast<int32_t>(std::nearbyint(std::log(count + 1.0) * 100 / std::log(m + 1)));
   return static_cast<int32_t>(std::nearbyint(count * 100 / m));
 }
 
@@ -38,7 +41,8 @@ void DrawAttributeBins(QPainter& canvas, QSize box, const T1DIntegerArray& count
     if (!c.isValid()) continue;
     canvas.setPen(QPen(c, 0));
     canvas.setBrush(c);
-    const QPolygonF bar{point(i, 0), point(i, AttributeBinHeight(counts[size_t(i)], largest, logScale)),
+    const QPolygonF bar{point(i, 0),
+                        point(i, AttributeBinHeight(counts[size_t(i)], largest, logScale)),
                         point(i + 1, AttributeBinHeight(counts[size_t(i + 1)], largest, logScale)),
                         point(i + 1, 0)};
     canvas.drawPolygon(bar);
@@ -46,8 +50,8 @@ void DrawAttributeBins(QPainter& canvas, QSize box, const T1DIntegerArray& count
   canvas.restore();
 }
 
-void DrawRangeArrow(QPainter& canvas, QSize strip, int32_t n, double baseMin, double baseMax, double value,
-                    const QColor& fill)
+void DrawRangeArrow(QPainter& canvas, QSize strip, int32_t n, double baseMin, double baseMax,
+                    double value, const QColor& fill)
 {
   const double sx = strip.width() / static_cast<double>(n), sy = strip.height() / 10.0;
   const double x = StripX(value, baseMin, baseMax, n) * sx, w = strip.height() / 2;
@@ -71,7 +75,8 @@ void TRangeArrows::Press(int x, int width, int height, int32_t n, bool highFirst
     lowDragged_ = true;
     return;
   }
-  const double mouse = x * static_cast<double>(n) / width, w = (height / 2) * static_cast<double>(n) / width;
+  const double mouse = x * static_cast<double>(n) / width,
+               w = (height / 2) * static_cast<double>(n) / width;
   const bool hitLow = std::abs(StripX(low, minimum, maximum, n) - mouse) <= w;
   const bool hitHigh = std::abs(StripX(high, minimum, maximum, n) - mouse) <= w;
   if (highFirst) {
@@ -102,4 +107,19 @@ QString AttributeValueText(double value)
 bool ParseAttributeValue(const QString& text, double& value)
 {
   return TryStrToFloat(text.trimmed().toStdString(), value, DefaultLocaleFormatSettings());
+}
+
+void DragArrowsOnStrip(TPaintBox& strip, TRangeArrows& arrows, int32_t n, bool highFirst,
+                       const std::function<void()>& changed)
+{
+  strip.OnMouseDown = [&strip, &arrows, n, highFirst](Qt::MouseButton, QPoint p) {
+    arrows.Press(p.x(), strip.width(), strip.height(), n, highFirst);
+  };
+  strip.OnMouseMove = [&strip, &arrows, n, changed](Qt::MouseButtons buttons, QPoint p) {
+    if ((buttons & Qt::LeftButton) && arrows.Move(p.x(), strip.width(), n)) changed();
+  };
+  strip.OnMouseUp = [&arrows, changed](Qt::MouseButton, QPoint) {
+    arrows.Release();
+    changed();
+  };
 }

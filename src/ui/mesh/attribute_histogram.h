@@ -11,6 +11,7 @@
 
 class QPainter;
 class QSize;
+class TPaintBox;
 
 // Bars over the whole box: bin i of counts.size() = N spans x i..i+1 of 0..N-1, heights
 // in 0..100 (largest count at the top; with logScale ln(c + 1)). colourOf(i) gives the
@@ -22,8 +23,8 @@ int32_t AttributeBinHeight(int32_t count, int32_t largest, bool logScale);
 
 // An arrow under the histogram: the value's position on a strip of n logical units
 // spanning baseMin..baseMax, tip up, outlined in black.
-void DrawRangeArrow(QPainter& canvas, QSize strip, int32_t n, double baseMin, double baseMax, double value,
-                    const QColor& fill);
+void DrawRangeArrow(QPainter& canvas, QSize strip, int32_t n, double baseMin, double baseMax,
+                    double value, const QColor& fill);
 
 // The low and high arrows over the extent minimum..maximum, dragged with the mouse or
 // typed in.
@@ -46,6 +47,11 @@ public:
 private:
   bool lowDragged_ = false, highDragged_ = false;
 };
+
+// Drags `arrows` with the mouse on `strip` (n logical units, highFirst as in Press): a
+// left drag that moves an arrow and the release each call `changed`.
+void DragArrowsOnStrip(TPaintBox& strip, TRangeArrows& arrows, int32_t n, bool highFirst,
+                       const std::function<void()>& changed);
 
 // "0.000" in the user's regional format, and reading it back (false when it does not parse).
 QString AttributeValueText(double value);

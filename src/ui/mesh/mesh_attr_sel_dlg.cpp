@@ -40,16 +40,7 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh, st
   DisplayArrows = Named(new TPaintBox(this), "DisplayArrows");
   DisplayArrows->setGeometry(10, 160, 375, 12);
   DisplayArrows->OnPaint = [this](QPainter& canvas) { PaintArrows(canvas); };
-  DisplayArrows->OnMouseDown = [this](Qt::MouseButton, QPoint p) {
-    arrows.Press(p.x(), DisplayArrows->width(), DisplayArrows->height(), Bins, false);
-  };
-  DisplayArrows->OnMouseMove = [this](Qt::MouseButtons buttons, QPoint p) {
-    if ((buttons & Qt::LeftButton) && arrows.Move(p.x(), DisplayArrows->width(), Bins)) ArrowMouseUpBusiness();
-  };
-  DisplayArrows->OnMouseUp = [this](Qt::MouseButton, QPoint) {
-    arrows.Release();
-    ArrowMouseUpBusiness();
-  };
+  DragArrowsOnStrip(*DisplayArrows, arrows, Bins, false, [this] { ArrowMouseUpBusiness(); });
 
   FExtLeftLbl = Named(new QLabel(this), "FExtLeftLbl");
   FExtLeftLbl->setGeometry(8, 176, 120, 16);

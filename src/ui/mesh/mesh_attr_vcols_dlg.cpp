@@ -78,16 +78,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   DisplayArrows = Named(new TPaintBox(arrowPanel), "DisplayArrows");
   DisplayArrows->setGeometry(2, 2, 375, 12);
   DisplayArrows->OnPaint = [this](QPainter& canvas) { PaintArrows(canvas); };
-  DisplayArrows->OnMouseDown = [this](Qt::MouseButton, QPoint p) {
-    arrows.Press(p.x(), DisplayArrows->width(), DisplayArrows->height(), Bins, true);
-  };
-  DisplayArrows->OnMouseMove = [this](Qt::MouseButtons buttons, QPoint p) {
-    if ((buttons & Qt::LeftButton) && arrows.Move(p.x(), DisplayArrows->width(), Bins)) ArrowMouseUpBusiness();
-  };
-  DisplayArrows->OnMouseUp = [this](Qt::MouseButton, QPoint) {
-    arrows.Release();
-    ArrowMouseUpBusiness();
-  };
+  DragArrowsOnStrip(*DisplayArrows, arrows, Bins, true, [this] { ArrowMouseUpBusiness(); });
 
   FExtLeftLbl = Named(new QLabel(this), "FExtLeftLbl");
   FExtLeftLbl->setGeometry(8, 250, 70, 16);
