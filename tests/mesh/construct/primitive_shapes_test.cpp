@@ -17,6 +17,11 @@ struct ShapeCase {
   int32_t triangles;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+  *os << "shape " << c.type;
+}
+
 class PrimitiveShapesTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveShapesTest, IsAClosedOutwardShapeOfItsSize)

@@ -376,6 +376,11 @@ struct ReferenceCase {
   bool countsEqual;  // the builder has one vertex per crossed edge of the reference volume
 };
 
+void PrintTo(const ReferenceCase& c, std::ostream* os)
+{
+  *os << c.name << (c.countsEqual ? "" : ", fewer vertices");
+}
+
 class MarchingCubesReferenceTest : public MarchingCubesTest,
                                    public ::testing::WithParamInterface<ReferenceCase> {};
 
