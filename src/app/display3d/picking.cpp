@@ -113,8 +113,8 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     const int32_t tool = links_.currentTool();
     if (tool == kRotateTool || tool == kRotationAxisTool) {
       glDepthFunc(GL_ALWAYS);
-      DrawPickMarker({RotationAxisStart[0], RotationAxisStart[1], RotationAxisStart[2]}, 82);
-      DrawPickMarker({RotationAxisEnd[0], RotationAxisEnd[1], RotationAxisEnd[2]}, 83);
+      DrawPickMarker({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, 82);
+      DrawPickMarker({RotationAxisPt3D[0], RotationAxisPt3D[1], RotationAxisPt3D[2]}, 83);
       glDepthFunc(GL_LEQUAL);
     }
     if (Ruler3DVisible) {

@@ -62,6 +62,10 @@ struct TView3DLinks {
   std::function<void(const std::string&)> errorBox;
   // The current patient's selected record changed (tree, actions, pages).
   std::function<void()> selectionChanged;
+  // A point (x, y) for the alignment window of a dataset being aligned to its image.
+  std::function<void(TRadChild&, double, double)> alignmentPoint;
+  // The 3D ruler's ends changed (the ruler-coordinates window follows).
+  std::function<void()> rulerChanged;
 };
 
 class TView3D {
@@ -105,8 +109,46 @@ public:
   bool GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, bool keepAlpha = false);
   // Window coordinates (pixels from the top left, depth z) to world coordinates with
   // the last pass's matrices; with getZfromDepth the depth under (x, y) is read and
-  // MouseHitBackground set when nothing was drawn there.
+  // DepthMissed3D set when nothing was drawn there.
   void UnProjectCoords(double& x, double& y, double& z, bool getZfromDepth);
+
+  // World coordinates to window coordinates (pixels from the top left, depth z), the
+  // inverse of UnProjectCoords.
+  void ProjectCoords(double& x, double& y, double& z);
+
+  // -- mouse tools (tools3d_*.cpp): the paint box's events by the current tool, the
+  // buttons and keys and the handle under the mouse (PickedObj3D)
+  void Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y,
+                     bool doubleClick);
+  // fromPaintBox: a hover runs the picking pass.
+  void Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
+                     int32_t x, int32_t y);
+  void Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Default3DDblClick();
+  // A pass of the scene that the set of pass options names, serving the surface-point
+  // request at (x, y): true and SurfacePoint3D when something was drawn there.
+  bool RequestSurfacePoint(double x, double y, uint32_t set);
+  // The world displacement in the camera plane of a window step (dx, dy), y downwards.
+  vectord3 CameraPlaneDisplacement(double dx, double dy) const;
+  // World units per window pixel.
+  double WorldPerPixel() const;
+  // The nearest crossing of the viewing ray through (x, y) with the visible records.
+  bool EyeRayHit(int32_t x, int32_t y, vectord3& hit);
+  // One drag step on a pivot or object handle; the release records one movement.
+  void Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void CommitObjectMove();
+  // One drag step on a face of the selected record's clip box.
+  void Clip3DMove(int32_t x, int32_t y);
+  void Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Ruler3DMove(int32_t x, int32_t y);
+  void Ruler3DUp();
+  // After typed end points: the read-out, the console lines and a redraw.
+  void UpdateRuler3D();
+  void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void RotationPt3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void RotationPt3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);

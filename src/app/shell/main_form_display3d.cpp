@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -16,6 +17,7 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
+#include "document/elements/tracing_windows.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_settings.h"
@@ -57,6 +59,12 @@ void TMainForm::Install3DCommands()
   links.selectionChanged = [this] {
     UpdateIconArea();
     UpdateActionsAndMenus();
+  };
+  links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
+    TracingAlignment().AlignTracingWindowPoint(aRecord, x, y, 0);
+  };
+  links.rulerChanged = [this] {
+    if (RulerCoordsDlg) RulerCoordsDlg->MyUpdate();
   };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {

@@ -106,10 +106,7 @@ void TMainForm::InstallTools2DCommands()
   });
 
   RulerCoordsDlg = new TRulerCoordsDlg(this);
-  RulerCoordsDlg->UpdateRuler3D = [this] {
-    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
-    DrawDisplay();
-  };
+  RulerCoordsDlg->UpdateRuler3D = [this] { View3D().UpdateRuler3D(); };
   QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
   OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);

@@ -71,11 +71,11 @@ TEST_F(ShellSteps, RotationAxisKeepsStartAndLengthAndPointsAlongTheChosenAxis)
       {{1, 2, 3}, {1, 2, 13}, 5, {1, 2, 3}},  // no such axis
   };
   for (const AxisCase& c : cases) {
-    RotationAxisStart = c.start;
-    RotationAxisEnd = c.end;
+    RotationCentre3D = c.start;
+    RotationAxisPt3D = c.end;
     RotationAxisAlignXYZ(c.tag);
-    EXPECT_EQ(RotationAxisStart, c.start);
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(RotationAxisEnd[i], c.expected[i]) << c.tag;
+    EXPECT_EQ(RotationCentre3D, c.start);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(RotationAxisPt3D[i], c.expected[i]) << c.tag;
   }
 }
 

@@ -407,8 +407,8 @@ TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
   const TCase cases[] = {{{0, 0, 0}, {0, 0, 10}, {0, 0, 1}, {0, 0, 5}},
                          {{2, 0, 0}, {-8, 0, 0}, {-1, 0, 0}, {-3, 0, 0}}};
   for (const TCase& c : cases) {
-    RotationAxisStart = c.first;
-    RotationAxisEnd = c.second;
+    RotationCentre3D = c.first;
+    RotationAxisPt3D = c.second;
     Trigger("ActionPivotAlignRotAxis");
     const vectord3 x = MatrixTransformDirection3D({1, 0, 0}, PivotMatrix);
     for (int k = 0; k < 3; ++k) {

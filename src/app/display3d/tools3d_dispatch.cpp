@@ -1,0 +1,200 @@
+// The mouse events of the 3D view turned into actions: by the current tool, the buttons
+// and keys and the handle under the mouse. A left drag that starts on empty space moves
+// the camera; tools act on the right button and on drags that start on their handles.
+
+#include <QWidget>
+
+#include "app/commands/object_reload.h"
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "render/primitives/draw_settings.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "math/geometry/matrix_ops.h"
+#include "render/opengl_camera.h"
+
+namespace {
+
+enum TTool3D : int32_t {
+  kTranslateTool = 3,
+  kRotateTool = 4,
+  kRotationCentreTool = 5,
+  kRulerTool = 6,
+  kDigitizerTool = 8,
+  kOrbitTool = 11,
+  kTargetTool = 12,
+  kAreaSelectTool = 20,
+  kAdaptiveThresholdTool = 21,
+};
+
+bool Between(int32_t v, int32_t low, int32_t high)
+{
+  return v >= low && v <= high;
+}
+
+bool ObjectHandle(int32_t code)
+{
+  return Between(code, 1, 16) || Between(code, 40, 65);
+}
+
+bool OrientationIndicator(int32_t code)
+{
+  return Between(code, 90, 95);
+}
+
+// An angle brought back into -360..360 by one turn.
+void WrapAngle(float& a)
+{
+  if (a > 360) a -= 360;
+  if (a < -360) a += 360;
+}
+
+// The outline of the Area Select tool takes the point unless it repeats the last one.
+void AppendOutlinePoint(int32_t x, int32_t y)
+{
+  const vectord2 p{double(x), double(y)};
+  if (AreaSelectOutline.empty() || AreaSelectOutline.back() != p) AreaSelectOutline.push_back(p);
+}
+
+}  // namespace
+
+void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x,
+                            int32_t y, bool doubleClick)
+{
+  const bool right = button == Qt::RightButton;
+  const bool ctrl = keys.testFlag(Qt::ControlModifier);
+  // Only the right button chooses on the orientation indicator; others go on as on
+  // empty space.
+  if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
+  if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
+    Target3DDown(keys, x, y);
+    return;
+  }
+  MouseDown3D = true;
+  LastMouse3D = {x, y};
+  DownPoint3D = LastPoint3D = {float(x), float(y), 0.0f};
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  if (PickedObj3D == 85) {
+    if (doubleClick && links_.display3DMode()) {
+      const bool fill = keys.testFlag(Qt::ShiftModifier);
+      (fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle) = 180;
+      (fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle) = 0;
+      links_.drawDisplay();
+    }
+    return;
+  }
+  if (ObjectHandle(PickedObj3D)) {
+    if (!selected) return;
+    patient->HoldChildrenMatrices();
+    patient->SaveChildrenTransformCoords(true);
+    GizmoMatrixAtDown = PivotMatrix;
+    ObjectDragMatrix = MatrixIdentity4x4D();
+    return;
+  }
+  if (PickedObj3D == 0 && right) {
+    switch (links_.currentTool()) {
+      case kRotationCentreTool: RotationPt3DDown(keys, x, y); break;
+      case kRulerTool: Ruler3DDown(keys, x, y); break;
+      case kDigitizerTool: Digitizer3DDown(keys, x, y); break;
+      case kOrbitTool:
+      case kTargetTool: Target3DDown(keys, x, y); break;
+      case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
+      case kAreaSelectTool:
+        AppendOutlinePoint(x, y);
+        links_.drawDisplay();
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (Between(PickedObj3D, 20, 29) && selected) ClipAtDown = selected->clip;
+}
+
+void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
+                            Qt::KeyboardModifiers keys, int32_t x, int32_t y)
+{
+  if (!MouseDown3D) {
+    if (fromPaintBox && Usable()) {
+      const int32_t code = int32_t(SelectPaint3D(x, y));
+      const bool highlighted = ObjectHandle(code) || OrientationIndicator(code) ||
+                               ObjectHandle(PickedObj3D) || OrientationIndicator(PickedObj3D);
+      const bool changed = code != PickedObj3D;
+      PickedObj3D = code;
+      if (changed && highlighted) links_.drawDisplay();
+    }
+    return;
+  }
+  const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];
+  if (dX == 0 && dY == 0) return;
+  InteractiveRedraw = 2;
+  const bool left = buttons.testFlag(Qt::LeftButton);
+  const bool right = buttons.testFlag(Qt::RightButton);
+  const bool alt = keys.testFlag(Qt::AltModifier);
+  const Qt::KeyboardModifiers held = keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int32_t code = PickedObj3D;
+  const double s = DragDivisor3D;
+  if (code == 0) {
+    if (left && alt) camera_->OrbitZ(float(dX));
+    if (buttons == Qt::LeftButton && held == Qt::ControlModifier) {
+      ZoomIn3DMode(-dX / 100.0 / s);
+    } else if (buttons == Qt::LeftButton && held == Qt::NoModifier && !Lock3DRotation) {
+      OrbitIn3DMode(dX / s, dY / s, vector3{0, 0, 0}, false);
+    } else if ((buttons == Qt::MiddleButton && held == Qt::NoModifier) ||
+               (buttons == Qt::LeftButton && held == Qt::ShiftModifier) ||
+               (buttons == Qt::LeftButton && held == Qt::NoModifier && Lock3DRotation)) {
+      PanIn3DMode(dX, dY, true);
+    }
+    if (right && links_.currentTool() == kAreaSelectTool) AppendOutlinePoint(x, y);
+  } else if (code == 85) {
+    const bool fill = keys.testFlag(Qt::ShiftModifier);
+    float& h = fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle;
+    float& v = fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle;
+    h += float(dX);
+    v -= float(dY);
+    WrapAngle(h);
+    WrapAngle(v);
+  } else if (ObjectHandle(code)) {
+    Child3DMove(keys, x, y);
+  } else if (Between(code, 20, 29)) {
+    Clip3DMove(x, y);
+  } else if (code == 80 || code == 81) {
+    Ruler3DMove(x, y);
+  } else if (code == 82 || code == 83) {
+    RotationPt3DMove(keys, x, y);
+  }
+  LastMouse3D = {x, y};
+  links_.drawDisplay();
+}
+
+void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t, int32_t)
+{
+  if (!MouseDown3D) return;
+  const int32_t code = PickedObj3D;
+  if (Between(code, 1, 16)) {
+    if (!keys.testFlag(Qt::AltModifier) && (ObjTransformMode == 0 || ObjTransformMode == 2))
+      CommitObjectMove();
+  } else if (Between(code, 40, 65)) {
+    CommitObjectMove();
+  }
+  if (Ruler3DVisible &&
+      (code == 80 || code == 81 ||
+       (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
+    Ruler3DUp();
+  MouseDown3D = false;
+  InteractiveRedraw = 0;
+  links_.drawDisplay();
+}
+
+void TView3D::Default3DDblClick()
+{
+  if (links_.currentTool() != kOrbitTool) return;
+  TRadChild* record = SelectChildPaint3D(LastMouse3D[0], LastMouse3D[1]);
+  if (!record) return;
+  open_.SetSelected(nullptr, record);
+  if (links_.selectionChanged) links_.selectionChanged();
+  if (PivotAutoObject) PivotAlignObject(open_, 1);
+  links_.drawDisplay();
+}
