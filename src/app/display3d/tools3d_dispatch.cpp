@@ -94,8 +94,23 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
     ObjectDragMatrix = MatrixIdentity4x4D();
     return;
   }
+  if (PickedObj3D == 30 || PickedObj3D == 31) {
+    if (PickedObj3D == 30)
+      Translate3DDown(x, y);
+    else
+      Rotate3DDown(x, y);
+    return;
+  }
   if (PickedObj3D == 0 && right) {
     switch (links_.currentTool()) {
+      case kTranslateTool:
+        PickedObj3D = 30;
+        Translate3DDown(x, y);
+        break;
+      case kRotateTool:
+        PickedObj3D = 31;
+        Rotate3DDown(x, y);
+        break;
       case kRotationCentreTool: RotationPt3DDown(keys, x, y); break;
       case kRulerTool: Ruler3DDown(keys, x, y); break;
       case kDigitizerTool: Digitizer3DDown(keys, x, y); break;
@@ -164,12 +179,17 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
     Ruler3DMove(x, y);
   } else if (code == 82 || code == 83) {
     RotationPt3DMove(keys, x, y);
+  } else if (code == 30) {
+    Translate3DMove(x, y);
+  } else if (code == 31) {
+    Rotate3DMove(x, y);
   }
   LastMouse3D = {x, y};
   links_.drawDisplay();
 }
 
-void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t, int32_t)
+void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x,
+                          int32_t y)
 {
   if (!MouseDown3D) return;
   const int32_t code = PickedObj3D;
@@ -178,6 +198,10 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       CommitObjectMove();
   } else if (Between(code, 40, 65)) {
     CommitObjectMove();
+  } else if (code == 30) {
+    Translate3DUp(x, y);
+  } else if (code == 31) {
+    Rotate3DUp(x, y);
   }
   if (Ruler3DVisible &&
       (code == 80 || code == 81 ||

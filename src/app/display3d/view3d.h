@@ -31,6 +31,7 @@ class TView3DFrame;
 class TQXPatient;
 class TOpenGLPaintBox;
 class TRawVolume;
+struct TRevertList;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -66,6 +67,8 @@ struct TView3DLinks {
   std::function<void(TRadChild&, double, double)> alignmentPoint;
   // The 3D ruler's ends changed (the ruler-coordinates window follows).
   std::function<void()> rulerChanged;
+  // The Translate tool's constraint: 0 free, 1 along x, 2 along y, 3 along z.
+  std::function<int32_t()> translateAxisMode;
 };
 
 class TView3D {
@@ -149,6 +152,14 @@ public:
   void AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void RotationPt3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void RotationPt3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // The current dataset's selection moved by a drag of the Translate or Rotate tool: live
+  // from the coordinates of the press, recorded once at the release.
+  void Translate3DDown(int32_t x, int32_t y);
+  void Translate3DMove(int32_t x, int32_t y);
+  void Translate3DUp(int32_t x, int32_t y);
+  void Rotate3DDown(int32_t x, int32_t y);
+  void Rotate3DMove(int32_t x, int32_t y);
+  void Rotate3DUp(int32_t x, int32_t y);
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);
@@ -239,4 +250,6 @@ private:
   int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)
   TRawVolume* sceneVolume_ = nullptr;  // of the pass under way
   bool softStageRan_ = false;  // the pass rendered a software volume stage
+  // The moved dataset's coordinates at the press of a Translate or Rotate drag.
+  std::unique_ptr<TRevertList> moveStart_;
 };

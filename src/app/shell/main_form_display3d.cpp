@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
@@ -66,6 +67,7 @@ void TMainForm::Install3DCommands()
   links.rulerChanged = [this] {
     if (RulerCoordsDlg) RulerCoordsDlg->MyUpdate();
   };
+  links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/commands/tracing/dataset_commands.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/shell/main_form_services.h"
 #include "document/elements/movement.h"
 #include "document/elements/area_protocol.h"
@@ -114,16 +115,23 @@ protected:
     EXPECT_TRUE(hit.has_value());
     return hit.value_or(vectord3{});
   }
+  // A move without a button: the picking pass finds the handle under the mouse.
+  void Hover(QPoint p)
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PaintBox(), &move);
+  }
   void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
   {
-    QTest::mouseMove(PaintBox(), p);
+    Hover(p);
     QTest::mousePress(PaintBox(), button, keys, p);
     QTest::mouseRelease(PaintBox(), button, keys, p);
   }
   void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {},
             int steps = 5)
   {
-    QTest::mouseMove(PaintBox(), from);
+    Hover(from);
     QTest::mousePress(PaintBox(), button, keys, from);
     for (int k = 1; k <= steps; ++k) {
       const QPoint p = from + (to - from) * k / steps;
@@ -137,7 +145,8 @@ protected:
   {
     QAction* a = Form().Action(action);
     ASSERT_NE(a, nullptr);
-    a->setEnabled(true);
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(a->isEnabled()) << action;
     a->trigger();
     ASSERT_EQ(Current2DTool, tag);
   }
@@ -293,6 +302,7 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
 {
   Form().Action("ActionToggleMoveWidget")->trigger();
   ASSERT_TRUE(ObjectWidgetVisible);
+  PivotDisplayMode = 1;  // the pivot's handles only
   // The pivot at the origin seen along -z: its z axis (handle 3) in front.
   const QPoint pivot = PixelOf(0, 0);
   const size_t undo = mesh_->TotalUndo.size();
@@ -320,7 +330,7 @@ TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
   // Ctrl pressed during the drag: zoom by -dX / 100 of the extent per event (a Ctrl
   // press on empty space is a look-at).
   const double zoom = Zoom3D;
-  QTest::mouseMove(PaintBox(), from);
+  Hover(from);
   QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
   const QPoint to = from + QPoint(10, 0);
   QMouseEvent zoomMove(QEvent::MouseMove, QPointF(to), PaintBox()->mapToGlobal(QPointF(to)),
@@ -366,6 +376,64 @@ TEST_F(MouseTools3D, AClipFaceFollowsTheMouseAlongItsProjectedAxisAndStopsAtTheO
   QApplication::sendEvent(PaintBox(), &beyond);
   EXPECT_DOUBLE_EQ(mesh_->clip[1][0], mesh_->clip[0][0]);
   QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, far);
+}
+
+TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  d->Points[0]->SetXYZ(100, 0, 0);
+  d->Points[1]->SetXYZ(0, 50, 20);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  dataset.currentArea = {type.DigPointAt(0)};
+  auto at = [&](int i) {
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(), dataset.Points[i]->GetZ()};
+  };
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  const size_t undo = dataset.TotalUndo.size();
+
+  // Translate: the selected point follows the mouse in the screen plane; B stays.
+  ChooseTool("ActionTranslate", 3);
+  const QPoint from = Background();
+  Drag(Qt::RightButton, from, from + QPoint(30, -20));
+  EXPECT_LT(Distance(at(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
+  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "one movement for the whole drag";
+
+  // Constrained to Y: a diagonal drag moves it only along y.
+  Form().Tools2D().Tools().Selection.TranslateConstraint = 2;
+  const vectord3 before = at(0);
+  Drag(Qt::RightButton, from, from + QPoint(40, -10));
+  EXPECT_NEAR(at(0)[0], before[0], 1e-4);
+  EXPECT_NEAR(at(0)[1], before[1] + 10 * s, 1e-4);
+  EXPECT_NEAR(at(0)[2], before[2], 1e-4);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "two translations in a row undo as one";
+  Form().Tools2D().Tools().Selection.TranslateConstraint = 0;
+
+  // Rotate: 90 pixels to the right turn it 90 degrees about the z axis through the
+  // origin, whatever the vertical travel.
+  RotationCentre3D = {0, 0, 0};
+  RotationAxisPt3D = {0, 0, 100};
+  ChooseTool("ActionRotate", 4);
+  const vectord3 p = at(0);
+  Drag(Qt::RightButton, from, from + QPoint(90, 33), {}, 9);
+  EXPECT_LT(Distance(at(0), {-p[1], p[0], p[2]}), 1e-3) << at(0)[0] << " " << at(0)[1];
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
+
+  // Nothing selected: a drag moves and records nothing.
+  dataset.currentArea.clear();
+  Drag(Qt::RightButton, from, from + QPoint(50, 0), {}, 2);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
+  open.SetCurrent(nullptr);
 }
 
 }  // namespace
