@@ -7,6 +7,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
 #include "framework/text/format_settings.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
@@ -128,6 +129,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
                                   patient->SelectedChild->visible()
                               ? patient->SelectedChild
                               : nullptr;
+    if (TRadiograph* dataset = open_.CurrentRadiograph) dataset->Draw3DMarkers(camera_->cameraPos.eye);
     DrawObjectWidget(w, h, false);
     if (selected && ShowClipControls) selected->DrawClippingBox(false);
     if (View3DSettings.drawOrientationCube) {

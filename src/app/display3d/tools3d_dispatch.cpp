@@ -18,6 +18,7 @@
 namespace {
 
 enum TTool3D : int32_t {
+  kChooserTool = 1,
   kTranslateTool = 3,
   kRotateTool = 4,
   kRotationCentreTool = 5,
@@ -37,6 +38,18 @@ bool Between(int32_t v, int32_t low, int32_t high)
 bool ObjectHandle(int32_t code)
 {
   return Between(code, 1, 16) || Between(code, 40, 65);
+}
+
+// Landmark, curve-point and area markers of the current dataset.
+bool TracingHandle(int32_t code)
+{
+  return Between(code, 10000, 39999);
+}
+
+// Tools that drag a marker to a new place (the others turn it or leave it).
+bool HandleTranslates(int32_t tool)
+{
+  return tool == kChooserTool || tool == kTranslateTool || tool == kDigitizerTool;
 }
 
 bool OrientationIndicator(int32_t code)
@@ -92,6 +105,14 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
     patient->SaveChildrenTransformCoords(true);
     GizmoMatrixAtDown = PivotMatrix;
     ObjectDragMatrix = MatrixIdentity4x4D();
+    return;
+  }
+  if (TracingHandle(PickedObj3D)) {
+    const int32_t tool = links_.currentTool();
+    if (HandleTranslates(tool))
+      Translate3DDown(x, y);
+    else if (tool == kRotateTool)
+      Rotate3DDown(x, y);
     return;
   }
   if (PickedObj3D == 30 || PickedObj3D == 31) {
@@ -179,9 +200,9 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
     Ruler3DMove(x, y);
   } else if (code == 82 || code == 83) {
     RotationPt3DMove(keys, x, y);
-  } else if (code == 30) {
-    Translate3DMove(x, y);
-  } else if (code == 31) {
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
+    Translate3DMove(keys, x, y);
+  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
     Rotate3DMove(x, y);
   }
   LastMouse3D = {x, y};
@@ -198,9 +219,9 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       CommitObjectMove();
   } else if (Between(code, 40, 65)) {
     CommitObjectMove();
-  } else if (code == 30) {
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
     Translate3DUp(x, y);
-  } else if (code == 31) {
+  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
     Rotate3DUp(x, y);
   }
   if (Ruler3DVisible &&

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class TQXPatient;
 class TOpenGLPaintBox;
 class TRawVolume;
 struct TRevertList;
+class TMovement;
+class TRadiograph;
+class TXRayElement;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -155,7 +159,7 @@ public:
   // The current dataset's selection moved by a drag of the Translate or Rotate tool: live
   // from the coordinates of the press, recorded once at the release.
   void Translate3DDown(int32_t x, int32_t y);
-  void Translate3DMove(int32_t x, int32_t y);
+  void Translate3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void Translate3DUp(int32_t x, int32_t y);
   void Rotate3DDown(int32_t x, int32_t y);
   void Rotate3DMove(int32_t x, int32_t y);
@@ -226,6 +230,14 @@ private:
   // True when a shadow map of at least one caster was made.
   bool RenderShadowMap();
   void PostRulerIntersections();
+  // The dataset a Translate or Rotate drag moves (its coordinates were saved at the press).
+  TRadiograph* MovedDataset();
+  // The press of a Translate or Rotate drag: on an item's marker only that item is
+  // selected; the coordinates are saved unless the selection is empty.
+  void BeginSelectionMove(int32_t x, int32_t y);
+  // Records the drag's movement and gives back the selection of before the drag.
+  void EndSelectionMove(TRadiograph& rad, TMovement& movement);
+  vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).
@@ -250,6 +262,9 @@ private:
   int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)
   TRawVolume* sceneVolume_ = nullptr;  // of the pass under way
   bool softStageRan_ = false;  // the pass rendered a software volume stage
-  // The moved dataset's coordinates at the press of a Translate or Rotate drag.
+  // The moved dataset's coordinates at the press of a Translate or Rotate drag, the
+  // window position of that press and the selection of before a drag on an item's marker.
   std::unique_ptr<TRevertList> moveStart_;
+  std::array<double, 2> translatePressWindow_{};
+  std::optional<std::vector<TXRayElement*>> savedSelection_;
 };

@@ -436,4 +436,49 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   open.SetCurrent(nullptr);
 }
 
+TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  d->Points[0]->SetXYZ(-100, 50, 300);
+  d->Points[1]->SetXYZ(0, 50, 20);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  // The selected landmarks show their markers.
+  dataset.currentArea = {type.DigPointAt(0), type.DigPointAt(1)};
+  auto at = [&](int i) {
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(), dataset.Points[i]->GetZ()};
+  };
+  ChooseTool("ActionTranslate", 3);
+  const size_t undo = dataset.TotalUndo.size();
+  const QPoint marker = PixelOf(-100, 50);
+  Hover(marker);
+  ASSERT_EQ(PickedObj3D, 10000);
+  const QPoint onto = PixelOf(60, -80);
+  Drag(Qt::LeftButton, marker, onto);
+  EXPECT_LT(Distance(at(0), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9) << "only the dragged landmark moves";
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
+  EXPECT_EQ(dataset.currentArea.size(), 2u) << "the selection comes back";
+
+  // With Ctrl, or off the surfaces, it slides in the screen plane through its place.
+  const vectord3 placed = at(0);
+  const QPoint grip = PixelOf(placed[0], placed[1]);
+  Hover(grip);
+  ASSERT_EQ(PickedObj3D, 10000);
+  Drag(Qt::LeftButton, grip, Background(), Qt::ControlModifier);
+  const vectord3 under = PixelCentre(Background(), placed[2]);
+  EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
+  EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
+  open.SetCurrent(nullptr);
+}
+
 }  // namespace
