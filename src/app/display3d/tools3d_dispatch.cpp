@@ -161,6 +161,7 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
       PickedObj3D = code;
       if (changed && highlighted) links_.drawDisplay();
     }
+    if (links_.currentTool() == kDigitizerTool) Digitizer3DMove(x, y);
     return;
   }
   const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];

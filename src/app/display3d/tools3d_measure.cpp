@@ -12,6 +12,9 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "app/settings/settings_values.h"
+#include "document/measure/drawing.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
@@ -151,6 +154,33 @@ void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   else if (auto* type = dynamic_cast<TXRayType*>(rad))
     type->DigitizePoint(hit[0], hit[1], hit[2], record);
   links_.drawDisplay();
+}
+
+void TView3D::Digitizer3DMove(int32_t x, int32_t y)
+{
+  auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
+  if (!dataset || dataset->Aligning || !dataset->xRType || !links_.digitizeWindowPoint ||
+      !GeneralSettings.showHintGraphic)
+    return;
+  TDigPoint* point = links_.digitizeWindowPoint(*dataset);
+  auto* hint = point ? dynamic_cast<TXRGraphic*>(point->hintGraphic) : nullptr;
+  if (!hint) return;
+  // Off the surfaces there is no place to preview.
+  if (!RequestSurfacePoint(x, y, SurfacePickDigitizer)) return;
+  dataset->TransferTo();
+  const double sx = point->StoredX(), sy = point->StoredY(), sz = point->StoredZ();
+  const bool valid = point->GetValid();
+  point->SetXYZ(SurfacePoint3D[0], SurfacePoint3D[1], SurfacePoint3D[2]);
+  const int32_t option = hint->drawOption;
+  hint->drawOption = 0;
+  dataset->TransferFrom();
+  dataset->xRType->ResetDerPoints();
+  links_.drawDisplay();
+  hint->drawOption = option;
+  point->SetXYZ(sx, sy, sz);
+  point->SetValid(valid);
+  dataset->TransferFrom();
+  dataset->xRType->ResetDerPoints();
 }
 
 void TView3D::Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)

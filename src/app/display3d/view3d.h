@@ -32,6 +32,7 @@ class TView3DFrame;
 class TQXPatient;
 class TOpenGLPaintBox;
 class TRawVolume;
+class TDigPoint;
 struct TRevertList;
 class TMovement;
 class TRadiograph;
@@ -73,6 +74,9 @@ struct TView3DLinks {
   std::function<void()> rulerChanged;
   // The Translate tool's constraint: 0 free, 1 along x, 2 along y, 3 along z.
   std::function<int32_t()> translateAxisMode;
+  // The landmark the digitize window of a dataset asks for next (null while it digitizes
+  // a curve or has no window).
+  std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
 };
 
 class TView3D {
@@ -152,6 +156,10 @@ public:
   // After typed end points: the read-out, the console lines and a redraw.
   void UpdateRuler3D();
   void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // Hovering with the Digitizer: the measurements and the hint drawing shown as they
+  // would be with the next landmark on the surface under the mouse; the dataset is left
+  // as it was.
+  void Digitizer3DMove(int32_t x, int32_t y);
   void Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void RotationPt3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);

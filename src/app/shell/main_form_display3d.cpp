@@ -21,6 +21,8 @@
 #include "document/elements/tracing_windows.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/task_message.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
 #include "mesh/model/mesh_settings.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
@@ -66,6 +68,10 @@ void TMainForm::Install3DCommands()
   };
   links.rulerChanged = [this] {
     if (RulerCoordsDlg) RulerCoordsDlg->MyUpdate();
+  };
+  links.digitizeWindowPoint = [this](TRadChild& aRecord) -> TDigPoint* {
+    TDigitizeForm* form = DigitizeWindows().FormOf(aRecord);
+    return form ? form->CurrentPoint() : nullptr;
   };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));

@@ -168,10 +168,12 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   TXRayType type;
   type.AddElement("Sella", xrDigPoint);
   type.AddElement("Nasion", xrDigPoint);
+  type.AddElement("Guide", xrDrawing);
   type.AddElement("Cephalometric", xrProtocol);
   auto& protocol = static_cast<TXRProtocol&>(*type.Protocols[0]);
   protocol.points = {type.DigPointAt(0), type.DigPointAt(1)};
   protocol.AutoAdvance = true;
+  type.DigPointAt(0)->hintGraphic = type.FindElement("Guide", xrDrawing);
   protocol.Beep = false;
   type.RebuildWorkingCopies();
   auto d = std::make_unique<TXRay>();
@@ -185,6 +187,17 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   ASSERT_TRUE(dataset.Digitizing);
   open.SetSelected(patient_, mesh_);
   ChooseTool("ActionDig", 8);
+
+  // Hovering previews Sella with its hint drawing on the surface and leaves it unset; off
+  // the surfaces there is nothing to preview.
+  Frame();
+  const int32_t presented = View().PresentCount();
+  Hover(Background());
+  EXPECT_EQ(View().PresentCount(), presented);
+  Hover(PixelOf(30, 30));
+  EXPECT_GT(View().PresentCount(), presented);
+  EXPECT_FALSE(dataset.Points[0]->GetValid());
+  EXPECT_EQ(type.DigPointAt(0)->hintGraphic, type.FindElement("Guide", xrDrawing));
 
   // A click on the background places nothing: the ray meets no record.
   Click(Qt::RightButton, Background());
