@@ -12,6 +12,10 @@
 #include "render/primitives/draw_settings.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/opengl_camera.h"
 
@@ -149,6 +153,29 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   if (Between(PickedObj3D, 20, 29) && selected) ClipAtDown = selected->clip;
 }
 
+void TView3D::ShowItemUnderMouse()
+{
+  TRadiograph* rad = open_.CurrentRadiograph;
+  if (!rad || !links_.itemText) return;
+  const int32_t code = PickedObj3D;
+  std::string text = rad->CurrentAreaName();
+  if (TXRayType* type = rad->xRType) {
+    auto nameIn = [](const auto& list, int32_t i) {
+      return i < int32_t(list.size()) ? list[size_t(i)]->name : std::string();
+    };
+    if (Between(code, 10000, 19999)) {
+      text = nameIn(type->DigPoints, code - 10000);
+    } else if (Between(code, 20000, 29999)) {
+      int32_t idx = code - 20000;
+      if (TDigSnake* curve = type->GetSnakePointFromIdx(idx))
+        text = Format("Point %d on %s", {idx + 1, curve->name});
+    } else if (Between(code, 30000, 39999)) {
+      text = nameIn(type->Areas, code - 30000);
+    }
+  }
+  links_.itemText(text);
+}
+
 void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
                             Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 {
@@ -161,7 +188,9 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
       PickedObj3D = code;
       if (changed && highlighted) links_.drawDisplay();
     }
-    if (links_.currentTool() == kDigitizerTool) Digitizer3DMove(x, y);
+    const int32_t tool = links_.currentTool();
+    if (tool == kDigitizerTool) Digitizer3DMove(x, y);
+    if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
     return;
   }
   const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];

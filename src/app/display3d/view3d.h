@@ -62,6 +62,8 @@ struct TView3DLinks {
   std::function<void()> drawDisplay;
   // Shows a text in panel 0 of the status bar.
   std::function<void(const std::string&)> statusText;
+  // Shows a text in panel 1 of the status bar (the name of what the mouse is over).
+  std::function<void(const std::string&)> itemText;
   // The zoom factor text of the 3D page changed.
   std::function<void(const std::string&)> zoomCaption;
   // The message box "OpenGL Error: %d".
@@ -246,6 +248,9 @@ private:
   // Records the drag's movement and gives back the selection of before the drag.
   void EndSelectionMove(TRadiograph& rad, TMovement& movement);
   vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // The second status panel names the current dataset's item under the mouse, or its
+  // selection.
+  void ShowItemUnderMouse();
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).

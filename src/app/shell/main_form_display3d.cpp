@@ -53,6 +53,9 @@ void TMainForm::Install3DCommands()
   links.statusText = [this](const std::string& text) {
     TheStatusBar->SetPanelText(0, QString::fromStdString(text));
   };
+  links.itemText = [this](const std::string& text) {
+    TheStatusBar->SetPanelText(1, QString::fromStdString(text));
+  };
   links.zoomCaption = [this](const std::string& text) {
     zoom3DField_->Zoom3DPanel->setText(QString::fromStdString(text));
   };

@@ -8,9 +8,10 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/shell/status_panels.h"
 #include "app/shell/main_form_services.h"
-#include "document/elements/movement.h"
 #include "document/elements/area_protocol.h"
+#include "document/elements/movement.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -475,6 +476,7 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   const QPoint marker = PixelOf(-100, 50);
   Hover(marker);
   ASSERT_EQ(PickedObj3D, 10000);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "A") << "the name under the mouse";
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, marker, onto);
   EXPECT_LT(Distance(at(0), SurfaceUnder(onto)), 0.05);

@@ -185,6 +185,37 @@ TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
   Current2DTool = 0;
 }
 
+// "Set Adaptive Threshold" marks the point of the volume's surface under a right click;
+// a click beside the ball (the background) marks nothing, never a point on the far plane.
+TEST_F(View3DWindow, TheAdaptiveThresholdMarkerTakesTheVolumesSurfaceAndNoBackground)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  volume.ResetLocalThresholds(false);
+  const size_t before = volume.localThresholds.size();
+  Current2DTool = 21;
+  auto rightClick = [this](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PaintBox(), &move);
+    QTest::mousePress(PaintBox(), Qt::RightButton, Qt::ControlModifier, p);
+    QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::ControlModifier, p);
+  };
+  rightClick(PixelOf(0, 260));
+  EXPECT_EQ(volume.localThresholds.size(), before);
+  rightClick(PixelOf(0, 0));
+  ASSERT_EQ(volume.localThresholds.size(), before + 1);
+  // In voxels: on the ball of radius 10 about voxel 16 (the isosurface 1000 lies between
+  // the last voxel inside and the first outside), on its near side, with Ctrl the second
+  // threshold.
+  const TVolLocalThresholdPt& p = volume.localThresholds.back();
+  const double r = std::hypot(p.x - 16, p.y - 16, p.z - 16);
+  EXPECT_NEAR(r, 10.5, 1.0) << p.x << " " << p.y << " " << p.z;
+  EXPECT_GT(p.z, 16);
+  EXPECT_EQ(p.value, 1500.0f);
+  Current2DTool = 0;
+}
+
 TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
 {
   TRawVolume& volume = AddBallVolume(Form().OpenPatients());
