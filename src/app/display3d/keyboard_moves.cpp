@@ -45,11 +45,11 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
   if (!record) return;
-  SavedPivotMatrix = PivotMatrix;
+  SavedPivotMatrix = GizmoMatrix;
   const float fdx = float(dx), fdy = float(dy), a = float(dtheta * kDegrees);
-  const vector3 o = Project({0, 0, 0}, PivotMatrix);
-  const std::array<vector3, 3> P{Project({1, 0, 0}, PivotMatrix), Project({0, 1, 0}, PivotMatrix),
-                                 Project({0, 0, 1}, PivotMatrix)};
+  const vector3 o = Project({0, 0, 0}, GizmoMatrix);
+  const std::array<vector3, 3> P{Project({1, 0, 0}, GizmoMatrix), Project({0, 1, 0}, GizmoMatrix),
+                                 Project({0, 0, 1}, GizmoMatrix)};
   const std::array<vector3, 3> A{Sub(P[0], o), Sub(P[1], o), Sub(P[2], o)};
   const TGLCameraPos& pos = camera_->cameraPos;
   const vector3 s = Add(Scaled(pos.side, fdx), Scaled(pos.up, fdy));
@@ -111,7 +111,7 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   Orthonormalise(MultiaxisMoveMatrix);
   const bool handle = state >= 1 && state <= 16;
   if (handle && (ObjTransformMode == 1 || ObjTransformMode == 2))
-    PivotMatrix = MatrixMultiply4x4D(PivotMatrix, MultiaxisMoveMatrix);
+    GizmoMatrix = MatrixMultiply4x4D(GizmoMatrix, MultiaxisMoveMatrix);
   if (!handle || ObjTransformMode == 0 || ObjTransformMode == 2) {
     auto movement = TMovement::BuildGeneric(mRotAll, nullptr);
     movement->theMatrix = MultiaxisMoveMatrix;

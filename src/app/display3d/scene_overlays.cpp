@@ -135,7 +135,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (softVolume && (options & spoVolumes) && !DrawPass.HighlightPass) {
     // The driver renders nothing outside a series.
     softStageRan_ = ProgressivePassesLeft >= 1 && ProgressivePassesLeft <= ProgressivePassCount;
-    RunSoftRayStages(*volume, ProgressivePassesLeft, InteractiveRedraw != 0);
+    RunSoftRayStages(*volume, ProgressivePassesLeft, ViewMoving3D != 0);
   }
 
   if (ViewSettings.viewGrid) {
@@ -170,7 +170,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   }
   DrawObjectWidget(w, h, false);
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
-  if (ShowClipControls && selected) selected->DrawClippingBox(false);
+  if (ClipBoxVisible && selected) selected->DrawClippingBox(false);
   if (LightDirDragging) {
     double x1 = w / 2.0 + 30, y1 = 60, z1 = 1, x2 = w / 2.0, y2 = 60, z2 = 1;
     UnProjectCoords(x1, y1, z1, false);
@@ -236,12 +236,12 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
 {
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient && patient->Visible ? patient->SelectedChild : nullptr;
-  if (!ObjectWidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
+  if (!WidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
   const float size = float(PivotSize());
   auto drawPivot = [&] {
     if (PivotDisplayMode != 2) {
       ModelViewStack->PushMatrix();
-      ModelViewStack->MultMatrix(PivotMatrix);
+      ModelViewStack->MultMatrix(GizmoMatrix);
       GLDrawTransformGizmo(0, 0, 0, size, PickedObj3D);
       ModelViewStack->PopMatrix();
     }
@@ -288,7 +288,7 @@ void TView3D::DrawRuler()
   }
   SetCurrentColorTColor(ViewSettings.rulerColor);
   GLDrawVertices(GL_LINES, {ToSingle(from), ToSingle(to)});
-  const bool showCrossings = ShowRulerIntersections && !RulerIntersections.empty();
+  const bool showCrossings = RulerIntersectionsShown && !RulerIntersections.empty();
   if (showCrossings) {
     TV3Array points;
     for (const TRulerIntersection& hit : RulerIntersections) points.push_back(ToSingle(hit.coords));

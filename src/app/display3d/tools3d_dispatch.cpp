@@ -107,7 +107,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
     if (!selected) return;
     patient->HoldChildrenMatrices();
     patient->SaveChildrenTransformCoords(true);
-    GizmoMatrixAtDown = PivotMatrix;
+    GizmoMatrixAtDown = GizmoMatrix;
     ObjectDragMatrix = MatrixIdentity4x4D();
     return;
   }
@@ -195,7 +195,7 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
   }
   const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];
   if (dX == 0 && dY == 0) return;
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   const bool left = buttons.testFlag(Qt::LeftButton);
   const bool right = buttons.testFlag(Qt::RightButton);
   const bool alt = keys.testFlag(Qt::AltModifier);
@@ -206,11 +206,11 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
     if (left && alt) camera_->OrbitZ(float(dX));
     if (buttons == Qt::LeftButton && held == Qt::ControlModifier) {
       ZoomIn3DMode(-dX / 100.0 / s);
-    } else if (buttons == Qt::LeftButton && held == Qt::NoModifier && !Lock3DRotation) {
+    } else if (buttons == Qt::LeftButton && held == Qt::NoModifier && !Rotation3DLocked) {
       OrbitIn3DMode(dX / s, dY / s, vector3{0, 0, 0}, false);
     } else if ((buttons == Qt::MiddleButton && held == Qt::NoModifier) ||
                (buttons == Qt::LeftButton && held == Qt::ShiftModifier) ||
-               (buttons == Qt::LeftButton && held == Qt::NoModifier && Lock3DRotation)) {
+               (buttons == Qt::LeftButton && held == Qt::NoModifier && Rotation3DLocked)) {
       PanIn3DMode(dX, dY, true);
     }
     if (right && links_.currentTool() == kAreaSelectTool) AppendOutlinePoint(x, y);
@@ -259,7 +259,7 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
        (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
     Ruler3DUp();
   MouseDown3D = false;
-  InteractiveRedraw = 0;
+  ViewMoving3D = 0;
   links_.drawDisplay();
 }
 

@@ -101,7 +101,7 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
                                                                        y - LastPoint3D[1])));
   LastPoint3D = {float(x), float(y), 0.0f};
   links_.statusText(RulerReadout());
-  if (ShowRulerIntersections) CalcRuler3DIntersections();
+  if (RulerIntersectionsShown) CalcRuler3DIntersections();
   if (links_.rulerChanged) links_.rulerChanged();
 }
 
@@ -113,7 +113,7 @@ void TView3D::Ruler3DUp()
   paintBox_->setToolTip(QStringLiteral("|"));
   links_.statusText(text);
   links_.postToConsole(text, 0);
-  if (ShowRulerIntersections) {
+  if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();
     PostRulerIntersections();
   }
@@ -125,7 +125,7 @@ void TView3D::UpdateRuler3D()
   links_.statusText(text);
   paintBox_->setToolTip(QString::fromStdString("|" + text));
   links_.postToConsole(text, 0);
-  if (ShowRulerIntersections) {
+  if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();
     PostRulerIntersections();
   }
@@ -188,10 +188,10 @@ void TView3D::Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   const bool hit = RequestSurfacePoint(x, y, SurfacePickLookAt);
   if (hit) {
     const vectord3& p = SurfacePoint3D;
-    if (ObjectWidgetVisible && keys.testFlag(Qt::ControlModifier)) {
-      PivotMatrix[12] = p[0];
-      PivotMatrix[13] = p[1];
-      PivotMatrix[14] = p[2];
+    if (WidgetVisible && keys.testFlag(Qt::ControlModifier)) {
+      GizmoMatrix[12] = p[0];
+      GizmoMatrix[13] = p[1];
+      GizmoMatrix[14] = p[2];
     } else {
       camera_->LookAt(float(p[0]), float(p[1]), float(p[2]));
     }

@@ -71,7 +71,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
   if (!record) return;
-  PivotMatrix = GizmoMatrixAtDown;
+  GizmoMatrix = GizmoMatrixAtDown;
   const int32_t code = PickedObj3D;
   const float dX = float(x) - LastPoint3D[0], dY = float(y) - LastPoint3D[1];
   const float s = float(WorldPerPixel());
@@ -79,9 +79,9 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   const TGLCameraPos& pos = camera_->cameraPos;
   const vector3 m = Add(Scaled(pos.side, dXw), Scaled(pos.up, dYw));
   const float degree = float(kDegrees) / (keys.testFlag(Qt::ControlModifier) ? 10.0f : 1.0f);
-  const vector3 o = Project({0, 0, 0}, PivotMatrix);
-  const std::array<vector3, 3> P{Project({1, 0, 0}, PivotMatrix), Project({0, 1, 0}, PivotMatrix),
-                                 Project({0, 0, 1}, PivotMatrix)};
+  const vector3 o = Project({0, 0, 0}, GizmoMatrix);
+  const std::array<vector3, 3> P{Project({1, 0, 0}, GizmoMatrix), Project({0, 1, 0}, GizmoMatrix),
+                                 Project({0, 0, 1}, GizmoMatrix)};
   const std::array<vector3, 3> A{Sub(P[0], o), Sub(P[1], o), Sub(P[2], o)};
   const TVector4f cw = record->ObjectClipCenter(true);
   const TVector4f cl = record->ObjectClipCenter(false);
@@ -150,7 +150,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   const bool manipulator = code >= 1 && code <= 16;
   const bool alt = keys.testFlag(Qt::AltModifier);
   if (manipulator && (alt || ObjTransformMode == 1 || ObjTransformMode == 2))
-    PivotMatrix = MatrixMultiply4x4D(PivotMatrix, ObjectDragMatrix);
+    GizmoMatrix = MatrixMultiply4x4D(GizmoMatrix, ObjectDragMatrix);
   if (!manipulator || (!alt && (ObjTransformMode == 0 || ObjTransformMode == 2))) {
     ShowObjectMove(*patient, *record, ObjectDragMatrix);
     const TMatrixComponents parts = MatrixDecompose4x4D(ObjectDragMatrix);
@@ -162,7 +162,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
                 parts.translation[2] / LengthUnitFactor}));
   }
   LastPoint3D = {float(x), float(y), 0.0f};
-  if (ShowRulerIntersections) CalcRuler3DIntersections();
+  if (RulerIntersectionsShown) CalcRuler3DIntersections();
 }
 
 void TView3D::CommitObjectMove()
@@ -227,5 +227,5 @@ void TView3D::Clip3DMove(int32_t x, int32_t y)
   }
   links_.statusText(
       Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size[0], size[1], size[2]}));
-  if (ShowRulerIntersections) CalcRuler3DIntersections();
+  if (RulerIntersectionsShown) CalcRuler3DIntersections();
 }

@@ -79,6 +79,8 @@ struct TView3DLinks {
   // The landmark the digitize window of a dataset asks for next (null while it digitizes
   // a curve or has no window).
   std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
+  // A dataset being digitized moved by a matrix: its digitize window's stored points follow.
+  std::function<void(TRadChild&, const TMatrix4d&)> digitizeWindowMoved;
 };
 
 class TView3D {

@@ -63,7 +63,7 @@ extern int32_t ProgressivePassCount;
 extern int32_t ProgressivePassesLeft;
 // 2 while the user drags, turns the wheel or moves the 3D mouse, else 0; the idle
 // handler clears it and repaints once.
-extern int32_t InteractiveRedraw;
+extern int32_t ViewMoving3D;
 // The camera's model-view matrix of the last scene or picking pass.
 extern TMatrix4d SceneModelView;
 // Key and fill light directions of the last pass (w = 1).
@@ -108,14 +108,14 @@ extern vector3 RotationAxisPt3D;
 
 // The 3D ruler (its ends are Ruler3DPoints of the tracing commands).
 extern bool Ruler3DVisible;
-extern bool ShowRulerIntersections;
+extern bool RulerIntersectionsShown;
 extern TRulerIntersectionArray RulerIntersections;
 extern vectord2 RulerLengthLabelOffset;  // pixels, x right, y up
 extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at it
 
 // Navigation and object moves (what a move changes is ObjTransformMode of the commands:
 // 0 the object, 1 the pivot, 2 both).
-extern bool ObjectWidgetVisible;
+extern bool WidgetVisible;
 // The pivot: its size 0..3 ("Tiny" ... "Large"), whether it zooms with the view, and what
 // the object widget shows (0 pivot and object handles, 1 the pivot, 2 the object handles).
 extern int32_t PivotSizeIndex;
@@ -123,13 +123,13 @@ extern bool PivotZoomsWithView;
 extern int32_t PivotDisplayMode;
 // The pivot's size in world units.
 double PivotSize();
-extern bool Lock3DRotation;
+extern bool Rotation3DLocked;
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
-extern bool ShowClipControls;
+extern bool ClipBoxVisible;
 extern bool ShowAreaHandles;
 extern bool LightDirDragging;
 

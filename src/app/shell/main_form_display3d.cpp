@@ -76,6 +76,9 @@ void TMainForm::Install3DCommands()
     TDigitizeForm* form = DigitizeWindows().FormOf(aRecord);
     return form ? form->CurrentPoint() : nullptr;
   };
+  links.digitizeWindowMoved = [this](TRadChild& aRecord, const TMatrix4d& matrix) {
+    if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
+  };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
@@ -107,18 +110,18 @@ void TMainForm::Install3DCommands()
   toggle("ActionToggle3DAxes", "Axes", View3DSettings.drawAxes, true);
   toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
   toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
-  toggle("ActionToggleClipBox", "Clip Object", ShowClipControls, true);
+  toggle("ActionToggleClipBox", "Clip Object", ClipBoxVisible, true);
   toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
   toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
   toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
-  toggle("ActionToggleMoveWidget", "Object Widget", ObjectWidgetVisible, true)
+  toggle("ActionToggleMoveWidget", "Object Widget", WidgetVisible, true)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   QAction* lock = MakeAction("ActionLock2D", QStringLiteral("Lock 3D Rotation"));
   lock->setCheckable(true);
   menu->addAction(lock);
   OnAction(lock, [lock] {
-    Lock3DRotation = !Lock3DRotation;
-    lock->setChecked(Lock3DRotation);
+    Rotation3DLocked = !Rotation3DLocked;
+    lock->setChecked(Rotation3DLocked);
   });
   QAction* crossings =
       MakeAction("ActionToggleRulerIntersect", QStringLiteral("Show Ruler Intersections"));
@@ -126,7 +129,7 @@ void TMainForm::Install3DCommands()
   menu->addAction(crossings);
   OnAction(crossings, [this, crossings] {
     View3D().ActionToggleRulerIntersectExecute();
-    crossings->setChecked(ShowRulerIntersections);
+    crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
 

@@ -111,7 +111,7 @@ void TMainForm::InstallTools2DCommands()
   OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
     // The crossings' distances are measured from the first end, which moved.
-    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
+    if (RulerIntersectionsShown) View3D().CalcRuler3DIntersections();
     DrawDisplay();
     RulerCoordsDlg->MyUpdate();
   });

@@ -152,8 +152,8 @@ bool AppOnIdle(TIdleWork& work)
   if (!work.Display3DVisible()) return true;
   if (OpenGLSetupPending) work.SetupOpenGL();
   if (ProgressivePassesLeft > 0) {
-    if (InteractiveRedraw != 0) {
-      InteractiveRedraw = 0;
+    if (ViewMoving3D != 0) {
+      ViewMoving3D = 0;
       ProgressivePassesLeft = ProgressivePassCount;
     }
     work.FullRepaint3D(ProgressivePassRenderMode);
@@ -165,8 +165,8 @@ bool AppOnIdle(TIdleWork& work)
     done = false;
     redraw = work.StepSoftBodies();
   }
-  if (InteractiveRedraw != 0) {
-    InteractiveRedraw = 0;
+  if (ViewMoving3D != 0) {
+    ViewMoving3D = 0;
     redraw = true;
   }
   if (MultiaxisMoveActive) work.MultiaxisObjectEnd();

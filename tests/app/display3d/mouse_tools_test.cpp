@@ -96,9 +96,9 @@ protected:
   void TearDown() override
   {
     Current2DTool = 0;
-    ObjectWidgetVisible = false;
+    WidgetVisible = false;
     PivotDisplayMode = 0;
-    ShowClipControls = false;
+    ClipBoxVisible = false;
     Ruler3DVisible = false;
     View3DWindow::TearDown();
   }
@@ -246,14 +246,14 @@ TEST_F(MouseTools3D, LookAtTakesTheSurfacePointAndIgnoresTheBackground)
   EXPECT_EQ(View().Camera().cameraPos.pos, (vector3{0, 0, 0}));
   // With the object widget shown (the pivot only, away from its handles) Ctrl moves the
   // pivot there instead.
-  ObjectWidgetVisible = true;
+  WidgetVisible = true;
   PivotDisplayMode = 1;
   const QPoint second = PixelOf(-140, 100);
   Click(Qt::RightButton, second, Qt::ControlModifier);
   EXPECT_EQ(View().Camera().cameraPos.pos, (vector3{0, 0, 0}));
-  const vectord3 pivot{PivotMatrix[12], PivotMatrix[13], PivotMatrix[14]};
+  const vectord3 pivot{GizmoMatrix[12], GizmoMatrix[13], GizmoMatrix[14]};
   EXPECT_LT(Distance(pivot, SurfaceUnder(second)), 0.05);
-  PivotMatrix = MatrixIdentity4x4D();
+  GizmoMatrix = MatrixIdentity4x4D();
 }
 
 TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
@@ -315,7 +315,7 @@ TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
 TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
 {
   Form().Action("ActionToggleMoveWidget")->trigger();
-  ASSERT_TRUE(ObjectWidgetVisible);
+  ASSERT_TRUE(WidgetVisible);
   PivotDisplayMode = 1;  // the pivot's handles only
   // The pivot at the origin seen along -z: its z axis (handle 3) in front.
   const QPoint pivot = PixelOf(0, 0);
@@ -327,15 +327,15 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
   EXPECT_NEAR(mesh_->theMatrix[12], 0.0, 1e-6);
   EXPECT_NEAR(mesh_->theMatrix[13], 0.0, 1e-6);
   EXPECT_NEAR(mesh_->theMatrix[14], 40 * s, 1e-3);
-  EXPECT_EQ(PivotMatrix, MatrixIdentity4x4D()) << "\"Object\" mode leaves the pivot";
+  EXPECT_EQ(GizmoMatrix, MatrixIdentity4x4D()) << "\"Object\" mode leaves the pivot";
 
   // With Alt only the pivot moves and nothing is recorded.
   const TMatrix4d placed = mesh_->theMatrix;
   Drag(Qt::LeftButton, pivot, pivot + QPoint(30, 0), Qt::AltModifier);
   EXPECT_EQ(mesh_->TotalUndo.size(), undo + 1);
   EXPECT_EQ(mesh_->theMatrix, placed);
-  EXPECT_NEAR(PivotMatrix[14], 30 * s, 1e-3);
-  PivotMatrix = MatrixIdentity4x4D();
+  EXPECT_NEAR(GizmoMatrix[14], 30 * s, 1e-3);
+  GizmoMatrix = MatrixIdentity4x4D();
 }
 
 TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
@@ -358,18 +358,18 @@ TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
   EXPECT_EQ(View().Camera().cameraPos.eye, eye);
   EXPECT_NE(View().Camera().cameraPos.pos, target);
   // A plain drag orbits, and pans instead while the rotation is locked.
-  Lock3DRotation = true;
+  Rotation3DLocked = true;
   Drag(Qt::LeftButton, from, from + QPoint(0, 20));
   EXPECT_EQ(View().Camera().cameraPos.eye, eye);
-  Lock3DRotation = false;
+  Rotation3DLocked = false;
   Drag(Qt::LeftButton, from, from + QPoint(0, 20));
   EXPECT_NE(View().Camera().cameraPos.eye, eye);
-  EXPECT_EQ(InteractiveRedraw, 0) << "the release ends the interactive drawing";
+  EXPECT_EQ(ViewMoving3D, 0) << "the release ends the interactive drawing";
 }
 
 TEST_F(MouseTools3D, AClipFaceFollowsTheMouseAlongItsProjectedAxisAndStopsAtTheOtherFace)
 {
-  ShowClipControls = true;
+  ClipBoxVisible = true;
   mesh_->clip = mesh_->boundingCoords;
   const double w = 2 * kRadius;
   const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());

@@ -339,7 +339,7 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   Show3DPage();
   const QImage plain = Frame();
   Form().Action("ActionToggleMoveWidget")->trigger();
-  ASSERT_TRUE(ObjectWidgetVisible);
+  ASSERT_TRUE(WidgetVisible);
   EXPECT_NE(View().PresentedFrame(), plain);
   // The pivot (the identity: at the origin) seen along -z: its z axis (handle 3) in front.
   const QPoint pivot = PixelOf(0, 0);
@@ -400,10 +400,10 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   const vector3 eye = View().Camera().cameraPos.eye;
   Form().MultiaxisReport(report);
   EXPECT_NE(View().Camera().cameraPos.eye, eye);
-  EXPECT_EQ(InteractiveRedraw, 2);
+  EXPECT_EQ(ViewMoving3D, 2);
 
   // Locked rotation: the same report turns nothing, a push still pans.
-  Lock3DRotation = true;
+  Rotation3DLocked = true;
   const vector3 locked = View().Camera().cameraPos.eye;
   Form().MultiaxisReport(report);
   EXPECT_EQ(View().Camera().cameraPos.eye, locked);
@@ -412,11 +412,11 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   const vector3 target = View().Camera().cameraPos.pos;
   Form().MultiaxisReport(report);
   EXPECT_NE(View().Camera().cameraPos.pos, target);
-  Lock3DRotation = false;
+  Rotation3DLocked = false;
 
   // With the object widget shown the samples move the image; the burst ends at the next
   // idle moment as one movement of 100 model units per full-scale sample along the side.
-  ObjectWidgetVisible = true;
+  WidgetVisible = true;
   const vector3 side = View().Camera().cameraPos.side;
   Form().MultiaxisReport(report);
   Form().MultiaxisReport(report);
@@ -424,7 +424,7 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
   EXPECT_NEAR(image.theMatrix[12], 200.0 * side[0], 1e-6);
   EXPECT_NEAR(image.theMatrix[13], 200.0 * side[1], 1e-6);
-  ObjectWidgetVisible = false;
+  WidgetVisible = false;
 }
 
 TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
