@@ -15,6 +15,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -494,6 +495,31 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
   EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
   open.SetCurrent(nullptr);
+}
+
+// The light-direction control sets the code 85 and hands its mouse to the view.
+TEST_F(MouseTools3D, TheLightDirectionFollowsDragsAndStaysWithinATurn)
+{
+  const auto saved = LightSettings;
+  LightSettings.lightHorizontalAngle = 355;
+  LightSettings.lightVerticalAngle = 0;
+  PickedObj3D = 85;
+  View().Default3DDown(Qt::LeftButton, {}, 10, 10, false);
+  View().Default3DMove(false, Qt::LeftButton, {}, 20, 4);
+  EXPECT_FLOAT_EQ(LightSettings.lightHorizontalAngle, 5);  // 365 brought back by a turn
+  EXPECT_FLOAT_EQ(LightSettings.lightVerticalAngle, 6);
+  View().Default3DUp(Qt::LeftButton, {}, 20, 4);
+  // A double click with Shift puts the fill light back to the front.
+  LightSettings.fillLightHorizontalAngle = 40;
+  LightSettings.fillLightVerticalAngle = 30;
+  PickedObj3D = 85;
+  View().Default3DDown(Qt::LeftButton, Qt::ShiftModifier, 10, 10, true);
+  EXPECT_FLOAT_EQ(LightSettings.fillLightHorizontalAngle, 180);
+  EXPECT_FLOAT_EQ(LightSettings.fillLightVerticalAngle, 0);
+  EXPECT_FLOAT_EQ(LightSettings.lightHorizontalAngle, 5);
+  View().Default3DUp(Qt::LeftButton, {}, 10, 10);
+  PickedObj3D = 0;
+  LightSettings = saved;
 }
 
 }  // namespace
