@@ -2,14 +2,11 @@
 // and keys and the handle under the mouse. A left drag that starts on empty space moves
 // the camera; tools act on the right button and on drags that start on their handles.
 
-#include <QWidget>
-
 #include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "render/primitives/draw_settings.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_snake.h"
@@ -18,6 +15,7 @@
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -44,10 +42,10 @@ bool ObjectHandle(int32_t code)
   return Between(code, 1, 16) || Between(code, 40, 65);
 }
 
-// Landmark, curve-point and area markers of the current dataset.
+// Landmark and area markers of the current dataset.
 bool TracingHandle(int32_t code)
 {
-  return Between(code, 10000, 39999);
+  return Between(code, 10000, 19999) || Between(code, 30000, 39999);
 }
 
 // Tools that drag a marker to a new place (the others turn it or leave it).
@@ -176,8 +174,8 @@ void TView3D::ShowItemUnderMouse()
   links_.itemText(text);
 }
 
-void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
-                            Qt::KeyboardModifiers keys, int32_t x, int32_t y)
+void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
+                            int32_t x, int32_t y)
 {
   if (!MouseDown3D) {
     if (fromPaintBox && Usable()) {
@@ -199,7 +197,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
   const bool left = buttons.testFlag(Qt::LeftButton);
   const bool right = buttons.testFlag(Qt::RightButton);
   const bool alt = keys.testFlag(Qt::AltModifier);
-  const Qt::KeyboardModifiers held = keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers held =
+      keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int32_t code = PickedObj3D;
   const double s = DragDivisor3D;
   if (code == 0) {
@@ -239,8 +238,7 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons,
   links_.drawDisplay();
 }
 
-void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x,
-                          int32_t y)
+void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 {
   if (!MouseDown3D) return;
   const int32_t code = PickedObj3D;

@@ -10,10 +10,10 @@
 #include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
 #include "document/measure/drawing.h"
+#include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -97,8 +97,8 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
   if (EyeRayHit(x, y, hit))
     SetRulerEnd(end, hit);
   else
-    SetRulerEnd(end, VectorAdd3D(RulerEnd(end), CameraPlaneDisplacement(x - LastPoint3D[0],
-                                                                       y - LastPoint3D[1])));
+    SetRulerEnd(end, VectorAdd3D(RulerEnd(end),
+                                 CameraPlaneDisplacement(x - LastPoint3D[0], y - LastPoint3D[1])));
   LastPoint3D = {float(x), float(y), 0.0f};
   links_.statusText(RulerReadout());
   if (RulerIntersectionsShown) CalcRuler3DIntersections();

@@ -225,7 +225,6 @@ void TView3D::Clip3DMove(int32_t x, int32_t y)
     size[k] = std::abs(clip[1][k] - clip[0][k]) / LengthUnitFactor;
     if (volume) size[k] *= volume->PixelSize()[k];
   }
-  links_.statusText(
-      Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size[0], size[1], size[2]}));
+  links_.statusText(Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size[0], size[1], size[2]}));
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
 }

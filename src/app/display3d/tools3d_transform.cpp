@@ -109,7 +109,8 @@ void TView3D::EndSelectionMove(TRadiograph& rad, TMovement& movement)
   moveStart_->Clear();
   rad.DirtyEnabled = true;
   DoTheMovement(open_, movement, rad);
-  if (rad.Digitizing && links_.digitizeWindowMoved) links_.digitizeWindowMoved(rad, movement.theMatrix);
+  if (rad.Digitizing && links_.digitizeWindowMoved)
+    links_.digitizeWindowMoved(rad, movement.theMatrix);
   if (savedSelection_) rad.currentArea = *savedSelection_;
   savedSelection_.reset();
   rad.UpdateMarkers();

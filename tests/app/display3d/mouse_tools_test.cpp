@@ -8,8 +8,8 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
-#include "app/shell/status_panels.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/status_panels.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/traced/dig_point.h"
@@ -48,7 +48,8 @@ std::optional<vectord3> RayHit(const TVd3Array& soup, const vectord3& o, const v
     return vectord3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   };
   auto cross = [](const vectord3& a, const vectord3& b) {
-    return vectord3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return vectord3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                    a[0] * b[1] - a[1] * b[0]};
   };
   auto dot = [](const vectord3& a, const vectord3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -269,10 +270,9 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   EXPECT_LT(Distance(RulerEnd(1), SurfaceUnder(b)), 1e-4 * 2 * kRadius);
   // The release posts the read-out in millimetres (10 model units each).
   const vectord3 e0 = RulerEnd(0), e1 = RulerEnd(1);
-  const std::string readout =
-      Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
-             {std::abs(e0[0] - e1[0]) / 10, std::abs(e0[1] - e1[1]) / 10,
-              std::abs(e0[2] - e1[2]) / 10, Distance(e0, e1) / 10});
+  const std::string readout = Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+                                     {std::abs(e0[0] - e1[0]) / 10, std::abs(e0[1] - e1[1]) / 10,
+                                      std::abs(e0[2] - e1[2]) / 10, Distance(e0, e1) / 10});
   EXPECT_TRUE(ConsoleHasLineStarting(readout)) << readout;
 
   // Off the sphere the end keeps its depth and comes under the mouse.
@@ -411,7 +411,8 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   open.SetSelected(patient_, &dataset);
   dataset.currentArea = {type.DigPointAt(0)};
   auto at = [&](int i) {
-    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(), dataset.Points[i]->GetZ()};
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(),
+                    dataset.Points[i]->GetZ()};
   };
   const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
   const size_t undo = dataset.TotalUndo.size();
@@ -470,7 +471,8 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   // The selected landmarks show their markers.
   dataset.currentArea = {type.DigPointAt(0), type.DigPointAt(1)};
   auto at = [&](int i) {
-    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(), dataset.Points[i]->GetZ()};
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(),
+                    dataset.Points[i]->GetZ()};
   };
   ChooseTool("ActionTranslate", 3);
   const size_t undo = dataset.TotalUndo.size();

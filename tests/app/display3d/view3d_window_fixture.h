@@ -3,19 +3,22 @@
 // image or a box mesh as the record, and the pixel of a world point.
 
 #include <QAction>
-#include <QEventLoop>
-#include <QTimer>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
 #include <gtest/gtest.h>
+
 #include "app/commands/patient_open.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
@@ -25,6 +28,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
+#include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -32,17 +36,15 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "platform/bitmap.h"
+#include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
-#include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
-#include "framework/text/format_settings.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 #include "volume/render/volume_shaders.h"
-#include "app/display3d/ruler_intersections.h"
 
 inline constexpr uint32_t kRed = 0xFFFF0000u;
 
