@@ -49,10 +49,16 @@ std::string RulerReadout()
 bool TView3D::RequestSurfacePoint(double x, double y, uint32_t set)
 {
   SurfacePickPoint3D = {x, y, 0.0};
-  // A pass that does not run finds nothing.
+  // A pass that does not run finds nothing, and leaves the next pass its own options.
   DepthMissed3D = true;
+  const TScenePassOptions next = ScenePassOptions;
   ScenePassOptions = set;
+  const int32_t passes = ProgressivePassesLeft;
   RepaintOpenGL(0);
+  if (ScenePassOptions == set) {
+    ScenePassOptions = next;
+    ProgressivePassesLeft = passes;
+  }
   return !DepthMissed3D;
 }
 
