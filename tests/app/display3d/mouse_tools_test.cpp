@@ -524,4 +524,25 @@ TEST_F(MouseTools3D, TheLightDirectionFollowsDragsAndStaysWithinATurn)
   LightSettings = saved;
 }
 
+TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
+{
+  auto other = std::make_unique<TMeshSurface>();
+  TMeshSurface* second = other.get();
+  patient_->InsertChildLastPos(std::move(other));
+  Form().OpenPatients().SetSelected(patient_, second);
+  const QPoint on = PixelOf(50, 50);
+  // Other tools leave the selection.
+  ChooseTool("ActionRuler", 6);
+  Hover(on);
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(patient_->SelectedChild, second);
+  ChooseTool("Action3DOrbit", 11);
+  Hover(Background());
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, Background());
+  EXPECT_EQ(patient_->SelectedChild, second) << "nothing under the mouse";
+  Hover(on);
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(patient_->SelectedChild, mesh_);
+}
+
 }  // namespace
