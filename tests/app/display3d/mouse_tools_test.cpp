@@ -336,6 +336,24 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
   EXPECT_EQ(mesh_->TotalUndo.size(), undo + 1);
   EXPECT_EQ(mesh_->theMatrix, placed);
   EXPECT_NEAR(GizmoMatrix[14], 30 * s, 1e-3);
+
+  // "Pivot": only the pivot follows and nothing is recorded; "Object and Pivot": both.
+  struct TCase {
+    const char* action;
+    bool recordMoves;
+  };
+  for (const TCase& c : {TCase{"ActionObjTransformPivot", false},
+                         TCase{"ActionObjTransformObjPiv", true}}) {
+    GizmoMatrix = MatrixIdentity4x4D();
+    mesh_->theMatrix = MatrixIdentity4x4D();
+    Form().Action(c.action)->trigger();
+    const size_t before = mesh_->TotalUndo.size();
+    Drag(Qt::LeftButton, pivot, pivot + QPoint(20, 0));
+    EXPECT_NEAR(GizmoMatrix[14], 20 * s, 1e-3) << c.action;
+    EXPECT_NEAR(mesh_->theMatrix[14], c.recordMoves ? 20 * s : 0.0, 1e-3) << c.action;
+    if (!c.recordMoves) EXPECT_EQ(mesh_->TotalUndo.size(), before) << c.action;
+  }
+  Form().Action("ActionObjTransformObj")->trigger();
   GizmoMatrix = MatrixIdentity4x4D();
 }
 
