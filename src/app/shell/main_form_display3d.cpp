@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/navigation.h"
@@ -110,7 +111,12 @@ void TMainForm::Install3DCommands()
   toggle("ActionToggle3DAxes", "Axes", View3DSettings.drawAxes, true);
   toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
   toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
-  toggle("ActionToggleClipBox", "Clip Object", ClipBoxVisible, true);
+  // The clip box shows on both displays.
+  QAction* clipBox = toggle("ActionToggleClipBox", "Clip Object", ClipBoxVisible, false);
+  connect(clipBox, &QAction::triggered, this, [this] {
+    ShowClipBox2D = ClipBoxVisible;
+    DrawDisplay();
+  });
   toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
   toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
   toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
