@@ -87,6 +87,7 @@ TRadiograph* TView3D::MovedDataset()
 void TView3D::BeginSelectionMove(int32_t x, int32_t y)
 {
   moveStart_->Clear();
+  savedSelection_.reset();
   TRadiograph* rad = open_.CurrentRadiograph;
   if (!rad) return;
   translatePressWindow_ = {double(x), double(y)};
