@@ -6,6 +6,7 @@
 #include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/object_move_math.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
@@ -14,94 +15,14 @@
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
-#include "math/geometry/rotation_builders.h"
-#include "math/linalg/svd.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/opengl_camera.h"
 
-namespace {
-
-constexpr double kDegrees = M_PI / 180.0;
-
-TVector4f Point(const vector3& v)
-{
-  return {v[0], v[1], v[2], 1.0f};
-}
-
-vector3 Sub(const vector3& a, const vector3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-vector3 Cross(const vector3& a, const vector3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-float Dot(const vector3& a, const vector3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-vector3 Normalise(const vector3& v)
-{
-  const float l = std::sqrt(Dot(v, v));
-  return l == 0 ? v : vector3{v[0] / l, v[1] / l, v[2] / l};
-}
-
-vector3 Scaled(const vector3& v, float f)
-{
-  return {v[0] * f, v[1] * f, v[2] * f};
-}
-
-vector3 Add(const vector3& a, const vector3& b)
-{
-  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-
-vector3 Project(const vector3& p, const TMatrix4d& m)
-{
-  const TVector4f r = MatrixProjectVector4S(Point(p), m);
-  return {r[0], r[1], r[2]};
-}
-
-TMatrix4d Translation(const vector3& t)
-{
-  return MatrixTranslate4x4D(MatrixIdentity4x4D(), t[0], t[1], t[2], true);
-}
-
-TMatrix4d RotationAbout(const vector3& p, const vector3& d, float a)
-{
-  return MatrixRotationAboutLine4x4D(Point(p), Point(d), a, true);
-}
-
-TMatrix4d RotationThrough(const vector3& p, const vector3& q, float a)
-{
-  return MatrixRotationAboutLine4x4D(Point(p), Point(q), a, false);
-}
-
-// The upper-left 3 x 3 block made a pure rotation: U V^T of its decomposition.
-void Orthonormalise(TMatrix4d& m)
-{
-  T2DRealArray A(3, std::vector<double>(3));
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) A[i][j] = m[4 * i + j];
-  T1DRealVector w;
-  T2DRealArray V;
-  RealMatrixSVD(A, w, V, true);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 3; ++k) sum += A[i][k] * V[j][k];
-      m[4 * i + j] = sum;
-    }
-}
-
-}  // namespace
+using namespace object_move;
 
 void TView3D::KeyboardMove(int& key, Qt::KeyboardModifiers shift)
 {
-  if (!((Tool3DState >= 1 && Tool3DState <= 16) || (Tool3DState >= 40 && Tool3DState <= 65)))
+  if (!((PickedObj3D >= 1 && PickedObj3D <= 16) || (PickedObj3D >= 40 && PickedObj3D <= 65)))
     return;
   double dx = 0, dy = 0, dtheta = 0;
   switch (key) {
@@ -124,11 +45,11 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
   if (!record) return;
-  SavedPivotMatrix = PivotMatrix;
+  SavedPivotMatrix = GizmoMatrix;
   const float fdx = float(dx), fdy = float(dy), a = float(dtheta * kDegrees);
-  const vector3 o = Project({0, 0, 0}, PivotMatrix);
-  const std::array<vector3, 3> P{Project({1, 0, 0}, PivotMatrix), Project({0, 1, 0}, PivotMatrix),
-                                 Project({0, 0, 1}, PivotMatrix)};
+  const vector3 o = Project({0, 0, 0}, GizmoMatrix);
+  const std::array<vector3, 3> P{Project({1, 0, 0}, GizmoMatrix), Project({0, 1, 0}, GizmoMatrix),
+                                 Project({0, 0, 1}, GizmoMatrix)};
   const std::array<vector3, 3> A{Sub(P[0], o), Sub(P[1], o), Sub(P[2], o)};
   const TGLCameraPos& pos = camera_->cameraPos;
   const vector3 s = Add(Scaled(pos.side, fdx), Scaled(pos.up, fdy));
@@ -152,7 +73,7 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   auto planeMove = [&](const vector3& u, const vector3& v) {
     return Translation(Add(Scaled(u, Dot(s, u)), Scaled(v, Dot(s, v))));
   };
-  const int32_t state = Tool3DState;
+  const int32_t state = PickedObj3D;
   TMatrix4d M = MatrixIdentity4x4D();
   if (state >= 1 && state <= 3) {
     M = Translation(Scaled(A[state - 1], fdx));
@@ -190,7 +111,7 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   Orthonormalise(MultiaxisMoveMatrix);
   const bool handle = state >= 1 && state <= 16;
   if (handle && (ObjTransformMode == 1 || ObjTransformMode == 2))
-    PivotMatrix = MatrixMultiply4x4D(PivotMatrix, MultiaxisMoveMatrix);
+    GizmoMatrix = MatrixMultiply4x4D(GizmoMatrix, MultiaxisMoveMatrix);
   if (!handle || ObjTransformMode == 0 || ObjTransformMode == 2) {
     auto movement = TMovement::BuildGeneric(mRotAll, nullptr);
     movement->theMatrix = MultiaxisMoveMatrix;

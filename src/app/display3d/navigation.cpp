@@ -85,7 +85,7 @@ void TView3D::Process3DMouseData(const vector3& transV, const vector3& rotV)
   if (!links_.display3DMode()) return;
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
-  if (ObjectWidgetVisible && patient && patient->Visible && record && record->visible() &&
+  if (WidgetVisible && patient && patient->Visible && record && record->visible() &&
       !record->IsLockPinned()) {
     if (!MultiaxisMoveActive) MultiaxisObjectBegin();
     MultiaxisObjectMove(transV, rotV);
@@ -100,12 +100,12 @@ void TView3D::Process3DMouseData(const vector3& transV, const vector3& rotV)
     PanIn3DMode(transV[0] / 0.01, transV[2] / 0.01, false);
     moved = true;
   }
-  if (!Lock3DRotation && !IsZero(rotV)) {
+  if (!Rotation3DLocked && !IsZero(rotV)) {
     OrbitIn3DMode(0, 0, vector3{-rotV[0] / 5, -rotV[1] / 5, rotV[2] / 5}, true);
     moved = true;
   }
   if (!moved) return;
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   links_.drawDisplay();
 }
 
@@ -114,7 +114,7 @@ void TView3D::MultiaxisObjectBegin()
   MultiaxisMoveActive = true;
   open_.CurrentPatient->HoldChildrenMatrices();
   open_.CurrentPatient->SaveChildrenTransformCoords(true);
-  SavedPivotMatrix = PivotMatrix;
+  SavedPivotMatrix = GizmoMatrix;
   MultiaxisMoveMatrix = MatrixIdentity4x4D();
 }
 
@@ -131,7 +131,7 @@ void TView3D::MultiaxisObjectMove(const vector3& transV, const vector3& rotV)
   TMatrix4d R = MatrixIdentity4x4D();
   if (!IsZero(rotV)) {
     const vector3 r{rotV[0] / 5, rotV[1] / 5, rotV[2] / 5};
-    const TMatrix4d& source = ObjTransformMode == 1 ? PivotMatrix : record->theMatrix;
+    const TMatrix4d& source = ObjTransformMode == 1 ? GizmoMatrix : record->theMatrix;
     const vectord3 c{source[12], source[13], source[14]};
     // (r.x, -r.z, r.y) in the camera's axes, from the centre.
     TVector4f p1{float(c[0]), float(c[1]), float(c[2]), 1.0f}, p2{};
@@ -145,10 +145,10 @@ void TView3D::MultiaxisObjectMove(const vector3& transV, const vector3& rotV)
       MatrixMultiply4x4D(MultiaxisMoveMatrix, R),
       MatrixTranslate4x4D(MatrixIdentity4x4D(), T[0], T[1], T[2], true));
   if (ObjTransformMode == 1 || ObjTransformMode == 2)
-    PivotMatrix = MatrixMultiply4x4D(SavedPivotMatrix, MultiaxisMoveMatrix);
+    GizmoMatrix = MatrixMultiply4x4D(SavedPivotMatrix, MultiaxisMoveMatrix);
   if (ObjTransformMode == 0 || ObjTransformMode == 2)
     ShowMove(*patient, *record, MultiaxisMoveMatrix);
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   links_.drawDisplay();
 }
 

@@ -1,11 +1,7 @@
 #pragma once
 // The paint box of the 3D view (OpenGLPaintBox): shows the view's last presented frame
-// and turns the mouse into navigation: a left drag orbits (pans while the rotation is
-// locked), a right drag pans, a middle drag zooms; with the Area Select tool a left drag
-// draws the outline; a double click selects the record under the mouse; hovering finds
-// the ruler handle under the mouse.
+// and hands its mouse events to the view's mouse tools.
 
-#include <QPoint>
 #include <QWidget>
 
 class TView3D;
@@ -24,7 +20,4 @@ protected:
 
 private:
   TView3D& view_;
-  QPoint last_;
-  Qt::MouseButton dragButton_ = Qt::NoButton;
-  bool outlining_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
 #include "framework/text/format_settings.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
@@ -113,8 +114,8 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     const int32_t tool = links_.currentTool();
     if (tool == kRotateTool || tool == kRotationAxisTool) {
       glDepthFunc(GL_ALWAYS);
-      DrawPickMarker({RotationAxisStart[0], RotationAxisStart[1], RotationAxisStart[2]}, 82);
-      DrawPickMarker({RotationAxisEnd[0], RotationAxisEnd[1], RotationAxisEnd[2]}, 83);
+      DrawPickMarker({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, 82);
+      DrawPickMarker({RotationAxisPt3D[0], RotationAxisPt3D[1], RotationAxisPt3D[2]}, 83);
       glDepthFunc(GL_LEQUAL);
     }
     if (Ruler3DVisible) {
@@ -128,8 +129,9 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
                                   patient->SelectedChild->visible()
                               ? patient->SelectedChild
                               : nullptr;
+    if (TRadiograph* dataset = open_.CurrentRadiograph) dataset->Draw3DMarkers(camera_->cameraPos.eye);
     DrawObjectWidget(w, h, false);
-    if (selected && ShowClipControls) selected->DrawClippingBox(false);
+    if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
     if (View3DSettings.drawOrientationCube) {
       const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
       glViewport(w - t, 0, t, t);

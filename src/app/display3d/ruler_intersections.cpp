@@ -192,7 +192,7 @@ void RearrangeRulerIntersectionLabels(const std::vector<TRulerLabelBox>& crossin
                                       const TRulerLabelBox& lengthBox)
 {
   const size_t n = RulerIntersections.size();
-  if (n <= 1 || !ShowRulerIntersections || crossingBoxes.size() != n) return;
+  if (n <= 1 || !RulerIntersectionsShown || crossingBoxes.size() != n) return;
   const vectord2 a0 = crossingBoxes.front().anchor, a1 = crossingBoxes.back().anchor;
   vectord2 normal = VectorNormalize2D(vectord2{a1[1] - a0[1], -(a1[0] - a0[0])});
   if (normal[0] == 0.0 && normal[1] == 0.0) normal = {1.0, 0.0};

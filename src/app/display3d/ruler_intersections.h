@@ -38,7 +38,7 @@ struct TRulerLabelBox {
 // alternating sides of the ruler's screen image and pushes each away from the labels
 // before it; then places the ruler-length label (lengthBox) after them. Writes
 // curOffset and align of every entry, RulerLengthLabelOffset and RulerLengthLabelAlign.
-// Nothing happens unless there are more than one crossing and ShowRulerIntersections.
+// Nothing happens unless there are more than one crossing and RulerIntersectionsShown.
 void RearrangeRulerIntersectionLabels(const std::vector<TRulerLabelBox>& crossingBoxes,
                                       const TRulerLabelBox& lengthBox);
 

@@ -58,10 +58,10 @@ void DrawEndMarkers(const vectord3& a, const vectord3& b, int32_t firstId, int32
   glEnable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   SetPickColor(firstId);
-  if (!DrawPass.PickingPass) SetCurrentColor4f(1, 0, 0, Tool3DState == firstId ? 0.1f : 0.4f);
+  if (!DrawPass.PickingPass) SetCurrentColor4f(1, 0, 0, PickedObj3D == firstId ? 0.1f : 0.4f);
   GLDrawMarker(float(a[0]), float(a[1]), float(a[2]), size, oglmCircle, nullptr);
   SetPickColor(secondId);
-  if (!DrawPass.PickingPass) SetCurrentColor4f(0, 0, 1, Tool3DState == secondId ? 0.1f : 0.4f);
+  if (!DrawPass.PickingPass) SetCurrentColor4f(0, 0, 1, PickedObj3D == secondId ? 0.1f : 0.4f);
   GLDrawMarker(float(b[0]), float(b[1]), float(b[2]), size, oglmCircle, nullptr);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -88,14 +88,28 @@ void TView3D::UnProjectCoords(double& x, double& y, double& z, bool getZfromDept
   if (!Usable()) return;
   const TGLViewport viewport{passViewport_[0], passViewport_[1], passViewport_[2],
                              passViewport_[3]};
-  const double winY = double(viewport[3]) - y - 1.0;
+  // The centre of the pixel (x, y), where the depth is sampled.
+  const double winX = x + 0.5;
+  const double winY = double(viewport[3]) - y - 0.5;
   if (getZfromDepth) {
     float depth = 1.0f;
-    glReadPixels(GLint(x), GLint(winY), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glReadPixels(GLint(std::floor(winX)), GLint(std::floor(winY)), 1, 1, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, &depth);
     z = depth;
-    MouseHitBackground = depth >= 1.0f;
+    DepthMissed3D = depth >= 1.0f;
   }
-  GLUnProject(x, winY, z, SceneModelView, ProjectionStack->GetMatrix(), viewport, x, y, z);
+  GLUnProject(winX, winY, z, SceneModelView, ProjectionStack->GetMatrix(), viewport, x, y, z);
+}
+
+void TView3D::ProjectCoords(double& x, double& y, double& z)
+{
+  if (!Usable()) return;
+  const TGLViewport viewport{passViewport_[0], passViewport_[1], passViewport_[2],
+                             passViewport_[3]};
+  double winX = 0, winY = 0;
+  GLProject(x, y, z, SceneModelView, ProjectionStack->GetMatrix(), viewport, winX, winY, z);
+  x = winX - 0.5;
+  y = double(viewport[3]) - winY - 0.5;
 }
 
 void TView3D::DrawOverlays(int32_t w, int32_t h)
@@ -105,10 +119,12 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   TRawVolume* volume = sceneVolume_;
   const bool softVolume = volume && VolRenderingEngine == vreSoftRay && volume->renderVolumeFlag;
   if (DrawingToView()) {
-    double x = MouseWindowPos3D[0], y = MouseWindowPos3D[1], z = 0.0;
+    double x = SurfacePickPoint3D[0], y = SurfacePickPoint3D[1], z = 0.0;
     if (x >= 0 && y >= 0 && x < w && y < h) {
       UnProjectCoords(x, y, z, true);
-      MouseWorldPos3D = {x, y, z};
+      SurfacePoint3D = {x, y, z};
+    } else {
+      DepthMissed3D = true;
     }
     if (softVolume && (options & spoVolumeDepth)) HitSoftVolume(*volume);
   }
@@ -119,7 +135,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (softVolume && (options & spoVolumes) && !DrawPass.HighlightPass) {
     // The driver renders nothing outside a series.
     softStageRan_ = ProgressivePassesLeft >= 1 && ProgressivePassesLeft <= ProgressivePassCount;
-    RunSoftRayStages(*volume, ProgressivePassesLeft, InteractiveRedraw != 0);
+    RunSoftRayStages(*volume, ProgressivePassesLeft, ViewMoving3D != 0);
   }
 
   if (ViewSettings.viewGrid) {
@@ -146,15 +162,15 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   }
   if (tool == kRotateTool || tool == kRotationAxisTool) {
     const TDefaultLightScope lights;
-    const vectord3 a{RotationAxisStart[0], RotationAxisStart[1], RotationAxisStart[2]};
-    const vectord3 b{RotationAxisEnd[0], RotationAxisEnd[1], RotationAxisEnd[2]};
+    const vectord3 a{RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]};
+    const vectord3 b{RotationAxisPt3D[0], RotationAxisPt3D[1], RotationAxisPt3D[2]};
     SetCurrentColor4f(1, 0, 0, 1);
     GLDrawVertices(GL_LINES, {ToSingle(a), ToSingle(b)});
     DrawEndMarkers(a, b, 82, 83);
   }
   DrawObjectWidget(w, h, false);
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
-  if (ShowClipControls && selected) selected->DrawClippingBox(false);
+  if (ClipBoxVisible && selected) selected->DrawClippingBox(false);
   if (LightDirDragging) {
     double x1 = w / 2.0 + 30, y1 = 60, z1 = 1, x2 = w / 2.0, y2 = 60, z2 = 1;
     UnProjectCoords(x1, y1, z1, false);
@@ -209,10 +225,10 @@ void TView3D::HitSoftVolume(TRawVolume& volume)
   if (volume.renderingMode != vrmIso || volume.isoRender < 0 || volume.isoRender > 2) return;
   const int32_t isoIdx = volume.isoRender == 2 ? -1 : volume.isoRender;
   double x = 0, y = 0, z = 0;
-  if (volume.RayCastHitVolume(float(MouseWindowPos3D[0]), float(MouseWindowPos3D[1]), 0, true,
+  if (volume.RayCastHitVolume(float(SurfacePickPoint3D[0]), float(SurfacePickPoint3D[1]), 0, true,
                               isoIdx, x, y, z)) {
-    MouseWorldPos3D = {x, y, z};
-    MouseHitBackground = false;
+    SurfacePoint3D = {x, y, z};
+    DepthMissed3D = false;
   }
 }
 
@@ -220,13 +236,13 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
 {
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient && patient->Visible ? patient->SelectedChild : nullptr;
-  if (!ObjectWidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
+  if (!WidgetVisible || !selected || !selected->visible() || selected->IsLockPinned()) return;
   const float size = float(PivotSize());
   auto drawPivot = [&] {
     if (PivotDisplayMode != 2) {
       ModelViewStack->PushMatrix();
-      ModelViewStack->MultMatrix(PivotMatrix);
-      GLDrawTransformGizmo(0, 0, 0, size, Tool3DState);
+      ModelViewStack->MultMatrix(GizmoMatrix);
+      GLDrawTransformGizmo(0, 0, 0, size, PickedObj3D);
       ModelViewStack->PopMatrix();
     }
     if (PivotDisplayMode != 1) selected->DrawWidgetBox();
@@ -248,9 +264,9 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
   ProjectionStack->Ortho(-100, 100, -100, 100, -100, 100);
   ModelViewStack->LoadIdentity();
   glDepthFunc(GL_ALWAYS);
-  GLDrawRotationGizmo(100, Tool3DState);
+  GLDrawRotationGizmo(100, PickedObj3D);
   glDepthFunc(GL_LEQUAL);
-  GLDrawRotationGizmo(100, Tool3DState);
+  GLDrawRotationGizmo(100, PickedObj3D);
   ModelViewStack->PopMatrix();
   ProjectionStack->PopMatrix();
   glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
@@ -272,7 +288,7 @@ void TView3D::DrawRuler()
   }
   SetCurrentColorTColor(ViewSettings.rulerColor);
   GLDrawVertices(GL_LINES, {ToSingle(from), ToSingle(to)});
-  const bool showCrossings = ShowRulerIntersections && !RulerIntersections.empty();
+  const bool showCrossings = RulerIntersectionsShown && !RulerIntersections.empty();
   if (showCrossings) {
     TV3Array points;
     for (const TRulerIntersection& hit : RulerIntersections) points.push_back(ToSingle(hit.coords));

@@ -3,9 +3,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/display2d/tools/movement_commit.h"
 #include "app/display3d/paint_box.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
+#include "document/elements/xray_point.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -24,7 +26,8 @@ TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
       camera_(std::make_unique<TOpenGlCamera>()),
       font3D_(std::make_unique<TOpenGLFont3D>()),
       axisFont3D_(std::make_unique<TOpenGLFont3D>()),
-      frame_(std::make_unique<TView3DFrame>())
+      frame_(std::make_unique<TView3DFrame>()),
+      moveStart_(std::make_unique<TRevertList>())
 {
   paintBox_ = new TOpenGLPaintBox(*this, panel);
   auto* layout = new QVBoxLayout(panel);

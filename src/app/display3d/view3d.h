@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class TView3DFrame;
 class TQXPatient;
 class TOpenGLPaintBox;
 class TRawVolume;
+class TDigPoint;
+struct TRevertList;
+class TMovement;
+class TRadiograph;
+class TXRayElement;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -56,12 +62,25 @@ struct TView3DLinks {
   std::function<void()> drawDisplay;
   // Shows a text in panel 0 of the status bar.
   std::function<void(const std::string&)> statusText;
+  // Shows a text in panel 1 of the status bar (the name of what the mouse is over).
+  std::function<void(const std::string&)> itemText;
   // The zoom factor text of the 3D page changed.
   std::function<void(const std::string&)> zoomCaption;
   // The message box "OpenGL Error: %d".
   std::function<void(const std::string&)> errorBox;
   // The current patient's selected record changed (tree, actions, pages).
   std::function<void()> selectionChanged;
+  // A point (x, y) for the alignment window of a dataset being aligned to its image.
+  std::function<void(TRadChild&, double, double)> alignmentPoint;
+  // The 3D ruler's ends changed (the ruler-coordinates window follows).
+  std::function<void()> rulerChanged;
+  // The Translate tool's constraint: 0 free, 1 along x, 2 along y, 3 along z.
+  std::function<int32_t()> translateAxisMode;
+  // The landmark the digitize window of a dataset asks for next (null while it digitizes
+  // a curve or has no window).
+  std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
+  // A dataset being digitized moved by a matrix: its digitize window's stored points follow.
+  std::function<void(TRadChild&, const TMatrix4d&)> digitizeWindowMoved;
 };
 
 class TView3D {
@@ -105,8 +124,58 @@ public:
   bool GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, bool keepAlpha = false);
   // Window coordinates (pixels from the top left, depth z) to world coordinates with
   // the last pass's matrices; with getZfromDepth the depth under (x, y) is read and
-  // MouseHitBackground set when nothing was drawn there.
+  // DepthMissed3D set when nothing was drawn there.
   void UnProjectCoords(double& x, double& y, double& z, bool getZfromDepth);
+
+  // World coordinates to window coordinates (pixels from the top left, depth z), the
+  // inverse of UnProjectCoords.
+  void ProjectCoords(double& x, double& y, double& z);
+
+  // -- mouse tools (tools3d_*.cpp): the paint box's events by the current tool, the
+  // buttons and keys and the handle under the mouse (PickedObj3D)
+  void Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y,
+                     bool doubleClick);
+  // fromPaintBox: a hover runs the picking pass.
+  void Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
+                     int32_t x, int32_t y);
+  void Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Default3DDblClick();
+  // A pass of the scene that the set of pass options names, serving the surface-point
+  // request at (x, y): true and SurfacePoint3D when something was drawn there.
+  bool RequestSurfacePoint(double x, double y, uint32_t set);
+  // The world displacement in the camera plane of a window step (dx, dy), y downwards.
+  vectord3 CameraPlaneDisplacement(double dx, double dy) const;
+  // World units per window pixel.
+  double WorldPerPixel() const;
+  // The nearest crossing of the viewing ray through (x, y) with the visible records.
+  bool EyeRayHit(int32_t x, int32_t y, vectord3& hit);
+  // One drag step on a pivot or object handle; the release records one movement.
+  void Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void CommitObjectMove();
+  // One drag step on a face of the selected record's clip box.
+  void Clip3DMove(int32_t x, int32_t y);
+  void Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Ruler3DMove(int32_t x, int32_t y);
+  void Ruler3DUp();
+  // After typed end points: the read-out, the console lines and a redraw.
+  void UpdateRuler3D();
+  void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // Hovering with the Digitizer: the measurements and the hint drawing shown as they
+  // would be with the next landmark on the surface under the mouse; the dataset is left
+  // as it was.
+  void Digitizer3DMove(int32_t x, int32_t y);
+  void Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void RotationPt3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void RotationPt3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // The current dataset's selection moved by a drag of the Translate or Rotate tool: live
+  // from the coordinates of the press, recorded once at the release.
+  void Translate3DDown(int32_t x, int32_t y);
+  void Translate3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Translate3DUp(int32_t x, int32_t y);
+  void Rotate3DDown(int32_t x, int32_t y);
+  void Rotate3DMove(int32_t x, int32_t y);
+  void Rotate3DUp(int32_t x, int32_t y);
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);
@@ -173,6 +242,17 @@ private:
   // True when a shadow map of at least one caster was made.
   bool RenderShadowMap();
   void PostRulerIntersections();
+  // The dataset a Translate or Rotate drag moves (its coordinates were saved at the press).
+  TRadiograph* MovedDataset();
+  // The press of a Translate or Rotate drag: on an item's marker only that item is
+  // selected; the coordinates are saved unless the selection is empty.
+  void BeginSelectionMove(int32_t x, int32_t y);
+  // Records the drag's movement and gives back the selection of before the drag.
+  void EndSelectionMove(TRadiograph& rad, TMovement& movement);
+  vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  // The second status panel names the current dataset's item under the mouse, or its
+  // selection.
+  void ShowItemUnderMouse();
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).
@@ -197,4 +277,9 @@ private:
   int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)
   TRawVolume* sceneVolume_ = nullptr;  // of the pass under way
   bool softStageRan_ = false;  // the pass rendered a software volume stage
+  // The moved dataset's coordinates at the press of a Translate or Rotate drag, the
+  // window position of that press and the selection of before a drag on an item's marker.
+  std::unique_ptr<TRevertList> moveStart_;
+  std::array<double, 2> translatePressWindow_{};
+  std::optional<std::vector<TXRayElement*>> savedSelection_;
 };

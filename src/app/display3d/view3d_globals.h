@@ -63,37 +63,59 @@ extern int32_t ProgressivePassCount;
 extern int32_t ProgressivePassesLeft;
 // 2 while the user drags, turns the wheel or moves the 3D mouse, else 0; the idle
 // handler clears it and repaints once.
-extern int32_t InteractiveRedraw;
+extern int32_t ViewMoving3D;
 // The camera's model-view matrix of the last scene or picking pass.
 extern TMatrix4d SceneModelView;
 // Key and fill light directions of the last pass (w = 1).
 extern vector4 LightPosition;
 extern vector4 FillLightPosition;
 
-// The tools' mouse point: the window position a tool stores before a depth pass and
-// the world position the pass found there (MouseHitBackground: nothing was drawn there).
-extern vectord3 MouseWindowPos3D;
-extern vectord3 MouseWorldPos3D;
-extern bool MouseHitBackground;
-// The handle under the mouse: 0 none, 1..16 pivot handles, 40..65 object handles, 80
-// and 81 the ruler ends, 82 and 83 the rotation-axis ends, 85 the light-direction image.
-extern int32_t Tool3DState;
+// The surface-point request of the tools: the window position a tool stores before a
+// pass that draws what the request's set of pass options names, and the world position
+// the pass found there (DepthMissed3D: nothing was drawn there, or the point lies outside
+// the view).
+extern vectord3 SurfacePickPoint3D;
+extern vectord3 SurfacePoint3D;
+extern bool DepthMissed3D;
+// The sets of pass options the tools request with.
+inline constexpr uint32_t SurfacePickDigitizer = 719;
+inline constexpr uint32_t SurfacePickLookAt = 1775;
+inline constexpr uint32_t SurfacePickRotationPoint = 1743;
+// The handle under the mouse: 0 none, 1..16 pivot handles, 20..29 clip-box handles,
+// 30..32 the on-screen Translate, Rotate and Scale buttons, 40..65 object handles, 80 and
+// 81 the ruler ends, 82 and 83 the rotation-axis ends, 85 the light-direction image.
+// While no button is held the picking pass refreshes it on every mouse move; a drag keeps
+// the code of its press.
+extern int32_t PickedObj3D;
+
+// The mouse tools' drag: a press is in progress, the window position of the last moving
+// event (LastMouse3D), of the press (DownPoint3D) and last used by a drag handler
+// (LastPoint3D), the divisor of orbit and zoom steps, the pivot at the press, the
+// record's movement accumulated by a handle drag and the record's clip box at the press.
+extern bool MouseDown3D;
+extern std::array<int32_t, 2> LastMouse3D;
+extern vector3 DownPoint3D;
+extern vector3 LastPoint3D;
+extern int32_t DragDivisor3D;
+extern TMatrix4d GizmoMatrixAtDown;
+extern TMatrix4d ObjectDragMatrix;
+extern std::array<std::array<double, 3>, 2> ClipAtDown;
 // The outline points of the Area Select tool, window pixels from the top left.
 extern std::vector<vectord2> AreaSelectOutline;
 // The axis of the 3D rotation tool.
-extern vector3 RotationAxisStart;
-extern vector3 RotationAxisEnd;
+extern vector3 RotationCentre3D;
+extern vector3 RotationAxisPt3D;
 
 // The 3D ruler (its ends are Ruler3DPoints of the tracing commands).
 extern bool Ruler3DVisible;
-extern bool ShowRulerIntersections;
+extern bool RulerIntersectionsShown;
 extern TRulerIntersectionArray RulerIntersections;
 extern vectord2 RulerLengthLabelOffset;  // pixels, x right, y up
 extern int32_t RulerLengthLabelAlign;  // 0 text starts at its anchor, 2 ends at it
 
 // Navigation and object moves (what a move changes is ObjTransformMode of the commands:
 // 0 the object, 1 the pivot, 2 both).
-extern bool ObjectWidgetVisible;
+extern bool WidgetVisible;
 // The pivot: its size 0..3 ("Tiny" ... "Large"), whether it zooms with the view, and what
 // the object widget shows (0 pivot and object handles, 1 the pivot, 2 the object handles).
 extern int32_t PivotSizeIndex;
@@ -101,13 +123,13 @@ extern bool PivotZoomsWithView;
 extern int32_t PivotDisplayMode;
 // The pivot's size in world units.
 double PivotSize();
-extern bool Lock3DRotation;
+extern bool Rotation3DLocked;
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
-extern bool ShowClipControls;
+extern bool ClipBoxVisible;
 extern bool ShowAreaHandles;
 extern bool LightDirDragging;
 

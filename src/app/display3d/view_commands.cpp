@@ -48,7 +48,7 @@ void TView3D::ActionClipResetExecute(int32_t tag)
   if (!record) return;
   record->ClipReset(tag);
   ShowClipSize(links_, *record);
-  if (ShowRulerIntersections) CalcRuler3DIntersections();
+  if (RulerIntersectionsShown) CalcRuler3DIntersections();
   links_.drawDisplay();
 }
 
@@ -59,7 +59,7 @@ void TView3D::ActionClipTargetExecute()
   const vector3& target = camera_->cameraPos.pos;
   record->ClipSetTarget(target[0], target[1], target[2]);
   ShowClipSize(links_, *record);
-  if (ShowRulerIntersections) CalcRuler3DIntersections();
+  if (RulerIntersectionsShown) CalcRuler3DIntersections();
   links_.drawDisplay();
 }
 
@@ -79,8 +79,8 @@ void TView3D::PostRulerIntersections()
 
 void TView3D::ActionToggleRulerIntersectExecute()
 {
-  ShowRulerIntersections = !ShowRulerIntersections;
-  if (ShowRulerIntersections) {
+  RulerIntersectionsShown = !RulerIntersectionsShown;
+  if (RulerIntersectionsShown) {
     Ruler3DVisible = true;
     CalcRuler3DIntersections();
     PostRulerIntersections();

@@ -188,8 +188,8 @@ void TMainForm::FormCreate()
   InstallResultsCommands();
 
   Install3DCommands();
-  RotationAxisStart = {0.0f, 0.0f, 0.0f};
-  RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
+  RotationCentre3D = {0.0f, 0.0f, 0.0f};
+  RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 
   updateMessages_ = std::make_unique<TMainFormUpdateMessages>(*this);
   updateChecker_ = std::make_unique<TUpdateChecker>(*updateMessages_);

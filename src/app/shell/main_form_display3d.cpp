@@ -7,6 +7,9 @@
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/image_layer.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -16,8 +19,11 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
+#include "document/elements/tracing_windows.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/task_message.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
 #include "mesh/model/mesh_settings.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
@@ -48,6 +54,9 @@ void TMainForm::Install3DCommands()
   links.statusText = [this](const std::string& text) {
     TheStatusBar->SetPanelText(0, QString::fromStdString(text));
   };
+  links.itemText = [this](const std::string& text) {
+    TheStatusBar->SetPanelText(1, QString::fromStdString(text));
+  };
   links.zoomCaption = [this](const std::string& text) {
     zoom3DField_->Zoom3DPanel->setText(QString::fromStdString(text));
   };
@@ -58,6 +67,20 @@ void TMainForm::Install3DCommands()
     UpdateIconArea();
     UpdateActionsAndMenus();
   };
+  links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
+    TracingAlignment().AlignTracingWindowPoint(aRecord, x, y, 0);
+  };
+  links.rulerChanged = [this] {
+    if (RulerCoordsDlg) RulerCoordsDlg->MyUpdate();
+  };
+  links.digitizeWindowPoint = [this](TRadChild& aRecord) -> TDigPoint* {
+    TDigitizeForm* form = DigitizeWindows().FormOf(aRecord);
+    return form ? form->CurrentPoint() : nullptr;
+  };
+  links.digitizeWindowMoved = [this](TRadChild& aRecord, const TMatrix4d& matrix) {
+    if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
+  };
+  links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};
@@ -88,18 +111,23 @@ void TMainForm::Install3DCommands()
   toggle("ActionToggle3DAxes", "Axes", View3DSettings.drawAxes, true);
   toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
   toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
-  toggle("ActionToggleClipBox", "Clip Object", ShowClipControls, true);
+  // The clip box shows on both displays.
+  QAction* clipBox = toggle("ActionToggleClipBox", "Clip Object", ClipBoxVisible, false);
+  connect(clipBox, &QAction::triggered, this, [this] {
+    ShowClipBox2D = ClipBoxVisible;
+    DrawDisplay();
+  });
   toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
   toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
   toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
-  toggle("ActionToggleMoveWidget", "Object Widget", ObjectWidgetVisible, true)
+  toggle("ActionToggleMoveWidget", "Object Widget", WidgetVisible, true)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   QAction* lock = MakeAction("ActionLock2D", QStringLiteral("Lock 3D Rotation"));
   lock->setCheckable(true);
   menu->addAction(lock);
   OnAction(lock, [lock] {
-    Lock3DRotation = !Lock3DRotation;
-    lock->setChecked(Lock3DRotation);
+    Rotation3DLocked = !Rotation3DLocked;
+    lock->setChecked(Rotation3DLocked);
   });
   QAction* crossings =
       MakeAction("ActionToggleRulerIntersect", QStringLiteral("Show Ruler Intersections"));
@@ -107,7 +135,7 @@ void TMainForm::Install3DCommands()
   menu->addAction(crossings);
   OnAction(crossings, [this, crossings] {
     View3D().ActionToggleRulerIntersectExecute();
-    crossings->setChecked(ShowRulerIntersections);
+    crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
 

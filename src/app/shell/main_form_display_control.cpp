@@ -68,7 +68,7 @@ void TMainFormDisplayControl::ZoomCenterInDisplay(int32_t zoom)
 void TMainFormDisplayControl::ZoomIn3DMode(double step)
 {
   form_.View3D().ZoomIn3DMode(step);
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   form_.DrawDisplay();
 }
 

@@ -106,15 +106,12 @@ void TMainForm::InstallTools2DCommands()
   });
 
   RulerCoordsDlg = new TRulerCoordsDlg(this);
-  RulerCoordsDlg->UpdateRuler3D = [this] {
-    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
-    DrawDisplay();
-  };
+  RulerCoordsDlg->UpdateRuler3D = [this] { View3D().UpdateRuler3D(); };
   QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
   OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
     // The crossings' distances are measured from the first end, which moved.
-    if (ShowRulerIntersections) View3D().CalcRuler3DIntersections();
+    if (RulerIntersectionsShown) View3D().CalcRuler3DIntersections();
     DrawDisplay();
     RulerCoordsDlg->MyUpdate();
   });

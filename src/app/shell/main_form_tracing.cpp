@@ -280,7 +280,7 @@ void TMainForm::InstallTracingCommands()
   OnAction("ActionPivotAlignObjectCenter", [&open] { PivotAlignObject(open, 1); });
   MakeAction("ActionPivotAlignRotAxis", QStringLiteral("Pivot to Rotation Axis"));
   OnAction("ActionPivotAlignRotAxis",
-           [] { PivotAlignRotAxis(RotationAxisStart, RotationAxisEnd); });
+           [] { PivotAlignRotAxis(RotationCentre3D, RotationAxisPt3D); });
   MakeAction("ActionPivotSetTarget", QStringLiteral("Pivot to Viewing Centre"));
   OnAction("ActionPivotSetTarget", [this] {
     const vector3& target = View3D().Camera().cameraPos.pos;

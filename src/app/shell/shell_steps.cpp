@@ -105,12 +105,12 @@ void RotationAxisAlignXYZ(int32_t tag)
 {
   double sum = 0.0;
   for (int i = 0; i < 3; ++i) {
-    const double d = double(RotationAxisEnd[i]) - double(RotationAxisStart[i]);
+    const double d = double(RotationAxisPt3D[i]) - double(RotationCentre3D[i]);
     sum += d * d;
   }
   const float length = static_cast<float>(std::sqrt(sum));
-  RotationAxisEnd = RotationAxisStart;
-  if (tag >= 0 && tag <= 2) RotationAxisEnd[tag] += length;
+  RotationAxisPt3D = RotationCentre3D;
+  if (tag >= 0 && tag <= 2) RotationAxisPt3D[tag] += length;
 }
 
 namespace {
@@ -152,8 +152,8 @@ bool AppOnIdle(TIdleWork& work)
   if (!work.Display3DVisible()) return true;
   if (OpenGLSetupPending) work.SetupOpenGL();
   if (ProgressivePassesLeft > 0) {
-    if (InteractiveRedraw != 0) {
-      InteractiveRedraw = 0;
+    if (ViewMoving3D != 0) {
+      ViewMoving3D = 0;
       ProgressivePassesLeft = ProgressivePassCount;
     }
     work.FullRepaint3D(ProgressivePassRenderMode);
@@ -165,8 +165,8 @@ bool AppOnIdle(TIdleWork& work)
     done = false;
     redraw = work.StepSoftBodies();
   }
-  if (InteractiveRedraw != 0) {
-    InteractiveRedraw = 0;
+  if (ViewMoving3D != 0) {
+    ViewMoving3D = 0;
     redraw = true;
   }
   if (MultiaxisMoveActive) work.MultiaxisObjectEnd();

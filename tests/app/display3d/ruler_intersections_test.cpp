@@ -139,7 +139,7 @@ TRulerLabelBox Box(int left, int top, int width, double ax, double ay)
 TEST(RulerLabels, AnEndOnRulerPlacesLabelsSideBySideAndPushesThemApart)
 {
   ResetView3DGlobals();
-  ShowRulerIntersections = true;
+  RulerIntersectionsShown = true;
   RulerIntersections.assign(3, TRulerIntersection{});
   // All anchors at one screen point: the side direction is (1, 0).
   const std::vector<TRulerLabelBox> boxes(3, Box(100, 90, 50, 100, 100));
@@ -160,13 +160,13 @@ TEST(RulerLabels, AnEndOnRulerPlacesLabelsSideBySideAndPushesThemApart)
 TEST(RulerLabels, OneCrossingOrTheSwitchOffLeavesThePlacesAlone)
 {
   ResetView3DGlobals();
-  ShowRulerIntersections = true;
+  RulerIntersectionsShown = true;
   RulerIntersections.assign(1, TRulerIntersection{});
   RearrangeRulerIntersectionLabels({Box(0, 0, 50, 0, 0)}, Box(0, 0, 50, 0, 0));
   EXPECT_EQ(RulerIntersections[0].curOffset, (vectord2{0, 0}));
   EXPECT_EQ(RulerLengthLabelOffset, (vectord2{15, 15}));
   RulerIntersections.assign(2, TRulerIntersection{});
-  ShowRulerIntersections = false;
+  RulerIntersectionsShown = false;
   RearrangeRulerIntersectionLabels(std::vector<TRulerLabelBox>(2, Box(0, 0, 50, 0, 0)),
                                    Box(0, 0, 50, 0, 0));
   EXPECT_EQ(RulerIntersections[1].curOffset, (vectord2{0, 0}));

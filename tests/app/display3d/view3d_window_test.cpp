@@ -1,180 +1,9 @@
 // The 3D view in the real main window: its context, the scene on the 3D page, the
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
-#include <QAction>
-#include <QEventLoop>
-#include <QTimer>
-#include <QApplication>
-#include <QLabel>
-#include <QTabWidget>
-#include <QTest>
-#include <QWheelEvent>
-#include <functional>
-#include <filesystem>
-#include <fstream>
-
-#include <gtest/gtest.h>
-
-#include "app/commands/patient_open.h"
-#include "app/commands/tracing/tracing_state.h"
-#include "app/display3d/view3d.h"
-#include "app/display3d/view3d_globals.h"
-#include "app/settings/settings_values.h"
-#include "app/shell/main_form.h"
-#include "app/shell/shell_globals.h"
-#include "app/shell/shell_links.h"
-#include "app/state/open_patients.h"
-#include "document/patient/patient.h"
-#include "framework/program/program_folders.h"
-#include "framework/translation/log_file.h"
-#include "image/record/raw_image.h"
-#include "math/geometry/matrix_ops.h"
-#include "mesh/model/mesh_settings.h"
-#include "mesh/model/mesh_surface.h"
-#include "mesh/pointcloud/point_cloud.h"
-#include "platform/bitmap.h"
-#include "render/gl_contexts.h"
-#include "render/gl_entry_points.h"
-#include "platform/input/multiaxis_input.h"
-#include "render/opengl_camera.h"
-#include "render/primitives/draw_settings.h"
-#include "framework/text/format_settings.h"
-#include "support/temp_folder.h"
-#include "volume/record/raw_volume.h"
-#include "volume/render/volume_render_settings.h"
-#include "volume/render/volume_shaders.h"
-#include "app/display3d/ruler_intersections.h"
+#include "view3d_window_fixture.h"
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u;
-
-// Runs the event loop, letting it block between events (the window's idle work runs when
-// it is about to block), until reached() holds or the time is up.
-bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
-{
-  for (int waited = 0; !reached() && waited < ms; waited += 20) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return reached();
-}
-
-bool IsRed(QRgb c)
-{
-  return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-class View3DWindow : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    // A plain white scene: only the records draw.
-    View3DSettings.drawAxes = false;
-    View3DSettings.drawOrientationCube = false;
-    View3DSettings.drawBoundingBox = false;
-    GeneralSettings.showShadows = false;
-    form_ = std::make_unique<TMainForm>();
-    form_->resize(1000, 800);
-    form_->show();
-    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
-  }
-  void TearDown() override
-  {
-    while (Form().OpenPatients().Slot(0))
-      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
-    form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    Ruler3DPoints = {};
-  }
-  TMainForm& Form() { return *form_; }
-  TView3D& View() { return Form().View3D(); }
-  QWidget* PaintBox() { return View().PaintBox(); }
-  void Show3DPage()
-  {
-    Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
-    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->isVisible(); }));
-    Form().DrawDisplay();
-    QApplication::processEvents();
-  }
-  // A red image of side x side pixels in the x-y plane from the origin, selected.
-  TRawImage& AddRedImage(int side)
-  {
-    auto patient = std::make_unique<TQXPatient>();
-    TQXPatient* p = patient.get();
-    auto image = std::make_unique<TRawImage>();
-    Bitmap bitmap(side, side, kRed);
-    image->GetBitsFromBitmap(&bitmap);
-    image->RI_bitmap = bitmap;
-    image->PrepareTexture();
-    image->CalculateBoundingCoords();
-    image->Dirty = false;
-    TRawImage* raw = image.get();
-    p->InsertChildLastPos(std::move(image));
-    Form().OpenPatients().PlacePatient(0, patient);
-    Form().OpenPatients().SetSelected(p, raw);
-    return *raw;
-  }
-  // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
-  TMeshSurface& AddBoxMesh()
-  {
-    const double X = 300, Y = 200, Z = 50;
-    const vectord3 c[8] = {{-X, -Y, -Z}, {X, -Y, -Z}, {X, Y, -Z}, {-X, Y, -Z},
-                           {-X, -Y, Z},  {X, -Y, Z},  {X, Y, Z},  {-X, Y, Z}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    TVd3Array soup;
-    for (const auto& f : faces)
-      for (int k : f) soup.push_back(c[k]);
-    auto mesh = std::make_unique<TMeshSurface>();
-    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
-    mesh->CalculateBoundingCoords();
-    TMeshSurface* raw = mesh.get();
-    auto patient = std::make_unique<TQXPatient>();
-    TQXPatient* p = patient.get();
-    p->InsertChildLastPos(std::move(mesh));
-    Form().OpenPatients().PlacePatient(0, patient);
-    Form().OpenPatients().SetSelected(p, raw);
-    return *raw;
-  }
-  // The window pixel of a world point on the z = 0 plane (the camera looks down -z).
-  QPoint PixelOf(double x, double y)
-  {
-    const double w = PaintBox()->width(), h = PaintBox()->height();
-    const double scale = std::min(w, h) / (2.0 * Zoom3D);
-    return QPoint(int(std::lround(w / 2 + x * scale)), int(std::lround(h / 2 - y * scale)));
-  }
-  QImage Frame()
-  {
-    Form().DrawDisplay();
-    return View().PresentedFrame();
-  }
-  bool ConsoleHasLineStarting(const std::string& start)
-  {
-    for (const std::string& line : Form().ConsoleLines())
-      if (line.rfind(start, 0) == 0) return true;
-    return false;
-  }
-
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
-  std::unique_ptr<TMainForm> form_;
-};
 
 TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
 {
@@ -356,6 +185,37 @@ TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
   Current2DTool = 0;
 }
 
+// "Set Adaptive Threshold" marks the point of the volume's surface under a right click;
+// a click beside the ball (the background) marks nothing, never a point on the far plane.
+TEST_F(View3DWindow, TheAdaptiveThresholdMarkerTakesTheVolumesSurfaceAndNoBackground)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  volume.ResetLocalThresholds(false);
+  const size_t before = volume.localThresholds.size();
+  Current2DTool = 21;
+  auto rightClick = [this](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PaintBox(), &move);
+    QTest::mousePress(PaintBox(), Qt::RightButton, Qt::ControlModifier, p);
+    QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::ControlModifier, p);
+  };
+  rightClick(PixelOf(0, 260));
+  EXPECT_EQ(volume.localThresholds.size(), before);
+  rightClick(PixelOf(0, 0));
+  ASSERT_EQ(volume.localThresholds.size(), before + 1);
+  // In voxels: on the ball of radius 10 about voxel 16 (the isosurface 1000 lies between
+  // the last voxel inside and the first outside), on its near side, with Ctrl the second
+  // threshold.
+  const TVolLocalThresholdPt& p = volume.localThresholds.back();
+  const double r = std::hypot(p.x - 16, p.y - 16, p.z - 16);
+  EXPECT_NEAR(r, 10.5, 1.0) << p.x << " " << p.y << " " << p.z;
+  EXPECT_GT(p.z, 16);
+  EXPECT_EQ(p.value, 1500.0f);
+  Current2DTool = 0;
+}
+
 TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
 {
   TRawVolume& volume = AddBallVolume(Form().OpenPatients());
@@ -390,13 +250,13 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
 
   // The tools' depth pass finds the near side of the ball under the mouse: the camera
   // looks down -z, so the surface point at the centre is near z = +200.
-  MouseWindowPos3D = {double(centre.x()), double(centre.y()), 0};
+  SurfacePickPoint3D = {double(centre.x()), double(centre.y()), 0};
   ScenePassOptions = ScenePassStartOptions | spoVolumeDepth;
   Form().DrawDisplay();
-  EXPECT_FALSE(MouseHitBackground);
-  EXPECT_NEAR(MouseWorldPos3D[0], 0, 25);
-  EXPECT_NEAR(MouseWorldPos3D[1], 0, 25);
-  EXPECT_NEAR(MouseWorldPos3D[2], 200, 25);
+  EXPECT_FALSE(DepthMissed3D);
+  EXPECT_NEAR(SurfacePoint3D[0], 0, 25);
+  EXPECT_NEAR(SurfacePoint3D[1], 0, 25);
+  EXPECT_NEAR(SurfacePoint3D[2], 200, 25);
   VolRenderingEngine = vreGPURay;
 }
 
@@ -479,7 +339,7 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   Show3DPage();
   const QImage plain = Frame();
   Form().Action("ActionToggleMoveWidget")->trigger();
-  ASSERT_TRUE(ObjectWidgetVisible);
+  ASSERT_TRUE(WidgetVisible);
   EXPECT_NE(View().PresentedFrame(), plain);
   // The pivot (the identity: at the origin) seen along -z: its z axis (handle 3) in front.
   const QPoint pivot = PixelOf(0, 0);
@@ -540,10 +400,10 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   const vector3 eye = View().Camera().cameraPos.eye;
   Form().MultiaxisReport(report);
   EXPECT_NE(View().Camera().cameraPos.eye, eye);
-  EXPECT_EQ(InteractiveRedraw, 2);
+  EXPECT_EQ(ViewMoving3D, 2);
 
   // Locked rotation: the same report turns nothing, a push still pans.
-  Lock3DRotation = true;
+  Rotation3DLocked = true;
   const vector3 locked = View().Camera().cameraPos.eye;
   Form().MultiaxisReport(report);
   EXPECT_EQ(View().Camera().cameraPos.eye, locked);
@@ -552,11 +412,11 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   const vector3 target = View().Camera().cameraPos.pos;
   Form().MultiaxisReport(report);
   EXPECT_NE(View().Camera().cameraPos.pos, target);
-  Lock3DRotation = false;
+  Rotation3DLocked = false;
 
   // With the object widget shown the samples move the image; the burst ends at the next
   // idle moment as one movement of 100 model units per full-scale sample along the side.
-  ObjectWidgetVisible = true;
+  WidgetVisible = true;
   const vector3 side = View().Camera().cameraPos.side;
   Form().MultiaxisReport(report);
   Form().MultiaxisReport(report);
@@ -564,25 +424,29 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
   EXPECT_NEAR(image.theMatrix[12], 200.0 * side[0], 1e-6);
   EXPECT_NEAR(image.theMatrix[13], 200.0 * side[1], 1e-6);
-  ObjectWidgetVisible = false;
+  WidgetVisible = false;
 }
 
-TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDragging)
+TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
 {
   Show3DPage();
   Current2DTool = 20;
   const QImage plain = Frame();
   const QPoint a(100, 100), b(300, 100), c(300, 250);
-  QTest::mousePress(PaintBox(), Qt::LeftButton, Qt::NoModifier, a);
-  QTest::mouseMove(PaintBox(), b);
-  QTest::mouseMove(PaintBox(), c);
+  QTest::mousePress(PaintBox(), Qt::RightButton, Qt::NoModifier, a);
+  for (const QPoint& p : {b, b, c}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(PaintBox(), &move);
+  }
   const QImage outlined = View().PresentedFrame();
   const QRgb yellow = outlined.pixel(200, 100);
   EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
   EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
-  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, c);
-  EXPECT_TRUE(AreaSelectOutline.empty());
-  EXPECT_EQ(View().PresentedFrame().pixel(200, 100), qRgb(255, 255, 255));
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::NoModifier, c);
+  // The outline stays for the selection commands; a repeated point is not taken.
+  EXPECT_EQ(AreaSelectOutline.size(), 3u);
+  AreaSelectOutline.clear();
   Current2DTool = 0;
 }
 
@@ -738,7 +602,7 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   PaintBox()->setFocus();
   ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
   // Handle 1: along the pivot's x axis (the identity pivot: world x).
-  Tool3DState = 1;
+  PickedObj3D = 1;
   QTest::keyClick(PaintBox(), Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], 10.0, 1e-9);
   QTest::keyClick(PaintBox(), Qt::Key_Left, Qt::ShiftModifier);
@@ -746,7 +610,7 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   QTest::keyClick(PaintBox(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9) << "Ctrl wins over Shift";
   // No handle active: the key moves nothing.
-  Tool3DState = 0;
+  PickedObj3D = 0;
   QTest::keyClick(PaintBox(), Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9);
 }

@@ -380,10 +380,10 @@ TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
   EXPECT_FALSE(ViewSettings.viewPage[1]);
   EXPECT_FALSE(form.ActionShowPageText->isChecked());
 
-  RotationAxisStart = {1, 2, 3};
-  RotationAxisEnd = {1, 2, 13};
+  RotationCentre3D = {1, 2, 3};
+  RotationAxisPt3D = {1, 2, 13};
   form.ActionRot3DAlignY->trigger();
-  EXPECT_EQ(RotationAxisEnd, (vector3{1, 12, 3}));
+  EXPECT_EQ(RotationAxisPt3D, (vector3{1, 12, 3}));
 }
 
 TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)

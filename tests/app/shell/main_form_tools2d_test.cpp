@@ -17,6 +17,7 @@
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
+#include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/panels/image_page.h"
@@ -541,3 +542,47 @@ TEST_F(MainFormTools, TheRulersLabelIsWrittenInTheDisplayFont)
   ASSERT_GT(expected, 1.2) << "the two faces differ enough to tell apart";
   EXPECT_NEAR(double(labelWidth(mono)) / labelWidth(narrow), expected, 0.1 * expected);
 }
+
+namespace {
+
+// With "Clip Object" on, the middle button (as the Orbit tool) drags the edges of the
+// selected image's clip box on the 2D display (whole pixels, never past the opposite
+// edge); hovering moves nothing.
+TEST_F(MainFormTools, TheMiddleButtonDragsAnEdgeOfTheShownClipBox)
+{
+  TRawImage& image = AddImage();
+  image.clip = image.boundingCoords;
+  ASSERT_DOUBLE_EQ(image.clip[1][0], 50);
+  form_->Action("ActionToggleClipBox")->trigger();
+  form_->Action("Action3DOrbit")->trigger();
+  ASSERT_EQ(Current2DTool, 11);
+  // Half a picture pixel inside the maximum-x edge, at mid-height: its handle.
+  const QPoint edge = Device(100 + 10 * 49.5, 350);
+  auto send = [this](QEvent::Type type, QPoint p, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(p), Box()->mapToGlobal(QPointF(p)), button, buttons, {});
+    QApplication::sendEvent(Box(), &event);
+  };
+  send(QEvent::MouseMove, edge + QPoint(30, 20), Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Device(100 + 10 * 49.5, 350), edge) << "a hover panned the display";
+  send(QEvent::MouseButtonPress, edge, Qt::MiddleButton, Qt::MiddleButton);
+  // 100 data units (10 picture pixels) to the left.
+  const QPoint left = Device(100 + 10 * 39.5, 350);
+  send(QEvent::MouseMove, left, Qt::NoButton, Qt::MiddleButton);
+  EXPECT_DOUBLE_EQ(image.clip[1][0], 40);
+  EXPECT_EQ(Device(100 + 10 * 49.5, 350), edge) << "an edge drag panned the display";
+  // Far past the minimum edge: it stops there.
+  send(QEvent::MouseMove, Device(-400, 350), Qt::NoButton, Qt::MiddleButton);
+  EXPECT_DOUBLE_EQ(image.clip[1][0], image.clip[0][0]);
+  send(QEvent::MouseButtonRelease, Device(-400, 350), Qt::MiddleButton, Qt::NoButton);
+  // Off the edges a drag moves no edge.
+  const auto clip = image.clip;
+  const QPoint inside = Device(300, 300);
+  send(QEvent::MouseButtonPress, inside, Qt::MiddleButton, Qt::MiddleButton);
+  send(QEvent::MouseMove, inside + QPoint(25, 0), Qt::NoButton, Qt::MiddleButton);
+  send(QEvent::MouseButtonRelease, inside + QPoint(25, 0), Qt::MiddleButton, Qt::NoButton);
+  EXPECT_EQ(image.clip, clip);
+}
+
+}  // namespace

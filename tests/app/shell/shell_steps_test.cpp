@@ -71,11 +71,11 @@ TEST_F(ShellSteps, RotationAxisKeepsStartAndLengthAndPointsAlongTheChosenAxis)
       {{1, 2, 3}, {1, 2, 13}, 5, {1, 2, 3}},  // no such axis
   };
   for (const AxisCase& c : cases) {
-    RotationAxisStart = c.start;
-    RotationAxisEnd = c.end;
+    RotationCentre3D = c.start;
+    RotationAxisPt3D = c.end;
     RotationAxisAlignXYZ(c.tag);
-    EXPECT_EQ(RotationAxisStart, c.start);
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(RotationAxisEnd[i], c.expected[i]) << c.tag;
+    EXPECT_EQ(RotationCentre3D, c.start);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(RotationAxisPt3D[i], c.expected[i]) << c.tag;
   }
 }
 
@@ -313,11 +313,11 @@ TEST_F(ShellSteps, IdleWorkRunsOnlyWithTheThreeDPageAndOnePassPerCall)
 
   // A motion restarts the refinement from the first pass; one pass per call.
   work.visible = true;
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   EXPECT_FALSE(AppOnIdle(work));
   EXPECT_EQ(work.calls, (std::vector<std::string>{"setup", "pass 7168"}));
   EXPECT_EQ(ProgressivePassesLeft, 15);
-  EXPECT_EQ(InteractiveRedraw, 0);
+  EXPECT_EQ(ViewMoving3D, 0);
 
   // Soft bodies step once the passes are done; no redraw when the patient is hidden.
   ProgressivePassesLeft = 0;
@@ -332,12 +332,12 @@ TEST_F(ShellSteps, IdleWorkRunsOnlyWithTheThreeDPageAndOnePassPerCall)
 
   // The end of a motion is drawn once; a 3D-mouse move is finished.
   SoftBodyRunning = false;
-  InteractiveRedraw = 2;
+  ViewMoving3D = 2;
   MultiaxisMoveActive = true;
   work.calls.clear();
   EXPECT_TRUE(AppOnIdle(work));
   EXPECT_EQ(work.calls, (std::vector<std::string>{"multiaxis end", "draw"}));
-  EXPECT_EQ(InteractiveRedraw, 0);
+  EXPECT_EQ(ViewMoving3D, 0);
 }
 
 }  // namespace

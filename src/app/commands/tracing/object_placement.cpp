@@ -245,7 +245,7 @@ bool AlignAxisToPlane(TOpenPatients& open, int32_t tag, std::array<float, 6>& ru
 
 void PivotReset()
 {
-  PivotMatrix = MatrixIdentity4x4D();
+  GizmoMatrix = MatrixIdentity4x4D();
   MainServices().DrawDisplay();
 }
 
@@ -255,7 +255,7 @@ bool PivotAlignObject(TOpenPatients& open, int32_t tag)
   if (!sel) return false;
   TMatrixComponents parts = MatrixDecompose4x4D(sel->theMatrix);
   parts.scale = {1.0, 1.0, 1.0};
-  PivotMatrix = MatrixCompose4x4D(parts);
+  GizmoMatrix = MatrixCompose4x4D(parts);
   if (tag == 1) {
     const TVector4f c = sel->ObjectClipCenter(true);
     PivotPoint = {c[0], c[1], c[2]};
@@ -272,7 +272,7 @@ bool PivotAlignRotAxis(const vector3& first, const vector3& second)
   const vectord3 x{1.0, 0.0, 0.0};
   vectord3 axis = VectorCross3D(x, d);
   if (VectorLength3D(axis) <= 1e-12 * VectorLength3D(d)) axis = PerpendicularTo(x);
-  PivotMatrix = MatrixRotationAxis4x4D(AngleBetween(x, d), axis[0], axis[1], axis[2]);
+  GizmoMatrix = MatrixRotationAxis4x4D(AngleBetween(x, d), axis[0], axis[1], axis[2]);
   PivotPoint = {(double(first[0]) + second[0]) / 2, (double(first[1]) + second[1]) / 2,
                 (double(first[2]) + second[2]) / 2};
   MainServices().DrawDisplay();

@@ -2,7 +2,7 @@
 
 #include "math/geometry/matrix_ops.h"
 
-TMatrix4d PivotMatrix = MatrixIdentity4x4D();
+TMatrix4d GizmoMatrix = MatrixIdentity4x4D();
 vectord3 PivotPoint{0.0, 0.0, 0.0};
 bool PivotAutoObject = false;
 std::array<float, 6> Ruler3DPoints{};
@@ -15,7 +15,7 @@ bool OutlineSelectsVertices = false;
 
 void ResetTracingState()
 {
-  PivotMatrix = MatrixIdentity4x4D();
+  GizmoMatrix = MatrixIdentity4x4D();
   PivotPoint = {0.0, 0.0, 0.0};
   PivotAutoObject = false;
   Ruler3DPoints = {};

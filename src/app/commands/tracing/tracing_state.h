@@ -14,7 +14,7 @@
 // dataset moves (LockedDatasetSelectedArea).
 
 // The 3D pivot (the move gizmo of 3D objects): its orientation and position.
-extern TMatrix4d PivotMatrix;
+extern TMatrix4d GizmoMatrix;
 extern vectord3 PivotPoint;
 // Selecting an object by double-click in the 3D view moves the pivot to its centre.
 extern bool PivotAutoObject;

@@ -6,16 +6,22 @@
 #include <QStatusTipEvent>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/display_canvas.h"
 #include "app/display2d/display_painting.h"
+#include "app/display2d/image_layer.h"
 #include "app/display2d/tools/digitizer_tool.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
 
 namespace {
@@ -340,22 +346,76 @@ void TDisplayToolHost::DigitizerTool(int32_t phase, const TToolMouse& m)
     digitizer_->Up(m);
 }
 
+namespace {
+
+// The selected image of the visible current patient while the clip box is shown.
+TRawImage* ClipBoxImage(TOpenPatients& patients)
+{
+  TQXPatient* patient = patients.CurrentPatient;
+  if (!ShowClipBox2D || !patient || !patient->Visible) return nullptr;
+  return dynamic_cast<TRawImage*>(patient->GetSelectedImage());
+}
+
+}  // namespace
+
 void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
 {
-  // On the 2D display the orbit gesture pans: the grabbed point follows the mouse.
+  // On the 2D display the orbit gesture pans: the grabbed point follows the mouse; on an
+  // edge of the shown clip box it moves that edge.
+  TRawImage* image = ClipBoxImage(patients_);
   if (phase == 0) {
+    orbitPressed_ = true;
     panGrab_ = {m.x, m.y};
-    SetDisplayCursor(crHand);
+    orbitPress_ = {std::round(m.x), std::round(m.y)};
+    clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
+    if (image) clipAtDown_ = image->clip;
+    SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
     return;
   }
   if (phase == 1) {
+    if (!orbitPressed_) {
+      // Hovering only shows what a press would take.
+      clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
+      SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
+      return;
+    }
+    if (clipEdge_ != 0) {
+      if (image) DragClipEdge(*image, m.x, m.y);
+      return;
+    }
     const TFloatPoint grabbed = DataToDevice(panGrab_.x, panGrab_.y);
     const int32_t dx = int32_t(std::lround(m.X - grabbed.x));
     const int32_t dy = int32_t(std::lround(m.Y - grabbed.y));
     if (dx != 0 || dy != 0) display_.PanDisplay(dx, dy);
     return;
   }
+  orbitPressed_ = false;
+  clipEdge_ = 0;
+  display_.DrawDisplay();
   SetDisplayCursor(tools_.Selection.Cursor2D());
+}
+
+void TDisplayToolHost::DragClipEdge(TRawImage& image, double x, double y)
+{
+  if (clipEdge_ < 20 || clipEdge_ > 23) return;
+  const int axis = int(clipEdge_ - 20) / 2;
+  const bool isMax = (clipEdge_ - 20) % 2 == 1;
+  const auto& bounds = image.boundingCoords;
+  // The fraction of the box's extent travelled along the axis as the display shows it.
+  auto shown = [&](double value) {
+    vectord3 p{0, 0, 0};
+    p[size_t(axis)] = value;
+    return MatrixTransformPoint3D(p, image.theMatrix);
+  };
+  const vectord3 a = shown(bounds[0][size_t(axis)]), b = shown(bounds[1][size_t(axis)]);
+  const double ex = b[0] - a[0], ey = b[1] - a[1], e2 = ex * ex + ey * ey;
+  const double fa = e2 < 1.0 ? 0.0 : ((x - orbitPress_.x) * ex + (y - orbitPress_.y) * ey) / e2;
+  const double extent = bounds[1][size_t(axis)] - bounds[0][size_t(axis)];
+  double value = std::nearbyint(clipAtDown_[isMax][size_t(axis)] + fa * extent);
+  const double other = image.clip[!isMax][size_t(axis)];
+  value = isMax ? std::max(value, other) : std::min(value, other);
+  image.clip[isMax][size_t(axis)] = std::clamp(value, 0.0, extent);
+  display_.DrawDisplay();
 }
 
 int32_t TDisplayToolHost::MovingPage()

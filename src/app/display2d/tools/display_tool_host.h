@@ -14,6 +14,7 @@ class TDigitizeForm;
 class TDigitizerTool;
 class TDisplay2D;
 class TDisplayCanvas;
+class TRawImage;
 class TRulerMagnDlg;
 
 // The main window's part of what the tools use: status bar, console, the commit of
@@ -104,6 +105,14 @@ private:
   std::array<std::string, 4> status_;
   std::string hint_;
   TDisplayMouse lastMouse_;
+  // A drag of the edge (20 minimum x, 21 maximum x, 22 minimum y, 23 maximum y) of the
+  // selected image's clip box while it is shown: its value at the press.
+  void DragClipEdge(TRawImage& image, double x, double y);
   // The middle button pans the 2D view: the data point grabbed stays under the mouse.
+  // The press of the pan or of a clip edge drag (rounded) and the edge it took, 0 none.
+  bool orbitPressed_ = false;
   TFloatPoint panGrab_{};
+  TFloatPoint orbitPress_{};
+  uint32_t clipEdge_ = 0;
+  std::array<std::array<double, 3>, 2> clipAtDown_{};
 };

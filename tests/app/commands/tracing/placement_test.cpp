@@ -407,17 +407,17 @@ TEST_F(TracingAlignTest, PivotFollowsTheRotationAxisOrReturnsToTheWorldAxes)
   const TCase cases[] = {{{0, 0, 0}, {0, 0, 10}, {0, 0, 1}, {0, 0, 5}},
                          {{2, 0, 0}, {-8, 0, 0}, {-1, 0, 0}, {-3, 0, 0}}};
   for (const TCase& c : cases) {
-    RotationAxisStart = c.first;
-    RotationAxisEnd = c.second;
+    RotationCentre3D = c.first;
+    RotationAxisPt3D = c.second;
     Trigger("ActionPivotAlignRotAxis");
-    const vectord3 x = MatrixTransformDirection3D({1, 0, 0}, PivotMatrix);
+    const vectord3 x = MatrixTransformDirection3D({1, 0, 0}, GizmoMatrix);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(x[k], c.x[k], 1e-9);
       EXPECT_NEAR(PivotPoint[k], c.point[k], 1e-9);
     }
   }
   Trigger("ActionPivotReset");
-  EXPECT_EQ(PivotMatrix, MatrixIdentity4x4D());
+  EXPECT_EQ(GizmoMatrix, MatrixIdentity4x4D());
   EXPECT_NEAR(PivotPoint[0], -3, 1e-9) << "the point stays";
 }
 

@@ -1,0 +1,273 @@
+// The mouse events of the 3D view turned into actions: by the current tool, the buttons
+// and keys and the handle under the mouse. A left drag that starts on empty space moves
+// the camera; tools act on the right button and on drags that start on their handles.
+
+#include "app/commands/object_reload.h"
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
+#include "math/geometry/matrix_ops.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+
+namespace {
+
+enum TTool3D : int32_t {
+  kChooserTool = 1,
+  kTranslateTool = 3,
+  kRotateTool = 4,
+  kRotationCentreTool = 5,
+  kRulerTool = 6,
+  kDigitizerTool = 8,
+  kOrbitTool = 11,
+  kTargetTool = 12,
+  kAreaSelectTool = 20,
+  kAdaptiveThresholdTool = 21,
+};
+
+bool Between(int32_t v, int32_t low, int32_t high)
+{
+  return v >= low && v <= high;
+}
+
+bool ObjectHandle(int32_t code)
+{
+  return Between(code, 1, 16) || Between(code, 40, 65);
+}
+
+// Landmark and area markers of the current dataset.
+bool TracingHandle(int32_t code)
+{
+  return Between(code, 10000, 19999) || Between(code, 30000, 39999);
+}
+
+// Tools that drag a marker to a new place (the others turn it or leave it).
+bool HandleTranslates(int32_t tool)
+{
+  return tool == kChooserTool || tool == kTranslateTool || tool == kDigitizerTool;
+}
+
+bool OrientationIndicator(int32_t code)
+{
+  return Between(code, 90, 95);
+}
+
+// An angle brought back into -360..360 by one turn.
+void WrapAngle(float& a)
+{
+  if (a > 360) a -= 360;
+  if (a < -360) a += 360;
+}
+
+// The outline of the Area Select tool takes the point unless it repeats the last one.
+void AppendOutlinePoint(int32_t x, int32_t y)
+{
+  const vectord2 p{double(x), double(y)};
+  if (AreaSelectOutline.empty() || AreaSelectOutline.back() != p) AreaSelectOutline.push_back(p);
+}
+
+}  // namespace
+
+void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x,
+                            int32_t y, bool doubleClick)
+{
+  const bool right = button == Qt::RightButton;
+  const bool ctrl = keys.testFlag(Qt::ControlModifier);
+  // Only the right button chooses on the orientation indicator; others go on as on
+  // empty space.
+  if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
+  if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
+    Target3DDown(keys, x, y);
+    return;
+  }
+  MouseDown3D = true;
+  LastMouse3D = {x, y};
+  DownPoint3D = LastPoint3D = {float(x), float(y), 0.0f};
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  if (PickedObj3D == 85) {
+    if (doubleClick && links_.display3DMode()) {
+      const bool fill = keys.testFlag(Qt::ShiftModifier);
+      (fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle) = 180;
+      (fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle) = 0;
+      links_.drawDisplay();
+    }
+    return;
+  }
+  if (ObjectHandle(PickedObj3D)) {
+    if (!selected) return;
+    patient->HoldChildrenMatrices();
+    patient->SaveChildrenTransformCoords(true);
+    GizmoMatrixAtDown = GizmoMatrix;
+    ObjectDragMatrix = MatrixIdentity4x4D();
+    return;
+  }
+  if (TracingHandle(PickedObj3D)) {
+    const int32_t tool = links_.currentTool();
+    if (HandleTranslates(tool))
+      Translate3DDown(x, y);
+    else if (tool == kRotateTool)
+      Rotate3DDown(x, y);
+    return;
+  }
+  if (PickedObj3D == 30 || PickedObj3D == 31) {
+    if (PickedObj3D == 30)
+      Translate3DDown(x, y);
+    else
+      Rotate3DDown(x, y);
+    return;
+  }
+  if (PickedObj3D == 0 && right) {
+    switch (links_.currentTool()) {
+      case kTranslateTool:
+        PickedObj3D = 30;
+        Translate3DDown(x, y);
+        break;
+      case kRotateTool:
+        PickedObj3D = 31;
+        Rotate3DDown(x, y);
+        break;
+      case kRotationCentreTool: RotationPt3DDown(keys, x, y); break;
+      case kRulerTool: Ruler3DDown(keys, x, y); break;
+      case kDigitizerTool: Digitizer3DDown(keys, x, y); break;
+      case kOrbitTool:
+      case kTargetTool: Target3DDown(keys, x, y); break;
+      case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
+      case kAreaSelectTool:
+        AppendOutlinePoint(x, y);
+        links_.drawDisplay();
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (Between(PickedObj3D, 20, 29) && selected) ClipAtDown = selected->clip;
+}
+
+void TView3D::ShowItemUnderMouse()
+{
+  TRadiograph* rad = open_.CurrentRadiograph;
+  if (!rad || !links_.itemText) return;
+  const int32_t code = PickedObj3D;
+  std::string text = rad->CurrentAreaName();
+  if (TXRayType* type = rad->xRType) {
+    auto nameIn = [](const auto& list, int32_t i) {
+      return i < int32_t(list.size()) ? list[size_t(i)]->name : std::string();
+    };
+    if (Between(code, 10000, 19999)) {
+      text = nameIn(type->DigPoints, code - 10000);
+    } else if (Between(code, 20000, 29999)) {
+      int32_t idx = code - 20000;
+      if (TDigSnake* curve = type->GetSnakePointFromIdx(idx))
+        text = Format("Point %d on %s", {idx + 1, curve->name});
+    } else if (Between(code, 30000, 39999)) {
+      text = nameIn(type->Areas, code - 30000);
+    }
+  }
+  links_.itemText(text);
+}
+
+void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
+                            int32_t x, int32_t y)
+{
+  if (!MouseDown3D) {
+    if (fromPaintBox && Usable()) {
+      const int32_t code = int32_t(SelectPaint3D(x, y));
+      const bool highlighted = ObjectHandle(code) || OrientationIndicator(code) ||
+                               ObjectHandle(PickedObj3D) || OrientationIndicator(PickedObj3D);
+      const bool changed = code != PickedObj3D;
+      PickedObj3D = code;
+      if (changed && highlighted) links_.drawDisplay();
+    }
+    const int32_t tool = links_.currentTool();
+    if (tool == kDigitizerTool) Digitizer3DMove(x, y);
+    if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
+    return;
+  }
+  const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];
+  if (dX == 0 && dY == 0) return;
+  ViewMoving3D = 2;
+  const bool left = buttons.testFlag(Qt::LeftButton);
+  const bool right = buttons.testFlag(Qt::RightButton);
+  const bool alt = keys.testFlag(Qt::AltModifier);
+  const Qt::KeyboardModifiers held =
+      keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int32_t code = PickedObj3D;
+  const double s = DragDivisor3D;
+  if (code == 0) {
+    if (left && alt) camera_->OrbitZ(float(dX));
+    if (buttons == Qt::LeftButton && held == Qt::ControlModifier) {
+      ZoomIn3DMode(-dX / 100.0 / s);
+    } else if (buttons == Qt::LeftButton && held == Qt::NoModifier && !Rotation3DLocked) {
+      OrbitIn3DMode(dX / s, dY / s, vector3{0, 0, 0}, false);
+    } else if ((buttons == Qt::MiddleButton && held == Qt::NoModifier) ||
+               (buttons == Qt::LeftButton && held == Qt::ShiftModifier) ||
+               (buttons == Qt::LeftButton && held == Qt::NoModifier && Rotation3DLocked)) {
+      PanIn3DMode(dX, dY, true);
+    }
+    if (right && links_.currentTool() == kAreaSelectTool) AppendOutlinePoint(x, y);
+  } else if (code == 85) {
+    const bool fill = keys.testFlag(Qt::ShiftModifier);
+    float& h = fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle;
+    float& v = fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle;
+    h += float(dX);
+    v -= float(dY);
+    WrapAngle(h);
+    WrapAngle(v);
+  } else if (ObjectHandle(code)) {
+    Child3DMove(keys, x, y);
+  } else if (Between(code, 20, 29)) {
+    Clip3DMove(x, y);
+  } else if (code == 80 || code == 81) {
+    Ruler3DMove(x, y);
+  } else if (code == 82 || code == 83) {
+    RotationPt3DMove(keys, x, y);
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
+    Translate3DMove(keys, x, y);
+  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
+    Rotate3DMove(x, y);
+  }
+  LastMouse3D = {x, y};
+  links_.drawDisplay();
+}
+
+void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y)
+{
+  if (!MouseDown3D) return;
+  const int32_t code = PickedObj3D;
+  if (Between(code, 1, 16)) {
+    if (!keys.testFlag(Qt::AltModifier) && (ObjTransformMode == 0 || ObjTransformMode == 2))
+      CommitObjectMove();
+  } else if (Between(code, 40, 65)) {
+    CommitObjectMove();
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
+    Translate3DUp(x, y);
+  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
+    Rotate3DUp(x, y);
+  }
+  if (Ruler3DVisible &&
+      (code == 80 || code == 81 ||
+       (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
+    Ruler3DUp();
+  MouseDown3D = false;
+  ViewMoving3D = 0;
+  links_.drawDisplay();
+}
+
+void TView3D::Default3DDblClick()
+{
+  if (links_.currentTool() != kOrbitTool) return;
+  TRadChild* record = SelectChildPaint3D(LastMouse3D[0], LastMouse3D[1]);
+  if (!record) return;
+  open_.SetSelected(nullptr, record);
+  if (links_.selectionChanged) links_.selectionChanged();
+  if (PivotAutoObject) PivotAlignObject(open_, 1);
+  links_.drawDisplay();
+}

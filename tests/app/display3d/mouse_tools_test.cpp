@@ -1,0 +1,566 @@
+// The mouse tools of the 3D view driven by mouse events on the real window's paint box
+// with the start camera (looking down -z, orthographic): the Digitizer on a mesh, the
+// look-at, the ruler, the rotation centre, object moves by their handles and the clip box.
+// Expected points come from the window geometry and the mesh's own triangles.
+
+#include <cmath>
+#include <optional>
+
+#include "app/commands/tracing/dataset_commands.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/shell/main_form_services.h"
+#include "app/shell/status_panels.h"
+#include "document/elements/area_protocol.h"
+#include "document/elements/movement.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "render/primitives/draw_settings.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+constexpr double kRadius = 200.0;
+
+// A closed sphere of kRadius about the origin as a triangle soup.
+TVd3Array SphereSoup()
+{
+  const int rings = 48, segments = 96;
+  auto at = [](int i, int j) {
+    const double t = M_PI * i / rings, p = 2 * M_PI * j / segments;
+    return vectord3{kRadius * std::sin(t) * std::cos(p), kRadius * std::sin(t) * std::sin(p),
+                    kRadius * std::cos(t)};
+  };
+  TVd3Array soup;
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      const vectord3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (i > 0) soup.insert(soup.end(), {a, b, d});
+      if (i < rings - 1) soup.insert(soup.end(), {b, c, d});
+    }
+  return soup;
+}
+
+// The nearest hit of the ray o + t d (t > 0) with the soup's triangles (Moeller-Trumbore).
+std::optional<vectord3> RayHit(const TVd3Array& soup, const vectord3& o, const vectord3& d)
+{
+  auto sub = [](const vectord3& a, const vectord3& b) {
+    return vectord3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto cross = [](const vectord3& a, const vectord3& b) {
+    return vectord3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                    a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const vectord3& a, const vectord3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  double best = 1e300;
+  for (size_t k = 0; k + 2 < soup.size(); k += 3) {
+    const vectord3 e1 = sub(soup[k + 1], soup[k]), e2 = sub(soup[k + 2], soup[k]);
+    const vectord3 p = cross(d, e2);
+    const double det = dot(e1, p);
+    if (std::abs(det) < 1e-12) continue;
+    const vectord3 s = sub(o, soup[k]);
+    const double u = dot(s, p) / det;
+    if (u < 0 || u > 1) continue;
+    const vectord3 q = cross(s, e1);
+    const double v = dot(d, q) / det;
+    if (v < 0 || u + v > 1) continue;
+    const double t = dot(e2, q) / det;
+    if (t > 0 && t < best) best = t;
+  }
+  if (best == 1e300) return std::nullopt;
+  return vectord3{o[0] + best * d[0], o[1] + best * d[1], o[2] + best * d[2]};
+}
+
+double Distance(const vectord3& a, const vectord3& b)
+{
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+class MouseTools3D : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    soup_ = SphereSoup();
+    auto mesh = std::make_unique<TMeshSurface>();
+    ASSERT_TRUE(mesh->CreateFromTriSoup(soup_));
+    mesh->CalculateBoundingCoords();
+    mesh_ = mesh.get();
+    auto patient = std::make_unique<TQXPatient>();
+    patient_ = patient.get();
+    patient_->InsertChildLastPos(std::move(mesh));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(patient_, mesh_);
+    Show3DPage();
+  }
+  void TearDown() override
+  {
+    Current2DTool = 0;
+    WidgetVisible = false;
+    PivotDisplayMode = 0;
+    ClipBoxVisible = false;
+    Ruler3DVisible = false;
+    View3DWindow::TearDown();
+  }
+  // The world point at the centre of a window pixel on the plane z (start camera).
+  vectord3 PixelCentre(QPoint p, double z)
+  {
+    const double w = PaintBox()->width(), h = PaintBox()->height();
+    const double s = 2.0 * Zoom3D / std::min(w, h);
+    return {(p.x() + 0.5 - w / 2) * s, (h / 2 - p.y() - 0.5) * s, z};
+  }
+  // Where the viewing ray through the pixel meets the sphere.
+  vectord3 SurfaceUnder(QPoint p)
+  {
+    const auto hit = RayHit(soup_, PixelCentre(p, 1000), {0, 0, -1});
+    EXPECT_TRUE(hit.has_value());
+    return hit.value_or(vectord3{});
+  }
+  // A move without a button: the picking pass finds the handle under the mouse.
+  void Hover(QPoint p)
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PaintBox(), &move);
+  }
+  void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
+  {
+    Hover(p);
+    QTest::mousePress(PaintBox(), button, keys, p);
+    QTest::mouseRelease(PaintBox(), button, keys, p);
+  }
+  void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {},
+            int steps = 5)
+  {
+    Hover(from);
+    QTest::mousePress(PaintBox(), button, keys, from);
+    for (int k = 1; k <= steps; ++k) {
+      const QPoint p = from + (to - from) * k / steps;
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                       Qt::NoButton, button, keys);
+      QApplication::sendEvent(PaintBox(), &move);
+    }
+    QTest::mouseRelease(PaintBox(), button, keys, to);
+  }
+  void ChooseTool(const char* action, int32_t tag)
+  {
+    QAction* a = Form().Action(action);
+    ASSERT_NE(a, nullptr);
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+    ASSERT_EQ(Current2DTool, tag);
+  }
+  // Off the sphere, inside the view.
+  QPoint Background() { return PixelOf(-380, 0); }
+  vectord3 RulerEnd(int i)
+  {
+    return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
+  }
+
+  TVd3Array soup_;
+  TMeshSurface* mesh_ = nullptr;
+  TQXPatient* patient_ = nullptr;
+};
+
+TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsTheMesh)
+{
+  GeneralSettings.inputDevice = 1;  // no input source to ask for
+  TXRayType type;
+  type.AddElement("Sella", xrDigPoint);
+  type.AddElement("Nasion", xrDigPoint);
+  type.AddElement("Guide", xrDrawing);
+  type.AddElement("Cephalometric", xrProtocol);
+  auto& protocol = static_cast<TXRProtocol&>(*type.Protocols[0]);
+  protocol.points = {type.DigPointAt(0), type.DigPointAt(1)};
+  protocol.AutoAdvance = true;
+  type.DigPointAt(0)->hintGraphic = type.FindElement("Guide", xrDrawing);
+  protocol.Beep = false;
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  StartDigitizingNewDataset(open, Form().TracingAsk(), Form().Tablet());
+  ASSERT_TRUE(dataset.Digitizing);
+  open.SetSelected(patient_, mesh_);
+  ChooseTool("ActionDig", 8);
+
+  // Hovering previews Sella with its hint drawing on the surface and leaves it unset; off
+  // the surfaces there is nothing to preview.
+  Frame();
+  const int32_t presented = View().PresentCount();
+  Hover(Background());
+  EXPECT_EQ(View().PresentCount(), presented);
+  Hover(PixelOf(30, 30));
+  EXPECT_GT(View().PresentCount(), presented);
+  EXPECT_FALSE(dataset.Points[0]->GetValid());
+  EXPECT_EQ(type.DigPointAt(0)->hintGraphic, type.FindElement("Guide", xrDrawing));
+
+  // A click on the background places nothing: the ray meets no record.
+  Click(Qt::RightButton, Background());
+  EXPECT_FALSE(dataset.Points[0]->GetValid());
+
+  // Off-centre, where the surface is steep, so a half-pixel slip would show.
+  const QPoint pixel = PixelOf(-120, 95);
+  const vectord3 expected = SurfaceUnder(pixel);
+  Click(Qt::RightButton, pixel);
+  TDigPoint& sella = *dataset.Points[0];
+  ASSERT_TRUE(sella.GetValid());
+  const vectord3 got{sella.GetX(), sella.GetY(), sella.GetZ()};
+  EXPECT_LT(Distance(got, expected), 1e-4 * 2 * kRadius)
+      << got[0] << " " << got[1] << " " << got[2];
+  EXPECT_GT(got[2], 0) << "the near side of the sphere";
+
+  // With Ctrl the click only turns the view to the point; no landmark.
+  const QPoint other = PixelOf(60, -40);
+  Click(Qt::RightButton, other, Qt::ControlModifier);
+  EXPECT_FALSE(dataset.Points[1]->GetValid());
+  EXPECT_LT(Distance(vectord3{View().Camera().cameraPos.pos[0], View().Camera().cameraPos.pos[1],
+                              View().Camera().cameraPos.pos[2]},
+                     SurfaceUnder(other)),
+            0.05);
+  dataset.EndDigitize();
+  open.SetCurrent(nullptr);
+}
+
+TEST_F(MouseTools3D, LookAtTakesTheSurfacePointAndIgnoresTheBackground)
+{
+  const QPoint pixel = PixelOf(80, 60);
+  const vectord3 expected = SurfaceUnder(pixel);
+  Click(Qt::LeftButton, pixel, Qt::ControlModifier);
+  const vector3 target = View().Camera().cameraPos.pos;
+  // The depth buffer's resolution over the 10000 units of the view's depth.
+  EXPECT_LT(Distance({target[0], target[1], target[2]}, expected), 0.05);
+  EXPECT_FALSE(MouseDown3D) << "a look-at starts no drag";
+  // Back to the start view, which the pixels below are reckoned in.
+  View().Camera().LookAt(0, 0, 0);
+  Frame();
+
+  // The background is no point on the far plane: the target stays.
+  ChooseTool("Action3DTarget", 12);
+  Click(Qt::RightButton, Background());
+  EXPECT_EQ(View().Camera().cameraPos.pos, (vector3{0, 0, 0}));
+  // With the object widget shown (the pivot only, away from its handles) Ctrl moves the
+  // pivot there instead.
+  WidgetVisible = true;
+  PivotDisplayMode = 1;
+  const QPoint second = PixelOf(-140, 100);
+  Click(Qt::RightButton, second, Qt::ControlModifier);
+  EXPECT_EQ(View().Camera().cameraPos.pos, (vector3{0, 0, 0}));
+  const vectord3 pivot{GizmoMatrix[12], GizmoMatrix[13], GizmoMatrix[14]};
+  EXPECT_LT(Distance(pivot, SurfaceUnder(second)), 0.05);
+  GizmoMatrix = MatrixIdentity4x4D();
+}
+
+TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
+{
+  Ruler3DVisible = true;
+  Ruler3DPoints = {0, 0, 0, 0, 0, 0};
+  ChooseTool("ActionRuler", 6);
+  const QPoint a = PixelOf(-100, 0), b = PixelOf(100, 50);
+  Click(Qt::RightButton, a);
+  EXPECT_LT(Distance(RulerEnd(0), SurfaceUnder(a)), 1e-4 * 2 * kRadius);
+  Click(Qt::RightButton, b, Qt::ControlModifier);
+  EXPECT_LT(Distance(RulerEnd(1), SurfaceUnder(b)), 1e-4 * 2 * kRadius);
+  // The release posts the read-out in millimetres (10 model units each).
+  const vectord3 e0 = RulerEnd(0), e1 = RulerEnd(1);
+  const std::string readout = Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+                                     {std::abs(e0[0] - e1[0]) / 10, std::abs(e0[1] - e1[1]) / 10,
+                                      std::abs(e0[2] - e1[2]) / 10, Distance(e0, e1) / 10});
+  EXPECT_TRUE(ConsoleHasLineStarting(readout)) << readout;
+
+  // Off the sphere the end keeps its depth and comes under the mouse.
+  const QPoint off = Background();
+  Click(Qt::RightButton, off);
+  const vectord3 moved = RulerEnd(0);
+  EXPECT_NEAR(moved[2], e0[2], 1e-3);
+  const vectord3 under = PixelCentre(off, moved[2]);
+  EXPECT_NEAR(moved[0], under[0], 1e-2);
+  EXPECT_NEAR(moved[1], under[1], 1e-2);
+
+  // Dragging the second end by its marker across the sphere: it follows the surface.
+  const QPoint grip = PixelOf(e1[0], e1[1]), onto = PixelOf(-20, -120);
+  Drag(Qt::LeftButton, grip, onto);
+  EXPECT_LT(Distance(RulerEnd(1), SurfaceUnder(onto)), 1e-4 * 2 * kRadius);
+  EXPECT_FALSE(MouseDown3D);
+}
+
+TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
+{
+  ChooseTool("ActionRotCenter", 5);
+  RotationCentre3D = {0, 0, -30};
+  RotationAxisPt3D = {0, 0, 70};
+  const QPoint on = PixelOf(40, 40);
+  Click(Qt::RightButton, on);
+  const vectord3 hit = SurfaceUnder(on);
+  EXPECT_LT(Distance({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, hit), 0.05);
+  // On the background with Shift: the centre stays at its depth under the mouse and the
+  // axis point moves alike.
+  const vector3 centre = RotationCentre3D, axis = RotationAxisPt3D;
+  const QPoint off = Background();
+  Click(Qt::RightButton, off, Qt::ShiftModifier);
+  const vectord3 under = PixelCentre(off, centre[2]);
+  EXPECT_NEAR(RotationCentre3D[0], under[0], 1e-2);
+  EXPECT_NEAR(RotationCentre3D[1], under[1], 1e-2);
+  EXPECT_FLOAT_EQ(RotationCentre3D[2], centre[2]);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(RotationAxisPt3D[k] - axis[k], RotationCentre3D[k] - centre[k], 1e-2);
+}
+
+TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
+{
+  Form().Action("ActionToggleMoveWidget")->trigger();
+  ASSERT_TRUE(WidgetVisible);
+  PivotDisplayMode = 1;  // the pivot's handles only
+  // The pivot at the origin seen along -z: its z axis (handle 3) in front.
+  const QPoint pivot = PixelOf(0, 0);
+  const size_t undo = mesh_->TotalUndo.size();
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  Drag(Qt::LeftButton, pivot, pivot + QPoint(40, 25));
+  EXPECT_EQ(mesh_->TotalUndo.size(), undo + 1) << "one movement for the whole drag";
+  // Along the handle's axis by the horizontal travel only.
+  EXPECT_NEAR(mesh_->theMatrix[12], 0.0, 1e-6);
+  EXPECT_NEAR(mesh_->theMatrix[13], 0.0, 1e-6);
+  EXPECT_NEAR(mesh_->theMatrix[14], 40 * s, 1e-3);
+  EXPECT_EQ(GizmoMatrix, MatrixIdentity4x4D()) << "\"Object\" mode leaves the pivot";
+
+  // With Alt only the pivot moves and nothing is recorded.
+  const TMatrix4d placed = mesh_->theMatrix;
+  Drag(Qt::LeftButton, pivot, pivot + QPoint(30, 0), Qt::AltModifier);
+  EXPECT_EQ(mesh_->TotalUndo.size(), undo + 1);
+  EXPECT_EQ(mesh_->theMatrix, placed);
+  EXPECT_NEAR(GizmoMatrix[14], 30 * s, 1e-3);
+
+  // "Pivot": only the pivot follows and nothing is recorded; "Object and Pivot": both.
+  struct TCase {
+    const char* action;
+    bool recordMoves;
+  };
+  for (const TCase& c : {TCase{"ActionObjTransformPivot", false},
+                         TCase{"ActionObjTransformObjPiv", true}}) {
+    GizmoMatrix = MatrixIdentity4x4D();
+    mesh_->theMatrix = MatrixIdentity4x4D();
+    Form().Action(c.action)->trigger();
+    const size_t before = mesh_->TotalUndo.size();
+    Drag(Qt::LeftButton, pivot, pivot + QPoint(20, 0));
+    EXPECT_NEAR(GizmoMatrix[14], 20 * s, 1e-3) << c.action;
+    EXPECT_NEAR(mesh_->theMatrix[14], c.recordMoves ? 20 * s : 0.0, 1e-3) << c.action;
+    if (!c.recordMoves) EXPECT_EQ(mesh_->TotalUndo.size(), before) << c.action;
+  }
+  Form().Action("ActionObjTransformObj")->trigger();
+  GizmoMatrix = MatrixIdentity4x4D();
+}
+
+TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
+{
+  const QPoint from = Background();
+  // Ctrl pressed during the drag: zoom by -dX / 100 of the extent per event (a Ctrl
+  // press on empty space is a look-at).
+  const double zoom = Zoom3D;
+  Hover(from);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  const QPoint to = from + QPoint(10, 0);
+  QMouseEvent zoomMove(QEvent::MouseMove, QPointF(to), PaintBox()->mapToGlobal(QPointF(to)),
+                       Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(PaintBox(), &zoomMove);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::ControlModifier, to);
+  EXPECT_NEAR(Zoom3D, zoom * 0.9, 1e-3);
+  // Shift: pan; the eye direction stays.
+  const vector3 eye = View().Camera().cameraPos.eye, target = View().Camera().cameraPos.pos;
+  Drag(Qt::LeftButton, from, from + QPoint(20, 0), Qt::ShiftModifier);
+  EXPECT_EQ(View().Camera().cameraPos.eye, eye);
+  EXPECT_NE(View().Camera().cameraPos.pos, target);
+  // A plain drag orbits, and pans instead while the rotation is locked.
+  Rotation3DLocked = true;
+  Drag(Qt::LeftButton, from, from + QPoint(0, 20));
+  EXPECT_EQ(View().Camera().cameraPos.eye, eye);
+  Rotation3DLocked = false;
+  Drag(Qt::LeftButton, from, from + QPoint(0, 20));
+  EXPECT_NE(View().Camera().cameraPos.eye, eye);
+  EXPECT_EQ(ViewMoving3D, 0) << "the release ends the interactive drawing";
+}
+
+TEST_F(MouseTools3D, AClipFaceFollowsTheMouseAlongItsProjectedAxisAndStopsAtTheOtherFace)
+{
+  ClipBoxVisible = true;
+  mesh_->clip = mesh_->boundingCoords;
+  const double w = 2 * kRadius;
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  // A press on the maximum-X face's handle (as the picking pass gives it under the mouse).
+  const QPoint from = PixelOf(kRadius, 0);
+  PickedObj3D = 21;
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  const QPoint to = from - QPoint(int(std::lround(100 / s)), 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), PaintBox()->mapToGlobal(QPointF(to)),
+                   Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(PaintBox(), &move);
+  const double travelled = (to.x() - from.x()) * s;
+  EXPECT_NEAR(mesh_->clip[1][0], kRadius + travelled, 1e-6 * w);
+  // Past the minimum face it stops there.
+  const QPoint far = from - QPoint(int(std::lround(3 * w / s)), 0);
+  QMouseEvent beyond(QEvent::MouseMove, QPointF(far), PaintBox()->mapToGlobal(QPointF(far)),
+                     Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(PaintBox(), &beyond);
+  EXPECT_DOUBLE_EQ(mesh_->clip[1][0], mesh_->clip[0][0]);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, far);
+}
+
+TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  d->Points[0]->SetXYZ(100, 0, 0);
+  d->Points[1]->SetXYZ(0, 50, 20);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  dataset.currentArea = {type.DigPointAt(0)};
+  auto at = [&](int i) {
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(),
+                    dataset.Points[i]->GetZ()};
+  };
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  const size_t undo = dataset.TotalUndo.size();
+
+  // Translate: the selected point follows the mouse in the screen plane; B stays.
+  ChooseTool("ActionTranslate", 3);
+  const QPoint from = Background();
+  Drag(Qt::RightButton, from, from + QPoint(30, -20));
+  EXPECT_LT(Distance(at(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
+  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "one movement for the whole drag";
+
+  // Constrained to Y: a diagonal drag moves it only along y.
+  Form().Tools2D().Tools().Selection.TranslateConstraint = 2;
+  const vectord3 before = at(0);
+  Drag(Qt::RightButton, from, from + QPoint(40, -10));
+  EXPECT_NEAR(at(0)[0], before[0], 1e-4);
+  EXPECT_NEAR(at(0)[1], before[1] + 10 * s, 1e-4);
+  EXPECT_NEAR(at(0)[2], before[2], 1e-4);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "two translations in a row undo as one";
+  Form().Tools2D().Tools().Selection.TranslateConstraint = 0;
+
+  // Rotate: 90 pixels to the right turn it 90 degrees about the z axis through the
+  // origin, whatever the vertical travel.
+  RotationCentre3D = {0, 0, 0};
+  RotationAxisPt3D = {0, 0, 100};
+  ChooseTool("ActionRotate", 4);
+  const vectord3 p = at(0);
+  Drag(Qt::RightButton, from, from + QPoint(90, 33), {}, 9);
+  EXPECT_LT(Distance(at(0), {-p[1], p[0], p[2]}), 1e-3) << at(0)[0] << " " << at(0)[1];
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
+
+  // Nothing selected: a drag moves and records nothing.
+  dataset.currentArea.clear();
+  Drag(Qt::RightButton, from, from + QPoint(50, 0), {}, 2);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
+  open.SetCurrent(nullptr);
+}
+
+TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  d->Points[0]->SetXYZ(-100, 50, 300);
+  d->Points[1]->SetXYZ(0, 50, 20);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  // The selected landmarks show their markers.
+  dataset.currentArea = {type.DigPointAt(0), type.DigPointAt(1)};
+  auto at = [&](int i) {
+    return vectord3{dataset.Points[i]->GetX(), dataset.Points[i]->GetY(),
+                    dataset.Points[i]->GetZ()};
+  };
+  ChooseTool("ActionTranslate", 3);
+  const size_t undo = dataset.TotalUndo.size();
+  const QPoint marker = PixelOf(-100, 50);
+  Hover(marker);
+  ASSERT_EQ(PickedObj3D, 10000);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "A") << "the name under the mouse";
+  const QPoint onto = PixelOf(60, -80);
+  Drag(Qt::LeftButton, marker, onto);
+  EXPECT_LT(Distance(at(0), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9) << "only the dragged landmark moves";
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
+  EXPECT_EQ(dataset.currentArea.size(), 2u) << "the selection comes back";
+
+  // With Ctrl, or off the surfaces, it slides in the screen plane through its place.
+  const vectord3 placed = at(0);
+  const QPoint grip = PixelOf(placed[0], placed[1]);
+  Hover(grip);
+  ASSERT_EQ(PickedObj3D, 10000);
+  Drag(Qt::LeftButton, grip, Background(), Qt::ControlModifier);
+  const vectord3 under = PixelCentre(Background(), placed[2]);
+  EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
+  EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
+  open.SetCurrent(nullptr);
+}
+
+// The light-direction control sets the code 85 and hands its mouse to the view.
+TEST_F(MouseTools3D, TheLightDirectionFollowsDragsAndStaysWithinATurn)
+{
+  const auto saved = LightSettings;
+  LightSettings.lightHorizontalAngle = 355;
+  LightSettings.lightVerticalAngle = 0;
+  PickedObj3D = 85;
+  View().Default3DDown(Qt::LeftButton, {}, 10, 10, false);
+  View().Default3DMove(false, Qt::LeftButton, {}, 20, 4);
+  EXPECT_FLOAT_EQ(LightSettings.lightHorizontalAngle, 5);  // 365 brought back by a turn
+  EXPECT_FLOAT_EQ(LightSettings.lightVerticalAngle, 6);
+  View().Default3DUp(Qt::LeftButton, {}, 20, 4);
+  // A double click with Shift puts the fill light back to the front.
+  LightSettings.fillLightHorizontalAngle = 40;
+  LightSettings.fillLightVerticalAngle = 30;
+  PickedObj3D = 85;
+  View().Default3DDown(Qt::LeftButton, Qt::ShiftModifier, 10, 10, true);
+  EXPECT_FLOAT_EQ(LightSettings.fillLightHorizontalAngle, 180);
+  EXPECT_FLOAT_EQ(LightSettings.fillLightVerticalAngle, 0);
+  EXPECT_FLOAT_EQ(LightSettings.lightHorizontalAngle, 5);
+  View().Default3DUp(Qt::LeftButton, {}, 10, 10);
+  PickedObj3D = 0;
+  LightSettings = saved;
+}
+
+TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
+{
+  auto other = std::make_unique<TMeshSurface>();
+  TMeshSurface* second = other.get();
+  patient_->InsertChildLastPos(std::move(other));
+  Form().OpenPatients().SetSelected(patient_, second);
+  const QPoint on = PixelOf(50, 50);
+  // Other tools leave the selection.
+  ChooseTool("ActionRuler", 6);
+  Hover(on);
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(patient_->SelectedChild, second);
+  ChooseTool("Action3DOrbit", 11);
+  Hover(Background());
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, Background());
+  EXPECT_EQ(patient_->SelectedChild, second) << "nothing under the mouse";
+  Hover(on);
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, on);
+  EXPECT_EQ(patient_->SelectedChild, mesh_);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#pragma once
+// The real main window with its 3D page for the view's tests: a plain white scene, a red
+// image or a box mesh as the record, and the pixel of a world point.
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/patient_open.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/ruler_intersections.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "platform/bitmap.h"
+#include "platform/input/multiaxis_input.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+#include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
+#include "volume/render/volume_shaders.h"
+
+inline constexpr uint32_t kRed = 0xFFFF0000u;
+
+// Runs the event loop, letting it block between events (the window's idle work runs when
+// it is about to block), until reached() holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
+{
+  for (int waited = 0; !reached() && waited < ms; waited += 20) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return reached();
+}
+
+inline bool IsRed(QRgb c)
+{
+  return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+class View3DWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    // A plain white scene: only the records draw.
+    View3DSettings.drawAxes = false;
+    View3DSettings.drawOrientationCube = false;
+    View3DSettings.drawBoundingBox = false;
+    GeneralSettings.showShadows = false;
+    form_ = std::make_unique<TMainForm>();
+    form_->resize(1000, 800);
+    form_->show();
+    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+  }
+  void TearDown() override
+  {
+    while (Form().OpenPatients().Slot(0))
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
+    form_.reset();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    CommonDocumentsFolder = saved_[3];
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    Ruler3DPoints = {};
+  }
+  TMainForm& Form() { return *form_; }
+  TView3D& View() { return Form().View3D(); }
+  QWidget* PaintBox() { return View().PaintBox(); }
+  void Show3DPage()
+  {
+    Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->isVisible(); }));
+    Form().DrawDisplay();
+    QApplication::processEvents();
+  }
+  // A red image of side x side pixels in the x-y plane from the origin, selected.
+  TRawImage& AddRedImage(int side)
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto image = std::make_unique<TRawImage>();
+    Bitmap bitmap(side, side, kRed);
+    image->GetBitsFromBitmap(&bitmap);
+    image->RI_bitmap = bitmap;
+    image->PrepareTexture();
+    image->CalculateBoundingCoords();
+    image->Dirty = false;
+    TRawImage* raw = image.get();
+    p->InsertChildLastPos(std::move(image));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    return *raw;
+  }
+  // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
+  TMeshSurface& AddBoxMesh()
+  {
+    const double X = 300, Y = 200, Z = 50;
+    const vectord3 c[8] = {{-X, -Y, -Z}, {X, -Y, -Z}, {X, Y, -Z}, {-X, Y, -Z},
+                           {-X, -Y, Z},  {X, -Y, Z},  {X, Y, Z},  {-X, Y, Z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    TVd3Array soup;
+    for (const auto& f : faces)
+      for (int k : f) soup.push_back(c[k]);
+    auto mesh = std::make_unique<TMeshSurface>();
+    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    mesh->CalculateBoundingCoords();
+    TMeshSurface* raw = mesh.get();
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    p->InsertChildLastPos(std::move(mesh));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    return *raw;
+  }
+  // The window pixel of a world point on the z = 0 plane (the camera looks down -z).
+  QPoint PixelOf(double x, double y)
+  {
+    const double w = PaintBox()->width(), h = PaintBox()->height();
+    const double scale = std::min(w, h) / (2.0 * Zoom3D);
+    return QPoint(int(std::lround(w / 2 + x * scale)), int(std::lround(h / 2 - y * scale)));
+  }
+  QImage Frame()
+  {
+    Form().DrawDisplay();
+    return View().PresentedFrame();
+  }
+  bool ConsoleHasLineStarting(const std::string& start)
+  {
+    for (const std::string& line : Form().ConsoleLines())
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
+  }
+
+  TempFolder folder_;
+  std::array<std::string, 4> saved_;
+  std::unique_ptr<TMainForm> form_;
+};
