@@ -3,7 +3,6 @@
 // transfer-function files.
 #include <QAction>
 #include <QFileDialog>
-#include <QSpinBox>
 #include <algorithm>
 #include <filesystem>
 

@@ -1,7 +1,6 @@
 #include "ui/volume/transfer_funct_dlg.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -19,6 +17,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
+#include "ui/volume/up_down_buttons.h"
 #include "volume/record/raw_volume.h"
 
 bool DrawWidgetOutlinesOnly = false;
@@ -59,10 +58,11 @@ TTransferFunctDlg::TTransferFunctDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("TransferFunctDlg"));
   setWindowTitle(Caption);
-  setWindowFlag(Qt::Tool);
+  // A window of its own rather than a tool window of the main one, so that the Alt keys
+  // of its menu are its own.
+  setWindowFlags(Qt::Window);
   setModal(false);
   resize(627, 549);
-  updating_ = true;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   BuildMenus();
@@ -97,9 +97,10 @@ TTransferFunctDlg::TTransferFunctDlg(QWidget* owner) : TBaseForm(owner)
   OpenGLPBLower->mouseReleased = [this](QMouseEvent*) { LowerMouseUp(); };
 
   OpenDialog = MakeFileDialog(this, "OpenDialog", QFileDialog::AcceptOpen);
+  OpenDialog->setWindowTitle(QStringLiteral("Open Transfer Function"));
   SaveDialog = MakeFileDialog(this, "SaveDialog", QFileDialog::AcceptSave);
+  SaveDialog->setWindowTitle(QStringLiteral("Save Transfer Function As"));
   SaveDialog->setDefaultSuffix(QStringLiteral("vtf"));
-  updating_ = false;
 }
 
 void TTransferFunctDlg::BuildMenus()
@@ -250,16 +251,8 @@ QWidget* TTransferFunctDlg::BuildBottomBar()
   WinMaxLbl = Named(new QLabel(bar), "WinMaxLbl");
   GlobalMaxLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   WinMinLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto upDown = [bar](const char* name) {
-    auto* s = Named(new QSpinBox(bar), name);
-    s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    s->setFixedWidth(33);
-    s->setKeyboardTracking(false);
-    s->setRange(-32768, 32767);
-    return s;
-  };
-  WinMinUD = upDown("WinMinUD");
-  WinMaxUD = upDown("WinMaxUD");
+  WinMinUD = Named(new TUpDownButtons(bar), "WinMinUD");
+  WinMaxUD = Named(new TUpDownButtons(bar), "WinMaxUD");
   ApplyMinMaxBut = Named(new QPushButton(QStringLiteral("Apply"), bar), "ApplyMinMaxBut");
   ApplyMinMaxBut->setStatusTip(QStringLiteral("Apply minimum and maximum values."));
   row->addWidget(GlobalMinLbl);
@@ -273,16 +266,8 @@ QWidget* TTransferFunctDlg::BuildBottomBar()
   row->addWidget(WinMaxLbl);
   row->addStretch(1);
   row->addWidget(GlobalMaxLbl);
-  // The up-downs only step: their value is shown again from the volume at once.
-  for (QSpinBox* ud : {WinMinUD, WinMaxUD})
-    connect(ud, &QSpinBox::valueChanged, this, [this, ud](int value) {
-      if (updating_) return;
-      TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
-      if (!volume) return;
-      const bool maxBound = ud == WinMaxUD;
-      const int shown = (maxBound ? volume->tempwinMax : volume->tempwinMin) + UpDownOffset;
-      WinMinMaxUDClick(maxBound, value > shown ? 1 : -1);
-    });
+  WinMinUD->clicked = [this](int step) { WinMinMaxUDClick(false, step); };
+  WinMaxUD->clicked = [this](int step) { WinMinMaxUDClick(true, step); };
   connect(ApplyMinMaxBut, &QPushButton::clicked, this, [this] { ApplyMinMaxButClick(); });
   return bar;
 }
@@ -324,14 +309,12 @@ void TTransferFunctDlg::ShowPendingWindow()
 {
   TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
   if (!volume) return;
-  const bool was = updating_;
-  updating_ = true;
-  for (QSpinBox* ud : {WinMinUD, WinMaxUD}) ud->setRange(volume->globalMin + UpDownOffset, volume->globalMax + UpDownOffset);
+  for (TUpDownButtons* ud : {WinMinUD, WinMaxUD})
+    ud->SetRange(volume->globalMin + UpDownOffset, volume->globalMax + UpDownOffset);
   WinMinLbl->setText(QString::number(volume->tempwinMin));
   WinMaxLbl->setText(QString::number(volume->tempwinMax));
-  WinMinUD->setValue(volume->tempwinMin + UpDownOffset);
-  WinMaxUD->setValue(volume->tempwinMax + UpDownOffset);
-  updating_ = was;
+  WinMinUD->SetPosition(volume->tempwinMin + UpDownOffset);
+  WinMaxUD->SetPosition(volume->tempwinMax + UpDownOffset);
 }
 
 void TTransferFunctDlg::SetPanelHeight(int h)
@@ -361,9 +344,9 @@ void TTransferFunctDlg::showEvent(QShowEvent* event)
   UpdateData();
 }
 
-void TTransferFunctDlg::closeEvent(QCloseEvent* event)
+void TTransferFunctDlg::hideEvent(QHideEvent* event)
 {
-  TBaseForm::closeEvent(event);
+  TBaseForm::hideEvent(event);
   if (links.closed) links.closed();
 }
 

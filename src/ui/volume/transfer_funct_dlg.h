@@ -19,11 +19,11 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QToolButton;
 class TRawVolume;
 class THistogramPane;
+class TUpDownButtons;
 
 // View options of the window: program state that starts with these values in every run.
 extern bool DrawWidgetOutlinesOnly;
@@ -48,7 +48,7 @@ public:
     std::function<void()> updateActions;
     // The volume's thresholds changed by a drag (the views redraw their isolines).
     std::function<void()> thresholdsChanged;
-    // The window was closed (hidden) by the user.
+    // The window was hidden (closed, Escape or the program's toggle).
     std::function<void()> closed;
     // The file of the transfer function changed (the side panel's lists follow).
     std::function<void()> functionFileChanged;
@@ -105,7 +105,7 @@ public:
   THistogramPane* OpenGLPBLower;
   QSplitter* Splitter1;
   QLabel *GlobalMinLbl, *GlobalMaxLbl, *WinMinLbl, *WinMaxLbl;
-  QSpinBox *WinMinUD, *WinMaxUD;
+  TUpDownButtons *WinMinUD, *WinMaxUD;
   QPushButton* ApplyMinMaxBut;
   QMenu *PopupMenuMultiColor, *PopupMenuMultiAlpha;
   QFileDialog *OpenDialog, *SaveDialog;
@@ -123,11 +123,10 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  bool updating_ = false;
   Bitmap upperPicture_, lowerPicture_;
 
   void BuildMenus();

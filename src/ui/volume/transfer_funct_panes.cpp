@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolTip>
 
 #include "framework/widgets/color_dialog.h"
