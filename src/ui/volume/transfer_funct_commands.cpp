@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/volume/auto_thresholds.h"
@@ -122,7 +123,10 @@ void TTransferFunctDlg::RecalcHistogram()
 {
   if (TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr) {
     const TWaitCursor wait;
-    volume->CalculateHistogramForTransferFunct(nullptr);
+    {
+      const TGaugeScope gauge(" Calculating histogram... ", 0);
+      volume->CalculateHistogramForTransferFunct(gauge.Bar());
+    }
     volume->FillLUT();
   }
   UpdateActionsAndMenus();
@@ -148,7 +152,8 @@ void TTransferFunctDlg::SelectVoxels()
   if (!links.addLabels || !links.addLabels(*volume)) return;
   {
     const TWaitCursor wait;
-    volume->SelectVoxelsByTransferWidget(*widget, true, nullptr);
+    const TGaugeScope gauge(" Selecting voxels... ", 0);
+    volume->SelectVoxelsByTransferWidget(*widget, true, gauge.Bar());
     volume->PushLabels();
   }
   if (links.drawDisplay) links.drawDisplay();

@@ -1,13 +1,12 @@
 // The two panes of the histogram window: their pictures, their picking passes, the mouse
 // in them and the bottom bar's pending window.
-#include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolTip>
 
+#include "framework/program/services.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "render/draw_color.h"
@@ -429,7 +428,10 @@ void TTransferFunctDlg::ApplyMinMaxButClick()
     volume->winMin = volume->tempwinMin;
     volume->winMax = volume->tempwinMax;
     volume->CalcWin16LookUp();
-    volume->CalculateHistogramForTransferFunct(nullptr);
+    {
+      const TGaugeScope gauge(" Calculating histogram... ", 0);
+      volume->CalculateHistogramForTransferFunct(gauge.Bar());
+    }
     volume->FillLUT();
   }
   RepaintOpenGLLower();
