@@ -367,6 +367,7 @@ void TMainForm::FormDestroy()
   InstallMainServices(nullptr);
   InstallTracingWindows({});
   Display2D->SetRenderingContext(nullptr, nullptr);
+  ReleaseTransferFunctionWindow();
   view3D_.reset();
 }
 

@@ -269,6 +269,9 @@ public:
   // the window is first shown.
   void InstallTransferFunctionWindow();
   void LoadDefaultTransferFunction();
+  // At the end: the window, a child that outlives the context, no longer reaches either;
+  // the transfer function is freed.
+  void ReleaseTransferFunctionWindow();
   TTransferFunctDlg* TransferFunctDlg = nullptr;
   // "Delete Segmentation Data", "Show Selection" and "Multiple Selection" of the volume
   // that volume answers (null when none is selected).

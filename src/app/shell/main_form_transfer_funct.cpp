@@ -22,6 +22,7 @@
 #include "ui/volume/transfer_funct_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
+#include "volume/render/transfer_widget.h"
 
 namespace {
 
@@ -121,4 +122,10 @@ void TMainForm::LoadDefaultTransferFunction()
   if (first.empty()) return;
   dialog.fileName = first;
   dialog.LoadAndApplyTransferFunction();
+}
+
+void TMainForm::ReleaseTransferFunctionWindow()
+{
+  if (TransferFunctDlg) TransferFunctDlg->links = {};
+  TransferWidgets.clear();
 }

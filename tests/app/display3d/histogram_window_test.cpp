@@ -208,10 +208,14 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
   EXPECT_NEAR(volume.volThresholds[0], 600, 10);
   EXPECT_EQ(volume.volThresholds[1], 800);
 
-  // Closing the window unchecks "Histogram"; the widgets and the file stay.
+  // Closing the window unchecks "Histogram"; shown again it keeps the widgets and the
+  // selection (and stays open while the main window goes).
   window.close();
   EXPECT_FALSE(show->isChecked());
+  show->trigger();
+  EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(TransferWidgets.size(), 1u);
+  EXPECT_EQ(window.selWidgIdx, 0);
 }
 
 }  // namespace
