@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +18,9 @@
 #include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
 #include "support/temp_folder.h"
+#include "ui/volume/histogram_pane_rules.h"
 #include "ui/volume/transfer_funct_dlg.h"
+#include "ui/volume/up_down_buttons.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
 #include "volume/render/transfer_widget.h"
@@ -145,6 +149,45 @@ TEST_F(TransferFunctDlgTest, OtsuThresholdsAgreeWithSkimageWithinOneBin)
   dialog_.ActionThresholdsAutoOtsu->trigger();
   EXPECT_NEAR(volume_.volThresholds[0], t0, 1);
   EXPECT_NEAR(volume_.volThresholds[1], t1, 1);
+}
+
+TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
+{
+  MakeVolume();
+  volume_.tempwinMin = 100;
+  volume_.tempwinMax = 355;
+  dialog_.UpdateActionsAndMenus();
+  EXPECT_FALSE(dialog_.ApplyMinMaxBut->isEnabled());
+  EXPECT_EQ(dialog_.WinMinUD->Min(), volume_.globalMin + UpDownOffset);
+  EXPECT_EQ(dialog_.WinMinUD->Position(), 100 + UpDownOffset);
+  dialog_.WinMaxUD->Previous->click();  // would leave less than 255 values
+  EXPECT_EQ(volume_.tempwinMax, 355);
+  dialog_.WinMinUD->Previous->click();
+  EXPECT_EQ(volume_.tempwinMin, 99);
+  EXPECT_EQ(dialog_.WinMinLbl->text(), QStringLiteral("99"));
+  ASSERT_TRUE(dialog_.ApplyMinMaxBut->isEnabled());
+  dialog_.ApplyMinMaxBut->click();
+  EXPECT_EQ(volume_.winMin, 99);
+  EXPECT_EQ(volume_.winMax, 355);
+  EXPECT_FALSE(volume_.dirtyWinMinMax);
+  EXPECT_FALSE(dialog_.ApplyMinMaxBut->isEnabled());
+  EXPECT_EQ(volume_.Win16bitLUT[355], 255);
+
+  // "Clip Window Maximum by" 1.0% applies at once: the largest value at or above which
+  // at least 1% of the voxels above the lowest value lie, counted here from the file.
+  dialog_.findChild<QAction*>("ActionWinClipMax010")->trigger();
+  const std::string raw = ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.raw");
+  int64_t counted = 0, atOrAbove = 0, above = 0;
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const int v = uint8_t(raw[i]) | uint8_t(raw[i + 1]) << 8;
+    counted += v > volume_.globalMin;
+    atOrAbove += v >= volume_.winMax;
+    above += v > volume_.winMax;
+  }
+  EXPECT_GE(atOrAbove * 100, counted);
+  EXPECT_LT(above * 100, counted);
+  EXPECT_EQ(volume_.winMax, volume_.tempwinMax);
+  EXPECT_FALSE(dialog_.ApplyMinMaxBut->isEnabled());
 }
 
 TEST_F(TransferFunctDlgTest, SelectVoxelsNeedsOneWidget)
