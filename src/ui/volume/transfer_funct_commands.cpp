@@ -113,7 +113,7 @@ void TTransferFunctDlg::ToggleView(bool& flag, QAction* action)
 
 void TTransferFunctDlg::ApplyFunction()
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   volume->FillLUT();
   if (links.drawDisplay) links.drawDisplay();
@@ -121,7 +121,7 @@ void TTransferFunctDlg::ApplyFunction()
 
 void TTransferFunctDlg::RecalcHistogram()
 {
-  if (TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr) {
+  if (TRawVolume* volume = SelectedVolume()) {
     const TWaitCursor wait;
     {
       const TGaugeScope gauge(" Calculating histogram... ", 0);
@@ -138,7 +138,7 @@ void TTransferFunctDlg::RecalcHistogram()
 
 void TTransferFunctDlg::SelectVoxels()
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   const TTransferWidget* widget = nullptr;
   if (selWidgIdx >= 0 && size_t(selWidgIdx) < TransferWidgets.size())
@@ -162,7 +162,7 @@ void TTransferFunctDlg::SelectVoxels()
 
 void TTransferFunctDlg::AutoThresholds(int method)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   {
     const TWaitCursor wait;
@@ -182,7 +182,7 @@ void TTransferFunctDlg::AutoThresholds(int method)
 
 void TTransferFunctDlg::ClipWindow(bool maximum, int permille)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   if (maximum)
     volume->HistoClipMax(permille / 1000.0);
@@ -193,7 +193,7 @@ void TTransferFunctDlg::ClipWindow(bool maximum, int permille)
 
 void TTransferFunctDlg::TransformVoxels(bool eightBit)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   {
     const TWaitCursor wait;

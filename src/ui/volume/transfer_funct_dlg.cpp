@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
@@ -288,7 +287,7 @@ void TTransferFunctDlg::UpdateActionsAndMenus()
   ActionViewLogHisto->setChecked(LogarithmicHistograms);
   const bool selection = selWidgIdx >= 0 && size_t(selWidgIdx) < TransferWidgets.size();
   for (QAction* a : {ActionWidgDelete, ActionBringToFront, ActionSendToBack}) a->setEnabled(selection);
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   for (QAction* a : {ActionApplyFunction, ActionSelectVoxels, ActionRecalcHisto, ActionThresholdsAutoMaxE1,
                      ActionThresholdsAutoMaxE2, ActionThresholdsAutoMaxEBoth})
     a->setEnabled(volume != nullptr);
@@ -307,7 +306,7 @@ void TTransferFunctDlg::UpdateActionsAndMenus()
 
 void TTransferFunctDlg::ShowPendingWindow()
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   for (TUpDownButtons* ud : {WinMinUD, WinMaxUD})
     ud->SetRange(volume->globalMin + UpDownOffset, volume->globalMax + UpDownOffset);

@@ -127,7 +127,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  Bitmap upperPicture_, lowerPicture_;
+  // The volume the window works on, or null.
+  TRawVolume* SelectedVolume() const { return links.selectedVolume ? links.selectedVolume() : nullptr; }
 
   void BuildMenus();
   QWidget* BuildBottomBar();

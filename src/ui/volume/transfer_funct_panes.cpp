@@ -124,7 +124,7 @@ void TTransferFunctDlg::EditColour(tagRGBTRIPLE& colour)
 void TTransferFunctDlg::RepaintOpenGLUpper()
 {
   if (!isVisible() || !links.render) return;
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
   const bool drawn = links.render(w, h, false, [&] {
@@ -156,7 +156,7 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
 void TTransferFunctDlg::RepaintOpenGLLower()
 {
   if (!isVisible() || !links.render) return;
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
   const bool drawn = links.render(w, h, false, [&] {
@@ -187,7 +187,7 @@ void TTransferFunctDlg::RepaintOpenGLLower()
 int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 {
   if (!isVisible() || !links.render) return 0;
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
   Bitmap picture;
@@ -220,7 +220,7 @@ int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 int32_t TTransferFunctDlg::SelectPaintLower(int X, int Y)
 {
   if (!isVisible() || !links.render) return 0;
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return 0;
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
@@ -256,7 +256,7 @@ void TTransferFunctDlg::AfterThresholdDialog(TRawVolume& volume, int32_t code)
 
 void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!paneMouseDown) {
     OpenGLPBUpper->setCursor(Qt::ArrowCursor);
     curWidgIdx = SelectPaintUpper(X, Y);
@@ -288,7 +288,7 @@ void TTransferFunctDlg::UpperMouseDown(Qt::MouseButton button, int X, int Y, con
 {
   curWidgIdx = SelectPaintUpper(X, Y);
   OpenGLPBUpper->setCursor(Qt::ArrowCursor);
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (button == Qt::RightButton) {
     if ((curWidgIdx == PickPrimary || curWidgIdx == PickSecondary) && volume) {
       AfterThresholdDialog(*volume, curWidgIdx);
@@ -340,7 +340,7 @@ void TTransferFunctDlg::UpperMouseUp()
 
 void TTransferFunctDlg::LowerMouseMove(int X, int Y)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   OpenGLPBLower->setCursor(Qt::ArrowCursor);
   if (!paneMouseDown) {
     curWidgIdx = SelectPaintLower(X, Y);
@@ -380,7 +380,7 @@ void TTransferFunctDlg::LowerMouseDown(Qt::MouseButton button, int X, int Y)
   OpenGLPBLower->setCursor(Qt::ArrowCursor);
   curWidgIdx = SelectPaintLower(X, Y);
   if (curWidgIdx == 0) return;
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (button == Qt::RightButton) {
     if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) AfterThresholdDialog(*volume, curWidgIdx);
     return;
@@ -407,7 +407,7 @@ void TTransferFunctDlg::LowerMouseUp()
 
 void TTransferFunctDlg::WinMinMaxUDClick(bool maxBound, int step)
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   if (maxBound)
     SetPendingWindowMax(*volume, volume->tempwinMax + step);
@@ -421,7 +421,7 @@ void TTransferFunctDlg::WinMinMaxUDClick(bool maxBound, int step)
 
 void TTransferFunctDlg::ApplyMinMaxButClick()
 {
-  TRawVolume* volume = links.selectedVolume ? links.selectedVolume() : nullptr;
+  TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   {
     const TWaitCursor wait;
