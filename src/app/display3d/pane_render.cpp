@@ -11,14 +11,16 @@
 #include "render/gl_framebuffer_calls.h"
 #include "render/matrix_stack.h"
 
-bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw, Bitmap& picture)
+bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw,
+                         Bitmap& picture)
 {
   if (!FramebuffersAvailable || !Usable() || w <= 0 || h <= 0) return false;
   ActivateRenderingContextMain();
   const TFramebufferCalls gl;
   const bool srgb = !picking && !GeneralSettings.noSRGBFramebuffer;
   // The view's matrices and fixed state come back afterwards.
-  const TMatrix4d projection = ProjectionStack->GetMatrix(), modelView = ModelViewStack->GetMatrix();
+  const TMatrix4d projection = ProjectionStack->GetMatrix(),
+                  modelView = ModelViewStack->GetMatrix();
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   GLuint buffers[2] = {0, 0};
@@ -30,7 +32,8 @@ bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function
   gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
   gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
   gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                             buffers[1]);
   if (srgb)
     glEnable(GL_FRAMEBUFFER_SRGB);
   else

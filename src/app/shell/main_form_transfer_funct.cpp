@@ -45,7 +45,8 @@ void TMainForm::InstallTransferFunctionWindow()
   };
   TTransferFunctDlg::TLinks& links = dialog.links;
   links.selectedVolume = selected;
-  links.render = [this](int w, int h, bool picking, const std::function<void()>& draw, Bitmap& picture) {
+  links.render = [this](int w, int h, bool picking, const std::function<void()>& draw,
+                        Bitmap& picture) {
     return OpenGLReady && View3D().RenderPane(w, h, picking, draw, picture);
   };
   links.drawDisplay = [this] { DrawDisplay(); };
@@ -69,8 +70,8 @@ void TMainForm::InstallTransferFunctionWindow()
   };
   links.addLabels = [this](TRawVolume& volume) {
     if (volume.HasLabels || volume.AddLabels()) return true;
-    ShowTaskMessage(this, QStringLiteral("Not enough memory for the selections of this volume."), QString(),
-                    tdiError, tcbClose, tcbClose);
+    ShowTaskMessage(this, QStringLiteral("Not enough memory for the selections of this volume."),
+                    QString(), tdiError, tcbClose, tcbClose);
     return false;
   };
   links.showSegmentation = [this](TRawVolume&) {
@@ -102,8 +103,9 @@ void TMainForm::InstallTransferFunctionWindow()
   TVolumePage& page = *properties_->Pages().TabVolume;
   page.loadedTransferFunction = [this] {
     const std::string& file = TransferFunctDlg->fileName;
-    return TransferWidgets.empty() || file.empty() ? std::string()
-                                                   : std::filesystem::path(file).filename().string();
+    return TransferWidgets.empty() || file.empty()
+               ? std::string()
+               : std::filesystem::path(file).filename().string();
   };
   page.chooseTransferFunction = [this](const std::string& name) {
     TransferFunctDlg->fileName = RenderingFolder + name;

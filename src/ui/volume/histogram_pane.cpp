@@ -24,8 +24,8 @@ void THistogramPane::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  const QImage image(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
-                     QImage::Format_ARGB32);
+  const QImage image(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                     picture.Height(), QImage::Format_ARGB32);
   painter.drawImage(0, 0, image);
 }
 

@@ -80,7 +80,8 @@ int32_t DragThresholdByCells(TRawVolume& volume, int32_t k, int32_t dx)
   int32_t& t = volume.volThresholds[size_t(k & 1)];
   t += int32_t(std::nearbyint(double(dx * (volume.winMax - volume.winMin)) / 255));
   const int32_t shown = t;
-  for (int32_t& each : volume.volThresholds) each = std::clamp<int32_t>(each, volume.winMin, volume.winMax);
+  for (int32_t& each : volume.volThresholds)
+    each = std::clamp<int32_t>(each, volume.winMin, volume.winMax);
   return shown;
 }
 

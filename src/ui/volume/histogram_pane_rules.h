@@ -14,10 +14,19 @@ inline constexpr int32_t PickPrimary = 1;
 inline constexpr int32_t PickSecondary = 2;
 inline constexpr int32_t PickWindowMin = 3;
 inline constexpr int32_t PickWindowMax = 4;
-inline constexpr int32_t PickCode(int32_t widget, int32_t subPart) { return (widget + 1) * 256 + subPart; }
+inline constexpr int32_t PickCode(int32_t widget, int32_t subPart)
+{
+  return (widget + 1) * 256 + subPart;
+}
 // The widget position of an upper-pane code (-1 for codes below 256) and its sub-part.
-inline constexpr int32_t PickedWidget(int32_t code) { return code / 256 - 1; }
-inline constexpr int32_t PickedSubPart(int32_t code) { return code % 256; }
+inline constexpr int32_t PickedWidget(int32_t code)
+{
+  return code / 256 - 1;
+}
+inline constexpr int32_t PickedSubPart(int32_t code)
+{
+  return code % 256;
+}
 
 // Margin in pixels around the histogram square of the upper pane.
 inline constexpr int32_t HistogramMargin = 10;

@@ -71,7 +71,8 @@ void TTransferFunctDlg::MoveSelectedWidget(bool toFront)
 
 void TTransferFunctDlg::StepFillOpacity(bool moreTransparent)
 {
-  WidgetFillOpacity = moreTransparent ? MoreTransparent(WidgetFillOpacity) : LessTransparent(WidgetFillOpacity);
+  WidgetFillOpacity =
+      moreTransparent ? MoreTransparent(WidgetFillOpacity) : LessTransparent(WidgetFillOpacity);
   RepaintOpenGLUpper();
 }
 
@@ -84,7 +85,8 @@ void TTransferFunctDlg::ControlPointCommand(int command)
   const int32_t colourIdx = popupSubPart - 100, opacityIdx = popupSubPart - 150;
   switch (command) {
     case 0:
-      if (colourPoint && size_t(colourIdx) < widget.colors.size()) EditColour(widget.colors[size_t(colourIdx)]);
+      if (colourPoint && size_t(colourIdx) < widget.colors.size())
+        EditColour(widget.colors[size_t(colourIdx)]);
       break;
     case 1:
       if (colourPoint) widget.AddColor(colourIdx);
@@ -253,8 +255,10 @@ void TTransferFunctDlg::FileSave()
   }
   std::error_code ec;
   if (std::filesystem::exists(fileName, ec) &&
-      ShowTaskMessage(this, QStringLiteral("Transfer Function file exists and will be overwritten. Are you sure?"),
-                      QString(), tdiNone, TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) != mrYes)
+      ShowTaskMessage(
+          this,
+          QStringLiteral("Transfer Function file exists and will be overwritten. Are you sure?"),
+          QString(), tdiNone, TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) != mrYes)
     return;
   WriteToFile(fileName);
 }
@@ -272,6 +276,7 @@ void TTransferFunctDlg::FileSaveAs()
 
 void TTransferFunctDlg::SetAsDefault()
 {
-  const std::string name = fileName.empty() ? std::string() : std::filesystem::path(fileName).filename().string();
+  const std::string name =
+      fileName.empty() ? std::string() : std::filesystem::path(fileName).filename().string();
   if (links.setDefault) links.setDefault(name);
 }

@@ -29,13 +29,15 @@ namespace {
 const QString Caption = QStringLiteral("Histogram and Transfer Function");
 const QString Filter = QStringLiteral("Transfer Functions (*.vtf);;All files (*)");
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const char* hint = nullptr)
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
+                    const char* hint = nullptr)
 {
   auto* a = new QAction(caption, owner);
   a->setObjectName(QString::fromLatin1(name));
   if (hint) {
     const QString both = QString::fromUtf8(hint);
-    if (!both.section(QLatin1Char('|'), 0, 0).isEmpty()) a->setToolTip(both.section(QLatin1Char('|'), 0, 0));
+    if (!both.section(QLatin1Char('|'), 0, 0).isEmpty())
+      a->setToolTip(both.section(QLatin1Char('|'), 0, 0));
     a->setStatusTip(both.section(QLatin1Char('|'), 1));
   }
   return a;
@@ -47,7 +49,8 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, QFileDialog::Accep
   d->setOption(QFileDialog::DontUseNativeDialog);
   d->setNameFilter(Filter);
   d->setAcceptMode(mode);
-  d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
   return d;
 }
 
@@ -80,7 +83,8 @@ TTransferFunctDlg::TTransferFunctDlg(QWidget* owner) : TBaseForm(owner)
   OpenGLPBUpper->painted = [this] { RepaintOpenGLUpper(); };
   OpenGLPBLower->painted = [this] { RepaintOpenGLLower(); };
   OpenGLPBUpper->mouseMoved = [this](QMouseEvent* e) {
-    UpperMouseMove(e->position().toPoint().x(), e->position().toPoint().y(), e->globalPosition().toPoint());
+    UpperMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
+                   e->globalPosition().toPoint());
   };
   OpenGLPBUpper->mousePressed = [this](QMouseEvent* e) {
     UpperMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y(),
@@ -104,8 +108,10 @@ TTransferFunctDlg::TTransferFunctDlg(QWidget* owner) : TBaseForm(owner)
 
 void TTransferFunctDlg::BuildMenus()
 {
-  ActionFileOpen = MakeAction(this, "ActionFileOpen", QStringLiteral("&Open..."), "Open|Load a transfer function.");
-  ActionFileSave = MakeAction(this, "ActionFileSave", QStringLiteral("&Save"), "Save|Save the transfer function.");
+  ActionFileOpen = MakeAction(this, "ActionFileOpen", QStringLiteral("&Open..."),
+                              "Open|Load a transfer function.");
+  ActionFileSave = MakeAction(this, "ActionFileSave", QStringLiteral("&Save"),
+                              "Save|Save the transfer function.");
   ActionFileSaveAs = MakeAction(this, "ActionFileSaveAs", QStringLiteral("Save &As..."));
   ActionFileClose = MakeAction(this, "ActionFileClose", QStringLiteral("&Close"));
   ActionWidgAdd0 = MakeAction(this, "ActionWidgAdd0", QStringLiteral("&Linear Horizontal"));
@@ -115,37 +121,56 @@ void TTransferFunctDlg::BuildMenus()
   ActionWidgDelete = MakeAction(this, "ActionWidgDelete", QStringLiteral("&Delete Widget"));
   ActionBringToFront = MakeAction(this, "ActionBringToFront", QStringLiteral("Bring to &Front"));
   ActionSendToBack = MakeAction(this, "ActionSendToBack", QStringLiteral("Send to &Back"));
-  ActionSelectVoxels = MakeAction(this, "ActionSelectVoxels", QStringLiteral("&Select Voxels"),
-                                  "Select Voxels in Widget|Select all voxels that fall within widget area.");
-  ActionOptionsOutlineOnly = MakeAction(this, "ActionOptionsOutlineOnly", QStringLiteral("Draw Widget &Outlines Only"));
-  ActionViewIntHisto = MakeAction(this, "ActionViewIntHisto", QStringLiteral("Intensity Histogram"));
-  ActionViewGradHisto = MakeAction(this, "ActionViewGradHisto", QStringLiteral("Gradient Histogram"));
-  ActionViewLogHisto = MakeAction(this, "ActionViewLogHisto", QStringLiteral("Logarithmic Scaling"));
+  ActionSelectVoxels =
+      MakeAction(this, "ActionSelectVoxels", QStringLiteral("&Select Voxels"),
+                 "Select Voxels in Widget|Select all voxels that fall within widget area.");
+  ActionOptionsOutlineOnly =
+      MakeAction(this, "ActionOptionsOutlineOnly", QStringLiteral("Draw Widget &Outlines Only"));
+  ActionViewIntHisto =
+      MakeAction(this, "ActionViewIntHisto", QStringLiteral("Intensity Histogram"));
+  ActionViewGradHisto =
+      MakeAction(this, "ActionViewGradHisto", QStringLiteral("Gradient Histogram"));
+  ActionViewLogHisto =
+      MakeAction(this, "ActionViewLogHisto", QStringLiteral("Logarithmic Scaling"));
   ActionOptionsAutoApply = MakeAction(this, "ActionOptionsAutoApply", QStringLiteral("&Auto Apply"),
                                       "|Apply the transfer function every time it is changed.");
-  ActionApplyFunction = MakeAction(this, "ActionApplyFunction", QStringLiteral("Apply Transfer Function &Now"),
-                                   "Apply Transfer Function|Apply the transfer function to the selected volume.");
-  ActionOptionsSetDefault = MakeAction(this, "ActionOptionsSetDefault", QStringLiteral("Set Transfer Function as &Default"),
-                                       "|Set this transfer function as the default and load it first.");
-  ActionRecalcHisto = MakeAction(this, "ActionRecalcHisto", QStringLiteral("&Recalculate Histogram"),
-                                 "Recalculate Histogram|Recalculate the histogram.");
-  ActionThresholdsAutoOtsu = MakeAction(this, "ActionThresholdsAutoOtsu", QStringLiteral("Otsu Thresholds"));
-  ActionThresholdsAutoMaxE1 = MakeAction(this, "ActionThresholdsAutoMaxE1", QStringLiteral("Maximum Entropy Primary"));
-  ActionThresholdsAutoMaxE2 = MakeAction(this, "ActionThresholdsAutoMaxE2", QStringLiteral("Maximum Entropy Secondary"));
-  ActionThresholdsAutoMaxEBoth = MakeAction(this, "ActionThresholdsAutoMaxEBoth", QStringLiteral("Maximum Entropy Both"));
-  ActionWinClipVoxels = MakeAction(this, "ActionWinClipVoxels", QStringLiteral("Transform Voxel Values to Selected Range"));
-  ActionConvert8Bit = MakeAction(this, "ActionConvert8Bit", QStringLiteral("Convert Voxels Values to 8 Bits"));
-  ActionWidgetTransIncrease = MakeAction(this, "ActionWidgetTransIncrease", QStringLiteral("Increase Transparency"),
-                                         "Increase Transparency|Increase widget transparency.");
-  ActionWidgetTransDecrease = MakeAction(this, "ActionWidgetTransDecrease", QStringLiteral("Decrease Transparency"),
-                                         "Decrease Transparency|Decrease widget transparency.");
-  ActionMultiChangeColor = MakeAction(this, "ActionMultiChangeColor", QStringLiteral("Change Colour"));
+  ActionApplyFunction =
+      MakeAction(this, "ActionApplyFunction", QStringLiteral("Apply Transfer Function &Now"),
+                 "Apply Transfer Function|Apply the transfer function to the selected volume.");
+  ActionOptionsSetDefault = MakeAction(
+      this, "ActionOptionsSetDefault", QStringLiteral("Set Transfer Function as &Default"),
+      "|Set this transfer function as the default and load it first.");
+  ActionRecalcHisto =
+      MakeAction(this, "ActionRecalcHisto", QStringLiteral("&Recalculate Histogram"),
+                 "Recalculate Histogram|Recalculate the histogram.");
+  ActionThresholdsAutoOtsu =
+      MakeAction(this, "ActionThresholdsAutoOtsu", QStringLiteral("Otsu Thresholds"));
+  ActionThresholdsAutoMaxE1 =
+      MakeAction(this, "ActionThresholdsAutoMaxE1", QStringLiteral("Maximum Entropy Primary"));
+  ActionThresholdsAutoMaxE2 =
+      MakeAction(this, "ActionThresholdsAutoMaxE2", QStringLiteral("Maximum Entropy Secondary"));
+  ActionThresholdsAutoMaxEBoth =
+      MakeAction(this, "ActionThresholdsAutoMaxEBoth", QStringLiteral("Maximum Entropy Both"));
+  ActionWinClipVoxels = MakeAction(this, "ActionWinClipVoxels",
+                                   QStringLiteral("Transform Voxel Values to Selected Range"));
+  ActionConvert8Bit =
+      MakeAction(this, "ActionConvert8Bit", QStringLiteral("Convert Voxels Values to 8 Bits"));
+  ActionWidgetTransIncrease =
+      MakeAction(this, "ActionWidgetTransIncrease", QStringLiteral("Increase Transparency"),
+                 "Increase Transparency|Increase widget transparency.");
+  ActionWidgetTransDecrease =
+      MakeAction(this, "ActionWidgetTransDecrease", QStringLiteral("Decrease Transparency"),
+                 "Decrease Transparency|Decrease widget transparency.");
+  ActionMultiChangeColor =
+      MakeAction(this, "ActionMultiChangeColor", QStringLiteral("Change Colour"));
   ActionMultiAddColor = MakeAction(this, "ActionMultiAddColor", QStringLiteral("Add Colour"));
-  ActionMultiDeleteColor = MakeAction(this, "ActionMultiDeleteColor", QStringLiteral("Delete Colour"));
+  ActionMultiDeleteColor =
+      MakeAction(this, "ActionMultiDeleteColor", QStringLiteral("Delete Colour"));
   ActionMultiAddTrans = MakeAction(this, "ActionMultiAddTrans", QStringLiteral("Add Transparency"));
-  ActionMultiDeleteTrans = MakeAction(this, "ActionMultiDeleteTrans", QStringLiteral("Delete Transparency"));
-  for (QAction* a : {ActionOptionsOutlineOnly, ActionViewIntHisto, ActionViewGradHisto, ActionViewLogHisto,
-                     ActionOptionsAutoApply})
+  ActionMultiDeleteTrans =
+      MakeAction(this, "ActionMultiDeleteTrans", QStringLiteral("Delete Transparency"));
+  for (QAction* a : {ActionOptionsOutlineOnly, ActionViewIntHisto, ActionViewGradHisto,
+                     ActionViewLogHisto, ActionOptionsAutoApply})
     a->setCheckable(true);
   ActionOptionsAutoApply->setChecked(true);
 
@@ -153,22 +178,29 @@ void TTransferFunctDlg::BuildMenus()
   connect(ActionFileSave, &QAction::triggered, this, [this] { FileSave(); });
   connect(ActionFileSaveAs, &QAction::triggered, this, [this] { FileSaveAs(); });
   connect(ActionFileClose, &QAction::triggered, this, [this] { close(); });
-  const std::pair<QAction*, int> adds[] = {{ActionWidgAdd0, 0}, {ActionWidgAdd1, 1}, {ActionWidgAdd2, 2}, {ActionWidgAdd3, 3}};
+  const std::pair<QAction*, int> adds[] = {
+      {ActionWidgAdd0, 0}, {ActionWidgAdd1, 1}, {ActionWidgAdd2, 2}, {ActionWidgAdd3, 3}};
   for (const auto& [action, kind] : adds)
     connect(action, &QAction::triggered, this, [this, kind = kind] { AddWidget(kind); });
   connect(ActionWidgDelete, &QAction::triggered, this, [this] { DeleteWidget(); });
   connect(ActionBringToFront, &QAction::triggered, this, [this] { MoveSelectedWidget(true); });
   connect(ActionSendToBack, &QAction::triggered, this, [this] { MoveSelectedWidget(false); });
   connect(ActionSelectVoxels, &QAction::triggered, this, [this] { SelectVoxels(); });
-  connect(ActionOptionsOutlineOnly, &QAction::triggered, this, [this] { ToggleView(DrawWidgetOutlinesOnly, ActionOptionsOutlineOnly); });
-  connect(ActionViewIntHisto, &QAction::triggered, this, [this] { ToggleView(ShowIntensityHistogram, ActionViewIntHisto); });
-  connect(ActionViewGradHisto, &QAction::triggered, this, [this] { ToggleView(ShowGradientHistogram, ActionViewGradHisto); });
-  connect(ActionViewLogHisto, &QAction::triggered, this, [this] { ToggleView(LogarithmicHistograms, ActionViewLogHisto); });
+  connect(ActionOptionsOutlineOnly, &QAction::triggered, this,
+          [this] { ToggleView(DrawWidgetOutlinesOnly, ActionOptionsOutlineOnly); });
+  connect(ActionViewIntHisto, &QAction::triggered, this,
+          [this] { ToggleView(ShowIntensityHistogram, ActionViewIntHisto); });
+  connect(ActionViewGradHisto, &QAction::triggered, this,
+          [this] { ToggleView(ShowGradientHistogram, ActionViewGradHisto); });
+  connect(ActionViewLogHisto, &QAction::triggered, this,
+          [this] { ToggleView(LogarithmicHistograms, ActionViewLogHisto); });
   connect(ActionApplyFunction, &QAction::triggered, this, [this] { ApplyFunction(); });
   connect(ActionOptionsSetDefault, &QAction::triggered, this, [this] { SetAsDefault(); });
   connect(ActionRecalcHisto, &QAction::triggered, this, [this] { RecalcHistogram(); });
-  const std::pair<QAction*, int> autos[] = {{ActionThresholdsAutoOtsu, 0}, {ActionThresholdsAutoMaxE1, 1},
-                                            {ActionThresholdsAutoMaxE2, 2}, {ActionThresholdsAutoMaxEBoth, 3}};
+  const std::pair<QAction*, int> autos[] = {{ActionThresholdsAutoOtsu, 0},
+                                            {ActionThresholdsAutoMaxE1, 1},
+                                            {ActionThresholdsAutoMaxE2, 2},
+                                            {ActionThresholdsAutoMaxEBoth, 3}};
   for (const auto& [action, method] : autos)
     connect(action, &QAction::triggered, this, [this, method = method] { AutoThresholds(method); });
   connect(ActionWinClipVoxels, &QAction::triggered, this, [this] { TransformVoxels(false); });
@@ -186,7 +218,8 @@ void TTransferFunctDlg::BuildMenus()
   file->addSeparator();
   file->addAction(ActionFileClose);
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->addMenu(QStringLiteral("&Add Widget"))->addActions({ActionWidgAdd3, ActionWidgAdd0, ActionWidgAdd1, ActionWidgAdd2});
+  edit->addMenu(QStringLiteral("&Add Widget"))
+      ->addActions({ActionWidgAdd3, ActionWidgAdd0, ActionWidgAdd1, ActionWidgAdd2});
   edit->addAction(ActionWidgDelete);
   edit->addSeparator();
   edit->addActions({ActionBringToFront, ActionSendToBack});
@@ -209,12 +242,16 @@ void TTransferFunctDlg::BuildMenus()
                     ActionThresholdsAutoMaxEBoth});
   options->addSeparator();
   for (const bool maximum : {false, true}) {
-    QMenu* clip = options->addMenu(maximum ? QStringLiteral("Clip Window Maximum by") : QStringLiteral("Clip Window Minimum by"));
+    QMenu* clip = options->addMenu(maximum ? QStringLiteral("Clip Window Maximum by")
+                                           : QStringLiteral("Clip Window Minimum by"));
     for (const int permille : {1, 2, 5, 10}) {
-      const QString name = QStringLiteral("ActionWinClip%1%2").arg(maximum ? "Max" : "Min").arg(permille, 3, 10, QLatin1Char('0'));
+      const QString name = QStringLiteral("ActionWinClip%1%2")
+                               .arg(maximum ? "Max" : "Min")
+                               .arg(permille, 3, 10, QLatin1Char('0'));
       QAction* a = clip->addAction(QStringLiteral("%1%").arg(permille / 10.0, 0, 'f', 1));
       a->setObjectName(name);
-      connect(a, &QAction::triggered, this, [this, maximum, permille] { ClipWindow(maximum, permille); });
+      connect(a, &QAction::triggered, this,
+              [this, maximum, permille] { ClipWindow(maximum, permille); });
     }
   }
   options->addActions({ActionWinClipVoxels, ActionConvert8Bit});
@@ -286,14 +323,17 @@ void TTransferFunctDlg::UpdateActionsAndMenus()
   ActionViewIntHisto->setChecked(ShowIntensityHistogram);
   ActionViewLogHisto->setChecked(LogarithmicHistograms);
   const bool selection = selWidgIdx >= 0 && size_t(selWidgIdx) < TransferWidgets.size();
-  for (QAction* a : {ActionWidgDelete, ActionBringToFront, ActionSendToBack}) a->setEnabled(selection);
+  for (QAction* a : {ActionWidgDelete, ActionBringToFront, ActionSendToBack})
+    a->setEnabled(selection);
   TRawVolume* volume = SelectedVolume();
-  for (QAction* a : {ActionApplyFunction, ActionSelectVoxels, ActionRecalcHisto, ActionThresholdsAutoMaxE1,
-                     ActionThresholdsAutoMaxE2, ActionThresholdsAutoMaxEBoth})
+  for (QAction* a :
+       {ActionApplyFunction, ActionSelectVoxels, ActionRecalcHisto, ActionThresholdsAutoMaxE1,
+        ActionThresholdsAutoMaxE2, ActionThresholdsAutoMaxEBoth})
     a->setEnabled(volume != nullptr);
   if (!volume) {
     for (QLabel* l : {GlobalMinLbl, GlobalMaxLbl, WinMinLbl, WinMaxLbl}) l->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{WinMinUD, WinMaxUD, ApplyMinMaxBut}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{WinMinUD, WinMaxUD, ApplyMinMaxBut})
+      w->setEnabled(false);
     return;
   }
   GlobalMinLbl->setText(QString::number(volume->globalMin));
@@ -331,10 +371,11 @@ int TTransferFunctDlg::PanelHeight() const
 
 void TTransferFunctDlg::SetCaption()
 {
-  setWindowTitle(TransferWidgets.empty() || fileName.empty()
-                     ? Caption
-                     : Caption + QStringLiteral(" - ") +
-                           QString::fromStdString(std::filesystem::path(fileName).filename().string()));
+  setWindowTitle(
+      TransferWidgets.empty() || fileName.empty()
+          ? Caption
+          : Caption + QStringLiteral(" - ") +
+                QString::fromStdString(std::filesystem::path(fileName).filename().string()));
 }
 
 void TTransferFunctDlg::showEvent(QShowEvent* event)

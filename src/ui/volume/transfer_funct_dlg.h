@@ -42,7 +42,8 @@ public:
     // Runs draw in the program's rendering context on an off-screen target of w x h
     // (viewport set, nothing else) and reads it into picture, top row first. A picking
     // target is linear and unblended. False when it cannot draw.
-    std::function<bool(int w, int h, bool picking, const std::function<void()>& draw, Bitmap& picture)>
+    std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
+                       Bitmap& picture)>
         render;
     std::function<void()> drawDisplay;
     std::function<void()> updateActions;
@@ -113,7 +114,8 @@ public:
   QAction *ActionWidgAdd0, *ActionWidgAdd1, *ActionWidgAdd2, *ActionWidgAdd3;
   QAction *ActionWidgDelete, *ActionBringToFront, *ActionSendToBack, *ActionSelectVoxels;
   QAction *ActionOptionsOutlineOnly, *ActionViewIntHisto, *ActionViewGradHisto, *ActionViewLogHisto;
-  QAction *ActionOptionsAutoApply, *ActionApplyFunction, *ActionOptionsSetDefault, *ActionRecalcHisto;
+  QAction *ActionOptionsAutoApply, *ActionApplyFunction, *ActionOptionsSetDefault,
+      *ActionRecalcHisto;
   QAction *ActionThresholdsAutoOtsu, *ActionThresholdsAutoMaxE1, *ActionThresholdsAutoMaxE2,
       *ActionThresholdsAutoMaxEBoth;
   QAction *ActionWinClipVoxels, *ActionConvert8Bit;
@@ -128,7 +130,10 @@ protected:
 
 private:
   // The volume the window works on, or null.
-  TRawVolume* SelectedVolume() const { return links.selectedVolume ? links.selectedVolume() : nullptr; }
+  TRawVolume* SelectedVolume() const
+  {
+    return links.selectedVolume ? links.selectedVolume() : nullptr;
+  }
 
   void BuildMenus();
   QWidget* BuildBottomBar();

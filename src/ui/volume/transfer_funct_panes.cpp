@@ -11,8 +11,8 @@
 #include "framework/widgets/control_helpers.h"
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
-#include "render/gl_projection.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/vertex_primitives.h"
 #include "ui/volume/histogram_pane.h"
@@ -127,28 +127,33 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
-  const bool drawn = links.render(w, h, false, [&] {
-    Clear();
-    LoadView(view);
-    Blending();
-    if (volume) volume->DrawHistogram(ShowIntensityHistogram, ShowGradientHistogram, LogarithmicHistograms);
-    SetCurrentColor4f(0, 1, 1, 1);
-    GLDrawVertices(GL_LINE_LOOP, {{-1, -1, 0}, {256, -1, 0}, {256, 256, 0}, {-1, 256, 0}});
-    for (size_t i = 0; i < TransferWidgets.size(); ++i) {
-      TTransferWidget& widget = *TransferWidgets[i];
-      widget.selected = int32_t(i) == selWidgIdx;
-      widget.drawOutlineOnly = DrawWidgetOutlinesOnly;
-      widget.index = int32_t(i) + 1;
-      widget.Draw();
-    }
-    if (volume)
-      for (int k = 0; k < 2; ++k) {
-        IsolineColour(*volume, k);
-        const double x = ThresholdClass(*volume, k);
-        Line(x, -1, x, 255, k == 1);
-      }
-    glEnable(GL_DEPTH_TEST);
-  }, OpenGLPBUpper->picture);
+  const bool drawn = links.render(
+      w, h, false,
+      [&] {
+        Clear();
+        LoadView(view);
+        Blending();
+        if (volume)
+          volume->DrawHistogram(ShowIntensityHistogram, ShowGradientHistogram,
+                                LogarithmicHistograms);
+        SetCurrentColor4f(0, 1, 1, 1);
+        GLDrawVertices(GL_LINE_LOOP, {{-1, -1, 0}, {256, -1, 0}, {256, 256, 0}, {-1, 256, 0}});
+        for (size_t i = 0; i < TransferWidgets.size(); ++i) {
+          TTransferWidget& widget = *TransferWidgets[i];
+          widget.selected = int32_t(i) == selWidgIdx;
+          widget.drawOutlineOnly = DrawWidgetOutlinesOnly;
+          widget.index = int32_t(i) + 1;
+          widget.Draw();
+        }
+        if (volume)
+          for (int k = 0; k < 2; ++k) {
+            IsolineColour(*volume, k);
+            const double x = ThresholdClass(*volume, k);
+            Line(x, -1, x, 255, k == 1);
+          }
+        glEnable(GL_DEPTH_TEST);
+      },
+      OpenGLPBUpper->picture);
   if (!drawn) OpenGLPBUpper->picture = Bitmap();
   OpenGLPBUpper->update();
 }
@@ -159,27 +164,30 @@ void TTransferFunctDlg::RepaintOpenGLLower()
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
-  const bool drawn = links.render(w, h, false, [&] {
-    Clear();
-    LoadView(view);
-    Blending();
-    if (volume && volume->globalMax != volume->globalMin) {
-      volume->Draw1DHistogram();
-      const double d = PaneUnitsOfPixels(view, 2);
-      SetCurrentColor4f(1, 1, 1, 0.7f);
-      Bar(volume->tempwinMin - d, volume->tempwinMin + d, 0, 100);
-      Bar(volume->tempwinMax - d, volume->tempwinMax + d, 0, 100);
-      SetCurrentColor4f(1, 1, 1, 0.3f);
-      Bar(volume->globalMin, volume->tempwinMin, 0, 100);
-      Bar(volume->tempwinMax, volume->globalMax, 0, 100);
-      for (int k = 0; k < 2; ++k) {
-        IsolineColour(*volume, k);
-        const double x = volume->volThresholds[size_t(k)];
-        Line(x, 0, x, 100, k == 1);
-      }
-    }
-    glEnable(GL_DEPTH_TEST);
-  }, OpenGLPBLower->picture);
+  const bool drawn = links.render(
+      w, h, false,
+      [&] {
+        Clear();
+        LoadView(view);
+        Blending();
+        if (volume && volume->globalMax != volume->globalMin) {
+          volume->Draw1DHistogram();
+          const double d = PaneUnitsOfPixels(view, 2);
+          SetCurrentColor4f(1, 1, 1, 0.7f);
+          Bar(volume->tempwinMin - d, volume->tempwinMin + d, 0, 100);
+          Bar(volume->tempwinMax - d, volume->tempwinMax + d, 0, 100);
+          SetCurrentColor4f(1, 1, 1, 0.3f);
+          Bar(volume->globalMin, volume->tempwinMin, 0, 100);
+          Bar(volume->tempwinMax, volume->globalMax, 0, 100);
+          for (int k = 0; k < 2; ++k) {
+            IsolineColour(*volume, k);
+            const double x = volume->volThresholds[size_t(k)];
+            Line(x, 0, x, 100, k == 1);
+          }
+        }
+        glEnable(GL_DEPTH_TEST);
+      },
+      OpenGLPBLower->picture);
   if (!drawn) OpenGLPBLower->picture = Bitmap();
   OpenGLPBLower->update();
 }
@@ -191,29 +199,32 @@ int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
   Bitmap picture;
-  const bool drawn = links.render(w, h, true, [&] {
-    LoadView(view);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    Clear();
-    const TPickingScope picking;
-    for (size_t i = 0; i < TransferWidgets.size(); ++i) {
-      TTransferWidget& widget = *TransferWidgets[i];
-      widget.selected = int32_t(i) == selWidgIdx;
-      widget.index = int32_t(i) + 1;
-      widget.Draw();
-    }
-    if (volume) {
-      // Four pixels wide, above every widget.
-      const double d = PaneUnitsOfPixels(view, 2), z = double(TransferWidgets.size() + 1);
-      for (int k = 0; k < 2; ++k) {
-        SetPickColor(k + 1);
-        const double x = ThresholdClass(*volume, k);
-        Bar(x - d, x + d, -1, 255, z);
-      }
-    }
-    glEnable(GL_DEPTH_TEST);
-  }, picture);
+  const bool drawn = links.render(
+      w, h, true,
+      [&] {
+        LoadView(view);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        Clear();
+        const TPickingScope picking;
+        for (size_t i = 0; i < TransferWidgets.size(); ++i) {
+          TTransferWidget& widget = *TransferWidgets[i];
+          widget.selected = int32_t(i) == selWidgIdx;
+          widget.index = int32_t(i) + 1;
+          widget.Draw();
+        }
+        if (volume) {
+          // Four pixels wide, above every widget.
+          const double d = PaneUnitsOfPixels(view, 2), z = double(TransferWidgets.size() + 1);
+          for (int k = 0; k < 2; ++k) {
+            SetPickColor(k + 1);
+            const double x = ThresholdClass(*volume, k);
+            Bar(x - d, x + d, -1, 255, z);
+          }
+        }
+        glEnable(GL_DEPTH_TEST);
+      },
+      picture);
   return drawn ? CodeOf(picture, X, Y) : 0;
 }
 
@@ -225,23 +236,26 @@ int32_t TTransferFunctDlg::SelectPaintLower(int X, int Y)
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
   Bitmap picture;
-  const bool drawn = links.render(w, h, true, [&] {
-    LoadView(view);
-    glDisable(GL_BLEND);
-    Clear();
-    glDisable(GL_DEPTH_TEST);
-    const TPickingScope picking;
-    const double d = PaneUnitsOfPixels(view, 5);
-    const std::pair<int32_t, double> bars[] = {{PickWindowMin, volume->tempwinMin},
-                                               {PickWindowMax, volume->tempwinMax},
-                                               {PickPrimary, volume->volThresholds[0]},
-                                               {PickSecondary, volume->volThresholds[1]}};
-    for (const auto& [code, v] : bars) {
-      SetPickColor(code);
-      Bar(v - d, v + d, 0, 100);
-    }
-    glEnable(GL_DEPTH_TEST);
-  }, picture);
+  const bool drawn = links.render(
+      w, h, true,
+      [&] {
+        LoadView(view);
+        glDisable(GL_BLEND);
+        Clear();
+        glDisable(GL_DEPTH_TEST);
+        const TPickingScope picking;
+        const double d = PaneUnitsOfPixels(view, 5);
+        const std::pair<int32_t, double> bars[] = {{PickWindowMin, volume->tempwinMin},
+                                                   {PickWindowMax, volume->tempwinMax},
+                                                   {PickPrimary, volume->volThresholds[0]},
+                                                   {PickSecondary, volume->volThresholds[1]}};
+        for (const auto& [code, v] : bars) {
+          SetPickColor(code);
+          Bar(v - d, v + d, 0, 100);
+        }
+        glEnable(GL_DEPTH_TEST);
+      },
+      picture);
   return drawn ? CodeOf(picture, X, Y) : 0;
 }
 
@@ -263,14 +277,16 @@ void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
     if (curWidgIdx == 0) return;
     if ((curWidgIdx == PickPrimary || curWidgIdx == PickSecondary) && volume) {
       OpenGLPBUpper->setCursor(Qt::SplitHCursor);
-      QToolTip::showText(global, QString::number(volume->volThresholds[size_t(curWidgIdx - 1)]), OpenGLPBUpper);
+      QToolTip::showText(global, QString::number(volume->volThresholds[size_t(curWidgIdx - 1)]),
+                         OpenGLPBUpper);
     } else if (TTransferWidget* widget = WidgetAt(PickedWidget(curWidgIdx))) {
       OpenGLPBUpper->setCursor(ShapeOf(widget->Cursor(PickedSubPart(curWidgIdx))));
     }
     return;
   }
   if (curWidgIdx == 0) return;
-  UnProjectPanePoint(UpperPaneView(OpenGLPBUpper->width(), OpenGLPBUpper->height()), OpenGLPBUpper->height(), X, Y);
+  UnProjectPanePoint(UpperPaneView(OpenGLPBUpper->width(), OpenGLPBUpper->height()),
+                     OpenGLPBUpper->height(), X, Y);
   if (TTransferWidget* widget = WidgetAt(PickedWidget(curWidgIdx))) {
     widget->Drag(X - lastPx, Y - lastPy);
   } else if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) {
@@ -313,7 +329,8 @@ void TTransferFunctDlg::UpperMouseDown(Qt::MouseButton button, int X, int Y, con
     }
   }
   paneMouseDown = true;
-  UnProjectPanePoint(UpperPaneView(OpenGLPBUpper->width(), OpenGLPBUpper->height()), OpenGLPBUpper->height(), X, Y);
+  UnProjectPanePoint(UpperPaneView(OpenGLPBUpper->width(), OpenGLPBUpper->height()),
+                     OpenGLPBUpper->height(), X, Y);
   lastPx = X;
   lastPy = Y;
   RepaintOpenGLUpper();
@@ -382,7 +399,8 @@ void TTransferFunctDlg::LowerMouseDown(Qt::MouseButton button, int X, int Y)
   if (curWidgIdx == 0) return;
   TRawVolume* volume = SelectedVolume();
   if (button == Qt::RightButton) {
-    if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) AfterThresholdDialog(*volume, curWidgIdx);
+    if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary))
+      AfterThresholdDialog(*volume, curWidgIdx);
     return;
   }
   OpenGLPBLower->setCursor(Qt::SplitHCursor);

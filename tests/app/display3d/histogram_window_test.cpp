@@ -61,7 +61,8 @@ protected:
     ResetShellGlobals();
     ResetShellLinks();
     ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder, RenderingFolder};
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder,
+              RenderingFolder};
     UserDataFolder = folder_.Str() + "/user/";
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
     RenderingFolder = UserDataFolder + "Rendering/";
@@ -78,7 +79,8 @@ protected:
   }
   void TearDown() override
   {
-    while (Form().OpenPatients().Slot(0)) Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
+    while (Form().OpenPatients().Slot(0))
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
     form_.reset();
     TransferWidgets.clear();
     SettingsFileName = saved_[0];
@@ -132,7 +134,8 @@ protected:
   {
     const QWidget* pane = Window().OpenGLPBLower;
     const TPaneView v = LowerPaneView(&volume, pane->width(), pane->height());
-    return QPoint(v.vx + int(std::lround((value - v.left) / (v.right - v.left) * v.vw)), pane->height() / 2);
+    return QPoint(v.vx + int(std::lround((value - v.left) / (v.right - v.left) * v.vw)),
+                  pane->height() / 2);
   }
   void Drag(QWidget* pane, QPoint from, QPoint to)
   {

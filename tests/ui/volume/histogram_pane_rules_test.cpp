@@ -1,8 +1,9 @@
 // The histogram window's arithmetic: pick codes, pane coordinates, the pending window's
 // rules, threshold drags and the preview opacity, against hand-worked cases.
+#include "ui/volume/histogram_pane_rules.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/volume/histogram_pane_rules.h"
 #include "volume/record/raw_volume.h"
 
 TEST(HistogramPaneRules, PickCodesNameWidgetAndSubPart)

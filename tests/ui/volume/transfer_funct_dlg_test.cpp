@@ -1,6 +1,8 @@
 // The histogram window's commands without a display: widgets and their limit, selecting
 // voxels, automatic thresholds through the menu against skimage, applying, and the
 // transfer-function files (Save, Save As, Open; failed and empty saves keep the file).
+#include "ui/volume/transfer_funct_dlg.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -10,16 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane_rules.h"
-#include "ui/volume/transfer_funct_dlg.h"
 #include "ui/volume/up_down_buttons.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
@@ -55,7 +56,8 @@ protected:
     volume_.ynum = 32;
     volume_.znum = 16;
     ASSERT_EQ(volume_.RestructureToBricksMetaBricks(
-                  ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.raw"), 0, 2, nullptr),
+                  ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.raw"), 0,
+                  2, nullptr),
               EC_NoError);
     volume_.winMin = 100;
     volume_.winMax = 499;
@@ -73,7 +75,8 @@ protected:
         ChooseFile(*chooser, file);
         return;
       }
-      if (auto* title = dialog->findChild<QLabel*>("MainInstruction")) messages_.push_back(title->text());
+      if (auto* title = dialog->findChild<QLabel*>("MainInstruction"))
+        messages_.push_back(title->text());
       // The asked answer where offered, else Close.
       QAbstractButton* chosen = nullptr;
       for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
@@ -128,7 +131,9 @@ TEST_F(TransferFunctDlgTest, AutoApplyFillsTheSelectedVolumesTable)
   dialog_.UpdateActionsAndMenus();
   AddBoxes(1);  // covers intensity classes 87..167, gradients 0..100
   TTransferWidget& box = *TransferWidgets[0];
-  const auto opacityAt = [this](int i, int g) { return volume_.theLUT[size_t(i) * 256 + size_t(g)].opacity; };
+  const auto opacityAt = [this](int i, int g) {
+    return volume_.theLUT[size_t(i) * 256 + size_t(g)].opacity;
+  };
   EXPECT_GT(opacityAt(127, 10), 0);
   EXPECT_EQ(opacityAt(30, 10), 0);
   box.origin.x = 10;
@@ -143,7 +148,8 @@ TEST_F(TransferFunctDlgTest, AutoApplyFillsTheSelectedVolumesTable)
 TEST_F(TransferFunctDlgTest, OtsuThresholdsAgreeWithSkimageWithinOneBin)
 {
   MakeVolume();
-  std::istringstream expected(ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.txt"));
+  std::istringstream expected(
+      ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.txt"));
   int32_t t0 = 0, t1 = 0;
   expected >> t0 >> t1;
   dialog_.ActionThresholdsAutoOtsu->trigger();
@@ -176,7 +182,8 @@ TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
   // "Clip Window Maximum by" 1.0% applies at once: the largest value at or above which
   // at least 1% of the voxels above the lowest value lie, counted here from the file.
   dialog_.findChild<QAction*>("ActionWinClipMax010")->trigger();
-  const std::string raw = ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.raw");
+  const std::string raw =
+      ReadFile(std::string(MORVANE_TEST_DATA) + "/volume/otsu_three_materials.raw");
   int64_t counted = 0, atOrAbove = 0, above = 0;
   for (size_t i = 0; i + 1 < raw.size(); i += 2) {
     const int v = uint8_t(raw[i]) | uint8_t(raw[i + 1]) << 8;
@@ -227,7 +234,8 @@ TEST_F(TransferFunctDlgTest, SaveAsOpenAndSaveRoundTrip)
 
   TransferWidgets.clear();
   dialog_.fileName.clear();
-  Answering([this] { dialog_.ActionFileOpen->trigger(); }, QStringLiteral("Close"), QString::fromStdString(file));
+  Answering([this] { dialog_.ActionFileOpen->trigger(); }, QStringLiteral("Close"),
+            QString::fromStdString(file));
   ASSERT_EQ(TransferWidgets.size(), 2u);
   EXPECT_EQ(TransferWidgets[0]->origin.x, 12);
   EXPECT_EQ(TransferWidgets[0]->origin.y, 34);
@@ -241,7 +249,8 @@ TEST_F(TransferFunctDlgTest, SaveAsOpenAndSaveRoundTrip)
   messages_.clear();
   Answering([this] { dialog_.ActionFileSave->trigger(); }, QStringLiteral("Yes"));
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], QStringLiteral("Transfer Function file exists and will be overwritten. Are you sure?"));
+  EXPECT_EQ(messages_[0],
+            QStringLiteral("Transfer Function file exists and will be overwritten. Are you sure?"));
   const StringList sections = IniFile(file).ReadSections();
   ASSERT_EQ(sections.Count(), 2);
   EXPECT_EQ(sections[0], "Widget0");
