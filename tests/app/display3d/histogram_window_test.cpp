@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -211,14 +212,28 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
   EXPECT_NEAR(volume.volThresholds[0], 600, 10);
   EXPECT_EQ(volume.volThresholds[1], 800);
 
+  // A right click on a colour point of a multi-point widget opens the colour-point menu,
+  // whose "Add Colour" inserts a point after it.
+  window.ActionWidgAdd3->trigger();  // colour points along its top edge, at 87 and 167
+  TTransferWidget& multi = *TransferWidgets.back();
+  const size_t colours = multi.colors.size();
+  const QPoint point = UpperPixel(multi.origin.x, multi.origin.y + multi.height);
+  QTest::mouseClick(window.OpenGLPBUpper, Qt::RightButton, Qt::NoModifier, point);
+  EXPECT_TRUE(window.PopupMenuMultiColor->isVisible());
+  EXPECT_EQ(window.popupSubPart, 100);
+  window.PopupMenuMultiColor->hide();
+  window.ActionMultiAddColor->trigger();
+  EXPECT_EQ(multi.colors.size(), colours + 1);
+  EXPECT_EQ(window.selWidgIdx, 1) << "a right click keeps the selection";
+
   // Closing the window unchecks "Histogram"; shown again it keeps the widgets and the
   // selection (and stays open while the main window goes).
   window.close();
   EXPECT_FALSE(show->isChecked());
   show->trigger();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(TransferWidgets.size(), 1u);
-  EXPECT_EQ(window.selWidgIdx, 0);
+  EXPECT_EQ(TransferWidgets.size(), 2u);
+  EXPECT_EQ(window.selWidgIdx, 1);
 }
 
 }  // namespace
