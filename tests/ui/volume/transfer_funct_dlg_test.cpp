@@ -231,6 +231,10 @@ TEST_F(TransferFunctDlgTest, SaveAsOpenAndSaveRoundTrip)
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(dialog_.fileName, file);
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Histogram and Transfer Function - mine.vtf"));
+  std::string defaultName;
+  dialog_.links.setDefault = [&](const std::string& name) { defaultName = name; };
+  dialog_.ActionOptionsSetDefault->trigger();
+  EXPECT_EQ(defaultName, "mine.vtf");
 
   TransferWidgets.clear();
   dialog_.fileName.clear();
