@@ -118,6 +118,11 @@ public:
   uint32_t SelectPaint3D(int32_t x, int32_t y);
   // The visible record under (x, y), or null.
   TRadChild* SelectChildPaint3D(int32_t x, int32_t y);
+  // Runs draw with the context current on an off-screen target of w x h (viewport set)
+  // and reads the picture back, top row first. A picking target is linear RGBA with
+  // blending off, a display target sRGB unless the sRGB framebuffer is off. False when
+  // there is no usable context or the target is incomplete (pane_render.cpp).
+  bool RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw, Bitmap& picture);
   // The scene at xsize x ysize pixels (both 0: the view's size) into aBit; false when
   // frame buffers are missing or the buffer is incomplete. Presents nothing.
   // keepAlpha: the pixels keep the buffer's alpha (a 32-bit picture); otherwise opaque.

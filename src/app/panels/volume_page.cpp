@@ -1,5 +1,8 @@
 #include "app/panels/volume_page.h"
 
+#include "app/panels/transfer_function_combo.h"
+#include "framework/program/program_folders.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -18,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/panels/transfer_function_combo.h"
 #include "app/settings/settings_values.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
@@ -192,7 +197,14 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   isoDialogs->addWidget(RenderOptIso2But);
   iso->addRow(isoDialogs);
 
+  const std::array<std::pair<QWidget*, const char*>, 3> transferTabs{
+      {{RenderOptTabTransfer, "RadVolTransferFunctCB"},
+       {RenderOptTabTransferGPU, "RadVolTransferGPUFunctCB"},
+       {RenderOptTabTransferSlice, "RadVolTransferSliceFunctCB"}}};
+  for (size_t i = 0; i < 3; ++i)
+    TransferFunctionLists[i] = Named(new TTransferFunctionCombo(transferTabs[i].first), transferTabs[i].second);
   auto* soft = new QFormLayout(RenderOptTabTransfer);
+  soft->addRow(QStringLiteral("Function"), TransferFunctionLists[0]);
   RadAuxSamplingCB = SamplingList(RenderOptTabTransfer, "RadAuxSamplingCB", true);
   soft->addRow(QStringLiteral("Sampling"), RadAuxSamplingCB);
   RadAuxTransferPeelingTB = Bar(RenderOptTabTransfer, "RadAuxTransferPeelingTB", 0, 10);
@@ -201,6 +213,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   soft->addRow(QStringLiteral("MIDA"), RadAuxVolTransferMIDAgammaTB);
 
   auto* gpu = new QFormLayout(RenderOptTabTransferGPU);
+  gpu->addRow(QStringLiteral("Function"), TransferFunctionLists[1]);
   RadAuxSamplingGPUCB = SamplingList(RenderOptTabTransferGPU, "RadAuxSamplingGPUCB", false);
   gpu->addRow(QStringLiteral("Sampling"), RadAuxSamplingGPUCB);
   RadAuxTransferGPUShadeCB =
@@ -209,6 +222,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   gpu->addRow(RadAuxTransferGPUShadeCB);
 
   auto* slices = new QFormLayout(RenderOptTabTransferSlice);
+  slices->addRow(QStringLiteral("Function"), TransferFunctionLists[2]);
   RadAuxTransferGPUTB = Bar(RenderOptTabTransferSlice, "RadAuxTransferGPUTB", 100, 1000);
   slices->addRow(QStringLiteral("Slices"), RadAuxTransferGPUTB);
   RadAuxTransferGPUSliceShadeCB =
@@ -288,6 +302,20 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
           &TVolumePage::Detail_MIP_DepthCueTBChange);
   connect(ActionVolXRaySharpen, &QAction::triggered, this,
           &TVolumePage::ActionVolXRaySharpenExecute);
+  for (TTransferFunctionCombo* list : TransferFunctionLists) {
+    list->droppingDown = [this, list] {
+      if (!Filling()) list->Refill(RenderingFolder);
+    };
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list] {
+      if (Filling() || list->currentIndex() < 0 || !chooseTransferFunction) return;
+      chooseTransferFunction(list->currentText().toStdString());
+    });
+  }
+}
+
+void TVolumePage::RefillTransferFunctionLists()
+{
+  for (TTransferFunctionCombo* list : TransferFunctionLists) list->Refill(RenderingFolder);
 }
 
 int32_t TVolumePage::FilterRadius() const
@@ -343,6 +371,10 @@ void TVolumePage::Fill(TRadChild& record)
     case vrmXRay: options = RenderOptTabXRay; break;
   }
   OptionsRenderPC->setCurrentWidget(options);
+  if (loadedTransferFunction) {
+    const std::string loaded = loadedTransferFunction();
+    for (TTransferFunctionCombo* list : TransferFunctionLists) list->SelectName(loaded);
+  }
   const std::array<QRadioButton*, 3> iso{RadAuxVolIso1RB, RadAuxVolIso2RB, RadAuxVolIso12RB};
   if (v.isoRender >= 0 && v.isoRender <= 2) iso[v.isoRender]->setChecked(true);
   ShowEngine();

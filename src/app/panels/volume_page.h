@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "app/panels/property_page.h"
 
@@ -17,6 +19,7 @@ class QStackedWidget;
 class QPushButton;
 class QToolButton;
 class TRawVolume;
+class TTransferFunctionCombo;
 
 // The "Volume" page: a volume's name, size and display slices, and its rendering: mode,
 // engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
@@ -118,6 +121,14 @@ public:
   QToolButton* VolumeFilterBut;
   QToolButton* VolumeCropClippedBut;
   QToolButton* VolumeDownsampleBut;
+  // The transfer functions of the rendering folder on the software, GPU ray-casting and
+  // GPU slice tabs; each shows the function loaded, and a choice loads and applies it.
+  std::array<TTransferFunctionCombo*, 3> TransferFunctionLists;  // RadVolTransferFunctCB, RadVolTransferGPUFunctCB, RadVolTransferSliceFunctCB
+  // The program's: the loaded function's file name (without folder) and loading one.
+  std::function<std::string()> loadedTransferFunction;
+  std::function<void(const std::string& name)> chooseTransferFunction;
+  // Fills the three lists from the rendering folder.
+  void RefillTransferFunctionLists();
 
 private:
   // The selected volume when an edit may be written to it, else null.

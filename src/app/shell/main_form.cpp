@@ -183,6 +183,7 @@ void TMainForm::FormCreate()
   InstallObjectCommands();
   InstallObjectFileCommands();
   InstallVolumeWindows();
+  InstallTransferFunctionWindow();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();
@@ -255,6 +256,7 @@ void TMainForm::FormShow()
   }
   // The tool windows' places, so that the next save keeps them.
   ReadWindowPositions(SettingsFileName);
+  LoadDefaultTransferFunction();
   if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
     SettingsLink().WriteIniSettings(true);
 
@@ -365,6 +367,7 @@ void TMainForm::FormDestroy()
   InstallMainServices(nullptr);
   InstallTracingWindows({});
   Display2D->SetRenderingContext(nullptr, nullptr);
+  ReleaseTransferFunctionWindow();
   view3D_.reset();
 }
 

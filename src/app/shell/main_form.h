@@ -35,6 +35,7 @@ class TRadObjPropDlg;
 class TVolumeSaveStackForm;
 class TThresholdPropDlg;
 class TSegmentForm;
+class TTransferFunctDlg;
 class TRawImage;
 class TRawVolume;
 class TRulerCoordsDlg;
@@ -263,6 +264,15 @@ public:
   TThresholdPropDlg* ThresholdPropDlg = nullptr;
   // "Segmentation...": the labels of the selected volume (allocated first when it has none).
   TSegmentForm* SegmentForm = nullptr;
+  // "Histogram": the histogram and transfer-function window, made at start and kept
+  // (main_form_transfer_funct.cpp); the default transfer function is loaded into it when
+  // the window is first shown.
+  void InstallTransferFunctionWindow();
+  void LoadDefaultTransferFunction();
+  // At the end: the window, a child that outlives the context, no longer reaches either;
+  // the transfer function is freed.
+  void ReleaseTransferFunctionWindow();
+  TTransferFunctDlg* TransferFunctDlg = nullptr;
   // "Delete Segmentation Data", "Show Selection" and "Multiple Selection" of the volume
   // that volume answers (null when none is selected).
   void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,

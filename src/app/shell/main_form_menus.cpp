@@ -209,7 +209,7 @@ void TMainForm::CreateMenus()
        {"ActionMeshCreateFrom", "ActionMeshCreateFromCur", "ActionMeshCreateMergeMeshes",
         "ActionPtCloudCreateFrom", "ActionSliceCreate", "ActionSliceCreateCur"});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
-       {"ActionVolSegmentation", "ActionVolSaveImageStack", "ActionVolDeleteLabels",
+       {"ActionVTransferFunctDlg", "ActionVolSegmentation", "ActionVolSaveImageStack", "ActionVolDeleteLabels",
         "ActionVolShowLbls", "ActionVolMultiSelToggle", "ActionAreaTriVertToggle"});
 
   MenuTools = top("MenuTools", QStringLiteral("&Tools"));

@@ -17,6 +17,7 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "ui/volume/transfer_funct_dlg.h"
 #include "framework/widgets/base_form.h"
 
 namespace {
@@ -123,6 +124,7 @@ void TMainForm::InstallPropertyCommands()
 void TMainForm::UpdateRadAuxPages()
 {
   if (properties_) properties_->Pages().UpdateRadAuxPages();
+  if (TransferFunctDlg) TransferFunctDlg->UpdateData();
 }
 
 void TMainForm::ActionPropertiesExecute()

@@ -178,6 +178,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionEditSlicePath", "Edit Path", {}, 5, 13},
     {"ActionVolSaveImageStack", "Save Image Stack..."},
     {"ActionVolSegmentation", "Segmentation..."},
+    {"ActionVTransferFunctDlg", "Histogram"},
     {"ActionRGThreshold", "Threshold", {}, 5, 15},
     {"ActionRGThresholdGrad", "Threshold and Gradient", {}, 5, 16},
     {"ActionRGStats", "Statistics", {}, 5, 17},

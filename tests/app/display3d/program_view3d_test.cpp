@@ -1,6 +1,7 @@
 // The 3D view as a user meets it: the program started on its own X display with a
 // patients file holding a linked mesh, the view orbited by a mouse drag, and the screen
-// photographed before and after.
+// photographed before and after; and the histogram window opened from the menu, a
+// transfer-function widget dragged, the function saved and opened again.
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "platform/ini_file.h"
 #include "support/outside_tool.h"
 #include "support/program_session.h"
 #include "support/temp_folder.h"
@@ -36,6 +38,24 @@ protected:
         << "[General]\r\nDisplayPage=1\r\n";
   }
   std::string Run(const std::string& command) { return session_->Run(command); }
+  void Keys(const std::string& window, const std::string& keys)
+  {
+    Run("/usr/bin/xdotool windowfocus --sync " + window);
+    Run("/usr/bin/xdotool key --delay 150 " + keys);
+  }
+  // Types a file name into the file dialog of that name and accepts it.
+  void TypeIntoFileDialog(const std::string& dialogName, const std::string& file)
+  {
+    const std::string chooser = session_->Window(dialogName);
+    ASSERT_FALSE(chooser.empty()) << dialogName;
+    Run("/usr/bin/xdotool windowfocus --sync " + chooser);
+    Run("/usr/bin/xdotool type --delay 20 '" + file + "'");
+    Run("/usr/bin/xdotool key Return");
+    ProgramSession::WaitUntil([&] {
+      return Run("/usr/bin/xdotool search --onlyvisible --name '" + dialogName + "'").empty();
+    });
+    std::this_thread::sleep_for(500ms);  // the window it came from is active again
+  }
   std::string Screenshot(const std::string& name)
   {
     const std::string file = folder_.Str() + "/" + name + ".ppm";
@@ -85,6 +105,85 @@ TEST_F(ProgramView3D, ADragInThe3DViewOrbitsTheSceneOfAPatientWithAMesh)
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.size(), after.size());
   EXPECT_NE(before, after) << "the drag changed nothing on the screen";
+  kill(program, SIGTERM);
+}
+
+TEST_F(ProgramView3D, AWidgetDraggedInTheHistogramWindowIsSavedAndOpenedAgain)
+{
+  // The default function: one box over most of the histogram.
+  const std::string rendering = folder_.Str() + "/home/Documents/Zelk Morvane 4/Rendering/";
+  std::filesystem::create_directories(rendering);
+  std::ofstream(rendering + "warm bone.vtf")
+      << "[Widget0]\ntype=0\norigin=20 0\nwidth=210\nheight=250\ntransparency=0.5\n"
+         "color=1 1 1\nsecondColor=1 1 0\naux=0.2 0.8 0 0 0\n";
+  const std::string patients = folder_.Str() + "/Patients.xml";
+  std::filesystem::copy_file(MORVANE_TEST_DATA "/volume/unu_u16_le_gzip_dirs.nrrd",
+                             folder_.Str() + "/ct.nrrd");
+  std::ofstream(patients)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+         "\t\t<ID>3</ID>\n\t\t<name>Scan</name>\n\t\t<sex>female</sex>\n"
+         "\t\t<linkedObject type=\"Volume\">\n\t\t\t<link>ct.nrrd</link>\n\t\t\t<name>Volume "
+         "1</name>\n"
+         "\t\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
+         "\t\t</linkedObject>\n\t</patient>\n</patients>\n";
+  const pid_t program = session_->Start({"/load", "f:" + patients, "id:3", "c:1"});
+  ASSERT_NE(program, 0);
+  ASSERT_TRUE(session_->WaitForLog("MainForm - Processing Parameter: /load"));
+  ASSERT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
+  const std::string main = session_->Window("^Morvane$");
+  ASSERT_FALSE(main.empty());
+  std::this_thread::sleep_for(1s);
+
+  // Object, Volume (the last item), Histogram (its first).
+  Keys(main, "alt+o Up Right Return");
+  const std::string window = session_->Window("^Histogram and Transfer Function - warm bone.vtf$");
+  ASSERT_FALSE(window.empty()) << "the histogram window did not show";
+  std::this_thread::sleep_for(1s);
+  const auto [x, y, w, h] = session_->WindowGeometry(window);
+  ASSERT_GT(w, 200);
+  // Across the middle of the upper pane, inside the box: 60 pixels to the right.
+  auto drag = [&, x = x, y = y, w = w, h = h] {
+    const int startX = x + w / 2, startY = y + h * 2 / 5;
+    Run("/usr/bin/xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) +
+        " mousedown 1");
+    for (int step = 1; step <= 6; ++step)
+      Run("/usr/bin/xdotool mousemove " + std::to_string(startX + 10 * step) + " " +
+          std::to_string(startY));
+    Run("/usr/bin/xdotool mouseup 1");
+    std::this_thread::sleep_for(500ms);
+  };
+  // A click at a point of the window (its menu titles and tool buttons).
+  auto click = [&, x = x, y = y](int dx, int dy) {
+    Run("/usr/bin/xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy) +
+        " click 1");
+    std::this_thread::sleep_for(1s);
+  };
+  drag();
+
+  // File, Save As...: the moved widget in the file.
+  const std::string moved = folder_.Str() + "/moved.vtf";
+  click(19, 8);
+  Run("/usr/bin/xdotool key a");
+  TypeIntoFileDialog("Save Transfer Function As", moved);
+  ASSERT_TRUE(std::filesystem::exists(moved)) << "Save As wrote nothing";
+  int movedX = 0;
+  {
+    const IniFile ini(moved);
+    std::istringstream origin(ini.ReadString("Widget0", "origin", ""));
+    origin >> movedX;
+    EXPECT_EQ(ini.ReadInteger("Widget0", "width", 0), 210);
+  }
+  EXPECT_GT(movedX, 20 + 10) << "the drag did not move the widget";
+
+  // Dragged further, then a copy of the saved file opened (tool button Open): the window
+  // names the function it loaded.
+  drag();
+  const std::string copy = folder_.Str() + "/reopened.vtf";
+  std::filesystem::copy_file(moved, copy);
+  click(28, 33);
+  TypeIntoFileDialog("Open Transfer Function", copy);
+  EXPECT_FALSE(session_->Window("^Histogram and Transfer Function - reopened.vtf$").empty())
+      << "the saved function did not open";
   kill(program, SIGTERM);
 }
 

@@ -1,5 +1,5 @@
-// Automatic thresholds against outside references: three-class Otsu against numpy's
-// exhaustive search (tests/tools/volume_auto_threshold_fixtures.py), and the
+// Automatic thresholds against outside references: three-class Otsu against
+// skimage.filters.threshold_multiotsu (tests/tools/volume_auto_threshold_fixtures.py), and the
 // maximum-entropy mapping from intensity classes back to voxel values by hand.
 #include <fstream>
 #include <sstream>
@@ -19,7 +19,7 @@ std::string ReadFixture(const std::string& name)
 
 }  // namespace
 
-TEST(AutoThresholds, OtsuAgreesWithNumpyWithinOneBin)
+TEST(AutoThresholds, OtsuAgreesWithSkimageWithinOneBin)
 {
   TRawVolume v;
   v.xnum = 32;

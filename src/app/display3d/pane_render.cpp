@@ -1,0 +1,84 @@
+// Pictures of other windows (the histogram window's panes) drawn by the main rendering
+// context into render buffers of their own on the main frame buffer.
+
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/view_frame.h"
+#include "app/settings/settings_values.h"
+#include "platform/bitmap.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
+#include "render/matrix_stack.h"
+
+bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw,
+                         Bitmap& picture)
+{
+  if (!FramebuffersAvailable || !Usable() || w <= 0 || h <= 0) return false;
+  ActivateRenderingContextMain();
+  const TFramebufferCalls gl;
+  const bool srgb = !picking && !GeneralSettings.noSRGBFramebuffer;
+  // The view's matrices and fixed state come back afterwards.
+  const TMatrix4d projection = ProjectionStack->GetMatrix(),
+                  modelView = ModelViewStack->GetMatrix();
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLuint buffers[2] = {0, 0};
+  gl.genRenderbuffers(2, buffers);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  gl.renderbufferStorage(GL_RENDERBUFFER, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                             buffers[1]);
+  if (srgb)
+    glEnable(GL_FRAMEBUFFER_SRGB);
+  else
+    glDisable(GL_FRAMEBUFFER_SRGB);
+  if (picking) glDisable(GL_MULTISAMPLE);
+  auto release = [&] {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl.deleteRenderbuffers(2, buffers);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, frame_->Name());
+    glEnable(GL_MULTISAMPLE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    ProjectionStack->LoadMatrix(projection);
+    ModelViewStack->LoadMatrix(modelView);
+    if (!GeneralSettings.noSRGBFramebuffer)
+      glEnable(GL_FRAMEBUFFER_SRGB);
+    else
+      glDisable(GL_FRAMEBUFFER_SRGB);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    GLDeactivateContext();
+  };
+  if (gl.checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    release();
+    return false;
+  }
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  try {
+    glViewport(0, 0, w, h);
+    draw();
+    uint32_t status = 0;
+    ReadFramebufferPixels(MainFramebuffer, w, h, false, srgb, pixels.data(), status);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+  picture.SetSize(w, h);
+  for (int32_t row = 0; row < h; ++row) {
+    uint32_t* line = picture.ScanLine(h - 1 - row);
+    const uint32_t* source = pixels.data() + size_t(row) * size_t(w);
+    for (int32_t x = 0; x < w; ++x) line[x] = source[x] | 0xFF000000u;
+  }
+  return true;
+}

@@ -1,0 +1,239 @@
+// The histogram and transfer-function window in the real main window with its OpenGL
+// context: opened from "Histogram", a widget and a threshold dragged with the mouse and
+// the volume's transfer table following; the default function loaded at start and the
+// Volume page's lists loading another.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/panels/transfer_function_combo.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
+#include "framework/translation/log_file.h"
+#include "support/temp_folder.h"
+#include "ui/volume/histogram_pane.h"
+#include "ui/volume/histogram_pane_rules.h"
+#include "ui/volume/transfer_funct_dlg.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/transfer_file.h"
+#include "volume/render/transfer_widget.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
+{
+  for (int waited = 0; !reached() && waited < ms; waited += 20) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return reached();
+}
+
+// A function of n box widgets side by side.
+void WriteFunction(const std::string& file, int n)
+{
+  TTransferWidgetList widgets;
+  for (int i = 0; i < n; ++i) {
+    widgets.push_back(std::make_unique<TTransferWidget>());
+    widgets.back()->origin.x = 10 + 60 * i;
+  }
+  ASSERT_TRUE(SaveTransferFunction(file, widgets));
+}
+
+class HistogramWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder,
+              RenderingFolder};
+    UserDataFolder = folder_.Str() + "/user/";
+    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    RenderingFolder = UserDataFolder + "Rendering/";
+    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
+    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
+    std::filesystem::create_directories(RenderingFolder);
+    WriteFunction(RenderingFolder + "warm bone.vtf", 2);
+    WriteFunction(RenderingFolder + "other.vtf", 1);
+    TransferWidgets.clear();
+    form_ = std::make_unique<TMainForm>();
+    form_->resize(1000, 800);
+    form_->show();
+    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+  }
+  void TearDown() override
+  {
+    while (Form().OpenPatients().Slot(0))
+      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
+    form_.reset();
+    TransferWidgets.clear();
+    SettingsFileName = saved_[0];
+    LogFileName = saved_[1];
+    UserDataFolder = saved_[2];
+    CommonDocumentsFolder = saved_[3];
+    RenderingFolder = saved_[4];
+    ResetShellGlobals();
+    ResetShellLinks();
+    ResetSettingsValues();
+  }
+  TMainForm& Form() { return *form_; }
+  TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
+  // A 64 x 64 x 8 volume of values 16 x + y (0..1071) with its histograms, selected.
+  TRawVolume& SelectVolume()
+  {
+    auto volume = std::make_unique<TRawVolume>();
+    volume->xnum = 64;
+    volume->ynum = 64;
+    volume->znum = 8;
+    std::string voxels;
+    for (int z = 0; z < 8; ++z)
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+          const int v = 16 * x + y;
+          voxels += {char(v & 0xFF), char(v >> 8)};
+        }
+    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+    volume->CalculateBoundingCoords();
+    volume->CalcWin16LookUp();
+    volume->CalculateHistogramForTransferFunct(nullptr);
+    volume->renderingMode = vrmTransfer;
+    TRawVolume* raw = volume.get();
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    p->InsertChildLastPos(std::move(volume));
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(p, raw);
+    Form().UpdateActionsAndMenus();
+    return *raw;
+  }
+  // The upper pane's pixel of a histogram cell.
+  QPoint UpperPixel(double x, double y)
+  {
+    const QWidget* pane = Window().OpenGLPBUpper;
+    const TPaneView v = UpperPaneView(pane->width(), pane->height());
+    return QPoint(int(std::lround((x - v.left) / (v.right - v.left) * v.vw)),
+                  int(std::lround(pane->height() - (y - v.bottom) / (v.top - v.bottom) * v.vh)));
+  }
+  QPoint LowerPixel(const TRawVolume& volume, double value)
+  {
+    const QWidget* pane = Window().OpenGLPBLower;
+    const TPaneView v = LowerPaneView(&volume, pane->width(), pane->height());
+    return QPoint(v.vx + int(std::lround((value - v.left) / (v.right - v.left) * v.vw)),
+                  pane->height() / 2);
+  }
+  void Drag(QWidget* pane, QPoint from, QPoint to)
+  {
+    QTest::mouseMove(pane, from);
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, from);
+    const QPoint mid = (from + to) / 2;
+    QTest::mouseMove(pane, mid);
+    QTest::mouseMove(pane, to);
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, to);
+  }
+
+  TempFolder folder_;
+  std::array<std::string, 5> saved_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(HistogramWindow, TheDefaultFunctionLoadsAtStartAndTheVolumePageChoosesAnother)
+{
+  ASSERT_EQ(TransferWidgets.size(), 2u) << "warm bone.vtf is the default";
+  EXPECT_EQ(Window().fileName, RenderingFolder + "warm bone.vtf");
+  TRawVolume& volume = SelectVolume();
+  auto* list = Form().findChild<TTransferFunctionCombo*>("RadVolTransferFunctCB");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentText(), QStringLiteral("warm bone.vtf"));
+  list->setCurrentIndex(list->findText(QStringLiteral("other.vtf")));
+  ASSERT_EQ(TransferWidgets.size(), 1u);
+  EXPECT_EQ(Window().fileName, RenderingFolder + "other.vtf");
+  // Applied at once: the box over classes 10..90 is in the volume's table.
+  EXPECT_GT(volume.theLUT[50 * 256 + 5].opacity, 0);
+  EXPECT_EQ(volume.theLUT[200 * 256 + 5].opacity, 0);
+}
+
+TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
+{
+  TRawVolume& volume = SelectVolume();
+  TransferWidgets.clear();
+  QAction* show = Form().Action("ActionVTransferFunctDlg");
+  ASSERT_TRUE(show->isEnabled());
+  show->trigger();
+  TTransferFunctDlg& window = Window();
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && window.OpenGLPBUpper->width() > 100; }));
+  EXPECT_TRUE(show->isChecked());
+  window.ActionWidgAdd0->trigger();  // a box over classes 87..167, gradients 0..100
+  ASSERT_EQ(TransferWidgets.size(), 1u);
+  QApplication::processEvents();
+
+  // The histogram shows in the upper pane.
+  const Bitmap& picture = window.OpenGLPBUpper->picture;
+  ASSERT_EQ(picture.Width(), window.OpenGLPBUpper->width());
+  int lit = 0;
+  for (int y = 0; y < picture.Height(); y += 4)
+    for (int x = 0; x < picture.Width(); x += 4) lit += (picture.Pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 50);
+
+  // The box's body is picked and dragged 40 cells to the right; Auto Apply moves its cells
+  // in the volume's table at the release.
+  const QPoint body = UpperPixel(110, 60);
+  ASSERT_EQ(window.SelectPaintUpper(body.x(), body.y()), PickCode(0, 11));
+  EXPECT_GT(volume.theLUT[100 * 256 + 50].opacity, 0);
+  Drag(window.OpenGLPBUpper, body, UpperPixel(150, 60));
+  EXPECT_EQ(window.selWidgIdx, 0);
+  EXPECT_NEAR(TransferWidgets[0]->origin.x, 127, 1);
+  EXPECT_EQ(volume.theLUT[100 * 256 + 50].opacity, 0);
+  EXPECT_GT(volume.theLUT[190 * 256 + 50].opacity, 0);
+
+  // The primary threshold in the lower pane follows the mouse in voxel values.
+  volume.volThresholds = {300, 800};
+  window.UpdateData();
+  const QPoint threshold = LowerPixel(volume, 300);
+  ASSERT_EQ(window.SelectPaintLower(threshold.x(), threshold.y()), PickPrimary);
+  Drag(window.OpenGLPBLower, threshold, LowerPixel(volume, 600));
+  EXPECT_NEAR(volume.volThresholds[0], 600, 10);
+  EXPECT_EQ(volume.volThresholds[1], 800);
+
+  // A right click on a colour point of a multi-point widget opens the colour-point menu,
+  // whose "Add Colour" inserts a point after it.
+  window.ActionWidgAdd3->trigger();  // colour points along its top edge, at 87 and 167
+  TTransferWidget& multi = *TransferWidgets.back();
+  const size_t colours = multi.colors.size();
+  const QPoint point = UpperPixel(multi.origin.x, multi.origin.y + multi.height);
+  QTest::mouseClick(window.OpenGLPBUpper, Qt::RightButton, Qt::NoModifier, point);
+  EXPECT_TRUE(window.PopupMenuMultiColor->isVisible());
+  EXPECT_EQ(window.popupSubPart, 100);
+  window.PopupMenuMultiColor->hide();
+  window.ActionMultiAddColor->trigger();
+  EXPECT_EQ(multi.colors.size(), colours + 1);
+  EXPECT_EQ(window.selWidgIdx, 1) << "a right click keeps the selection";
+
+  // Closing the window unchecks "Histogram"; shown again it keeps the widgets and the
+  // selection (and stays open while the main window goes).
+  window.close();
+  EXPECT_FALSE(show->isChecked());
+  show->trigger();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(TransferWidgets.size(), 2u);
+  EXPECT_EQ(window.selWidgIdx, 1);
+}
+
+}  // namespace
