@@ -182,6 +182,7 @@ void TMainForm::FormCreate()
   InstallResizeCommands();
   InstallObjectCommands();
   InstallObjectFileCommands();
+  InstallSliceCommands();
   InstallVolumeWindows();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
@@ -374,6 +375,7 @@ void TMainForm::DrawDisplay()
     Display2D->DrawDisplay();
   else
     DrawDisplay3D();
+  RepaintSliceWindows();
   // The interactive morph follows every change of the tracing points.
   if (MorphInteractive) MorphInteractive->DoTheMorph();
 }

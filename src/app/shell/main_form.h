@@ -43,6 +43,8 @@ class TScaleDlg;
 class TScaleObjectDlg;
 class TImageScaleForm;
 class TMeshSurface;
+class TSliceSectionsOptDlg;
+class TVolSlice;
 class TView3D;
 class TZoom3DField;
 class TActionRules;
@@ -267,6 +269,17 @@ public:
   // that volume answers (null when none is selected).
   void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
                                   const TVolumeQuestions& questions);
+  // Volume slices (main_form_slice_commands.cpp): "Create Slice" of the Object menu and
+  // the Create page, the "Sections" menu of the slice page, the slices' own windows
+  // (made with each slice, drawn with the 3D view's context) and the Create page's images.
+  void InstallSliceCommands();
+  void InstallSliceSectionCommands();
+  void InstallImageCreateCommands();
+  // Repaints the shown window of every slice of every visible patient.
+  void RepaintSliceWindows();
+  // The current patient's selected record when it is a slice; null otherwise.
+  TVolSlice* SelectedSlice() const;
+  TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

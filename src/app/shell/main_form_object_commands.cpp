@@ -40,6 +40,7 @@
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
+#include "volume/slices/vol_slice.h"
 
 void TMainForm::SaveLinkedObject(TRadChild* record)
 {
@@ -76,6 +77,7 @@ bool IsCloud(const TRadChild& record)
 
 TObjectKind ObjectKindOf(const TRadChild& record)
 {
+  if (dynamic_cast<const TVolSlice*>(&record)) return TObjectKind::Slice;
   if (IsMesh(record)) return TObjectKind::Mesh;
   if (IsVolume(record)) return TObjectKind::Volume;
   if (IsCloud(record)) return TObjectKind::PointCloud;

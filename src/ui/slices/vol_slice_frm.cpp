@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -226,5 +227,37 @@ void TVolSliceFrm::showEvent(QShowEvent* event)
 void TVolSliceFrm::hideEvent(QHideEvent* event)
 {
   TBaseForm::hideEvent(event);
-  if (OnWindowClosed) OnWindowClosed(theSlice);
+  if (OnWindowClosed && theSlice) OnWindowClosed(theSlice);
+}
+
+namespace {
+
+class TSliceWindow : public TSliceWindowHandle {
+public:
+  explicit TSliceWindow(TVolSliceFrm* form) : form_(form) {}
+  ~TSliceWindow() override
+  {
+    if (!form_) return;
+    form_->theSlice = nullptr;
+    delete form_.data();
+  }
+  void Repaint() override
+  {
+    if (form_) form_->RepaintOpenGL();
+  }
+  bool Shown() const override { return form_ && form_->isVisible(); }
+  void SetShown(bool shown) override
+  {
+    if (form_) form_->setVisible(shown);
+  }
+
+private:
+  QPointer<TVolSliceFrm> form_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner)
+{
+  return std::make_unique<TSliceWindow>(CreateForm<TVolSliceFrm>(&slice, owner));
 }

@@ -6,6 +6,7 @@
 // TVolSlice::DrawOgl2D off screen); without one the window shows the background only.
 
 #include <functional>
+#include <memory>
 
 #include "framework/widgets/base_form.h"
 #include "platform/bitmap.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class TSliceWindowHandle;
 class TVolSlice;
 
 class TVolSliceFrm : public TBaseForm {
@@ -57,3 +59,8 @@ private:
   int lastPx = 0, lastPy = 0;
   void CheckViewAction();
 };
+
+// The window of a new slice, owned by the slice (TVolSlice::imageForm) and above owner.
+// The window forgets the slice before it goes; a window the owner already freed is not
+// freed again.
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner);
