@@ -99,6 +99,8 @@ bool TView3D::GetSlicePicture(TVolSlice& slice, double ox, double oy, double zoo
   {
     const TSliceTarget target(gl, w, h, samples);
     status = gl.checkStatus(GL_FRAMEBUFFER);
+    // A size the buffers cannot hold leaves its error behind; it is told here instead.
+    while (glGetError() != GL_NO_ERROR) {}
     if (status == GL_FRAMEBUFFER_COMPLETE) {
       glViewport(0, 0, w, h);
       glDisable(GL_DEPTH_TEST);

@@ -166,7 +166,8 @@ void TMainForm::InstallImageCreateCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  // The view's size in pixels and the world width and height it shows.
+  // The view's size in pixels and the world width and height it shows; false before the
+  // view has drawn (its matrices place nothing yet).
   const auto viewExtent = [this](int32_t& W, int32_t& H, double& h, double& r) {
     W = OpenGLPanel3D->width();
     H = std::max(OpenGLPanel3D->height(), 1);
@@ -176,6 +177,7 @@ void TMainForm::InstallImageCreateCommands()
     view3D_->UnProjectCoords(x2, y2, z2, false);
     h = std::hypot(x1 - x0, y1 - y0, z1 - z0);
     r = std::hypot(x2 - x0, y2 - y0, z2 - z0);
+    return W > 0 && h > 0 && r > 0 && std::isfinite(h) && std::isfinite(r);
   };
   QLineEdit* const edits[3] = {page.ImageCreateResolutionEd, page.ImageCreateXEd,
                                page.ImageCreateYEd};
@@ -187,7 +189,7 @@ void TMainForm::InstallImageCreateCommands()
       if (!integer) return;
       int32_t W = 0, H = 0;
       double h = 0, r = 0;
-      viewExtent(W, H, h, r);
+      if (!viewExtent(W, H, h, r)) return;
       TImageSizeFields fields{page.ImageCreateXEd->text().toInt(),
                               page.ImageCreateYEd->text().toInt(),
                               page.ImageCreateResolutionEd->text().toInt()};
@@ -205,7 +207,7 @@ void TMainForm::InstallImageCreateCommands()
     if (!patient || !view3D_) return;
     int32_t W = 0, H = 0;
     double h = 0, r = 0;
-    viewExtent(W, H, h, r);
+    if (!viewExtent(W, H, h, r)) return;
     const auto [width, height] = ImageSizeFrom3D(page.ImageCreateXEd->text().toStdString(),
                                                  page.ImageCreateYEd->text().toStdString(), W, H);
     if (width > MaxViewportDims[0] || height > MaxViewportDims[1]) {
