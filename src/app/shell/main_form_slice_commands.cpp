@@ -73,6 +73,7 @@ void TMainForm::InstallSliceCommands()
     return OpenGLReady && view3D_ &&
            view3D_->GetSlicePicture(slice, view.ox, view.oy, view.zoom, w, h, picture);
   };
+  TVolSliceFrm::OpenGLAvailable = [] { return OpenGLReady; };
   TVolSliceFrm::OnWindowClosed = [this](TVolSlice* slice) {
     if (slice == SelectedSlice()) UpdateRadAuxPages();
   };
@@ -80,6 +81,7 @@ void TMainForm::InstallSliceCommands()
     TVolSlice::MakeWindow = nullptr;
     TVolSliceFrm::Renderer = nullptr;
     TVolSliceFrm::OnWindowClosed = nullptr;
+    TVolSliceFrm::OpenGLAvailable = nullptr;
   });
   SetRecordRowKindTest(TTreeRowKind::VolumeSlice, IsSlice);
   AddReferenceObjectKind(IsSlice);

@@ -19,6 +19,7 @@
 
 TVolSliceFrm::TSliceRenderer TVolSliceFrm::Renderer;
 std::function<void(TVolSlice*)> TVolSliceFrm::OnWindowClosed;
+std::function<bool()> TVolSliceFrm::OpenGLAvailable;
 
 namespace {
 
@@ -90,6 +91,8 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, QWidget* owner) : TBaseForm(owner),
   MenuView->addSeparator();
   MenuView->addAction(ActionResetView);
   connect(MenuView, &QMenu::aboutToShow, this, [this] { CheckViewAction(); });
+  connect(MenuFile, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
+  connect(MenuEdit, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
   CheckViewAction();
 
   AskSaveFileName = [this] {
@@ -104,6 +107,13 @@ void TVolSliceFrm::CheckViewAction()
   const int v = theSlice ? theSlice->viewerSlice : -1;
   QAction* actions[4] = {ActionViewX, ActionViewY, ActionViewZ, ActionViewPan};
   for (int i = 0; i < 4; ++i) actions[i]->setChecked(i == v);
+}
+
+void TVolSliceFrm::EnablePictureActions()
+{
+  const bool available = !OpenGLAvailable || OpenGLAvailable();
+  ActionSave->setEnabled(available);
+  ActionCopy->setEnabled(available);
 }
 
 void TVolSliceFrm::RepaintOpenGL()
@@ -221,6 +231,8 @@ void TVolSliceFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   if (theSlice) resize(theSlice->width, theSlice->height + 24);
+  PanelDisplay->setVisible(!OpenGLAvailable || OpenGLAvailable());
+  EnablePictureActions();
   RepaintOpenGL();
 }
 

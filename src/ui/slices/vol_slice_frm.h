@@ -29,6 +29,9 @@ public:
   static TSliceRenderer Renderer;
   // Told when a slice window is hidden (closed).
   static std::function<void(TVolSlice*)> OnWindowClosed;
+  // Whether the program has OpenGL; without it the window shows no panel and offers
+  // neither Save nor Copy. Unset: available.
+  static std::function<bool()> OpenGLAvailable;
 
   void RepaintOpenGL();
   // The picture at the panel's size; false without a renderer or when rendering fails.
@@ -58,6 +61,8 @@ private:
   bool nowDragging = false;
   int lastPx = 0, lastPy = 0;
   void CheckViewAction();
+  // Save and Copy only with OpenGL.
+  void EnablePictureActions();
 };
 
 // The window of a new slice, owned by the slice (TVolSlice::imageForm) and above owner.
