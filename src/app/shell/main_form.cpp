@@ -256,6 +256,7 @@ void TMainForm::FormShow()
   }
   // The tool windows' places, so that the next save keeps them.
   ReadWindowPositions(SettingsFileName);
+  ImageCreateResolutionEdChange(0);
   if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
     SettingsLink().WriteIniSettings(true);
 

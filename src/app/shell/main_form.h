@@ -275,6 +275,12 @@ public:
   void InstallSliceCommands();
   void InstallSliceSectionCommands();
   void InstallImageCreateCommands();
+  // The Create page's picture size and resolution fields follow the changed one (tag 0
+  // resolution, 1 width, 2 height) for the 3D view's present size and world extent.
+  void ImageCreateResolutionEdChange(int32_t tag);
+  // The 3D view's size W x H in pixels and the world width h and height r it shows;
+  // false before its first pass.
+  bool View3DExtent(int32_t& W, int32_t& H, double& h, double& r) const;
   // Repaints the shown window of every slice of every visible patient.
   void RepaintSliceWindows();
   // The current patient's selected record when it is a slice; null otherwise.

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/commands/file_questions.h"
+#include "app/commands/image_open.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/objects/image_create.h"
@@ -160,6 +161,39 @@ void TMainForm::InstallSliceSectionCommands()
   });
 }
 
+bool TMainForm::View3DExtent(int32_t& W, int32_t& H, double& h, double& r) const
+{
+  W = OpenGLPanel3D->width();
+  H = std::max(OpenGLPanel3D->height(), 1);
+  double x0 = 0, y0 = 0, z0 = 0, x1 = W, y1 = 0, z1 = 0, x2 = 0, y2 = H, z2 = 0;
+  view3D_->UnProjectCoords(x0, y0, z0, false);
+  view3D_->UnProjectCoords(x1, y1, z1, false);
+  view3D_->UnProjectCoords(x2, y2, z2, false);
+  h = std::hypot(x1 - x0, y1 - y0, z1 - z0);
+  r = std::hypot(x2 - x0, y2 - y0, z2 - z0);
+  return W > 0 && h > 0 && r > 0 && std::isfinite(h) && std::isfinite(r);
+}
+
+void TMainForm::ImageCreateResolutionEdChange(int32_t tag)
+{
+  if (OpenGLSetupPending || !view3D_) return;
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  QLineEdit* const edits[3] = {page.ImageCreateResolutionEd, page.ImageCreateXEd,
+                               page.ImageCreateYEd};
+  bool integer = false;
+  const int32_t value = edits[tag]->text().toInt(&integer);
+  if (!integer) return;
+  int32_t W = 0, H = 0;
+  double h = 0, r = 0;
+  if (!View3DExtent(W, H, h, r)) return;
+  TImageSizeFields fields{page.ImageCreateXEd->text().toInt(), page.ImageCreateYEd->text().toInt(),
+                          page.ImageCreateResolutionEd->text().toInt()};
+  fields = ImageSizeFollow(tag, value, fields, W, H, h, r);
+  const int32_t values[3] = {fields.resolution, fields.x, fields.y};
+  for (int32_t other = 0; other < 3; ++other)
+    if (other != tag) edits[other]->setText(QString::number(values[other]));
+}
+
 void TMainForm::InstallImageCreateCommands()
 {
   TCreatePage& page = *properties_->Pages().TabCreate;
@@ -168,48 +202,23 @@ void TMainForm::InstallImageCreateCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  // The view's size in pixels and the world width and height it shows; false before the
-  // view has drawn (its matrices place nothing yet).
-  const auto viewExtent = [this](int32_t& W, int32_t& H, double& h, double& r) {
-    W = OpenGLPanel3D->width();
-    H = std::max(OpenGLPanel3D->height(), 1);
-    double x0 = 0, y0 = 0, z0 = 0, x1 = W, y1 = 0, z1 = 0, x2 = 0, y2 = H, z2 = 0;
-    view3D_->UnProjectCoords(x0, y0, z0, false);
-    view3D_->UnProjectCoords(x1, y1, z1, false);
-    view3D_->UnProjectCoords(x2, y2, z2, false);
-    h = std::hypot(x1 - x0, y1 - y0, z1 - z0);
-    r = std::hypot(x2 - x0, y2 - y0, z2 - z0);
-    return W > 0 && h > 0 && r > 0 && std::isfinite(h) && std::isfinite(r);
-  };
+  page.ImageCreateResolutionEd->setText(
+      QString::number(std::nearbyint(254.0 / ImageDefaults().bmpScaleX)));
   QLineEdit* const edits[3] = {page.ImageCreateResolutionEd, page.ImageCreateXEd,
                                page.ImageCreateYEd};
   for (int32_t tag = 0; tag < 3; ++tag) {
-    const auto follow = [this, &page, edits, tag, viewExtent] {
-      if (OpenGLSetupPending || !view3D_) return;
-      bool integer = false;
-      const int32_t value = edits[tag]->text().toInt(&integer);
-      if (!integer) return;
-      int32_t W = 0, H = 0;
-      double h = 0, r = 0;
-      if (!viewExtent(W, H, h, r)) return;
-      TImageSizeFields fields{page.ImageCreateXEd->text().toInt(),
-                              page.ImageCreateYEd->text().toInt(),
-                              page.ImageCreateResolutionEd->text().toInt()};
-      fields = ImageSizeFollow(tag, value, fields, W, H, h, r);
-      const int32_t values[3] = {fields.resolution, fields.x, fields.y};
-      for (int32_t other = 0; other < 3; ++other)
-        if (other != tag) edits[other]->setText(QString::number(values[other]));
-    };
-    connect(edits[tag], &QLineEdit::textEdited, this, follow);
-    connect(edits[tag], &QLineEdit::returnPressed, this, follow);
+    connect(edits[tag], &QLineEdit::textEdited, this,
+            [this, tag] { ImageCreateResolutionEdChange(tag); });
+    connect(edits[tag], &QLineEdit::returnPressed, this,
+            [this, tag] { ImageCreateResolutionEdChange(tag); });
   }
 
-  OnAction("ActionImageCreateFrom", [this, &page, shown, viewExtent] {
+  OnAction("ActionImageCreateFrom", [this, &page, shown] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient || !view3D_) return;
     int32_t W = 0, H = 0;
     double h = 0, r = 0;
-    if (!viewExtent(W, H, h, r)) return;
+    if (!View3DExtent(W, H, h, r)) return;
     const auto [width, height] = ImageSizeFrom3D(page.ImageCreateXEd->text().toStdString(),
                                                  page.ImageCreateYEd->text().toStdString(), W, H);
     if (width > MaxViewportDims[0] || height > MaxViewportDims[1]) {
