@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,7 +137,15 @@ TEST_F(SliceCommandsTest, SectionsAlongThePathMeasureTheCutsAndAreCopiedAndClear
   auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
   slice->AddAttached(box);
   slice->Dirty = slice->DirtyLink = false;
-  // The box is the third attached record... second here: volume first, then the box.
+  // The slice page's "Sections" button drops the menu of the three commands.
+  SlicePage().SliceSectionMenuBut->click();
+  auto* menu = Form().findChild<QMenu*>("PopupMenuSliceSections");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  for (const char* name :
+       {"ActionSliceCreateSections", "ActionSliceClearSections", "ActionSliceCopySections"})
+    EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
+  menu->hide();
   TLutArray flipped{};
   CreateSections([&flipped](TSliceSectionsOptDlg& d) {
     ASSERT_EQ(d.MeshesCB->count(), 1) << "only meshes are offered";
@@ -214,7 +223,20 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)
   EXPECT_TRUE(slice->activeSlice[0]);
   page.RadAuxSliceP[2]->click();
   EXPECT_FALSE(slice->sliceVisibility[2]);
-  EXPECT_FALSE(page.SliceShowWindowBut->isChecked()) << "no window in a window-less start";
+  EXPECT_FALSE(page.SliceShowWindowBut->isChecked());
+
+  slice->DirtyLink = false;
+  AnswerModals([&page] { page.RadAuxSliceColorBack->click(); },
+               [](QWidget* w) {
+                 if (auto* d = qobject_cast<QColorDialog*>(w)) {
+                   d->setCurrentColor(QColor(10, 20, 30));
+                   QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(slice->backColor.rgbtRed, 10);
+  EXPECT_EQ(slice->backColor.rgbtGreen, 20);
+  EXPECT_EQ(slice->backColor.rgbtBlue, 30);
+  EXPECT_TRUE(slice->DirtyLink);
 }
 
 // Pictures of 4 x 3 pixels: a white one at the first place, a black one and a grey one
