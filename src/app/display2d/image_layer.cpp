@@ -71,8 +71,8 @@ void AppendImages(const TQXPatient& patient, bool withSelected,
 }
 
 // The visible slices of the visible patients drawn: theList's (drawAll) and topMost's.
-std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList,
-                                      TQXPatient* topMost, bool drawAll)
+std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList, TQXPatient* topMost,
+                                      bool drawAll)
 {
   std::vector<TVolSlice*> slices;
   auto append = [&slices](const TQXPatient& patient) {

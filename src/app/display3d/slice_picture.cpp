@@ -115,8 +115,8 @@ bool TView3D::GetSlicePicture(TVolSlice& slice, double ox, double oy, double zoo
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       GLDrawBackground(0, 0, back, back, back);
       slice.DrawOgl2D(true);
-      ReadFramebufferPixels(target.Name(), w, h, samples > 1, !ShaderGammaCorrection,
-                            pixels.data(), status);
+      ReadFramebufferPixels(target.Name(), w, h, samples > 1, !ShaderGammaCorrection, pixels.data(),
+                            status);
     }
   }
   if (status != GL_FRAMEBUFFER_COMPLETE) {

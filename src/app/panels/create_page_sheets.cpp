@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,8 +53,8 @@ void TCreatePage::BuildImageSheet(QVBoxLayout& layout)
   ImageCreateNameEd = Named(new QLineEdit(CreateImageTS), "ImageCreateNameEd");
   form->addRow(QStringLiteral("Name:"), ImageCreateNameEd);
 
-  ImageFrom3DGB =
-      Named(new QGroupBox(QStringLiteral("Create from 3D display"), CreateImageTS), "ImageFrom3DGB");
+  ImageFrom3DGB = Named(new QGroupBox(QStringLiteral("Create from 3D display"), CreateImageTS),
+                        "ImageFrom3DGB");
   auto* from3D = new QFormLayout(ImageFrom3DGB);
   auto* size = new QHBoxLayout;
   ImageCreateXEd = Named(new QLineEdit(ImageFrom3DGB), "ImageCreateXEd");
@@ -64,8 +64,8 @@ void TCreatePage::BuildImageSheet(QVBoxLayout& layout)
   from3D->addRow(QStringLiteral("Size (pixels):"), size);
   ImageCreateResolutionEd = Named(new QLineEdit(ImageFrom3DGB), "ImageCreateResolutionEd");
   from3D->addRow(QStringLiteral("&Resolution (dpi):"), ImageCreateResolutionEd);
-  ImageRadAuxAlphaCB =
-      Named(new QCheckBox(QStringLiteral("Include transparency"), ImageFrom3DGB), "ImageRadAuxAlphaCB");
+  ImageRadAuxAlphaCB = Named(new QCheckBox(QStringLiteral("Include transparency"), ImageFrom3DGB),
+                             "ImageRadAuxAlphaCB");
   from3D->addRow(ImageRadAuxAlphaCB);
   ImageCreateFromBut = Named(new QToolButton(ImageFrom3DGB), "ImageCreateFromBut");
   from3D->addRow(ImageCreateFromBut);

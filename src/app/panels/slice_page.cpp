@@ -33,8 +33,8 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
   SliceShowWindowBut->setToolTip(QStringLiteral("Slice Viewer Window"));
   SliceShowWindowBut->setStatusTip(QStringLiteral("Show the Slice in a pop-up window."));
   layout->addWidget(SliceShowWindowBut);
-  SliceSectionMenuBut =
-      Named(new QPushButton(QStringLiteral("Sections"), this), QStringLiteral("SliceSectionMenuBut"));
+  SliceSectionMenuBut = Named(new QPushButton(QStringLiteral("Sections"), this),
+                              QStringLiteral("SliceSectionMenuBut"));
   layout->addWidget(SliceSectionMenuBut);
 
   auto* planes = new QGridLayout;
@@ -61,7 +61,8 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
 
   connect(SliceShowWindowBut, &QPushButton::clicked, this, &TSlicePage::SliceShowWindowSBClick);
   connect(SliceSectionMenuBut, &QPushButton::clicked, this, [this] {
-    if (this->links.popupMenu) this->links.popupMenu(*SliceSectionMenuBut, "PopupMenuSliceSections");
+    if (this->links.popupMenu)
+      this->links.popupMenu(*SliceSectionMenuBut, "PopupMenuSliceSections");
   });
   connect(RadAuxSliceColorBack, &QPushButton::clicked, this,
           &TSlicePage::RadAuxSliceColorBackClick);

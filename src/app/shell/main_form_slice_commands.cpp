@@ -137,8 +137,8 @@ void TMainForm::InstallSliceSectionCommands()
     {
       const TWaitCursor wait;
       const TGaugeScope gauge(" Creating sections... ", dialog.NumberOfSectionTB->value());
-      result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(),
-                                   dialog.theLUT, gauge.Bar());
+      result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(), dialog.theLUT,
+                                   gauge.Bar());
     }
     if (result == TSectionsResult::NoPathLength) {
       FileQuestions().Message("Create Sections",
@@ -258,7 +258,8 @@ void TMainForm::InstallImageCreateCommands()
   });
   OnAction("ActionImageCreateVolSlice", [this, &page, shown] {
     TQXPatient* patient = openPatients_->CurrentPatient;
-    const auto* volume = patient ? dynamic_cast<const TRawVolume*>(patient->SelectedChild) : nullptr;
+    const auto* volume =
+        patient ? dynamic_cast<const TRawVolume*>(patient->SelectedChild) : nullptr;
     const int32_t plane = page.ImageVolSlicePlane();
     if (!volume || plane < 0) return;
     ImageCreateVolSlice(*openPatients_, *patient, *volume,

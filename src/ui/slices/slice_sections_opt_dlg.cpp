@@ -35,7 +35,8 @@ QImage Ramp(const TLutArray& map)
 {
   QImage ramp(256, 1, QImage::Format_RGB32);
   for (int i = 0; i < 256; ++i)
-    ramp.setPixel(i, 0, qRgb(map[size_t(i)].rgbtRed, map[size_t(i)].rgbtGreen, map[size_t(i)].rgbtBlue));
+    ramp.setPixel(i, 0,
+                  qRgb(map[size_t(i)].rgbtRed, map[size_t(i)].rgbtGreen, map[size_t(i)].rgbtBlue));
   return ramp;
 }
 

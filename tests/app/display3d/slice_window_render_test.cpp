@@ -4,8 +4,8 @@
 // refusals, an off-screen failure that leaves the context as it was, and an image of the
 // 3D view made from the Create page.
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -274,7 +274,9 @@ TEST_F(SliceWindowRender, SavedPicturesAreWholeAndRefusalsAreTold)
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_EQ(std::system(("/usr/bin/pngcheck -q '" + png + "' > /dev/null").c_str()), 0);
   const std::string out = folder_.File("identify.txt");
-  ASSERT_EQ(std::system(("/usr/bin/identify -format '%m %w %h' '" + png + "' > '" + out + "'").c_str()), 0);
+  ASSERT_EQ(
+      std::system(("/usr/bin/identify -format '%m %w %h' '" + png + "' > '" + out + "'").c_str()),
+      0);
   std::ifstream in(out);
   std::string format;
   int w = 0, h = 0;
@@ -316,12 +318,11 @@ TEST_F(SliceWindowRender, AFailedOffscreenPictureLeavesTheContextAsItWas)
   Bitmap picture;
   int boxes = 0;
   bool drawn = true;
-  AnswerModals(
-      [&] { drawn = View().GetSlicePicture(slice, 0, 0, 100, largest + 1, 8, picture); },
-      [&boxes](QWidget* dialog) {
-        ++boxes;
-        CloseBox(dialog);
-      });
+  AnswerModals([&] { drawn = View().GetSlicePicture(slice, 0, 0, 100, largest + 1, 8, picture); },
+               [&boxes](QWidget* dialog) {
+                 ++boxes;
+                 CloseBox(dialog);
+               });
   EXPECT_FALSE(drawn);
   EXPECT_EQ(boxes, 1) << "the incomplete buffer is told";
   EXPECT_TRUE(picture.Empty());
