@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,6 +255,7 @@ TEST_F(SliceWindowRender, SavedPicturesAreWholeAndRefusalsAreTold)
   REQUIRE_OUTSIDE_TOOL("/usr/bin/identify");
   CreateSlice();
   TVolSliceFrm& window = ShowWindow();
+  const auto dialogAsk = window.AskSaveFileName;
   QString chosen;
   window.AskSaveFileName = [&chosen] { return chosen; };
   int boxes = 0;
@@ -268,9 +270,19 @@ TEST_F(SliceWindowRender, SavedPicturesAreWholeAndRefusalsAreTold)
                      CloseBox(dialog);
                  });
   };
-  save("slice.png", "");
-  EXPECT_EQ(boxes, 0);
+  // The first name is chosen in the window's own file dialog.
   const std::string png = folder_.File("slice.png");
+  const auto ask = window.AskSaveFileName;
+  window.AskSaveFileName = dialogAsk;
+  AnswerModals([&window] { window.ActionSave->trigger(); },
+               [&boxes, &png](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   ChooseFile(*chooser, QString::fromStdString(png));
+                 else
+                   ++boxes;
+               });
+  window.AskSaveFileName = ask;
+  EXPECT_EQ(boxes, 0);
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_EQ(std::system(("/usr/bin/pngcheck -q '" + png + "' > /dev/null").c_str()), 0);
   const std::string out = folder_.File("identify.txt");
