@@ -96,9 +96,16 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, QWidget* owner) : TBaseForm(owner),
   CheckViewAction();
 
   AskSaveFileName = [this] {
-    return QFileDialog::getSaveFileName(
-        this, QString(), QString(),
-        "JPEG files (*.jpg;*.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)");
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("JPEG files (*.jpg *.jpeg)"),
+                           QStringLiteral("Bitmap files (*.bmp)"),
+                           QStringLiteral("PNG files (*.png)")});
+    // A name typed without extension is saved as JPEG.
+    dialog.setDefaultSuffix(QStringLiteral("jpg"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
   };
 }
 
