@@ -68,6 +68,10 @@ TVolSlice* TMainForm::SelectedSlice() const
 
 void TMainForm::InstallSliceCommands()
 {
+  // The name fields offer the first default names (made before slices get windows).
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  page.SliceCreateNameEd->setText(QString::fromStdString(Format(TVolSlice().NameTemplate(), {1})));
+  page.ImageCreateNameEd->setText(QString::fromStdString(Format(TRawImage().NameTemplate(), {1})));
   TVolSlice::MakeWindow = [this](TVolSlice& slice) { return MakeSliceWindow(slice, this); };
   TVolSliceFrm::Renderer = [this](TVolSlice& slice, const TSliceViewState& view, int w, int h,
                                   Bitmap& picture) {
@@ -92,7 +96,6 @@ void TMainForm::InstallSliceCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  TCreatePage& page = *properties_->Pages().TabCreate;
   OnAction("ActionSliceCreateCur", [this, refresh] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;

@@ -113,6 +113,8 @@ TEST_F(SliceCommandsTest, TheCreatePageNamesTheSliceFromItsField)
 {
   TRawVolume* volume = Add<TRawVolume>();
   TCreatePage& page = CreatePage();
+  EXPECT_EQ(page.SliceCreateNameEd->text(), QStringLiteral("Slice 1")) << "the first default name";
+  EXPECT_EQ(page.ImageCreateNameEd->text(), QStringLiteral("Image 1"));
   page.RadAuxCreateVSliceBut->click();
   EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
   EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateVSliceTS);
