@@ -122,6 +122,7 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateCloudBut = Named(new QToolButton(CreateCloudTS), "CreateCloudBut");
   cloudForm->addRow(CreateCloudBut);
 
+  BuildMeshFromImageGroup();
   BuildSliceSheet(*layout);
   BuildImageSheet(*layout);
 

@@ -68,6 +68,8 @@ public:
   QRadioButton* CloudCreateThresholds[3];
   QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
 
+  QToolButton* CreateMeshFromImBut;  // "ActionMeshCreateFromIm"
+
   QPushButton* RadAuxCreateVSliceBut;
   QWidget* CreateVSliceTS;
   QLineEdit* SliceCreateNameEd;
@@ -90,6 +92,7 @@ public:
   int32_t ImageVolSlicePlane() const;
 
 private:
+  void BuildMeshFromImageGroup();
   void BuildSliceSheet(class QVBoxLayout& layout);
   void BuildImageSheet(class QVBoxLayout& layout);
   void CreateColorPanelClick();

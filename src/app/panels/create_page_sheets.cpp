@@ -1,4 +1,5 @@
-// The "Slice..." and "Image..." sheets of the Create page.
+// The "Slice..." and "Image..." sheets of the Create page, and the mesh sheet's group of
+// height-field meshes from an image.
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,6 +24,16 @@ T* Named(T* widget, const char* name)
 }
 
 }  // namespace
+
+void TCreatePage::BuildMeshFromImageGroup()
+{
+  auto* group = Named(new QGroupBox(QStringLiteral("From Image"), CreateMeshTS),
+                      "MeshCreateFromImageEP");
+  auto* groupLayout = new QVBoxLayout(group);
+  CreateMeshFromImBut = Named(new QToolButton(group), "CreateMeshFromImBut");
+  groupLayout->addWidget(CreateMeshFromImBut);
+  static_cast<QFormLayout*>(CreateMeshTS->layout())->addRow(group);
+}
 
 void TCreatePage::BuildSliceSheet(QVBoxLayout& layout)
 {

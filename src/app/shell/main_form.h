@@ -254,6 +254,8 @@ public:
   void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
+  // "Create Mesh from Image": the height field of the selected image.
+  void InstallMeshFromImageCommand();
   // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".
   void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.

@@ -143,6 +143,27 @@ void TMainForm::InstallShapeCommands()
   }
 }
 
+void TMainForm::InstallMeshFromImageCommand()
+{
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  QAction* action = Action("ActionMeshCreateFromIm");
+  action->setStatusTip(QStringLiteral("Create height field mesh from image"));
+  OnAction(action, [this, &page] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    const auto* image = patient ? dynamic_cast<const TRawImage*>(patient->SelectedChild) : nullptr;
+    if (!image) return;
+    if (!CreateMeshFromImage(*openPatients_, *patient, *image,
+                             page.MeshCreateNameEd->text().toStdString(),
+                             ToRgb(page.CreateColor())))
+      return;
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  page.CreateMeshFromImBut->setDefaultAction(action);
+}
+
 void TMainForm::InstallMeshFromVolumeCommands()
 {
   TCreatePage& page = *properties_->Pages().TabCreate;
@@ -493,6 +514,7 @@ void TMainForm::InstallObjectFileCommands()
       }
     });
   InstallShapeCommands();
+  InstallMeshFromImageCommand();
   InstallMeshFromVolumeCommands();
   InstallVolumeProcessingCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));

@@ -92,6 +92,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionPtCloudCreateFrom", "Create Point Cloud"},
     {"ActionSliceCreate", "Create Slice"},
     {"ActionSliceCreateCur", "Create Slice"},
+    {"ActionMeshCreateFromIm", "Create Mesh from Image"},
     {"ActionImageCreateFrom", "Image from 3D"},
     {"ActionImageCreateComposite", "Image Composite"},
     {"ActionImageCreateVolSlice", "Image from Slice"},

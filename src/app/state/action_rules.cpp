@@ -189,8 +189,8 @@ void CurrentPatientRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& 
         "ActionSliceCreateCur", "ActionExcelConnect", "ActionWordConnect",
         "ActionDatasetsAllRecalcPoints"})
     b.Enable(name, p);
-  for (std::string_view name :
-       {"ActionImageCreateFrom", "ActionImageCreateComposite", "ActionImageCreateVolSlice"})
+  for (std::string_view name : {"ActionMeshCreateFromIm", "ActionImageCreateFrom",
+                                "ActionImageCreateComposite", "ActionImageCreateVolSlice"})
     b.Enable(name, p);
   if (p) b.Check("ActionPatientInView", t.patient->Visible);
   b.Enable("ActionNew", p && !t.patient->isTemplate);

@@ -341,3 +341,38 @@ TEST(ImageSizeFields, FollowTheChangedFieldAtTheViewsAspect)
 }
 
 }  // namespace
+
+namespace {
+
+// "Create Mesh from Image" on a 3 x 2 picture of 2 x 5 units a pixel: a grid of 6
+// vertices and 4 triangles, white lifted to half the longer side (max(6, 10) / 2 = 5)
+// and black left at 0, in the image's own pixel grid; nothing without a selected image.
+TEST_F(SliceCommandsTest, AnImagesHeightFieldBecomesAMesh)
+{
+  ASSERT_TRUE(Trigger("ActionMeshCreateFromIm"));
+  EXPECT_EQ(Patient()->ChildCount(), 0) << "no image selected";
+  auto* image = Add<TRawImage>();
+  Bitmap picture(3, 2, 0xFF000000u);
+  picture.SetPixel(2, 1, 0xFFFFFFFFu);
+  image->GetBitsFromBitmap(&picture);
+  image->DrawToBitmap(&image->RI_bitmap);
+  image->Resize(2.0f, 5.0f, 1.0f);
+  CreatePage().MeshCreateNameEd->setText(QStringLiteral("Relief"));
+  const QColor offered = CreatePage().CreateColor();
+  Form().UpdateActionsAndMenus();
+  CreatePage().CreateMeshFromImBut->click();
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->name, "Relief");
+  EXPECT_EQ(mesh->color().rgbtRed, offered.red());
+  EXPECT_NE(CreatePage().CreateColor(), offered) << "the next colour is offered";
+  ASSERT_EQ(mesh->vertices.size(), 6u);
+  EXPECT_EQ(mesh->TriangleCount(), 4);
+  const TMeshVertex& white = mesh->vertices[5];  // row 1, column 2
+  EXPECT_FLOAT_EQ(white.x, 4.0f);
+  EXPECT_FLOAT_EQ(white.y, 5.0f);
+  EXPECT_FLOAT_EQ(white.z, 5.0f);
+  EXPECT_FLOAT_EQ(mesh->vertices[0].z, 0.0f);
+}
+
+}  // namespace
