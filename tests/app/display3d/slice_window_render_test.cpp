@@ -243,6 +243,14 @@ TEST_F(SliceWindowRender, TheWindowDrawsTheVolumePlaneOnTheSlicesBackground)
   for (const QPoint p : {QPoint(64, 64), QPoint(10, 10), QPoint(copied.width() - 5, 5)})
     EXPECT_EQ(copied.pixel(p) & 0xFFFFFFu, Rgb(picture.Pixel(p.x(), p.y()))) << p.x();
 
+  // The panoramic view of a path of no length has no strip to show: the background only.
+  for (int i = 0; i < 2; ++i) slice.SetPoint(i, 0, 0, 0);
+  slice.CalcPointsFrames();
+  window.ActionViewPan->trigger();
+  EXPECT_EQ(slice.viewerSlice, 3);
+  EXPECT_EQ(Rgb(window.picture.Pixel(64, 64)), 0x0000FFu);
+  EXPECT_EQ(Rgb(window.picture.Pixel(10, 10)), 0x0000FFu);
+
   window.ActionClose->trigger();
   auto* page = Form().findChild<TSlicePage*>("TabSlice");
   EXPECT_FALSE(page->SliceShowWindowBut->isChecked()) << "the button follows the closed window";
