@@ -376,3 +376,40 @@ TEST_F(SliceCommandsTest, AnImagesHeightFieldBecomesAMesh)
 }
 
 }  // namespace
+
+namespace {
+
+using SlicePatientTest = ObjectWindowTest;
+
+// A slice made through the window on an opened volume is saved with the patient ("Pack
+// and Save") and comes back with it, attached to the volume again by name, with its
+// plane choice and sections colours, and with a window of its own.
+TEST_F(SlicePatientTest, ASavedSliceComesBackAttachedToItsVolume)
+{
+  RegisterVolumeSliceRecordType();
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_NE(slice, nullptr);
+  slice->sliceVisibility[3] = true;
+  slice->backColor = {1, 2, 3};
+  const std::string name = slice->name;
+
+  ASSERT_TRUE(Trigger("ActionSave"));
+  ASSERT_TRUE(Trigger("ActionClose"));
+  ASSERT_EQ(Patient(), nullptr);
+  ASSERT_EQ(OpenPatientByData(Open(), folder_.Str() + "/Patients.xml", "", "7", true, false), 1);
+  ASSERT_EQ(Patient()->ChildCount(), 2);
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->Child(0));
+  auto* again = dynamic_cast<TVolSlice*>(Patient()->Child(1));
+  ASSERT_NE(volume, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name, name);
+  EXPECT_TRUE(again->IsAttached(volume));
+  EXPECT_TRUE(again->sliceVisibility[3]);
+  EXPECT_EQ(again->backColor.rgbtRed, 3);
+  EXPECT_NE(again->imageForm, nullptr) << "a slice read from the file has its window";
+}
+
+}  // namespace
