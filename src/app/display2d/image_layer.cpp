@@ -15,6 +15,7 @@
 #include "render/primitives/manipulators.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
+#include "volume/slices/vol_slice.h"
 
 bool FlickerOn = false;
 bool FlickerPhase = false;
@@ -67,6 +68,23 @@ void AppendImages(const TQXPatient& patient, bool withSelected,
       images.emplace_back(static_cast<TRawImage*>(child), 0);
     }
   }
+}
+
+// The visible slices of the visible patients drawn: theList's (drawAll) and topMost's.
+std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList, TQXPatient* topMost,
+                                      bool drawAll)
+{
+  std::vector<TVolSlice*> slices;
+  auto append = [&slices](const TQXPatient& patient) {
+    for (int32_t i = 0; i < patient.ChildCount(); ++i)
+      if (auto* slice = dynamic_cast<TVolSlice*>(patient.Child(i)); slice && slice->visible())
+        slices.push_back(slice);
+  };
+  if (drawAll)
+    for (TQXPatient* p : theList)
+      if (p && p != topMost && p->Visible) append(*p);
+  if (topMost && topMost->Visible) append(*topMost);
+  return slices;
 }
 
 }  // namespace
@@ -159,11 +177,13 @@ bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bo
   for (const auto& [image, squares] : images)
     key.images.push_back({image, image->theMatrix, image->clip, image->opacity(), image->visible(),
                           int32_t(image->blendingMode), squares});
-  if (contentValid_ && key == frameKey_) {
+  const std::vector<TVolSlice*> slices = VisibleSlices(theList, topMost, drawAll);
+  if (contentValid_ && key == frameKey_ && slices.empty() && !frameHasSlices_) {
     target = frame_;
     return true;
   }
-  if (!Render(target, mapping, images, clipBoxImage)) return false;
+  if (!Render(target, mapping, images, clipBoxImage, slices)) return false;
+  frameHasSlices_ = !slices.empty();
   frame_ = target;
   frameKey_ = std::move(key);
   contentValid_ = true;
@@ -193,7 +213,7 @@ void TImageLayer::PrepareRenderer()
 
 bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
                          const std::vector<std::pair<TRawImage*, int32_t>>& images,
-                         TRawImage* clipBoxImage)
+                         TRawImage* clipBoxImage, const std::vector<TVolSlice*>& slices)
 {
   // World coordinates are data units, y down as on the canvas.
   const double ds = mapping.drawScale;
@@ -210,6 +230,7 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
     GLDrawBackground(v.backgroundStyle, v.backgroundGradientStyle, v.backgroundColors[0],
                      v.backgroundColors[1], v.backgroundColors[2]);
     DrawImages(images, true);
+    for (TVolSlice* slice : slices) slice->DrawOgl2D(false);
     if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
     return true;
   };

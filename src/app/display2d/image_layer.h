@@ -13,6 +13,7 @@ class TDisplayMapping;
 class TQXPatient;
 class TRadChild;
 class TRawImage;
+class TVolSlice;
 
 // Comparison display of the selected image (set by the comparison commands): flicker
 // hides it while the phase is off, the checkerboard draws it in CheckerSquares squares.
@@ -50,8 +51,9 @@ public:
   }
 
   // Draws the images of the patients of theList (drawAll) and of topMost into target,
-  // whose size is the mapping's. False, leaving target as it was, without a context or
-  // frame buffer.
+  // whose size is the mapping's, and over them the visible slices of those patients
+  // (sampled afresh: a frame with slices is never kept). False, leaving target as it was,
+  // without a context or frame buffer.
   bool DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bool drawAll,
                    const std::vector<TQXPatient*>& theList, TQXPatient* topMost);
   // Renders into the whole of target (its size is the pixel size) the window of extentW
@@ -88,7 +90,8 @@ private:
   std::vector<std::pair<TRawImage*, int32_t>> DrawingOrder(const std::vector<TQXPatient*>& theList,
                                                            TQXPatient* topMost, bool drawAll) const;
   bool Render(Bitmap& target, const TDisplayMapping& mapping,
-              const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage);
+              const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage,
+              const std::vector<TVolSlice*>& slices);
   // Draws the images with their kept textures; true when any drew. A display frame also
   // deletes the textures of images no longer drawn and ends the check of changed texels.
   bool DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images, bool displayFrame);
@@ -120,6 +123,7 @@ private:
   Bitmap frame_;
   TFrameKey frameKey_;
   bool contentValid_ = false;
+  bool frameHasSlices_ = false;  // the kept frame shows slices, which change unseen
   bool texturesStale_ = false;
   std::vector<TKeptTexture> textures_;
   int32_t renderCount_ = 0;

@@ -29,6 +29,7 @@
 #include "render/primitives/manipulators.h"
 #include "render/primitives/scene_furniture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -232,6 +233,9 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     mesh->showHoles = false;
     mesh->DrawOgl();
     mesh->showNormals = normals;
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
+    // A tool's depth pass leaves slices out: they are drawn, not picked on.
+    if (!(ScenePassOptions & spoNoSwap)) slice->DrawOgl();
   }
 }
 

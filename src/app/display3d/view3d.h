@@ -37,6 +37,7 @@ struct TRevertList;
 class TMovement;
 class TRadiograph;
 class TXRayElement;
+class TVolSlice;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -127,6 +128,12 @@ public:
   // frame buffers are missing or the buffer is incomplete. Presents nothing.
   // keepAlpha: the pixels keep the buffer's alpha (a 32-bit picture); otherwise opaque.
   bool GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, bool keepAlpha = false);
+  // The slice's 2D picture (slice_picture.cpp) at w x h pixels, the visible area from
+  // (ox, oy) in slice-image pixels and zoom percent of the picture's size, on the slice's
+  // background; false without frame buffers or when the buffer is incomplete (told in
+  // the "OpenGL Error" box). The view's viewport, frame buffer and state are restored.
+  bool GetSlicePicture(TVolSlice& slice, double ox, double oy, double zoom, int32_t w, int32_t h,
+                       Bitmap& picture);
   // Window coordinates (pixels from the top left, depth z) to world coordinates with
   // the last pass's matrices; with getZfromDepth the depth under (x, y) is read and
   // DepthMissed3D set when nothing was drawn there.

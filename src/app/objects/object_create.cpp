@@ -4,6 +4,7 @@
 
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -25,6 +26,22 @@ TMeshSurface* CreateShapeMesh(TOpenPatients& open, TQXPatient& patient, const st
   mesh->name = name;
   mesh->SetColor(colour);
   if (!mesh->CreateShape(shapeType)) {
+    patient.DeleteChildbyRef(mesh);
+    return nullptr;
+  }
+  NextCreationColor();
+  open.SetSelected(&patient, mesh);
+  return mesh;
+}
+
+TMeshSurface* CreateMeshFromImage(TOpenPatients& open, TQXPatient& patient, const TRawImage& image,
+                                  const std::string& name, tagRGBTRIPLE colour)
+{
+  auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
+  mesh->name = name;
+  mesh->SetColor(colour);
+  const vector3 size = image.PixelSize();
+  if (mesh->CreateFromBitmap(image.RI_bitmap, size[0], size[1]) != 0) {
     patient.DeleteChildbyRef(mesh);
     return nullptr;
   }

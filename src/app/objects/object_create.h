@@ -6,6 +6,7 @@
 #include "framework/shared_records.h"
 
 class TMeshSurface;
+class TRawImage;
 class TOpenPatients;
 class TQXPatient;
 
@@ -21,3 +22,10 @@ tagRGBTRIPLE CreationColor();
 // selected; the offered colour moves on. Null, nothing added, when it could not be built.
 TMeshSurface* CreateShapeMesh(TOpenPatients& open, TQXPatient& patient, const std::string& name,
                               tagRGBTRIPLE colour, int32_t shapeType);
+
+// "Create Mesh from Image": a new mesh of the patient named `name`, coloured `colour`,
+// the height field of image's display picture (grey lifts the surface) at the image's
+// pixel sizes, not placed by the image's matrix; selected, the offered colour moves on.
+// Null, nothing added, for an image without pixels or pixel size.
+TMeshSurface* CreateMeshFromImage(TOpenPatients& open, TQXPatient& patient, const TRawImage& image,
+                                  const std::string& name, tagRGBTRIPLE colour);

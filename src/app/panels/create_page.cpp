@@ -122,6 +122,10 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateCloudBut = Named(new QToolButton(CreateCloudTS), "CreateCloudBut");
   cloudForm->addRow(CreateCloudBut);
 
+  BuildMeshFromImageGroup();
+  BuildSliceSheet(*layout);
+  BuildImageSheet(*layout);
+
   connect(RadAuxCreateMeshBut, &QPushButton::toggled, this,
           [this](bool down) { ShowSheet(CreateMeshTS, down); });
   connect(RadAuxCreateCloudBut, &QPushButton::toggled, this,
@@ -143,14 +147,18 @@ void TCreatePage::SetCreateColor(const QColor& colour)
   CloudCreateColorPanel->setStyleSheet(style);
 }
 
-// One sheet at a time: pressing one button releases the other.
+// One sheet at a time: pressing one button releases the others.
 void TCreatePage::ShowSheet(QWidget* sheet, bool show)
 {
-  QPushButton* other = sheet == CreateMeshTS ? RadAuxCreateCloudBut : RadAuxCreateMeshBut;
-  if (show && other->isChecked()) {
-    const QSignalBlocker block(other);
-    other->setChecked(false);
-  }
+  const std::pair<QPushButton*, QWidget*> buttons[] = {{RadAuxCreateMeshBut, CreateMeshTS},
+                                                       {RadAuxCreateCloudBut, CreateCloudTS},
+                                                       {RadAuxCreateVSliceBut, CreateVSliceTS},
+                                                       {RadAuxCreateImageBut, CreateImageTS}};
+  for (const auto& [other, otherSheet] : buttons)
+    if (show && otherSheet != sheet && other->isChecked()) {
+      const QSignalBlocker block(other);
+      other->setChecked(false);
+    }
   if (show) CreateChildPgCtrl->setCurrentWidget(sheet);
   CreateChildPgCtrl->setVisible(show);
 }

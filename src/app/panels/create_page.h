@@ -20,7 +20,9 @@ class TRawVolume;
 // meshes, with the name and colour the next mesh takes, "Create Shape", which drops
 // the main window's PopupMenuCreateShapes under it, and the meshes made from a volume
 // (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
-// Cloud..." button shows the sheet of new point clouds made from a volume or a mesh.
+// Cloud..." button shows the sheet of new point clouds made from a volume or a mesh; the
+// "Slice..." button the sheet of new slices, "Image..." that of new images (of the 3D
+// view, a composite of the patient's images, a slice of a volume).
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
@@ -66,7 +68,33 @@ public:
   QRadioButton* CloudCreateThresholds[3];
   QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
 
+  QToolButton* CreateMeshFromImBut;  // "ActionMeshCreateFromIm"
+
+  QPushButton* RadAuxCreateVSliceBut;
+  QWidget* CreateVSliceTS;
+  QLineEdit* SliceCreateNameEd;
+  QToolButton* CreateSliceBut;  // "ActionSliceCreate"
+
+  QPushButton* RadAuxCreateImageBut;
+  QWidget* CreateImageTS;
+  QLineEdit* ImageCreateNameEd;
+  class QGroupBox* ImageFrom3DGB;
+  QLineEdit* ImageCreateXEd;  // Tag 1
+  QLineEdit* ImageCreateYEd;  // Tag 2
+  QLineEdit* ImageCreateResolutionEd;  // Tag 0
+  QCheckBox* ImageRadAuxAlphaCB;
+  QToolButton* ImageCreateFromBut;  // "ActionImageCreateFrom"
+  QRadioButton* ImageCompositeOptionRG[2];  // "Average", "Minimum"
+  QToolButton* ImageCreateCompositeBut;  // "ActionImageCreateComposite"
+  QRadioButton* ImageVolSliceRG[3];  // "X", "Y", "Z"
+  QToolButton* ImageCreateVolSliceBut;  // "ActionImageCreateVolSlice"
+  // The plane chosen in "Slice:" (0 X, 1 Y, 2 Z); -1 for none.
+  int32_t ImageVolSlicePlane() const;
+
 private:
+  void BuildMeshFromImageGroup();
+  void BuildSliceSheet(class QVBoxLayout& layout);
+  void BuildImageSheet(class QVBoxLayout& layout);
   void CreateColorPanelClick();
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();

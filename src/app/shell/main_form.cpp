@@ -182,6 +182,7 @@ void TMainForm::FormCreate()
   InstallResizeCommands();
   InstallObjectCommands();
   InstallObjectFileCommands();
+  InstallSliceCommands();
   InstallVolumeWindows();
   InstallTransferFunctionWindow();
   InstallMeshAppearanceCommands();
@@ -257,6 +258,7 @@ void TMainForm::FormShow()
   // The tool windows' places, so that the next save keeps them.
   ReadWindowPositions(SettingsFileName);
   LoadDefaultTransferFunction();
+  ImageCreateResolutionEdChange(0);
   if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
     SettingsLink().WriteIniSettings(true);
 
@@ -377,6 +379,7 @@ void TMainForm::DrawDisplay()
     Display2D->DrawDisplay();
   else
     DrawDisplay3D();
+  RepaintSliceWindows();
   // The interactive morph follows every change of the tracing points.
   if (MorphInteractive) MorphInteractive->DoTheMorph();
 }

@@ -44,6 +44,8 @@ class TScaleDlg;
 class TScaleObjectDlg;
 class TImageScaleForm;
 class TMeshSurface;
+class TSliceSectionsOptDlg;
+class TVolSlice;
 class TView3D;
 class TZoom3DField;
 class TActionRules;
@@ -253,6 +255,8 @@ public:
   void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
   // The shape actions of the Create page's "Create Shape" menu.
   void InstallShapeCommands();
+  // "Create Mesh from Image": the height field of the selected image.
+  void InstallMeshFromImageCommand();
   // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".
   void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
@@ -277,6 +281,23 @@ public:
   // that volume answers (null when none is selected).
   void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
                                   const TVolumeQuestions& questions);
+  // Volume slices (main_form_slice_commands.cpp): "Create Slice" of the Object menu and
+  // the Create page, the "Sections" menu of the slice page, the slices' own windows
+  // (made with each slice, drawn with the 3D view's context) and the Create page's images.
+  void InstallSliceCommands();
+  void InstallSliceSectionCommands();
+  void InstallImageCreateCommands();
+  // The Create page's picture size and resolution fields follow the changed one (tag 0
+  // resolution, 1 width, 2 height) for the 3D view's present size and world extent.
+  void ImageCreateResolutionEdChange(int32_t tag);
+  // The 3D view's size W x H in pixels and the world width h and height r it shows;
+  // false before its first pass.
+  bool View3DExtent(int32_t& W, int32_t& H, double& h, double& r) const;
+  // Repaints the shown window of every slice of every visible patient.
+  void RepaintSliceWindows();
+  // The current patient's selected record when it is a slice; null otherwise.
+  TVolSlice* SelectedSlice() const;
+  TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -40,6 +40,7 @@
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
+#include "volume/slices/vol_slice.h"
 
 void TMainForm::SaveLinkedObject(TRadChild* record)
 {
@@ -76,6 +77,7 @@ bool IsCloud(const TRadChild& record)
 
 TObjectKind ObjectKindOf(const TRadChild& record)
 {
+  if (dynamic_cast<const TVolSlice*>(&record)) return TObjectKind::Slice;
   if (IsMesh(record)) return TObjectKind::Mesh;
   if (IsVolume(record)) return TObjectKind::Volume;
   if (IsCloud(record)) return TObjectKind::PointCloud;
@@ -139,6 +141,27 @@ void TMainForm::InstallShapeCommands()
       DrawDisplay();
     });
   }
+}
+
+void TMainForm::InstallMeshFromImageCommand()
+{
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  QAction* action = Action("ActionMeshCreateFromIm");
+  action->setStatusTip(QStringLiteral("Create height field mesh from image"));
+  OnAction(action, [this, &page] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    const auto* image = patient ? dynamic_cast<const TRawImage*>(patient->SelectedChild) : nullptr;
+    if (!image) return;
+    if (!CreateMeshFromImage(*openPatients_, *patient, *image,
+                             page.MeshCreateNameEd->text().toStdString(),
+                             ToRgb(page.CreateColor())))
+      return;
+    page.SetCreateColor(ToQColor(CreationColor()));
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  page.CreateMeshFromImBut->setDefaultAction(action);
 }
 
 void TMainForm::InstallMeshFromVolumeCommands()
@@ -491,6 +514,7 @@ void TMainForm::InstallObjectFileCommands()
       }
     });
   InstallShapeCommands();
+  InstallMeshFromImageCommand();
   InstallMeshFromVolumeCommands();
   InstallVolumeProcessingCommands();
   MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));

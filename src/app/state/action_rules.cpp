@@ -189,6 +189,9 @@ void CurrentPatientRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& 
         "ActionSliceCreateCur", "ActionExcelConnect", "ActionWordConnect",
         "ActionDatasetsAllRecalcPoints"})
     b.Enable(name, p);
+  for (std::string_view name : {"ActionMeshCreateFromIm", "ActionImageCreateFrom",
+                                "ActionImageCreateComposite", "ActionImageCreateVolSlice"})
+    b.Enable(name, p);
   if (p) b.Check("ActionPatientInView", t.patient->Visible);
   b.Enable("ActionNew", p && !t.patient->isTemplate);
   b.Enable("ActionViewBestFit", p && !t.view3D);
@@ -300,6 +303,9 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   b.Check("ActionSetInWarpingField", (mesh || cloud) && t.sel->WarpingEnabled);
   b.Enable("ActionObjFreezeTransform", mesh || cloud || (o && k == TObjectKind::SoftBody));
   b.Enable("ActionEditSlicePath", slice);
+  for (std::string_view name :
+       {"ActionSliceCreateSections", "ActionSliceClearSections", "ActionSliceCopySections"})
+    b.Enable(name, slice);
   b["ActionVolSaveImageStack"].Visible = volume;
   b.Enable("ActionVolSaveImageStack", volume);
   for (std::string_view name :

@@ -11,8 +11,6 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},
-    {"ActionSliceCreate", "slices"},
-    {"ActionSliceCreateCur", "slices"},
     {"ActionMeshCloudFromSelectedVertices", "point clouds"},
     {"ActionMeshCloudFromIsolines", "point clouds"},
     {"ActionSoftBodyOpen", "soft bodies"},

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@
 
 TVolSliceFrm::TSliceRenderer TVolSliceFrm::Renderer;
 std::function<void(TVolSlice*)> TVolSliceFrm::OnWindowClosed;
+std::function<bool()> TVolSliceFrm::OpenGLAvailable;
 
 namespace {
 
@@ -89,12 +91,21 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, QWidget* owner) : TBaseForm(owner),
   MenuView->addSeparator();
   MenuView->addAction(ActionResetView);
   connect(MenuView, &QMenu::aboutToShow, this, [this] { CheckViewAction(); });
+  connect(MenuFile, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
+  connect(MenuEdit, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
   CheckViewAction();
 
   AskSaveFileName = [this] {
-    return QFileDialog::getSaveFileName(
-        this, QString(), QString(),
-        "JPEG files (*.jpg;*.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)");
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("JPEG files (*.jpg *.jpeg)"),
+                           QStringLiteral("Bitmap files (*.bmp)"),
+                           QStringLiteral("PNG files (*.png)")});
+    // A name typed without extension is saved as JPEG.
+    dialog.setDefaultSuffix(QStringLiteral("jpg"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
   };
 }
 
@@ -103,6 +114,13 @@ void TVolSliceFrm::CheckViewAction()
   const int v = theSlice ? theSlice->viewerSlice : -1;
   QAction* actions[4] = {ActionViewX, ActionViewY, ActionViewZ, ActionViewPan};
   for (int i = 0; i < 4; ++i) actions[i]->setChecked(i == v);
+}
+
+void TVolSliceFrm::EnablePictureActions()
+{
+  const bool available = !OpenGLAvailable || OpenGLAvailable();
+  ActionSave->setEnabled(available);
+  ActionCopy->setEnabled(available);
 }
 
 void TVolSliceFrm::RepaintOpenGL()
@@ -220,11 +238,45 @@ void TVolSliceFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   if (theSlice) resize(theSlice->width, theSlice->height + 24);
+  PanelDisplay->setVisible(!OpenGLAvailable || OpenGLAvailable());
+  EnablePictureActions();
   RepaintOpenGL();
 }
 
 void TVolSliceFrm::hideEvent(QHideEvent* event)
 {
   TBaseForm::hideEvent(event);
-  if (OnWindowClosed) OnWindowClosed(theSlice);
+  if (OnWindowClosed && theSlice) OnWindowClosed(theSlice);
+}
+
+namespace {
+
+class TSliceWindow : public TSliceWindowHandle {
+public:
+  explicit TSliceWindow(TVolSliceFrm* form) : form_(form) {}
+  ~TSliceWindow() override
+  {
+    if (!form_) return;
+    form_->theSlice = nullptr;
+    delete form_.data();
+  }
+  void Repaint() override
+  {
+    if (form_) form_->RepaintOpenGL();
+  }
+  bool Shown() const override { return form_ && form_->isVisible(); }
+  void SetShown(bool shown) override
+  {
+    if (form_) form_->setVisible(shown);
+  }
+
+private:
+  QPointer<TVolSliceFrm> form_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner)
+{
+  return std::make_unique<TSliceWindow>(CreateForm<TVolSliceFrm>(&slice, owner));
 }

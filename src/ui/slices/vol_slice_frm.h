@@ -6,6 +6,7 @@
 // TVolSlice::DrawOgl2D off screen); without one the window shows the background only.
 
 #include <functional>
+#include <memory>
 
 #include "framework/widgets/base_form.h"
 #include "platform/bitmap.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class TSliceWindowHandle;
 class TVolSlice;
 
 class TVolSliceFrm : public TBaseForm {
@@ -27,6 +29,9 @@ public:
   static TSliceRenderer Renderer;
   // Told when a slice window is hidden (closed).
   static std::function<void(TVolSlice*)> OnWindowClosed;
+  // Whether the program has OpenGL; without it the window shows no panel and offers
+  // neither Save nor Copy. Unset: available.
+  static std::function<bool()> OpenGLAvailable;
 
   void RepaintOpenGL();
   // The picture at the panel's size; false without a renderer or when rendering fails.
@@ -56,4 +61,11 @@ private:
   bool nowDragging = false;
   int lastPx = 0, lastPy = 0;
   void CheckViewAction();
+  // Save and Copy only with OpenGL.
+  void EnablePictureActions();
 };
+
+// The window of a new slice, owned by the slice (TVolSlice::imageForm) and above owner.
+// The window forgets the slice before it goes; a window the owner already freed is not
+// freed again.
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner);

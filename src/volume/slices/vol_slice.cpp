@@ -30,6 +30,8 @@ Frame* FrameOf(TRadChild& record, const TMovieAttrRec& entry, int32_t frame)
 
 }  // namespace
 
+std::function<std::unique_ptr<TSliceWindowHandle>(TVolSlice&)> TVolSlice::MakeWindow;
+
 TVolSlice::TVolSlice()
 {
   Dirty = false;
@@ -40,6 +42,7 @@ TVolSlice::TVolSlice()
   SetPixelDims(2.5f, 2.5f, 2.5f);
   IncludedColorMap(SectionsColorMap, sliceSectionsGroupLUT);
   name = Format(NameTemplate(), {1});
+  if (MakeWindow) imageForm = MakeWindow(*this);
 }
 
 TVolSlice::~TVolSlice() = default;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,16 @@ struct TVolSlicePtStruct {
 // One position of a group of parallel mesh sections along the path: its section lines,
 // their total perimeter (mm) and area (mm², NaN without a closed loop), and its distance
 // from the start of the path (mm).
+// The slice's own window, made by the program for every slice and freed with it.
+class TSliceWindowHandle {
+public:
+  virtual ~TSliceWindowHandle() = default;
+  // Draws the window again when it is shown.
+  virtual void Repaint() = 0;
+  virtual bool Shown() const = 0;
+  virtual void SetShown(bool shown) = 0;
+};
+
 struct TSliceSectionGroup {
   TSliceLines slices;
   double length = 0;
@@ -147,6 +158,11 @@ public:
   // outline (repeated at the slice thickness), 2 textured with image (sampled and
   // prepared by the caller). Nothing for a path without samples.
   void DrawPanoramicStrip(int32_t fillMode);
+
+  // Makes the window of a new slice; none while unset (a program without windows).
+  static std::function<std::unique_ptr<TSliceWindowHandle>(TVolSlice&)> MakeWindow;
+  // The slice's window; null without one.
+  std::unique_ptr<TSliceWindowHandle> imageForm;
 
   TRawImage image;
   TImageBlendMode blendingMode = tImBlend_Max;

@@ -12,9 +12,11 @@
 #include "document/patient/patient.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "ui/digitize/edge_search.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -258,6 +260,50 @@ TEST_F(DisplayTest, WithoutOpenGLTheImagesAreLeftOutAndTheRestIsDrawn)
   EXPECT_EQ(Px(2, 2), kWhite);
   EXPECT_GT(InkInRow(2, 0, 300), 0);  // the grid's vertical lines
   ViewSettings = TViewSettings();
+}
+
+}  // namespace
+
+namespace {
+
+// A visible slice draws its picture over the images, sampled at every frame: here the
+// outline where its plane Z cuts an attached box (600 x 400 units about the path), in the
+// box's red; a hidden slice draws nothing.
+TEST_F(ImageDisplay, VisibleSlicesDrawTheirCutsOverTheImagesAtEveryFrame)
+{
+  TQXPatient& patient = Patient();
+  Image(patient, 100, 100, 1, 0, 0, {0, 0, -1, -1});
+  const vectord3 c[8] = {{-300, -200, -100}, {300, -200, -100}, {300, 200, -100}, {-300, 200, -100},
+                         {-300, -200, 100},  {300, -200, 100},  {300, 200, 100},  {-300, 200, 100}};
+  const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  TVd3Array soup;
+  for (const auto& f : faces)
+    for (int k : f) soup.push_back(c[k]);
+  auto mesh = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(mesh->CreateFromTriSoup(soup));
+  mesh->SetColor({0, 0, 255});
+  auto slice = std::make_unique<TVolSlice>();
+  slice->AddAttached(mesh.get());
+  TVolSlice* s = slice.get();
+  patient.InsertChildLastPos(std::move(mesh));
+  patient.InsertChildLastPos(std::move(slice));
+  patients.SetSelected(&patient, nullptr);
+  auto reds = [this] {
+    display->Draw2DDisplay();
+    const Bitmap& b = display->DisplayBitmap();
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) n += (b.Pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+    return n;
+  };
+  display->ZoomCenterInDisplay(1000, 0, 0);
+  EXPECT_GT(reds(), 100) << "the box's cut";
+  const int32_t rendered = display->ImageLayer().RenderCount();
+  reds();
+  EXPECT_GT(display->ImageLayer().RenderCount(), rendered) << "a frame with a slice is drawn anew";
+  s->SetVisible(false);
+  EXPECT_EQ(reds(), 0);
 }
 
 }  // namespace

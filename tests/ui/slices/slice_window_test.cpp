@@ -108,3 +108,24 @@ TEST_F(SliceWindowTest, PictureIsSavedByItsExtension)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SliceWindowTest, WithoutOpenGLThereIsNoPanelAndNeitherSaveNorCopy)
+{
+  TVolSliceFrm::OpenGLAvailable = [] { return false; };
+  TVolSliceFrm w(&slice);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_FALSE(w.PanelDisplay->isVisible());
+  Q_EMIT w.MenuFile->aboutToShow();
+  EXPECT_FALSE(w.ActionSave->isEnabled());
+  EXPECT_FALSE(w.ActionCopy->isEnabled());
+  TVolSliceFrm::OpenGLAvailable = [] { return true; };
+  Q_EMIT w.MenuEdit->aboutToShow();
+  EXPECT_TRUE(w.ActionSave->isEnabled());
+  EXPECT_TRUE(w.ActionCopy->isEnabled());
+  TVolSliceFrm::OpenGLAvailable = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The commands that make volume slices and their mesh sections.
+
+#include <cstdint>
+#include <string>
+
+#include "image/processing/colour_maps.h"
+
+class TOpenPatients;
+class TProgressGauge;
+class TQXPatient;
+class TRadChild;
+class TMeshSurface;
+class TVolSlice;
+
+// A new slice of the patient, selected: named `name` (its default name when null), with
+// attachTo attached when that is a mesh or a volume (other records attach nothing).
+TVolSlice* SliceCreate(TOpenPatients& open, TQXPatient& patient, const std::string* name,
+                       TRadChild* attachTo);
+
+// The meshes sections can be made of: the slice's attached meshes.
+bool SliceHasAttachedMesh(const TVolSlice& slice);
+
+enum class TSectionsResult { Made, NoPathLength };
+
+// Cuts mesh at steps positions along the slice's path with the colours lut, shows the
+// group and marks the slice changed. A path of no length gives no sections (every
+// position would be the same).
+TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, int32_t steps,
+                                    const TLutArray& lut, TProgressGauge* gauge);
+// Removes the sections and marks the slice changed.
+void SliceClearSections(TVolSlice& slice);

@@ -1,0 +1,149 @@
+#include "app/panels/slice_page.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/widgets/color_dialog.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const QString& name)
+{
+  widget->setObjectName(name);
+  return widget;
+}
+
+}  // namespace
+
+TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
+                       const bool& pageUpdating, QWidget* parent)
+    : TPropertyPage(state, links, pageUpdating, parent)
+{
+  setObjectName(QStringLiteral("TabSlice"));
+  auto* layout = new QVBoxLayout(this);
+  SliceShowWindowBut = Named(new QPushButton(QStringLiteral("Slice Viewer"), this),
+                             QStringLiteral("SliceShowWindowBut"));
+  SliceShowWindowBut->setCheckable(true);
+  SliceShowWindowBut->setToolTip(QStringLiteral("Slice Viewer Window"));
+  SliceShowWindowBut->setStatusTip(QStringLiteral("Show the Slice in a pop-up window."));
+  layout->addWidget(SliceShowWindowBut);
+  SliceSectionMenuBut = Named(new QPushButton(QStringLiteral("Sections"), this),
+                              QStringLiteral("SliceSectionMenuBut"));
+  layout->addWidget(SliceSectionMenuBut);
+
+  auto* planes = new QGridLayout;
+  const char* const axes[4] = {"X", "Y", "Z", "P"};
+  for (int tag = 0; tag < 4; ++tag) {
+    planes->addWidget(new QLabel(QString::fromLatin1(axes[tag]), this), tag, 0);
+    RadAuxSliceP[tag] = Named(new QCheckBox(QStringLiteral("Visible"), this),
+                              QStringLiteral("RadAuxSliceP") + QLatin1String(axes[tag]));
+    RadAuxSliceAct[tag] = Named(new QCheckBox(QStringLiteral("Active"), this),
+                                QStringLiteral("RadAuxSliceAct") + QLatin1String(axes[tag]));
+    planes->addWidget(RadAuxSliceP[tag], tag, 1);
+    planes->addWidget(RadAuxSliceAct[tag], tag, 2);
+    connect(RadAuxSliceP[tag], &QCheckBox::clicked, this, [this, tag] { RadAuxSlicePClick(tag); });
+    connect(RadAuxSliceAct[tag], &QCheckBox::clicked, this,
+            [this, tag] { RadAuxSliceActClick(tag); });
+  }
+  layout->addLayout(planes);
+  auto* back = new QHBoxLayout;
+  back->addWidget(new QLabel(QStringLiteral("Background:"), this));
+  RadAuxSliceColorBack = Named(new QPushButton(this), QStringLiteral("RadAuxSliceColorBack"));
+  back->addWidget(RadAuxSliceColorBack);
+  layout->addLayout(back);
+  layout->addStretch();
+
+  connect(SliceShowWindowBut, &QPushButton::clicked, this, &TSlicePage::SliceShowWindowSBClick);
+  connect(SliceSectionMenuBut, &QPushButton::clicked, this, [this] {
+    if (this->links.popupMenu)
+      this->links.popupMenu(*SliceSectionMenuBut, "PopupMenuSliceSections");
+  });
+  connect(RadAuxSliceColorBack, &QPushButton::clicked, this,
+          &TSlicePage::RadAuxSliceColorBackClick);
+}
+
+QString TSlicePage::Caption() const
+{
+  return QStringLiteral("Slice");
+}
+
+bool TSlicePage::Shows(const TRadChild& record) const
+{
+  return dynamic_cast<const TVolSlice*>(&record) != nullptr;
+}
+
+void TSlicePage::Fill(TRadChild& record)
+{
+  auto& slice = static_cast<TVolSlice&>(record);
+  SliceShowWindowBut->setChecked(slice.imageForm && slice.imageForm->Shown());
+  for (size_t i = 0; i < 4; ++i) {
+    RadAuxSliceP[i]->setChecked(slice.sliceVisibility[i]);
+    RadAuxSliceAct[i]->setChecked(slice.activeSlice[i]);
+  }
+  const tagRGBTRIPLE c = slice.backColor;
+  ShowBackColour(QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue));
+}
+
+TVolSlice* TSlicePage::EditedSlice() const
+{
+  return dynamic_cast<TVolSlice*>(EditedRecord());
+}
+
+void TSlicePage::ShowBackColour(const QColor& colour)
+{
+  RadAuxSliceColorBack->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+}
+
+void TSlicePage::SliceShowWindowSBClick()
+{
+  TVolSlice* slice = EditedSlice();
+  if (!slice || !slice->imageForm) return;
+  slice->imageForm->SetShown(!slice->imageForm->Shown());
+  Call(links.updateActionsAndMenus);
+}
+
+void TSlicePage::RadAuxSlicePClick(int tag)
+{
+  TVolSlice* slice = EditedSlice();
+  if (!slice) return;
+  slice->sliceVisibility[size_t(tag)] = RadAuxSliceP[tag]->isChecked();
+  slice->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.updateActionsAndMenus);
+  Call(links.drawDisplay);
+}
+
+void TSlicePage::RadAuxSliceActClick(int tag)
+{
+  TVolSlice* slice = EditedSlice();
+  if (!slice) return;
+  slice->activeSlice[size_t(tag)] = RadAuxSliceAct[tag]->isChecked();
+  slice->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.drawDisplay);
+}
+
+void TSlicePage::RadAuxSliceColorBackClick()
+{
+  if (Updating()) return;
+  TVolSlice* slice = EditedSlice();
+  if (!slice) return;
+  const tagRGBTRIPLE c = slice->backColor;
+  const QColor current(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+  QColor chosen;
+  if (SharedColorDialog) {
+    SharedColorDialog->setCurrentColor(current);
+    if (SharedColorDialog->exec() == QDialog::Accepted) chosen = SharedColorDialog->currentColor();
+  } else {
+    chosen = QColorDialog::getColor(current, this);
+  }
+  if (!chosen.isValid()) return;
+  ShowBackColour(chosen);
+  slice->backColor = {uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red())};
+  slice->SetLinkDirty(true, d_ObjectModified, "");
+  Call(links.drawDisplay);
+}

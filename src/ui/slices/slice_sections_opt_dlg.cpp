@@ -1,0 +1,164 @@
+#include "ui/slices/slice_sections_opt_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "framework/program/program_folders.h"
+#include "mesh/model/mesh_surface.h"
+
+QString LastSectionsLUTName;
+
+namespace {
+
+constexpr int DefaultMap = 7;
+
+bool IsColorMapFile(const std::filesystem::path& path)
+{
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".lut";
+}
+
+QImage Ramp(const TLutArray& map)
+{
+  QImage ramp(256, 1, QImage::Format_RGB32);
+  for (int i = 0; i < 256; ++i)
+    ramp.setPixel(i, 0,
+                  qRgb(map[size_t(i)].rgbtRed, map[size_t(i)].rgbtGreen, map[size_t(i)].rgbtBlue));
+  return ramp;
+}
+
+}  // namespace
+
+TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName(QStringLiteral("SliceSectionsOptDlg"));
+  setWindowTitle(QStringLiteral("Slice Sections Options"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  MeshesCB = new QComboBox(this);
+  MeshesCB->setObjectName(QStringLiteral("MeshesCB"));
+  form->addRow(QStringLiteral("Select Mesh:"), MeshesCB);
+  auto* count = new QHBoxLayout;
+  NumberOfSectionTB = new QSlider(Qt::Horizontal, this);
+  NumberOfSectionTB->setObjectName(QStringLiteral("NumberOfSectionTB"));
+  NumberOfSectionTB->setRange(2, 500);
+  NumberOfSectionTB->setPageStep(10);
+  NumberOfSectionTB->setTickInterval(50);
+  NumberOfSectionTB->setTickPosition(QSlider::TicksBelow);
+  NumberOfSectionTB->setValue(100);
+  NumberOfSectionsLbl = new QLabel(this);
+  NumberOfSectionsLbl->setObjectName(QStringLiteral("NumberOfSectionsLbl"));
+  count->addWidget(NumberOfSectionTB);
+  count->addWidget(NumberOfSectionsLbl);
+  form->addRow(QStringLiteral("Number of Sections:"), count);
+  LUTComboBox = new QComboBox(this);
+  LUTComboBox->setObjectName(QStringLiteral("LUTComboBox"));
+  LUTComboBox->setIconSize(QSize(96, 12));
+  form->addRow(QStringLiteral("Colour scheme:"), LUTComboBox);
+  PaintBox1 = new QWidget(this);
+  PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+  PaintBox1->setMinimumHeight(20);
+  PaintBox1->installEventFilter(this);
+  layout->addWidget(PaintBox1);
+  FlipBut = new QPushButton(QStringLiteral("Flip Colours"), this);
+  FlipBut->setObjectName(QStringLiteral("FlipBut"));
+  layout->addWidget(FlipBut);
+  auto* buttons = new QHBoxLayout;
+  OKBut = new QPushButton(QStringLiteral("OK"), this);
+  OKBut->setObjectName(QStringLiteral("OKBut"));
+  OKBut->setDefault(true);
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  buttons->addStretch();
+  buttons->addWidget(OKBut);
+  buttons->addWidget(CancelBut);
+  layout->addLayout(buttons);
+
+  IncludedColorMap(DefaultMap, theLUT);
+  LastSectionsLUTName = QString::fromStdString(IncludedColorMapName(DefaultMap));
+  connect(NumberOfSectionTB, &QSlider::valueChanged, this,
+          [this](int v) { NumberOfSectionsLbl->setText(QString::number(v)); });
+  connect(LUTComboBox, &QComboBox::currentIndexChanged, this,
+          &TSliceSectionsOptDlg::LUTComboBoxChange);
+  connect(FlipBut, &QPushButton::clicked, this, &TSliceSectionsOptDlg::FlipButClick);
+  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
+{
+  TBaseForm::showEvent(event);
+  {
+    const QSignalBlocker block(LUTComboBox);
+    LUTComboBox->clear();
+    TLutArray map{};
+    for (int i = 0; i < IncludedColorMapCount(); ++i) {
+      IncludedColorMap(i, map);
+      LUTComboBox->addItem(QPixmap::fromImage(Ramp(map).scaled(96, 12)),
+                           QString::fromStdString(IncludedColorMapName(i)));
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error))
+      if (IsColorMapFile(entry.path()))
+        LUTComboBox->addItem(QString::fromStdString(entry.path().filename().string()));
+    LUTComboBox->setCurrentIndex(std::max(0, LUTComboBox->findText(LastSectionsLUTName)));
+  }
+  MeshesCB->clear();
+  for (size_t i = 0; i < theMeshes.size(); ++i)
+    if (auto* mesh = dynamic_cast<const TMeshSurface*>(theMeshes[i]))
+      MeshesCB->addItem(QString::fromStdString(mesh->name), int(i));
+  MeshesCB->setCurrentIndex(0);
+  NumberOfSectionsLbl->setText(QString::number(NumberOfSectionTB->value()));
+  PaintBox1->update();
+}
+
+int TSliceSectionsOptDlg::ChosenMesh() const
+{
+  return MeshesCB->currentIndex() < 0 ? -1 : MeshesCB->currentData().toInt();
+}
+
+void TSliceSectionsOptDlg::LUTComboBoxChange()
+{
+  const int index = LUTComboBox->currentIndex();
+  if (index < 0) return;
+  if (index < IncludedColorMapCount()) {
+    IncludedColorMap(index, theLUT);
+  } else {
+    TLutArray map = theLUT;
+    if (LoadColorMapFile(map, RenderingFolder + LUTComboBox->currentText().toStdString()))
+      theLUT = map;
+  }
+  LastSectionsLUTName = LUTComboBox->currentText();
+  PaintBox1->update();
+}
+
+void TSliceSectionsOptDlg::FlipButClick()
+{
+  std::reverse(theLUT.begin(), theLUT.end());
+  PaintBox1->update();
+}
+
+bool TSliceSectionsOptDlg::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == PaintBox1 && event->type() == QEvent::Paint) {
+    QPainter p(PaintBox1);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(PaintBox1->rect(), Ramp(theLUT));
+    return true;
+  }
+  return TBaseForm::eventFilter(watched, event);
+}

@@ -1,0 +1,415 @@
+// Slices made through the real window ("Create Slice" of the Object menu and of the
+// Create page), their mesh sections from the slice page's "Sections" menu with the
+// options dialog answered, the slice page's planes, and the Create page's images of the
+// patient's images and of a volume slice.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/image_create.h"
+#include "app/panels/create_page.h"
+#include "app/panels/object_tree.h"
+#include "app/panels/object_tree_rows.h"
+#include "app/panels/slice_page.h"
+#include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "object_window_fixture.h"
+#include "platform/bitmap.h"
+#include "ui/slices/slice_sections_opt_dlg.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+class SliceCommandsTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    RegisterVolumeSliceRecordType();
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Ann");
+    TQXPatient* p = patient.get();
+    Open().PlacePatient(0, patient);
+    Open().SetSelected(p, nullptr);
+    Form().UpdateIconArea();
+  }
+  template <class T>
+  T* Add()
+  {
+    auto* record = static_cast<T*>(Patient()->AddChild(&NewRecord<T>));
+    Open().SetSelected(Patient(), record);
+    return record;
+  }
+  // A closed box over x -300..300, y -200..200 and z -100..2100: every plane across the
+  // default path (z 0 to 2000) cuts a 60 mm x 40 mm rectangle.
+  TMeshSurface* AddBox()
+  {
+    const double X = 300, Y = 200, Z0 = -100, Z1 = 2100;
+    const vectord3 c[8] = {{-X, -Y, Z0}, {X, -Y, Z0}, {X, Y, Z0}, {-X, Y, Z0},
+                           {-X, -Y, Z1}, {X, -Y, Z1}, {X, Y, Z1}, {-X, Y, Z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    TVd3Array soup;
+    for (const auto& f : faces)
+      for (int k : f) soup.push_back(c[k]);
+    auto* mesh = Add<TMeshSurface>();
+    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    mesh->name = "Box";
+    return mesh;
+  }
+  TSlicePage& SlicePage() { return *Form().findChild<TSlicePage*>("TabSlice"); }
+  TCreatePage& CreatePage() { return *Form().findChild<TCreatePage*>("TabCreate"); }
+  // Runs the sections command answering its dialog with answer.
+  void CreateSections(const std::function<void(TSliceSectionsOptDlg&)>& answer)
+  {
+    AnswerModals([this] { ASSERT_TRUE(Trigger("ActionSliceCreateSections")); },
+                 [&answer](QWidget* w) {
+                   if (auto* d = qobject_cast<TSliceSectionsOptDlg*>(w)) answer(*d);
+                 });
+  }
+};
+
+TEST_F(SliceCommandsTest, CreateSliceAttachesTheSelectedMeshOrVolumeOnly)
+{
+  struct Case {
+    const char* kind;
+    std::function<TRadChild*()> add;
+    bool attached;
+  };
+  const Case cases[] = {{"mesh", [this] { return Add<TMeshSurface>(); }, true},
+                        {"volume", [this] { return Add<TRawVolume>(); }, true},
+                        {"point cloud", [this] { return Add<TPointCloud>(); }, false},
+                        {"image", [this] { return Add<TRawImage>(); }, false}};
+  for (const Case& c : cases) {
+    TRadChild* source = c.add();
+    ASSERT_TRUE(Trigger("ActionSliceCreateCur")) << c.kind;
+    auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+    ASSERT_NE(slice, nullptr) << c.kind;
+    EXPECT_EQ(slice->IsAttached(source), c.attached) << c.kind;
+    EXPECT_EQ(slice->theAttachedAr().size(), c.attached ? 1u : 0u) << c.kind;
+    bool listed = false;
+    for (const TTreeRow& row : Form().IconListBox->Rows())
+      listed = listed || (row.record == slice && row.kind == TTreeRowKind::VolumeSlice);
+    EXPECT_TRUE(listed) << c.kind;
+    EXPECT_TRUE(SlicePage().isVisibleTo(Form().ToolsPg)) << "the slice page shows the new slice";
+  }
+  EXPECT_NE(Patient()->Child(5)->name, Patient()->Child(7)->name) << "default names repeat";
+}
+
+TEST_F(SliceCommandsTest, TheCreatePageNamesTheSliceFromItsField)
+{
+  TRawVolume* volume = Add<TRawVolume>();
+  TCreatePage& page = CreatePage();
+  EXPECT_EQ(page.SliceCreateNameEd->text(), QStringLiteral("Slice 1")) << "the first default name";
+  EXPECT_EQ(page.ImageCreateNameEd->text(), QStringLiteral("Image 1"));
+  page.RadAuxCreateVSliceBut->click();
+  EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
+  EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateVSliceTS);
+  page.SliceCreateNameEd->setText(QStringLiteral("Panoramic"));
+  Form().UpdateActionsAndMenus();
+  page.CreateSliceBut->click();
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_NE(slice, nullptr);
+  EXPECT_EQ(slice->name, "Panoramic");
+  EXPECT_TRUE(slice->IsAttached(volume));
+
+  page.RadAuxCreateImageBut->click();
+  EXPECT_FALSE(page.RadAuxCreateVSliceBut->isChecked()) << "one sheet at a time";
+  EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateImageTS);
+}
+
+TEST_F(SliceCommandsTest, SectionsAlongThePathMeasureTheCutsAndAreCopiedAndCleared)
+{
+  TMeshSurface* box = AddBox();
+  Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  slice->AddAttached(box);
+  slice->Dirty = slice->DirtyLink = false;
+  // The slice page's "Sections" button drops the menu of the three commands.
+  SlicePage().SliceSectionMenuBut->click();
+  auto* menu = Form().findChild<QMenu*>("PopupMenuSliceSections");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  for (const char* name :
+       {"ActionSliceCreateSections", "ActionSliceClearSections", "ActionSliceCopySections"})
+    EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
+  menu->hide();
+  TLutArray flipped{};
+  CreateSections([&flipped](TSliceSectionsOptDlg& d) {
+    ASSERT_EQ(d.MeshesCB->count(), 1) << "only meshes are offered";
+    EXPECT_EQ(d.MeshesCB->currentText(), QStringLiteral("Box"));
+    EXPECT_EQ(d.NumberOfSectionsLbl->text(), QStringLiteral("100"));
+    d.NumberOfSectionTB->setValue(5);
+    d.FlipBut->click();
+    flipped = d.theLUT;
+    d.OKBut->click();
+  });
+  ASSERT_EQ(slice->sliceSectionsGroup.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    const TSliceSectionGroup& g = slice->sliceSectionsGroup[i];
+    EXPECT_NEAR(g.area, 60.0 * 40.0, 1e-3) << i;  // 60 mm x 40 mm
+    EXPECT_NEAR(g.length, 200.0, 1e-3) << i;
+    EXPECT_NEAR(g.position, 200.0 * double(i) / 4.0, 1e-3) << i;  // 200 mm of path
+  }
+  EXPECT_EQ(slice->sliceSectionsGroupLUT[0].rgbtRed, flipped[0].rgbtRed);
+  TLutArray batlow{};
+  IncludedColorMap(7, batlow);
+  EXPECT_EQ(flipped[0].rgbtRed, batlow[255].rgbtRed) << "the flip reverses the map";
+  EXPECT_TRUE(slice->showSectionsGroup);
+  EXPECT_TRUE(slice->DirtyLink);
+
+  ASSERT_TRUE(Trigger("ActionSliceCopySections"));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), slice->SectionDataText(-1));
+  EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+
+  CreateSections([](TSliceSectionsOptDlg& d) {
+    d.NumberOfSectionTB->setValue(9);
+    d.CancelBut->click();
+  });
+  EXPECT_EQ(slice->sliceSectionsGroup.size(), 5u) << "a cancelled dialog changes nothing";
+
+  ASSERT_TRUE(Trigger("ActionSliceClearSections"));
+  EXPECT_TRUE(slice->sliceSectionsGroup.empty());
+}
+
+TEST_F(SliceCommandsTest, SectionsNeedAnAttachedMeshAndAPathOfSomeLength)
+{
+  Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  int shown = 0;
+  AnswerModals([this] { ASSERT_TRUE(Trigger("ActionSliceCreateSections")); },
+               [&shown](QWidget* w) {
+                 ++shown;
+                 w->close();
+               });
+  EXPECT_EQ(shown, 0) << "no dialog without an attached mesh";
+
+  slice->AddAttached(AddBox());
+  Open().SetSelected(Patient(), slice);
+  for (int i = 0; i < 2; ++i) slice->SetPoint(i, 5, 5, 5);
+  slice->CalcPointsFrames();
+  CreateSections([](TSliceSectionsOptDlg& d) { d.OKBut->click(); });
+  EXPECT_TRUE(slice->sliceSectionsGroup.empty());
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Create Sections");
+}
+
+TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)
+{
+  Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  slice->DirtyLink = false;
+  TSlicePage& page = SlicePage();
+  EXPECT_TRUE(page.RadAuxSliceP[2]->isChecked());
+  EXPECT_FALSE(page.RadAuxSliceP[3]->isChecked());
+  page.RadAuxSliceP[3]->click();
+  EXPECT_TRUE(slice->sliceVisibility[3]);
+  EXPECT_TRUE(slice->DirtyLink);
+  page.RadAuxSliceAct[0]->click();
+  EXPECT_TRUE(slice->activeSlice[0]);
+  page.RadAuxSliceP[2]->click();
+  EXPECT_FALSE(slice->sliceVisibility[2]);
+  EXPECT_FALSE(page.SliceShowWindowBut->isChecked());
+
+  slice->DirtyLink = false;
+  AnswerModals([&page] { page.RadAuxSliceColorBack->click(); },
+               [](QWidget* w) {
+                 if (auto* d = qobject_cast<QColorDialog*>(w)) {
+                   d->setCurrentColor(QColor(10, 20, 30));
+                   QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(slice->backColor.rgbtRed, 10);
+  EXPECT_EQ(slice->backColor.rgbtGreen, 20);
+  EXPECT_EQ(slice->backColor.rgbtBlue, 30);
+  EXPECT_TRUE(slice->DirtyLink);
+}
+
+// Pictures of 4 x 3 pixels: a white one at the first place, a black one and a grey one
+// of 2 x 2 pixels; only the visible ones count.
+TEST_F(SliceCommandsTest, CompositesAverageOrTakeTheMinimumOverTheFirstImagesSize)
+{
+  auto addImage = [this](int w, int h, uint32_t colour, bool visible) {
+    auto* image = Add<TRawImage>();
+    Bitmap b(w, h, colour);
+    image->GetBitsFromBitmap(&b);
+    image->DrawToBitmap(&image->RI_bitmap);
+    image->SetVisible(visible);
+    return image;
+  };
+  TCreatePage& page = CreatePage();
+  ASSERT_TRUE(Trigger("ActionImageCreateComposite"));
+  EXPECT_TRUE(ConsoleHas("No images found for creating a composite."));
+
+  addImage(4, 3, 0xFFFFFFFFu, true);
+  addImage(2, 2, 0xFF000000u, true);
+  addImage(2, 2, 0xFF808080u, false);
+  page.ImageCreateNameEd->setText(QStringLiteral("Min"));
+  page.ImageCompositeOptionRG[1]->setChecked(true);
+  ASSERT_TRUE(Trigger("ActionImageCreateComposite"));
+  auto* minimum = dynamic_cast<TRawImage*>(Patient()->SelectedChild);
+  ASSERT_NE(minimum, nullptr);
+  EXPECT_EQ(minimum->name, "Min");
+  ASSERT_EQ(minimum->RI_bitmap.Width(), 4);
+  ASSERT_EQ(minimum->RI_bitmap.Height(), 3);
+  EXPECT_EQ(minimum->RI_bitmap.Pixel(1, 1) & 0xFFFFFFu, 0x000000u);
+  EXPECT_EQ(minimum->RI_bitmap.Pixel(3, 2) & 0xFFFFFFu, 0xFFFFFFu) << "only the base there";
+
+  minimum->SetVisible(false);
+  page.ImageCompositeOptionRG[0]->setChecked(true);
+  ASSERT_TRUE(Trigger("ActionImageCreateComposite"));
+  auto* average = dynamic_cast<TRawImage*>(Patient()->SelectedChild);
+  // (255 + 0) / 2 = 127.5, rounded half to even: 128.
+  EXPECT_EQ(average->RI_bitmap.Pixel(0, 0) & 0xFFFFFFu, 0x808080u);
+  EXPECT_EQ(average->RI_bitmap.Pixel(2, 0) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(SliceCommandsTest, AVolumeSliceImageNeedsAChosenPlane)
+{
+  auto volume = std::make_unique<TRawVolume>();
+  constexpr int nx = 3, ny = 4, nz = 5;
+  std::string voxels(size_t(nx) * ny * nz * 2, '\0');
+  for (int z = 0; z < nz; ++z)
+    for (int y = 0; y < ny; ++y)
+      for (int x = 0; x < nx; ++x) voxels[2 * ((size_t(z) * ny + y) * nx + x)] = char(50 * z);
+  volume->xnum = nx;
+  volume->ynum = ny;
+  volume->znum = nz;
+  ASSERT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  volume->winMin = 0;
+  volume->winMax = 255;
+  volume->CalcWin16LookUp();
+  volume->sliceTrackPositions = {1, 1, 3};
+  TRawVolume* v = volume.get();
+  Patient()->InsertChildLastPos(std::move(volume));
+  Open().SetSelected(Patient(), v);
+  const int before = Patient()->ChildCount();
+  ASSERT_TRUE(Trigger("ActionImageCreateVolSlice"));
+  EXPECT_EQ(Patient()->ChildCount(), before) << "no plane chosen";
+
+  TCreatePage& page = CreatePage();
+  page.ImageVolSliceRG[2]->setChecked(true);
+  page.ImageCreateNameEd->setText(QStringLiteral("Axial"));
+  ASSERT_TRUE(Trigger("ActionImageCreateVolSlice"));
+  auto* image = dynamic_cast<TRawImage*>(Patient()->SelectedChild);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->name, "Axial");
+  EXPECT_EQ(image->width, nx);
+  EXPECT_EQ(image->height, ny);
+  EXPECT_EQ(v->BitmapFromSlice(2, 2).Pixel(1, 1), image->RI_bitmap.Pixel(1, 1));
+  EXPECT_EQ(image->RI_bitmap.Pixel(1, 1) & 0xFFu, 100u) << "slice 3 of z holds 100";
+}
+
+// The 3D view's picture size and resolution, worked by hand for a view of 1000 x 500
+// pixels showing 2000 x 1000 world units (200 mm x 100 mm).
+TEST(ImageSizeFields, FollowTheChangedFieldAtTheViewsAspect)
+{
+  const double h = 2000, r = 1000;
+  TImageSizeFields f = ImageSizeFollow(1, 800, {}, 1000, 500, h, r);
+  EXPECT_EQ(f.x, 800);
+  EXPECT_EQ(f.y, 400);
+  EXPECT_EQ(f.resolution, 102);  // 800 / 2000 * 254 = 101.6
+  f = ImageSizeFollow(2, -250, {}, 1000, 500, h, r);
+  EXPECT_EQ(f.x, 500) << "the magnitude counts";
+  EXPECT_EQ(f.resolution, 64);  // 250 / 1000 * 254 = 63.5, halves to even
+  f = ImageSizeFollow(0, 254, {}, 1000, 500, h, r);
+  EXPECT_EQ(f.x, 2000);
+  EXPECT_EQ(f.y, 1000);
+  f = ImageSizeFollow(0, 0, {}, 1000, 500, h, r);
+  EXPECT_EQ(f.x, 1000) << "resolution 0: the view's own size";
+  EXPECT_EQ(f.y, 500);
+
+  EXPECT_EQ(ImageSizeFrom3D("800", "", 1000, 500), std::make_pair(800, 400));
+  EXPECT_EQ(ImageSizeFrom3D("x", "300", 1000, 500), std::make_pair(600, 300));
+  EXPECT_EQ(ImageSizeFrom3D("0", "-3", 1000, 500), std::make_pair(1000, 500));
+}
+
+}  // namespace
+
+namespace {
+
+// "Create Mesh from Image" on a 3 x 2 picture of 2 x 5 units a pixel: a grid of 6
+// vertices and 4 triangles, white lifted to half the longer side (max(6, 10) / 2 = 5)
+// and black left at 0, in the image's own pixel grid; nothing without a selected image.
+TEST_F(SliceCommandsTest, AnImagesHeightFieldBecomesAMesh)
+{
+  ASSERT_TRUE(Trigger("ActionMeshCreateFromIm"));
+  EXPECT_EQ(Patient()->ChildCount(), 0) << "no image selected";
+  auto* image = Add<TRawImage>();
+  Bitmap picture(3, 2, 0xFF000000u);
+  picture.SetPixel(2, 1, 0xFFFFFFFFu);
+  image->GetBitsFromBitmap(&picture);
+  image->DrawToBitmap(&image->RI_bitmap);
+  image->Resize(2.0f, 5.0f, 1.0f);
+  CreatePage().MeshCreateNameEd->setText(QStringLiteral("Relief"));
+  const QColor offered = CreatePage().CreateColor();
+  Form().UpdateActionsAndMenus();
+  CreatePage().CreateMeshFromImBut->click();
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->name, "Relief");
+  EXPECT_EQ(mesh->color().rgbtRed, offered.red());
+  EXPECT_NE(CreatePage().CreateColor(), offered) << "the next colour is offered";
+  ASSERT_EQ(mesh->vertices.size(), 6u);
+  EXPECT_EQ(mesh->TriangleCount(), 4);
+  const TMeshVertex& white = mesh->vertices[5];  // row 1, column 2
+  EXPECT_FLOAT_EQ(white.x, 4.0f);
+  EXPECT_FLOAT_EQ(white.y, 5.0f);
+  EXPECT_FLOAT_EQ(white.z, 5.0f);
+  EXPECT_FLOAT_EQ(mesh->vertices[0].z, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using SlicePatientTest = ObjectWindowTest;
+
+// A slice made through the window on an opened volume is saved with the patient ("Pack
+// and Save") and comes back with it, attached to the volume again by name, with its
+// plane choice and sections colours, and with a window of its own.
+TEST_F(SlicePatientTest, ASavedSliceComesBackAttachedToItsVolume)
+{
+  RegisterVolumeSliceRecordType();
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_NE(slice, nullptr);
+  slice->sliceVisibility[3] = true;
+  slice->backColor = {1, 2, 3};
+  const std::string name = slice->name;
+
+  ASSERT_TRUE(Trigger("ActionSave"));
+  ASSERT_TRUE(Trigger("ActionClose"));
+  ASSERT_EQ(Patient(), nullptr);
+  ASSERT_EQ(OpenPatientByData(Open(), folder_.Str() + "/Patients.xml", "", "7", true, false), 1);
+  ASSERT_EQ(Patient()->ChildCount(), 2);
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->Child(0));
+  auto* again = dynamic_cast<TVolSlice*>(Patient()->Child(1));
+  ASSERT_NE(volume, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name, name);
+  EXPECT_TRUE(again->IsAttached(volume));
+  EXPECT_TRUE(again->sliceVisibility[3]);
+  EXPECT_EQ(again->backColor.rgbtRed, 3);
+  EXPECT_NE(again->imageForm, nullptr) << "a slice read from the file has its window";
+}
+
+}  // namespace

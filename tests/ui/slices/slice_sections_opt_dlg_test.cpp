@@ -1,0 +1,59 @@
+// "Slice Sections Options": the attached meshes offered by name with their index among the
+// attached records, the built-in colour maps and the ".lut" files of the rendering folder,
+// a map file read when chosen, and Flip.
+
+#include <QComboBox>
+#include <QTest>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/program_folders.h"
+#include "mesh/model/mesh_surface.h"
+#include "support/temp_folder.h"
+#include "ui/slices/slice_sections_opt_dlg.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+TEST(SliceSectionsOptDlg, OffersTheAttachedMeshesAndTheColourMaps)
+{
+  TempFolder folder;
+  const std::string saved = RenderingFolder;
+  RenderingFolder = folder.Str() + "/";
+  std::string bytes(768, '\0');
+  for (int i = 0; i < 256; ++i) bytes[size_t(i)] = char(255 - i);  // red falls
+  for (const char* name : {"ramp.lut", "UPPER.LUT", "old.lut.bak", "notes.txt"})
+    std::ofstream(folder.File(name), std::ios::binary) << bytes;
+
+  TRawVolume volume;
+  TMeshSurface jaw, skull;
+  jaw.name = "Jaw";
+  skull.name = "Skull";
+  TSliceSectionsOptDlg dialog;
+  dialog.theMeshes = {&volume, &jaw, &skull};
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_EQ(dialog.MeshesCB->count(), 2);
+  EXPECT_EQ(dialog.MeshesCB->itemText(0), QStringLiteral("Jaw"));
+  EXPECT_EQ(dialog.ChosenMesh(), 1);
+  dialog.MeshesCB->setCurrentIndex(1);
+  EXPECT_EQ(dialog.ChosenMesh(), 2) << "the index among the attached records";
+
+  EXPECT_EQ(dialog.LUTComboBox->count(), IncludedColorMapCount() + 2)
+      << "only names ending in .lut, in any case";
+  EXPECT_EQ(dialog.LUTComboBox->currentText(), QStringLiteral("SCM - batlow"));
+  EXPECT_GE(dialog.LUTComboBox->findText(QStringLiteral("UPPER.LUT")), 0);
+  dialog.LUTComboBox->setCurrentIndex(dialog.LUTComboBox->findText(QStringLiteral("ramp.lut")));
+  EXPECT_EQ(dialog.theLUT[0].rgbtRed, 255);
+  EXPECT_EQ(dialog.theLUT[255].rgbtRed, 0);
+  EXPECT_EQ(LastSectionsLUTName, QStringLiteral("ramp.lut"));
+  dialog.FlipButClick();
+  EXPECT_EQ(dialog.theLUT[0].rgbtRed, 0);
+  dialog.FlipButClick();
+  EXPECT_EQ(dialog.theLUT[0].rgbtRed, 255) << "flipping twice restores the map";
+  dialog.hide();
+  RenderingFolder = saved;
+}
+
+}  // namespace
