@@ -24,6 +24,7 @@
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/views/movie_channels.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -188,6 +189,7 @@ void TMainForm::FormCreate()
   InstallResultsCommands();
 
   Install3DCommands();
+  InstallViews3DCommands();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};
   RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
 

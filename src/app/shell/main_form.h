@@ -44,6 +44,8 @@ class TScaleObjectDlg;
 class TImageScaleForm;
 class TMeshSurface;
 class TView3D;
+class TMainMovieChannels;
+class Bitmap;
 class TZoom3DField;
 class TActionRules;
 class TConsoleLines;
@@ -346,6 +348,29 @@ public:
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();
 
+  // Preset, aimed and captured views of the 3D view and the window's movie channels
+  // (main_form_views3d.cpp).
+  void InstallViews3DCommands();
+  // Aims the 3D camera at the record's centre; null is ignored.
+  void LookAtObject(TRadChild* anObject);
+  // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).
+  bool CaptureViewGetBitmap(Bitmap& aBit);
+  // Captures the view into slot Idx: the camera, zoom, light and model-view matrix, and
+  // every record's own state for that slot. std::out_of_range outside 1..8.
+  void CaptureView(int32_t Idx);
+  // Restores captured view Idx: opt 0 the view only, 1 the records' states only, 2 both.
+  // std::out_of_range outside 1..8, before anything changes.
+  void RestoreCapturedView(int32_t Idx, int32_t opt);
+  void InitializeFrameData();
+  // After MovieLength changed: the window's frame arrays and every record's.
+  void ResizeFrameData();
+  void RecordFrame(int32_t channel, int32_t frame, bool recFlag);
+  void SetToFrame(int32_t frame);
+  // Sets the whole scene to a frame: the window's channels, then every record's; the
+  // patients keep their modified marks.
+  void SetToMovieFrames(int32_t frame);
+  TMainMovieChannels& MovieChannels() { return *movieChannels_; }
+
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();
   // Shows the page of the current patient's selected record and fills it; run last by
@@ -606,6 +631,7 @@ private:
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TView3D> view3D_;
+  std::unique_ptr<TMainMovieChannels> movieChannels_;
   TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
