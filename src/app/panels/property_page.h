@@ -14,6 +14,8 @@ struct TPropertyPageLinks {
   std::function<void()> updateActionsAndMenus;
   // Drops the main window's pop-up menu of that name under a page's button.
   std::function<void(QWidget& button, const std::string& menu)> popupMenu;
+  // Recomputes the 3D ruler's crossings when they are shown.
+  std::function<void()> rulerCrossingsChanged;
 };
 
 // The property page of one kind of record in the side panel: it shows the selected

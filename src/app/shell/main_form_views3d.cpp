@@ -12,6 +12,7 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
+#include "app/display3d/views/orbit_strips.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
@@ -121,6 +122,8 @@ void TMainForm::InstallViews3DCommands()
   orientButton->setMenu(orientations);
   ToolBarDataset->addWidget(orientButton);
 
+  InstallOrbitStrips();
+
   TMovieChannelLinks movieLinks;
   movieLinks.showLightIntensity = [this](int32_t intensity) {
     if (!LightAdjustFrm) return;
@@ -129,6 +132,37 @@ void TMainForm::InstallViews3DCommands()
   };
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), std::move(movieLinks));
   InitializeFrameData();
+}
+
+void TMainForm::InstallOrbitStrips()
+{
+  auto hint = [](QWidget* control, const char* name, const char* tip, const char* status) {
+    control->setObjectName(QLatin1String(name));
+    control->setToolTip(QString::fromUtf8(tip));
+    control->setStatusTip(QString::fromUtf8(status));
+  };
+  ToolBarMarginR->addSeparator();
+  auto* lock = new QToolButton(ToolBarMarginR);
+  hint(lock, "Orbit3DImage", "Click to lock/unlock 3D rotation", "Lock/Unlock 3D rotation.");
+  lock->setFixedSize(22, 22);
+  lock->setText(QStringLiteral("\u27F3"));
+  // Orbit3DImageClick
+  connect(lock, &QToolButton::clicked, this, [this] { Action("ActionLock2D")->trigger(); });
+  ToolBarMarginR->addWidget(lock);
+  const struct {
+    TOrbitStripKind kind;
+    const char *name, *tip, *status;
+  } strips[] = {
+      {TOrbitStripKind::LeftRight, "OrbitLeftRightIm", "Rotate Left - Right",
+       "Rotate view left or right."},
+      {TOrbitStripKind::UpDown, "OrbitUpDownIm", "Rotate Up - Down", "Rotate view up or down."},
+      {TOrbitStripKind::Zoom, "OrbitZoomIm", "Zoom", "Zoom view."},
+  };
+  for (const auto& strip : strips) {
+    auto* control = new TOrbitStrip(View3D(), strip.kind, ToolBarMarginR);
+    hint(control, strip.name, strip.tip, strip.status);
+    ToolBarMarginR->addWidget(control);
+  }
 }
 
 void TMainForm::LookAtObject(TRadChild* anObject)

@@ -2,6 +2,10 @@
 // captured views and their thumbnails, and the window's movie channels.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMenu>
@@ -19,7 +23,9 @@
 #include "app/display3d/views/movie_channels.h"
 #include "app/settings/load_defaults.h"
 #include "app/settings/settings_values.h"
+#include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
@@ -32,6 +38,7 @@
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -393,6 +400,109 @@ TEST_F(Views3DWindow, TheOrientationMenuSaysWhenNoOrientationApplies)
   ASSERT_EQ(items.size(), 1);
   EXPECT_EQ(items[0]->text().toStdString(), "No Orientations are available.");
   EXPECT_FALSE(items[0]->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Sends a left-button (or other) drag from `from` by (dx, dy) to a control, as one press,
+// one move and one release.
+void Drag(QWidget* control, QPoint from, int dx, int dy, Qt::MouseButton button = Qt::LeftButton)
+{
+  const QPoint to = from + QPoint(dx, dy);
+  QMouseEvent press(QEvent::MouseButtonPress, from, control->mapToGlobal(from), button, button,
+                    Qt::NoModifier);
+  QApplication::sendEvent(control, &press);
+  QMouseEvent move(QEvent::MouseMove, to, control->mapToGlobal(to), Qt::NoButton, button,
+                   Qt::NoModifier);
+  QApplication::sendEvent(control, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, control->mapToGlobal(to), button,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(control, &release);
+}
+
+double Dot(const vector3& a, const vector3& b)
+{
+  return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
+}
+
+TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
+{
+  const double pi = 3.141592653589793;
+  const int m = std::min(View().PaintBox()->width(), View().PaintBox()->height());
+  auto strip = [this](const char* name) {
+    auto* control = Form().findChild<QWidget*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  };
+  // Left-right: 50 pixels across and 30 down turn about the up axis by half a turn per
+  // 10 m pixels; the up axis stays.
+  Form().Action("Action3DView1")->trigger();
+  Drag(strip("OrbitLeftRightIm"), {10, 6}, 50, 30);
+  EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 5 / m), 1e-5);
+  ExpectVector(Camera().cameraPos.up, {0, 1, 0}, "up");
+  // Up-down: 40 pixels down (and 20 across, dropped) turn about the side axis.
+  Form().Action("Action3DView1")->trigger();
+  Drag(strip("OrbitUpDownIm"), {6, 10}, 20, 40);
+  EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 4 / m), 1e-5);
+  ExpectVector(Camera().cameraPos.side, {1, 0, 0}, "side");
+  // Zoom: 100 pixels right zoom in by a tenth, whatever the button.
+  const double zoom = Zoom3D;
+  Drag(strip("OrbitZoomIm"), {10, 6}, 100, 5, Qt::RightButton);
+  EXPECT_NEAR(Zoom3D, zoom * 0.9, 1e-3);
+  // The lock button: a left-right drag now pans the target and turns nothing.
+  auto* lock = qobject_cast<QToolButton*>(strip("Orbit3DImage"));
+  ASSERT_NE(lock, nullptr);
+  Form().Action("Action3DView1")->trigger();
+  lock->click();
+  EXPECT_TRUE(Lock3DRotation);
+  Drag(strip("OrbitLeftRightIm"), {10, 6}, 50, 0);
+  ExpectVector(Camera().cameraPos.eye, {0, 0, 1}, "eye");
+  EXPECT_LT(Camera().cameraPos.pos[0], -1.0f) << "panned by the drag";
+  lock->click();
+  EXPECT_FALSE(Lock3DRotation);
+}
+
+TEST_F(Views3DWindow, TheOrthoSliceControlsSetTheSelectedVolumesSlices)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto volume = std::make_unique<TRawVolume>();
+  volume->xnum = 6;
+  volume->ynum = 5;
+  volume->znum = 4;
+  const std::string voxels(6 * 5 * 4 * 2, '\x10');
+  ASSERT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  volume->CalculateBoundingCoords();
+  TRawVolume* v = volume.get();
+  p->InsertChildLastPos(std::move(volume));
+  Form().OpenPatients().PlacePatient(0, patient);
+  Form().OpenPatients().SetSelected(p, v);
+  Form().UpdateActionsAndMenus();
+  auto* y = Form().findChild<QSlider*>(QStringLiteral("Draw3DSliceTrackY"));
+  auto* yLabel = Form().findChild<QLabel*>(QStringLiteral("Draw3DSliceLblY"));
+  auto* z = Form().findChild<QCheckBox*>(QStringLiteral("Draw3DSliceZ"));
+  ASSERT_TRUE(y && yLabel && z);
+  EXPECT_EQ(y->maximum(), 5);
+  EXPECT_EQ(z->text().toStdString(), "Z ");
+  ASSERT_TRUE(y->isEnabled());
+
+  y->setValue(4);
+  EXPECT_EQ(yLabel->text().toStdString(), "4");
+  EXPECT_EQ(v->sliceTrackPositions[1], 4);
+  z->click();
+  EXPECT_TRUE(v->sliceVisibility[2]);
+  EXPECT_FALSE(v->sliceVisibility[0]);
+
+  // While the page is filled the label follows but the volume keeps its slices.
+  Form().Properties().Pages().PageUpdating = true;
+  y->setValue(2);
+  z->click();
+  Form().Properties().Pages().PageUpdating = false;
+  EXPECT_EQ(yLabel->text().toStdString(), "2");
+  EXPECT_EQ(v->sliceTrackPositions[1], 4);
+  EXPECT_TRUE(v->sliceVisibility[2]);
 }
 
 }  // namespace
