@@ -6,6 +6,7 @@
 
 class TOpenPatients;
 class TRadChild;
+class TVolSlice;
 
 // What the property pages call on the main window after an edit.
 struct TPropertyPageLinks {
@@ -16,6 +17,9 @@ struct TPropertyPageLinks {
   std::function<void(QWidget& button, const std::string& menu)> popupMenu;
   // Recomputes the 3D ruler's crossings when they are shown.
   std::function<void()> rulerCrossingsChanged;
+  // Whether the slice's viewer window is shown; shows it when hidden, hides it when shown.
+  std::function<bool(TVolSlice&)> sliceWindowShown;
+  std::function<void(TVolSlice&)> toggleSliceWindow;
 };
 
 // The property page of one kind of record in the side panel: it shows the selected

@@ -7,6 +7,7 @@
 #include "app/panels/dataset_page.h"
 #include "app/panels/image_page.h"
 #include "app/panels/mesh_page.h"
+#include "app/panels/slice_page.h"
 #include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -21,7 +22,8 @@ TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPrope
   TabMesh = new TMeshPage(state_, links_, PageUpdating, &toolsPg_);
   TabVolume = new TVolumePage(state_, links_, PageUpdating, &toolsPg_);
   TabCloud = new TCloudPage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage, TabMesh, TabVolume, TabCloud};
+  TabSlice = new TSlicePage(state_, links_, PageUpdating, &toolsPg_);
+  pages_ = {TabDataset, TabImage, TabMesh, TabVolume, TabCloud, TabSlice};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

@@ -10,6 +10,7 @@ class TCreatePage;
 class TDatasetPage;
 class TImagePage;
 class TMeshPage;
+class TSlicePage;
 class TVolumePage;
 
 // The side panel's pages: "Create" while a patient is current, and one property page per
@@ -31,6 +32,7 @@ public:
   TMeshPage* TabMesh;
   TVolumePage* TabVolume;
   TCloudPage* TabCloud;
+  TSlicePage* TabSlice;
 
 private:
   // Shows the tab of page (none when null) and hides every other but "Create".

@@ -25,6 +25,7 @@
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"
+#include "ui/slices/vol_slice_frm.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -190,6 +191,7 @@ void TMainForm::FormCreate()
 
   Install3DCommands();
   InstallViews3DCommands();
+  InstallSliceCommands();
   RotationAxisStart = {0.0f, 0.0f, 0.0f};
   RotationAxisEnd = {0.0f, 0.0f, 1000.0f};
 

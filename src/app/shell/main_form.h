@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ class TImageScaleForm;
 class TMeshSurface;
 class TView3D;
 class TMainMovieChannels;
+class TVolSlice;
+class TVolSliceFrm;
 class Bitmap;
 class TZoom3DField;
 class TActionRules;
@@ -373,6 +376,24 @@ public:
   void SetToMovieFrames(int32_t frame);
   TMainMovieChannels& MovieChannels() { return *movieChannels_; }
 
+  // The slice page's commands (main_form_slices.cpp): the attach and sections menus,
+  // "Select Voxels" and the slices' viewer windows.
+  void InstallSliceCommands();
+  // Rebuilds the attach menu: the meshes and volumes of every open patient, checked when
+  // attached to the selected slice; empty unless a slice is selected.
+  void PopupMenuSliceAttachPopup(QMenu& menu);
+  // Attaches the record to the selected slice, or detaches it when attached.
+  void ActionSliceToggleAttachedExecute(TRadChild* record);
+  // Marks the voxels the selected slice covers in its first attached volume (labels
+  // allocated first when it has none; failing that a console error and nothing marked).
+  void ActionSliceSelectVoxelsExecute();
+  bool SliceWindowShown(TVolSlice& aSlice);
+  void ToggleSliceWindow(TVolSlice& aSlice);
+  // A slice's viewer window was hidden: the page follows when the slice is selected.
+  void SliceShowWindowClosed(TVolSlice* aSlice);
+  // Lets go of the viewer windows of slices no longer open.
+  void ForgetClosedSliceWindows();
+
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();
   // Shows the page of the current patient's selected record and fills it; run last by
@@ -634,6 +655,7 @@ private:
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TView3D> view3D_;
   std::unique_ptr<TMainMovieChannels> movieChannels_;
+  std::unordered_map<const TVolSlice*, QPointer<TVolSliceFrm>> sliceWindows_;
   TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;

@@ -43,6 +43,8 @@ TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
   links.rulerCrossingsChanged = [&form] {
     if (ShowRulerIntersections) form.View3D().CalcRuler3DIntersections();
   };
+  links.sliceWindowShown = [&form](TVolSlice& slice) { return form.SliceWindowShown(slice); };
+  links.toggleSliceWindow = [&form](TVolSlice& slice) { form.ToggleSliceWindow(slice); };
   pages_ = std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), std::move(links));
 }
 
