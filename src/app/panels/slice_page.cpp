@@ -1,8 +1,8 @@
 #include "app/panels/slice_page.h"
 
 #include <QCheckBox>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "volume/slices/vol_slice.h"
 

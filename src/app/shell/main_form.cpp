@@ -86,6 +86,8 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
 TMainForm::~TMainForm()
 {
   qApp->removeEventFilter(this);
+  // The slices' viewer windows go with the window and tell it nothing more.
+  TVolSliceFrm::OnWindowClosed = nullptr;
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }

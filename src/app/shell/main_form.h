@@ -354,8 +354,8 @@ public:
   // Preset, aimed and captured views of the 3D view and the window's movie channels
   // (main_form_views3d.cpp).
   void InstallViews3DCommands();
-  // The lock button and the orbit strips of the 3D tool bar.
-  void InstallOrbitStrips();
+  // The lock button and the orbit strips of the 3D page's tool bar.
+  void InstallOrbitStrips(QToolBar& bar);
   // Aims the 3D camera at the record's centre; null is ignored.
   void LookAtObject(TRadChild* anObject);
   // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).

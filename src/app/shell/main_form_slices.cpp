@@ -10,6 +10,7 @@
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/slices/vol_slice_frm.h"
@@ -38,7 +39,8 @@ void TMainForm::InstallSliceCommands()
 {
   auto* attach = new QMenu(this);
   attach->setObjectName(QStringLiteral("PopupMenuSliceAttach"));
-  connect(attach, &QMenu::aboutToShow, this, [this, attach] { PopupMenuSliceAttachPopup(*attach); });
+  connect(attach, &QMenu::aboutToShow, this,
+          [this, attach] { PopupMenuSliceAttachPopup(*attach); });
 
   auto* sections = new QMenu(this);
   sections->setObjectName(QStringLiteral("PopupMenuSliceSections"));
@@ -86,8 +88,8 @@ void TMainForm::PopupMenuSliceAttachPopup(QMenu& menu)
     if (records.empty()) return;
     menu.addSection(title);
     for (const auto& [patient, record] : records) {
-      QAction* item = menu.addAction(
-          QString::fromStdString(patient->Title() + ": " + record->Title()));
+      QAction* item =
+          menu.addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
       item->setCheckable(true);
       item->setChecked(slice->IsAttached(record));
       TRadChild* target = record;
@@ -121,7 +123,9 @@ void TMainForm::ActionSliceSelectVoxelsExecute()
     PostToConsole("Could not allocate memory for segmentation of volume", 2);
     return;
   }
-  slice->SelectVoxelsInVolume(volume, nullptr);
+  // One step a path sample: the whole box is walked at every one, which takes a while.
+  const TGaugeScope gauge(" Selecting Voxels ", 100);
+  slice->SelectVoxelsInVolume(volume, gauge.Bar());
   DrawDisplay();
 }
 

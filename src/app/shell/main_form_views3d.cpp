@@ -2,6 +2,7 @@
 // the dataset tool bar's orientation menu and the window's own movie channels.
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QSlider>
 #include <QToolBar>
@@ -63,9 +64,14 @@ void TMainForm::InstallViews3DCommands()
   auto* menu3D = findChild<QMenu*>(QStringLiteral("Menu3DView"));
   QMenu* views = menu3D->addMenu(QStringLiteral("Views"));
   views->setObjectName(QStringLiteral("Menu3DViews"));
-  const char* presets[] = {"Superior", "Anterior", "Left", "Right", "Posterior", "Inferior",
-                           "XY - 2D"};
-  auto* presetButton = new QToolButton(ToolBarMarginR);
+  const char* presets[] = {"Superior",  "Anterior", "Left",   "Right",
+                           "Posterior", "Inferior", "XY - 2D"};
+  // The 3D page's own tool bar, above the view: the preset button and the orbit strips.
+  auto* bar3D = new QToolBar(QStringLiteral("3D Page"), TabSheet3D);
+  bar3D->setObjectName(QStringLiteral("ToolBar3DPage"));
+  bar3D->setIconSize(QSize(16, 16));
+  static_cast<QBoxLayout*>(TabSheet3D->layout())->insertWidget(0, bar3D);
+  auto* presetButton = new QToolButton(bar3D);
   presetButton->setObjectName(QStringLiteral("ToolButton3DPresetView"));
   presetButton->setPopupMode(QToolButton::MenuButtonPopup);
   presetButton->setMenu(views);
@@ -82,10 +88,9 @@ void TMainForm::InstallViews3DCommands()
     });
   }
   presetButton->setDefaultAction(Action("Action3DView1"));
-  ToolBarMarginR->addWidget(presetButton);
+  bar3D->addWidget(presetButton);
   views->addSeparator();
-  QAction* customWindow =
-      MakeAction("Action3DViewCustomWin", QStringLiteral("3D Custom Views"));
+  QAction* customWindow = MakeAction("Action3DViewCustomWin", QStringLiteral("3D Custom Views"));
   customWindow->setStatusTip(QStringLiteral("Show or hide custom view window."));
   customWindow->setCheckable(true);
   views->addAction(customWindow);
@@ -122,7 +127,7 @@ void TMainForm::InstallViews3DCommands()
   orientButton->setMenu(orientations);
   ToolBarDataset->addWidget(orientButton);
 
-  InstallOrbitStrips();
+  InstallOrbitStrips(*bar3D);
 
   TMovieChannelLinks movieLinks;
   movieLinks.showLightIntensity = [this](int32_t intensity) {
@@ -134,21 +139,21 @@ void TMainForm::InstallViews3DCommands()
   InitializeFrameData();
 }
 
-void TMainForm::InstallOrbitStrips()
+void TMainForm::InstallOrbitStrips(QToolBar& bar)
 {
   auto hint = [](QWidget* control, const char* name, const char* tip, const char* status) {
     control->setObjectName(QLatin1String(name));
     control->setToolTip(QString::fromUtf8(tip));
     control->setStatusTip(QString::fromUtf8(status));
   };
-  ToolBarMarginR->addSeparator();
-  auto* lock = new QToolButton(ToolBarMarginR);
+  bar.addSeparator();
+  auto* lock = new QToolButton(&bar);
   hint(lock, "Orbit3DImage", "Click to lock/unlock 3D rotation", "Lock/Unlock 3D rotation.");
   lock->setFixedSize(22, 22);
   lock->setText(QStringLiteral("\u27F3"));
   // Orbit3DImageClick
   connect(lock, &QToolButton::clicked, this, [this] { Action("ActionLock2D")->trigger(); });
-  ToolBarMarginR->addWidget(lock);
+  bar.addWidget(lock);
   const struct {
     TOrbitStripKind kind;
     const char *name, *tip, *status;
@@ -159,9 +164,9 @@ void TMainForm::InstallOrbitStrips()
       {TOrbitStripKind::Zoom, "OrbitZoomIm", "Zoom", "Zoom view."},
   };
   for (const auto& strip : strips) {
-    auto* control = new TOrbitStrip(View3D(), strip.kind, ToolBarMarginR);
+    auto* control = new TOrbitStrip(View3D(), strip.kind, &bar);
     hint(control, strip.name, strip.tip, strip.status);
-    ToolBarMarginR->addWidget(control);
+    bar.addWidget(control);
   }
 }
 

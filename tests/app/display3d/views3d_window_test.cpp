@@ -2,13 +2,13 @@
 // captured views and their thumbnails, and the window's movie channels.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
-#include <QApplication>
-#include <QEventLoop>
-#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -21,9 +21,9 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
+#include "app/panels/property_pages.h"
 #include "app/settings/load_defaults.h"
 #include "app/settings/settings_values.h"
-#include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"

@@ -43,10 +43,7 @@ protected:
     Form().OpenPatients().SetSelected(&patient, &record);
     Form().UpdateActionsAndMenus();
   }
-  QMenu& AttachMenu()
-  {
-    return *Form().findChild<QMenu*>(QStringLiteral("PopupMenuSliceAttach"));
-  }
+  QMenu& AttachMenu() { return *Form().findChild<QMenu*>(QStringLiteral("PopupMenuSliceAttach")); }
   QToolButton* Button(const char* name)
   {
     return Form().findChild<QToolButton*>(QLatin1String(name));
@@ -138,11 +135,17 @@ TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedV
   TQXPatient& patient = AddPatient(0, "P1");
   auto volume = std::make_unique<TRawVolume>();
   volume->xnum = volume->ynum = volume->znum = 8;
-  ASSERT_EQ(volume->RestructureToBricksMetaBricks(std::string(8 * 8 * 8 * 2, '\x10'), 0, 2, nullptr),
-            EC_NoError);
+  ASSERT_EQ(
+      volume->RestructureToBricksMetaBricks(std::string(8 * 8 * 8 * 2, '\x10'), 0, 2, nullptr),
+      EC_NoError);
   volume->CalculateBoundingCoords();
   TRawVolume& v = Add(patient, std::move(volume), "");
   TVolSlice& slice = Add(patient, std::make_unique<TVolSlice>(), "");
+  // A small box along a short path: 4 x 4 x 4 pixels of 1 unit from z 0 to 4.
+  slice.width = slice.height = slice.depth = 4;
+  slice.SetPixelDims(1, 1, 1);
+  slice.SetPoint(1, 0, 0, 4);
+  slice.CalcPointsFrames();
   Select(patient, slice);
   QAction* select = Form().Action("ActionSliceSelectVoxels");
   select->trigger();

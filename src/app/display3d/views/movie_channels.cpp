@@ -29,8 +29,7 @@ enum TMainChannel : int32_t {
 
 TMainMovieChannels::TMainMovieChannels(TView3D& view, TMovieChannelLinks links)
     : view_(view), links_(std::move(links))
-{
-}
+{}
 
 void TMainMovieChannels::InitializeFrameData(void* owner)
 {
@@ -97,7 +96,8 @@ void TMainMovieChannels::RecordFrame(int32_t channel, int32_t frame, bool recFla
       break;
     }
     case 0: break;
-    default: throw std::out_of_range("Movie channel " + std::to_string(channel) + " does not exist.");
+    default:
+      throw std::out_of_range("Movie channel " + std::to_string(channel) + " does not exist.");
   }
 }
 

@@ -2,6 +2,7 @@
 // restoring a view.
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "app/display3d/view3d.h"
