@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QSlider>
 #include <QToolBar>
@@ -163,10 +164,21 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
       {TOrbitStripKind::UpDown, "OrbitUpDownIm", "Rotate Up - Down", "Rotate view up or down."},
       {TOrbitStripKind::Zoom, "OrbitZoomIm", "Zoom", "Zoom view."},
   };
+  // The up-down strip stands upright at the right of the view, the others in the bar.
+  auto* page = static_cast<QBoxLayout*>(TabSheet3D->layout());
+  const int at = page->indexOf(OpenGLPanel3D);
+  page->removeWidget(OpenGLPanel3D);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  row->addWidget(OpenGLPanel3D, 1);
+  page->insertLayout(at, row, 1);
   for (const auto& strip : strips) {
-    auto* control = new TOrbitStrip(View3D(), strip.kind, &bar);
+    auto* control = new TOrbitStrip(View3D(), strip.kind, TabSheet3D);
     hint(control, strip.name, strip.tip, strip.status);
-    bar.addWidget(control);
+    if (strip.kind == TOrbitStripKind::UpDown)
+      row->addWidget(control, 0, Qt::AlignVCenter);
+    else
+      bar.addWidget(control);
   }
 }
 
