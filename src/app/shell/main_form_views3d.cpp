@@ -96,6 +96,8 @@ void TMainForm::InstallViews3DCommands()
   customWindow->setCheckable(true);
   views->addAction(customWindow);
 
+  Action("Action3DTargetObject")
+      ->setStatusTip(QStringLiteral("Put the object at the centre of the viewport."));
   OnAction("Action3DTargetObject", [this] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     LookAtObject(patient ? patient->SelectedChild : nullptr);

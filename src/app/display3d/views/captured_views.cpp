@@ -1,5 +1,6 @@
 #include "app/display3d/views/captured_views.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 

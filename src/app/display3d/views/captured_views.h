@@ -4,7 +4,6 @@
 // View3DSettings.customViews), the model-view matrix of the pass at the capture only for
 // the run (the 3D PDF export reads it).
 
-#include <array>
 #include <cstdint>
 
 #include "framework/vector_types.h"
