@@ -213,6 +213,26 @@ public:
   // Recomputes the ruler's crossings.
   void CalcRuler3DIntersections();
 
+  // -- views (views/preset_views.cpp, views/view_capture.cpp)
+  // A new camera (target at the origin, default distance) in preset view tag: 1
+  // Superior, 2 Anterior, 3 Left, 4 Right, 5 Posterior, 6 Inferior, 7 "XY - 2D", which
+  // also moves the target so that the view's top-left corner is the origin, as in the 2D
+  // display. Other tags change nothing; false then.
+  bool SetPresetView(int32_t tag);
+  // Aims the camera at the centre of the record's bounding box in world coordinates (a
+  // dataset's box recomputed first); null is ignored.
+  void LookAtObject(TRadChild* anObject);
+  // A thumbnail of the view: the scene rendered off screen at the view's size, one side
+  // of aBit changed to the view's aspect ratio and the render scaled smoothly onto it.
+  // A failed render leaves aBit as it was and gives false.
+  bool CaptureViewGetBitmap(Bitmap& aBit);
+  // Fills captured view Idx (1..8) from the camera, zoom, light direction and the last
+  // pass's model-view matrix and marks it in use; std::out_of_range outside 1..8.
+  void CaptureViewCamera(int32_t Idx);
+  // The camera, zoom (through ZoomIn3DMode, so clamped and shown) and light direction of
+  // captured view Idx; std::out_of_range outside 1..8, before anything changes.
+  void RestoreCapturedCamera(int32_t Idx);
+
   TOpenGlCamera& Camera() { return *camera_; }
   TOpenPatients& Patients() { return open_; }
   TView3DLinks& Links() { return links_; }

@@ -6,6 +6,7 @@
 
 class TOpenPatients;
 class TRadChild;
+class TVolSlice;
 
 // What the property pages call on the main window after an edit.
 struct TPropertyPageLinks {
@@ -14,6 +15,8 @@ struct TPropertyPageLinks {
   std::function<void()> updateActionsAndMenus;
   // Drops the main window's pop-up menu of that name under a page's button.
   std::function<void(QWidget& button, const std::string& menu)> popupMenu;
+  // Recomputes the 3D ruler's crossings when they are shown.
+  std::function<void()> rulerCrossingsChanged;
 };
 
 // The property page of one kind of record in the side panel: it shows the selected

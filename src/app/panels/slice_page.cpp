@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "framework/widgets/color_dialog.h"
@@ -19,6 +20,15 @@ T* Named(T* widget, const QString& name)
   return widget;
 }
 
+QToolButton* MenuButton(QWidget* parent, const char* name, const QString& caption)
+{
+  auto* button = Named(new QToolButton(parent), QLatin1String(name));
+  button->setText(caption + QStringLiteral(" \u25BE"));
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return button;
+}
+
 }  // namespace
 
 TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
@@ -27,15 +37,20 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
 {
   setObjectName(QStringLiteral("TabSlice"));
   auto* layout = new QVBoxLayout(this);
-  SliceShowWindowBut = Named(new QPushButton(QStringLiteral("Slice Viewer"), this),
-                             QStringLiteral("SliceShowWindowBut"));
+  SliceShowWindowBut = Named(new QToolButton(this), QStringLiteral("SliceShowWindowBut"));
+  SliceShowWindowBut->setText(QStringLiteral("Slice Viewer"));
   SliceShowWindowBut->setCheckable(true);
+  SliceShowWindowBut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   SliceShowWindowBut->setToolTip(QStringLiteral("Slice Viewer Window"));
   SliceShowWindowBut->setStatusTip(QStringLiteral("Show the Slice in a pop-up window."));
   layout->addWidget(SliceShowWindowBut);
-  SliceSectionMenuBut = Named(new QPushButton(QStringLiteral("Sections"), this),
-                              QStringLiteral("SliceSectionMenuBut"));
+  SliceAttachedBut = MenuButton(this, "SliceAttachedBut", QStringLiteral("Attached Objects"));
+  layout->addWidget(SliceAttachedBut);
+  SliceSectionMenuBut = MenuButton(this, "SliceSectionMenuBut", QStringLiteral("Sections"));
   layout->addWidget(SliceSectionMenuBut);
+  SliceShowPathCB = Named(new QCheckBox(QStringLiteral("Show Path"), this),
+                          QStringLiteral("SliceShowPathCB"));
+  layout->addWidget(SliceShowPathCB);
 
   auto* planes = new QGridLayout;
   const char* const axes[4] = {"X", "Y", "Z", "P"};
@@ -59,11 +74,14 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
   layout->addLayout(back);
   layout->addStretch();
 
-  connect(SliceShowWindowBut, &QPushButton::clicked, this, &TSlicePage::SliceShowWindowSBClick);
-  connect(SliceSectionMenuBut, &QPushButton::clicked, this, [this] {
-    if (this->links.popupMenu)
-      this->links.popupMenu(*SliceSectionMenuBut, "PopupMenuSliceSections");
-  });
+  connect(SliceShowWindowBut, &QToolButton::clicked, this, &TSlicePage::SliceShowWindowSBClick);
+  connect(SliceShowPathCB, &QCheckBox::clicked, this, &TSlicePage::SliceShowPathCBClick);
+  const std::pair<QToolButton*, const char*> menus[] = {
+      {SliceAttachedBut, "PopupMenuSliceAttach"}, {SliceSectionMenuBut, "PopupMenuSliceSections"}};
+  for (const auto& [button, menu] : menus)
+    connect(button, &QToolButton::clicked, this, [this, button, menu] {
+      if (this->links.popupMenu) this->links.popupMenu(*button, menu);
+    });
   connect(RadAuxSliceColorBack, &QPushButton::clicked, this,
           &TSlicePage::RadAuxSliceColorBackClick);
 }
@@ -82,6 +100,7 @@ void TSlicePage::Fill(TRadChild& record)
 {
   auto& slice = static_cast<TVolSlice&>(record);
   SliceShowWindowBut->setChecked(slice.imageForm && slice.imageForm->Shown());
+  SliceShowPathCB->setChecked(slice.showPath);
   for (size_t i = 0; i < 4; ++i) {
     RadAuxSliceP[i]->setChecked(slice.sliceVisibility[i]);
     RadAuxSliceAct[i]->setChecked(slice.activeSlice[i]);
@@ -106,6 +125,14 @@ void TSlicePage::SliceShowWindowSBClick()
   if (!slice || !slice->imageForm) return;
   slice->imageForm->SetShown(!slice->imageForm->Shown());
   Call(links.updateActionsAndMenus);
+}
+
+void TSlicePage::SliceShowPathCBClick()
+{
+  TVolSlice* slice = EditedSlice();
+  if (!slice) return;
+  slice->showPath = SliceShowPathCB->isChecked();
+  if (slice->visible()) Call(links.drawDisplay);
 }
 
 void TSlicePage::RadAuxSlicePClick(int tag)

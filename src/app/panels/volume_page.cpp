@@ -72,17 +72,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   form->addRow(RadAuxVolVoxelsLbl);
   RadAuxVolSizesLbl = Named(new QLabel(this), "RadAuxVolSizesLbl");
   form->addRow(RadAuxVolSizesLbl);
-  const char* sliceNames[3] = {"Draw3DSliceX", "Draw3DSliceY", "Draw3DSliceZ"};
-  const char* trackNames[3] = {"Draw3DSliceTrackX", "Draw3DSliceTrackY", "Draw3DSliceTrackZ"};
-  const char* axes[3] = {"X", "Y", "Z"};
-  for (int a = 0; a < 3; ++a) {
-    Draw3DSlice[a] = Named(new QCheckBox(QString::fromLatin1(axes[a]), this), sliceNames[a]);
-    Draw3DSliceTrack[a] = Bar(this, trackNames[a], 1, 1);
-    // Shown here; the slice commands set them.
-    Draw3DSlice[a]->setEnabled(false);
-    Draw3DSliceTrack[a]->setEnabled(false);
-    form->addRow(Draw3DSlice[a], Draw3DSliceTrack[a]);
-  }
+  BuildOrthoSlices(*form);
   RadAuxVolRenderCB =
       Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
   RadAuxVolRenderCB->setEnabled(false);

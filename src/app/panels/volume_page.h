@@ -10,6 +10,7 @@ class QAction;
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,7 +26,8 @@ class TTransferFunctionCombo;
 // engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
 // sampling rate, maximum-intensity and X-ray parameters, shading, shininess and the
 // opacity of the label overlay; the filters, cropping and halving. The options of the current mode and engine show on one
-// page of OptionsRenderPC. The slice controls are shown here and set by the slice commands.
+// page of OptionsRenderPC. The "Ortho Slices" controls choose which orthogonal slices of
+// the volume are drawn and where (volume_page_slices.cpp).
 class TVolumePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -62,12 +64,19 @@ public:
   void Detail_MIP_DepthCueCBClick();
   void Detail_MIP_DepthCueTBChange();
   void ActionVolXRaySharpenExecute();
+  // A slice track bar moved (axis 0 x, 1 y, 2 z): the labels show the positions, and
+  // unless the page is being filled the selected volume takes them and the view redraws
+  // when the volume shows that slice.
+  void Draw3DSliceTrackChange(int axis);
+  // Unless the page is being filled: the selected volume's slice visibility := the boxes.
+  void Draw3DSliceCheckClick();
 
   QLineEdit* RadAuxVolNameEd;
   QLabel* RadAuxVolVoxelsLbl;
   QLabel* RadAuxVolSizesLbl;
   std::array<QCheckBox*, 3> Draw3DSlice;  // Draw3DSliceX, Y, Z
-  std::array<QSlider*, 3> Draw3DSliceTrack;  // Draw3DSliceTrackX, Y, Z
+  std::array<QSlider*, 3> Draw3DSliceTrack;  // Draw3DSliceTrackX, Y, Z (Tag 1, 2, 4)
+  std::array<QLabel*, 3> Draw3DSliceLbl;  // Draw3DSliceLblX, Y, Z
   QCheckBox* RadAuxVolRenderCB;
   QToolButton* ToolButVolRenderMode;
   QToolButton* ToolButVolRenderEngine;
@@ -131,6 +140,7 @@ public:
   void RefillTransferFunctionLists();
 
 private:
+  void BuildOrthoSlices(QFormLayout& form);
   // The selected volume when an edit may be written to it, else null.
   TRawVolume* EditedVolume() const;
   // True while the page is being filled by anyone: edits are not written back.

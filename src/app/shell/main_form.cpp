@@ -24,6 +24,8 @@
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/views/movie_channels.h"
+#include "ui/slices/vol_slice_frm.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -84,6 +86,8 @@ TMainForm::TMainForm(std::vector<std::string> programArgs)
 TMainForm::~TMainForm()
 {
   qApp->removeEventFilter(this);
+  // The slices' viewer windows go with the window and tell it nothing more.
+  TVolSliceFrm::OnWindowClosed = nullptr;
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }
@@ -190,6 +194,8 @@ void TMainForm::FormCreate()
   InstallResultsCommands();
 
   Install3DCommands();
+  InstallViews3DCommands();
+  InstallSlicePageCommands();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ class TMeshSurface;
 class TSliceSectionsOptDlg;
 class TVolSlice;
 class TView3D;
+class TMainMovieChannels;
+class TVolSlice;
+class TVolSliceFrm;
+class Bitmap;
 class TZoom3DField;
 class TActionRules;
 class TConsoleLines;
@@ -377,6 +382,42 @@ public:
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();
 
+  // Preset, aimed and captured views of the 3D view and the window's movie channels
+  // (main_form_views3d.cpp).
+  void InstallViews3DCommands();
+  // The lock button and the orbit strips of the 3D page's tool bar.
+  void InstallOrbitStrips(QToolBar& bar);
+  // Aims the 3D camera at the record's centre; null is ignored.
+  void LookAtObject(TRadChild* anObject);
+  // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).
+  bool CaptureViewGetBitmap(Bitmap& aBit);
+  // Captures the view into slot Idx: the camera, zoom, light and model-view matrix, and
+  // every record's own state for that slot. std::out_of_range outside 1..8.
+  void CaptureView(int32_t Idx);
+  // Restores captured view Idx: opt 0 the view only, 1 the records' states only, 2 both.
+  // std::out_of_range outside 1..8, before anything changes.
+  void RestoreCapturedView(int32_t Idx, int32_t opt);
+  void InitializeFrameData();
+  // After MovieLength changed: the window's frame arrays and every record's.
+  void ResizeFrameData();
+  void RecordFrame(int32_t channel, int32_t frame, bool recFlag);
+  void SetToFrame(int32_t frame);
+  // Sets the whole scene to a frame: the window's channels, then every record's; the
+  // patients keep their modified marks.
+  void SetToMovieFrames(int32_t frame);
+  TMainMovieChannels& MovieChannels() { return *movieChannels_; }
+
+  // The slice page's commands (main_form_slices.cpp): the attach menu and "Select Voxels".
+  void InstallSlicePageCommands();
+  // Rebuilds the attach menu: the meshes and volumes of every open patient, checked when
+  // attached to the selected slice; empty unless a slice is selected.
+  void PopupMenuSliceAttachPopup(QMenu& menu);
+  // Attaches the record to the selected slice, or detaches it when attached.
+  void ActionSliceToggleAttachedExecute(TRadChild* record);
+  // Marks the voxels the selected slice covers in its first attached volume (labels
+  // allocated first when it has none; failing that a console error and nothing marked).
+  void ActionSliceSelectVoxelsExecute();
+
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();
   // Shows the page of the current patient's selected record and fills it; run last by
@@ -637,6 +678,7 @@ private:
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TView3D> view3D_;
+  std::unique_ptr<TMainMovieChannels> movieChannels_;
   TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;

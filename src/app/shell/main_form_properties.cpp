@@ -6,6 +6,8 @@
 #include <QRadioButton>
 
 #include "app/commands/patient_open.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/xr_properties.h"
@@ -38,6 +40,9 @@ TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
   links.popupMenu = [&form](QWidget& button, const std::string& name) {
     if (auto* menu = form.findChild<QMenu*>(QString::fromStdString(name)))
       form.PopupButtonMenu(*menu, button);
+  };
+  links.rulerCrossingsChanged = [&form] {
+    if (RulerIntersectionsShown) form.View3D().CalcRuler3DIntersections();
   };
   pages_ = std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), std::move(links));
 }

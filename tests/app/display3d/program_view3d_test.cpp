@@ -134,8 +134,8 @@ TEST_F(ProgramView3D, AWidgetDraggedInTheHistogramWindowIsSavedAndOpenedAgain)
   ASSERT_FALSE(main.empty());
   std::this_thread::sleep_for(1s);
 
-  // Object, Volume (the last item), Histogram (its first).
-  Keys(main, "alt+o Up Right Return");
+  // Object, Volume (above Slice, the last item), Histogram (its first).
+  Keys(main, "alt+o Up Up Right Return");
   const std::string window = session_->Window("^Histogram and Transfer Function - warm bone.vtf$");
   ASSERT_FALSE(window.empty()) << "the histogram window did not show";
   std::this_thread::sleep_for(1s);

@@ -1,0 +1,247 @@
+// Views of the 3D page: the preset views, aiming at the selected record, captured views,
+// the dataset tool bar's orientation menu and the window's own movie channels.
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/commands/tracing/superimpose_orient.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/views/captured_views.h"
+#include "app/display3d/views/movie_channels.h"
+#include "app/display3d/views/orbit_strips.h"
+#include "app/options/light_adjust_frm.h"
+#include "app/panels/property_pages.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
+#include "app/state/open_patients.h"
+#include "document/analysis/xr_orient.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+
+namespace {
+
+constexpr int32_t AlignToImageOrientKind = 5;
+
+// The names of the dataset template's orientations that apply to the tracing itself.
+std::vector<std::string> OrientationNames(const TRadiograph* dataset)
+{
+  std::vector<std::string> names;
+  if (!dataset || !dataset->xRType) return names;
+  for (const auto& element : dataset->xRType->Orients)
+    if (static_cast<const TXROrient&>(*element).GetKind() != AlignToImageOrientKind)
+      names.push_back(element->name);
+  return names;
+}
+
+// Sets a flag for its lifetime, also when what runs under it raises.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& flag_;
+};
+
+void ForEachRecord(TOpenPatients& open, const std::function<void(TRadChild&)>& visit)
+{
+  for (TQXPatient* patient : OpenPatientsInOrder(open))
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) visit(*patient->Child(i));
+}
+
+}  // namespace
+
+void TMainForm::InstallViews3DCommands()
+{
+  auto* menu3D = findChild<QMenu*>(QStringLiteral("Menu3DView"));
+  QMenu* views = menu3D->addMenu(QStringLiteral("Views"));
+  views->setObjectName(QStringLiteral("Menu3DViews"));
+  const char* presets[] = {"Superior",  "Anterior", "Left",   "Right",
+                           "Posterior", "Inferior", "XY - 2D"};
+  // The 3D page's own tool bar, above the view: the preset button and the orbit strips.
+  auto* bar3D = new QToolBar(QStringLiteral("3D Page"), TabSheet3D);
+  bar3D->setObjectName(QStringLiteral("ToolBar3DPage"));
+  bar3D->setIconSize(QSize(16, 16));
+  static_cast<QBoxLayout*>(TabSheet3D->layout())->insertWidget(0, bar3D);
+  auto* presetButton = new QToolButton(bar3D);
+  presetButton->setObjectName(QStringLiteral("ToolButton3DPresetView"));
+  presetButton->setPopupMode(QToolButton::MenuButtonPopup);
+  presetButton->setMenu(views);
+  for (int32_t tag = 1; tag <= 7; ++tag) {
+    const std::string name = "Action3DView" + std::to_string(tag);
+    QAction* action = MakeAction(name.c_str(), QString::fromUtf8(presets[tag - 1]), tag);
+    if (tag == 7) action->setStatusTip(QStringLiteral("2D equivalent view."));
+    views->addAction(action);
+    OnAction(action, [this, action, presetButton, tag] {
+      View3D().SetPresetView(tag);
+      if (tag == 7 && !Rotation3DLocked) Action("ActionLock2D")->trigger();
+      DrawDisplay();
+      presetButton->setDefaultAction(action);
+    });
+  }
+  presetButton->setDefaultAction(Action("Action3DView1"));
+  bar3D->addWidget(presetButton);
+  views->addSeparator();
+  QAction* customWindow = MakeAction("Action3DViewCustomWin", QStringLiteral("3D Custom Views"));
+  customWindow->setStatusTip(QStringLiteral("Show or hide custom view window."));
+  customWindow->setCheckable(true);
+  views->addAction(customWindow);
+
+  Action("Action3DTargetObject")
+      ->setStatusTip(QStringLiteral("Put the object at the centre of the viewport."));
+  OnAction("Action3DTargetObject", [this] {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    LookAtObject(patient ? patient->SelectedChild : nullptr);
+  });
+
+  auto* orientations = new QMenu(this);
+  orientations->setObjectName(QStringLiteral("PopupMenuOrientations"));
+  connect(orientations, &QMenu::aboutToShow, this, [this, orientations] {
+    // PopupMenuOrientationsPopup: built anew at every opening.
+    orientations->clear();
+    const std::vector<std::string> names = OrientationNames(openPatients_->CurrentRadiograph);
+    if (names.empty()) {
+      orientations->addAction(QStringLiteral("No Orientations are available."))->setEnabled(false);
+      return;
+    }
+    orientations->addSection(QStringLiteral("Orientations:"));
+    for (const std::string& name : names) {
+      QAction* item = orientations->addAction(QString::fromStdString(name));
+      // PopupMenuOrientationsItemClick
+      connect(item, &QAction::triggered, this, [this, name] {
+        if (TRadiograph* dataset = openPatients_->CurrentRadiograph)
+          Orientate(*openPatients_, TracingAsk(), dataset, name, false);
+      });
+    }
+  });
+  auto* orientButton = new QToolButton(ToolBarDataset);
+  orientButton->setObjectName(QStringLiteral("ToolButtonOrientations"));
+  orientButton->setDefaultAction(Action("ActionOrientate"));
+  orientButton->setPopupMode(QToolButton::MenuButtonPopup);
+  orientButton->setMenu(orientations);
+  ToolBarDataset->addWidget(orientButton);
+
+  InstallOrbitStrips(*bar3D);
+
+  TMovieChannelLinks movieLinks;
+  movieLinks.showLightIntensity = [this](int32_t intensity) {
+    if (!LightAdjustFrm) return;
+    const QSignalBlocker quiet(LightAdjustFrm->DiffuseTB);
+    LightAdjustFrm->DiffuseTB->setValue(intensity);
+  };
+  movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), std::move(movieLinks));
+  InitializeFrameData();
+}
+
+void TMainForm::InstallOrbitStrips(QToolBar& bar)
+{
+  auto hint = [](QWidget* control, const char* name, const char* tip, const char* status) {
+    control->setObjectName(QLatin1String(name));
+    control->setToolTip(QString::fromUtf8(tip));
+    control->setStatusTip(QString::fromUtf8(status));
+  };
+  bar.addSeparator();
+  auto* lock = new QToolButton(&bar);
+  hint(lock, "Orbit3DImage", "Click to lock/unlock 3D rotation", "Lock/Unlock 3D rotation.");
+  lock->setFixedSize(22, 22);
+  lock->setText(QStringLiteral("\u27F3"));
+  // Orbit3DImageClick
+  connect(lock, &QToolButton::clicked, this, [this] { Action("ActionLock2D")->trigger(); });
+  bar.addWidget(lock);
+  const struct {
+    TOrbitStripKind kind;
+    const char *name, *tip, *status;
+  } strips[] = {
+      {TOrbitStripKind::LeftRight, "OrbitLeftRightIm", "Rotate Left - Right",
+       "Rotate view left or right."},
+      {TOrbitStripKind::UpDown, "OrbitUpDownIm", "Rotate Up - Down", "Rotate view up or down."},
+      {TOrbitStripKind::Zoom, "OrbitZoomIm", "Zoom", "Zoom view."},
+  };
+  // The up-down strip stands upright at the right of the view, the others in the bar.
+  auto* page = static_cast<QBoxLayout*>(TabSheet3D->layout());
+  const int at = page->indexOf(OpenGLPanel3D);
+  page->removeWidget(OpenGLPanel3D);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  row->addWidget(OpenGLPanel3D, 1);
+  page->insertLayout(at, row, 1);
+  for (const auto& strip : strips) {
+    auto* control = new TOrbitStrip(View3D(), strip.kind, TabSheet3D);
+    hint(control, strip.name, strip.tip, strip.status);
+    if (strip.kind == TOrbitStripKind::UpDown)
+      row->addWidget(control, 0, Qt::AlignVCenter);
+    else
+      bar.addWidget(control);
+  }
+}
+
+void TMainForm::LookAtObject(TRadChild* anObject)
+{
+  View3D().LookAtObject(anObject);
+}
+
+bool TMainForm::CaptureViewGetBitmap(Bitmap& aBit)
+{
+  return View3D().CaptureViewGetBitmap(aBit);
+}
+
+void TMainForm::CaptureView(int32_t Idx)
+{
+  View3D().CaptureViewCamera(Idx);
+  ForEachRecord(*openPatients_, [Idx](TRadChild& record) { record.SaveCapturedView(Idx); });
+}
+
+void TMainForm::RestoreCapturedView(int32_t Idx, int32_t opt)
+{
+  CheckCapturedViewIndex(Idx);
+  {
+    const TFlagScope updating(Properties().Pages().PageUpdating);
+    if (opt == 0 || opt == 2) View3D().RestoreCapturedCamera(Idx);
+    if (opt == 1 || opt == 2)
+      ForEachRecord(*openPatients_, [Idx](TRadChild& record) { record.RestoreCapturedView(Idx); });
+  }
+  UpdateIconArea();
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
+
+void TMainForm::InitializeFrameData()
+{
+  movieChannels_->InitializeFrameData(this);
+}
+
+void TMainForm::ResizeFrameData()
+{
+  movieChannels_->ResizeFrameData(*openPatients_);
+}
+
+void TMainForm::RecordFrame(int32_t channel, int32_t frame, bool recFlag)
+{
+  movieChannels_->RecordFrame(channel, frame, recFlag);
+}
+
+void TMainForm::SetToFrame(int32_t frame)
+{
+  movieChannels_->SetToFrame(frame);
+}
+
+void TMainForm::SetToMovieFrames(int32_t frame)
+{
+  {
+    const TFlagScope updating(Properties().Pages().PageUpdating);
+    const TMovieDirtyGuard unchanged(*openPatients_);
+    SetToFrame(frame);
+    ForEachRecord(*openPatients_, [frame](TRadChild& record) { record.SetToFrame(frame); });
+  }
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
