@@ -183,6 +183,9 @@ void TMainForm::FormCreate()
   InstallObjectCommands();
   InstallObjectFileCommands();
   InstallVolumeWindows();
+  InstallVolumeSegmentationCommands();
+  InstallMeshCreationCommands();
+  InstallCloudPointsCommands();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();

@@ -267,6 +267,16 @@ public:
   // that volume answers (null when none is selected).
   void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
                                   const TVolumeQuestions& questions);
+  // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
+  void InstallCloudPointsCommands();
+  // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh
+  // and "Merge Meshes" of the Create page (main_form_mesh_creation.cpp).
+  void InstallMeshCreationCommands();
+  // The merge's grid: 0 automatic, else voxels along the longest side.
+  int32_t MeshMergeMaxVoxels = 0;
+  // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
+  // labels (main_form_volume_segmentation.cpp).
+  void InstallVolumeSegmentationCommands();
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -294,6 +294,9 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   b.Enable("ActionLabelBrush", o && (t.selImage || (t.view3D && (mesh || volume))));
   b.Enable("ActionVolAreaSelect", t.view3D && (mesh || volume));
   b.Enable("ActionCutLine", t.view3D && mesh);
+  for (std::string_view name :
+       {"ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"})
+    b.Enable(name, mesh);
   if (t.view3D && mesh) b.Enable("ActionAreaTriVertToggle", true);
   if (volume) b.Enable("ActionAreaTriVertToggle", false);
   b.Enable("ActionSetInWarpingField", mesh || cloud);
@@ -309,6 +312,9 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   for (std::string_view name :
        {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
     b.Enable(name, t.volumeTools && in.selectedVolumeHasLabels);
+  b.Enable("ActionVolSegLoad", t.volumeTools);
+  b.Enable("ActionVolSegSave", t.volumeTools && in.selectedVolumeHasLabels);
+  b.Enable("ActionVolSegUndo", t.volumeTools && in.selectedVolumeLabelUndo);
 }
 
 void ImageRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs& in,

@@ -6,7 +6,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshCreateMergeMeshes", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},

@@ -1,0 +1,50 @@
+// "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
+// labels.
+#include <QAction>
+#include <QMenu>
+
+#include "app/objects/volume_label_files.h"
+#include "app/shell/main_form.h"
+#include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "volume/record/raw_volume.h"
+
+void TMainForm::InstallVolumeSegmentationCommands()
+{
+  const auto volume = [this]() -> TRawVolume* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  };
+  AddActionInputs([volume](TActionInputs& inputs) {
+    const TRawVolume* v = volume();
+    inputs.selectedVolumeLabelUndo = v && v->HasLabels && v->undoSegMode;
+  });
+  const auto hint = [this](const char* name, const char* tip, const char* status) {
+    QAction* action = Action(name);
+    action->setToolTip(QString::fromLatin1(tip));
+    action->setStatusTip(QString::fromLatin1(status));
+  };
+  hint("ActionVolSegLoad", "Load Segmentation Data", "Load segmentation data from file.");
+  hint("ActionVolSegSave", "Save Segmentation Data", "Save segmentation data to file.");
+  hint("ActionVolSegUndo", "Undo Selection", "Undo the selection.");
+  OnAction("ActionVolSegLoad", [this, volume] {
+    TRawVolume* v = volume();
+    if (!v || !LoadVolumeSegmentation(*v, FileQuestions())) return;
+    // A file of several labels switches the volume to multiple selections.
+    Action("ActionVolMultiSelToggle")->setChecked(!v->undoSegMode);
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  OnAction("ActionVolSegSave", [this, volume] {
+    if (TRawVolume* v = volume()) SaveVolumeSegmentation(*v, FileQuestions());
+  });
+  OnAction("ActionVolSegUndo", [this, volume] {
+    TRawVolume* v = volume();
+    if (!v || !v->HasLabels || !v->undoSegMode) return;
+    v->PopLabels();
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+}

@@ -1,0 +1,128 @@
+// "Load Segmentation Data", "Save Segmentation Data" and "Undo" through the real window on
+// nibabel's 4 x 5 x 7 test volume: labels nibabel wrote load (also from ".nii.gz"), a file
+// of another size is refused with its reason, the labels saved as an Analyze pair are what
+// nibabel reads back (references.json).
+
+#include <QAction>
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/volume_label_files.h"
+#include "framework/files/file_io.h"
+#include "object_window_fixture.h"
+#include "volume/record/raw_volume.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Reference(const std::string& file, const std::string& key)
+{
+  const std::string text =
+      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
+  size_t at = text.find("\"" + file + "\": {");
+  if (at == std::string::npos) return std::nan("");
+  at = text.find("\"" + key + "\": ", at);
+  if (at == std::string::npos) return std::nan("");
+  at = text.find_first_of("-0123456789", at + key.size() + 3);
+  return std::stod(text.substr(at, 32));
+}
+
+class VolumeSegmentationTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    // The label commands are offered in the 3D view.
+    Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+    files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+    volume_ = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+    ASSERT_NE(volume_, nullptr);
+  }
+  TRawVolume* volume_ = nullptr;
+};
+
+TEST(SegmentationFileNames, TheProposedNameDropsBothExtensionsOfAGzipNifti)
+{
+  EXPECT_EQ(ProposedSegmentationName("/data/ct.nii.gz"), "/data/ct_seg");
+  EXPECT_EQ(ProposedSegmentationName("/data/ct.NII"), "/data/ct_seg");
+  EXPECT_EQ(ProposedSegmentationName("/data/head.nrrd"), "/data/head_seg");
+}
+
+TEST_F(VolumeSegmentationTest, LabelsNibabelWroteLoadAndUndoTakesTheLoadBack)
+{
+  EXPECT_FALSE(Form().Action("ActionVolSegSave")->isEnabled());
+  files_.openFile = Fixture("standard_labels.nii.gz");
+  ASSERT_TRUE(Trigger("ActionVolSegLoad"));
+  EXPECT_EQ(files_.asked.back(), "Select file");
+  EXPECT_NE(files_.dialogFilter.find("*.nii.gz"), std::string::npos);
+  ASSERT_TRUE(volume_->HasLabels);
+  EXPECT_EQ(volume_->CountLabels(), 4);
+  EXPECT_EQ(volume_->theLabelVoxels[volume_->VoxelAddress(1, 2, 3)], 1);
+  EXPECT_EQ(volume_->theLabelVoxels[volume_->VoxelAddress(3, 4, 6)], 1);
+
+  EXPECT_FALSE(Trigger("ActionVolSegUndo")) << "several selections keep no undo";
+
+  // In single-selection mode the load is committed as one undo step, which "Undo" takes
+  // back.
+  volume_->SetUndoMode(true);
+  ASSERT_TRUE(Trigger("ActionVolSegLoad"));
+  EXPECT_EQ(volume_->CountLabels(), 4);
+  ASSERT_TRUE(Trigger("ActionVolSegUndo"));
+  EXPECT_EQ(volume_->CountLabels(), 0);
+}
+
+TEST_F(VolumeSegmentationTest, AFileOfAnotherSizeIsRefusedWithItsReason)
+{
+  files_.openFile = Fixture("standard_labels_short.nii.gz");
+  ASSERT_TRUE(Trigger("ActionVolSegLoad"));
+  EXPECT_EQ(files_.asked.back(), "Could not load segmentation data");
+  EXPECT_FALSE(volume_->HasLabels);
+  files_.openFile.clear();
+  ASSERT_TRUE(Trigger("ActionVolSegLoad"));
+  EXPECT_EQ(files_.asked.back(), "Select file") << "cancelled: nothing told";
+}
+
+TEST_F(VolumeSegmentationTest, SavedAsAnAnalyzePairNibabelReadsTheLabelsLoaded)
+{
+  files_.openFile = Fixture("standard_labels.nii.gz");
+  ASSERT_TRUE(Trigger("ActionVolSegLoad"));
+  const std::string hdr = folder_.File("saved_segmentation.hdr");
+  const std::string img = folder_.File("saved_segmentation.img");
+  files_.saveFile = img;
+  ASSERT_TRUE(Trigger("ActionVolSegSave"));
+  EXPECT_EQ(files_.dialogFolder, std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard_seg");
+  ASSERT_TRUE(fs::exists(hdr));
+  ASSERT_TRUE(fs::exists(img));
+  if (const char* keep = std::getenv("MORVANE_OBJECT_SAVE_FIXTURES"))
+    for (const std::string& f : {hdr, img})
+      fs::copy_file(f, fs::path(keep) / fs::path(f).filename(),
+                    fs::copy_options::overwrite_existing);
+  EXPECT_EQ(Reference("saved_segmentation.hdr", "x"), 4);
+  EXPECT_EQ(Reference("saved_segmentation.hdr", "z"), 7);
+  EXPECT_EQ(Reference("saved_segmentation.hdr", "labels_as_loaded"), 1)
+      << "nibabel finds in the pair the labels of the file loaded";
+  EXPECT_EQ(ReadWholeFile(img), ReadWholeFile(Fixture("saved_segmentation.img")));
+
+  // The pair exists now: saving again asks first, and No writes nothing.
+  fs::remove(img);
+  ASSERT_TRUE(Trigger("ActionVolSegSave"));
+  EXPECT_EQ(files_.asked.back(), "Overwrite files?");
+  EXPECT_FALSE(fs::exists(img));
+  files_.yesAnswers = {true};
+  ASSERT_TRUE(Trigger("ActionVolSegSave"));
+  EXPECT_TRUE(fs::exists(img));
+
+  // A name without extension is saved as ".nii"; a folder that does not exist is told.
+  files_.saveFile = folder_.File("labels");
+  ASSERT_TRUE(Trigger("ActionVolSegSave"));
+  EXPECT_TRUE(fs::exists(folder_.File("labels.nii")));
+  files_.saveFile = folder_.File("missing/labels.nii");
+  ASSERT_TRUE(Trigger("ActionVolSegSave"));
+  EXPECT_EQ(files_.asked.back(), "Could not save segmentation data");
+}
+
+}  // namespace
