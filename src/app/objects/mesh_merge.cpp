@@ -16,9 +16,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 
-float MeshMergeErrorRange = 0.5f;
-float MeshMergeRamp = 1.0f;
-
 namespace {
 
 // Model units per millimetre.
@@ -94,11 +91,12 @@ struct TAccumulator {
   }
 };
 
-void SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid, bool useWeights,
-                TAccumulator& sum)
+void SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid,
+                const TMeshMergeOptions& options, TAccumulator& sum)
 {
-  const double inner = UnitsPerMillimetre * MeshMergeErrorRange;
-  const double ramp = UnitsPerMillimetre * MeshMergeRamp;
+  const bool useWeights = options.useWeights;
+  const double inner = UnitsPerMillimetre * options.errorRange;
+  const double ramp = UnitsPerMillimetre * options.ramp;
   const double reach = inner + ramp;
   const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
   const vectord3 dW =
@@ -218,13 +216,13 @@ bool MeshMergeGridOf(const std::vector<TMeshSurface*>& meshes, int32_t maxVoxels
 }
 
 T1DSmallIntVector MeshMergeSample(const std::vector<TMeshSurface*>& meshes,
-                                  const TMeshMergeGrid& grid, bool useWeights)
+                                  const TMeshMergeGrid& grid, const TMeshMergeOptions& options)
 {
   const size_t count = size_t(grid.n[0]) * size_t(grid.n[1]) * size_t(grid.n[2]);
   TAccumulator sum;
   sum.values.assign(count, 0);
   sum.weights.assign(count, 0);
-  for (const TMeshSurface* mesh : meshes) SampleMesh(*mesh, grid, useWeights, sum);
+  for (const TMeshSurface* mesh : meshes) SampleMesh(*mesh, grid, options, sum);
   for (size_t i = 0; i < count; ++i)
     if (sum.weights[i] == 0) sum.values[i] = NoData;
   return std::move(sum.values);
@@ -236,7 +234,7 @@ TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
 {
   const std::vector<TMeshSurface*> meshes = VisibleMeshes(patient);
   if (meshes.empty()) return nullptr;
-  const double reach = UnitsPerMillimetre * (MeshMergeErrorRange + MeshMergeRamp);
+  const double reach = UnitsPerMillimetre * (options.errorRange + options.ramp);
   TMeshMergeGrid grid;
   std::string reason;
   if (!MeshMergeGridOf(meshes, options.maxVoxels, reach, grid, reason)) {
@@ -253,7 +251,7 @@ TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
   auto* mesh = static_cast<TMeshSurface*>(record.get());
   int32_t built = -1;
   try {
-    const T1DSmallIntVector values = MeshMergeSample(meshes, grid, options.useWeights);
+    const T1DSmallIntVector values = MeshMergeSample(meshes, grid, options);
     TGaugeScope gauge(" Constructing mesh... ", 0);
     built = mesh->ConstructMesh_TopologicalMC_RawVol(grid.n[0], grid.n[1], grid.n[2], values, 0.0f,
                                                      false, gauge.Bar());

@@ -15,14 +15,14 @@ class TQXPatient;
 // along each mesh's scanning direction, averaged with weights, and the zero level of the
 // average extracted as one new mesh.
 
-// Millimetres the options dialog edits ("Error range (mm):", "Ramp (mm):"): samples
-// within the error range count fully, within the ramp beyond it less and less.
-extern float MeshMergeErrorRange;
-extern float MeshMergeRamp;
-
 struct TMeshMergeOptions {
   int32_t maxVoxels = 0;  // along the longest side of the meshes' box; 0 automatic
   bool useWeights = true;
+  // Millimetres ("Error range (mm):", "Ramp (mm):" of the options): with weights, samples
+  // within the error range of the surface count fully, within the ramp beyond it less and
+  // less; none farther.
+  double errorRange = 0.5;
+  double ramp = 1.0;
 };
 
 // The sampling grid: voxel (x, y, z) samples origin + (x, y, z) * voxel.
@@ -42,7 +42,7 @@ bool MeshMergeGridOf(const std::vector<TMeshSurface*>& meshes, int32_t maxVoxels
 // The averaged signed distances in hundredths of a voxel, x fastest; -32768 where no
 // sample fell.
 T1DSmallIntVector MeshMergeSample(const std::vector<TMeshSurface*>& meshes,
-                                  const TMeshMergeGrid& grid, bool useWeights);
+                                  const TMeshMergeGrid& grid, const TMeshMergeOptions& options);
 
 // Runs the merge over the patient's visible meshes and appends the result, named name,
 // coloured colour, selected; the colour offered to new objects moves on. Console lines

@@ -186,6 +186,7 @@ void TMainForm::FormCreate()
   InstallVolumeSegmentationCommands();
   InstallMeshCreationCommands();
   InstallCloudPointsCommands();
+  InstallMeshTextureCommands();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();

@@ -267,6 +267,9 @@ public:
   // that volume answers (null when none is selected).
   void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
                                   const TVolumeQuestions& questions);
+  // "Load...", "Texture Properties..." and "Texture Transparency" of the selected mesh
+  // (main_form_mesh_texture.cpp).
+  void InstallMeshTextureCommands();
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
   // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh

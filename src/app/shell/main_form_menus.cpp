@@ -209,6 +209,8 @@ void TMainForm::CreateMenus()
        {"ActionMeshCreateFrom", "ActionMeshCreateFromCur", "ActionMeshCreateMergeMeshes",
         "ActionPtCloudCreateFrom", "ActionSliceCreate", "ActionSliceCreateCur", Sep,
         "ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"});
+  fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
+       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
        {"ActionVolSegmentation", "ActionVolSaveImageStack", "ActionVolDeleteLabels",
         "ActionVolShowLbls", "ActionVolMultiSelToggle", "ActionAreaTriVertToggle",

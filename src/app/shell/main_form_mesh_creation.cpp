@@ -9,6 +9,7 @@
 #include "app/objects/mesh_from_selection.h"
 #include "app/objects/mesh_merge.h"
 #include "app/objects/object_create.h"
+#include "app/options/session_settings.h"
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
@@ -76,6 +77,8 @@ void TMainForm::InstallMeshCreationCommands()
     TMeshMergeOptions options;
     options.maxVoxels = MeshMergeMaxVoxels;
     options.useWeights = page.MeshMergeUseWeightsCB->isChecked();
+    options.errorRange = MeshSessionSettings.mergeErrorRange;
+    options.ramp = MeshSessionSettings.mergeRamp;
     const QColor colour = page.CreateColor();
     tagRGBTRIPLE rgb;
     rgb.rgbtRed = uint8_t(colour.red());

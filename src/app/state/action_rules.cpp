@@ -297,6 +297,10 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   for (std::string_view name :
        {"ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"})
     b.Enable(name, mesh);
+  for (std::string_view name :
+       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"})
+    b.Enable(name, mesh);
+  b.Check("ActionMeshTexTransparent", mesh && in.selectedMeshTextureAlpha);
   if (t.view3D && mesh) b.Enable("ActionAreaTriVertToggle", true);
   if (volume) b.Enable("ActionAreaTriVertToggle", false);
   b.Enable("ActionSetInWarpingField", mesh || cloud);

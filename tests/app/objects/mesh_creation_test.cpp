@@ -209,9 +209,10 @@ TEST(MeshMergeSampling, BorderVerticesWeighNothing)
   TMeshMergeGrid grid;
   std::string reason;
   ASSERT_TRUE(MeshMergeGridOf({&mesh}, 10, 15, grid, reason)) << reason;
-  const T1DSmallIntVector weighted = MeshMergeSample({&mesh}, grid, true);
+  const T1DSmallIntVector weighted = MeshMergeSample({&mesh}, grid, TMeshMergeOptions{});
   EXPECT_TRUE(std::all_of(weighted.begin(), weighted.end(), [](int16_t v) { return v == -32768; }));
-  const T1DSmallIntVector plain = MeshMergeSample({&mesh}, grid, false);
+  const T1DSmallIntVector plain =
+      MeshMergeSample({&mesh}, grid, TMeshMergeOptions{.useWeights = false});
   EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](int16_t v) { return v != -32768; }));
   // Voxel 40 / 10 = 4, margin 15: origin -15 and 19 x 19 x 9 samples. The sample
   // (1, 1, -3) lies 3 below the triangle: +3/4 of a voxel, 75; (1, 1, 1) lies 1 above: -25.
@@ -221,6 +222,11 @@ TEST(MeshMergeSampling, BorderVerticesWeighNothing)
   ASSERT_EQ(grid.n[2], 9);
   EXPECT_EQ(plain[4 + 4 * 19 + 3 * 19 * 19], 75);
   EXPECT_EQ(plain[4 + 4 * 19 + 4 * 19 * 19], -25);
+  // A reach of (0.1 + 0.1) mm, 2 model units, leaves the sample 3 below without data.
+  const T1DSmallIntVector near = MeshMergeSample(
+      {&mesh}, grid, TMeshMergeOptions{.useWeights = false, .errorRange = 0.1, .ramp = 0.1});
+  EXPECT_EQ(near[4 + 4 * 19 + 3 * 19 * 19], -32768);
+  EXPECT_EQ(near[4 + 4 * 19 + 4 * 19 * 19], -25);
 }
 
 }  // namespace
