@@ -7,7 +7,8 @@ tests copy the files they save through the window (STL, PLY, OBJ) into the folde
 MORVANE_OBJECT_SAVE_FIXTURES; admesh (apt: admesh) measures the STL, open3d reads the
 PLY and OBJ, and nibabel (apt: python3-nibabel) the saved NIfTI volume. nibabel also
 writes segmentation labels of the size of tests/data/volume/nibabel_standard.nii.gz (and
-one slice short of it) and reads the labels the window saved as an Analyze pair. Every figure goes to references.json. Run by hand, the second time after
+one slice short of it), reads the labels the window saved as an Analyze pair and, with
+python3-scipy, sizes the 26-connected parts of that volume that region growing seeds. Every figure goes to references.json. Run by hand, the second time after
     MORVANE_OBJECT_SAVE_FIXTURES=tests/data/app/objects build/tests/app/objects/app_objects_tests
     /usr/bin/python3 tests/tools/app_objects_fixtures.py
 """
@@ -94,6 +95,15 @@ def segmentation_figures(name):
             "labels_as_loaded": int(saved.shape == loaded.shape and bool((saved == loaded).all()))}
 
 
+def component_figures():
+    """Sizes of the 26-connected parts of nibabel_standard.nii.gz at or above 128, by a seed."""
+    import nibabel as nib
+    import scipy.ndimage as nd
+    voxels = np.asarray(nib.load(os.path.join(OUT, "..", "..", "volume", "nibabel_standard.nii.gz")).dataobj)
+    labels, _ = nd.label(voxels >= 128, structure=np.ones((3, 3, 3)))
+    return {"seed_%d_%d_%d" % seed: int((labels == labels[seed]).sum()) for seed in ((0, 0, 1), (0, 1, 4))}
+
+
 def main():
     if not os.path.exists(path("openscad_sphere.stl")):
         make_inputs()
@@ -110,6 +120,7 @@ def main():
         refs["saved_segmentation.hdr"] = segmentation_figures("saved_segmentation.hdr")
     if os.path.exists(path("saved_sphere.stl")):
         refs["saved_sphere.stl"] = admesh_figures("saved_sphere.stl")
+    refs["nibabel_standard_components"] = component_figures()
     with open(path("references.json"), "w") as f:
         json.dump(refs, f, indent=1, sort_keys=True)
         f.write("\n")

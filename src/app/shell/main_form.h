@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/display_control.h"
+#include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
 
 class QAction;
@@ -280,6 +281,10 @@ public:
   // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
   // labels (main_form_volume_segmentation.cpp).
   void InstallVolumeSegmentationCommands();
+  // The right-button press of a region-growing tool (15 to 19, the current tool) at the
+  // surface point under the mouse: the selected volume's current label grows from that
+  // seed with the segmentation window's settings, one undo step.
+  void SeedDown(const vectord3& surfacePoint);
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -1,13 +1,19 @@
 // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
-// labels.
+// labels, and the seeds of the region-growing tools.
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QMenu>
+#include <QSlider>
 
 #include "app/objects/volume_label_files.h"
+#include "app/objects/volume_region_grow.h"
 #include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "ui/volume/segment_form.h"
 #include "volume/record/raw_volume.h"
 
 void TMainForm::InstallVolumeSegmentationCommands()
@@ -47,4 +53,23 @@ void TMainForm::InstallVolumeSegmentationCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
+}
+
+void TMainForm::SeedDown(const vectord3& surfacePoint)
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  if (!volume) return;
+  // The segmentation window's choices; its defaults while it was never shown.
+  TSeedGrowOptions options;
+  if (SegmentForm) {
+    options.gradientLimit = SegmentForm->RGGradientLimitTB->value();
+    options.belowGradientLimit = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
+    options.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
+    options.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
+  }
+  if (!VolumeSeedGrow(*volume, Current2DTool, surfacePoint, options)) return;
+  if (SegmentForm && SegmentForm->isVisible()) SegmentForm->UpdateContents();
+  UpdateActionsAndMenus();
+  DrawDisplay();
 }
