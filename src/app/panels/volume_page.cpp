@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/panels/volume_labels_panel.h"
 #include "app/settings/settings_values.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
@@ -108,6 +109,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
   VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
+  LabelsPanel = new TVolumeLabelsPanel(this);
+  column->addWidget(LabelsPanel);
 
   // Mode, engine and rendered voxels: a tool button each, dropping its menu of actions.
   auto* buttons = new QHBoxLayout;
@@ -324,6 +327,7 @@ void TVolumePage::Fill(TRadChild& record)
     Draw3DSlice[a]->setChecked(v.sliceVisibility[a]);
   }
   RadAuxVolRenderCB->setChecked(v.renderVolumeFlag);
+  LabelsPanel->Fill(v);
   for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
     list->setCurrentIndex(
         View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);

@@ -21,8 +21,9 @@ class TRawVolume;
 // The "Volume" page: a volume's name, size and display slices, and its rendering: mode,
 // engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
 // sampling rate, maximum-intensity and X-ray parameters, shading, shininess and the
-// opacity of the label overlay; the filters, cropping and halving. The options of the current mode and engine show on one
-// page of OptionsRenderPC. The slice controls are shown here and set by the slice commands.
+// opacity of the label overlay; the filters, cropping and halving; the labels panel. The
+// options of the current mode and engine show on one page of OptionsRenderPC. The slice
+// controls are shown here and set by the slice commands.
 class TVolumePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -118,6 +119,8 @@ public:
   QToolButton* VolumeFilterBut;
   QToolButton* VolumeCropClippedBut;
   QToolButton* VolumeDownsampleBut;
+  // The labels and the segmentation commands.
+  class TVolumeLabelsPanel* LabelsPanel;
 
 private:
   // The selected volume when an edit may be written to it, else null.

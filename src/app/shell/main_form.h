@@ -281,6 +281,9 @@ public:
   // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
   // labels (main_form_volume_segmentation.cpp).
   void InstallVolumeSegmentationCommands();
+  // The Volume page's labels panel: its buttons and check boxes run the segmentation
+  // actions; the list chooses the current label.
+  void InstallVolumeLabelsPanel();
   // The right-button press of a region-growing tool (15 to 19, the current tool) at the
   // surface point under the mouse: the selected volume's current label grows from that
   // seed with the segmentation window's settings, one undo step.

@@ -3,12 +3,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QSlider>
+#include <QToolButton>
 
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_region_grow.h"
+#include "app/panels/property_pages.h"
+#include "app/panels/volume_labels_panel.h"
+#include "app/panels/volume_page.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
@@ -51,6 +58,52 @@ void TMainForm::InstallVolumeSegmentationCommands()
     if (!v || !v->HasLabels || !v->undoSegMode) return;
     v->PopLabels();
     UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  InstallVolumeLabelsPanel();
+}
+
+void TMainForm::InstallVolumeLabelsPanel()
+{
+  TVolumeLabelsPanel& panel = *properties_->Pages().TabVolume->LabelsPanel;
+  const std::pair<QToolButton*, const char*> buttons[] = {
+      {panel.VolSegmentationWinBut, "ActionVolSegmentation"},
+      {panel.ToolButVolSegLoad, "ActionVolSegLoad"},
+      {panel.ToolButVolSegSave, "ActionVolSegSave"},
+      {panel.ToolButVolSegClear, "ActionVolDeleteLabels"},
+      {panel.ToolButVolSegUndo, "ActionVolSegUndo"}};
+  for (const auto& [button, action] : buttons) button->setDefaultAction(Action(action));
+  // The panel is narrow: its buttons carry short captions (the menus keep the full ones).
+  const std::pair<const char*, const char*> captions[] = {{"ActionVolSegLoad", "Load"},
+                                                          {"ActionVolSegSave", "Save"},
+                                                          {"ActionVolDeleteLabels", "Clear"},
+                                                          {"ActionVolSegUndo", "Undo"}};
+  for (const auto& [action, caption] : captions)
+    Action(action)->setIconText(QString::fromLatin1(caption));
+  // The check boxes show their actions' state and run them when clicked.
+  const std::pair<QCheckBox*, const char*> boxes[] = {
+      {panel.VolShowLabelsCB, "ActionVolShowLbls"},
+      {panel.VolMultiSelCB, "ActionVolMultiSelToggle"}};
+  for (const auto& [box, name] : boxes) {
+    QAction* action = Action(name);
+    const auto follow = [box = box, action] {
+      box->setEnabled(action->isEnabled());
+      box->setChecked(action->isChecked());
+    };
+    connect(action, &QAction::changed, box, follow);
+    connect(box, &QCheckBox::clicked, this, [action, follow] {
+      action->trigger();
+      follow();
+    });
+    follow();
+  }
+  connect(panel.VolLabelsCB, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+    if (!v || index < 0 || index > 7) return;
+    v->currentLabel = index;
+    UpdateActionsAndMenus();
+    UpdateIconArea();
     DrawDisplay();
   });
 }

@@ -3,17 +3,24 @@
 // of another size is refused with its reason, the labels saved as an Analyze pair are what
 // nibabel reads back (references.json).
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_label_files.h"
+#include "app/panels/volume_labels_panel.h"
 #include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +162,39 @@ TEST_F(VolumeSegmentationTest, AThresholdSeedGrowsTheConnectedPartAsOneUndoStep)
   ASSERT_TRUE(Trigger("Action3DOrbit"));
   Form().SeedDown(voxelCentre(0, 1, 4));
   EXPECT_EQ(volume_->CountLabels(), 0);
+}
+
+// The Volume page's labels panel runs the same commands: its buttons load and save, its
+// list chooses the current label, its check boxes follow their actions.
+TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
+{
+  TVolumeLabelsPanel& panel = *Form().findChild<TVolumeLabelsPanel*>("VolLabelsPanel");
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(panel.VolShowLabelsCB->isEnabled()) << "no labels yet";
+  files_.openFile = Fixture("standard_labels.nii.gz");
+  panel.ToolButVolSegLoad->click();
+  ASSERT_TRUE(volume_->HasLabels);
+  EXPECT_EQ(volume_->CountLabels(), 4);
+  Form().UpdateRadAuxPages();
+  EXPECT_TRUE(panel.VolShowLabelsCB->isEnabled());
+  ASSERT_EQ(panel.VolLabelsCB->count(), 8);
+  panel.VolLabelsCB->setCurrentIndex(2);
+  EXPECT_EQ(volume_->currentLabel, 2);
+
+  const bool shown = ShowVolumeLabels;
+  panel.VolShowLabelsCB->click();
+  EXPECT_EQ(ShowVolumeLabels, !shown);
+  EXPECT_EQ(panel.VolShowLabelsCB->isChecked(), ShowVolumeLabels);
+  panel.VolShowLabelsCB->click();
+
+  const bool multiple = panel.VolMultiSelCB->isChecked();
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("No")->click(); });
+  panel.VolMultiSelCB->click();
+  EXPECT_EQ(panel.VolMultiSelCB->isChecked(), multiple) << "No leaves the box as it was";
+
+  files_.saveFile = folder_.File("panel_labels.nii.gz");
+  panel.ToolButVolSegSave->click();
+  EXPECT_TRUE(fs::exists(files_.saveFile));
 }
 
 }  // namespace
