@@ -39,6 +39,11 @@ TVolumeLabelsPanel::TVolumeLabelsPanel(QWidget* parent) : QWidget(parent)
   top->addWidget(VolLabelsCB, 1);
   VolSegmentationWinBut = Named(new QToolButton(this), "VolSegmentationWinBut");
   top->addWidget(VolSegmentationWinBut);
+  ToolButtonVolSeg3 = Named(new QToolButton(this), "ToolButtonVolSeg3");
+  ToolButtonVolSeg3->setText(QStringLiteral("Adaptive"));
+  ToolButtonVolSeg3->setToolTip(QStringLiteral("Set Adaptive Threshold"));
+  ToolButtonVolSeg3->setContextMenuPolicy(Qt::CustomContextMenu);
+  top->addWidget(ToolButtonVolSeg3);
   auto* bottom = new QHBoxLayout;
   column->addLayout(bottom);
   VolShowLabelsCB = Named(new QCheckBox(QStringLiteral("Show"), this), "VolShowLabelsCB");

@@ -22,6 +22,8 @@ public:
   QComboBox* VolLabelsCB;
   QCheckBox* VolShowLabelsCB;
   QToolButton* VolSegmentationWinBut;
+  // "Set Adaptive Threshold"; its right button drops the menu of the adaptive levels.
+  QToolButton* ToolButtonVolSeg3;
   QToolButton* ToolButVolSegLoad;
   QToolButton* ToolButVolSegSave;
   QToolButton* ToolButVolSegClear;

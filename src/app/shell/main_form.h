@@ -284,6 +284,9 @@ public:
   // The Volume page's labels panel: its buttons and check boxes run the segmentation
   // actions; the list chooses the current label.
   void InstallVolumeLabelsPanel();
+  // The adaptive threshold's levels (PopupMenuVolAdapLevels, the right button of button):
+  // delete the last or all, set all to the primary or secondary threshold, show the markers.
+  void InstallAdaptiveLevelCommands(class QToolButton& button);
   // The right-button press of a region-growing tool (15 to 19, the current tool) at the
   // surface point under the mouse: the selected volume's current label grows from that
   // seed with the segmentation window's settings, one undo step.

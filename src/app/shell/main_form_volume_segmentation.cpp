@@ -1,5 +1,5 @@
 // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
-// labels, and the seeds of the region-growing tools.
+// labels, the seeds of the region-growing tools and the adaptive threshold's levels.
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -20,8 +20,10 @@
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
 #include "ui/volume/segment_form.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/local_thresholds.h"
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {
@@ -97,6 +99,7 @@ void TMainForm::InstallVolumeLabelsPanel()
     });
     follow();
   }
+  InstallAdaptiveLevelCommands(*panel.ToolButtonVolSeg3);
   connect(panel.VolLabelsCB, &QComboBox::currentIndexChanged, this, [this](int index) {
     TQXPatient* patient = openPatients_->CurrentPatient;
     auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
@@ -125,4 +128,46 @@ void TMainForm::SeedDown(const vectord3& surfacePoint)
   if (SegmentForm && SegmentForm->isVisible()) SegmentForm->UpdateContents();
   UpdateActionsAndMenus();
   DrawDisplay();
+}
+
+void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
+{
+  const auto volume = [this]() -> TRawVolume* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  };
+  const auto onVolume = [this, volume](const char* name, auto change) {
+    OnAction(name, [this, volume, change] {
+      if (TRawVolume* v = volume()) {
+        change(*v);
+        DrawDisplay();
+      }
+    });
+  };
+  onVolume("ActionVolAIsoDeleteLast", [](TRawVolume& v) { v.DeleteLastLocalThreshold(); });
+  onVolume("ActionVolAIsoDeleteAll", [](TRawVolume& v) { v.ResetLocalThresholds(true); });
+  MakeAction("ActionVolAIsoSetToSec", QString(), 1);
+  for (const char* name : {"ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"}) {
+    const int32_t which = Tag(Action(name));
+    onVolume(name, [which](TRawVolume& v) { v.SetLocalThresholds(which); });
+  }
+  QAction* markers = Action("ActionVolShowAdaptMarkers");
+  markers->setCheckable(true);
+  markers->setChecked(ShowAdaptiveMarkers);
+  OnAction(markers, [this, markers] {
+    ShowAdaptiveMarkers = markers->isChecked();
+    DrawDisplay();
+  });
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuVolAdapLevels"));
+  menu->addActions({Action("ActionVolAIsoDeleteLast"), Action("ActionVolAIsoDeleteAll"),
+                    Action("ActionVolAIsoSetToPri"), Action("ActionVolAIsoSetToSec")});
+  menu->addSeparator();
+  menu->addAction(markers);
+  connect(&button, &QToolButton::clicked, Action("ActionVolAdaptiveThreshold"), &QAction::trigger);
+  connect(&button, &QWidget::customContextMenuRequested, this, [this, &button, menu](QPoint at) {
+    UpdateActionsAndMenus();
+    menu->popup(button.mapToGlobal(at));
+  });
 }

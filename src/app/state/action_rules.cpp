@@ -317,6 +317,9 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
        {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
     b.Enable(name, t.volumeTools && in.selectedVolumeHasLabels);
   b.Enable("ActionVolSegLoad", t.volumeTools);
+  for (std::string_view name : {"ActionVolAIsoDeleteLast", "ActionVolAIsoDeleteAll",
+                                "ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"})
+    b.Enable(name, volume);
   b.Enable("ActionVolSegSave", t.volumeTools && in.selectedVolumeHasLabels);
   b.Enable("ActionVolSegUndo", t.volumeTools && in.selectedVolumeLabelUndo);
 }

@@ -5,8 +5,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/local_thresholds.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +199,40 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   files_.saveFile = folder_.File("panel_labels.nii.gz");
   panel.ToolButVolSegSave->click();
   EXPECT_TRUE(fs::exists(files_.saveFile));
+}
+
+// The adaptive threshold's levels from the right button of the labels panel's button:
+// "Delete All" leaves the eight corners at the primary threshold, "Set All to Secondary"
+// moves every level there, "Delete Last" drops one, "Show Adaptive Markers" switches them.
+TEST_F(VolumeSegmentationTest, TheAdaptiveLevelsMenuEditsTheLocalThresholds)
+{
+  TVolumeLabelsPanel& panel = *Form().findChild<TVolumeLabelsPanel*>("VolLabelsPanel");
+  auto* menu = Form().findChild<QMenu*>("PopupMenuVolAdapLevels");
+  ASSERT_NE(menu, nullptr);
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2));
+  QApplication::sendEvent(panel.ToolButtonVolSeg3, &rightClick);
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+  volume_->volThresholds = {100, 200};
+  ASSERT_TRUE(Trigger("ActionVolAIsoDeleteAll"));
+  ASSERT_EQ(volume_->localThresholds.size(), 8u);
+  for (const TVolLocalThresholdPt& p : volume_->localThresholds) EXPECT_EQ(p.value, 100);
+  ASSERT_TRUE(Trigger("ActionVolAIsoSetToSec"));
+  for (const TVolLocalThresholdPt& p : volume_->localThresholds) EXPECT_EQ(p.value, 200);
+  ASSERT_TRUE(Trigger("ActionVolAIsoSetToPri"));
+  for (const TVolLocalThresholdPt& p : volume_->localThresholds) EXPECT_EQ(p.value, 100);
+  volume_->MarkLocalThreshold(1, 1, 1, true);
+  const size_t marked = volume_->localThresholds.size();
+  ASSERT_TRUE(Trigger("ActionVolAIsoDeleteLast"));
+  EXPECT_EQ(volume_->localThresholds.size(), marked - 1);
+  ASSERT_TRUE(Trigger("ActionVolAIsoDeleteLast"));
+  EXPECT_EQ(volume_->localThresholds.size(), 8u) << "the corners stay";
+
+  const bool shown = ShowAdaptiveMarkers;
+  ASSERT_TRUE(Trigger("ActionVolShowAdaptMarkers"));
+  EXPECT_EQ(ShowAdaptiveMarkers, !shown);
+  ASSERT_TRUE(Trigger("ActionVolShowAdaptMarkers"));
+  EXPECT_EQ(ShowAdaptiveMarkers, shown);
 }
 
 }  // namespace
