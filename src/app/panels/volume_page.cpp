@@ -82,7 +82,22 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadAuxVolRenderCB =
       Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
   RadAuxVolRenderCB->setEnabled(false);
-  form->addRow(RadAuxVolRenderCB);
+  // Beside it, the slices' isolines and gradient display, switched by the main window.
+  auto* renderRow = new QHBoxLayout;
+  renderRow->addWidget(RadAuxVolRenderCB);
+  for (QToolButton** button : {&VolRenderShowIsolinesBut, &VolRenderShowGradientBut}) {
+    *button = new QToolButton(this);
+    (*button)->setCheckable(true);
+    renderRow->addWidget(*button);
+  }
+  VolRenderShowIsolinesBut->setObjectName(QStringLiteral("VolRenderShowIsolinesBut"));
+  VolRenderShowIsolinesBut->setText(QStringLiteral("Isolines"));
+  VolRenderShowIsolinesBut->setToolTip(QStringLiteral("Show Isolines"));
+  VolRenderShowGradientBut->setObjectName(QStringLiteral("VolRenderShowGradientBut"));
+  VolRenderShowGradientBut->setText(QStringLiteral("Gradient"));
+  VolRenderShowGradientBut->setToolTip(QStringLiteral("Show Gradient"));
+  renderRow->addStretch();
+  form->addRow(renderRow);
 
   // Filters over the chosen radius, cropping to the clip box and halving.
   auto* filters = new QHBoxLayout;

@@ -67,6 +67,9 @@ public:
   std::array<QCheckBox*, 3> Draw3DSlice;  // Draw3DSliceX, Y, Z
   std::array<QSlider*, 3> Draw3DSliceTrack;  // Draw3DSliceTrackX, Y, Z
   QCheckBox* RadAuxVolRenderCB;
+  // "Show Isolines" and "Show Gradient" of the slices.
+  QToolButton* VolRenderShowIsolinesBut;
+  QToolButton* VolRenderShowGradientBut;
   QToolButton* ToolButVolRenderMode;
   QToolButton* ToolButVolRenderEngine;
   QToolButton* ToolButVolRenderSel;

@@ -1,5 +1,6 @@
 // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
-// labels, the seeds of the region-growing tools and the adaptive threshold's levels.
+// labels, the seeds of the region-growing tools and the adaptive threshold's levels; the
+// Volume page's render switch and the slices' isolines and gradient buttons.
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_region_grow.h"
@@ -24,6 +26,7 @@
 #include "ui/volume/segment_form.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/local_thresholds.h"
+#include "volume/render/volume_render_settings.h"
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {
@@ -63,6 +66,7 @@ void TMainForm::InstallVolumeSegmentationCommands()
     DrawDisplay();
   });
   InstallVolumeLabelsPanel();
+  InstallVolumeDisplaySwitches();
 }
 
 void TMainForm::InstallVolumeLabelsPanel()
@@ -170,4 +174,36 @@ void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
     UpdateActionsAndMenus();
     menu->popup(button.mapToGlobal(at));
   });
+}
+
+void TMainForm::VolumeRenderToggle(TRawVolume& aVol, bool flag)
+{
+  aVol.renderVolumeFlag = flag;
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
+
+void TMainForm::InstallVolumeDisplaySwitches()
+{
+  TVolumePage& page = *properties_->Pages().TabVolume;
+  page.RadAuxVolRenderCB->setEnabled(true);
+  connect(page.RadAuxVolRenderCB, &QCheckBox::clicked, this, [this](bool checked) {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr)
+      VolumeRenderToggle(*v, checked);
+  });
+  // Each button shows its switch; the views are redrawn only when a slice shows.
+  const std::pair<QToolButton*, bool*> switches[] = {
+      {page.VolRenderShowIsolinesBut, &IsolinesShow},
+      {page.VolRenderShowGradientBut, &SliceGradientsShow}};
+  for (const auto& [button, flag] : switches) {
+    button->setChecked(*flag);
+    connect(button, &QToolButton::clicked, this, [this, &page, button = button, flag = flag] {
+      *flag = !*flag;
+      button->setChecked(*flag);
+      if (std::any_of(page.Draw3DSlice.begin(), page.Draw3DSlice.end(),
+                      [](const QCheckBox* box) { return box->isChecked(); }))
+        DrawDisplay();
+    });
+  }
 }

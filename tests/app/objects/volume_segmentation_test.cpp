@@ -6,9 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <cmath>
@@ -18,6 +18,7 @@
 
 #include "app/objects/volume_label_files.h"
 #include "app/panels/volume_labels_panel.h"
+#include "app/panels/volume_page.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
@@ -233,6 +234,31 @@ TEST_F(VolumeSegmentationTest, TheAdaptiveLevelsMenuEditsTheLocalThresholds)
   EXPECT_EQ(ShowAdaptiveMarkers, !shown);
   ASSERT_TRUE(Trigger("ActionVolShowAdaptMarkers"));
   EXPECT_EQ(ShowAdaptiveMarkers, shown);
+}
+
+// "Render Volume" switches the volume's rendering; "Show Isolines" and "Show Gradient"
+// switch the slices' displays and show their state.
+TEST_F(VolumeSegmentationTest, TheVolumePageSwitchesRenderingIsolinesAndGradient)
+{
+  TVolumePage& page = *Form().findChild<TVolumePage*>("TabVolume");
+  ASSERT_TRUE(page.RadAuxVolRenderCB->isEnabled());
+  const bool rendered = volume_->renderVolumeFlag;
+  page.RadAuxVolRenderCB->click();
+  EXPECT_EQ(volume_->renderVolumeFlag, !rendered);
+  page.RadAuxVolRenderCB->click();
+  EXPECT_EQ(volume_->renderVolumeFlag, rendered);
+
+  const std::pair<QToolButton*, bool*> switches[] = {
+      {page.VolRenderShowIsolinesBut, &IsolinesShow},
+      {page.VolRenderShowGradientBut, &SliceGradientsShow}};
+  for (const auto& [button, flag] : switches) {
+    const bool before = *flag;
+    button->click();
+    EXPECT_EQ(*flag, !before) << button->objectName().toStdString();
+    EXPECT_EQ(button->isChecked(), *flag);
+    button->click();
+    EXPECT_EQ(*flag, before);
+  }
 }
 
 }  // namespace
