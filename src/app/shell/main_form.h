@@ -276,6 +276,8 @@ public:
   // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh
   // and "Merge Meshes" of the Create page (main_form_mesh_creation.cpp).
   void InstallMeshCreationCommands();
+  // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons.
+  void InstallMeshEditingMenus();
   // The merge's grid: 0 automatic, else voxels along the longest side.
   int32_t MeshMergeMaxVoxels = 0;
   // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's

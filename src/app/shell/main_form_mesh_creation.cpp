@@ -1,9 +1,10 @@
-// New meshes made of a mesh's selections or parts, and the merge of the visible meshes of
-// the Create page.
+// New meshes made of a mesh's selections or parts, the merge of the visible meshes of the
+// Create page, and the mesh page's menus of editing commands.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include "app/objects/mesh_from_selection.h"
@@ -89,4 +90,40 @@ void TMainForm::InstallMeshCreationCommands()
     created();
   });
   page.MeshMergeBut->setDefaultAction(Action("ActionMeshCreateMergeMeshes"));
+  InstallMeshEditingMenus();
+}
+
+void TMainForm::InstallMeshEditingMenus()
+{
+  // The menus the mesh page's "Crop", "Repair" and "Normals" drop; their commands come
+  // with the mesh editing commands and wait until then.
+  const auto menu = [this](const char* name, const char* title) {
+    auto* m = new QMenu(this);
+    m->setObjectName(QLatin1String(name));
+    m->addSection(QString::fromLatin1(title));
+    return m;
+  };
+  const auto add = [this](QMenu& m, const char* name, const char* caption) {
+    m.addAction(MakeAction(name, QString::fromLatin1(caption)));
+  };
+  QMenu& crop = *menu("PopupMenuMeshCrop", "Crop / Slice Mesh");
+  add(crop, "ActionMeshCropStraight", "Crop Straight");
+  add(crop, "ActionMeshCropCaps", "Crop Straight and Cap");
+  add(crop, "ActionMeshCropJagged", "Crop Jagged");
+  crop.addSeparator();
+  add(crop, "ActionMeshSlice", "Slice");
+  QMenu& repair = *menu("PopupMenuMeshRepair", "Repair");
+  add(repair, "ActionMeshManifold", "Repair Mesh");
+  repair.addSeparator();
+  add(repair, "ActionMeshManifoldTest", "Diagnostics");
+  add(repair, "ActionMeshSelectZeroAreaTris", "Select Zero Area Triangles");
+  add(repair, "ActionMeshSelectFlatFolded", "Select Flat Folded Triangles");
+  add(repair, "ActionMeshSelectIsolatedTris", "Select Isolated Triangles");
+  add(repair, "ActionMeshSelectNonManVertices", "Select Non-manifold Vertices");
+  QMenu& normals = *menu("PopupMenuMeshNormals", "Normals");
+  add(normals, "ActionMeshCalcNormals", "Calculate");
+  QMenu* flip = normals.addMenu(QStringLiteral("Flip"));
+  add(*flip, "ActionMeshFlipNormals", "Flip All");
+  add(*flip, "ActionMeshFlipNormalsSelected", "Flip Selected");
+  add(normals, "ActionMeshSmoothNormals", "Smooth");
 }

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -196,6 +198,29 @@ TEST_F(MeshCreationTest, AnAutomaticGridOverAMeshWithoutTrianglesIsRefused)
   ASSERT_TRUE(Trigger("ActionMeshCreateMergeMeshes"));
   EXPECT_EQ(Patient()->ChildCount(), 3);
   EXPECT_TRUE(ConsoleHas("Volumetric Mesh Merging. Voxels: 59 x 59 x 59."));
+}
+
+// The mesh page's "Crop", "Repair" and "Normals" drop their menus, whose commands wait,
+// disabled, for the mesh editing commands.
+TEST_F(MeshCreationTest, TheMeshPageDropsTheMenusOfTheEditingCommands)
+{
+  ASSERT_NE(OpenMeshes({Write("cube.obj", CubesObj({0}, false))}), nullptr);
+  const std::pair<const char*, const char*> buttons[] = {
+      {"MeshCropClippedBut", "PopupMenuMeshCrop"},
+      {"MeshManifoldBut", "PopupMenuMeshRepair"},
+      {"MeshNormalsBut", "PopupMenuMeshNormals"}};
+  for (const auto& [button, name] : buttons) {
+    auto* menu = Form().findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    Form().findChild<QToolButton*>(button)->click();
+    EXPECT_TRUE(menu->isVisible()) << name;
+    menu->hide();
+    QTest::qWait(600);  // the drop-down timer lets the next button drop its menu
+  }
+  Form().UpdateActionsAndMenus();
+  for (const char* action : {"ActionMeshCropStraight", "ActionMeshManifold",
+                             "ActionMeshFlipNormals", "ActionMeshCalcNormals"})
+    EXPECT_FALSE(Form().Action(action)->isEnabled()) << action;
 }
 
 // A lone triangle: every vertex lies on the open border, so with weights nothing counts;
