@@ -93,8 +93,7 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateMeshSegBut = Named(new QToolButton(segmentation), "CreateMeshSegBut");
   segmentationLayout->addWidget(CreateMeshSegBut);
   form->addRow(segmentation);
-  auto* merge =
-      Named(new QGroupBox(QStringLiteral("Merge"), CreateMeshTS), "CreateMeshMergeGB");
+  auto* merge = Named(new QGroupBox(QStringLiteral("Merge"), CreateMeshTS), "CreateMeshMergeGB");
   auto* mergeForm = new QFormLayout(merge);
   MeshMergeVoxelsCB = Named(new QComboBox(merge), "MeshMergeVoxelsCB");
   MeshMergeVoxelsCB->addItem(tr("Auto"));
@@ -102,8 +101,8 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
     MeshMergeVoxelsCB->addItem(QString::fromLatin1(count));
   MeshMergeVoxelsCB->setCurrentIndex(0);
   mergeForm->addRow(QStringLiteral("Max Number of Voxels:"), MeshMergeVoxelsCB);
-  MeshMergeUseWeightsCB = Named(new QCheckBox(QStringLiteral("Use Weights"), merge),
-                                "MeshMergeUseWeightsCB");
+  MeshMergeUseWeightsCB =
+      Named(new QCheckBox(QStringLiteral("Use Weights"), merge), "MeshMergeUseWeightsCB");
   MeshMergeUseWeightsCB->setChecked(true);
   mergeForm->addRow(MeshMergeUseWeightsCB);
   MeshMergeBut = Named(new QToolButton(merge), "MeshMergeBut");

@@ -121,8 +121,9 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName, std:
     return -1;
   };
   if (Trim(aFileName).empty() || (!NiftiName(aFileName) && !AnalyzePairName(aFileName)))
-    return refuse("Segmentation data are read from \".nii\", \".nii.gz\", \".hdr\" or \".img\" "
-                  "files.");
+    return refuse(
+        "Segmentation data are read from \".nii\", \".nii.gz\", \".hdr\" or \".img\" "
+        "files.");
   TAnalyze in;
   const TErrorCode read = in.LoadFromFile(aFileName);
   if (read != EC_NoError || in.IsRGB())
@@ -130,7 +131,8 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName, std:
   if (in.xnum != xnum || in.ynum != ynum || in.znum != znum || in.bytesPerSample != 1 ||
       in.theStream.size() < size_t(xnum) * ynum * znum)
     return refuse("The file holds " + Sizes(in.xnum, in.ynum, in.znum) + " voxels of " +
-                  std::to_string(in.bytesPerSample) + " bytes; the volume needs " +
+                  std::to_string(in.bytesPerSample) +
+                  (in.bytesPerSample == 1 ? " byte" : " bytes") + "; the volume needs " +
                   Sizes(xnum, ynum, znum) + " voxels of 1 byte.");
   if (!AddLabels()) return refuse("Could not allocate memory for segmentation of volume");
   uint8_t all = 0;

@@ -136,8 +136,9 @@ TEST(VolumeNifti, LabelsAsAnAnalyzePairAndTheReasonsOfARefusal)
   std::string reason;
   auto small = MakeVolume(7, 5, 3, [](int, int, int) { return 1; });
   EXPECT_EQ(small->LoadLabelsFromFileAnalyze(folder.File("seg.hdr"), &reason), -1);
-  EXPECT_EQ(reason, "The file holds 7 x 5 x 4 voxels of 1 bytes; the volume needs 7 x 5 x 3 "
-                    "voxels of 1 byte.");
+  EXPECT_EQ(reason,
+            "The file holds 7 x 5 x 4 voxels of 1 byte; the volume needs 7 x 5 x 3 voxels "
+            "of 1 byte.");
   EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("seg.vol"), &reason), -1);
   EXPECT_NE(reason.find(".nii.gz"), std::string::npos);
   EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("missing.nii.gz"), &reason), -1);
