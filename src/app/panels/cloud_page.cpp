@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
@@ -29,6 +30,8 @@ TCloudPage::TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links,
   form->addRow(QStringLiteral("Name:"), RadAuxCloudNameEd);
   CloudCropClippedBut = Named(new QToolButton(this), "CloudCropClippedBut");
   form->addRow(CloudCropClippedBut);
+  CloudsCombineBut = Named(new QPushButton(QStringLiteral("Get Points"), this), "CloudsCombineBut");
+  form->addRow(CloudsCombineBut);
   RadAuxShowCloudNormsCB =
       Named(new QCheckBox(QStringLiteral("Normals"), this), "RadAuxShowCloudNormsCB");
   RadAuxShowCloudNormsCB->setToolTip(QStringLiteral("Show the Normals"));

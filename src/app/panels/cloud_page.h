@@ -22,6 +22,9 @@ public:
 
   QLineEdit* RadAuxCloudNameEd;
   QToolButton* CloudCropClippedBut;
+  // "Get Points": the main window adds the points of a cloud or mesh picked in the object
+  // tree.
+  class QPushButton* CloudsCombineBut;
   QCheckBox* RadAuxShowCloudNormsCB;
   QSlider* CloudPtSizeTB;
   QCheckBox* RadAuxCloudLightCB;

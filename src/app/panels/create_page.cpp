@@ -93,6 +93,21 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   CreateMeshSegBut = Named(new QToolButton(segmentation), "CreateMeshSegBut");
   segmentationLayout->addWidget(CreateMeshSegBut);
   form->addRow(segmentation);
+  auto* merge = Named(new QGroupBox(QStringLiteral("Merge"), CreateMeshTS), "CreateMeshMergeGB");
+  auto* mergeForm = new QFormLayout(merge);
+  MeshMergeVoxelsCB = Named(new QComboBox(merge), "MeshMergeVoxelsCB");
+  MeshMergeVoxelsCB->addItem(tr("Auto"));
+  for (const char* count : {"1000", "800", "600", "400", "200", "100", "50", "20"})
+    MeshMergeVoxelsCB->addItem(QString::fromLatin1(count));
+  MeshMergeVoxelsCB->setCurrentIndex(0);
+  mergeForm->addRow(QStringLiteral("Max Number of Voxels:"), MeshMergeVoxelsCB);
+  MeshMergeUseWeightsCB =
+      Named(new QCheckBox(QStringLiteral("Use Weights"), merge), "MeshMergeUseWeightsCB");
+  MeshMergeUseWeightsCB->setChecked(true);
+  mergeForm->addRow(MeshMergeUseWeightsCB);
+  MeshMergeBut = Named(new QToolButton(merge), "MeshMergeBut");
+  mergeForm->addRow(MeshMergeBut);
+  form->addRow(merge);
 
   RadAuxCreateCloudBut =
       Named(new QPushButton(QStringLiteral("Point Cloud..."), this), "RadAuxCreateCloudBut");

@@ -58,6 +58,11 @@ public:
   QCheckBox* CreateMeshMCCapCB;
   QToolButton* CreateMeshThresholdBut;  // "ActionMeshCreateFrom"
   QToolButton* CreateMeshSegBut;  // "ActionMeshCreateSeg"
+  // The merge of the visible meshes: grid size ("Auto" or a number of voxels along the
+  // longest side), "Use Weights", and the button of "ActionMeshCreateMergeMeshes".
+  QComboBox* MeshMergeVoxelsCB;
+  QCheckBox* MeshMergeUseWeightsCB;
+  QToolButton* MeshMergeBut;
 
   QPushButton* RadAuxCreateCloudBut;
   QWidget* CreateCloudTS;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <tuple>
 
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -241,6 +242,21 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
     if (this->links.popupMenu) this->links.popupMenu(*MeshIsolinesBut, "PopupMenuMeshIsolines");
   });
   layout->addWidget(MeshIsolinesBut);
+  // Buttons dropping the main window's menus of the editing commands.
+  auto* editing = new QHBoxLayout;
+  const std::tuple<QToolButton**, const char*, const char*, const char*> editButtons[] = {
+      {&MeshCropClippedBut, "MeshCropClippedBut", "Crop", "PopupMenuMeshCrop"},
+      {&MeshManifoldBut, "MeshManifoldBut", "Repair", "PopupMenuMeshRepair"},
+      {&MeshNormalsBut, "MeshNormalsBut", "Normals", "PopupMenuMeshNormals"}};
+  for (const auto& [button, name, caption, menu] : editButtons) {
+    *button = Switch(name, QString::fromLatin1(caption));
+    (*button)->setCheckable(false);
+    connect(*button, &QToolButton::clicked, this, [this, button = *button, menu = menu] {
+      if (this->links.popupMenu) this->links.popupMenu(*button, menu);
+    });
+    editing->addWidget(*button);
+  }
+  layout->addLayout(editing);
   layout->addStretch();
 }
 

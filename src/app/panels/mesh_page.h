@@ -56,6 +56,10 @@ public:
   QMenu* PopupMenuMeshVSelect;
   // "Vertex Attributes": drops the main window's menu "PopupMenuMeshIsolines".
   QToolButton* MeshIsolinesBut;
+  // "Crop", "Repair" and "Normals": each drops its menu of the main window.
+  QToolButton* MeshCropClippedBut;
+  QToolButton* MeshManifoldBut;
+  QToolButton* MeshNormalsBut;
 
   // Bakes the mesh's ambient occlusion when it needs it (set by the main window, which
   // owns the graphics context); "On / Off" calls it when switching the occlusion on.

@@ -100,6 +100,13 @@ int32_t TObjectTree::RowTop(int32_t index) const
   return static_cast<int32_t>(TreeRowTop(rows, index) * Scale());
 }
 
+const TTreeRow* TObjectTree::RowAtPoint(QPoint pos) const
+{
+  int32_t x = 0, y = 0;
+  const int32_t index = RowAt(pos, x, y);
+  return index < 0 ? nullptr : &rows[size_t(index)];
+}
+
 QSize TObjectTree::sizeHint() const
 {
   return QSize(static_cast<int>(165 * Scale()), 400);

@@ -25,6 +25,8 @@ public:
   int32_t DragOverIndex() const { return dragOverIndex; }
   // The top of a row, in widget pixels.
   int32_t RowTop(int32_t index) const;
+  // The row under a point of the tree's client area; null where no row is.
+  const TTreeRow* RowAtPoint(QPoint pos) const;
   QSize sizeHint() const override;
   // The views menu of the record whose eye was right-clicked last.
   class QMenu* ViewsMenu() const { return viewsMenu; }

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "app/panels/transfer_function_combo.h"
+#include "app/panels/volume_labels_panel.h"
 #include "app/settings/settings_values.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/format_settings.h"
@@ -76,7 +77,22 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadAuxVolRenderCB =
       Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
   RadAuxVolRenderCB->setEnabled(false);
-  form->addRow(RadAuxVolRenderCB);
+  // Beside it, the slices' isolines and gradient display, switched by the main window.
+  auto* renderRow = new QHBoxLayout;
+  renderRow->addWidget(RadAuxVolRenderCB);
+  for (QToolButton** button : {&VolRenderShowIsolinesBut, &VolRenderShowGradientBut}) {
+    *button = new QToolButton(this);
+    (*button)->setCheckable(true);
+    renderRow->addWidget(*button);
+  }
+  VolRenderShowIsolinesBut->setObjectName(QStringLiteral("VolRenderShowIsolinesBut"));
+  VolRenderShowIsolinesBut->setText(QStringLiteral("Isolines"));
+  VolRenderShowIsolinesBut->setToolTip(QStringLiteral("Show Isolines"));
+  VolRenderShowGradientBut->setObjectName(QStringLiteral("VolRenderShowGradientBut"));
+  VolRenderShowGradientBut->setText(QStringLiteral("Gradient"));
+  VolRenderShowGradientBut->setToolTip(QStringLiteral("Show Gradient"));
+  renderRow->addStretch();
+  form->addRow(renderRow);
 
   // Filters over the chosen radius, cropping to the clip box and halving.
   auto* filters = new QHBoxLayout;
@@ -103,6 +119,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
   VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
+  LabelsPanel = new TVolumeLabelsPanel(this);
+  column->addWidget(LabelsPanel);
 
   // Mode, engine and rendered voxels: a tool button each, dropping its menu of actions.
   auto* buttons = new QHBoxLayout;
@@ -342,6 +360,7 @@ void TVolumePage::Fill(TRadChild& record)
     Draw3DSlice[a]->setChecked(v.sliceVisibility[a]);
   }
   RadAuxVolRenderCB->setChecked(v.renderVolumeFlag);
+  LabelsPanel->Fill(v);
   for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
     list->setCurrentIndex(
         View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);

@@ -25,9 +25,10 @@ class TTransferFunctionCombo;
 // The "Volume" page: a volume's name, size and display slices, and its rendering: mode,
 // engine (shared by all volumes), rendered voxels, isosurface choice, layer peeling,
 // sampling rate, maximum-intensity and X-ray parameters, shading, shininess and the
-// opacity of the label overlay; the filters, cropping and halving. The options of the current mode and engine show on one
-// page of OptionsRenderPC. The "Ortho Slices" controls choose which orthogonal slices of
-// the volume are drawn and where (volume_page_slices.cpp).
+// opacity of the label overlay; the filters, cropping and halving; the labels panel. The
+// options of the current mode and engine show on one page of OptionsRenderPC. The "Ortho
+// Slices" controls choose which orthogonal slices of the volume are drawn and where
+// (volume_page_slices.cpp).
 class TVolumePage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -78,6 +79,9 @@ public:
   std::array<QSlider*, 3> Draw3DSliceTrack;  // Draw3DSliceTrackX, Y, Z (Tag 1, 2, 4)
   std::array<QLabel*, 3> Draw3DSliceLbl;  // Draw3DSliceLblX, Y, Z
   QCheckBox* RadAuxVolRenderCB;
+  // "Show Isolines" and "Show Gradient" of the slices.
+  QToolButton* VolRenderShowIsolinesBut;
+  QToolButton* VolRenderShowGradientBut;
   QToolButton* ToolButVolRenderMode;
   QToolButton* ToolButVolRenderEngine;
   QToolButton* ToolButVolRenderSel;
@@ -138,6 +142,8 @@ public:
   std::function<void(const std::string& name)> chooseTransferFunction;
   // Fills the three lists from the rendering folder.
   void RefillTransferFunctionLists();
+  // The labels and the segmentation commands.
+  class TVolumeLabelsPanel* LabelsPanel;
 
 private:
   void BuildOrthoSlices(QFormLayout& form);

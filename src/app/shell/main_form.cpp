@@ -189,6 +189,10 @@ void TMainForm::FormCreate()
   InstallSliceCommands();
   InstallVolumeWindows();
   InstallTransferFunctionWindow();
+  InstallVolumeSegmentationCommands();
+  InstallMeshCreationCommands();
+  InstallCloudPointsCommands();
+  InstallMeshTextureCommands();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
   InstallResultsCommands();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/display_control.h"
+#include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
 
 class QAction;
@@ -303,6 +304,35 @@ public:
   // The current patient's selected record when it is a slice; null otherwise.
   TVolSlice* SelectedSlice() const;
   TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
+  // "Load...", "Texture Properties..." and "Texture Transparency" of the selected mesh
+  // (main_form_mesh_texture.cpp).
+  void InstallMeshTextureCommands();
+  // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
+  void InstallCloudPointsCommands();
+  // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh
+  // and "Merge Meshes" of the Create page (main_form_mesh_creation.cpp).
+  void InstallMeshCreationCommands();
+  // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons.
+  void InstallMeshEditingMenus();
+  // The merge's grid: 0 automatic, else voxels along the longest side.
+  int32_t MeshMergeMaxVoxels = 0;
+  // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
+  // labels (main_form_volume_segmentation.cpp).
+  void InstallVolumeSegmentationCommands();
+  // The Volume page's labels panel: its buttons and check boxes run the segmentation
+  // actions; the list chooses the current label.
+  void InstallVolumeLabelsPanel();
+  // "Render Volume" of the Volume page, and its "Show Isolines" and "Show Gradient".
+  void InstallVolumeDisplaySwitches();
+  // Volume rendering of aVol on or off, then the actions and the views follow.
+  void VolumeRenderToggle(TRawVolume& aVol, bool flag);
+  // The adaptive threshold's levels (PopupMenuVolAdapLevels, the right button of button):
+  // delete the last or all, set all to the primary or secondary threshold, show the markers.
+  void InstallAdaptiveLevelCommands(class QToolButton& button);
+  // The right-button press of a region-growing tool (15 to 19, the current tool) at the
+  // surface point under the mouse: the selected volume's current label grows from that
+  // seed with the segmentation window's settings, one undo step.
+  void SeedDown(const vectord3& surfacePoint);
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

@@ -207,10 +207,14 @@ void TMainForm::CreateMenus()
        {"ActionObjShowPivotBoth", "ActionObjShowPivotOnly", "ActionObjShowPivotBox"});
   fill(AddMenu(MenuObject, "MenuCreate", QStringLiteral("Create")),
        {"ActionMeshCreateFrom", "ActionMeshCreateFromCur", "ActionMeshCreateMergeMeshes",
-        "ActionPtCloudCreateFrom", "ActionSliceCreate", "ActionSliceCreateCur"});
+        "ActionPtCloudCreateFrom", "ActionSliceCreate", "ActionSliceCreateCur", Sep,
+        "ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"});
+  fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
+       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
-       {"ActionVTransferFunctDlg", "ActionVolSegmentation", "ActionVolSaveImageStack", "ActionVolDeleteLabels",
-        "ActionVolShowLbls", "ActionVolMultiSelToggle", "ActionAreaTriVertToggle"});
+       {"ActionVTransferFunctDlg", "ActionVolSegmentation", "ActionVolSaveImageStack",
+        "ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle",
+        "ActionAreaTriVertToggle", Sep, "ActionVolSegLoad", "ActionVolSegSave", "ActionVolSegUndo"});
 
   MenuTools = top("MenuTools", QStringLiteral("&Tools"));
   fill(AddMenu(MenuTools, "MenuMouseTools", QStringLiteral("Mouse Tool")),

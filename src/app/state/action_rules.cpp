@@ -297,6 +297,13 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   b.Enable("ActionLabelBrush", o && (t.selImage || (t.view3D && (mesh || volume))));
   b.Enable("ActionVolAreaSelect", t.view3D && (mesh || volume));
   b.Enable("ActionCutLine", t.view3D && mesh);
+  for (std::string_view name :
+       {"ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"})
+    b.Enable(name, mesh);
+  for (std::string_view name :
+       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"})
+    b.Enable(name, mesh);
+  b.Check("ActionMeshTexTransparent", mesh && in.selectedMeshTextureAlpha);
   if (t.view3D && mesh) b.Enable("ActionAreaTriVertToggle", true);
   if (volume) b.Enable("ActionAreaTriVertToggle", false);
   b.Enable("ActionSetInWarpingField", mesh || cloud);
@@ -315,6 +322,12 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   for (std::string_view name :
        {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
     b.Enable(name, t.volumeTools && in.selectedVolumeHasLabels);
+  b.Enable("ActionVolSegLoad", t.volumeTools);
+  for (std::string_view name : {"ActionVolAIsoDeleteLast", "ActionVolAIsoDeleteAll",
+                                "ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"})
+    b.Enable(name, volume);
+  b.Enable("ActionVolSegSave", t.volumeTools && in.selectedVolumeHasLabels);
+  b.Enable("ActionVolSegUndo", t.volumeTools && in.selectedVolumeLabelUndo);
 }
 
 void ImageRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs& in,

@@ -44,6 +44,10 @@ struct TActionInputs {
   int32_t selectedImageUndoFlag = 0;
   // The selected volume holds segmentation labels.
   bool selectedVolumeHasLabels = false;
+  // The selected volume's labels keep an undo (single-selection mode).
+  bool selectedVolumeLabelUndo = false;
+  // The selected mesh's texture alpha makes it transparent.
+  bool selectedMeshTextureAlpha = false;
   // The template of the element put aside for pasting; null when none.
   const TXRayType* copiedElementTemplate = nullptr;
   // Captions of the script window's tabs, in tab order.

@@ -6,8 +6,21 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionMeshCreateMergeMeshes", "meshes"},
     {"ActionSetInWarpingField", "meshes"},
+    {"ActionMeshCropStraight", "mesh cropping and repair"},
+    {"ActionMeshCropCaps", "mesh cropping and repair"},
+    {"ActionMeshCropJagged", "mesh cropping and repair"},
+    {"ActionMeshSlice", "mesh cropping and repair"},
+    {"ActionMeshManifold", "mesh cropping and repair"},
+    {"ActionMeshManifoldTest", "mesh cropping and repair"},
+    {"ActionMeshSelectZeroAreaTris", "mesh cropping and repair"},
+    {"ActionMeshSelectFlatFolded", "mesh cropping and repair"},
+    {"ActionMeshSelectIsolatedTris", "mesh cropping and repair"},
+    {"ActionMeshSelectNonManVertices", "mesh cropping and repair"},
+    {"ActionMeshFlipNormals", "mesh cropping and repair"},
+    {"ActionMeshFlipNormalsSelected", "mesh cropping and repair"},
+    {"ActionMeshSmoothNormals", "mesh cropping and repair"},
+    {"ActionMeshCalcNormals", "further mesh operations"},
     {"ActionDigCoordsRandomOnObj", "meshes"},
     {"ActionDigCoordsRepulsionOnObj", "meshes"},
     {"ActionFitDatasetMesh", "meshes"},

@@ -228,6 +228,17 @@ public:
   void SaveTextureToPNG(const std::string& theFileName) const;
   // Every vertex takes the mean texture colour at its corners; nothing without a texture.
   void ConvertTexToVertexColors();
+  // -- texture coordinates from the shape (texture/texture_mapping.cpp)
+  // Sets the style (tmapDefault keeps the current one) and applies it: the cube and
+  // sphere styles compute one coordinate per corner, scaled by texTileX and texTileY;
+  // the others keep the coordinates. The drawing rebuilds its texture data.
+  void SetTextureMapping(TTexMapStyle aMapStyle);
+  // Longitude and colatitude of each corner seen from the bounding box's centre, as
+  // fractions of a turn and of a half turn; a triangle across the seam is kept whole.
+  void ApplyPositionalSphericalMapping();
+  // Each triangle projected along the axis its centre lies farthest on: the corner's unit
+  // direction from the centre across that axis, plus 0.5.
+  void ApplyCubeMapping();
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points

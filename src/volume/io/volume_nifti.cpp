@@ -1,4 +1,4 @@
-// The volume's voxels and labels as NIfTI-1 files.
+// The volume's voxels and labels as NIfTI-1 files or Analyze 7.5 pairs.
 #include <filesystem>
 
 #include "framework/program/silent_abort.h"
@@ -10,6 +10,17 @@
 #include "volume/record/raw_volume.h"
 
 namespace {
+
+std::string Sizes(int32_t x, int32_t y, int32_t z)
+{
+  return std::to_string(x) + " x " + std::to_string(y) + " x " + std::to_string(z);
+}
+
+bool AnalyzePairName(const std::string& fileName)
+{
+  const std::string ext = AsciiLower(std::filesystem::path(fileName).extension().string());
+  return ext == ".hdr" || ext == ".img";
+}
 
 bool NiftiName(const std::string& fileName)
 {
@@ -79,7 +90,8 @@ int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 int32_t TRawVolume::SaveLabelsToFileAnalyze(const std::string& aFileName)
 {
   if (Trim(aFileName).empty()) return 1;
-  if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
+  const bool pair = AnalyzePairName(aFileName);
+  if (!pair && !NiftiName(aFileName)) return EC_UnrecognizedFormat;
   TNiftiVolume out;
   if (!Describe(*this, out) || !HasLabels || theLabelVoxels.size() != theVoxels16.size())
     return EC_ObjectSaveError;
@@ -89,24 +101,46 @@ int32_t TRawVolume::SaveLabelsToFileAnalyze(const std::string& aFileName)
   out.samples = Samples(*this, 1, [&](uint32_t a) {
     return uint16_t(single ? (theLabelVoxels[a] & mask) != 0 : theLabelVoxels[a]);
   });
-  return WriteNiftiFile(aFileName, out);
+  if (!pair) return WriteNiftiFile(aFileName, out);
+  TAnalyze written;
+  written.xnum = int16_t(xnum);
+  written.ynum = int16_t(ynum);
+  written.znum = int16_t(znum);
+  written.xsize = out.voxelSizes[0];
+  written.ysize = out.voxelSizes[1];
+  written.zsize = out.voxelSizes[2];
+  written.bytesPerSample = 1;
+  written.theStream = std::move(out.samples);
+  return written.SaveToFileVoxels({}, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
 }
 
-int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName)
+int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName, std::string* reason)
 {
-  if (Trim(aFileName).empty() || !NiftiName(aFileName)) return -1;
-  TNiftiVolume in;
-  std::string reason;
-  if (!ReadNiftiFile(aFileName, in, reason)) return -1;
-  if (in.sizes[0] != xnum || in.sizes[1] != ynum || in.sizes[2] != znum || in.bytesPerSample != 1)
+  const auto refuse = [reason](std::string why) {
+    if (reason) *reason = std::move(why);
     return -1;
-  if (!AddLabels()) return -1;
+  };
+  if (Trim(aFileName).empty() || (!NiftiName(aFileName) && !AnalyzePairName(aFileName)))
+    return refuse(
+        "Segmentation data are read from \".nii\", \".nii.gz\", \".hdr\" or \".img\" "
+        "files.");
+  TAnalyze in;
+  const TErrorCode read = in.LoadFromFile(aFileName);
+  if (read != EC_NoError || in.IsRGB())
+    return refuse("The file could not be read as a NIfTI-1 or Analyze 7.5 file.");
+  if (in.xnum != xnum || in.ynum != ynum || in.znum != znum || in.bytesPerSample != 1 ||
+      in.theStream.size() < size_t(xnum) * ynum * znum)
+    return refuse("The file holds " + Sizes(in.xnum, in.ynum, in.znum) + " voxels of " +
+                  std::to_string(in.bytesPerSample) +
+                  (in.bytesPerSample == 1 ? " byte" : " bytes") + "; the volume needs " +
+                  Sizes(xnum, ynum, znum) + " voxels of 1 byte.");
+  if (!AddLabels()) return refuse("Could not allocate memory for segmentation of volume");
   uint8_t all = 0;
-  size_t i = in.samplesOffset;
+  size_t i = 0;
   for (int32_t z = 0; z < znum; ++z)
     for (int32_t y = 0; y < ynum; ++y)
       for (int32_t x = 0; x < xnum; ++x) {
-        const auto b = static_cast<uint8_t>(in.samples[i++]);
+        const auto b = static_cast<uint8_t>(in.theStream[i++]);
         theLabelVoxels[VoxelAddress(x, y, z)] = b;
         all |= b;
       }

@@ -361,17 +361,18 @@ public:
   TErrorCode LoadVolFile(const std::string& aFileName, TProgressGauge* aGauge);
   TErrorCode LoadRawDat(const std::string& aFileName);
 
-  // NIfTI-1 output (".nii" or ".nii.gz"; the voxels also as an Analyze 7.5 pair for
-  // ".hdr" or ".img"; other names give EC_UnrecognizedFormat): the
+  // NIfTI-1 output (".nii" or ".nii.gz"; an Analyze 7.5 pair for ".hdr" or ".img";
+  // other names give EC_UnrecognizedFormat): the
   // voxels with 1 byte a sample when the range is exactly 0..255, else 2; the labels as
   // bytes (only the current bit, as 0/1, in single-selection mode). Return 0, 1 for an
   // empty name, or the error code; the file is written whole or not at all.
   int32_t SaveToFileAnalyze(const std::string& aFileName);
   int32_t SaveLabelsToFileAnalyze(const std::string& aFileName);
-  // Loads labels of the volume's size from a ".nii" or ".nii.gz" file: 0, 1 when several
-  // label bits switched the volume to multiple selections, -1 (labels unchanged) when the
-  // file cannot be used.
-  int32_t LoadLabelsFromFileAnalyze(const std::string& aFileName);
+  // Loads labels of the volume's size, one byte a voxel, from a ".nii" or ".nii.gz" file
+  // or an Analyze pair named by its ".hdr" or ".img": 0, 1 when several label bits
+  // switched the volume to multiple selections, -1 (labels unchanged, the reason in
+  // reason when given) when the file cannot be used.
+  int32_t LoadLabelsFromFileAnalyze(const std::string& aFileName, std::string* reason = nullptr);
   // The linked file read again (a patient opened): a file that does not load is told on
   // the console and leaves the record empty; nothing is raised, so the patient opens.
   bool ReloadFromFile() override;

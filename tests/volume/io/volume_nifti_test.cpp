@@ -114,6 +114,37 @@ TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
   EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(3, 4, 5)], 1);
 }
 
+// Labels go out and come back as an Analyze pair named by either file; a file that
+// cannot be used says why.
+TEST(VolumeNifti, LabelsAsAnAnalyzePairAndTheReasonsOfARefusal)
+{
+  TempFolder folder;
+  auto v = Sample();
+  v->undoSegMode = false;
+  ASSERT_EQ(v->SaveLabelsToFileAnalyze(folder.File("seg.hdr")), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("seg.img")));
+  EXPECT_EQ(std::filesystem::file_size(folder.File("seg.img")), 7u * 5 * 4);
+
+  auto back = Sample();
+  back->ClearAllLabels();
+  back->undoSegMode = false;
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("seg.img")), 0);
+  EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(1, 2, 3)], 0x05);
+  EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(6, 4, 3)], 0x01);
+  EXPECT_EQ(back->CountLabels(), 2);
+
+  std::string reason;
+  auto small = MakeVolume(7, 5, 3, [](int, int, int) { return 1; });
+  EXPECT_EQ(small->LoadLabelsFromFileAnalyze(folder.File("seg.hdr"), &reason), -1);
+  EXPECT_EQ(reason,
+            "The file holds 7 x 5 x 4 voxels of 1 byte; the volume needs 7 x 5 x 3 voxels "
+            "of 1 byte.");
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("seg.vol"), &reason), -1);
+  EXPECT_NE(reason.find(".nii.gz"), std::string::npos);
+  EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("missing.nii.gz"), &reason), -1);
+  EXPECT_EQ(reason, "The file could not be read as a NIfTI-1 or Analyze 7.5 file.");
+}
+
 TEST(VolumeNifti, DefaultSaveAndFailures)
 {
   TempFolder folder;

@@ -1,0 +1,9 @@
+#pragma once
+
+class TPointCloud;
+class TRadChild;
+
+// "Get Points": the points of another cloud, or the vertices of a mesh, added to aCloud
+// where they lie in the world. Nothing for the cloud itself or another kind of record;
+// true when points were added.
+bool CloudGetPoints(TPointCloud& aCloud, const TRadChild& source);

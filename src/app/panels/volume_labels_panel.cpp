@@ -1,0 +1,75 @@
+#include "app/panels/volume_labels_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/widgets/control_helpers.h"
+#include "volume/record/raw_volume.h"
+
+namespace {
+
+// The label's colour as the swatch in front of its name.
+QIcon Swatch(const tagRGBTRIPLE& colour)
+{
+  QPixmap swatch(18, 12);
+  swatch.fill(QColor(colour.rgbtRed, colour.rgbtGreen, colour.rgbtBlue));
+  QPainter(&swatch).drawRect(0, 0, 17, 11);
+  return QIcon(swatch);
+}
+
+}  // namespace
+
+TVolumeLabelsPanel::TVolumeLabelsPanel(QWidget* parent) : QWidget(parent)
+{
+  setObjectName(QStringLiteral("VolLabelsPanel"));
+  // Two compact rows, so that the page grows little: the list with the window's button,
+  // then the check boxes and the tool bar.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  column->addLayout(top);
+  VolLabelsCB = Named(new QComboBox(this), "VolLabelsCB");
+  top->addWidget(VolLabelsCB, 1);
+  VolSegmentationWinBut = Named(new QToolButton(this), "VolSegmentationWinBut");
+  top->addWidget(VolSegmentationWinBut);
+  ToolButtonVolSeg3 = Named(new QToolButton(this), "ToolButtonVolSeg3");
+  ToolButtonVolSeg3->setText(QStringLiteral("Adaptive"));
+  ToolButtonVolSeg3->setToolTip(QStringLiteral("Set Adaptive Threshold"));
+  ToolButtonVolSeg3->setContextMenuPolicy(Qt::CustomContextMenu);
+  top->addWidget(ToolButtonVolSeg3);
+  auto* bottom = new QHBoxLayout;
+  column->addLayout(bottom);
+  VolShowLabelsCB = Named(new QCheckBox(QStringLiteral("Show"), this), "VolShowLabelsCB");
+  VolShowLabelsCB->setToolTip(QStringLiteral("Show Selection"));
+  bottom->addWidget(VolShowLabelsCB);
+  VolMultiSelCB = Named(new QCheckBox(QStringLiteral("Multiple"), this), "VolMultiSelCB");
+  VolMultiSelCB->setToolTip(QStringLiteral("Multiple Selection"));
+  bottom->addWidget(VolMultiSelCB);
+  for (QToolButton** button :
+       {&ToolButVolSegLoad, &ToolButVolSegSave, &ToolButVolSegClear, &ToolButVolSegUndo}) {
+    *button = new QToolButton(this);
+    bottom->addWidget(*button);
+  }
+  ToolButVolSegLoad->setObjectName(QStringLiteral("ToolButVolSegLoad"));
+  ToolButVolSegSave->setObjectName(QStringLiteral("ToolButVolSegSave"));
+  ToolButVolSegClear->setObjectName(QStringLiteral("ToolButVolSegClear"));
+  ToolButVolSegUndo->setObjectName(QStringLiteral("ToolButVolSegUndo"));
+  bottom->addStretch();
+}
+
+void TVolumeLabelsPanel::Fill(const TRawVolume& volume)
+{
+  const QSignalBlocker quiet(VolLabelsCB);
+  VolLabelsCB->clear();
+  for (const VolumeLabelInfoStruct& label : volume.theLabelsInfo)
+    VolLabelsCB->addItem(Swatch(label.color), QString::fromStdString(label.name));
+  VolLabelsCB->setCurrentIndex(volume.currentLabel);
+  VolLabelsCB->setEnabled(volume.HasLabels);
+}

@@ -1,0 +1,209 @@
+// "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
+// labels, the seeds of the region-growing tools and the adaptive threshold's levels; the
+// Volume page's render switch and the slices' isolines and gradient buttons.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QSlider>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/objects/volume_label_files.h"
+#include "app/objects/volume_region_grow.h"
+#include "app/panels/property_pages.h"
+#include "app/panels/volume_labels_panel.h"
+#include "app/panels/volume_page.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
+#include "app/shell/shell_globals.h"
+#include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
+#include "ui/volume/segment_form.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/local_thresholds.h"
+#include "volume/render/volume_render_settings.h"
+
+void TMainForm::InstallVolumeSegmentationCommands()
+{
+  const auto volume = [this]() -> TRawVolume* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  };
+  AddActionInputs([volume](TActionInputs& inputs) {
+    const TRawVolume* v = volume();
+    inputs.selectedVolumeLabelUndo = v && v->HasLabels && v->undoSegMode;
+  });
+  const auto hint = [this](const char* name, const char* tip, const char* status) {
+    QAction* action = Action(name);
+    action->setToolTip(QString::fromLatin1(tip));
+    action->setStatusTip(QString::fromLatin1(status));
+  };
+  hint("ActionVolSegLoad", "Load Segmentation Data", "Load segmentation data from file.");
+  hint("ActionVolSegSave", "Save Segmentation Data", "Save segmentation data to file.");
+  hint("ActionVolSegUndo", "Undo Selection", "Undo the selection.");
+  OnAction("ActionVolSegLoad", [this, volume] {
+    TRawVolume* v = volume();
+    if (!v || !LoadVolumeSegmentation(*v, FileQuestions())) return;
+    // A file of several labels switches the volume to multiple selections.
+    Action("ActionVolMultiSelToggle")->setChecked(!v->undoSegMode);
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+  OnAction("ActionVolSegSave", [this, volume] {
+    if (TRawVolume* v = volume()) SaveVolumeSegmentation(*v, FileQuestions());
+  });
+  OnAction("ActionVolSegUndo", [this, volume] {
+    TRawVolume* v = volume();
+    if (!v || !v->HasLabels || !v->undoSegMode) return;
+    v->PopLabels();
+    UpdateActionsAndMenus();
+    DrawDisplay();
+  });
+  InstallVolumeLabelsPanel();
+  InstallVolumeDisplaySwitches();
+}
+
+void TMainForm::InstallVolumeLabelsPanel()
+{
+  TVolumeLabelsPanel& panel = *properties_->Pages().TabVolume->LabelsPanel;
+  const std::pair<QToolButton*, const char*> buttons[] = {
+      {panel.VolSegmentationWinBut, "ActionVolSegmentation"},
+      {panel.ToolButVolSegLoad, "ActionVolSegLoad"},
+      {panel.ToolButVolSegSave, "ActionVolSegSave"},
+      {panel.ToolButVolSegClear, "ActionVolDeleteLabels"},
+      {panel.ToolButVolSegUndo, "ActionVolSegUndo"}};
+  for (const auto& [button, action] : buttons) button->setDefaultAction(Action(action));
+  // The panel is narrow: its buttons carry short captions (the menus keep the full ones).
+  const std::pair<const char*, const char*> captions[] = {{"ActionVolSegLoad", "Load"},
+                                                          {"ActionVolSegSave", "Save"},
+                                                          {"ActionVolDeleteLabels", "Clear"},
+                                                          {"ActionVolSegUndo", "Undo"}};
+  for (const auto& [action, caption] : captions)
+    Action(action)->setIconText(QString::fromLatin1(caption));
+  // The check boxes show their actions' state and run them when clicked.
+  const std::pair<QCheckBox*, const char*> boxes[] = {
+      {panel.VolShowLabelsCB, "ActionVolShowLbls"},
+      {panel.VolMultiSelCB, "ActionVolMultiSelToggle"}};
+  for (const auto& [box, name] : boxes) {
+    QAction* action = Action(name);
+    const auto follow = [box = box, action] {
+      box->setEnabled(action->isEnabled());
+      box->setChecked(action->isChecked());
+    };
+    connect(action, &QAction::changed, box, follow);
+    connect(box, &QCheckBox::clicked, this, [action, follow] {
+      action->trigger();
+      follow();
+    });
+    follow();
+  }
+  InstallAdaptiveLevelCommands(*panel.ToolButtonVolSeg3);
+  connect(panel.VolLabelsCB, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+    if (!v || index < 0 || index > 7) return;
+    v->currentLabel = index;
+    UpdateActionsAndMenus();
+    UpdateIconArea();
+    DrawDisplay();
+  });
+}
+
+void TMainForm::SeedDown(const vectord3& surfacePoint)
+{
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  if (!volume) return;
+  // The segmentation window's choices; its defaults while it was never shown.
+  TSeedGrowOptions options;
+  if (SegmentForm) {
+    options.gradientLimit = SegmentForm->RGGradientLimitTB->value();
+    options.belowGradientLimit = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
+    options.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
+    options.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
+  }
+  if (!VolumeSeedGrow(*volume, Current2DTool, surfacePoint, options)) return;
+  if (SegmentForm && SegmentForm->isVisible()) SegmentForm->UpdateContents();
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
+
+void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
+{
+  const auto volume = [this]() -> TRawVolume* {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+  };
+  const auto onVolume = [this, volume](const char* name, auto change) {
+    OnAction(name, [this, volume, change] {
+      if (TRawVolume* v = volume()) {
+        change(*v);
+        DrawDisplay();
+      }
+    });
+  };
+  onVolume("ActionVolAIsoDeleteLast", [](TRawVolume& v) { v.DeleteLastLocalThreshold(); });
+  onVolume("ActionVolAIsoDeleteAll", [](TRawVolume& v) { v.ResetLocalThresholds(true); });
+  MakeAction("ActionVolAIsoSetToSec", QString(), 1);
+  for (const char* name : {"ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"}) {
+    const int32_t which = Tag(Action(name));
+    onVolume(name, [which](TRawVolume& v) { v.SetLocalThresholds(which); });
+  }
+  QAction* markers = Action("ActionVolShowAdaptMarkers");
+  markers->setCheckable(true);
+  markers->setChecked(ShowAdaptiveMarkers);
+  OnAction(markers, [this, markers] {
+    ShowAdaptiveMarkers = markers->isChecked();
+    DrawDisplay();
+  });
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuVolAdapLevels"));
+  menu->addActions({Action("ActionVolAIsoDeleteLast"), Action("ActionVolAIsoDeleteAll"),
+                    Action("ActionVolAIsoSetToPri"), Action("ActionVolAIsoSetToSec")});
+  menu->addSeparator();
+  menu->addAction(markers);
+  connect(&button, &QToolButton::clicked, Action("ActionVolAdaptiveThreshold"), &QAction::trigger);
+  connect(&button, &QWidget::customContextMenuRequested, this, [this, &button, menu](QPoint at) {
+    UpdateActionsAndMenus();
+    menu->popup(button.mapToGlobal(at));
+  });
+}
+
+void TMainForm::VolumeRenderToggle(TRawVolume& aVol, bool flag)
+{
+  aVol.renderVolumeFlag = flag;
+  UpdateActionsAndMenus();
+  DrawDisplay();
+}
+
+void TMainForm::InstallVolumeDisplaySwitches()
+{
+  TVolumePage& page = *properties_->Pages().TabVolume;
+  page.RadAuxVolRenderCB->setEnabled(true);
+  connect(page.RadAuxVolRenderCB, &QCheckBox::clicked, this, [this](bool checked) {
+    TQXPatient* patient = openPatients_->CurrentPatient;
+    if (auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr)
+      VolumeRenderToggle(*v, checked);
+  });
+  // Each button shows its switch; the views are redrawn only when a slice shows.
+  const std::pair<QToolButton*, bool*> switches[] = {
+      {page.VolRenderShowIsolinesBut, &IsolinesShow},
+      {page.VolRenderShowGradientBut, &SliceGradientsShow}};
+  for (const auto& [button, flag] : switches) {
+    button->setChecked(*flag);
+    connect(button, &QToolButton::clicked, this, [this, &page, button = button, flag = flag] {
+      *flag = !*flag;
+      button->setChecked(*flag);
+      if (std::any_of(page.Draw3DSlice.begin(), page.Draw3DSlice.end(),
+                      [](const QCheckBox* box) { return box->isChecked(); }))
+        DrawDisplay();
+    });
+  }
+}

@@ -1,0 +1,94 @@
+// Texture coordinates computed from the mesh's shape: positional spherical and cube
+// mapping around the centre of the bounding box, scaled by the tiling.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+using TPoint = std::array<double, 3>;
+
+TPoint Centre(const TMeshSurface& mesh)
+{
+  const TClipAr& box = mesh.boundingCoords;
+  return {(box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2, (box[0][2] + box[1][2]) / 2};
+}
+
+TPoint FromCentre(const TMeshSurface& mesh, int32_t halfEdge, const TPoint& c)
+{
+  const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[size_t(halfEdge)].v)];
+  return {v.x - c[0], v.y - c[1], v.z - c[2]};
+}
+
+// The unit direction of d; a zero length counts as 1.
+TPoint Unit(const TPoint& d)
+{
+  double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (r == 0) r = 1;
+  return {d[0] / r, d[1] / r, d[2] / r};
+}
+
+}  // namespace
+
+void TMeshSurface::SetTextureMapping(TTexMapStyle aMapStyle)
+{
+  if (aMapStyle != tmapDefault) texMapStyle = aMapStyle;
+  if (texMapStyle == tmapCube) ApplyCubeMapping();
+  if (texMapStyle == tmapSphere) ApplyPositionalSphericalMapping();
+  SetRenderUpdate(nruTexture);
+}
+
+void TMeshSurface::ApplyPositionalSphericalMapping()
+{
+  texVertices.resize(edges.size());
+  const TPoint c = Centre(*this);
+  for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
+    float tx[3];
+    for (int k = 0; k < 3; ++k) {
+      const auto h = int32_t(3 * t + size_t(k));
+      const TPoint n = Unit(FromCentre(*this, h, c));
+      const double theta = std::acos(std::clamp(n[2], -1.0, 1.0));
+      double s = n[1] == 0 || theta == 0 ? 0 : n[1] / std::sin(theta);
+      s = std::clamp(s, -1.0, 1.0);
+      tx[k] = float(std::acos(s) / (2 * std::numbers::pi));
+      if (n[0] < 0) tx[k] = 1 - tx[k];
+      texVertices[size_t(h)].ty = float(theta / std::numbers::pi);
+      edges[size_t(h)].t = h;
+    }
+    // A triangle across the seam takes its low side round to the high one.
+    const bool seam = std::fabs(tx[0] - tx[1]) >= 0.5f || std::fabs(tx[0] - tx[2]) >= 0.5f ||
+                      std::fabs(tx[1] - tx[2]) >= 0.5f;
+    for (int k = 0; k < 3; ++k) {
+      if (seam && tx[k] < 0.5f) tx[k] += 1;
+      TMeshTexVertex& corner = texVertices[3 * t + size_t(k)];
+      corner.tx = float(tx[k] * texTileX);
+      corner.ty = float(corner.ty * texTileY);
+    }
+  }
+}
+
+void TMeshSurface::ApplyCubeMapping()
+{
+  texVertices.resize(edges.size());
+  const TPoint c = Centre(*this);
+  for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
+    TPoint m{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const TPoint d = FromCentre(*this, int32_t(3 * t + size_t(k)), c);
+      for (int a = 0; a < 3; ++a) m[a] += d[a] / 3;
+    }
+    const double ax = std::fabs(m[0]), ay = std::fabs(m[1]), az = std::fabs(m[2]);
+    const int axis = ay > ax && ay > az ? 1 : az > ax && az > ay ? 2 : 0;
+    // The two coordinates across the projection axis.
+    const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+    for (int k = 0; k < 3; ++k) {
+      const auto h = int32_t(3 * t + size_t(k));
+      const TPoint n = Unit(FromCentre(*this, h, c));
+      texVertices[size_t(h)] = {float((n[u] + 0.5) * texTileX), float((n[v] + 0.5) * texTileY)};
+      edges[size_t(h)].t = h;
+    }
+  }
+}
