@@ -28,21 +28,12 @@
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
 #include "ui/volume/transfer_funct_dlg.h"
+#include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
 #include "volume/render/transfer_widget.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
-{
-  for (int waited = 0; !reached() && waited < ms; waited += 20) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return reached();
-}
 
 // A function of n box widgets side by side.
 void WriteFunction(const std::string& file, int n)
@@ -55,45 +46,23 @@ void WriteFunction(const std::string& file, int n)
   ASSERT_TRUE(SaveTransferFunction(file, widgets));
 }
 
-class HistogramWindow : public ::testing::Test {
+class HistogramWindow : public View3DWindow {
 protected:
-  void SetUp() override
+  void BeforeWindow() override
   {
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder,
-              RenderingFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
+    savedRenderingFolder_ = RenderingFolder;
     RenderingFolder = UserDataFolder + "Rendering/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
     std::filesystem::create_directories(RenderingFolder);
     WriteFunction(RenderingFolder + "warm bone.vtf", 2);
     WriteFunction(RenderingFolder + "other.vtf", 1);
     TransferWidgets.clear();
-    form_ = std::make_unique<TMainForm>();
-    form_->resize(1000, 800);
-    form_->show();
-    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
   }
   void TearDown() override
   {
-    while (Form().OpenPatients().Slot(0))
-      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
-    form_.reset();
+    View3DWindow::TearDown();
     TransferWidgets.clear();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    RenderingFolder = saved_[4];
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
+    RenderingFolder = savedRenderingFolder_;
   }
-  TMainForm& Form() { return *form_; }
   TTransferFunctDlg& Window() { return *Form().findChild<TTransferFunctDlg*>(); }
   // A 64 x 64 x 8 volume of values 16 x + y (0..1071) with its histograms, selected.
   TRawVolume& SelectVolume()
@@ -148,9 +117,7 @@ protected:
     QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, to);
   }
 
-  TempFolder folder_;
-  std::array<std::string, 5> saved_;
-  std::unique_ptr<TMainForm> form_;
+  std::string savedRenderingFolder_;
 };
 
 TEST_F(HistogramWindow, TheDefaultFunctionLoadsAtStartAndTheVolumePageChoosesAnother)

@@ -3,30 +3,23 @@
 // keyboard, and the screen photographed before and after.
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "support/outside_tool.h"
-#include "support/private_display.h"
+#include "support/program_session.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto Patience = 60s;
 
 class ProgramViews3D : public ::testing::Test {
 protected:
@@ -35,61 +28,13 @@ protected:
     REQUIRE_OUTSIDE_TOOL("/usr/bin/Xvfb");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
     REQUIRE_OUTSIDE_TOOL("/usr/bin/import");
-    display_ = std::make_unique<PrivateDisplay>();
-    ASSERT_FALSE(display_->name.empty()) << "Xvfb did not start";
-    const std::string root = folder_.Str();
-    mkdir((root + "/runtime").c_str(), 0700);
-    env_ = {"HOME=" + root + "/home", "XDG_CONFIG_HOME=" + root + "/home/.config",
-            "XDG_RUNTIME_DIR=" + root + "/runtime", "QT_QPA_PLATFORM=xcb",
-            "DISPLAY=" + display_->name};
-    if (const char* path = std::getenv("PATH")) env_.push_back(std::string("PATH=") + path);
-    const std::string settings = root + "/home/Documents/Zelk Morvane 4/Settings";
-    std::filesystem::create_directories(settings);
-    log_ = settings + "/MorvaneLog.txt";
-    std::ofstream(settings + "/MorvaneSettings.ini") << "[General]\r\nDisplayPage=1\r\n";
+    session_ = std::make_unique<ProgramSession>(folder_.Str());
+    ASSERT_TRUE(session_->HasDisplay()) << "Xvfb did not start";
+    std::filesystem::create_directories(session_->SettingsFolder());
+    std::ofstream(session_->SettingsFolder() + "/MorvaneSettings.ini")
+        << "[General]\r\nDisplayPage=1\r\n";
   }
-  void TearDown() override
-  {
-    if (program_ > 0 && waitpid(program_, nullptr, WNOHANG) == 0) {
-      kill(program_, SIGKILL);
-      waitpid(program_, nullptr, 0);
-    }
-    display_.reset();
-  }
-  void Start(const std::vector<std::string>& args)
-  {
-    std::vector<std::string> command{MORVANE_BINARY};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    for (std::string& entry : env_) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&program_, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-  }
-  std::string Run(const std::string& command)
-  {
-    std::string line = "env ";
-    for (const std::string& entry : env_) line += "'" + entry + "' ";
-    std::string out;
-    if (FILE* pipe = popen((line + command + " 2>/dev/null").c_str(), "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-      pclose(pipe);
-    }
-    return out;
-  }
-  bool WaitForLog(const std::string& line)
-  {
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    while (std::chrono::steady_clock::now() < end) {
-      std::stringstream text;
-      text << std::ifstream(log_).rdbuf();
-      if (text.str().find(line) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
+  std::string Run(const std::string& command) { return session_->Run(command); }
   // The screen's pixels in the box of w x h from (x, y).
   std::string Screenshot(const std::string& name, int x, int y, int w, int h)
   {
@@ -102,10 +47,7 @@ protected:
   }
 
   TempFolder folder_;
-  std::unique_ptr<PrivateDisplay> display_;
-  std::vector<std::string> env_;
-  std::string log_;
-  pid_t program_ = 0;
+  std::unique_ptr<ProgramSession> session_;
 };
 
 TEST_F(ProgramViews3D, TheTwoDEquivalentViewChosenFromTheViewMenuMovesTheScene)
@@ -119,26 +61,14 @@ TEST_F(ProgramViews3D, TheTwoDEquivalentViewChosenFromTheViewMenuMovesTheScene)
          "\t\t\t<name>Mesh 1</name>\n"
          "\t\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
          "\t\t</linkedObject>\n\t</patient>\n</patients>\n";
-  Start({"/load", "f:" + patients, "id:3", "c:1"});
-  ASSERT_TRUE(WaitForLog("MainForm - Processing Parameter: /load"));
-  ASSERT_TRUE(WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
-  std::string window;
-  const auto end = std::chrono::steady_clock::now() + Patience;
-  while (window.empty() && std::chrono::steady_clock::now() < end) {
-    window = Run("/usr/bin/xdotool search --onlyvisible --name '^Morvane$'");
-    window = window.substr(0, window.find('\n'));
-    if (window.empty()) std::this_thread::sleep_for(100ms);
-  }
+  const pid_t program = session_->Start({"/load", "f:" + patients, "id:3", "c:1"});
+  ASSERT_NE(program, 0);
+  ASSERT_TRUE(session_->WaitForLog("MainForm - Processing Parameter: /load"));
+  ASSERT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
+  const std::string window = session_->Window("^Morvane$");
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(1s);  // the first frames are drawn
-  std::istringstream geometry(Run("/usr/bin/xdotool getwindowgeometry --shell " + window));
-  int x = 0, y = 0, w = 0, h = 0;
-  for (std::string line; std::getline(geometry, line);) {
-    if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
-    if (line.rfind("WIDTH=", 0) == 0) w = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) h = std::stoi(line.substr(7));
-  }
+  const auto [x, y, w, h] = session_->WindowGeometry(window);
   ASSERT_GT(w, 0);
   // Right of the side docks, above the console: the middle of the 3D view, where the
   // torus stands until the view moves it to the top-left corner.
@@ -156,7 +86,7 @@ TEST_F(ProgramViews3D, TheTwoDEquivalentViewChosenFromTheViewMenuMovesTheScene)
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.size(), after.size());
   EXPECT_NE(before, after) << "choosing the view changed nothing on the screen";
-  kill(program_, SIGTERM);
+  kill(program, SIGTERM);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,59 +46,20 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "ui/slices/vol_slice_frm.h"
+#include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
-{
-  for (int waited = 0; !reached() && waited < ms; waited += 20) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return reached();
-}
-
-class SliceWindowRender : public ::testing::Test {
+class SliceWindowRender : public View3DWindow {
 protected:
   void SetUp() override
   {
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    View3DSettings.drawAxes = false;
-    View3DSettings.drawOrientationCube = false;
-    View3DSettings.drawBoundingBox = false;
-    GeneralSettings.showShadows = false;
-    form_ = std::make_unique<TMainForm>();
-    form_->resize(1000, 800);
-    form_->show();
-    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+    View3DWindow::SetUp();
     ASSERT_TRUE(OpenGLReady);
     AddBallVolume();
   }
-  void TearDown() override
-  {
-    while (Form().OpenPatients().Slot(0))
-      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
-    form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-  }
-  TMainForm& Form() { return *form_; }
-  TView3D& View() { return Form().View3D(); }
   TQXPatient* Patient() { return Form().OpenPatients().CurrentPatient; }
   bool Trigger(const char* name)
   {
@@ -167,9 +128,6 @@ protected:
     return *window;
   }
 
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
-  std::unique_ptr<TMainForm> form_;
   TRawVolume* volume_ = nullptr;
 };
 

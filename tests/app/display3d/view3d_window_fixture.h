@@ -82,6 +82,7 @@ protected:
     View3DSettings.drawOrientationCube = false;
     View3DSettings.drawBoundingBox = false;
     GeneralSettings.showShadows = false;
+    BeforeWindow();
     form_ = std::make_unique<TMainForm>();
     form_->resize(1000, 800);
     form_->show();
@@ -101,6 +102,8 @@ protected:
     ResetSettingsValues();
     Ruler3DPoints = {};
   }
+  // Runs once the settings are reset and the user's folders set, before the window is made.
+  virtual void BeforeWindow() {}
   TMainForm& Form() { return *form_; }
   TView3D& View() { return Form().View3D(); }
   QWidget* PaintBox() { return View().PaintBox(); }

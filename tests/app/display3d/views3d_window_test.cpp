@@ -38,69 +38,32 @@
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "support/temp_folder.h"
+#include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u;
-
-bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
-{
-  for (int waited = 0; !reached() && waited < ms; waited += 20) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return reached();
-}
 
 void ExpectVector(const vector3& got, const vector3& want, const char* what)
 {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-4) << what << "[" << k << "]";
 }
 
-class Views3DWindow : public ::testing::Test {
+class Views3DWindow : public View3DWindow {
 protected:
+  void BeforeWindow() override { SetLoadDefaults(); }
   void SetUp() override
   {
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    SetLoadDefaults();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    View3DSettings.drawAxes = false;
-    View3DSettings.drawOrientationCube = false;
-    View3DSettings.drawBoundingBox = false;
-    GeneralSettings.showShadows = false;
-    form_ = std::make_unique<TMainForm>();
-    form_->resize(1000, 800);
-    form_->show();
-    ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+    View3DWindow::SetUp();
     Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
     ASSERT_TRUE(WaitUntil([this] { return View().PaintBox()->isVisible(); }));
     Form().UpdateActionsAndMenus();
   }
   void TearDown() override
   {
-    while (Form().OpenPatients().Slot(0))
-      Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
-    form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
+    View3DWindow::TearDown();
     MovieLength = 100;
     WarpAmount = 0;
   }
-  TMainForm& Form() { return *form_; }
-  TView3D& View() { return Form().View3D(); }
   TOpenGlCamera& Camera() { return View().Camera(); }
   // A patient in slot 0 holding one triangle mesh over the box lo..hi, selected; the
   // patient and the mesh are saved (not modified).
@@ -131,9 +94,6 @@ protected:
     ASSERT_TRUE(WaitUntil([&] { return box->size() == QSize(w, h); }))
         << box->width() << " x " << box->height();
   }
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
-  std::unique_ptr<TMainForm> form_;
   TQXPatient* patient_ = nullptr;
 };
 
