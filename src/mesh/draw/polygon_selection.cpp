@@ -82,7 +82,7 @@ private:
 
 // The outline filled into the stencil buffer and read back: width x height bytes from the
 // bottom row, non-zero inside. The stencil test stays on; both matrix stacks are as found.
-std::vector<uint8_t> FillOutline(const TV3Array& polyPoints, int32_t width, int32_t height, GLuint writeMask)
+std::vector<uint8_t> FillOutline(const TV3Array& polyPoints, int32_t width, int32_t height, GLuint compareMask)
 {
   glEnable(GL_STENCIL_TEST);
   glClearStencil(0);
@@ -94,7 +94,7 @@ std::vector<uint8_t> FillOutline(const TV3Array& polyPoints, int32_t width, int3
     const TModelViewPush push;
     ModelViewStack->LoadIdentity();
     glDisable(GL_BLEND);
-    glStencilFunc(GL_ALWAYS, 1, writeMask);
+    glStencilFunc(GL_ALWAYS, 1, compareMask);
     glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
     GLDrawVertices(GL_TRIANGLE_FAN, polyPoints);
   }
