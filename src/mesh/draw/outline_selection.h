@@ -14,5 +14,6 @@ class TMeshSurface;
 // SelectTrisByPolygon. (clickX, clickY): the click in viewport pixels from the bottom left
 // (X, height - Y of the mouse). The caller makes the view's context current with its
 // viewport, projection and camera, and redraws afterwards.
-void SelectMeshByViewOutline(TMeshSurface& mesh, const TV3Array& outline, int32_t clickX, int32_t clickY,
-                             bool selectFlag, bool selectVertices, int32_t inOutFlag, bool visibleOnly);
+void SelectMeshByViewOutline(TMeshSurface& mesh, const TV3Array& outline, int32_t clickX,
+                             int32_t clickY, bool selectFlag, bool selectVertices,
+                             int32_t inOutFlag, bool visibleOnly);

@@ -48,7 +48,8 @@ public:
     for (int i = 0; i < 2; ++i) {
       calls_.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[i]);
       calls_.renderbufferStorage(GL_RENDERBUFFER, formats[i], width, height);
-      calls_.framebufferRenderbuffer(GL_FRAMEBUFFER, attachments[i], GL_RENDERBUFFER, renderbuffers_[i]);
+      calls_.framebufferRenderbuffer(GL_FRAMEBUFFER, attachments[i], GL_RENDERBUFFER,
+                                     renderbuffers_[i]);
     }
     calls_.bindRenderbuffer(GL_RENDERBUFFER, 0);
     if (calls_.checkStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -82,7 +83,8 @@ private:
 
 // The outline filled into the stencil buffer and read back: width x height bytes from the
 // bottom row, non-zero inside. The stencil test stays on; both matrix stacks are as found.
-std::vector<uint8_t> FillOutline(const TV3Array& polyPoints, int32_t width, int32_t height, GLuint compareMask)
+std::vector<uint8_t> FillOutline(const TV3Array& polyPoints, int32_t width, int32_t height,
+                                 GLuint compareMask)
 {
   glEnable(GL_STENCIL_TEST);
   glClearStencil(0);
@@ -121,8 +123,8 @@ bool ViewPixel(double x, double y, int32_t width, int32_t height, int32_t& px, i
 
 // 1 selects inside the outline, -1 outside; 0 the side of the click point, outside when the
 // point lies off the view.
-bool SelectsInside(int32_t inOutFlag, int32_t screenX, int32_t screenY, const std::vector<uint8_t>& stencil,
-                   int32_t width, int32_t height)
+bool SelectsInside(int32_t inOutFlag, int32_t screenX, int32_t screenY,
+                   const std::vector<uint8_t>& stencil, int32_t width, int32_t height)
 {
   if (inOutFlag != 0) return inOutFlag == 1;
   if (screenX < 0 || screenX >= width || screenY < 0 || screenY >= height) return false;
@@ -130,13 +132,16 @@ bool SelectsInside(int32_t inOutFlag, int32_t screenX, int32_t screenY, const st
 }
 
 // The vertices that pass mark their bit 0 (selectVertices) or their triangles' bytes.
-void ApplyPassing(TMeshSurface& m, const std::vector<uint8_t>& passing, bool selectFlag, bool selectVertices)
+void ApplyPassing(TMeshSurface& m, const std::vector<uint8_t>& passing, bool selectFlag,
+                  bool selectVertices)
 {
   if (selectVertices) {
     for (size_t i = 0; i < m.vertices.size(); ++i)
       if (passing[i]) {
-        if (selectFlag) m.vertices[i].bitFlag |= 1;
-        else m.vertices[i].bitFlag &= uint8_t(~1u);
+        if (selectFlag)
+          m.vertices[i].bitFlag |= 1;
+        else
+          m.vertices[i].bitFlag &= uint8_t(~1u);
       }
     return;
   }
@@ -170,8 +175,8 @@ private:
 
 }  // namespace
 
-void TMeshSurface::SelectTrisByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints, bool selectFlag,
-                                       bool selectVertices, int32_t InOutFlag)
+void TMeshSurface::SelectTrisByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints,
+                                       bool selectFlag, bool selectVertices, int32_t InOutFlag)
 {
   if (polyPoints.size() < 3) return;
   GLint viewport[4] = {0, 0, 0, 0};
@@ -188,7 +193,8 @@ void TMeshSurface::SelectTrisByPolygon(int32_t screenX, int32_t screenY, const T
 
   const TModelViewPush push;
   ModelViewStack->MultMatrix(theMatrix);
-  const TMatrix4d modelView = ModelViewStack->GetMatrix(), projection = ProjectionStack->GetMatrix();
+  const TMatrix4d modelView = ModelViewStack->GetMatrix(),
+                  projection = ProjectionStack->GetMatrix();
   const TGLViewport view{0, 0, width, height};
   std::vector<uint8_t> passing(vertices.size(), 0);
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -204,8 +210,9 @@ void TMeshSurface::SelectTrisByPolygon(int32_t screenX, int32_t screenY, const T
   SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, const TV3Array& polyPoints,
-                                              bool selectFlag, bool selectVertices, int32_t InOutFlag)
+void TMeshSurface::SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY,
+                                              const TV3Array& polyPoints, bool selectFlag,
+                                              bool selectVertices, int32_t InOutFlag)
 {
   if (polyPoints.size() < 3) return;
   GLint counterBits = 0;
@@ -237,7 +244,8 @@ void TMeshSurface::SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, 
     if (RefreshDrawArrays(*this) && ShaderProgramTable.at(size_t(ProgFlat)).handle != 0) {
       {
         const TPrimitiveFrame frame(ProgFlat, TPrimitiveFrame::RestoreProgram);
-        glUniformMatrix4fv(frame.Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE, CurrentMVP().data());
+        glUniformMatrix4fv(frame.Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE,
+                           CurrentMVP().data());
         glUniform4f(frame.Uniform("vertexColor"), 1, 1, 1, 1);
         DrawMeshBufferChunks(*this, frame.Program(), GL_TRIANGLES, true);
       }
@@ -286,8 +294,9 @@ void TMeshSurface::SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, 
   SetRenderUpdate(nruSelection);
 }
 
-void SelectMeshByViewOutline(TMeshSurface& mesh, const TV3Array& outline, int32_t clickX, int32_t clickY,
-                             bool selectFlag, bool selectVertices, int32_t inOutFlag, bool visibleOnly)
+void SelectMeshByViewOutline(TMeshSurface& mesh, const TV3Array& outline, int32_t clickX,
+                             int32_t clickY, bool selectFlag, bool selectVertices,
+                             int32_t inOutFlag, bool visibleOnly)
 {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);

@@ -94,8 +94,9 @@ int TrianglesInGroup(const TMeshSurface& m, uint8_t group)
 // An outer square and an inner one over the left column, both counter-clockwise and
 // joined by a seam: by the even-odd rule the inner one is a hole (by the non-zero
 // winding rule it would be inside twice).
-const TV3Array kSquareWithHole = {{40, 40, 0},  {160, 40, 0}, {160, 160, 0}, {40, 160, 0},  {40, 40, 0},
-                                  {60, 60, 0},  {100, 60, 0}, {100, 140, 0}, {60, 140, 0},  {60, 60, 0}};
+const TV3Array kSquareWithHole = {{40, 40, 0},  {160, 40, 0}, {160, 160, 0}, {40, 160, 0},
+                                  {40, 40, 0},  {60, 60, 0},  {100, 60, 0},  {100, 140, 0},
+                                  {60, 140, 0}, {60, 60, 0}};
 
 TEST_F(PolygonSelectionTest, VerticesBySideOfTheOutline)
 {
@@ -162,7 +163,8 @@ TEST_F(PolygonSelectionTest, FewerThanThreeCornersChangeNothing)
   TMeshSurface cube;
   BuildCentredCube(cube);
   using Select = void (TMeshSurface::*)(int32_t, int32_t, const TV3Array&, bool, bool, int32_t);
-  for (Select select : {&TMeshSurface::SelectTrisByPolygon, &TMeshSurface::SelectTrisByPolygonVisible}) {
+  for (Select select :
+       {&TMeshSurface::SelectTrisByPolygon, &TMeshSurface::SelectTrisByPolygonVisible}) {
     (cube.*select)(0, 0, {{0, 0, 0}, {200, 200, 0}}, true, true, -1);
     (cube.*select)(0, 0, {{0, 0, 0}, {200, 200, 0}}, true, false, -1);
   }
@@ -175,9 +177,18 @@ TEST_F(PolygonSelectionTest, FewerThanThreeCornersChangeNothing)
 void BuildScreens(TMeshSurface& m)
 {
   BuildMesh(m,
-            {{-0.5f, -0.5f, 1}, {0.5f, -0.5f, 1}, {0.5f, 0.5f, 1}, {-0.5f, 0.5f, 1},
-             {-0.3f, -0.3f, -1}, {0.3f, -0.3f, -1}, {0.3f, 0.3f, -1}, {-0.3f, 0.3f, -1},
-             {2.5f, -0.5f, 0}, {3, -0.5f, 0}, {3, 0.5f, 0}, {2.5f, 0.5f, 0}},
+            {{-0.5f, -0.5f, 1},
+             {0.5f, -0.5f, 1},
+             {0.5f, 0.5f, 1},
+             {-0.5f, 0.5f, 1},
+             {-0.3f, -0.3f, -1},
+             {0.3f, -0.3f, -1},
+             {0.3f, 0.3f, -1},
+             {-0.3f, 0.3f, -1},
+             {2.5f, -0.5f, 0},
+             {3, -0.5f, 0},
+             {3, 0.5f, 0},
+             {2.5f, 0.5f, 0}},
             {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}, {8, 9, 10}, {8, 10, 11}});
 }
 
@@ -242,7 +253,8 @@ TEST_F(PolygonSelectionTest, TheViewOutlineIsScaledFromTenThousandthsOfTheView)
     TMeshSurface screens;
     BuildScreens(screens);
     SelectMeshByViewOutline(screens, outline, 100, 75, true, true, 0, visibleOnly);
-    const std::vector<int> expected = visibleOnly ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 4, 5};
+    const std::vector<int> expected =
+        visibleOnly ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 4, 5};
     EXPECT_EQ(SelectedVertices(screens), expected);
   }
 }

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::filesystem::path> Crashers()
 {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(MORVANE_TEST_DATA) + "/mesh/fuzz/crashers"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MORVANE_TEST_DATA) + "/mesh/fuzz/crashers"))
     files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;

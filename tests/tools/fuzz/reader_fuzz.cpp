@@ -7,14 +7,14 @@
 // An OBJ input carries its material file after a line "#@mtl": the part before is
 // written as "f.obj", the part after as "m.mtl" beside it (the seeds name "mtllib m.mtl").
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
@@ -25,7 +25,8 @@ namespace {
 const std::filesystem::path& Folder()
 {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("morvane-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("morvane-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     return p;
   }();
@@ -35,7 +36,8 @@ const std::filesystem::path& Folder()
 std::string WriteInput(const char* name, std::string_view bytes)
 {
   const std::string path = (Folder() / name).string();
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), std::streamsize(bytes.size()));
   return path;
 }
 
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view marker = "\n#@mtl\n";
-  if (const size_t at = bytes.find(marker); std::string_view(FUZZ_EXTENSION) == ".obj" && at != bytes.npos) {
+  if (const size_t at = bytes.find(marker);
+      std::string_view(FUZZ_EXTENSION) == ".obj" && at != bytes.npos) {
     WriteInput("m.mtl", bytes.substr(at + marker.size()));
     bytes = bytes.substr(0, at);
   }
