@@ -8,4 +8,5 @@ list(APPEND MESH_SOURCES
   draw/mesh_scene_export.cpp
   draw/mesh_shader_pass.cpp
   draw/mesh_tps_grids.cpp
+  draw/polygon_selection.cpp
 )

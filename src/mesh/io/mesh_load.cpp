@@ -115,6 +115,8 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
       services.PostToConsole(
           "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
     if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
+    // The repair deletes the triangles of non-manifold edges: none may be left.
+    if (edges.empty() || vertices.empty()) return fail(MeshFileReadFailure(theFileName));
   }
   CalculateVertexNormalsFromFaces(false);
   FixWindingNormalsCompatibility();

@@ -163,17 +163,20 @@ bool TMeshSurface::DeleteTriangles(const std::vector<bool>& toBeDeleted)
   int32_t next = 0;
   for (size_t j = 0; j < triCount; ++j) {
     if (toBeDeleted[j]) continue;
-    const int32_t old = static_cast<int32_t>(3 * j);
-    for (int32_t c = 0; c < 3; ++c) map[static_cast<size_t>(old + c)] = next + c;
-    if (next < old) {
-      for (int32_t c = 0; c < 3; ++c) {
-        const int32_t tw = edges[static_cast<size_t>(old + c)].e;
-        if (tw >= 0) edges[static_cast<size_t>(tw)].e = next + c;
-      }
-      for (int32_t c = 0; c < 3; ++c) edges[static_cast<size_t>(next + c)] = edges[static_cast<size_t>(old + c)];
-      groupingTris[static_cast<size_t>(next / 3)] = groupingTris[j];
-    }
+    for (int32_t c = 0; c < 3; ++c) map[3 * j + static_cast<size_t>(c)] = next + c;
     next += 3;
+  }
+  // Triangles only move down, so they are compacted in place; every twin goes through the
+  // map, also a twin inside its own triangle (a triangle with a repeated corner).
+  for (size_t j = 0; j < triCount; ++j) {
+    if (toBeDeleted[j]) continue;
+    const size_t old = 3 * j, to = static_cast<size_t>(map[old]);
+    for (size_t c = 0; c < 3; ++c) {
+      TMeshEdge he = edges[old + c];
+      if (he.e >= 0) he.e = map[static_cast<size_t>(he.e)];
+      edges[to + c] = he;
+    }
+    groupingTris[to / 3] = groupingTris[j];
   }
   for (TMeshVertex& v : vertices)
     if (v.e >= 0) v.e = static_cast<size_t>(v.e) < map.size() ? map[static_cast<size_t>(v.e)] : -1;

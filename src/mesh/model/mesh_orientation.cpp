@@ -33,6 +33,7 @@ void TMeshSurface::FlipTriangles(int32_t startIdx, int32_t endIdx, int32_t sel)
 
 void TMeshSurface::FixWindingNormalsCompatibility()
 {
+  if (vertices.empty()) return;
   int32_t disagreements = 0;
   for (int sample = 0; sample < 100; ++sample) {
     const TMeshVertex& v = vertices[static_cast<size_t>(MeshRandom(static_cast<int32_t>(vertices.size())))];

@@ -431,6 +431,23 @@ public:
   int32_t TrimSelectInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir, vectord3& origin,
                           double& dx, double& dy, double& dz) const;
 
+  // -- selection by an outline over the 3D view (draw/polygon_selection.cpp). The caller
+  // makes the view's context current with its viewport, projection and camera. polyPoints
+  // are the outline's corners in window coordinates of the viewport (x right, y up from
+  // the bottom edge), at least 3, filled by the even-odd rule. InOutFlag 1 takes what
+  // projects inside, -1 what projects outside (or off the view), 0 the side holding the
+  // click point (screenX, screenY), outside when it lies off the view. With selectVertices
+  // the passing vertices get their selection bit set (selectFlag) or cleared; otherwise
+  // every triangle with a passing corner gets ActiveSelection (selectFlag) or 0. The view's
+  // picture is left alone where frame buffers exist.
+  void SelectTrisByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints, bool selectFlag,
+                           bool selectVertices, int32_t InOutFlag);
+  // As SelectTrisByPolygon for the vertices the view shows on the chosen side of the
+  // outline (one occlusion query each): hidden vertices and those off the view never
+  // pass. Nothing without occlusion queries.
+  void SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, const TV3Array& polyPoints, bool selectFlag,
+                                  bool selectVertices, int32_t InOutFlag);
+
   // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
   // first, concave folds costing more the sharper they are, so regions meet in valleys
   // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.

@@ -1,6 +1,7 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
   io/mesh_io_support.cpp
+  io/fuzz_crashers_test.cpp
   io/mesh_file_fuzz_test.cpp
   io/mesh_file_references_test.cpp
   io/mesh_linked_file_test.cpp

@@ -133,6 +133,19 @@ TEST(MeshConnectivity, DeletingKeepsTwinsConsistent)
   EXPECT_EQ(Twins(rebuilt), Twins(m));
 }
 
+// Fixed fault (found by the reader fuzzers): a triangle with a repeated corner pairs two
+// of its own half-edges; moved down over a deleted triangle, one of them kept its old
+// twin index, past the end of the shortened array.
+TEST(MeshConnectivity, DeletingMovesTwinsInsideOneTriangle)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}}, {{0, 1, 2}, {3, 4, 4}});
+  ASSERT_EQ(m.edges[3].e, 4);  // 4 -> 3 and 3 -> 4 inside the second triangle
+  ASSERT_TRUE(m.DeleteTriangles({true, false}));
+  ASSERT_EQ(m.edges.size(), 3u);
+  EXPECT_EQ(Twins(m), (std::vector<int32_t>{1, 0, -1}));
+}
+
 // Fixed fault: running out of memory emptied the mesh (Consolidate) or left it half
 // changed (DeleteTriangles); now the call fails and the mesh stays as it was.
 TEST(MeshConnectivity, RunningOutOfMemoryLeavesTheMeshAsItWas)

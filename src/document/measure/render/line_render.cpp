@@ -163,7 +163,7 @@ void RenderLinePairs(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicIn
     const TGPPen pen = DrawingPen(info);
     for (const auto& [a, b] : segments) {
       canvas->graphics->DrawLine(&pen, ShapeF(a[0]), ShapeF(a[1]), ShapeF(b[0]), ShapeF(b[1]));
-      PresentationShape([&](TPresentationSlide& slide) {
+      PresentationShape([&, a = a, b = b](TPresentationSlide& slide) {
         PPTApplyLineStyle(slide
                               .AddLine(float(SlideCoord(a[0])), float(SlideCoord(a[1])),
                                        float(SlideCoord(b[0])), float(SlideCoord(b[1])))

@@ -153,7 +153,7 @@ void RenderShapeModel(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicI
   for (const auto& [a, b] : joins) {
     canvas->graphics->DrawLine(&pen, ShapeF(a->GetX()), ShapeF(a->GetY()), ShapeF(b->GetX()),
                                ShapeF(b->GetY()));
-    PresentationShape([&](TPresentationSlide& slide) {
+    PresentationShape([&, a = a, b = b](TPresentationSlide& slide) {
       PPTApplyLineStyle(slide
                             .AddLine(float(SlideCoord(a->GetX())), float(SlideCoord(a->GetY())),
                                      float(SlideCoord(b->GetX())), float(SlideCoord(b->GetY())))
