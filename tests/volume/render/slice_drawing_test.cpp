@@ -2,6 +2,8 @@
 // magnitudes, label overlay) and the threshold isolines on slices, against hand-worked
 // values.
 #include <cmath>
+#include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,8 @@ TEST(SliceDrawing, TexelsRepeatTheLastVoxelAndSpanTheClipBox)
   EXPECT_FLOAT_EQ(tx.t1, 200.0f / 256);
   for (int col : {0, 17, 255, 256, 299})
     EXPECT_TRUE(SameTexel(Texel(tx, col, 50), byX->mipLUT[size_t(col & 0xFF)])) << col;
-  EXPECT_TRUE(SameTexel(Texel(tx, 300, 50), byX->mipLUT[299 & 0xFF])) << "column 300 repeats x = 299";
+  EXPECT_TRUE(SameTexel(Texel(tx, 300, 50), byX->mipLUT[299 & 0xFF]))
+      << "column 300 repeats x = 299";
   EXPECT_TRUE(SameTexel(Texel(tx, 301, 50), tagRGBTRIPLE{})) << "beyond the block: never shown";
   EXPECT_TRUE(SameTexel(Texel(ty, 10, 123), byY->mipLUT[123]));
   EXPECT_TRUE(SameTexel(Texel(ty, 10, 200), byY->mipLUT[199])) << "row 200 repeats y = 199";
@@ -113,7 +116,8 @@ TEST(SliceDrawing, GradientMagnitudesScaledByTheLargest)
   const TSliceTexture tr = ramp->SliceTexture(1, 2);
   EXPECT_TRUE(SameTexel(Texel(tr, 0, 2), ramp->mipLUT[0]));
   EXPECT_TRUE(SameTexel(Texel(tr, 5, 2), ramp->mipLUT[0]));
-  for (int col = 1; col <= 4; ++col) EXPECT_TRUE(SameTexel(Texel(tr, col, 2), ramp->mipLUT[255])) << col;
+  for (int col = 1; col <= 4; ++col)
+    EXPECT_TRUE(SameTexel(Texel(tr, col, 2), ramp->mipLUT[255])) << col;
 
   // A step of 40 between x = 2 and 3: |dx| = 40 at x = 2 and 3; a second step of 20
   // between x = 5 and 6 gives 20 there: sqrt(20 / 40) * 255 = 180.3.
@@ -151,7 +155,13 @@ TEST(SliceDrawing, LabelOverlayBlendsTheLabelColours)
   // green floor(20 + 77.5) = 97, red floor(25.25 + 4.5) = 29.
   const Case cases[] = {
       {"alpha 0 leaves the texels", true, false, 0.0f, plain, plain, plain},
-      {"alpha 1, one label: its colour", true, false, 1.0f, {10, 20, 30}, {30, 40, 50}, {50, 60, 71}},
+      {"alpha 1, one label: its colour",
+       true,
+       false,
+       1.0f,
+       {10, 20, 30},
+       {30, 40, 50},
+       {50, 60, 71}},
       {"multi-label mean, blended", true, false, 0.5f, {55, 87, 19}, {65, 97, 29}, {75, 107, 40}},
       {"single-label mode: label 1 only", true, true, 0.5f, {55, 87, 19}, {55, 87, 19}, plain},
       {"labels hidden", false, false, 0.5f, plain, plain, plain},
@@ -208,7 +218,8 @@ TEST(SliceIsolines, SaddleRuleAndPlanes)
   auto cutsCorner = [](const TV3Array& s, size_t seg, float cx, float cy) {
     // Both ends of the segment lie half a voxel from the corner along one axis each.
     const vector3 &a = s[2 * seg], &b = s[2 * seg + 1];
-    const float da = std::abs(a[0] - cx) + std::abs(a[1] - cy), db = std::abs(b[0] - cx) + std::abs(b[1] - cy);
+    const float da = std::abs(a[0] - cx) + std::abs(a[1] - cy),
+                db = std::abs(b[0] - cx) + std::abs(b[1] - cy);
     return std::abs(da - 0.5f) < 1e-3f && std::abs(db - 0.5f) < 1e-3f;
   };
   MCTableSplitsHigh = true;  // the high corners 0 and 2 are cut off separately
@@ -232,4 +243,40 @@ TEST(SliceIsolines, SaddleRuleAndPlanes)
     EXPECT_FLOAT_EQ(p[0], 2.5f);
     EXPECT_NEAR(p[2], 0.5 + 0.5001, 1e-6);
   }
+}
+
+// Slice z = 12 of nibabel's anatomical volume at 9000: every vertex of the isolines is an
+// edge crossing that skimage's find_contours finds too, and none is missed
+// (tests/tools/slice_isoline_references.py).
+TEST(SliceIsolines, CrossingsAgreeWithSkimageOnARealSlice)
+{
+  constexpr int nx = 33, ny = 41, nz = 25, slice = 12;
+  std::ifstream raw(MORVANE_TEST_DATA "/volume/render/anatomical.raw", std::ios::binary);
+  std::vector<uint16_t> voxels(size_t(nx) * ny * nz);
+  raw.read(reinterpret_cast<char*>(voxels.data()), std::streamsize(voxels.size() * 2));
+  ASSERT_TRUE(raw);
+  auto v = MakeVolume(nx, ny, nz,
+                      [&](int x, int y, int z) { return voxels[(size_t(z) * ny + y) * nx + x]; });
+  ASSERT_TRUE(v);
+  v->volThresholds = {9000, 9000};
+
+  std::vector<std::pair<double, double>> reference;
+  std::ifstream text(MORVANE_TEST_DATA "/volume/render/anatomical_isolines_z12.txt");
+  for (double x, y; text >> x >> y;) reference.emplace_back(x, y);
+  ASSERT_GT(reference.size(), 400u);
+
+  const TV3Array segments = v->SliceIsolines(slice, 2, 0);
+  std::vector<std::pair<double, double>> ours;
+  for (const vector3& p : segments) {
+    EXPECT_FLOAT_EQ(p[2], slice + 0.5f);
+    // Voxel-centre coordinates: the grid index plus one half.
+    ours.emplace_back(p[0] - 0.5, p[1] - 0.5);
+  }
+  auto near = [](const std::vector<std::pair<double, double>>& set, std::pair<double, double> q) {
+    for (const auto& s : set)
+      if (std::abs(s.first - q.first) < 1e-4 && std::abs(s.second - q.second) < 1e-4) return true;
+    return false;
+  };
+  for (const auto& q : ours) EXPECT_TRUE(near(reference, q)) << q.first << " " << q.second;
+  for (const auto& q : reference) EXPECT_TRUE(near(ours, q)) << q.first << " " << q.second;
 }
