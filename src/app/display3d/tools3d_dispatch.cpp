@@ -13,9 +13,12 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ enum TTool3D : int32_t {
   kDigitizerTool = 8,
   kOrbitTool = 11,
   kTargetTool = 12,
+  kPaintbrushTool = 14,
+  kFirstSeedTool = 15,
+  kLastSeedTool = 19,
   kAreaSelectTool = 20,
   kAdaptiveThresholdTool = 21,
 };
@@ -66,11 +72,9 @@ void WrapAngle(float& a)
   if (a < -360) a += 360;
 }
 
-// The outline of the Area Select tool takes the point unless it repeats the last one.
-void AppendOutlinePoint(int32_t x, int32_t y)
+bool PaintsLabels(const TRadChild* record)
 {
-  const vectord2 p{double(x), double(y)};
-  if (AreaSelectOutline.empty() || AreaSelectOutline.back() != p) AreaSelectOutline.push_back(p);
+  return dynamic_cast<const TRawVolume*>(record) || dynamic_cast<const TRawImage*>(record);
 }
 
 }  // namespace
@@ -140,11 +144,16 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       case kOrbitTool:
       case kTargetTool: Target3DDown(keys, x, y); break;
       case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
-      case kAreaSelectTool:
-        AppendOutlinePoint(x, y);
-        links_.drawDisplay();
+      case kPaintbrushTool:
+        if (dynamic_cast<TMeshSurface*>(selected))
+          Chooser3DDownMesh(keys, x, y);
+        else if (PaintsLabels(selected))
+          LabelBrushDown(keys, x, y);
         break;
-      default: break;
+      case kAreaSelectTool: SegmentOutlineAreaDown(keys, x, y); break;
+      default:
+        if (Between(links_.currentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
+        break;
     }
     return;
   }
@@ -177,9 +186,15 @@ void TView3D::ShowItemUnderMouse()
 void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
                             int32_t x, int32_t y)
 {
+  if (SkipNextMove3D) {
+    SkipNextMove3D = false;
+    return;
+  }
+  TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (!MouseDown3D) {
     if (fromPaintBox && Usable()) {
       const int32_t code = int32_t(SelectPaint3D(x, y));
+      SetToolCursor(keys, code);
       const bool highlighted = ObjectHandle(code) || OrientationIndicator(code) ||
                                ObjectHandle(PickedObj3D) || OrientationIndicator(PickedObj3D);
       const bool changed = code != PickedObj3D;
@@ -187,6 +202,10 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
       if (changed && highlighted) links_.drawDisplay();
     }
     const int32_t tool = links_.currentTool();
+    if (tool == kPaintbrushTool && dynamic_cast<TRawVolume*>(selected)) {
+      LabelBrushMove(buttons, keys, x, y);
+      links_.drawDisplay();
+    }
     if (tool == kDigitizerTool) Digitizer3DMove(x, y);
     if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
     return;
@@ -212,7 +231,15 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
                (buttons == Qt::LeftButton && held == Qt::NoModifier && Rotation3DLocked)) {
       PanIn3DMode(dX, dY, true);
     }
-    if (right && links_.currentTool() == kAreaSelectTool) AppendOutlinePoint(x, y);
+    if (right) {
+      const int32_t tool = links_.currentTool();
+      if (tool == kPaintbrushTool && dynamic_cast<TMeshSurface*>(selected))
+        Chooser3DMoveMesh(keys, x, y);
+      else if (tool == kPaintbrushTool && PaintsLabels(selected))
+        LabelBrushMove(buttons, keys, x, y);
+      else if (tool == kAreaSelectTool)
+        SegmentOutlineAreaMove(x, y);
+    }
   } else if (code == 85) {
     const bool fill = keys.testFlag(Qt::ShiftModifier);
     float& h = fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle;
@@ -256,6 +283,13 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       (code == 80 || code == 81 ||
        (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
     Ruler3DUp();
+  if (button == Qt::RightButton && links_.currentTool() == kPaintbrushTool) {
+    TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+    if (dynamic_cast<TRawVolume*>(selected))
+      LabelBrushUp();
+    else if (dynamic_cast<TMeshSurface*>(selected))
+      Chooser3DUpMesh();
+  }
   MouseDown3D = false;
   ViewMoving3D = 0;
   links_.drawDisplay();

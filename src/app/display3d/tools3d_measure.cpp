@@ -62,15 +62,23 @@ bool TView3D::RequestSurfacePoint(double x, double y, uint32_t set)
   return !DepthMissed3D;
 }
 
-bool TView3D::EyeRayHit(int32_t x, int32_t y, vectord3& hit)
+bool TView3D::EyeRay(int32_t x, int32_t y, vectord3& origin, vectord3& direction)
 {
   if (!Usable()) return false;
   double x0 = x, y0 = y, z0 = 0, x1 = x, y1 = y, z1 = 1;
   UnProjectCoords(x0, y0, z0, false);
   UnProjectCoords(x1, y1, z1, false);
+  origin = {x0, y0, z0};
+  direction = {x1 - x0, y1 - y0, z1 - z0};
+  return true;
+}
+
+bool TView3D::EyeRayHit(int32_t x, int32_t y, vectord3& hit)
+{
+  vectord3 origin{}, direction{};
+  if (!EyeRay(x, y, origin, direction)) return false;
   TRulerIntersection best;
-  if (Calc3DEyeIntersection(open_, {x0, y0, z0}, {x1 - x0, y1 - y0, z1 - z0}, best) < 0)
-    return false;
+  if (Calc3DEyeIntersection(open_, origin, direction, best) < 0) return false;
   hit = best.coords;
   return true;
 }

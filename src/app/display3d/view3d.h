@@ -50,6 +50,16 @@ TRawVolume* ChooseSceneVolume(const TOpenPatients& open);
 void CopyRenderSettings();
 
 // What the view asks of the main window.
+// The region-growing seeds' settings: the gradient limits (0..100) of "Threshold and
+// Gradient" and "Max Gradient", whether the gradient must lie below the limit, and the
+// threshold "Isosurface" follows (0 primary, 1 secondary).
+struct TSeedSettings {
+  int32_t gradientLimit = 1;
+  bool gradientBelow = false;
+  int32_t isoThreshold = 0;
+  int32_t maxGradientLimit = 1;
+};
+
 struct TView3DLinks {
   // A console line (0 message, 1 warning, 2 error).
   std::function<void(const std::string&, uint8_t)> postToConsole;
@@ -81,6 +91,13 @@ struct TView3DLinks {
   std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
   // A dataset being digitized moved by a matrix: its digitize window's stored points follow.
   std::function<void(TRadChild&, const TMatrix4d&)> digitizeWindowMoved;
+  // The radius of the image paintbrush (its size menu).
+  std::function<int32_t()> imageBrushRadius;
+  // The region-growing settings of the segmentation window (its defaults while it was
+  // never shown).
+  std::function<TSeedSettings()> seedSettings;
+  // The property pages of the selected record are filled anew.
+  std::function<void()> propertiesChanged;
 };
 
 class TView3D {
@@ -149,6 +166,9 @@ public:
   double WorldPerPixel() const;
   // The nearest crossing of the viewing ray through (x, y) with the visible records.
   bool EyeRayHit(int32_t x, int32_t y, vectord3& hit);
+  // The viewing ray through a window point: from depth 0, towards depth 1. False until
+  // the view is usable.
+  bool EyeRay(int32_t x, int32_t y, vectord3& origin, vectord3& direction);
   // One drag step on a pivot or object handle; the release records one movement.
   void Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void CommitObjectMove();
@@ -176,6 +196,25 @@ public:
   void Rotate3DDown(int32_t x, int32_t y);
   void Rotate3DMove(int32_t x, int32_t y);
   void Rotate3DUp(int32_t x, int32_t y);
+  // The paintbrush on meshes (right button with the Paintbrush tool).
+  void Chooser3DDownMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Chooser3DMoveMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Chooser3DUpMesh();
+  // The paintbrush on volumes and images, the region-growing seeds and the outline of
+  // the Area Select tool.
+  void LabelBrushDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void LabelBrushMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void LabelBrushUp();
+  void SeedDown(int32_t x, int32_t y);
+  void SegmentOutlineAreaDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void SegmentOutlineAreaMove(int32_t x, int32_t y);
+  // Applies the outline to the selected volume: inOut 1 inside, 0 the side of the
+  // click point, any other value outside. Nothing with fewer than three points.
+  void SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, int32_t y, int32_t inOut);
+  // The paint box's cursor for the handle code under the mouse and the current tool.
+  void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
+  // The program cursor number (TToolCursor) the paint box shows.
+  int32_t ToolCursor() const { return toolCursor_; }
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);
@@ -282,4 +321,9 @@ private:
   std::unique_ptr<TRevertList> moveStart_;
   std::array<double, 2> translatePressWindow_{};
   std::optional<std::vector<TXRayElement*>> savedSelection_;
+  int32_t toolCursor_ = 0;
 };
+
+// The program cursor over handle `code` with `tool` (Ctrl held or not, the Translate
+// tool's axis constraint 0..3); `current` where neither chooses one.
+int32_t ToolCursor3D(int32_t code, int32_t tool, bool ctrl, int32_t axisMode, int32_t current);

@@ -2,7 +2,9 @@
 // links to the window, and the view's commands connected.
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +26,7 @@
 #include "framework/widgets/task_message.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
+#include "ui/volume/segment_form.h"
 #include "mesh/model/mesh_settings.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
@@ -81,6 +84,17 @@ void TMainForm::Install3DCommands()
     if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
   };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
+  links.imageBrushRadius = [this] { return Tools2D().Tools().BrushSize; };
+  links.seedSettings = [this] {
+    TSeedSettings settings;
+    if (!SegmentForm) return settings;
+    settings.gradientLimit = SegmentForm->RGGradientLimitTB->value();
+    settings.gradientBelow = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
+    settings.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
+    settings.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
+    return settings;
+  };
+  links.propertiesChanged = [this] { UpdateRadAuxPages(); };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};

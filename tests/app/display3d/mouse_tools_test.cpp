@@ -118,41 +118,6 @@ protected:
     EXPECT_TRUE(hit.has_value());
     return hit.value_or(vectord3{});
   }
-  // A move without a button: the picking pass finds the handle under the mouse.
-  void Hover(QPoint p)
-  {
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(PaintBox(), &move);
-  }
-  void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
-  {
-    Hover(p);
-    QTest::mousePress(PaintBox(), button, keys, p);
-    QTest::mouseRelease(PaintBox(), button, keys, p);
-  }
-  void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {},
-            int steps = 5)
-  {
-    Hover(from);
-    QTest::mousePress(PaintBox(), button, keys, from);
-    for (int k = 1; k <= steps; ++k) {
-      const QPoint p = from + (to - from) * k / steps;
-      QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
-                       Qt::NoButton, button, keys);
-      QApplication::sendEvent(PaintBox(), &move);
-    }
-    QTest::mouseRelease(PaintBox(), button, keys, to);
-  }
-  void ChooseTool(const char* action, int32_t tag)
-  {
-    QAction* a = Form().Action(action);
-    ASSERT_NE(a, nullptr);
-    Form().UpdateActionsAndMenus();
-    ASSERT_TRUE(a->isEnabled()) << action;
-    a->trigger();
-    ASSERT_EQ(Current2DTool, tag);
-  }
   // Off the sphere, inside the view.
   QPoint Background() { return PixelOf(-380, 0); }
   vectord3 RulerEnd(int i)
@@ -342,8 +307,8 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
     const char* action;
     bool recordMoves;
   };
-  for (const TCase& c : {TCase{"ActionObjTransformPivot", false},
-                         TCase{"ActionObjTransformObjPiv", true}}) {
+  for (const TCase& c :
+       {TCase{"ActionObjTransformPivot", false}, TCase{"ActionObjTransformObjPiv", true}}) {
     GizmoMatrix = MatrixIdentity4x4D();
     mesh_->theMatrix = MatrixIdentity4x4D();
     Form().Action(c.action)->trigger();
@@ -363,8 +328,7 @@ TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
   // Ctrl pressed during the drag: zoom by -dX / 100 of the extent per event (a Ctrl
   // press on empty space is a look-at).
   const double zoom = Zoom3D;
-  Hover(from);
-  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  Press(Qt::LeftButton, from);
   const QPoint to = from + QPoint(10, 0);
   QMouseEvent zoomMove(QEvent::MouseMove, QPointF(to), PaintBox()->mapToGlobal(QPointF(to)),
                        Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
@@ -564,3 +528,98 @@ TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
 }
 
 }  // namespace
+
+TEST_F(MouseTools3D, ThePaintbrushSelectsTheTrianglesUnderTheStrokeAndShiftDeselects)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  MeshBrushSize = 1;
+  auto selected = [this] {
+    std::vector<int32_t> tris;
+    for (int32_t t = 0; t < mesh_->TriangleCount(); ++t)
+      if (mesh_->groupingTris[size_t(t)] == ActiveSelection) tris.push_back(t);
+    return tris;
+  };
+  // The triangle's corners as a soup, for the independent ray test.
+  auto corners = [this](int32_t t) {
+    TVd3Array tri;
+    for (int k = 0; k < 3; ++k) {
+      const TMeshVertex& v = mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + k)].v)];
+      tri.push_back({v.x, v.y, v.z});
+    }
+    return tri;
+  };
+
+  // The background selects nothing.
+  Click(Qt::RightButton, Background());
+  EXPECT_TRUE(selected().empty());
+
+  // A click takes the one triangle the viewing ray through the pixel meets first.
+  const QPoint pixel = PixelOf(-120, 95);
+  Click(Qt::RightButton, pixel);
+  auto tris = selected();
+  ASSERT_EQ(tris.size(), 1u);
+  const auto hit = RayHit(corners(tris[0]), PixelCentre(pixel, 1000), {0, 0, -1});
+  ASSERT_TRUE(hit.has_value()) << "the selected triangle is not under the pixel";
+  EXPECT_GT((*hit)[2], 0) << "the near side of the sphere";
+
+  // A stroke adds the triangles along its way, on the near side and under the path.
+  const int32_t first = tris[0];
+  const QPoint from = PixelOf(-100, -60), to = PixelOf(100, -60);
+  Drag(Qt::RightButton, from, to, {}, 20);
+  tris = selected();
+  EXPECT_GE(tris.size(), 15u);
+  for (int32_t t : tris) {
+    if (t == first) continue;
+    const TVd3Array c = corners(t);
+    EXPECT_GT((c[0][2] + c[1][2] + c[2][2]) / 3, 0) << "a triangle of the far side";
+    EXPECT_LT(std::abs((c[0][1] + c[1][1] + c[2][1]) / 3 + 60), 20) << "off the stroke";
+  }
+  // Shift erases along the same stroke; the first click's triangle stays.
+  Drag(Qt::RightButton, from, to, Qt::ShiftModifier, 20);
+  EXPECT_EQ(selected(), std::vector<int32_t>{first});
+  // Ctrl reaches the whole surface.
+  Click(Qt::RightButton, pixel, Qt::ControlModifier);
+  EXPECT_EQ(int32_t(selected().size()), mesh_->TriangleCount());
+  MeshBrushSize = 1;
+}
+
+TEST_F(MouseTools3D, TheCursorFollowsTheHandleUnderTheMouseAndTheTool)
+{
+  struct Case {
+    int32_t code, tool;
+    bool ctrl;
+    int32_t axisMode, cursor;
+  };
+  const Case cases[] = {
+      {2, 1, false, 0, crMoverH},
+      {11, 1, false, 0, crRotateFree},
+      {25, 1, false, 0, crClip3D},
+      {30, 1, false, 2, crMoverV},
+      {32, 1, false, 0, crScale},
+      {85, 1, false, 0, crLight},
+      {10003, 1, false, 0, crSmallMoverLock},
+      {10003, 1, true, 3, crSmallMoverZ},
+      {10003, 4, false, 0, crSmallRotate},
+      {10003, 6, false, 0, crSegBrush},
+      {40002, 11, false, 0, crDefaultArrow},
+      {50001, 22, false, 0, crSmallMoverLock},
+      {50001, 22, true, 0, crDeletePoint},
+      {0, 11, false, 0, crOrbit3D},
+      {0, 6, false, 0, crRuler},
+      {0, 3, false, 0, crMoverLock},
+      {0, 3, true, 0, crMover},
+      {0, 2, false, 0, crSegBrush},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolCursor3D(c.code, c.tool, c.ctrl, c.axisMode, crSegBrush), c.cursor)
+        << c.code << " " << c.tool;
+
+  // Through the view: hovering the background with the Ruler tool shows its cursor, and
+  // the move after the one that chose it is ignored.
+  ChooseTool("ActionRuler", 6);
+  Hover(Background());
+  EXPECT_EQ(View().ToolCursor(), crRuler);
+  EXPECT_TRUE(SkipNextMove3D);
+  Move(Background());
+  EXPECT_FALSE(SkipNextMove3D);
+}

@@ -111,48 +111,6 @@ TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), nullptr) << "a hidden cloud";
 }
 
-// A 32^3 volume of 2000 inside a ball of radius 10 voxels about its centre voxel and 0
-// outside, 20 model units a voxel and centred at the origin: a ball of radius 200
-// rendered as the opaque isosurface 1000, selected.
-TRawVolume& AddBallVolume(TOpenPatients& open)
-{
-  constexpr int n = 32;
-  std::string voxels(size_t(n) * n * n * 2, '\0');
-  for (int z = 0; z < n; ++z)
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-        if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
-          const size_t at = 2 * ((size_t(z) * n + y) * n + x);
-          voxels[at] = char(2000 & 0xFF);
-          voxels[at + 1] = char(2000 >> 8);
-        }
-  auto volume = std::make_unique<TRawVolume>();
-  volume->xnum = volume->ynum = volume->znum = n;
-  EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-  volume->theMatrix = MatrixIdentity4x4D();
-  for (int a = 0; a < 3; ++a) {
-    volume->theMatrix[size_t(5 * a)] = 20;
-    volume->theMatrix[size_t(12 + a)] = -16 * 20;
-  }
-  volume->CalculateBoundingCoords();
-  volume->winMin = 0;
-  volume->winMax = 2000;
-  volume->CalcWin16LookUp();
-  volume->CalculateHistogramForTransferFunct(nullptr);
-  volume->renderingMode = vrmIso;
-  volume->isoRender = 0;
-  volume->volThresholds = {1000, 1500};
-  volume->volThresholdsTransparency = {0, 0};
-  volume->renderVolumeFlag = true;
-  TRawVolume* raw = volume.get();
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  p->InsertChildLastPos(std::move(volume));
-  open.PlacePatient(0, patient);
-  open.SetSelected(p, raw);
-  return *raw;
-}
-
 TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
 {
   TRawVolume& volume = AddBallVolume(Form().OpenPatients());
@@ -445,8 +403,8 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
   EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
   QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::NoModifier, c);
   // The outline stays for the selection commands; a repeated point is not taken.
-  EXPECT_EQ(AreaSelectOutline.size(), 3u);
-  AreaSelectOutline.clear();
+  EXPECT_EQ(AreaOutline.size(), 3u);
+  AreaOutline.clear();
   Current2DTool = 0;
 }
 
