@@ -86,6 +86,10 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   const bool ctrl = keys.testFlag(Qt::ControlModifier);
   // Only the right button chooses on the orientation indicator; others go on as on
   // empty space.
+  if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
+    if (links_.rulerMenu) links_.rulerMenu(PickedObj3D - 80, x, y);
+    return;
+  }
   if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
   if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
     Target3DDown(keys, x, y);

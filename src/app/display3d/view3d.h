@@ -96,6 +96,8 @@ struct TView3DLinks {
   // The region-growing settings of the segmentation window (its defaults while it was
   // never shown).
   std::function<TSeedSettings()> seedSettings;
+  // Pops up the 3D ruler's menu at a paint box point, for ruler end 0 or 1.
+  std::function<void(int32_t end, int32_t x, int32_t y)> rulerMenu;
   // The property pages of the selected record are filled anew.
   std::function<void()> propertiesChanged;
 };
@@ -177,6 +179,10 @@ public:
   void Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void Ruler3DMove(int32_t x, int32_t y);
   void Ruler3DUp();
+  // Moves ruler end 0 or 1 onto a record: the nearest point of a mesh's surface or a
+  // volume's isosurface, or its projection on an image's or slice's plane. False, with
+  // the end left, for another kind of record or when the record finds no point.
+  bool ProjectRulerOnObject(TRadChild& record, int32_t end);
   // After typed end points: the read-out, the console lines and a redraw.
   void UpdateRuler3D();
   void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);

@@ -22,15 +22,47 @@
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/task_message.h"
-#include "ui/digitize/digitize_form.h"
-#include "ui/digitize/digitize_windows.h"
-#include "ui/volume/segment_form.h"
+#include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
+#include "ui/volume/segment_form.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+// The 3D ruler's menu for ruler end `end`: "Project on:" lists the visible meshes,
+// volumes, images and slices of the open patients.
+void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = form.findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  if (!menu || !projectOn) return;
+  projectOn->clear();
+  for (TQXPatient* patient : OpenPatientsInOrder(form.OpenPatients()))
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+      TRadChild* record = patient->Child(i);
+      const bool kind = dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TRawVolume*>(record) ||
+                        dynamic_cast<TRawImage*>(record) || dynamic_cast<TVolSlice*>(record);
+      if (!kind || !record->visible()) continue;
+      QAction* item =
+          projectOn->addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
+      QObject::connect(item, &QAction::triggered, &form,
+                       [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
+    }
+  projectOn->setEnabled(!projectOn->isEmpty());
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+}  // namespace
 
 void TMainForm::Install3DCommands()
 {
@@ -95,6 +127,9 @@ void TMainForm::Install3DCommands()
     return settings;
   };
   links.propertiesChanged = [this] { UpdateRadAuxPages(); };
+  links.rulerMenu = [this](int32_t end, int32_t x, int32_t y) {
+    PopupRuler3DMenu(*this, end, x, y);
+  };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};
@@ -152,6 +187,11 @@ void TMainForm::Install3DCommands()
     crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
+  auto* rulerMenu = new QMenu(this);
+  rulerMenu->setObjectName(QStringLiteral("PopupMenuRuler3D"));
+  rulerMenu->addMenu(QStringLiteral("Project on:"))
+      ->setObjectName(QStringLiteral("PMRuler3DProject"));
+  rulerMenu->addAction(crossings);
 
   QMenu* lights = menu->addMenu(QStringLiteral("Light Direction"));
   const std::pair<const char*, const char*> presets[] = {

@@ -623,3 +623,27 @@ TEST_F(MouseTools3D, TheCursorFollowsTheHandleUnderTheMouseAndTheTool)
   Move(Background());
   EXPECT_FALSE(SkipNextMove3D);
 }
+
+TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
+{
+  Ruler3DVisible = true;
+  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
+  Frame();
+  Hover(PixelOf(300, 0));
+  ASSERT_EQ(PickedObj3D, 80);
+  Click(Qt::RightButton, PixelOf(300, 0));
+  EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  ASSERT_TRUE(menu && projectOn);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionToggleRulerIntersect")));
+  ASSERT_EQ(projectOn->actions().size(), 1);
+  EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
+            patient_->Title() + ": " + mesh_->Title());
+  projectOn->actions()[0]->trigger();
+  menu->hide();
+  // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.
+  EXPECT_LT(Distance(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
+  EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
+}

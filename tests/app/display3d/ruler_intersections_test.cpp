@@ -1,6 +1,8 @@
 // The 3D ruler's crossings against VTK's OBB tree on the torus fixture, the eye
 // intersection, and the placement of the crossing labels worked by hand.
 
+#include "app/display3d/ruler_intersections.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -8,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/tracing/tracing_state.h"
-#include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"

@@ -19,7 +19,8 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   EXPECT_NE(AntialiasingText.find("Supported samples/pixel: "), std::string::npos);
   EXPECT_NE(AntialiasingText.find("Active: No multisampling."), std::string::npos)
       << AntialiasingText;
-  EXPECT_TRUE(Form().DisplayPageCtrl->isTabVisible(Form().DisplayPageCtrl->indexOf(Form().TabSheet3D)));
+  EXPECT_TRUE(
+      Form().DisplayPageCtrl->isTabVisible(Form().DisplayPageCtrl->indexOf(Form().TabSheet3D)));
 
   Show3DPage();
   const QImage frame = Frame();
@@ -186,7 +187,8 @@ TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
   volume.sliceVisibility[2] = true;
   volume.sliceTrackPositions[2] = 17;
   EXPECT_EQ(qGray(Frame().pixel(beside)), 0) << "no slice drawn";
-  EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255)) << "the slice drew beyond the volume";
+  EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255))
+      << "the slice drew beyond the volume";
 }
 
 TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
@@ -327,12 +329,13 @@ TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
   // The mesh file beside the patients file, where its link is looked for.
   const std::string patients = folder_.Str() + "/Patients.xml";
   std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
-  std::ofstream(patients) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
-                             "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
-                             "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
-                          << "torus.off"
-                          << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
-                             "\t</patient>\n</patients>\n";
+  std::ofstream(patients)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+         "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
+         "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
+      << "torus.off"
+      << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
+         "\t</patient>\n</patients>\n";
   RegisterMeshRecordType();  // as the program's start does
   ASSERT_EQ(OpenPatientByData(Form().OpenPatients(), patients, "", "3", true, false), 1);
   TQXPatient* patient = Form().OpenPatients().Slot(0);
@@ -399,7 +402,8 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
   }
   const QImage outlined = View().PresentedFrame();
   const QRgb yellow = outlined.pixel(200, 100);
-  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
+  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60)
+      << std::hex << yellow;
   EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
   QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::NoModifier, c);
   // The outline stays for the selection commands; a repeated point is not taken.
@@ -413,8 +417,7 @@ TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
   Show3DPage();
   auto errorLines = [this] {
     int n = 0;
-    for (const std::string& line : Form().ConsoleLines())
-      n += line.rfind("OpenGL error ", 0) == 0;
+    for (const std::string& line : Form().ConsoleLines()) n += line.rfind("OpenGL error ", 0) == 0;
     return n;
   };
   EXPECT_EQ(errorLines(), 0);
