@@ -31,6 +31,7 @@ enum TTool3D : int32_t {
   kDigitizerTool = 8,
   kOrbitTool = 11,
   kTargetTool = 12,
+  kEditPathTool = 13,
   kPaintbrushTool = 14,
   kFirstSeedTool = 15,
   kLastSeedTool = 19,
@@ -58,6 +59,13 @@ bool TracingHandle(int32_t code)
 bool HandleTranslates(int32_t tool)
 {
   return tool == kChooserTool || tool == kTranslateTool || tool == kDigitizerTool;
+}
+
+// Control points and angle handles of a slice's path (points past the twentieth take
+// the codes above the global angle's 140).
+bool SlicePathHandle(int32_t code)
+{
+  return Between(code, 100, 9999);
 }
 
 bool OrientationIndicator(int32_t code)
@@ -148,6 +156,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       case kOrbitTool:
       case kTargetTool: Target3DDown(keys, x, y); break;
       case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
+      case kEditPathTool: SlicePathDown(x, y); break;
       case kPaintbrushTool:
         if (dynamic_cast<TMeshSurface*>(selected))
           Chooser3DDownMesh(keys, x, y);
@@ -260,6 +269,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     Ruler3DMove(x, y);
   } else if (code == 82 || code == 83) {
     RotationPt3DMove(keys, x, y);
+  } else if (SlicePathHandle(code)) {
+    SlicePathMove(x, y);
   } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
     Translate3DMove(keys, x, y);
   } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
@@ -301,6 +312,10 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
 
 void TView3D::Default3DDblClick()
 {
+  if (links_.currentTool() == kEditPathTool) {
+    SlicePathDblClick();
+    return;
+  }
   if (links_.currentTool() != kOrbitTool) return;
   TRadChild* record = SelectChildPaint3D(LastMouse3D[0], LastMouse3D[1]);
   if (!record) return;

@@ -37,6 +37,7 @@ struct TRevertList;
 class TMovement;
 class TRadiograph;
 class TXRayElement;
+class TVolSlice;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -217,6 +218,11 @@ public:
   // Applies the outline to the selected volume: inOut 1 inside, 0 the side of the
   // click point, any other value outside. Nothing with fewer than three points.
   void SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, int32_t y, int32_t inOut);
+  // The Edit Path tool on the selected volume slice: the click that places a control
+  // point, the drags of the path's handles and the double click that resets an angle.
+  void SlicePathDown(int32_t x, int32_t y);
+  void SlicePathMove(int32_t x, int32_t y);
+  void SlicePathDblClick();
   // The paint box's cursor for the handle code under the mouse and the current tool.
   void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
   // The program cursor number (TToolCursor) the paint box shows.
@@ -298,6 +304,7 @@ private:
   // The second status panel names the current dataset's item under the mouse, or its
   // selection.
   void ShowItemUnderMouse();
+  TVolSlice* SelectedSlice();
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).

@@ -41,6 +41,7 @@ std::array<std::array<double, 3>, 2> ClipAtDown{};
 bool BrushCursorShown = false;
 vectord3 BrushCursorPos{};
 bool SkipNextMove3D = false;
+int32_t SlicePathPointToSet = 1;
 vector3 RotationCentre3D{0.0f, 0.0f, 0.0f};
 vector3 RotationAxisPt3D{0.0f, 0.0f, 1000.0f};
 bool Ruler3DVisible = false;
@@ -89,6 +90,7 @@ void ResetView3DGlobals()
   BrushCursorShown = false;
   BrushCursorPos = {};
   SkipNextMove3D = false;
+  SlicePathPointToSet = 1;
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
   Ruler3DVisible = false;

@@ -103,6 +103,9 @@ extern std::array<std::array<double, 3>, 2> ClipAtDown;
 // The paintbrush outline is drawn at BrushCursorPos while BrushCursorShown.
 extern bool BrushCursorShown;
 extern vectord3 BrushCursorPos;
+// "Set Point:" of the Edit Path tool, 1 to the number of path points: the control point
+// the next click places (then the one after it, wrapping to 1).
+extern int32_t SlicePathPointToSet;
 // Set whenever the tool cursor is chosen: the next mouse move is ignored.
 extern bool SkipNextMove3D;
 // The axis of the 3D rotation tool.

@@ -12,11 +12,13 @@
 #include "app/shell/status_panels.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
+#include "document/elements/xray_point.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -646,4 +648,64 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.
   EXPECT_LT(Distance(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
   EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
+}
+
+TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
+{
+  auto owned = std::make_unique<TVolSlice>();
+  TVolSlice& slice = *owned;
+  slice.sliceVisibility = {false, false, false, false};  // only the sphere takes clicks
+  slice.theMatrix = MatrixIdentity4x4D();
+  slice.theMatrix[12] = 50;  // the slice's own frame is shifted along x
+  patient_->InsertChildLastPos(std::move(owned));
+  Form().OpenPatients().SetSelected(patient_, &slice);
+  slice.DirtyLink = false;
+  Current2DTool = 13;
+  const vectord3 second{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(),
+                        slice.pathPts[1]->GetZ()};
+
+  Click(Qt::RightButton, Background());
+  EXPECT_EQ(SlicePathPointToSet, 1) << "a click on the background placed a point";
+  EXPECT_FALSE(slice.DirtyLink);
+
+  const QPoint pixel = PixelOf(-60, 80);
+  const vectord3 hit = SurfaceUnder(pixel);
+  Click(Qt::RightButton, pixel);
+  TXRPoint& first = *slice.pathPts[0];
+  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
+  EXPECT_EQ(SlicePathPointToSet, 2);
+  EXPECT_TRUE(slice.DirtyLink);
+  // The last point wraps the choice back to the first.
+  Click(Qt::RightButton, PixelOf(40, -30));
+  EXPECT_EQ(SlicePathPointToSet, 1);
+  EXPECT_NE(
+      (vectord3{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(), slice.pathPts[1]->GetZ()}),
+      second);
+
+  // A control point dragged by its handle lands on the surface under the mouse.
+  const QPoint grip = PixelOf(-60, 80), onto = PixelOf(-20, 110);
+  PickedObj3D = PathPointPickId(0);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, grip);
+  Move(onto, Qt::LeftButton);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, onto);
+  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, SurfaceUnder(onto)), 0.05);
+
+  // An up angle dragged 50 pixels turns by one radian, in whole degrees (57); the read-out
+  // shows it; dragged far it stops at a whole turn.
+  const QPoint from = PixelOf(-300, -200);
+  PickedObj3D = PathTwistPickId(0);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  Move(from + QPoint(50, 0), Qt::LeftButton);
+  EXPECT_FLOAT_EQ(slice.pathUps[0], float(57 * M_PI / 180));
+  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 57\u00B0");
+  Move(from + QPoint(1000, 0), Qt::LeftButton);
+  EXPECT_FLOAT_EQ(slice.pathUps[0], float(2 * M_PI));
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, from + QPoint(1000, 0));
+
+  // A double click on the global angle's ring sets it to 0.
+  slice.globalAngle = 1.5f;
+  PickedObj3D = PathStartRingPickId;
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(slice.globalAngle, 0.0f);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 0\u00B0");
 }
