@@ -37,6 +37,7 @@ enum TTool3D : int32_t {
   kLastSeedTool = 19,
   kAreaSelectTool = 20,
   kAdaptiveThresholdTool = 21,
+  kCutLineTool = 22,
 };
 
 bool Between(int32_t v, int32_t low, int32_t high)
@@ -68,6 +69,11 @@ bool SlicePathHandle(int32_t code)
   return Between(code, 100, 9999);
 }
 
+bool CutLinePoint(int32_t code)
+{
+  return Between(code, 50000, 59999);
+}
+
 bool OrientationIndicator(int32_t code)
 {
   return Between(code, 90, 95);
@@ -97,6 +103,16 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
     if (links_.rulerMenu) links_.rulerMenu(PickedObj3D - 80, x, y);
     return;
+  }
+  if (CutLinePoint(PickedObj3D) && SelectedMesh()) {
+    if (ctrl) {
+      ActionMeshCutDeletePtExecute();
+      return;
+    }
+    if (right) {
+      if (links_.cutPointMenu) links_.cutPointMenu(x, y);
+      return;
+    }
   }
   if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
   if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
@@ -157,6 +173,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       case kTargetTool: Target3DDown(keys, x, y); break;
       case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
       case kEditPathTool: SlicePathDown(x, y); break;
+      case kCutLineTool: CutOutlineDown(keys, x, y); break;
       case kPaintbrushTool:
         if (dynamic_cast<TMeshSurface*>(selected))
           Chooser3DDownMesh(keys, x, y);
@@ -252,6 +269,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
         LabelBrushMove(buttons, keys, x, y);
       else if (tool == kAreaSelectTool)
         SegmentOutlineAreaMove(x, y);
+      else if (tool == kCutLineTool)
+        CutOutlineMove(x, y);
     }
   } else if (code == 85) {
     const bool fill = keys.testFlag(Qt::ShiftModifier);
@@ -269,6 +288,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     Ruler3DMove(x, y);
   } else if (code == 82 || code == 83) {
     RotationPt3DMove(keys, x, y);
+  } else if (CutLinePoint(code)) {
+    CutLinePointMove(x, y);
   } else if (SlicePathHandle(code)) {
     SlicePathMove(x, y);
   } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {

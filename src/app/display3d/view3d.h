@@ -38,6 +38,7 @@ class TMovement;
 class TRadiograph;
 class TXRayElement;
 class TVolSlice;
+class TMeshSurface;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -97,6 +98,8 @@ struct TView3DLinks {
   // The region-growing settings of the segmentation window (its defaults while it was
   // never shown).
   std::function<TSeedSettings()> seedSettings;
+  // Pops up the menu of the cut-line point under the mouse at a paint box point.
+  std::function<void(int32_t x, int32_t y)> cutPointMenu;
   // Pops up the 3D ruler's menu at a paint box point, for ruler end 0 or 1.
   std::function<void(int32_t end, int32_t x, int32_t y)> rulerMenu;
   // The property pages of the selected record are filled anew.
@@ -223,6 +226,13 @@ public:
   void SlicePathDown(int32_t x, int32_t y);
   void SlicePathMove(int32_t x, int32_t y);
   void SlicePathDblClick();
+  // The Cut Line tool on the selected mesh and the commands of its point menu, which act
+  // on the cut-line point under the mouse.
+  void CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void CutOutlineMove(int32_t x, int32_t y);
+  void CutLinePointMove(int32_t x, int32_t y);
+  void ActionMeshCutDeletePtExecute();
+  void ActionMeshCutAddPtAfterExecute();
   // The paint box's cursor for the handle code under the mouse and the current tool.
   void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
   // The program cursor number (TToolCursor) the paint box shows.
@@ -305,6 +315,8 @@ private:
   // selection.
   void ShowItemUnderMouse();
   TVolSlice* SelectedSlice();
+  TMeshSurface* SelectedMesh();
+  void AddCutLinePointAt(TMeshSurface& mesh, int32_t x, int32_t y);
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).

@@ -42,6 +42,7 @@ bool BrushCursorShown = false;
 vectord3 BrushCursorPos{};
 bool SkipNextMove3D = false;
 int32_t SlicePathPointToSet = 1;
+std::array<int32_t, 2> CutLastPoint{};
 vector3 RotationCentre3D{0.0f, 0.0f, 0.0f};
 vector3 RotationAxisPt3D{0.0f, 0.0f, 1000.0f};
 bool Ruler3DVisible = false;
@@ -91,6 +92,7 @@ void ResetView3DGlobals()
   BrushCursorPos = {};
   SkipNextMove3D = false;
   SlicePathPointToSet = 1;
+  CutLastPoint = {};
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
   Ruler3DVisible = false;

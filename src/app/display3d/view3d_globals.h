@@ -106,6 +106,8 @@ extern vectord3 BrushCursorPos;
 // "Set Point:" of the Edit Path tool, 1 to the number of path points: the control point
 // the next click places (then the one after it, wrapping to 1).
 extern int32_t SlicePathPointToSet;
+// The window position where the Cut Line tool added its last point.
+extern std::array<int32_t, 2> CutLastPoint;
 // Set whenever the tool cursor is chosen: the next mouse move is ignored.
 extern bool SkipNextMove3D;
 // The axis of the 3D rotation tool.

@@ -127,6 +127,10 @@ void TMainForm::Install3DCommands()
     return settings;
   };
   links.propertiesChanged = [this] { UpdateRadAuxPages(); };
+  links.cutPointMenu = [this](int32_t x, int32_t y) {
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
+      menu->popup(View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+  };
   links.rulerMenu = [this](int32_t end, int32_t x, int32_t y) {
     PopupRuler3DMenu(*this, end, x, y);
   };
@@ -187,6 +191,12 @@ void TMainForm::Install3DCommands()
     crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
+  auto* cutPoints = new QMenu(this);
+  cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
+  cutPoints->addAction(MakeAction("ActionMeshCutDeletePt", QStringLiteral("Delete Point")));
+  OnAction("ActionMeshCutDeletePt", [this] { View3D().ActionMeshCutDeletePtExecute(); });
+  cutPoints->addAction(MakeAction("ActionMeshCutAddPtAfter", QStringLiteral("Add Point After")));
+  OnAction("ActionMeshCutAddPtAfter", [this] { View3D().ActionMeshCutAddPtAfterExecute(); });
   auto* rulerMenu = new QMenu(this);
   rulerMenu->setObjectName(QStringLiteral("PopupMenuRuler3D"));
   rulerMenu->addMenu(QStringLiteral("Project on:"))

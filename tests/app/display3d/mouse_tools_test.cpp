@@ -709,3 +709,50 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   EXPECT_EQ(slice.globalAngle, 0.0f);
   EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 0\u00B0");
 }
+
+TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarkers)
+{
+  ChooseTool("ActionCutLine", 22);
+  auto point = [this](int i) { return mesh_->cutLineTriPts[size_t(i)].coords; };
+  Click(Qt::RightButton, Background());
+  EXPECT_EQ(mesh_->cutLinePtsN, 0) << "a point on the background";
+  // Ctrl is the cut, not a point.
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  EXPECT_EQ(mesh_->cutLinePtsN, 0);
+  EXPECT_FALSE(MouseDown3D);
+
+  // A right drag adds a point at the press and then one each 20 pixels of travel.
+  const QPoint a = PixelOf(-120, 40);
+  Press(Qt::RightButton, a);
+  for (int dx : {10, 19, 25, 40}) Move(a + QPoint(dx, 0), Qt::RightButton);
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, a + QPoint(40, 0));
+  ASSERT_EQ(mesh_->cutLinePtsN, 2);
+  EXPECT_LT(Distance(point(0), SurfaceUnder(a)), 0.05);
+  EXPECT_LT(Distance(point(1), SurfaceUnder(a + QPoint(25, 0))), 0.05);
+  const vectord3 n = mesh_->cutLineTriPts[0].ray;
+  EXPECT_GT((n[0] * point(0)[0] + n[1] * point(0)[1] + n[2] * point(0)[2]) / kRadius, 0.99)
+      << "the normal of a point on a sphere points away from its centre";
+
+  // A point dragged by its marker follows the surface.
+  const QPoint onto = PixelOf(-60, -60);
+  Drag(Qt::LeftButton, a, onto);
+  EXPECT_LT(Distance(point(0), SurfaceUnder(onto)), 0.05);
+
+  // The point menu adds a point after it, on the surface between it and the next.
+  Frame();
+  Click(Qt::RightButton, onto);
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMeshCutPts"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  Form().Action("ActionMeshCutAddPtAfter")->trigger();
+  menu->hide();
+  ASSERT_EQ(mesh_->cutLinePtsN, 3);
+  const vectord3 middle = point(1);
+  EXPECT_NEAR(std::hypot(middle[0], middle[1], middle[2]), kRadius, 0.01 * kRadius);
+  EXPECT_LT(Distance(middle, point(0)), Distance(point(0), point(2)));
+  // A Ctrl click on a marker deletes its point.
+  Frame();
+  Click(Qt::LeftButton, onto, Qt::ControlModifier);
+  EXPECT_EQ(mesh_->cutLinePtsN, 2);
+  EXPECT_LT(Distance(point(0), middle), 1e-9);
+}
