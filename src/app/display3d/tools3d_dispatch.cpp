@@ -100,6 +100,13 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   const bool ctrl = keys.testFlag(Qt::ControlModifier);
   // Only the right button chooses on the orientation indicator; others go on as on
   // empty space.
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  if (right && links_.currentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
+      (PickedObj3D == 0 || Between(PickedObj3D, 10000, 19999))) {
+    Chooser3DRightDown(x, y, keys);
+    return;
+  }
   if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
     if (links_.rulerMenu) links_.rulerMenu(PickedObj3D - 80, x, y);
     return;
@@ -122,8 +129,6 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   MouseDown3D = true;
   LastMouse3D = {x, y};
   DownPoint3D = LastPoint3D = {float(x), float(y), 0.0f};
-  TQXPatient* patient = open_.CurrentPatient;
-  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
   if (PickedObj3D == 85) {
     if (doubleClick && links_.display3DMode()) {
       const bool fill = keys.testFlag(Qt::ShiftModifier);

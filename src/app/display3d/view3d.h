@@ -62,6 +62,14 @@ struct TSeedSettings {
   int32_t maxGradientLimit = 1;
 };
 
+// What the Select / Move tool's menu offers at a right click: the areas and the
+// digitized point there, and whether choosing one adds it to the selection (Shift).
+struct TChooserItems {
+  std::vector<std::string> areas;
+  std::string point;
+  bool addToSelection = false;
+};
+
 struct TView3DLinks {
   // A console line (0 message, 1 warning, 2 error).
   std::function<void(const std::string&, uint8_t)> postToConsole;
@@ -98,6 +106,8 @@ struct TView3DLinks {
   // The region-growing settings of the segmentation window (its defaults while it was
   // never shown).
   std::function<TSeedSettings()> seedSettings;
+  // Pops up the Select / Move tool's menu at a paint box point.
+  std::function<void(const TChooserItems&, int32_t x, int32_t y)> chooserMenu;
   // Pops up the menu of the cut-line point under the mouse at a paint box point.
   std::function<void(int32_t x, int32_t y)> cutPointMenu;
   // Pops up the 3D ruler's menu at a paint box point, for ruler end 0 or 1.
@@ -226,6 +236,10 @@ public:
   void SlicePathDown(int32_t x, int32_t y);
   void SlicePathMove(int32_t x, int32_t y);
   void SlicePathDblClick();
+  // The Select / Move tool's menu at a right click on a dataset, and the choice of one of
+  // its areas or points by name.
+  void Chooser3DRightDown(int32_t x, int32_t y, Qt::KeyboardModifiers keys);
+  void Chooser3DMenuAreaClick(const std::string& caption, bool addToSelection);
   // The Cut Line tool on the selected mesh and the commands of its point menu, which act
   // on the cut-line point under the mouse.
   void CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);

@@ -62,6 +62,27 @@ void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 
+// The Select / Move tool's menu: the areas and the point found under the mouse, then
+// "Select All", "Select None" and "Select Area...".
+void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
+  if (!menu) return;
+  menu->clear();
+  auto addChoice = [&form, menu, &items](const std::string& caption) {
+    QAction* item = menu->addAction(QString::fromStdString(caption));
+    const bool add = items.addToSelection;
+    QObject::connect(item, &QAction::triggered, &form,
+                     [&form, caption, add] { form.View3D().Chooser3DMenuAreaClick(caption, add); });
+  };
+  for (const std::string& area : items.areas) addChoice(area);
+  if (!items.areas.empty()) menu->addSeparator();
+  if (!items.point.empty()) addChoice(items.point);
+  for (const char* name : {"ActionSelectAll", "ActionSelectNone", "ActionSelectArea"})
+    menu->addAction(form.Action(name));
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
 }  // namespace
 
 void TMainForm::Install3DCommands()
@@ -127,6 +148,9 @@ void TMainForm::Install3DCommands()
     return settings;
   };
   links.propertiesChanged = [this] { UpdateRadAuxPages(); };
+  links.chooserMenu = [this](const TChooserItems& items, int32_t x, int32_t y) {
+    PopupChooser3DMenu(*this, items, x, y);
+  };
   links.cutPointMenu = [this](int32_t x, int32_t y) {
     if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
       menu->popup(View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
@@ -191,6 +215,7 @@ void TMainForm::Install3DCommands()
     crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
+  (new QMenu(this))->setObjectName(QStringLiteral("PopupMenuChooser3D"));
   auto* cutPoints = new QMenu(this);
   cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
   cutPoints->addAction(MakeAction("ActionMeshCutDeletePt", QStringLiteral("Delete Point")));

@@ -756,3 +756,64 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   EXPECT_EQ(mesh_->cutLinePtsN, 2);
   EXPECT_LT(Distance(point(0), middle), 1e-9);
 }
+
+TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheMouse)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Jaw", xrArea);
+  static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(0)};
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  const QPoint pixel = PixelOf(-80, 60), other = PixelOf(90, -90);
+  const vectord3 a = SurfaceUnder(pixel), b = SurfaceUnder(other);
+  d->Points[0]->SetXYZ(a[0], a[1], a[2]);
+  d->Points[1]->SetXYZ(b[0], b[1], b[2]);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  ChooseTool("ActionChooser", 1);
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
+  ASSERT_NE(menu, nullptr);
+  auto captions = [menu] {
+    std::vector<std::string> texts;
+    for (QAction* item : menu->actions())
+      texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    return texts;
+  };
+  auto choose = [menu](const char* caption) {
+    for (QAction* item : menu->actions())
+      if (item->text() == QLatin1String(caption)) item->trigger();
+    menu->hide();
+  };
+  const std::vector<std::string> fixed{"Select All", "Select None", "Select Area..."};
+
+  // On the background only the fixed commands.
+  Click(Qt::RightButton, Background());
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(captions(), fixed);
+  EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
+  menu->hide();
+
+  // On A: its area, a separator and the point.
+  Click(Qt::RightButton, pixel);
+  std::vector<std::string> expected{"Jaw", "-", "A"};
+  expected.insert(expected.end(), fixed.begin(), fixed.end());
+  EXPECT_EQ(captions(), expected);
+  choose("A");
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigPointAt(0)});
+  // A plain choice replaces the selection, one with Shift held adds to it.
+  Click(Qt::RightButton, pixel);
+  choose("Jaw");
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.Areas[0].get()});
+  Click(Qt::RightButton, pixel, Qt::ShiftModifier);
+  choose("A");
+  EXPECT_EQ(dataset.currentArea,
+            (std::vector<TXRayElement*>{type.Areas[0].get(), type.DigPointAt(0)}));
+  open.SetCurrent(nullptr);
+}
