@@ -121,3 +121,37 @@ TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
 }
 
 }  // namespace
+
+namespace {
+
+// The image paintbrush selects the pixels about the point of the image under the mouse;
+// the background selects nothing.
+TEST_F(View3DWindow, ThePaintbrushSelectsTheImagePixelsUnderTheMouse)
+{
+  TRawImage& image = AddRedImage(400);
+  Show3DPage();
+  ChooseTool("ActionLabelBrush", 14);
+  Click(Qt::RightButton, PixelOf(-200, -200));
+  EXPECT_FALSE(image.HasSelection());
+
+  const QPoint pixel = PixelOf(100, 300);
+  Click(Qt::RightButton, pixel);
+  TV2WordArray selected;
+  image.SelectionCoords(selected);
+  ASSERT_FALSE(selected.empty());
+  double cx = 0, cy = 0;
+  for (const auto& p : selected) cx += p[0], cy += p[1];
+  cx /= double(selected.size());
+  cy /= double(selected.size());
+  // The centre of the clicked window pixel on the image, rounded to an image pixel.
+  const double w = PaintBox()->width(), h = PaintBox()->height();
+  const double s = 2.0 * Zoom3D / std::min(w, h);
+  const vectord3 expected =
+      MatrixTransformPoint3D({(pixel.x() + 0.5 - w / 2) * s, (h / 2 - pixel.y() - 0.5) * s, 0},
+                             MatrixInverse4x4D(image.theMatrix));
+  EXPECT_NEAR(cx, expected[0], 0.5 + 1e-9);
+  EXPECT_NEAR(cy, expected[1], 0.5 + 1e-9);
+  Current2DTool = 0;
+}
+
+}  // namespace
