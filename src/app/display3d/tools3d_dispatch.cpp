@@ -98,8 +98,6 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
 {
   const bool right = button == Qt::RightButton;
   const bool ctrl = keys.testFlag(Qt::ControlModifier);
-  // Only the right button chooses on the orientation indicator; others go on as on
-  // empty space.
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient ? patient->SelectedChild : nullptr;
   if (right && links_.currentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
@@ -121,6 +119,8 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       return;
     }
   }
+  // Only the right button chooses on the orientation indicator; others go on as on
+  // empty space.
   if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
   if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
     Target3DDown(keys, x, y);

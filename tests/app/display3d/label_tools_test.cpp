@@ -83,6 +83,19 @@ TEST_F(LabelTools3D, ASeedGrowsTheBallAndTheBackgroundGrowsNothing)
   EXPECT_EQ(volume_->CountLabels(), ball);
   volume_->PopLabels();
   EXPECT_EQ(volume_->CountLabels(), 0) << "the seed is not one undo step";
+
+  // Each other way of growing takes some of the ball from the same seed, as one step.
+  const std::pair<const char*, int32_t> tools[] = {{"ActionRGThresholdGrad", 16},
+                                                   {"ActionRGStats", 17},
+                                                   {"ActionRGSurface", 18},
+                                                   {"ActionRGMaxGrad", 19}};
+  for (const auto& [action, tag] : tools) {
+    ChooseTool(action, tag);
+    Click(Qt::RightButton, PixelOf(10, 10));
+    EXPECT_GT(volume_->CountLabels(), 0) << action;
+    volume_->PopLabels();
+    EXPECT_EQ(volume_->CountLabels(), 0) << action;
+  }
 }
 
 TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
