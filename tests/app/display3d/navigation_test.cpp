@@ -1,12 +1,11 @@
 // The 3D mouse's response curve and the limits of the zoom step.
 
-#include "app/display3d/navigation.h"
-
 #include <QWidget>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
@@ -22,8 +21,9 @@ TEST(MultiaxisShaping, RawValuesFollowTheSpeedsResponseCurve)
     float expected;
   };
   const TCase cases[] = {
-      {350, 0, 1.0f},  {350, 1, 1.0f},    {350, 2, 1.0f},       {-350, 2, -1.0f}, {175, 0, 0.5f},
-      {175, 1, 0.25f}, {-175, 1, -0.25f}, {175, 2, 0.1767767f}, {0, 2, 0.0f},     {700, 1, 4.0f},
+      {350, 0, 1.0f},    {350, 1, 1.0f},    {350, 2, 1.0f},       {-350, 2, -1.0f},
+      {175, 0, 0.5f},    {175, 1, 0.25f},   {-175, 1, -0.25f},    {175, 2, 0.1767767f},
+      {0, 2, 0.0f},      {700, 1, 4.0f},
   };
   for (const TCase& c : cases) {
     TMultiaxisReport report;

@@ -1,8 +1,6 @@
 // The 3D ruler's crossings against VTK's OBB tree on the torus fixture, the eye
 // intersection, and the placement of the crossing labels worked by hand.
 
-#include "app/display3d/ruler_intersections.h"
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/ruler_intersections.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
