@@ -9,6 +9,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/format_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -125,11 +126,15 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
       glDepthFunc(GL_LEQUAL);
     }
     TQXPatient* patient = open_.CurrentPatient;
-    TRadChild* selected = patient && patient->Visible && patient->SelectedChild &&
-                                  patient->SelectedChild->visible()
-                              ? patient->SelectedChild
-                              : nullptr;
-    if (TRadiograph* dataset = open_.CurrentRadiograph) dataset->Draw3DMarkers(camera_->cameraPos.eye);
+    TRadChild* selected =
+        patient && patient->Visible && patient->SelectedChild && patient->SelectedChild->visible()
+            ? patient->SelectedChild
+            : nullptr;
+    if (TRadiograph* dataset = open_.CurrentRadiograph)
+      dataset->Draw3DMarkers(camera_->cameraPos.eye);
+    // A selected mesh with a cut line: its surface hides the markers behind it.
+    if (auto* mesh = dynamic_cast<TMeshSurface*>(selected); mesh && mesh->cutLinePtsN > 0)
+      mesh->DrawOgl();
     DrawObjectWidget(w, h, false);
     if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
     if (View3DSettings.drawOrientationCube) {

@@ -1,8 +1,8 @@
 // The second half of every scene pass: the tools' mouse point (on a software-rendered
 // volume's surface when it is hit), the 3D ruler with its crossings, the local
 // thresholds, the software volume stages, the grid, the axes on top, the rotation axis,
-// the object widget, the clip box, the light direction, the Area Select outline and the
-// orientation cube.
+// the object widget, the clip box, the volume paintbrush's outline, the light direction,
+// the Area Select outline and the orientation cube.
 
 #include <cmath>
 
@@ -25,6 +25,7 @@
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
+#include "render/primitives/line_primitives.h"
 #include "render/primitives/manipulators.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/round_shapes.h"
@@ -171,6 +172,15 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   DrawObjectWidget(w, h, false);
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (ClipBoxVisible && selected) selected->DrawClippingBox(false);
+  if (BrushCursorShown) {
+    if (auto* volume = dynamic_cast<TRawVolume*>(selected)) {
+      const vector3 step = volume->PixelSize();
+      SetCurrentColor4f(1, 1, 0, 1);
+      GLDrawWireBox(float(BrushCursorPos[0]), float(BrushCursorPos[1]), float(BrushCursorPos[2]),
+                    step[0] * float(BrushSizeX), step[1] * float(BrushSizeY),
+                    step[2] * float(BrushSizeZ));
+    }
+  }
   if (LightDirDragging) {
     double x1 = w / 2.0 + 30, y1 = 60, z1 = 1, x2 = w / 2.0, y2 = 60, z2 = 1;
     UnProjectCoords(x1, y1, z1, false);
@@ -178,19 +188,18 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     const double r = VectorDistance3D({x1, y1, z1}, {x2, y2, z2});
     GLDrawSphereOnTop(float(x2), float(y2), float(z2), float(r));
   }
-  if (tool == kAreaSelectTool && !AreaSelectOutline.empty()) {
+  if (tool == kAreaSelectTool && !AreaOutline.empty()) {
     ProjectionStack->PushMatrix();
     ModelViewStack->PushMatrix();
     ProjectionStack->LoadIdentity();
-    // Window pixels from the top left.
-    ProjectionStack->Ortho(0, w, h, 0, -100, 100);
+    // View coordinates 0..10000, y upwards.
+    ProjectionStack->Ortho(0, 10000, 0, 10000, -100, 100);
     ModelViewStack->LoadIdentity();
     glDisable(GL_BLEND);
     glDepthFunc(GL_ALWAYS);
     SetCurrentColor4f(1, 1, 0, 1);
     glLineWidth(2.0f);
-    TV3Array points;
-    for (const vectord2& p : AreaSelectOutline) points.push_back({float(p[0]), float(p[1]), 0.0f});
+    TV3Array points = AreaOutline;
     if (points.size() > 2) points.push_back(points.front());
     GLDrawVertices(GL_LINE_STRIP, points);
     glLineWidth(1.0f);

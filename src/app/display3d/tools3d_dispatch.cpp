@@ -13,9 +13,12 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -28,8 +31,13 @@ enum TTool3D : int32_t {
   kDigitizerTool = 8,
   kOrbitTool = 11,
   kTargetTool = 12,
+  kEditPathTool = 13,
+  kPaintbrushTool = 14,
+  kFirstSeedTool = 15,
+  kLastSeedTool = 19,
   kAreaSelectTool = 20,
   kAdaptiveThresholdTool = 21,
+  kCutLineTool = 22,
 };
 
 bool Between(int32_t v, int32_t low, int32_t high)
@@ -54,6 +62,18 @@ bool HandleTranslates(int32_t tool)
   return tool == kChooserTool || tool == kTranslateTool || tool == kDigitizerTool;
 }
 
+// Control points and angle handles of a slice's path (points past the twentieth take
+// the codes above the global angle's 140).
+bool SlicePathHandle(int32_t code)
+{
+  return Between(code, 100, 9999);
+}
+
+bool CutLinePoint(int32_t code)
+{
+  return Between(code, 50000, 59999);
+}
+
 bool OrientationIndicator(int32_t code)
 {
   return Between(code, 90, 95);
@@ -66,11 +86,9 @@ void WrapAngle(float& a)
   if (a < -360) a += 360;
 }
 
-// The outline of the Area Select tool takes the point unless it repeats the last one.
-void AppendOutlinePoint(int32_t x, int32_t y)
+bool PaintsLabels(const TRadChild* record)
 {
-  const vectord2 p{double(x), double(y)};
-  if (AreaSelectOutline.empty() || AreaSelectOutline.back() != p) AreaSelectOutline.push_back(p);
+  return dynamic_cast<const TRawVolume*>(record) || dynamic_cast<const TRawImage*>(record);
 }
 
 }  // namespace
@@ -80,6 +98,27 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
 {
   const bool right = button == Qt::RightButton;
   const bool ctrl = keys.testFlag(Qt::ControlModifier);
+  TQXPatient* patient = open_.CurrentPatient;
+  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
+  if (right && links_.currentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
+      (PickedObj3D == 0 || Between(PickedObj3D, 10000, 19999))) {
+    Chooser3DRightDown(x, y, keys);
+    return;
+  }
+  if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
+    if (links_.rulerMenu) links_.rulerMenu(PickedObj3D - 80, x, y);
+    return;
+  }
+  if (CutLinePoint(PickedObj3D) && SelectedMesh()) {
+    if (ctrl) {
+      ActionMeshCutDeletePtExecute();
+      return;
+    }
+    if (right) {
+      if (links_.cutPointMenu) links_.cutPointMenu(x, y);
+      return;
+    }
+  }
   // Only the right button chooses on the orientation indicator; others go on as on
   // empty space.
   if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
@@ -90,8 +129,6 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   MouseDown3D = true;
   LastMouse3D = {x, y};
   DownPoint3D = LastPoint3D = {float(x), float(y), 0.0f};
-  TQXPatient* patient = open_.CurrentPatient;
-  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
   if (PickedObj3D == 85) {
     if (doubleClick && links_.display3DMode()) {
       const bool fill = keys.testFlag(Qt::ShiftModifier);
@@ -140,11 +177,18 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       case kOrbitTool:
       case kTargetTool: Target3DDown(keys, x, y); break;
       case kAdaptiveThresholdTool: AdaptiveThreshold3DDown(keys, x, y); break;
-      case kAreaSelectTool:
-        AppendOutlinePoint(x, y);
-        links_.drawDisplay();
+      case kEditPathTool: SlicePathDown(x, y); break;
+      case kCutLineTool: CutOutlineDown(keys, x, y); break;
+      case kPaintbrushTool:
+        if (dynamic_cast<TMeshSurface*>(selected))
+          Chooser3DDownMesh(keys, x, y);
+        else if (PaintsLabels(selected))
+          LabelBrushDown(keys, x, y);
         break;
-      default: break;
+      case kAreaSelectTool: SegmentOutlineAreaDown(keys, x, y); break;
+      default:
+        if (Between(links_.currentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
+        break;
     }
     return;
   }
@@ -177,9 +221,15 @@ void TView3D::ShowItemUnderMouse()
 void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
                             int32_t x, int32_t y)
 {
+  if (SkipNextMove3D) {
+    SkipNextMove3D = false;
+    return;
+  }
+  TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (!MouseDown3D) {
     if (fromPaintBox && Usable()) {
       const int32_t code = int32_t(SelectPaint3D(x, y));
+      SetToolCursor(keys, code);
       const bool highlighted = ObjectHandle(code) || OrientationIndicator(code) ||
                                ObjectHandle(PickedObj3D) || OrientationIndicator(PickedObj3D);
       const bool changed = code != PickedObj3D;
@@ -187,6 +237,10 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
       if (changed && highlighted) links_.drawDisplay();
     }
     const int32_t tool = links_.currentTool();
+    if (tool == kPaintbrushTool && dynamic_cast<TRawVolume*>(selected)) {
+      LabelBrushMove(buttons, keys, x, y);
+      links_.drawDisplay();
+    }
     if (tool == kDigitizerTool) Digitizer3DMove(x, y);
     if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
     return;
@@ -212,7 +266,17 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
                (buttons == Qt::LeftButton && held == Qt::NoModifier && Rotation3DLocked)) {
       PanIn3DMode(dX, dY, true);
     }
-    if (right && links_.currentTool() == kAreaSelectTool) AppendOutlinePoint(x, y);
+    if (right) {
+      const int32_t tool = links_.currentTool();
+      if (tool == kPaintbrushTool && dynamic_cast<TMeshSurface*>(selected))
+        Chooser3DMoveMesh(keys, x, y);
+      else if (tool == kPaintbrushTool && PaintsLabels(selected))
+        LabelBrushMove(buttons, keys, x, y);
+      else if (tool == kAreaSelectTool)
+        SegmentOutlineAreaMove(x, y);
+      else if (tool == kCutLineTool)
+        CutOutlineMove(x, y);
+    }
   } else if (code == 85) {
     const bool fill = keys.testFlag(Qt::ShiftModifier);
     float& h = fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle;
@@ -229,6 +293,10 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     Ruler3DMove(x, y);
   } else if (code == 82 || code == 83) {
     RotationPt3DMove(keys, x, y);
+  } else if (CutLinePoint(code)) {
+    CutLinePointMove(x, y);
+  } else if (SlicePathHandle(code)) {
+    SlicePathMove(x, y);
   } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
     Translate3DMove(keys, x, y);
   } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
@@ -256,6 +324,13 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       (code == 80 || code == 81 ||
        (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
     Ruler3DUp();
+  if (button == Qt::RightButton && links_.currentTool() == kPaintbrushTool) {
+    TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+    if (dynamic_cast<TRawVolume*>(selected))
+      LabelBrushUp();
+    else if (dynamic_cast<TMeshSurface*>(selected))
+      Chooser3DUpMesh();
+  }
   MouseDown3D = false;
   ViewMoving3D = 0;
   links_.drawDisplay();
@@ -263,6 +338,10 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
 
 void TView3D::Default3DDblClick()
 {
+  if (links_.currentTool() == kEditPathTool) {
+    SlicePathDblClick();
+    return;
+  }
   if (links_.currentTool() != kOrbitTool) return;
   TRadChild* record = SelectChildPaint3D(LastMouse3D[0], LastMouse3D[1]);
   if (!record) return;

@@ -4,6 +4,7 @@
 // gives no point: every tool then does nothing or keeps its point at its depth.
 
 #include <QWidget>
+#include <limits>
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/paint_box.h"
@@ -18,10 +19,13 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/opengl_camera.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -62,15 +66,23 @@ bool TView3D::RequestSurfacePoint(double x, double y, uint32_t set)
   return !DepthMissed3D;
 }
 
-bool TView3D::EyeRayHit(int32_t x, int32_t y, vectord3& hit)
+bool TView3D::EyeRay(int32_t x, int32_t y, vectord3& origin, vectord3& direction)
 {
   if (!Usable()) return false;
   double x0 = x, y0 = y, z0 = 0, x1 = x, y1 = y, z1 = 1;
   UnProjectCoords(x0, y0, z0, false);
   UnProjectCoords(x1, y1, z1, false);
+  origin = {x0, y0, z0};
+  direction = {x1 - x0, y1 - y0, z1 - z0};
+  return true;
+}
+
+bool TView3D::EyeRayHit(int32_t x, int32_t y, vectord3& hit)
+{
+  vectord3 origin{}, direction{};
+  if (!EyeRay(x, y, origin, direction)) return false;
   TRulerIntersection best;
-  if (Calc3DEyeIntersection(open_, {x0, y0, z0}, {x1 - x0, y1 - y0, z1 - z0}, best) < 0)
-    return false;
+  if (Calc3DEyeIntersection(open_, origin, direction, best) < 0) return false;
   hit = best.coords;
   return true;
 }
@@ -109,6 +121,36 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
   links_.statusText(RulerReadout());
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
   if (links_.rulerChanged) links_.rulerChanged();
+}
+
+bool TView3D::ProjectRulerOnObject(TRadChild& record, int32_t end)
+{
+  const vectord3 p = RulerEnd(end);
+  vectord3 found = p;
+  if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
+    // No normal restricts the search.
+    const vectord3 anyNormal{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    vectord3 normal{};
+    if (mesh->ClosestToPtNN(p, anyNormal, found, normal) < 0) return false;
+  } else if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
+    TRulerIntersection hit;
+    if (!volume->ClosestToPt(p[0], p[1], p[2], hit)) return false;
+    found = hit.coords;
+  } else if (auto* image = dynamic_cast<TRawImage*>(&record)) {
+    image->ProjectPtOnPlane(p[0], p[1], p[2], found);
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
+    slice->ProjectPtOnPlane(p[0], p[1], p[2], -1, found);
+  } else {
+    return false;
+  }
+  SetRulerEnd(end, found);
+  if (links_.rulerChanged) links_.rulerChanged();
+  if (RulerIntersectionsShown) {
+    CalcRuler3DIntersections();
+    PostRulerIntersections();
+  }
+  links_.drawDisplay();
+  return true;
 }
 
 void TView3D::Ruler3DUp()

@@ -38,6 +38,7 @@ class TMovement;
 class TRadiograph;
 class TXRayElement;
 class TVolSlice;
+class TMeshSurface;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -51,6 +52,24 @@ TRawVolume* ChooseSceneVolume(const TOpenPatients& open);
 void CopyRenderSettings();
 
 // What the view asks of the main window.
+// The region-growing seeds' settings: the gradient limits (0..100) of "Threshold and
+// Gradient" and "Max Gradient", whether the gradient must lie below the limit, and the
+// threshold "Isosurface" follows (0 primary, 1 secondary).
+struct TSeedSettings {
+  int32_t gradientLimit = 1;
+  bool gradientBelow = false;
+  int32_t isoThreshold = 0;
+  int32_t maxGradientLimit = 1;
+};
+
+// What the Select / Move tool's menu offers at a right click: the areas and the
+// digitized point there, and whether choosing one adds it to the selection (Shift).
+struct TChooserItems {
+  std::vector<std::string> areas;
+  std::string point;
+  bool addToSelection = false;
+};
+
 struct TView3DLinks {
   // A console line (0 message, 1 warning, 2 error).
   std::function<void(const std::string&, uint8_t)> postToConsole;
@@ -82,6 +101,19 @@ struct TView3DLinks {
   std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
   // A dataset being digitized moved by a matrix: its digitize window's stored points follow.
   std::function<void(TRadChild&, const TMatrix4d&)> digitizeWindowMoved;
+  // The radius of the image paintbrush (its size menu).
+  std::function<int32_t()> imageBrushRadius;
+  // The region-growing settings of the segmentation window (its defaults while it was
+  // never shown).
+  std::function<TSeedSettings()> seedSettings;
+  // Pops up the Select / Move tool's menu at a paint box point.
+  std::function<void(const TChooserItems&, int32_t x, int32_t y)> chooserMenu;
+  // Pops up the menu of the cut-line point under the mouse at a paint box point.
+  std::function<void(int32_t x, int32_t y)> cutPointMenu;
+  // Pops up the 3D ruler's menu at a paint box point, for ruler end 0 or 1.
+  std::function<void(int32_t end, int32_t x, int32_t y)> rulerMenu;
+  // The property pages of the selected record are filled anew.
+  std::function<void()> propertiesChanged;
 };
 
 class TView3D {
@@ -161,6 +193,9 @@ public:
   double WorldPerPixel() const;
   // The nearest crossing of the viewing ray through (x, y) with the visible records.
   bool EyeRayHit(int32_t x, int32_t y, vectord3& hit);
+  // The viewing ray through a window point: from depth 0, towards depth 1. False until
+  // the view is usable.
+  bool EyeRay(int32_t x, int32_t y, vectord3& origin, vectord3& direction);
   // One drag step on a pivot or object handle; the release records one movement.
   void Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void CommitObjectMove();
@@ -169,6 +204,10 @@ public:
   void Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   void Ruler3DMove(int32_t x, int32_t y);
   void Ruler3DUp();
+  // Moves ruler end 0 or 1 onto a record: the nearest point of a mesh's surface or a
+  // volume's isosurface, or its projection on an image's or slice's plane. False, with
+  // the end left, for another kind of record or when the record finds no point.
+  bool ProjectRulerOnObject(TRadChild& record, int32_t end);
   // After typed end points: the read-out, the console lines and a redraw.
   void UpdateRuler3D();
   void Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
@@ -188,6 +227,41 @@ public:
   void Rotate3DDown(int32_t x, int32_t y);
   void Rotate3DMove(int32_t x, int32_t y);
   void Rotate3DUp(int32_t x, int32_t y);
+  // The paintbrush on meshes (right button with the Paintbrush tool).
+  void Chooser3DDownMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Chooser3DMoveMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void Chooser3DUpMesh();
+  // The paintbrush on volumes and images, the region-growing seeds and the outline of
+  // the Area Select tool.
+  void LabelBrushDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void LabelBrushMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void LabelBrushUp();
+  void SeedDown(int32_t x, int32_t y);
+  void SegmentOutlineAreaDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void SegmentOutlineAreaMove(int32_t x, int32_t y);
+  // Applies the outline to the selected volume: inOut 1 inside, 0 the side of the
+  // click point, any other value outside. Nothing with fewer than three points.
+  void SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, int32_t y, int32_t inOut);
+  // The Edit Path tool on the selected volume slice: the click that places a control
+  // point, the drags of the path's handles and the double click that resets an angle.
+  void SlicePathDown(int32_t x, int32_t y);
+  void SlicePathMove(int32_t x, int32_t y);
+  void SlicePathDblClick();
+  // The Select / Move tool's menu at a right click on a dataset, and the choice of one of
+  // its areas or points by name.
+  void Chooser3DRightDown(int32_t x, int32_t y, Qt::KeyboardModifiers keys);
+  void Chooser3DMenuAreaClick(const std::string& caption, bool addToSelection);
+  // The Cut Line tool on the selected mesh and the commands of its point menu, which act
+  // on the cut-line point under the mouse.
+  void CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
+  void CutOutlineMove(int32_t x, int32_t y);
+  void CutLinePointMove(int32_t x, int32_t y);
+  void ActionMeshCutDeletePtExecute();
+  void ActionMeshCutAddPtAfterExecute();
+  // The paint box's cursor for the handle code under the mouse and the current tool.
+  void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
+  // The program cursor number (TToolCursor) the paint box shows.
+  int32_t ToolCursor() const { return toolCursor_; }
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);
@@ -285,6 +359,9 @@ private:
   // The second status panel names the current dataset's item under the mouse, or its
   // selection.
   void ShowItemUnderMouse();
+  TVolSlice* SelectedSlice();
+  TMeshSurface* SelectedMesh();
+  void AddCutLinePointAt(TMeshSurface& mesh, int32_t x, int32_t y);
   void ReportGLErrors(const char* where);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).
@@ -314,4 +391,9 @@ private:
   std::unique_ptr<TRevertList> moveStart_;
   std::array<double, 2> translatePressWindow_{};
   std::optional<std::vector<TXRayElement*>> savedSelection_;
+  int32_t toolCursor_ = 0;
 };
+
+// The program cursor over handle `code` with `tool` (Ctrl held or not, the Translate
+// tool's axis constraint 0..3); `current` where neither chooses one.
+int32_t ToolCursor3D(int32_t code, int32_t tool, bool ctrl, int32_t axisMode, int32_t current);

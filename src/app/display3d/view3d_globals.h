@@ -100,8 +100,16 @@ extern int32_t DragDivisor3D;
 extern TMatrix4d GizmoMatrixAtDown;
 extern TMatrix4d ObjectDragMatrix;
 extern std::array<std::array<double, 3>, 2> ClipAtDown;
-// The outline points of the Area Select tool, window pixels from the top left.
-extern std::vector<vectord2> AreaSelectOutline;
+// The paintbrush outline is drawn at BrushCursorPos while BrushCursorShown.
+extern bool BrushCursorShown;
+extern vectord3 BrushCursorPos;
+// "Set Point:" of the Edit Path tool, 1 to the number of path points: the control point
+// the next click places (then the one after it, wrapping to 1).
+extern int32_t SlicePathPointToSet;
+// The window position where the Cut Line tool added its last point.
+extern std::array<int32_t, 2> CutLastPoint;
+// Set whenever the tool cursor is chosen: the next mouse move is ignored.
+extern bool SkipNextMove3D;
 // The axis of the 3D rotation tool.
 extern vector3 RotationCentre3D;
 extern vector3 RotationAxisPt3D;

@@ -2,7 +2,9 @@
 // links to the window, and the view's commands connected.
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,14 +22,68 @@
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/task_message.h"
-#include "ui/digitize/digitize_form.h"
-#include "ui/digitize/digitize_windows.h"
+#include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
+#include "ui/volume/segment_form.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+// The 3D ruler's menu for ruler end `end`: "Project on:" lists the visible meshes,
+// volumes, images and slices of the open patients.
+void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = form.findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  if (!menu || !projectOn) return;
+  projectOn->clear();
+  for (TQXPatient* patient : OpenPatientsInOrder(form.OpenPatients()))
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+      TRadChild* record = patient->Child(i);
+      const bool kind = dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TRawVolume*>(record) ||
+                        dynamic_cast<TRawImage*>(record) || dynamic_cast<TVolSlice*>(record);
+      if (!kind || !record->visible()) continue;
+      QAction* item =
+          projectOn->addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
+      QObject::connect(item, &QAction::triggered, &form,
+                       [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
+    }
+  projectOn->setEnabled(!projectOn->isEmpty());
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+// The Select / Move tool's menu: the areas and the point found under the mouse, then
+// "Select All", "Select None" and "Select Area...".
+void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
+  if (!menu) return;
+  menu->clear();
+  auto addChoice = [&form, menu, &items](const std::string& caption) {
+    QAction* item = menu->addAction(QString::fromStdString(caption));
+    const bool add = items.addToSelection;
+    QObject::connect(item, &QAction::triggered, &form,
+                     [&form, caption, add] { form.View3D().Chooser3DMenuAreaClick(caption, add); });
+  };
+  for (const std::string& area : items.areas) addChoice(area);
+  if (!items.areas.empty()) menu->addSeparator();
+  if (!items.point.empty()) addChoice(items.point);
+  for (const char* name : {"ActionSelectAll", "ActionSelectNone", "ActionSelectArea"})
+    menu->addAction(form.Action(name));
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+}  // namespace
 
 void TMainForm::Install3DCommands()
 {
@@ -81,6 +137,27 @@ void TMainForm::Install3DCommands()
     if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
   };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
+  links.imageBrushRadius = [this] { return Tools2D().Tools().BrushSize; };
+  links.seedSettings = [this] {
+    TSeedSettings settings;
+    if (!SegmentForm) return settings;
+    settings.gradientLimit = SegmentForm->RGGradientLimitTB->value();
+    settings.gradientBelow = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
+    settings.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
+    settings.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
+    return settings;
+  };
+  links.propertiesChanged = [this] { UpdateRadAuxPages(); };
+  links.chooserMenu = [this](const TChooserItems& items, int32_t x, int32_t y) {
+    PopupChooser3DMenu(*this, items, x, y);
+  };
+  links.cutPointMenu = [this](int32_t x, int32_t y) {
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
+      menu->popup(View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+  };
+  links.rulerMenu = [this](int32_t end, int32_t x, int32_t y) {
+    PopupRuler3DMenu(*this, end, x, y);
+  };
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};
@@ -138,6 +215,18 @@ void TMainForm::Install3DCommands()
     crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
+  (new QMenu(this))->setObjectName(QStringLiteral("PopupMenuChooser3D"));
+  auto* cutPoints = new QMenu(this);
+  cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
+  cutPoints->addAction(MakeAction("ActionMeshCutDeletePt", QStringLiteral("Delete Point")));
+  OnAction("ActionMeshCutDeletePt", [this] { View3D().ActionMeshCutDeletePtExecute(); });
+  cutPoints->addAction(MakeAction("ActionMeshCutAddPtAfter", QStringLiteral("Add Point After")));
+  OnAction("ActionMeshCutAddPtAfter", [this] { View3D().ActionMeshCutAddPtAfterExecute(); });
+  auto* rulerMenu = new QMenu(this);
+  rulerMenu->setObjectName(QStringLiteral("PopupMenuRuler3D"));
+  rulerMenu->addMenu(QStringLiteral("Project on:"))
+      ->setObjectName(QStringLiteral("PMRuler3DProject"));
+  rulerMenu->addAction(crossings);
 
   QMenu* lights = menu->addMenu(QStringLiteral("Light Direction"));
   const std::pair<const char*, const char*> presets[] = {

@@ -3,6 +3,7 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_catalogue.h"
@@ -22,10 +23,11 @@ TToolDragState TMainFormDisplayControl::DragState()
   return state;
 }
 
-void TMainFormDisplayControl::SetToolCursor(Qt::KeyboardModifiers)
+void TMainFormDisplayControl::SetToolCursor(Qt::KeyboardModifiers shift)
 {
   TDisplayToolHost& host = form_.Tools2D();
   host.SetDisplayCursor(host.Tools().Selection.Cursor2D());
+  form_.View3D().SetToolCursor(shift, PickedObj3D);
 }
 
 void TMainFormDisplayControl::TranslateRotateCancel()

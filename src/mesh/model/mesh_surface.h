@@ -556,6 +556,16 @@ public:
   void ConvertAmbientToTexture();
   void CreateAmbientTexture();
 
+  // -- the cut line (cutting/cut_line.cpp): points on the surface in mesh coordinates with
+  // the average normal of the triangles around their triangle. Rays are in world
+  // coordinates; a ray that misses, or an index past the points, changes nothing.
+  void AddCutLinePt(const vectord3& thePt, const vectord3& theDir);
+  void MoveCutLinePt(int32_t idx, const vectord3& thePt, const vectord3& theDir);
+  void DeleteCutLinePt(int32_t idx);
+  // A point after idx on the surface nearest to the middle of idx and the next point (the
+  // first after the last when MeshCutClosed, else nothing after the last).
+  void InsertCutLinePt(int32_t idx);
+
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
   void DrawOglHoles();

@@ -12,11 +12,13 @@
 #include "app/shell/status_panels.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
+#include "document/elements/xray_point.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -117,41 +119,6 @@ protected:
     const auto hit = RayHit(soup_, PixelCentre(p, 1000), {0, 0, -1});
     EXPECT_TRUE(hit.has_value());
     return hit.value_or(vectord3{});
-  }
-  // A move without a button: the picking pass finds the handle under the mouse.
-  void Hover(QPoint p)
-  {
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(PaintBox(), &move);
-  }
-  void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
-  {
-    Hover(p);
-    QTest::mousePress(PaintBox(), button, keys, p);
-    QTest::mouseRelease(PaintBox(), button, keys, p);
-  }
-  void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {},
-            int steps = 5)
-  {
-    Hover(from);
-    QTest::mousePress(PaintBox(), button, keys, from);
-    for (int k = 1; k <= steps; ++k) {
-      const QPoint p = from + (to - from) * k / steps;
-      QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
-                       Qt::NoButton, button, keys);
-      QApplication::sendEvent(PaintBox(), &move);
-    }
-    QTest::mouseRelease(PaintBox(), button, keys, to);
-  }
-  void ChooseTool(const char* action, int32_t tag)
-  {
-    QAction* a = Form().Action(action);
-    ASSERT_NE(a, nullptr);
-    Form().UpdateActionsAndMenus();
-    ASSERT_TRUE(a->isEnabled()) << action;
-    a->trigger();
-    ASSERT_EQ(Current2DTool, tag);
   }
   // Off the sphere, inside the view.
   QPoint Background() { return PixelOf(-380, 0); }
@@ -342,8 +309,8 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
     const char* action;
     bool recordMoves;
   };
-  for (const TCase& c : {TCase{"ActionObjTransformPivot", false},
-                         TCase{"ActionObjTransformObjPiv", true}}) {
+  for (const TCase& c :
+       {TCase{"ActionObjTransformPivot", false}, TCase{"ActionObjTransformObjPiv", true}}) {
     GizmoMatrix = MatrixIdentity4x4D();
     mesh_->theMatrix = MatrixIdentity4x4D();
     Form().Action(c.action)->trigger();
@@ -363,8 +330,7 @@ TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
   // Ctrl pressed during the drag: zoom by -dX / 100 of the extent per event (a Ctrl
   // press on empty space is a look-at).
   const double zoom = Zoom3D;
-  Hover(from);
-  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  Press(Qt::LeftButton, from);
   const QPoint to = from + QPoint(10, 0);
   QMouseEvent zoomMove(QEvent::MouseMove, QPointF(to), PaintBox()->mapToGlobal(QPointF(to)),
                        Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
@@ -564,3 +530,290 @@ TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
 }
 
 }  // namespace
+
+TEST_F(MouseTools3D, ThePaintbrushSelectsTheTrianglesUnderTheStrokeAndShiftDeselects)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  MeshBrushSize = 1;
+  auto selected = [this] {
+    std::vector<int32_t> tris;
+    for (int32_t t = 0; t < mesh_->TriangleCount(); ++t)
+      if (mesh_->groupingTris[size_t(t)] == ActiveSelection) tris.push_back(t);
+    return tris;
+  };
+  // The triangle's corners as a soup, for the independent ray test.
+  auto corners = [this](int32_t t) {
+    TVd3Array tri;
+    for (int k = 0; k < 3; ++k) {
+      const TMeshVertex& v = mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + k)].v)];
+      tri.push_back({v.x, v.y, v.z});
+    }
+    return tri;
+  };
+
+  // The background selects nothing.
+  Click(Qt::RightButton, Background());
+  EXPECT_TRUE(selected().empty());
+
+  // A click takes the one triangle the viewing ray through the pixel meets first.
+  const QPoint pixel = PixelOf(-120, 95);
+  Click(Qt::RightButton, pixel);
+  auto tris = selected();
+  ASSERT_EQ(tris.size(), 1u);
+  const auto hit = RayHit(corners(tris[0]), PixelCentre(pixel, 1000), {0, 0, -1});
+  ASSERT_TRUE(hit.has_value()) << "the selected triangle is not under the pixel";
+  EXPECT_GT((*hit)[2], 0) << "the near side of the sphere";
+
+  // A stroke adds the triangles along its way, on the near side and under the path.
+  const int32_t first = tris[0];
+  const QPoint from = PixelOf(-100, -60), to = PixelOf(100, -60);
+  Drag(Qt::RightButton, from, to, {}, 20);
+  tris = selected();
+  EXPECT_GE(tris.size(), 15u);
+  for (int32_t t : tris) {
+    if (t == first) continue;
+    const TVd3Array c = corners(t);
+    EXPECT_GT((c[0][2] + c[1][2] + c[2][2]) / 3, 0) << "a triangle of the far side";
+    EXPECT_LT(std::abs((c[0][1] + c[1][1] + c[2][1]) / 3 + 60), 20) << "off the stroke";
+  }
+  // Shift erases along the same stroke; the first click's triangle stays.
+  Drag(Qt::RightButton, from, to, Qt::ShiftModifier, 20);
+  EXPECT_EQ(selected(), std::vector<int32_t>{first});
+  // Ctrl reaches the whole surface.
+  Click(Qt::RightButton, pixel, Qt::ControlModifier);
+  EXPECT_EQ(int32_t(selected().size()), mesh_->TriangleCount());
+  MeshBrushSize = 1;
+}
+
+TEST_F(MouseTools3D, TheCursorFollowsTheHandleUnderTheMouseAndTheTool)
+{
+  struct Case {
+    int32_t code, tool;
+    bool ctrl;
+    int32_t axisMode, cursor;
+  };
+  const Case cases[] = {
+      {2, 1, false, 0, crMoverH},
+      {11, 1, false, 0, crRotateFree},
+      {25, 1, false, 0, crClip3D},
+      {30, 1, false, 2, crMoverV},
+      {32, 1, false, 0, crScale},
+      {85, 1, false, 0, crLight},
+      {10003, 1, false, 0, crSmallMoverLock},
+      {10003, 1, true, 3, crSmallMoverZ},
+      {10003, 4, false, 0, crSmallRotate},
+      {10003, 6, false, 0, crSegBrush},
+      {40002, 11, false, 0, crDefaultArrow},
+      {50001, 22, false, 0, crSmallMoverLock},
+      {50001, 22, true, 0, crDeletePoint},
+      {0, 11, false, 0, crOrbit3D},
+      {0, 6, false, 0, crRuler},
+      {0, 3, false, 0, crMoverLock},
+      {0, 3, true, 0, crMover},
+      {0, 2, false, 0, crSegBrush},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolCursor3D(c.code, c.tool, c.ctrl, c.axisMode, crSegBrush), c.cursor)
+        << c.code << " " << c.tool;
+
+  // Through the view: hovering the background with the Ruler tool shows its cursor, and
+  // the move after the one that chose it is ignored.
+  ChooseTool("ActionRuler", 6);
+  Hover(Background());
+  EXPECT_EQ(View().ToolCursor(), crRuler);
+  EXPECT_TRUE(SkipNextMove3D);
+  Move(Background());
+  EXPECT_FALSE(SkipNextMove3D);
+}
+
+TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
+{
+  Ruler3DVisible = true;
+  Ruler3DPoints = {300, 0, 0, -300, 0, 0};
+  Frame();
+  Hover(PixelOf(300, 0));
+  ASSERT_EQ(PickedObj3D, 80);
+  Click(Qt::RightButton, PixelOf(300, 0));
+  EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  ASSERT_TRUE(menu && projectOn);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionToggleRulerIntersect")));
+  ASSERT_EQ(projectOn->actions().size(), 1);
+  EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
+            patient_->Title() + ": " + mesh_->Title());
+  projectOn->actions()[0]->trigger();
+  menu->hide();
+  // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.
+  EXPECT_LT(Distance(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
+  EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
+}
+
+TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
+{
+  auto owned = std::make_unique<TVolSlice>();
+  TVolSlice& slice = *owned;
+  slice.sliceVisibility = {false, false, false, false};  // only the sphere takes clicks
+  slice.theMatrix = MatrixIdentity4x4D();
+  slice.theMatrix[12] = 50;  // the slice's own frame is shifted along x
+  patient_->InsertChildLastPos(std::move(owned));
+  Form().OpenPatients().SetSelected(patient_, &slice);
+  slice.DirtyLink = false;
+  Current2DTool = 13;
+  const vectord3 second{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(),
+                        slice.pathPts[1]->GetZ()};
+
+  Click(Qt::RightButton, Background());
+  EXPECT_EQ(SlicePathPointToSet, 1) << "a click on the background placed a point";
+  EXPECT_FALSE(slice.DirtyLink);
+
+  const QPoint pixel = PixelOf(-60, 80);
+  const vectord3 hit = SurfaceUnder(pixel);
+  Click(Qt::RightButton, pixel);
+  TXRPoint& first = *slice.pathPts[0];
+  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
+  EXPECT_EQ(SlicePathPointToSet, 2);
+  EXPECT_TRUE(slice.DirtyLink);
+  // The last point wraps the choice back to the first.
+  Click(Qt::RightButton, PixelOf(40, -30));
+  EXPECT_EQ(SlicePathPointToSet, 1);
+  EXPECT_NE(
+      (vectord3{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(), slice.pathPts[1]->GetZ()}),
+      second);
+
+  // A control point dragged by its handle lands on the surface under the mouse.
+  const QPoint grip = PixelOf(-60, 80), onto = PixelOf(-20, 110);
+  PickedObj3D = PathPointPickId(0);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, grip);
+  Move(onto, Qt::LeftButton);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, onto);
+  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, SurfaceUnder(onto)), 0.05);
+
+  // An up angle dragged 50 pixels turns by one radian, in whole degrees (57); the read-out
+  // shows it; dragged far it stops at a whole turn.
+  const QPoint from = PixelOf(-300, -200);
+  PickedObj3D = PathTwistPickId(0);
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+  Move(from + QPoint(50, 0), Qt::LeftButton);
+  EXPECT_FLOAT_EQ(slice.pathUps[0], float(57 * M_PI / 180));
+  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 57\u00B0");
+  Move(from + QPoint(1000, 0), Qt::LeftButton);
+  EXPECT_FLOAT_EQ(slice.pathUps[0], float(2 * M_PI));
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, from + QPoint(1000, 0));
+
+  // A double click on the global angle's ring sets it to 0.
+  slice.globalAngle = 1.5f;
+  PickedObj3D = PathStartRingPickId;
+  QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(slice.globalAngle, 0.0f);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 0\u00B0");
+}
+
+TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarkers)
+{
+  ChooseTool("ActionCutLine", 22);
+  auto point = [this](int i) { return mesh_->cutLineTriPts[size_t(i)].coords; };
+  Click(Qt::RightButton, Background());
+  EXPECT_EQ(mesh_->cutLinePtsN, 0) << "a point on the background";
+  // Ctrl is the cut, not a point.
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  EXPECT_EQ(mesh_->cutLinePtsN, 0);
+  EXPECT_FALSE(MouseDown3D);
+
+  // A right drag adds a point at the press and then one each 20 pixels of travel.
+  const QPoint a = PixelOf(-120, 40);
+  Press(Qt::RightButton, a);
+  for (int dx : {10, 19, 25, 40}) Move(a + QPoint(dx, 0), Qt::RightButton);
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, a + QPoint(40, 0));
+  ASSERT_EQ(mesh_->cutLinePtsN, 2);
+  EXPECT_LT(Distance(point(0), SurfaceUnder(a)), 0.05);
+  EXPECT_LT(Distance(point(1), SurfaceUnder(a + QPoint(25, 0))), 0.05);
+  const vectord3 n = mesh_->cutLineTriPts[0].ray;
+  EXPECT_GT((n[0] * point(0)[0] + n[1] * point(0)[1] + n[2] * point(0)[2]) / kRadius, 0.99)
+      << "the normal of a point on a sphere points away from its centre";
+
+  // A point dragged by its marker follows the surface.
+  const QPoint onto = PixelOf(-60, -60);
+  Drag(Qt::LeftButton, a, onto);
+  EXPECT_LT(Distance(point(0), SurfaceUnder(onto)), 0.05);
+
+  // The point menu adds a point after it, on the surface between it and the next.
+  Frame();
+  Click(Qt::RightButton, onto);
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMeshCutPts"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  Form().Action("ActionMeshCutAddPtAfter")->trigger();
+  menu->hide();
+  ASSERT_EQ(mesh_->cutLinePtsN, 3);
+  const vectord3 middle = point(1);
+  EXPECT_NEAR(std::hypot(middle[0], middle[1], middle[2]), kRadius, 0.01 * kRadius);
+  EXPECT_LT(Distance(middle, point(0)), Distance(point(0), point(2)));
+  // A Ctrl click on a marker deletes its point.
+  Frame();
+  Click(Qt::LeftButton, onto, Qt::ControlModifier);
+  EXPECT_EQ(mesh_->cutLinePtsN, 2);
+  EXPECT_LT(Distance(point(0), middle), 1e-9);
+}
+
+TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheMouse)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Jaw", xrArea);
+  static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(0)};
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  const QPoint pixel = PixelOf(-80, 60), other = PixelOf(90, -90);
+  const vectord3 a = SurfaceUnder(pixel), b = SurfaceUnder(other);
+  d->Points[0]->SetXYZ(a[0], a[1], a[2]);
+  d->Points[1]->SetXYZ(b[0], b[1], b[2]);
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  ChooseTool("ActionChooser", 1);
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
+  ASSERT_NE(menu, nullptr);
+  auto captions = [menu] {
+    std::vector<std::string> texts;
+    for (QAction* item : menu->actions())
+      texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    return texts;
+  };
+  auto choose = [menu](const char* caption) {
+    for (QAction* item : menu->actions())
+      if (item->text() == QLatin1String(caption)) item->trigger();
+    menu->hide();
+  };
+  const std::vector<std::string> fixed{"Select All", "Select None", "Select Area..."};
+
+  // On the background only the fixed commands.
+  Click(Qt::RightButton, Background());
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(captions(), fixed);
+  EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
+  menu->hide();
+
+  // On A: its area, a separator and the point.
+  Click(Qt::RightButton, pixel);
+  std::vector<std::string> expected{"Jaw", "-", "A"};
+  expected.insert(expected.end(), fixed.begin(), fixed.end());
+  EXPECT_EQ(captions(), expected);
+  choose("A");
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigPointAt(0)});
+  // A plain choice replaces the selection, one with Shift held adds to it.
+  Click(Qt::RightButton, pixel);
+  choose("Jaw");
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.Areas[0].get()});
+  Click(Qt::RightButton, pixel, Qt::ShiftModifier);
+  choose("A");
+  EXPECT_EQ(dataset.currentArea,
+            (std::vector<TXRayElement*>{type.Areas[0].get(), type.DigPointAt(0)}));
+  open.SetCurrent(nullptr);
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,48 @@ inline bool WaitUntil(const std::function<bool()>& reached, int ms = 20000)
 inline bool IsRed(QRgb c)
 {
   return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// A 32^3 volume of 2000 inside a ball of radius 10 voxels about its centre voxel and 0
+// outside, 20 model units a voxel and centred at the origin: a ball of radius 200
+// rendered as the opaque isosurface 1000, selected.
+inline TRawVolume& AddBallVolume(TOpenPatients& open)
+{
+  constexpr int n = 32;
+  std::string voxels(size_t(n) * n * n * 2, '\0');
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
+          const size_t at = 2 * ((size_t(z) * n + y) * n + x);
+          voxels[at] = char(2000 & 0xFF);
+          voxels[at + 1] = char(2000 >> 8);
+        }
+  auto volume = std::make_unique<TRawVolume>();
+  volume->xnum = volume->ynum = volume->znum = n;
+  EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  volume->theMatrix = MatrixIdentity4x4D();
+  for (int a = 0; a < 3; ++a) {
+    volume->theMatrix[size_t(5 * a)] = 20;
+    volume->theMatrix[size_t(12 + a)] = -16 * 20;
+  }
+  volume->CalculateBoundingCoords();
+  volume->winMin = 0;
+  volume->winMax = 2000;
+  volume->CalcWin16LookUp();
+  volume->CalculateHistogramForTransferFunct(nullptr);
+  volume->renderingMode = vrmIso;
+  volume->isoRender = 0;
+  volume->volThresholds = {1000, 1500};
+  volume->volThresholdsTransparency = {0, 0};
+  volume->renderVolumeFlag = true;
+  TRawVolume* raw = volume.get();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  p->InsertChildLastPos(std::move(volume));
+  open.PlacePatient(0, patient);
+  open.SetSelected(p, raw);
+  return *raw;
 }
 
 class View3DWindow : public ::testing::Test {
@@ -160,6 +203,48 @@ protected:
     const double w = PaintBox()->width(), h = PaintBox()->height();
     const double scale = std::min(w, h) / (2.0 * Zoom3D);
     return QPoint(int(std::lround(w / 2 + x * scale)), int(std::lround(h / 2 - y * scale)));
+  }
+  void Move(QPoint p, Qt::MouseButtons buttons = Qt::NoButton, Qt::KeyboardModifiers keys = {})
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), PaintBox()->mapToGlobal(QPointF(p)),
+                     Qt::NoButton, buttons, keys);
+    QApplication::sendEvent(PaintBox(), &move);
+  }
+  // The mouse arrives at p without a button: the picking pass finds the handle under it
+  // (the view ignores the move after one that chose the cursor, as a moving mouse sends
+  // many).
+  void Hover(QPoint p)
+  {
+    if (SkipNextMove3D) Move(p);
+    Move(p);
+  }
+  // A press after a hover, and the move at the same point that the view ignores.
+  void Press(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
+  {
+    Hover(p);
+    QTest::mousePress(PaintBox(), button, keys, p);
+    Move(p, button, keys);
+  }
+  void Click(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers keys = {})
+  {
+    Press(button, p, keys);
+    QTest::mouseRelease(PaintBox(), button, keys, p);
+  }
+  void Drag(Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {},
+            int steps = 5)
+  {
+    Press(button, from, keys);
+    for (int k = 1; k <= steps; ++k) Move(from + (to - from) * k / steps, button, keys);
+    QTest::mouseRelease(PaintBox(), button, keys, to);
+  }
+  void ChooseTool(const char* action, int32_t tag)
+  {
+    QAction* a = Form().Action(action);
+    ASSERT_NE(a, nullptr);
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+    ASSERT_EQ(Current2DTool, tag);
   }
   QImage Frame()
   {

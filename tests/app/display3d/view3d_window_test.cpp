@@ -19,7 +19,8 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   EXPECT_NE(AntialiasingText.find("Supported samples/pixel: "), std::string::npos);
   EXPECT_NE(AntialiasingText.find("Active: No multisampling."), std::string::npos)
       << AntialiasingText;
-  EXPECT_TRUE(Form().DisplayPageCtrl->isTabVisible(Form().DisplayPageCtrl->indexOf(Form().TabSheet3D)));
+  EXPECT_TRUE(
+      Form().DisplayPageCtrl->isTabVisible(Form().DisplayPageCtrl->indexOf(Form().TabSheet3D)));
 
   Show3DPage();
   const QImage frame = Frame();
@@ -111,48 +112,6 @@ TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), nullptr) << "a hidden cloud";
 }
 
-// A 32^3 volume of 2000 inside a ball of radius 10 voxels about its centre voxel and 0
-// outside, 20 model units a voxel and centred at the origin: a ball of radius 200
-// rendered as the opaque isosurface 1000, selected.
-TRawVolume& AddBallVolume(TOpenPatients& open)
-{
-  constexpr int n = 32;
-  std::string voxels(size_t(n) * n * n * 2, '\0');
-  for (int z = 0; z < n; ++z)
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-        if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
-          const size_t at = 2 * ((size_t(z) * n + y) * n + x);
-          voxels[at] = char(2000 & 0xFF);
-          voxels[at + 1] = char(2000 >> 8);
-        }
-  auto volume = std::make_unique<TRawVolume>();
-  volume->xnum = volume->ynum = volume->znum = n;
-  EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-  volume->theMatrix = MatrixIdentity4x4D();
-  for (int a = 0; a < 3; ++a) {
-    volume->theMatrix[size_t(5 * a)] = 20;
-    volume->theMatrix[size_t(12 + a)] = -16 * 20;
-  }
-  volume->CalculateBoundingCoords();
-  volume->winMin = 0;
-  volume->winMax = 2000;
-  volume->CalcWin16LookUp();
-  volume->CalculateHistogramForTransferFunct(nullptr);
-  volume->renderingMode = vrmIso;
-  volume->isoRender = 0;
-  volume->volThresholds = {1000, 1500};
-  volume->volThresholdsTransparency = {0, 0};
-  volume->renderVolumeFlag = true;
-  TRawVolume* raw = volume.get();
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  p->InsertChildLastPos(std::move(volume));
-  open.PlacePatient(0, patient);
-  open.SetSelected(p, raw);
-  return *raw;
-}
-
 TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
 {
   TRawVolume& volume = AddBallVolume(Form().OpenPatients());
@@ -228,7 +187,8 @@ TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
   volume.sliceVisibility[2] = true;
   volume.sliceTrackPositions[2] = 17;
   EXPECT_EQ(qGray(Frame().pixel(beside)), 0) << "no slice drawn";
-  EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255)) << "the slice drew beyond the volume";
+  EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255))
+      << "the slice drew beyond the volume";
 }
 
 TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
@@ -369,12 +329,13 @@ TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
   // The mesh file beside the patients file, where its link is looked for.
   const std::string patients = folder_.Str() + "/Patients.xml";
   std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
-  std::ofstream(patients) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
-                             "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
-                             "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
-                          << "torus.off"
-                          << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
-                             "\t</patient>\n</patients>\n";
+  std::ofstream(patients)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+         "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
+         "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
+      << "torus.off"
+      << "</link>\n\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
+         "\t</patient>\n</patients>\n";
   RegisterMeshRecordType();  // as the program's start does
   ASSERT_EQ(OpenPatientByData(Form().OpenPatients(), patients, "", "3", true, false), 1);
   TQXPatient* patient = Form().OpenPatients().Slot(0);
@@ -441,12 +402,13 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
   }
   const QImage outlined = View().PresentedFrame();
   const QRgb yellow = outlined.pixel(200, 100);
-  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
+  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60)
+      << std::hex << yellow;
   EXPECT_EQ(plain.pixel(200, 100), qRgb(255, 255, 255));
   QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::NoModifier, c);
   // The outline stays for the selection commands; a repeated point is not taken.
-  EXPECT_EQ(AreaSelectOutline.size(), 3u);
-  AreaSelectOutline.clear();
+  EXPECT_EQ(AreaOutline.size(), 3u);
+  AreaOutline.clear();
   Current2DTool = 0;
 }
 
@@ -455,8 +417,7 @@ TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
   Show3DPage();
   auto errorLines = [this] {
     int n = 0;
-    for (const std::string& line : Form().ConsoleLines())
-      n += line.rfind("OpenGL error ", 0) == 0;
+    for (const std::string& line : Form().ConsoleLines()) n += line.rfind("OpenGL error ", 0) == 0;
     return n;
   };
   EXPECT_EQ(errorLines(), 0);

@@ -368,7 +368,7 @@ namespace {
 
 // Sends a left-button (or other) drag from `from` by (dx, dy) to a control, as one press,
 // one move and one release.
-void Drag(QWidget* control, QPoint from, int dx, int dy, Qt::MouseButton button = Qt::LeftButton)
+void DragStrip(QWidget* control, QPoint from, int dx, int dy, Qt::MouseButton button = Qt::LeftButton)
 {
   const QPoint to = from + QPoint(dx, dy);
   QMouseEvent press(QEvent::MouseButtonPress, from, control->mapToGlobal(from), button, button,
@@ -399,17 +399,17 @@ TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
   // Left-right: 50 pixels across and 30 down turn about the up axis by half a turn per
   // 10 m pixels; the up axis stays.
   Form().Action("Action3DView1")->trigger();
-  Drag(strip("OrbitLeftRightIm"), {10, 6}, 50, 30);
+  DragStrip(strip("OrbitLeftRightIm"), {10, 6}, 50, 30);
   EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 5 / m), 1e-5);
   ExpectVector(Camera().cameraPos.up, {0, 1, 0}, "up");
   // Up-down: 40 pixels down (and 20 across, dropped) turn about the side axis.
   Form().Action("Action3DView1")->trigger();
-  Drag(strip("OrbitUpDownIm"), {6, 10}, 20, 40);
+  DragStrip(strip("OrbitUpDownIm"), {6, 10}, 20, 40);
   EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 4 / m), 1e-5);
   ExpectVector(Camera().cameraPos.side, {1, 0, 0}, "side");
   // Zoom: 100 pixels right zoom in by a tenth, whatever the button.
   const double zoom = Zoom3D;
-  Drag(strip("OrbitZoomIm"), {10, 6}, 100, 5, Qt::RightButton);
+  DragStrip(strip("OrbitZoomIm"), {10, 6}, 100, 5, Qt::RightButton);
   EXPECT_NEAR(Zoom3D, zoom * 0.9, 1e-3);
   // The lock button: a left-right drag now pans the target and turns nothing.
   auto* lock = qobject_cast<QToolButton*>(strip("Orbit3DImage"));
@@ -417,7 +417,7 @@ TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
   Form().Action("Action3DView1")->trigger();
   lock->click();
   EXPECT_TRUE(Rotation3DLocked);
-  Drag(strip("OrbitLeftRightIm"), {10, 6}, 50, 0);
+  DragStrip(strip("OrbitLeftRightIm"), {10, 6}, 50, 0);
   ExpectVector(Camera().cameraPos.eye, {0, 0, 1}, "eye");
   EXPECT_LT(Camera().cameraPos.pos[0], -1.0f) << "panned by the drag";
   lock->click();

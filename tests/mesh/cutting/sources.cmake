@@ -1,2 +1,3 @@
 list(APPEND MESH_TEST_SOURCES
+  cutting/cut_line_test.cpp
   cutting/mesh_sections_test.cpp)

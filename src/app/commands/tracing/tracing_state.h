@@ -27,8 +27,10 @@ extern bool ShowDigitizedDots;
 // "Lock on Objects" of the digitizer popup.
 extern bool LockOnObjects;
 
-// The outline drawn on the 3D view for area selection (world coordinates) and the one
-// cleared last; outline selection works on vertices instead of triangles.
+// The outline of the 3D view's Area Select tool, in view coordinates 0..10000 across the
+// view with y upwards (it keeps its shape when the view is resized; z is 0), and the one
+// a selection used or "Clear Outline" cleared last; outline selection works on vertices
+// instead of triangles.
 extern std::vector<vector3> AreaOutline;
 extern std::vector<vector3> PreviousAreaOutline;
 extern bool OutlineSelectsVertices;

@@ -33,13 +33,23 @@ TMouseButton ToolButton(Qt::MouseButton b)
   return mbLeft;
 }
 
-// The program cursors as the system's cursor shapes.
-Qt::CursorShape CursorShape(int32_t cursor)
+std::array<int32_t, 2>& PageSetting(int32_t layout)
+{
+  if (layout == 1) return PrintSettings.tracingTextPage;
+  if (layout == 2) return ExtAnalysisSettings.tracingExtPage;
+  return PrintSettings.tracingPage;
+}
+
+}  // namespace
+
+Qt::CursorShape ProgramCursorShape(int32_t cursor)
 {
   switch (cursor) {
     case -1: return Qt::BlankCursor;
     case crMover:
     case crSmallMover:
+    case crMoverLock:
+    case crSmallMoverLock:
     case crMoverZ:
     case crSmallMoverZ: return Qt::SizeAllCursor;
     case crMoverH:
@@ -56,20 +66,16 @@ Qt::CursorShape CursorShape(int32_t cursor)
     case crRotationPt:
     case crZoom: return Qt::CrossCursor;
     case crRotate:
-    case crSmallRotate: return Qt::PointingHandCursor;
+    case crSmallRotate:
+    case crRotateFree: return Qt::PointingHandCursor;
+    case crClip3D:
+    case crScale: return Qt::SizeFDiagCursor;
+    case crDeletePoint: return Qt::ForbiddenCursor;
+    case crOrbit3D: return Qt::ClosedHandCursor;
     case crHand: return Qt::OpenHandCursor;
     default: return Qt::ArrowCursor;
   }
 }
-
-std::array<int32_t, 2>& PageSetting(int32_t layout)
-{
-  if (layout == 1) return PrintSettings.tracingTextPage;
-  if (layout == 2) return ExtAnalysisSettings.tracingExtPage;
-  return PrintSettings.tracingPage;
-}
-
-}  // namespace
 
 TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
                                    TToolWindowLinks links)
@@ -289,7 +295,7 @@ void TDisplayToolHost::ShowHintAt(double x, double y, const std::string& text)
 
 void TDisplayToolHost::SetDisplayCursor(int32_t cursor)
 {
-  display_.PaintBox()->setCursor(CursorShape(cursor));
+  display_.PaintBox()->setCursor(ProgramCursorShape(cursor));
 }
 
 void TDisplayToolHost::PostToConsole(const std::string& text, uint8_t priority)

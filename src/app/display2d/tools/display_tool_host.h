@@ -5,9 +5,14 @@
 #include <memory>
 #include <string>
 
+#include <Qt>
+
 #include "app/display2d/display_tool.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
+
+// The program cursors (TToolCursor) as the system's cursor shapes.
+Qt::CursorShape ProgramCursorShape(int32_t cursor);
 
 class QMenu;
 class TDigitizeForm;

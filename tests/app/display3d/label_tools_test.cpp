@@ -1,0 +1,170 @@
+// The label tools of the 3D view on a ball volume with the start camera: the paintbrush
+// paints the voxels about the surface point a ray through the pixel meets, a seed grows
+// the ball, the Area Select outline takes the columns of voxels it encloses, each as one
+// label undo step, and none takes a point on the background.
+
+#include "view3d_window_fixture.h"
+
+namespace {
+
+class LabelTools3D : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    volume_ = &AddBallVolume(Form().OpenPatients());
+    ASSERT_TRUE(volume_->AddLabels());
+    volume_->SetUndoMode(true);
+    Show3DPage();
+  }
+  void TearDown() override
+  {
+    Current2DTool = 0;
+    BrushSizeX = BrushSizeY = BrushSizeZ = 1;
+    BrushShape = 0;
+    View3DWindow::TearDown();
+  }
+  // The labelled voxels (voxel coordinates).
+  TV3Array Labelled()
+  {
+    TV3Array voxels;
+    volume_->ExportSelectedVoxels(voxels);
+    return voxels;
+  }
+  // The voxel of the ball's grid under a world coordinate (voxel i at 20 i - 320).
+  static int VoxelOf(double world) { return int(std::floor((world + 320) / 20)); }
+
+  TRawVolume* volume_ = nullptr;
+};
+
+TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  BrushShape = 1;  // a box of 3 x 3 x 3 voxels
+  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
+
+  Click(Qt::RightButton, PixelOf(0, 300));
+  EXPECT_TRUE(Labelled().empty()) << "the background was painted";
+  EXPECT_FALSE(BrushCursorShown);
+
+  // At world (50, 30) the ray meets the ball's isosurface on its near side (z > 0).
+  Click(Qt::RightButton, PixelOf(50, 30));
+  const TV3Array voxels = Labelled();
+  ASSERT_EQ(voxels.size(), 27u);
+  for (const vector3& v : voxels) {
+    EXPECT_LE(std::abs(v[0] - VoxelOf(50)), 1);
+    EXPECT_LE(std::abs(v[1] - VoxelOf(30)), 1);
+    EXPECT_GT(v[2], 16) << "painted on the far side";
+  }
+  // The whole stroke goes back in one step; Shift erases.
+  const QPoint from = PixelOf(-60, 0), to = PixelOf(60, 0);
+  Drag(Qt::RightButton, from, to, {}, 12);
+  const size_t stroke = Labelled().size();
+  EXPECT_GT(stroke, 27u * 3);
+  volume_->PopLabels();
+  EXPECT_EQ(Labelled().size(), 27u);
+  Click(Qt::RightButton, PixelOf(50, 30), Qt::ShiftModifier);
+  EXPECT_TRUE(Labelled().empty());
+}
+
+TEST_F(LabelTools3D, ASeedGrowsTheBallAndTheBackgroundGrowsNothing)
+{
+  int32_t ball = 0;
+  for (int z = 0; z < 32; ++z)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        ball += (x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100;
+  volume_->volThresholds = {1000, 3000};
+  ChooseTool("ActionRGThreshold", 15);
+  Click(Qt::RightButton, PixelOf(0, 300));
+  EXPECT_EQ(volume_->CountLabels(), 0);
+  // The surface point above voxel column (16, 16) lies in its top ball voxel (16, 16, 26).
+  Click(Qt::RightButton, PixelOf(10, 10));
+  EXPECT_EQ(volume_->CountLabels(), ball);
+  volume_->PopLabels();
+  EXPECT_EQ(volume_->CountLabels(), 0) << "the seed is not one undo step";
+
+  // Each other way of growing takes some of the ball from the same seed, as one step.
+  const std::pair<const char*, int32_t> tools[] = {{"ActionRGThresholdGrad", 16},
+                                                   {"ActionRGStats", 17},
+                                                   {"ActionRGSurface", 18},
+                                                   {"ActionRGMaxGrad", 19}};
+  for (const auto& [action, tag] : tools) {
+    ChooseTool(action, tag);
+    Click(Qt::RightButton, PixelOf(10, 10));
+    EXPECT_GT(volume_->CountLabels(), 0) << action;
+    volume_->PopLabels();
+    EXPECT_EQ(volume_->CountLabels(), 0) << action;
+  }
+}
+
+TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
+{
+  ChooseTool("ActionVolAreaSelect", 20);
+  // A square over world -110..110: the voxel columns at -100, -80, ..., 100.
+  const QPoint corners[] = {PixelOf(-110, -110), PixelOf(110, -110), PixelOf(110, 110),
+                            PixelOf(-110, 110)};
+  Click(Qt::RightButton, corners[0]);
+  Click(Qt::RightButton, corners[0]);
+  EXPECT_EQ(AreaOutline.size(), 1u) << "a repeated point was added";
+  Click(Qt::RightButton, corners[1]);
+  // Two points select nothing and stay.
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  EXPECT_EQ(volume_->CountLabels(), 0);
+  EXPECT_EQ(AreaOutline.size(), 2u);
+  Click(Qt::RightButton, corners[2]);
+  Click(Qt::RightButton, corners[3]);
+  // In view coordinates 0..10000 with y upwards.
+  const double w = PaintBox()->width(), h = PaintBox()->height();
+  EXPECT_NEAR(AreaOutline[0][0], corners[0].x() * 10000 / w, 1e-3);
+  EXPECT_NEAR(AreaOutline[0][1], (h - corners[0].y()) * 10000 / h, 1e-3);
+
+  // Ctrl inside the outline selects the inside, every voxel of the enclosed columns.
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
+  EXPECT_TRUE(AreaOutline.empty());
+  EXPECT_EQ(PreviousAreaOutline.size(), 4u);
+  // Shift outside a new outline deselects outside it: the centre column stays.
+  for (const QPoint& p : {PixelOf(-10, -10), PixelOf(10, -10), PixelOf(10, 10), PixelOf(-10, 10)})
+    Click(Qt::RightButton, p);
+  Click(Qt::RightButton, PixelOf(300, 300), Qt::ShiftModifier);
+  EXPECT_EQ(volume_->CountLabels(), 32);
+  volume_->PopLabels();
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
+}
+
+}  // namespace
+
+namespace {
+
+// The image paintbrush selects the pixels about the point of the image under the mouse;
+// the background selects nothing.
+TEST_F(View3DWindow, ThePaintbrushSelectsTheImagePixelsUnderTheMouse)
+{
+  TRawImage& image = AddRedImage(400);
+  Show3DPage();
+  ChooseTool("ActionLabelBrush", 14);
+  Click(Qt::RightButton, PixelOf(-200, -200));
+  EXPECT_FALSE(image.HasSelection());
+
+  const QPoint pixel = PixelOf(100, 300);
+  Click(Qt::RightButton, pixel);
+  TV2WordArray selected;
+  image.SelectionCoords(selected);
+  ASSERT_FALSE(selected.empty());
+  double cx = 0, cy = 0;
+  for (const auto& p : selected) cx += p[0], cy += p[1];
+  cx /= double(selected.size());
+  cy /= double(selected.size());
+  // The centre of the clicked window pixel on the image, rounded to an image pixel.
+  const double w = PaintBox()->width(), h = PaintBox()->height();
+  const double s = 2.0 * Zoom3D / std::min(w, h);
+  const vectord3 expected =
+      MatrixTransformPoint3D({(pixel.x() + 0.5 - w / 2) * s, (h / 2 - pixel.y() - 0.5) * s, 0},
+                             MatrixInverse4x4D(image.theMatrix));
+  EXPECT_NEAR(cx, expected[0], 0.5 + 1e-9);
+  EXPECT_NEAR(cy, expected[1], 0.5 + 1e-9);
+  Current2DTool = 0;
+}
+
+}  // namespace
