@@ -132,6 +132,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     if (TRadiograph* dataset = open_.CurrentRadiograph) dataset->Draw3DMarkers(camera_->cameraPos.eye);
     DrawObjectWidget(w, h, false);
     if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
+    DrawOverlayButtons(w, h);
     if (View3DSettings.drawOrientationCube) {
       const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
       glViewport(w - t, 0, t, t);
