@@ -31,8 +31,8 @@ void TView3D::DrawOverlayButtons(int32_t w, int32_t h)
 {
   const TRadiograph* dataset = open_.CurrentRadiograph;
   const bool hasSelection = dataset && !dataset->currentArea.empty();
-  overlayButtons_->Draw(OverlayButtonPlaces(links_.currentTool(), hasSelection,
-                                            ActiveCurve() != nullptr, w, h,
-                                            TOverlayButtons3D::Side),
-                        w, h);
+  overlayButtons_->Draw(
+      OverlayButtonPlaces(links_.currentTool(), hasSelection, ActiveCurve() != nullptr, w, h,
+                          TOverlayButtons3D::Side),
+      w, h);
 }

@@ -1,7 +1,9 @@
-// The Translate and Rotate tools on the 3D view. A right drag on empty space moves the
-// current dataset's selection: in the camera plane, or turned about the rotation axis
-// (from the rotation centre through its axis point) by a degree per pixel of horizontal
-// travel. A drag on a landmark's or an area's marker moves only that item; a translated
+// The Translate and Rotate tools on the 3D view. A right drag on empty space, or a drag
+// on the on-screen Translate or Rotate button, moves the current dataset's selection: in
+// the camera plane, or turned about the rotation axis (from the rotation centre through
+// its axis point) by a degree per pixel of horizontal travel. With the Digitizer the
+// buttons move only the curve being digitized, turned about its own centre in the screen
+// plane. A drag on a landmark's or an area's marker moves only that item; a translated
 // item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
 // surfaces). Every step starts again from the coordinates of the press, so the steps never
 // add up rounding, and the release records the whole drag as one movement.
@@ -74,7 +76,6 @@ bool OnScreenButton(int32_t code)
   return code >= OverlayTranslateCode && code <= OverlayScaleCode;
 }
 
-
 }  // namespace
 
 std::unique_ptr<TMovement> TView3D::RotationMovement(TRadiograph& rad, double degrees)
@@ -84,8 +85,10 @@ std::unique_ptr<TMovement> TView3D::RotationMovement(TRadiograph& rad, double de
                      .theta = degrees * M_PI / 180.0,
                      .axisIsDirection = false};
   // A curve turned by the Rotate button turns about its own centre in the screen plane.
-  if (buttonCurve_ && CurveCentre(*buttonCurve_, spec.centre)) {
+  vectord3 centre{};
+  if (buttonCurve_ && CurveCentre(*buttonCurve_, centre)) {
     const vector3& eye = camera_->cameraPos.eye;
+    spec.centre = centre;
     spec.axis = {eye[0], eye[1], eye[2]};
     spec.axisIsDirection = true;
   }

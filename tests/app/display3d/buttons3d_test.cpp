@@ -133,10 +133,7 @@ protected:
     return points;
   }
   // World units per pixel of the start camera.
-  double PixelSize()
-  {
-    return 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
-  }
+  double PixelSize() { return 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height()); }
 
   TXRayType type_;
   TXRay* dataset_ = nullptr;
@@ -223,8 +220,8 @@ TEST_F(Buttons3D, TheDigitizersButtonsMoveTurnAndScaleTheCurveBeingDigitized)
   Drag(ButtonAt(-2), ButtonAt(-2) + QPoint(90, 0), 9);
   const std::vector<vectord3> turned = CurvePoints();
   for (size_t i = 0; i < turned.size(); ++i)
-    EXPECT_LT(Distance(turned[i], {c[0] - (before[i][1] - c[1]), c[1] + (before[i][0] - c[0]),
-                                   before[i][2]}),
+    EXPECT_LT(Distance(turned[i],
+                       {c[0] - (before[i][1] - c[1]), c[1] + (before[i][0] - c[0]), before[i][2]}),
               1e-3)
         << i;
   // Translate: in the screen plane by the drag; the landmark stays.
@@ -288,7 +285,8 @@ TEST_F(Buttons3D, ARightClickOnTheOrientationIndicatorSetsItsPresetView)
     QTest::mousePress(PaintBox(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, p);
     EXPECT_EQ(eye(), before);
-    QSignalSpy ran(Form().Action("Action3DView" + std::to_string(c.part - 89)), &QAction::triggered);
+    QSignalSpy ran(Form().Action("Action3DView" + std::to_string(c.part - 89)),
+                   &QAction::triggered);
     Hover(p);
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, p);
     QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, p);
@@ -303,8 +301,8 @@ TEST_F(Buttons3D, TheOrbitStripsDriveTheViewsMouseHandling)
 {
   auto* strip = Form().findChild<QWidget*>(QStringLiteral("OrbitLeftRightIm"));
   ASSERT_NE(strip, nullptr);
-  auto send = [strip](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                      Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+  auto send = [strip](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers keys) {
     QMouseEvent event(type, at, strip->mapToGlobal(at), button, held, keys);
     QApplication::sendEvent(strip, &event);
   };
