@@ -137,6 +137,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
       mesh->DrawOgl();
     DrawObjectWidget(w, h, false);
     if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
+    DrawOverlayButtons(w, h);
     if (View3DSettings.drawOrientationCube) {
       const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
       glViewport(w - t, 0, t, t);

@@ -207,6 +207,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     ModelViewStack->PopMatrix();
     ProjectionStack->PopMatrix();
   }
+  if (!(options & spoNoOverlays)) DrawOverlayButtons(w, h);
   if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube) {
     const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
     glViewport(w - t, 0, t, t);

@@ -119,9 +119,15 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       return;
     }
   }
-  // Only the right button chooses on the orientation indicator; others go on as on
-  // empty space.
-  if (OrientationIndicator(PickedObj3D) && !right) PickedObj3D = 0;
+  // The right button on the orientation indicator chooses its preset view; other buttons
+  // go on as on empty space.
+  if (OrientationIndicator(PickedObj3D)) {
+    if (right) {
+      if (links_.presetView) links_.presetView(PickedObj3D - 89);
+      return;
+    }
+    PickedObj3D = 0;
+  }
   if (PickedObj3D == 0 && ctrl && button == Qt::LeftButton) {
     Target3DDown(keys, x, y);
     return;
@@ -154,11 +160,13 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       Rotate3DDown(x, y);
     return;
   }
-  if (PickedObj3D == 30 || PickedObj3D == 31) {
+  if (PickedObj3D == 30 || PickedObj3D == 31 || PickedObj3D == 32) {
     if (PickedObj3D == 30)
       Translate3DDown(x, y);
-    else
+    else if (PickedObj3D == 31)
       Rotate3DDown(x, y);
+    else
+      Scale3DDown(x, y);
     return;
   }
   if (PickedObj3D == 0 && right) {
@@ -301,6 +309,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     Translate3DMove(keys, x, y);
   } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
     Rotate3DMove(x, y);
+  } else if (code == 32) {
+    Scale3DMove(x, y);
   }
   LastMouse3D = {x, y};
   links_.drawDisplay();
@@ -319,6 +329,8 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
     Translate3DUp(x, y);
   } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
     Rotate3DUp(x, y);
+  } else if (code == 32) {
+    Scale3DUp(x, y);
   }
   if (Ruler3DVisible &&
       (code == 80 || code == 81 ||

@@ -1,7 +1,9 @@
-// The Translate and Rotate tools on the 3D view. A right drag on empty space moves the
-// current dataset's selection: in the camera plane, or turned about the rotation axis
-// (from the rotation centre through its axis point) by a degree per pixel of horizontal
-// travel. A drag on a landmark's or an area's marker moves only that item; a translated
+// The Translate and Rotate tools on the 3D view. A right drag on empty space, or a drag
+// on the on-screen Translate or Rotate button, moves the current dataset's selection: in
+// the camera plane, or turned about the rotation axis (from the rotation centre through
+// its axis point) by a degree per pixel of horizontal travel. With the Digitizer the
+// buttons move only the curve being digitized, turned about its own centre in the screen
+// plane. A drag on a landmark's or an area's marker moves only that item; a translated
 // item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
 // surfaces). Every step starts again from the coordinates of the press, so the steps never
 // add up rounding, and the release records the whole drag as one movement.
@@ -10,12 +12,14 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/display2d/tools/movement_commit.h"
+#include "app/display3d/overlay_buttons.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
@@ -67,16 +71,29 @@ vectord3 Constrained(const vectord3& d, int32_t mode)
   return kept;
 }
 
-std::unique_ptr<TMovement> RotationMovement(TRadiograph& rad, double degrees)
+bool OnScreenButton(int32_t code)
 {
-  return TMovement::BuildRotation(mRot, &rad.currentArea,
-                                  {.centre = Double(RotationCentre3D),
-                                   .axis = Double(RotationAxisPt3D),
-                                   .theta = degrees * M_PI / 180.0,
-                                   .axisIsDirection = false});
+  return code >= OverlayTranslateCode && code <= OverlayScaleCode;
 }
 
 }  // namespace
+
+std::unique_ptr<TMovement> TView3D::RotationMovement(TRadiograph& rad, double degrees)
+{
+  TRotationSpec spec{.centre = Double(RotationCentre3D),
+                     .axis = Double(RotationAxisPt3D),
+                     .theta = degrees * M_PI / 180.0,
+                     .axisIsDirection = false};
+  // A curve turned by the Rotate button turns about its own centre in the screen plane.
+  vectord3 centre{};
+  if (buttonCurve_ && CurveCentre(*buttonCurve_, centre)) {
+    const vector3& eye = camera_->cameraPos.eye;
+    spec.centre = centre;
+    spec.axis = {eye[0], eye[1], eye[2]};
+    spec.axisIsDirection = true;
+  }
+  return TMovement::BuildRotation(mRot, &rad.currentArea, spec);
+}
 
 TRadiograph* TView3D::MovedDataset()
 {
@@ -91,7 +108,13 @@ void TView3D::BeginSelectionMove(int32_t x, int32_t y)
   TRadiograph* rad = open_.CurrentRadiograph;
   if (!rad) return;
   translatePressWindow_ = {double(x), double(y)};
-  if (ItemHandle(PickedObj3D)) {
+  buttonCurve_ = nullptr;
+  if (OnScreenButton(PickedObj3D)) buttonCurve_ = ActiveCurve();
+  if (buttonCurve_) {
+    rad->TransferTo();
+    savedSelection_ = rad->currentArea;
+    rad->currentArea = {buttonCurve_};
+  } else if (ItemHandle(PickedObj3D)) {
     rad->TransferTo();
     TXRayElement* item = HandleItem(*rad, PickedObj3D);
     vectord3 p0{};
@@ -105,15 +128,20 @@ void TView3D::BeginSelectionMove(int32_t x, int32_t y)
   rad->DirtyEnabled = false;
 }
 
-void TView3D::EndSelectionMove(TRadiograph& rad, TMovement& movement)
+void TView3D::EndSelectionMove(TRadiograph& rad, TMovement& movement, bool moveWindowPoints)
 {
   moveStart_->Clear();
   rad.DirtyEnabled = true;
   DoTheMovement(open_, movement, rad);
-  if (rad.Digitizing && links_.digitizeWindowMoved)
+  if (moveWindowPoints && rad.Digitizing && links_.digitizeWindowMoved)
     links_.digitizeWindowMoved(rad, movement.theMatrix);
   if (savedSelection_) rad.currentArea = *savedSelection_;
   savedSelection_.reset();
+  if (buttonCurve_) {
+    buttonCurve_->isDirty = true;
+    rad.TransferFrom();
+    buttonCurve_ = nullptr;
+  }
   rad.UpdateMarkers();
 }
 
@@ -166,7 +194,7 @@ void TView3D::Translate3DUp(int32_t x, int32_t y)
       mode);
   ResetFromRevertList(*rad, *moveStart_);
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, d[0], d[1], d[2]);
-  EndSelectionMove(*rad, *m);
+  EndSelectionMove(*rad, *m, true);
 }
 
 void TView3D::Rotate3DDown(int32_t x, int32_t y)
@@ -194,5 +222,5 @@ void TView3D::Rotate3DUp(int32_t x, int32_t)
   if (!rad) return;
   ResetFromRevertList(*rad, *moveStart_);
   auto m = RotationMovement(*rad, x - translatePressWindow_[0]);
-  EndSelectionMove(*rad, *m);
+  EndSelectionMove(*rad, *m, true);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/display2d/tools/movement_commit.h"
+#include "app/display3d/overlay_buttons.h"
 #include "app/display3d/paint_box.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
@@ -27,7 +28,8 @@ TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
       font3D_(std::make_unique<TOpenGLFont3D>()),
       axisFont3D_(std::make_unique<TOpenGLFont3D>()),
       frame_(std::make_unique<TView3DFrame>()),
-      moveStart_(std::make_unique<TRevertList>())
+      moveStart_(std::make_unique<TRevertList>()),
+      overlayButtons_(std::make_unique<TOverlayButtons3D>())
 {
   paintBox_ = new TOpenGLPaintBox(*this, panel);
   auto* layout = new QVBoxLayout(panel);

@@ -39,6 +39,8 @@ class TRadiograph;
 class TXRayElement;
 class TVolSlice;
 class TMeshSurface;
+class TDigSnake;
+class TOverlayButtons3D;
 
 // The patients in their slots (the order of the open patients), empty slots left out.
 std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
@@ -94,6 +96,8 @@ struct TView3DLinks {
   std::function<void(TRadChild&, double, double)> alignmentPoint;
   // The 3D ruler's ends changed (the ruler-coordinates window follows).
   std::function<void()> rulerChanged;
+  // Runs the preset-view action of a tag 1..6 ("Action3DView1" ... "Action3DView6").
+  std::function<void(int32_t)> presetView;
   // The Translate tool's constraint: 0 free, 1 along x, 2 along y, 3 along z.
   std::function<int32_t()> translateAxisMode;
   // The landmark the digitize window of a dataset asks for next (null while it digitizes
@@ -262,6 +266,13 @@ public:
   void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
   // The program cursor number (TToolCursor) the paint box shows.
   int32_t ToolCursor() const { return toolCursor_; }
+  // The Scale button of the Digitizer: a horizontal drag scales the curve being digitized
+  // about the centre of its bounding box by exp(dx / 500); nothing without such a curve.
+  void Scale3DDown(int32_t x, int32_t y);
+  void Scale3DMove(int32_t x, int32_t y);
+  void Scale3DUp(int32_t x, int32_t y);
+  // The on-screen Translate, Rotate and Scale buttons (their pictures and cursors).
+  const TOverlayButtons3D& OverlayButtons() const { return *overlayButtons_; }
 
   // -- navigation (navigation.cpp, keyboard_moves.cpp)
   void ZoomIn3DMode(double delta);
@@ -353,8 +364,20 @@ private:
   // The press of a Translate or Rotate drag: on an item's marker only that item is
   // selected; the coordinates are saved unless the selection is empty.
   void BeginSelectionMove(int32_t x, int32_t y);
-  // Records the drag's movement and gives back the selection of before the drag.
-  void EndSelectionMove(TRadiograph& rad, TMovement& movement);
+  // Records the drag's movement and gives back the selection of before the drag; with
+  // moveWindowPoints the digitize window's stored points follow the movement.
+  void EndSelectionMove(TRadiograph& rad, TMovement& movement, bool moveWindowPoints);
+  // The rotation of a Rotate drag by degrees: about the rotation axis, or for a curve of
+  // the Rotate button about the curve's centre along the viewing direction.
+  std::unique_ptr<TMovement> RotationMovement(TRadiograph& rad, double degrees);
+  // The scale of a Scale drag of dx pixels about the centre of the moved curve.
+  std::unique_ptr<TMovement> CurveScaleMovement(TRadiograph& rad, double dx);
+  // The curve the current dataset's digitize window is on while the Digitizer is the tool.
+  TDigSnake* ActiveCurve();
+  // The centre of the bounding box of a curve's vertices in use; false when none is valid.
+  static bool CurveCentre(TDigSnake& curve, vectord3& centre);
+  // The on-screen buttons that the tool and the current dataset show, in a w x h view.
+  void DrawOverlayButtons(int32_t w, int32_t h);
   vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   // The second status panel names the current dataset's item under the mouse, or its
   // selection.
@@ -392,6 +415,9 @@ private:
   std::array<double, 2> translatePressWindow_{};
   std::optional<std::vector<TXRayElement*>> savedSelection_;
   int32_t toolCursor_ = 0;
+  // The curve that a drag of an on-screen button moves (the Digitizer's), or null.
+  TDigSnake* buttonCurve_ = nullptr;
+  std::unique_ptr<TOverlayButtons3D> overlayButtons_;
 };
 
 // The program cursor over handle `code` with `tool` (Ctrl held or not, the Translate

@@ -136,6 +136,9 @@ void TMainForm::Install3DCommands()
   links.digitizeWindowMoved = [this](TRadChild& aRecord, const TMatrix4d& matrix) {
     if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
   };
+  links.presetView = [this](int32_t tag) {
+    Action("Action3DView" + std::to_string(tag))->trigger();
+  };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   links.imageBrushRadius = [this] { return Tools2D().Tools().BrushSize; };
   links.seedSettings = [this] {

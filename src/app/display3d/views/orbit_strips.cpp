@@ -6,23 +6,6 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 
-void OrbitStripMove(TView3D& view, TOrbitStripKind kind, Qt::MouseButtons buttons, int32_t dX,
-                    int32_t dY)
-{
-  if (buttons == Qt::NoButton) return;
-  const double s = OrbitStripDragDivisor;
-  if (kind == TOrbitStripKind::Zoom) {
-    view.ZoomIn3DMode(-dX / 100.0 / s);
-    return;
-  }
-  if (kind == TOrbitStripKind::LeftRight) dY = 0;
-  if (kind == TOrbitStripKind::UpDown) dX = 0;
-  if (buttons == Qt::LeftButton && !Rotation3DLocked)
-    view.OrbitIn3DMode(dX / s, dY / s, vector3{0, 0, 0}, false);
-  else if (buttons == Qt::LeftButton || buttons == Qt::MiddleButton)
-    view.PanIn3DMode(dX, dY, true);
-}
-
 TOrbitStrip::TOrbitStrip(TView3D& view, TOrbitStripKind kind, QWidget* parent)
     : QWidget(parent), view_(view), kind_(kind)
 {
@@ -55,23 +38,40 @@ void TOrbitStrip::paintEvent(QPaintEvent*)
 
 void TOrbitStrip::mousePressEvent(QMouseEvent* event)
 {
-  dragging_ = true;
-  last_ = event->position().toPoint();
+  const bool zoom = kind_ == TOrbitStripKind::Zoom;
+  if (!zoom && event->button() == Qt::RightButton) return;
+  dragButton_ = zoom ? Qt::LeftButton : event->button();
+  const Qt::KeyboardModifiers keys =
+      zoom ? Qt::KeyboardModifiers() : event->modifiers() & ~Qt::ControlModifier;
+  const QPoint p = event->position().toPoint();
+  PickedObj3D = 0;
+  view_.Default3DDown(dragButton_, keys, p.x(), p.y(), false);
 }
 
 void TOrbitStrip::mouseMoveEvent(QMouseEvent* event)
 {
-  if (!dragging_) return;
+  if (dragButton_ == Qt::NoButton) return;
   const QPoint p = event->position().toPoint();
-  const QPoint d = p - last_;
-  last_ = p;
-  OrbitStripMove(view_, kind_, event->buttons(), d.x(), d.y());
-  ViewMoving3D = 2;
-  view_.Links().drawDisplay();
+  Qt::MouseButtons buttons = event->buttons();
+  Qt::KeyboardModifiers keys = event->modifiers();
+  if (kind_ == TOrbitStripKind::UpDown) LastMouse3D[0] = p.x();
+  if (kind_ != TOrbitStripKind::UpDown) LastMouse3D[1] = p.y();
+  if (kind_ == TOrbitStripKind::Zoom) {
+    // The zoom gesture of the view, whatever is held.
+    buttons = Qt::LeftButton;
+    keys = Qt::ControlModifier;
+  }
+  DragDivisor3D = OrbitStripDragDivisor;
+  PickedObj3D = 0;
+  view_.Default3DMove(false, buttons, keys, p.x(), p.y());
+  DragDivisor3D = 1;
 }
 
-void TOrbitStrip::mouseReleaseEvent(QMouseEvent*)
+void TOrbitStrip::mouseReleaseEvent(QMouseEvent* event)
 {
-  dragging_ = false;
-  view_.Links().drawDisplay();
+  if (dragButton_ == Qt::NoButton) return;
+  const QPoint p = event->position().toPoint();
+  PickedObj3D = 0;
+  view_.Default3DUp(dragButton_, event->modifiers(), p.x(), p.y());
+  dragButton_ = Qt::NoButton;
 }

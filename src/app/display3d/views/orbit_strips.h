@@ -1,8 +1,9 @@
 #pragma once
 // The orbit strips of the 3D tool bar: a drag along the left-right strip orbits the view
-// left and right, along the up-down strip up and down, along the zoom strip zooms; each
-// step is a tenth of the same drag in the view, and only the strip's own direction
-// counts.
+// left and right, along the up-down strip up and down, along the zoom strip zooms. They
+// drive the view's own mouse handling on empty space with their coordinates: only the
+// strip's own direction counts, and each orbit or zoom step is a tenth of the same drag in
+// the view.
 
 #include <QWidget>
 #include <cstdint>
@@ -14,15 +15,9 @@ enum class TOrbitStripKind { LeftRight, UpDown, Zoom };
 // Orbit and zoom steps of a strip drag are those of the view divided by this.
 inline constexpr int32_t OrbitStripDragDivisor = 10;
 
-// One move of a drag on a strip by (dX, dY) pixels with buttons held, as a drag in the
-// view would move the camera: the left button orbits (dX / 10, dY / 10), or pans by the
-// whole motion while 3D rotation is locked; the middle button pans. On the left-right
-// strip dY and on the up-down strip dX are dropped. The zoom strip zooms by
-// -dX / 100 / 10 whatever button is held. Nothing for no button.
-void OrbitStripMove(TView3D& view, TOrbitStripKind kind, Qt::MouseButtons buttons, int32_t dX,
-                    int32_t dY);
-
-// One strip: a press begins a drag, every move is an OrbitStripMove and a redraw.
+// One strip. A press begins a drag of the view as on empty space (a right press, the
+// button the tools act on, begins none; Ctrl is left out, so a press is never a look-at);
+// a press on the zoom strip begins one with the left button whatever is held.
 class TOrbitStrip : public QWidget {
   Q_OBJECT
 public:
@@ -38,6 +33,6 @@ protected:
 private:
   TView3D& view_;
   TOrbitStripKind kind_;
-  bool dragging_ = false;
-  QPoint last_;
+  // The button handed to the view at the press; none while no drag runs.
+  Qt::MouseButton dragButton_ = Qt::NoButton;
 };
