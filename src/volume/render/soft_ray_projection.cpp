@@ -161,6 +161,10 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
   const TSoftRaySetup s = PrepareSoftRays(*this, view);
   if (!BuffersFit(*this, s)) return;
   const float e = 2.0f / CurrentRaySamplingFactor();
+  // A windowed sample is a byte: its attenuation is looked up, not raised to the gamma.
+  std::array<float, 256> attenuation;
+  for (size_t b = 0; b < attenuation.size(); ++b)
+    attenuation[b] = std::pow(float(b) / 255.0f, xrayGamma);
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
   for (size_t i = 0; i < rays.size(); ++i) {
@@ -174,7 +178,7 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
       const auto base = BaseVoxel(*this, q);
       if (LabelAccepts(*this, s.labelMask, base[0], base[1], base[2])) {
         const auto raw = size_t(std::clamp(std::nearbyint(TrilinearRaw(*this, q)), 0.0f, 65535.0f));
-        sum += std::pow(Win16bitLUT[raw] / 255.0f, xrayGamma) * e;
+        sum += attenuation[Win16bitLUT[raw]] * e;
       }
       if (BeyondGeometry(s, r, geometry[i], q)) break;
       for (int a = 0; a < 3; ++a) q[a] += e * s.D[a];
