@@ -4,6 +4,7 @@
 
 #include "render/lookup_tables.h"
 #include "render/shader_programs.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray.h"
 #include "volume/render/volume_render_settings.h"
 
@@ -123,11 +124,11 @@ void TRawVolume::CastMIPStage(int32_t stage, const TSoftRayView& view)
   const bool cue = MIPDepthCueOn;
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  CastRays(rays.size(), false, [&](size_t i) {
     TRayCast& r = rays[i];
     const TCastRayGeometry& geo = geometry[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     if (cue) {
       vec3f start;
       for (int a = 0; a < 3; ++a) start[a] = s.P0[a] + r.x * s.dX[a] + r.y * s.dY[a];
@@ -153,7 +154,7 @@ void TRawVolume::CastMIPStage(int32_t stage, const TSoftRayView& view)
       if (OutsideClip(s, q)) break;
     }
     WritePixel(*this, r, uint8_t(std::nearbyint(st.v * 255.0f)), false);
-  }
+  });
 }
 
 void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
@@ -167,10 +168,10 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
     attenuation[b] = std::pow(float(b) / 255.0f, xrayGamma);
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  CastRays(rays.size(), false, [&](size_t i) {
     TRayCast& r = rays[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     float sum = 0;
     vec3f q = r.coords;
     const size_t guard = size_t(MarchGuard(*this) / e) + 1;
@@ -185,7 +186,7 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
       if (OutsideClip(s, q)) break;
     }
     r.t = 1.0f - std::exp(-sum * xrayBright);
-  }
+  });
   for (const TRayCast& r : rays)
     if (r.hitVolume)
       WritePixel(*this, r, uint8_t(std::nearbyint(std::min(r.t, 1.0f) * 255.0f)), true);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "render/lookup_tables.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray_present.h"
 #include "volume/render/soft_ray_shading.h"
 #include "volume/render/volume_render_settings.h"
@@ -55,10 +56,11 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
   float f = baseStep;
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  // The jitter's random sequence and the adaptive step run on from ray to ray, in order.
+  CastRays(rays.size(), RayJitter || AdaptiveRayStep, [&](size_t i) {
     TRayCast& r = rays[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     TRayColor color;
     vec3f q = r.coords;
     bool ended = false;
@@ -99,7 +101,7 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
       if (color.w >= 0.98f || OutsideClip(s, q)) ended = true;
     }
     WriteShadedPixel(*this, r, color);
-  }
+  });
 }
 
 void TRawVolume::Draw3DRayCast_TransferFunction16Stencil(int32_t stage)
