@@ -66,7 +66,7 @@ std::vector<TRayCast> StageRays(const TRawVolume& v, const TSoftRaySetup& s, int
 // that the marches inline it.
 
 // A march position fails the clip test.
-inline bool OutsideClip(const TSoftRaySetup& s, const vec3f& q)
+[[gnu::always_inline]] inline bool OutsideClip(const TSoftRaySetup& s, const vec3f& q)
 {
   for (int a = 0; a < 3; ++a)
     if (!(q[a] >= s.lo[a]) || !(q[a] <= s.hi[a])) return true;
@@ -74,7 +74,7 @@ inline bool OutsideClip(const TSoftRaySetup& s, const vec3f& q)
 }
 
 // The position lies beyond the scene geometry under the ray.
-inline bool BeyondGeometry(const TSoftRaySetup& s, const TRayCast& ray, const TCastRayGeometry& g,
+[[gnu::always_inline]] inline bool BeyondGeometry(const TSoftRaySetup& s, const TRayCast& ray, const TCastRayGeometry& g,
                            const vec3f& q)
 {
   const auto h = size_t(s.h);
@@ -82,7 +82,7 @@ inline bool BeyondGeometry(const TSoftRaySetup& s, const TRayCast& ray, const TC
 }
 
 // The label filter on a base voxel.
-inline bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix, int32_t iy,
+[[gnu::always_inline]] inline bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix, int32_t iy,
                          int32_t iz)
 {
   if (v.renderingObject == 0) return true;
@@ -94,7 +94,7 @@ inline bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix, int
 }
 
 // Base voxel of a position, held inside the grid.
-inline std::array<int32_t, 3> BaseVoxel(const TRawVolume& v, const vec3f& q)
+[[gnu::always_inline]] inline std::array<int32_t, 3> BaseVoxel(const TRawVolume& v, const vec3f& q)
 {
   const int32_t n[3] = {v.xnum, v.ynum, v.znum};
   std::array<int32_t, 3> b{};
@@ -124,7 +124,7 @@ inline int32_t UpperNeighbour(int32_t i, int32_t n)
 }
 
 // The raw values of a cell's corners, bit 0 of the index x, bit 1 y, bit 2 z.
-inline std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array<int32_t, 3>& b)
+[[gnu::always_inline]] inline std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array<int32_t, 3>& b)
 {
   const uint32_t x0 = v.AddrLUT[0][size_t(b[0])],
                  x1 = v.AddrLUT[0][size_t(UpperNeighbour(b[0], v.xnum))];
@@ -138,7 +138,7 @@ inline std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array
 }
 
 // Trilinear raw value at q.
-inline float TrilinearRaw(const TRawVolume& v, const vec3f& q)
+[[gnu::always_inline]] inline float TrilinearRaw(const TRawVolume& v, const vec3f& q)
 {
   const auto b = BaseVoxel(v, q);
   const auto c = CellCorners(v, b);

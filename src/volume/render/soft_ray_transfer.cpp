@@ -22,16 +22,13 @@ bool OutsideBrick(const THierarchicalBrick& b, const vec3f& q)
 uint8_t WindowedSample(const TRawVolume& v, const vec3f& q)
 {
   const auto b = BaseVoxel(v, q);
-  const int32_t x1 = UpperNeighbour(b[0], v.xnum), y1 = UpperNeighbour(b[1], v.ynum),
-                z1 = UpperNeighbour(b[2], v.znum);
+  const auto corners = CellCorners(v, b);
   const float fx = q[0] - float(b[0]), fy = q[1] - float(b[1]), fz = q[2] - float(b[2]);
-  auto val = [&](int32_t x, int32_t y, int32_t z) {
-    return float(v.Win16bitLUT[v.theVoxels16[v.VoxelAddress(x, y, z)]]);
-  };
-  const float c00 = val(b[0], b[1], b[2]) * (1 - fx) + val(x1, b[1], b[2]) * fx;
-  const float c10 = val(b[0], y1, b[2]) * (1 - fx) + val(x1, y1, b[2]) * fx;
-  const float c01 = val(b[0], b[1], z1) * (1 - fx) + val(x1, b[1], z1) * fx;
-  const float c11 = val(b[0], y1, z1) * (1 - fx) + val(x1, y1, z1) * fx;
+  auto val = [&](size_t corner) { return float(v.Win16bitLUT[corners[corner]]); };
+  const float c00 = val(0) * (1 - fx) + val(1) * fx;
+  const float c10 = val(2) * (1 - fx) + val(3) * fx;
+  const float c01 = val(4) * (1 - fx) + val(5) * fx;
+  const float c11 = val(6) * (1 - fx) + val(7) * fx;
   const float value = (c00 * (1 - fy) + c10 * fy) * (1 - fz) + (c01 * (1 - fy) + c11 * fy) * fz;
   return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
 }
