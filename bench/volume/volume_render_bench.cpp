@@ -1,7 +1,7 @@
 // Frames per second of the GPU ray caster and the software ray caster (all 16
 // progressive stages, and the first stage alone) in each rendering mode, at 800 x 600 in
 // an off-screen OpenGL 3.3 context. Usage: volume_render_bench file.raw nx ny nz
-// (16-bit little-endian voxels, x fastest) [gpu | software] to time one engine only
+// (16-bit little-endian voxels, x fastest) [gpu | software | "" for both] to time one engine only
 // [picture-folder] to also write each mode's first full software picture there (RGBA
 // bytes, 800 x 600), for comparing two builds' pictures.
 // volume_render_vs_vtk.sh makes the volumes, runs this under Xvfb and times VTK's volume mappers on
