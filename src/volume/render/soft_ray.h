@@ -74,16 +74,16 @@ std::vector<TRayCast> StageRays(const TRawVolume& v, const TSoftRaySetup& s, int
 }
 
 // The position lies beyond the scene geometry under the ray.
-[[gnu::always_inline]] inline bool BeyondGeometry(const TSoftRaySetup& s, const TRayCast& ray, const TCastRayGeometry& g,
-                           const vec3f& q)
+[[gnu::always_inline]] inline bool BeyondGeometry(const TSoftRaySetup& s, const TRayCast& ray,
+                                                  const TCastRayGeometry& g, const vec3f& q)
 {
   const auto h = size_t(s.h);
   return ray.geometricIdx >= 0 && (g.coords[h] - q[h]) * s.D[h] < 0;
 }
 
 // The label filter on a base voxel.
-[[gnu::always_inline]] inline bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix, int32_t iy,
-                         int32_t iz)
+[[gnu::always_inline]] inline bool LabelAccepts(const TRawVolume& v, uint8_t labelMask, int32_t ix,
+                                                int32_t iy, int32_t iz)
 {
   if (v.renderingObject == 0) return true;
   if (!v.HasLabels || v.theLabelVoxels.size() != v.theVoxels16.size()) return false;
@@ -124,7 +124,8 @@ inline int32_t UpperNeighbour(int32_t i, int32_t n)
 }
 
 // The raw values of a cell's corners, bit 0 of the index x, bit 1 y, bit 2 z.
-[[gnu::always_inline]] inline std::array<uint16_t, 8> CellCorners(const TRawVolume& v, const std::array<int32_t, 3>& b)
+[[gnu::always_inline]] inline std::array<uint16_t, 8> CellCorners(const TRawVolume& v,
+                                                                  const std::array<int32_t, 3>& b)
 {
   const uint32_t x0 = v.AddrLUT[0][size_t(b[0])],
                  x1 = v.AddrLUT[0][size_t(UpperNeighbour(b[0], v.xnum))];
@@ -137,15 +138,31 @@ inline int32_t UpperNeighbour(int32_t i, int32_t n)
           w[x0 + y0 + z1], w[x1 + y0 + z1], w[x0 + y1 + z1], w[x1 + y1 + z1]};
 }
 
-// Trilinear raw value at q.
-[[gnu::always_inline]] inline float TrilinearRaw(const TRawVolume& v, const vec3f& q)
+// Trilinear blend at q of the corners c of the cell whose base voxel is b.
+[[gnu::always_inline]] inline float TrilinearInCell(const std::array<uint16_t, 8>& c,
+                                                    const std::array<int32_t, 3>& b, const vec3f& q)
 {
-  const auto b = BaseVoxel(v, q);
-  const auto c = CellCorners(v, b);
   const float fx = q[0] - float(b[0]), fy = q[1] - float(b[1]), fz = q[2] - float(b[2]);
   const float c00 = c[0] * (1 - fx) + c[1] * fx, c10 = c[2] * (1 - fx) + c[3] * fx;
   const float c01 = c[4] * (1 - fx) + c[5] * fx, c11 = c[6] * (1 - fx) + c[7] * fx;
   return (c00 * (1 - fy) + c10 * fy) * (1 - fz) + (c01 * (1 - fy) + c11 * fy) * fz;
+}
+
+// Trilinear raw value at q.
+[[gnu::always_inline]] inline float TrilinearRaw(const TRawVolume& v, const vec3f& q)
+{
+  const auto b = BaseVoxel(v, q);
+  return TrilinearInCell(CellCorners(v, b), b, q);
+}
+
+// Trilinear raw value at q, reusing the corners of the cell at base when q lies in it.
+[[gnu::always_inline]] inline float TrilinearNear(const TRawVolume& v,
+                                                  const std::array<uint16_t, 8>& corners,
+                                                  const std::array<int32_t, 3>& base,
+                                                  const vec3f& q)
+{
+  const auto b = BaseVoxel(v, q);
+  return b == base ? TrilinearInCell(corners, b, q) : TrilinearInCell(CellCorners(v, b), b, q);
 }
 
 // Moves q out of brick b along D; false when it did not advance past b (slice-assembled

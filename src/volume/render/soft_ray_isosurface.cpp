@@ -91,7 +91,8 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
                              q0[2] + tEntry * s.D[2]};
               const vec3f px{q0[0] + tExit * s.D[0], q0[1] + tExit * s.D[1],
                              q0[2] + tExit * s.D[2]};
-              const float ve = TrilinearRaw(*this, pe), vx = TrilinearRaw(*this, px);
+              const float ve = TrilinearNear(*this, corners, base, pe),
+                          vx = TrilinearNear(*this, corners, base, px);
               Hit first, second;
               const auto h = size_t(s.h);
               for (int j = 0; j < 2; ++j) {

@@ -16,9 +16,10 @@ template <class Cast>
 void CastRays(size_t count, bool serial, Cast&& cast)
 {
   constexpr size_t Block = 64;
-  const size_t threads =
-      serial ? 1 : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                    (count + Block - 1) / Block);
+  const size_t threads = serial
+                             ? 1
+                             : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                (count + Block - 1) / Block);
   if (threads <= 1) {
     for (size_t i = 0; i < count; ++i) cast(i);
     return;

@@ -4,8 +4,8 @@
 
 #include "render/lookup_tables.h"
 #include "render/shader_programs.h"
-#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace {
@@ -26,13 +26,6 @@ uint8_t EncodeIfNeeded(uint8_t c)
 size_t MarchGuard(const TRawVolume& v)
 {
   return 8 * (size_t(v.xnum) + v.ynum + v.znum) + 64;
-}
-
-// The largest raw value of a cell's eight corners.
-uint16_t CornerMax(const TRawVolume& v, const std::array<int32_t, 3>& c)
-{
-  const auto corners = CellCorners(v, c);
-  return *std::max_element(corners.begin(), corners.end());
 }
 
 struct MipState {
@@ -70,9 +63,10 @@ void TraverseBrick(const TRawVolume& vol, const TSoftRaySetup& s, const TRayCast
     for (int a = 0; a < 3; ++a) base[size_t(a)] = std::clamp(cell[size_t(a)], 0, n[a] - 1);
     if (LabelAccepts(vol, s.labelMask, base[0], base[1], base[2])) {
       const float Z = cue ? st.m / DepthWeight(dc, de) : st.m;
-      if (float(CornerMax(vol, base)) > Z) {
+      const auto corners = CellCorners(vol, base);
+      if (float(*std::max_element(corners.begin(), corners.end())) > Z) {
         const vec3f p{q0[0] + tEntry * s.D[0], q0[1] + tEntry * s.D[1], q0[2] + tEntry * s.D[2]};
-        float W = TrilinearRaw(vol, p);
+        float W = TrilinearNear(vol, corners, base, p);
         if (cue) W *= DepthWeight(dc, de);
         if (W > st.m) {
           st.m = W;
