@@ -1,7 +1,9 @@
 // Frames per second of the GPU ray caster and the software ray caster (all 16
 // progressive stages, and the first stage alone) in each rendering mode, at 800 x 600 in
 // an off-screen OpenGL 3.3 context. Usage: volume_render_bench file.raw nx ny nz
-// (16-bit little-endian voxels, x fastest) [gpu | software] to time one engine only.
+// (16-bit little-endian voxels, x fastest) [gpu | software | "" for both] to time one engine only
+// [picture-folder] to also write each mode's first full software picture there (RGBA
+// bytes, 800 x 600), for comparing two builds' pictures.
 // volume_render_vs_vtk.sh makes the volumes, runs this under Xvfb and times VTK's volume mappers on
 // the same data.
 #include <chrono>
@@ -64,11 +66,13 @@ const char* ModeName(TVolRenderingMode m)
 
 int main(int argc, char** argv)
 {
-  if (argc != 5 && argc != 6) {
-    std::fprintf(stderr, "usage: %s file.raw nx ny nz [gpu | software]\n", argv[0]);
+  if (argc < 5 || argc > 7) {
+    std::fprintf(stderr, "usage: %s file.raw nx ny nz [gpu | software [picture-folder]]\n",
+                 argv[0]);
     return 2;
   }
-  const std::string only = argc == 6 ? argv[5] : "";
+  const std::string only = argc >= 6 ? argv[5] : "";
+  const std::string pictures = argc == 7 ? argv[6] : "";
   std::ifstream in(argv[1], std::ios::binary);
   const std::string voxels((std::istreambuf_iterator<char>(in)), {});
   TRawVolume v;
@@ -146,6 +150,11 @@ int main(int argc, char** argv)
       firstStage += Seconds(stageStart);
       for (int32_t stage = 2; stage <= ProgressiveStageCount; ++stage) DrawSoftRayStage(v, stage);
       glFinish();
+      if (frames == 0 && !pictures.empty()) {
+        std::ofstream out(pictures + "/" + ModeName(mode) + ".rgba", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(v.renderAr.data()),
+                  std::streamsize(v.renderAr.size() * sizeof(TRGBAPixel)));
+      }
       ++frames;
     }
     const double soft = frames > 0 ? frames / Seconds(start) : 0.0;

@@ -5,8 +5,11 @@
 # on the same volumes, 256^3 and 512 x 512 x 400: a ball with a shell in low noise. Run
 # from the source root after building volume_render_bench. Needs python3-numpy and
 # python3-vtk9 (not installed by scripts/install-deps.sh) and xvfb-run.
+# Usage: volume_render_vs_vtk.sh [bench [baseline-bench]]: a second bench program (an
+# older build) is timed in the same run, its software pictures compared with the first's.
 set -euo pipefail
 bench=${1:-build/bench/volume_render_bench}
+baseline=${2:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 /usr/bin/python3 - "$tmp" <<'PY'
@@ -23,8 +26,24 @@ for name, (nx, ny, nz) in {"v256": (256, 256, 256), "v512": (512, 512, 400)}.ite
 PY
 for spec in "v256 256 256 256" "v512 512 512 400"; do
   set -- $spec
-  echo "== ours: $1 =="
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$bench" "$tmp/$1.raw" "$2" "$3" "$4"
+  if [[ -n $baseline ]]; then
+    mkdir -p "$tmp/baseline" "$tmp/ours"
+    echo "== baseline ($baseline): $1 =="
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$baseline" "$tmp/$1.raw" "$2" "$3" "$4" "" "$tmp/baseline"
+    echo "== ours: $1 =="
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$bench" "$tmp/$1.raw" "$2" "$3" "$4" "" "$tmp/ours"
+    for picture in "$tmp"/baseline/*.rgba; do
+      name=$(basename "$picture")
+      if cmp -s "$picture" "$tmp/ours/$name"; then
+        echo "software picture ${name%.rgba}: identical"
+      else
+        echo "software picture ${name%.rgba}: DIFFERS"
+      fi
+    done
+  else
+    echo "== ours: $1 =="
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$bench" "$tmp/$1.raw" "$2" "$3" "$4"
+  fi
   echo "== VTK: $1 =="
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" /usr/bin/python3 - "$tmp/$1.raw" "$2" "$3" "$4" <<'PY'
 import sys, time

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/lookup_tables.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray_present.h"
 #include "volume/render/soft_ray_shading.h"
 #include "volume/render/volume_render_settings.h"
@@ -44,11 +45,11 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
   const size_t guard = 8 * (size_t(xnum) + ynum + znum) + 64;
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  CastRays(rays.size(), false, [&](size_t i) {
     TRayCast& r = rays[i];
     const TCastRayGeometry& geo = geometry[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     TRayColor color;
     int32_t peel = peelingCount;
     vec3f q = r.coords;
@@ -90,7 +91,8 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
                              q0[2] + tEntry * s.D[2]};
               const vec3f px{q0[0] + tExit * s.D[0], q0[1] + tExit * s.D[1],
                              q0[2] + tExit * s.D[2]};
-              const float ve = TrilinearRaw(*this, pe), vx = TrilinearRaw(*this, px);
+              const float ve = TrilinearNear(*this, corners, base, pe),
+                          vx = TrilinearNear(*this, corners, base, px);
               Hit first, second;
               const auto h = size_t(s.h);
               for (int j = 0; j < 2; ++j) {
@@ -171,7 +173,7 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
       if (OutsideClip(s, q)) break;
     }
     WriteShadedPixel(*this, r, color);
-  }
+  });
 }
 
 void TRawVolume::Draw3DRayCast_Isosurface16(int32_t stage, int32_t IsoIdxFlag)

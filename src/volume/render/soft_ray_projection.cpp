@@ -5,6 +5,7 @@
 #include "render/lookup_tables.h"
 #include "render/shader_programs.h"
 #include "volume/render/soft_ray.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace {
@@ -25,13 +26,6 @@ uint8_t EncodeIfNeeded(uint8_t c)
 size_t MarchGuard(const TRawVolume& v)
 {
   return 8 * (size_t(v.xnum) + v.ynum + v.znum) + 64;
-}
-
-// The largest raw value of a cell's eight corners.
-uint16_t CornerMax(const TRawVolume& v, const std::array<int32_t, 3>& c)
-{
-  const auto corners = CellCorners(v, c);
-  return *std::max_element(corners.begin(), corners.end());
 }
 
 struct MipState {
@@ -69,9 +63,10 @@ void TraverseBrick(const TRawVolume& vol, const TSoftRaySetup& s, const TRayCast
     for (int a = 0; a < 3; ++a) base[size_t(a)] = std::clamp(cell[size_t(a)], 0, n[a] - 1);
     if (LabelAccepts(vol, s.labelMask, base[0], base[1], base[2])) {
       const float Z = cue ? st.m / DepthWeight(dc, de) : st.m;
-      if (float(CornerMax(vol, base)) > Z) {
+      const auto corners = CellCorners(vol, base);
+      if (float(*std::max_element(corners.begin(), corners.end())) > Z) {
         const vec3f p{q0[0] + tEntry * s.D[0], q0[1] + tEntry * s.D[1], q0[2] + tEntry * s.D[2]};
-        float W = TrilinearRaw(vol, p);
+        float W = TrilinearNear(vol, corners, base, p);
         if (cue) W *= DepthWeight(dc, de);
         if (W > st.m) {
           st.m = W;
@@ -123,11 +118,11 @@ void TRawVolume::CastMIPStage(int32_t stage, const TSoftRayView& view)
   const bool cue = MIPDepthCueOn;
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  CastRays(rays.size(), false, [&](size_t i) {
     TRayCast& r = rays[i];
     const TCastRayGeometry& geo = geometry[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     if (cue) {
       vec3f start;
       for (int a = 0; a < 3; ++a) start[a] = s.P0[a] + r.x * s.dX[a] + r.y * s.dY[a];
@@ -153,7 +148,7 @@ void TRawVolume::CastMIPStage(int32_t stage, const TSoftRayView& view)
       if (OutsideClip(s, q)) break;
     }
     WritePixel(*this, r, uint8_t(std::nearbyint(st.v * 255.0f)), false);
-  }
+  });
 }
 
 void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
@@ -161,12 +156,16 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
   const TSoftRaySetup s = PrepareSoftRays(*this, view);
   if (!BuffersFit(*this, s)) return;
   const float e = 2.0f / CurrentRaySamplingFactor();
+  // A windowed sample is a byte: its attenuation is looked up, not raised to the gamma.
+  std::array<float, 256> attenuation;
+  for (size_t b = 0; b < attenuation.size(); ++b)
+    attenuation[b] = std::pow(float(b) / 255.0f, xrayGamma);
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  CastRays(rays.size(), false, [&](size_t i) {
     TRayCast& r = rays[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     float sum = 0;
     vec3f q = r.coords;
     const size_t guard = size_t(MarchGuard(*this) / e) + 1;
@@ -174,14 +173,14 @@ void TRawVolume::CastAverageStage(int32_t stage, const TSoftRayView& view)
       const auto base = BaseVoxel(*this, q);
       if (LabelAccepts(*this, s.labelMask, base[0], base[1], base[2])) {
         const auto raw = size_t(std::clamp(std::nearbyint(TrilinearRaw(*this, q)), 0.0f, 65535.0f));
-        sum += std::pow(Win16bitLUT[raw] / 255.0f, xrayGamma) * e;
+        sum += attenuation[Win16bitLUT[raw]] * e;
       }
       if (BeyondGeometry(s, r, geometry[i], q)) break;
       for (int a = 0; a < 3; ++a) q[a] += e * s.D[a];
       if (OutsideClip(s, q)) break;
     }
     r.t = 1.0f - std::exp(-sum * xrayBright);
-  }
+  });
   for (const TRayCast& r : rays)
     if (r.hitVolume)
       WritePixel(*this, r, uint8_t(std::nearbyint(std::min(r.t, 1.0f) * 255.0f)), true);

@@ -65,25 +65,37 @@ vec3f CellGradient(const TRawVolume& v, const vec3f& q, bool windowed)
 {
   const int32_t n[3] = {v.xnum, v.ynum, v.znum};
   const auto b = BaseVoxel(v, q);
-  auto value = [&](int32_t x, int32_t y, int32_t z) {
-    const uint16_t raw = v.theVoxels16[v.VoxelAddress(x, y, z)];
-    return windowed ? float(v.Win16bitLUT[raw]) : float(raw);
+  // Per axis and corner side: the voxel offsets of the corner's lower neighbour, the
+  // corner and its upper neighbour.
+  uint32_t offset[3][2][3];
+  for (int a = 0; a < 3; ++a) {
+    const uint32_t* lut = v.AddrLUT[size_t(a)].data();
+    for (int d = 0; d < 2; ++d) {
+      const int32_t c = d ? Upper(b[size_t(a)], n[a]) : b[size_t(a)];
+      offset[a][d][0] = lut[Lower(c, n[a])];
+      offset[a][d][1] = lut[c];
+      offset[a][d][2] = lut[Upper(c, n[a])];
+    }
+  }
+  const uint16_t* voxels = v.theVoxels16.data();
+  const uint8_t* window = v.Win16bitLUT.data();
+  auto value = [&](uint32_t address) {
+    const uint16_t raw = voxels[address];
+    return windowed ? float(window[raw]) : float(raw);
   };
   const float f[3] = {q[0] - float(b[0]), q[1] - float(b[1]), q[2] - float(b[2])};
   vec3f g{0, 0, 0};
   for (int dz = 0; dz < 2; ++dz)
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) {
-        const int32_t c[3] = {dx ? Upper(b[0], n[0]) : b[0], dy ? Upper(b[1], n[1]) : b[1],
-                              dz ? Upper(b[2], n[2]) : b[2]};
+        const uint32_t* ox = offset[0][dx];
+        const uint32_t* oy = offset[1][dy];
+        const uint32_t* oz = offset[2][dz];
         const float weight =
             (dx ? f[0] : 1 - f[0]) * (dy ? f[1] : 1 - f[1]) * (dz ? f[2] : 1 - f[2]);
-        g[0] +=
-            weight * (value(Upper(c[0], n[0]), c[1], c[2]) - value(Lower(c[0], n[0]), c[1], c[2]));
-        g[1] +=
-            weight * (value(c[0], Upper(c[1], n[1]), c[2]) - value(c[0], Lower(c[1], n[1]), c[2]));
-        g[2] +=
-            weight * (value(c[0], c[1], Upper(c[2], n[2])) - value(c[0], c[1], Lower(c[2], n[2])));
+        g[0] += weight * (value(ox[2] + oy[1] + oz[1]) - value(ox[0] + oy[1] + oz[1]));
+        g[1] += weight * (value(ox[1] + oy[2] + oz[1]) - value(ox[1] + oy[0] + oz[1]));
+        g[2] += weight * (value(ox[1] + oy[1] + oz[2]) - value(ox[1] + oy[1] + oz[0]));
       }
   return g;
 }

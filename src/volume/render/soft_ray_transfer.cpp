@@ -6,6 +6,7 @@
 #include <random>
 
 #include "render/lookup_tables.h"
+#include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray_present.h"
 #include "volume/render/soft_ray_shading.h"
 #include "volume/render/volume_render_settings.h"
@@ -21,16 +22,13 @@ bool OutsideBrick(const THierarchicalBrick& b, const vec3f& q)
 uint8_t WindowedSample(const TRawVolume& v, const vec3f& q)
 {
   const auto b = BaseVoxel(v, q);
-  const int32_t x1 = UpperNeighbour(b[0], v.xnum), y1 = UpperNeighbour(b[1], v.ynum),
-                z1 = UpperNeighbour(b[2], v.znum);
+  const auto corners = CellCorners(v, b);
   const float fx = q[0] - float(b[0]), fy = q[1] - float(b[1]), fz = q[2] - float(b[2]);
-  auto val = [&](int32_t x, int32_t y, int32_t z) {
-    return float(v.Win16bitLUT[v.theVoxels16[v.VoxelAddress(x, y, z)]]);
-  };
-  const float c00 = val(b[0], b[1], b[2]) * (1 - fx) + val(x1, b[1], b[2]) * fx;
-  const float c10 = val(b[0], y1, b[2]) * (1 - fx) + val(x1, y1, b[2]) * fx;
-  const float c01 = val(b[0], b[1], z1) * (1 - fx) + val(x1, b[1], z1) * fx;
-  const float c11 = val(b[0], y1, z1) * (1 - fx) + val(x1, y1, z1) * fx;
+  auto val = [&](size_t corner) { return float(v.Win16bitLUT[corners[corner]]); };
+  const float c00 = val(0) * (1 - fx) + val(1) * fx;
+  const float c10 = val(2) * (1 - fx) + val(3) * fx;
+  const float c01 = val(4) * (1 - fx) + val(5) * fx;
+  const float c11 = val(6) * (1 - fx) + val(7) * fx;
   const float value = (c00 * (1 - fy) + c10 * fy) * (1 - fz) + (c01 * (1 - fy) + c11 * fy) * fz;
   return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
 }
@@ -55,10 +53,11 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
   float f = baseStep;
   std::vector<TCastRayGeometry> geometry;
   std::vector<TRayCast> rays = StageRays(*this, s, stage, geometry);
-  for (size_t i = 0; i < rays.size(); ++i) {
+  // The jitter's random sequence and the adaptive step run on from ray to ray, in order.
+  CastRays(rays.size(), RayJitter || AdaptiveRayStep, [&](size_t i) {
     TRayCast& r = rays[i];
     hitVolumeAr[size_t(r.y) * size_t(renderXSize) + r.x] = r.hitVolume;
-    if (!r.hitVolume) continue;
+    if (!r.hitVolume) return;
     TRayColor color;
     vec3f q = r.coords;
     bool ended = false;
@@ -99,7 +98,7 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
       if (color.w >= 0.98f || OutsideClip(s, q)) ended = true;
     }
     WriteShadedPixel(*this, r, color);
-  }
+  });
 }
 
 void TRawVolume::Draw3DRayCast_TransferFunction16Stencil(int32_t stage)
