@@ -1,6 +1,7 @@
 // The outline of the Area Select tool: right clicks and right drags add points to it, a
-// Ctrl- or Shift-click (or a selection command) applies it to the selected volume's
-// current label, on the side of the outline under the click, as one label undo step.
+// Ctrl- or Shift-click (or a selection command) applies it, on the side of the outline
+// under the click, to the selected volume's current label as one label undo step, or to
+// the selected mesh's active selection group.
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
@@ -8,7 +9,12 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/draw/outline_selection.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/gl_contexts.h"
 #include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -42,11 +48,22 @@ void TView3D::SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, in
 {
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   auto* volume = dynamic_cast<TRawVolume*>(selected);
-  if (AreaOutline.size() < 3 || !volume || !Usable()) return;
+  auto* mesh = dynamic_cast<TMeshSurface*>(selected);
+  if (AreaOutline.size() < 3 || !(volume || mesh) || !Usable()) return;
   const TWaitCursor wait;
-  volume->SelectVoxelsByPolygon(x, ViewHeight() - y, AreaOutline, !keys.testFlag(Qt::ShiftModifier),
-                                inOut, SceneModelView, ProjectionStack->GetMatrix(), passViewport_);
-  volume->PushLabels();
+  const bool select = !keys.testFlag(Qt::ShiftModifier);
+  if (volume) {
+    volume->SelectVoxelsByPolygon(x, ViewHeight() - y, AreaOutline, select, inOut, SceneModelView,
+                                  ProjectionStack->GetMatrix(), passViewport_);
+    volume->PushLabels();
+  } else {
+    ActivateRenderingContextMain();
+    Set3DOrthoProjection();
+    camera_->UpdateMatrix();
+    SelectMeshByViewOutline(*mesh, AreaOutline, x, ViewHeight() - y, select, OutlineSelectsVertices,
+                            inOut, MeshOutlineFacingOnly);
+    GLDeactivateContext();
+  }
   PreviousAreaOutline = std::move(AreaOutline);
   AreaOutline.clear();
   if (links_.propertiesChanged) links_.propertiesChanged();

@@ -6,7 +6,6 @@ int32_t ActiveSelection = 1;
 int32_t MeshBrushMode = 0;
 double MeshFlatBrushThreshold = 2.0;
 bool MeshOutlineFacingOnly = true;
-bool MeshAreaSelectVertices = false;
 int32_t AmbientOcclusionViews = 70;
 bool AmbientOcclusionDoubleSided = false;
 int32_t MeshSelectionTransparency = 0;

@@ -14,7 +14,6 @@ extern int32_t ActiveSelection;
 extern int32_t MeshBrushMode;
 extern double MeshFlatBrushThreshold;  // degrees
 extern bool MeshOutlineFacingOnly;
-extern bool MeshAreaSelectVertices;
 extern int32_t AmbientOcclusionViews;
 extern bool AmbientOcclusionDoubleSided;
 extern int32_t MeshSelectionTransparency;

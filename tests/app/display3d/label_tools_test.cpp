@@ -133,6 +133,37 @@ TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
   EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
 }
 
+// On a mesh the outline selects the vertices whose projection it encloses (the box seen from
+// above: the four corners at x = 300), in the mesh's active selection group; a
+// Shift-click on the far side of a new outline deselects them again.
+TEST_F(View3DWindow, TheAreaSelectOutlineSelectsTheEnclosedVerticesOfTheSelectedMesh)
+{
+  TMeshSurface& mesh = AddBoxMesh();
+  Show3DPage();
+  OutlineSelectsVertices = true;
+  ChooseTool("ActionVolAreaSelect", 20);
+  auto outline = [this](double x0, double x1) {
+    for (const QPoint& p :
+         {PixelOf(x0, -250), PixelOf(x1, -250), PixelOf(x1, 250), PixelOf(x0, 250)})
+      Click(Qt::RightButton, p);
+  };
+  auto selected = [&mesh] {
+    std::vector<float> xs;
+    for (const TMeshVertex& v : mesh.vertices)
+      if (v.bitFlag & 1) xs.push_back(v.x);
+    return xs;
+  };
+  outline(100, 400);
+  Click(Qt::RightButton, PixelOf(250, 0), Qt::ControlModifier);
+  EXPECT_EQ(selected(), std::vector<float>(4, 300.0f));
+  EXPECT_TRUE(AreaOutline.empty());
+  // Outside a new outline round the left half: the right corners are outside it.
+  outline(-400, -100);
+  Click(Qt::RightButton, PixelOf(250, 0), Qt::ShiftModifier);
+  EXPECT_TRUE(selected().empty());
+  OutlineSelectsVertices = false;
+}
+
 }  // namespace
 
 namespace {
