@@ -34,7 +34,7 @@ void TView3D::KeyboardMove(int& key, Qt::KeyboardModifiers shift)
   }
   const double f = shift.testFlag(Qt::ControlModifier) ? 0.1
                    : shift.testFlag(Qt::ShiftModifier) ? 10.0
-                                                        : 1.0;
+                                                       : 1.0;
   Child3DMoveKeyboard(dx * f, dy * f, dtheta * f);
   links_.drawDisplay();
   key = 0;
@@ -47,23 +47,15 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
   if (!record) return;
   SavedPivotMatrix = GizmoMatrix;
   const float fdx = float(dx), fdy = float(dy), a = float(dtheta * kDegrees);
-  const vector3 o = Project({0, 0, 0}, GizmoMatrix);
-  const std::array<vector3, 3> P{Project({1, 0, 0}, GizmoMatrix), Project({0, 1, 0}, GizmoMatrix),
-                                 Project({0, 0, 1}, GizmoMatrix)};
-  const std::array<vector3, 3> A{Sub(P[0], o), Sub(P[1], o), Sub(P[2], o)};
   const TGLCameraPos& pos = camera_->cameraPos;
   const vector3 s = Add(Scaled(pos.side, fdx), Scaled(pos.up, fdy));
-  const TVector4f cw = record->ObjectClipCenter(true);
-  const TVector4f cl = record->ObjectClipCenter(false);
-  const vector3 c{cw[0], cw[1], cw[2]}, cL{cl[0], cl[1], cl[2]};
+  const THandleFrame frame = HandleFrameOf(*record, GizmoMatrix);
+  const vector3& o = frame.pivotOrigin;
+  const std::array<vector3, 3>& P = frame.pivotEnds;
+  const std::array<vector3, 3>& A = frame.pivotAxes;
+  const std::array<vector3, 3>& O = frame.recordAxes;
+  const vector3 &c = frame.clipCentre, &cL = frame.clipCentreLocal;
   const TMatrix4d& M0 = record->theMatrix;
-  std::array<vector3, 3> O;
-  const vector3 origin = Project({0, 0, 0}, M0);
-  for (int k = 0; k < 3; ++k) {
-    vector3 e{0, 0, 0};
-    e[k] = 1;
-    O[k] = Normalise(Sub(Project(e, M0), origin));
-  }
   // The window point (dx, dy) at depth 0 taken into the scene.
   auto screenPoint = [&] {
     double x = dx, y = dy, z = 0;

@@ -2,8 +2,10 @@
 // Small vector and matrix helpers of the object moves of the 3D view (arrow keys and
 // handle drags).
 
+#include <array>
 #include <cmath>
 
+#include "document/patient/rad_child.h"
 #include "framework/vector_types.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
@@ -85,6 +87,37 @@ inline void Orthonormalise(TMatrix4d& m)
       for (int k = 0; k < 3; ++k) sum += A[i][k] * V[j][k];
       m[4 * i + j] = sum;
     }
+}
+
+// What the handles of a record's widgets move along: the pivot's origin, the ends of its
+// unit axes and those axes (world lengths), the record's clip-box centre in world and in
+// its own coordinates, and the record's own unit axes in the world.
+struct THandleFrame {
+  vector3 pivotOrigin;
+  std::array<vector3, 3> pivotEnds;
+  std::array<vector3, 3> pivotAxes;
+  vector3 clipCentre;
+  vector3 clipCentreLocal;
+  std::array<vector3, 3> recordAxes;
+};
+
+inline THandleFrame HandleFrameOf(const TRadChild& record, const TMatrix4d& pivot)
+{
+  THandleFrame f;
+  const vector3 o = f.pivotOrigin = Project({0, 0, 0}, pivot);
+  const vector3 origin = Project({0, 0, 0}, record.theMatrix);
+  for (int k = 0; k < 3; ++k) {
+    vector3 e{0, 0, 0};
+    e[size_t(k)] = 1;
+    f.pivotEnds[size_t(k)] = Project(e, pivot);
+    f.pivotAxes[size_t(k)] = Sub(f.pivotEnds[size_t(k)], o);
+    f.recordAxes[size_t(k)] = Normalise(Sub(Project(e, record.theMatrix), origin));
+  }
+  const TVector4f cw = record.ObjectClipCenter(true);
+  const TVector4f cl = record.ObjectClipCenter(false);
+  f.clipCentre = {cw[0], cw[1], cw[2]};
+  f.clipCentreLocal = {cl[0], cl[1], cl[2]};
+  return f;
 }
 
 }  // namespace object_move

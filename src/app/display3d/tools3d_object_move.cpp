@@ -79,21 +79,13 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   const TGLCameraPos& pos = camera_->cameraPos;
   const vector3 m = Add(Scaled(pos.side, dXw), Scaled(pos.up, dYw));
   const float degree = float(kDegrees) / (keys.testFlag(Qt::ControlModifier) ? 10.0f : 1.0f);
-  const vector3 o = Project({0, 0, 0}, GizmoMatrix);
-  const std::array<vector3, 3> P{Project({1, 0, 0}, GizmoMatrix), Project({0, 1, 0}, GizmoMatrix),
-                                 Project({0, 0, 1}, GizmoMatrix)};
-  const std::array<vector3, 3> A{Sub(P[0], o), Sub(P[1], o), Sub(P[2], o)};
-  const TVector4f cw = record->ObjectClipCenter(true);
-  const TVector4f cl = record->ObjectClipCenter(false);
-  const vector3 c{cw[0], cw[1], cw[2]}, cL{cl[0], cl[1], cl[2]};
+  const THandleFrame frame = HandleFrameOf(*record, GizmoMatrix);
+  const vector3& o = frame.pivotOrigin;
+  const std::array<vector3, 3>& P = frame.pivotEnds;
+  const std::array<vector3, 3>& A = frame.pivotAxes;
+  const std::array<vector3, 3>& O = frame.recordAxes;
+  const vector3 &c = frame.clipCentre, &cL = frame.clipCentreLocal;
   const TMatrix4d& M0 = record->theMatrix;
-  std::array<vector3, 3> O;
-  const vector3 origin = Project({0, 0, 0}, M0);
-  for (int k = 0; k < 3; ++k) {
-    vector3 e{0, 0, 0};
-    e[k] = 1;
-    O[k] = Normalise(Sub(Project(e, M0), origin));
-  }
   // Free rotation about a centre: the axis across the mouse point and its motion.
   auto freeRotation = [&](const vector3& centre) {
     double px = x, py = y, pz = 0;
