@@ -101,12 +101,6 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
     links_.errorBox(Format("OpenGL Error: %d", {int32_t(resolveStatus)}));
     return false;
   }
-  aBit.SetSize(xsize, ysize);
-  const uint32_t alphaMask = keepAlpha ? 0u : 0xFF000000u;
-  for (int32_t row = 0; row < ysize; ++row) {
-    uint32_t* line = aBit.ScanLine(ysize - 1 - row);
-    const uint32_t* source = pixels.data() + size_t(row) * size_t(xsize);
-    for (int32_t x = 0; x < xsize; ++x) line[x] = source[x] | alphaMask;
-  }
+  PixelsToBitmap(pixels, xsize, ysize, aBit, keepAlpha);
   return true;
 }

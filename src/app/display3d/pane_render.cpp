@@ -74,11 +74,6 @@ bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function
     throw;
   }
   release();
-  picture.SetSize(w, h);
-  for (int32_t row = 0; row < h; ++row) {
-    uint32_t* line = picture.ScanLine(h - 1 - row);
-    const uint32_t* source = pixels.data() + size_t(row) * size_t(w);
-    for (int32_t x = 0; x < w; ++x) line[x] = source[x] | 0xFF000000u;
-  }
+  PixelsToBitmap(pixels, w, h, picture);
   return true;
 }

@@ -123,11 +123,6 @@ bool TView3D::GetSlicePicture(TVolSlice& slice, double ox, double oy, double zoo
     links_.errorBox(Format("OpenGL Error: %d", {int32_t(status)}));
     return false;
   }
-  picture.SetSize(w, h);
-  for (int32_t row = 0; row < h; ++row) {
-    uint32_t* line = picture.ScanLine(h - 1 - row);
-    const uint32_t* source = pixels.data() + size_t(row) * size_t(w);
-    for (int32_t x = 0; x < w; ++x) line[x] = source[x] | 0xFF000000u;
-  }
+  PixelsToBitmap(pixels, w, h, picture);
   return true;
 }

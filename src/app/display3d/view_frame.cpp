@@ -1,5 +1,6 @@
 #include "app/display3d/view_frame.h"
 
+#include "platform/bitmap.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
 
@@ -93,4 +94,16 @@ bool ReadFramebufferPixels(uint32_t source, int32_t width, int32_t height, bool 
   }
   glStatus = GL_FRAMEBUFFER_COMPLETE;
   return true;
+}
+
+void PixelsToBitmap(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+                    Bitmap& picture, bool keepAlpha)
+{
+  picture.SetSize(width, height);
+  const uint32_t alphaMask = keepAlpha ? 0u : 0xFF000000u;
+  for (int32_t row = 0; row < height; ++row) {
+    uint32_t* line = picture.ScanLine(height - 1 - row);
+    const uint32_t* source = pixels.data() + size_t(row) * size_t(width);
+    for (int32_t x = 0; x < width; ++x) line[x] = source[x] | alphaMask;
+  }
 }

@@ -4,6 +4,9 @@
 // Needs the view's context current for every call.
 
 #include <cstdint>
+#include <vector>
+
+class Bitmap;
 
 class TView3DFrame {
 public:
@@ -36,3 +39,7 @@ private:
 // when the resolve buffer is incomplete (glStatus then holds the status).
 bool ReadFramebufferPixels(uint32_t source, int32_t width, int32_t height, bool multisampled,
                            bool srgb, uint32_t* pixels, uint32_t& glStatus);
+// Pixels read by ReadFramebufferPixels into a picture of width x height (rows top to
+// bottom), opaque unless keepAlpha.
+void PixelsToBitmap(const std::vector<uint32_t>& pixels, int32_t width, int32_t height,
+                    Bitmap& picture, bool keepAlpha = false);
