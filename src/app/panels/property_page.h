@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "volume/render/draw_change.h"
+
 class TOpenPatients;
 class TRadChild;
 class TVolSlice;
@@ -17,6 +19,8 @@ struct TPropertyPageLinks {
   std::function<void(QWidget& button, const std::string& menu)> popupMenu;
   // Recomputes the 3D ruler's crossings when they are shown.
   std::function<void()> rulerCrossingsChanged;
+  // Redraws when a volume change shows in the 3D view.
+  std::function<void(TDrawChangeParam change, int32_t extra)> drawDisplayConditional;
 };
 
 // The property page of one kind of record in the side panel: it shows the selected

@@ -1,8 +1,5 @@
 #include "app/panels/volume_page.h"
 
-#include "app/panels/transfer_function_combo.h"
-#include "framework/program/program_folders.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -198,7 +195,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   RadAuxIsoPeelingTB = Bar(RenderOptTabIso, "RadAuxIsoPeelingTB", 0, 10);
   iso->addRow(QStringLiteral("Peeling"), RadAuxIsoPeelingTB);
   auto* isoDialogs = new QHBoxLayout;
-  RenderOptIso1But = Named(new QPushButton(QStringLiteral("Primary..."), RenderOptTabIso), "RenderOptIso1But");
+  RenderOptIso1But =
+      Named(new QPushButton(QStringLiteral("Primary..."), RenderOptTabIso), "RenderOptIso1But");
   RenderOptIso2But =
       Named(new QPushButton(QStringLiteral("Secondary..."), RenderOptTabIso), "RenderOptIso2But");
   isoDialogs->addWidget(RenderOptIso1But);
@@ -210,7 +208,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
        {RenderOptTabTransferGPU, "RadVolTransferGPUFunctCB"},
        {RenderOptTabTransferSlice, "RadVolTransferSliceFunctCB"}}};
   for (size_t i = 0; i < 3; ++i)
-    TransferFunctionLists[i] = Named(new TTransferFunctionCombo(transferTabs[i].first), transferTabs[i].second);
+    TransferFunctionLists[i] =
+        Named(new TTransferFunctionCombo(transferTabs[i].first), transferTabs[i].second);
   auto* soft = new QFormLayout(RenderOptTabTransfer);
   soft->addRow(QStringLiteral("Function"), TransferFunctionLists[0]);
   RadAuxSamplingCB = SamplingList(RenderOptTabTransfer, "RadAuxSamplingCB", true);
@@ -595,7 +594,7 @@ void TVolumePage::Detail_MIP_BrightTBChange()
 {
   if (Filling()) return;
   MIPDetailBright = static_cast<float>(Detail_MIP_BrightTB->value());
-  Call(links.drawDisplay);
+  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpMIPBrightness, 0);
 }
 
 void TVolumePage::Detail_MIP_DepthCueCBClick()

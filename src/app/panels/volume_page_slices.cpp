@@ -50,8 +50,7 @@ void TVolumePage::Draw3DSliceTrackChange(int axis)
   if (!v) return;
   for (int a = 0; a < 3; ++a) v->sliceTrackPositions[a] = Draw3DSliceTrack[a]->value();
   Call(links.rulerCrossingsChanged);
-  // Only a shown slice of a shown volume changes the picture.
-  if (v->visible() && v->sliceVisibility[axis]) Call(links.drawDisplay);
+  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpSliceTrack, 1 << axis);
 }
 
 void TVolumePage::Draw3DSliceCheckClick()

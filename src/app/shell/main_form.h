@@ -14,6 +14,7 @@
 #include "app/shell/display_control.h"
 #include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
+#include "volume/render/draw_change.h"
 
 class QAction;
 class QActionGroup;
@@ -461,6 +462,9 @@ public:
   bool AskNewDataset(TNewPatientFields& fields);
   TMainFormProperties& Properties() { return *properties_; }
   void DrawDisplay();
+  // DrawDisplay when the change of a volume setting shows in the 3D view
+  // (main_form_display3d.cpp).
+  void DrawDisplayConditional(TDrawChangeParam change, int32_t extra);
   // Rebuilds the object tree from the open patients.
   void UpdateIconArea();
   // Brings every action, the Windows and Run menus, the dataset lists and the status

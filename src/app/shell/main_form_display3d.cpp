@@ -323,3 +323,16 @@ void TMainForm::DrawDisplay3D()
   View3D().RepaintOpenGL(0);
   zoom3DField_->ShowZoom();
 }
+
+void TMainForm::DrawDisplayConditional(TDrawChangeParam change, int32_t extra)
+{
+  std::vector<const TRawVolume*> shown;
+  for (TQXPatient* patient : OpenPatientsInOrder(*openPatients_)) {
+    if (!patient->Visible) continue;
+    for (int32_t i = 0; i < patient->ChildCount(); ++i)
+      if (auto* volume = dynamic_cast<const TRawVolume*>(patient->Child(i)))
+        if (volume->visible()) shown.push_back(volume);
+  }
+  if (DrawChangeShows(change, extra, ChooseSceneVolume(*openPatients_), ShownSliceMask(shown)))
+    DrawDisplay();
+}

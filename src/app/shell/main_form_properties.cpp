@@ -19,8 +19,8 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "ui/volume/transfer_funct_dlg.h"
 #include "framework/widgets/base_form.h"
+#include "ui/volume/transfer_funct_dlg.h"
 
 namespace {
 
@@ -35,6 +35,9 @@ TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
 {
   TPropertyPageLinks links;
   links.drawDisplay = [&form] { form.DrawDisplay(); };
+  links.drawDisplayConditional = [&form](TDrawChangeParam change, int32_t extra) {
+    form.DrawDisplayConditional(change, extra);
+  };
   links.updateIconArea = [&form] { form.UpdateIconArea(); };
   links.updateActionsAndMenus = [&form] { form.UpdateActionsAndMenus(); };
   links.popupMenu = [&form](QWidget& button, const std::string& name) {

@@ -60,7 +60,9 @@ void TMainForm::InstallTransferFunctionWindow()
   links.editThreshold = [this](TRawVolume& volume, int32_t index) {
     if (!ThresholdPropDlg) {
       ThresholdPropDlg = new TThresholdPropDlg(this);
-      ThresholdPropDlg->changed = [this] { DrawDisplay(); };
+      ThresholdPropDlg->changed = [this] {
+        DrawDisplayConditional(dcpIsovalue, ThresholdPropDlg->tIndex);
+      };
     }
     ThresholdPropDlg->theVol = &volume;
     ThresholdPropDlg->tIndex = index;

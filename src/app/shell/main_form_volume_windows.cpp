@@ -27,7 +27,9 @@ void TMainForm::InstallVolumeWindows()
       if (!volume) return;
       if (!ThresholdPropDlg) {
         ThresholdPropDlg = new TThresholdPropDlg(this);
-        ThresholdPropDlg->changed = [this] { DrawDisplay(); };
+        ThresholdPropDlg->changed = [this] {
+          DrawDisplayConditional(dcpIsovalue, ThresholdPropDlg->tIndex);
+        };
       }
       ThresholdPropDlg->theVol = volume;
       ThresholdPropDlg->tIndex = index;
@@ -43,8 +45,8 @@ void TMainForm::InstallVolumeWindows()
     auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
     if (!volume) return;
     if (!volume->HasLabels && !volume->AddLabels()) {
-      ShowTaskMessage(this, QStringLiteral("Not enough memory for the selections of this volume."), QString(),
-                      tdiError, tcbClose, tcbClose);
+      ShowTaskMessage(this, QStringLiteral("Not enough memory for the selections of this volume."),
+                      QString(), tdiError, tcbClose, tcbClose);
       return;
     }
     if (!SegmentForm) {
@@ -52,8 +54,8 @@ void TMainForm::InstallVolumeWindows()
       SegmentForm->links.refresh = [this] { DrawDisplay(); };
       SegmentForm->links.updateActions = [this] { UpdateActionsAndMenus(); };
       SegmentForm->links.ask = [this](const QString& question) {
-        return ShowTaskMessage(this, question, QString(), tdiNone, TTaskDialogCommonButtons(tcbYes | tcbNo),
-                               tcbNo) == mrYes;
+        return ShowTaskMessage(this, question, QString(), tdiNone,
+                               TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
       };
       SegmentForm->links.toggleMultipleSelections = [this] {
         QAction* toggle = Action("ActionVolMultiSelToggle");

@@ -23,4 +23,5 @@ list(APPEND VOLUME_SOURCES
   render/slice_drawing.cpp
   render/histogram_drawing.cpp
   render/marching_squares.cpp
-  render/local_thresholds.cpp)
+  render/local_thresholds.cpp
+  render/draw_change.cpp)

@@ -1,6 +1,8 @@
 // The 3D view in the real main window: its context, the scene on the 3D page, the
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
+#include <QSlider>
+
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -603,6 +605,32 @@ TEST_F(View3DWindow, WithMultisamplingTheViewTakesTheHighestCountItsContextOffer
   const double scale = 480.0 / (2.0 * Zoom3D);
   EXPECT_TRUE(IsRed(picture.Pixel(int(320 + 200 * scale), int(240 - 200 * scale))));
   EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+// The volume page's MIP brightness and slice positions redraw the view only where they
+// show: brightness on a volume rendered as MIP, a slice position on a shown slice.
+TEST_F(View3DWindow, VolumePageChangesRedrawOnlyWhereTheyShow)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  volume.sliceVisibility = {false, true, false};
+  Show3DPage();
+  Form().UpdateRadAuxPages();
+  auto* bright = Form().findChild<QSlider*>(QStringLiteral("Detail_MIP_BrightTB"));
+  auto* trackX = Form().findChild<QSlider*>(QStringLiteral("Draw3DSliceTrackX"));
+  auto* trackY = Form().findChild<QSlider*>(QStringLiteral("Draw3DSliceTrackY"));
+  ASSERT_TRUE(bright && trackX && trackY);
+  auto redraws = [this](const std::function<void()>& change) {
+    const int32_t before = View().PresentCount();
+    change();
+    return View().PresentCount() > before;
+  };
+  EXPECT_FALSE(redraws([&] { bright->setValue(bright->value() == 5 ? 6 : 5); }))
+      << "an isosurface does not show the MIP brightness";
+  volume.renderingMode = vrmMIP;
+  EXPECT_TRUE(redraws([&] { bright->setValue(bright->value() == 5 ? 6 : 5); }));
+  EXPECT_FALSE(redraws([&] { trackX->setValue(trackX->value() == 3 ? 4 : 3); }))
+      << "the x slice is not shown";
+  EXPECT_TRUE(redraws([&] { trackY->setValue(trackY->value() == 3 ? 4 : 3); }));
 }
 
 }  // namespace
