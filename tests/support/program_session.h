@@ -152,6 +152,18 @@ public:
     return g;
   }
 
+  // Whether the pixel (x, y) of a binary PPM picture is black (also when it lies outside).
+  static bool BlackAt(const std::string& ppm, int x, int y)
+  {
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    if (magic != "P6" || x < 0 || y < 0 || x >= width || y >= height) return true;
+    const size_t at = size_t(header.tellg()) + 1 + 3 * (size_t(y) * size_t(width) + size_t(x));
+    return at + 2 >= ppm.size() || (ppm[at] == '\0' && ppm[at + 1] == '\0' && ppm[at + 2] == '\0');
+  }
+
   // Waits until `reached` holds; false when it never did.
   static bool WaitUntil(const std::function<bool()>& reached)
   {

@@ -50,6 +50,9 @@ void TMainForm::InstallTransferFunctionWindow()
     return OpenGLReady && View3D().RenderPane(w, h, picking, draw, picture);
   };
   links.drawDisplay = [this] { DrawDisplay(); };
+  links.drawDisplayConditional = [this](TDrawChangeParam change, int32_t extra) {
+    DrawDisplayConditional(change, extra);
+  };
   links.updateActions = [this] { UpdateActionsAndMenus(); };
   links.thresholdsChanged = [this] { DrawDisplay(); };
   links.closed = [this] {

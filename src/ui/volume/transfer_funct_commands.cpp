@@ -118,7 +118,7 @@ void TTransferFunctDlg::ApplyFunction()
   TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   volume->FillLUT();
-  if (links.drawDisplay) links.drawDisplay();
+  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpTransferFunctionWidgets, 0);
 }
 
 void TTransferFunctDlg::RecalcHistogram()
@@ -135,7 +135,7 @@ void TTransferFunctDlg::RecalcHistogram()
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
   if (links.updateActions) links.updateActions();
-  if (links.drawDisplay) links.drawDisplay();
+  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpHistoRecalc, 0);
 }
 
 void TTransferFunctDlg::SelectVoxels()

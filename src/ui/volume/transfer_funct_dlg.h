@@ -13,6 +13,7 @@
 #include "framework/shared_records.h"
 #include "framework/widgets/base_form.h"
 #include "platform/bitmap.h"
+#include "volume/render/draw_change.h"
 
 class QAction;
 class QFileDialog;
@@ -46,8 +47,10 @@ public:
                        Bitmap& picture)>
         render;
     std::function<void()> drawDisplay;
+    // Redraws the main display when the change shows in the 3D view.
+    std::function<void(TDrawChangeParam change, int32_t extra)> drawDisplayConditional;
     std::function<void()> updateActions;
-    // The volume's thresholds changed by a drag (the views redraw their isolines).
+    // The volume's thresholds changed by a command or the threshold dialog (the views redraw).
     std::function<void()> thresholdsChanged;
     // The window was hidden (closed, Escape or the program's toggle).
     std::function<void()> closed;

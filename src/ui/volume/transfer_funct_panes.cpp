@@ -292,7 +292,7 @@ void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
   } else if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) {
     const int32_t shown = DragThresholdByCells(*volume, curWidgIdx - 1, X - lastPx);
     QToolTip::showText(global, QString::number(shown), OpenGLPBUpper);
-    if (links.thresholdsChanged) links.thresholdsChanged();
+    if (links.drawDisplayConditional) links.drawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
   }
   lastPx = X;
   lastPy = Y;
@@ -372,7 +372,7 @@ void TTransferFunctDlg::LowerMouseMove(int X, int Y)
     case PickPrimary:
     case PickSecondary:
       DragThresholdByValues(*volume, curWidgIdx - 1, dx);
-      if (links.thresholdsChanged) links.thresholdsChanged();
+      if (links.drawDisplayConditional) links.drawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
       break;
     case PickWindowMin:
       SetPendingWindowMin(*volume, volume->tempwinMin + dx);

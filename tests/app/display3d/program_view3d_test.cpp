@@ -65,6 +65,16 @@ protected:
     return bytes.str();
   }
 
+  // The screen once the 3D view has shown a frame at (x, y): the paint box is black
+  // until its first frame, the scene's background never is.
+  std::string DrawnScreenshot(const std::string& name, int x, int y)
+  {
+    std::string shot;
+    ProgramSession::WaitUntil(
+        [&] { return !ProgramSession::BlackAt(shot = Screenshot(name), x, y); });
+    return shot;
+  }
+
   TempFolder folder_;
   std::unique_ptr<ProgramSession> session_;
 };
@@ -88,20 +98,19 @@ TEST_F(ProgramView3D, ADragInThe3DViewOrbitsTheSceneOfAPatientWithAMesh)
   ASSERT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
   const std::string window = session_->Window("^Morvane$");
   ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(1s);  // the first frames are drawn
   const auto [x, y, w, h] = session_->WindowGeometry(window);
   ASSERT_GT(w, 0);
-  const std::string before = Screenshot("before");
   // Right of the side docks, above the console: the 3D view.
   const int startX = x + w * 7 / 10, startY = y + h * 2 / 5;
+  const std::string before = DrawnScreenshot("before", startX, startY);
   Run("/usr/bin/xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) +
       " mousedown 1");
   for (int step = 1; step <= 8; ++step)
     Run("/usr/bin/xdotool mousemove " + std::to_string(startX + 15 * step) + " " +
         std::to_string(startY + 5 * step));
   Run("/usr/bin/xdotool mouseup 1");
-  std::this_thread::sleep_for(1s);
-  const std::string after = Screenshot("after");
+  std::string after;
+  ProgramSession::WaitUntil([&] { return (after = Screenshot("after")) != before; });
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.size(), after.size());
   EXPECT_NE(before, after) << "the drag changed nothing on the screen";

@@ -67,22 +67,27 @@ TEST_F(ProgramViews3D, TheTwoDEquivalentViewChosenFromTheViewMenuMovesTheScene)
   ASSERT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
   const std::string window = session_->Window("^Morvane$");
   ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(1s);  // the first frames are drawn
   const auto [x, y, w, h] = session_->WindowGeometry(window);
   ASSERT_GT(w, 0);
   // Right of the side docks, above the console: the middle of the 3D view, where the
   // torus stands until the view moves it to the top-left corner.
   const int viewX = x + w * 7 / 10 - 100, viewY = y + h * 2 / 5 - 100;
   Run("/usr/bin/xdotool windowfocus --sync " + window);
-  const std::string before = Screenshot("before", viewX, viewY, 200, 200);
+  // The paint box is black until the view's first frame; the scene's background never is.
+  std::string before;
+  ProgramSession::WaitUntil([&] {
+    return !ProgramSession::BlackAt(before = Screenshot("before", viewX, viewY, 200, 200), 100,
+                                    100);
+  });
   // View, its last item "3D View", that menu's last item "Views", and its last enabled
   // item "XY - 2D" ("3D Custom Views" below it waits and is skipped): Up from a menu's
   // first item wraps round to its last.
   Run("/usr/bin/xdotool key --delay 150 alt+v Up Right Up Right Up Return");
   // Any menu still open closes, so only a changed view can tell the pictures apart.
   Run("/usr/bin/xdotool key --delay 150 Escape Escape Escape");
-  std::this_thread::sleep_for(1s);
-  const std::string after = Screenshot("after", viewX, viewY, 200, 200);
+  std::string after;
+  ProgramSession::WaitUntil(
+      [&] { return (after = Screenshot("after", viewX, viewY, 200, 200)) != before; });
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(before.size(), after.size());
   EXPECT_NE(before, after) << "choosing the view changed nothing on the screen";

@@ -42,7 +42,9 @@ protected:
     RenderingFolder = folder_.Str() + "/";
     TransferWidgets.clear();
     dialog_.links.selectedVolume = [this] { return selected_; };
-    dialog_.links.drawDisplay = [this] { ++redraws_; };
+    dialog_.links.drawDisplayConditional = [this](TDrawChangeParam change, int32_t) {
+      changes_.push_back(change);
+    };
   }
   void TearDown() override
   {
@@ -95,7 +97,7 @@ protected:
   std::string savedFolder_;
   TRawVolume volume_;
   TRawVolume* selected_ = nullptr;
-  int redraws_ = 0;
+  std::vector<TDrawChangeParam> changes_;  // asked of the main display
   std::vector<QString> messages_;
   TTransferFunctDlg dialog_;
 };
@@ -140,9 +142,10 @@ TEST_F(TransferFunctDlgTest, AutoApplyFillsTheSelectedVolumesTable)
   dialog_.ActionOptionsAutoApply->setChecked(false);
   dialog_.ActionWidgetTransIncrease->trigger();  // preview only: the table stays
   EXPECT_EQ(opacityAt(30, 10), 0);
+  changes_.clear();
   dialog_.ActionApplyFunction->trigger();
   EXPECT_GT(opacityAt(30, 10), 0);
-  EXPECT_GT(redraws_, 0);
+  EXPECT_EQ(changes_, std::vector<TDrawChangeParam>{dcpTransferFunctionWidgets});
 }
 
 TEST_F(TransferFunctDlgTest, OtsuThresholdsAgreeWithSkimageWithinOneBin)
