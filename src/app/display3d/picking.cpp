@@ -138,25 +138,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     DrawObjectWidget(w, h, false);
     if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
     DrawOverlayButtons(w, h);
-    if (View3DSettings.drawOrientationCube) {
-      const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
-      glViewport(w - t, 0, t, t);
-      ProjectionStack->PushMatrix();
-      ModelViewStack->PushMatrix();
-      ProjectionStack->LoadIdentity();
-      ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
-      ModelViewStack->LoadIdentity();
-      const TGLCameraPos& pos = camera_->cameraPos;
-      ModelViewStack->LookAt(pos.eye[0], pos.eye[1], pos.eye[2], 0, 0, 0, pos.up[0], pos.up[1],
-                             pos.up[2]);
-      glDepthFunc(GL_ALWAYS);
-      GLDrawOrientationAxes(pos.eye, 0);
-      glDepthFunc(GL_LEQUAL);
-      GLDrawOrientationAxes(pos.eye, 0);
-      ModelViewStack->PopMatrix();
-      ProjectionStack->PopMatrix();
-      glViewport(0, 0, w, h);
-    }
+    if (View3DSettings.drawOrientationCube) DrawOrientationIndicator(w, h, 0);
   }
   return frame.Read(x, y);
 }

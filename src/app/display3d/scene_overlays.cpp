@@ -208,25 +208,31 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     ProjectionStack->PopMatrix();
   }
   if (!(options & spoNoOverlays)) DrawOverlayButtons(w, h);
-  if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube) {
-    const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
-    glViewport(w - t, 0, t, t);
-    ProjectionStack->PushMatrix();
-    ModelViewStack->PushMatrix();
-    ProjectionStack->LoadIdentity();
-    ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
-    ModelViewStack->LoadIdentity();
-    const TGLCameraPos& pos = camera_->cameraPos;
-    ModelViewStack->LookAt(pos.eye[0], pos.eye[1], pos.eye[2], 0, 0, 0, pos.up[0], pos.up[1],
-                           pos.up[2]);
-    glDepthFunc(GL_ALWAYS);
-    GLDrawOrientationAxes(pos.eye, ActiveGizmoPart);
-    glDepthFunc(GL_LEQUAL);
-    GLDrawOrientationAxes(pos.eye, ActiveGizmoPart);
-    ModelViewStack->PopMatrix();
-    ProjectionStack->PopMatrix();
-    glViewport(passViewport_[0], passViewport_[1], passViewport_[2], passViewport_[3]);
-  }
+  if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube)
+    DrawOrientationIndicator(w, h, ActiveGizmoPart);
+}
+
+void TView3D::DrawOrientationIndicator(int32_t w, int32_t h, int32_t hovered)
+{
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
+  glViewport(w - t, 0, t, t);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
+  ModelViewStack->LoadIdentity();
+  const TGLCameraPos& pos = camera_->cameraPos;
+  ModelViewStack->LookAt(pos.eye[0], pos.eye[1], pos.eye[2], 0, 0, 0, pos.up[0], pos.up[1],
+                         pos.up[2]);
+  glDepthFunc(GL_ALWAYS);
+  GLDrawOrientationAxes(pos.eye, hovered);
+  glDepthFunc(GL_LEQUAL);
+  GLDrawOrientationAxes(pos.eye, hovered);
+  ModelViewStack->PopMatrix();
+  ProjectionStack->PopMatrix();
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void TView3D::HitSoftVolume(TRawVolume& volume)

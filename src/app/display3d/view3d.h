@@ -378,6 +378,10 @@ private:
   static bool CurveCentre(TDigSnake& curve, vectord3& centre);
   // The on-screen buttons that the tool and the current dataset show, in a w x h view.
   void DrawOverlayButtons(int32_t w, int32_t h);
+  // The orientation axes in the bottom-right corner viewport of a view w x h (side
+  // min(w, h) / 6), drawn over everything and then depth-tested, with the hovered part
+  // highlighted; the viewport comes back afterwards.
+  void DrawOrientationIndicator(int32_t w, int32_t h, int32_t hovered);
   vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   // The second status panel names the current dataset's item under the mouse, or its
   // selection.

@@ -1,7 +1,8 @@
 // The 3D view as a user meets it: the program started on its own X display with a
 // patients file holding a linked mesh, the view orbited by a mouse drag, and the screen
-// photographed before and after; and the histogram window opened from the menu, a
-// transfer-function widget dragged, the function saved and opened again.
+// photographed before and after; "XY - 2D" chosen from the View menu by the keyboard; and
+// the histogram window opened from the menu, a transfer-function widget dragged, the
+// function saved and opened again.
 
 #include <chrono>
 #include <filesystem>
@@ -56,23 +57,43 @@ protected:
     });
     std::this_thread::sleep_for(500ms);  // the window it came from is active again
   }
-  std::string Screenshot(const std::string& name)
+  // The screen, or the box crop ("WxH+X+Y") of it.
+  std::string Screenshot(const std::string& name, const std::string& crop = "")
   {
     const std::string file = folder_.Str() + "/" + name + ".ppm";
-    Run("/usr/bin/import -depth 8 -window root ppm:" + file);
+    Run("/usr/bin/import -depth 8 -window root " + (crop.empty() ? "" : "-crop " + crop + " ") +
+        "ppm:" + file);
     std::stringstream bytes;
     bytes << std::ifstream(file, std::ios::binary).rdbuf();
     return bytes.str();
   }
-
-  // The screen once the 3D view has shown a frame at (x, y): the paint box is black
-  // until its first frame, the scene's background never is.
-  std::string DrawnScreenshot(const std::string& name, int x, int y)
+  // The screenshot once the 3D view has shown a frame at (x, y) of the picture: the paint
+  // box is black until its first frame, the scene's background never is.
+  std::string DrawnScreenshot(const std::string& name, int x, int y, const std::string& crop = "")
   {
     std::string shot;
     ProgramSession::WaitUntil(
-        [&] { return !ProgramSession::BlackAt(shot = Screenshot(name), x, y); });
+        [&] { return !ProgramSession::BlackAt(shot = Screenshot(name, crop), x, y); });
     return shot;
+  }
+  // The program started with a patient whose linked mesh is a torus (the file beside the
+  // patients file, where its link is looked for), once its 3D view is set up; 0 when it
+  // did not start.
+  pid_t StartWithTorusPatient()
+  {
+    const std::string patients = folder_.Str() + "/Patients.xml";
+    std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
+    std::ofstream(patients)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
+           "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
+           "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>torus.off</link>\n"
+           "\t\t\t<name>Mesh 1</name>\n"
+           "\t\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
+           "\t\t</linkedObject>\n\t</patient>\n</patients>\n";
+    const pid_t program = session_->Start({"/load", "f:" + patients, "id:3", "c:1"});
+    EXPECT_TRUE(session_->WaitForLog("MainForm - Processing Parameter: /load"));
+    EXPECT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
+    return program;
   }
 
   TempFolder folder_;
@@ -81,21 +102,8 @@ protected:
 
 TEST_F(ProgramView3D, ADragInThe3DViewOrbitsTheSceneOfAPatientWithAMesh)
 {
-  // The mesh file beside the patients file, where its link is looked for.
-  const std::string patients = folder_.Str() + "/Patients.xml";
-  std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
-  std::ofstream(patients)
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
-         "\t\t<ID>3</ID>\n\t\t<name>Torus</name>\n\t\t<sex>female</sex>\n"
-         "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>"
-      << "torus.off"
-      << "</link>\n\t\t\t<name>Mesh 1</name>\n"
-         "\t\t\t<transformMatrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</transformMatrix>\n"
-         "\t\t</linkedObject>\n\t</patient>\n</patients>\n";
-  const pid_t program = session_->Start({"/load", "f:" + patients, "id:3", "c:1"});
+  const pid_t program = StartWithTorusPatient();
   ASSERT_NE(program, 0);
-  ASSERT_TRUE(session_->WaitForLog("MainForm - Processing Parameter: /load"));
-  ASSERT_TRUE(session_->WaitForLog("MainForm - Setup OpenGL - Font Loaded"));
   const std::string window = session_->Window("^Morvane$");
   ASSERT_FALSE(window.empty());
   const auto [x, y, w, h] = session_->WindowGeometry(window);
@@ -193,6 +201,34 @@ TEST_F(ProgramView3D, AWidgetDraggedInTheHistogramWindowIsSavedAndOpenedAgain)
   TypeIntoFileDialog("Open Transfer Function", copy);
   EXPECT_FALSE(session_->Window("^Histogram and Transfer Function - reopened.vtf$").empty())
       << "the saved function did not open";
+  kill(program, SIGTERM);
+}
+
+TEST_F(ProgramView3D, TheTwoDEquivalentViewChosenFromTheViewMenuMovesTheScene)
+{
+  const pid_t program = StartWithTorusPatient();
+  ASSERT_NE(program, 0);
+  const std::string window = session_->Window("^Morvane$");
+  ASSERT_FALSE(window.empty());
+  const auto [x, y, w, h] = session_->WindowGeometry(window);
+  ASSERT_GT(w, 0);
+  // Right of the side docks, above the console: the middle of the 3D view, where the
+  // torus stands until the view moves it to the top-left corner.
+  const std::string box =
+      "200x200+" + std::to_string(x + w * 7 / 10 - 100) + "+" + std::to_string(y + h * 2 / 5 - 100);
+  Run("/usr/bin/xdotool windowfocus --sync " + window);
+  const std::string before = DrawnScreenshot("before", 100, 100, box);
+  // View, its last item "3D View", that menu's last item "Views", and its last enabled
+  // item "XY - 2D" ("3D Custom Views" below it waits and is skipped): Up from a menu's
+  // first item wraps round to its last.
+  Run("/usr/bin/xdotool key --delay 150 alt+v Up Right Up Right Up Return");
+  // Any menu still open closes, so only a changed view can tell the pictures apart.
+  Run("/usr/bin/xdotool key --delay 150 Escape Escape Escape");
+  std::string after;
+  ProgramSession::WaitUntil([&] { return (after = Screenshot("after", box)) != before; });
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_NE(before, after) << "choosing the view changed nothing on the screen";
   kill(program, SIGTERM);
 }
 

@@ -69,41 +69,13 @@ protected:
     a->trigger();
     return true;
   }
-  // A 32^3 volume of 2000 inside a ball of radius 10 voxels and 0 outside, 20 model
-  // units a voxel, centred at the origin (a ball of radius 200 in a cube of side 640),
-  // not ray cast; selected.
+  // The ball volume of the fixture, not ray cast and no slice shown; selected.
   void AddBallVolume()
   {
-    constexpr int n = 32;
-    std::string voxels(size_t(n) * n * n * 2, '\0');
-    for (int z = 0; z < n; ++z)
-      for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-          if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
-            const size_t at = 2 * ((size_t(z) * n + y) * n + x);
-            voxels[at] = char(2000 & 0xFF);
-            voxels[at + 1] = char(2000 >> 8);
-          }
-    auto volume = std::make_unique<TRawVolume>();
-    volume->xnum = volume->ynum = volume->znum = n;
-    ASSERT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-    volume->theMatrix = MatrixIdentity4x4D();
-    for (int a = 0; a < 3; ++a) {
-      volume->theMatrix[size_t(5 * a)] = 20;
-      volume->theMatrix[size_t(12 + a)] = -16 * 20;
-    }
-    volume->CalculateBoundingCoords();
-    volume->winMin = 0;
-    volume->winMax = 2000;
-    volume->CalcWin16LookUp();
+    auto volume = MakeBallVolume();
     volume->renderVolumeFlag = false;
     volume->sliceVisibility = {false, false, false};
-    volume_ = volume.get();
-    auto patient = std::make_unique<TQXPatient>();
-    TQXPatient* p = patient.get();
-    p->InsertChildLastPos(std::move(volume));
-    Form().OpenPatients().PlacePatient(0, patient);
-    Form().OpenPatients().SetSelected(p, volume_);
+    volume_ = &PlaceSelected(Form().OpenPatients(), std::move(volume));
   }
   // A slice through the ball made by "Create Slice", its background blue.
   TVolSlice& CreateSlice()

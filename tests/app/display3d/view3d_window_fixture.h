@@ -67,9 +67,9 @@ inline bool IsRed(QRgb c)
 }
 
 // A 32^3 volume of 2000 inside a ball of radius 10 voxels about its centre voxel and 0
-// outside, 20 model units a voxel and centred at the origin: a ball of radius 200
-// rendered as the opaque isosurface 1000, selected.
-inline TRawVolume& AddBallVolume(TOpenPatients& open)
+// outside, 20 model units a voxel and centred at the origin (a ball of radius 200 in a
+// cube of side 640), windowed 0..2000.
+inline std::unique_ptr<TRawVolume> MakeBallVolume()
 {
   constexpr int n = 32;
   std::string voxels(size_t(n) * n * n * 2, '\0');
@@ -93,19 +93,33 @@ inline TRawVolume& AddBallVolume(TOpenPatients& open)
   volume->winMin = 0;
   volume->winMax = 2000;
   volume->CalcWin16LookUp();
+  return volume;
+}
+
+// The record in slot 0 as the only record of a new patient, selected.
+template <class T>
+T& PlaceSelected(TOpenPatients& open, std::unique_ptr<T> record)
+{
+  T* raw = record.get();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  p->InsertChildLastPos(std::move(record));
+  open.PlacePatient(0, patient);
+  open.SetSelected(p, raw);
+  return *raw;
+}
+
+// The ball volume rendered as the opaque isosurface 1000, selected.
+inline TRawVolume& AddBallVolume(TOpenPatients& open)
+{
+  auto volume = MakeBallVolume();
   volume->CalculateHistogramForTransferFunct(nullptr);
   volume->renderingMode = vrmIso;
   volume->isoRender = 0;
   volume->volThresholds = {1000, 1500};
   volume->volThresholdsTransparency = {0, 0};
   volume->renderVolumeFlag = true;
-  TRawVolume* raw = volume.get();
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  p->InsertChildLastPos(std::move(volume));
-  open.PlacePatient(0, patient);
-  open.SetSelected(p, raw);
-  return *raw;
+  return PlaceSelected(open, std::move(volume));
 }
 
 class View3DWindow : public ::testing::Test {
@@ -160,8 +174,6 @@ protected:
   // A red image of side x side pixels in the x-y plane from the origin, selected.
   TRawImage& AddRedImage(int side)
   {
-    auto patient = std::make_unique<TQXPatient>();
-    TQXPatient* p = patient.get();
     auto image = std::make_unique<TRawImage>();
     Bitmap bitmap(side, side, kRed);
     image->GetBitsFromBitmap(&bitmap);
@@ -169,11 +181,7 @@ protected:
     image->PrepareTexture();
     image->CalculateBoundingCoords();
     image->Dirty = false;
-    TRawImage* raw = image.get();
-    p->InsertChildLastPos(std::move(image));
-    Form().OpenPatients().PlacePatient(0, patient);
-    Form().OpenPatients().SetSelected(p, raw);
-    return *raw;
+    return PlaceSelected(Form().OpenPatients(), std::move(image));
   }
   // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
   TMeshSurface& AddBoxMesh()
@@ -189,13 +197,7 @@ protected:
     auto mesh = std::make_unique<TMeshSurface>();
     EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
     mesh->CalculateBoundingCoords();
-    TMeshSurface* raw = mesh.get();
-    auto patient = std::make_unique<TQXPatient>();
-    TQXPatient* p = patient.get();
-    p->InsertChildLastPos(std::move(mesh));
-    Form().OpenPatients().PlacePatient(0, patient);
-    Form().OpenPatients().SetSelected(p, raw);
-    return *raw;
+    return PlaceSelected(Form().OpenPatients(), std::move(mesh));
   }
   // The window pixel of a world point on the z = 0 plane (the camera looks down -z).
   QPoint PixelOf(double x, double y)

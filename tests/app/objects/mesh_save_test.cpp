@@ -34,18 +34,6 @@ void AnswerOptions(std::vector<QString> check, bool ok = true)
   });
 }
 
-// The first number after "key" in the entry of file in references.json.
-double Reference(const std::string& file, const std::string& key)
-{
-  const std::string text =
-      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
-  size_t at = text.find("\"" + file + "\": {");
-  at = text.find("\"" + key + "\": ", at);
-  if (at == std::string::npos) return std::nan("");
-  at = text.find_first_of("-0123456789", at + key.size() + 3);
-  return std::stod(text.substr(at, 32));
-}
-
 class MeshSaveTest : public ObjectWindowTest {
 protected:
   void SetUp() override

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,9 +12,24 @@
 #include "app/shell/main_window_fixture.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
+
+// The first number after "key" in the entry of file in the fixtures' references.json
+// (values the outside tools measured); NaN when there is none.
+inline double Reference(const std::string& file, const std::string& key)
+{
+  const std::string text =
+      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
+  size_t at = text.find("\"" + file + "\": {");
+  if (at == std::string::npos) return std::nan("");
+  at = text.find("\"" + key + "\": ", at);
+  if (at == std::string::npos) return std::nan("");
+  at = text.find_first_of("-0123456789", at + key.size() + 3);
+  return std::stod(text.substr(at, 32));
+}
 
 // The real main window whose file dialogs and message boxes a test answers, its new
 // patients named without a dialog, and the object fixtures at hand.

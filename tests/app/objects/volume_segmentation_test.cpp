@@ -31,18 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double Reference(const std::string& file, const std::string& key)
-{
-  const std::string text =
-      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
-  size_t at = text.find("\"" + file + "\": {");
-  if (at == std::string::npos) return std::nan("");
-  at = text.find("\"" + key + "\": ", at);
-  if (at == std::string::npos) return std::nan("");
-  at = text.find_first_of("-0123456789", at + key.size() + 3);
-  return std::stod(text.substr(at, 32));
-}
-
 class VolumeSegmentationTest : public ObjectWindowTest {
 protected:
   void SetUp() override

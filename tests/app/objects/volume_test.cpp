@@ -24,18 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first number after "key" in the entry of file in references.json.
-double Reference(const std::string& file, const std::string& key)
-{
-  const std::string text =
-      ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/objects/references.json");
-  size_t at = text.find("\"" + file + "\": {");
-  at = text.find("\"" + key + "\": ", at);
-  if (at == std::string::npos) return std::nan("");
-  at = text.find_first_of("-0123456789", at + key.size() + 3);
-  return std::stod(text.substr(at, 32));
-}
-
 class VolumeTest : public ObjectWindowTest {
 protected:
   void SetUp() override
@@ -84,14 +72,16 @@ TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
   files_.openFile = Write("broken.nii", "not a volume");
   ASSERT_TRUE(Trigger("ActionVolumeOpen"));
   EXPECT_EQ(p->ChildCount(), 0);
-  EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(), "Could not read data from file: broken.nii"),
+  EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
+                      "Could not read data from file: broken.nii"),
             files_.asked.end());
   EXPECT_TRUE(ConsoleHas("Error during volume loading. Loading aborted."));
   // Any other file is a slice series for the volume-open window; closed without a volume,
   // nothing is added.
   files_.openFile = Write("notes.txt", "not a volume");
-  AnswerModals([this] { ASSERT_TRUE(Trigger("ActionVolumeOpen")); },
-               [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+  AnswerModals(
+      [this] { ASSERT_TRUE(Trigger("ActionVolumeOpen")); },
+      [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
   EXPECT_EQ(p->ChildCount(), 0);
   EXPECT_TRUE(ConsoleHas("Loading cancelled."));
   EXPECT_EQ(LoadVolumeObject(Open(), p, "  "), nullptr);
@@ -136,7 +126,8 @@ void BuildAxialSeriesOnceListed(QWidget* dialog, int triesLeft)
   const auto items = tree->findItems("SERIES: axial", Qt::MatchStartsWith | Qt::MatchRecursive);
   if (items.isEmpty()) {
     ASSERT_GT(triesLeft, 0) << "the window lists no axial series";
-    QTimer::singleShot(50, dialog, [dialog, triesLeft] { BuildAxialSeriesOnceListed(dialog, triesLeft - 1); });
+    QTimer::singleShot(50, dialog,
+                       [dialog, triesLeft] { BuildAxialSeriesOnceListed(dialog, triesLeft - 1); });
     return;
   }
   tree->setCurrentItem(items.first());
