@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/state/action_catalogue.h"
+
 class TOpenPatients;
 
 // What the automation object model needs of the main window. The shell implements it;
@@ -22,12 +24,12 @@ public:
 
   // Brings every command's enabled and checked state up to date.
   virtual void UpdateActionsAndMenus() = 0;
-  // A command's state by its action name; false for an unknown command.
-  virtual bool CommandEnabled(const std::string& action) = 0;
-  virtual void SetCommandChecked(const std::string& action, bool checked) = 0;
+  // A command's state by its action.
+  virtual bool CommandEnabled(ActionId action) = 0;
+  virtual void SetCommandChecked(ActionId action, bool checked) = 0;
   // Runs a command as its menu entry would; false (nothing done) when it is disabled
   // or unknown.
-  virtual bool RunCommand(const std::string& action) = 0;
+  virtual bool RunCommand(ActionId action) = 0;
 
   virtual void SaveOrCopyPicture() = 0;
   virtual void PrintTracing() = 0;

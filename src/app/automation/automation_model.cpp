@@ -8,8 +8,9 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/version.h"
 
-EAutomationCommandDisabled::EAutomationCommandDisabled(const std::string& action)
-    : std::runtime_error("The command " + action + " is not available now.")
+EAutomationCommandDisabled::EAutomationCommandDisabled(ActionId action)
+    : std::runtime_error("The command " + std::string(ActionEntry(action).name) +
+                         " is not available now.")
 {}
 
 namespace {
@@ -31,12 +32,12 @@ std::string TAutomationModel::Version()
   return ProgramFileVersion();
 }
 
-void TAutomationModel::Run(const std::string& action)
+void TAutomationModel::Run(ActionId action)
 {
   if (!host.RunCommand(action)) throw EAutomationCommandDisabled(action);
 }
 
-void TAutomationModel::RunWhenEnabled(const std::string& action)
+void TAutomationModel::RunWhenEnabled(ActionId action)
 {
   host.UpdateActionsAndMenus();
   if (!host.CommandEnabled(action)) throw EAutomationCommandDisabled(action);
@@ -45,7 +46,7 @@ void TAutomationModel::RunWhenEnabled(const std::string& action)
 
 void TAutomationModel::Close()
 {
-  RunWhenEnabled("ActionExit");
+  RunWhenEnabled(ActionId::ActionExit);
 }
 
 void TAutomationModel::CopyPicture()
@@ -55,14 +56,14 @@ void TAutomationModel::CopyPicture()
 
 void TAutomationModel::CopyResults()
 {
-  RunWhenEnabled("ActionCopyResults");
+  RunWhenEnabled(ActionId::ActionCopyResults);
 }
 
 void TAutomationModel::Print(int32_t printType)
 {
   host.UpdateActionsAndMenus();
-  if (!host.CommandEnabled("ActionQuickPrint"))
-    throw EAutomationCommandDisabled("ActionQuickPrint");
+  if (!host.CommandEnabled(ActionId::ActionQuickPrint))
+    throw EAutomationCommandDisabled(ActionId::ActionQuickPrint);
   if (printType & 1) host.PrintTracing();
   if (printType & 2) host.PrintTextAnalysis();
   if (printType & 4) host.PrintExtendedAnalysis();
@@ -71,10 +72,10 @@ void TAutomationModel::Print(int32_t printType)
 void TAutomationModel::SetAnalysisView(bool shown)
 {
   host.UpdateActionsAndMenus();
-  if (!host.CommandEnabled("ActionAnalysisToggle"))
-    throw EAutomationCommandDisabled("ActionAnalysisToggle");
-  host.SetCommandChecked("ActionAnalysisToggle", !shown);
-  Run("ActionAnalysisToggle");
+  if (!host.CommandEnabled(ActionId::ActionAnalysisToggle))
+    throw EAutomationCommandDisabled(ActionId::ActionAnalysisToggle);
+  host.SetCommandChecked(ActionId::ActionAnalysisToggle, !shown);
+  Run(ActionId::ActionAnalysisToggle);
 }
 
 void TAutomationModel::SetVisible(bool visible)
@@ -213,9 +214,10 @@ void TAutomationModel::ClosePatient(uint64_t patient, bool savePrompt)
   if (!p) return;
   if (host.OpenPatients().CurrentPatient != p) MakeCurrent(*p);
   host.UpdateActionsAndMenus();
-  if (!host.CommandEnabled("ActionClose")) throw EAutomationCommandDisabled("ActionClose");
+  if (!host.CommandEnabled(ActionId::ActionClose))
+    throw EAutomationCommandDisabled(ActionId::ActionClose);
   if (!savePrompt) p->Dirty = false;
-  Run("ActionClose");
+  Run(ActionId::ActionClose);
 }
 
 bool TAutomationModel::PatientInView(uint64_t patient)
@@ -230,10 +232,10 @@ void TAutomationModel::SetPatientInView(uint64_t patient, bool shown)
   if (!p) return;
   if (host.OpenPatients().CurrentPatient != p) MakeCurrent(*p);
   host.UpdateActionsAndMenus();
-  if (!host.CommandEnabled("ActionPatientInView"))
-    throw EAutomationCommandDisabled("ActionPatientInView");
+  if (!host.CommandEnabled(ActionId::ActionPatientInView))
+    throw EAutomationCommandDisabled(ActionId::ActionPatientInView);
   p->Visible = !shown;
-  Run("ActionPatientInView");
+  Run(ActionId::ActionPatientInView);
 }
 
 int32_t TAutomationModel::RecordCount(uint64_t patient)
@@ -329,13 +331,13 @@ void TAutomationModel::CloseRecord(uint64_t record, bool savePrompt)
   if (!r) return;
   host.OpenPatients().SetSelected(nullptr, r);
   host.UpdateActionsAndMenus();
-  if (!host.CommandEnabled("ActionObjectClose"))
-    throw EAutomationCommandDisabled("ActionObjectClose");
+  if (!host.CommandEnabled(ActionId::ActionObjectClose))
+    throw EAutomationCommandDisabled(ActionId::ActionObjectClose);
   if (!savePrompt) {
     r->Dirty = false;
     r->DirtyLink = false;
   }
-  Run("ActionObjectClose");
+  Run(ActionId::ActionObjectClose);
 }
 
 std::string TAutomationModel::RecordComments(uint64_t record)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/state/action_catalogue.h"
 #include "framework/text/date_time.h"
 
 class TAutomationHost;
@@ -14,7 +15,7 @@ class TRadChild;
 // nothing is done.
 class EAutomationCommandDisabled : public std::runtime_error {
 public:
-  explicit EAutomationCommandDisabled(const std::string& action);
+  explicit EAutomationCommandDisabled(ActionId action);
 };
 
 // The automation object model over the main window's patients. Clients hold patients
@@ -85,8 +86,8 @@ public:
   void SelectRecord(uint64_t record);
 
 private:
-  void Run(const std::string& action);
-  void RunWhenEnabled(const std::string& action);
+  void Run(ActionId action);
+  void RunWhenEnabled(ActionId action);
   void MakeCurrent(TQXPatient& patient);
 
   TAutomationHost& host;

@@ -25,7 +25,6 @@
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"
-#include "ui/slices/vol_slice_frm.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
@@ -56,6 +55,7 @@
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
+#include "ui/slices/vol_slice_frm.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -135,8 +135,8 @@ void TMainForm::CreatePanels()
   treeLinks.viewsCommand = [this](TViewsCommand which, TRadChild* record, const std::string& view) {
     ViewsCommand(which, record, view);
   };
-  treeLinks.patientProperties = [this] { Action("ActionProperties")->trigger(); };
-  treeLinks.objectProperties = [this] { Action("ActionObjectProperties")->trigger(); };
+  treeLinks.patientProperties = [this] { Action(ActionId::ActionProperties)->trigger(); };
+  treeLinks.objectProperties = [this] { Action(ActionId::ActionObjectProperties)->trigger(); };
   IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/display_control.h"
+#include "app/state/action_catalogue.h"
 #include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
 #include "volume/render/draw_change.h"
@@ -233,7 +234,7 @@ public:
   // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
   void SelectTool(QAction* sender);
   // Gives the tool bar button of a tool action a menu dropped from its arrow.
-  void SetToolButtonMenu(const char* action, QMenu& menu);
+  void SetToolButtonMenu(ActionId action, QMenu& menu);
   // The program-wide commit of a movement: applied and recorded for undo (with the
   // soft-tissue movements of the current dataset), windows updated; no redraw.
   void DoTheMovement(TMovement& aM, TRadChild& aChild);
@@ -559,10 +560,8 @@ public:
   // installed or no program can show it.
   void ShowHelpPageInBrowser(const std::string& path);
 
-  // The window's action of that name: one per action catalogue entry, in catalogue
-  // order at the front of ActList, then the shell's own. Throws std::out_of_range for
-  // an unknown name.
-  QAction* Action(std::string_view name) const;
+  // The window's action of that id: ActList holds one per declared action, in id order.
+  QAction* Action(ActionId id) const { return ActList[ActionPosition(id)]; }
   // Runs run when the action is triggered and records that its command exists: every
   // command of the window is connected here. An action without its command stays
   // disabled, and so does an action waiting for a later part of the program (the
@@ -570,9 +569,9 @@ public:
   // connected after the window's creation enables its action as a fresh one; the next
   // UpdateActionsAndMenus applies its rule.
   // An exception escaping run is reported (ReportException) and ends only that command.
-  void OnAction(std::string_view name, std::function<void()> run);
+  void OnAction(ActionId id, std::function<void()> run);
   void OnAction(QAction* action, std::function<void()> run);
-  bool HasCommand(std::string_view name) const;
+  bool HasCommand(ActionId id) const;
   bool HasCommand(const QAction* action) const;
   // Every action of the window, for enabling and shortcuts.
   std::vector<QAction*> ActList;
@@ -661,8 +660,6 @@ protected:
 
 private:
   void CreateActions();
-  // The action of that name, made with caption and tag when it does not exist yet.
-  QAction* MakeAction(const char* name, const QString& caption, int32_t tag = 0);
   void CreatePatientActions();
   // The movements window, while shown, follows the selected record.
   void RefreshMovementWindow();
@@ -691,7 +688,6 @@ private:
   void FinishClosing();
 
   std::vector<std::string> programArgs_;
-  std::unordered_map<std::string, QAction*> actionsByName_;
   std::unordered_set<const QAction*> commands_;
   std::unique_ptr<TOpenPatients> openPatients_;
   std::unique_ptr<TConsoleLines> console_;

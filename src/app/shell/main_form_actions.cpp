@@ -57,9 +57,10 @@ void FillList(QComboBox* list, const TPanelList& content, bool enabled)
 
 void TMainForm::DisableActionsWithoutCommands()
 {
-  for (QAction* action : ActList) {
+  for (const TActionEntry& entry : ActionCatalogue()) {
+    QAction* action = Action(entry.id);
     if (!HasCommand(action)) action->setEnabled(false);
-    const std::string_view capability = WaitingCapability(action->objectName().toStdString());
+    const std::string_view capability = WaitingCapability(entry.id);
     if (!capability.empty()) ShowWaitingHint(action, capability);
   }
 }
@@ -128,8 +129,7 @@ void TMainForm::UpdateActionsAndMenus()
     QAction* action = ActList.at(position);
     if (action->text() != QString::fromStdString(text.caption))
       action->setText(QString::fromStdString(text.caption));
-    if (const std::string_view waits = WaitingCapability(catalogue.at(position).name);
-        !waits.empty())
+    if (const std::string_view waits = WaitingCapability(catalogue.at(position).id); !waits.empty())
       ShowWaitingHint(action, waits);
     else if (text.hint)
       SetHint(action, *text.hint);
@@ -143,7 +143,7 @@ void TMainForm::UpdateActionsAndMenus()
     QAction* action = ActList[i];
     const TActionFlags& wanted = update.states[i];
     const bool enabled =
-        wanted.Enabled && HasCommand(action) && WaitingCapability(catalogue[i].name).empty();
+        wanted.Enabled && HasCommand(action) && WaitingCapability(catalogue[i].id).empty();
     if (action->isVisible() != wanted.Visible) action->setVisible(wanted.Visible);
     if (action->isEnabled() != enabled) action->setEnabled(enabled);
     if (action->isChecked() != wanted.Checked) {

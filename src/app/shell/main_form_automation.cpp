@@ -13,17 +13,6 @@
 #include "app/shell/shell_steps.h"
 #include "framework/program/program_folders.h"
 
-namespace {
-
-QAction* FindAction(const TMainForm& form, const std::string& name)
-{
-  for (QAction* action : form.ActList)
-    if (action->objectName().toStdString() == name) return action;
-  return nullptr;
-}
-
-}  // namespace
-
 TMainFormAutomation::TMainFormAutomation(TMainForm& form)
     : form_(form), model_(std::make_unique<TAutomationModel>(*this))
 {}
@@ -81,22 +70,20 @@ void TMainFormAutomation::UpdateActionsAndMenus()
   form_.UpdateActionsAndMenus();
 }
 
-bool TMainFormAutomation::CommandEnabled(const std::string& action)
+bool TMainFormAutomation::CommandEnabled(ActionId action)
 {
-  const QAction* found = FindAction(form_, action);
-  return found && found->isEnabled();
+  return form_.Action(action)->isEnabled();
 }
 
-void TMainFormAutomation::SetCommandChecked(const std::string& action, bool checked)
+void TMainFormAutomation::SetCommandChecked(ActionId action, bool checked)
 {
-  if (QAction* found = FindAction(form_, action); found && found->isCheckable())
-    found->setChecked(checked);
+  if (QAction* found = form_.Action(action); found->isCheckable()) found->setChecked(checked);
 }
 
-bool TMainFormAutomation::RunCommand(const std::string& action)
+bool TMainFormAutomation::RunCommand(ActionId action)
 {
-  QAction* found = FindAction(form_, action);
-  if (!found || !found->isEnabled()) return false;
+  QAction* found = form_.Action(action);
+  if (!found->isEnabled()) return false;
   // The client's "exit" ends the program, where closing the window of an automation
   // start only hides it.
   if (found == form_.ActionExit) return form_.EndProgram();

@@ -25,9 +25,9 @@ public:
   std::string GetDefaultImagePath() override;
   void SetDefaultImagePath(const std::string& value) override;
   void UpdateActionsAndMenus() override;
-  bool CommandEnabled(const std::string& action) override;
-  void SetCommandChecked(const std::string& action, bool checked) override;
-  bool RunCommand(const std::string& action) override;
+  bool CommandEnabled(ActionId action) override;
+  void SetCommandChecked(ActionId action, bool checked) override;
+  bool RunCommand(ActionId action) override;
   void SaveOrCopyPicture() override {}
   void PrintTracing() override {}
   void PrintTextAnalysis() override;

@@ -46,31 +46,9 @@ int32_t HelpContextOf(const QWidget* page)
 
 }  // namespace
 
-QAction* TMainForm::MakeAction(const char* name, const QString& caption, int32_t tag)
+void TMainForm::OnAction(ActionId id, std::function<void()> run)
 {
-  if (const auto known = actionsByName_.find(name); known != actionsByName_.end()) {
-    if (tag != 0) SetTag(known->second, tag);
-    return known->second;
-  }
-  auto* action = new QAction(caption, this);
-  action->setObjectName(QLatin1String(name));
-  SetTag(action, tag);
-  ActList.push_back(action);
-  actionsByName_.emplace(name, action);
-  return action;
-}
-
-QAction* TMainForm::Action(std::string_view name) const
-{
-  const auto found = actionsByName_.find(std::string(name));
-  if (found == actionsByName_.end())
-    throw std::out_of_range("No main-window action named " + std::string(name));
-  return found->second;
-}
-
-void TMainForm::OnAction(std::string_view name, std::function<void()> run)
-{
-  OnAction(Action(name), std::move(run));
+  OnAction(Action(id), std::move(run));
 }
 
 void TMainForm::OnAction(QAction* action, std::function<void()> run)
@@ -81,10 +59,9 @@ void TMainForm::OnAction(QAction* action, std::function<void()> run)
   if (commands_.insert(action).second) action->setEnabled(true);
 }
 
-bool TMainForm::HasCommand(std::string_view name) const
+bool TMainForm::HasCommand(ActionId id) const
 {
-  const auto found = actionsByName_.find(std::string(name));
-  return found != actionsByName_.end() && HasCommand(found->second);
+  return HasCommand(Action(id));
 }
 
 bool TMainForm::HasCommand(const QAction* action) const
@@ -95,56 +72,55 @@ bool TMainForm::HasCommand(const QAction* action) const
 void TMainForm::CreateActions()
 {
   for (const TActionEntry& entry : ActionCatalogue()) {
-    const std::string name(entry.name);
-    MakeAction(name.c_str(),
-               QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())),
-               entry.tag);
+    auto* action = new QAction(
+        QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())), this);
+    action->setObjectName(QLatin1String(entry.name.data(), static_cast<int>(entry.name.size())));
+    SetTag(action, entry.tag);
+    ActList.push_back(action);
   }
   CreatePatientActions();
-  ActionExit = MakeAction("ActionExit", QStringLiteral("Exit"));
+  ActionExit = Action(ActionId::ActionExit);
   OnAction(ActionExit, [this] { ActionExitExecute(); });
   // Their commands come with their windows: the options, language and light windows by
   // InstallOptionsCommands, the code editor with scripting.
-  ActionOptionsDlg = MakeAction("ActionOptionsDlg", QStringLiteral("Options..."));
-  ActionSetLanguage = MakeAction("ActionSetLanguage", QStringLiteral("Language..."));
-  MakeAction("ActionLightAdjust", QStringLiteral("Adjust Light..."));
-  ActionShowScripter = MakeAction("ActionShowScripter", QStringLiteral("Code Editor"));
+  ActionOptionsDlg = Action(ActionId::ActionOptionsDlg);
+  ActionSetLanguage = Action(ActionId::ActionSetLanguage);
+  Action(ActionId::ActionLightAdjust);
+  ActionShowScripter = Action(ActionId::ActionShowScripter);
   for (int i = 0; i < 10; ++i) {
-    const std::string name = "ActionRunScript" + std::to_string(i);
-    ActionRunScript[i] = MakeAction(name.c_str(), QStringLiteral("Run Script %1").arg(i), i);
+    const ActionId id = ActionAfter(ActionId::ActionRunScript0, i);
+    ActionRunScript[i] = Action(id);
     const auto digit = Qt::Key(Qt::Key_0 + i);
     ActionRunScript[i]->setShortcuts(
         {QKeySequence(QKeyCombination(Qt::ControlModifier, digit)),
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, digit))});
-    OnAction(name, [this, i] { RunScript(i); });
+    OnAction(id, [this, i] { RunScript(i); });
     addAction(ActionRunScript[i]);
   }
-  ActionShowPageTracing = MakeAction("ActionShowPageTracing", QStringLiteral("Tracing Area 2D"), 0);
-  ActionShowPageText = MakeAction("ActionShowPageText", QStringLiteral("Text Tracing Area 2D"), 1);
-  ActionShowPageExt =
-      MakeAction("ActionShowPageExt", QStringLiteral("Extended Tracing Area 2D"), 2);
+  ActionShowPageTracing = Action(ActionId::ActionShowPageTracing);
+  ActionShowPageText = Action(ActionId::ActionShowPageText);
+  ActionShowPageExt = Action(ActionId::ActionShowPageExt);
   for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
     action->setCheckable(true);
     OnAction(action, [this, action] { ActionShowPageAreaExecute(Tag(action)); });
   }
-  ActionRulerView = MakeAction("ActionRulerView", QStringLiteral("View Ruler"));
+  ActionRulerView = Action(ActionId::ActionRulerView);
   ActionRulerView->setCheckable(true);
   OnAction(ActionRulerView, [this] { ActionRulerViewExecute(); });
-  ActionRot3DAlignX = MakeAction("ActionRot3DAlignX", QStringLiteral("Align to X-axis"), 0);
-  ActionRot3DAlignY = MakeAction("ActionRot3DAlignY", QStringLiteral("Align to Y-axis"), 1);
-  ActionRot3DAlignZ = MakeAction("ActionRot3DAlignZ", QStringLiteral("Align to Z-axis"), 2);
+  ActionRot3DAlignX = Action(ActionId::ActionRot3DAlignX);
+  ActionRot3DAlignY = Action(ActionId::ActionRot3DAlignY);
+  ActionRot3DAlignZ = Action(ActionId::ActionRot3DAlignZ);
   for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
     OnAction(action, [this, action] { RotationAxisAlignXYZ(Tag(action)); });
-  ActionHelpContents = MakeAction("ActionHelpContents", QStringLiteral("User's Manual"));
+  ActionHelpContents = Action(ActionId::ActionHelpContents);
   ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
   OnAction(ActionHelpContents, [this] { ActionHelpContentsExecute(); });
-  ActionGetLatestVersion =
-      MakeAction("ActionGetLatestVersion", QStringLiteral("Check for Updates..."));
+  ActionGetLatestVersion = Action(ActionId::ActionGetLatestVersion);
   OnAction(ActionGetLatestVersion, [this] { updateChecker_->ActionGetLatestVersionExecute(); });
-  QAction* website = MakeAction("ActionConnectToWebsite", QStringLiteral("Morvane Web Site"));
+  QAction* website = Action(ActionId::ActionConnectToWebsite);
   website->setStatusTip(QStringLiteral("Open the Morvane web site in your browser."));
-  OnAction("ActionConnectToWebsite", [this] { ActionConnectToWebsiteExecute(); });
-  ActionHelpAbout = MakeAction("ActionHelpAbout", QStringLiteral("About Morvane..."));
+  OnAction(ActionId::ActionConnectToWebsite, [this] { ActionConnectToWebsiteExecute(); });
+  ActionHelpAbout = Action(ActionId::ActionHelpAbout);
   OnAction(ActionHelpAbout, [this] { ActionHelpAboutExecute(); });
 }
 
@@ -205,7 +181,7 @@ void TMainForm::ActionRulerViewExecute()
   Ruler3DVisible = !Ruler3DVisible;
   ActionRulerView->setChecked(Ruler3DVisible);
   constexpr int32_t RulerTool = 6;
-  if (!Ruler3DVisible && Current2DTool == RulerTool) SelectTool(Action("ActionNone"));
+  if (!Ruler3DVisible && Current2DTool == RulerTool) SelectTool(Action(ActionId::ActionNone));
   DrawDisplay();
 }
 

@@ -66,7 +66,8 @@ void TMainForm::InstallDigitizeCommands()
       return std::pair{centre.x(), centre.y()};
     };
     links.digitizingEnded = [this] {
-      QMetaObject::invokeMethod(this, [this] { EndDigitize(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { EndDigitize(); }, Qt::QueuedConnection);
     };
     return links;
   });
@@ -83,7 +84,7 @@ void TMainForm::EndDigitize()
   open.SetCurrent(dataset);
   UpdateIconArea();
   DrawDisplay();
-  if (Current2DTool == toolDig) SelectTool(Action("ActionNone"));
+  if (Current2DTool == toolDig) SelectTool(Action(ActionId::ActionNone));
   if (dataset && dataset->DigDevice != 2)
     PostToConsole("If needed, set the magnification using the magnification tool.", 1, 61);
 }

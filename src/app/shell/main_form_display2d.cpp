@@ -47,12 +47,12 @@ private:
 void TMainForm::InstallDisplay2DCommands()
 {
   InstallZoomBox();
-  OnAction("ActionFitAll", [this] { ZoomCBClick(QLatin1String(ZoomEntryFitAll)); });
-  OnAction("ActionViewBestFit", [this] { ZoomBestFit(); });
-  QAction* grid = Action("ActionToggleGrid");
+  OnAction(ActionId::ActionFitAll, [this] { ZoomCBClick(QLatin1String(ZoomEntryFitAll)); });
+  OnAction(ActionId::ActionViewBestFit, [this] { ZoomBestFit(); });
+  QAction* grid = Action(ActionId::ActionToggleGrid);
   grid->setCheckable(true);
   grid->setChecked(ViewSettings.viewGrid);
-  OnAction("ActionToggleGrid", [this, grid] {
+  OnAction(ActionId::ActionToggleGrid, [this, grid] {
     ViewSettings.viewGrid = !ViewSettings.viewGrid;
     grid->setChecked(ViewSettings.viewGrid);
     DrawDisplay();

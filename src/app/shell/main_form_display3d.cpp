@@ -78,7 +78,8 @@ void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, 
   for (const std::string& area : items.areas) addChoice(area);
   if (!items.areas.empty()) menu->addSeparator();
   if (!items.point.empty()) addChoice(items.point);
-  for (const char* name : {"ActionSelectAll", "ActionSelectNone", "ActionSelectArea"})
+  for (ActionId name :
+       {ActionId::ActionSelectAll, ActionId::ActionSelectNone, ActionId::ActionSelectArea})
     menu->addAction(form.Action(name));
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
@@ -137,7 +138,7 @@ void TMainForm::Install3DCommands()
     if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
   };
   links.presetView = [this](int32_t tag) {
-    Action("Action3DView" + std::to_string(tag))->trigger();
+    Action(ActionAfter(ActionId::Action3DView1, tag - 1))->trigger();
   };
   links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
   links.imageBrushRadius = [this] { return Tools2D().Tools().BrushSize; };
@@ -176,8 +177,8 @@ void TMainForm::Install3DCommands()
 
   auto* menu = new QMenu(QStringLiteral("3D View"), this);
   menu->setObjectName(QStringLiteral("Menu3DView"));
-  auto toggle = [this, menu](const char* name, const char* caption, bool& flag, bool redraw) {
-    QAction* action = MakeAction(name, QString::fromUtf8(caption));
+  auto toggle = [this, menu](ActionId id, bool& flag, bool redraw) {
+    QAction* action = Action(id);
     action->setCheckable(true);
     action->setChecked(flag);
     menu->addAction(action);
@@ -188,29 +189,28 @@ void TMainForm::Install3DCommands()
     });
     return action;
   };
-  toggle("ActionToggle3DAxes", "Axes", View3DSettings.drawAxes, true);
-  toggle("ActionToggle3DBBox", "Bounding Box", View3DSettings.drawBoundingBox, true);
-  toggle("ActionToggle3DOrientCube", "Orientation Cube", View3DSettings.drawOrientationCube, true);
+  toggle(ActionId::ActionToggle3DAxes, View3DSettings.drawAxes, true);
+  toggle(ActionId::ActionToggle3DBBox, View3DSettings.drawBoundingBox, true);
+  toggle(ActionId::ActionToggle3DOrientCube, View3DSettings.drawOrientationCube, true);
   // The clip box shows on both displays.
-  QAction* clipBox = toggle("ActionToggleClipBox", "Clip Object", ClipBoxVisible, false);
+  QAction* clipBox = toggle(ActionId::ActionToggleClipBox, ClipBoxVisible, false);
   connect(clipBox, &QAction::triggered, this, [this] {
     ShowClipBox2D = ClipBoxVisible;
     DrawDisplay();
   });
-  toggle("ActionToggleMeshCutClosed", "Closed Path", MeshCutClosed, true);
-  toggle("ActionToggleMeshCutExt", "End Extensions", CutLineEndExtensions, true);
-  toggle("ActionToggleMeshOutlineFacing", "Select In-View Only", MeshOutlineFacingOnly, false);
-  toggle("ActionToggleMoveWidget", "Object Widget", WidgetVisible, true)
+  toggle(ActionId::ActionToggleMeshCutClosed, MeshCutClosed, true);
+  toggle(ActionId::ActionToggleMeshCutExt, CutLineEndExtensions, true);
+  toggle(ActionId::ActionToggleMeshOutlineFacing, MeshOutlineFacingOnly, false);
+  toggle(ActionId::ActionToggleMoveWidget, WidgetVisible, true)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  QAction* lock = MakeAction("ActionLock2D", QStringLiteral("Lock 3D Rotation"));
+  QAction* lock = Action(ActionId::ActionLock2D);
   lock->setCheckable(true);
   menu->addAction(lock);
   OnAction(lock, [lock] {
     Rotation3DLocked = !Rotation3DLocked;
     lock->setChecked(Rotation3DLocked);
   });
-  QAction* crossings =
-      MakeAction("ActionToggleRulerIntersect", QStringLiteral("Show Ruler Intersections"));
+  QAction* crossings = Action(ActionId::ActionToggleRulerIntersect);
   crossings->setCheckable(true);
   menu->addAction(crossings);
   OnAction(crossings, [this, crossings] {
@@ -221,10 +221,11 @@ void TMainForm::Install3DCommands()
   (new QMenu(this))->setObjectName(QStringLiteral("PopupMenuChooser3D"));
   auto* cutPoints = new QMenu(this);
   cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
-  cutPoints->addAction(MakeAction("ActionMeshCutDeletePt", QStringLiteral("Delete Point")));
-  OnAction("ActionMeshCutDeletePt", [this] { View3D().ActionMeshCutDeletePtExecute(); });
-  cutPoints->addAction(MakeAction("ActionMeshCutAddPtAfter", QStringLiteral("Add Point After")));
-  OnAction("ActionMeshCutAddPtAfter", [this] { View3D().ActionMeshCutAddPtAfterExecute(); });
+  cutPoints->addAction(Action(ActionId::ActionMeshCutDeletePt));
+  OnAction(ActionId::ActionMeshCutDeletePt, [this] { View3D().ActionMeshCutDeletePtExecute(); });
+  cutPoints->addAction(Action(ActionId::ActionMeshCutAddPtAfter));
+  OnAction(ActionId::ActionMeshCutAddPtAfter,
+           [this] { View3D().ActionMeshCutAddPtAfterExecute(); });
   auto* rulerMenu = new QMenu(this);
   rulerMenu->setObjectName(QStringLiteral("PopupMenuRuler3D"));
   rulerMenu->addMenu(QStringLiteral("Project on:"))
@@ -232,33 +233,27 @@ void TMainForm::Install3DCommands()
   rulerMenu->addAction(crossings);
 
   QMenu* lights = menu->addMenu(QStringLiteral("Light Direction"));
-  const std::pair<const char*, const char*> presets[] = {
-      {"ActionLightDirFront", "Front"},
-      {"ActionLightDirTop", "Top"},
-      {"ActionLightDirLeft", "Right"},
-      {"ActionLightDirUpRight", "Front Top Right"},
-      {"ActionFillLightLowLeft", "Bottom Left"}};
+  const ActionId presets[] = {ActionId::ActionLightDirFront, ActionId::ActionLightDirTop,
+                              ActionId::ActionLightDirLeft, ActionId::ActionLightDirUpRight,
+                              ActionId::ActionFillLightLowLeft};
   for (int32_t tag = 0; tag < int32_t(std::size(presets)); ++tag) {
-    QAction* action = MakeAction(presets[tag].first, QString::fromUtf8(presets[tag].second), tag);
+    QAction* action = Action(presets[tag]);
     lights->addAction(action);
     OnAction(action, [this, tag] { View3D().ActionLightDirExecute(tag); });
   }
   QMenu* clip = menu->addMenu(QStringLiteral("Clip Reset"));
-  const std::pair<const char*, const char*> resets[] = {{"ActionClipResetAll", "All Axes"},
-                                                        {"ActionClipResetX", "X Axis"},
-                                                        {"ActionClipResetY", "Y Axis"},
-                                                        {"ActionClipResetZ", "Z Axis"}};
+  const ActionId resets[] = {ActionId::ActionClipResetAll, ActionId::ActionClipResetX,
+                             ActionId::ActionClipResetY, ActionId::ActionClipResetZ};
   for (int32_t tag = 0; tag < int32_t(std::size(resets)); ++tag) {
-    QAction* action = MakeAction(resets[tag].first, QString::fromUtf8(resets[tag].second), tag);
+    QAction* action = Action(resets[tag]);
     clip->addAction(action);
     OnAction(action, [this, tag] { View3D().ActionClipResetExecute(tag); });
   }
-  QAction* target = MakeAction("ActionClipTarget", QStringLiteral("Clip Target"));
+  QAction* target = Action(ActionId::ActionClipTarget);
   menu->addAction(target);
   OnAction(target, [this] { View3D().ActionClipTargetExecute(); });
   for (const bool in : {true, false}) {
-    QAction* zoom = MakeAction(in ? "ActionZoomIn" : "ActionZoomOut",
-                               in ? QStringLiteral("Zoom In") : QStringLiteral("Zoom Out"));
+    QAction* zoom = Action(in ? ActionId::ActionZoomIn : ActionId::ActionZoomOut);
     MenuView->addAction(zoom);
     OnAction(zoom, [this, in] {
       if (Display3DMode())
@@ -270,18 +265,18 @@ void TMainForm::Install3DCommands()
   MenuView->addMenu(menu);
 
   // The switches of the scene's furniture the pass draws.
-  OnAction("ActionShow3DPrinter", [this] {
+  OnAction(ActionId::ActionShow3DPrinter, [this] {
     PrinterBoxSettings.drawPrinterBox = !PrinterBoxSettings.drawPrinterBox;
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("Action3DaxesIntegrated", [this] {
+  OnAction(ActionId::Action3DaxesIntegrated, [this] {
     AxesIntegrated = !AxesIntegrated;
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  const std::pair<const char*, int32_t> axesStyles[] = {{"Action3DAxesStyleTri", 0},
-                                                        {"Action3DAxesStyleCross", 1}};
+  const std::pair<ActionId, int32_t> axesStyles[] = {{ActionId::Action3DAxesStyleTri, 0},
+                                                     {ActionId::Action3DAxesStyleCross, 1}};
   for (const auto& [name, style] : axesStyles)
     OnAction(name, [this, style] {
       AxesStyle = style;
@@ -290,26 +285,29 @@ void TMainForm::Install3DCommands()
     });
   // The pivot's size and what the object widget shows.
   for (int32_t size = 0; size < 4; ++size)
-    OnAction("ActionObjPivotSize" + std::to_string(size), [this, size] {
+    OnAction(ActionAfter(ActionId::ActionObjPivotSize0, size), [this, size] {
       PivotSizeIndex = size;
       UpdateActionsAndMenus();
       DrawDisplay();
     });
-  OnAction("ActionObjPivotSizeScale", [this] {
+  OnAction(ActionId::ActionObjPivotSizeScale, [this] {
     PivotZoomsWithView = !PivotZoomsWithView;
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  const std::pair<const char*, int32_t> pivotModes[] = {
-      {"ActionObjShowPivotBoth", 0}, {"ActionObjShowPivotOnly", 1}, {"ActionObjShowPivotBox", 2}};
+  const std::pair<ActionId, int32_t> pivotModes[] = {{ActionId::ActionObjShowPivotBoth, 0},
+                                                     {ActionId::ActionObjShowPivotOnly, 1},
+                                                     {ActionId::ActionObjShowPivotBox, 2}};
   for (const auto& [name, mode] : pivotModes)
     OnAction(name, [this, mode] {
       PivotDisplayMode = mode;
       UpdateActionsAndMenus();
       DrawDisplay();
     });
-  const std::pair<const char*, int32_t> grids[] = {
-      {"ActionGridScreen", 1}, {"ActionGridXY", 2}, {"ActionGridXZ", 4}, {"ActionGridYZ", 8}};
+  const std::pair<ActionId, int32_t> grids[] = {{ActionId::ActionGridScreen, 1},
+                                                {ActionId::ActionGridXY, 2},
+                                                {ActionId::ActionGridXZ, 4},
+                                                {ActionId::ActionGridYZ, 8}};
   for (const auto& [name, grid] : grids)
     OnAction(name, [this, grid] {
       ViewSettings.axisGrid = ViewSettings.axisGrid == grid ? 0 : grid;

@@ -83,7 +83,7 @@ void TMainFormDisplayControl::SelectTool(int32_t tool)
 {
   for (const TActionEntry& entry : ActionCatalogue())
     if (entry.groupIndex == ToolGroupIndex && entry.tag == tool) {
-      form_.SelectTool(form_.Action(entry.name));
+      form_.SelectTool(form_.Action(entry.id));
       return;
     }
   form_.SelectTool(nullptr);

@@ -11,10 +11,10 @@
 
 void TMainForm::InstallExchangeCommands()
 {
-  OnAction("ActionExport", [this] { ActionExportExecute(); });
-  OnAction("ActionImport", [this] { ActionImportExecute(); });
-  OnAction("ActionConvert", [this] { ActionConvertExecute(); });
-  OnAction("ActionBatchProcess", [this] { ActionBatchProcessExecute(); });
+  OnAction(ActionId::ActionExport, [this] { ActionExportExecute(); });
+  OnAction(ActionId::ActionImport, [this] { ActionImportExecute(); });
+  OnAction(ActionId::ActionConvert, [this] { ActionConvertExecute(); });
+  OnAction(ActionId::ActionBatchProcess, [this] { ActionBatchProcessExecute(); });
 }
 
 bool TMainForm::PickPatientRecords(std::string& file, std::vector<int32_t>& records)
@@ -62,25 +62,25 @@ void TMainForm::ActionBatchProcessExecute()
   if (!BatchProcessFrm) {
     // The commands a batch may run, in this order; those the program does not have yet
     // are not offered.
-    const std::pair<const char*, const char*> table[] = {
-        {"ActionDatasetsAllRecalcPoints", "Reset and Add Digitized Points"},
-        {"ActionGetFromTypeTPS", "Get Remaining Point Coords from Template via TPS"},
-        {"ActionClose", "Close Patient"},
-        {"ActionCloseExceptDatasets", "Remove all Objects except Datasets"},
-        {"ActionCloseExceptRefDatasets", "Remove all Datasets except compatible to Reference"},
-        {"ActionCloseDatasetExceptFirst", "Remove all Datasets except first"},
-        {"ActionOrientateAllDatasets", "Orientate all Datasets (default orientation)"},
-        {"ActionObjectFlipX", "Mirror Object X"},
-        {"ActionObjectFlipY", "Mirror Object Y"},
-        {"ActionObjectFlipZ", "Mirror Object Z"},
-        {"ActionSelectAll", "Select all Dataset Points"},
-        {"ActionLockAllChildren", "Lock all objects together"},
-        {"ActionSuperimposeOnRef",
+    const std::pair<ActionId, const char*> table[] = {
+        {ActionId::ActionDatasetsAllRecalcPoints, "Reset and Add Digitized Points"},
+        {ActionId::ActionGetFromTypeTPS, "Get Remaining Point Coords from Template via TPS"},
+        {ActionId::ActionClose, "Close Patient"},
+        {ActionId::ActionCloseExceptDatasets, "Remove all Objects except Datasets"},
+        {ActionId::ActionCloseExceptRefDatasets,
+         "Remove all Datasets except compatible to Reference"},
+        {ActionId::ActionCloseDatasetExceptFirst, "Remove all Datasets except first"},
+        {ActionId::ActionOrientateAllDatasets, "Orientate all Datasets (default orientation)"},
+        {ActionId::ActionObjectFlipX, "Mirror Object X"},
+        {ActionId::ActionObjectFlipY, "Mirror Object Y"},
+        {ActionId::ActionObjectFlipZ, "Mirror Object Z"},
+        {ActionId::ActionSelectAll, "Select all Dataset Points"},
+        {ActionId::ActionSuperimposeOnRef,
          "Superimpose all datasets on Reference dataset (default superimposition)"}};
     std::vector<TBatchCommand> available;
-    for (const auto& [name, caption] : table)
-      if (HasCommand(name))
-        available.push_back({caption, [action = Action(name)] { action->trigger(); }});
+    for (const auto& [id, caption] : table)
+      if (HasCommand(id))
+        available.push_back({caption, [action = Action(id)] { action->trigger(); }});
     BatchProcessFrm = CreateForm<TBatchProcessFrm>(*openPatients_, PatientQuestions(),
                                                    std::move(available), this);
     BatchProcessFrm->pickRecords = [this](std::string& file, std::vector<int32_t>& records) {

@@ -69,12 +69,12 @@ void TMainForm::InstallImageAnalysisCommands()
 
   // "Morph Quality": the quality of the morphs made from now on, checked by its rule.
   for (int32_t quality = 0; quality < 3; ++quality)
-    OnAction("ActionMorphQuality" + std::to_string(quality), [this, quality] {
+    OnAction(ActionAfter(ActionId::ActionMorphQuality0, quality), [this, quality] {
       MorphQuality = quality;
       UpdateActionsAndMenus();
     });
 
-  OnAction("ActionImageNonLocalMeans", [this] {
+  OnAction(ActionId::ActionImageNonLocalMeans, [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;
     WarnAboutColorDepth();
@@ -98,7 +98,7 @@ void TMainForm::InstallImageAnalysisCommands()
     RefreshAfterImageCommand();
   });
 
-  OnAction("ActionImageExperimental", [this] {
+  OnAction(ActionId::ActionImageExperimental, [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;
     WarnAboutColorDepth();
@@ -112,7 +112,7 @@ void TMainForm::InstallImageAnalysisCommands()
   });
 
   // Box counting of an image; meshes and point clouds belong to their own window.
-  OnAction("ActionImageBoxCount", [this] {
+  OnAction(ActionId::ActionImageBoxCount, [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;
     const int32_t smaller = std::min(image->RI_bitmap.Width(), image->RI_bitmap.Height());
@@ -126,7 +126,7 @@ void TMainForm::InstallImageAnalysisCommands()
     PostToConsole(Format("%g", {image->EstimateNoise()}), 0);
   });
 
-  OnAction("ActionImageMorph", [this, &open] {
+  OnAction(ActionId::ActionImageMorph, [this, &open] {
     const std::string reason = AreXRaysReadyForMorph(open);
     if (!reason.empty()) {
       ShowTaskMessage(this, QString(), Q("Cannot perform morphing:\r\n" + reason), tdiError,
@@ -156,11 +156,11 @@ void TMainForm::InstallImageAnalysisCommands()
     RefreshAfterImageCommand();
   });
 
-  MakeAction("ActionImageMInteractive", QStringLiteral("Interactive Morph"));
-  QAction* interactive = Action("ActionImageMInteractive");
+  Action(ActionId::ActionImageMInteractive);
+  QAction* interactive = Action(ActionId::ActionImageMInteractive);
   interactive->setCheckable(true);
   interactive->setStatusTip(QStringLiteral("Show the interactive morph window."));
-  OnAction("ActionImageMInteractive", [this, &open, interactive] {
+  OnAction(ActionId::ActionImageMInteractive, [this, &open, interactive] {
     if (!MorphInteractive) {
       TMorphInteractiveHost host;
       host.readyReason = [&open] { return AreXRaysReadyForMorph(open); };
@@ -186,7 +186,7 @@ void TMainForm::InstallImageAnalysisCommands()
     interactive->setChecked(MorphInteractive->isVisible());
   });
 
-  OnAction("ActionImageAlignImage", [this, &open] {
+  OnAction(ActionId::ActionImageAlignImage, [this, &open] {
     TRawImage* moving = SelectedImage();
     TRawImage* fixed = dynamic_cast<TRawImage*>(open.ReferenceObject);
     if (!moving || !fixed || moving == fixed) return;

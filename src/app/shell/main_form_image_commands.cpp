@@ -147,9 +147,9 @@ void TMainForm::ActionImagePasteExecute()
 
 void TMainForm::InstallImageCommands()
 {
-  OnAction("ActionImagePaste", [this] { ActionImagePasteExecute(); });
-  OnAction("ActionAcquire", [this] { ScannerCapture(); });
-  OnAction("ActionTwainSource", [this] {
+  OnAction(ActionId::ActionImagePaste, [this] { ActionImagePasteExecute(); });
+  OnAction(ActionId::ActionAcquire, [this] { ScannerCapture(); });
+  OnAction(ActionId::ActionTwainSource, [this] {
     TWaitCursor wait;
     if (!TwainDSMAvailable()) {
       ShowTaskMessage(this, QStringLiteral("Could not load TWAIN Library."), {}, tdiError, tcbClose,
@@ -166,8 +166,8 @@ void TMainForm::InstallImageCommands()
     });
   });
   // Runs body on the selected image when there is one, then refreshes.
-  auto onImage = [this](const char* name, auto body) {
-    OnAction(name, [this, body] {
+  auto onImage = [this](ActionId id, auto body) {
+    OnAction(id, [this, body] {
       if (TRawImage* image = SelectedImage()) {
         body(*image);
         RefreshAfterImageCommand();
@@ -175,23 +175,23 @@ void TMainForm::InstallImageCommands()
     });
   };
   struct TFilterCommand {
-    const char* action;
+    ActionId action;
     TImageFilter filter;
     bool warn;
   };
   static constexpr TFilterCommand filters[] = {
-      {"ActionImageAutoImprove", TImageFilter::AutoImprove, true},
-      {"ActionImageAdaptHist", TImageFilter::AdaptiveEqualize, true},
-      {"ActionCLAHE", TImageFilter::ContrastLimitedEqualize, true},
-      {"ActionImageAutoLevels", TImageFilter::AutoLevels, true},
-      {"ActionImageAdaptLevels", TImageFilter::AdaptiveLevels, true},
-      {"ActionImageInvert", TImageFilter::Invert, true},
-      {"ActionImageSwapRB", TImageFilter::SwapRedBlue, true},
-      {"ActionImageSmartBlur", TImageFilter::SmartBlur, true},
-      {"ActionImageSmoothEdgePreserv", TImageFilter::EdgePreservingSmoothing, true},
-      {"ActionImageLocalOtsu", TImageFilter::LocalOtsu, false},
-      {"ActionImageLocalSegment", TImageFilter::LocalSegmentation, false},
-      {"ActionImageOpaque", TImageFilter::MakeOpaque, false},
+      {ActionId::ActionImageAutoImprove, TImageFilter::AutoImprove, true},
+      {ActionId::ActionImageAdaptHist, TImageFilter::AdaptiveEqualize, true},
+      {ActionId::ActionCLAHE, TImageFilter::ContrastLimitedEqualize, true},
+      {ActionId::ActionImageAutoLevels, TImageFilter::AutoLevels, true},
+      {ActionId::ActionImageAdaptLevels, TImageFilter::AdaptiveLevels, true},
+      {ActionId::ActionImageInvert, TImageFilter::Invert, true},
+      {ActionId::ActionImageSwapRB, TImageFilter::SwapRedBlue, true},
+      {ActionId::ActionImageSmartBlur, TImageFilter::SmartBlur, true},
+      {ActionId::ActionImageSmoothEdgePreserv, TImageFilter::EdgePreservingSmoothing, true},
+      {ActionId::ActionImageLocalOtsu, TImageFilter::LocalOtsu, false},
+      {ActionId::ActionImageLocalSegment, TImageFilter::LocalSegmentation, false},
+      {ActionId::ActionImageOpaque, TImageFilter::MakeOpaque, false},
   };
   for (const TFilterCommand& command : filters)
     onImage(command.action, [this, command](TRawImage& image) {
@@ -203,7 +203,7 @@ void TMainForm::InstallImageCommands()
       RunImageFilter(image, command.filter, gauge ? gauge->Bar() : nullptr);
     });
 
-  onImage("ActionImageFuzzyHistoHyper", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageFuzzyHistoHyper, [this](TRawImage& image) {
     WarnAboutColorDepth();
     std::unique_ptr<TFuzzyHistoHyperOptFrm> options(CreateForm<TFuzzyHistoHyperOptFrm>(this));
     if (!options->Execute()) return;
@@ -213,66 +213,64 @@ void TMainForm::InstallImageCommands()
     TWaitCursor wait;
     FuzzyHyperbolizeImage(image, membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
   });
-  onImage("ActionImageReset", [](TRawImage& image) {
+  onImage(ActionId::ActionImageReset, [](TRawImage& image) {
     TWaitCursor wait;
     image.ResetImage();
   });
-  onImage("ActionImageBright", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageBright, [this](TRawImage& image) {
     WarnAboutColorDepth();
     std::unique_ptr<TConBrightAdjDlg> dialog(CreateForm<TConBrightAdjDlg>(this));
     dialog->Execute(&image);
   });
-  onImage("ActionImageLevels", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageLevels, [this](TRawImage& image) {
     std::unique_ptr<THistoAdjDlg> dialog(CreateForm<THistoAdjDlg>(this));
     dialog->Execute(&image);
   });
-  onImage("ActionImageThreshold", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageThreshold, [this](TRawImage& image) {
     std::unique_ptr<TThresholdDlg> dialog(CreateForm<TThresholdDlg>(this));
     dialog->Execute(&image);
   });
-  onImage("ActionImageColorize", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageColorize, [this](TRawImage& image) {
     std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(this));
     dialog->Execute(&image);
   });
-  onImage("ActionImageCopyClipboard", [](TRawImage& image) {
+  onImage(ActionId::ActionImageCopyClipboard, [](TRawImage& image) {
     const Bitmap& bitmap = image.RI_bitmap;
     const QImage picture(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(),
                          bitmap.Height(), QImage::Format_RGB32);
     QApplication::clipboard()->setImage(picture.convertToFormat(QImage::Format_RGB888));
   });
-  for (const char* name : {"ActionImageRotLeft", "ActionImageRotRight", "ActionImageRot180"})
+  for (ActionId name :
+       {ActionId::ActionImageRotLeft, ActionId::ActionImageRotRight, ActionId::ActionImageRot180})
     onImage(name, [this, name](TRawImage& image) {
       TWaitCursor wait;
       RotateImageBy(image, Tag(Action(name)));
     });
-  SetTag(Action("ActionImageRotLeft"), -90);
-  SetTag(Action("ActionImageRotRight"), 90);
-  SetTag(Action("ActionImageRot180"), 180);
-  onImage("ActionImageFreeRotate", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageFreeRotate, [this](TRawImage& image) {
     if (!image.HasValidData()) return;
     std::unique_ptr<TImageRotateDlg> dialog(CreateForm<TImageRotateDlg>(this));
     if (!dialog->Execute(&image)) return;
     TWaitCursor wait;
     RotateImageFree(image, dialog->RotEd->text().trimmed().toStdString());
   });
-  onImage("ActionImageDownsample", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageDownsample, [this](TRawImage& image) {
     std::unique_ptr<TImageDownForm> dialog(CreateForm<TImageDownForm>(this));
     if (!dialog->Execute(&image)) return;
     const std::string line = DownsampleImage(image, dialog->scalex, dialog->scaley);
     if (!line.empty()) PostToConsole(line, 0);
   });
-  onImage("ActionImageCrop", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageCrop, [this](TRawImage& image) {
     if (!ImageHasClipBox(image)) {
       PostToConsole("The clipping box holds the whole image: there is nothing to crop.", 1);
       return;
     }
     PostToConsole(CropImage(image), 0);
   });
-  onImage("ActionImageImageToSelection", [this](TRawImage& image) {
+  onImage(ActionId::ActionImageImageToSelection, [this](TRawImage& image) {
     if (auto* reference = dynamic_cast<TRawImage*>(openPatients_->ReferenceObject))
       image.GetSelectionFromImage(*reference);
   });
-  OnAction("ActionObjectSave", [this] {
+  OnAction(ActionId::ActionObjectSave, [this] {
     const TQXPatient* patient = openPatients_->CurrentPatient;
     SaveLinkedObject(patient ? patient->SelectedChild : nullptr);
   });

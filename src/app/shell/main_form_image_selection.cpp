@@ -79,13 +79,12 @@ void TMainForm::InstallImageSelectionCommands()
     });
   }
   PopupMenuImageSelect->addSeparator();
-  MakeAction("ActionImageSelectionToImage", QStringLiteral("Convert Selection to Image"));
-  OnAction("ActionImageSelectionToImage", [this] { ActionImageSelectionToImageExecute(); });
-  PopupMenuImageSelect->addAction(Action("ActionImageSelectionToImage"));
-  PopupMenuImageSelect->addAction(Action("ActionImageImageToSelection"));
+  Action(ActionId::ActionImageSelectionToImage);
+  OnAction(ActionId::ActionImageSelectionToImage, [this] { ActionImageSelectionToImageExecute(); });
+  PopupMenuImageSelect->addAction(Action(ActionId::ActionImageSelectionToImage));
+  PopupMenuImageSelect->addAction(Action(ActionId::ActionImageImageToSelection));
 
-  PopupMenuImBrushSize =
-      NamedMenu(this, "PopupMenuImBrushSize", QStringLiteral("Paintbrush Size"));
+  PopupMenuImBrushSize = NamedMenu(this, "PopupMenuImBrushSize", QStringLiteral("Paintbrush Size"));
   auto* sizes = new QActionGroup(PopupMenuImBrushSize);
   const int32_t current = Tools2D().Tools().BrushSize;
   for (size_t i = 0; i < ImageBrushRadii.size(); ++i) {
@@ -99,7 +98,7 @@ void TMainForm::InstallImageSelectionCommands()
     OnAction(item, [this, radius] {
       Tools2D().Tools().BrushSize = radius;
       // Choosing a size takes up the paintbrush.
-      QAction* brush = Action("ActionLabelBrush");
+      QAction* brush = Action(ActionId::ActionLabelBrush);
       if (brush->isEnabled() && Tag(brush) != Current2DTool) brush->trigger();
     });
   }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/shell/main_form.h"
+#include "app/shell/menu_entries.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -17,9 +18,6 @@
 #include "framework/widgets/owner_drawn_menus.h"
 
 namespace {
-
-// A separator in a list of action names.
-constexpr const char* Sep = "-";
 
 QMenu* AddMenu(QMenu* parent, const char* name, const QString& caption)
 {
@@ -54,19 +52,19 @@ void TMainForm::CreateMenus()
     actions->addAction(ActList[i]);
   }
 
-  Action("ActionUndoLast")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Action("ActionRedoLast")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  Action("ActionObjectDuplicate")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  Action(ActionId::ActionUndoLast)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Action(ActionId::ActionRedoLast)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  Action(ActionId::ActionObjectDuplicate)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
   auto* menuStyle = new TMenuStyle;
   menuStyle->setParent(this);
-  auto fill = [this, menuStyle](QMenu* menu, std::initializer_list<const char*> names) {
+  auto fill = [this, menuStyle](QMenu* menu, std::initializer_list<TMenuEntry> entries) {
     menu->setStyle(menuStyle);
-    for (const char* name : names) {
-      if (std::string_view(name) == Sep)
-        menu->addSeparator();
+    for (const TMenuEntry& entry : entries) {
+      if (entry.action)
+        menu->addAction(Action(*entry.action));
       else
-        menu->addAction(Action(name));
+        menu->addSeparator();
     }
   };
   auto top = [this](const char* name, const QString& caption) {
@@ -78,176 +76,190 @@ void TMainForm::CreateMenus()
   };
 
   MenuFile = top("MenuFile", QStringLiteral("&File"));
-  fill(MenuFile, {"ActionNewPatient",
-                  "ActionOpenPatient",
-                  "ActionSaveInto",
-                  "ActionSave",
-                  "ActionProperties",
-                  "ActionPatientInView",
-                  "ActionClose",
-                  "ActionCloseAll",
+  fill(MenuFile, {ActionId::ActionNewPatient,
+                  ActionId::ActionOpenPatient,
+                  ActionId::ActionSaveInto,
+                  ActionId::ActionSave,
+                  ActionId::ActionProperties,
+                  ActionId::ActionPatientInView,
+                  ActionId::ActionClose,
+                  ActionId::ActionCloseAll,
                   Sep,
-                  "ActionImageOpen",
-                  "ActionMeshOpen",
-                  "ActionVolumeOpen",
-                  "ActionVolumeOpenDICOMFolder",
-                  "ActionCloudOpen",
-                  "ActionSoftBodyOpen",
-                  "ActionImagePaste",
-                  "ActionAcquire",
-                  "ActionTwainSource",
+                  ActionId::ActionImageOpen,
+                  ActionId::ActionMeshOpen,
+                  ActionId::ActionVolumeOpen,
+                  ActionId::ActionVolumeOpenDICOMFolder,
+                  ActionId::ActionCloudOpen,
+                  ActionId::ActionSoftBodyOpen,
+                  ActionId::ActionImagePaste,
+                  ActionId::ActionAcquire,
+                  ActionId::ActionTwainSource,
                   Sep,
-                  "ActionSaveVector",
-                  "ActionCopyPicture",
-                  "ActionExportPDF3D",
+                  ActionId::ActionSaveVector,
+                  ActionId::ActionCopyPicture,
+                  ActionId::ActionExportPDF3D,
                   Sep,
-                  "ActionPrint",
-                  "ActionQuickPrint"});
+                  ActionId::ActionPrint,
+                  ActionId::ActionQuickPrint});
   fill(AddMenu(MenuFile, "MenuSendTo", QStringLiteral("Send To")),
-       {"ActionExcelConnect", "ActionWordConnect", "ActionPPConnect"});
+       {ActionId::ActionExcelConnect, ActionId::ActionWordConnect, ActionId::ActionPPConnect});
   MenuFile->addSeparator();
   MenuFile->addAction(ActionExit);
 
   MenuView = top("MenuView", QStringLiteral("&View"));
   fill(MenuView,
-       {"ActionShowPageTracing", "ActionShowPageText", "ActionShowPageExt", "ActionToggleGrid",
-        "ActionRulerView", "ActionFitAll", "ActionViewBestFit", Sep, "ActionShow3DPrinter"});
+       {ActionId::ActionShowPageTracing, ActionId::ActionShowPageText, ActionId::ActionShowPageExt,
+        ActionId::ActionToggleGrid, ActionId::ActionRulerView, ActionId::ActionFitAll,
+        ActionId::ActionViewBestFit, Sep, ActionId::ActionShow3DPrinter});
   fill(AddMenu(MenuView, "MenuAxes", QStringLiteral("Axes")),
-       {"Action3DAxesStyleTri", "Action3DAxesStyleCross", "Action3DaxesIntegrated", Sep,
-        "ActionAxisPlaneX", "ActionAxisPlaneY", "ActionAxisPlaneZ"});
+       {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross,
+        ActionId::Action3DaxesIntegrated, Sep, ActionId::ActionAxisPlaneX,
+        ActionId::ActionAxisPlaneY, ActionId::ActionAxisPlaneZ});
   fill(AddMenu(MenuView, "MenuGrids", QStringLiteral("Grids")),
-       {"ActionGridScreen", "ActionGridXY", "ActionGridXZ", "ActionGridYZ"});
+       {ActionId::ActionGridScreen, ActionId::ActionGridXY, ActionId::ActionGridXZ,
+        ActionId::ActionGridYZ});
   fill(AddMenu(MenuView, "MenuRotationAxis", QStringLiteral("Rotation Axis")),
-       {"ActionRot3DAlignX", "ActionRot3DAlignY", "ActionRot3DAlignZ"});
-  fill(AddMenu(MenuView, "MenuPageArea", QStringLiteral("Page Translate Moves")),
-       {"ActionMovePageTracing", "ActionMovePageText", "ActionMovePageExt"});
+       {ActionId::ActionRot3DAlignX, ActionId::ActionRot3DAlignY, ActionId::ActionRot3DAlignZ});
+  fill(
+      AddMenu(MenuView, "MenuPageArea", QStringLiteral("Page Translate Moves")),
+      {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt});
 
   MenuDataset = top("MenuDataset", QStringLiteral("&Dataset"));
-  fill(MenuDataset, {"ActionNew",
-                     "ActionRedigitize",
-                     "ActionDigCoords",
-                     "ActionDatasetRecalcPoints",
-                     "ActionDatasetsAllRecalcPoints",
-                     "ActionDatasetSymmetryRelabel",
+  fill(MenuDataset, {ActionId::ActionNew,
+                     ActionId::ActionRedigitize,
+                     ActionId::ActionDigCoords,
+                     ActionId::ActionDatasetRecalcPoints,
+                     ActionId::ActionDatasetsAllRecalcPoints,
+                     ActionId::ActionDatasetSymmetryRelabel,
                      Sep,
-                     "ActionSelectArea",
-                     "ActionSelectAll",
-                     "ActionSelectInverse",
+                     ActionId::ActionSelectArea,
+                     ActionId::ActionSelectAll,
+                     ActionId::ActionSelectInverse,
                      Sep,
-                     "ActionSetRef",
-                     "ActionGetFromType",
-                     "ActionGetFromTypeTPS",
-                     "ActionGetCoords",
-                     "ActionSuperimpose",
-                     "ActionOrientate",
-                     "ActionOrientateSelect",
-                     "ActionFitDatasetMesh",
-                     "ActionAlignTracing",
+                     ActionId::ActionSetRef,
+                     ActionId::ActionGetFromType,
+                     ActionId::ActionGetFromTypeTPS,
+                     ActionId::ActionGetCoords,
+                     ActionId::ActionSuperimpose,
+                     ActionId::ActionOrientate,
+                     ActionId::ActionOrientateSelect,
+                     ActionId::ActionFitDatasetMesh,
+                     ActionId::ActionAlignTracing,
                      Sep,
-                     "ActionSaveResults",
-                     "ActionCopyResults"});
+                     ActionId::ActionSaveResults,
+                     ActionId::ActionCopyResults});
   fill(AddMenu(MenuDataset, "MenuPointsOnObject", QStringLiteral("Points on Object")),
-       {"ActionDigCoordsRandomOnObj", "ActionDigCoordsRepulsionOnObj",
-        "ActionDigCoordsRelocateOnObj"});
+       {ActionId::ActionDigCoordsRandomOnObj, ActionId::ActionDigCoordsRepulsionOnObj,
+        ActionId::ActionDigCoordsRelocateOnObj});
   fill(AddMenu(MenuDataset, "MenuEdgeLock", QStringLiteral("Digitizing Help")),
-       {"ActionEdgeNone", "ActionEdgeOrient", "ActionEdgeAuto"});
+       {ActionId::ActionEdgeNone, ActionId::ActionEdgeOrient, ActionId::ActionEdgeAuto});
   fill(AddMenu(MenuDataset, "MenuAnalysisMode", QStringLiteral("Text Analysis")),
-       {"ActionAnalModeCurrent", "ActionAnalModeCompare", "ActionAnalModeAll"});
+       {ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
+        ActionId::ActionAnalModeAll});
 
   MenuTemplate = top("MenuTemplate", QStringLiteral("Te&mplate"));
-  std::vector<std::string_view> editors = ActionsOfCategory(EditTypeCategory);
   MenuTemplate->setStyle(menuStyle);
-  for (std::string_view name : editors) {
-    if (name == "ActionFlipTemplate") MenuTemplate->addSeparator();
-    MenuTemplate->addAction(Action(name));
+  for (ActionId editor : ActionsOfCategory(EditTypeCategory)) {
+    if (editor == ActionId::ActionFlipTemplate) MenuTemplate->addSeparator();
+    MenuTemplate->addAction(Action(editor));
   }
 
   MenuImage = top("MenuImage", QStringLiteral("&Image"));
   QMenu* adjust = AddMenu(MenuImage, "MenuImageAdjust", QStringLiteral("Adjust Image"));
   adjust->setStyle(menuStyle);
-  for (std::string_view name : ActionsOfCategory(ImageAdjustCategory))
-    adjust->addAction(Action(name));
+  for (ActionId filter : ActionsOfCategory(ImageAdjustCategory)) adjust->addAction(Action(filter));
   fill(AddMenu(MenuImage, "MenuImageRotate", QStringLiteral("Rotate")),
-       {"ActionImageRotLeft", "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate"});
-  fill(MenuImage, {"ActionImageFlipResampleX", "ActionImageFlipResampleY", "ActionImageDownsample",
-                   "ActionImageCrop", "ActionImageImageToSelection", "ActionImageCopyClipboard",
-                   Sep, "ActionImageUndoRedo", "ActionImageReset", Sep, "ActionImageMorph",
-                   "ActionImageAlignImage"});
+       {ActionId::ActionImageRotLeft, ActionId::ActionImageRotRight, ActionId::ActionImageRot180,
+        ActionId::ActionImageFreeRotate});
+  fill(MenuImage, {ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY,
+                   ActionId::ActionImageDownsample, ActionId::ActionImageCrop,
+                   ActionId::ActionImageImageToSelection, ActionId::ActionImageCopyClipboard, Sep,
+                   ActionId::ActionImageUndoRedo, ActionId::ActionImageReset, Sep,
+                   ActionId::ActionImageMorph, ActionId::ActionImageAlignImage});
   fill(AddMenu(MenuImage, "MenuMorphQuality", QStringLiteral("Morph Quality")),
-       {"ActionMorphQuality0", "ActionMorphQuality1", "ActionMorphQuality2"});
+       {ActionId::ActionMorphQuality0, ActionId::ActionMorphQuality1,
+        ActionId::ActionMorphQuality2});
 
   MenuObject = top("MenuObject", QStringLiteral("&Object"));
-  fill(MenuObject, {"ActionUndoLast",           "ActionRedoLast",
-                    "ActionObjectUndo",         Sep,
-                    "ActionMoveOriginal",       "ActionMoveCurrent",
-                    "ActionMovementCompile",    "ActionSnapMovements",
-                    "ActionDatasetLockMove",    Sep,
-                    "ActionObjectProperties",   "ActionObjectSave",
-                    "ActionObjectReload",       "ActionObjectDuplicate",
-                    "ActionObjectClose",        "ActionInView",
-                    "Action3DTargetObject",     "ActionObjectPin",
-                    "ActionObjectSetRef",       "ActionFlickerToggle",
-                    "ActionCheckerToggle",      Sep,
-                    "ActionObjectScaleToRuler", "ActionObjectResize",
-                    "ActionMoveReset",          "ActionObjFreezeTransform",
-                    "ActionSetInWarpingField",  "ActionImageBoxCount"});
+  fill(MenuObject, {ActionId::ActionUndoLast,           ActionId::ActionRedoLast,
+                    ActionId::ActionObjectUndo,         Sep,
+                    ActionId::ActionMoveOriginal,       ActionId::ActionMoveCurrent,
+                    ActionId::ActionMovementCompile,    ActionId::ActionSnapMovements,
+                    ActionId::ActionDatasetLockMove,    Sep,
+                    ActionId::ActionObjectProperties,   ActionId::ActionObjectSave,
+                    ActionId::ActionObjectReload,       ActionId::ActionObjectDuplicate,
+                    ActionId::ActionObjectClose,        ActionId::ActionInView,
+                    ActionId::Action3DTargetObject,     ActionId::ActionObjectPin,
+                    ActionId::ActionObjectSetRef,       ActionId::ActionFlickerToggle,
+                    ActionId::ActionCheckerToggle,      Sep,
+                    ActionId::ActionObjectScaleToRuler, ActionId::ActionObjectResize,
+                    ActionId::ActionMoveReset,          ActionId::ActionObjFreezeTransform,
+                    ActionId::ActionSetInWarpingField,  ActionId::ActionImageBoxCount});
   fill(AddMenu(MenuObject, "MenuMirror", QStringLiteral("Mirror")),
-       {"ActionObjectFlipX", "ActionObjectFlipY", "ActionObjectFlipZ"});
+       {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ});
   fill(AddMenu(MenuObject, "MenuAlign", QStringLiteral("Align")),
-       {"ActionAlignAxisX", "ActionAlignAxisY", "ActionAlignAxisZ", Sep, "ActionAlignZtoZX",
-        "ActionAlignZtoZY", "ActionAlignXtoXZ", "ActionAlignXtoXY", "ActionAlignYtoYZ",
-        "ActionAlignYtoYX"});
+       {ActionId::ActionAlignAxisX, ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ, Sep,
+        ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
+        ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX});
   fill(AddMenu(MenuObject, "MenuTransform", QStringLiteral("Transform")),
-       {"ActionObjTransformObj", "ActionObjTransformPivot", "ActionObjTransformObjPiv", Sep,
-        "ActionObjTransformIntegrate", "ActionPivotAutoObject", "ActionObjPivotSizeScale"});
-  fill(
-      AddMenu(MenuObject, "MenuPivotSize", QStringLiteral("Pivot Size")),
-      {"ActionObjPivotSize0", "ActionObjPivotSize1", "ActionObjPivotSize2", "ActionObjPivotSize3"});
+       {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
+        ActionId::ActionObjTransformObjPiv, Sep, ActionId::ActionObjTransformIntegrate,
+        ActionId::ActionPivotAutoObject, ActionId::ActionObjPivotSizeScale});
+  fill(AddMenu(MenuObject, "MenuPivotSize", QStringLiteral("Pivot Size")),
+       {ActionId::ActionObjPivotSize0, ActionId::ActionObjPivotSize1, ActionId::ActionObjPivotSize2,
+        ActionId::ActionObjPivotSize3});
   fill(AddMenu(MenuObject, "MenuPivotDisplay", QStringLiteral("Pivot Display")),
-       {"ActionObjShowPivotBoth", "ActionObjShowPivotOnly", "ActionObjShowPivotBox"});
+       {ActionId::ActionObjShowPivotBoth, ActionId::ActionObjShowPivotOnly,
+        ActionId::ActionObjShowPivotBox});
   fill(AddMenu(MenuObject, "MenuCreate", QStringLiteral("Create")),
-       {"ActionMeshCreateFrom", "ActionMeshCreateFromCur", "ActionMeshCreateMergeMeshes",
-        "ActionPtCloudCreateFrom", "ActionSliceCreate", "ActionSliceCreateCur", Sep,
-        "ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"});
+       {ActionId::ActionMeshCreateFrom, ActionId::ActionMeshCreateFromCur,
+        ActionId::ActionMeshCreateMergeMeshes, ActionId::ActionPtCloudCreateFrom,
+        ActionId::ActionSliceCreate, ActionId::ActionSliceCreateCur, Sep,
+        ActionId::ActionMeshCreateFromSel, ActionId::ActionMeshCreateAll,
+        ActionId::ActionMeshCreateSeparate});
   fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
-       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"});
+       {ActionId::ActionMeshLoadTexture, ActionId::ActionMeshTexProperties,
+        ActionId::ActionMeshTexTransparent});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
-       {"ActionVTransferFunctDlg", "ActionVolSegmentation", "ActionVolSaveImageStack",
-        "ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle",
-        "ActionAreaTriVertToggle", Sep, "ActionVolSegLoad", "ActionVolSegSave", "ActionVolSegUndo"});
+       {ActionId::ActionVTransferFunctDlg, ActionId::ActionVolSegmentation,
+        ActionId::ActionVolSaveImageStack, ActionId::ActionVolDeleteLabels,
+        ActionId::ActionVolShowLbls, ActionId::ActionVolMultiSelToggle,
+        ActionId::ActionAreaTriVertToggle, Sep, ActionId::ActionVolSegLoad,
+        ActionId::ActionVolSegSave, ActionId::ActionVolSegUndo});
 
   MenuTools = top("MenuTools", QStringLiteral("&Tools"));
   fill(AddMenu(MenuTools, "MenuMouseTools", QStringLiteral("Mouse Tool")),
-       {"ActionNone",
-        "ActionChooser",
-        "ActionZoom",
-        "ActionTranslate",
-        "ActionRotate",
-        "ActionRotCenter",
-        "ActionRuler",
-        "ActionAngle",
-        "ActionDig",
-        "ActionMagn",
-        "ActionPageT",
-        "ActionImageT",
+       {ActionId::ActionNone,
+        ActionId::ActionChooser,
+        ActionId::ActionZoom,
+        ActionId::ActionTranslate,
+        ActionId::ActionRotate,
+        ActionId::ActionRotCenter,
+        ActionId::ActionRuler,
+        ActionId::ActionAngle,
+        ActionId::ActionDig,
+        ActionId::ActionMagn,
+        ActionId::ActionPageT,
+        ActionId::ActionImageT,
         Sep,
-        "Action3DOrbit",
-        "Action3DTarget",
-        "ActionEditSlicePath",
-        "ActionLabelBrush",
-        "ActionVolAreaSelect",
-        "ActionCutLine",
+        ActionId::Action3DOrbit,
+        ActionId::Action3DTarget,
+        ActionId::ActionEditSlicePath,
+        ActionId::ActionLabelBrush,
+        ActionId::ActionVolAreaSelect,
+        ActionId::ActionCutLine,
         Sep,
-        "ActionRGThreshold",
-        "ActionRGThresholdGrad",
-        "ActionRGStats",
-        "ActionRGSurface",
-        "ActionRGMaxGrad",
-        "ActionVolAdaptiveThreshold"});
+        ActionId::ActionRGThreshold,
+        ActionId::ActionRGThresholdGrad,
+        ActionId::ActionRGStats,
+        ActionId::ActionRGSurface,
+        ActionId::ActionRGMaxGrad,
+        ActionId::ActionVolAdaptiveThreshold});
   fill(MenuTools,
-       {"ActionNewType", "ActionOpenType", "ActionTypeBrowser", Sep, "ActionMean",
-        "ActionSortShape", "ActionShapeFromNum", "ActionPCAViewer", Sep, "ActionShowScripter",
-        "ActionOptionsDlg", "ActionSetLanguage", "ActionLightAdjust"});
+       {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
+        ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionShapeFromNum,
+        ActionId::ActionPCAViewer, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
+        ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
   MenuWindows->setStyle(menuStyle);
@@ -260,8 +272,8 @@ void TMainForm::CreateMenus()
   MenuScriptsRun->setStyle(menuStyle);
 
   MenuHelp = top("MenuHelp", QStringLiteral("&Help"));
-  fill(MenuHelp, {"ActionHelpContents", "ActionGetLatestVersion", "ActionConnectToWebsite",
-                  "ActionHelpAbout"});
+  fill(MenuHelp, {ActionId::ActionHelpContents, ActionId::ActionGetLatestVersion,
+                  ActionId::ActionConnectToWebsite, ActionId::ActionHelpAbout});
 }
 
 void TMainForm::PlaceConcernActions()
@@ -269,18 +281,17 @@ void TMainForm::PlaceConcernActions()
   // Actions that the concerns' command files make for themselves: in their menus where
   // one is known, else under Tools, "More Commands", so that every command is reachable.
   struct TPlace {
-    const char* action;
+    ActionId action;
     QMenu* menu;
     QAction* before;
   };
-  const TPlace places[] = {{"ActionShowMovementWin", MenuWindows, MenuSepWinAnalysisStart},
-                           {"ActionImageMInteractive", MenuWindows, MenuSepWinAnalysisStart},
-                           {"ActionObjAlignToAxes", MenuObject, Action("ActionObjFreezeTransform")},
-                           {"ActionObjAlignToRef", MenuObject, Action("ActionObjFreezeTransform")},
-                           {"ActionObjCenterToOrigin", MenuObject, Action("ActionObjFreezeTransform")}};
-  for (const TPlace& place : places)
-    if (const auto made = actionsByName_.find(place.action); made != actionsByName_.end())
-      place.menu->insertAction(place.before, made->second);
+  const TPlace places[] = {
+      {ActionId::ActionShowMovementWin, MenuWindows, MenuSepWinAnalysisStart},
+      {ActionId::ActionImageMInteractive, MenuWindows, MenuSepWinAnalysisStart},
+      {ActionId::ActionObjAlignToAxes, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
+      {ActionId::ActionObjAlignToRef, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
+      {ActionId::ActionObjCenterToOrigin, MenuObject, Action(ActionId::ActionObjFreezeTransform)}};
+  for (const TPlace& place : places) place.menu->insertAction(place.before, Action(place.action));
 
   std::set<QAction*> placed;
   std::function<void(QMenu*)> walk = [&](QMenu* menu) {
@@ -291,9 +302,12 @@ void TMainForm::PlaceConcernActions()
   };
   for (QAction* top : menuBar()->actions()) walk(top->menu());
   QMenu* more = nullptr;
-  for (QAction* action : ActList) {
-    if (placed.count(action) || action->objectName().startsWith(QLatin1String("ActionRunScript")))
-      continue;
+  // The Run menu shows the script actions of the open scripts only.
+  const size_t firstRunScript = ActionPosition(ActionId::ActionRunScript0);
+  for (size_t i = 0; i < ActList.size(); ++i) {
+    QAction* action = ActList[i];
+    const bool runScript = i - firstRunScript < size_t(RunScriptActionCount);
+    if (placed.count(action) || runScript) continue;
     if (!more) more = AddMenu(MenuTools, "MenuMoreCommands", QStringLiteral("More Commands"));
     more->addAction(action);
   }
@@ -302,43 +316,48 @@ void TMainForm::PlaceConcernActions()
 void TMainForm::CreateToolBars()
 {
   auto bar = [this](const char* name, const QString& caption,
-                    std::initializer_list<const char*> names) {
+                    std::initializer_list<TMenuEntry> entries) {
     QToolBar* toolBar = addToolBar(caption);
     toolBar->setObjectName(QLatin1String(name));
-    for (const char* action : names) {
-      if (std::string_view(action) == Sep)
-        toolBar->addSeparator();
+    for (const TMenuEntry& entry : entries) {
+      if (entry.action)
+        toolBar->addAction(Action(*entry.action));
       else
-        toolBar->addAction(Action(action));
+        toolBar->addSeparator();
     }
     return toolBar;
   };
   ToolBarMainFixed =
       bar("ToolBarMainFixed", QStringLiteral("Main"),
-          {"ActionNewPatient", "ActionOpenPatient", "ActionSave", Sep, "ActionImageOpen",
-           "ActionMeshOpen", "ActionVolumeOpen", "ActionCloudOpen", Sep, "ActionUndoLast",
-           "ActionRedoLast", Sep, "ActionHelpContents"});
+          {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionSave, Sep,
+           ActionId::ActionImageOpen, ActionId::ActionMeshOpen, ActionId::ActionVolumeOpen,
+           ActionId::ActionCloudOpen, Sep, ActionId::ActionUndoLast, ActionId::ActionRedoLast, Sep,
+           ActionId::ActionHelpContents});
   // "Acquire..." with the choice of the scanner dropped from the button's arrow.
   PopupMenuTWAIN = new QMenu(this);
   PopupMenuTWAIN->setObjectName(QStringLiteral("PopupMenuTWAIN"));
-  PopupMenuTWAIN->addAction(Action("ActionTwainSource"));
+  PopupMenuTWAIN->addAction(Action(ActionId::ActionTwainSource));
   ToolButtonImageAcquire = new QToolButton(ToolBarMainFixed);
   ToolButtonImageAcquire->setObjectName(QStringLiteral("ToolButtonImageAcquire"));
-  ToolButtonImageAcquire->setDefaultAction(Action("ActionAcquire"));
+  ToolButtonImageAcquire->setDefaultAction(Action(ActionId::ActionAcquire));
   ToolButtonImageAcquire->setPopupMode(QToolButton::MenuButtonPopup);
   ToolButtonImageAcquire->setMenu(PopupMenuTWAIN);
-  ToolBarMainFixed->insertWidget(Action("ActionMeshOpen"), ToolButtonImageAcquire);
-  ToolBarTools = bar("ToolBarTools", QStringLiteral("Tools"),
-                     {"ActionChooser", "ActionZoom", "ActionTranslate", "ActionRotate",
-                      "ActionRotCenter", "ActionRuler", "ActionAngle", "ActionDig", "ActionMagn",
-                      "ActionPageT", Sep, "Action3DOrbit", "Action3DTarget"});
+  ToolBarMainFixed->insertWidget(Action(ActionId::ActionMeshOpen), ToolButtonImageAcquire);
+  ToolBarTools =
+      bar("ToolBarTools", QStringLiteral("Tools"),
+          {ActionId::ActionChooser, ActionId::ActionZoom, ActionId::ActionTranslate,
+           ActionId::ActionRotate, ActionId::ActionRotCenter, ActionId::ActionRuler,
+           ActionId::ActionAngle, ActionId::ActionDig, ActionId::ActionMagn, ActionId::ActionPageT,
+           Sep, ActionId::Action3DOrbit, ActionId::Action3DTarget});
   ToolBar2DMarginR = bar("ToolBar2DMarginR", QStringLiteral("2D View"), {});
   ZoomCB = AddList(ToolBar2DMarginR, "ZoomCB", 70);
   ZoomCB->setEditable(true);
-  ToolBar2DMarginR->addActions({Action("ActionFitAll"), Action("ActionViewBestFit"),
-                                Action("ActionToggleGrid"), Action("ActionRulerView")});
-  ToolBarMarginR = bar("ToolBarMarginR", QStringLiteral("3D View"),
-                       {"ActionShow3DPrinter", "ActionExportPDF3D", "Action3DTargetObject"});
+  ToolBar2DMarginR->addActions({Action(ActionId::ActionFitAll), Action(ActionId::ActionViewBestFit),
+                                Action(ActionId::ActionToggleGrid),
+                                Action(ActionId::ActionRulerView)});
+  ToolBarMarginR = bar(
+      "ToolBarMarginR", QStringLiteral("3D View"),
+      {ActionId::ActionShow3DPrinter, ActionId::ActionExportPDF3D, ActionId::Action3DTargetObject});
   ToolBarDataset = bar("ToolBarDataset", QStringLiteral("Dataset"), {});
   AnalysisCB = AddList(ToolBarDataset, "AnalysisCB", 120);
   SupimpCB = AddList(ToolBarDataset, "SupimpCB", 120);

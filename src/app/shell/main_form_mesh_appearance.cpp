@@ -83,23 +83,22 @@ void TMainForm::InstallMeshAppearanceCommands()
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuMeshIsolines"));
   menu->addSection(QStringLiteral("Vertex Attributes"));
-  QAction* set = MakeAction("ActionMeshVAttributeSet", QStringLiteral("Set Vertex Attributes..."));
+  QAction* set = Action(ActionId::ActionMeshVAttributeSet);
   menu->addAction(set);
   onMesh(set, [this, refresh, updateOpenWindows](TMeshSurface& mesh) {
     ExecuteSetVertexAttributes(mesh, this);
     refresh();
     updateOpenWindows();
   });
-  QAction* select =
-      MakeAction("ActionMeshVSelectByAttribute", QStringLiteral("Select Vertices by Attribute..."));
+  QAction* select = Action(ActionId::ActionMeshVSelectByAttribute);
   menu->addAction(select);
   onMesh(select, [selectDlg, showFor](TMeshSurface& mesh) { showFor(selectDlg, mesh); });
   QMenu* filter = menu->addMenu(QStringLiteral("Filter"));
   filter->setObjectName(QStringLiteral("PopupMenuMeshVAttrFilter"));
-  const char* const filters[][2] = {{"ActionMeshFilterVAttributesAverage", "Average"},
-                                    {"ActionMeshFilterVAttributesMedian", "Median"}};
+  const ActionId filters[] = {ActionId::ActionMeshFilterVAttributesAverage,
+                              ActionId::ActionMeshFilterVAttributesMedian};
   for (int32_t tag = 0; tag < 2; ++tag) {
-    QAction* action = MakeAction(filters[tag][0], QString::fromLatin1(filters[tag][1]), tag);
+    QAction* action = Action(filters[tag]);
     filter->addAction(action);
     onMesh(action, [refresh, updateOpenWindows, tag](TMeshSurface& mesh) {
       {
@@ -111,51 +110,44 @@ void TMainForm::InstallMeshAppearanceCommands()
     });
   }
   menu->addSeparator();
-  QAction* toColours =
-      MakeAction("ActionMeshSetAttrAsVCols", QStringLiteral("Map to Vertex Colours..."));
+  QAction* toColours = Action(ActionId::ActionMeshSetAttrAsVCols);
   menu->addAction(toColours);
   onMesh(toColours, [this, redraw, coloursDlg, showFor](TMeshSurface& mesh) {
     MeshVertexColsShow(mesh, true, redraw);
     UpdateRadAuxPages();
     showFor(coloursDlg, mesh);
   });
-  menu->addAction(MakeAction("ActionMeshCloudFromSelectedVertices",
-                             QStringLiteral("Create Point Cloud from Selected Vertices")));
+  menu->addAction(Action(ActionId::ActionMeshCloudFromSelectedVertices));
   menu->addSection(QStringLiteral("Isolines"));
-  QAction* create = MakeAction("ActionMeshIsolinesCreate", QStringLiteral("Create Isolines..."));
+  QAction* create = Action(ActionId::ActionMeshIsolinesCreate);
   menu->addAction(create);
   onMesh(create, [this, redraw, isolinesDlg, showFor](TMeshSurface& mesh) {
     MeshIsolinesShow(mesh, true, redraw);
     UpdateRadAuxPages();
     showFor(isolinesDlg, mesh);
   });
-  QAction* clear = MakeAction("ActionMeshIsolinesClear", QStringLiteral("Delete Isolines"));
+  QAction* clear = Action(ActionId::ActionMeshIsolinesClear);
   menu->addAction(clear);
   onMesh(clear, [redraw](TMeshSurface& mesh) {
     mesh.isoLinePoints.clear();
     mesh.isoLineSegments.clear();
     redraw();
   });
-  menu->addAction(MakeAction("ActionMeshCloudFromIsolines",
-                             QStringLiteral("Create Point Cloud from Isolines")));
+  menu->addAction(Action(ActionId::ActionMeshCloudFromIsolines));
   // The curvature measures, each action carrying its mode as its tag.
   menu->addSection(QStringLiteral("Compute Curvature"));
   QMenu* curvature = menu->addMenu(QStringLiteral("Curvature"));
   curvature->setObjectName(QStringLiteral("PopupMenuMeshCurvature"));
-  const std::tuple<const char*, const char*, int32_t> measures[] = {
-      {"ActionMeshCurvatureMean", "Mean", 0},
-      {"ActionMeshCurvatureGaussian", "Gaussian", 1},
-      {"ActionMeshCurvatureShapeIndex", "Shape Index", 4},
-      {"ActionMeshCurvatureCurvedness", "Curvedness", 6},
-      {"ActionMeshCurvatureCurvednessShapeIndex", "Curvedness x Shape Index", 5},
-      {"ActionMeshCurvatureMinimum", "Minimum", 2},
-      {"ActionMeshCurvatureMaximum", "Maximum", 3}};
-  for (const auto& [name, caption, mode] : measures)
-    curvature->addAction(MakeAction(name, QString::fromLatin1(caption), mode));
-  menu->addAction(MakeAction("ActionMeshInternalDepth", QStringLiteral("Internal Depth"), -1));
+  for (ActionId measure :
+       {ActionId::ActionMeshCurvatureMean, ActionId::ActionMeshCurvatureGaussian,
+        ActionId::ActionMeshCurvatureShapeIndex, ActionId::ActionMeshCurvatureCurvedness,
+        ActionId::ActionMeshCurvatureCurvednessShapeIndex, ActionId::ActionMeshCurvatureMinimum,
+        ActionId::ActionMeshCurvatureMaximum})
+    curvature->addAction(Action(measure));
+  menu->addAction(Action(ActionId::ActionMeshInternalDepth));
 
   page.bakeAmbient = [this](TMeshSurface& mesh) { MeshBakeAmbientOcclusion(mesh); };
-  QAction* recalculate = MakeAction("ActionMeshAmbientRecalc", QStringLiteral("Recalculate"));
+  QAction* recalculate = Action(ActionId::ActionMeshAmbientRecalc);
   onMesh(recalculate, [this, &page](TMeshSurface& mesh) {
     mesh.SetAmbientOcclusion(true);
     mesh.needsAmbientRecalc = true;
@@ -163,8 +155,7 @@ void TMainForm::InstallMeshAppearanceCommands()
     page.PopMenuMeshAOToggle->setChecked(true);
     DrawDisplay();
   });
-  QAction* toTexture =
-      MakeAction("ActionMeshAmbientToTex", QStringLiteral("Convert Ambient Occlusion to Texture"));
+  QAction* toTexture = Action(ActionId::ActionMeshAmbientToTex);
   onMesh(toTexture, [this](TMeshSurface& mesh) {
     mesh.ConvertAmbientToTexture();
     mesh.SetShowTexture(true);
@@ -173,8 +164,7 @@ void TMainForm::InstallMeshAppearanceCommands()
     UpdateRadAuxPages();
     DrawDisplay();
   });
-  QAction* toVertexColours = MakeAction(
-      "ActionMeshAmbientToVCols", QStringLiteral("Convert Ambient Occlusion to Vertex Colours"));
+  QAction* toVertexColours = Action(ActionId::ActionMeshAmbientToVCols);
   onMesh(toVertexColours, [this](TMeshSurface& mesh) {
     mesh.ConvertAmbientToVCols();
     mesh.SetShowTexture(false);

@@ -41,28 +41,28 @@ void TMainForm::InstallMeshCreationCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  const auto hint = [this](const char* name, const char* tip, const char* status) {
-    QAction* action = Action(name);
+  const auto hint = [this](ActionId id, const char* tip, const char* status) {
+    QAction* action = Action(id);
     if (*tip) action->setToolTip(QString::fromLatin1(tip));
     action->setStatusTip(QString::fromLatin1(status));
   };
-  hint("ActionMeshCreateFromSel", "", "Create a new mesh from the current selection.");
-  hint("ActionMeshCreateAll", "", "Create a new mesh from each selection.");
-  hint("ActionMeshCreateSeparate", "Separate into objects",
+  hint(ActionId::ActionMeshCreateFromSel, "", "Create a new mesh from the current selection.");
+  hint(ActionId::ActionMeshCreateAll, "", "Create a new mesh from each selection.");
+  hint(ActionId::ActionMeshCreateSeparate, "Separate into objects",
        "Create a new mesh from each separate (non-connected) part. Selections are ignored.");
-  OnAction("ActionMeshCreateFromSel", [this, selectedMesh, created] {
+  OnAction(ActionId::ActionMeshCreateFromSel, [this, selectedMesh, created] {
     if (TMeshSurface* mesh = selectedMesh()) {
       MeshCreateFromSelection(*openPatients_, *mesh);
       created();
     }
   });
-  OnAction("ActionMeshCreateAll", [selectedMesh, created] {
+  OnAction(ActionId::ActionMeshCreateAll, [selectedMesh, created] {
     if (TMeshSurface* mesh = selectedMesh()) {
       MeshCreateFromAllSelections(*mesh);
       created();
     }
   });
-  OnAction("ActionMeshCreateSeparate", [selectedMesh, created] {
+  OnAction(ActionId::ActionMeshCreateSeparate, [selectedMesh, created] {
     if (TMeshSurface* mesh = selectedMesh()) {
       MeshCreateSeparate(*mesh);
       created();
@@ -72,7 +72,7 @@ void TMainForm::InstallMeshCreationCommands()
   connect(page.MeshMergeVoxelsCB, &QComboBox::currentIndexChanged, this, [this, &page](int index) {
     MeshMergeMaxVoxels = index <= 0 ? 0 : page.MeshMergeVoxelsCB->itemText(index).toInt();
   });
-  OnAction("ActionMeshCreateMergeMeshes", [this, &page, created] {
+  OnAction(ActionId::ActionMeshCreateMergeMeshes, [this, &page, created] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     TMeshMergeOptions options;
@@ -89,7 +89,7 @@ void TMainForm::InstallMeshCreationCommands()
                          page.MeshCreateNameEd->text().toStdString(), rgb);
     created();
   });
-  page.MeshMergeBut->setDefaultAction(Action("ActionMeshCreateMergeMeshes"));
+  page.MeshMergeBut->setDefaultAction(Action(ActionId::ActionMeshCreateMergeMeshes));
   InstallMeshEditingMenus();
 }
 
@@ -103,27 +103,25 @@ void TMainForm::InstallMeshEditingMenus()
     m->addSection(QString::fromLatin1(title));
     return m;
   };
-  const auto add = [this](QMenu& m, const char* name, const char* caption) {
-    m.addAction(MakeAction(name, QString::fromLatin1(caption)));
-  };
+  const auto add = [this](QMenu& m, ActionId id) { m.addAction(Action(id)); };
   QMenu& crop = *menu("PopupMenuMeshCrop", "Crop / Slice Mesh");
-  add(crop, "ActionMeshCropStraight", "Crop Straight");
-  add(crop, "ActionMeshCropCaps", "Crop Straight and Cap");
-  add(crop, "ActionMeshCropJagged", "Crop Jagged");
+  add(crop, ActionId::ActionMeshCropStraight);
+  add(crop, ActionId::ActionMeshCropCaps);
+  add(crop, ActionId::ActionMeshCropJagged);
   crop.addSeparator();
-  add(crop, "ActionMeshSlice", "Slice");
+  add(crop, ActionId::ActionMeshSlice);
   QMenu& repair = *menu("PopupMenuMeshRepair", "Repair");
-  add(repair, "ActionMeshManifold", "Repair Mesh");
+  add(repair, ActionId::ActionMeshManifold);
   repair.addSeparator();
-  add(repair, "ActionMeshManifoldTest", "Diagnostics");
-  add(repair, "ActionMeshSelectZeroAreaTris", "Select Zero Area Triangles");
-  add(repair, "ActionMeshSelectFlatFolded", "Select Flat Folded Triangles");
-  add(repair, "ActionMeshSelectIsolatedTris", "Select Isolated Triangles");
-  add(repair, "ActionMeshSelectNonManVertices", "Select Non-manifold Vertices");
+  add(repair, ActionId::ActionMeshManifoldTest);
+  add(repair, ActionId::ActionMeshSelectZeroAreaTris);
+  add(repair, ActionId::ActionMeshSelectFlatFolded);
+  add(repair, ActionId::ActionMeshSelectIsolatedTris);
+  add(repair, ActionId::ActionMeshSelectNonManVertices);
   QMenu& normals = *menu("PopupMenuMeshNormals", "Normals");
-  add(normals, "ActionMeshCalcNormals", "Calculate");
+  add(normals, ActionId::ActionMeshCalcNormals);
   QMenu* flip = normals.addMenu(QStringLiteral("Flip"));
-  add(*flip, "ActionMeshFlipNormals", "Flip All");
-  add(*flip, "ActionMeshFlipNormalsSelected", "Flip Selected");
-  add(normals, "ActionMeshSmoothNormals", "Smooth");
+  add(*flip, ActionId::ActionMeshFlipNormals);
+  add(*flip, ActionId::ActionMeshFlipNormalsSelected);
+  add(normals, ActionId::ActionMeshSmoothNormals);
 }

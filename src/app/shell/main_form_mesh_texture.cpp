@@ -26,14 +26,14 @@ void TMainForm::InstallMeshTextureCommands()
   const auto redrawIfVisible = [this](const TMeshSurface& mesh) {
     if (mesh.FVisible) DrawDisplay();
   };
-  Action("ActionMeshLoadTexture")->setToolTip(QStringLiteral("Load Texture"));
-  OnAction("ActionMeshLoadTexture", [this, selectedMesh, redrawIfVisible] {
+  Action(ActionId::ActionMeshLoadTexture)->setToolTip(QStringLiteral("Load Texture"));
+  OnAction(ActionId::ActionMeshLoadTexture, [this, selectedMesh, redrawIfVisible] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh || !MeshLoadTexture(*mesh, FileQuestions())) return;
     UpdateRadAuxPages();
     redrawIfVisible(*mesh);
   });
-  OnAction("ActionMeshTexProperties", [this, selectedMesh, redrawIfVisible] {
+  OnAction(ActionId::ActionMeshTexProperties, [this, selectedMesh, redrawIfVisible] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
     TMeshTexPropFrm dialog(this);
@@ -46,7 +46,7 @@ void TMainForm::InstallMeshTextureCommands()
     mesh->SetTextureMapping(tmapDefault);
     redrawIfVisible(*mesh);
   });
-  QAction* transparent = Action("ActionMeshTexTransparent");
+  QAction* transparent = Action(ActionId::ActionMeshTexTransparent);
   transparent->setCheckable(true);
   OnAction(transparent, [this, selectedMesh, redrawIfVisible, transparent] {
     TMeshSurface* mesh = selectedMesh();

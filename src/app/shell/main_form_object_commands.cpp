@@ -121,13 +121,11 @@ void TMainForm::InstallShapeCommands()
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuCreateShapes"));
   menu->addSection(QStringLiteral("Create Shape"));
-  const char* const shapes[][2] = {{"ActionShapeCube", "Cube"},
-                                   {"ActionShapeSphereLow", "Sphere (80 faces)"},
-                                   {"ActionShapeSphere", "Sphere (320 faces)"},
-                                   {"ActionShapeSphereHigh", "Sphere (1280 faces)"},
-                                   {"ActionShapeTorus", "Torus"}};
+  const ActionId shapes[] = {ActionId::ActionShapeCube, ActionId::ActionShapeSphereLow,
+                             ActionId::ActionShapeSphere, ActionId::ActionShapeSphereHigh,
+                             ActionId::ActionShapeTorus};
   for (int32_t tag = 0; tag < 5; ++tag) {
-    QAction* action = MakeAction(shapes[tag][0], QString::fromLatin1(shapes[tag][1]), tag);
+    QAction* action = Action(shapes[tag]);
     menu->addAction(action);
     OnAction(action, [this, &page, tag] {
       TQXPatient* patient = openPatients_->CurrentPatient;
@@ -146,7 +144,7 @@ void TMainForm::InstallShapeCommands()
 void TMainForm::InstallMeshFromImageCommand()
 {
   TCreatePage& page = *properties_->Pages().TabCreate;
-  QAction* action = Action("ActionMeshCreateFromIm");
+  QAction* action = Action(ActionId::ActionMeshCreateFromIm);
   action->setStatusTip(QStringLiteral("Create height field mesh from image"));
   OnAction(action, [this, &page] {
     TQXPatient* patient = openPatients_->CurrentPatient;
@@ -189,7 +187,7 @@ void TMainForm::InstallMeshFromVolumeCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  OnAction("ActionMeshCreateFrom", [this, &page, chosenVolume, created] {
+  OnAction(ActionId::ActionMeshCreateFrom, [this, &page, chosenVolume, created] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     if (const TRawVolume* volume = chosenVolume())
@@ -197,8 +195,8 @@ void TMainForm::InstallMeshFromVolumeCommands()
                                    ToRgb(page.CreateColor()), FileQuestions()),
               true);
   });
-  MakeAction("ActionMeshCreateSeg", QStringLiteral("Create"));
-  OnAction("ActionMeshCreateSeg", [this, &page, chosenVolume, created] {
+  Action(ActionId::ActionMeshCreateSeg);
+  OnAction(ActionId::ActionMeshCreateSeg, [this, &page, chosenVolume, created] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     if (const TRawVolume* volume = chosenVolume())
@@ -206,7 +204,7 @@ void TMainForm::InstallMeshFromVolumeCommands()
                                         ToRgb(page.CreateColor()), FileQuestions()),
               true);
   });
-  OnAction("ActionMeshCreateFromCur", [this, &page, created] {
+  OnAction(ActionId::ActionMeshCreateFromCur, [this, &page, created] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
@@ -219,7 +217,7 @@ void TMainForm::InstallMeshFromVolumeCommands()
                                  ToRgb(page.CreateColor()), FileQuestions()),
             false);
   });
-  OnAction("ActionPtCloudCreateFrom", [this, &page] {
+  OnAction(ActionId::ActionPtCloudCreateFrom, [this, &page] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     const TRadChild* source = page.ChosenCloudSource(patient);
@@ -239,9 +237,9 @@ void TMainForm::InstallMeshFromVolumeCommands()
     UpdateIconArea();
     DrawDisplay();
   });
-  page.CreateCloudBut->setDefaultAction(Action("ActionPtCloudCreateFrom"));
-  page.CreateMeshThresholdBut->setDefaultAction(Action("ActionMeshCreateFrom"));
-  page.CreateMeshSegBut->setDefaultAction(Action("ActionMeshCreateSeg"));
+  page.CreateCloudBut->setDefaultAction(Action(ActionId::ActionPtCloudCreateFrom));
+  page.CreateMeshThresholdBut->setDefaultAction(Action(ActionId::ActionMeshCreateFrom));
+  page.CreateMeshSegBut->setDefaultAction(Action(ActionId::ActionMeshCreateSeg));
 }
 
 void TMainForm::InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
@@ -251,21 +249,21 @@ void TMainForm::InstallVolumeLabelCommands(const std::function<TRawVolume*()>& v
     const TRawVolume* v = volume();
     inputs.selectedVolumeHasLabels = v && v->HasLabels;
   });
-  OnAction("ActionVolDeleteLabels", [this, volume, questions] {
+  OnAction(ActionId::ActionVolDeleteLabels, [this, volume, questions] {
     TRawVolume* v = volume();
     if (!v || !DeleteVolumeLabels(*v, questions)) return;
     UpdateActionsAndMenus();
     UpdateIconArea();
     DrawDisplay();
   });
-  QAction* show = Action("ActionVolShowLbls");
+  QAction* show = Action(ActionId::ActionVolShowLbls);
   show->setCheckable(true);
   show->setChecked(ShowVolumeLabels);
   OnAction(show, [this, show] {
     ShowVolumeLabels = show->isChecked();
     DrawDisplay();
   });
-  QAction* multi = Action("ActionVolMultiSelToggle");
+  QAction* multi = Action(ActionId::ActionVolMultiSelToggle);
   multi->setCheckable(true);
   OnAction(multi, [this, volume, questions, multi] {
     TRawVolume* v = volume();
@@ -300,14 +298,13 @@ void TMainForm::InstallVolumeProcessingCommands()
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuVolFilter"));
   menu->addSection(QStringLiteral("Filter"));
-  const char* const filters[][3] = {
-      {"ActionVolBilateralFilter25", "De-noise", "De-noise|Apply a filter to reduce noise."},
-      {"ActionVolMeanFilter", "3D Mean",
+  const std::pair<ActionId, const char*> filters[] = {
+      {ActionId::ActionVolBilateralFilter25, "De-noise|Apply a filter to reduce noise."},
+      {ActionId::ActionVolMeanFilter,
        "Mean Filter|Apply a mean filter to reduce noise and blur data."},
-      {"ActionVolMedianFilter", "3D Median",
-       "Median Filter|Apply a median filter to reduce noise."},
-      {"ActionVolSharpenFilter", "3D Sharpen", "Sharpen Filter|Apply a 3x3x3 sharpen filter."},
-      {"ActionVolLoGFilter", "Edges",
+      {ActionId::ActionVolMedianFilter, "Median Filter|Apply a median filter to reduce noise."},
+      {ActionId::ActionVolSharpenFilter, "Sharpen Filter|Apply a 3x3x3 sharpen filter."},
+      {ActionId::ActionVolLoGFilter,
        "Edges Filter|Apply a Laplacian of Gaussian filter to detect edges."}};
   const auto hint = [](QAction* action, const char* text) {
     const QString both = QString::fromLatin1(text);
@@ -315,8 +312,8 @@ void TMainForm::InstallVolumeProcessingCommands()
     action->setStatusTip(both.section(QLatin1Char('|'), 1));
   };
   for (int32_t filter = 0; filter < 5; ++filter) {
-    QAction* action = MakeAction(filters[filter][0], QString::fromLatin1(filters[filter][1]));
-    hint(action, filters[filter][2]);
+    QAction* action = Action(filters[filter].first);
+    hint(action, filters[filter].second);
     menu->addAction(action);
     OnAction(action, [volume, &page, questions, done, filter] {
       if (TRawVolume* v = volume()) {
@@ -325,7 +322,7 @@ void TMainForm::InstallVolumeProcessingCommands()
       }
     });
   }
-  QAction* invert = MakeAction("ActionVolInvertFilter", QStringLiteral("Invert"));
+  QAction* invert = Action(ActionId::ActionVolInvertFilter);
   hint(invert, "Invert Voxels|Invert the values of the voxels.");
   menu->addAction(invert);
   OnAction(invert, [volume, done] {
@@ -347,9 +344,8 @@ void TMainForm::InstallVolumeProcessingCommands()
     direct.gauge = nullptr;
     return direct;
   };
-  const auto sliceFilter = [this, volume, run, menu](const char* name, const char* caption,
-                                                     bool edges) {
-    QAction* action = MakeAction(name, QString::fromLatin1(caption));
+  const auto sliceFilter = [this, volume, run, menu](ActionId id, bool edges) {
+    QAction* action = Action(id);
     menu->addAction(action);
     OnAction(action, [this, volume, run, edges] {
       if (TRawVolume* v = volume()) {
@@ -359,14 +355,11 @@ void TMainForm::InstallVolumeProcessingCommands()
       }
     });
   };
-  sliceFilter("ActionVolFilterNLMDenoise", "NLM De-noise", false);
-  const std::pair<const char*, const char*> mappings[] = {
-      {"ActionVolClipVoxels", "Transform Voxel Values to Range"},
-      {"ActionVolConvert8bit", "Convert Voxel Values to 8 Bits"}};
-  for (const auto& [name, caption] : mappings) {
-    QAction* action = MakeAction(name, QString::fromLatin1(caption));
+  sliceFilter(ActionId::ActionVolFilterNLMDenoise, false);
+  for (ActionId mapping : {ActionId::ActionVolClipVoxels, ActionId::ActionVolConvert8bit}) {
+    QAction* action = Action(mapping);
     menu->addAction(action);
-    const bool toEightBits = std::string_view(name) == "ActionVolConvert8bit";
+    const bool toEightBits = mapping == ActionId::ActionVolConvert8bit;
     OnAction(action, [volume, done, toEightBits] {
       if (TRawVolume* v = volume()) {
         VolumeMapValues(*v, toEightBits);
@@ -374,8 +367,8 @@ void TMainForm::InstallVolumeProcessingCommands()
       }
     });
   }
-  Action("ActionVolConvert8bit")->setToolTip(QStringLiteral("Convert to 8 bits"));
-  QAction* clahe = MakeAction("ActionVolFilterCLAHE", QStringLiteral("CLAHE by Z"));
+  Action(ActionId::ActionVolConvert8bit)->setToolTip(QStringLiteral("Convert to 8 bits"));
+  QAction* clahe = Action(ActionId::ActionVolFilterCLAHE);
   menu->addAction(clahe);
   OnAction(clahe, [this, volume] {
     if (TRawVolume* v = volume()) {
@@ -384,9 +377,9 @@ void TMainForm::InstallVolumeProcessingCommands()
       DrawDisplay();
     }
   });
-  sliceFilter("ActionVolFilterSusanEnhance", "Enhance on Edges", true);
+  sliceFilter(ActionId::ActionVolFilterSusanEnhance, true);
 
-  QAction* downsample = MakeAction("ActionVolDownsampleHalf", QStringLiteral("1/2 Size"));
+  QAction* downsample = Action(ActionId::ActionVolDownsampleHalf);
   hint(downsample, "Downsample|Downsample the volume by half in each dimension.");
   OnAction(downsample, [this, volume, questions, done] {
     if (TRawVolume* v = volume()) {
@@ -395,7 +388,7 @@ void TMainForm::InstallVolumeProcessingCommands()
       done();
     }
   });
-  QAction* crop = MakeAction("ActionVolCrop", QStringLiteral("Crop"));
+  QAction* crop = Action(ActionId::ActionVolCrop);
   hint(crop, "Crop to Clipped|Crop volume to the clip extents.");
   OnAction(crop, [volume, questions, done] {
     if (TRawVolume* v = volume()) {
@@ -418,7 +411,7 @@ void TMainForm::InstallObjectFileCommands()
   AddReferenceObjectKind(IsMesh);
   AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
-  OnAction("ActionMeshOpen", [this] {
+  OnAction(ActionId::ActionMeshOpen, [this] {
     const auto newPatient = [this] {
       CreateNewPatient(false);
       return openPatients_->CurrentPatient != nullptr;
@@ -444,10 +437,10 @@ void TMainForm::InstallObjectFileCommands()
       DrawDisplay();
     };
   };
-  OnAction("ActionVolumeOpen", openVolume(VolumeMainOpen));
-  OnAction("ActionVolumeOpenDICOMFolder", openVolume(VolumeOpenDICOMFolder));
+  OnAction(ActionId::ActionVolumeOpen, openVolume(VolumeMainOpen));
+  OnAction(ActionId::ActionVolumeOpenDICOMFolder, openVolume(VolumeOpenDICOMFolder));
 
-  QAction* crop = MakeAction("ActionPtCloudCrop", QStringLiteral("Crop"));
+  QAction* crop = Action(ActionId::ActionPtCloudCrop);
   crop->setToolTip(QStringLiteral("Crop to Clipped"));
   crop->setStatusTip(QStringLiteral("Crop the Point Cloud to the clip extents."));
   OnAction(crop, [this] {
@@ -458,7 +451,7 @@ void TMainForm::InstallObjectFileCommands()
     DrawDisplay();
   });
   properties_->Pages().TabCloud->CloudCropClippedBut->setDefaultAction(crop);
-  OnAction("ActionCloudOpen", [this] {
+  OnAction(ActionId::ActionCloudOpen, [this] {
     repaint();
     OpenPointCloud(*openPatients_, FileQuestions(), [this] {
       CreateNewPatient(false);
@@ -473,13 +466,13 @@ void TMainForm::InstallObjectFileCommands()
     TQXPatient* patient = openPatients_->CurrentPatient;
     return patient ? patient->SelectedChild : nullptr;
   };
-  OnAction("ActionObjectDuplicate", [this, selected] {
+  OnAction(ActionId::ActionObjectDuplicate, [this, selected] {
     if (!ObjectDuplicate(*openPatients_, selected(), true)) return;
     UpdateActionsAndMenus();
     UpdateIconArea();
     DrawDisplay();
   });
-  OnAction("ActionObjectUndo", [this, selected] {
+  OnAction(ActionId::ActionObjectUndo, [this, selected] {
     TRadChild* record = selected();
     if (!record) return;
     {
@@ -489,7 +482,7 @@ void TMainForm::InstallObjectFileCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("ActionObjFreezeTransform", [this, selected] {
+  OnAction(ActionId::ActionObjFreezeTransform, [this, selected] {
     TWaitCursor wait;
     const auto continueWithoutUndo = [this] {
       return PatientQuestions().AskYesNo(
@@ -502,10 +495,9 @@ void TMainForm::InstallObjectFileCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  const std::pair<const char*, void (*)(TOpenPatients&, TRadChild*)> alignments[] = {
-      {"ActionObjAlignToAxes", ObjectAlignToAxes}, {"ActionObjAlignToRef", ObjectAlignToRef}};
-  MakeAction("ActionObjAlignToAxes", QStringLiteral("Align Object to Axes"));
-  MakeAction("ActionObjAlignToRef", QStringLiteral("Align Object to Reference"));
+  const std::pair<ActionId, void (*)(TOpenPatients&, TRadChild*)> alignments[] = {
+      {ActionId::ActionObjAlignToAxes, ObjectAlignToAxes},
+      {ActionId::ActionObjAlignToRef, ObjectAlignToRef}};
   for (const auto& [name, align] : alignments)
     OnAction(name, [this, selected, align = align] {
       if (TRadChild* record = selected()) {
@@ -517,8 +509,8 @@ void TMainForm::InstallObjectFileCommands()
   InstallMeshFromImageCommand();
   InstallMeshFromVolumeCommands();
   InstallVolumeProcessingCommands();
-  MakeAction("ActionObjCenterToOrigin", QStringLiteral("Object to Origin"));
-  OnAction("ActionObjCenterToOrigin", [this, selected] {
+  Action(ActionId::ActionObjCenterToOrigin);
+  OnAction(ActionId::ActionObjCenterToOrigin, [this, selected] {
     if (TRadChild* record = selected()) {
       ObjectCenterToOrigin(*openPatients_, record);
       DrawDisplay();

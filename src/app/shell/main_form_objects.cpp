@@ -25,10 +25,10 @@ void TMainForm::InstallObjectCommands()
     DrawDisplay();
   };
 
-  OnAction("ActionObjectClose", [this, &open, selected, refreshAll] {
+  OnAction(ActionId::ActionObjectClose, [this, &open, selected, refreshAll] {
     if (ObjectClose(open, PatientQuestions(), selected())) refreshAll();
   });
-  OnAction("ActionInView", [this, selected] {
+  OnAction(ActionId::ActionInView, [this, selected] {
     TRadChild* record = selected();
     if (!record) return;
     record->SetVisible(!record->visible());
@@ -36,7 +36,7 @@ void TMainForm::InstallObjectCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("ActionPatientInView", [this, &open] {
+  OnAction(ActionId::ActionPatientInView, [this, &open] {
     TQXPatient* patient = open.CurrentPatient;
     if (!patient) return;
     patient->Visible = !patient->Visible;
@@ -51,14 +51,15 @@ void TMainForm::InstallObjectCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  OnAction("ActionObjectSetRef", [&open, selected, toggleReference] {
+  OnAction(ActionId::ActionObjectSetRef, [&open, selected, toggleReference] {
     toggleReference(selected(), open.ReferenceObject);
   });
-  OnAction("ActionSetRef", [&open, toggleReference] {
+  OnAction(ActionId::ActionSetRef, [&open, toggleReference] {
     toggleReference(open.CurrentRadiograph, open.ReferenceDataset);
   });
 
-  for (const char* name : {"ActionObjectFlipX", "ActionObjectFlipY", "ActionObjectFlipZ"}) {
+  for (ActionId name :
+       {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ}) {
     QAction* action = Action(name);
     OnAction(name, [this, &open, selected, action] {
       if (TRadChild* record = selected()) {
@@ -67,9 +68,7 @@ void TMainForm::InstallObjectCommands()
       }
     });
   }
-  SetTag(Action("ActionObjectFlipY"), 1);
-  SetTag(Action("ActionObjectFlipZ"), 2);
-  for (const char* name : {"ActionImageFlipResampleX", "ActionImageFlipResampleY"}) {
+  for (ActionId name : {ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY}) {
     QAction* action = Action(name);
     OnAction(name, [this, selected, action] {
       if (auto* image = dynamic_cast<TRawImage*>(selected())) {
@@ -79,24 +78,14 @@ void TMainForm::InstallObjectCommands()
       }
     });
   }
-  SetTag(Action("ActionImageFlipResampleY"), 1);
 
-  struct TRemoval {
-    const char* action;
-    const char* caption;
-    std::function<int32_t(TOpenPatients&)> run;
-  };
-  const TRemoval removals[] = {
-      {"ActionCloseExceptDatasets", "Remove all Objects except Datasets",
-       RemoveObjectsExceptDatasets},
-      {"ActionCloseExceptRefDatasets", "Remove all Datasets except compatible to Reference",
-       RemoveDatasetsOfOtherTemplates},
-      {"ActionCloseDatasetExceptFirst", "Remove all Datasets except first",
-       RemoveDatasetsExceptFirst}};
-  for (const TRemoval& removal : removals) {
-    MakeAction(removal.action, QString::fromLatin1(removal.caption));
-    OnAction(removal.action, [&open, refreshAll, run = removal.run] {
-      if (open.CurrentPatient && run(open) > 0) refreshAll();
+  const std::pair<ActionId, int32_t (*)(TOpenPatients&)> removals[] = {
+      {ActionId::ActionCloseExceptDatasets, RemoveObjectsExceptDatasets},
+      {ActionId::ActionCloseExceptRefDatasets, RemoveDatasetsOfOtherTemplates},
+      {ActionId::ActionCloseDatasetExceptFirst, RemoveDatasetsExceptFirst}};
+  for (const auto& [id, remove] : removals) {
+    OnAction(id, [&open, refreshAll, remove] {
+      if (open.CurrentPatient && remove(open) > 0) refreshAll();
     });
   }
 }

@@ -22,15 +22,17 @@ void TMainForm::InstallOptionsCommands()
   };
   host.RestartApplication = [this] { RestartApplication(); };
   host.SetAutoLifeSize = [this](bool flag) { SetAutoLifeSize(flag); };
-  host.ShowGridChecked = [this](bool checked) { Action("ActionToggleGrid")->setChecked(checked); };
+  host.ShowGridChecked = [this](bool checked) {
+    Action(ActionId::ActionToggleGrid)->setChecked(checked);
+  };
   host.ActiveRadiograph = [this] { return openPatients_->CurrentRadiograph; };
   host.SetDigitizeCursor = [](const std::string& fileName) {
     return DigitizeCursorLoader && DigitizeCursorLoader(fileName);
   };
 
-  OnAction("ActionOptionsDlg", [this] { ActionOptionsDlgExecute(); });
-  OnAction("ActionSetLanguage", [this] { ActionSetLanguageExecute(); });
-  OnAction("ActionLightAdjust", [this] {
+  OnAction(ActionId::ActionOptionsDlg, [this] { ActionOptionsDlgExecute(); });
+  OnAction(ActionId::ActionSetLanguage, [this] { ActionSetLanguageExecute(); });
+  OnAction(ActionId::ActionLightAdjust, [this] {
     if (!LightAdjustFrm) {
       LightAdjustFrm = CreateForm<TLightAdjustFrm>(this);
       LightAdjustFrm->CenterInOwner();

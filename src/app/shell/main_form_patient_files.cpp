@@ -40,7 +40,7 @@ void TMainForm::RefreshMovementWindow()
 
 void TMainForm::InstallPatientFileCommands()
 {
-  OnAction("ActionImageOpen", [this] {
+  OnAction(ActionId::ActionImageOpen, [this] {
     ::LoadDigBitmap(
         *openPatients_, FileQuestions(),
         [this] {
@@ -51,36 +51,36 @@ void TMainForm::InstallPatientFileCommands()
     PostCurrentPatient();
     DrawDisplay();
   });
-  OnAction("ActionObjectReload",
+  OnAction(ActionId::ActionObjectReload,
            [this] { ::ActionObjectReloadExecute(*openPatients_, FileQuestions()); });
 
-  const std::pair<const char*, uint8_t> targets[] = {{"ActionObjTransformObj", 0},
-                                                     {"ActionObjTransformPivot", 1},
-                                                     {"ActionObjTransformObjPiv", 2}};
+  const std::pair<ActionId, uint8_t> targets[] = {{ActionId::ActionObjTransformObj, 0},
+                                                  {ActionId::ActionObjTransformPivot, 1},
+                                                  {ActionId::ActionObjTransformObjPiv, 2}};
   for (const auto& [name, mode] : targets) {
     Action(name)->setCheckable(true);
     Action(name)->setChecked(ObjTransformMode == mode);
     OnAction(name, [this, mode = mode] {
       ObjTransformMode = mode;
-      Action("ActionObjTransformObj")->setChecked(mode == 0);
-      Action("ActionObjTransformPivot")->setChecked(mode == 1);
-      Action("ActionObjTransformObjPiv")->setChecked(mode == 2);
+      Action(ActionId::ActionObjTransformObj)->setChecked(mode == 0);
+      Action(ActionId::ActionObjTransformPivot)->setChecked(mode == 1);
+      Action(ActionId::ActionObjTransformObjPiv)->setChecked(mode == 2);
       UpdateActionsAndMenus();
     });
   }
-  QAction* integrate = Action("ActionObjTransformIntegrate");
+  QAction* integrate = Action(ActionId::ActionObjTransformIntegrate);
   integrate->setCheckable(true);
   integrate->setChecked(ObjTransformIntegrate);
   integrate->setStatusTip("Show pivot integrated in 3D view.");
-  OnAction("ActionObjTransformIntegrate", [this, integrate] {
+  OnAction(ActionId::ActionObjTransformIntegrate, [this, integrate] {
     ObjTransformIntegrate = !ObjTransformIntegrate;
     integrate->setChecked(ObjTransformIntegrate);
     UpdateActionsAndMenus();
     DrawDisplay();
   });
 
-  MakeAction("ActionShowMovementWin", QStringLiteral("Movement"));
-  OnAction("ActionShowMovementWin", [this] {
+  Action(ActionId::ActionShowMovementWin);
+  OnAction(ActionId::ActionShowMovementWin, [this] {
     TMovementForm& window = MovementWindow();
     window.show();
     window.raise();

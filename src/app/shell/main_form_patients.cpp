@@ -14,17 +14,17 @@
 
 void TMainForm::CreatePatientActions()
 {
-  ActionNewPatient = Action("ActionNewPatient");
-  ActionOpenPatient = Action("ActionOpenPatient");
-  ActionSave = Action("ActionSave");
-  ActionClose = Action("ActionClose");
-  ActionCloseAll = Action("ActionCloseAll");
-  OnAction("ActionNewPatient", [this] { ActionNewPatientExecute(); });
-  OnAction("ActionOpenPatient", [this] { ActionOpenPatientExecute(); });
-  OnAction("ActionSave", [this] { ActionSaveExecute(false); });
-  OnAction("ActionSaveInto", [this] { ActionSaveExecute(true); });
-  OnAction("ActionClose", [this] { ActionCloseExecute(false); });
-  OnAction("ActionCloseAll", [this] { ActionCloseExecute(true); });
+  ActionNewPatient = Action(ActionId::ActionNewPatient);
+  ActionOpenPatient = Action(ActionId::ActionOpenPatient);
+  ActionSave = Action(ActionId::ActionSave);
+  ActionClose = Action(ActionId::ActionClose);
+  ActionCloseAll = Action(ActionId::ActionCloseAll);
+  OnAction(ActionId::ActionNewPatient, [this] { ActionNewPatientExecute(); });
+  OnAction(ActionId::ActionOpenPatient, [this] { ActionOpenPatientExecute(); });
+  OnAction(ActionId::ActionSave, [this] { ActionSaveExecute(false); });
+  OnAction(ActionId::ActionSaveInto, [this] { ActionSaveExecute(true); });
+  OnAction(ActionId::ActionClose, [this] { ActionCloseExecute(false); });
+  OnAction(ActionId::ActionCloseAll, [this] { ActionCloseExecute(true); });
 }
 
 TPatientQuestions& TMainForm::PatientQuestions()

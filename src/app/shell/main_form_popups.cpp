@@ -5,6 +5,7 @@
 
 #include "app/panels/object_tree.h"
 #include "app/shell/main_form.h"
+#include "app/shell/menu_entries.h"
 #include "app/state/open_patients.h"
 #include "document/elements/template_editor.h"
 #include "document/patient/patient.h"
@@ -18,24 +19,24 @@ namespace {
 // menu sets as it opens.
 struct TEditorItem {
   const char* item;
-  const char* action;
+  ActionId action;
   TElementType kind;
   bool lockedWhileAligning;
 };
 constexpr TEditorItem EditorItems[] = {
-    {"PopDigitizedPoints", "ActionDigPoints", xrDigPoint, true},
-    {"PopDigitizedSnakes", "ActionSnakes", xrDigSnake, true},
-    {"PopDerivedPoints", "ActionDerPoints", xrDerPoint, true},
-    {"PopAreas", "ActionAreas", xrArea, false},
-    {"PopDrawing", "ActionDrawing", xrDrawing, false},
-    {"PopVariables", "ActionVariables", xrVariable, true},
-    {"PopAnalyses", "ActionAnalyses", xrAnalysis, false},
-    {"PopProtocols", "ActionProtocols", xrProtocol, false},
-    {"PopSuperimpositions", "ActionSupImps", xrSupImp, false},
-    {"PopOrients", "ActionOrientations", xrOrient, false},
-    {"PopHardSoft", "ActionVTORel", xrHardSoft, false},
-    {"PopViews", "ActionViews", xrView, false},
-    {"PopPCAs", "ActionPCAs", xrPCA, false},
+    {"PopDigitizedPoints", ActionId::ActionDigPoints, xrDigPoint, true},
+    {"PopDigitizedSnakes", ActionId::ActionSnakes, xrDigSnake, true},
+    {"PopDerivedPoints", ActionId::ActionDerPoints, xrDerPoint, true},
+    {"PopAreas", ActionId::ActionAreas, xrArea, false},
+    {"PopDrawing", ActionId::ActionDrawing, xrDrawing, false},
+    {"PopVariables", ActionId::ActionVariables, xrVariable, true},
+    {"PopAnalyses", ActionId::ActionAnalyses, xrAnalysis, false},
+    {"PopProtocols", ActionId::ActionProtocols, xrProtocol, false},
+    {"PopSuperimpositions", ActionId::ActionSupImps, xrSupImp, false},
+    {"PopOrients", ActionId::ActionOrientations, xrOrient, false},
+    {"PopHardSoft", ActionId::ActionVTORel, xrHardSoft, false},
+    {"PopViews", ActionId::ActionViews, xrView, false},
+    {"PopPCAs", ActionId::ActionPCAs, xrPCA, false},
 };
 
 }  // namespace
@@ -44,34 +45,40 @@ void TMainForm::CreatePopupMenus()
 {
   auto* style = new TMenuStyle;
   style->setParent(this);
-  auto menu = [this, style](const char* name, std::initializer_list<const char*> actions) {
+  auto menu = [this, style](const char* name, std::initializer_list<TMenuEntry> entries) {
     auto* popup = new QMenu(this);
     popup->setObjectName(QLatin1String(name));
     popup->setStyle(style);
-    for (const char* action : actions) {
-      if (std::string_view(action) == "-")
-        popup->addSeparator();
+    for (const TMenuEntry& entry : entries) {
+      if (entry.action)
+        popup->addAction(Action(*entry.action));
       else
-        popup->addAction(Action(action));
+        popup->addSeparator();
     }
     return popup;
   };
-  PopupMenuPatient = menu("PopupMenuPatient", {"ActionProperties", "ActionPatientInView", "-",
-                                               "ActionNew", "ActionImageOpen", "ActionMeshOpen",
-                                               "-", "ActionSave", "ActionSaveInto", "ActionClose"});
+  PopupMenuPatient =
+      menu("PopupMenuPatient",
+           {ActionId::ActionProperties, ActionId::ActionPatientInView, Sep, ActionId::ActionNew,
+            ActionId::ActionImageOpen, ActionId::ActionMeshOpen, Sep, ActionId::ActionSave,
+            ActionId::ActionSaveInto, ActionId::ActionClose});
   PopupMenuDataset =
-      menu("PopupMenuDataset", {"ActionInView", "Action3DTargetObject", "ActionObjectProperties",
-                                "ActionSetRef", "-", "ActionRedigitize", "ActionDigCoords",
-                                "ActionObjectDuplicate", "-", "ActionObjectClose"});
-  PopupMenuObject = menu("PopupMenuObject",
-                         {"ActionInView", "Action3DTargetObject", "ActionObjectProperties",
-                          "ActionObjectPin", "ActionObjectSetRef", "-", "ActionObjectSave",
-                          "ActionObjectReload", "ActionObjectDuplicate", "-", "ActionObjectClose"});
+      menu("PopupMenuDataset", {ActionId::ActionInView, ActionId::Action3DTargetObject,
+                                ActionId::ActionObjectProperties, ActionId::ActionSetRef, Sep,
+                                ActionId::ActionRedigitize, ActionId::ActionDigCoords,
+                                ActionId::ActionObjectDuplicate, Sep, ActionId::ActionObjectClose});
+  PopupMenuObject =
+      menu("PopupMenuObject", {ActionId::ActionInView, ActionId::Action3DTargetObject,
+                               ActionId::ActionObjectProperties, ActionId::ActionObjectPin,
+                               ActionId::ActionObjectSetRef, Sep, ActionId::ActionObjectSave,
+                               ActionId::ActionObjectReload, ActionId::ActionObjectDuplicate, Sep,
+                               ActionId::ActionObjectClose});
 
-  PopupMenuImageRot = menu("PopupMenuImageRot",
-                           {"ActionObjectFlipX", "ActionObjectFlipY", "-", "ActionImageRotLeft",
-                            "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate",
-                            "-", "ActionImageFlipResampleX", "ActionImageFlipResampleY"});
+  PopupMenuImageRot = menu(
+      "PopupMenuImageRot",
+      {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, Sep, ActionId::ActionImageRotLeft,
+       ActionId::ActionImageRotRight, ActionId::ActionImageRot180, ActionId::ActionImageFreeRotate,
+       Sep, ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY});
   TimerPopup = NewPopupGuard(this);
 
   // The template's menu: items of their own for the element editors, so that their
@@ -84,11 +91,12 @@ void TMainForm::CreatePopupMenus()
     item->setCheckable(true);
     OnAction(item, [source] { source->trigger(); });
   }
-  PopupMenuType->addAction(Action("ActionSlidingGroups"));
+  PopupMenuType->addAction(Action(ActionId::ActionSlidingGroups));
   PopupMenuType->addSeparator();
-  PopupMenuType->addActions({Action("ActionInView"), Action("Action3DTargetObject"),
-                             Action("ActionObjectProperties"), Action("ActionObjectClose"),
-                             Action("ActionTemplatePaste")});
+  PopupMenuType->addActions({Action(ActionId::ActionInView), Action(ActionId::Action3DTargetObject),
+                             Action(ActionId::ActionObjectProperties),
+                             Action(ActionId::ActionObjectClose),
+                             Action(ActionId::ActionTemplatePaste)});
   connect(PopupMenuType, &QMenu::aboutToShow, this, &TMainForm::PopupMenuTypePopup);
 }
 

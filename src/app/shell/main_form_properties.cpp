@@ -107,8 +107,8 @@ void TMainForm::InstallPropertyCommands()
 {
   properties_ = std::make_unique<TMainFormProperties>(*this);
   tracingWindows_->properties = properties_.get();
-  OnAction("ActionProperties", [this] { ActionPropertiesExecute(); });
-  OnAction("ActionObjectProperties", [this] { ActionObjectPropertiesExecute(); });
+  OnAction(ActionId::ActionProperties, [this] { ActionPropertiesExecute(); });
+  OnAction(ActionId::ActionObjectProperties, [this] { ActionObjectPropertiesExecute(); });
   AskNewPatient = [this](TNewPatientFields& fields, bool withDataset) {
     TPatientPropDlg& dialog = properties_->PatientPropDlg();
     dialog.Options =

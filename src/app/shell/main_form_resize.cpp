@@ -23,7 +23,7 @@ constexpr double WholeDisplay = 3000;
 
 void TMainForm::InstallResizeCommands()
 {
-  OnAction("ActionObjectResize", [this] { ActionObjectResizeExecute(); });
+  OnAction(ActionId::ActionObjectResize, [this] { ActionObjectResizeExecute(); });
 }
 
 void TMainForm::ActionObjectResizeExecute()

@@ -17,8 +17,8 @@
 
 void TMainForm::InstallResultsCommands()
 {
-  OnAction("ActionCopyResults", [this] { ActionCopyResultsExecute(); });
-  OnAction("ActionSaveResults", [this] { ActionSaveResultsExecute(); });
+  OnAction(ActionId::ActionCopyResults, [this] { ActionCopyResultsExecute(); });
+  OnAction(ActionId::ActionSaveResults, [this] { ActionSaveResultsExecute(); });
 }
 
 void TMainForm::ActionCopyResultsExecute()
@@ -40,8 +40,7 @@ void TMainForm::ActionSaveResultsExecute()
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string fileName = dialog.selectedFiles().first().toStdString();
   // UTF-8 with its byte-order mark; written whole or not at all.
-  const std::string text =
-      "\xEF\xBB\xBF" + ResultsText(*dataset, GeneralSettings.resultsDelimiter);
+  const std::string text = "\xEF\xBB\xBF" + ResultsText(*dataset, GeneralSettings.resultsDelimiter);
   try {
     WriteFileAtomically(fileName, text);
   } catch (const EStreamError& error) {

@@ -96,20 +96,20 @@ void TMainForm::InstallSliceCommands()
     UpdateIconArea();
     DrawDisplay();
   };
-  OnAction("ActionSliceCreateCur", [this, refresh] {
+  OnAction(ActionId::ActionSliceCreateCur, [this, refresh] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     SliceCreate(*openPatients_, *patient, nullptr, patient->SelectedChild);
     refresh();
   });
-  OnAction("ActionSliceCreate", [this, &page, refresh] {
+  OnAction(ActionId::ActionSliceCreate, [this, &page, refresh] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     const std::string name = page.SliceCreateNameEd->text().toStdString();
     SliceCreate(*openPatients_, *patient, &name, patient->SelectedChild);
     refresh();
   });
-  page.CreateSliceBut->setDefaultAction(Action("ActionSliceCreate"));
+  page.CreateSliceBut->setDefaultAction(Action(ActionId::ActionSliceCreate));
   InstallSliceSectionCommands();
   InstallImageCreateCommands();
 }
@@ -119,12 +119,12 @@ void TMainForm::InstallSliceSectionCommands()
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuSliceSections"));
   menu->addSection(QStringLiteral("Slice Sections"));
-  menu->addAction(Action("ActionSliceCreateSections"));
-  menu->addAction(Action("ActionSliceClearSections"));
+  menu->addAction(Action(ActionId::ActionSliceCreateSections));
+  menu->addAction(Action(ActionId::ActionSliceClearSections));
   menu->addSeparator();
-  menu->addAction(Action("ActionSliceCopySections"));
+  menu->addAction(Action(ActionId::ActionSliceCopySections));
 
-  OnAction("ActionSliceCreateSections", [this] {
+  OnAction(ActionId::ActionSliceCreateSections, [this] {
     TVolSlice* slice = SelectedSlice();
     if (!slice || !SliceHasAttachedMesh(*slice)) return;
     if (!SliceSectionsOptDlg) SliceSectionsOptDlg = CreateForm<TSliceSectionsOptDlg>(this);
@@ -149,16 +149,16 @@ void TMainForm::InstallSliceSectionCommands()
                               true);
       return;
     }
-    SelectTool(Action("Action3DOrbit"));
+    SelectTool(Action(ActionId::Action3DOrbit));
     DrawDisplay();
   });
-  OnAction("ActionSliceClearSections", [this] {
+  OnAction(ActionId::ActionSliceClearSections, [this] {
     TVolSlice* slice = SelectedSlice();
     if (!slice) return;
     SliceClearSections(*slice);
     DrawDisplay();
   });
-  OnAction("ActionSliceCopySections", [this] {
+  OnAction(ActionId::ActionSliceCopySections, [this] {
     if (TVolSlice* slice = SelectedSlice())
       QApplication::clipboard()->setText(QString::fromStdString(slice->SectionDataText(-1)));
   });
@@ -216,7 +216,7 @@ void TMainForm::InstallImageCreateCommands()
             [this, tag] { ImageCreateResolutionEdChange(tag); });
   }
 
-  OnAction("ActionImageCreateFrom", [this, &page, shown] {
+  OnAction(ActionId::ActionImageCreateFrom, [this, &page, shown] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient || !view3D_) return;
     int32_t W = 0, H = 0;
@@ -243,7 +243,7 @@ void TMainForm::InstallImageCreateCommands()
                            page.ImageCreateNameEd->text().toStdString());
     shown();
   });
-  OnAction("ActionImageCreateComposite", [this, &page, shown] {
+  OnAction(ActionId::ActionImageCreateComposite, [this, &page, shown] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     if (!patient) return;
     TRawImage* image = nullptr;
@@ -259,7 +259,7 @@ void TMainForm::InstallImageCreateCommands()
     }
     shown();
   });
-  OnAction("ActionImageCreateVolSlice", [this, &page, shown] {
+  OnAction(ActionId::ActionImageCreateVolSlice, [this, &page, shown] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     const auto* volume =
         patient ? dynamic_cast<const TRawVolume*>(patient->SelectedChild) : nullptr;
@@ -270,7 +270,7 @@ void TMainForm::InstallImageCreateCommands()
                         page.ImageCreateNameEd->text().toStdString());
     shown();
   });
-  page.ImageCreateFromBut->setDefaultAction(Action("ActionImageCreateFrom"));
-  page.ImageCreateCompositeBut->setDefaultAction(Action("ActionImageCreateComposite"));
-  page.ImageCreateVolSliceBut->setDefaultAction(Action("ActionImageCreateVolSlice"));
+  page.ImageCreateFromBut->setDefaultAction(Action(ActionId::ActionImageCreateFrom));
+  page.ImageCreateCompositeBut->setDefaultAction(Action(ActionId::ActionImageCreateComposite));
+  page.ImageCreateVolSliceBut->setDefaultAction(Action(ActionId::ActionImageCreateVolSlice));
 }

@@ -24,11 +24,10 @@ void TMainForm::InstallSlicePageCommands()
 
   QMenu* slice = MenuObject->addMenu(QStringLiteral("Slice"));
   slice->setObjectName(QStringLiteral("MenuSlice"));
-  QAction* select = MakeAction("ActionSliceSelectVoxels", QStringLiteral("Select Voxels"));
+  QAction* select = Action(ActionId::ActionSliceSelectVoxels);
   slice->addAction(select);
   OnAction(select, [this] { ActionSliceSelectVoxelsExecute(); });
-  QAction* symmetry =
-      MakeAction("ActionSliceSymmetry", QStringLiteral("Create Slice at Symmetry Plane"));
+  QAction* symmetry = Action(ActionId::ActionSliceSymmetry);
   symmetry->setStatusTip(
       QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));
   slice->addAction(symmetry);

@@ -7,9 +7,7 @@
 #include <utility>
 
 #include "app/commands/tracing/object_placement.h"
-#include "app/shell/main_form_display_control.h"
 #include "app/commands/tracing/tracing_state.h"
-#include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
@@ -17,7 +15,9 @@
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display2d/tools/ruler_dialogs.h"
+#include "app/display3d/view3d.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_display_control.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/status_panels.h"
 #include "app/state/action_catalogue.h"
@@ -41,9 +41,10 @@ void TMainForm::InstallTools2DCommands()
   };
   links.doTheMovement = [this](TMovement& aM, TRadChild& aChild) { DoTheMovement(aM, aChild); };
   links.addToolMenuItems = [this](QMenu& menu) {
-    menu.addAction(Action("ActionSelectAll"));
+    menu.addAction(Action(ActionId::ActionSelectAll));
     menu.addSeparator();
-    for (const char* name : {"ActionChooser", "ActionTranslate", "ActionRotCenter", "ActionRotate"})
+    for (ActionId name : {ActionId::ActionChooser, ActionId::ActionTranslate,
+                          ActionId::ActionRotCenter, ActionId::ActionRotate})
       menu.addAction(Action(name));
   };
   links.digitizeWindow = [this](TRadChild& aRecord) { return DigitizeWindows().FormOf(aRecord); };
@@ -56,10 +57,10 @@ void TMainForm::InstallTools2DCommands()
   auto* group = new QActionGroup(this);
   for (const TActionEntry& entry : ActionCatalogue()) {
     if (entry.groupIndex != ToolGroupIndex) continue;
-    QAction* action = Action(entry.name);
+    QAction* action = Action(entry.id);
     action->setCheckable(true);
     group->addAction(action);
-    OnAction(entry.name, [this, action] { SelectTool(action); });
+    OnAction(entry.id, [this, action] { SelectTool(action); });
   }
 
   // The translate tool's menu: its constraint, the chosen one checked.
@@ -82,24 +83,24 @@ void TMainForm::InstallTools2DCommands()
         tools2D_->SetDisplayCursor(tools2D_->Tools().Selection.Cursor2D());
     });
   }
-  SetToolButtonMenu("ActionTranslate", *constraints);
+  SetToolButtonMenu(ActionId::ActionTranslate, *constraints);
 
   flicker_ = std::make_unique<TFlickerControl>(
       *openPatients_, [this] { DrawDisplay(); }, this);
-  QAction* flicker = Action("ActionFlickerToggle");
-  QAction* checker = Action("ActionCheckerToggle");
+  QAction* flicker = Action(ActionId::ActionFlickerToggle);
+  QAction* checker = Action(ActionId::ActionCheckerToggle);
   flicker->setCheckable(true);
   checker->setCheckable(true);
   flicker_->ShowFlickerChecked = [flicker](bool on) { flicker->setChecked(on); };
   flicker_->ShowCheckerChecked = [checker](bool on) { checker->setChecked(on); };
   flicker_->UpdateActions = [this] { UpdateActionsAndMenus(); };
-  OnAction("ActionFlickerToggle", [this, flicker] {
+  OnAction(ActionId::ActionFlickerToggle, [this, flicker] {
     flicker_->ActionFlickerToggleExecute(Display2D->mapToGlobal(QPoint(0, 0)));
     flicker->setChecked(flicker_->Running());
   });
-  OnAction("ActionCheckerToggle", [this] { flicker_->ActionCheckerToggleExecute(); });
+  OnAction(ActionId::ActionCheckerToggle, [this] { flicker_->ActionCheckerToggleExecute(); });
 
-  OnAction("ActionFlipTemplate", [this] {
+  OnAction(ActionId::ActionFlipTemplate, [this] {
     if (auto* t = dynamic_cast<TXRayType*>(openPatients_->CurrentRadiograph))
       t->FlipFaceLeftRight();
     DrawDisplay();
@@ -107,7 +108,7 @@ void TMainForm::InstallTools2DCommands()
 
   RulerCoordsDlg = new TRulerCoordsDlg(this);
   RulerCoordsDlg->UpdateRuler3D = [this] { View3D().UpdateRuler3D(); };
-  QAction* flipRuler = MakeAction("ActionFlipRuler", QStringLiteral("Flip Ruler"));
+  QAction* flipRuler = Action(ActionId::ActionFlipRuler);
   OnAction(flipRuler, [this] {
     std::swap_ranges(Ruler3DPoints.begin(), Ruler3DPoints.begin() + 3, Ruler3DPoints.begin() + 3);
     // The crossings' distances are measured from the first end, which moved.
@@ -115,7 +116,7 @@ void TMainForm::InstallTools2DCommands()
     DrawDisplay();
     RulerCoordsDlg->MyUpdate();
   });
-  QAction* coords = MakeAction("ActionRulerCoordinates", QStringLiteral("Ruler Coordinates..."));
+  QAction* coords = Action(ActionId::ActionRulerCoordinates);
   OnAction(coords, [this] {
     RulerCoordsDlg->show();
     RulerCoordsDlg->CenterInOwner();
@@ -128,18 +129,18 @@ void TMainForm::InstallTools2DCommands()
   auto* rulerMenu = new QMenu(this);
   rulerMenu->setObjectName("PopupMenuAlignToAxis");
   rulerMenu->addActions({coords, flipRuler});
-  SetToolButtonMenu("ActionRuler", *rulerMenu);
+  SetToolButtonMenu(ActionId::ActionRuler, *rulerMenu);
   // The Digitizer button's menu; its options' commands come with the tracing commands.
   auto* digitizerMenu = new QMenu(this);
   digitizerMenu->setObjectName("PopupMenuDigitizer");
-  digitizerMenu->addActions({MakeAction("ActionDigDots", QStringLiteral("Digitized Dots")),
-                             MakeAction("ActionDigitizerLock", QStringLiteral("Lock on Objects"))});
-  SetToolButtonMenu("ActionDig", *digitizerMenu);
+  digitizerMenu->addActions(
+      {Action(ActionId::ActionDigDots), Action(ActionId::ActionDigitizerLock)});
+  SetToolButtonMenu(ActionId::ActionDig, *digitizerMenu);
 
-  OnAction("ActionObjectScaleToRuler", [this] { ActionObjectScaleToRulerExecute(); });
+  OnAction(ActionId::ActionObjectScaleToRuler, [this] { ActionObjectScaleToRulerExecute(); });
 }
 
-void TMainForm::SetToolButtonMenu(const char* action, QMenu& menu)
+void TMainForm::SetToolButtonMenu(ActionId action, QMenu& menu)
 {
   // On the button only: in the menus the tool's action stays an item that chooses it.
   auto* button = qobject_cast<QToolButton*>(ToolBarTools->widgetForAction(Action(action)));
@@ -169,7 +170,7 @@ void TMainForm::SelectTool(QAction* sender)
   } else {
     for (const TActionEntry& entry : ActionCatalogue())
       if (entry.groupIndex == ToolGroupIndex && entry.tag == tag) {
-        Action(entry.name)->setChecked(true);
+        Action(entry.id)->setChecked(true);
         break;
       }
   }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <thread>
 
-#include "app/display3d/view3d.h"
 #include "app/commands/movement_form.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/commands/tracing/object_placement.h"
@@ -16,6 +15,7 @@
 #include "app/commands/tracing/template_commands.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display3d/view3d.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_tracing_questions.h"
@@ -55,18 +55,24 @@ private:
 // The template editor actions: element kind, and whether the template starts
 // digitizing and becomes current first.
 struct TEditorAction {
-  const char* name;
+  ActionId action;
   TElementType kind;
   bool startDigitizing;
 };
-constexpr TEditorAction EditorActions[] = {
-    {"ActionDigPoints", xrDigPoint, true}, {"ActionSnakes", xrDigSnake, true},
-    {"ActionDerPoints", xrDerPoint, true}, {"ActionAreas", xrArea, false},
-    {"ActionDrawing", xrDrawing, false},   {"ActionVariables", xrVariable, true},
-    {"ActionAnalyses", xrAnalysis, false}, {"ActionProtocols", xrProtocol, false},
-    {"ActionSupImps", xrSupImp, false},    {"ActionOrientations", xrOrient, false},
-    {"ActionVTORel", xrHardSoft, false},   {"ActionViews", xrView, false},
-    {"ActionPCAs", xrPCA, false},          {"ActionSlidingGroups", xrSlidingGroup, false}};
+constexpr TEditorAction EditorActions[] = {{ActionId::ActionDigPoints, xrDigPoint, true},
+                                           {ActionId::ActionSnakes, xrDigSnake, true},
+                                           {ActionId::ActionDerPoints, xrDerPoint, true},
+                                           {ActionId::ActionAreas, xrArea, false},
+                                           {ActionId::ActionDrawing, xrDrawing, false},
+                                           {ActionId::ActionVariables, xrVariable, true},
+                                           {ActionId::ActionAnalyses, xrAnalysis, false},
+                                           {ActionId::ActionProtocols, xrProtocol, false},
+                                           {ActionId::ActionSupImps, xrSupImp, false},
+                                           {ActionId::ActionOrientations, xrOrient, false},
+                                           {ActionId::ActionVTORel, xrHardSoft, false},
+                                           {ActionId::ActionViews, xrView, false},
+                                           {ActionId::ActionPCAs, xrPCA, false},
+                                           {ActionId::ActionSlidingGroups, xrSlidingGroup, false}};
 
 }  // namespace
 
@@ -96,24 +102,24 @@ void TMainForm::InstallTracingCommands()
     in.pageAreaToMove = PageAreaToMove;
   });
   // Switches that show their state by a check mark.
-  auto toggle = [this](const char* name, const QString& caption, bool& value, bool redraw) {
-    QAction* action = MakeAction(name, caption);
+  auto toggle = [this](ActionId id, bool& value, bool redraw) {
+    QAction* action = Action(id);
     action->setCheckable(true);
     action->setChecked(value);
-    OnAction(name, [this, action, &value, redraw] {
+    OnAction(id, [this, action, &value, redraw] {
       value = !value;
       action->setChecked(value);
       if (redraw) DrawDisplay();
     });
   };
   // Radio actions that set a variable to their position in the list.
-  auto choose = [this](std::initializer_list<const char*> names, int32_t& value, bool redraw) {
+  auto choose = [this](std::initializer_list<ActionId> ids, int32_t& value, bool redraw) {
     int32_t position = 0;
-    for (const char* name : names) {
-      QAction* action = Action(name);
+    for (ActionId id : ids) {
+      QAction* action = Action(id);
       action->setCheckable(true);
       action->setChecked(value == position);
-      OnAction(name, [this, action, &value, redraw, position] {
+      OnAction(id, [this, action, &value, redraw, position] {
         value = position;
         action->setChecked(true);
         UpdateActionsAndMenus();
@@ -123,40 +129,44 @@ void TMainForm::InstallTracingCommands()
     }
   };
   // Actions that run one command with their position in the list.
-  auto byPosition = [this](std::initializer_list<const char*> names,
-                           std::function<void(int32_t)> run) {
+  auto byPosition = [this](std::initializer_list<ActionId> ids, std::function<void(int32_t)> run) {
     int32_t position = 0;
-    for (const char* name : names) {
-      OnAction(name, [run, position] { run(position); });
+    for (ActionId id : ids) {
+      OnAction(id, [run, position] { run(position); });
       ++position;
     }
   };
 
   // Datasets and templates.
-  OnAction("ActionNew", [this, &open] { ActionNewExecute(open, TracingAsk(), Tablet()); });
-  OnAction("ActionRedigitize",
+  OnAction(ActionId::ActionNew, [this, &open] { ActionNewExecute(open, TracingAsk(), Tablet()); });
+  OnAction(ActionId::ActionRedigitize,
            [this, &open] { ActionRedigitizeExecute(open, TracingAsk(), Tablet()); });
-  OnAction("ActionNewType", [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
-  OnAction("ActionOpenType", [this, &open] {
+  OnAction(ActionId::ActionNewType, [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
+  OnAction(ActionId::ActionOpenType, [this, &open] {
     const int32_t before = open.NumberOfPatients();
     ActionOpenTypeExecute(open, TracingAsk());
     if (open.NumberOfPatients() > before) FitAfterLoading();
   });
-  OnAction("ActionTypeBrowser", [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
+  OnAction(ActionId::ActionTypeBrowser,
+           [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
   for (const TEditorAction& editor : EditorActions)
-    OnAction(editor.name,
+    OnAction(editor.action,
              [&open, editor] { OpenTemplateEditor(open, editor.kind, editor.startDigitizing); });
-  OnAction("ActionTemplatePaste",
+  OnAction(ActionId::ActionTemplatePaste,
            [this, &open] { ActionTemplatePasteExecute(open, TracingAsk()); });
-  OnAction("ActionDatasetRecalcPoints", [&open] { ActionDatasetRecalcPointsExecute(open); });
-  OnAction("ActionDatasetsAllRecalcPoints",
+  OnAction(ActionId::ActionDatasetRecalcPoints,
+           [&open] { ActionDatasetRecalcPointsExecute(open); });
+  OnAction(ActionId::ActionDatasetsAllRecalcPoints,
            [&open] { ActionDatasetsAllRecalcPointsExecute(open); });
-  OnAction("ActionDatasetSymmetryRelabel", [&open] { ActionDatasetSymmetryRelabelExecute(open); });
-  toggle("ActionAutoVTO", QStringLiteral("Auto VTO"), AutoVTO, false);
-  choose({"ActionAnalModeCurrent", "ActionAnalModeCompare", "ActionAnalModeAll"},
+  OnAction(ActionId::ActionDatasetSymmetryRelabel,
+           [&open] { ActionDatasetSymmetryRelabelExecute(open); });
+  toggle(ActionId::ActionAutoVTO, AutoVTO, false);
+  choose({ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
+          ActionId::ActionAnalModeAll},
          GeneralSettings.analysisMode, true);
-  const char* planes[] = {"ActionAxisPlaneX", "ActionAxisPlaneY", "ActionAxisPlaneZ"};
-  for (const char* name : planes) Action(name)->setCheckable(true);
+  const ActionId planes[] = {ActionId::ActionAxisPlaneX, ActionId::ActionAxisPlaneY,
+                             ActionId::ActionAxisPlaneZ};
+  for (ActionId plane : planes) Action(plane)->setCheckable(true);
   byPosition({planes[0], planes[1], planes[2]}, [this, planes](int32_t axis) {
     bool& shown = View3DSettings.axisPlanes.at(size_t(axis));
     shown = !shown;
@@ -164,64 +174,66 @@ void TMainForm::InstallTracingCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  toggle("ActionDatasetLockMove", QStringLiteral("Selected Area of Locked Dataset"),
-         LockedDatasetSelectedArea, false);
-  OnAction("ActionAreaTriVertToggle", [this] {
+  toggle(ActionId::ActionDatasetLockMove, LockedDatasetSelectedArea, false);
+  OnAction(ActionId::ActionAreaTriVertToggle, [this] {
     OutlineSelectsVertices = !OutlineSelectsVertices;
-    Action("ActionAreaTriVertToggle")->setChecked(OutlineSelectsVertices);
+    Action(ActionId::ActionAreaTriVertToggle)->setChecked(OutlineSelectsVertices);
   });
-  Action("ActionAreaTriVertToggle")->setCheckable(true);
-  MakeAction("ActionAreaSelectClear", QStringLiteral("Clear Outline"));
-  OnAction("ActionAreaSelectClear", [this] {
+  Action(ActionId::ActionAreaTriVertToggle)->setCheckable(true);
+  Action(ActionId::ActionAreaSelectClear);
+  OnAction(ActionId::ActionAreaSelectClear, [this] {
     if (!AreaOutline.empty()) PreviousAreaOutline = AreaOutline;
     AreaOutline.clear();
     DrawDisplay();
   });
-  MakeAction("ActionAreaSelectPrevious", QStringLiteral("Previous Outline"));
-  OnAction("ActionAreaSelectPrevious", [this] {
+  Action(ActionId::ActionAreaSelectPrevious);
+  OnAction(ActionId::ActionAreaSelectPrevious, [this] {
     AreaOutline = PreviousAreaOutline;
     DrawDisplay();
   });
 
   // Digitizing.
-  OnAction("ActionSelectAll", [this, &open] { SelectAllOrNone(open, TracingAsk(), true); });
-  MakeAction("ActionSelectNone", QStringLiteral("Select None"));
-  OnAction("ActionSelectNone", [this, &open] { SelectAllOrNone(open, TracingAsk(), false); });
-  OnAction("ActionSelectInverse",
+  OnAction(ActionId::ActionSelectAll, [this, &open] { SelectAllOrNone(open, TracingAsk(), true); });
+  Action(ActionId::ActionSelectNone);
+  OnAction(ActionId::ActionSelectNone,
+           [this, &open] { SelectAllOrNone(open, TracingAsk(), false); });
+  OnAction(ActionId::ActionSelectInverse,
            [this, &open] { ActionSelectInverseExecute(open, TracingAsk()); });
-  choose({"ActionEdgeNone", "ActionEdgeOrient", "ActionEdgeAuto"}, GeneralSettings.autoEdgeLock,
-         false);
-  OnAction("ActionSelectArea", [this, &open] { ActionSelectAreaExecute(open, TracingAsk()); });
+  choose({ActionId::ActionEdgeNone, ActionId::ActionEdgeOrient, ActionId::ActionEdgeAuto},
+         GeneralSettings.autoEdgeLock, false);
+  OnAction(ActionId::ActionSelectArea,
+           [this, &open] { ActionSelectAreaExecute(open, TracingAsk()); });
   // No mesh record exists yet to offer the coordinates window.
-  OnAction("ActionDigCoords",
+  OnAction(ActionId::ActionDigCoords,
            [this, &open] { ActionDigCoordsExecute(open, TracingAsk(), nullptr); });
-  MakeAction("ActionCoordsProject", QStringLiteral("Project Points / Curves"));
-  OnAction("ActionCoordsProject",
+  Action(ActionId::ActionCoordsProject);
+  OnAction(ActionId::ActionCoordsProject,
            [this, &open] { ActionCoordsProjectExecute(open, TracingAsk()); });
-  OnAction("ActionDigCoordsRelocateOnObj",
+  OnAction(ActionId::ActionDigCoordsRelocateOnObj,
            [this, &open] { ActionDigCoordsRelocateOnObjExecute(open, TracingAsk()); });
-  OnAction("ActionGetCoords", [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
-  OnAction("ActionGetFromType", [&open] { ActionGetFromTypeExecute(open); });
-  OnAction("ActionGetFromTypeTPS",
+  OnAction(ActionId::ActionGetCoords,
+           [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
+  OnAction(ActionId::ActionGetFromType, [&open] { ActionGetFromTypeExecute(open); });
+  OnAction(ActionId::ActionGetFromTypeTPS,
            [this, &open] { ActionGetFromTypeTPSExecute(open, TracingAsk()); });
-  toggle("ActionDigDots", QStringLiteral("Digitized Dots"), ShowDigitizedDots, true);
-  toggle("ActionDigitizerLock", QStringLiteral("Lock on Objects"), LockOnObjects, false);
+  toggle(ActionId::ActionDigDots, ShowDigitizedDots, true);
+  toggle(ActionId::ActionDigitizerLock, LockOnObjects, false);
 
   // Superimposition and orientation.
-  OnAction("ActionSuperimpose", [this, &open] {
+  OnAction(ActionId::ActionSuperimpose, [this, &open] {
     SuperimposeOnCurrentDataset(open, TracingAsk(), SupimpCB->currentText().toStdString());
   });
-  MakeAction("ActionSuperimposeOnRef", QStringLiteral("Superimpose on Reference"));
-  OnAction("ActionSuperimposeOnRef", [&open] { SuperimposeOnReference(open); });
-  OnAction("ActionOrientate",
+  Action(ActionId::ActionSuperimposeOnRef);
+  OnAction(ActionId::ActionSuperimposeOnRef, [&open] { SuperimposeOnReference(open); });
+  OnAction(ActionId::ActionOrientate,
            [this, &open] { Orientate(open, TracingAsk(), open.CurrentRadiograph, "", false); });
-  OnAction("ActionOrientateSelect", [this, &open] { OrientateSelect(open, TracingAsk()); });
-  MakeAction("ActionOrientateAllDatasets", QStringLiteral("Orientate All"));
-  OnAction("ActionOrientateAllDatasets",
+  OnAction(ActionId::ActionOrientateSelect, [this, &open] { OrientateSelect(open, TracingAsk()); });
+  Action(ActionId::ActionOrientateAllDatasets);
+  OnAction(ActionId::ActionOrientateAllDatasets,
            [this, &open] { OrientateAllDatasets(open, TracingAsk()); });
 
   // Placement of objects.
-  OnAction("ActionObjectPin", [this, &open] {
+  OnAction(ActionId::ActionObjectPin, [this, &open] {
     TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
     if (!sel) return;
     sel->pinned = !sel->pinned;
@@ -238,9 +250,9 @@ void TMainForm::InstallTracingCommands()
     else
       window.RedoLast();
   };
-  OnAction("ActionUndoLast", [stepMovement] { stepMovement(true); });
-  OnAction("ActionRedoLast", [stepMovement] { stepMovement(false); });
-  OnAction("ActionImageUndoRedo", [this, &open] {
+  OnAction(ActionId::ActionUndoLast, [stepMovement] { stepMovement(true); });
+  OnAction(ActionId::ActionRedoLast, [stepMovement] { stepMovement(false); });
+  OnAction(ActionId::ActionImageUndoRedo, [this, &open] {
     auto* image = open.CurrentPatient
                       ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())
                       : nullptr;
@@ -250,7 +262,7 @@ void TMainForm::InstallTracingCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("ActionMoveReset", [&open] {
+  OnAction(ActionId::ActionMoveReset, [&open] {
     if (!open.CurrentPatient) return;
     TRadChild* sel = open.CurrentPatient->SelectedChild;
     SetZero(open, sel, sel && sel->IsImageRecord());
@@ -261,64 +273,65 @@ void TMainForm::InstallTracingCommands()
     DisplayPageCtrl->currentWidget()->repaint();
     std::this_thread::sleep_until(start + std::chrono::milliseconds(11));
   };
-  byPosition({"ActionAlignAxisX", "ActionAlignAxisY", "ActionAlignAxisZ"},
+  byPosition({ActionId::ActionAlignAxisX, ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ},
              [&open, frame](int32_t axis) { AlignAxis(open, axis, Ruler3DPoints, frame); });
-  byPosition({"ActionAlignZtoZX", "ActionAlignZtoZY", "ActionAlignXtoXZ", "ActionAlignXtoXY",
-              "ActionAlignYtoYZ", "ActionAlignYtoYX"},
+  byPosition({ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
+              ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX},
              [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
-  OnAction("ActionAlignTracing", [this, &open] {
+  OnAction(ActionId::ActionAlignTracing, [this, &open] {
     if (!open.CurrentRadiograph) return;
     open.CurrentRadiograph->AlignTracing();
     UpdateActionsAndMenus();
-    if (HasCommand("ActionDig") && Action("ActionDig")->isEnabled()) Action("ActionDig")->trigger();
+    if (HasCommand(ActionId::ActionDig) && Action(ActionId::ActionDig)->isEnabled())
+      Action(ActionId::ActionDig)->trigger();
   });
-  MakeAction("ActionPivotReset", QStringLiteral("Pivot to Origin"));
-  OnAction("ActionPivotReset", [] { PivotReset(); });
-  MakeAction("ActionPivotAlignObject", QStringLiteral("Pivot to Object Origin"), 0);
-  MakeAction("ActionPivotAlignObjectCenter", QStringLiteral("Pivot to Object Centre"), 1);
-  OnAction("ActionPivotAlignObject", [&open] { PivotAlignObject(open, 0); });
-  OnAction("ActionPivotAlignObjectCenter", [&open] { PivotAlignObject(open, 1); });
-  MakeAction("ActionPivotAlignRotAxis", QStringLiteral("Pivot to Rotation Axis"));
-  OnAction("ActionPivotAlignRotAxis",
+  Action(ActionId::ActionPivotReset);
+  OnAction(ActionId::ActionPivotReset, [] { PivotReset(); });
+  Action(ActionId::ActionPivotAlignObject);
+  Action(ActionId::ActionPivotAlignObjectCenter);
+  OnAction(ActionId::ActionPivotAlignObject, [&open] { PivotAlignObject(open, 0); });
+  OnAction(ActionId::ActionPivotAlignObjectCenter, [&open] { PivotAlignObject(open, 1); });
+  Action(ActionId::ActionPivotAlignRotAxis);
+  OnAction(ActionId::ActionPivotAlignRotAxis,
            [] { PivotAlignRotAxis(RotationCentre3D, RotationAxisPt3D); });
-  MakeAction("ActionPivotSetTarget", QStringLiteral("Pivot to Viewing Centre"));
-  OnAction("ActionPivotSetTarget", [this] {
+  Action(ActionId::ActionPivotSetTarget);
+  OnAction(ActionId::ActionPivotSetTarget, [this] {
     const vector3& target = View3D().Camera().cameraPos.pos;
     PivotPoint = {target[0], target[1], target[2]};
     DrawDisplay();
   });
-  toggle("ActionPivotAutoObject", QStringLiteral("Pivot to Object Centre on Selecting"),
-         PivotAutoObject, false);
-  OnAction("ActionMoveOriginal", [this] {
+  toggle(ActionId::ActionPivotAutoObject, PivotAutoObject, false);
+  OnAction(ActionId::ActionMoveOriginal, [this] {
     MoveOriginalAreas = true;
     UpdateActionsAndMenus();
   });
-  OnAction("ActionMoveCurrent", [this] {
+  OnAction(ActionId::ActionMoveCurrent, [this] {
     MoveOriginalAreas = false;
     UpdateActionsAndMenus();
   });
-  OnAction("ActionMovementCompile", [this] {
+  OnAction(ActionId::ActionMovementCompile, [this] {
     CompileMovements = !CompileMovements;
     UpdateActionsAndMenus();
   });
-  OnAction("ActionSnapMovements", [this] {
+  OnAction(ActionId::ActionSnapMovements, [this] {
     ViewSettings.snapMovements = !ViewSettings.snapMovements;
     UpdateActionsAndMenus();
   });
-  byPosition({"ActionMovePageTracing", "ActionMovePageText", "ActionMovePageExt"},
-             [this](int32_t area) {
-               PageAreaToMove = area;
-               // Choosing Page Translate again would give Orbit: another area keeps it.
-               constexpr int32_t PageTranslateTool = 10;
-               if (Current2DTool == PageTranslateTool)
-                 DrawDisplay();
-               else if (HasCommand("ActionPageT"))
-                 Action("ActionPageT")->trigger();
-             });
-  toggle("ActionSnakeIcons", QStringLiteral("Curve Icons in 2D"), CurveIconsIn2D, true);
+  byPosition(
+      {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt},
+      [this](int32_t area) {
+        PageAreaToMove = area;
+        // Choosing Page Translate again would give Orbit: another area keeps it.
+        constexpr int32_t PageTranslateTool = 10;
+        if (Current2DTool == PageTranslateTool)
+          DrawDisplay();
+        else if (HasCommand(ActionId::ActionPageT))
+          Action(ActionId::ActionPageT)->trigger();
+      });
+  toggle(ActionId::ActionSnakeIcons, CurveIconsIn2D, true);
 
   // Display selectors of the tracing.
-  toggle("ActionAnalysisToggle", QStringLiteral("Analysis"), GeneralSettings.analysisOn, true);
+  toggle(ActionId::ActionAnalysisToggle, GeneralSettings.analysisOn, true);
   connect(AnalysisCB, &QComboBox::activated, this, &TMainForm::AnalysisCBChange);
   connect(AnalysisCB, &QComboBox::highlighted, this, &TMainForm::AnalysisCBPreview);
   new TCloseUpWatch(*AnalysisCB, [this] { AnalysisCBCloseUp(); });
@@ -331,7 +344,7 @@ void TMainForm::AnalysisCBChange()
 {
   if (QApplication::focusWidget() == AnalysisCB) AnalysisCB->clearFocus();
   if (AnalysisChosen(*openPatients_, AnalysisCB->currentText().toStdString()))
-    Action("ActionAnalysisToggle")->trigger();
+    Action(ActionId::ActionAnalysisToggle)->trigger();
 }
 
 void TMainForm::AnalysisCBPreview(int index)
@@ -357,7 +370,8 @@ void TMainForm::AnalysisCBCloseUp()
 void TMainForm::ListCBChange()
 {
   if (QApplication::focusWidget() == SupimpCB) SupimpCB->clearFocus();
-  if (Action("ActionSuperimpose")->isEnabled()) Action("ActionSuperimpose")->trigger();
+  if (Action(ActionId::ActionSuperimpose)->isEnabled())
+    Action(ActionId::ActionSuperimpose)->trigger();
 }
 
 namespace {
@@ -395,4 +409,3 @@ void TMainForm::SupimpCBCloseUp()
   else
     Tools2D().ShowDisplayBitmap();
 }
-

@@ -154,11 +154,12 @@ std::optional<int32_t> TMainFormTracingQuestions::AskInputSource(bool& sameNextT
 
 void TMainFormTracingQuestions::StartInputSource(int32_t code)
 {
-  static constexpr const char* openActions[] = {
-      "ActionImageOpen", "ActionAcquire", "ActionMeshOpen", "ActionCloudOpen", "ActionVolumeOpen"};
+  static constexpr ActionId openActions[] = {ActionId::ActionImageOpen, ActionId::ActionAcquire,
+                                             ActionId::ActionMeshOpen, ActionId::ActionCloudOpen,
+                                             ActionId::ActionVolumeOpen};
   if (code < 3 || code > 7) return;
-  const char* name = openActions[code - 3];
-  if (form_.HasCommand(name)) form_.Action(name)->trigger();
+  const ActionId open = openActions[code - 3];
+  if (form_.HasCommand(open)) form_.Action(open)->trigger();
 }
 
 bool TMainFormTracingQuestions::AskTpsWarping(bool referenceOffered, TTpsChoice& choice)

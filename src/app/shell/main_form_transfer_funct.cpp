@@ -57,7 +57,7 @@ void TMainForm::InstallTransferFunctionWindow()
   links.thresholdsChanged = [this] { DrawDisplay(); };
   links.closed = [this] {
     KeepPlace(*TransferFunctDlg);
-    Action("ActionVTransferFunctDlg")->setChecked(false);
+    Action(ActionId::ActionVTransferFunctDlg)->setChecked(false);
   };
   links.functionFileChanged = [this] { UpdateRadAuxPages(); };
   links.editThreshold = [this](TRawVolume& volume, int32_t index) {
@@ -80,7 +80,7 @@ void TMainForm::InstallTransferFunctionWindow()
     return false;
   };
   links.showSegmentation = [this](TRawVolume&) {
-    QAction* segmentation = Action("ActionVolSegmentation");
+    QAction* segmentation = Action(ActionId::ActionVolSegmentation);
     if (segmentation->isEnabled()) segmentation->trigger();
   };
   links.setDefault = [](const std::string& name) {
@@ -88,7 +88,7 @@ void TMainForm::InstallTransferFunctionWindow()
     WriteTransferFunctIniSettings(SettingsFileName);
   };
 
-  QAction* show = Action("ActionVTransferFunctDlg");
+  QAction* show = Action(ActionId::ActionVTransferFunctDlg);
   show->setCheckable(true);
   OnAction(show, [this, show] {
     TTransferFunctDlg& window = *TransferFunctDlg;

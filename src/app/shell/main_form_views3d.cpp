@@ -65,8 +65,6 @@ void TMainForm::InstallViews3DCommands()
   auto* menu3D = findChild<QMenu*>(QStringLiteral("Menu3DView"));
   QMenu* views = menu3D->addMenu(QStringLiteral("Views"));
   views->setObjectName(QStringLiteral("Menu3DViews"));
-  const char* presets[] = {"Superior",  "Anterior", "Left",   "Right",
-                           "Posterior", "Inferior", "XY - 2D"};
   // The 3D page's own tool bar, above the view: the preset button and the orbit strips.
   auto* bar3D = new QToolBar(QStringLiteral("3D Page"), TabSheet3D);
   bar3D->setObjectName(QStringLiteral("ToolBar3DPage"));
@@ -77,28 +75,27 @@ void TMainForm::InstallViews3DCommands()
   presetButton->setPopupMode(QToolButton::MenuButtonPopup);
   presetButton->setMenu(views);
   for (int32_t tag = 1; tag <= 7; ++tag) {
-    const std::string name = "Action3DView" + std::to_string(tag);
-    QAction* action = MakeAction(name.c_str(), QString::fromUtf8(presets[tag - 1]), tag);
+    QAction* action = Action(ActionAfter(ActionId::Action3DView1, tag - 1));
     if (tag == 7) action->setStatusTip(QStringLiteral("2D equivalent view."));
     views->addAction(action);
     OnAction(action, [this, action, presetButton, tag] {
       View3D().SetPresetView(tag);
-      if (tag == 7 && !Rotation3DLocked) Action("ActionLock2D")->trigger();
+      if (tag == 7 && !Rotation3DLocked) Action(ActionId::ActionLock2D)->trigger();
       DrawDisplay();
       presetButton->setDefaultAction(action);
     });
   }
-  presetButton->setDefaultAction(Action("Action3DView1"));
+  presetButton->setDefaultAction(Action(ActionId::Action3DView1));
   bar3D->addWidget(presetButton);
   views->addSeparator();
-  QAction* customWindow = MakeAction("Action3DViewCustomWin", QStringLiteral("3D Custom Views"));
+  QAction* customWindow = Action(ActionId::Action3DViewCustomWin);
   customWindow->setStatusTip(QStringLiteral("Show or hide custom view window."));
   customWindow->setCheckable(true);
   views->addAction(customWindow);
 
-  Action("Action3DTargetObject")
+  Action(ActionId::Action3DTargetObject)
       ->setStatusTip(QStringLiteral("Put the object at the centre of the viewport."));
-  OnAction("Action3DTargetObject", [this] {
+  OnAction(ActionId::Action3DTargetObject, [this] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     LookAtObject(patient ? patient->SelectedChild : nullptr);
   });
@@ -125,7 +122,7 @@ void TMainForm::InstallViews3DCommands()
   });
   auto* orientButton = new QToolButton(ToolBarDataset);
   orientButton->setObjectName(QStringLiteral("ToolButtonOrientations"));
-  orientButton->setDefaultAction(Action("ActionOrientate"));
+  orientButton->setDefaultAction(Action(ActionId::ActionOrientate));
   orientButton->setPopupMode(QToolButton::MenuButtonPopup);
   orientButton->setMenu(orientations);
   ToolBarDataset->addWidget(orientButton);
@@ -155,7 +152,7 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
   lock->setFixedSize(22, 22);
   lock->setText(QStringLiteral("\u27F3"));
   // Orbit3DImageClick
-  connect(lock, &QToolButton::clicked, this, [this] { Action("ActionLock2D")->trigger(); });
+  connect(lock, &QToolButton::clicked, this, [this] { Action(ActionId::ActionLock2D)->trigger(); });
   bar.addWidget(lock);
   const struct {
     TOrbitStripKind kind;

@@ -38,27 +38,27 @@ void TMainForm::InstallVolumeSegmentationCommands()
     const TRawVolume* v = volume();
     inputs.selectedVolumeLabelUndo = v && v->HasLabels && v->undoSegMode;
   });
-  const auto hint = [this](const char* name, const char* tip, const char* status) {
-    QAction* action = Action(name);
+  const auto hint = [this](ActionId id, const char* tip, const char* status) {
+    QAction* action = Action(id);
     action->setToolTip(QString::fromLatin1(tip));
     action->setStatusTip(QString::fromLatin1(status));
   };
-  hint("ActionVolSegLoad", "Load Segmentation Data", "Load segmentation data from file.");
-  hint("ActionVolSegSave", "Save Segmentation Data", "Save segmentation data to file.");
-  hint("ActionVolSegUndo", "Undo Selection", "Undo the selection.");
-  OnAction("ActionVolSegLoad", [this, volume] {
+  hint(ActionId::ActionVolSegLoad, "Load Segmentation Data", "Load segmentation data from file.");
+  hint(ActionId::ActionVolSegSave, "Save Segmentation Data", "Save segmentation data to file.");
+  hint(ActionId::ActionVolSegUndo, "Undo Selection", "Undo the selection.");
+  OnAction(ActionId::ActionVolSegLoad, [this, volume] {
     TRawVolume* v = volume();
     if (!v || !LoadVolumeSegmentation(*v, FileQuestions())) return;
     // A file of several labels switches the volume to multiple selections.
-    Action("ActionVolMultiSelToggle")->setChecked(!v->undoSegMode);
+    Action(ActionId::ActionVolMultiSelToggle)->setChecked(!v->undoSegMode);
     UpdateActionsAndMenus();
     UpdateIconArea();
     DrawDisplay();
   });
-  OnAction("ActionVolSegSave", [this, volume] {
+  OnAction(ActionId::ActionVolSegSave, [this, volume] {
     if (TRawVolume* v = volume()) SaveVolumeSegmentation(*v, FileQuestions());
   });
-  OnAction("ActionVolSegUndo", [this, volume] {
+  OnAction(ActionId::ActionVolSegUndo, [this, volume] {
     TRawVolume* v = volume();
     if (!v || !v->HasLabels || !v->undoSegMode) return;
     v->PopLabels();
@@ -72,24 +72,24 @@ void TMainForm::InstallVolumeSegmentationCommands()
 void TMainForm::InstallVolumeLabelsPanel()
 {
   TVolumeLabelsPanel& panel = *properties_->Pages().TabVolume->LabelsPanel;
-  const std::pair<QToolButton*, const char*> buttons[] = {
-      {panel.VolSegmentationWinBut, "ActionVolSegmentation"},
-      {panel.ToolButVolSegLoad, "ActionVolSegLoad"},
-      {panel.ToolButVolSegSave, "ActionVolSegSave"},
-      {panel.ToolButVolSegClear, "ActionVolDeleteLabels"},
-      {panel.ToolButVolSegUndo, "ActionVolSegUndo"}};
+  const std::pair<QToolButton*, ActionId> buttons[] = {
+      {panel.VolSegmentationWinBut, ActionId::ActionVolSegmentation},
+      {panel.ToolButVolSegLoad, ActionId::ActionVolSegLoad},
+      {panel.ToolButVolSegSave, ActionId::ActionVolSegSave},
+      {panel.ToolButVolSegClear, ActionId::ActionVolDeleteLabels},
+      {panel.ToolButVolSegUndo, ActionId::ActionVolSegUndo}};
   for (const auto& [button, action] : buttons) button->setDefaultAction(Action(action));
   // The panel is narrow: its buttons carry short captions (the menus keep the full ones).
-  const std::pair<const char*, const char*> captions[] = {{"ActionVolSegLoad", "Load"},
-                                                          {"ActionVolSegSave", "Save"},
-                                                          {"ActionVolDeleteLabels", "Clear"},
-                                                          {"ActionVolSegUndo", "Undo"}};
+  const std::pair<ActionId, const char*> captions[] = {{ActionId::ActionVolSegLoad, "Load"},
+                                                       {ActionId::ActionVolSegSave, "Save"},
+                                                       {ActionId::ActionVolDeleteLabels, "Clear"},
+                                                       {ActionId::ActionVolSegUndo, "Undo"}};
   for (const auto& [action, caption] : captions)
     Action(action)->setIconText(QString::fromLatin1(caption));
   // The check boxes show their actions' state and run them when clicked.
-  const std::pair<QCheckBox*, const char*> boxes[] = {
-      {panel.VolShowLabelsCB, "ActionVolShowLbls"},
-      {panel.VolMultiSelCB, "ActionVolMultiSelToggle"}};
+  const std::pair<QCheckBox*, ActionId> boxes[] = {
+      {panel.VolShowLabelsCB, ActionId::ActionVolShowLbls},
+      {panel.VolMultiSelCB, ActionId::ActionVolMultiSelToggle}};
   for (const auto& [box, name] : boxes) {
     QAction* action = Action(name);
     const auto follow = [box = box, action] {
@@ -140,22 +140,21 @@ void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
     TQXPatient* patient = openPatients_->CurrentPatient;
     return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
   };
-  const auto onVolume = [this, volume](const char* name, auto change) {
-    OnAction(name, [this, volume, change] {
+  const auto onVolume = [this, volume](ActionId id, auto change) {
+    OnAction(id, [this, volume, change] {
       if (TRawVolume* v = volume()) {
         change(*v);
         DrawDisplay();
       }
     });
   };
-  onVolume("ActionVolAIsoDeleteLast", [](TRawVolume& v) { v.DeleteLastLocalThreshold(); });
-  onVolume("ActionVolAIsoDeleteAll", [](TRawVolume& v) { v.ResetLocalThresholds(true); });
-  MakeAction("ActionVolAIsoSetToSec", QString(), 1);
-  for (const char* name : {"ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"}) {
+  onVolume(ActionId::ActionVolAIsoDeleteLast, [](TRawVolume& v) { v.DeleteLastLocalThreshold(); });
+  onVolume(ActionId::ActionVolAIsoDeleteAll, [](TRawVolume& v) { v.ResetLocalThresholds(true); });
+  for (ActionId name : {ActionId::ActionVolAIsoSetToPri, ActionId::ActionVolAIsoSetToSec}) {
     const int32_t which = Tag(Action(name));
     onVolume(name, [which](TRawVolume& v) { v.SetLocalThresholds(which); });
   }
-  QAction* markers = Action("ActionVolShowAdaptMarkers");
+  QAction* markers = Action(ActionId::ActionVolShowAdaptMarkers);
   markers->setCheckable(true);
   markers->setChecked(ShowAdaptiveMarkers);
   OnAction(markers, [this, markers] {
@@ -165,11 +164,13 @@ void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuVolAdapLevels"));
-  menu->addActions({Action("ActionVolAIsoDeleteLast"), Action("ActionVolAIsoDeleteAll"),
-                    Action("ActionVolAIsoSetToPri"), Action("ActionVolAIsoSetToSec")});
+  menu->addActions(
+      {Action(ActionId::ActionVolAIsoDeleteLast), Action(ActionId::ActionVolAIsoDeleteAll),
+       Action(ActionId::ActionVolAIsoSetToPri), Action(ActionId::ActionVolAIsoSetToSec)});
   menu->addSeparator();
   menu->addAction(markers);
-  connect(&button, &QToolButton::clicked, Action("ActionVolAdaptiveThreshold"), &QAction::trigger);
+  connect(&button, &QToolButton::clicked, Action(ActionId::ActionVolAdaptiveThreshold),
+          &QAction::trigger);
   connect(&button, &QWidget::customContextMenuRequested, this, [this, &button, menu](QPoint at) {
     UpdateActionsAndMenus();
     menu->popup(button.mapToGlobal(at));

@@ -40,7 +40,7 @@ void TMainForm::InstallVolumeWindows()
       ThresholdPropDlg->theVol = nullptr;
     });
 
-  OnAction("ActionVolSegmentation", [this] {
+  OnAction(ActionId::ActionVolSegmentation, [this] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
     if (!volume) return;
@@ -58,7 +58,7 @@ void TMainForm::InstallVolumeWindows()
                                TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
       };
       SegmentForm->links.toggleMultipleSelections = [this] {
-        QAction* toggle = Action("ActionVolMultiSelToggle");
+        QAction* toggle = Action(ActionId::ActionVolMultiSelToggle);
         if (toggle->isEnabled()) toggle->trigger();
       };
       SegmentForm->links.toolAction = [this](const char* name) -> QAction* {
@@ -75,7 +75,7 @@ void TMainForm::InstallVolumeWindows()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  OnAction("ActionVolSaveImageStack", [this] {
+  OnAction(ActionId::ActionVolSaveImageStack, [this] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
     if (!volume) return;

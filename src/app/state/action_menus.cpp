@@ -45,8 +45,10 @@ std::vector<TScriptMenuEntry> ScriptMenuEntries(const std::vector<std::string>& 
   const auto count = std::min<size_t>(tabCaptions.size(), RunScriptActionCount);
   for (size_t i = 0; i < count; ++i) {
     const auto digit = static_cast<int32_t>(i);
-    entries.push_back({WithoutExtension(tabCaptions[i]),
-                       ActionIndex("ActionRunScript" + std::to_string(digit)), digit});
+    entries.push_back(
+        {WithoutExtension(tabCaptions[i]),
+         static_cast<int32_t>(ActionPosition(ActionAfter(ActionId::ActionRunScript0, digit))),
+         digit});
   }
   return entries;
 }

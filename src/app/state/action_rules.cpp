@@ -77,209 +77,219 @@ TTerms EvaluateTerms(const TOpenPatients& state, const TActionInputs& in)
   return t;
 }
 
-// The flags being computed, addressed by action name.
+// The flags being computed, addressed by action.
 class TFlagBuffer {
 public:
   explicit TFlagBuffer(const std::vector<TActionFlags>& snapshot) : flags(snapshot)
   {
     flags.resize(ActionCatalogue().size());
   }
-  TActionFlags& operator[](std::string_view name) { return flags[Position(name)]; }
-  void Enable(std::string_view name, bool value) { (*this)[name].Enabled = value; }
-  void Check(std::string_view name, bool value) { (*this)[name].Checked = value; }
+  TActionFlags& operator[](ActionId id) { return flags[ActionPosition(id)]; }
+  void Enable(ActionId id, bool value) { (*this)[id].Enabled = value; }
+  void Check(ActionId id, bool value) { (*this)[id].Checked = value; }
   // Checks one member of a radio group and unchecks the others, as the action group does.
-  void CheckInGroup(std::string_view name)
+  void CheckInGroup(ActionId id)
   {
-    const int32_t group = ActionCatalogue()[Position(name)].groupIndex;
+    const int32_t group = ActionEntry(id).groupIndex;
     for (size_t i = 0; group != 0 && i < flags.size(); ++i)
       if (ActionCatalogue()[i].groupIndex == group) flags[i].Checked = false;
-    Check(name, true);
+    Check(id, true);
   }
   std::vector<TActionFlags> Take() { return std::move(flags); }
 
 private:
-  static size_t Position(std::string_view name)
-  {
-    const int32_t index = ActionIndex(name);
-    if (index < 0) throw std::logic_error("unknown action " + std::string(name));
-    return static_cast<size_t>(index);
-  }
   std::vector<TActionFlags> flags;
 };
 
 void SettingsChecks(TFlagBuffer& b, const TActionInputs& in)
 {
-  b.Check("ActionMoveOriginal", MoveOriginalAreas);
-  b.Check("ActionMoveCurrent", !MoveOriginalAreas);
-  b.Check("ActionMovementCompile", CompileMovements);
-  b.Check("ActionSnapMovements", ViewSettings.snapMovements);
-  b.Check("ActionToggleGrid", ViewSettings.viewGrid);
-  b.Check("ActionShowPageTracing", ViewSettings.viewPage[0]);
-  b.Check("ActionShowPageText", ViewSettings.viewPage[1]);
-  b.Check("ActionShowPageExt", ViewSettings.viewPage[2]);
-  b.Check("ActionShow3DPrinter", in.show3DPrinterBox);
-  b.Check("ActionDatasetLockMove", in.datasetLockedMoveSelected);
-  b.Check("ActionObjTransformIntegrate", in.objTransformIntegrate);
-  b.Check("ActionPivotAutoObject", in.pivotAutoObject);
-  b.Check("ActionObjPivotSizeScale", in.pivotSizeScale);
-  b.Check("Action3DaxesIntegrated", AxesIntegrated);
-  b.Check("ActionAxisPlaneX", View3DSettings.axisPlanes[0]);
-  b.Check("ActionAxisPlaneY", View3DSettings.axisPlanes[1]);
-  b.Check("ActionAxisPlaneZ", View3DSettings.axisPlanes[2]);
+  b.Check(ActionId::ActionMoveOriginal, MoveOriginalAreas);
+  b.Check(ActionId::ActionMoveCurrent, !MoveOriginalAreas);
+  b.Check(ActionId::ActionMovementCompile, CompileMovements);
+  b.Check(ActionId::ActionSnapMovements, ViewSettings.snapMovements);
+  b.Check(ActionId::ActionToggleGrid, ViewSettings.viewGrid);
+  b.Check(ActionId::ActionShowPageTracing, ViewSettings.viewPage[0]);
+  b.Check(ActionId::ActionShowPageText, ViewSettings.viewPage[1]);
+  b.Check(ActionId::ActionShowPageExt, ViewSettings.viewPage[2]);
+  b.Check(ActionId::ActionShow3DPrinter, in.show3DPrinterBox);
+  b.Check(ActionId::ActionDatasetLockMove, in.datasetLockedMoveSelected);
+  b.Check(ActionId::ActionObjTransformIntegrate, in.objTransformIntegrate);
+  b.Check(ActionId::ActionPivotAutoObject, in.pivotAutoObject);
+  b.Check(ActionId::ActionObjPivotSizeScale, in.pivotSizeScale);
+  b.Check(ActionId::Action3DaxesIntegrated, AxesIntegrated);
+  b.Check(ActionId::ActionAxisPlaneX, View3DSettings.axisPlanes[0]);
+  b.Check(ActionId::ActionAxisPlaneY, View3DSettings.axisPlanes[1]);
+  b.Check(ActionId::ActionAxisPlaneZ, View3DSettings.axisPlanes[2]);
   const int32_t grids = ViewSettings.axisGrid;
-  b.Check("ActionGridScreen", grids & 1);
-  b.Check("ActionGridXY", grids & 2);
-  b.Check("ActionGridXZ", grids & 4);
-  b.Check("ActionGridYZ", grids & 8);
-  b.Enable("ActionTwainSource", true);
-  b.Enable("ActionPCAViewer", true);
+  b.Check(ActionId::ActionGridScreen, grids & 1);
+  b.Check(ActionId::ActionGridXY, grids & 2);
+  b.Check(ActionId::ActionGridXZ, grids & 4);
+  b.Check(ActionId::ActionGridYZ, grids & 8);
+  b.Enable(ActionId::ActionTwainSource, true);
+  b.Enable(ActionId::ActionPCAViewer, true);
 }
 
 template <size_t N>
-void CheckOneOf(TFlagBuffer& b, const std::string_view (&names)[N], int32_t value, bool when = true)
+void CheckOneOf(TFlagBuffer& b, const ActionId (&names)[N], int32_t value, bool when = true)
 {
   for (size_t i = 0; i < N; ++i) b.Check(names[i], when && value == static_cast<int32_t>(i));
 }
 
 void RadioGroups(TFlagBuffer& b, const TActionInputs& in, const TTerms& t)
 {
-  CheckOneOf(b, {"ActionEdgeNone", "ActionEdgeOrient", "ActionEdgeAuto"},
+  CheckOneOf(b, {ActionId::ActionEdgeNone, ActionId::ActionEdgeOrient, ActionId::ActionEdgeAuto},
              GeneralSettings.autoEdgeLock);
-  const std::string_view morph[] = {"ActionMorphQuality0", "ActionMorphQuality1",
-                                    "ActionMorphQuality2"};
+  const ActionId morph[] = {ActionId::ActionMorphQuality0, ActionId::ActionMorphQuality1,
+                            ActionId::ActionMorphQuality2};
   CheckOneOf(b, morph, MorphQuality);
-  for (std::string_view name : morph) b.Enable(name, WarpFunction != 3);
-  CheckOneOf(b, {"ActionAnalModeCurrent", "ActionAnalModeCompare", "ActionAnalModeAll"},
+  for (ActionId name : morph) b.Enable(name, WarpFunction != 3);
+  CheckOneOf(b,
+             {ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
+              ActionId::ActionAnalModeAll},
              GeneralSettings.analysisMode);
-  CheckOneOf(b, {"ActionObjTransformObj", "ActionObjTransformPivot", "ActionObjTransformObjPiv"},
+  CheckOneOf(b,
+             {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
+              ActionId::ActionObjTransformObjPiv},
              in.objTransformMode);
+  CheckOneOf(b,
+             {ActionId::ActionObjPivotSize0, ActionId::ActionObjPivotSize1,
+              ActionId::ActionObjPivotSize2, ActionId::ActionObjPivotSize3},
+             in.pivotSize);
+  CheckOneOf(b,
+             {ActionId::ActionObjShowPivotBoth, ActionId::ActionObjShowPivotOnly,
+              ActionId::ActionObjShowPivotBox},
+             in.pivotDisplay);
+  CheckOneOf(b, {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross}, AxesStyle);
   CheckOneOf(
       b,
-      {"ActionObjPivotSize0", "ActionObjPivotSize1", "ActionObjPivotSize2", "ActionObjPivotSize3"},
-      in.pivotSize);
-  CheckOneOf(b, {"ActionObjShowPivotBoth", "ActionObjShowPivotOnly", "ActionObjShowPivotBox"},
-             in.pivotDisplay);
-  CheckOneOf(b, {"Action3DAxesStyleTri", "Action3DAxesStyleCross"}, AxesStyle);
-  CheckOneOf(b, {"ActionMovePageTracing", "ActionMovePageText", "ActionMovePageExt"},
-             in.pageAreaToMove, t.pageTool);
+      {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt},
+      in.pageAreaToMove, t.pageTool);
 }
 
 void PageAndSlots(TFlagBuffer& b, const TTerms& t)
 {
-  for (std::string_view name :
-       {"ActionZoom", "ActionAngle", "ActionSaveVector", "ActionCopyPicture", "ActionFitAll"})
+  for (ActionId name : {ActionId::ActionZoom, ActionId::ActionAngle, ActionId::ActionSaveVector,
+                        ActionId::ActionCopyPicture, ActionId::ActionFitAll})
     b.Enable(name, !t.view3D);
-  b.Enable("Action3DTarget", t.view3D);
-  b.Enable("ActionExportPDF3D", t.view3D);
-  for (std::string_view name : {"ActionNewPatient", "ActionOpenPatient", "ActionNewType",
-                                "ActionOpenType", "ActionMean", "ActionAcquire", "ActionImageOpen",
-                                "ActionMeshOpen", "ActionVolumeOpen", "ActionVolumeOpenDICOMFolder",
-                                "ActionCloudOpen"})
+  b.Enable(ActionId::Action3DTarget, t.view3D);
+  b.Enable(ActionId::ActionExportPDF3D, t.view3D);
+  for (ActionId name :
+       {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionNewType,
+        ActionId::ActionOpenType, ActionId::ActionMean, ActionId::ActionAcquire,
+        ActionId::ActionImageOpen, ActionId::ActionMeshOpen, ActionId::ActionVolumeOpen,
+        ActionId::ActionVolumeOpenDICOMFolder, ActionId::ActionCloudOpen})
     b.Enable(name, t.freeSlot);
-  b.Enable("ActionCloseAll", t.anyPatient);
+  b.Enable(ActionId::ActionCloseAll, t.anyPatient);
 }
 
 void CurrentPatientRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& t)
 {
   const bool p = t.patient != nullptr;
-  for (std::string_view name :
-       {"ActionSoftBodyOpen", "ActionSaveInto", "ActionSave", "ActionProperties",
-        "ActionPatientInView", "ActionClose", "ActionMeshCreateFrom", "ActionMeshCreateFromCur",
-        "ActionMeshCreateMergeMeshes", "ActionPtCloudCreateFrom", "ActionSliceCreate",
-        "ActionSliceCreateCur", "ActionExcelConnect", "ActionWordConnect",
-        "ActionDatasetsAllRecalcPoints"})
+  for (ActionId name :
+       {ActionId::ActionSoftBodyOpen, ActionId::ActionSaveInto, ActionId::ActionSave,
+        ActionId::ActionProperties, ActionId::ActionPatientInView, ActionId::ActionClose,
+        ActionId::ActionMeshCreateFrom, ActionId::ActionMeshCreateFromCur,
+        ActionId::ActionMeshCreateMergeMeshes, ActionId::ActionPtCloudCreateFrom,
+        ActionId::ActionSliceCreate, ActionId::ActionSliceCreateCur, ActionId::ActionExcelConnect,
+        ActionId::ActionWordConnect, ActionId::ActionDatasetsAllRecalcPoints})
     b.Enable(name, p);
-  for (std::string_view name : {"ActionMeshCreateFromIm", "ActionImageCreateFrom",
-                                "ActionImageCreateComposite", "ActionImageCreateVolSlice"})
+  for (ActionId name : {ActionId::ActionMeshCreateFromIm, ActionId::ActionImageCreateFrom,
+                        ActionId::ActionImageCreateComposite, ActionId::ActionImageCreateVolSlice})
     b.Enable(name, p);
-  if (p) b.Check("ActionPatientInView", t.patient->Visible);
-  b.Enable("ActionNew", p && !t.patient->isTemplate);
-  b.Enable("ActionViewBestFit", p && !t.view3D);
-  b.Enable("ActionPrint", p && in.printerAvailable);
-  b.Enable("ActionQuickPrint", p && in.printerAvailable);
-  b.Enable("ActionPPConnect", p && !t.view3D);
-  b.Enable("ActionImagePaste", p && in.clipboardPicture);
-  for (std::string_view name : {"ActionObjectFlipX", "ActionObjectFlipY", "ActionObjectFlipZ"})
+  if (p) b.Check(ActionId::ActionPatientInView, t.patient->Visible);
+  b.Enable(ActionId::ActionNew, p && !t.patient->isTemplate);
+  b.Enable(ActionId::ActionViewBestFit, p && !t.view3D);
+  b.Enable(ActionId::ActionPrint, p && in.printerAvailable);
+  b.Enable(ActionId::ActionQuickPrint, p && in.printerAvailable);
+  b.Enable(ActionId::ActionPPConnect, p && !t.view3D);
+  b.Enable(ActionId::ActionImagePaste, p && in.clipboardPicture);
+  for (ActionId name :
+       {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ})
     b.Enable(name, t.selectionShown);
 }
 
 void SelectedRecordRules(TFlagBuffer& b, const TTerms& t)
 {
   const bool s = t.selection;
-  for (std::string_view name :
-       {"ActionObjectProperties", "ActionInView", "ActionFlickerToggle", "ActionCheckerToggle",
-        "ActionObjectPin", "ActionAlignAxisX", "ActionAlignAxisY", "ActionAlignAxisZ",
-        "ActionAlignZtoZX", "ActionAlignZtoZY", "ActionAlignXtoXZ", "ActionAlignXtoXY",
-        "ActionAlignYtoYZ", "ActionAlignYtoYX", "ActionObjectScaleToRuler", "ActionMoveReset"})
+  for (ActionId name :
+       {ActionId::ActionObjectProperties, ActionId::ActionInView, ActionId::ActionFlickerToggle,
+        ActionId::ActionCheckerToggle, ActionId::ActionObjectPin, ActionId::ActionAlignAxisX,
+        ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ, ActionId::ActionAlignZtoZX,
+        ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ, ActionId::ActionAlignXtoXY,
+        ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX, ActionId::ActionObjectScaleToRuler,
+        ActionId::ActionMoveReset})
     b.Enable(name, s);
-  b.Enable("ActionObjectClose", s && !t.selIsTemplate);
-  b.Enable("ActionObjectReload", s && !t.sel->fileName.empty());
-  if (s) b.Check("ActionInView", t.sel->visible());
-  b.Enable("Action3DTargetObject", s && t.view3D);
-  b.Check("ActionObjectPin", s && t.sel->pinned);
+  b.Enable(ActionId::ActionObjectClose, s && !t.selIsTemplate);
+  b.Enable(ActionId::ActionObjectReload, s && !t.sel->fileName.empty());
+  if (s) b.Check(ActionId::ActionInView, t.sel->visible());
+  b.Enable(ActionId::Action3DTargetObject, s && t.view3D);
+  b.Check(ActionId::ActionObjectPin, s && t.sel->pinned);
   const TObjectKind k = t.selKind;
-  b.Enable("ActionImageBoxCount",
+  b.Enable(ActionId::ActionImageBoxCount,
            t.object &&
                (k == TObjectKind::Mesh || k == TObjectKind::PointCloud || k == TObjectKind::Image));
-  b.Enable("ActionObjectDuplicate",
+  b.Enable(ActionId::ActionObjectDuplicate,
            t.selIsDataset || (t.object && (k == TObjectKind::Mesh || k == TObjectKind::Image ||
                                            k == TObjectKind::Slice)));
-  b.Enable("ActionUndoLast", !t.undoText.empty());
-  b.Enable("ActionRedoLast", !t.redoText.empty());
-  b.Enable("ActionObjectUndo", !t.objectUndoText.empty());
+  b.Enable(ActionId::ActionUndoLast, !t.undoText.empty());
+  b.Enable(ActionId::ActionRedoLast, !t.redoText.empty());
+  b.Enable(ActionId::ActionObjectUndo, !t.objectUndoText.empty());
 }
 
 void DatasetRules(TFlagBuffer& b, const TOpenPatients& state, const TTerms& t)
 {
-  for (std::string_view name :
-       {"ActionTypeBrowser", "ActionSaveResults", "ActionCopyResults", "ActionDigCoords",
-        "ActionDatasetRecalcPoints", "ActionDigCoordsRandomOnObj", "ActionDigCoordsRepulsionOnObj",
-        "ActionDigCoordsRelocateOnObj", "ActionDatasetSymmetryRelabel"})
+  for (ActionId name :
+       {ActionId::ActionTypeBrowser, ActionId::ActionSaveResults, ActionId::ActionCopyResults,
+        ActionId::ActionDigCoords, ActionId::ActionDatasetRecalcPoints,
+        ActionId::ActionDigCoordsRandomOnObj, ActionId::ActionDigCoordsRepulsionOnObj,
+        ActionId::ActionDigCoordsRelocateOnObj, ActionId::ActionDatasetSymmetryRelabel})
     b.Enable(name, t.dataset);
-  for (std::string_view name : {"ActionSelectArea", "ActionSelectAll", "ActionSelectInverse",
-                                "ActionOrientate", "ActionOrientateSelect", "ActionFitDatasetMesh"})
+  for (ActionId name :
+       {ActionId::ActionSelectArea, ActionId::ActionSelectAll, ActionId::ActionSelectInverse,
+        ActionId::ActionOrientate, ActionId::ActionOrientateSelect, ActionId::ActionFitDatasetMesh})
     b.Enable(name, t.datasetFocused);
-  b.Enable("ActionObjectResize", t.datasetFocused || t.object);
-  b.Enable("ActionShapeFromNum", t.tracingIdle);
-  b.Enable("ActionSortShape", t.tracingIdle);
-  b.Enable("ActionSetRef", t.tracingIdle);
-  b.Check("ActionSetRef", t.tracingIdle && state.ReferenceDataset == t.current);
+  b.Enable(ActionId::ActionObjectResize, t.datasetFocused || t.object);
+  b.Enable(ActionId::ActionShapeFromNum, t.tracingIdle);
+  b.Enable(ActionId::ActionSortShape, t.tracingIdle);
+  b.Enable(ActionId::ActionSetRef, t.tracingIdle);
+  b.Check(ActionId::ActionSetRef, t.tracingIdle && state.ReferenceDataset == t.current);
   const bool shownIdle = t.tracingIdle && t.current->visible();
-  b.Enable("ActionGetFromType", shownIdle);
-  b.Enable("ActionGetFromTypeTPS", shownIdle);
-  b.Enable("ActionSuperimpose", shownIdle);
-  b.Enable("ActionGetCoords", shownIdle && state.theReference() != nullptr);
-  b.Enable("ActionRedigitize", shownIdle && !t.current->Aligning);
+  b.Enable(ActionId::ActionGetFromType, shownIdle);
+  b.Enable(ActionId::ActionGetFromTypeTPS, shownIdle);
+  b.Enable(ActionId::ActionSuperimpose, shownIdle);
+  b.Enable(ActionId::ActionGetCoords, shownIdle && state.theReference() != nullptr);
+  b.Enable(ActionId::ActionRedigitize, shownIdle && !t.current->Aligning);
 }
 
 void TemplateEditorRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& t)
 {
   struct TEditorAction {
-    std::string_view name;
+    ActionId id;
     TElementType kind;
     bool lockedWhileAligning;
   };
-  static constexpr TEditorAction editors[] = {{"ActionDigPoints", xrDigPoint, true},
-                                              {"ActionSnakes", xrDigSnake, true},
-                                              {"ActionDerPoints", xrDerPoint, true},
-                                              {"ActionAreas", xrArea, false},
-                                              {"ActionDrawing", xrDrawing, false},
-                                              {"ActionVariables", xrVariable, true},
-                                              {"ActionAnalyses", xrAnalysis, false},
-                                              {"ActionSupImps", xrSupImp, false},
-                                              {"ActionOrientations", xrOrient, false},
-                                              {"ActionProtocols", xrProtocol, false},
-                                              {"ActionVTORel", xrHardSoft, false},
-                                              {"ActionViews", xrView, false},
-                                              {"ActionPCAs", xrPCA, false},
-                                              {"ActionSlidingGroups", xrSlidingGroup, false}};
+  static constexpr TEditorAction editors[] = {
+      {ActionId::ActionDigPoints, xrDigPoint, true},
+      {ActionId::ActionSnakes, xrDigSnake, true},
+      {ActionId::ActionDerPoints, xrDerPoint, true},
+      {ActionId::ActionAreas, xrArea, false},
+      {ActionId::ActionDrawing, xrDrawing, false},
+      {ActionId::ActionVariables, xrVariable, true},
+      {ActionId::ActionAnalyses, xrAnalysis, false},
+      {ActionId::ActionSupImps, xrSupImp, false},
+      {ActionId::ActionOrientations, xrOrient, false},
+      {ActionId::ActionProtocols, xrProtocol, false},
+      {ActionId::ActionVTORel, xrHardSoft, false},
+      {ActionId::ActionViews, xrView, false},
+      {ActionId::ActionPCAs, xrPCA, false},
+      {ActionId::ActionSlidingGroups, xrSlidingGroup, false}};
   const TXRayType* type = t.currentTemplate;
   for (const TEditorAction& e : editors) {
-    b.Enable(e.name, type && !(e.lockedWhileAligning && type->Aligning));
-    if (type) b.Check(e.name, type->Editor(e.kind) != nullptr);
+    b.Enable(e.id, type && !(e.lockedWhileAligning && type->Aligning));
+    if (type) b.Check(e.id, type->Editor(e.kind) != nullptr);
   }
-  b.Enable("ActionFlipTemplate", type != nullptr);
-  b.Enable("ActionTemplatePaste", type && in.copiedElementTemplate);
+  b.Enable(ActionId::ActionFlipTemplate, type != nullptr);
+  b.Enable(ActionId::ActionTemplatePaste, type && in.copiedElementTemplate);
 }
 
 void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs& in,
@@ -290,101 +300,104 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   const bool mesh = o && k == TObjectKind::Mesh, volume = o && k == TObjectKind::Volume;
   const bool cloud = o && k == TObjectKind::PointCloud, slice = o && k == TObjectKind::Slice;
   const bool image = o && k == TObjectKind::Image;
-  b.Enable("ActionObjectSave", o && !slice);
-  b.Enable("ActionObjectSetRef", mesh || cloud || image || volume || slice);
-  b.Check("ActionObjectSetRef", o && state.ReferenceObject == t.sel);
-  b.Enable("ActionImageT", o && (t.view3D || t.selImage));
-  b.Enable("ActionLabelBrush", o && (t.selImage || (t.view3D && (mesh || volume))));
-  b.Enable("ActionVolAreaSelect", t.view3D && (mesh || volume));
-  b.Enable("ActionCutLine", t.view3D && mesh);
-  for (std::string_view name :
-       {"ActionMeshCreateFromSel", "ActionMeshCreateAll", "ActionMeshCreateSeparate"})
+  b.Enable(ActionId::ActionObjectSave, o && !slice);
+  b.Enable(ActionId::ActionObjectSetRef, mesh || cloud || image || volume || slice);
+  b.Check(ActionId::ActionObjectSetRef, o && state.ReferenceObject == t.sel);
+  b.Enable(ActionId::ActionImageT, o && (t.view3D || t.selImage));
+  b.Enable(ActionId::ActionLabelBrush, o && (t.selImage || (t.view3D && (mesh || volume))));
+  b.Enable(ActionId::ActionVolAreaSelect, t.view3D && (mesh || volume));
+  b.Enable(ActionId::ActionCutLine, t.view3D && mesh);
+  for (ActionId name : {ActionId::ActionMeshCreateFromSel, ActionId::ActionMeshCreateAll,
+                        ActionId::ActionMeshCreateSeparate})
     b.Enable(name, mesh);
-  for (std::string_view name :
-       {"ActionMeshLoadTexture", "ActionMeshTexProperties", "ActionMeshTexTransparent"})
+  for (ActionId name : {ActionId::ActionMeshLoadTexture, ActionId::ActionMeshTexProperties,
+                        ActionId::ActionMeshTexTransparent})
     b.Enable(name, mesh);
-  b.Check("ActionMeshTexTransparent", mesh && in.selectedMeshTextureAlpha);
-  if (t.view3D && mesh) b.Enable("ActionAreaTriVertToggle", true);
-  if (volume) b.Enable("ActionAreaTriVertToggle", false);
-  b.Enable("ActionSetInWarpingField", mesh || cloud);
-  b.Check("ActionSetInWarpingField", (mesh || cloud) && t.sel->WarpingEnabled);
-  b.Enable("ActionObjFreezeTransform", mesh || cloud || (o && k == TObjectKind::SoftBody));
-  b.Enable("ActionEditSlicePath", slice);
-  for (std::string_view name :
-       {"ActionSliceCreateSections", "ActionSliceClearSections", "ActionSliceCopySections"})
+  b.Check(ActionId::ActionMeshTexTransparent, mesh && in.selectedMeshTextureAlpha);
+  if (t.view3D && mesh) b.Enable(ActionId::ActionAreaTriVertToggle, true);
+  if (volume) b.Enable(ActionId::ActionAreaTriVertToggle, false);
+  b.Enable(ActionId::ActionSetInWarpingField, mesh || cloud);
+  b.Check(ActionId::ActionSetInWarpingField, (mesh || cloud) && t.sel->WarpingEnabled);
+  b.Enable(ActionId::ActionObjFreezeTransform, mesh || cloud || (o && k == TObjectKind::SoftBody));
+  b.Enable(ActionId::ActionEditSlicePath, slice);
+  for (ActionId name : {ActionId::ActionSliceCreateSections, ActionId::ActionSliceClearSections,
+                        ActionId::ActionSliceCopySections})
     b.Enable(name, slice);
-  b["ActionVolSaveImageStack"].Visible = volume;
-  b.Enable("ActionVolSaveImageStack", volume);
-  for (std::string_view name :
-       {"ActionVolSegmentation", "ActionRGThreshold", "ActionRGThresholdGrad", "ActionRGStats",
-        "ActionRGSurface", "ActionRGMaxGrad", "ActionVolAdaptiveThreshold"})
+  b[ActionId::ActionVolSaveImageStack].Visible = volume;
+  b.Enable(ActionId::ActionVolSaveImageStack, volume);
+  for (ActionId name :
+       {ActionId::ActionVolSegmentation, ActionId::ActionRGThreshold,
+        ActionId::ActionRGThresholdGrad, ActionId::ActionRGStats, ActionId::ActionRGSurface,
+        ActionId::ActionRGMaxGrad, ActionId::ActionVolAdaptiveThreshold})
     b.Enable(name, t.volumeTools);
-  for (std::string_view name :
-       {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
+  for (ActionId name : {ActionId::ActionVolDeleteLabels, ActionId::ActionVolShowLbls,
+                        ActionId::ActionVolMultiSelToggle})
     b.Enable(name, t.volumeTools && in.selectedVolumeHasLabels);
-  b.Enable("ActionVolSegLoad", t.volumeTools);
-  for (std::string_view name : {"ActionVolAIsoDeleteLast", "ActionVolAIsoDeleteAll",
-                                "ActionVolAIsoSetToPri", "ActionVolAIsoSetToSec"})
+  b.Enable(ActionId::ActionVolSegLoad, t.volumeTools);
+  for (ActionId name : {ActionId::ActionVolAIsoDeleteLast, ActionId::ActionVolAIsoDeleteAll,
+                        ActionId::ActionVolAIsoSetToPri, ActionId::ActionVolAIsoSetToSec})
     b.Enable(name, volume);
-  b.Enable("ActionVolSegSave", t.volumeTools && in.selectedVolumeHasLabels);
-  b.Enable("ActionVolSegUndo", t.volumeTools && in.selectedVolumeLabelUndo);
+  b.Enable(ActionId::ActionVolSegSave, t.volumeTools && in.selectedVolumeHasLabels);
+  b.Enable(ActionId::ActionVolSegUndo, t.volumeTools && in.selectedVolumeLabelUndo);
 }
 
 void ImageRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs& in,
                 const TTerms& t)
 {
-  for (std::string_view name : ActionsOfCategory(ImageAdjustCategory)) b.Enable(name, t.imageReady);
-  for (std::string_view name :
-       {"ActionImageRotLeft", "ActionImageRotRight", "ActionImageRot180", "ActionImageFreeRotate",
-        "ActionImageDownsample", "ActionImageCopyClipboard", "ActionImageFlipResampleX",
-        "ActionImageFlipResampleY"})
+  for (ActionId name : ActionsOfCategory(ImageAdjustCategory)) b.Enable(name, t.imageReady);
+  for (ActionId name : {ActionId::ActionImageRotLeft, ActionId::ActionImageRotRight,
+                        ActionId::ActionImageRot180, ActionId::ActionImageFreeRotate,
+                        ActionId::ActionImageDownsample, ActionId::ActionImageCopyClipboard,
+                        ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY})
     b.Enable(name, t.imageReady);
   const bool undoable =
       t.imageReady && (in.selectedImageUndoFlag == 1 || in.selectedImageUndoFlag == 2);
-  b.Enable("ActionImageReset", undoable);
-  b.Enable("ActionImageUndoRedo", undoable);
-  b.Enable("ActionAlignTracing", t.imageReady && t.current && !t.current->Digitizing);
+  b.Enable(ActionId::ActionImageReset, undoable);
+  b.Enable(ActionId::ActionImageUndoRedo, undoable);
+  b.Enable(ActionId::ActionAlignTracing, t.imageReady && t.current && !t.current->Digitizing);
   const TRadChild* refImage =
       state.ReferenceObject && in.objectKind(*state.ReferenceObject) == TObjectKind::Image
           ? state.ReferenceObject
           : nullptr;
   const bool refIsDataset = dynamic_cast<const TXRay*>(state.ReferenceDataset) != nullptr;
-  b.Enable("ActionImageMorph", t.patient && refImage && refIsDataset && t.current &&
-                                   t.current != state.ReferenceDataset);
-  b.Enable("ActionImageAlignImage", t.patient && t.selImage && refImage && refImage != t.selImage);
-  b.Enable("ActionImageCrop", t.imageReady);
-  b.Enable("ActionImageImageToSelection", t.imageReady && refImage);
+  b.Enable(ActionId::ActionImageMorph, t.patient && refImage && refIsDataset && t.current &&
+                                           t.current != state.ReferenceDataset);
+  b.Enable(ActionId::ActionImageAlignImage,
+           t.patient && t.selImage && refImage && refImage != t.selImage);
+  b.Enable(ActionId::ActionImageCrop, t.imageReady);
+  b.Enable(ActionId::ActionImageImageToSelection, t.imageReady && refImage);
 }
 
 // The actions that need a shown dataset, decided after the tables.
 void DatasetToolRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& t)
 {
-  b.Enable("ActionChooser", t.datasetFocused);
-  b.Enable("ActionTranslate", t.datasetFocused);
-  b.Enable("ActionRotate", t.datasetFocused);
-  b.Enable("ActionMagn", t.datasetFocused && !t.view3D);
+  b.Enable(ActionId::ActionChooser, t.datasetFocused);
+  b.Enable(ActionId::ActionTranslate, t.datasetFocused);
+  b.Enable(ActionId::ActionRotate, t.datasetFocused);
+  b.Enable(ActionId::ActionMagn, t.datasetFocused && !t.view3D);
   const bool tracing = t.dataset && t.patientShown && t.current->visible() &&
                        (t.current->Digitizing || t.current->Aligning);
-  b.Enable("ActionDig", in.meshAlignWindowVisible || tracing);
+  b.Enable(ActionId::ActionDig, in.meshAlignWindowVisible || tracing);
 }
 
-std::string_view ToolAction(int32_t tool)
+std::optional<ActionId> ToolAction(int32_t tool)
 {
   for (const TActionEntry& entry : ActionCatalogue())
-    if (entry.groupIndex == ToolGroupIndex && entry.tag == tool && entry.name != "ActionImageT")
-      return entry.name;
-  return {};
+    if (entry.groupIndex == ToolGroupIndex && entry.tag == tool &&
+        entry.id != ActionId::ActionImageT)
+      return entry.id;
+  return std::nullopt;
 }
 
 // The tool to fall back to when the current tool's action is disabled; -1 for none.
 int32_t FallbackTool(TFlagBuffer& b, int32_t tool)
 {
   constexpr int32_t none = 0, orbit = 11, zoom = 2;
-  const std::string_view name = ToolAction(tool);
-  const bool checkable = !name.empty() && tool != none && tool != 5 && tool != 6 && tool != 10;
-  const bool orbitEnabled = b["Action3DOrbit"].Enabled;
+  const std::optional<ActionId> action = ToolAction(tool);
+  const bool checkable = action && tool != none && tool != 5 && tool != 6 && tool != 10;
+  const bool orbitEnabled = b[ActionId::Action3DOrbit].Enabled;
   int32_t next = -1;
-  if (checkable && !b[name].Enabled) {
+  if (checkable && !b[*action].Enabled) {
     if (tool == zoom)
       next = orbit;
     else if (tool >= 12)
@@ -405,33 +418,34 @@ std::string UndoCaption(const std::string& text, const char* empty)
 std::vector<TActionText> ActionTexts(const TActionInputs& in, const TTerms& t)
 {
   std::vector<TActionText> texts;
-  auto add = [&](std::string_view name, std::string caption,
-                 std::optional<std::string> hint = std::nullopt,
+  auto add = [&](ActionId id, std::string caption, std::optional<std::string> hint = std::nullopt,
                  std::optional<int32_t> image = std::nullopt) {
-    texts.push_back({ActionIndex(name), std::move(caption), std::move(hint), image});
+    texts.push_back(
+        {static_cast<int32_t>(ActionPosition(id)), std::move(caption), std::move(hint), image});
   };
   const int32_t flag = t.imageReady ? in.selectedImageUndoFlag : 0;
   if (flag == 1)
-    add("ActionImageUndoRedo", "&Undo Image", std::nullopt, 102);
+    add(ActionId::ActionImageUndoRedo, "&Undo Image", std::nullopt, 102);
   else if (flag == 2)
-    add("ActionImageUndoRedo", "&Redo Image", std::nullopt, 103);
+    add(ActionId::ActionImageUndoRedo, "&Redo Image", std::nullopt, 103);
   else
-    add("ActionImageUndoRedo", "&Cannot Undo/Redo");
+    add(ActionId::ActionImageUndoRedo, "&Cannot Undo/Redo");
 
-  add("ActionUndoLast", UndoCaption(t.undoText, "Cannot Undo"));
-  add("ActionRedoLast", t.redoText.empty() ? "Cannot Repeat" : "Redo: " + t.redoText);
+  add(ActionId::ActionUndoLast, UndoCaption(t.undoText, "Cannot Undo"));
+  add(ActionId::ActionRedoLast, t.redoText.empty() ? "Cannot Repeat" : "Redo: " + t.redoText);
   const std::string objectUndo = UndoCaption(t.objectUndoText, "Cannot Undo");
-  add("ActionObjectUndo", objectUndo, objectUndo + "|" + objectUndo);
+  add(ActionId::ActionObjectUndo, objectUndo, objectUndo + "|" + objectUndo);
 
   if (t.patient && t.patient->isTemplate) {
-    add("ActionSaveInto", "Save...", "Save Template...|Save the template to a specified file");
-    add("ActionSave", "Pack and Save",
+    add(ActionId::ActionSaveInto, "Save...",
+        "Save Template...|Save the template to a specified file");
+    add(ActionId::ActionSave, "Pack and Save",
         "Save Template and Objects|Save the template. Also save any linked objects to a "
         "folder.");
   } else {
-    add("ActionSaveInto", "Save...",
+    add(ActionId::ActionSaveInto, "Save...",
         "Save Patient...|Save the patient to a specified file. Objects can be saved separately");
-    add("ActionSave", "Pack and Save",
+    add(ActionId::ActionSave, "Pack and Save",
         "Save Patient and Objects|Save the current patient. Also save any linked objects to a "
         "folder.");
   }
@@ -463,7 +477,7 @@ TActionUpdate TActionRules::Update(const std::vector<TActionFlags>& snapshot,
 
   TActionUpdate update;
   update.zoomBoxEnabled = !t.view3D;
-  update.hideSegmentationWindow = !b["ActionVolSegmentation"].Enabled;
+  update.hideSegmentationWindow = !b[ActionId::ActionVolSegmentation].Enabled;
   static constexpr int32_t edgeLockImages[] = {64, 63, 37};
   const int32_t edgeLock = GeneralSettings.autoEdgeLock;
   update.edgeLockImageIndex = edgeLock >= 0 && edgeLock <= 2 ? edgeLockImages[edgeLock] : 64;
@@ -472,14 +486,14 @@ TActionUpdate TActionRules::Update(const std::vector<TActionFlags>& snapshot,
   update.panel = FillDatasetPanel(t.current, inputs.selectedSuperimposition);
 
   int32_t tool = inputs.currentTool;
-  if (const std::string_view name = ToolAction(tool); !name.empty() && tool != 0 && tool != 10)
-    b.CheckInGroup(name);
+  if (const std::optional<ActionId> action = ToolAction(tool); action && tool != 0 && tool != 10)
+    b.CheckInGroup(*action);
   update.fallbackTool = FallbackTool(b, tool);
   if (update.fallbackTool >= 0) {
     tool = update.fallbackTool;
-    b.CheckInGroup(ToolAction(tool));
+    if (const std::optional<ActionId> action = ToolAction(tool)) b.CheckInGroup(*action);
   }
-  update.adaptiveThresholdActive = tool == 21 && b["ActionVolAdaptiveThreshold"].Enabled;
+  update.adaptiveThresholdActive = tool == 21 && b[ActionId::ActionVolAdaptiveThreshold].Enabled;
 
   update.states = b.Take();
   update.changed.resize(update.states.size());

@@ -1,55 +1,54 @@
 #include "app/state/waiting_actions.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionSetInWarpingField", "meshes"},
-    {"ActionMeshCropStraight", "mesh cropping and repair"},
-    {"ActionMeshCropCaps", "mesh cropping and repair"},
-    {"ActionMeshCropJagged", "mesh cropping and repair"},
-    {"ActionMeshSlice", "mesh cropping and repair"},
-    {"ActionMeshManifold", "mesh cropping and repair"},
-    {"ActionMeshManifoldTest", "mesh cropping and repair"},
-    {"ActionMeshSelectZeroAreaTris", "mesh cropping and repair"},
-    {"ActionMeshSelectFlatFolded", "mesh cropping and repair"},
-    {"ActionMeshSelectIsolatedTris", "mesh cropping and repair"},
-    {"ActionMeshSelectNonManVertices", "mesh cropping and repair"},
-    {"ActionMeshFlipNormals", "mesh cropping and repair"},
-    {"ActionMeshFlipNormalsSelected", "mesh cropping and repair"},
-    {"ActionMeshSmoothNormals", "mesh cropping and repair"},
-    {"ActionMeshCalcNormals", "further mesh operations"},
-    {"ActionDigCoordsRandomOnObj", "meshes"},
-    {"ActionDigCoordsRepulsionOnObj", "meshes"},
-    {"ActionFitDatasetMesh", "meshes"},
-    {"ActionSliceSymmetry", "mesh symmetry planes"},
-    {"ActionMeshCloudFromSelectedVertices", "point clouds"},
-    {"ActionMeshCloudFromIsolines", "point clouds"},
-    {"ActionSoftBodyOpen", "soft bodies"},
-    {"ActionMeshCurvatureMean", "mesh curvature"},
-    {"ActionMeshCurvatureGaussian", "mesh curvature"},
-    {"ActionMeshCurvatureShapeIndex", "mesh curvature"},
-    {"ActionMeshCurvatureCurvedness", "mesh curvature"},
-    {"ActionMeshCurvatureCurvednessShapeIndex", "mesh curvature"},
-    {"ActionMeshCurvatureMinimum", "mesh curvature"},
-    {"ActionMeshCurvatureMaximum", "mesh curvature"},
-    {"ActionMeshInternalDepth", "mesh curvature"},
-    {"ActionExportPDF3D", "3D export"},
-    {"Action3DViewCustomWin", "3D export"},
-    {"ActionPrint", "printing and reports"},
-    {"ActionQuickPrint", "printing and reports"},
-    {"ActionSaveVector", "printing and reports"},
-    {"ActionCopyPicture", "printing and reports"},
-    {"ActionExcelConnect", "printing and reports"},
-    {"ActionWordConnect", "printing and reports"},
-    {"ActionPPConnect", "printing and reports"},
-    {"ActionMean", "shape statistics"},
-    {"ActionSortShape", "shape statistics"},
-    {"ActionShapeFromNum", "shape statistics"},
-    {"ActionPCAViewer", "shape statistics"},
-    {"ActionShowScripter", "scripting"},
+    {ActionId::ActionSetInWarpingField, "meshes"},
+    {ActionId::ActionMeshCropStraight, "mesh cropping and repair"},
+    {ActionId::ActionMeshCropCaps, "mesh cropping and repair"},
+    {ActionId::ActionMeshCropJagged, "mesh cropping and repair"},
+    {ActionId::ActionMeshSlice, "mesh cropping and repair"},
+    {ActionId::ActionMeshManifold, "mesh cropping and repair"},
+    {ActionId::ActionMeshManifoldTest, "mesh cropping and repair"},
+    {ActionId::ActionMeshSelectZeroAreaTris, "mesh cropping and repair"},
+    {ActionId::ActionMeshSelectFlatFolded, "mesh cropping and repair"},
+    {ActionId::ActionMeshSelectIsolatedTris, "mesh cropping and repair"},
+    {ActionId::ActionMeshSelectNonManVertices, "mesh cropping and repair"},
+    {ActionId::ActionMeshFlipNormals, "mesh cropping and repair"},
+    {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
+    {ActionId::ActionMeshSmoothNormals, "mesh cropping and repair"},
+    {ActionId::ActionMeshCalcNormals, "further mesh operations"},
+    {ActionId::ActionDigCoordsRandomOnObj, "meshes"},
+    {ActionId::ActionDigCoordsRepulsionOnObj, "meshes"},
+    {ActionId::ActionFitDatasetMesh, "meshes"},
+    {ActionId::ActionSliceSymmetry, "mesh symmetry planes"},
+    {ActionId::ActionMeshCloudFromSelectedVertices, "point clouds"},
+    {ActionId::ActionMeshCloudFromIsolines, "point clouds"},
+    {ActionId::ActionSoftBodyOpen, "soft bodies"},
+    {ActionId::ActionMeshCurvatureMean, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureGaussian, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureShapeIndex, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureCurvedness, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureCurvednessShapeIndex, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureMinimum, "mesh curvature"},
+    {ActionId::ActionMeshCurvatureMaximum, "mesh curvature"},
+    {ActionId::ActionMeshInternalDepth, "mesh curvature"},
+    {ActionId::ActionExportPDF3D, "3D export"},
+    {ActionId::Action3DViewCustomWin, "3D export"},
+    {ActionId::ActionPrint, "printing and reports"},
+    {ActionId::ActionQuickPrint, "printing and reports"},
+    {ActionId::ActionSaveVector, "printing and reports"},
+    {ActionId::ActionCopyPicture, "printing and reports"},
+    {ActionId::ActionExcelConnect, "printing and reports"},
+    {ActionId::ActionWordConnect, "printing and reports"},
+    {ActionId::ActionPPConnect, "printing and reports"},
+    {ActionId::ActionMean, "shape statistics"},
+    {ActionId::ActionSortShape, "shape statistics"},
+    {ActionId::ActionShapeFromNum, "shape statistics"},
+    {ActionId::ActionPCAViewer, "shape statistics"},
+    {ActionId::ActionShowScripter, "scripting"},
 };
 
 }  // namespace
@@ -59,15 +58,17 @@ const std::vector<TWaitingAction>& WaitingActions()
   return Waiting;
 }
 
+std::string_view WaitingCapability(ActionId id)
+{
+  for (const TWaitingAction& entry : Waiting)
+    if (entry.id == id) return entry.capability;
+  return {};
+}
+
 std::string_view WaitingCapability(std::string_view name)
 {
-  static const auto byName = [] {
-    std::unordered_map<std::string_view, std::string_view> map;
-    for (const TWaitingAction& entry : Waiting) map.emplace(entry.name, entry.capability);
-    return map;
-  }();
-  const auto found = byName.find(name);
-  return found == byName.end() ? std::string_view() : found->second;
+  const int32_t position = ActionIndex(name);
+  return position < 0 ? std::string_view() : WaitingCapability(static_cast<ActionId>(position));
 }
 
 std::vector<std::string_view> WaitingCapabilities()

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/state/action_catalogue.h"
+
 // An action of the main window whose command needs a part of the program that is not
 // built yet, and that part as the program names it ("meshes", "volumes", ...).
 struct TWaitingAction {
-  std::string_view name{};
+  ActionId id{};
   std::string_view capability{};
 };
 
@@ -15,7 +17,9 @@ struct TWaitingAction {
 // has its command or stands here; the window keeps these disabled whatever their rule
 // says.
 const std::vector<TWaitingAction>& WaitingActions();
-// What the named action waits for; empty when it does not wait.
+// What the action waits for; empty when it does not wait.
+std::string_view WaitingCapability(ActionId id);
+// The same for an action's object name; empty for a name no action has.
 std::string_view WaitingCapability(std::string_view name);
 // The capabilities of the table, each once, in table order.
 std::vector<std::string_view> WaitingCapabilities();

@@ -24,14 +24,12 @@ public:
   void SetDefaultImagePath(const std::string& value) override { imagePath = value; }
 
   void UpdateActionsAndMenus() override { log.push_back("update"); }
-  bool CommandEnabled(const std::string& action) override { return enabled.count(action) > 0; }
-  void SetCommandChecked(const std::string& action, bool value) override
+  bool CommandEnabled(ActionId id) override { return enabled.count(Name(id)) > 0; }
+  void SetCommandChecked(ActionId id, bool value) override { checked[Name(id)] = value; }
+  bool RunCommand(ActionId id) override
   {
-    checked[action] = value;
-  }
-  bool RunCommand(const std::string& action) override
-  {
-    if (!CommandEnabled(action)) return false;
+    if (!CommandEnabled(id)) return false;
+    const std::string action = Name(id);
     log.push_back(action);
     if (action == "ActionAnalysisToggle") checked[action] = !checked[action];
     if (action == "ActionClose" && patients.CurrentPatient) {
@@ -80,6 +78,8 @@ public:
     log.push_back("open " + fileName);
     return 0;
   }
+
+  static std::string Name(ActionId id) { return std::string(ActionEntry(id).name); }
 
   TOpenPatients patients;
   std::set<std::string> enabled;

@@ -83,7 +83,7 @@ protected:
   }
   void ChooseTool(const char* action, int32_t tag)
   {
-    QAction* a = Form().Action(action);
+    QAction* a = Form().Action(ActionNamed(action));
     ASSERT_NE(a, nullptr);
     Form().UpdateActionsAndMenus();
     ASSERT_TRUE(a->isEnabled()) << action;
@@ -196,7 +196,7 @@ TEST_F(Buttons3D, TheDigitizersButtonsMoveTurnAndScaleTheCurveBeingDigitized)
   EXPECT_LT(Distance(Point(0), a), 1e-9);
   EXPECT_EQ(dataset_->currentArea, std::vector<TXRayElement*>{type_.DigPointAt(0)});
   // Undo takes back the last scale.
-  Form().Action("ActionUndoLast")->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
   const std::vector<vectord3> undone = CurvePoints();
   for (size_t i = 0; i < undone.size(); ++i)
     for (int k = 0; k < 3; ++k)
@@ -264,7 +264,7 @@ TEST_F(Buttons3D, ARightClickOnTheOrientationIndicatorSetsItsPresetView)
   // the wall itself (Left).
   for (const TCase& c : {TCase{2, -1.6, 2.6, 90, {0, 0, 1}}, TCase{3, 0.0, 2.0, 90, {0, 0, 1}},
                          TCase{3, 0.0, -1.5, 92, {-1, 0, 0}}}) {
-    Form().Action("Action3DView" + std::to_string(c.from))->trigger();
+    Form().Action(ActionNamed("Action3DView" + std::to_string(c.from)))->trigger();
     const vector3 before = eye();
     const QPoint p = pixel(c.sx, c.sy);
     ASSERT_EQ(CodeAt(p), c.part) << "from view " << c.from;
@@ -272,7 +272,7 @@ TEST_F(Buttons3D, ARightClickOnTheOrientationIndicatorSetsItsPresetView)
     QTest::mousePress(PaintBox(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, p);
     EXPECT_EQ(eye(), before);
-    QSignalSpy ran(Form().Action("Action3DView" + std::to_string(c.part - 89)),
+    QSignalSpy ran(Form().Action(ActionNamed("Action3DView" + std::to_string(c.part - 89))),
                    &QAction::triggered);
     Hover(p);
     QTest::mousePress(PaintBox(), Qt::RightButton, {}, p);
@@ -295,7 +295,7 @@ TEST_F(Buttons3D, TheOrbitStripsDriveTheViewsMouseHandling)
   };
   // Alt with the left button rolls by the whole motion, as in the view (1/200 radian a
   // pixel); the eye stays.
-  Form().Action("Action3DView1")->trigger();
+  Form().Action(ActionId::Action3DView1)->trigger();
   send(QEvent::MouseButtonPress, {10, 6}, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
   send(QEvent::MouseMove, {50, 9}, Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
   EXPECT_TRUE(MouseDown3D);

@@ -141,7 +141,7 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
 {
   TRawVolume& volume = SelectVolume();
   TransferWidgets.clear();
-  QAction* show = Form().Action("ActionVTransferFunctDlg");
+  QAction* show = Form().Action(ActionId::ActionVTransferFunctDlg);
   ASSERT_TRUE(show->isEnabled());
   show->trigger();
   TTransferFunctDlg& window = Window();

@@ -282,7 +282,7 @@ TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
 
 TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
 {
-  Form().Action("ActionToggleMoveWidget")->trigger();
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
   ASSERT_TRUE(WidgetVisible);
   PivotDisplayMode = 1;  // the pivot's handles only
   // The pivot at the origin seen along -z: its z axis (handle 3) in front.
@@ -313,14 +313,14 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
        {TCase{"ActionObjTransformPivot", false}, TCase{"ActionObjTransformObjPiv", true}}) {
     GizmoMatrix = MatrixIdentity4x4D();
     mesh_->theMatrix = MatrixIdentity4x4D();
-    Form().Action(c.action)->trigger();
+    Form().Action(ActionNamed(c.action))->trigger();
     const size_t before = mesh_->TotalUndo.size();
     Drag(Qt::LeftButton, pivot, pivot + QPoint(20, 0));
     EXPECT_NEAR(GizmoMatrix[14], 20 * s, 1e-3) << c.action;
     EXPECT_NEAR(mesh_->theMatrix[14], c.recordMoves ? 20 * s : 0.0, 1e-3) << c.action;
     if (!c.recordMoves) EXPECT_EQ(mesh_->TotalUndo.size(), before) << c.action;
   }
-  Form().Action("ActionObjTransformObj")->trigger();
+  Form().Action(ActionId::ActionObjTransformObj)->trigger();
   GizmoMatrix = MatrixIdentity4x4D();
 }
 
@@ -639,7 +639,7 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   auto* projectOn = Form().findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
   ASSERT_TRUE(menu && projectOn);
   EXPECT_TRUE(menu->isVisible());
-  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionToggleRulerIntersect")));
+  EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionToggleRulerIntersect)));
   ASSERT_EQ(projectOn->actions().size(), 1);
   EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
             patient_->Title() + ": " + mesh_->Title());
@@ -744,7 +744,7 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMeshCutPts"));
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());
-  Form().Action("ActionMeshCutAddPtAfter")->trigger();
+  Form().Action(ActionId::ActionMeshCutAddPtAfter)->trigger();
   menu->hide();
   ASSERT_EQ(mesh_->cutLinePtsN, 3);
   const vectord3 middle = point(1);

@@ -64,7 +64,7 @@ protected:
   bool Trigger(const char* name)
   {
     Form().UpdateActionsAndMenus();
-    QAction* a = Form().Action(name);
+    QAction* a = Form().Action(ActionNamed(name));
     if (!a->isEnabled()) return false;
     a->trigger();
     return true;

@@ -241,7 +241,7 @@ protected:
   }
   void ChooseTool(const char* action, int32_t tag)
   {
-    QAction* a = Form().Action(action);
+    QAction* a = Form().Action(ActionNamed(action));
     ASSERT_NE(a, nullptr);
     Form().UpdateActionsAndMenus();
     ASSERT_TRUE(a->isEnabled()) << action;

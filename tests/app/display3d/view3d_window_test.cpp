@@ -300,7 +300,7 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   AddRedImage(400);
   Show3DPage();
   const QImage plain = Frame();
-  Form().Action("ActionToggleMoveWidget")->trigger();
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
   ASSERT_TRUE(WidgetVisible);
   EXPECT_NE(View().PresentedFrame(), plain);
   // The pivot (the identity: at the origin) seen along -z: its z axis (handle 3) in front.
@@ -313,16 +313,16 @@ TEST_F(View3DWindow, TheObjectWidgetShowsAndItsHandlesArePicked)
   const uint32_t ring = View().SelectPaint3D(PaintBox()->width() / 2, PaintBox()->height() - t / 2);
   EXPECT_TRUE(ring >= 13 && ring <= 16) << ring;
   // Only the object handles: no pivot there any more; the size and mode actions are checked.
-  Form().Action("ActionObjShowPivotBox")->trigger();
-  EXPECT_TRUE(Form().Action("ActionObjShowPivotBox")->isChecked());
+  Form().Action(ActionId::ActionObjShowPivotBox)->trigger();
+  EXPECT_TRUE(Form().Action(ActionId::ActionObjShowPivotBox)->isChecked());
   EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
-  Form().Action("ActionObjShowPivotBoth")->trigger();
-  Form().Action("ActionObjPivotSize3")->trigger();
-  EXPECT_TRUE(Form().Action("ActionObjPivotSize3")->isChecked());
+  Form().Action(ActionId::ActionObjShowPivotBoth)->trigger();
+  Form().Action(ActionId::ActionObjPivotSize3)->trigger();
+  EXPECT_TRUE(Form().Action(ActionId::ActionObjPivotSize3)->isChecked());
   EXPECT_DOUBLE_EQ(PivotSize(), 0.16 * Zoom3D);
-  Form().Action("ActionObjPivotSizeScale")->trigger();
+  Form().Action(ActionId::ActionObjPivotSizeScale)->trigger();
   EXPECT_DOUBLE_EQ(PivotSize(), 50.0);
-  Form().Action("ActionToggleMoveWidget")->trigger();
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
   EXPECT_EQ(View().SelectPaint3D(pivot.x(), pivot.y()), 0u);
 }
 
@@ -509,8 +509,8 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
 {
   Show3DPage();
   const QImage plain = Frame();
-  Form().Action("ActionToggle3DOrientCube")->trigger();
-  EXPECT_TRUE(Form().Action("ActionToggle3DOrientCube")->isChecked());
+  Form().Action(ActionId::ActionToggle3DOrientCube)->trigger();
+  EXPECT_TRUE(Form().Action(ActionId::ActionToggle3DOrientCube)->isChecked());
   const QImage withCube = View().PresentedFrame();
   const int t = int(std::lround(std::min(plain.width(), plain.height()) / 6.0));
   int changed = 0;
@@ -520,19 +520,19 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   EXPECT_GT(changed, 50) << "no orientation cube in the bottom right corner";
   EXPECT_EQ(withCube.pixel(2, 2), plain.pixel(2, 2));
 
-  Form().Action("ActionToggle3DAxes")->trigger();
+  Form().Action(ActionId::ActionToggle3DAxes)->trigger();
   EXPECT_NE(View().PresentedFrame(), withCube) << "the axes did not appear";
 
   const double zoom = Zoom3D;
-  Form().Action("ActionZoomIn")->trigger();
+  Form().Action(ActionId::ActionZoomIn)->trigger();
   EXPECT_NEAR(Zoom3D, zoom * 0.85, 1e-3);
-  Form().Action("ActionZoomOut")->trigger();
+  Form().Action(ActionId::ActionZoomOut)->trigger();
   EXPECT_NEAR(Zoom3D, zoom * 0.85 * 1.15, 1e-3);
 
-  Form().Action("ActionLightDirTop")->trigger();
+  Form().Action(ActionId::ActionLightDirTop)->trigger();
   EXPECT_EQ(LightSettings.lightHorizontalAngle, 180.0f);
   EXPECT_EQ(LightSettings.lightVerticalAngle, 90.0f);
-  Form().Action("ActionFillLightLowLeft")->trigger();
+  Form().Action(ActionId::ActionFillLightLowLeft)->trigger();
   EXPECT_EQ(LightSettings.fillLightHorizontalAngle, 135.0f);
   EXPECT_EQ(LightSettings.fillLightVerticalAngle, -20.0f);
 }
@@ -543,16 +543,16 @@ TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
   Show3DPage();
   // A ruler through the image along z: from z = 100 to z = -300, crossing at z = 0.
   Ruler3DPoints = {100, 100, 100, 100, 100, -300};
-  Form().Action("ActionToggleRulerIntersect")->trigger();
+  Form().Action(ActionId::ActionToggleRulerIntersect)->trigger();
   EXPECT_TRUE(Ruler3DVisible);
   EXPECT_TRUE(Form().ActionRulerView->isChecked());
   ASSERT_EQ(RulerIntersections.size(), 1u);
   EXPECT_NEAR(RulerIntersections[0].distance, 100.0, 1e-9);
   EXPECT_TRUE(ConsoleHasLineStarting("Intersections (mm): 10.000 "));
-  Form().Action("ActionFlipRuler")->trigger();
+  Form().Action(ActionId::ActionFlipRuler)->trigger();
   ASSERT_EQ(RulerIntersections.size(), 1u);
   EXPECT_NEAR(RulerIntersections[0].distance, 300.0, 1e-9) << "measured from the new first end";
-  Form().Action("ActionToggleRulerIntersect")->trigger();
+  Form().Action(ActionId::ActionToggleRulerIntersect)->trigger();
   EXPECT_TRUE(RulerIntersections.empty());
 }
 

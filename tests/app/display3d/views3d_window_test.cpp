@@ -121,7 +121,7 @@ TEST_F(Views3DWindow, PresetViewsPutANewCameraInTheirAxesAndTheButtonRepeatsTheL
     Camera().Orbit(40, 25, 500);
     Camera().LookAt(100, -50, 7);
     Camera().SetRadius(1234);
-    QAction* action = Form().Action("Action3DView" + std::to_string(c.tag));
+    QAction* action = Form().Action(ActionNamed("Action3DView" + std::to_string(c.tag)));
     EXPECT_EQ(action->text().toStdString(), c.caption);
     ASSERT_TRUE(action->isEnabled());
     action->trigger();
@@ -139,16 +139,16 @@ TEST_F(Views3DWindow, PresetViewsPutANewCameraInTheirAxesAndTheButtonRepeatsTheL
 TEST_F(Views3DWindow, TheTwoDEquivalentViewPutsTheOriginAtTheTopLeftCornerAndLocksRotation)
 {
   SizeView(400, 300);
-  Form().Action("Action3DView7")->trigger();
+  Form().Action(ActionId::Action3DView7)->trigger();
   EXPECT_TRUE(Rotation3DLocked);
-  EXPECT_TRUE(Form().Action("ActionLock2D")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionLock2D)->isChecked());
   const double e = 2.0 * Zoom3D / 300.0;  // world units per pixel
   // The target sits at the centre: half the view right of and below the origin (y grows
   // downwards on the screen, as in the 2D display).
   ExpectVector(Camera().cameraPos.pos, {float(200 * e), float(150 * e), 0}, "target");
   ExpectVector(Camera().cameraPos.up, {0, -1, 0}, "up");
   // Again: rotation stays locked (the lock is not toggled off).
-  Form().Action("Action3DView7")->trigger();
+  Form().Action(ActionId::Action3DView7)->trigger();
   EXPECT_TRUE(Rotation3DLocked);
 }
 
@@ -158,7 +158,7 @@ TEST_F(Views3DWindow, TheTwoDEquivalentViewShowsAnObjectAtTheOriginInTheTopLeftC
   // A triangle from the origin over 0..40 x 0..40 (right angle at (40, 0)).
   TMeshSurface& mesh = AddMesh({0, 0, 0}, {40, 40, 0});
   mesh.SetColor(ColorToRGBTriple(0x0000FF));
-  Form().Action("Action3DView7")->trigger();
+  Form().Action(ActionId::Action3DView7)->trigger();
   Form().DrawDisplay();
   ASSERT_TRUE(WaitUntil([this] { return View().PresentCount() > 0; }));
   const QImage frame = View().PresentedFrame();
@@ -172,11 +172,11 @@ TEST_F(Views3DWindow, TheTwoDEquivalentViewShowsAnObjectAtTheOriginInTheTopLeftC
 
 TEST_F(Views3DWindow, LookAtObjectAimsAtTheSelectedRecordsCentreInTheWorld)
 {
-  EXPECT_FALSE(Form().Action("Action3DTargetObject")->isEnabled()) << "nothing selected";
+  EXPECT_FALSE(Form().Action(ActionId::Action3DTargetObject)->isEnabled()) << "nothing selected";
   TMeshSurface& mesh = AddMesh({-10, 0, 20}, {30, 60, 40});
   mesh.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 100, -200, 5, true);
   Form().UpdateActionsAndMenus();
-  QAction* look = Form().Action("Action3DTargetObject");
+  QAction* look = Form().Action(ActionId::Action3DTargetObject);
   ASSERT_TRUE(look->isEnabled());
   look->trigger();
   // Box centre (10, 30, 30) moved by (100, -200, 5).
@@ -186,7 +186,7 @@ TEST_F(Views3DWindow, LookAtObjectAimsAtTheSelectedRecordsCentreInTheWorld)
 TEST_F(Views3DWindow, ACapturedViewComesBackAsTheOptionSays)
 {
   TMeshSurface& mesh = AddMesh({0, 0, 0}, {10, 10, 0});
-  Form().Action("Action3DView4")->trigger();
+  Form().Action(ActionId::Action3DView4)->trigger();
   Camera().LookAt(5, 6, 7);
   View().ZoomIn3DMode(0.5);
   const double zoom = Zoom3D;
@@ -199,7 +199,7 @@ TEST_F(Views3DWindow, ACapturedViewComesBackAsTheOptionSays)
 
   // Elsewhere: another view, zoom and light, the mesh hidden.
   auto elsewhere = [&] {
-    Form().Action("Action3DView1")->trigger();
+    Form().Action(ActionId::Action3DView1)->trigger();
     View().ZoomIn3DMode(-0.5);
     LightSettings.lightHorizontalAngle = 90;
     LightSettings.lightVerticalAngle = 45;
@@ -233,7 +233,7 @@ TEST_F(Views3DWindow, CapturedViewIndexesOutsideOneToEightAreRefusedBeforeAnythi
   Form().CaptureView(8);
   Form().CaptureView(1);
   mesh.SetVisible(false);
-  Form().Action("Action3DView2")->trigger();
+  Form().Action(ActionId::Action3DView2)->trigger();
   const TGLCameraPos before = Camera().cameraPos;
   for (int idx : {0, 9, -1}) {
     SCOPED_TRACE(idx);
@@ -290,13 +290,13 @@ TEST_F(Views3DWindow, MovieChannelsRecordAndApplyTheWindowsValues)
   EXPECT_EQ(LightSettings.lightIntensity, 100);
 
   // Camera and zoom, background colour and warp.
-  Form().Action("Action3DView3")->trigger();
+  Form().Action(ActionId::Action3DView3)->trigger();
   const TGLCameraPos left = Camera().cameraPos;
   const double zoom = Zoom3D;
   View3DSettings.backgroundColors[0] = ColorToRGBTriple(0x123456);
   WarpAmount = 1.7f;
   for (int channel : {1, 4, 5}) Form().RecordFrame(channel, 9, true);
-  Form().Action("Action3DView1")->trigger();
+  Form().Action(ActionId::Action3DView1)->trigger();
   View().ZoomIn3DMode(0.3);
   View3DSettings.backgroundColors[0] = ColorToRGBTriple(0xFFFFFF);
   WarpAmount = 0.2f;
@@ -368,7 +368,8 @@ namespace {
 
 // Sends a left-button (or other) drag from `from` by (dx, dy) to a control, as one press,
 // one move and one release.
-void DragStrip(QWidget* control, QPoint from, int dx, int dy, Qt::MouseButton button = Qt::LeftButton)
+void DragStrip(QWidget* control, QPoint from, int dx, int dy,
+               Qt::MouseButton button = Qt::LeftButton)
 {
   const QPoint to = from + QPoint(dx, dy);
   QMouseEvent press(QEvent::MouseButtonPress, from, control->mapToGlobal(from), button, button,
@@ -398,12 +399,12 @@ TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
   };
   // Left-right: 50 pixels across and 30 down turn about the up axis by half a turn per
   // 10 m pixels; the up axis stays.
-  Form().Action("Action3DView1")->trigger();
+  Form().Action(ActionId::Action3DView1)->trigger();
   DragStrip(strip("OrbitLeftRightIm"), {10, 6}, 50, 30);
   EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 5 / m), 1e-5);
   ExpectVector(Camera().cameraPos.up, {0, 1, 0}, "up");
   // Up-down: 40 pixels down (and 20 across, dropped) turn about the side axis.
-  Form().Action("Action3DView1")->trigger();
+  Form().Action(ActionId::Action3DView1)->trigger();
   DragStrip(strip("OrbitUpDownIm"), {6, 10}, 20, 40);
   EXPECT_NEAR(Dot(Camera().cameraPos.eye, {0, 0, 1}), std::cos(pi * 4 / m), 1e-5);
   ExpectVector(Camera().cameraPos.side, {1, 0, 0}, "side");
@@ -414,7 +415,7 @@ TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
   // The lock button: a left-right drag now pans the target and turns nothing.
   auto* lock = qobject_cast<QToolButton*>(strip("Orbit3DImage"));
   ASSERT_NE(lock, nullptr);
-  Form().Action("Action3DView1")->trigger();
+  Form().Action(ActionId::Action3DView1)->trigger();
   lock->click();
   EXPECT_TRUE(Rotation3DLocked);
   DragStrip(strip("OrbitLeftRightIm"), {10, 6}, 50, 0);

@@ -77,7 +77,7 @@ TEST_F(CloudTest, OpensIntoANewPatientSelectedListedAndReported)
   EXPECT_FLOAT_EQ(cloud->vertices[0].z, 100.125f * unit);
   EXPECT_EQ(RowKindOf(cloud), TTreeRowKind::PointCloud);
   EXPECT_TRUE(ConsoleHas("Loaded Point Cloud from file \"" + Open3dCloud() + "\". Vertices:  6."));
-  EXPECT_TRUE(Form().Action("ActionObjFreezeTransform")->isEnabled());
+  EXPECT_TRUE(Form().Action(ActionId::ActionObjFreezeTransform)->isEnabled());
 
   // The next open starts where this file was.
   files_.openFile.clear();

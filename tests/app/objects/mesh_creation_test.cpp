@@ -220,7 +220,7 @@ TEST_F(MeshCreationTest, TheMeshPageDropsTheMenusOfTheEditingCommands)
   Form().UpdateActionsAndMenus();
   for (const char* action : {"ActionMeshCropStraight", "ActionMeshManifold",
                              "ActionMeshFlipNormals", "ActionMeshCalcNormals"})
-    EXPECT_FALSE(Form().Action(action)->isEnabled()) << action;
+    EXPECT_FALSE(Form().Action(ActionNamed(action))->isEnabled()) << action;
 }
 
 // A lone triangle: every vertex lies on the open border, so with weights nothing counts;

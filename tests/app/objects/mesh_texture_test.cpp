@@ -102,11 +102,11 @@ TEST_F(MeshTextureTest, TransparencyTogglesTheTexturesAlphaAndItsCheck)
   ASSERT_TRUE(Trigger("ActionMeshTexTransparent"));
   EXPECT_TRUE(mesh_->textureAlphaMesh);
   Form().UpdateActionsAndMenus();
-  EXPECT_TRUE(Form().Action("ActionMeshTexTransparent")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionMeshTexTransparent)->isChecked());
   ASSERT_TRUE(Trigger("ActionMeshTexTransparent"));
   EXPECT_FALSE(mesh_->textureAlphaMesh);
   Form().UpdateActionsAndMenus();
-  EXPECT_FALSE(Form().Action("ActionMeshTexTransparent")->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionMeshTexTransparent)->isChecked());
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(ObjectCommandsTest, DuplicateNamesTheCopyAfterTheCopiesThereAre)
   EXPECT_EQ(copy->TriangleCount(), mesh_->TriangleCount());
   EXPECT_TRUE(copy->fileName.empty()) << "the copy is saved to a file of its own";
   EXPECT_TRUE(copy->Dirty);
-  EXPECT_EQ(Form().Action("ActionObjectDuplicate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+  EXPECT_EQ(Form().Action(ActionId::ActionObjectDuplicate)->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
 // The copy goes where its original lives, even when another patient is current.
@@ -205,7 +206,7 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     const QColor offered = page.CreateColor();
-    ASSERT_TRUE(menu->actions().contains(Form().Action(c.action)));
+    ASSERT_TRUE(menu->actions().contains(Form().Action(ActionNamed(c.action))));
     ASSERT_TRUE(Trigger(c.action));
     auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
     ASSERT_NE(mesh, nullptr);

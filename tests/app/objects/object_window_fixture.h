@@ -67,7 +67,7 @@ protected:
   bool Trigger(const char* action)
   {
     Form().UpdateActionsAndMenus();
-    QAction* a = Form().Action(action);
+    QAction* a = Form().Action(ActionNamed(action));
     if (!a->isEnabled()) return false;
     a->trigger();
     return true;

@@ -146,7 +146,7 @@ TEST_F(SliceCommandsTest, SectionsAlongThePathMeasureTheCutsAndAreCopiedAndClear
   EXPECT_TRUE(menu->isVisible());
   for (const char* name :
        {"ActionSliceCreateSections", "ActionSliceClearSections", "ActionSliceCopySections"})
-    EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
+    EXPECT_TRUE(menu->actions().contains(Form().Action(ActionNamed(name)))) << name;
   menu->hide();
   TLutArray flipped{};
   CreateSections([&flipped](TSliceSectionsOptDlg& d) {

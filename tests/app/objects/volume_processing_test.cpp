@@ -52,7 +52,7 @@ TEST_F(VolumeProcessingTest, ThePageShowsTheFilterMenuAndRefusedQuestionsChangeN
   for (const char* name : {"ActionVolBilateralFilter25", "ActionVolMeanFilter",
                            "ActionVolMedianFilter", "ActionVolSharpenFilter", "ActionVolLoGFilter",
                            "ActionVolInvertFilter", "ActionVolClipVoxels", "ActionVolConvert8bit"})
-    EXPECT_TRUE(menu->actions().contains(Form().Action(name))) << name;
+    EXPECT_TRUE(menu->actions().contains(Form().Action(ActionNamed(name)))) << name;
 
   for (const char* action : {"ActionVolMeanFilter", "ActionVolDownsampleHalf", "ActionVolCrop"}) {
     ASSERT_TRUE(Answered(action, "No")) << action;
@@ -117,7 +117,7 @@ TEST_F(VolumeProcessingTest, TheSliceFiltersChangeTheVoxelsThroughTheCancelWindo
   for (const char* action :
        {"ActionVolFilterCLAHE", "ActionVolFilterNLMDenoise", "ActionVolFilterSusanEnhance"}) {
     SCOPED_TRACE(action);
-    EXPECT_TRUE(menu->actions().contains(Form().Action(action)));
+    EXPECT_TRUE(menu->actions().contains(Form().Action(ActionNamed(action))));
     const std::vector<uint16_t> before = volume_->theVoxels16;
     volume_->SetDirty(false, d_ObjectSaved, "");
     ASSERT_TRUE(Trigger(action));
@@ -139,7 +139,7 @@ TEST_F(VolumeProcessingTest, TheLabelCommandsFollowTheUsersAnswers)
   Form().UpdateActionsAndMenus();
   for (const char* action :
        {"ActionVolDeleteLabels", "ActionVolShowLbls", "ActionVolMultiSelToggle"})
-    EXPECT_FALSE(Form().Action(action)->isEnabled()) << action << " without labels";
+    EXPECT_FALSE(Form().Action(ActionNamed(action))->isEnabled()) << action << " without labels";
   ASSERT_TRUE(volume_->AddLabels());
   volume_->currentLabel = 0;
   volume_->LabelVoxelsByThreshold(128, 255);
@@ -147,10 +147,10 @@ TEST_F(VolumeProcessingTest, TheLabelCommandsFollowTheUsersAnswers)
 
   ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "No"));
   EXPECT_TRUE(volume_->undoSegMode);
-  EXPECT_FALSE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionVolMultiSelToggle)->isChecked());
   ASSERT_TRUE(Answered("ActionVolMultiSelToggle", "Yes"));
   EXPECT_FALSE(volume_->undoSegMode);
-  EXPECT_TRUE(Form().Action("ActionVolMultiSelToggle")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionVolMultiSelToggle)->isChecked());
 
   const bool shown = ShowVolumeLabels;
   ASSERT_TRUE(Trigger("ActionVolShowLbls"));
@@ -164,7 +164,7 @@ TEST_F(VolumeProcessingTest, TheLabelCommandsFollowTheUsersAnswers)
   EXPECT_FALSE(volume_->HasLabels);
   EXPECT_TRUE(ConsoleHas("Segmentation data deleted."));
   Form().UpdateActionsAndMenus();
-  EXPECT_FALSE(Form().Action("ActionVolDeleteLabels")->isEnabled());
+  EXPECT_FALSE(Form().Action(ActionId::ActionVolDeleteLabels)->isEnabled());
   Form().DisplayPageCtrl->setCurrentIndex(0);
 }
 

@@ -55,7 +55,7 @@ TEST(SegmentationFileNames, TheProposedNameDropsBothExtensionsOfAGzipNifti)
 
 TEST_F(VolumeSegmentationTest, LabelsNibabelWroteLoadAndUndoTakesTheLoadBack)
 {
-  EXPECT_FALSE(Form().Action("ActionVolSegSave")->isEnabled());
+  EXPECT_FALSE(Form().Action(ActionId::ActionVolSegSave)->isEnabled());
   files_.openFile = Fixture("standard_labels.nii.gz");
   ASSERT_TRUE(Trigger("ActionVolSegLoad"));
   EXPECT_EQ(files_.asked.back(), "Select file");

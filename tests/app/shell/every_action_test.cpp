@@ -108,9 +108,10 @@ TEST_F(EveryActionTest, EachActionHasItsCommandOrWaitsForANamedCapability)
       faults.push_back(name + ": has its command but waits for " + std::string(waits));
   }
   for (const TWaitingAction& entry : WaitingActions()) {
-    if (!reached.count(std::string(entry.name)))
-      faults.push_back(std::string(entry.name) + ": waits, but the window shows no such action");
-    EXPECT_FALSE(entry.capability.empty()) << entry.name;
+    const std::string name(ActionEntry(entry.id).name);
+    if (!reached.count(name))
+      faults.push_back(name + ": waits, but the window shows no such action");
+    EXPECT_FALSE(entry.capability.empty()) << name;
   }
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
@@ -126,11 +127,12 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
     make();
     Form().UpdateActionsAndMenus();
     for (const TWaitingAction& entry : WaitingActions())
-      EXPECT_FALSE(Form().Action(entry.name)->isEnabled()) << state << ": " << entry.name;
+      EXPECT_FALSE(Form().Action(entry.id)->isEnabled())
+          << state << ": " << ActionEntry(entry.id).name;
   }
 
   // A waiting action says what it waits for.
-  QAction* openSoftBody = Form().Action("ActionSoftBodyOpen");
+  QAction* openSoftBody = Form().Action(ActionId::ActionSoftBodyOpen);
   EXPECT_EQ(openSoftBody->statusTip(), QStringLiteral("Not available yet: waits for soft bodies."));
   EXPECT_EQ(openSoftBody->toolTip(), QStringLiteral("Open Soft Body (waits for soft bodies)"));
 }

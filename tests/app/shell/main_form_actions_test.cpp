@@ -33,8 +33,8 @@ namespace {
 
 class MainFormActionsTest : public MainWindowTest {
 protected:
-  bool Enabled(const char* name) { return Form().Action(name)->isEnabled(); }
-  bool Checked(const char* name) { return Form().Action(name)->isChecked(); }
+  bool Enabled(const char* name) { return Form().Action(ActionNamed(name))->isEnabled(); }
+  bool Checked(const char* name) { return Form().Action(ActionNamed(name))->isChecked(); }
   TQXPatient* AddPatient(const std::string& id)
   {
     TOpenPatients& open = Form().OpenPatients();
@@ -101,13 +101,15 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
   CloseAll();
   AddPatient("3")->isTemplate = true;
   Form().UpdateActionsAndMenus();
-  EXPECT_EQ(Form().Action("ActionSave")->toolTip(), QStringLiteral("Save Template and Objects"));
-  EXPECT_EQ(Form().Action("ActionSaveInto")->statusTip(),
+  EXPECT_EQ(Form().Action(ActionId::ActionSave)->toolTip(),
+            QStringLiteral("Save Template and Objects"));
+  EXPECT_EQ(Form().Action(ActionId::ActionSaveInto)->statusTip(),
             QStringLiteral("Save the template to a specified file"));
   Form().OpenPatients().CurrentPatient->isTemplate = false;
   Form().UpdateActionsAndMenus();
-  EXPECT_EQ(Form().Action("ActionSave")->toolTip(), QStringLiteral("Save Patient and Objects"));
-  EXPECT_EQ(Form().Action("ActionUndoLast")->text(), QStringLiteral("Cannot Undo"));
+  EXPECT_EQ(Form().Action(ActionId::ActionSave)->toolTip(),
+            QStringLiteral("Save Patient and Objects"));
+  EXPECT_EQ(Form().Action(ActionId::ActionUndoLast)->text(), QStringLiteral("Cannot Undo"));
   EXPECT_FALSE(Enabled("ActionUndoLast"));
 }
 
@@ -123,7 +125,7 @@ TEST_F(MainFormActionsTest, PastingAnImageAddsTheClipboardsPictureToThePatient)
   QApplication::clipboard()->setImage(picture);
   Form().UpdateActionsAndMenus();
   ASSERT_TRUE(Enabled("ActionImagePaste"));
-  Form().Action("ActionImagePaste")->trigger();
+  Form().Action(ActionId::ActionImagePaste)->trigger();
   auto* image = dynamic_cast<TRawImage*>(patient->SelectedChild);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 5);
@@ -151,7 +153,7 @@ TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChan
   EXPECT_EQ(Current2DTool, 11);
 
   // Choosing another tool unchecks the one before, as a radio group does.
-  Form().Action("ActionRuler")->trigger();
+  Form().Action(ActionId::ActionRuler)->trigger();
   EXPECT_TRUE(Checked("ActionRuler"));
   EXPECT_FALSE(Checked("Action3DOrbit"));
 
@@ -164,7 +166,7 @@ TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChan
   const std::vector<int32_t>& selected = display->tools;
   Form().SetDisplayControl(std::move(display));
   TMainForm& form = Form();
-  form.Action("Action3DOrbit")->setEnabled(false);  // as a handler may do
+  form.Action(ActionId::Action3DOrbit)->setEnabled(false);  // as a handler may do
   Current2DTool = 14;
   form.UpdateActionsAndMenus();
   EXPECT_EQ(selected, std::vector<int32_t>{0}) << "the display's SelectTool makes the change";

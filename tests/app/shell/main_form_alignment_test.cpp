@@ -44,7 +44,7 @@ TEST_F(MainFormAlignment, AlignDatasetOpensTheDatasetsWindowAndClosingItEndsAlig
   Form().OpenPatients().CurrentRadiograph = dataset;
   Form().UpdateActionsAndMenus();
 
-  QAction* align = Form().Action("ActionAlignTracing");
+  QAction* align = Form().Action(ActionId::ActionAlignTracing);
   ASSERT_TRUE(align->isEnabled());
   align->trigger();
   ASSERT_TRUE(dataset->Aligning);
@@ -122,7 +122,7 @@ TEST_F(SearchSegmentsTest, AutoRefineShowsEachSearchSegmentInRedUntilTheNextRedr
 {
   Form().Display2D->ZoomCenterInDisplay(2000, 80, 80);
   ASSERT_FALSE(RedAt(Shot(), 20, 20));
-  Form().Action("ActionAlignTracing")->trigger();
+  Form().Action(ActionId::ActionAlignTracing)->trigger();
   auto* window = Form().findChild<TAlignTracingDlg*>("AlignTracingDlg");
   ASSERT_NE(window, nullptr);
   auto* drawings = window->findChild<QComboBox*>("CBDrawings");

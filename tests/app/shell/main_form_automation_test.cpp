@@ -2,6 +2,8 @@
 // service on a private bus: "In View" of a patient, closing a record with and without
 // its save prompt, copying the current dataset's results.
 
+#include "app/shell/main_form_automation.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "app/automation/automation_model.h"
 #include "app/automation/automation_service.h"
 #include "app/commands/save_prompt.h"
-#include "app/shell/main_form_automation.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/modal_driver.h"
@@ -105,13 +106,13 @@ TEST_F(MainFormAutomationTest, InViewShowsAndHidesAPatientThroughTheWindowsComma
   EXPECT_EQ(hide.exitCode, 0) << hide.err;
   EXPECT_EQ(Form().OpenPatients().CurrentPatient, &ann);
   EXPECT_FALSE(ann.Visible);
-  EXPECT_FALSE(Form().Action("ActionPatientInView")->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionPatientInView)->isChecked());
   EXPECT_EQ(Call(path, "org.morvane.Patient.InView").out, "(false,)");
   for (int i = 0; i < 2; ++i) {  // twice: the value stays
     EXPECT_EQ(Call(path, "org.morvane.Patient.SetInView", {"true"}).exitCode, 0);
     EXPECT_TRUE(ann.Visible);
   }
-  EXPECT_TRUE(Form().Action("ActionPatientInView")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionPatientInView)->isChecked());
 }
 
 // Without the prompt a modified record is closed at once; with it, the user's Cancel in the

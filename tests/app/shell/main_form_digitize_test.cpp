@@ -172,7 +172,7 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   TDigitizeForm& window = Window(dataset);
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(dataset.Digitizing);
-  QAction* digitizer = form_->Action("ActionDig");
+  QAction* digitizer = form_->Action(ActionId::ActionDig);
   ASSERT_TRUE(digitizer->isEnabled());
   digitizer->trigger();
 
@@ -227,17 +227,17 @@ TEST_F(MainFormDigitize, DigitizedLandmarksShowAndAreDraggedAfterFinishing)
 {
   ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
   TXRay& dataset = NewDatasetOnRadiograph();
-  form_->Action("ActionDig")->trigger();
+  form_->Action(ActionId::ActionDig)->trigger();
   const TFloatPoint sella = ClickAt(PixelCentre(50, 40));
   const TFloatPoint device = form_->Tools2D().DataToDevice(sella.x, sella.y);
   const QPoint at(int(std::lround(device.x)), int(std::lround(device.y)));
   const auto shown = [this, at] { return Box()->grab().toImage().pixelColor(at); };
   const QColor azure(0, 127, 255);
   EXPECT_EQ(shown(), azure);
-  form_->Action("ActionDigDots")->trigger();
+  form_->Action(ActionId::ActionDigDots)->trigger();
   QApplication::processEvents();
   EXPECT_NE(shown(), azure) << "\"Digitized Dots\" off hides them";
-  form_->Action("ActionDigDots")->trigger();
+  form_->Action(ActionId::ActionDigDots)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(shown(), azure);
 
@@ -251,7 +251,7 @@ TEST_F(MainFormDigitize, DigitizedLandmarksShowAndAreDraggedAfterFinishing)
   EXPECT_EQ(form_->OpenPatients().CurrentRadiograph, &dataset);
   EXPECT_TRUE(dataset.Current());
   EXPECT_NE(Current2DTool, 8) << "the Digitizer is put down";
-  EXPECT_FALSE(form_->Action("ActionDig")->isChecked());
+  EXPECT_FALSE(form_->Action(ActionId::ActionDig)->isChecked());
   const std::vector<std::string> console = form_->ConsoleLines();
   EXPECT_NE(std::find(console.begin(), console.end(),
                       "If needed, set the magnification using the magnification tool."),
@@ -269,10 +269,10 @@ TEST_F(MainFormDigitize, DigitizedLandmarksShowAndAreDraggedAfterFinishing)
     return false;
   };
   EXPECT_FALSE(markerShown());
-  form_->Action("ActionSelectAll")->trigger();
+  form_->Action(ActionId::ActionSelectAll)->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(markerShown()) << "the selected landmark's marker";
-  form_->Action("ActionChooser")->trigger();
+  form_->Action(ActionId::ActionChooser)->trigger();
   QTest::mousePress(Box(), Qt::LeftButton, {}, at);
   QTest::mouseMove(Box(), at + QPoint(10, 0));
   QTest::mouseMove(Box(), at + QPoint(20, 0));
@@ -292,8 +292,8 @@ TEST_F(MainFormDigitize, TheDigitizeWindowStaysInsideTheScreen)
   TDigitizeForm& window = Window(NewDatasetOnRadiograph());
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(screen.contains(window.frameGeometry()))
-      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in "
-      << screen.width() << "x" << screen.height();
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " in " << screen.width()
+      << "x" << screen.height();
   EXPECT_EQ(ToolWindowPositions.digitizeLeft, window.x());
 }
 
@@ -399,14 +399,14 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
     dialog->MagnEd->setText(QStringLiteral("0"));
     dialog->OKBtn->click();
   });
-  form_->Action("ActionNew")->trigger();
+  form_->Action(ActionId::ActionNew)->trigger();
   auto* dataset = dynamic_cast<TXRay*>(open.CurrentRadiograph);
   ASSERT_NE(dataset, nullptr);
   ASSERT_NE(form_->DigitizeWindows().FormOf(*dataset), nullptr);
   form_->Display2D->ZoomCenterInDisplay(1000, 200, 150);
   form_->DrawDisplay();
   QApplication::processEvents();
-  form_->Action("ActionDig")->trigger();
+  form_->Action(ActionId::ActionDig)->trigger();
   const TFloatPoint sella = ClickAt(PixelCentre(50, 40));
   QTest::mouseClick(Window(*dataset).findChild<QPushButton*>("NextBut"), Qt::LeftButton);
   const TFloatPoint nasion = ClickAt(PixelCentre(90, 70));
@@ -434,9 +434,9 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
     if (auto* ask = qobject_cast<TDirtyAsk*>(QApplication::activeModalWidget()))
       ask->findChild<QPushButton*>(QStringLiteral("SavePackageBut"))->click();
   });
-  form_->Action("ActionSave")->trigger();
+  form_->Action(ActionId::ActionSave)->trigger();
   EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());
-  form_->Action("ActionCloseAll")->trigger();
+  form_->Action(ActionId::ActionCloseAll)->trigger();
   ASSERT_EQ(open.NumberOfPatients(), 0);
 
   form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
@@ -470,7 +470,7 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
   EXPECT_EQ(form_->ZoomCB->currentText(),
             QString::number(int(std::nearbyint(std::lround(fit * 2500) / 10.0))) + "%");
   RadiographSettings.bestFitOnLoading = false;
-  form_->Action("ActionCloseAll")->trigger();
+  form_->Action(ActionId::ActionCloseAll)->trigger();
   form_->Display2D->ZoomCenterInDisplay(1000, 0, 0);
   form_->ProcessParameters("\"/load\" \"f:" + patients + "\" \"id:7\" ", false);
   ASSERT_EQ(open.NumberOfPatients(), 1);

@@ -162,9 +162,9 @@ TEST_F(MainFormDisplay, TheTwoDPageHoldsTheDisplayAndItsCommands)
   EXPECT_TRUE(form.TabSheet2D->isAncestorOf(form.Display2D));
   EXPECT_NE(form.Display2D->findChild<QWidget*>(QStringLiteral("Display")), nullptr);
   for (const char* name : {"ActionFitAll", "ActionViewBestFit", "ActionToggleGrid"})
-    EXPECT_TRUE(form.HasCommand(name)) << name;
+    EXPECT_TRUE(form.HasCommand(ActionNamed(name))) << name;
 
-  QAction* grid = form.Action("ActionToggleGrid");
+  QAction* grid = form.Action(ActionId::ActionToggleGrid);
   grid->trigger();
   EXPECT_TRUE(ViewSettings.viewGrid);
   EXPECT_TRUE(grid->isChecked());
@@ -173,7 +173,7 @@ TEST_F(MainFormDisplay, TheTwoDPageHoldsTheDisplayAndItsCommands)
   EXPECT_FALSE(grid->isChecked());
 
   form.Display2D->ZoomCenterInDisplay(4000, 1500, 1500);
-  form.Action("ActionFitAll")->trigger();
+  form.Action(ActionId::ActionFitAll)->trigger();
   EXPECT_LT(form.Display2D->Zoom2D(), 1000);
   EXPECT_FALSE(form.Display2D->Navigation().Horz().enabled);
 }
@@ -284,7 +284,7 @@ TEST_F(MainFormDisplay, ZoomBoxFollowsTheZoomToolTheFitCommandsAndTheWheel)
 {
   AddDataset();
   form_->Display2D->ZoomCenterInDisplay(1000, 1500, 1500);
-  form_->Action("ActionZoom")->trigger();
+  form_->Action(ActionId::ActionZoom)->trigger();
   const QPoint middle(Box()->width() / 2, Box()->height() / 2);
   QTest::mouseClick(Box(), Qt::LeftButton, {}, middle);
   EXPECT_EQ(form_->Display2D->Zoom2D(), 1500);
@@ -293,10 +293,10 @@ TEST_F(MainFormDisplay, ZoomBoxFollowsTheZoomToolTheFitCommandsAndTheWheel)
   EXPECT_EQ(form_->Display2D->Zoom2D(), 1000);
   EXPECT_EQ(BoxText(), QStringLiteral("100%"));
 
-  form_->Action("ActionViewBestFit")->trigger();
+  form_->Action(ActionId::ActionViewBestFit)->trigger();
   EXPECT_EQ(form_->Display2D->Zoom2D(), BestFitZoom());
   EXPECT_EQ(BoxText(), Percent(BestFitZoom()));
-  form_->Action("ActionFitAll")->trigger();
+  form_->Action(ActionId::ActionFitAll)->trigger();
   const int side = std::min(Box()->width(), Box()->height());
   const int32_t fitAll = int32_t(std::lround(side * 2500.0 / 3000)) - 1;
   EXPECT_EQ(BoxText(), Percent(fitAll));

@@ -144,7 +144,7 @@ TEST(FirstStart, AFreshHomeGetsItsFoldersAndTheLateralCephTemplateThatNewDataset
       });
       properties->OKBtn->click();
     });
-    form->Action("ActionNew")->trigger();
+    form->Action(ActionId::ActionNew)->trigger();
     EXPECT_EQ(proposed, QStringLiteral("Lateral ceph"));
     auto* dataset = dynamic_cast<TXRay*>(open.CurrentRadiograph);
     ASSERT_NE(dataset, nullptr);
@@ -172,7 +172,7 @@ TEST_F(MainFormNothingYet, HelpAndTheUpdateCheckSayWhatIsMissing)
   HelpFileName = folder_.Str() + "/help/";
   TShownMessage help;
   CloseNextMessage(help);
-  Form().Action("ActionHelpContents")->trigger();
+  Form().Action(ActionId::ActionHelpContents)->trigger();
   EXPECT_EQ(help.title, QStringLiteral("The help pages are not installed."));
   EXPECT_TRUE(help.text.contains(QString::fromStdString(HelpFileName + "index.html")))
       << help.text.toStdString();
@@ -188,7 +188,7 @@ TEST_F(MainFormNothingYet, HelpAndTheUpdateCheckSayWhatIsMissing)
     GeneralSettings.updateHost = c.host;
     TShownMessage update;
     CloseNextMessage(update);
-    Form().Action("ActionGetLatestVersion")->trigger();
+    Form().Action(ActionId::ActionGetLatestVersion)->trigger();
     EXPECT_EQ(update.title, QString::fromUtf8(c.title)) << c.host;
     EXPECT_TRUE(update.text.contains(QString::fromUtf8(c.names))) << update.text.toStdString();
   }
@@ -210,7 +210,7 @@ TEST_F(MainFormNothingYet, OpenPatientWithoutThePatientsFileShowsTheEmptyBrowser
       WhenModalShown([](QWidget* next) { qobject_cast<QDialog*>(next)->reject(); });
     }
   });
-  Form().Action("ActionOpenPatient")->trigger();
+  Form().Action(ActionId::ActionOpenPatient)->trigger();
   EXPECT_EQ(shown, (std::vector<std::string>{"OpenXRayDlg", "listing \"\""}));
   PatientDefaults() = defaults;
 }

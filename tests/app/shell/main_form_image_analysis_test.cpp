@@ -105,13 +105,13 @@ TEST_F(MainFormImageAnalysisTest, FiltersChangeTheSelectedImageWithOneUndoStep)
 {
   for (const char* name : {"ActionImageNonLocalMeans", "ActionImageExperimental"}) {
     SCOPED_TRACE(name);
-    Form().Action(name)->trigger();  // no image: nothing happens
+    Form().Action(ActionNamed(name))->trigger();  // no image: nothing happens
     TRawImage* image = AddImage(40, 30);
     const Bitmap before = image->RI_bitmap;
     image->Dirty = false;
     Form().UpdateActionsAndMenus();
-    ASSERT_TRUE(Form().Action(name)->isEnabled());
-    Form().Action(name)->trigger();
+    ASSERT_TRUE(Form().Action(ActionNamed(name))->isEnabled());
+    Form().Action(ActionNamed(name))->trigger();
     EXPECT_NE(image->RI_bitmap, before);
     EXPECT_TRUE(image->Dirty);
     image->ImageFromUndo();
@@ -125,8 +125,8 @@ TEST_F(MainFormImageAnalysisTest, BoxCountingPostsTheCountsTheDimensionAndTheNoi
   image->RI_bitmap.Fill(0xFF000000u);
   for (int x = 5; x < 55; ++x) image->RI_bitmap.SetPixel(x, 20, 0xFFFFFFFFu);  // a line
   Form().UpdateActionsAndMenus();
-  ASSERT_TRUE(Form().Action("ActionImageBoxCount")->isEnabled());
-  Form().Action("ActionImageBoxCount")->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageBoxCount)->isEnabled());
+  Form().Action(ActionId::ActionImageBoxCount)->trigger();
   const std::string lines = LastConsoleLines(3);
   // Sides from 3 up to round(0.2 * 50) = 10; a 50-pixel line needs 17 or 18 boxes of side 3
   // as the random origin falls.
@@ -169,8 +169,8 @@ TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelect
   WarpFunction = 3;
   const size_t records = Open().CurrentPatient->Children.size();
   Form().UpdateActionsAndMenus();
-  ASSERT_TRUE(Form().Action("ActionImageMorph")->isEnabled());
-  Form().Action("ActionImageMorph")->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageMorph)->isEnabled());
+  Form().Action(ActionId::ActionImageMorph)->trigger();
   ASSERT_EQ(Open().CurrentPatient->Children.size(), records + 1);
   auto* morphed = dynamic_cast<TRawImage*>(Open().CurrentPatient->GetSelectedImage());
   ASSERT_NE(morphed, nullptr);
@@ -194,7 +194,7 @@ TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelect
 TEST_F(MainFormImageAnalysisTest, InteractiveMorphTogglesAndReportsWhyItCannotMorph)
 {
   AddImage(50, 40);
-  QAction* action = Form().Action("ActionImageMInteractive");
+  QAction* action = Form().Action(ActionId::ActionImageMInteractive);
   action->trigger();
   ASSERT_NE(Form().MorphInteractive, nullptr);
   TMorphInteractive& window = *Form().MorphInteractive;
@@ -246,8 +246,8 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   moving->AllSelection();
   Open().ObjectSetRef(fixed, true);
   Form().UpdateActionsAndMenus();
-  ASSERT_TRUE(Form().Action("ActionImageAlignImage")->isEnabled());
-  Form().Action("ActionImageAlignImage")->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageAlignImage)->isEnabled());
+  Form().Action(ActionId::ActionImageAlignImage)->trigger();
   ASSERT_NE(Form().ImageAlignDlg, nullptr);
   TImageAlignDlg& dialog = *Form().ImageAlignDlg;
   EXPECT_TRUE(dialog.isVisible());

@@ -58,18 +58,19 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
 {
   TRawImage& image = SelectedImage();
   ASSERT_EQ(Form().SelectedImage(), &image);
-  ASSERT_TRUE(Form().Action("ActionImageInvert")->isEnabled());
-  Form().Action("ActionImageInvert")->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageInvert)->isEnabled());
+  Form().Action(ActionId::ActionImageInvert)->trigger();
   EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFFBFBFBFu);
   EXPECT_TRUE(image.Dirty);
-  EXPECT_TRUE(Form().Action("ActionImageUndoRedo")->isEnabled()) << "the menu was refreshed";
+  EXPECT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled())
+      << "the menu was refreshed";
 
-  Form().Action("ActionImageRotRight")->trigger();
+  Form().Action(ActionId::ActionImageRotRight)->trigger();
   EXPECT_EQ(image.RI_bitmap.Width(), 2);
   EXPECT_EQ(image.RI_bitmap.Height(), 4);
 
   image.Dirty = false;
-  Form().Action("ActionImageLocalOtsu")->trigger();
+  Form().Action(ActionId::ActionImageLocalOtsu)->trigger();
   EXPECT_TRUE(image.Dirty) << "closing would otherwise lose the thresholded picture";
 }
 
@@ -78,29 +79,28 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
 TEST_F(MainFormImageCommands, CropCutsTheImageToItsClippingBoxOnly)
 {
   TRawImage& image = SelectedImage();
-  ASSERT_TRUE(Form().Action("ActionImageCrop")->isEnabled());
-  Form().Action("ActionImageCrop")->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageCrop)->isEnabled());
+  Form().Action(ActionId::ActionImageCrop)->trigger();
   EXPECT_EQ(image.RI_bitmap.Width(), 4);
   EXPECT_FALSE(image.Dirty);
   EXPECT_EQ(image.imageUndoFlag, tImUndo_None);
-  EXPECT_FALSE(Form().Action("ActionImageUndoRedo")->isEnabled());
-  EXPECT_TRUE(
-      ConsoleHas("The clipping box holds the whole image: there is nothing to crop."));
+  EXPECT_FALSE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+  EXPECT_TRUE(ConsoleHas("The clipping box holds the whole image: there is nothing to crop."));
 
   image.clip = {{{1, 0, 0}, {3, 2, 0}}};
-  Form().Action("ActionImageCrop")->trigger();
+  Form().Action(ActionId::ActionImageCrop)->trigger();
   EXPECT_EQ(image.RI_bitmap.Width(), 2);
   EXPECT_EQ(image.RI_bitmap.Height(), 2);
   EXPECT_TRUE(image.Dirty);
   EXPECT_TRUE(ConsoleHas("Image cropped from 4 x 2 to 2 x 2 pixels."));
-  EXPECT_TRUE(Form().Action("ActionImageUndoRedo")->isEnabled());
+  EXPECT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
 }
 
 // "Convert Reference Image to Selection" needs a selected image and an image as the
 // reference; the reference's grey values become the selection.
 TEST_F(MainFormImageCommands, TheReferenceImageBecomesTheSelectionOnlyWithBothImages)
 {
-  QAction* convert = Form().Action("ActionImageImageToSelection");
+  QAction* convert = Form().Action(ActionId::ActionImageImageToSelection);
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(convert->isEnabled()) << "no image";
   TRawImage& image = SelectedImage();
@@ -141,8 +141,8 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   EXPECT_EQ(selectedCount(), 8u);
   // The selection as an image of its own: white where selected.
   TQXPatient* patient = Form().OpenPatients().CurrentPatient;
-  ASSERT_TRUE(selection->actions().contains(Form().Action("ActionImageSelectionToImage")));
-  Form().Action("ActionImageSelectionToImage")->trigger();
+  ASSERT_TRUE(selection->actions().contains(Form().Action(ActionId::ActionImageSelectionToImage)));
+  Form().Action(ActionId::ActionImageSelectionToImage)->trigger();
   ASSERT_EQ(patient->ChildCount(), 2);
   auto* mask = dynamic_cast<TRawImage*>(patient->Child(1));
   ASSERT_NE(mask, nullptr);
@@ -157,7 +157,7 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
   EXPECT_EQ(selectedCount(), 8u);
   choose(page->RadImSelectBut, selection, "PopImageDeselect");
   EXPECT_FALSE(image.HasSelection());
-  EXPECT_TRUE(selection->actions().contains(Form().Action("ActionImageImageToSelection")));
+  EXPECT_TRUE(selection->actions().contains(Form().Action(ActionId::ActionImageImageToSelection)));
 
   choose(page->RadImBrushSizeBut, Form().PopupMenuImBrushSize, "PopImBrushSize3");
   EXPECT_EQ(Form().Tools2D().Tools().BrushSize, 20);
@@ -174,7 +174,8 @@ TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
   TQXPatient* patient = Form().OpenPatients().CurrentPatient;
   QToolButton* acquire = Form().ToolButtonImageAcquire;
   ASSERT_EQ(acquire->menu(), Form().PopupMenuTWAIN);
-  ASSERT_TRUE(Form().PopupMenuTWAIN->actions().contains(Form().Action("ActionTwainSource")));
+  ASSERT_TRUE(
+      Form().PopupMenuTWAIN->actions().contains(Form().Action(ActionId::ActionTwainSource)));
   WhenModalShown([](QWidget* dialog) {
     auto* chooser = qobject_cast<QInputDialog*>(dialog);
     ASSERT_NE(chooser, nullptr);
@@ -182,7 +183,7 @@ TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
     chooser->setTextValue(QStringLiteral("test:1"));
     chooser->accept();
   });
-  Form().Action("ActionTwainSource")->trigger();
+  Form().Action(ActionId::ActionTwainSource)->trigger();
   EXPECT_EQ(TwainSourceName, "test:1");
   ASSERT_TRUE(acquire->isEnabled());
   QTest::mouseClick(acquire, Qt::LeftButton, {}, QPoint(4, acquire->height() / 2));
@@ -208,9 +209,9 @@ TEST_F(MainFormImageCommands, ImagePageRotateButtonDropsItsMenuOnce)
   ASSERT_NE(page, nullptr);
   QPushButton* button = page->ImageAuxRot;
   QMenu* menu = Form().PopupMenuImageRot;
-  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionImageRotLeft")));
-  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionImageFlipResampleY")));
-  EXPECT_TRUE(menu->actions().contains(Form().Action("ActionObjectFlipX")));
+  EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionImageRotLeft)));
+  EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionImageFlipResampleY)));
+  EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionObjectFlipX)));
 
   button->click();
   ASSERT_TRUE(menu->isVisible());

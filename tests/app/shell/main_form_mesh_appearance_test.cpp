@@ -60,7 +60,7 @@ protected:
   }
   QAction& Act(const char* name)
   {
-    QAction* action = Form().Action(name);
+    QAction* action = Form().Action(ActionNamed(name));
     EXPECT_NE(action, nullptr) << name;
     return *action;
   }

@@ -77,7 +77,7 @@ protected:
   void Run(const char* name)
   {
     Form().UpdateActionsAndMenus();
-    QAction* action = Form().Action(name);
+    QAction* action = Form().Action(ActionNamed(name));
     ASSERT_TRUE(action->isEnabled()) << name;
     action->trigger();
   }
@@ -96,20 +96,20 @@ TEST_F(MainFormObjectsTest, InViewShowsAndHidesTheSelectedRecordAndTheCurrentPat
 {
   TRawImage& image = AddImage("photo");
   Select(image);
-  EXPECT_TRUE(Form().PopupMenuObject->actions().contains(Form().Action("ActionInView")));
+  EXPECT_TRUE(Form().PopupMenuObject->actions().contains(Form().Action(ActionId::ActionInView)));
   Run("ActionInView");
   EXPECT_FALSE(image.visible());
-  EXPECT_FALSE(Form().Action("ActionInView")->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionInView)->isChecked());
   Run("ActionInView");
   EXPECT_TRUE(image.visible());
-  EXPECT_TRUE(Form().Action("ActionInView")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionInView)->isChecked());
 
   Run("ActionPatientInView");
   EXPECT_FALSE(patient_->Visible);
-  EXPECT_FALSE(Form().Action("ActionPatientInView")->isChecked());
+  EXPECT_FALSE(Form().Action(ActionId::ActionPatientInView)->isChecked());
   Run("ActionPatientInView");
   EXPECT_TRUE(patient_->Visible);
-  EXPECT_TRUE(Form().Action("ActionPatientInView")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionPatientInView)->isChecked());
 }
 
 TEST_F(MainFormObjectsTest, ReferenceTogglesTheSelectedObjectAndTheCurrentDataset)
@@ -119,7 +119,7 @@ TEST_F(MainFormObjectsTest, ReferenceTogglesTheSelectedObjectAndTheCurrentDatase
   Select(image);
   Run("ActionObjectSetRef");
   EXPECT_EQ(Open().ReferenceObject, &image);
-  EXPECT_TRUE(Form().Action("ActionObjectSetRef")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionObjectSetRef)->isChecked());
   Run("ActionObjectSetRef");
   EXPECT_EQ(Open().ReferenceObject, nullptr);
 
@@ -127,7 +127,7 @@ TEST_F(MainFormObjectsTest, ReferenceTogglesTheSelectedObjectAndTheCurrentDatase
   Select(dataset);
   Run("ActionSetRef");
   EXPECT_EQ(Open().ReferenceDataset, &dataset);
-  EXPECT_TRUE(Form().Action("ActionSetRef")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionSetRef)->isChecked());
   Run("ActionSetRef");
   EXPECT_EQ(Open().ReferenceDataset, nullptr);
 }
@@ -141,8 +141,9 @@ TEST_F(MainFormObjectsTest, MirrorTurnsTheObjectOverTheMiddleOfItsBoxAsOneUndoSt
     size_t scale, shift;
     double offset;
   };
-  for (const Case& c : {Case{"ActionObjectFlipX", 0, 12, 4.0}, Case{"ActionObjectFlipY", 5, 13, 1.0},
-                        Case{"ActionObjectFlipZ", 10, 14, 0.0}}) {
+  for (const Case& c :
+       {Case{"ActionObjectFlipX", 0, 12, 4.0}, Case{"ActionObjectFlipY", 5, 13, 1.0},
+        Case{"ActionObjectFlipZ", 10, 14, 0.0}}) {
     TRawImage& image = AddImage(c.action);
     Select(image);
     Run(c.action);
@@ -159,7 +160,7 @@ TEST_F(MainFormObjectsTest, FlipMirrorsTheImagesPixelsInPlaceWithoutAnUndoStep)
   TRawImage& image = AddImage("photo", 3);
   Select(image);
   EXPECT_TRUE(Form().PopupMenuImageRot->actions().contains(
-      Form().Action("ActionImageFlipResampleX")));
+      Form().Action(ActionId::ActionImageFlipResampleX)));
   Run("ActionImageFlipResampleX");
   EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF000003u);
   EXPECT_EQ(image.RI_bitmap.Pixel(2, 0), 0xFF000001u);

@@ -18,7 +18,7 @@ using MainFormOptionsTest = MainWindowTest;
 TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile)
 {
   ViewSettings.viewGrid = false;
-  Form().Action("ActionOptionsDlg")->trigger();
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
   TQXOptions* options = Form().QXOptions;
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->isVisible());
@@ -26,7 +26,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   ASSERT_NE(grid, nullptr);
   EXPECT_FALSE(grid->isChecked());
   grid->click();
-  EXPECT_TRUE(Form().Action("ActionToggleGrid")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionToggleGrid)->isChecked());
 
   QString title;
   QTimer::singleShot(0, [&title] {
@@ -42,7 +42,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 
   options->CancelBut->click();
   EXPECT_FALSE(options->isVisible());
-  Form().Action("ActionOptionsDlg")->trigger();
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
   EXPECT_EQ(Form().QXOptions, options);
 }
 
@@ -54,13 +54,13 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
     ASSERT_NE(dialog, nullptr);
     dialog->OKBut->click();
   });
-  Form().Action("ActionSetLanguage")->trigger();
+  Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "");
 }
 
 TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
 {
-  Form().Action("ActionLightAdjust")->trigger();
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
   ASSERT_NE(Form().LightAdjustFrm, nullptr);
   EXPECT_TRUE(Form().LightAdjustFrm->isVisible());
 }

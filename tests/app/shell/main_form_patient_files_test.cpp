@@ -19,9 +19,9 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
-#include "framework/files/file_io.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
+#include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
@@ -90,8 +90,8 @@ protected:
 TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
 {
   files_.openFiles = {Write("scan.pgm", kPgm)};
-  ASSERT_TRUE(form_->Action("ActionImageOpen")->isEnabled());
-  form_->Action("ActionImageOpen")->trigger();
+  ASSERT_TRUE(form_->Action(ActionId::ActionImageOpen)->isEnabled());
+  form_->Action(ActionId::ActionImageOpen)->trigger();
   TRawImage* image = SelectedImage();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(form_->OpenPatients().CurrentPatient->GetName(), "Ann");
@@ -107,7 +107,7 @@ TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
   const std::string moved = Write("moved/scan.pgm", std::string("P5\n3 1\n255\n") + "\x01\x02\x03");
   files_.yesAnswers = {true, false};
   files_.openFile = moved;
-  form_->Action("ActionObjectReload")->trigger();
+  form_->Action(ActionId::ActionObjectReload)->trigger();
   EXPECT_EQ(image->fileName, moved);
   EXPECT_EQ(image->width, 3);
   EXPECT_EQ(image->theBits.Bytes(), "\x01\x02\x03");
@@ -116,12 +116,12 @@ TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
   std::filesystem::remove(moved);
   files_.asked.clear();
   files_.yesAnswers = {false};
-  form_->Action("ActionObjectReload")->trigger();
+  form_->Action(ActionId::ActionObjectReload)->trigger();
   EXPECT_EQ(image->width, 3);
   EXPECT_EQ(files_.asked.back(), "File could not be found.");
 
   image->fileName.clear();
-  form_->Action("ActionObjectReload")->trigger();
+  form_->Action(ActionId::ActionObjectReload)->trigger();
   EXPECT_EQ(files_.asked.back(), "No file name. Close object and re-open it.");
 }
 
@@ -172,19 +172,19 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
     SCOPED_TRACE(c.edit);
     PatientDefaults().defaultFile = folder_.File(std::string("patients") + c.edit + ".xml");
     files_.openFiles = {source};
-    form_->Action("ActionImageOpen")->trigger();
+    form_->Action(ActionId::ActionImageOpen)->trigger();
     TRawImage* image = SelectedImage();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->BitsPerSample, 16);
     ASSERT_EQ(image->SamplesPerPixel, 1);
     const std::string samples = image->theBits.Bytes();
-    if (*c.edit) form_->Action(c.edit)->trigger();
+    if (*c.edit) form_->Action(ActionNamed(c.edit))->trigger();
 
-    form_->Action("ActionSave")->trigger();
+    form_->Action(ActionId::ActionSave)->trigger();
     const std::string packed = image->fileName;
-    EXPECT_TRUE(std::filesystem::equivalent(
-        std::filesystem::path(packed).parent_path(),
-        form_->OpenPatients().CurrentPatient->GetObjectFolderName()));
+    EXPECT_TRUE(
+        std::filesystem::equivalent(std::filesystem::path(packed).parent_path(),
+                                    form_->OpenPatients().CurrentPatient->GetObjectFolderName()));
     EXPECT_EQ(std::filesystem::path(packed).extension(), ".png");
     EXPECT_EQ(RunCommand("identify -format %z '" + packed + "'"), c.depth);
     const std::vector<std::string> console = form_->ConsoleLines();
@@ -200,7 +200,7 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
       EXPECT_FALSE(warned);
       EXPECT_EQ(NetpbmGrey(packed), original);
       image->theBits.Clear();
-      form_->Action("ActionObjectReload")->trigger();
+      form_->Action(ActionId::ActionObjectReload)->trigger();
       EXPECT_EQ(image->BitsPerSample, 16);
       EXPECT_EQ(image->SamplesPerPixel, 1);
       EXPECT_EQ(image->theBits.Bytes(), samples);
@@ -226,12 +226,12 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
     return true;
   };
   files_.openFiles = {Write("scan.dcm", "DICM")};
-  form_->Action("ActionImageOpen")->trigger();
+  form_->Action(ActionId::ActionImageOpen)->trigger();
   ASSERT_NE(SelectedImage(), nullptr);
   TQXPatient* p = form_->OpenPatients().CurrentPatient;
   EXPECT_EQ(p->GetName(), "FROM^TAGS");
   p->SetName("Ann");
-  form_->Action("ActionObjectReload")->trigger();
+  form_->Action(ActionId::ActionObjectReload)->trigger();
   EXPECT_EQ(modeDuringRead, 0);
   EXPECT_EQ(p->GetName(), "Ann");
   EXPECT_EQ(ImageDefaults().dicomPatientData, 2);
@@ -240,30 +240,30 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 
 TEST_F(MainFormPatientFiles, TransformTargetIsARadioGroupAndIntegrateToggles)
 {
-  form_->Action("ActionObjTransformPivot")->trigger();
-  form_->Action("ActionObjTransformObjPiv")->trigger();
+  form_->Action(ActionId::ActionObjTransformPivot)->trigger();
+  form_->Action(ActionId::ActionObjTransformObjPiv)->trigger();
   EXPECT_EQ(ObjTransformMode, 2);
-  EXPECT_FALSE(form_->Action("ActionObjTransformObj")->isChecked());
-  EXPECT_FALSE(form_->Action("ActionObjTransformPivot")->isChecked());
-  EXPECT_TRUE(form_->Action("ActionObjTransformObjPiv")->isChecked());
-  EXPECT_TRUE(form_->Action("ActionObjTransformIntegrate")->isChecked());
+  EXPECT_FALSE(form_->Action(ActionId::ActionObjTransformObj)->isChecked());
+  EXPECT_FALSE(form_->Action(ActionId::ActionObjTransformPivot)->isChecked());
+  EXPECT_TRUE(form_->Action(ActionId::ActionObjTransformObjPiv)->isChecked());
+  EXPECT_TRUE(form_->Action(ActionId::ActionObjTransformIntegrate)->isChecked());
   for (bool expected : {false, true}) {
-    form_->Action("ActionObjTransformIntegrate")->trigger();
+    form_->Action(ActionId::ActionObjTransformIntegrate)->trigger();
     EXPECT_EQ(ObjTransformIntegrate, expected);
-    EXPECT_EQ(form_->Action("ActionObjTransformIntegrate")->isChecked(), expected);
+    EXPECT_EQ(form_->Action(ActionId::ActionObjTransformIntegrate)->isChecked(), expected);
   }
 }
 
 TEST_F(MainFormPatientFiles, MovementWindowShowsTheSelectedRecordsMovements)
 {
   files_.openFiles = {Write("scan.pgm", kPgm)};
-  form_->Action("ActionImageOpen")->trigger();
+  form_->Action(ActionId::ActionImageOpen)->trigger();
   TRawImage* image = SelectedImage();
   ASSERT_NE(image, nullptr);
   const double x0 = image->theMatrix[12];
   TMovement::BuildTranslation(mTransAll, nullptr, 30, 0, 0)->RedoAndKeep(*image);
   EXPECT_DOUBLE_EQ(image->theMatrix[12], x0 + 30);
-  form_->Action("ActionShowMovementWin")->trigger();
+  form_->Action(ActionId::ActionShowMovementWin)->trigger();
   TMovementForm& window = form_->MovementWindow();
   EXPECT_TRUE(window.isVisible());
   ASSERT_EQ(window.ListBox->count(), 1);
@@ -280,12 +280,12 @@ namespace {
 TEST_F(MainFormPatientFiles, MovementWindowFollowsTheSelectedRecord)
 {
   files_.openFiles = {Write("a.pgm", kPgm), Write("b.pgm", kPgm)};
-  form_->Action("ActionImageOpen")->trigger();
+  form_->Action(ActionId::ActionImageOpen)->trigger();
   TQXPatient* p = form_->OpenPatients().CurrentPatient;
   ASSERT_EQ(p->Children.size(), 2u);
   TRadChild* first = p->Children[0].get();
   TMovement::BuildTranslation(mTransAll, nullptr, 1, 0, 0)->RedoAndKeep(*first);
-  form_->Action("ActionShowMovementWin")->trigger();
+  form_->Action(ActionId::ActionShowMovementWin)->trigger();
   TMovementForm& window = form_->MovementWindow();
   EXPECT_EQ(window.ListBox->count(), 0);  // the second image is selected
   form_->OpenPatients().SetSelected(p, first);

@@ -156,7 +156,7 @@ TEST_F(MainFormPropertiesTest, NewPatientPropertiesSaveAndReopenKeepWhatWasTyped
     dialog.NameEd->setText(QStringLiteral("Jones"));
     dialog.OKBtn->click();
   });
-  form.Action("ActionProperties")->trigger();
+  form.Action(ActionId::ActionProperties)->trigger();
   EXPECT_EQ(patient->GetName(), "Jones");
 
   form.ActionSave->trigger();
@@ -228,7 +228,7 @@ TEST_F(MainFormPropertiesTest, DatasetPageAndDialogEditsMarkModifiedAndClosingAs
     dialog.CommentsEd->setText(QStringLiteral("second"));
     dialog.OKBtn->click();
   });
-  form.Action("ActionObjectProperties")->trigger();
+  form.Action(ActionId::ActionObjectProperties)->trigger();
   EXPECT_EQ(dataset->Magn, -20);
   EXPECT_EQ(dataset->Comments, "second");
   EXPECT_EQ(pages.TabDataset->RAuxDatasetMagnEd->text(), QStringLiteral("-20"));
@@ -273,7 +273,7 @@ TEST_F(MainFormPropertiesTest, LoadingAnObjectAsksForAPatientAndNewDatasetAndTem
     dialog.NameEd->setText(QStringLiteral("New"));
     dialog.OKBut->click();
   });
-  form.Action("ActionObjectProperties")->trigger();
+  form.Action(ActionId::ActionObjectProperties)->trigger();
   EXPECT_EQ(type->name, "New");
   EXPECT_TRUE(type->Dirty);
 }

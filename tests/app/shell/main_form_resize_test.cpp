@@ -82,7 +82,7 @@ protected:
   void Resize(std::function<void(QWidget*)> answer)
   {
     WhenModalShown(std::move(answer));
-    Form().Action("ActionObjectResize")->trigger();
+    Form().Action(ActionId::ActionObjectResize)->trigger();
   }
   // Chooses the item of "Scale by..." (and types the factor) and confirms.
   static std::function<void(QWidget*)> ScaleBy(int item, const char* typed = nullptr)
@@ -116,7 +116,7 @@ TEST_F(MainFormResize, ReduceToLifeSizeScalesAboutTheCentreOfTheValidLandmarks)
   EXPECT_NEAR(d.Points[0]->GetX(), 200 + 100 * 100.0 / 110, 1e-4);
   EXPECT_NEAR(d.Points[0]->GetY(), 70 + 30 * 100.0 / 110, 1e-4);
 
-  Form().Action("ActionUndoLast")->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
   EXPECT_NEAR(d.Points[1]->GetX(), 100, 1e-9);
   EXPECT_NEAR(d.Points[0]->GetY(), 100, 1e-9);
 
@@ -151,7 +151,7 @@ TEST_F(MainFormResize, ATracingBeyondTheDisplayNeedsAYes)
         static_cast<QDialog*>(box)->done(answer);
       });
     });
-    Form().Action("ActionObjectResize")->trigger();
+    Form().Action(ActionId::ActionObjectResize)->trigger();
     EXPECT_EQ(asked, QStringLiteral("This will result in a tracing exceeding the extents of the "
                                     "Display.\r\n\r\nAre you sure?"));
     EXPECT_NEAR(d.Points[0]->GetX(), answer == mrYes ? 1000 + 1000 * 1.6 : 2000, 1e-3);
@@ -166,12 +166,12 @@ TEST_F(MainFormResize, ResizeToRulerScalesLikeResizeWithOneUndoStep)
     dialog->findChild<QLineEdit*>(QStringLiteral("MagnEd"))->setText("40");
     dialog->findChild<QPushButton*>(QStringLiteral("OKBut"))->click();
   });
-  Form().Action("ActionObjectScaleToRuler")->trigger();
+  Form().Action(ActionId::ActionObjectScaleToRuler)->trigger();
   // Twice the size about the centre of A and B, (200, 70).
   EXPECT_NEAR(d.Points[0]->GetX(), 400, 1e-4);
   EXPECT_NEAR(d.Points[0]->GetY(), 130, 1e-4);
   ASSERT_EQ(d.TotalUndo.size(), 1u);
-  Form().Action("ActionUndoLast")->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
   EXPECT_NEAR(d.Points[0]->GetX(), 300, 1e-9);
 }
 
@@ -194,7 +194,7 @@ TEST_F(MainFormResize, AnImageIsScaledByItsScaleDialogAboutItsCentre)
   EXPECT_NEAR(corner[1], 4, 1e-5);
   EXPECT_NEAR(image.theMatrix[10], 1, 1e-9) << "unequal pixel sides leave z";
   ASSERT_EQ(image.TotalUndo.size(), 1u);
-  Form().Action("ActionUndoLast")->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
   EXPECT_TRUE(MatrixIsIdentity4x4D(image.theMatrix));
 }
 
@@ -297,7 +297,7 @@ TEST_F(MainFormResize, SelectAreaListsSortedNamesAndTakesTheChosenOnes)
     select.PointsLB->item(1)->setSelected(true);  // Arc
     select.OKBut->click();
   });
-  Form().Action("ActionSelectArea")->trigger();
+  Form().Action(ActionId::ActionSelectArea)->trigger();
   const std::vector<TXRayElement*> expected{
       Type().FindElement("front", xrArea), Type().FindElement("lower", xrArea),
       Type().FindElement("Arc", xrDigSnake), Type().FindElement("B", xrDigPoint)};
@@ -319,7 +319,7 @@ TEST_F(MainFormResize, SelectAreaListsSortedNamesAndTakesTheChosenOnes)
       select.reject();
     }
   });
-  Form().Action("ActionSelectArea")->trigger();
+  Form().Action(ActionId::ActionSelectArea)->trigger();
   EXPECT_EQ(d.currentArea, std::vector<TXRayElement*>{Type().FindElement("Back", xrArea)});
 }
 

@@ -74,10 +74,10 @@ protected:
 // patient, linked to that file, and the prompt closes.
 TEST_F(MainFormSaveTest, SaveShowsThePromptWhereEachObjectIsSavedToTheFileChosen)
 {
-  ASSERT_TRUE(Form().Action("ActionSaveInto")->isEnabled());
+  ASSERT_TRUE(Form().Action(ActionId::ActionSaveInto)->isEnabled());
   const std::string picture = folder_.File("photo.png");
   int shown = 0;
-  AnswerModals([this] { Form().Action("ActionSaveInto")->trigger(); },
+  AnswerModals([this] { Form().Action(ActionId::ActionSaveInto)->trigger(); },
                [&](QWidget* dialog) {
                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                    Choose(*chooser, picture);
@@ -99,7 +99,7 @@ TEST_F(MainFormSaveTest, SaveShowsThePromptWhereEachObjectIsSavedToTheFileChosen
 TEST_F(MainFormSaveTest, ClosingAModifiedImageSavesItFromThePromptForItAlone)
 {
   const std::string picture = folder_.File("scan.bmp");
-  AnswerModals([this] { Form().Action("ActionObjectClose")->trigger(); },
+  AnswerModals([this] { Form().Action(ActionId::ActionObjectClose)->trigger(); },
                [&](QWidget* dialog) {
                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
                    Choose(*chooser, picture);
@@ -114,7 +114,7 @@ TEST_F(MainFormSaveTest, ClosingAModifiedImageSavesItFromThePromptForItAlone)
 TEST_F(MainFormSaveTest, CancellingTheFileDialogKeepsTheImageUnsaved)
 {
   int prompts = 0;
-  AnswerModals([this] { Form().Action("ActionObjectClose")->trigger(); },
+  AnswerModals([this] { Form().Action(ActionId::ActionObjectClose)->trigger(); },
                [&](QWidget* dialog) {
                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
                    QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);

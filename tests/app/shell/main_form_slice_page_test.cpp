@@ -147,7 +147,7 @@ TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedV
   slice.SetPoint(1, 0, 0, 4);
   slice.CalcPointsFrames();
   Select(patient, slice);
-  QAction* select = Form().Action("ActionSliceSelectVoxels");
+  QAction* select = Form().Action(ActionId::ActionSliceSelectVoxels);
   select->trigger();
   EXPECT_FALSE(v.HasLabels) << "nothing attached: nothing done";
   slice.AddAttached(&v);

@@ -42,7 +42,7 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   open.SetCurrent(type);
   Form().UpdateActionsAndMenus();
 
-  Form().Action("ActionSnakes")->trigger();
+  Form().Action(ActionId::ActionSnakes)->trigger();
   QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
   ASSERT_NE(curves, nullptr);
   EXPECT_EQ(curves->parentWidget(), &Form());
@@ -54,7 +54,7 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   ASSERT_EQ(profile.activePoints.size(), 1u);
   EXPECT_DOUBLE_EQ(profile.activePoints[0]->GetY(), 6);
 
-  Form().Action("ActionDigPoints")->trigger();
+  Form().Action(ActionId::ActionDigPoints)->trigger();
   QPointer<TDigPointsForm> points = OpenEditor<TDigPointsForm>(*type);
   ASSERT_NE(points, nullptr);
   curves->close();
@@ -80,12 +80,12 @@ TEST_F(MainFormTemplateEditorsTest, ACurveHandleDragIsUndoneInTheCurvesWindow)
   open.SetSelected(patient, type);
   open.SetCurrent(type);
   Form().UpdateActionsAndMenus();
-  Form().Action("ActionSnakes")->trigger();
+  Form().Action(ActionId::ActionSnakes)->trigger();
   QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
   ASSERT_NE(curves, nullptr);
   curves->FormActivate();
   ASSERT_EQ(curves->CurrentElement(), &profile);
-  QAction* digitizer = Form().Action("ActionDig");
+  QAction* digitizer = Form().Action(ActionId::ActionDig);
   ASSERT_TRUE(digitizer->isEnabled());
   digitizer->trigger();
   Form().Display2D->ZoomCenterInDisplay(1000, 200, 150);

@@ -46,7 +46,7 @@ protected:
   }
   void Run(const char* action)
   {
-    QAction* a = Form().Action(action);
+    QAction* a = Form().Action(ActionNamed(action));
     a->setEnabled(true);
     a->trigger();
   }

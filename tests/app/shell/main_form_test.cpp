@@ -406,7 +406,7 @@ TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
 TEST_F(MainFormTest, TheWebSiteCommandOpensTheMakersSiteThroughTheDesktop)
 {
   TestMainForm& form = Show();
-  QAction* website = form.Action("ActionConnectToWebsite");
+  QAction* website = form.Action(ActionId::ActionConnectToWebsite);
   ASSERT_TRUE(form.MenuHelp->actions().contains(website));
   BrowserStandIn browser;
   GeneralSettings.updateHost = "www.example.org";
@@ -567,8 +567,8 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
                        Case{"ActionConvert", "Convert Template"},
                        Case{"ActionBatchProcess", "Batch Processing"}}) {
     SCOPED_TRACE(c.action);
-    ASSERT_TRUE(form.HasCommand(c.action));
-    ASSERT_TRUE(form.Action(c.action)->isEnabled());
+    ASSERT_TRUE(form.HasCommand(ActionNamed(c.action)));
+    ASSERT_TRUE(form.Action(ActionNamed(c.action))->isEnabled());
     QString shown;
     QTimer::singleShot(0, [&shown] {
       if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -576,7 +576,7 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
         dialog->close();
       }
     });
-    form.Action(c.action)->trigger();
+    form.Action(ActionNamed(c.action))->trigger();
     EXPECT_EQ(shown, c.title);
   }
 }

@@ -106,7 +106,7 @@ protected:
       ASSERT_NE(chooser, nullptr);
       ChooseFile(*chooser, QString::fromStdString(file));
     });
-    Form().Action("ActionSaveResults")->trigger();
+    Form().Action(ActionId::ActionSaveResults)->trigger();
   }
 
   std::unique_ptr<TXRayType> type_;
@@ -126,8 +126,8 @@ TEST_F(MainFormTextAnalysisTest, CopyResultsPutsTheShownValuesOnTheClipboard)
     GeneralSettings.resultsDelimiter = c.delimiter;
     QApplication::clipboard()->clear();
     Form().UpdateActionsAndMenus();
-    ASSERT_TRUE(Form().Action("ActionCopyResults")->isEnabled());
-    Form().Action("ActionCopyResults")->trigger();
+    ASSERT_TRUE(Form().Action(ActionId::ActionCopyResults)->isEnabled());
+    Form().Action(ActionId::ActionCopyResults)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text) << c.delimiter;
   }
 
@@ -135,8 +135,8 @@ TEST_F(MainFormTextAnalysisTest, CopyResultsPutsTheShownValuesOnTheClipboard)
   TOpenPatients& open = Form().OpenPatients();
   open.RemovePatient(open.Slot(0));
   Form().UpdateActionsAndMenus();
-  EXPECT_FALSE(Form().Action("ActionCopyResults")->isEnabled());
-  EXPECT_FALSE(Form().Action("ActionSaveResults")->isEnabled());
+  EXPECT_FALSE(Form().Action(ActionId::ActionCopyResults)->isEnabled());
+  EXPECT_FALSE(Form().Action(ActionId::ActionSaveResults)->isEnabled());
 }
 
 TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
@@ -145,29 +145,33 @@ TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
   GeneralSettings.resultsDelimiter = 1;
   const std::string file = folder_.File("results.txt");
   SaveResultsTo(file);
-  EXPECT_EQ(ReadWholeFile(file), "\xEF\xBB\xBF" "12.5,3.0,N/A,");
+  EXPECT_EQ(ReadWholeFile(file),
+            "\xEF\xBB\xBF"
+            "12.5,3.0,N/A,");
 
   // A file that may not be written: asked to replace it, the user says yes; the write is
   // refused with the message and the file keeps what it held.
   std::filesystem::permissions(file, std::filesystem::perms::owner_read);
   bool asked = false, told = false;
-  AnswerModals([this] { Form().Action("ActionSaveResults")->trigger(); },
-                [&](QWidget* dialog) {
-                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
-                    ChooseFile(*chooser, QString::fromStdString(file));
-                  } else if (auto* question = qobject_cast<QMessageBox*>(dialog)) {
-                    asked = true;
-                    QMetaObject::invokeMethod(question->button(QMessageBox::Yes), "click",
-                                              Qt::QueuedConnection);
-                  } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
-                    told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
-                           QStringLiteral("File error. File may be in use by another programme");
-                    QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
-                  }
-                });
+  AnswerModals([this] { Form().Action(ActionId::ActionSaveResults)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                   ChooseFile(*chooser, QString::fromStdString(file));
+                 } else if (auto* question = qobject_cast<QMessageBox*>(dialog)) {
+                   asked = true;
+                   QMetaObject::invokeMethod(question->button(QMessageBox::Yes), "click",
+                                             Qt::QueuedConnection);
+                 } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
+                   told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
+                          QStringLiteral("File error. File may be in use by another programme");
+                   QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+                 }
+               });
   EXPECT_TRUE(asked);
   EXPECT_TRUE(told);
-  EXPECT_EQ(ReadWholeFile(file), "\xEF\xBB\xBF" "12.5,3.0,N/A,");
+  EXPECT_EQ(ReadWholeFile(file),
+            "\xEF\xBB\xBF"
+            "12.5,3.0,N/A,");
 }
 
 TEST_F(MainFormTextAnalysisTest,
@@ -198,11 +202,11 @@ TEST_F(MainFormTextAnalysisTest, TheShownWindowFollowsMovesUndoAndRedo)
   auto move = TMovement::BuildTranslation(mTransAll, nullptr, 10, 0, 0);
   Form().DoTheMovement(*move, *dataset_);
   EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t22.5"));
-  QAction* undo = Form().Action("ActionUndoLast");
+  QAction* undo = Form().Action(ActionId::ActionUndoLast);
   ASSERT_TRUE(undo->isEnabled());
   undo->trigger();
   EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t12.5"));
-  QAction* redo = Form().Action("ActionRedoLast");
+  QAction* redo = Form().Action(ActionId::ActionRedoLast);
   ASSERT_TRUE(redo->isEnabled());
   redo->trigger();
   EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t22.5"));

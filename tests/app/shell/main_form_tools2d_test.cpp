@@ -171,8 +171,8 @@ protected:
   // The menu dropped from a tool button's arrow.
   QMenu* ButtonMenu(const char* action)
   {
-    auto* button =
-        qobject_cast<QToolButton*>(form_->ToolBarTools->widgetForAction(form_->Action(action)));
+    auto* button = qobject_cast<QToolButton*>(
+        form_->ToolBarTools->widgetForAction(form_->Action(ActionNamed(action))));
     return button ? button->menu() : nullptr;
   }
 
@@ -203,10 +203,10 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
   AddDataset();
   Ruler3DVisible = false;
   for (const Step& s : steps) {
-    form_->Action(s.action)->trigger();
+    form_->Action(ActionNamed(s.action))->trigger();
     EXPECT_EQ(Tools().Selection.Tool2D, s.tool) << s.action;
     EXPECT_EQ(Current2DTool, s.tool) << s.action;
-    EXPECT_TRUE(form_->Action(s.checked)->isChecked()) << s.action;
+    EXPECT_TRUE(form_->Action(ActionNamed(s.checked))->isChecked()) << s.action;
   }
   EXPECT_TRUE(Ruler3DVisible) << "choosing the Ruler turns the ruler view on";
   EXPECT_TRUE(form_->ActionRulerView->isChecked());
@@ -215,7 +215,7 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
 TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
 {
   TXRay& d = AddDataset();
-  form_->Action("ActionTranslate")->trigger();
+  form_->Action(ActionId::ActionTranslate)->trigger();
   QWidget* box = form_->Display2D->PaintBox();
   QTest::mousePress(box, Qt::LeftButton, {}, QPoint(50, 50));
   QTest::mouseMove(box, QPoint(90, 50));
@@ -245,11 +245,11 @@ TEST_F(MainFormTools, ResizeToRulerNeedsAMeasurementAndASelectedObject)
 {
   TXRay& d = AddDataset();
   Tools().RulerLength = 0;
-  form_->Action("ActionObjectScaleToRuler")->trigger();  // no ruler yet: no dialog
+  form_->Action(ActionId::ActionObjectScaleToRuler)->trigger();  // no ruler yet: no dialog
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300);
-  EXPECT_TRUE(form_->HasCommand("ActionObjectScaleToRuler"));
-  EXPECT_TRUE(form_->HasCommand("ActionFlickerToggle"));
-  EXPECT_TRUE(form_->HasCommand("ActionCheckerToggle"));
+  EXPECT_TRUE(form_->HasCommand(ActionId::ActionObjectScaleToRuler));
+  EXPECT_TRUE(form_->HasCommand(ActionId::ActionFlickerToggle));
+  EXPECT_TRUE(form_->HasCommand(ActionId::ActionCheckerToggle));
 }
 
 // The Rotation Centre tool puts the centre where it is clicked; a Rotate drag from B a
@@ -264,14 +264,14 @@ TEST_F(MainFormTools, RotateTurnsPointsAboutTheClickedCentre)
   };
   auto data = [&](QPoint p) { return form_->Display2D->Mapping().DeviceToData(p.x(), p.y()); };
   form_->Display2D->SetMapping();
-  form_->Action("ActionRotCenter")->trigger();
+  form_->Action(ActionId::ActionRotCenter)->trigger();
   const QPoint centre = device(100, 100);
   QTest::mouseClick(box, Qt::LeftButton, {}, centre);
   const TFloatPoint c = data(centre);
   EXPECT_EQ(Tools().RotationPt.x, c.x);
   EXPECT_EQ(Tools().RotationPt.y, c.y);
 
-  form_->Action("ActionRotate")->trigger();
+  form_->Action(ActionId::ActionRotate)->trigger();
   const QPoint from = device(300, 100);
   const QPoint to(centre.x() - (from.y() - centre.y()), centre.y() + (from.x() - centre.x()));
   QTest::mousePress(box, Qt::LeftButton, {}, from);
@@ -295,7 +295,7 @@ TEST_F(MainFormTools, HidingTheRulerEndsTheRulerTool)
   QMenu* view = form_->MenuView;
   QAction* viewRuler = Item(view, "View Ruler");
   ASSERT_NE(viewRuler, nullptr);
-  QWidget* rulerButton = form_->ToolBarTools->widgetForAction(form_->Action("ActionRuler"));
+  QWidget* rulerButton = form_->ToolBarTools->widgetForAction(form_->Action(ActionId::ActionRuler));
   QTest::mouseClick(rulerButton, Qt::LeftButton, {}, QPoint(4, rulerButton->height() / 2));
   ASSERT_EQ(Tools().Selection.Tool2D, toolRuler);
   EXPECT_TRUE(viewRuler->isChecked());
@@ -305,12 +305,12 @@ TEST_F(MainFormTools, HidingTheRulerEndsTheRulerTool)
   viewRuler->trigger();
   EXPECT_FALSE(viewRuler->isChecked());
   EXPECT_EQ(Tools().Selection.Tool2D, toolNone);
-  EXPECT_TRUE(form_->Action("ActionNone")->isChecked());
-  EXPECT_FALSE(form_->Action("ActionRuler")->isChecked());
+  EXPECT_TRUE(form_->Action(ActionId::ActionNone)->isChecked());
+  EXPECT_FALSE(form_->Action(ActionId::ActionRuler)->isChecked());
   Drag(Device(100, 100), Device(100, 200));
   EXPECT_NEAR(Tools().RulerLength, 200, 3) << "no ruler measured the second drag";
 
-  form_->Action("ActionAngle")->trigger();
+  form_->Action(ActionId::ActionAngle)->trigger();
   viewRuler->trigger();
   viewRuler->trigger();
   EXPECT_EQ(Tools().Selection.Tool2D, toolAngle);
@@ -322,7 +322,7 @@ TEST_F(MainFormTools, TheToolsHintsShowInTheStatusBarOverTheDisplay)
   AddDataset().Digitizing = true;
   form_->UpdateActionsAndMenus();
   const QPoint middle(Box()->width() / 2, Box()->height() / 2);
-  form_->Action("ActionDig")->trigger();
+  form_->Action(ActionId::ActionDig)->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolDig);
   QTest::mouseMove(form_->ToolBarTools, QPoint(5, 5));
   QTest::mouseMove(Box(), middle);
@@ -330,9 +330,9 @@ TEST_F(MainFormTools, TheToolsHintsShowInTheStatusBarOverTheDisplay)
                                      "[Ctrl]+[Right-click]: Override edge-lock,   "
                                      "[Shift]+[Right-click]: Add intermediate point to curve."));
   // Chosen while the mouse is over the display: shown at once.
-  form_->Action("ActionRuler")->trigger();
+  form_->Action(ActionId::ActionRuler)->trigger();
   EXPECT_EQ(Status(), QStringLiteral("[Right-click]: Change measurement label position."));
-  form_->Action("ActionZoom")->trigger();
+  form_->Action(ActionId::ActionZoom)->trigger();
   EXPECT_EQ(Status(), QString());
 }
 
@@ -343,7 +343,7 @@ TEST_F(MainFormTools, ChoosingAToolRefreshesThePropertyPages)
   QLineEdit* name = form_->Properties().Pages().TabImage->RadAuxImageNameEd;
   EXPECT_EQ(name->text(), QString::fromStdString(image.name));
   image.name = "Renamed";
-  form_->Action("ActionZoom")->trigger();
+  form_->Action(ActionId::ActionZoom)->trigger();
   EXPECT_EQ(name->text(), QStringLiteral("Renamed"));
 }
 
@@ -358,7 +358,7 @@ TEST_F(MainFormTools, ArrowKeysNudgeTheSelectionByTheCurrentTool)
   Key(Qt::Key_Right);
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300) << "Orbit without an image frame moves nothing";
 
-  form_->Action("ActionTranslate")->trigger();
+  form_->Action(ActionId::ActionTranslate)->trigger();
   Key(Qt::Key_Right);
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 310);
   Key(Qt::Key_Right, Qt::ShiftModifier);
@@ -373,10 +373,10 @@ TEST_F(MainFormTools, ArrowKeysNudgeTheSelectionByTheCurrentTool)
   EXPECT_EQ(d.TotalUndo.size(), 1u);
 
   // Rotate: B at (409, 90) turns about the centre clicked at A's pixel.
-  form_->Action("ActionRotCenter")->trigger();
+  form_->Action(ActionId::ActionRotCenter)->trigger();
   QTest::mouseClick(Box(), Qt::LeftButton, {}, Device(100, 100));
   const TFloatPoint c = Tools().RotationPt;
-  form_->Action("ActionRotate")->trigger();
+  form_->Action(ActionId::ActionRotate)->trigger();
   Key(Qt::Key_Down);
   const double bx = 409 - c.x, by = 90 - c.y, a = M_PI / 180;
   EXPECT_NEAR(d.Points[1]->GetX(), c.x + bx * std::cos(a) - by * std::sin(a), 1e-6);
@@ -386,7 +386,7 @@ TEST_F(MainFormTools, ArrowKeysNudgeTheSelectionByTheCurrentTool)
 
   // The image frame's body: Orbit with an image selected.
   TRawImage& image = AddImage();
-  form_->Action("Action3DOrbit")->trigger();
+  form_->Action(ActionId::Action3DOrbit)->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolOrbit);
   Key(Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_DOUBLE_EQ(image.theMatrix[13], 200);
@@ -482,7 +482,7 @@ TEST_F(MainFormTools, DigitizedDotsShowTheLandmarksWhileDigitizing)
 TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
 {
   AddImage();
-  form_->Action("ActionRotCenter")->trigger();
+  form_->Action(ActionId::ActionRotCenter)->trigger();
   const QPoint centre(200, 150);
   QTest::mouseClick(Box(), Qt::LeftButton, {}, centre);
   const auto picture = [this] {
@@ -498,7 +498,7 @@ TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
   };
   // Without the frame the grey centre mark crosses there.
   EXPECT_LT(darkest(picture(), 0, 0), 255);
-  form_->Action("Action3DOrbit")->trigger();
+  form_->Action(ActionId::Action3DOrbit)->trigger();
   ASSERT_TRUE(Tools().ImageTransformActive());
   const QImage framed = picture();
   EXPECT_EQ(framed.pixel(centre) & 0xFFFFFFu, 0xFFFFFFu) << "the handle's white face";
@@ -513,7 +513,7 @@ TEST_F(MainFormTools, TheImageFrameDrawsItsRotationCentreHandle)
 // ruler's label follows the face chosen as the faces' own widths of the text do.
 TEST_F(MainFormTools, TheRulersLabelIsWrittenInTheDisplayFont)
 {
-  form_->Action("ActionRuler")->trigger();
+  form_->Action(ActionId::ActionRuler)->trigger();
   const QPoint from(60, 200), to(260, 200);  // 200 pixels: "50.00 mm"
   // The label lies beyond the ruler's end, centred on its line; the width of its black ink
   // (the ruler itself is red).
@@ -553,8 +553,8 @@ TEST_F(MainFormTools, TheMiddleButtonDragsAnEdgeOfTheShownClipBox)
   TRawImage& image = AddImage();
   image.clip = image.boundingCoords;
   ASSERT_DOUBLE_EQ(image.clip[1][0], 50);
-  form_->Action("ActionToggleClipBox")->trigger();
-  form_->Action("Action3DOrbit")->trigger();
+  form_->Action(ActionId::ActionToggleClipBox)->trigger();
+  form_->Action(ActionId::Action3DOrbit)->trigger();
   ASSERT_EQ(Current2DTool, 11);
   // Half a picture pixel inside the maximum-x edge, at mid-height: its handle.
   const QPoint edge = Device(100 + 10 * 49.5, 350);

@@ -80,7 +80,10 @@ protected:
     open.SetSelected(open.CurrentPatient, &dataset);
     open.SetCurrent(&dataset);
   }
-  static std::array<double, 2> S(const TXRay& d) { return {d.Points[0]->GetX(), d.Points[0]->GetY()}; }
+  static std::array<double, 2> S(const TXRay& d)
+  {
+    return {d.Points[0]->GetX(), d.Points[0]->GetY()};
+  }
 
   TXRayType type_;
   TXRay* other_ = nullptr;
@@ -92,7 +95,7 @@ TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
   QComboBox& list = *Form().AnalysisCB;
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.currentText(), "Basic");
-  Form().Action("ActionAnalysisToggle")->trigger();  // analyses hidden
+  Form().Action(ActionId::ActionAnalysisToggle)->trigger();  // analyses hidden
   ASSERT_FALSE(GeneralSettings.analysisOn);
 
   // Moving through the open list shows each analysis; closing it without a choice goes
@@ -106,7 +109,7 @@ TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
   ASSERT_NE(current_->currentAnalysis, nullptr);
   EXPECT_EQ(current_->currentAnalysis->name, "Second");
   EXPECT_TRUE(GeneralSettings.analysisOn);
-  EXPECT_TRUE(Form().Action("ActionAnalysisToggle")->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionAnalysisToggle)->isChecked());
 
   // Each dataset keeps its own: the list follows the current one.
   MakeCurrent(*other_);
@@ -133,7 +136,7 @@ TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfThe
   other_->Points[1]->SetXYZ(110, 220, 0);
   Form().UpdateActionsAndMenus();
   EXPECT_EQ(list.currentText(), "On S-N at N");
-  Form().Action("ActionSuperimpose")->trigger();
+  Form().Action(ActionId::ActionSuperimpose)->trigger();
   EXPECT_NEAR(S(*other_)[0], atN[0], 1e-6);
   EXPECT_NEAR(S(*other_)[1], atN[1], 1e-6);
 

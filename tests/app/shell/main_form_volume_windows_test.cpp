@@ -2,13 +2,19 @@
 // volume, driven through its dialog and the folder chooser.
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
 #include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
@@ -17,13 +23,7 @@
 #include "platform/bitmap.h"
 #include "ui/volume/segment_form.h"
 #include "ui/volume/threshold_prop_dlg.h"
-#include <QTabWidget>
-#include <QListWidget>
-#include <QComboBox>
 #include "ui/volume/volume_save_stack_form.h"
-#include "app/panels/volume_page.h"
-#include <QPushButton>
-#include <QSlider>
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -61,15 +61,15 @@ protected:
   void SaveStack(const std::string& folder, const QString& prefix, std::vector<QString>& messages)
   {
     int shown = 0;
-    AnswerModals([this] { Form().Action("ActionVolSaveImageStack")->trigger(); },
+    AnswerModals([this] { Form().Action(ActionId::ActionVolSaveImageStack)->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(folder));
                    } else if (auto* form = qobject_cast<TVolumeSaveStackForm*>(dialog)) {
                      form->PrefixEd->setText(prefix);
                      const bool chooseFolder = ++shown == 1 && !folder.empty();
-                     QMetaObject::invokeMethod(chooseFolder ? form->FolderBut : form->OKBtn, "click",
-                                               Qt::QueuedConnection);
+                     QMetaObject::invokeMethod(chooseFolder ? form->FolderBut : form->OKBtn,
+                                               "click", Qt::QueuedConnection);
                    } else if (auto* instruction = dialog->findChild<QLabel*>("MainInstruction")) {
                      messages.push_back(instruction->text());
                      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -84,7 +84,7 @@ TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
 {
   EXPECT_TRUE(WaitingCapability("ActionVolSaveImageStack").empty());
   SelectVolume();
-  QAction* action = Form().Action("ActionVolSaveImageStack");
+  QAction* action = Form().Action(ActionId::ActionVolSaveImageStack);
   ASSERT_TRUE(action->isEnabled());
   const std::string folder = folder_.File("stack");
   std::filesystem::create_directory(folder);
@@ -124,7 +124,8 @@ TEST_F(MainFormVolumeWindows, ThresholdButtonsEditTheSelectedVolumesThresholds)
       auto* form = qobject_cast<TThresholdPropDlg*>(dialog);
       ASSERT_NE(form, nullptr);
       form->IsovalueEd->setText(QString::fromLatin1(value));
-      QMetaObject::invokeMethod(form->findChild<QPushButton*>(button), "click", Qt::QueuedConnection);
+      QMetaObject::invokeMethod(form->findChild<QPushButton*>(button), "click",
+                                Qt::QueuedConnection);
     });
   };
   edit("120", "OKBut");
@@ -145,7 +146,7 @@ TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume
   TRawVolume& volume = SelectVolume();
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
   Form().UpdateActionsAndMenus();
-  QAction* action = Form().Action("ActionVolSegmentation");
+  QAction* action = Form().Action(ActionId::ActionVolSegmentation);
   ASSERT_TRUE(action->isEnabled());
   EXPECT_FALSE(volume.HasLabels);
   action->trigger();

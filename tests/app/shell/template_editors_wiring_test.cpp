@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, TemplateMenuOpensTheVariablesAndDerivedPointsEditors)
   open.SetCurrent(type);
   Form().UpdateActionsAndMenus();
 
-  Form().Action("ActionVariables")->trigger();
+  Form().Action(ActionId::ActionVariables)->trigger();
   auto* vars = EditorOf<TVariablesForm>(*type);
   ASSERT_NE(vars, nullptr);
   EXPECT_TRUE(vars->isVisible());
@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, TemplateMenuOpensTheVariablesAndDerivedPointsEditors)
   EXPECT_EQ(vars->OffsetX->text(), "25");
   EXPECT_EQ(vars->OffsetY->text(), "-7");
 
-  Form().Action("ActionDerPoints")->trigger();
+  Form().Action(ActionId::ActionDerPoints)->trigger();
   auto* ders = EditorOf<TDerPointsForm>(*type);
   ASSERT_NE(ders, nullptr);
   EXPECT_TRUE(ders->isVisible());

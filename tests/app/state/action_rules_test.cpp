@@ -233,7 +233,8 @@ TEST_F(ActionRules, TemplateEditorsWhileAligningAndTheirCheckMarks)
   const std::set<std::string_view> locked{"ActionDigPoints", "ActionSnakes", "ActionDerPoints",
                                           "ActionVariables"};
   int enabled = 0;
-  for (std::string_view name : ActionsOfCategory(EditTypeCategory)) {
+  for (ActionId id : ActionsOfCategory(EditTypeCategory)) {
+    const std::string_view name = ActionEntry(id).name;
     if (locked.count(name)) {
       EXPECT_FALSE(Flags(name).Enabled) << name;
     }

@@ -47,9 +47,9 @@ TEST(WaitingActions, TheReadmeSaysEveryCapabilityTheActionsWaitForIsNotDoneYet)
 
 TEST(WaitingActions, EachActionStandsOnceWithItsOneCapability)
 {
-  std::set<std::string_view> names;
+  std::set<ActionId> ids;
   for (const TWaitingAction& entry : WaitingActions())
-    EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " stands twice";
+    EXPECT_TRUE(ids.insert(entry.id).second) << ActionEntry(entry.id).name << " stands twice";
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
     const bool before = *c.value;
     Trigger(c.action);
     EXPECT_EQ(*c.value, !before);
-    EXPECT_EQ(form->Action(c.action)->isChecked(), !before);
+    EXPECT_EQ(form->Action(ActionNamed(c.action))->isChecked(), !before);
     Trigger(c.action);
     EXPECT_EQ(*c.value, before);
   }
@@ -264,8 +264,8 @@ TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
   };
   form = std::make_unique<TMainForm>();
   open = &form->OpenPatients();
-  EXPECT_TRUE(form->Action("ActionAutoVTO")->isChecked());
-  EXPECT_FALSE(form->Action("ActionAnalysisToggle")->isChecked());
+  EXPECT_TRUE(form->Action(ActionId::ActionAutoVTO)->isChecked());
+  EXPECT_FALSE(form->Action(ActionId::ActionAnalysisToggle)->isChecked());
 }
 
 TEST_F(TracingCommandTest, ClearingTheOutlineKeepsTheLastOneToBringBack)

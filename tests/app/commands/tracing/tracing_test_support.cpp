@@ -131,8 +131,8 @@ void TracingCommandTest::TearDown()
 
 void TracingCommandTest::RunCommand(const char* action)
 {
-  QAction* a = form->Action(action);
-  ASSERT_TRUE(form->HasCommand(action)) << action;
+  QAction* a = form->Action(ActionNamed(action));
+  ASSERT_TRUE(form->HasCommand(ActionNamed(action))) << action;
   a->setEnabled(true);
   a->trigger();
 }
@@ -140,8 +140,8 @@ void TracingCommandTest::RunCommand(const char* action)
 void TracingCommandTest::Trigger(const char* action)
 {
   form->UpdateActionsAndMenus();
-  QAction* a = form->Action(action);
-  ASSERT_TRUE(form->HasCommand(action)) << action;
+  QAction* a = form->Action(ActionNamed(action));
+  ASSERT_TRUE(form->HasCommand(ActionNamed(action))) << action;
   a->trigger();
 }
 
