@@ -2,6 +2,8 @@
 
 #include <string>
 
+class TCommandContext;
+class TCommandRegistry;
 class TFileQuestions;
 class TMeshSurface;
 
@@ -13,3 +15,6 @@ bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask);
 // The folder the texture dialog starts in (the rendering folder until set); the mesh's
 // own texture file is proposed.
 std::string& TextureOpenFolder();
+
+// "Load...", "Texture Properties..." and "Texture Transparency" of the selected mesh.
+void RegisterMeshTextureCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -14,7 +14,7 @@
 #include "app/options/option_controls.h"
 #include "app/options/options_dialog.h"
 #include "app/options/options_pages.h"
-#include "app/options/session_settings.h"
+#include "app/settings/session_settings.h"
 #include "app/settings/settings_values.h"
 #include "document/measure/drawing.h"
 #include "framework/widgets/control_helpers.h"

@@ -17,19 +17,24 @@
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
+#include "app/commands/results_commands.h"
 #include "app/commands/scale_dialogs.h"
+#include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
+#include "app/objects/mesh_creation_commands.h"
+#include "app/objects/mesh_texture_commands.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/panels/object_tree.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_tracing_questions.h"
@@ -164,6 +169,7 @@ void TMainForm::FormCreate()
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   services_ = std::make_unique<TMainFormServices>(*this);
+  commandHost_ = std::make_unique<TMainFormCommandHost>(*this);
   InstallMainServices(services_.get());
   tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
   tracingWindows_->editorOwner = this;
@@ -184,18 +190,19 @@ void TMainForm::FormCreate()
   InstallDigitizeCommands();
   InstallTools2DCommands();
   InstallResizeCommands();
-  InstallObjectCommands();
+  RegisterRecordCommands(*commandHost_, *commandHost_);
   InstallObjectFileCommands();
   InstallSliceCommands();
   InstallVolumeWindows();
   InstallTransferFunctionWindow();
   InstallVolumeSegmentationCommands();
-  InstallMeshCreationCommands();
+  RegisterMeshCreationCommands(*commandHost_, *commandHost_);
+  InstallMeshEditingMenus();
   InstallCloudPointsCommands();
-  InstallMeshTextureCommands();
+  RegisterMeshTextureCommands(*commandHost_, *commandHost_);
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
-  InstallResultsCommands();
+  RegisterResultsCommands(*commandHost_, *commandHost_);
 
   Install3DCommands();
   InstallViews3DCommands();

@@ -83,6 +83,7 @@ class TMainFormAutomation;
 class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
+class TMainFormCommandHost;
 class TDigitizeWindows;
 class TTabletDigitizing;
 class QPrinter;
@@ -248,10 +249,6 @@ public:
   // each one undo step.
   void InstallResizeCommands();
   void ActionObjectResizeExecute();
-  // The commands on the selected record whatever its kind (close, in view, reference,
-  // mirror, flip), the current patient's "In View" and the batch removals of records
-  // (main_form_objects.cpp).
-  void InstallObjectCommands();
   // Opening, saving and creating meshes, point clouds, soft bodies and volumes
   // (main_form_object_commands.cpp).
   void InstallObjectFileCommands();
@@ -306,18 +303,11 @@ public:
   // The current patient's selected record when it is a slice; null otherwise.
   TVolSlice* SelectedSlice() const;
   TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
-  // "Load...", "Texture Properties..." and "Texture Transparency" of the selected mesh
-  // (main_form_mesh_texture.cpp).
-  void InstallMeshTextureCommands();
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
-  // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh
-  // and "Merge Meshes" of the Create page (main_form_mesh_creation.cpp).
-  void InstallMeshCreationCommands();
-  // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons.
+  // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons
+  // (main_form_popups.cpp).
   void InstallMeshEditingMenus();
-  // The merge's grid: 0 automatic, else voxels along the longest side.
-  int32_t MeshMergeMaxVoxels = 0;
   // "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
   // labels (main_form_volume_segmentation.cpp).
   void InstallVolumeSegmentationCommands();
@@ -338,10 +328,6 @@ public:
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;
-  // "Copy Results" and "Save Results..." of the current dataset (main_form_results.cpp).
-  void InstallResultsCommands();
-  void ActionCopyResultsExecute();
-  void ActionSaveResultsExecute();
   void ResizeDataset(TRadiograph& dataset);
   void ResizeImage(TRawImage& image);
   void ResizeObject(TRadChild& record);
@@ -703,6 +689,7 @@ private:
   TFileQuestions* fileQuestions_ = nullptr;
   TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
+  std::unique_ptr<TMainFormCommandHost> commandHost_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TTabletDigitizing> tablet_;

@@ -157,3 +157,36 @@ void TMainForm::ViewsCommand(TViewsCommand which, TRadChild* record, const std::
     }
   }
 }
+
+void TMainForm::InstallMeshEditingMenus()
+{
+  // The menus the mesh page's "Crop", "Repair" and "Normals" drop; their commands come
+  // with the mesh editing commands and wait until then.
+  const auto menu = [this](const char* name, const char* title) {
+    auto* m = new QMenu(this);
+    m->setObjectName(QLatin1String(name));
+    m->addSection(QString::fromLatin1(title));
+    return m;
+  };
+  const auto add = [this](QMenu& m, ActionId id) { m.addAction(Action(id)); };
+  QMenu& crop = *menu("PopupMenuMeshCrop", "Crop / Slice Mesh");
+  add(crop, ActionId::ActionMeshCropStraight);
+  add(crop, ActionId::ActionMeshCropCaps);
+  add(crop, ActionId::ActionMeshCropJagged);
+  crop.addSeparator();
+  add(crop, ActionId::ActionMeshSlice);
+  QMenu& repair = *menu("PopupMenuMeshRepair", "Repair");
+  add(repair, ActionId::ActionMeshManifold);
+  repair.addSeparator();
+  add(repair, ActionId::ActionMeshManifoldTest);
+  add(repair, ActionId::ActionMeshSelectZeroAreaTris);
+  add(repair, ActionId::ActionMeshSelectFlatFolded);
+  add(repair, ActionId::ActionMeshSelectIsolatedTris);
+  add(repair, ActionId::ActionMeshSelectNonManVertices);
+  QMenu& normals = *menu("PopupMenuMeshNormals", "Normals");
+  add(normals, ActionId::ActionMeshCalcNormals);
+  QMenu* flip = normals.addMenu(QStringLiteral("Flip"));
+  add(*flip, ActionId::ActionMeshFlipNormals);
+  add(*flip, ActionId::ActionMeshFlipNormalsSelected);
+  add(normals, ActionId::ActionMeshSmoothNormals);
+}

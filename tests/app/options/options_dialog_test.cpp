@@ -11,7 +11,7 @@
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
-#include "app/options/session_settings.h"
+#include "app/settings/session_settings.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/template_files.h"

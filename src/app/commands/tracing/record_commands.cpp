@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/commands/command_host.h"
 #include "app/commands/patient_questions.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/state/open_patients.h"
@@ -195,4 +196,81 @@ int32_t RemoveDatasetsOfOtherTemplates(TOpenPatients& open)
     const auto* dataset = dynamic_cast<const TRadiograph*>(&record);
     return dataset && (dataset->xRType ? dataset->xRType->name : std::string()) != name;
   });
+}
+
+namespace {
+
+// Makes the record the reference, or lets it go when it is the reference already.
+void ToggleReference(TCommandContext& window, TRadChild* record, const TRadChild* reference)
+{
+  if (!window.OpenPatients().ObjectSetRef(record, record != reference)) return;
+  window.UpdateIconArea();
+  window.DrawDisplay();
+}
+
+}  // namespace
+
+void RegisterRecordCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  TOpenPatients& open = window.OpenPatients();
+  const auto refreshAll = [&window, &open] {
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    open.UpdateAllOpenWindows();
+    window.DrawDisplay();
+  };
+  commands.Register(ActionId::ActionObjectClose, [&window, &open, refreshAll] {
+    if (ObjectClose(open, window.PatientQuestions(), SelectedRecord(window))) refreshAll();
+  });
+  commands.Register(ActionId::ActionInView, [&window, &open] {
+    TRadChild* record = SelectedRecord(window);
+    if (!record) return;
+    record->SetVisible(!record->visible());
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionPatientInView, [&window, &open] {
+    TQXPatient* patient = open.CurrentPatient;
+    if (!patient) return;
+    patient->Visible = !patient->Visible;
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  // "Reference" toggles the selected object, or the current dataset, as the reference.
+  commands.Register(ActionId::ActionObjectSetRef, [&window, &open] {
+    ToggleReference(window, SelectedRecord(window), open.ReferenceObject);
+  });
+  commands.Register(ActionId::ActionSetRef, [&window, &open] {
+    ToggleReference(window, open.CurrentRadiograph, open.ReferenceDataset);
+  });
+  for (ActionId mirror :
+       {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ}) {
+    const int32_t axis = ActionEntry(mirror).tag;
+    commands.Register(mirror, [&window, &open, axis] {
+      if (TRadChild* record = SelectedRecord(window)) {
+        ObjectFlip(open, record, axis);
+        window.DrawDisplay();
+      }
+    });
+  }
+  for (ActionId flip : {ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY}) {
+    const int32_t axis = ActionEntry(flip).tag;
+    commands.Register(flip, [&window, &open, axis] {
+      if (auto* image = dynamic_cast<TRawImage*>(SelectedRecord(window))) {
+        ImageFlipResample(*image, axis);
+        window.UpdateIconArea();
+        window.DrawDisplay();
+      }
+    });
+  }
+  const std::pair<ActionId, int32_t (*)(TOpenPatients&)> removals[] = {
+      {ActionId::ActionCloseExceptDatasets, RemoveObjectsExceptDatasets},
+      {ActionId::ActionCloseExceptRefDatasets, RemoveDatasetsOfOtherTemplates},
+      {ActionId::ActionCloseDatasetExceptFirst, RemoveDatasetsExceptFirst}};
+  for (const auto& [removal, remove] : removals)
+    commands.Register(removal, [&open, refreshAll, remove] {
+      if (open.CurrentPatient && remove(open) > 0) refreshAll();
+    });
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class TCommandContext;
+class TCommandRegistry;
 class TOpenPatients;
 class TPatientQuestions;
 class TRadChild;
@@ -38,3 +40,8 @@ int32_t RemoveObjectsExceptDatasets(TOpenPatients& open);
 // Every dataset whose template is named otherwise than the reference dataset's
 // (case counts); nothing without a reference dataset.
 int32_t RemoveDatasetsOfOtherTemplates(TOpenPatients& open);
+
+// The commands on the selected record whatever its kind ("Close", "In View",
+// "Reference", Mirror X/Y/Z, Flip X/Y of an image's pixels), the current patient's
+// "In View" and the three removals of records batch processing offers.
+void RegisterRecordCommands(TCommandRegistry& commands, TCommandContext& window);

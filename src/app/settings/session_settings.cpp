@@ -1,4 +1,4 @@
-#include "app/options/session_settings.h"
+#include "app/settings/session_settings.h"
 
 TMeshSessionSettings MeshSessionSettings;
 TDynamicsSettings DynamicsSettings;

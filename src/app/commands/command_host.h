@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/state/action_catalogue.h"
+
+class QAction;
+class QWidget;
+class TFileQuestions;
+class TOpenPatients;
+class TPatientQuestions;
+class TPropertyPages;
+class TRadChild;
+struct TActionInputs;
+
+// Where a concern registers the commands of the main window's actions, beside their
+// bodies. The window runs each behind its exception barrier; an action whose command is
+// never registered stays disabled (and must stand in the table of waiting actions).
+class TCommandRegistry {
+public:
+  virtual ~TCommandRegistry() = default;
+  // One command per action.
+  virtual void Register(ActionId action, std::function<void()> run) = 0;
+  // The window's action, for the check mark or hint its command keeps.
+  virtual QAction& Action(ActionId action) = 0;
+  // Adds what the concern knows to the action rules' inputs, asked on every update.
+  virtual void AddRuleInputs(std::function<void(TActionInputs&)> fill) = 0;
+};
+
+// What a command asks of the window it runs in: the documents, the questions of the
+// patient commands, the parent of its dialogs, the console, and the refreshes after a
+// change. The main window implements it.
+class TCommandContext {
+public:
+  virtual ~TCommandContext() = default;
+  virtual TOpenPatients& OpenPatients() = 0;
+  virtual TPatientQuestions& PatientQuestions() = 0;
+  // The message boxes and file dialogs of file commands.
+  virtual TFileQuestions& FileQuestions() = 0;
+  virtual QWidget* DialogParent() = 0;
+  // The side panel's pages; UpdateRadAuxPages fills the page of the selected record.
+  virtual TPropertyPages& Pages() = 0;
+  virtual void UpdateRadAuxPages() = 0;
+  // Priority 0 message, 1 warning, 2 error, 3 note.
+  virtual void PostToConsole(const std::string& text, uint8_t priority) = 0;
+  virtual void DrawDisplay() = 0;
+  // Rebuilds the object tree.
+  virtual void UpdateIconArea() = 0;
+  virtual void UpdateActionsAndMenus() = 0;
+};
+
+// The current patient's selected record; null without a current patient or selection.
+TRadChild* SelectedRecord(TCommandContext& window);

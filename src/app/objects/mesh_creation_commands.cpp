@@ -1,0 +1,96 @@
+#include "app/objects/mesh_creation_commands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/commands/command_host.h"
+#include "app/objects/mesh_from_selection.h"
+#include "app/objects/mesh_merge.h"
+#include "app/objects/object_create.h"
+#include "app/settings/session_settings.h"
+#include "app/panels/create_page.h"
+#include "app/panels/property_pages.h"
+#include "app/state/open_patients.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+QColor ToQColor(const tagRGBTRIPLE& c)
+{
+  return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+}
+
+tagRGBTRIPLE ToRgb(const QColor& colour)
+{
+  tagRGBTRIPLE rgb;
+  rgb.rgbtRed = uint8_t(colour.red());
+  rgb.rgbtGreen = uint8_t(colour.green());
+  rgb.rgbtBlue = uint8_t(colour.blue());
+  return rgb;
+}
+
+// The merge's grid from the page's list: 0 automatic, else voxels along the longest side.
+int32_t MergeMaxVoxels(const QComboBox& list)
+{
+  const int index = list.currentIndex();
+  return index <= 0 ? 0 : list.itemText(index).toInt();
+}
+
+}  // namespace
+
+void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  TCreatePage& page = *window.Pages().TabCreate;
+  const auto selectedMesh = [&window] {
+    return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  };
+  const auto created = [&window, &page] {
+    page.SetCreateColor(ToQColor(CreationColor()));
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  };
+  const auto hint = [&commands](ActionId id, const char* tip, const char* status) {
+    QAction& action = commands.Action(id);
+    if (*tip) action.setToolTip(QString::fromLatin1(tip));
+    action.setStatusTip(QString::fromLatin1(status));
+  };
+  hint(ActionId::ActionMeshCreateFromSel, "", "Create a new mesh from the current selection.");
+  hint(ActionId::ActionMeshCreateAll, "", "Create a new mesh from each selection.");
+  hint(ActionId::ActionMeshCreateSeparate, "Separate into objects",
+       "Create a new mesh from each separate (non-connected) part. Selections are ignored.");
+  commands.Register(ActionId::ActionMeshCreateFromSel, [&window, selectedMesh, created] {
+    if (TMeshSurface* mesh = selectedMesh()) {
+      MeshCreateFromSelection(window.OpenPatients(), *mesh);
+      created();
+    }
+  });
+  commands.Register(ActionId::ActionMeshCreateAll, [selectedMesh, created] {
+    if (TMeshSurface* mesh = selectedMesh()) {
+      MeshCreateFromAllSelections(*mesh);
+      created();
+    }
+  });
+  commands.Register(ActionId::ActionMeshCreateSeparate, [selectedMesh, created] {
+    if (TMeshSurface* mesh = selectedMesh()) {
+      MeshCreateSeparate(*mesh);
+      created();
+    }
+  });
+  commands.Register(ActionId::ActionMeshCreateMergeMeshes, [&window, &page, created] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    if (!patient) return;
+    TMeshMergeOptions options;
+    options.maxVoxels = MergeMaxVoxels(*page.MeshMergeVoxelsCB);
+    options.useWeights = page.MeshMergeUseWeightsCB->isChecked();
+    options.errorRange = MeshSessionSettings.mergeErrorRange;
+    options.ramp = MeshSessionSettings.mergeRamp;
+    MeshCreateFromMeshes(window.OpenPatients(), *patient, options,
+                         page.MeshCreateNameEd->text().toStdString(), ToRgb(page.CreateColor()));
+    created();
+  });
+  page.MeshMergeBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateMergeMeshes));
+}

@@ -1,0 +1,69 @@
+#include "app/shell/main_form_command_host.h"
+
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
+
+void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
+{
+  form_.OnAction(action, std::move(run));
+}
+
+QAction& TMainFormCommandHost::Action(ActionId action)
+{
+  return *form_.Action(action);
+}
+
+void TMainFormCommandHost::AddRuleInputs(std::function<void(TActionInputs&)> fill)
+{
+  form_.AddActionInputs(std::move(fill));
+}
+
+TOpenPatients& TMainFormCommandHost::OpenPatients()
+{
+  return form_.OpenPatients();
+}
+
+TPatientQuestions& TMainFormCommandHost::PatientQuestions()
+{
+  return form_.PatientQuestions();
+}
+
+TFileQuestions& TMainFormCommandHost::FileQuestions()
+{
+  return form_.FileQuestions();
+}
+
+TPropertyPages& TMainFormCommandHost::Pages()
+{
+  return form_.Properties().Pages();
+}
+
+void TMainFormCommandHost::UpdateRadAuxPages()
+{
+  form_.UpdateRadAuxPages();
+}
+
+QWidget* TMainFormCommandHost::DialogParent()
+{
+  return &form_;
+}
+
+void TMainFormCommandHost::PostToConsole(const std::string& text, uint8_t priority)
+{
+  form_.PostToConsole(text, priority);
+}
+
+void TMainFormCommandHost::DrawDisplay()
+{
+  form_.DrawDisplay();
+}
+
+void TMainFormCommandHost::UpdateIconArea()
+{
+  form_.UpdateIconArea();
+}
+
+void TMainFormCommandHost::UpdateActionsAndMenus()
+{
+  form_.UpdateActionsAndMenus();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/commands/command_host.h"
+
+class TMainForm;
+
+// The main window as the concerns' commands see it: their registry and the context they
+// run in.
+class TMainFormCommandHost final : public TCommandRegistry, public TCommandContext {
+public:
+  explicit TMainFormCommandHost(TMainForm& form) : form_(form) {}
+
+  void Register(ActionId action, std::function<void()> run) override;
+  QAction& Action(ActionId action) override;
+  void AddRuleInputs(std::function<void(TActionInputs&)> fill) override;
+
+  TOpenPatients& OpenPatients() override;
+  TPatientQuestions& PatientQuestions() override;
+  TFileQuestions& FileQuestions() override;
+  QWidget* DialogParent() override;
+  TPropertyPages& Pages() override;
+  void UpdateRadAuxPages() override;
+  void PostToConsole(const std::string& text, uint8_t priority) override;
+  void DrawDisplay() override;
+  void UpdateIconArea() override;
+  void UpdateActionsAndMenus() override;
+
+private:
+  TMainForm& form_;
+};
