@@ -14,23 +14,10 @@
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
+#include "framework/widgets/qcolor_conversions.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
-
-QColor ToQColor(const tagRGBTRIPLE& c)
-{
-  return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
-}
-
-tagRGBTRIPLE ToRgb(const QColor& colour)
-{
-  tagRGBTRIPLE rgb;
-  rgb.rgbtRed = uint8_t(colour.red());
-  rgb.rgbtGreen = uint8_t(colour.green());
-  rgb.rgbtBlue = uint8_t(colour.blue());
-  return rgb;
-}
 
 // The merge's grid from the page's list: 0 automatic, else voxels along the longest side.
 int32_t MergeMaxVoxels(const QComboBox& list)
@@ -89,7 +76,7 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     options.errorRange = MeshSessionSettings.mergeErrorRange;
     options.ramp = MeshSessionSettings.mergeRamp;
     MeshCreateFromMeshes(window.OpenPatients(), *patient, options,
-                         page.MeshCreateNameEd->text().toStdString(), ToRgb(page.CreateColor()));
+                         page.MeshCreateNameEd->text().toStdString(), ToRgbTriple(page.CreateColor()));
     created();
   });
   page.MeshMergeBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateMergeMeshes));

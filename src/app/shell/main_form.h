@@ -258,12 +258,6 @@ public:
   // Bakes the mesh's ambient occlusion under the cancel window when it needs it and
   // occlusion queries are available.
   void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
-  // The shape actions of the Create page's "Create Shape" menu.
-  void InstallShapeCommands();
-  // "Create Mesh from Image": the height field of the selected image.
-  void InstallMeshFromImageCommand();
-  // The Create page's meshes of a volume's isosurface or label, and "Create Mesh".
-  void InstallMeshFromVolumeCommands();
   // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
   void InstallVolumeProcessingCommands();
   // The volume windows and dialogs: "Save Image Stack...", "Segmentation..." and the

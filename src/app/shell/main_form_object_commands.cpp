@@ -10,6 +10,7 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_questions.h"
 #include "app/objects/cloud_commands.h"
+#include "app/objects/create_page_commands.h"
 #include "app/objects/mesh_create.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_commands.h"
@@ -27,6 +28,7 @@
 #include "app/panels/volume_page.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
@@ -94,152 +96,6 @@ void TMainForm::ShowObjectProperties(TRadChild& record)
   UpdateIconArea();
   UpdateRadAuxPages();
   if (redraw) DrawDisplay();
-}
-
-namespace {
-
-QColor ToQColor(const tagRGBTRIPLE& c)
-{
-  return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
-}
-
-tagRGBTRIPLE ToRgb(const QColor& c)
-{
-  tagRGBTRIPLE colour;
-  colour.rgbtRed = uint8_t(c.red());
-  colour.rgbtGreen = uint8_t(c.green());
-  colour.rgbtBlue = uint8_t(c.blue());
-  return colour;
-}
-
-}  // namespace
-
-void TMainForm::InstallShapeCommands()
-{
-  TCreatePage& page = *properties_->Pages().TabCreate;
-  page.SetCreateColor(ToQColor(CreationColor()));
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("PopupMenuCreateShapes"));
-  menu->addSection(QStringLiteral("Create Shape"));
-  const ActionId shapes[] = {ActionId::ActionShapeCube, ActionId::ActionShapeSphereLow,
-                             ActionId::ActionShapeSphere, ActionId::ActionShapeSphereHigh,
-                             ActionId::ActionShapeTorus};
-  for (int32_t tag = 0; tag < 5; ++tag) {
-    QAction* action = Action(shapes[tag]);
-    menu->addAction(action);
-    OnAction(action, [this, &page, tag] {
-      TQXPatient* patient = openPatients_->CurrentPatient;
-      if (!patient) return;
-      if (!CreateShapeMesh(*openPatients_, *patient, page.MeshCreateNameEd->text().toStdString(),
-                           ToRgb(page.CreateColor()), tag))
-        return;
-      page.SetCreateColor(ToQColor(CreationColor()));
-      UpdateActionsAndMenus();
-      UpdateIconArea();
-      DrawDisplay();
-    });
-  }
-}
-
-void TMainForm::InstallMeshFromImageCommand()
-{
-  TCreatePage& page = *properties_->Pages().TabCreate;
-  QAction* action = Action(ActionId::ActionMeshCreateFromIm);
-  action->setStatusTip(QStringLiteral("Create height field mesh from image"));
-  OnAction(action, [this, &page] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    const auto* image = patient ? dynamic_cast<const TRawImage*>(patient->SelectedChild) : nullptr;
-    if (!image) return;
-    if (!CreateMeshFromImage(*openPatients_, *patient, *image,
-                             page.MeshCreateNameEd->text().toStdString(),
-                             ToRgb(page.CreateColor())))
-      return;
-    page.SetCreateColor(ToQColor(CreationColor()));
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  });
-  page.CreateMeshFromImBut->setDefaultAction(action);
-}
-
-void TMainForm::InstallMeshFromVolumeCommands()
-{
-  TCreatePage& page = *properties_->Pages().TabCreate;
-  connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &page] {
-    page.FillVolumes(openPatients_->CurrentPatient);
-    page.FillCloudSources(openPatients_->CurrentPatient);
-  });
-  // The creation page's volume: told when there is none to choose.
-  const auto chosenVolume = [this, &page]() -> const TRawVolume* {
-    const TRawVolume* volume = page.ChosenVolume(openPatients_->CurrentPatient);
-    if (volume) return volume;
-    FileQuestions().Message(page.MeshSelectVolumeCB->count() == 0
-                                ? "There are no volumes available to create a mesh."
-                                : "No volume selected. Please select a volume from the list.",
-                            "", false);
-    return nullptr;
-  };
-  const auto created = [this, &page](TMeshSurface* mesh, bool named) {
-    if (!mesh) return;
-    if (named) mesh->name = page.MeshCreateNameEd->text().toStdString();
-    page.SetCreateColor(ToQColor(CreationColor()));
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  };
-  OnAction(ActionId::ActionMeshCreateFrom, [this, &page, chosenVolume, created] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    if (const TRawVolume* volume = chosenVolume())
-      created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
-                                   ToRgb(page.CreateColor()), FileQuestions()),
-              true);
-  });
-  Action(ActionId::ActionMeshCreateSeg);
-  OnAction(ActionId::ActionMeshCreateSeg, [this, &page, chosenVolume, created] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    if (const TRawVolume* volume = chosenVolume())
-      created(CreateMeshFromVolumeLabel(*openPatients_, *patient, *volume,
-                                        ToRgb(page.CreateColor()), FileQuestions()),
-              true);
-  });
-  OnAction(ActionId::ActionMeshCreateFromCur, [this, &page, created] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    const auto* volume = dynamic_cast<const TRawVolume*>(patient->SelectedChild);
-    if (!volume) {
-      FileQuestions().Message("No volume selected. Please select a volume to create a mesh", "",
-                              false);
-      return;
-    }
-    created(CreateMeshFromVolume(*openPatients_, *patient, *volume, page.MeshOptions(),
-                                 ToRgb(page.CreateColor()), FileQuestions()),
-            false);
-  });
-  OnAction(ActionId::ActionPtCloudCreateFrom, [this, &page] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    const TRadChild* source = page.ChosenCloudSource(patient);
-    if (!source) {
-      FileQuestions().Message(
-          page.PtCloudSelectSourceCB->count() == 0
-              ? "There are no Volumes or Meshes available to create a Point Cloud."
-              : "No Volume or Mesh selected. Please select from the list.",
-          "", false);
-      return;
-    }
-    if (!CreateCloudFrom(*openPatients_, *patient, *source, page.CloudThreshold(),
-                         page.CloudCreateNameEd->text().toStdString(), ToRgb(page.CreateColor())))
-      return;
-    page.SetCreateColor(ToQColor(CreationColor()));
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  });
-  page.CreateCloudBut->setDefaultAction(Action(ActionId::ActionPtCloudCreateFrom));
-  page.CreateMeshThresholdBut->setDefaultAction(Action(ActionId::ActionMeshCreateFrom));
-  page.CreateMeshSegBut->setDefaultAction(Action(ActionId::ActionMeshCreateSeg));
 }
 
 void TMainForm::InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
@@ -505,9 +361,12 @@ void TMainForm::InstallObjectFileCommands()
         DrawDisplay();
       }
     });
-  InstallShapeCommands();
-  InstallMeshFromImageCommand();
-  InstallMeshFromVolumeCommands();
+  RegisterCreatePageCommands(*commandHost_, *commandHost_);
+  TCreatePage& page = *properties_->Pages().TabCreate;
+  connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &page] {
+    page.FillVolumes(openPatients_->CurrentPatient);
+    page.FillCloudSources(openPatients_->CurrentPatient);
+  });
   InstallVolumeProcessingCommands();
   Action(ActionId::ActionObjCenterToOrigin);
   OnAction(ActionId::ActionObjCenterToOrigin, [this, selected] {

@@ -28,6 +28,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/qcolor_conversions.h"
 #include "framework/widgets/task_message.h"
 #include "image/processing/auto_thresholds.h"
 #include "document/patient/rad_dirty.h"
@@ -76,8 +77,6 @@ void SetChecked(QButtonGroup* group, int id)
 {
   if (QAbstractButton* b = group->button(id)) b->setChecked(true);
 }
-
-QColor ToQColor(const tagRGBTRIPLE& c) { return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue); }
 
 QIcon LabelSwatch(const tagRGBTRIPLE& c)
 {
