@@ -50,6 +50,12 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionShapeFromNum", "shape statistics"},
     {"ActionPCAViewer", "shape statistics"},
     {"ActionShowScripter", "scripting"},
+    {"ActionSetSlide", "the warping window"},
+    {"MenuChooser3DSlide0", "the warping window"},
+    {"MenuChooser3DSlide1", "the warping window"},
+    {"MenuChooser3DSlide2", "the warping window"},
+    {"MenuChooser3DSlide3", "the warping window"},
+    {"MenuChooser3DSlide4", "the warping window"},
 };
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <optional>
 
+#include <QSignalSpy>
+
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/status_panels.h"
+#include "framework/widgets/control_helpers.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
@@ -783,7 +786,7 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   auto captions = [menu] {
     std::vector<std::string> texts;
     for (QAction* item : menu->actions())
-      texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+      if (item->isVisible()) texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     return texts;
   };
   auto choose = [menu](const char* caption) {
@@ -799,6 +802,30 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   EXPECT_EQ(captions(), fixed);
   EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
   menu->hide();
+  // The sliding submenu waits, hidden, for the warping window: its modes are bound to
+  // the waiting "ActionSetSlide".
+  auto* sliding = Form().findChild<QMenu*>(QStringLiteral("MenuChooser3DSlideSub"));
+  ASSERT_NE(sliding, nullptr);
+  EXPECT_EQ(menu->actions().value(0), sliding->menuAction());
+  EXPECT_FALSE(sliding->menuAction()->isVisible());
+  EXPECT_EQ(sliding->title(), QStringLiteral("--- &Sliding"));
+  std::vector<std::string> modes;
+  for (QAction* item : sliding->actions()) {
+    modes.push_back(item->text().toStdString());
+    EXPECT_EQ(Tag(item), int(modes.size()) - 1);
+    EXPECT_FALSE(item->isEnabled());
+  }
+  EXPECT_EQ(modes, (std::vector<std::string>{"&Fixed", "On &Curve", "On &Surface", "Fr&ee",
+                                             "&Ignored"}));
+  QAction* setSlide = Form().Action("ActionSetSlide");
+  EXPECT_FALSE(setSlide->isEnabled());
+  // Once enabled, a mode runs the action.
+  QSignalSpy triggered(setSlide, &QAction::triggered);
+  QAction* onSurface = sliding->actions()[2];
+  for (QAction* a : {setSlide, onSurface}) a->setEnabled(true);
+  onSurface->trigger();
+  EXPECT_EQ(triggered.count(), 1);
+  for (QAction* a : {setSlide, onSurface}) a->setEnabled(false);
 
   // On A: its area, a separator and the point.
   Click(Qt::RightButton, pixel);
