@@ -251,6 +251,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     }
     if (tool == kDigitizerTool) Digitizer3DMove(x, y);
     if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
+    if (tool == kChooserTool && !keys.testFlag(Qt::ControlModifier) && open_.CurrentRadiograph)
+      ChooserShowHintVariable(x, y);
     return;
   }
   const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];

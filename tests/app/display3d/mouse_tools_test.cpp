@@ -1,7 +1,8 @@
 // The mouse tools of the 3D view driven by mouse events on the real window's paint box
 // with the start camera (looking down -z, orthographic): the Digitizer on a mesh, the
-// look-at, the ruler, the rotation centre, object moves by their handles and the clip box.
-// Expected points come from the window geometry and the mesh's own triangles.
+// look-at, the ruler, the rotation centre, object moves by their handles and the clip box,
+// the Select / Move tool's menu and measurement hint. Expected points come from the window
+// geometry and the mesh's own triangles.
 
 #include <cmath>
 #include <optional>
@@ -10,15 +11,19 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/status_panels.h"
-#include "framework/widgets/control_helpers.h"
+#include "document/analysis/xr_analysis.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/variable.h"
+#include "document/measure/variable_kinds.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
 #include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
@@ -844,3 +849,81 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
             (std::vector<TXRayElement*>{type.Areas[0].get(), type.DigPointAt(0)}));
   open.SetCurrent(nullptr);
 }
+
+namespace {
+
+// The frame's bounding box of the pixels that differ between two frames of one size.
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+  QRect box;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST_F(MouseTools3D, HoveringAMeasurementsTextShowsItsHint)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("AB", xrVariable);
+  type.AddElement("Main", xrAnalysis);
+  auto* ab = dynamic_cast<TXRVariable*>(type.FindElement("AB", xrVariable));
+  auto* analysis = dynamic_cast<TXRAnalysis*>(type.FindElement("Main", xrAnalysis));
+  ASSERT_TRUE(ab && analysis);
+  ab->SetKind(VarKindOfName("Distance1"));
+  ab->SetRef(0, type.DigPointAt(0));
+  ab->SetRef(1, type.DigPointAt(1));
+  ab->anchor = type.DigPointAt(1);
+  analysis->points = {ab};
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  // Off the sphere, 100 apart.
+  d->Points[0]->SetXYZ(-350, 250, 0);
+  d->Points[1]->SetXYZ(-250, 250, 0);
+  d->currentAnalysis = analysis;
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  ChooseTool("ActionChooser", 1);
+  ab->MakeDirty();
+  ab->calcValue(&dataset);
+  const std::string expected = ab->HintText(&dataset);
+  ASSERT_FALSE(expected.empty());
+
+  // Where the value text shows: what "Analysis On" adds to the frame.
+  GeneralSettings.analysisOn = false;
+  const QImage without = Frame();
+  GeneralSettings.analysisOn = true;
+  const QImage with = Frame();
+  const QRect text = ChangedArea(without, with);
+  ASSERT_FALSE(text.isEmpty()) << "the 3D view draws the analysis";
+  const QPoint anchor = PixelOf(-250, 250);
+  EXPECT_LT((text.center() - anchor).manhattanLength(), 150) << "beside its anchor";
+
+  auto hintAt = [this](QPoint p) {
+    Hover(p);
+    return PaintBox()->toolTip().toStdString();
+  };
+  EXPECT_EQ(hintAt(text.center()), expected);
+  EXPECT_EQ(hintAt(Background()), "");
+  EXPECT_EQ(hintAt(text.center()), expected);
+  // Not with Ctrl held (the tip stays as it was), nor without the switches.
+  Move(Background(), Qt::NoButton, Qt::ControlModifier);
+  Move(Background(), Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(PaintBox()->toolTip().toStdString(), expected);
+  ViewSettings.variableHints = false;
+  EXPECT_EQ(hintAt(text.center()), "");
+  ViewSettings.variableHints = true;
+  GeneralSettings.analysisOn = false;
+  EXPECT_EQ(hintAt(text.center()), "");
+  GeneralSettings.analysisOn = true;
+  open.SetCurrent(nullptr);
+}
+
+}  // namespace
