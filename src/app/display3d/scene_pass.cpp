@@ -12,8 +12,8 @@
 #include "app/display3d/view_frame.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "document/measure/variable.h"
+#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
@@ -269,7 +269,8 @@ void DrawCurrentAnalyses(const TOpenPatients& open, TQXPatient& current, TRadiog
       for (TQXPatient* patient : OpenPatientsInOrder(open)) {
         if (!patient->Visible) continue;
         for (TRadiograph* other : Datasets(*patient))
-          if (other != &dataset && other->visible() && TemplateName(*other) == TemplateName(dataset))
+          if (other != &dataset && other->visible() &&
+              TemplateName(*other) == TemplateName(dataset))
             others.push_back(other);
       }
       dataset.DrawAnalysisComparative(nullptr, others);

@@ -1,8 +1,9 @@
 // The painting tools of the 3D view on the right button: the paintbrush on meshes
-// (triangles flooded from the one under the mouse, by count or by area), on volumes (label voxels about the
-// surface point) and on images (selection pixels), and the region-growing seeds of
-// volumes. A point on the background is no point: the brush and the seeds then do
-// nothing. Every stroke and seed on a volume is one step of its label undo.
+// (triangles flooded from the one under the mouse, by count or by area), on volumes
+// (label voxels about the surface point) and on images (selection pixels), and the
+// region-growing seeds of volumes. A point on the background is no point: the brush and
+// the seeds then do nothing. Every stroke and seed on a volume is one step of its label
+// undo.
 
 #include <cmath>
 

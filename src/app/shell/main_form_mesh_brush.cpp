@@ -18,7 +18,7 @@
 namespace {
 
 // Triangles when positive, else thousandths of the mesh's triangles, by the items' Tags.
-constexpr std::array<int32_t, 11> BrushSizeTable{1,  10,  100, 1000, 10000, -5,
+constexpr std::array<int32_t, 11> BrushSizeTable{1,   10,  100, 1000, 10000, -5,
                                                  -10, -20, -50, -100, -150};
 
 QString AreaCaption()
@@ -41,12 +41,14 @@ void TMainForm::InstallMeshBrushSizeMenu()
     sizes->addAction(item);
     return item;
   };
-  menu->addSection(QStringLiteral("Triangles"))->setObjectName(QStringLiteral("MenuItemBrushSizeTrisLbl"));
+  menu->addSection(QStringLiteral("Triangles"))
+      ->setObjectName(QStringLiteral("MenuItemBrushSizeTrisLbl"));
   for (int32_t tag = 0; tag < 5; ++tag) {
     const std::string name = "MenuItemBrushSize" + std::to_string(tag);
     addSize(QString::number(BrushSizeTable[size_t(tag)]), name.c_str(), tag);
   }
-  menu->addSection(QStringLiteral("Percent"))->setObjectName(QStringLiteral("MenuItemBrushSizePercentLbl"));
+  menu->addSection(QStringLiteral("Percent"))
+      ->setObjectName(QStringLiteral("MenuItemBrushSizePercentLbl"));
   for (int32_t tag = 5; tag < int32_t(BrushSizeTable.size()); ++tag) {
     const std::string name = "MenuItemBrushSize" + std::to_string(tag);
     const std::string share = FormatFloat("0.#", -BrushSizeTable[size_t(tag)] / 10.0) + "%";

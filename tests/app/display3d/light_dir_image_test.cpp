@@ -122,9 +122,9 @@ TEST_F(LightDirImage, ItsMenuOffersTheLightWindowAndThePresets)
   ASSERT_NE(menu, nullptr);
   std::vector<std::string> captions;
   for (QAction* item : menu->actions()) captions.push_back(item->text().toStdString());
-  EXPECT_EQ(captions, (std::vector<std::string>{"Adjust Light...", "Key Light", "Front", "Top",
-                                                "Right", "Front Top Right", "Fill Light",
-                                                "Bottom Left"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Adjust Light...", "Key Light", "Front", "Top", "Right",
+                                      "Front Top Right", "Fill Light", "Bottom Left"}));
   EXPECT_EQ(menu->actions()[0], Form().Action("ActionLightAdjust"));
   EXPECT_TRUE(menu->actions()[1]->isSeparator()) << "a title";
 

@@ -96,11 +96,11 @@ TEST_F(MeshBrushArea, TheMenuOffersTrianglesSharesAndAnArea)
 {
   std::vector<std::string> captions;
   for (QAction* item : menu_->actions())
-    if (!item->isSeparator() || !item->text().isEmpty()) captions.push_back(item->text().toStdString());
-  EXPECT_EQ(captions,
-            (std::vector<std::string>{"Triangles", "1", "10", "100", "1000", "10000", "Percent",
-                                      "0.5%", "1%", "2%", "5%", "10%", "15%",
-                                      "Size (mm²): 100.0", "Set Size..."}));
+    if (!item->isSeparator() || !item->text().isEmpty())
+      captions.push_back(item->text().toStdString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Triangles", "1", "10", "100", "1000", "10000",
+                                                "Percent", "0.5%", "1%", "2%", "5%", "10%", "15%",
+                                                "Size (mm²): 100.0", "Set Size..."}));
   EXPECT_TRUE(Item("MenuItemBrushSize0")->isChecked());
   // A share: 2% is 20 thousandths; choosing a size takes up the paintbrush.
   Item("MenuItemBrushSize7")->trigger();
@@ -137,7 +137,8 @@ TEST_F(MeshBrushArea, AClickSelectsTrianglesUpToTheTypedArea)
 
   // 4.2 mm² is 420 units²: eight triangles of 50 make 400, a ninth would pass it. The
   // amount is an area with Ctrl too.
-  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
     ClearSelection();
     Click(Qt::RightButton, PixelOf(5, 5), keys);
     const std::vector<int32_t> tris = Selected();

@@ -4,10 +4,9 @@
 // the Select / Move tool's menu and measurement hint. Expected points come from the window
 // geometry and the mesh's own triangles.
 
+#include <QSignalSpy>
 #include <cmath>
 #include <optional>
-
-#include <QSignalSpy>
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -791,7 +790,8 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   auto captions = [menu] {
     std::vector<std::string> texts;
     for (QAction* item : menu->actions())
-      if (item->isVisible()) texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+      if (item->isVisible())
+        texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     return texts;
   };
   auto choose = [menu](const char* caption) {
@@ -820,8 +820,8 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
     EXPECT_EQ(Tag(item), int(modes.size()) - 1);
     EXPECT_FALSE(item->isEnabled());
   }
-  EXPECT_EQ(modes, (std::vector<std::string>{"&Fixed", "On &Curve", "On &Surface", "Fr&ee",
-                                             "&Ignored"}));
+  EXPECT_EQ(modes,
+            (std::vector<std::string>{"&Fixed", "On &Curve", "On &Surface", "Fr&ee", "&Ignored"}));
   QAction* setSlide = Form().Action("ActionSetSlide");
   EXPECT_FALSE(setSlide->isEnabled());
   // Once enabled, a mode runs the action.
