@@ -12,8 +12,10 @@
 #include "app/display3d/view_frame.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -239,25 +241,72 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
   }
 }
 
+namespace {
+
+// The datasets of a patient.
+std::vector<TRadiograph*> Datasets(TQXPatient& patient)
+{
+  std::vector<TRadiograph*> datasets;
+  for (int32_t i = 0; i < patient.ChildCount(); ++i)
+    if (auto* dataset = dynamic_cast<TRadiograph*>(patient.Child(i))) datasets.push_back(dataset);
+  return datasets;
+}
+
+std::string TemplateName(const TRadiograph& dataset)
+{
+  return dataset.xRType ? dataset.xRType->name : std::string();
+}
+
+// The analyses drawn with "Analysis On" beside the current dataset: by "Analysis Mode"
+// its own (0), its own compared with the visible datasets of the same template (1), or
+// those of every dataset of the current patient (2).
+void DrawCurrentAnalyses(const TOpenPatients& open, TQXPatient& current, TRadiograph& dataset)
+{
+  switch (GeneralSettings.analysisMode) {
+    case 0: dataset.DrawAnalysisComparative(nullptr, {}); break;
+    case 1: {
+      std::vector<TRadiograph*> others;
+      for (TQXPatient* patient : OpenPatientsInOrder(open)) {
+        if (!patient->Visible) continue;
+        for (TRadiograph* other : Datasets(*patient))
+          if (other != &dataset && other->visible() &&
+              TemplateName(*other) == TemplateName(dataset))
+            others.push_back(other);
+      }
+      dataset.DrawAnalysisComparative(nullptr, others);
+      break;
+    }
+    case 2:
+      for (TRadiograph* each : Datasets(current)) each->DrawAnalysisComparative(nullptr, {});
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void TView3D::DrawTracings()
 {
   const vector3 eye = camera_->cameraPos.eye;
-  auto drawDataset = [&](TRadChild* record) {
-    if (auto* dataset = dynamic_cast<TRadiograph*>(record))
-      dataset->Draw(nullptr, dataset->DrawingStyle, eye);
-  };
+  const bool allAnalyses = GeneralSettings.analysisOn && GeneralSettings.analysisMode == 2;
   for (TQXPatient* patient : PassPatients(open_)) {
     if (patient == open_.CurrentPatient) continue;
-    for (int32_t i = 0; i < patient->ChildCount(); ++i) drawDataset(patient->Child(i));
+    for (TRadiograph* dataset : Datasets(*patient)) {
+      dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+      if (allAnalyses) dataset->DrawAnalysisComparative(nullptr, {});
+    }
   }
   TQXPatient* current = open_.CurrentPatient;
   if (!current || !current->Visible) return;
-  for (int32_t i = 0; i < current->ChildCount(); ++i)
-    if (current->Child(i) != open_.CurrentRadiograph) drawDataset(current->Child(i));
-  if (TRadiograph* dataset = open_.CurrentRadiograph) {
-    dataset->Draw3DMarkers(eye);
-    dataset->Draw(nullptr, dataset->DrawingStyle, eye);
-  }
+  for (TRadiograph* dataset : Datasets(*current))
+    if (dataset != open_.CurrentRadiograph) dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+  TRadiograph* dataset = open_.CurrentRadiograph;
+  if (!dataset) return;
+  dataset->Draw3DMarkers(eye);
+  dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+  if (!GeneralSettings.analysisOn) return;
+  DrawCurrentAnalyses(open_, *current, *dataset);
+  if (HintVariable) HintVariable->DrawHintDrawing(nullptr, dataset, eye);
 }
 
 void TView3D::Present()

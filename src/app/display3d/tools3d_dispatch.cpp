@@ -251,6 +251,8 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     }
     if (tool == kDigitizerTool) Digitizer3DMove(x, y);
     if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
+    if (tool == kChooserTool && !keys.testFlag(Qt::ControlModifier) && open_.CurrentRadiograph)
+      ChooserShowHintVariable(x, y);
     return;
   }
   const int32_t dX = x - LastMouse3D[0], dY = y - LastMouse3D[1];
@@ -336,7 +338,8 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       (code == 80 || code == 81 ||
        (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
     Ruler3DUp();
-  if (button == Qt::RightButton && links_.currentTool() == kPaintbrushTool) {
+  // A stroke begins only on the scene itself, not on a handle or the light image.
+  if (code == 0 && button == Qt::RightButton && links_.currentTool() == kPaintbrushTool) {
     TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
     if (dynamic_cast<TRawVolume*>(selected))
       LabelBrushUp();

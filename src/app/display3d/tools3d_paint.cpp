@@ -1,8 +1,9 @@
 // The painting tools of the 3D view on the right button: the paintbrush on meshes
-// (triangles flooded from the one under the mouse), on volumes (label voxels about the
-// surface point) and on images (selection pixels), and the region-growing seeds of
-// volumes. A point on the background is no point: the brush and the seeds then do
-// nothing. Every stroke and seed on a volume is one step of its label undo.
+// (triangles flooded from the one under the mouse, by count or by area), on volumes
+// (label voxels about the surface point) and on images (selection pixels), and the
+// region-growing seeds of volumes. A point on the background is no point: the brush and
+// the seeds then do nothing. Every stroke and seed on a volume is one step of its label
+// undo.
 
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "render/primitives/draw_settings.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -30,10 +32,12 @@ TRadChild* SelectedRecord(TOpenPatients& open)
   return open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
 }
 
-// The triangles one dab of the brush reaches: with Ctrl the whole surface; a negative
-// size is a share of the mesh in thousandths.
+// What one dab of the brush reaches: an area in model units squared while the brush
+// counts area; else triangles, with Ctrl the whole surface, a negative size a share of
+// the mesh in thousandths.
 double MeshBrushAmount(const TMeshSurface& mesh, bool ctrl)
 {
+  if (MeshBrushByArea) return MeshBrushAreaSize * SceneUnitsPerMM * SceneUnitsPerMM;
   const int32_t triangles = mesh.TriangleCount();
   if (ctrl) return triangles;
   if (MeshBrushSize < 0) return std::nearbyint(double(triangles) * -MeshBrushSize / 1000.0);
@@ -63,12 +67,12 @@ void PaintMesh(TMeshSurface& mesh, int32_t tri, Qt::KeyboardModifiers keys)
   const bool select = !keys.testFlag(Qt::ShiftModifier);
   const double amount = MeshBrushAmount(mesh, ctrl);
   switch (MeshBrushMode) {
-    case 0: mesh.SelectAdjacentTriangles(tri, amount, select, false, true); break;
+    case 0: mesh.SelectAdjacentTriangles(tri, amount, select, MeshBrushByArea, true); break;
     case 1:
       if (amount > 1 && !ctrl)
-        mesh.SelectAdjacentTrianglesBorders(tri, amount, select, false, true);
+        mesh.SelectAdjacentTrianglesBorders(tri, amount, select, MeshBrushByArea, true);
       break;
-    case 2: mesh.SelectAdjacentTrianglesFlat(tri, amount, select, false, true); break;
+    case 2: mesh.SelectAdjacentTrianglesFlat(tri, amount, select, MeshBrushByArea, true); break;
     default: break;
   }
 }

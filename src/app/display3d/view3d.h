@@ -262,6 +262,11 @@ public:
   void CutLinePointMove(int32_t x, int32_t y);
   void ActionMeshCutDeletePtExecute();
   void ActionMeshCutAddPtAfterExecute();
+  // The measurement hint of the Select / Move tool at a hover: the hint text of the
+  // current dataset's measurement whose value text lies under (x, y), with "Analysis On"
+  // and "Variable Hints", becomes the paint box's tool tip and shows at the mouse; the
+  // measurement's construction is drawn for one redraw. Elsewhere the tip is emptied.
+  void ChooserShowHintVariable(int32_t x, int32_t y);
   // The paint box's cursor for the handle code under the mouse and the current tool.
   void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
   // The program cursor number (TToolCursor) the paint box shows.

@@ -61,6 +61,7 @@ TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
 bool ClipBoxVisible = false;
 bool ShowAreaHandles = false;
 bool LightDirDragging = false;
+TXRVariable* HintVariable = nullptr;
 
 void ResetView3DGlobals()
 {
@@ -111,6 +112,7 @@ void ResetView3DGlobals()
   CutLineEndExtensions = false;
   ShowAreaHandles = false;
   LightDirDragging = false;
+  HintVariable = nullptr;
 }
 
 double PivotSize()

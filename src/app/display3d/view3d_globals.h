@@ -140,5 +140,9 @@ extern TMatrix4d SavedPivotMatrix;
 extern bool ClipBoxVisible;
 extern bool ShowAreaHandles;
 extern bool LightDirDragging;
+// The measurement whose hint the Select / Move tool raises: the pass draws its
+// construction over the current dataset's analysis (set for one redraw).
+class TXRVariable;
+extern TXRVariable* HintVariable;
 
 void ResetView3DGlobals();

@@ -206,6 +206,7 @@ void TMainForm::FormCreate()
 
   Install3DCommands();
   InstallViews3DCommands();
+  InstallMeshBrushSizeMenu();
   InstallSlicePageCommands();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};

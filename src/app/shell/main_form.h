@@ -390,6 +390,12 @@ public:
   // The 3D view (main_form_display3d.cpp): made with the window, its commands connected
   // there.
   void Install3DCommands();
+  // The Select / Move tool's right-click menu with its fixed items.
+  void InstallChooser3DMenu();
+  // The mesh paintbrush's size menu "PopupMenuBrushSize" (main_form_mesh_brush.cpp).
+  void InstallMeshBrushSizeMenu();
+  // Makes the paintbrush the current tool when it can be and is not yet.
+  void TakeUpPaintbrush();
   TView3D& View3D() { return *view3D_; }
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();
@@ -399,6 +405,8 @@ public:
   void InstallViews3DCommands();
   // The lock button and the orbit strips of the 3D page's tool bar.
   void InstallOrbitStrips(QToolBar& bar);
+  // The light-direction image of the 3D page's tool bar with its menu (main_form_light.cpp).
+  void InstallLightDirImage(QToolBar& bar);
   // Aims the 3D camera at the record's centre; null is ignored.
   void LookAtObject(TRadChild* anObject);
   // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).

@@ -2,6 +2,7 @@
 // links to the window, and the view's commands connected.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QMenu>
 #include <QSlider>
@@ -62,25 +63,31 @@ void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 
-// The Select / Move tool's menu: the areas and the point found under the mouse, then
-// "Select All", "Select None" and "Select Area...".
+// The Select / Move tool's menu: the areas and the point found under the mouse ahead of
+// its fixed items (the sliding submenu and its separator, hidden until the warping window
+// chooses a sliding group, then "Select All", "Select None" and "Select Area...").
 void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, int32_t y)
 {
   auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
   if (!menu) return;
-  menu->clear();
-  auto addChoice = [&form, menu, &items](const std::string& caption) {
-    QAction* item = menu->addAction(QString::fromStdString(caption));
+  // The items of the last opening are the menu's own; the fixed ones belong elsewhere.
+  for (QAction* item : menu->actions())
+    if (item->parent() == menu) delete item;
+  QAction* fixed = menu->actions().value(0);
+  auto addChoice = [&form, menu, fixed, &items](const std::string& caption) {
+    auto* item = new QAction(QString::fromStdString(caption), menu);
+    menu->insertAction(fixed, item);
     const bool add = items.addToSelection;
     QObject::connect(item, &QAction::triggered, &form,
                      [&form, caption, add] { form.View3D().Chooser3DMenuAreaClick(caption, add); });
   };
   for (const std::string& area : items.areas) addChoice(area);
-  if (!items.areas.empty()) menu->addSeparator();
+  if (!items.areas.empty()) {
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    menu->insertAction(fixed, separator);
+  }
   if (!items.point.empty()) addChoice(items.point);
-  for (ActionId name :
-       {ActionId::ActionSelectAll, ActionId::ActionSelectNone, ActionId::ActionSelectArea})
-    menu->addAction(form.Action(name));
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 
@@ -218,7 +225,7 @@ void TMainForm::Install3DCommands()
     crossings->setChecked(RulerIntersectionsShown);
     ActionRulerView->setChecked(Ruler3DVisible);
   });
-  (new QMenu(this))->setObjectName(QStringLiteral("PopupMenuChooser3D"));
+  InstallChooser3DMenu();
   auto* cutPoints = new QMenu(this);
   cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
   cutPoints->addAction(Action(ActionId::ActionMeshCutDeletePt));
@@ -333,4 +340,30 @@ void TMainForm::DrawDisplayConditional(TDrawChangeParam change, int32_t extra)
   }
   if (DrawChangeShows(change, extra, ChooseSceneVolume(*openPatients_), ShownSliceMask(shown)))
     DrawDisplay();
+}
+
+void TMainForm::InstallChooser3DMenu()
+{
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuChooser3D"));
+  // The sliding mode of the point under the mouse in the warping window's sliding group.
+  QAction* setSlide = Action(ActionId::ActionSetSlide);
+  auto* sliding = new QMenu(QStringLiteral("--- &Sliding"), menu);
+  sliding->setObjectName(QStringLiteral("MenuChooser3DSlideSub"));
+  auto* modes = new QActionGroup(sliding);
+  for (int32_t mode = 0; mode < 5; ++mode) {
+    QAction* item = Action(ActionAfter(ActionId::MenuChooser3DSlide0, mode));
+    item->setCheckable(true);
+    modes->addAction(item);
+    sliding->addAction(item);
+    connect(item, &QAction::triggered, setSlide, &QAction::trigger);
+  }
+  menu->addMenu(sliding)->setVisible(false);
+  auto* warpSeparator = new QAction(sliding);
+  warpSeparator->setObjectName(QStringLiteral("MenuChooser3DWarpSep"));
+  warpSeparator->setSeparator(true);
+  warpSeparator->setVisible(false);
+  menu->addAction(warpSeparator);
+  menu->addActions({Action(ActionId::ActionSelectAll), Action(ActionId::ActionSelectNone),
+                    Action(ActionId::ActionSelectArea)});
 }

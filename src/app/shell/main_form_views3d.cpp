@@ -128,6 +128,7 @@ void TMainForm::InstallViews3DCommands()
   ToolBarDataset->addWidget(orientButton);
 
   InstallOrbitStrips(*bar3D);
+  InstallLightDirImage(*bar3D);
 
   TMovieChannelLinks movieLinks;
   movieLinks.showLightIntensity = [this](int32_t intensity) {

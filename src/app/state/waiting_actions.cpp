@@ -49,6 +49,12 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
     {ActionId::ActionShowScripter, "scripting"},
+    {ActionId::ActionSetSlide, "the warping window"},
+    {ActionId::MenuChooser3DSlide0, "the warping window"},
+    {ActionId::MenuChooser3DSlide1, "the warping window"},
+    {ActionId::MenuChooser3DSlide2, "the warping window"},
+    {ActionId::MenuChooser3DSlide3, "the warping window"},
+    {ActionId::MenuChooser3DSlide4, "the warping window"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 int32_t MeshBrushSize = 1;
 double MeshBrushAreaSize = 100.0;
+bool MeshBrushByArea = false;
 int32_t ActiveSelection = 1;
 int32_t MeshBrushMode = 0;
 double MeshFlatBrushThreshold = 2.0;

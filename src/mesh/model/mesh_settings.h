@@ -8,7 +8,10 @@
 #include "framework/shared_records.h"
 
 extern int32_t MeshBrushSize;
+// The paintbrush's area in mm², which a dab covers instead of MeshBrushSize triangles
+// while MeshBrushByArea.
 extern double MeshBrushAreaSize;
+extern bool MeshBrushByArea;
 // The selection group every selection operation means.
 extern int32_t ActiveSelection;
 extern int32_t MeshBrushMode;

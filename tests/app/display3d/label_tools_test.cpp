@@ -67,6 +67,20 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
   EXPECT_TRUE(Labelled().empty());
 }
 
+// A right click on the light-direction image is no stroke of the paintbrush: no label
+// undo step is pushed.
+TEST_F(LabelTools3D, ARightClickOnTheLightImageIsNoStroke)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  auto* image = Form().findChild<QWidget*>(QStringLiteral("LightDirIm"));
+  ASSERT_NE(image, nullptr);
+  const int32_t label = volume_->currentLabel;
+  QTest::mouseClick(image, Qt::RightButton, {}, QPoint(5, 5));
+  if (auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuLightDir"))) menu->hide();
+  EXPECT_EQ(volume_->currentLabel, label);
+  EXPECT_FALSE(MouseDown3D);
+}
+
 TEST_F(LabelTools3D, ASeedGrowsTheBallAndTheBackgroundGrowsNothing)
 {
   int32_t ball = 0;

@@ -1,21 +1,28 @@
 // The mouse tools of the 3D view driven by mouse events on the real window's paint box
 // with the start camera (looking down -z, orthographic): the Digitizer on a mesh, the
-// look-at, the ruler, the rotation centre, object moves by their handles and the clip box.
-// Expected points come from the window geometry and the mesh's own triangles.
+// look-at, the ruler, the rotation centre, object moves by their handles and the clip box,
+// the Select / Move tool's menu and measurement hint. Expected points come from the window
+// geometry and the mesh's own triangles.
 
+#include <QSignalSpy>
 #include <cmath>
 #include <optional>
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/status_panels.h"
+#include "document/analysis/xr_analysis.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/variable.h"
+#include "document/measure/variable_kinds.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
 #include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
@@ -783,7 +790,8 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   auto captions = [menu] {
     std::vector<std::string> texts;
     for (QAction* item : menu->actions())
-      texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+      if (item->isVisible())
+        texts.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     return texts;
   };
   auto choose = [menu](const char* caption) {
@@ -799,6 +807,30 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   EXPECT_EQ(captions(), fixed);
   EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
   menu->hide();
+  // The sliding submenu waits, hidden, for the warping window: its modes are bound to
+  // the waiting "ActionSetSlide".
+  auto* sliding = Form().findChild<QMenu*>(QStringLiteral("MenuChooser3DSlideSub"));
+  ASSERT_NE(sliding, nullptr);
+  EXPECT_EQ(menu->actions().value(0), sliding->menuAction());
+  EXPECT_FALSE(sliding->menuAction()->isVisible());
+  EXPECT_EQ(sliding->title(), QStringLiteral("--- &Sliding"));
+  std::vector<std::string> modes;
+  for (QAction* item : sliding->actions()) {
+    modes.push_back(item->text().toStdString());
+    EXPECT_EQ(Tag(item), int(modes.size()) - 1);
+    EXPECT_FALSE(item->isEnabled());
+  }
+  EXPECT_EQ(modes,
+            (std::vector<std::string>{"&Fixed", "On &Curve", "On &Surface", "Fr&ee", "&Ignored"}));
+  QAction* setSlide = Form().Action(ActionId::ActionSetSlide);
+  EXPECT_FALSE(setSlide->isEnabled());
+  // Once enabled, a mode runs the action.
+  QSignalSpy triggered(setSlide, &QAction::triggered);
+  QAction* onSurface = sliding->actions()[2];
+  for (QAction* a : {setSlide, onSurface}) a->setEnabled(true);
+  onSurface->trigger();
+  EXPECT_EQ(triggered.count(), 1);
+  for (QAction* a : {setSlide, onSurface}) a->setEnabled(false);
 
   // On A: its area, a separator and the point.
   Click(Qt::RightButton, pixel);
@@ -817,3 +849,81 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
             (std::vector<TXRayElement*>{type.Areas[0].get(), type.DigPointAt(0)}));
   open.SetCurrent(nullptr);
 }
+
+namespace {
+
+// The frame's bounding box of the pixels that differ between two frames of one size.
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+  QRect box;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST_F(MouseTools3D, HoveringAMeasurementsTextShowsItsHint)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("AB", xrVariable);
+  type.AddElement("Main", xrAnalysis);
+  auto* ab = dynamic_cast<TXRVariable*>(type.FindElement("AB", xrVariable));
+  auto* analysis = dynamic_cast<TXRAnalysis*>(type.FindElement("Main", xrAnalysis));
+  ASSERT_TRUE(ab && analysis);
+  ab->SetKind(VarKindOfName("Distance1"));
+  ab->SetRef(0, type.DigPointAt(0));
+  ab->SetRef(1, type.DigPointAt(1));
+  ab->anchor = type.DigPointAt(1);
+  analysis->points = {ab};
+  type.RebuildWorkingCopies();
+  auto d = std::make_unique<TXRay>();
+  d->xRType = &type;
+  d->InitializeType();
+  // Off the sphere, 100 apart.
+  d->Points[0]->SetXYZ(-350, 250, 0);
+  d->Points[1]->SetXYZ(-250, 250, 0);
+  d->currentAnalysis = analysis;
+  TXRay& dataset = *d;
+  patient_->InsertChildLastPos(std::move(d));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  ChooseTool("ActionChooser", 1);
+  ab->MakeDirty();
+  ab->calcValue(&dataset);
+  const std::string expected = ab->HintText(&dataset);
+  ASSERT_FALSE(expected.empty());
+
+  // Where the value text shows: what "Analysis On" adds to the frame.
+  GeneralSettings.analysisOn = false;
+  const QImage without = Frame();
+  GeneralSettings.analysisOn = true;
+  const QImage with = Frame();
+  const QRect text = ChangedArea(without, with);
+  ASSERT_FALSE(text.isEmpty()) << "the 3D view draws the analysis";
+  const QPoint anchor = PixelOf(-250, 250);
+  EXPECT_LT((text.center() - anchor).manhattanLength(), 150) << "beside its anchor";
+
+  auto hintAt = [this](QPoint p) {
+    Hover(p);
+    return PaintBox()->toolTip().toStdString();
+  };
+  EXPECT_EQ(hintAt(text.center()), expected);
+  EXPECT_EQ(hintAt(Background()), "");
+  EXPECT_EQ(hintAt(text.center()), expected);
+  // Not with Ctrl held (the tip stays as it was), nor without the switches.
+  Move(Background(), Qt::NoButton, Qt::ControlModifier);
+  Move(Background(), Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(PaintBox()->toolTip().toStdString(), expected);
+  ViewSettings.variableHints = false;
+  EXPECT_EQ(hintAt(text.center()), "");
+  ViewSettings.variableHints = true;
+  GeneralSettings.analysisOn = false;
+  EXPECT_EQ(hintAt(text.center()), "");
+  GeneralSettings.analysisOn = true;
+  open.SetCurrent(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The mesh paintbrush's size menu on the real window: the sizes by triangles or shares,
+// and the area mode, in which a brush click on a regular grid selects the triangles whose
+// total area first reaches the typed area; "Set Size..." refuses what is no area.
+
+#include <QAbstractButton>
+#include <QInputDialog>
+
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_settings.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+// Cells of 10 x 10 model units (1 mm at 10 units per mm) over -100..100 in x and y at
+// z = 0, each cut into two triangles of 50 units², 0.5 mm².
+constexpr double kCell = 10, kHalf = 100;
+
+TVd3Array GridSoup()
+{
+  TVd3Array soup;
+  for (double x = -kHalf; x < kHalf; x += kCell)
+    for (double y = -kHalf; y < kHalf; y += kCell) {
+      const vectord3 a{x, y, 0}, b{x + kCell, y, 0}, c{x + kCell, y + kCell, 0}, d{x, y + kCell, 0};
+      soup.insert(soup.end(), {a, b, c, a, c, d});
+    }
+  return soup;
+}
+
+// Answers a modal: types text into an input box and accepts it, or closes a message box
+// and counts it.
+void TypeOrClose(QWidget* dialog, const QString& text, int& boxes)
+{
+  if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+    input->setTextValue(text);
+    QMetaObject::invokeMethod(input, "accept", Qt::QueuedConnection);
+    return;
+  }
+  ++boxes;
+  if (auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("Close")))
+    QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+  else
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+}
+
+class MeshBrushArea : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    auto mesh = std::make_unique<TMeshSurface>();
+    ASSERT_TRUE(mesh->CreateFromTriSoup(GridSoup()));
+    mesh->CalculateBoundingCoords();
+    mesh_ = &PlaceSelected(Form().OpenPatients(), std::move(mesh));
+    Show3DPage();
+    Form().UpdateActionsAndMenus();
+    menu_ = Form().findChild<QMenu*>(QStringLiteral("PopupMenuBrushSize"));
+    ASSERT_NE(menu_, nullptr);
+  }
+  void TearDown() override
+  {
+    Current2DTool = 0;
+    MeshBrushSize = 1;
+    MeshBrushAreaSize = 100;
+    MeshBrushByArea = false;
+    View3DWindow::TearDown();
+  }
+  QAction* Item(const char* name)
+  {
+    for (QAction* item : menu_->actions())
+      if (item->objectName() == QLatin1String(name)) return item;
+    ADD_FAILURE() << "no item " << name;
+    return nullptr;
+  }
+  // Types text into "Set Size..."; gives the number of message boxes shown.
+  int SetSize(const QString& text)
+  {
+    int boxes = 0;
+    AnswerModals([this] { Item("MenuItemBrushSizeAreaSet")->trigger(); },
+                 [&text, &boxes](QWidget* dialog) { TypeOrClose(dialog, text, boxes); });
+    return boxes;
+  }
+  std::vector<int32_t> Selected()
+  {
+    std::vector<int32_t> tris;
+    for (int32_t t = 0; t < mesh_->TriangleCount(); ++t)
+      if (mesh_->groupingTris[size_t(t)] == ActiveSelection) tris.push_back(t);
+    return tris;
+  }
+  void ClearSelection() { std::fill(mesh_->groupingTris.begin(), mesh_->groupingTris.end(), 0); }
+
+  TMeshSurface* mesh_ = nullptr;
+  QMenu* menu_ = nullptr;
+};
+
+TEST_F(MeshBrushArea, TheMenuOffersTrianglesSharesAndAnArea)
+{
+  std::vector<std::string> captions;
+  for (QAction* item : menu_->actions())
+    if (!item->isSeparator() || !item->text().isEmpty())
+      captions.push_back(item->text().toStdString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Triangles", "1", "10", "100", "1000", "10000",
+                                                "Percent", "0.5%", "1%", "2%", "5%", "10%", "15%",
+                                                "Size (mm²): 100.0", "Set Size..."}));
+  EXPECT_TRUE(Item("MenuItemBrushSize0")->isChecked());
+  // A share: 2% is 20 thousandths; choosing a size takes up the paintbrush.
+  Item("MenuItemBrushSize7")->trigger();
+  EXPECT_EQ(MeshBrushSize, -20);
+  EXPECT_FALSE(MeshBrushByArea);
+  EXPECT_EQ(Current2DTool, 14);
+  Item("MenuItemBrushSizeAreaSize")->trigger();
+  EXPECT_TRUE(MeshBrushByArea);
+  EXPECT_FALSE(Item("MenuItemBrushSize7")->isChecked());
+  Item("MenuItemBrushSize1")->trigger();
+  EXPECT_EQ(MeshBrushSize, 10);
+  EXPECT_FALSE(MeshBrushByArea);
+}
+
+TEST_F(MeshBrushArea, AClickSelectsTrianglesUpToTheTypedArea)
+{
+  QString shown;
+  WhenModalShown([&shown](QWidget* dialog) {
+    auto* input = qobject_cast<QInputDialog*>(dialog);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->windowTitle(), QStringLiteral("Brush Size"));
+    EXPECT_EQ(input->labelText(), QStringLiteral("Enter the brush size in mm²:"));
+    shown = input->textValue();
+    input->setTextValue(QStringLiteral("4.2"));
+    input->accept();
+  });
+  Item("MenuItemBrushSizeAreaSet")->trigger();
+  EXPECT_EQ(shown, QStringLiteral("100.0"));
+  EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 4.2);
+  EXPECT_TRUE(MeshBrushByArea);
+  EXPECT_TRUE(Item("MenuItemBrushSizeAreaSize")->isChecked());
+  EXPECT_EQ(Item("MenuItemBrushSizeAreaSize")->text(), QStringLiteral("Size (mm²): 4.2"));
+  ASSERT_EQ(Current2DTool, 14) << "the paintbrush is taken up";
+
+  // 4.2 mm² is 420 units²: eight triangles of 50 make 400, a ninth would pass it. The
+  // amount is an area with Ctrl too.
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    ClearSelection();
+    Click(Qt::RightButton, PixelOf(5, 5), keys);
+    const std::vector<int32_t> tris = Selected();
+    EXPECT_EQ(tris.size(), 8u);
+    double area = 0;
+    for (int32_t t : tris) area += mesh_->GetTriArea(3 * t);
+    EXPECT_DOUBLE_EQ(area, 400.0);
+  }
+  // Counting triangles again.
+  Item("MenuItemBrushSize1")->trigger();
+  ClearSelection();
+  Click(Qt::RightButton, PixelOf(5, 5));
+  EXPECT_EQ(Selected().size(), 10u);
+}
+
+TEST_F(MeshBrushArea, SetSizeRefusesWhatIsNoAreaAndKeepsTheSize)
+{
+  for (const char* text : {"abc", "0", "-3", "", "1e999"}) {
+    EXPECT_EQ(SetSize(QString::fromLatin1(text)), 1) << '"' << text << "\" is told";
+    EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 100) << text;
+    EXPECT_FALSE(MeshBrushByArea) << text;
+    EXPECT_EQ(Item("MenuItemBrushSizeAreaSize")->text(), QStringLiteral("Size (mm²): 100.0"));
+  }
+  EXPECT_EQ(SetSize(QStringLiteral(" 12.5 ")), 0);
+  EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 12.5);
+}
+
+}  // namespace
