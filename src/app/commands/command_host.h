@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/state/action_catalogue.h"
+#include "framework/program/long_process.h"
 
 class QAction;
 class QWidget;
@@ -49,6 +50,11 @@ public:
   // Rebuilds the object tree.
   virtual void UpdateIconArea() = 0;
   virtual void UpdateActionsAndMenus() = 0;
+  // Runs a long operation where the user can stop it ("Stop"), showing message; answers
+  // the parameter block as the operation left it.
+  virtual TLongProcessStruct RunStoppable(const TLongProcedure& operation,
+                                          const TLongProcessStruct& params,
+                                          const std::string& message) = 0;
 };
 
 // The current patient's selected record; null without a current patient or selection.

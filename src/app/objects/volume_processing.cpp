@@ -1,12 +1,21 @@
 #include "app/objects/volume_processing.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
 #include <algorithm>
 #include <array>
 
+#include "app/commands/command_host.h"
+#include "app/objects/volume_labels.h"
+#include "app/panels/property_pages.h"
+#include "app/panels/volume_page.h"
 #include "app/settings/settings_values.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/task_message.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -219,4 +228,121 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
               {before[0], before[1], before[2], after[0], after[1], after[2], double(percent)}),
        0);
   return true;
+}
+
+void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  TVolumePage& page = *window.Pages().TabVolume;
+  const auto volume = [&window] { return dynamic_cast<TRawVolume*>(SelectedRecord(window)); };
+  QWidget* parent = window.DialogParent();
+  TVolumeQuestions questions;
+  questions.ask = [parent](const std::string& question) {
+    return ShowTaskMessage(parent, QString::fromStdString(question), QString(), tdiNone,
+                           TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
+  };
+  questions.tell = [parent](const std::string& message) {
+    ShowTaskMessage(parent, QString::fromStdString(message), QString(), tdiError, tcbClose,
+                    tcbClose);
+  };
+  const auto done = [&window] {
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  };
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("PopupMenuVolFilter"));
+  menu->addSection(QStringLiteral("Filter"));
+  const std::pair<ActionId, const char*> filters[] = {
+      {ActionId::ActionVolBilateralFilter25, "De-noise|Apply a filter to reduce noise."},
+      {ActionId::ActionVolMeanFilter,
+       "Mean Filter|Apply a mean filter to reduce noise and blur data."},
+      {ActionId::ActionVolMedianFilter, "Median Filter|Apply a median filter to reduce noise."},
+      {ActionId::ActionVolSharpenFilter, "Sharpen Filter|Apply a 3x3x3 sharpen filter."},
+      {ActionId::ActionVolLoGFilter,
+       "Edges Filter|Apply a Laplacian of Gaussian filter to detect edges."}};
+  const auto hint = [](QAction* action, const char* text) {
+    const QString both = QString::fromLatin1(text);
+    action->setToolTip(both.section(QLatin1Char('|'), 0, 0));
+    action->setStatusTip(both.section(QLatin1Char('|'), 1));
+  };
+  for (int32_t filter = 0; filter < 5; ++filter) {
+    QAction* action = &commands.Action(filters[filter].first);
+    hint(action, filters[filter].second);
+    menu->addAction(action);
+    commands.Register(filters[filter].first, [volume, &page, questions, done, filter] {
+      if (TRawVolume* v = volume()) {
+        VolumeNeighbourhoodFilter(*v, filter, page.FilterRadius(), questions);
+        done();
+      }
+    });
+  }
+  QAction* invert = &commands.Action(ActionId::ActionVolInvertFilter);
+  hint(invert, "Invert Voxels|Invert the values of the voxels.");
+  menu->addAction(invert);
+  commands.Register(ActionId::ActionVolInvertFilter, [volume, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeInvert(*v);
+      done();
+    }
+  });
+  menu->addSeparator();
+  const TLongRunner run = [&window](const TLongProcedure& operation,
+                                    const TLongProcessStruct& params, const std::string& message) {
+    return window.RunStoppable(operation, params, message);
+  };
+  const auto sliceFilter = [&commands, &window, volume, run, menu](ActionId id, bool edges) {
+    QAction* action = &commands.Action(id);
+    menu->addAction(action);
+    commands.Register(id, [&window, volume, run, edges] {
+      if (TRawVolume* v = volume()) {
+        VolumeSliceFilter(*v, edges, run);
+        window.UpdateActionsAndMenus();
+        window.DrawDisplay();
+      }
+    });
+  };
+  sliceFilter(ActionId::ActionVolFilterNLMDenoise, false);
+  for (ActionId mapping : {ActionId::ActionVolClipVoxels, ActionId::ActionVolConvert8bit}) {
+    QAction* action = &commands.Action(mapping);
+    menu->addAction(action);
+    const bool toEightBits = mapping == ActionId::ActionVolConvert8bit;
+    commands.Register(mapping, [volume, done, toEightBits] {
+      if (TRawVolume* v = volume()) {
+        VolumeMapValues(*v, toEightBits);
+        done();
+      }
+    });
+  }
+  commands.Action(ActionId::ActionVolConvert8bit).setToolTip(QStringLiteral("Convert to 8 bits"));
+  QAction* clahe = &commands.Action(ActionId::ActionVolFilterCLAHE);
+  menu->addAction(clahe);
+  commands.Register(ActionId::ActionVolFilterCLAHE, [&window, volume] {
+    if (TRawVolume* v = volume()) {
+      VolumeClaheByZ(*v);
+      window.UpdateActionsAndMenus();
+      window.DrawDisplay();
+    }
+  });
+  sliceFilter(ActionId::ActionVolFilterSusanEnhance, true);
+
+  QAction* downsample = &commands.Action(ActionId::ActionVolDownsampleHalf);
+  hint(downsample, "Downsample|Downsample the volume by half in each dimension.");
+  commands.Register(ActionId::ActionVolDownsampleHalf, [&window, volume, questions, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeDownsample(*v, questions);
+      window.UpdateRadAuxPages();
+      done();
+    }
+  });
+  QAction* crop = &commands.Action(ActionId::ActionVolCrop);
+  hint(crop, "Crop to Clipped|Crop volume to the clip extents.");
+  commands.Register(ActionId::ActionVolCrop, [volume, questions, done] {
+    if (TRawVolume* v = volume()) {
+      VolumeCrop(*v, questions);
+      done();
+    }
+  });
+  RegisterVolumeLabelCommands(commands, window, questions);
+  page.VolumeDownsampleBut->setDefaultAction(downsample);
+  page.VolumeCropClippedBut->setDefaultAction(crop);
 }

@@ -6,6 +6,8 @@
 
 #include "framework/program/long_process.h"
 
+class TCommandContext;
+class TCommandRegistry;
 class TRawVolume;
 
 // The processing commands of a volume. ask puts a Yes/No question (true for Yes); tell
@@ -44,3 +46,8 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask);
 // The histograms and the transfer lookup computed again after the voxels or the window
 // changed; a failure is told on the console.
 void RefreshVolumeRendering(TRawVolume& aVol);
+
+// The volume filters, "Invert", the value mappings, "CLAHE by Z", "1/2 Size" and "Crop" of
+// the selected volume with the Volume page's filter menu and buttons, and its label
+// commands. The slice-wise filters run where the user can stop them.
+void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -258,8 +258,6 @@ public:
   // Bakes the mesh's ambient occlusion under the cancel window when it needs it and
   // occlusion queries are available.
   void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
-  // The volume filters, "Crop" and "1/2 Size" of the Volume page and its filter menu.
-  void InstallVolumeProcessingCommands();
   // The volume windows and dialogs: "Save Image Stack...", "Segmentation..." and the
   // threshold properties of the Volume page (main_form_volume_windows.cpp).
   void InstallVolumeWindows();
@@ -276,10 +274,6 @@ public:
   // the transfer function is freed.
   void ReleaseTransferFunctionWindow();
   TTransferFunctDlg* TransferFunctDlg = nullptr;
-  // "Delete Segmentation Data", "Show Selection" and "Multiple Selection" of the volume
-  // that volume answers (null when none is selected).
-  void InstallVolumeLabelCommands(const std::function<TRawVolume*()>& volume,
-                                  const TVolumeQuestions& questions);
   // Volume slices (main_form_slice_commands.cpp): "Create Slice" of the Object menu and
   // the Create page, the "Sections" menu of the slice page, the slices' own windows
   // (made with each slice, drawn with the 3D view's context) and the Create page's images.

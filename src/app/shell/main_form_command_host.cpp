@@ -1,7 +1,9 @@
 #include "app/shell/main_form_command_host.h"
 
+#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "framework/program/services.h"
 
 void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
 {
@@ -66,4 +68,20 @@ void TMainFormCommandHost::UpdateIconArea()
 void TMainFormCommandHost::UpdateActionsAndMenus()
 {
   form_.UpdateActionsAndMenus();
+}
+
+TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& operation,
+                                                      const TLongProcessStruct& params,
+                                                      const std::string& message)
+{
+  if (CancelLongProcessForm)
+    return RunLongProcess(operation, params, QString::fromStdString(message),
+                          QStringLiteral("Stop"));
+  // Before the cancel window exists (the window's first steps) the gauge shows progress.
+  TLongProcessStruct direct = params;
+  const TGaugeScope gauge(message, 0);
+  direct.gauge = gauge.Bar();
+  operation(direct);
+  direct.gauge = nullptr;
+  return direct;
 }

@@ -24,6 +24,9 @@ public:
   void DrawDisplay() override;
   void UpdateIconArea() override;
   void UpdateActionsAndMenus() override;
+  TLongProcessStruct RunStoppable(const TLongProcedure& operation,
+                                  const TLongProcessStruct& params,
+                                  const std::string& message) override;
 
 private:
   TMainForm& form_;
