@@ -27,6 +27,7 @@
 #include "app/display3d/views/movie_channels.h"
 #include "ui/slices/vol_slice_frm.h"
 #include "app/panels/object_tree.h"
+#include "app/panels/tools_panel.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -111,12 +112,13 @@ void TMainForm::CreatePanels()
   setCentralWidget(DisplayPageCtrl);
   connect(DisplayPageCtrl, &QTabWidget::currentChanged, this, &TMainForm::DisplayPageCtrlChange);
 
+  // The tools panel stands at the right, the object tree at the left.
   ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
   ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
-  ToolsPg = new QTabWidget(ToolsDock);
-  ToolsPg->setObjectName(QStringLiteral("ToolsPg"));
-  ToolsDock->setWidget(ToolsPg);
-  addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
+  PanelTools = new TToolsPanel(ToolsDock);
+  ToolsPg = PanelTools->ToolsPg;
+  ToolsDock->setWidget(PanelTools);
+  addDockWidget(Qt::RightDockWidgetArea, ToolsDock);
 
   IconAreaDock = new QDockWidget(QStringLiteral("Objects"), this);
   IconAreaDock->setObjectName(QStringLiteral("IconAreaDock"));
@@ -192,6 +194,7 @@ void TMainForm::FormCreate()
   InstallVolumeSegmentationCommands();
   InstallMeshCreationCommands();
   InstallCloudPointsCommands();
+  InstallObjectExtraCommands();
   InstallMeshTextureCommands();
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
@@ -400,7 +403,8 @@ void TMainForm::ApplyMainWindowLayout()
   if (layout.displayPage >= 0 && layout.displayPage < DisplayPageCtrl->count() &&
       layout.displayPage != DisplayPageCtrl->currentIndex())
     DisplayPageCtrl->setCurrentIndex(layout.displayPage);
-  resizeDocks({ToolsDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  resizeDocks({IconAreaDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  if (layout.tools3DPanelClosed && !PanelTools->Closed()) PanelTools->DrawerImageClick();
   resizeDocks({ConsoleDock}, {layout.consoleHeight}, Qt::Vertical);
   switch (layout.placement) {
     case TMainWindowLayout::TPlacement::Default: break;
@@ -418,7 +422,8 @@ void TMainForm::StoreMainWindowLayout()
 {
   TMainWindowLayout& layout = MainWindowLayout;
   layout.displayPage = DisplayPageCtrl->currentIndex();
-  layout.iconAreaWidth = ToolsDock->width();
+  layout.iconAreaWidth = IconAreaDock->width();
+  layout.tools3DPanelClosed = PanelTools->Closed();
   layout.consoleHeight = ConsoleDock->height();
   if (isMaximized()) {
     layout.placement = TMainWindowLayout::TPlacement::Maximized;

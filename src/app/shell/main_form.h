@@ -29,6 +29,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TObjectTree;
+class TToolsPanel;
 class TDisplay2D;
 class TDisplayToolHost;
 class TFlickerControl;
@@ -310,6 +311,9 @@ public:
   void InstallMeshTextureCommands();
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
+  // "Warped by TPS", the dataset's points distributed and diffused on the reference mesh,
+  // "Colourize..." of the selected volume (main_form_object_extras.cpp).
+  void InstallObjectExtraCommands();
   // "Create from Selection", "Create from All Selections", "Separate" of the selected mesh
   // and "Merge Meshes" of the Create page (main_form_mesh_creation.cpp).
   void InstallMeshCreationCommands();
@@ -628,6 +632,8 @@ public:
   TDisplay2D* Display2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
+  // The tools panel: its drawer, the side pages' control and their scroll bar.
+  TToolsPanel* PanelTools;
   QTabWidget* ToolsPg;
   TConsoleListBox* ConsoleListBox;
   QDockWidget* ToolsDock;

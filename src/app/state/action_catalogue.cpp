@@ -209,6 +209,7 @@ const std::vector<TActionEntry> Catalogue{
     {"ActionVolAIsoSetToPri", "Set All to Primary"},
     {"ActionVolAIsoSetToSec", "Set All to Secondary"},
     {"ActionVolShowAdaptMarkers", "Show Adaptive Markers"},
+    {"ActionVolMIPColorize", "Colourize..."},
     {"ActionImageLevels", "Levels...", ImageAdjustCategory},
     {"ActionImageAutoImprove", "Histogram Equalise", ImageAdjustCategory},
     {"ActionImageAdaptHist", "Adaptive Histogram Equalise", ImageAdjustCategory},

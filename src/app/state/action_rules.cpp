@@ -315,6 +315,7 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
     b.Enable(name, slice);
   b["ActionVolSaveImageStack"].Visible = volume;
   b.Enable("ActionVolSaveImageStack", volume);
+  b.Enable("ActionVolMIPColorize", volume);
   for (std::string_view name :
        {"ActionVolSegmentation", "ActionRGThreshold", "ActionRGThresholdGrad", "ActionRGStats",
         "ActionRGSurface", "ActionRGMaxGrad", "ActionVolAdaptiveThreshold"})

@@ -6,7 +6,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {"ActionSetInWarpingField", "meshes"},
     {"ActionMeshCropStraight", "mesh cropping and repair"},
     {"ActionMeshCropCaps", "mesh cropping and repair"},
     {"ActionMeshCropJagged", "mesh cropping and repair"},
@@ -21,12 +20,10 @@ const std::vector<TWaitingAction> Waiting{
     {"ActionMeshFlipNormalsSelected", "mesh cropping and repair"},
     {"ActionMeshSmoothNormals", "mesh cropping and repair"},
     {"ActionMeshCalcNormals", "further mesh operations"},
-    {"ActionDigCoordsRandomOnObj", "meshes"},
-    {"ActionDigCoordsRepulsionOnObj", "meshes"},
-    {"ActionFitDatasetMesh", "meshes"},
+    {"ActionFitDatasetMesh", "mesh alignment"},
     {"ActionSliceSymmetry", "mesh symmetry planes"},
-    {"ActionMeshCloudFromSelectedVertices", "point clouds"},
-    {"ActionMeshCloudFromIsolines", "point clouds"},
+    {"ActionMeshCloudFromSelectedVertices", "further mesh commands"},
+    {"ActionMeshCloudFromIsolines", "further mesh commands"},
     {"ActionSoftBodyOpen", "soft bodies"},
     {"ActionMeshCurvatureMean", "mesh curvature"},
     {"ActionMeshCurvatureGaussian", "mesh curvature"},
