@@ -112,9 +112,12 @@ void TMainForm::CreatePanels()
   setCentralWidget(DisplayPageCtrl);
   connect(DisplayPageCtrl, &QTabWidget::currentChanged, this, &TMainForm::DisplayPageCtrlChange);
 
-  // The tools panel stands at the right, the object tree at the left.
+  // The tools panel stands at the right, the object tree at the left. It has no title bar:
+  // its drawer folds it to the drawer's width.
   ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
   ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
+  ToolsDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  ToolsDock->setTitleBarWidget(new QWidget(ToolsDock));
   PanelTools = new TToolsPanel(ToolsDock);
   ToolsPg = PanelTools->ToolsPg;
   ToolsDock->setWidget(PanelTools);
