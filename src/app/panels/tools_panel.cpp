@@ -22,8 +22,8 @@ constexpr int kGap = 2;
 constexpr int kPictureWidth = 8;
 constexpr int kPictureHeight = 32;
 
-}  // namespace
-
+// The drawer's picture of `width` × `height` pixels: an arrow pointing the way a click
+// moves the panel's edge, brighter under the pointer.
 QPixmap DrawerPicturePixmap(TDrawerPicture picture, int width, int height)
 {
   QPixmap pixmap(width, height);
@@ -53,6 +53,8 @@ QPixmap DrawerPicturePixmap(TDrawerPicture picture, int width, int height)
   canvas.drawPath(arrow);
   return pixmap;
 }
+
+}  // namespace
 
 TDrawerImage::TDrawerImage(QWidget* parent) : QWidget(parent)
 {
@@ -120,6 +122,16 @@ int TToolsPanel::Scaled(int value) const
 bool TToolsPanel::Closed() const
 {
   return closed_;
+}
+
+QSize TToolsPanel::minimumSizeHint() const
+{
+  return {minimumWidth(), Scaled(kPictureHeight)};
+}
+
+QSize TToolsPanel::sizeHint() const
+{
+  return {minimumWidth(), ToolsPg->minimumSizeHint().height()};
 }
 
 void TToolsPanel::DrawerImageClick()

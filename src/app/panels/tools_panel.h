@@ -54,6 +54,14 @@ public:
   void DrawerImageClick();
   // The panel is folded: its width is the drawer's.
   bool Closed() const;
+  // The panel's width: the drawer's when folded, else the drawer, the page control as
+  // wide as its pages need and the scroll bar. Run when the pages are filled in.
+  void FitWidth();
+
+  // The panel is as wide as FitWidth makes it and may be as low as the drawer's picture:
+  // the scroll bar shows the rest of the pages.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -68,14 +76,7 @@ private:
   void OGLToolsSBChange(int position);
   // The page control's height: the panel's, or its own least height when that is more.
   int PageHeight() const;
-  // The panel's width: the drawer's when folded, else the drawer, the page control as
-  // wide as its pages need and the scroll bar.
-  void FitWidth();
   int Scaled(int value) const;
 
   bool closed_ = false;
 };
-
-// The drawer's picture `picture` of `width` × `height` pixels, painted in code: an arrow
-// pointing the way a click moves the panel's edge, brighter under the pointer.
-QPixmap DrawerPicturePixmap(TDrawerPicture picture, int width, int height);

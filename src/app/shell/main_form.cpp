@@ -406,6 +406,7 @@ void TMainForm::ApplyMainWindowLayout()
   if (layout.displayPage >= 0 && layout.displayPage < DisplayPageCtrl->count() &&
       layout.displayPage != DisplayPageCtrl->currentIndex())
     DisplayPageCtrl->setCurrentIndex(layout.displayPage);
+  PanelTools->FitWidth();
   resizeDocks({IconAreaDock}, {layout.iconAreaWidth}, Qt::Horizontal);
   if (layout.tools3DPanelClosed && !PanelTools->Closed()) PanelTools->DrawerImageClick();
   resizeDocks({ConsoleDock}, {layout.consoleHeight}, Qt::Vertical);

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QEnterEvent>
 #include <QFrame>
+#include <QImage>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -101,8 +102,10 @@ TEST_F(ToolsPanelTest, TheDrawerFoldsAndOpensThePanelAndTheNextStartKeepsItsStat
   EXPECT_GE(panel->ToolsPg->width(), 186);
   EXPECT_EQ(panel->DrawerImage->Picture(), dpOpen);
 
+  const QImage openPicture = panel->DrawerImage->grab().toImage();
   Click(*panel);
   EXPECT_TRUE(panel->Closed());
+  EXPECT_NE(panel->DrawerImage->grab().toImage(), openPicture) << "the arrow turns";
   EXPECT_EQ(panel->width(), drawer);
   EXPECT_FALSE(panel->ToolsPg->isVisible());
   EXPECT_EQ(panel->DrawerImage->Picture(), dpClosed);
@@ -113,9 +116,11 @@ TEST_F(ToolsPanelTest, TheDrawerFoldsAndOpensThePanelAndTheNextStartKeepsItsStat
   QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
   QApplication::sendEvent(panel->DrawerImage, &enter);
   EXPECT_EQ(panel->DrawerImage->Picture(), dpClosedHot);
+  const QImage hotPicture = panel->DrawerImage->grab().toImage();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(panel->DrawerImage, &leave);
   EXPECT_EQ(panel->DrawerImage->Picture(), dpClosed);
+  EXPECT_NE(panel->DrawerImage->grab().toImage(), hotPicture) << "the light goes out";
 
   Click(*panel);
   EXPECT_FALSE(panel->Closed());
