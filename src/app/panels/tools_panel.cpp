@@ -35,18 +35,18 @@ QPixmap DrawerPicturePixmap(TDrawerPicture picture, int width, int height)
   canvas.setPen(Qt::NoPen);
   canvas.setBrush(hot ? QColor(0xC6, 0xD3, 0xEF) : QColor(0xE0, 0xE0, 0xE0));
   canvas.drawRoundedRect(QRectF(0, 0, width, height), width / 3.0, width / 3.0);
-  // The panel stands at the window's right: an open panel folds to the right, a folded
-  // one opens to the left.
+  // The drawer is the panel's edge towards the displays, at its right: an open panel
+  // folds to the left, a folded one opens to the right.
   const double w = width, midY = height / 2.0, half = std::min(w, height / 4.0) * 0.6;
   QPainterPath arrow;
   if (open) {
-    arrow.moveTo(w * 0.25, midY - half);
-    arrow.lineTo(w * 0.8, midY);
-    arrow.lineTo(w * 0.25, midY + half);
-  } else {
     arrow.moveTo(w * 0.75, midY - half);
     arrow.lineTo(w * 0.2, midY);
     arrow.lineTo(w * 0.75, midY + half);
+  } else {
+    arrow.moveTo(w * 0.25, midY - half);
+    arrow.lineTo(w * 0.8, midY);
+    arrow.lineTo(w * 0.25, midY + half);
   }
   arrow.closeSubpath();
   canvas.setBrush(hot ? QColor(0x1F, 0x4E, 0xA0) : QColor(0x60, 0x60, 0x60));
@@ -141,6 +141,7 @@ void TToolsPanel::DrawerImageClick()
   OGLToolsSB->setVisible(!closed_);
   FitWidth();
   DrawerImage->SetPicture(closed_ ? dpClosed : dpOpen);
+  Q_EMIT DrawerToggled();
 }
 
 void TToolsPanel::FitWidth()
@@ -193,13 +194,14 @@ bool TToolsPanel::event(QEvent* event)
 
 void TToolsPanel::PanelToolsResize()
 {
+  // From the left: the page control, the scroll bar and the drawer.
   const int drawer = Scaled(kDrawerWidth), bar = Scaled(kScrollBarWidth);
-  DrawerPanel->setGeometry(0, 0, drawer, height());
+  DrawerPanel->setGeometry(width() - drawer, 0, drawer, height());
   DrawerImage->setGeometry(DrawerPanel->contentsRect());
   const int pageHeight = PageHeight();
-  ToolsPg->setGeometry(drawer + Scaled(kGap) / 2, 0,
-                       std::max(0, width() - drawer - bar - Scaled(kGap)), pageHeight);
-  OGLToolsSB->setGeometry(width() - bar, 0, bar, height());
+  const int pageWidth = std::max(0, width() - drawer - bar - Scaled(kGap));
+  ToolsPg->setGeometry(0, 0, pageWidth, pageHeight);
+  OGLToolsSB->setGeometry(pageWidth + Scaled(kGap) / 2, 0, bar, height());
   const QSignalBlocker block(OGLToolsSB);
   OGLToolsSB->setRange(0, std::max(0, pageHeight - height()));
   OGLToolsSB->setPageStep(std::max(1, height()));

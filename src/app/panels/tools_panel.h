@@ -1,7 +1,7 @@
 #pragma once
-// The tools panel beside the displays: the drawer that folds the panel to its own width
-// and opens it again, the page control of the side pages and the vertical scroll bar that
-// scrolls a page control taller than the panel.
+// The tools panel beside the displays: the page control of the side pages, the vertical
+// scroll bar that scrolls a page control taller than the panel, and at the panel's edge
+// towards the displays the drawer that folds the panel to its own width and opens it again.
 
 #include <QPixmap>
 #include <QWidget>
@@ -62,6 +62,10 @@ public:
   // the scroll bar shows the rest of the pages.
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
+
+Q_SIGNALS:
+  // The drawer folded or opened the panel.
+  void DrawerToggled();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -112,7 +112,7 @@ void TMainForm::CreatePanels()
   setCentralWidget(DisplayPageCtrl);
   connect(DisplayPageCtrl, &QTabWidget::currentChanged, this, &TMainForm::DisplayPageCtrlChange);
 
-  // The tools panel stands at the right, the object tree at the left. It has no title bar:
+  // The tools panel stands between the object tree and the displays. It has no title bar:
   // its drawer folds it to the drawer's width.
   ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
   ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
@@ -121,7 +121,7 @@ void TMainForm::CreatePanels()
   PanelTools = new TToolsPanel(ToolsDock);
   ToolsPg = PanelTools->ToolsPg;
   ToolsDock->setWidget(PanelTools);
-  addDockWidget(Qt::RightDockWidgetArea, ToolsDock);
+  addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
 
   IconAreaDock = new QDockWidget(QStringLiteral("Objects"), this);
   IconAreaDock->setObjectName(QStringLiteral("IconAreaDock"));
@@ -147,6 +147,13 @@ void TMainForm::CreatePanels()
   iconArea->setWidget(IconListBox);
   IconAreaDock->setWidget(iconArea);
   addDockWidget(Qt::LeftDockWidgetArea, IconAreaDock);
+  // Side by side; the width the panel gives up or takes goes to the displays, the tree
+  // keeps its own.
+  splitDockWidget(IconAreaDock, ToolsDock, Qt::Horizontal);
+  connect(PanelTools, &TToolsPanel::DrawerToggled, this, [this] {
+    resizeDocks({IconAreaDock, ToolsDock}, {IconAreaDock->width(), PanelTools->width()},
+                Qt::Horizontal);
+  });
 
   SplashImage = new QLabel(this);
   SplashImage->setObjectName(QStringLiteral("SplashImage"));

@@ -97,6 +97,12 @@ TEST_F(ToolsPanelTest, TheDrawerFoldsAndOpensThePanelAndTheNextStartKeepsItsStat
   const int drawer = panel->DrawerPanel->width();
   const int open = panel->width();
   const int display = form_->DisplayPageCtrl->width();
+  const int tree = form_->IconAreaDock->width();
+  // From the left: the object tree, the tools panel with its drawer last, the displays.
+  EXPECT_LT(form_->IconAreaDock->x(), form_->ToolsDock->x());
+  EXPECT_LT(form_->ToolsDock->x(), form_->DisplayPageCtrl->x());
+  EXPECT_GT(panel->DrawerPanel->x(), panel->OGLToolsSB->x());
+  EXPECT_GT(panel->OGLToolsSB->x(), panel->ToolsPg->x());
   EXPECT_EQ(drawer, 12);
   EXPECT_EQ(open, panel->ToolsPg->width() + panel->OGLToolsSB->width() + drawer + 2);
   EXPECT_GE(panel->ToolsPg->width(), 186);
@@ -111,6 +117,7 @@ TEST_F(ToolsPanelTest, TheDrawerFoldsAndOpensThePanelAndTheNextStartKeepsItsStat
   EXPECT_EQ(panel->DrawerImage->Picture(), dpClosed);
   EXPECT_EQ(form_->DisplayPageCtrl->width(), display + open - drawer)
       << "the display takes the width the panel gave up";
+  EXPECT_EQ(form_->IconAreaDock->width(), tree);
 
   // The pointer over the drawer lights the picture of the state the panel is in.
   QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
@@ -127,6 +134,7 @@ TEST_F(ToolsPanelTest, TheDrawerFoldsAndOpensThePanelAndTheNextStartKeepsItsStat
   EXPECT_EQ(panel->width(), open);
   EXPECT_TRUE(panel->ToolsPg->isVisible());
   EXPECT_EQ(form_->DisplayPageCtrl->width(), display);
+  EXPECT_EQ(form_->IconAreaDock->width(), tree);
   QApplication::sendEvent(panel->DrawerImage, &enter);
   EXPECT_EQ(panel->DrawerImage->Picture(), dpOpenHot);
 
