@@ -20,6 +20,9 @@ void TMainForm::InstallObjectExtraCommands()
 {
   QAction* warped = Action("ActionSetInWarpingField");
   warped->setCheckable(true);
+  warped->setToolTip(QStringLiteral("Warped by TPS"));
+  warped->setStatusTip(
+      QStringLiteral("Allow object to be warped by a thin-plate spline warping field."));
   OnAction(warped, [this] {
     TQXPatient* patient = openPatients_->CurrentPatient;
     TRadChild* record = patient ? patient->SelectedChild : nullptr;

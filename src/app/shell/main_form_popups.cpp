@@ -63,10 +63,11 @@ void TMainForm::CreatePopupMenus()
       menu("PopupMenuDataset", {"ActionInView", "Action3DTargetObject", "ActionObjectProperties",
                                 "ActionSetRef", "-", "ActionRedigitize", "ActionDigCoords",
                                 "ActionObjectDuplicate", "-", "ActionObjectClose"});
-  PopupMenuObject = menu("PopupMenuObject",
-                         {"ActionInView", "Action3DTargetObject", "ActionObjectProperties",
-                          "ActionObjectPin", "ActionObjectSetRef", "-", "ActionObjectSave",
-                          "ActionObjectReload", "ActionObjectDuplicate", "-", "ActionObjectClose"});
+  PopupMenuObject =
+      menu("PopupMenuObject",
+           {"ActionInView", "Action3DTargetObject", "ActionObjectProperties", "ActionObjectPin",
+            "ActionObjectSetRef", "ActionSetInWarpingField", "-", "ActionObjectSave",
+            "ActionObjectReload", "ActionObjectDuplicate", "-", "ActionObjectClose"});
 
   PopupMenuImageRot = menu("PopupMenuImageRot",
                            {"ActionObjectFlipX", "ActionObjectFlipY", "-", "ActionImageRotLeft",

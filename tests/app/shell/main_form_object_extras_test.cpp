@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -106,6 +107,9 @@ TEST_F(ObjectExtrasTest, WarpedByTpsTurnsTheSelectedMeshsWarpingOnAndOff)
   EXPECT_FALSE(warped->isEnabled()) << "a volume is not warped";
   EXPECT_TRUE(Form().Action("ActionVolMIPColorize")->isEnabled());
   TMeshSurface& mesh = Selected(std::make_unique<TMeshSurface>());
+  auto* popup = Form().findChild<QMenu*>("PopupMenuObject");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->actions().contains(warped)) << "the object tree's record menu offers it";
   EXPECT_FALSE(Form().Action("ActionVolMIPColorize")->isEnabled()) << "only for a volume";
   ASSERT_TRUE(warped->isEnabled());
   EXPECT_FALSE(warped->isChecked());

@@ -113,8 +113,8 @@ protected:
     double smallest = std::numeric_limits<double>::max();
     for (size_t i = 0; i < at.size(); ++i)
       for (size_t j = i + 1; j < at.size(); ++j)
-        smallest = std::min(smallest, std::hypot(at[i][0] - at[j][0], at[i][1] - at[j][1],
-                                                 at[i][2] - at[j][2]));
+        smallest = std::min(
+            smallest, std::hypot(at[i][0] - at[j][0], at[i][1] - at[j][1], at[i][2] - at[j][2]));
     return smallest;
   }
   static void SelectAll(TXRay& dataset)
@@ -136,8 +136,9 @@ TEST_F(PointsOnMeshTest, WithoutAReferenceMeshOrASelectionNothingMoves)
     EXPECT_TRUE(form->Action(action)->isEnabled()) << "a current dataset is enough";
     ask->shown.clear();
     Trigger(action);
-    EXPECT_EQ(ask->shown, std::vector<std::string>{
-                              "No mesh selected as Reference | Select a mesh as the Reference Object."});
+    EXPECT_EQ(ask->shown,
+              std::vector<std::string>{
+                  "No mesh selected as Reference | Select a mesh as the Reference Object."});
   }
   EXPECT_TRUE(dataset.TotalUndo.empty());
 
@@ -164,7 +165,8 @@ TEST_F(PointsOnMeshTest, RandomPointsLandOnTheSurfaceInOneUndoStep)
   ASSERT_GT(LargestDistanceFromMesh(dataset, 4), 1.0) << "the landmarks start off the mesh";
   Trigger("ActionDigCoordsRandomOnObj");
   EXPECT_TRUE(ask->shown.empty());
-  for (const auto& p : dataset.Points) EXPECT_TRUE(p->GetValid()) << "an invalid point is placed too";
+  for (const auto& p : dataset.Points)
+    EXPECT_TRUE(p->GetValid()) << "an invalid point is placed too";
   EXPECT_LT(LargestDistanceFromMesh(dataset, 4), 1e-6);
   EXPECT_GT(SmallestPairDistance(Positions(dataset)), 0) << "four different places";
   ASSERT_EQ(dataset.TotalUndo.size(), 1u);
