@@ -180,6 +180,7 @@ bool TDisplayNavigation::ZoomRect(int32_t left, int32_t top, int32_t right, int3
 void TDisplayNavigation::FitAll()
 {
   const double lifeSize = 1000.0 * mapping_.unitsPerMM / mapping_.ppmm;
-  const int32_t side = std::min(mapping_.width, mapping_.height);
+  // The span from the first to the last pixel, as the scroll bars measure the view.
+  const int32_t side = std::min(mapping_.width, mapping_.height) - 1;
   ZoomCenterInDisplay(RoundToInt(side * lifeSize / WorkAreaSize) - 1, 0, 0);
 }

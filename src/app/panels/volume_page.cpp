@@ -88,6 +88,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   VolRenderShowGradientBut->setObjectName(QStringLiteral("VolRenderShowGradientBut"));
   VolRenderShowGradientBut->setText(QStringLiteral("Gradient"));
   VolRenderShowGradientBut->setToolTip(QStringLiteral("Show Gradient"));
+  VolRenderColorizeBut = Named(new QToolButton(this), "VolRenderColorizeBut");
+  renderRow->addWidget(VolRenderColorizeBut);
   renderRow->addStretch();
   form->addRow(renderRow);
 

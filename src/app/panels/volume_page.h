@@ -82,6 +82,8 @@ public:
   // "Show Isolines" and "Show Gradient" of the slices.
   QToolButton* VolRenderShowIsolinesBut;
   QToolButton* VolRenderShowGradientBut;
+  // "Colourize..." of the slices', MIP and x-ray colour table.
+  QToolButton* VolRenderColorizeBut;
   QToolButton* ToolButVolRenderMode;
   QToolButton* ToolButVolRenderEngine;
   QToolButton* ToolButVolRenderSel;

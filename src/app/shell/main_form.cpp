@@ -30,6 +30,7 @@
 #include "app/objects/mesh_texture_commands.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/panels/object_tree.h"
+#include "app/panels/tools_panel.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -116,11 +117,15 @@ void TMainForm::CreatePanels()
   setCentralWidget(DisplayPageCtrl);
   connect(DisplayPageCtrl, &QTabWidget::currentChanged, this, &TMainForm::DisplayPageCtrlChange);
 
+  // The tools panel stands between the object tree and the displays. It has no title bar:
+  // its drawer folds it to the drawer's width.
   ToolsDock = new QDockWidget(QStringLiteral("Properties"), this);
   ToolsDock->setObjectName(QStringLiteral("ToolsDock"));
-  ToolsPg = new QTabWidget(ToolsDock);
-  ToolsPg->setObjectName(QStringLiteral("ToolsPg"));
-  ToolsDock->setWidget(ToolsPg);
+  ToolsDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  ToolsDock->setTitleBarWidget(new QWidget(ToolsDock));
+  PanelTools = new TToolsPanel(ToolsDock);
+  ToolsPg = PanelTools->ToolsPg;
+  ToolsDock->setWidget(PanelTools);
   addDockWidget(Qt::LeftDockWidgetArea, ToolsDock);
 
   IconAreaDock = new QDockWidget(QStringLiteral("Objects"), this);
@@ -147,6 +152,13 @@ void TMainForm::CreatePanels()
   iconArea->setWidget(IconListBox);
   IconAreaDock->setWidget(iconArea);
   addDockWidget(Qt::LeftDockWidgetArea, IconAreaDock);
+  // Side by side; the width the panel gives up or takes goes to the displays, the tree
+  // keeps its own.
+  splitDockWidget(IconAreaDock, ToolsDock, Qt::Horizontal);
+  connect(PanelTools, &TToolsPanel::DrawerToggled, this, [this] {
+    resizeDocks({IconAreaDock, ToolsDock}, {IconAreaDock->width(), PanelTools->width()},
+                Qt::Horizontal);
+  });
 
   SplashImage = new QLabel(this);
   SplashImage->setObjectName(QStringLiteral("SplashImage"));
@@ -199,6 +211,7 @@ void TMainForm::FormCreate()
   RegisterMeshCreationCommands(*commandHost_, *commandHost_);
   InstallMeshEditingMenus();
   InstallCloudPointsCommands();
+  InstallObjectExtraCommands();
   RegisterMeshTextureCommands(*commandHost_, *commandHost_);
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();
@@ -408,7 +421,9 @@ void TMainForm::ApplyMainWindowLayout()
   if (layout.displayPage >= 0 && layout.displayPage < DisplayPageCtrl->count() &&
       layout.displayPage != DisplayPageCtrl->currentIndex())
     DisplayPageCtrl->setCurrentIndex(layout.displayPage);
-  resizeDocks({ToolsDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  PanelTools->FitWidth();
+  resizeDocks({IconAreaDock}, {layout.iconAreaWidth}, Qt::Horizontal);
+  if (layout.tools3DPanelClosed && !PanelTools->Closed()) PanelTools->DrawerImageClick();
   resizeDocks({ConsoleDock}, {layout.consoleHeight}, Qt::Vertical);
   switch (layout.placement) {
     case TMainWindowLayout::TPlacement::Default: break;
@@ -426,7 +441,8 @@ void TMainForm::StoreMainWindowLayout()
 {
   TMainWindowLayout& layout = MainWindowLayout;
   layout.displayPage = DisplayPageCtrl->currentIndex();
-  layout.iconAreaWidth = ToolsDock->width();
+  layout.iconAreaWidth = IconAreaDock->width();
+  layout.tools3DPanelClosed = PanelTools->Closed();
   layout.consoleHeight = ConsoleDock->height();
   if (isMaximized()) {
     layout.placement = TMainWindowLayout::TPlacement::Maximized;

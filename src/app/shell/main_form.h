@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TObjectTree;
+class TToolsPanel;
 class TDisplay2D;
 class TDisplayToolHost;
 class TFlickerControl;
@@ -293,6 +294,9 @@ public:
   TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
+  // "Warped by TPS", the dataset's points distributed and diffused on the reference mesh,
+  // "Colourize..." of the selected volume (main_form_object_extras.cpp).
+  void InstallObjectExtraCommands();
   // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons
   // (main_form_popups.cpp).
   void InstallMeshEditingMenus();
@@ -609,6 +613,8 @@ public:
   TDisplay2D* Display2D;
   QWidget* TabSheet3D;
   QWidget* OpenGLPanel3D;
+  // The tools panel: its drawer, the side pages' control and their scroll bar.
+  TToolsPanel* PanelTools;
   QTabWidget* ToolsPg;
   TConsoleListBox* ConsoleListBox;
   QDockWidget* ToolsDock;

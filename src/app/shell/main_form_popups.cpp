@@ -70,7 +70,7 @@ void TMainForm::CreatePopupMenus()
   PopupMenuObject =
       menu("PopupMenuObject", {ActionId::ActionInView, ActionId::Action3DTargetObject,
                                ActionId::ActionObjectProperties, ActionId::ActionObjectPin,
-                               ActionId::ActionObjectSetRef, Sep, ActionId::ActionObjectSave,
+                               ActionId::ActionObjectSetRef, ActionId::ActionSetInWarpingField, Sep, ActionId::ActionObjectSave,
                                ActionId::ActionObjectReload, ActionId::ActionObjectDuplicate, Sep,
                                ActionId::ActionObjectClose});
 

@@ -325,6 +325,7 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
     b.Enable(name, slice);
   b[ActionId::ActionVolSaveImageStack].Visible = volume;
   b.Enable(ActionId::ActionVolSaveImageStack, volume);
+  b.Enable(ActionId::ActionVolMIPColorize, volume);
   for (ActionId name :
        {ActionId::ActionVolSegmentation, ActionId::ActionRGThreshold,
         ActionId::ActionRGThresholdGrad, ActionId::ActionRGStats, ActionId::ActionRGSurface,

@@ -5,7 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionSetInWarpingField, "meshes"},
     {ActionId::ActionMeshCropStraight, "mesh cropping and repair"},
     {ActionId::ActionMeshCropCaps, "mesh cropping and repair"},
     {ActionId::ActionMeshCropJagged, "mesh cropping and repair"},
@@ -20,12 +19,10 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
     {ActionId::ActionMeshSmoothNormals, "mesh cropping and repair"},
     {ActionId::ActionMeshCalcNormals, "further mesh operations"},
-    {ActionId::ActionDigCoordsRandomOnObj, "meshes"},
-    {ActionId::ActionDigCoordsRepulsionOnObj, "meshes"},
-    {ActionId::ActionFitDatasetMesh, "meshes"},
+    {ActionId::ActionFitDatasetMesh, "mesh alignment"},
     {ActionId::ActionSliceSymmetry, "mesh symmetry planes"},
-    {ActionId::ActionMeshCloudFromSelectedVertices, "point clouds"},
-    {ActionId::ActionMeshCloudFromIsolines, "point clouds"},
+    {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
+    {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
     {ActionId::ActionSoftBodyOpen, "soft bodies"},
     {ActionId::ActionMeshCurvatureMean, "mesh curvature"},
     {ActionId::ActionMeshCurvatureGaussian, "mesh curvature"},

@@ -150,10 +150,11 @@ TEST_F(Navigation, FitAllShowsTheWholeWorkArea)
     EXPECT_LT(far.x, 3000 * 1.02) << ppmm;
     EXPECT_FALSE(nav.Horz().enabled);
   }
-  // 400 px at 4 ppmm is 100 mm: 300 mm fit at 33.3 %, less one per mille.
+  // The 399 pixel steps from the first to the last pixel at 4 ppmm are 99.75 mm: 300 mm
+  // fit at 33.25 % (332.5 per mille, rounded to even), less one per mille.
   nav.Mapping().ppmm = 4.0;
   nav.FitAll();
-  EXPECT_EQ(nav.Zoom(), 332);
+  EXPECT_EQ(nav.Zoom(), 331);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ protected:
     GeneralSettings.showShadows = false;
     BeforeWindow();
     form_ = std::make_unique<TMainForm>();
-    form_->resize(1000, 800);
+    form_->resize(1260, 900);
     form_->show();
     ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
   }

@@ -224,10 +224,11 @@ TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
   QWidget* focus = QApplication::focusWidget();
   EXPECT_FALSE(focus == &box || box.isAncestorOf(focus)) << "the box gives up the focus";
 
-  // "Fit All": the 300 mm work area spans the display's shorter side from the origin.
+  // "Fit All": the 300 mm work area spans the display's shorter side (from its first to
+  // its last pixel) from the origin.
   Choose("Fit All");
-  const int side = std::min(Box()->width(), Box()->height());
-  const int32_t fitAll = int32_t(std::lround(side * 2500.0 / 3000)) - 1;
+  const int side = std::min(Box()->width(), Box()->height()) - 1;
+  const int32_t fitAll = int32_t(std::nearbyint(side * 2500.0 / 3000)) - 1;
   EXPECT_EQ(form_->Display2D->Zoom2D(), fitAll);
   EXPECT_EQ(BoxText(), Percent(fitAll));
   EXPECT_NEAR(side * UnitsPerPixel(fitAll), 3000, 3000.0 / side + 1);

@@ -97,7 +97,8 @@ TEST_F(ProgramTools, TheRulerChosenFromTheToolsMenuMeasuresADrag)
   ASSERT_TRUE(KeysThenMenus("Right", 2));
   ASSERT_TRUE(KeysThenMenus("Down Down Down Return", 0));
 
-  const int y = height / 2 - 80, x0 = width / 2 - 250;
+  // Over the 2D display, right of the object tree and the tools panel.
+  const int y = height / 2 - 80, x0 = width - 600;
   auto at = [&](int x) {
     return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " ";
   };
