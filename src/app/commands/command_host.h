@@ -41,6 +41,9 @@ public:
   // The message boxes and file dialogs of file commands.
   virtual TFileQuestions& FileQuestions() = 0;
   virtual QWidget* DialogParent() = 0;
+  // The New Patient dialog for a patient to hold the object being loaded; true when a
+  // patient is current afterwards.
+  virtual bool NewPatientForObject() = 0;
   // The side panel's pages; UpdateRadAuxPages fills the page of the selected record.
   virtual TPropertyPages& Pages() = 0;
   virtual void UpdateRadAuxPages() = 0;

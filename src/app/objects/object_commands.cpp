@@ -3,16 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
+#include <QToolButton>
+
+#include "app/commands/command_host.h"
+#include "app/commands/patient_questions.h"
 #include "app/commands/tracing/object_placement.h"
+#include "app/objects/cloud_commands.h"
+#include "app/objects/mesh_open.h"
+#include "app/objects/volume_open.h"
+#include "app/panels/cloud_page.h"
+#include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/sym_eigen3.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 
 namespace {
 
@@ -192,4 +204,97 @@ double ReferenceSizeFactor(const TRadChild& record, const TRadChild* reference, 
   if (!(own > 0) || !(other > 0)) return 0;
   const double ratio = other / own;
   return what == 0 ? ratio : what == 1 ? std::cbrt(ratio) : std::sqrt(ratio);
+}
+
+void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  commands.Register(ActionId::ActionMeshOpen, [&window] {
+    const auto newPatient = [&window] { return window.NewPatientForObject(); };
+    const auto refresh = [&window] {
+      window.UpdateActionsAndMenus();
+      window.UpdateIconArea();
+      window.DrawDisplay();
+    };
+    window.DialogParent()->repaint();
+    OpenMeshes(window.OpenPatients(), window.FileQuestions(), newPatient, refresh);
+  });
+
+  const auto openVolume = [&window](auto open) {
+    return [&window, open] {
+      window.DialogParent()->repaint();
+      open(window.OpenPatients(), window.FileQuestions(),
+           [&window] { return window.NewPatientForObject(); });
+      window.UpdateIconArea();
+      window.UpdateActionsAndMenus();
+      window.DrawDisplay();
+    };
+  };
+  commands.Register(ActionId::ActionVolumeOpen, openVolume(VolumeMainOpen));
+  commands.Register(ActionId::ActionVolumeOpenDICOMFolder, openVolume(VolumeOpenDICOMFolder));
+
+  QAction* crop = &commands.Action(ActionId::ActionPtCloudCrop);
+  crop->setToolTip(QStringLiteral("Crop to Clipped"));
+  crop->setStatusTip(QStringLiteral("Crop the Point Cloud to the clip extents."));
+  commands.Register(ActionId::ActionPtCloudCrop, [&window] {
+    auto* cloud = dynamic_cast<TPointCloud*>(SelectedRecord(window));
+    if (!cloud || !CropPointCloud(*cloud, window.FileQuestions())) return;
+    window.UpdateRadAuxPages();
+    window.DrawDisplay();
+  });
+  window.Pages().TabCloud->CloudCropClippedBut->setDefaultAction(crop);
+  commands.Register(ActionId::ActionCloudOpen, [&window] {
+    window.DialogParent()->repaint();
+    OpenPointCloud(window.OpenPatients(), window.FileQuestions(),
+                   [&window] { return window.NewPatientForObject(); });
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  });
+
+  const auto selected = [&window] { return SelectedRecord(window); };
+  commands.Register(ActionId::ActionObjectDuplicate, [&window, selected] {
+    if (!ObjectDuplicate(window.OpenPatients(), selected(), true)) return;
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionObjectUndo, [&window, selected] {
+    TRadChild* record = selected();
+    if (!record) return;
+    {
+      TWaitCursor wait;
+      record->ObjectUndo();
+    }
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionObjFreezeTransform, [&window, selected] {
+    TWaitCursor wait;
+    const auto continueWithoutUndo = [&window] {
+      return window.PatientQuestions().AskYesNo(
+          "Not enough memory for allowing undo after this action.\r\nContinue anyway?", "");
+    };
+    if (auto* cloud = dynamic_cast<TPointCloud*>(selected()))
+      FreezeCloudTransform(*cloud);
+    else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
+      return;
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  const std::pair<ActionId, void (*)(TOpenPatients&, TRadChild*)> alignments[] = {
+      {ActionId::ActionObjAlignToAxes, ObjectAlignToAxes},
+      {ActionId::ActionObjAlignToRef, ObjectAlignToRef}};
+  for (const auto& [id, align] : alignments)
+    commands.Register(id, [&window, selected, align = align] {
+      if (TRadChild* record = selected()) {
+        align(window.OpenPatients(), record);
+        window.DrawDisplay();
+      }
+    });
+  commands.Register(ActionId::ActionObjCenterToOrigin, [&window, selected] {
+    if (TRadChild* record = selected()) {
+      ObjectCenterToOrigin(window.OpenPatients(), record);
+      window.DrawDisplay();
+    }
+  });
 }

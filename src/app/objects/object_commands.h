@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+class TCommandContext;
+class TCommandRegistry;
 class TOpenPatients;
 class TQXPatient;
 class TRadChild;
@@ -40,3 +42,9 @@ bool FreezeMeshTransform(TRadChild* aChild, const std::function<bool()>& continu
 // The factor that makes the record as large as the reference by centroid size, volume
 // or area (what = 0, 1, 2); 0 when either is no mesh or a size is not positive.
 double ReferenceSizeFactor(const TRadChild& record, const TRadChild* reference, int what);
+
+// Opening meshes, volumes (a file or a DICOM folder) and point clouds into the current
+// patient (a new one when none is open), "Crop" of the selected point cloud, and
+// "Duplicate", "Undo", "Freeze Transform", the alignments and "Object to Origin" of the
+// selected record.
+void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -3,6 +3,7 @@
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "app/state/open_patients.h"
 #include "framework/program/services.h"
 
 void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
@@ -33,6 +34,12 @@ TPatientQuestions& TMainFormCommandHost::PatientQuestions()
 TFileQuestions& TMainFormCommandHost::FileQuestions()
 {
   return form_.FileQuestions();
+}
+
+bool TMainFormCommandHost::NewPatientForObject()
+{
+  form_.CreateNewPatient(false);
+  return form_.OpenPatients().CurrentPatient != nullptr;
 }
 
 TPropertyPages& TMainFormCommandHost::Pages()

@@ -18,6 +18,7 @@ public:
   TPatientQuestions& PatientQuestions() override;
   TFileQuestions& FileQuestions() override;
   QWidget* DialogParent() override;
+  bool NewPatientForObject() override;
   TPropertyPages& Pages() override;
   void UpdateRadAuxPages() override;
   void PostToConsole(const std::string& text, uint8_t priority) override;
