@@ -14,6 +14,7 @@ class TOpenPatients;
 class TPatientQuestions;
 class TPropertyPages;
 class TRadChild;
+class TTracingQuestions;
 struct TActionInputs;
 
 // Where a concern registers the commands of the main window's actions, beside their
@@ -40,6 +41,8 @@ public:
   virtual TPatientQuestions& PatientQuestions() = 0;
   // The message boxes and file dialogs of file commands.
   virtual TFileQuestions& FileQuestions() = 0;
+  // The questions of the dataset and template commands.
+  virtual TTracingQuestions& TracingQuestions() = 0;
   virtual QWidget* DialogParent() = 0;
   // The New Patient dialog for a patient to hold the object being loaded; true when a
   // patient is current afterwards.

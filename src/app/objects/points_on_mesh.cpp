@@ -1,5 +1,7 @@
 #include "app/objects/points_on_mesh.h"
 
+#include "app/commands/command_host.h"
+
 #include <limits>
 #include <vector>
 
@@ -112,4 +114,16 @@ void DiffusePointsOnMesh(TOpenPatients& open, TTracingQuestions& ask)
   dataset->SaveTransformCoords(snapshot->redoPList);
   KeepTheMovement(*snapshot, *dataset);
   RefreshMouseCursor();
+}
+
+void RegisterPointsOnMeshCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  commands.Register(ActionId::ActionDigCoordsRandomOnObj, [&window] {
+    DistributePointsOnMesh(window.OpenPatients(), window.TracingQuestions());
+    window.UpdateActionsAndMenus();
+  });
+  commands.Register(ActionId::ActionDigCoordsRepulsionOnObj, [&window] {
+    DiffusePointsOnMesh(window.OpenPatients(), window.TracingQuestions());
+    window.UpdateActionsAndMenus();
+  });
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "app/commands/command_host.h"
 #include "app/objects/volume_labels.h"
@@ -14,8 +15,10 @@
 #include "app/settings/settings_values.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "image/widgets/colorize_dlg.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -343,6 +346,17 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
     }
   });
   RegisterVolumeLabelCommands(commands, window, questions);
+  QAction& colourize = commands.Action(ActionId::ActionVolMIPColorize);
+  colourize.setToolTip(QStringLiteral("Colourize"));
+  colourize.setStatusTip(QStringLiteral("Colourize the slices, MIP and x-ray rendering."));
+  page.VolRenderColorizeBut->setDefaultAction(&colourize);
+  commands.Register(ActionId::ActionVolMIPColorize, [&window, volume] {
+    TRawVolume* v = volume();
+    if (!v) return;
+    std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(window.DialogParent()));
+    dialog->ExecuteVolumeMap(&v->mipLUT);
+    window.DrawDisplay();
+  });
   page.VolumeDownsampleBut->setDefaultAction(downsample);
   page.VolumeCropClippedBut->setDefaultAction(crop);
 }

@@ -48,6 +48,6 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask);
 void RefreshVolumeRendering(TRawVolume& aVol);
 
 // The volume filters, "Invert", the value mappings, "CLAHE by Z", "1/2 Size" and "Crop" of
-// the selected volume with the Volume page's filter menu and buttons, and its label
-// commands. The slice-wise filters run where the user can stop them.
+// the selected volume with the Volume page's filter menu and buttons, its label commands
+// and "Colourize..." of its colour table (the slices, MIP and X-ray rendering). The slice-wise filters run where the user can stop them.
 void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -28,6 +28,7 @@
 #include "app/display3d/view3d.h"
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_texture_commands.h"
+#include "app/objects/points_on_mesh.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
@@ -211,7 +212,7 @@ void TMainForm::FormCreate()
   RegisterMeshCreationCommands(*commandHost_, *commandHost_);
   InstallMeshEditingMenus();
   InstallCloudPointsCommands();
-  InstallObjectExtraCommands();
+  RegisterPointsOnMeshCommands(*commandHost_, *commandHost_);
   RegisterMeshTextureCommands(*commandHost_, *commandHost_);
   InstallMeshAppearanceCommands();
   InstallImageSelectionCommands();

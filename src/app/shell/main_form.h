@@ -294,9 +294,6 @@ public:
   TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
-  // "Warped by TPS", the dataset's points distributed and diffused on the reference mesh,
-  // "Colourize..." of the selected volume (main_form_object_extras.cpp).
-  void InstallObjectExtraCommands();
   // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons
   // (main_form_popups.cpp).
   void InstallMeshEditingMenus();

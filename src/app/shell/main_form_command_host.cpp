@@ -42,6 +42,11 @@ bool TMainFormCommandHost::NewPatientForObject()
   return form_.OpenPatients().CurrentPatient != nullptr;
 }
 
+TTracingQuestions& TMainFormCommandHost::TracingQuestions()
+{
+  return form_.TracingAsk();
+}
+
 TPropertyPages& TMainFormCommandHost::Pages()
 {
   return form_.Properties().Pages();

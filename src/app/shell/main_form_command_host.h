@@ -17,6 +17,7 @@ public:
   TOpenPatients& OpenPatients() override;
   TPatientQuestions& PatientQuestions() override;
   TFileQuestions& FileQuestions() override;
+  TTracingQuestions& TracingQuestions() override;
   QWidget* DialogParent() override;
   bool NewPatientForObject() override;
   TPropertyPages& Pages() override;

@@ -1,5 +1,6 @@
 #include "app/commands/tracing/record_commands.h"
 
+#include <QAction>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -244,6 +245,19 @@ void RegisterRecordCommands(TCommandRegistry& commands, TCommandContext& window)
   });
   commands.Register(ActionId::ActionSetRef, [&window, &open] {
     ToggleReference(window, open.CurrentRadiograph, open.ReferenceDataset);
+  });
+  QAction& warped = commands.Action(ActionId::ActionSetInWarpingField);
+  warped.setCheckable(true);
+  warped.setToolTip(QStringLiteral("Warped by TPS"));
+  warped.setStatusTip(
+      QStringLiteral("Allow object to be warped by a thin-plate spline warping field."));
+  commands.Register(ActionId::ActionSetInWarpingField, [&window] {
+    TRadChild* record = SelectedRecord(window);
+    if (!record) return;
+    record->WarpingEnabled = !record->WarpingEnabled;
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
   });
   for (ActionId mirror :
        {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ}) {

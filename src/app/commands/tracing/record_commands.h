@@ -42,6 +42,6 @@ int32_t RemoveObjectsExceptDatasets(TOpenPatients& open);
 int32_t RemoveDatasetsOfOtherTemplates(TOpenPatients& open);
 
 // The commands on the selected record whatever its kind ("Close", "In View",
-// "Reference", Mirror X/Y/Z, Flip X/Y of an image's pixels), the current patient's
+// "Reference", "Warped by TPS", Mirror X/Y/Z, Flip X/Y of an image's pixels), the current patient's
 // "In View" and the three removals of records batch processing offers.
 void RegisterRecordCommands(TCommandRegistry& commands, TCommandContext& window);
