@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "app/state/action_catalogue.h"
@@ -14,6 +15,7 @@ class TOpenPatients;
 class TPatientQuestions;
 class TPropertyPages;
 class TRadChild;
+class TTabletDigitizing;
 class TTracingQuestions;
 struct TActionInputs;
 
@@ -43,6 +45,12 @@ public:
   virtual TFileQuestions& FileQuestions() = 0;
   // The questions of the dataset and template commands.
   virtual TTracingQuestions& TracingQuestions() = 0;
+  // The tablet of the datasets digitized from it.
+  virtual TTabletDigitizing& Tablet() = 0;
+  // Patients were opened: "Best Fit on Loading" fits the view, else it is redrawn.
+  virtual void FitAfterLoading() = 0;
+  // The superimposition chosen in the dataset tool bar's list.
+  virtual std::string ChosenSuperimposition() = 0;
   virtual QWidget* DialogParent() = 0;
   // The New Patient dialog for a patient to hold the object being loaded; true when a
   // patient is current afterwards.
@@ -65,3 +73,12 @@ public:
 
 // The current patient's selected record; null without a current patient or selection.
 TRadChild* SelectedRecord(TCommandContext& window);
+
+// A switch that shows its state by a check mark: the command flips value, and with redraw
+// the display follows.
+void RegisterToggle(TCommandRegistry& commands, TCommandContext& window, ActionId action,
+                    bool& value, bool redraw);
+// Radio actions that set value to their position in actions, then bring the actions up to
+// date (and with redraw the display).
+void RegisterChoice(TCommandRegistry& commands, TCommandContext& window,
+                    std::initializer_list<ActionId> actions, int32_t& value, bool redraw);

@@ -1,6 +1,8 @@
 #include "app/shell/main_form_command_host.h"
 
 #include "app/shell/cancel_long_process_form.h"
+#include <QComboBox>
+
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
@@ -45,6 +47,21 @@ bool TMainFormCommandHost::NewPatientForObject()
 TTracingQuestions& TMainFormCommandHost::TracingQuestions()
 {
   return form_.TracingAsk();
+}
+
+TTabletDigitizing& TMainFormCommandHost::Tablet()
+{
+  return form_.Tablet();
+}
+
+void TMainFormCommandHost::FitAfterLoading()
+{
+  form_.FitAfterLoading();
+}
+
+std::string TMainFormCommandHost::ChosenSuperimposition()
+{
+  return form_.SupimpCB->currentText().toStdString();
 }
 
 TPropertyPages& TMainFormCommandHost::Pages()

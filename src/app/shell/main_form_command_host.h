@@ -18,6 +18,9 @@ public:
   TPatientQuestions& PatientQuestions() override;
   TFileQuestions& FileQuestions() override;
   TTracingQuestions& TracingQuestions() override;
+  TTabletDigitizing& Tablet() override;
+  void FitAfterLoading() override;
+  std::string ChosenSuperimposition() override;
   QWidget* DialogParent() override;
   bool NewPatientForObject() override;
   TPropertyPages& Pages() override;

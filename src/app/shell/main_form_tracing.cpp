@@ -8,16 +8,19 @@
 #include <functional>
 #include <thread>
 
+#include "app/commands/command_host.h"
 #include "app/commands/movement_form.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/template_commands.h"
+#include "app/commands/tracing/tracing_commands.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display3d/view3d.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
@@ -52,28 +55,6 @@ private:
   std::function<void()> closed_;
 };
 
-// The template editor actions: element kind, and whether the template starts
-// digitizing and becomes current first.
-struct TEditorAction {
-  ActionId action;
-  TElementType kind;
-  bool startDigitizing;
-};
-constexpr TEditorAction EditorActions[] = {{ActionId::ActionDigPoints, xrDigPoint, true},
-                                           {ActionId::ActionSnakes, xrDigSnake, true},
-                                           {ActionId::ActionDerPoints, xrDerPoint, true},
-                                           {ActionId::ActionAreas, xrArea, false},
-                                           {ActionId::ActionDrawing, xrDrawing, false},
-                                           {ActionId::ActionVariables, xrVariable, true},
-                                           {ActionId::ActionAnalyses, xrAnalysis, false},
-                                           {ActionId::ActionProtocols, xrProtocol, false},
-                                           {ActionId::ActionSupImps, xrSupImp, false},
-                                           {ActionId::ActionOrientations, xrOrient, false},
-                                           {ActionId::ActionVTORel, xrHardSoft, false},
-                                           {ActionId::ActionViews, xrView, false},
-                                           {ActionId::ActionPCAs, xrPCA, false},
-                                           {ActionId::ActionSlidingGroups, xrSlidingGroup, false}};
-
 }  // namespace
 
 TTracingQuestions& TMainForm::TracingAsk()
@@ -101,33 +82,6 @@ void TMainForm::InstallTracingCommands()
     in.pivotAutoObject = PivotAutoObject;
     in.pageAreaToMove = PageAreaToMove;
   });
-  // Switches that show their state by a check mark.
-  auto toggle = [this](ActionId id, bool& value, bool redraw) {
-    QAction* action = Action(id);
-    action->setCheckable(true);
-    action->setChecked(value);
-    OnAction(id, [this, action, &value, redraw] {
-      value = !value;
-      action->setChecked(value);
-      if (redraw) DrawDisplay();
-    });
-  };
-  // Radio actions that set a variable to their position in the list.
-  auto choose = [this](std::initializer_list<ActionId> ids, int32_t& value, bool redraw) {
-    int32_t position = 0;
-    for (ActionId id : ids) {
-      QAction* action = Action(id);
-      action->setCheckable(true);
-      action->setChecked(value == position);
-      OnAction(id, [this, action, &value, redraw, position] {
-        value = position;
-        action->setChecked(true);
-        UpdateActionsAndMenus();
-        if (redraw) DrawDisplay();
-      });
-      ++position;
-    }
-  };
   // Actions that run one command with their position in the list.
   auto byPosition = [this](std::initializer_list<ActionId> ids, std::function<void(int32_t)> run) {
     int32_t position = 0;
@@ -137,33 +91,6 @@ void TMainForm::InstallTracingCommands()
     }
   };
 
-  // Datasets and templates.
-  OnAction(ActionId::ActionNew, [this, &open] { ActionNewExecute(open, TracingAsk(), Tablet()); });
-  OnAction(ActionId::ActionRedigitize,
-           [this, &open] { ActionRedigitizeExecute(open, TracingAsk(), Tablet()); });
-  OnAction(ActionId::ActionNewType, [this, &open] { ActionNewTypeExecute(open, TracingAsk()); });
-  OnAction(ActionId::ActionOpenType, [this, &open] {
-    const int32_t before = open.NumberOfPatients();
-    ActionOpenTypeExecute(open, TracingAsk());
-    if (open.NumberOfPatients() > before) FitAfterLoading();
-  });
-  OnAction(ActionId::ActionTypeBrowser,
-           [this, &open] { ActionTypeBrowserExecute(open, TracingAsk()); });
-  for (const TEditorAction& editor : EditorActions)
-    OnAction(editor.action,
-             [&open, editor] { OpenTemplateEditor(open, editor.kind, editor.startDigitizing); });
-  OnAction(ActionId::ActionTemplatePaste,
-           [this, &open] { ActionTemplatePasteExecute(open, TracingAsk()); });
-  OnAction(ActionId::ActionDatasetRecalcPoints,
-           [&open] { ActionDatasetRecalcPointsExecute(open); });
-  OnAction(ActionId::ActionDatasetsAllRecalcPoints,
-           [&open] { ActionDatasetsAllRecalcPointsExecute(open); });
-  OnAction(ActionId::ActionDatasetSymmetryRelabel,
-           [&open] { ActionDatasetSymmetryRelabelExecute(open); });
-  toggle(ActionId::ActionAutoVTO, AutoVTO, false);
-  choose({ActionId::ActionAnalModeCurrent, ActionId::ActionAnalModeCompare,
-          ActionId::ActionAnalModeAll},
-         GeneralSettings.analysisMode, true);
   const ActionId planes[] = {ActionId::ActionAxisPlaneX, ActionId::ActionAxisPlaneY,
                              ActionId::ActionAxisPlaneZ};
   for (ActionId plane : planes) Action(plane)->setCheckable(true);
@@ -174,7 +101,8 @@ void TMainForm::InstallTracingCommands()
     UpdateActionsAndMenus();
     DrawDisplay();
   });
-  toggle(ActionId::ActionDatasetLockMove, LockedDatasetSelectedArea, false);
+  RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionDatasetLockMove,
+                 LockedDatasetSelectedArea, false);
   OnAction(ActionId::ActionAreaTriVertToggle, [this] {
     OutlineSelectsVertices = !OutlineSelectsVertices;
     Action(ActionId::ActionAreaTriVertToggle)->setChecked(OutlineSelectsVertices);
@@ -192,45 +120,7 @@ void TMainForm::InstallTracingCommands()
     DrawDisplay();
   });
 
-  // Digitizing.
-  OnAction(ActionId::ActionSelectAll, [this, &open] { SelectAllOrNone(open, TracingAsk(), true); });
-  Action(ActionId::ActionSelectNone);
-  OnAction(ActionId::ActionSelectNone,
-           [this, &open] { SelectAllOrNone(open, TracingAsk(), false); });
-  OnAction(ActionId::ActionSelectInverse,
-           [this, &open] { ActionSelectInverseExecute(open, TracingAsk()); });
-  choose({ActionId::ActionEdgeNone, ActionId::ActionEdgeOrient, ActionId::ActionEdgeAuto},
-         GeneralSettings.autoEdgeLock, false);
-  OnAction(ActionId::ActionSelectArea,
-           [this, &open] { ActionSelectAreaExecute(open, TracingAsk()); });
-  // No mesh record exists yet to offer the coordinates window.
-  OnAction(ActionId::ActionDigCoords,
-           [this, &open] { ActionDigCoordsExecute(open, TracingAsk(), nullptr); });
-  Action(ActionId::ActionCoordsProject);
-  OnAction(ActionId::ActionCoordsProject,
-           [this, &open] { ActionCoordsProjectExecute(open, TracingAsk()); });
-  OnAction(ActionId::ActionDigCoordsRelocateOnObj,
-           [this, &open] { ActionDigCoordsRelocateOnObjExecute(open, TracingAsk()); });
-  OnAction(ActionId::ActionGetCoords,
-           [this, &open] { ActionGetCoordsExecute(open, TracingAsk()); });
-  OnAction(ActionId::ActionGetFromType, [&open] { ActionGetFromTypeExecute(open); });
-  OnAction(ActionId::ActionGetFromTypeTPS,
-           [this, &open] { ActionGetFromTypeTPSExecute(open, TracingAsk()); });
-  toggle(ActionId::ActionDigDots, ShowDigitizedDots, true);
-  toggle(ActionId::ActionDigitizerLock, LockOnObjects, false);
-
-  // Superimposition and orientation.
-  OnAction(ActionId::ActionSuperimpose, [this, &open] {
-    SuperimposeOnCurrentDataset(open, TracingAsk(), SupimpCB->currentText().toStdString());
-  });
-  Action(ActionId::ActionSuperimposeOnRef);
-  OnAction(ActionId::ActionSuperimposeOnRef, [&open] { SuperimposeOnReference(open); });
-  OnAction(ActionId::ActionOrientate,
-           [this, &open] { Orientate(open, TracingAsk(), open.CurrentRadiograph, "", false); });
-  OnAction(ActionId::ActionOrientateSelect, [this, &open] { OrientateSelect(open, TracingAsk()); });
-  Action(ActionId::ActionOrientateAllDatasets);
-  OnAction(ActionId::ActionOrientateAllDatasets,
-           [this, &open] { OrientateAllDatasets(open, TracingAsk()); });
+  RegisterTracingCommands(*commandHost_, *commandHost_);
 
   // Placement of objects.
   OnAction(ActionId::ActionObjectPin, [this, &open] {
@@ -300,7 +190,8 @@ void TMainForm::InstallTracingCommands()
     PivotPoint = {target[0], target[1], target[2]};
     DrawDisplay();
   });
-  toggle(ActionId::ActionPivotAutoObject, PivotAutoObject, false);
+  RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionPivotAutoObject, PivotAutoObject,
+                 false);
   OnAction(ActionId::ActionMoveOriginal, [this] {
     MoveOriginalAreas = true;
     UpdateActionsAndMenus();
@@ -328,10 +219,11 @@ void TMainForm::InstallTracingCommands()
         else if (HasCommand(ActionId::ActionPageT))
           Action(ActionId::ActionPageT)->trigger();
       });
-  toggle(ActionId::ActionSnakeIcons, CurveIconsIn2D, true);
+  RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionSnakeIcons, CurveIconsIn2D, true);
 
   // Display selectors of the tracing.
-  toggle(ActionId::ActionAnalysisToggle, GeneralSettings.analysisOn, true);
+  RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionAnalysisToggle,
+                 GeneralSettings.analysisOn, true);
   connect(AnalysisCB, &QComboBox::activated, this, &TMainForm::AnalysisCBChange);
   connect(AnalysisCB, &QComboBox::highlighted, this, &TMainForm::AnalysisCBPreview);
   new TCloseUpWatch(*AnalysisCB, [this] { AnalysisCBCloseUp(); });
