@@ -1,5 +1,10 @@
 #include "app/objects/volume_label_files.h"
 
+#include <QAction>
+
+#include "app/commands/command_host.h"
+#include "app/state/action_rules.h"
+
 #include <filesystem>
 
 #include "app/commands/file_questions.h"
@@ -72,4 +77,40 @@ bool SaveVolumeSegmentation(TRawVolume& aVol, TFileQuestions& ask)
   ask.Message("Could not save segmentation data",
               "The segmentation data could not be written to " + chosen + ".", true);
   return false;
+}
+
+void RegisterVolumeSegmentationCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  const auto volume = [&window] { return dynamic_cast<TRawVolume*>(SelectedRecord(window)); };
+  commands.AddRuleInputs([volume](TActionInputs& inputs) {
+    const TRawVolume* v = volume();
+    inputs.selectedVolumeLabelUndo = v && v->HasLabels && v->undoSegMode;
+  });
+  const auto hint = [&commands](ActionId id, const char* tip, const char* status) {
+    QAction& action = commands.Action(id);
+    action.setToolTip(QString::fromLatin1(tip));
+    action.setStatusTip(QString::fromLatin1(status));
+  };
+  hint(ActionId::ActionVolSegLoad, "Load Segmentation Data", "Load segmentation data from file.");
+  hint(ActionId::ActionVolSegSave, "Save Segmentation Data", "Save segmentation data to file.");
+  hint(ActionId::ActionVolSegUndo, "Undo Selection", "Undo the selection.");
+  commands.Register(ActionId::ActionVolSegLoad, [&commands, &window, volume] {
+    TRawVolume* v = volume();
+    if (!v || !LoadVolumeSegmentation(*v, window.FileQuestions())) return;
+    // A file of several labels switches the volume to multiple selections.
+    commands.Action(ActionId::ActionVolMultiSelToggle).setChecked(!v->undoSegMode);
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionVolSegSave, [&commands, &window, volume] {
+    if (TRawVolume* v = volume()) SaveVolumeSegmentation(*v, window.FileQuestions());
+  });
+  commands.Register(ActionId::ActionVolSegUndo, [&commands, &window, volume] {
+    TRawVolume* v = volume();
+    if (!v || !v->HasLabels || !v->undoSegMode) return;
+    v->PopLabels();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
 }

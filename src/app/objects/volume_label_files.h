@@ -2,6 +2,8 @@
 
 #include <string>
 
+class TCommandContext;
+class TCommandRegistry;
 class TFileQuestions;
 class TRawVolume;
 
@@ -21,3 +23,7 @@ std::string ProposedSegmentationName(const std::string& volumeFile);
 // no extension; an ".hdr" or ".img" name writes the pair under the ".hdr" name), after
 // asking before files are replaced. A failed write is told. True when written.
 bool SaveVolumeSegmentation(TRawVolume& aVol, TFileQuestions& ask);
+
+// "Load Segmentation Data", "Save Segmentation Data" and "Undo" of the selected volume's
+// labels.
+void RegisterVolumeSegmentationCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -17,6 +17,7 @@
 #include "app/panels/volume_labels_panel.h"
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
@@ -30,41 +31,7 @@
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {
-  const auto volume = [this]() -> TRawVolume* {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
-  };
-  AddActionInputs([volume](TActionInputs& inputs) {
-    const TRawVolume* v = volume();
-    inputs.selectedVolumeLabelUndo = v && v->HasLabels && v->undoSegMode;
-  });
-  const auto hint = [this](ActionId id, const char* tip, const char* status) {
-    QAction* action = Action(id);
-    action->setToolTip(QString::fromLatin1(tip));
-    action->setStatusTip(QString::fromLatin1(status));
-  };
-  hint(ActionId::ActionVolSegLoad, "Load Segmentation Data", "Load segmentation data from file.");
-  hint(ActionId::ActionVolSegSave, "Save Segmentation Data", "Save segmentation data to file.");
-  hint(ActionId::ActionVolSegUndo, "Undo Selection", "Undo the selection.");
-  OnAction(ActionId::ActionVolSegLoad, [this, volume] {
-    TRawVolume* v = volume();
-    if (!v || !LoadVolumeSegmentation(*v, FileQuestions())) return;
-    // A file of several labels switches the volume to multiple selections.
-    Action(ActionId::ActionVolMultiSelToggle)->setChecked(!v->undoSegMode);
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  });
-  OnAction(ActionId::ActionVolSegSave, [this, volume] {
-    if (TRawVolume* v = volume()) SaveVolumeSegmentation(*v, FileQuestions());
-  });
-  OnAction(ActionId::ActionVolSegUndo, [this, volume] {
-    TRawVolume* v = volume();
-    if (!v || !v->HasLabels || !v->undoSegMode) return;
-    v->PopLabels();
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
+  RegisterVolumeSegmentationCommands(*commandHost_, *commandHost_);
   InstallVolumeLabelsPanel();
   InstallVolumeDisplaySwitches();
 }
