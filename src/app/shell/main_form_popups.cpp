@@ -7,6 +7,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/menu_entries.h"
 #include "app/state/open_patients.h"
+#include "app/state/template_editor_actions.h"
 #include "document/elements/template_editor.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"
@@ -15,28 +16,22 @@
 
 namespace {
 
-// A menu item showing an action's state, whose own check mark and enabling the template
-// menu sets as it opens.
-struct TEditorItem {
-  const char* item;
-  ActionId action;
-  TElementType kind;
-  bool lockedWhileAligning;
-};
-constexpr TEditorItem EditorItems[] = {
-    {"PopDigitizedPoints", ActionId::ActionDigPoints, xrDigPoint, true},
-    {"PopDigitizedSnakes", ActionId::ActionSnakes, xrDigSnake, true},
-    {"PopDerivedPoints", ActionId::ActionDerPoints, xrDerPoint, true},
-    {"PopAreas", ActionId::ActionAreas, xrArea, false},
-    {"PopDrawing", ActionId::ActionDrawing, xrDrawing, false},
-    {"PopVariables", ActionId::ActionVariables, xrVariable, true},
-    {"PopAnalyses", ActionId::ActionAnalyses, xrAnalysis, false},
-    {"PopProtocols", ActionId::ActionProtocols, xrProtocol, false},
-    {"PopSuperimpositions", ActionId::ActionSupImps, xrSupImp, false},
-    {"PopOrients", ActionId::ActionOrientations, xrOrient, false},
-    {"PopHardSoft", ActionId::ActionVTORel, xrHardSoft, false},
-    {"PopViews", ActionId::ActionViews, xrView, false},
-    {"PopPCAs", ActionId::ActionPCAs, xrPCA, false},
+// The template menu's own items for the element editors, whose check marks show the
+// editor windows open for this template.
+constexpr std::pair<const char*, ActionId> EditorItems[] = {
+    {"PopDigitizedPoints", ActionId::ActionDigPoints},
+    {"PopDigitizedSnakes", ActionId::ActionSnakes},
+    {"PopDerivedPoints", ActionId::ActionDerPoints},
+    {"PopAreas", ActionId::ActionAreas},
+    {"PopDrawing", ActionId::ActionDrawing},
+    {"PopVariables", ActionId::ActionVariables},
+    {"PopAnalyses", ActionId::ActionAnalyses},
+    {"PopProtocols", ActionId::ActionProtocols},
+    {"PopSuperimpositions", ActionId::ActionSupImps},
+    {"PopOrients", ActionId::ActionOrientations},
+    {"PopHardSoft", ActionId::ActionVTORel},
+    {"PopViews", ActionId::ActionViews},
+    {"PopPCAs", ActionId::ActionPCAs},
 };
 
 }  // namespace
@@ -70,9 +65,9 @@ void TMainForm::CreatePopupMenus()
   PopupMenuObject =
       menu("PopupMenuObject", {ActionId::ActionInView, ActionId::Action3DTargetObject,
                                ActionId::ActionObjectProperties, ActionId::ActionObjectPin,
-                               ActionId::ActionObjectSetRef, ActionId::ActionSetInWarpingField, Sep, ActionId::ActionObjectSave,
-                               ActionId::ActionObjectReload, ActionId::ActionObjectDuplicate, Sep,
-                               ActionId::ActionObjectClose});
+                               ActionId::ActionObjectSetRef, ActionId::ActionSetInWarpingField, Sep,
+                               ActionId::ActionObjectSave, ActionId::ActionObjectReload,
+                               ActionId::ActionObjectDuplicate, Sep, ActionId::ActionObjectClose});
 
   PopupMenuImageRot = menu(
       "PopupMenuImageRot",
@@ -84,10 +79,10 @@ void TMainForm::CreatePopupMenus()
   // The template's menu: items of their own for the element editors, so that their
   // check marks show the editor windows open for this template.
   PopupMenuType = menu("PopupMenuType", {});
-  for (const TEditorItem& editor : EditorItems) {
-    QAction* source = Action(editor.action);
+  for (const auto& [name, action] : EditorItems) {
+    QAction* source = Action(action);
     QAction* item = PopupMenuType->addAction(source->text());
-    item->setObjectName(QLatin1String(editor.item));
+    item->setObjectName(QLatin1String(name));
     item->setCheckable(true);
     OnAction(item, [source] { source->trigger(); });
   }
@@ -111,11 +106,11 @@ void TMainForm::PopupMenuTypePopup()
 {
   const auto* type = dynamic_cast<const TXRayType*>(openPatients_->CurrentRadiograph);
   if (!type) return;
-  for (const TEditorItem& editor : EditorItems) {
-    auto* item = PopupMenuType->findChild<QAction*>(QLatin1String(editor.item));
+  for (const auto& [name, action] : EditorItems) {
+    const TTemplateEditorAction& editor = TemplateEditorAction(action);
+    auto* item = PopupMenuType->findChild<QAction*>(QLatin1String(name));
     // Disabled while aligning; otherwise as its action (which exists once its command does).
-    item->setEnabled(!(editor.lockedWhileAligning && type->Aligning) &&
-                     Action(editor.action)->isEnabled());
+    item->setEnabled(!(editor.digitizes && type->Aligning) && Action(action)->isEnabled());
     item->setChecked(type->Editor(editor.kind) != nullptr);
   }
 }

@@ -8,6 +8,7 @@
 #include "app/state/action_catalogue.h"
 #include "app/state/action_menus.h"
 #include "app/state/open_patients.h"
+#include "app/state/template_editor_actions.h"
 #include "document/elements/movement.h"
 #include "document/elements/template_editor.h"
 #include "document/measure/drawing.h"
@@ -263,30 +264,10 @@ void DatasetRules(TFlagBuffer& b, const TOpenPatients& state, const TTerms& t)
 
 void TemplateEditorRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& t)
 {
-  struct TEditorAction {
-    ActionId id;
-    TElementType kind;
-    bool lockedWhileAligning;
-  };
-  static constexpr TEditorAction editors[] = {
-      {ActionId::ActionDigPoints, xrDigPoint, true},
-      {ActionId::ActionSnakes, xrDigSnake, true},
-      {ActionId::ActionDerPoints, xrDerPoint, true},
-      {ActionId::ActionAreas, xrArea, false},
-      {ActionId::ActionDrawing, xrDrawing, false},
-      {ActionId::ActionVariables, xrVariable, true},
-      {ActionId::ActionAnalyses, xrAnalysis, false},
-      {ActionId::ActionSupImps, xrSupImp, false},
-      {ActionId::ActionOrientations, xrOrient, false},
-      {ActionId::ActionProtocols, xrProtocol, false},
-      {ActionId::ActionVTORel, xrHardSoft, false},
-      {ActionId::ActionViews, xrView, false},
-      {ActionId::ActionPCAs, xrPCA, false},
-      {ActionId::ActionSlidingGroups, xrSlidingGroup, false}};
   const TXRayType* type = t.currentTemplate;
-  for (const TEditorAction& e : editors) {
-    b.Enable(e.id, type && !(e.lockedWhileAligning && type->Aligning));
-    if (type) b.Check(e.id, type->Editor(e.kind) != nullptr);
+  for (const TTemplateEditorAction& e : TemplateEditorActions()) {
+    b.Enable(e.action, type && !(e.digitizes && type->Aligning));
+    if (type) b.Check(e.action, type->Editor(e.kind) != nullptr);
   }
   b.Enable(ActionId::ActionFlipTemplate, type != nullptr);
   b.Enable(ActionId::ActionTemplatePaste, type && in.copiedElementTemplate);

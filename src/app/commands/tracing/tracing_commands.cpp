@@ -7,36 +7,11 @@
 #include "app/commands/tracing/tracing_state.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "app/state/template_editor_actions.h"
 #include "document/elements/element_view_settings.h"
 #include "document/patient/display_defaults.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
-
-namespace {
-
-// The template editor actions: element kind, and whether the template starts
-// digitizing and becomes current first.
-struct TEditorAction {
-  ActionId action;
-  TElementType kind;
-  bool startDigitizing;
-};
-constexpr TEditorAction EditorActions[] = {{ActionId::ActionDigPoints, xrDigPoint, true},
-                                           {ActionId::ActionSnakes, xrDigSnake, true},
-                                           {ActionId::ActionDerPoints, xrDerPoint, true},
-                                           {ActionId::ActionAreas, xrArea, false},
-                                           {ActionId::ActionDrawing, xrDrawing, false},
-                                           {ActionId::ActionVariables, xrVariable, true},
-                                           {ActionId::ActionAnalyses, xrAnalysis, false},
-                                           {ActionId::ActionProtocols, xrProtocol, false},
-                                           {ActionId::ActionSupImps, xrSupImp, false},
-                                           {ActionId::ActionOrientations, xrOrient, false},
-                                           {ActionId::ActionVTORel, xrHardSoft, false},
-                                           {ActionId::ActionViews, xrView, false},
-                                           {ActionId::ActionPCAs, xrPCA, false},
-                                           {ActionId::ActionSlidingGroups, xrSlidingGroup, false}};
-
-}  // namespace
 
 void RegisterTracingCommands(TCommandRegistry& commands, TCommandContext& window)
 {
@@ -58,9 +33,9 @@ void RegisterTracingCommands(TCommandRegistry& commands, TCommandContext& window
   commands.Register(ActionId::ActionTypeBrowser, [&window, &open] {
     ActionTypeBrowserExecute(open, window.TracingQuestions());
   });
-  for (const TEditorAction& editor : EditorActions)
+  for (const TTemplateEditorAction& editor : TemplateEditorActions())
     commands.Register(editor.action, [&open, editor] {
-      OpenTemplateEditor(open, editor.kind, editor.startDigitizing);
+      OpenTemplateEditor(open, editor.kind, editor.digitizes);
     });
   commands.Register(ActionId::ActionTemplatePaste, [&window, &open] {
     ActionTemplatePasteExecute(open, window.TracingQuestions());
