@@ -70,14 +70,6 @@ public:
 
 }  // namespace
 
-std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open)
-{
-  std::vector<TQXPatient*> patients;
-  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
-    if (TQXPatient* patient = open.Slot(slot)) patients.push_back(patient);
-  return patients;
-}
-
 void TView3D::RepaintOpenGL(int32_t renderMode)
 {
   if (DrawingToView() && !paintBox_->isVisible()) return;

@@ -42,8 +42,6 @@ class TMeshSurface;
 class TDigSnake;
 class TOverlayButtons3D;
 
-// The patients in their slots (the order of the open patients), empty slots left out.
-std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
 // The volume of the volume cursor, the bounding box and the software engine: the current
 // patient's selected record when it is a visible volume, else the current patient's first
 // visible volume, else the first visible volume of another visible patient; or null.

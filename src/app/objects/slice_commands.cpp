@@ -1,7 +1,15 @@
 #include "app/objects/slice_commands.h"
 
+#include <QAction>
+#include <QMenu>
+#include <utility>
+#include <vector>
+
+#include "app/commands/command_host.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -39,4 +47,91 @@ void SliceClearSections(TVolSlice& slice)
 {
   slice.ClearSlicesGroup();
   slice.SetLinkDirty(true, d_ObjectModified, "");
+}
+
+namespace {
+
+TVolSlice* SelectedSlice(TCommandContext& window)
+{
+  return dynamic_cast<TVolSlice*>(SelectedRecord(window));
+}
+
+// Attaches the record to the selected slice, or detaches it when attached.
+void ToggleAttached(TCommandContext& window, TRadChild* record)
+{
+  TVolSlice* slice = SelectedSlice(window);
+  if (!slice || !record) return;
+  if (slice->IsAttached(record))
+    slice->RemoveAttached(record);
+  else
+    slice->AddAttached(record);
+  window.UpdateRadAuxPages();
+  window.DrawDisplay();
+}
+
+// Rebuilds the attach menu: the meshes and volumes of every open patient, checked when
+// attached to the selected slice; empty unless a slice is selected.
+void FillAttachMenu(TCommandContext& window, QMenu& menu)
+{
+  menu.clear();
+  TVolSlice* slice = SelectedSlice(window);
+  if (!slice) return;
+  std::vector<std::pair<TQXPatient*, TRadChild*>> meshes, volumes;
+  for (TQXPatient* patient : OpenPatientsInOrder(window.OpenPatients()))
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+      TRadChild* record = patient->Child(i);
+      if (dynamic_cast<TMeshSurface*>(record)) meshes.emplace_back(patient, record);
+      if (dynamic_cast<TRawVolume*>(record)) volumes.emplace_back(patient, record);
+    }
+  if (meshes.empty() && volumes.empty()) {
+    menu.addSection(QStringLiteral("Nothing Attached"));
+    return;
+  }
+  auto group = [&window, &menu, slice](const QString& title, const auto& records) {
+    if (records.empty()) return;
+    menu.addSection(title);
+    for (const auto& [patient, record] : records) {
+      QAction* item =
+          menu.addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
+      item->setCheckable(true);
+      item->setChecked(slice->IsAttached(record));
+      TRadChild* target = record;
+      QObject::connect(item, &QAction::triggered, &menu,
+                       [&window, target] { ToggleAttached(window, target); });
+    }
+  };
+  group(QStringLiteral("Attached Meshes"), meshes);
+  group(QStringLiteral("Attached Volumes"), volumes);
+}
+
+// Marks the voxels the selected slice covers in its first attached volume (labels
+// allocated first when it has none; failing that a console error and nothing marked).
+void SelectVoxels(TCommandContext& window)
+{
+  const TWaitCursor wait;
+  TVolSlice* slice = SelectedSlice(window);
+  TRawVolume* volume = slice ? slice->AttachedVolume() : nullptr;
+  if (!volume) return;
+  if (!volume->HasLabels && !volume->AddLabels()) {
+    window.PostToConsole("Could not allocate memory for segmentation of volume", 2);
+    return;
+  }
+  // One step a path sample: the whole box is walked at every one, which takes a while.
+  const TGaugeScope gauge(" Selecting Voxels ", 100);
+  slice->SelectVoxelsInVolume(volume, gauge.Bar());
+  window.DrawDisplay();
+}
+
+}  // namespace
+
+void RegisterSlicePageCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  auto* attach = new QMenu(window.DialogParent());
+  attach->setObjectName(QStringLiteral("PopupMenuSliceAttach"));
+  QObject::connect(attach, &QMenu::aboutToShow, attach,
+                   [&window, attach] { FillAttachMenu(window, *attach); });
+  commands.Register(ActionId::ActionSliceSelectVoxels, [&window] { SelectVoxels(window); });
+  commands.Action(ActionId::ActionSliceSymmetry)
+      .setStatusTip(
+          QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));
 }

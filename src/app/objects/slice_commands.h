@@ -6,6 +6,8 @@
 
 #include "image/processing/colour_maps.h"
 
+class TCommandContext;
+class TCommandRegistry;
 class TOpenPatients;
 class TProgressGauge;
 class TQXPatient;
@@ -30,3 +32,8 @@ TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, 
                                     const TLutArray& lut, TProgressGauge* gauge);
 // Removes the sections and marks the slice changed.
 void SliceClearSections(TVolSlice& slice);
+
+// The slice page's menu of attached records (the meshes and volumes of the open patients,
+// checked when attached to the selected slice; a choice attaches or detaches) and "Select
+// Voxels" (the voxels the selected slice covers in its first attached volume).
+void RegisterSlicePageCommands(TCommandRegistry& commands, TCommandContext& window);

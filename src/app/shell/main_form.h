@@ -422,16 +422,8 @@ public:
   void SetToMovieFrames(int32_t frame);
   TMainMovieChannels& MovieChannels() { return *movieChannels_; }
 
-  // The slice page's commands (main_form_slices.cpp): the attach menu and "Select Voxels".
+  // The Object menu's "Slice" submenu and the slice page's commands (main_form_slices.cpp).
   void InstallSlicePageCommands();
-  // Rebuilds the attach menu: the meshes and volumes of every open patient, checked when
-  // attached to the selected slice; empty unless a slice is selected.
-  void PopupMenuSliceAttachPopup(QMenu& menu);
-  // Attaches the record to the selected slice, or detaches it when attached.
-  void ActionSliceToggleAttachedExecute(TRadChild* record);
-  // Marks the voxels the selected slice covers in its first attached volume (labels
-  // allocated first when it has none; failing that a console error and nothing marked).
-  void ActionSliceSelectVoxelsExecute();
 
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
   void InstallPropertyCommands();

@@ -22,6 +22,7 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "framework/translation/log_file.h"

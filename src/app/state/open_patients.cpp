@@ -258,3 +258,11 @@ void TOpenPatients::RefreshPatientsList()
   for (const auto& slot : OpenPatients)
     if (slot) PatientsList.push_back(slot.get());
 }
+
+std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open)
+{
+  std::vector<TQXPatient*> patients;
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* patient = open.Slot(slot)) patients.push_back(patient);
+  return patients;
+}

@@ -89,3 +89,6 @@ private:
   std::array<std::unique_ptr<TQXPatient>, SlotCount> OpenPatients;
   std::vector<std::function<void()>> openWindowRefreshes;
 };
+
+// The open patients in slot order.
+std::vector<TQXPatient*> OpenPatientsInOrder(const TOpenPatients& open);
