@@ -3,6 +3,7 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/image_open.h"
 #include "app/commands/linked_files.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/services.h"
@@ -26,7 +27,7 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
   }
   bool loaded = false;
   if (auto* image = dynamic_cast<TRawImage*>(record)) {
-    int32_t& mode = ImageDefaults().dicomPatientData;
+    int32_t& mode = GeneralSettings.dicomPatientData;
     const int32_t saved = mode;
     mode = 0;
     loaded = LoadRawImageFromFile(*image, &ask);

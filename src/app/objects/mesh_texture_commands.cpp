@@ -15,15 +15,8 @@ const char* const TextureFilter =
 
 }  // namespace
 
-std::string& TextureOpenFolder()
+bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask, std::string& folder)
 {
-  static std::string folder;
-  return folder;
-}
-
-bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask)
-{
-  std::string& folder = TextureOpenFolder();
   if (folder.empty()) folder = RenderingFolder;
   const std::string file = ask.OpenFile("Load Texture", folder, aMesh.texFileName, TextureFilter);
   if (file.empty()) return false;

@@ -29,7 +29,8 @@ void TMainForm::InstallMeshTextureCommands()
   Action("ActionMeshLoadTexture")->setToolTip(QStringLiteral("Load Texture"));
   OnAction("ActionMeshLoadTexture", [this, selectedMesh, redrawIfVisible] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh || !MeshLoadTexture(*mesh, FileQuestions())) return;
+    if (!mesh || !MeshLoadTexture(*mesh, FileQuestions(), openPatients_->OpenFolders.textures))
+      return;
     UpdateRadAuxPages();
     redrawIfVisible(*mesh);
   });

@@ -22,7 +22,6 @@
 #include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
-#include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
 #include "app/shell/cancel_long_process_form.h"
@@ -412,11 +411,12 @@ void TMainForm::InstallObjectFileCommands()
 {
   // Meshes, volumes and point clouds in the object tree, the action rules and as
   // reference objects.
-  SetRecordRowKindTest(TTreeRowKind::Mesh, IsMesh);
-  SetRecordRowKindTest(TTreeRowKind::Volume, IsVolume);
-  SetRecordRowKindTest(TTreeRowKind::PointCloud, IsCloud);
-  AddReferenceObjectKind(IsMesh);
-  AddReferenceObjectKind(IsVolume);
+  TTreeRowKinds& rowKinds = IconListBox->RowKinds();
+  rowKinds.Set(TTreeRowKind::Mesh, IsMesh);
+  rowKinds.Set(TTreeRowKind::Volume, IsVolume);
+  rowKinds.Set(TTreeRowKind::PointCloud, IsCloud);
+  openPatients_->AddReferenceObjectKind(IsMesh);
+  openPatients_->AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
   OnAction("ActionMeshOpen", [this] {
     const auto newPatient = [this] {
