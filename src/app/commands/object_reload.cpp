@@ -27,11 +27,14 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
   }
   bool loaded = false;
   if (auto* image = dynamic_cast<TRawImage*>(record)) {
-    int32_t& mode = GeneralSettings.dicomPatientData;
-    const int32_t saved = mode;
-    mode = 0;
+    // A reload never takes the file's patient data; the setting comes back however the
+    // load ends.
+    struct TKeepSetting {
+      int32_t saved = GeneralSettings.dicomPatientData;
+      ~TKeepSetting() { GeneralSettings.dicomPatientData = saved; }
+    } keep;
+    GeneralSettings.dicomPatientData = 0;
     loaded = LoadRawImageFromFile(*image, &ask);
-    mode = saved;
   } else {
     loaded = record->ReloadFromFile();
   }
