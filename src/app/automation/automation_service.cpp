@@ -11,23 +11,19 @@ namespace {
 
 const QString PrivateBusName = QStringLiteral("morvane-automation");
 
-struct TRunningService {
-  std::unique_ptr<TAutomationObjects> objects;
-  bool privateBus = false;
-};
-
-TRunningService& Running()
-{
-  static TRunningService running;
-  return running;
-}
-
 }  // namespace
 
-bool StartAutomationService(TAutomationModel& model, std::string& error,
-                            const std::string& busAddress)
+TAutomationService::TAutomationService() = default;
+
+TAutomationService::~TAutomationService()
 {
-  StopAutomationService();
+  Stop();
+}
+
+bool TAutomationService::Start(TAutomationModel& model, std::string& error,
+                               const std::string& busAddress)
+{
+  Stop();
   const bool privateBus = !busAddress.empty();
   QDBusConnection connection =
       privateBus ? QDBusConnection::connectToBus(QString::fromStdString(busAddress), PrivateBusName)
@@ -49,18 +45,17 @@ bool StartAutomationService(TAutomationModel& model, std::string& error,
     if (privateBus) QDBusConnection::disconnectFromBus(PrivateBusName);
     return false;
   }
-  Running().objects = std::move(objects);
-  Running().privateBus = privateBus;
+  this->objects = std::move(objects);
+  this->privateBus = privateBus;
   return true;
 }
 
-void StopAutomationService()
+void TAutomationService::Stop()
 {
-  TRunningService& running = Running();
-  if (!running.objects) return;
-  QDBusConnection connection = running.objects->Connection();
+  if (!objects) return;
+  QDBusConnection connection = objects->Connection();
   connection.unregisterService(AutomationServiceName);
-  running.objects.reset();
-  if (running.privateBus) QDBusConnection::disconnectFromBus(PrivateBusName);
-  running.privateBus = false;
+  objects.reset();
+  if (privateBus) QDBusConnection::disconnectFromBus(PrivateBusName);
+  privateBus = false;
 }

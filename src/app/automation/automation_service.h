@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class TAutomationModel;
+class TAutomationObjects;
 
 // The automation object model served on the D-Bus session bus as "org.morvane.Morvane":
 //   /Application            org.morvane.Application
@@ -16,10 +18,22 @@ class TAutomationModel;
 // error with the reason.
 inline constexpr const char* AutomationServiceName = "org.morvane.Morvane";
 
-// Registers the objects and takes the service name on the session bus (or on the bus at
-// busAddress when it is not empty). False with the reason when there is no bus or the
-// name is taken (another instance serves it).
-bool StartAutomationService(TAutomationModel& model, std::string& error,
-                            const std::string& busAddress = {});
-// Unregisters everything and releases the name.
-void StopAutomationService();
+// The service while it runs; it stops when its owner lets it go.
+class TAutomationService {
+public:
+  TAutomationService();
+  ~TAutomationService();
+  TAutomationService(const TAutomationService&) = delete;
+  TAutomationService& operator=(const TAutomationService&) = delete;
+
+  // Registers the objects and takes the service name on the session bus (or on the bus
+  // at busAddress when it is not empty); a running service stops first. False with the
+  // reason when there is no bus or the name is taken (another instance serves it).
+  bool Start(TAutomationModel& model, std::string& error, const std::string& busAddress = {});
+  // Unregisters everything and releases the name; nothing when it is not running.
+  void Stop();
+
+private:
+  std::unique_ptr<TAutomationObjects> objects;
+  bool privateBus = false;
+};

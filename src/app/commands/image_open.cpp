@@ -7,9 +7,11 @@
 
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/files/mapped_file.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "image/record/raw_image.h"
 #include "platform/bitmap.h"
@@ -46,7 +48,7 @@ std::unique_ptr<MappedFile> OpenImageFile(const std::string& fileName)
 // Takes a DICOM file's window levels when the setting asks for them.
 void TakeWindow(TRawImage& image, const TDicomImageInfo& info)
 {
-  if (!info.hasWindow || !ImageDefaults().dicomWindowAdjust) return;
+  if (!info.hasWindow || !GeneralSettings.dicomWindowAdjust) return;
   image.origWinMin = info.windowCentre - info.windowWidth / 2;
   image.origWinMax = info.windowCentre + info.windowWidth / 2;
   image.winMin = image.origWinMin;
@@ -94,12 +96,6 @@ TImageFormatReaders& ImageFormatReaders()
   return readers;
 }
 
-TImageDefaults& ImageDefaults()
-{
-  static TImageDefaults defaults;
-  return defaults;
-}
-
 void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
 {
   if (data.nameFlag) thePat.SetName(data.name);
@@ -124,7 +120,7 @@ std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
     }
     // Patient data is taken only from a file whose image could be read.
     if (dicomRead && info.patientDataRead && patient) {
-      const int32_t mode = ImageDefaults().dicomPatientData;
+      const int32_t mode = GeneralSettings.dicomPatientData;
       TDicomPatientData data = info.patient;
       if (mode == 2 || (mode == 1 && askDicom && askDicom(*patient, data))) {
         UpdateAllData(*patient, data);
@@ -137,8 +133,8 @@ std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
     if (dicomRead && info.hasPixelSpacing)
       image->Resize(static_cast<float>(info.spacingX), static_cast<float>(info.spacingY), 1.0f);
     else
-      image->Resize(static_cast<float>(ImageDefaults().bmpScaleX),
-                    static_cast<float>(ImageDefaults().bmpScaleY), 1.0f);
+      image->Resize(static_cast<float>(GeneralSettings.bmpScaleX),
+                    static_cast<float>(GeneralSettings.bmpScaleY), 1.0f);
     errorCode = EC_NoError;
     return image;
   } catch (const std::bad_alloc&) {
@@ -195,8 +191,8 @@ std::string ImageLoadLine(TErrorCode code, const std::string& aFileName, const T
 bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
                    const std::function<bool()>& newPatient, const TDicomUpdateQuestion& askDicom)
 {
-  static std::string initialFolder;
-  if (initialFolder.empty()) initialFolder = PatientDefaults().imagePath;
+  std::string& initialFolder = open.OpenFolders.images;
+  if (initialFolder.empty()) initialFolder = ImagePath;
   const std::vector<std::string> files = ask.OpenFiles(
       "Select file", initialFolder,
       "All (*.jpg;*.jpeg;*.bmp;*.png;*.tif;*.tiff;*.viff;*.pgm;*.cr2;*.raw;*.dcm;DICOMDIR)|*.jpg;*."
@@ -246,7 +242,7 @@ bool LoadRawImageFromFile(TRawImage& aRawImage, TFileQuestions* ask)
     aRawImage.SamplesPerPixel = fresh.SamplesPerPixel;
     aRawImage.BitsPerSample = fresh.BitsPerSample;
     aRawImage.dataFormatFloat = fresh.dataFormatFloat;
-    if (dicomRead && info.hasWindow && ImageDefaults().dicomWindowAdjust) {
+    if (dicomRead && info.hasWindow && GeneralSettings.dicomWindowAdjust) {
       aRawImage.winMin = aRawImage.origWinMin = fresh.origWinMin;
       aRawImage.winMax = aRawImage.origWinMax = fresh.origWinMax;
     }

@@ -49,13 +49,8 @@ struct TImageFormatReaders {
 };
 TImageFormatReaders& ImageFormatReaders();
 
-// The image settings the commands read, filled from the settings file at start.
-struct TImageDefaults {
-  double bmpScaleX = 1.693, bmpScaleY = 1.693;  // "BMP Scale X", "BMP Scale Y"
-  bool dicomWindowAdjust = true;  // "DICOM Window Adjust"
-  int32_t dicomPatientData = 1;  // "DICOM Patient Data": 0 never, 1 ask, 2 always
-};
-TImageDefaults& ImageDefaults();
+// The image commands read the settings "BMP Scale X", "BMP Scale Y", "DICOM Window
+// Adjust" and "DICOM Patient Data" (0 never, 1 ask, 2 always) from `GeneralSettings`.
 
 // Copies every value the file holds into the patient (name and ID through their setters).
 void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data);

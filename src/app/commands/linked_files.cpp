@@ -5,6 +5,7 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/patient_open.h"
 #include "document/patient/rad_child.h"
+#include "framework/program/program_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -104,7 +105,7 @@ bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask)
   std::string folder, name;
   SplitStored(aChild.fileName, folder, name);
   if (aChild.fileName.empty() || name.empty()) return false;
-  std::string& bmpPath = PatientDefaults().imagePath;
+  std::string& bmpPath = ImagePath;
   const std::string found = CheckLinkedFileName(aChild, bmpPath);
   if (!found.empty()) {
     aChild.fileName = found;

@@ -3,6 +3,7 @@
 #include "app/commands/file_questions.h"
 #include "app/commands/image_open.h"
 #include "app/commands/linked_files.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/services.h"
@@ -26,11 +27,14 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
   }
   bool loaded = false;
   if (auto* image = dynamic_cast<TRawImage*>(record)) {
-    int32_t& mode = ImageDefaults().dicomPatientData;
-    const int32_t saved = mode;
-    mode = 0;
+    // A reload never takes the file's patient data; the setting comes back however the
+    // load ends.
+    struct TKeepSetting {
+      int32_t saved = GeneralSettings.dicomPatientData;
+      ~TKeepSetting() { GeneralSettings.dicomPatientData = saved; }
+    } keep;
+    GeneralSettings.dicomPatientData = 0;
     loaded = LoadRawImageFromFile(*image, &ask);
-    mode = saved;
   } else {
     loaded = record->ReloadFromFile();
   }

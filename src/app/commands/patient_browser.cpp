@@ -26,6 +26,7 @@
 #include "app/commands/patient_file_delete.h"
 #include "app/commands/patient_file_transfer.h"
 #include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
@@ -497,7 +498,7 @@ int32_t ActionOpenExecute(TOpenPatients& open, TPatientDialogs& dialogs, QWidget
 {
   auto* browser = owner ? owner->findChild<TOpenXRayDlg*>("OpenXRayDlg") : nullptr;
   if (!browser) browser = new TOpenXRayDlg(open, dialogs, owner);
-  browser->PrepareShow(PatientDefaults().defaultFile);
+  browser->PrepareShow(RadiographSettings.defaultFile);
   const bool ok = browser->exec() == QDialog::Accepted;
   int32_t read = 0;
   if (ok) read = OpenBrowserSelection(open, &dialogs, *browser);

@@ -7,6 +7,7 @@
 #include "app/commands/image_open.h"
 #include "app/commands/linked_files.h"
 #include "app/commands/patient_questions.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/byte_parse.h"
 #include "document/patient/file_replace.h"
@@ -17,6 +18,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
@@ -27,12 +29,6 @@
 namespace fs = std::filesystem;
 
 bool LoadIntoCurrentPatient = false;
-
-TPatientDefaults& PatientDefaults()
-{
-  static TPatientDefaults defaults;
-  return defaults;
-}
 
 namespace {
 
@@ -59,7 +55,7 @@ TQXPatient* PlaceNewPatient(TOpenPatients& open, const std::string& theID,
   p->SetName(theName);
   p->DateOfBirth = dob;
   p->Sex = sex;
-  p->FileName = PatientDefaults().defaultFile;
+  p->FileName = RadiographSettings.defaultFile;
   RefreshAfterChange();
   return p;
 }
@@ -122,7 +118,7 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
     }
   for (auto& child : target.Children) {
     if (!child->isExternal) continue;
-    const std::string located = CheckLinkedFileName(*child, PatientDefaults().imagePath);
+    const std::string located = CheckLinkedFileName(*child, ImagePath);
     if (located.empty()) continue;
     if (located != child->fileName)
       MainServices().PostToConsole(
@@ -149,8 +145,8 @@ int32_t NewPatientByCommand(TOpenPatients& open, const std::string& theID,
 {
   TDateTime dob = Date();
   TDateTime d;
-  if (TryStrToDate(PatientDefaults().defaultDOB, d, DefaultLocaleFormatSettings())) dob = d;
-  TQXPatient* p = PlaceNewPatient(open, theID, theName, dob, PatientDefaults().defaultSex);
+  if (TryStrToDate(RadiographSettings.defaultDOB, d, DefaultLocaleFormatSettings())) dob = d;
+  TQXPatient* p = PlaceNewPatient(open, theID, theName, dob, RadiographSettings.defaultSex);
   return p ? open.PatientPosition(p) : -1;
 }
 
@@ -343,7 +339,7 @@ int32_t OpenPatientByData(TOpenPatients& open, const std::string& strFileName,
                           const std::string& strName, const std::string& strID, bool flagLoadChild,
                           bool flagPartial)
 {
-  const std::string file = strFileName.empty() ? PatientDefaults().defaultFile : strFileName;
+  const std::string file = strFileName.empty() ? RadiographSettings.defaultFile : strFileName;
   const std::vector<int32_t> rows = GetRecordsByData(file, strName, strID, flagPartial);
   if (rows.empty()) return 0;
   IncludeLinkedObjects = flagLoadChild;

@@ -8,16 +8,11 @@ class TOpenPatients;
 class TPatientQuestions;
 class TQXPatient;
 
-// The settings the patient commands read. The shell fills them from the settings file at
-// start; automation's default-path properties read and replace them.
-struct TPatientDefaults {
-  std::string
-      defaultFile;  // "Default File": patients file of created patients and of loads naming none
-  std::string defaultDOB;  // "Default DOB": birth date of patients created by automation
-  bool defaultSex = true;  // "Default Sex": true is female
-  std::string imagePath;  // "BMP Path": searched for linked files that have moved
-};
-TPatientDefaults& PatientDefaults();
+// The patient commands read the settings "Default File" (the patients file of created
+// patients and of loads naming none), "Default DOB" and "Default Sex" (patients created by
+// automation) from `RadiographSettings`, and search the image folder `ImagePath` for
+// linked files that have moved; automation's default-path properties read and replace
+// them.
 
 // Reading into the current patient instead of into new patients (the browser's "Load
 // Datasets"); set by the open commands before each load.

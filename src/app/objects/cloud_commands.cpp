@@ -9,6 +9,7 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -45,8 +46,8 @@ TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const st
 bool OpenPointCloud(TOpenPatients& open, TFileQuestions& ask,
                     const std::function<bool()>& newPatient)
 {
-  std::string& folder = MeshOpenFolder();
-  if (folder.empty()) folder = PatientDefaults().imagePath;
+  std::string& folder = open.OpenFolders.meshes;
+  if (folder.empty()) folder = ImagePath;
   const std::string file = ask.OpenFile("Open Point Cloud", folder, "", CloudOpenFilter);
   if (file.empty()) return false;
   folder = fs::path(file).parent_path().string();

@@ -7,6 +7,7 @@
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -48,12 +49,6 @@ void ShowWhatTheFileBrought(TMeshSurface& mesh)
 }
 
 }  // namespace
-
-std::string& MeshOpenFolder()
-{
-  static std::string folder;
-  return folder;
-}
 
 TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
                               TReturnStruct& result)
@@ -115,8 +110,8 @@ void ReportMeshLoad(const TReturnStruct& result, const std::string& fileName, TF
 bool OpenMeshes(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient,
                 const std::function<void()>& refresh)
 {
-  std::string& folder = MeshOpenFolder();
-  if (folder.empty()) folder = PatientDefaults().imagePath;
+  std::string& folder = open.OpenFolders.meshes;
+  if (folder.empty()) folder = ImagePath;
   const std::vector<std::string> files = ask.OpenFiles("Open Mesh", folder, MeshOpenFilter);
   if (files.empty()) return false;
   folder = fs::path(files.front()).parent_path().string();

@@ -14,10 +14,6 @@ class TQXPatient;
 // mesh loader from its extension.
 extern const char* const MeshOpenFilter;
 
-// The folder the mesh open dialog starts in: the default image folder until a file is
-// chosen, then that file's folder.
-std::string& MeshOpenFolder();
-
 // Reads a mesh file into a new mesh of the patient and selects it; the texture is shown
 // (unshaded, without highlights) when the file brought one, the vertex colours when they
 // differ. A file that does not load leaves nothing behind: null, with result saying why.

@@ -7,6 +7,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
 #include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -22,15 +23,8 @@ const char* const TextureFilter =
 
 }  // namespace
 
-std::string& TextureOpenFolder()
+bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask, std::string& folder)
 {
-  static std::string folder;
-  return folder;
-}
-
-bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask)
-{
-  std::string& folder = TextureOpenFolder();
   if (folder.empty()) folder = RenderingFolder;
   const std::string file = ask.OpenFile("Load Texture", folder, aMesh.texFileName, TextureFilter);
   if (file.empty()) return false;
@@ -63,7 +57,9 @@ void RegisterMeshTextureCommands(TCommandRegistry& commands, TCommandContext& wi
   commands.Action(ActionId::ActionMeshLoadTexture).setToolTip(QStringLiteral("Load Texture"));
   commands.Register(ActionId::ActionMeshLoadTexture, [&window, selectedMesh, redrawIfVisible] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh || !MeshLoadTexture(*mesh, window.FileQuestions())) return;
+    if (!mesh ||
+        !MeshLoadTexture(*mesh, window.FileQuestions(), window.OpenPatients().OpenFolders.textures))
+      return;
     window.UpdateRadAuxPages();
     redrawIfVisible(*mesh);
   });

@@ -12,6 +12,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -43,12 +44,6 @@ void Post(const std::string& line, uint8_t priority)
 }
 
 }  // namespace
-
-std::string& VolumeOpenFolder()
-{
-  static std::string folder;
-  return folder;
-}
 
 namespace {
 
@@ -133,8 +128,8 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
 
 bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient)
 {
-  std::string& start = VolumeOpenFolder();
-  if (start.empty()) start = PatientDefaults().imagePath;
+  std::string& start = open.OpenFolders.volumes;
+  if (start.empty()) start = ImagePath;
   const std::string folder = ask.PickFolder("Select folder containing DICOM files", start);
   if (folder.empty()) return false;
   if (!open.CurrentPatient && newPatient) newPatient();
@@ -193,8 +188,8 @@ void AutoVolThreshold(TRawVolume& aVol, int32_t clusters)
 bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
                     const std::function<bool()>& newPatient)
 {
-  std::string& folder = VolumeOpenFolder();
-  if (folder.empty()) folder = PatientDefaults().imagePath;
+  std::string& folder = open.OpenFolders.volumes;
+  if (folder.empty()) folder = ImagePath;
   const std::string file =
       ask.OpenFile("Select volume file or any of the slice files", folder, "", VolumeOpenFilter);
   if (file.empty()) return false;

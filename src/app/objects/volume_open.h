@@ -13,10 +13,6 @@ class TRawVolume;
 // The files the open dialog offers: whole volume files, DICOM and image slices.
 extern const char* const VolumeOpenFilter;
 
-// The folder the volume open dialog starts in: the default image folder until a file is
-// chosen, then that file's folder.
-std::string& VolumeOpenFolder();
-
 // Reads a volume file, or a slice series, single image or DICOMDIR through the volume-open
 // window, into a new volume of the patient, its histograms computed and its transfer
 // function applied, and selects it; the console reports its size (and the lack of a

@@ -22,8 +22,7 @@ namespace {
 void ApplyDigitizeCursor(QLineEdit* edit)
 {
   GeneralSettings.digitizeCursor = edit->text().toStdString();
-  if (OptionsHost().SetDigitizeCursor)
-    OptionsHost().SetDigitizeCursor(GeneralSettings.digitizeCursor);
+  OptionsHost().SetDigitizeCursor(GeneralSettings.digitizeCursor);
   edit->end(false);
 }
 
@@ -177,9 +176,7 @@ void BuildCodeEditorPage(TQXOptions& dialog)
 {
   QWidget* page = dialog.Page(TabCodeEditor);
   QVBoxLayout* layout = dialog.PageLayout(TabCodeEditor);
-  auto updateEditor = [] {
-    if (OptionsHost().UpdateScriptEditor) OptionsHost().UpdateScriptEditor();
-  };
+  auto updateEditor = [] { OptionsHost().UpdateScriptEditor(); };
   layout->addWidget(BoundCheck(dialog, page, "CodeEdShowSpaces",
                                QStringLiteral("Show space character"), EditorShowSpaceCharacter,
                                updateEditor));

@@ -29,8 +29,7 @@ void OfferRestart(QWidget* owner)
   if (ShowTaskMessage(owner,
                       QStringLiteral("Some changes will be applied after Morvane is restarted."),
                       QStringLiteral("Do you want to restart now?"), tdiInformation, tcbYes | tcbNo,
-                      tcbNo) == mrYes &&
-      OptionsHost().RestartApplication)
+                      tcbNo) == mrYes)
     OptionsHost().RestartApplication();
 }
 

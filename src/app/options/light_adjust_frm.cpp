@@ -24,7 +24,7 @@ QSlider* LightTrack(QWidget* parent, const char* name, const char* hint, int lo,
 
 void NotifyAmbientOcclusion()
 {
-  if (OptionsHost().ChildrenNotifyAmbientOcclusion) OptionsHost().ChildrenNotifyAmbientOcclusion();
+  OptionsHost().ChildrenNotifyAmbientOcclusion();
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ QColor ToQColor(TColor colour)
 
 void UpdateMarkers()
 {
-  if (OptionsHost().ActiveRadiograph)
-    if (TRadiograph* radiograph = OptionsHost().ActiveRadiograph()) radiograph->UpdateMarkers();
+  if (TRadiograph* radiograph = OptionsHost().ActiveRadiograph()) radiograph->UpdateMarkers();
   OptionsRedraw();
 }
 
@@ -237,7 +236,7 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
 
   auto* menu = Named(new QMenu(button), "MenuColPalettes");
   auto schemesChanged = [showScheme] {
-    if (OptionsHost().UpdateBitmapsForDevColors) OptionsHost().UpdateBitmapsForDevColors();
+    OptionsHost().UpdateBitmapsForDevColors();
     OptionsRedraw();
     showScheme();
   };

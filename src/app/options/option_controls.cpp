@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/options/options_host.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
@@ -19,7 +20,9 @@ QColor ToQColor(TColor colour)
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-TOptionsDialogs ProgramDialogs()
+}  // namespace
+
+TOptionsDialogs ProgramOptionsDialogs()
 {
   TOptionsDialogs dialogs;
   dialogs.PickColour = [](QWidget* owner, TColor& colour) {
@@ -80,17 +83,9 @@ TOptionsDialogs ProgramDialogs()
   return dialogs;
 }
 
-}  // namespace
-
 TOptionsDialogs& OptionsDialogs()
 {
-  static TOptionsDialogs dialogs = ProgramDialogs();
-  return dialogs;
-}
-
-void ResetOptionsDialogs()
-{
-  OptionsDialogs() = ProgramDialogs();
+  return OptionsHost().Dialogs();
 }
 
 bool ParseLocaleNumber(const QString& text, double& value)

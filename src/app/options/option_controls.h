@@ -75,7 +75,7 @@ private:
 };
 
 // The standard dialogs the options windows open. Each answers false when the user
-// cancelled; tests replace them.
+// cancelled, and so does one that is not set.
 struct TOptionsDialogs {
   // The shared colour dialog preset to `colour`.
   std::function<bool(QWidget* owner, TColor& colour)> PickColour;
@@ -95,6 +95,7 @@ struct TOptionsDialogs {
   std::function<bool(QWidget* owner, const QString& caption, const QString& prompt, QString& text)>
       InputText;
 };
-// The dialogs in use; ResetOptionsDialogs restores the program's own.
+// The program's own dialogs, over Qt's standard dialogs.
+TOptionsDialogs ProgramOptionsDialogs();
+// The dialogs of the installed options host.
 TOptionsDialogs& OptionsDialogs();
-void ResetOptionsDialogs();

@@ -139,10 +139,7 @@ void BuildDataset(TQXOptions& dialog)
   dialog.OnFill([lifeSize] { lifeSize->setChecked(ShowLifeSize); });
   QObject::connect(lifeSize, &QCheckBox::clicked, lifeSize, [&dialog](bool checked) {
     if (dialog.Updating) return;
-    if (OptionsHost().SetAutoLifeSize)
-      OptionsHost().SetAutoLifeSize(checked);
-    else
-      ShowLifeSize = checked;
+    OptionsHost().SetAutoLifeSize(checked);
     OptionsRedraw();
   });
   layout->addWidget(lifeSize);
@@ -263,11 +260,7 @@ void BuildImage(TQXOptions& dialog)
     auto* edit = new TNumberEdit(scaling, name, "0.###");
     edit->valid = [](double v) { return v >= 0.01 && v <= 100; };
     edit->read = [value = value] { return *value; };
-    edit->store = [value = value, &g](double v) {
-      *value = v;
-      ImageDefaults().bmpScaleX = g.bmpScaleX;
-      ImageDefaults().bmpScaleY = g.bmpScaleY;
-    };
+    edit->store = [value = value](double v) { *value = v; };
     dialog.OnFill([edit] { edit->ShowValue(); });
     form->addRow(QLatin1String(label), edit);
   }
@@ -278,19 +271,16 @@ void BuildImage(TQXOptions& dialog)
 
   auto* dicom = Named(new QGroupBox(QStringLiteral("DICOM files"), page), "DicomGB");
   auto* dicomLayout = new QVBoxLayout(dicom);
-  dicomLayout->addWidget(BoundCheck(
-      dialog, dicom, "DicomAutoWinCB",
-      QStringLiteral("Set &Brightness/Contrast to DICOM file settings"), g.dicomWindowAdjust, [&g] {
-        ImageDefaults().dicomWindowAdjust = g.dicomWindowAdjust;
-        OptionsRedraw();
-      }));
+  dicomLayout->addWidget(
+      BoundCheck(dialog, dicom, "DicomAutoWinCB",
+                 QStringLiteral("Set &Brightness/Contrast to DICOM file settings"),
+                 g.dicomWindowAdjust, [] { OptionsRedraw(); }));
   auto* patientData = new TRadioGroup(
       dicom, "DicomGetPatientInfoRG", QStringLiteral("&Update Patient data from DICOM file:"),
       {"Do not update", "Ask before updating", "Update automatically"});
   dialog.OnFill([patientData, &g] { patientData->SetItemIndex(g.dicomPatientData); });
   patientData->clicked = [patientData, &g] {
     g.dicomPatientData = patientData->ItemIndex();
-    ImageDefaults().dicomPatientData = g.dicomPatientData;
     OptionsRedraw();
   };
   dicomLayout->addWidget(patientData);
@@ -345,11 +335,11 @@ void BuildPrinting(TQXOptions& dialog)
                                                                   {"Print3DOptBut", "3D..."}}) {
     auto* button = Named(new QPushButton(QLatin1String(caption), page), name);
     QObject::connect(button, &QPushButton::clicked, button, [which] {
-      const TOptionsHost& host = OptionsHost();
-      if (host.ShowPrintOptions) host.ShowPrintOptions(which);
-      if (host.UpdatePrinterData) host.UpdatePrinterData();
+      TOptionsHost& host = OptionsHost();
+      host.ShowPrintOptions(which);
+      host.UpdatePrinterData();
     });
-    button->setEnabled(static_cast<bool>(OptionsHost().ShowPrintOptions));
+    button->setEnabled(OptionsHost().HasPrintOptions());
     buttons->addWidget(button);
     ++which;
   }

@@ -190,7 +190,7 @@ void TQXOptions::SaveNowButClick()
   int result = -1;
   {
     TWaitCursor wait;
-    if (OptionsHost().WriteSettings) result = OptionsHost().WriteSettings(false);
+    result = OptionsHost().WriteSettings(false);
   }
   if (result == 0)
     ShowTaskMessage(this, QStringLiteral("Settings were saved."), QString(), tdiNone, tcbClose);
@@ -200,17 +200,16 @@ void TQXOptions::RevertButClick()
 {
   {
     TWaitCursor wait;
-    const TOptionsHost& host = OptionsHost();
-    if (host.ReadSettings) host.ReadSettings();
+    TOptionsHost& host = OptionsHost();
+    host.ReadSettings();
     FormActivate();
-    if (host.UpdatePrinterData) host.UpdatePrinterData();
-    if (host.Rebuild3DFont) host.Rebuild3DFont();
-    if (auto* lifeSize = findChild<QCheckBox*>(QStringLiteral("ShowLifeCB"));
-        lifeSize && host.SetAutoLifeSize)
+    host.UpdatePrinterData();
+    host.Rebuild3DFont();
+    if (auto* lifeSize = findChild<QCheckBox*>(QStringLiteral("ShowLifeCB")))
       host.SetAutoLifeSize(lifeSize->isChecked());
     MainServices().UpdateIconArea();
     MainServices().DrawDisplay();
-    if (host.UpdateScriptEditor) host.UpdateScriptEditor();
+    host.UpdateScriptEditor();
   }
   ShowTaskMessage(this, QStringLiteral("Settings were read from file."), QString(), tdiNone,
                   tcbClose);

@@ -50,11 +50,10 @@ QString WithSeparator(QString folder)
   return folder;
 }
 
-// The copies other parts keep of the folders follow them.
+// The template folder's copy follows it.
 void FoldersChanged()
 {
   QXRPath = TemplatePath;
-  PatientDefaults().imagePath = ImagePath;
 }
 
 void ShowTip(QWidget* control, const char* text)
@@ -233,7 +232,6 @@ void BuildPatient(TQXOptions& dialog)
       r.defaultName = name->text().toStdString();
       r.defaultDOB = dob->text().toStdString();
       r.defaultID = id->text().toStdString();
-      PatientDefaults().defaultDOB = r.defaultDOB;
     });
   auto* female = Named(new QRadioButton(QStringLiteral("&Female"), group), "FemaleRB");
   auto* male = Named(new QRadioButton(QStringLiteral("&Male"), group), "MaleRB");
@@ -245,7 +243,6 @@ void BuildPatient(TQXOptions& dialog)
   QObject::connect(female, &QRadioButton::toggled, female, [&dialog, &r](bool checked) {
     if (dialog.Updating) return;
     r.defaultSex = checked;
-    PatientDefaults().defaultSex = checked;
   });
   auto* file = Named(new QLineEdit(group), "DefFileEd");
   file->setReadOnly(true);
@@ -264,7 +261,6 @@ void BuildPatient(TQXOptions& dialog)
         !OptionsDialogs().OpenFiles(browse->window(), filter, start, false, chosen))
       return;
     r.defaultFile = chosen.front();
-    PatientDefaults().defaultFile = r.defaultFile;
     file->setText(Q(r.defaultFile));
     file->end(false);
   });

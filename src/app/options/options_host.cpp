@@ -1,12 +1,22 @@
 #include "app/options/options_host.h"
 
+#include "framework/program/installed_link.h"
+
+namespace {
+TInstalledLink<TOptionsHost> host("options host");
+}  // namespace
+
 TOptionsHost& OptionsHost()
 {
-  static TOptionsHost host;
-  return host;
+  return *host;
 }
 
-void ResetOptionsHost()
+void InstallOptionsHost(TOptionsHost* installed)
 {
-  OptionsHost() = TOptionsHost{};
+  host.Install(installed);
+}
+
+TOptionsHost* InstalledOptionsHost()
+{
+  return host.Installed();
 }

@@ -1,42 +1,49 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 class TRadiograph;
+struct TOptionsDialogs;
 
 // What the options windows call in the main window and in parts of the program built
-// elsewhere. The shell installs the calls at start; an unset call does nothing (or
-// answers the harmless default given with it), so tests set only what they watch.
-struct TOptionsHost {
-  // Writes the settings file; 0 on success, -1 on failure (the writer reports it
-  // unless silent). Unset: -1.
-  std::function<int(bool silent)> WriteSettings;
-  std::function<void()> ReadSettings;
+// elsewhere. The main window installs its answers at creation; tests install a fake.
+class TOptionsHost {
+public:
+  virtual ~TOptionsHost() = default;
+  // Writes the settings file; 0 on success, -1 on failure (the writer reports it unless
+  // silent).
+  virtual int WriteSettings(bool silent) = 0;
+  virtual void ReadSettings() = 0;
   // Closes the main window, starts the program again and ends this instance.
-  std::function<void()> RestartApplication;
+  virtual void RestartApplication() = 0;
   // Switches all datasets between life size and image size and stores the setting.
-  std::function<void(bool flag)> SetAutoLifeSize;
+  virtual void SetAutoLifeSize(bool flag) = 0;
   // The check mark of the main window's grid command.
-  std::function<void(bool checked)> ShowGridChecked;
-  std::function<void()> UpdatePrinterData;
-  std::function<void()> Rebuild3DFont;
+  virtual void ShowGridChecked(bool checked) = 0;
+  virtual void UpdatePrinterData() = 0;
+  virtual void Rebuild3DFont() = 0;
   // Applies the script editor's settings to every open script page.
-  std::function<void()> UpdateScriptEditor;
+  virtual void UpdateScriptEditor() = 0;
+  // Whether the print option dialogs exist; their buttons are disabled otherwise.
+  virtual bool HasPrintOptions() = 0;
   // Shows one of the print option dialogs modally: 0 2D page, 1 text page, 2 extended
   // analysis, 3 3D page.
-  std::function<void(int which)> ShowPrintOptions;
+  virtual void ShowPrintOptions(int which) = 0;
   // The dataset being worked on, or null.
-  std::function<TRadiograph*()> ActiveRadiograph;
+  virtual TRadiograph* ActiveRadiograph() = 0;
   // Rebuilds the pictures that show deviation colours.
-  std::function<void()> UpdateBitmapsForDevColors;
+  virtual void UpdateBitmapsForDevColors() = 0;
   // Marks every object of the open patients for a render update of its shading.
-  std::function<void()> ChildrenNotifyAmbientOcclusion;
+  virtual void ChildrenNotifyAmbientOcclusion() = 0;
   // Sets the digitizing cursor from a cursor file (empty: the built-in cursor); false
   // when the file does not load as a cursor.
-  std::function<bool(const std::string& fileName)> SetDigitizeCursor;
+  virtual bool SetDigitizeCursor(const std::string& fileName) = 0;
+  // The standard dialogs the options windows open.
+  virtual TOptionsDialogs& Dialogs() = 0;
 };
 
-// The installed calls; ResetOptionsHost restores the unset defaults.
+// The installed host; throws ELinkNotInstalled when none is installed.
 TOptionsHost& OptionsHost();
-void ResetOptionsHost();
+// Installs the host (null removes it); the installer keeps it alive while installed.
+void InstallOptionsHost(TOptionsHost* host);
+TOptionsHost* InstalledOptionsHost();

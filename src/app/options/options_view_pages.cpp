@@ -153,7 +153,7 @@ void BuildView(TQXOptions& dialog)
   auto* gridForm = new QFormLayout(grid);
   gridForm->addRow(
       BoundCheck(dialog, grid, "ViewGrid", QStringLiteral("Visible"), v.viewGrid, [&v] {
-        if (OptionsHost().ShowGridChecked) OptionsHost().ShowGridChecked(v.viewGrid);
+        OptionsHost().ShowGridChecked(v.viewGrid);
         OptionsRedraw();
       }));
   auto* density = Named(new QComboBox(grid), "GridDensityCB");
@@ -407,7 +407,7 @@ void BuildView3D(TQXOptions& dialog)
     OptionsRedraw();
   };
   fontForm->addRow(FontButton(font, "But3DFont", v.font, [] {
-    if (OptionsHost().Rebuild3DFont) OptionsHost().Rebuild3DFont();
+    OptionsHost().Rebuild3DFont();
     OptionsRedraw();
   }));
   layout->addWidget(font);

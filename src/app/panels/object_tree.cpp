@@ -66,21 +66,9 @@ void PaintTemplateMark(QPainter& painter, const QRect& icon)
 
 }  // namespace
 
-TObjectTree::TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* parent)
-    : QWidget(parent), state(state), links(std::move(links)), actions(state, this->links)
+TObjectTree::TObjectTree(TOpenPatients& state, TObjectTreeHost& host, QWidget* parent)
+    : QWidget(parent), state(state), host(host), actions(state, host, *this)
 {
-  this->links.rebuild = [this] { UpdateIconArea(); };
-  this->links.repaintRow = [this](int32_t index) {
-    if (index >= 0 && index < static_cast<int32_t>(rows.size()))
-      update(0, RowTop(index), width(), static_cast<int>(TreeRowHeight(rows[index]) * Scale()) + 1);
-  };
-  this->links.openPopup = [this, outer = this->links.openPopup](TTreePopup popup,
-                                                                TRadChild* record) {
-    if (popup == TTreePopup::Views)
-      ShowViewsMenu(record);
-    else if (outer)
-      outer(popup, record);
-  };
   viewsMenu = new QMenu(this);
   viewsMenu->setObjectName("PopupMenuViews");
   setObjectName("IconListBox");
@@ -88,6 +76,12 @@ TObjectTree::TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* 
   setAutoFillBackground(false);
   setFocusPolicy(Qt::ClickFocus);
   UpdateIconArea();
+}
+
+void TObjectTree::RepaintRow(int32_t index)
+{
+  if (index >= 0 && index < static_cast<int32_t>(rows.size()))
+    update(0, RowTop(index), width(), static_cast<int>(TreeRowHeight(rows[index]) * Scale()) + 1);
 }
 
 double TObjectTree::Scale() const
@@ -114,7 +108,7 @@ QSize TObjectTree::sizeHint() const
 
 void TObjectTree::UpdateIconArea()
 {
-  rows = BuildTreeRows(state);
+  rows = BuildTreeRows(state, rowKinds);
   setMinimumHeight(RowTop(static_cast<int32_t>(rows.size())));
   update();
   Q_EMIT RowsRebuilt();
@@ -146,7 +140,7 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
 {
   viewsMenu->clear();
   const auto command = [this, record](TViewsCommand which, const std::string& view) {
-    if (links.viewsCommand) links.viewsCommand(which, record, view);
+    host.ViewsCommand(which, record, view);
   };
   QObject::connect(viewsMenu->addAction(tr("Hide All Others")), &QAction::triggered, this,
                    [command] { command(TViewsCommand::HideAllOthers, {}); });

@@ -13,10 +13,10 @@ class TOpenPatients;
 // one row each. It paints the rows from the open patients, hands clicks and drops to
 // TObjectTreeActions and shows the hand cursor over the clickable areas. The main window
 // calls UpdateIconArea after every change of the open patients.
-class TObjectTree : public QWidget {
+class TObjectTree : public QWidget, private TObjectTreeView {
   Q_OBJECT
 public:
-  TObjectTree(TOpenPatients& state, TObjectTreeLinks links, QWidget* parent = nullptr);
+  TObjectTree(TOpenPatients& state, TObjectTreeHost& host, QWidget* parent = nullptr);
 
   // Rebuilds the rows from the open patients, repaints and tells RowsRebuilt.
   void UpdateIconArea();
@@ -28,6 +28,8 @@ public:
   // The row under a point of the tree's client area; null where no row is.
   const TTreeRow* RowAtPoint(QPoint pos) const;
   QSize sizeHint() const override;
+  // The record kinds the tree lists, installed by their owners at start.
+  TTreeRowKinds& RowKinds() { return rowKinds; }
   // The views menu of the record whose eye was right-clicked last.
   class QMenu* ViewsMenu() const { return viewsMenu; }
 
@@ -48,13 +50,16 @@ private:
   // The row under a widget point and the point in design pixels relative to its top.
   int32_t RowAt(QPoint pos, int32_t& x, int32_t& y) const;
   void Press(QMouseEvent* event, bool doubleClick);
-  void ShowViewsMenu(TRadChild* record);
+  void Rebuild() override { UpdateIconArea(); }
+  void RepaintRow(int32_t index) override;
+  void ShowViewsMenu(TRadChild* record) override;
   void PaintPatientRow(class QPainter& painter, const TTreeRow& row) const;
   void PaintRecordRow(class QPainter& painter, int32_t index) const;
 
   TOpenPatients& state;
-  TObjectTreeLinks links;
+  TObjectTreeHost& host;
   TObjectTreeActions actions;
+  TTreeRowKinds rowKinds;
   std::vector<TTreeRow> rows;
   int32_t dragSourceIndex = -1;
   int32_t dragOverIndex = -1;

@@ -42,9 +42,9 @@ void TObjectTreeActions::Click(const std::vector<TTreeRow>& rows, int32_t index,
   if (doubleClick) {
     if (row.kind == TTreeRowKind::Patient) {
       const int32_t base = PatientRowHeight - PatientContentHeight;
-      if (x >= 24 && y >= base - 2) return Call(links.patientProperties);
+      if (x >= 24 && y >= base - 2) return host.PatientProperties();
     } else if (x >= RecordSelectionLeft) {
-      return Call(links.objectProperties);
+      return host.ObjectProperties();
     }
   }
   const TTreeHitArea area = TreeHitTest(rows, index, x, y);
@@ -56,10 +56,10 @@ void TObjectTreeActions::Click(const std::vector<TTreeRow>& rows, int32_t index,
 
 void TObjectTreeActions::ShowSelection()
 {
-  if (links.bestFitOnSelecting && links.bestFitOnSelecting())
-    Call(links.zoomBestFit);
+  if (host.BestFitOnSelecting())
+    host.ZoomBestFit();
   else
-    Call(links.drawDisplay);
+    host.DrawDisplay();
 }
 
 void TObjectTreeActions::ClickPatient(const TTreeRow& row, TTreeHitArea area, TTreeButton button)
@@ -67,31 +67,28 @@ void TObjectTreeActions::ClickPatient(const TTreeRow& row, TTreeHitArea area, TT
   if (area == TTreeHitArea::PatientEye) {
     if (button != TTreeButton::Left) return;
     row.patient->Visible = !row.patient->Visible;
-    Call(links.rebuild);
-    Call(links.updateActionsAndMenus);
-    Call(links.drawDisplay);
+    view.Rebuild();
+    host.UpdateActionsAndMenus();
+    host.DrawDisplay();
     return;
   }
   state.SetSelected(row.patient, nullptr);
   ShowSelection();
-  Call(links.rebuild);
-  Call(links.updateActionsAndMenus);
-  if (button == TTreeButton::Right && links.openPopup)
-    links.openPopup(TTreePopup::Patient, nullptr);
+  view.Rebuild();
+  host.UpdateActionsAndMenus();
+  if (button == TTreeButton::Right) host.OpenPopup(TTreePopup::Patient, nullptr);
 }
 
 void TObjectTreeActions::ToggleLink(const std::vector<TTreeRow>& rows, int32_t index, int32_t other)
 {
   TRadChild* record = rows[index].record;
   record->ToggleLockGroups(*rows[other].record);
-  if (links.repaintRow) {
-    links.repaintRow(index);
-    links.repaintRow(other);
-  }
-  Call(links.updateActionsAndMenus);
+  view.RepaintRow(index);
+  view.RepaintRow(other);
+  host.UpdateActionsAndMenus();
   if (rows[index].kind != TTreeRowKind::Radiograph) {
     state.UpdateAllOpenWindows();
-    Call(links.drawDisplay);
+    host.DrawDisplay();
   }
 }
 
@@ -105,11 +102,11 @@ void TObjectTreeActions::ClickRecord(const std::vector<TTreeRow>& rows, int32_t 
     case TTreeHitArea::Eye:
       if (left) {
         record->SetVisible(!record->visible());
-        if (links.repaintRow) links.repaintRow(index);
-        Call(links.updateActionsAndMenus);
-        Call(links.drawDisplay);
-      } else if (button == TTreeButton::Right && links.openPopup) {
-        links.openPopup(TTreePopup::Views, record);
+        view.RepaintRow(index);
+        host.UpdateActionsAndMenus();
+        host.DrawDisplay();
+      } else if (button == TTreeButton::Right) {
+        view.ShowViewsMenu(record);
       }
       return;
     case TTreeHitArea::LinkAbove:
@@ -120,17 +117,17 @@ void TObjectTreeActions::ClickRecord(const std::vector<TTreeRow>& rows, int32_t 
       return;
     case TTreeHitArea::Pin:
       record->pinned = !record->pinned;
-      if (links.repaintRow) links.repaintRow(index);
-      Call(links.updateActionsAndMenus);
+      view.RepaintRow(index);
+      host.UpdateActionsAndMenus();
       if (row.kind != TTreeRowKind::Radiograph) state.UpdateAllOpenWindows();
-      Call(links.drawDisplay);
+      host.DrawDisplay();
       return;
     case TTreeHitArea::Reference: {
       const TRadChild* current =
           row.kind == TTreeRowKind::Radiograph ? state.ReferenceDataset : state.ReferenceObject;
       state.ObjectSetRef(record, current != record);
-      if (links.repaintRow) links.repaintRow(index);
-      Call(links.updateActionsAndMenus);
+      view.RepaintRow(index);
+      host.UpdateActionsAndMenus();
       return;
     }
     case TTreeHitArea::RecordBody: SelectRecord(row, button); return;
@@ -140,23 +137,23 @@ void TObjectTreeActions::ClickRecord(const std::vector<TTreeRow>& rows, int32_t 
 
 void TObjectTreeActions::SelectRecord(const TTreeRow& row, TTreeButton button)
 {
-  const bool right = button == TTreeButton::Right && links.openPopup;
+  const bool right = button == TTreeButton::Right;
   if (row.kind == TTreeRowKind::Radiograph) {
     state.SetSelected(row.patient, row.record);
     ShowSelection();
-    Call(links.rebuild);
-    Call(links.updateActionsAndMenus);
+    view.Rebuild();
+    host.UpdateActionsAndMenus();
     if (right) {
       const bool isTemplate = dynamic_cast<TXRayType*>(row.record) != nullptr;
-      links.openPopup(isTemplate ? TTreePopup::Template : TTreePopup::Dataset, row.record);
+      host.OpenPopup(isTemplate ? TTreePopup::Template : TTreePopup::Dataset, row.record);
     }
     return;
   }
   row.patient->SelectedChild = row.record;
   state.SetSelected(row.patient, row.record);
-  Call(links.rebuild);
-  Call(links.drawDisplay);
-  if (right) links.openPopup(TTreePopup::Object, row.record);
+  view.Rebuild();
+  host.DrawDisplay();
+  if (right) host.OpenPopup(TTreePopup::Object, row.record);
 }
 
 bool TObjectTreeActions::Drop(const std::vector<TTreeRow>& rows, int32_t source, int32_t target)
@@ -185,9 +182,9 @@ bool TObjectTreeActions::Drop(const std::vector<TTreeRow>& rows, int32_t source,
                                      toRecord ? toPatient->ChildIndex(toRecord) : 0);
     state.SetSelected(toPatient, record);
   }
-  Call(links.rebuild);
-  Call(links.prepareMorphing);
-  Call(links.updateActionsAndMenus);
-  Call(links.drawDisplay);
+  view.Rebuild();
+  host.PrepareMorphing();
+  host.UpdateActionsAndMenus();
+  host.DrawDisplay();
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,31 +26,45 @@ struct TViewsMenu {
 };
 TViewsMenu ViewsMenuFor(const TRadChild& aRecord);
 
-// What the tree calls on the main window and on itself after a change.
-struct TObjectTreeLinks {
-  std::function<void()> updateActionsAndMenus;
-  std::function<void()> drawDisplay;
+// What the tree asks of the main window; the main window installs its answers when it
+// makes the tree.
+class TObjectTreeHost {
+public:
+  virtual ~TObjectTreeHost() = default;
+  virtual void UpdateActionsAndMenus() = 0;
+  virtual void DrawDisplay() = 0;
   // "Best Fit on Selecting" is on and the 2D page is shown.
-  std::function<bool()> bestFitOnSelecting;
+  virtual bool BestFitOnSelecting() = 0;
   // Sets the zoom to "Best Fit", which fits and redraws.
-  std::function<void()> zoomBestFit;
-  std::function<void()> patientProperties;
-  std::function<void()> objectProperties;
-  // Opens a context menu at the mouse; the record is the one clicked (null for a patient).
-  std::function<void(TTreePopup, TRadChild*)> openPopup;
+  virtual void ZoomBestFit() = 0;
+  virtual void PatientProperties() = 0;
+  virtual void ObjectProperties() = 0;
+  // Opens the patient, template, dataset or object menu at the mouse; the record is the one
+  // clicked (null for a patient).
+  virtual void OpenPopup(TTreePopup which, TRadChild* record) = 0;
   // Runs a command of the views menu for the record it was opened for.
-  std::function<void(TViewsCommand, TRadChild*, const std::string&)> viewsCommand;
+  virtual void ViewsCommand(TViewsCommand which, TRadChild* record, const std::string& view) = 0;
   // Interactive morphing follows records moved between patients.
-  std::function<void()> prepareMorphing;
-  // Installed by the tree: rebuild all rows, repaint one row.
-  std::function<void()> rebuild;
-  std::function<void(int32_t)> repaintRow;
+  virtual void PrepareMorphing() = 0;
+};
+
+// What the clicks ask of the tree itself.
+class TObjectTreeView {
+public:
+  virtual ~TObjectTreeView() = default;
+  // Rebuilds all rows; repaints one row.
+  virtual void Rebuild() = 0;
+  virtual void RepaintRow(int32_t index) = 0;
+  // Opens the views menu of a record at the mouse.
+  virtual void ShowViewsMenu(TRadChild* record) = 0;
 };
 
 // What a click or a drop on the object tree does to the open patients and their records.
 class TObjectTreeActions {
 public:
-  TObjectTreeActions(TOpenPatients& state, TObjectTreeLinks& links) : state(state), links(links) {}
+  TObjectTreeActions(TOpenPatients& state, TObjectTreeHost& host, TObjectTreeView& view)
+      : state(state), host(host), view(view)
+  {}
 
   // A mouse-down on row index at (x, y relative to the row top), in design pixels.
   void Click(const std::vector<TTreeRow>& rows, int32_t index, int32_t x, int32_t y,
@@ -67,11 +80,8 @@ private:
   void ToggleLink(const std::vector<TTreeRow>& rows, int32_t index, int32_t other);
   void SelectRecord(const TTreeRow& row, TTreeButton button);
   void ShowSelection();
-  void Call(const std::function<void()>& f) const
-  {
-    if (f) f();
-  }
 
   TOpenPatients& state;
-  TObjectTreeLinks& links;
+  TObjectTreeHost& host;
+  TObjectTreeView& view;
 };

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int32_t KindCount = 8;
 
-std::array<TRecordKindTest, KindCount>& InstalledKindTests()
-{
-  static std::array<TRecordKindTest, KindCount> tests{};
-  return tests;
-}
-
 bool IsRecordRow(const std::vector<TTreeRow>& rows, int32_t index)
 {
   return index >= 0 && index < static_cast<int32_t>(rows.size()) &&
@@ -40,22 +34,21 @@ const char* TreeRowKindText(TTreeRowKind kind)
   return texts[static_cast<size_t>(kind)];
 }
 
-void SetRecordRowKindTest(TTreeRowKind kind, TRecordKindTest test)
+void TTreeRowKinds::Set(TTreeRowKind kind, TRecordKindTest test)
 {
-  InstalledKindTests()[static_cast<size_t>(kind)] = test;
+  tests[static_cast<size_t>(kind)] = test;
 }
 
-std::optional<TTreeRowKind> RecordRowKind(const TRadChild& aRecord)
+std::optional<TTreeRowKind> TTreeRowKinds::Of(const TRadChild& aRecord) const
 {
   if (dynamic_cast<const TRadiograph*>(&aRecord)) return TTreeRowKind::Radiograph;
   if (aRecord.IsImageRecord()) return TTreeRowKind::Image;
-  const auto& tests = InstalledKindTests();
   for (size_t i = 0; i < tests.size(); ++i)
     if (tests[i] && tests[i](aRecord)) return static_cast<TTreeRowKind>(i);
   return std::nullopt;
 }
 
-std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state)
+std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state, const TTreeRowKinds& kinds)
 {
   std::vector<TTreeRow> rows;
   for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
@@ -63,7 +56,7 @@ std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state)
     if (!patient) continue;
     rows.push_back({TTreeRowKind::Patient, patient, nullptr});
     for (const auto& child : patient->Children)
-      if (auto kind = RecordRowKind(*child)) rows.push_back({*kind, patient, child.get()});
+      if (auto kind = kinds.Of(*child)) rows.push_back({*kind, patient, child.get()});
   }
   return rows;
 }

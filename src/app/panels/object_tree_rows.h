@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,11 +26,20 @@ enum class TTreeRowKind {
 
 // "P", "R", "I", "V", "M", "C", "VS", "SB".
 const char* TreeRowKindText(TTreeRowKind kind);
-// Record kinds without a class in this folder's reach (volumes, meshes, point clouds,
-// volume slices, soft bodies) are recognised by the test their owner installs here.
-void SetRecordRowKindTest(TTreeRowKind kind, TRecordKindTest test);
-// The row kind of a record; none for a record of a kind the tree does not list.
-std::optional<TTreeRowKind> RecordRowKind(const TRadChild& aRecord);
+
+// Which row kind a record gets. Datasets, templates and images are known here; record
+// kinds without a class in this folder's reach (volumes, meshes, point clouds, volume
+// slices, soft bodies) are recognised by the test their owner installs at start.
+class TTreeRowKinds {
+public:
+  // Installs (null removes) the test of a record kind.
+  void Set(TTreeRowKind kind, TRecordKindTest test);
+  // The row kind of a record; none for a record of a kind the tree does not list.
+  std::optional<TTreeRowKind> Of(const TRadChild& aRecord) const;
+
+private:
+  std::array<TRecordKindTest, 8> tests{};
+};
 
 // One row: a patient (record null) or one of its records.
 struct TTreeRow {
@@ -39,7 +49,7 @@ struct TTreeRow {
 };
 
 // Every occupied slot in order: the patient row, then one row per listed record.
-std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state);
+std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state, const TTreeRowKinds& kinds);
 
 // Row heights and the layout, in design pixels at 96 DPI.
 constexpr int32_t PatientRowHeight = 45;

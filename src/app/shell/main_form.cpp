@@ -37,9 +37,12 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_command_host.h"
+#include "app/shell/main_form_options_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
+#include "app/shell/main_form_shell_links.h"
 #include "app/shell/main_form_tracing_questions.h"
+#include "app/shell/main_form_tree_host.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
@@ -133,22 +136,8 @@ void TMainForm::CreatePanels()
   IconAreaDock->setObjectName(QStringLiteral("IconAreaDock"));
   auto* iconArea = new QScrollArea(IconAreaDock);
   iconArea->setWidgetResizable(true);
-  TObjectTreeLinks treeLinks;
-  treeLinks.updateActionsAndMenus = [this] { UpdateActionsAndMenus(); };
-  treeLinks.drawDisplay = [this] { DrawDisplay(); };
-  treeLinks.bestFitOnSelecting = [this] {
-    return RadiographSettings.bestFitOnSelecting && !Display3DMode();
-  };
-  treeLinks.zoomBestFit = [this] { ZoomBestFit(); };
-  treeLinks.openPopup = [this](TTreePopup which, TRadChild* record) {
-    OpenTreePopup(which, record);
-  };
-  treeLinks.viewsCommand = [this](TViewsCommand which, TRadChild* record, const std::string& view) {
-    ViewsCommand(which, record, view);
-  };
-  treeLinks.patientProperties = [this] { Action(ActionId::ActionProperties)->trigger(); };
-  treeLinks.objectProperties = [this] { Action(ActionId::ActionObjectProperties)->trigger(); };
-  IconListBox = new TObjectTree(*openPatients_, std::move(treeLinks), iconArea);
+  treeHost_ = std::make_unique<TMainFormTreeHost>(*this);
+  IconListBox = new TObjectTree(*openPatients_, *treeHost_, iconArea);
   IconListBox->setObjectName(QStringLiteral("IconListBox"));
   iconArea->setWidget(IconListBox);
   IconAreaDock->setWidget(iconArea);
@@ -194,6 +183,9 @@ void TMainForm::FormCreate()
                          .dialogs = windows,
                          .editors = windows,
                          .context = windows});
+  // The action rules read the script pages from the first update on.
+  shellLinks_ = std::make_unique<TMainFormShellLinks>(*this);
+  InstallScriptLink(shellLinks_.get());
   InstallPropertyCommands();
   InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
@@ -231,7 +223,7 @@ void TMainForm::FormCreate()
     ShowTaskMessage(this, QString::fromStdString(title), QString(), tdiWarning, tcbClose, tcbClose);
   };
 
-  if (SettingsLink().ReadIniSettings) SettingsLink().ReadIniSettings();
+  SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
   // After the settings: the option switches start checked as the settings say.
   InstallTracingCommands();
@@ -291,8 +283,7 @@ void TMainForm::FormShow()
   ReadWindowPositions(SettingsFileName);
   LoadDefaultTransferFunction();
   ImageCreateResolutionEdChange(0);
-  if (!std::filesystem::exists(SettingsFileName) && SettingsLink().WriteIniSettings)
-    SettingsLink().WriteIniSettings(true);
+  if (!std::filesystem::exists(SettingsFileName)) SettingsLink().WriteIniSettings(true);
 
   const QStringList adapters = GetDisplayAdapterNames();
   if (adapters.size() > 1) {

@@ -85,6 +85,9 @@ class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TMainFormCommandHost;
+class TMainFormShellLinks;
+class TMainFormOptionsHost;
+class TMainFormTreeHost;
 class TDigitizeWindows;
 class TTabletDigitizing;
 class QPrinter;
@@ -148,9 +151,11 @@ public:
   // and a patient without a file show the save prompt.
   void ActionSaveExecute(bool saveInto);
   void ActionCloseExecute(bool closeAll);
-  // Installs the patient commands into the shell's document link (the close query and
-  // the command line reach them there); the program does it at start.
-  void InstallPatientCommands();
+  // Installs the window's answers to the shell's document link (the close query and the
+  // command line reach the patient commands there) and script link; the program does it
+  // at start. The script link is the window's from its creation, the action rules
+  // reading it.
+  void InstallShellLinks();
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
 
@@ -682,6 +687,9 @@ private:
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormCommandHost> commandHost_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
+  std::unique_ptr<TMainFormShellLinks> shellLinks_;
+  std::unique_ptr<TMainFormOptionsHost> optionsHost_;
+  std::unique_ptr<TMainFormTreeHost> treeHost_;
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;

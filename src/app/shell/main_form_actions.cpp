@@ -94,11 +94,10 @@ TActionInputs TMainForm::CollectActionInputs() const
   inputs.display3DMode = Display3DMode();
   inputs.currentTool = Current2DTool;
   inputs.clipboardPicture = clipboardPicture_;
-  const TScriptLink& scripts = ScriptLink();
-  const int pages = scripts.PageCount ? scripts.PageCount() : 0;
+  TScriptLink& scripts = ScriptLink();
+  const int pages = scripts.PageCount();
   for (int page = 0; page < pages; ++page)
-    inputs.scriptTabCaptions.push_back(scripts.PageCaption ? scripts.PageCaption(page)
-                                                           : std::to_string(page + 1));
+    inputs.scriptTabCaptions.push_back(scripts.PageCaption(page));
   inputs.selectedSuperimposition = SupimpCB->currentText().toStdString();
   inputs.objTransformMode = ObjTransformMode;
   inputs.objTransformIntegrate = ObjTransformIntegrate;

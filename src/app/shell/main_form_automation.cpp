@@ -7,6 +7,7 @@
 #include "app/automation/automation_model.h"
 #include "app/automation/automation_service.h"
 #include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -17,16 +18,13 @@ TMainFormAutomation::TMainFormAutomation(TMainForm& form)
     : form_(form), model_(std::make_unique<TAutomationModel>(*this))
 {}
 
-TMainFormAutomation::~TMainFormAutomation()
-{
-  if (serving_) StopAutomationService();
-}
+TMainFormAutomation::~TMainFormAutomation() = default;
 
 void TMainFormAutomation::Start()
 {
   std::string error;
-  serving_ = StartAutomationService(*model_, error);
-  if (!serving_) form_.PostToConsole("Automation is not available: " + error, 3);
+  if (!service_.Start(*model_, error))
+    form_.PostToConsole("Automation is not available: " + error, 3);
 }
 
 TOpenPatients& TMainFormAutomation::OpenPatients()
@@ -36,12 +34,12 @@ TOpenPatients& TMainFormAutomation::OpenPatients()
 
 std::string TMainFormAutomation::GetDefaultDataFileName()
 {
-  return PatientDefaults().defaultFile;
+  return RadiographSettings.defaultFile;
 }
 
 void TMainFormAutomation::SetDefaultDataFileName(const std::string& value)
 {
-  PatientDefaults().defaultFile = value;
+  RadiographSettings.defaultFile = value;
 }
 
 std::string TMainFormAutomation::GetDefaultDataFilePath()
@@ -56,12 +54,12 @@ void TMainFormAutomation::SetDefaultDataFilePath(const std::string& value)
 
 std::string TMainFormAutomation::GetDefaultImagePath()
 {
-  return PatientDefaults().imagePath;
+  return ImagePath;
 }
 
 void TMainFormAutomation::SetDefaultImagePath(const std::string& value)
 {
-  PatientDefaults().imagePath = value;
+  ImagePath = value;
   ImagePath = value;
 }
 
@@ -119,9 +117,7 @@ void TMainFormAutomation::DrawDisplay()
 
 bool TMainFormAutomation::WriteIniSettingsSilently()
 {
-  if (!SettingsLink().WriteIniSettings) return false;
-  SettingsLink().WriteIniSettings(true);
-  return true;
+  return SettingsLink().WriteIniSettings(true);
 }
 
 int32_t TMainFormAutomation::NewPatientByCommand(const std::string& id, const std::string& name)
@@ -135,9 +131,7 @@ int32_t TMainFormAutomation::OpenPatientByData(const std::string& fileName, cons
                                                const std::string& id, bool loadChildren,
                                                bool partial)
 {
-  const TDocumentLink& documents = DocumentLink();
-  if (!documents.OpenPatientByData) return 0;
-  return documents.OpenPatientByData(fileName, name, id, loadChildren, partial);
+  return DocumentLink().OpenPatientByData(fileName, name, id, loadChildren, partial);
 }
 
 void TMainForm::StartAutomation()

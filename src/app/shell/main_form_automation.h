@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/automation/automation_host.h"
+#include "app/automation/automation_service.h"
 
 class TAutomationModel;
 class TMainForm;
@@ -45,5 +46,5 @@ public:
 private:
   TMainForm& form_;
   std::unique_ptr<TAutomationModel> model_;
-  bool serving_ = false;
+  TAutomationService service_;
 };

@@ -193,8 +193,8 @@ void TMainForm::RotationAxisAlignXYZ(int32_t tag)
 
 void TMainForm::RunScript(int32_t tag)
 {
-  const TScriptLink& scripts = ScriptLink();
-  if (tag < 0 || !scripts.PageCount || tag >= scripts.PageCount()) return;
+  TScriptLink& scripts = ScriptLink();
+  if (tag < 0 || tag >= scripts.PageCount()) return;
   scripts.RunPage(tag);
 }
 
@@ -210,15 +210,12 @@ void TMainForm::ProcessParameters(const std::string& theParam, bool fromSecondSt
     switch (command.kind) {
       case pcLoad:
       case pcLoadCreate: {
-        int opened = 0;
-        if (documents.OpenPatientByData)
-          opened = documents.OpenPatientByData(command.fileName, command.name, command.id,
-                                               command.loadChildren, command.partial);
-        if (command.kind == pcLoad || opened >= 1 || !documents.NewPatientByCommandExt) break;
+        const int opened = documents.OpenPatientByData(command.fileName, command.name, command.id,
+                                                       command.loadChildren, command.partial);
+        if (command.kind == pcLoad || opened >= 1) break;
         const int slot =
             documents.NewPatientByCommandExt(command.id, command.name, command.dob, command.female);
-        if (slot >= 0 && command.editProperties && documents.ShowPatientProperties)
-          documents.ShowPatientProperties();
+        if (slot >= 0 && command.editProperties) documents.ShowPatientProperties();
         break;
       }
       case pcExit:
@@ -229,7 +226,7 @@ void TMainForm::ProcessParameters(const std::string& theParam, bool fromSecondSt
         break;
       case pcForceCloseAll:
         ForceCloseAll = !fromSecondStart;
-        if (documents.CloseAll) documents.CloseAll(ForceCloseAll);
+        documents.CloseAll(ForceCloseAll);
         ForceCloseAll = false;
         break;
       case pcToFront:

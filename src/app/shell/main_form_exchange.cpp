@@ -21,7 +21,7 @@ bool TMainForm::PickPatientRecords(std::string& file, std::vector<int32_t>& reco
 {
   auto* browser = findChild<TOpenXRayDlg*>(QStringLiteral("OpenXRayDlg"));
   if (!browser) browser = new TOpenXRayDlg(*openPatients_, PatientQuestions(), this);
-  browser->PrepareShow(PatientDefaults().defaultFile);
+  browser->PrepareShow(RadiographSettings.defaultFile);
   if (browser->exec() != QDialog::Accepted) return false;
   file = browser->FFileName;
   records = browser->SelectedRecordsArray;

@@ -117,7 +117,7 @@ void TMainForm::ScannerCapture()
   if (GeneralSettings.autoDetectResolution && dpiX != 0 && dpiY != 0)
     image->Resize(254.0f / float(dpiX), 254.0f / float(dpiY), 1.0f);
   else
-    image->Resize(float(ImageDefaults().bmpScaleX), float(ImageDefaults().bmpScaleY), 1.0f);
+    image->Resize(float(GeneralSettings.bmpScaleX), float(GeneralSettings.bmpScaleY), 1.0f);
   image->SetDirty(true, d_ImageScanned, "");
   UpdateActionsAndMenus();
   UpdateIconArea();
@@ -137,7 +137,7 @@ void TMainForm::ActionImagePasteExecute()
   record->GetBitsFromBitmap(&pixels);
   TRawImage* image = record.get();
   patient->InsertChildLastPos(std::move(record));
-  image->Resize(float(ImageDefaults().bmpScaleX), float(ImageDefaults().bmpScaleY), 1.0f);
+  image->Resize(float(GeneralSettings.bmpScaleX), float(GeneralSettings.bmpScaleY), 1.0f);
   image->DrawToBitmap(&image->RI_bitmap);
   image->PrepareTexture();
   image->SetDirty(true, d_ImageFromClipboard, "");

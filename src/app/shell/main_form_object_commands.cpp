@@ -9,7 +9,6 @@
 #include "app/objects/volume_processing.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
-#include "app/panels/object_tree_rows.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
@@ -82,11 +81,12 @@ void TMainForm::InstallObjectFileCommands()
 {
   // Meshes, volumes and point clouds in the object tree, the action rules and as
   // reference objects.
-  SetRecordRowKindTest(TTreeRowKind::Mesh, IsMesh);
-  SetRecordRowKindTest(TTreeRowKind::Volume, IsVolume);
-  SetRecordRowKindTest(TTreeRowKind::PointCloud, IsCloud);
-  AddReferenceObjectKind(IsMesh);
-  AddReferenceObjectKind(IsVolume);
+  TTreeRowKinds& rowKinds = IconListBox->RowKinds();
+  rowKinds.Set(TTreeRowKind::Mesh, IsMesh);
+  rowKinds.Set(TTreeRowKind::Volume, IsVolume);
+  rowKinds.Set(TTreeRowKind::PointCloud, IsCloud);
+  openPatients_->AddReferenceObjectKind(IsMesh);
+  openPatients_->AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
   RegisterObjectCommands(*commandHost_, *commandHost_);
   RegisterCreatePageCommands(*commandHost_, *commandHost_);

@@ -8,7 +8,7 @@
 #include "app/commands/patient_save.h"
 #include "app/commands/save_prompt.h"
 #include "app/shell/main_form.h"
-#include "app/shell/shell_links.h"
+#include "app/shell/main_form_shell_links.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
@@ -84,24 +84,8 @@ void TMainForm::ActionCloseExecute(bool closeAll)
   PostCurrentPatient();
 }
 
-void TMainForm::InstallPatientCommands()
+void TMainForm::InstallShellLinks()
 {
-  TDocumentLink& documents = DocumentLink();
-  documents.AskAndSave = [this] { return ::AskAndSave(*openPatients_, PatientQuestions()); };
-  documents.OpenPatientByData = [this](const std::string& fileName, const std::string& name,
-                                       const std::string& id, bool loadChildren, bool partial) {
-    const int opened =
-        ::OpenPatientByData(*openPatients_, fileName, name, id, loadChildren, partial);
-    if (opened > 0) FitAfterLoading();
-    PostCurrentPatient();
-    return opened;
-  };
-  documents.NewPatientByCommandExt = [this](const std::string& id, const std::string& name,
-                                            const std::string& dob, bool female) {
-    const int slot = ::NewPatientByCommandExt(*openPatients_, id, name, dob, female);
-    PostCurrentPatient();
-    return slot;
-  };
-  documents.CloseAll = [this](bool) { ActionCloseExecute(true); };
-  documents.ShowPatientProperties = [this] { ActionPropertiesExecute(); };
+  InstallDocumentLink(shellLinks_.get());
+  InstallScriptLink(shellLinks_.get());
 }

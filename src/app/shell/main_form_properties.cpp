@@ -12,6 +12,7 @@
 #include "app/panels/property_pages.h"
 #include "app/panels/xr_properties.h"
 #include "app/panels/xray_prop_dlg.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_services.h"
 #include "app/state/open_patients.h"
@@ -56,7 +57,7 @@ TPatientPropDlg& TMainFormProperties::PatientPropDlg()
 {
   if (!patientPropDlg_) {
     patientPropDlg_ = CreateForm<TPatientPropDlg>(&form_);
-    patientPropDlg_->defaultFile = [] { return PatientDefaults().defaultFile; };
+    patientPropDlg_->defaultFile = [] { return RadiographSettings.defaultFile; };
   }
   return *patientPropDlg_;
 }

@@ -6,6 +6,7 @@
 #include "app/commands/scale_dialogs.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/objects/object_commands.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -63,8 +64,8 @@ void TMainForm::ResizeDataset(TRadiograph& dataset)
 void TMainForm::ResizeImage(TRawImage& image)
 {
   if (!imageScaleForm_) imageScaleForm_ = std::make_unique<TImageScaleForm>(this);
-  const TImageDefaults& defaults = ImageDefaults();
-  if (!imageScaleForm_->Execute(&image, float(defaults.bmpScaleX), float(defaults.bmpScaleY)))
+  if (!imageScaleForm_->Execute(&image, float(GeneralSettings.bmpScaleX),
+                                float(GeneralSettings.bmpScaleY)))
     return;
   const float sx = imageScaleForm_->ScaleX, sy = imageScaleForm_->ScaleY;
   ScaleAnyChild(*openPatients_, &image, sx, sy, sx == sy ? sx : 1.0f);

@@ -20,9 +20,10 @@
 #include "app/objects/image_create.h"
 #include "app/objects/slice_commands.h"
 #include "app/panels/create_page.h"
-#include "app/panels/object_tree_rows.h"
+#include "app/panels/object_tree.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/slice_page.h"
+#include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
@@ -88,8 +89,8 @@ void TMainForm::InstallSliceCommands()
     TVolSliceFrm::OnWindowClosed = nullptr;
     TVolSliceFrm::OpenGLAvailable = nullptr;
   });
-  SetRecordRowKindTest(TTreeRowKind::VolumeSlice, IsSlice);
-  AddReferenceObjectKind(IsSlice);
+  IconListBox->RowKinds().Set(TTreeRowKind::VolumeSlice, IsSlice);
+  openPatients_->AddReferenceObjectKind(IsSlice);
 
   const auto refresh = [this] {
     UpdateActionsAndMenus();
@@ -206,7 +207,7 @@ void TMainForm::InstallImageCreateCommands()
     DrawDisplay();
   };
   page.ImageCreateResolutionEd->setText(
-      QString::number(std::nearbyint(254.0 / ImageDefaults().bmpScaleX)));
+      QString::number(std::nearbyint(254.0 / GeneralSettings.bmpScaleX)));
   QLineEdit* const edits[3] = {page.ImageCreateResolutionEd, page.ImageCreateXEd,
                                page.ImageCreateYEd};
   for (int32_t tag = 0; tag < 3; ++tag) {

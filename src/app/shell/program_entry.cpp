@@ -63,13 +63,18 @@ void CloseMainFormOnTerminate(QObject* parent)
   sigaction(SIGINT, &action, nullptr);
 }
 
+// The program's settings file.
+class TProgramSettingsLink final : public TSettingsLink {
+public:
+  void ReadIniSettings() override { ::ReadIniSettings(SettingsFileName); }
+  bool WriteIniSettings(bool silent) override { return WriteProgramSettings(silent) == 0; }
+};
+
 }  // namespace
 
 int WriteProgramSettings(bool silent)
 {
   if (MainForm) MainForm->StoreMainWindowLayout();
-  // "Open Image" and the search for moved files may have chosen another image folder.
-  ImagePath = PatientDefaults().imagePath;
   return WriteIniSettings(SettingsFileName, silent);
 }
 
@@ -88,20 +93,8 @@ int RunProgram(int argc, char** argv)
   RegisterVolumeRecordType();
   RegisterVolumeSliceRecordType();
   InstallImageFormatReaders();
-  SettingsLink().ReadIniSettings = [] {
-    ReadIniSettings(SettingsFileName);
-    TPatientDefaults& defaults = PatientDefaults();
-    defaults.defaultFile = RadiographSettings.defaultFile;
-    defaults.defaultDOB = RadiographSettings.defaultDOB;
-    defaults.defaultSex = RadiographSettings.defaultSex;
-    defaults.imagePath = ImagePath;
-    TImageDefaults& images = ImageDefaults();
-    images.bmpScaleX = GeneralSettings.bmpScaleX;
-    images.bmpScaleY = GeneralSettings.bmpScaleY;
-    images.dicomWindowAdjust = GeneralSettings.dicomWindowAdjust;
-    images.dicomPatientData = GeneralSettings.dicomPatientData;
-  };
-  SettingsLink().WriteIniSettings = [](bool silent) { WriteProgramSettings(silent); };
+  TProgramSettingsLink settingsLink;
+  InstallSettingsLink(&settingsLink);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   const TPidSwitch pidSwitch = FindPidSwitch(args);
@@ -128,7 +121,7 @@ int RunProgram(int argc, char** argv)
   SplashForm->DisplayText();
 
   auto* mainForm = new TMainForm(args);
-  mainForm->InstallPatientCommands();
+  mainForm->InstallShellLinks();
   mainForm->StartAutomation();
   SplashForm->DisplayText();
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(mainForm);
@@ -144,6 +137,7 @@ int RunProgram(int argc, char** argv)
   delete SplashForm;
   SplashForm = nullptr;
   delete mainForm;
+  InstallSettingsLink(nullptr);
   CancelLongProcessForm = nullptr;
   FinalizeWindowKit();
   CloseInstanceHandOver();

@@ -1,29 +1,61 @@
 #include "app/shell/shell_links.h"
 
+#include "framework/program/installed_link.h"
+
 namespace {
-TSettingsLink settingsLink;
-TDocumentLink documentLink;
-TScriptLink scriptLink;
+TInstalledLink<TSettingsLink> settingsLink("settings");
+TInstalledLink<TDocumentLink> documentLink("documents");
+TInstalledLink<TScriptLink> scriptLink("scripts");
 }  // namespace
 
 TSettingsLink& SettingsLink()
 {
-  return settingsLink;
+  return *settingsLink;
 }
 
 TDocumentLink& DocumentLink()
 {
-  return documentLink;
+  return *documentLink;
 }
 
 TScriptLink& ScriptLink()
 {
-  return scriptLink;
+  return *scriptLink;
+}
+
+void InstallSettingsLink(TSettingsLink* link)
+{
+  settingsLink.Install(link);
+}
+
+void InstallDocumentLink(TDocumentLink* link)
+{
+  documentLink.Install(link);
+}
+
+void InstallScriptLink(TScriptLink* link)
+{
+  scriptLink.Install(link);
+}
+
+TSettingsLink* InstalledSettingsLink()
+{
+  return settingsLink.Installed();
+}
+
+TDocumentLink* InstalledDocumentLink()
+{
+  return documentLink.Installed();
+}
+
+TScriptLink* InstalledScriptLink()
+{
+  return scriptLink.Installed();
 }
 
 void ResetShellLinks()
 {
-  scriptLink = {};
-  settingsLink = {};
-  documentLink = {};
+  settingsLink.Install(nullptr);
+  documentLink.Install(nullptr);
+  scriptLink.Install(nullptr);
 }

@@ -135,15 +135,12 @@ float GetBackgroundContrastGrey()
 TCloseDecision MainCloseQuery()
 {
   if (!CloseWithoutPrompts) {
-    const TScriptLink& scripts = ScriptLink();
-    if (scripts.ScriptsDirty && scripts.ScriptsDirty() && scripts.CloseScripts &&
-        !scripts.CloseScripts())
-      return cdKeepRunning;
-    const TDocumentLink& documents = DocumentLink();
-    if (documents.AskAndSave && !documents.AskAndSave()) return cdKeepRunning;
+    TScriptLink& scripts = ScriptLink();
+    if (scripts.ScriptsDirty() && !scripts.CloseScripts()) return cdKeepRunning;
+    if (!DocumentLink().AskAndSave()) return cdKeepRunning;
   }
   if (StartMode == smAutomation) return cdHide;
-  if (SettingsLink().WriteIniSettings) SettingsLink().WriteIniSettings(true);
+  SettingsLink().WriteIniSettings(true);
   return cdEnd;
 }
 

@@ -31,26 +31,17 @@ void RefreshMainWindow()
   MainServices().DrawDisplay();
 }
 
-std::vector<TRecordKindTest>& ReferenceObjectKinds()
-{
-  static std::vector<TRecordKindTest> kinds;
-  return kinds;
-}
-
 }  // namespace
 
-bool IsReferenceObjectKind(const TRadChild& aRecord)
+bool TOpenPatients::IsReferenceObjectKind(const TRadChild& aRecord) const
 {
-  if (aRecord.IsImageRecord()) return true;
-  for (TRecordKindTest test : ReferenceObjectKinds())
-    if (test(aRecord)) return true;
-  return false;
+  return aRecord.IsImageRecord() || OfAnyKind(aRecord, referenceKinds);
 }
 
-void AddReferenceObjectKind(TRecordKindTest test)
+void TOpenPatients::AddReferenceObjectKind(TRecordKindTest test)
 {
-  std::vector<TRecordKindTest>& kinds = ReferenceObjectKinds();
-  if (std::find(kinds.begin(), kinds.end(), test) == kinds.end()) kinds.push_back(test);
+  if (std::find(referenceKinds.begin(), referenceKinds.end(), test) == referenceKinds.end())
+    referenceKinds.push_back(test);
 }
 
 bool IsDatasetRecord(const TRadChild& aRecord)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TQXPatient;
@@ -13,12 +14,16 @@ class TRadiograph;
 // A test on a record's kind, standing for one record class in a list of classes.
 using TRecordKindTest = bool (*)(const TRadChild&);
 
-// Records that can be the reference object: the targets of curve projection, curve
-// fitting, mesh tools and alignment (images, and the kinds their owners install:
-// meshes, point clouds, volumes and volume slices as they exist).
-bool IsReferenceObjectKind(const TRadChild& aRecord);
-// Adds a kind of record that can be the reference object.
-void AddReferenceObjectKind(TRecordKindTest test);
+// The folders the open dialogs start in for the rest of the session: each empty until its
+// dialog first opens (it then starts in its default folder), then the folder of the file
+// last chosen in it.
+struct TOpenFolders {
+  std::string images;  // "Select file" of the image open
+  std::string meshes;  // meshes and point clouds
+  std::string volumes;  // volume files and DICOM folders
+  std::string textures;  // "Load Texture" of a mesh
+};
+
 // A dataset (not a template).
 bool IsDatasetRecord(const TRadChild& aRecord);
 
@@ -58,6 +63,12 @@ public:
   void SetCurrent(TRadiograph* curObj);
   // Refreshes the tool windows that show the current objects, in registration order.
   void UpdateAllOpenWindows();
+  // Records that can be the reference object: the targets of curve projection, curve
+  // fitting, mesh tools and alignment (images, and the kinds their owners install at
+  // start: meshes, volumes and volume slices).
+  bool IsReferenceObjectKind(const TRadChild& aRecord) const;
+  // Adds a kind of record that can be the reference object.
+  void AddReferenceObjectKind(TRecordKindTest test);
   // Sets (flag true) or clears the reference object or dataset; true when it changed.
   bool ObjectSetRef(TRadChild* aRecord, bool flag);
   // The reference dataset; null when none is set or it is a template.
@@ -80,6 +91,7 @@ public:
   TRadiograph* CurrentRadiograph = nullptr;
   TRadChild* ReferenceObject = nullptr;
   TRadChild* ReferenceDataset = nullptr;
+  TOpenFolders OpenFolders;
 
 private:
   void MakeOnlyCurrent(TQXPatient* current, const TRadChild* keep);
@@ -88,6 +100,7 @@ private:
 
   std::array<std::unique_ptr<TQXPatient>, SlotCount> OpenPatients;
   std::vector<std::function<void()>> openWindowRefreshes;
+  std::vector<TRecordKindTest> referenceKinds;
 };
 
 // The open patients in slot order.

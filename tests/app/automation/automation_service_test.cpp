@@ -29,9 +29,9 @@ protected:
     REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
     std::string error;
-    ASSERT_TRUE(StartAutomationService(model, error, bus.address.toStdString())) << error;
+    ASSERT_TRUE(service.Start(model, error, bus.address.toStdString())) << error;
   }
-  void TearDown() override { StopAutomationService(); }
+  void TearDown() override { service.Stop(); }
 
   // Calls a member through gdbus while this process serves it.
   TBusCallResult Call(const QString& path, const QString& member, const QStringList& args = {})
@@ -42,6 +42,7 @@ protected:
   PrivateBus bus;
   TFakeAutomationHost host;
   TAutomationModel model{host};
+  TAutomationService service;
 };
 
 TEST_F(AutomationService, ClientsReachTheApplicationPatientsAndRecords)
@@ -73,11 +74,11 @@ TEST_F(AutomationService, ADisabledCommandAnswersAnErrorWithTheReason)
 
 TEST_F(AutomationService, TheServiceIsNotTakenFromAnotherProgramServingIt)
 {
-  StopAutomationService();
+  service.Stop();
   QDBusConnection other = QDBusConnection::connectToBus(bus.address, "other program");
   ASSERT_TRUE(other.registerService(AutomationServiceName));
   std::string error;
-  EXPECT_FALSE(StartAutomationService(model, error, bus.address.toStdString()));
+  EXPECT_FALSE(service.Start(model, error, bus.address.toStdString()));
   EXPECT_NE(error.find("taken"), std::string::npos) << error;
   QDBusConnection::disconnectFromBus("other program");
 }

@@ -13,6 +13,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "support/command_defaults.h"
 
 bool TFakeQuestions::AskToSave(TQXPatient& aPat, TRadChild*, TSaveDlgMode aMode, TCallMode aCall)
 {
@@ -91,8 +92,8 @@ void CommandTest::SetUp()
   Write(templates.File("ceph.qxrx"),
         Read(std::string(MORVANE_TEST_DATA) + "/document/tracing/sample_template.qxrx"));
   patientsFile = work.File("patients.xml");
-  PatientDefaults() = TPatientDefaults{};
-  PatientDefaults().defaultFile = patientsFile;
+  ResetPatientDefaults();
+  RadiographSettings.defaultFile = patientsFile;
   IncludeLinkedObjects = true;
   LoadIntoCurrentPatient = false;
   ForceCloseAll = false;
@@ -105,7 +106,7 @@ void CommandTest::TearDown()
   LoadedTypes().clear();
   QXRPath = savedQXRPath;
   PatientDatasetClass = savedDatasetClass;
-  PatientDefaults() = TPatientDefaults{};
+  ResetPatientDefaults();
   IncludeLinkedObjects = true;
   InstallMainServices(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "fake_file_questions.h"
 #include "framework/text/date_time.h"
 #include "image/record/raw_image.h"
+#include "support/command_defaults.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ protected:
   void SetUp() override
   {
     CommandTest::SetUp();
-    ImageDefaults() = TImageDefaults{};
+    ResetImageDefaults();
     ImageFormatReaders() = TImageFormatReaders{};
   }
   void TearDown() override
   {
     ImageFormatReaders() = TImageFormatReaders{};
-    ImageDefaults() = TImageDefaults{};
+    ResetImageDefaults();
     CommandTest::TearDown();
   }
   // A DICOM reader that counts its calls and reads a 4 x 3 grey image with a window of
@@ -115,7 +116,7 @@ TEST_F(ImageOpen, PixelSizeAndWindowLevelsFollowTheFileOrTheSettings)
   EXPECT_EQ(dicom->winMin, -160);
   EXPECT_EQ(dicom->winMax, 240);
   EXPECT_EQ(dicom->origWinMin, -160);
-  ImageDefaults().dicomWindowAdjust = false;
+  GeneralSettings.dicomWindowAdjust = false;
   dicom = CreateRawImageFromStream(kPgm, ".dcm", code, nullptr, nullptr);
   EXPECT_EQ(dicom->winMin, 0);
   EXPECT_EQ(dicom->winMax, 0);
@@ -152,7 +153,7 @@ TEST_F(ImageOpen, DicomPatientDataIsTakenOnlyFromAReadImageAndByTheSetting)
   };
   for (const Case& c : cases) {
     InstallDicom(c.readsPixels);
-    ImageDefaults().dicomPatientData = c.mode;
+    GeneralSettings.dicomPatientData = c.mode;
     TQXPatient patient;
     patient.SetName("Ann");
     patient.SetID("1");

@@ -5,6 +5,7 @@
 #include "app/commands/patient_open.h"
 #include "command_test_support.h"
 #include "fake_file_questions.h"
+#include "framework/program/program_folders.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(LinkedFiles, StoredPathAndBareNamesAreTriedAsTheyStand)
 
 TEST_F(LinkedFiles, GivingUpTheSearchFailsAndKeepsTheStoredName)
 {
-  PatientDefaults().imagePath = Img();
+  ImagePath = Img();
   TTestLinkedObject& o = Linked("/gone/away/m.ply");
   // Cancel at the question, then cancel in the file dialog.
   for (bool searchAnswer : {false, true}) {
@@ -85,12 +86,12 @@ TEST_F(LinkedFiles, GivingUpTheSearchFailsAndKeepsTheStoredName)
                 Img());
   EXPECT_EQ(files.asked.back(), "Select file");
   EXPECT_EQ(files.dialogProposed, "m.ply");
-  EXPECT_EQ(PatientDefaults().imagePath, Img());
+  EXPECT_EQ(ImagePath, Img());
 }
 
 TEST_F(LinkedFiles, PickedFileIsStoredAndItsFolderOfferedAsTheImageFolder)
 {
-  PatientDefaults().imagePath = Img();
+  ImagePath = Img();
   const std::string picked = Touch("Elsewhere/m.png");
   for (bool takeFolder : {false, true}) {
     TTestLinkedObject& o = Linked("m.png");
@@ -100,7 +101,7 @@ TEST_F(LinkedFiles, PickedFileIsStoredAndItsFolderOfferedAsTheImageFolder)
     EXPECT_EQ(o.fileName, picked);
     EXPECT_EQ(files.asked.back(), "Do you want this folder:\r\n" + work.Str() +
                                       "/Elsewhere/\r\nto be the default image folder?");
-    EXPECT_EQ(PatientDefaults().imagePath, takeFolder ? work.Str() + "/Elsewhere/" : Img());
+    EXPECT_EQ(ImagePath, takeFolder ? work.Str() + "/Elsewhere/" : Img());
   }
   // Found silently: nothing is asked.
   files.asked.clear();

@@ -20,6 +20,7 @@
 #include "app/commands/patient_dialogs.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
+#include "app/settings/settings_values.h"
 #include "command_test_support.h"
 #include "document/patient/patient_file.h"
 #include "framework/text/date_time.h"
@@ -133,7 +134,7 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
 TEST_F(PatientBrowser, OpenPatientCommandShowsTheBrowserAndOpensTheChoice)
 {
   SavePatients({{"a", "A", true}, {"b", "B", true}});
-  PatientDefaults().defaultFile = patientsFile;
+  RadiographSettings.defaultFile = patientsFile;
   QWidget owner;
   TPatientDialogs dialogs(&owner);
   auto choose = [&](bool load) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/commands/patient_save.h"
+#include "app/settings/settings_values.h"
 #include "command_test_support.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -14,8 +15,8 @@ using PatientOpen = CommandTest;
 
 TEST_F(PatientOpen, CommandPatientsFillTheLowestSlotUntilNoneIsFree)
 {
-  PatientDefaults().defaultDOB = "not a date";
-  PatientDefaults().defaultSex = false;
+  RadiographSettings.defaultDOB = "not a date";
+  RadiographSettings.defaultSex = false;
   for (int i = 0; i < TOpenPatients::SlotCount; ++i)
     EXPECT_EQ(NewPatientByCommand(open, std::to_string(i), "P"), i);
   TQXPatient* last = open.Slot(9);

@@ -5,6 +5,7 @@
 #include "app/commands/patient_file_delete.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
+#include "app/settings/settings_values.h"
 #include "command_test_support.h"
 #include "document/patient/byte_parse.h"
 #include "document/tracing/xray.h"
@@ -52,7 +53,7 @@ void RoundTrip::ExpectValidWithRows(const std::string& file, size_t rows)
 TEST_F(RoundTrip, CreateSaveCloseReopen)
 {
   REQUIRE_OUTSIDE_TOOL(Xmllint);
-  PatientDefaults().defaultDOB = DateToStr(EncodeDate(1990, 7, 14), DefaultLocaleFormatSettings());
+  RadiographSettings.defaultDOB = DateToStr(EncodeDate(1990, 7, 14), DefaultLocaleFormatSettings());
   const int32_t slot = NewPatientByCommand(open, "P-17", "Ada & \"Bo\" <Lee>");
   ASSERT_EQ(slot, 0);
   TQXPatient& p = *open.Slot(slot);

@@ -42,6 +42,8 @@
 #include "render/gl_entry_points.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
@@ -127,8 +129,9 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
     UserDataFolder = folder_.Str() + "/user/";
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
@@ -155,8 +158,9 @@ protected:
     UserDataFolder = saved_[2];
     CommonDocumentsFolder = saved_[3];
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     Ruler3DPoints = {};
   }
   // Runs once the settings are reset and the user's folders set, before the window is made.

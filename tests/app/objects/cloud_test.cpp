@@ -22,6 +22,7 @@
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/io/mesh_file_common.h"
@@ -63,7 +64,7 @@ protected:
 // the default unit, which the file does not name.
 TEST_F(CloudTest, OpensIntoANewPatientSelectedListedAndReported)
 {
-  PatientDefaults().imagePath = folder_.Str();
+  ImagePath = folder_.Str();
   TPointCloud* cloud = OpenCloud(Open3dCloud());
   EXPECT_EQ(newPatientAsked_, 1);
   ASSERT_NE(cloud, nullptr);

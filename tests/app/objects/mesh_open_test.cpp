@@ -9,6 +9,7 @@
 
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "framework/program/program_folders.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(MeshOpenTest, WithoutAPatientAsksForOneAndCancellingItOpensNothing)
 
 TEST_F(MeshOpenTest, TheDialogOffersTheMeshFormatsAndStartsWhereTheLastFileWas)
 {
-  PatientDefaults().imagePath = folder_.Str() + "/images";
+  ImagePath = folder_.Str() + "/images";
   files_.openFiles = {Fixture("openscad_sphere.stl")};
   ASSERT_TRUE(Trigger("ActionMeshOpen"));
   EXPECT_EQ(files_.dialogFolder, folder_.Str() + "/images");

@@ -15,6 +15,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/command_defaults.h"
 #include "volume/record/raw_volume.h"
 
 // The first number after "key" in the entry of file in the fixtures' references.json
@@ -41,8 +42,7 @@ protected:
     // The patients file's kinds of linked objects, as the program registers them at start.
     RegisterMeshRecordType();
     RegisterVolumeRecordType();
-    MeshOpenFolder().clear();
-    PatientDefaults() = TPatientDefaults{};
+    ResetPatientDefaults();
     Form().SetFileQuestions(&files_);
     Form().AskNewPatient = [this](TNewPatientFields& fields, bool) {
       ++newPatientAsked_;
@@ -57,8 +57,7 @@ protected:
     TOpenPatients& open = Open();
     for (int32_t i = 0; i < 10; ++i)
       if (open.Slot(i)) open.RemovePatient(open.Slot(i));
-    MeshOpenFolder().clear();
-    PatientDefaults() = TPatientDefaults{};
+    ResetPatientDefaults();
     MainWindowTest::TearDown();
   }
   TOpenPatients& Open() { return Form().OpenPatients(); }

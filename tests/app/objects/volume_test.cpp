@@ -26,16 +26,6 @@ namespace {
 
 class VolumeTest : public ObjectWindowTest {
 protected:
-  void SetUp() override
-  {
-    ObjectWindowTest::SetUp();
-    VolumeOpenFolder().clear();
-  }
-  void TearDown() override
-  {
-    VolumeOpenFolder().clear();
-    ObjectWindowTest::TearDown();
-  }
   static std::string NibabelVolume()
   {
     return std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";

@@ -15,6 +15,7 @@
 #include "app/settings/settings_values.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/template_files.h"
+#include "fake_options_host.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/balloon_tip.h"
 #include "options_fixture.h"
@@ -141,7 +142,7 @@ TEST_F(OptionsTest, RejectedImageScaleTurnsRedAndLeavesTheFileValue)
 
 TEST_F(OptionsTest, SaveFailureShowsNoConfirmation)
 {
-  OptionsHost().WriteSettings = [](bool silent) {
+  TestOptionsHost().onWriteSettings = [](bool silent) {
     EXPECT_FALSE(silent);
     return -1;
   };
@@ -153,10 +154,10 @@ TEST_F(OptionsTest, LoadSettingsRestoresTheFileAndRefreshesTheProgram)
 {
   SaveAndRead();
   std::vector<std::string> calls;
-  OptionsHost().UpdatePrinterData = [&] { calls.push_back("printer"); };
-  OptionsHost().Rebuild3DFont = [&] { calls.push_back("font"); };
-  OptionsHost().SetAutoLifeSize = [&](bool) { calls.push_back("life"); };
-  OptionsHost().UpdateScriptEditor = [&] { calls.push_back("scripts"); };
+  TestOptionsHost().onUpdatePrinterData = [&] { calls.push_back("printer"); };
+  TestOptionsHost().onRebuild3DFont = [&] { calls.push_back("font"); };
+  TestOptionsHost().onSetAutoLifeSize = [&](bool) { calls.push_back("life"); };
+  TestOptionsHost().onUpdateScriptEditor = [&] { calls.push_back("scripts"); };
   Find<QCheckBox>("BestFitOnSelecting")->click();
   Find<QComboBox>("GridDensityCB")->setCurrentIndex(0);
   QString title;

@@ -8,6 +8,7 @@
 #include "app/options/options_host.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/text_styles.h"
+#include "fake_options_host.h"
 #include "framework/widgets/balloon_tip.h"
 #include "options_fixture.h"
 #include "ui/tablet/digitizer.h"
@@ -148,7 +149,7 @@ TEST_F(OptionsTest, StartupScriptsKeepTheListOrderAndRepeats)
 TEST_F(OptionsTest, EmptyCursorEditSelectsTheBuiltInCursor)
 {
   std::vector<std::string> loaded;
-  OptionsHost().SetDigitizeCursor = [&](const std::string& file) {
+  TestOptionsHost().onSetDigitizeCursor = [&](const std::string& file) {
     loaded.push_back(file);
     return true;
   };

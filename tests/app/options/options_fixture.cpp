@@ -12,6 +12,7 @@
 #include "app/options/options_host.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_test_support.h"
+#include "fake_options_host.h"
 #include "framework/program/services.h"
 
 namespace {
@@ -70,14 +71,11 @@ void TypeInto(QWidget* edit, const QString& text)
 void OptionsTest::SetUp()
 {
   RestoreBuiltInSettings();
-  ResetOptionsHost();
-  TOptionsDialogs& dialogs = OptionsDialogs();
-  dialogs = {};
-  dialogs.PickColour = [](QWidget*, TColor&) { return false; };
-  OptionsHost().WriteSettings = [this](bool silent) {
+  InstallTestOptionsHost();
+  TestOptionsHost().onWriteSettings = [this](bool silent) {
     return WriteIniSettings(SettingsFile(), silent);
   };
-  OptionsHost().ReadSettings = [this] { ReadIniSettings(SettingsFile()); };
+  TestOptionsHost().onReadSettings = [this] { ReadIniSettings(SettingsFile()); };
   Services = std::make_unique<RecordingServices>(redraws_, helpContext_);
   InstallMainServices(Services.get());
   dialog_.reset(CreateForm<TQXOptions>());
@@ -90,8 +88,7 @@ void OptionsTest::TearDown()
   dialog_.reset();
   InstallMainServices(nullptr);
   Services.reset();
-  ResetOptionsHost();
-  ResetOptionsDialogs();
+  InstallTestOptionsHost();
   RestoreBuiltInSettings();
 }
 

@@ -17,6 +17,7 @@
 #include "document/measure/drawing.h"
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
+#include "fake_options_host.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "options_fixture.h"
 #include "render/primitives/draw_settings.h"
@@ -169,7 +170,7 @@ TEST_F(OptionsTest, CustomSchemeColourChangesOnlyItsEntry)
     return true;
   };
   int rebuilt = 0;
-  OptionsHost().UpdateBitmapsForDevColors = [&] { ++rebuilt; };
+  TestOptionsHost().onUpdateBitmapsForDevColors = [&] { ++rebuilt; };
   Find<QAction>("MenuColS7")->trigger();  // "< -3 St. Dev."
   auto expected = builtIn;
   expected[0][0] = 0x0A0B0C;
@@ -182,7 +183,7 @@ TEST_F(OptionsTest, OpenGLChoicesOfferARestart)
 {
   auto* versions = Find<QComboBox>("OpenGLVersionCB");
   int restarts = 0;
-  OptionsHost().RestartApplication = [&] { ++restarts; };
+  TestOptionsHost().onRestartApplication = [&] { ++restarts; };
   QString title;
   AnswerNextMessage(7, &title);
   versions->setCurrentIndex(6);

@@ -15,6 +15,7 @@
 #include "app/options/options_host.h"
 #include "app/options/shader_export.h"
 #include "app/settings/settings_values.h"
+#include "fake_options_host.h"
 #include "framework/program/program_folders.h"
 #include "render/primitives/draw_settings.h"
 #include "support/outside_tool.h"
@@ -79,11 +80,12 @@ protected:
   void SetUp() override
   {
     LightSettings = DefaultLightSettings;
-    OptionsHost().ChildrenNotifyAmbientOcclusion = [this] { ++notified_; };
+    InstallTestOptionsHost();
+    TestOptionsHost().onChildrenNotifyAmbientOcclusion = [this] { ++notified_; };
   }
   void TearDown() override
   {
-    ResetOptionsHost();
+    InstallTestOptionsHost();
     LightSettings = DefaultLightSettings;
     ResetSettingsValues();
     SpecularLight = true;

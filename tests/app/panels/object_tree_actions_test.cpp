@@ -16,8 +16,7 @@ protected:
     return actions.Drop(Rows(), RowOf(source), RowOf(target));
   }
 
-  TObjectTreeLinks links = CountingLinks();
-  TObjectTreeActions actions{state, links};
+  TObjectTreeActions actions{state, *this, *this};
 };
 
 TEST_F(ObjectTreeActions, ClicksOnAnEmptyTreeOrBelowTheRowsDoNothing)

@@ -25,9 +25,8 @@ TEST_F(ObjectTreeRows, ListsPatientsInSlotOrderWithTheirListedRecords)
   TRadChild* mesh = a->AddChild(&NewRecord<TStubMeshKind>);
   EXPECT_EQ(Rows().size(), 4u);  // the mesh kind is not known yet
 
-  SetRecordRowKindTest(TTreeRowKind::Mesh, &IsStubMesh);
+  rowKinds.Set(TTreeRowKind::Mesh, &IsStubMesh);
   const auto rows = Rows();
-  SetRecordRowKindTest(TTreeRowKind::Mesh, nullptr);
   ASSERT_EQ(rows.size(), 5u);
   const std::vector<std::pair<std::string, const void*>> expected{
       {"P", a}, {"R", dataset}, {"I", image}, {"M", mesh}, {"P", b}};

@@ -16,7 +16,7 @@ protected:
     b = Open();
     image = AddImage(a);
     second = AddImage(a);
-    tree = std::make_unique<TObjectTree>(state, CountingLinks());
+    tree = std::make_unique<TObjectTree>(state, *this);
     tree->resize(200, 300);
     tree->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
@@ -109,12 +109,11 @@ TEST_F(ObjectTree, DragMarksTheRowUnderItAndDropsThere)
 TEST_F(ObjectTree, EyeRightClickOpensTheViewsMenuForThatRecord)
 {
   std::vector<std::pair<TViewsCommand, std::string>> commands;
-  TObjectTreeLinks l = CountingLinks();
-  l.viewsCommand = [&](TViewsCommand c, TRadChild* record, const std::string& view) {
+  onViewsCommand = [&](TViewsCommand c, TRadChild* record, const std::string& view) {
     EXPECT_EQ(record, image);
     commands.push_back({c, view});
   };
-  tree = std::make_unique<TObjectTree>(state, l);
+  tree = std::make_unique<TObjectTree>(state, *this);
   tree->resize(200, 300);
   QTest::mouseClick(tree.get(), Qt::RightButton, {}, At(1, 50, 15));
   const QList<QAction*> items = tree->ViewsMenu()->actions();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,8 +21,27 @@ public:
 };
 
 // Open patients to build trees from, and counters for what the tree calls.
-class TreeFixture : public ::testing::Test {
+class TreeFixture : public ::testing::Test, public TObjectTreeHost, public TObjectTreeView {
 protected:
+  void UpdateActionsAndMenus() override { ++actionUpdates; }
+  void DrawDisplay() override { ++draws; }
+  bool BestFitOnSelecting() override { return bestFit; }
+  void ZoomBestFit() override { ++zooms; }
+  void PatientProperties() override { ++patientProperties; }
+  void ObjectProperties() override { ++objectProperties; }
+  void OpenPopup(TTreePopup popup, TRadChild* record) override
+  {
+    popups.push_back({popup, record});
+  }
+  void ViewsCommand(TViewsCommand which, TRadChild* record, const std::string& view) override
+  {
+    if (onViewsCommand) onViewsCommand(which, record, view);
+  }
+  void PrepareMorphing() override { ++morphPrepares; }
+  void Rebuild() override { ++rebuilds; }
+  void RepaintRow(int32_t row) override { repainted.push_back(row); }
+  void ShowViewsMenu(TRadChild* record) override { popups.push_back({TTreePopup::Views, record}); }
+
   TQXPatient* Open()
   {
     auto patient = std::make_unique<TQXPatient>();
@@ -38,7 +59,7 @@ protected:
   }
   static TRadChild* AddImage(TQXPatient* p) { return p->AddChild(&NewRecord<TStubImage>); }
 
-  std::vector<TTreeRow> Rows() const { return BuildTreeRows(state); }
+  std::vector<TTreeRow> Rows() const { return BuildTreeRows(state, rowKinds); }
   // The row index of a record or patient.
   int32_t RowOf(const void* object) const
   {
@@ -49,28 +70,12 @@ protected:
     return -1;
   }
 
-  TObjectTreeLinks CountingLinks()
-  {
-    TObjectTreeLinks l;
-    l.updateActionsAndMenus = [this] { ++actionUpdates; };
-    l.drawDisplay = [this] { ++draws; };
-    l.bestFitOnSelecting = [this] { return bestFit; };
-    l.zoomBestFit = [this] { ++zooms; };
-    l.patientProperties = [this] { ++patientProperties; };
-    l.objectProperties = [this] { ++objectProperties; };
-    l.openPopup = [this](TTreePopup popup, TRadChild* record) {
-      popups.push_back({popup, record});
-    };
-    l.prepareMorphing = [this] { ++morphPrepares; };
-    l.rebuild = [this] { ++rebuilds; };
-    l.repaintRow = [this](int32_t row) { repainted.push_back(row); };
-    return l;
-  }
-
   TOpenPatients state;
+  TTreeRowKinds rowKinds;
   bool bestFit = false;
   int actionUpdates = 0, draws = 0, zooms = 0, patientProperties = 0, objectProperties = 0,
       morphPrepares = 0, rebuilds = 0;
   std::vector<std::pair<TTreePopup, TRadChild*>> popups;
   std::vector<int32_t> repainted;
+  std::function<void(TViewsCommand, TRadChild*, const std::string&)> onViewsCommand;
 };

@@ -21,6 +21,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/silent_abort.h"
 #include "main_window_fixture.h"
+#include "support/shell_link_fakes.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ protected:
     Form().ActionNewPatient->trigger();
     patient_ = Form().OpenPatients().CurrentPatient;
     ASSERT_NE(patient_, nullptr);
-    ScriptLink().PageCount = [] { return 1; };
-    ScriptLink().RunPage = [this](int) { ++scriptsRun_; };
+    TestShellLinks().onPageCount = [] { return 1; };
+    TestShellLinks().onRunPage = [this](int) { ++scriptsRun_; };
+    InstallScriptLink(&TestShellLinks());
     Form().UpdateActionsAndMenus();
   }
 
@@ -108,7 +110,7 @@ TEST_F(ExceptionBarrier, ACommandThatRaisesIsReportedAndTheWindowGoesOnWithItsPa
   for (const RaiseCase& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t linesBefore = Form().ConsoleLines().size();
-    ScriptLink().RunPage = [&c](int) { c.raise(); };
+    TestShellLinks().onRunPage = [&c](int) { c.raise(); };
     // Ctrl+0 runs the first script.
     const std::optional<QString> shown = PressAndAnswer(Qt::Key_0, Qt::ControlModifier);
     if (!c.reported) {
@@ -124,7 +126,7 @@ TEST_F(ExceptionBarrier, ACommandThatRaisesIsReportedAndTheWindowGoesOnWithItsPa
     ExpectPatientIntact();
   }
 
-  ScriptLink().RunPage = [this](int) { ++scriptsRun_; };
+  TestShellLinks().onRunPage = [this](int) { ++scriptsRun_; };
   EXPECT_EQ(PressAndAnswer(Qt::Key_0, Qt::ControlModifier), std::nullopt);
   EXPECT_EQ(scriptsRun_, 1);
 }

@@ -28,6 +28,7 @@
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 #include "recording_display_control.h"
+#include "support/shell_link_fakes.h"
 
 namespace {
 
@@ -213,12 +214,13 @@ TEST_F(MainFormActionsTest, TheWindowsMenuListsEveryDatasetAndOpensItsTextAnalys
 
 TEST_F(MainFormActionsTest, TheRunMenuOffersTheFirstTenScriptsWithCtrlDigitShortcuts)
 {
-  ScriptLink().PageCount = [] { return 12; };
-  ScriptLink().PageCaption = [](int page) {
+  TestShellLinks().onPageCount = [] { return 12; };
+  TestShellLinks().onPageCaption = [](int page) {
     return page == 0 ? std::string("skull.mod.txt") : "script" + std::to_string(page);
   };
   std::vector<int> ran;
-  ScriptLink().RunPage = [&ran](int page) { ran.push_back(page); };
+  TestShellLinks().onRunPage = [&ran](int page) { ran.push_back(page); };
+  InstallScriptLink(&TestShellLinks());
   Form().UpdateActionsAndMenus();
   const QList<QAction*> items = Form().MenuScriptsRun->actions();
   ASSERT_EQ(items.size(), 10);
@@ -228,7 +230,7 @@ TEST_F(MainFormActionsTest, TheRunMenuOffersTheFirstTenScriptsWithCtrlDigitShort
   items[9]->trigger();
   EXPECT_EQ(ran, std::vector<int>{9});
 
-  ScriptLink().PageCount = [] { return 1; };
+  TestShellLinks().onPageCount = [] { return 1; };
   Form().UpdateActionsAndMenus();
   EXPECT_EQ(Form().MenuScriptsRun->actions().size(), 1);
 }

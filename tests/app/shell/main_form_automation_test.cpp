@@ -35,12 +35,11 @@ protected:
     host_ = std::make_unique<TMainFormAutomation>(Form());
     model_ = std::make_unique<TAutomationModel>(*host_);
     std::string error;
-    ASSERT_TRUE(StartAutomationService(*model_, error, bus_.address.toStdString())) << error;
-    serving_ = true;
+    ASSERT_TRUE(service_.Start(*model_, error, bus_.address.toStdString())) << error;
   }
   void TearDown() override
   {
-    if (serving_) StopAutomationService();
+    service_.Stop();
     TOpenPatients& open = Form().OpenPatients();
     while (open.Slot(0)) open.RemovePatient(open.Slot(0));
     MainWindowTest::TearDown();
@@ -92,7 +91,7 @@ protected:
   PrivateBus bus_;
   std::unique_ptr<TMainFormAutomation> host_;
   std::unique_ptr<TAutomationModel> model_;
-  bool serving_ = false;
+  TAutomationService service_;
 };
 
 // "In View" put to a value ends there, on the patient made current first; the window's

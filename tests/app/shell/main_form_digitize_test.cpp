@@ -30,6 +30,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
+#include "support/shell_link_fakes.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
 #include "document/measure/variable.h"
@@ -46,6 +47,7 @@
 #include "support/temp_folder.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
+#include "support/command_defaults.h"
 
 namespace {
 
@@ -59,18 +61,19 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, UserDataFolder, MonitorPixelsPerMM};
     UserDataFolder = folder_.Str() + "/";
     SettingsFileName = UserDataFolder + "MorvaneSettings.ini";
-    SettingsLink().WriteIniSettings = [](bool) {};
-    DocumentLink().AskAndSave = [] { return true; };
+    TestShellLinks().onWriteIniSettings = [](bool) {};
+    TestShellLinks().onAskAndSave = [] { return true; };
     MonitorPixelsPerMM = 4;
     GeneralSettings.inputDevice = 1;  // no input source to ask for
     GeneralSettings.autoCenterDigitizing = false;
-    savedScale_ = {ImageDefaults().bmpScaleX, ImageDefaults().bmpScaleY};
-    ImageDefaults().bmpScaleX = ImageDefaults().bmpScaleY = UnitsPerPixel;
+    savedScale_ = {GeneralSettings.bmpScaleX, GeneralSettings.bmpScaleY};
+    GeneralSettings.bmpScaleX = GeneralSettings.bmpScaleY = UnitsPerPixel;
     form_ = std::make_unique<TMainForm>();
     form_->resize(1000, 800);
     form_->show();
@@ -83,14 +86,15 @@ protected:
       while (TQXPatient* p = patients.Slot(0)) patients.RemovePatient(p);
     }
     form_.reset();
-    ImageDefaults().bmpScaleX = savedScale_.first;
-    ImageDefaults().bmpScaleY = savedScale_.second;
+    GeneralSettings.bmpScaleX = savedScale_.first;
+    GeneralSettings.bmpScaleY = savedScale_.second;
     SettingsFileName = std::get<0>(saved_);
     UserDataFolder = std::get<1>(saved_);
     MonitorPixelsPerMM = std::get<2>(saved_);
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
 
   // A patient with the fixture radiograph and a new dataset of a template asking for
@@ -341,11 +345,11 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
   ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
   struct TRestore {
     std::string templates = TemplatesFolder;
-    TPatientDefaults defaults = PatientDefaults();
+    const PatientDefaultsKept defaults;
     ~TRestore()
     {
       TemplatesFolder = templates;
-      PatientDefaults() = defaults;
+      defaults.Restore();
     }
   } restore;
   TemplatesFolder = UserDataFolder + "Templates/";
@@ -379,9 +383,9 @@ TEST_F(MainFormDigitize, APatientIsTracedMeasuredSavedAndOpenedAgain)
   // As the program does at start.
   RegisterDatasetRecordKind();
   RegisterImageRecordType();
-  form_->InstallPatientCommands();
+  form_->InstallShellLinks();
   const std::string patients = folder_.Str() + "/Patients.xml";
-  PatientDefaults().defaultFile = patients;  // where new patients are saved
+  RadiographSettings.defaultFile = patients;  // where new patients are saved
   form_->ProcessParameters("\"/loadcreate\" \"id:7\" \"n:Smith\" ", false);
   TOpenPatients& open = form_->OpenPatients();
   ASSERT_NE(open.CurrentPatient, nullptr);

@@ -33,6 +33,8 @@
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -54,12 +56,13 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, UserDataFolder, MonitorPixelsPerMM};
     UserDataFolder = folder_.Str() + "/";
     SettingsFileName = UserDataFolder + "MorvaneSettings.ini";
-    SettingsLink().WriteIniSettings = [](bool) {};
+    TestShellLinks().onWriteIniSettings = [](bool) {};
     MonitorPixelsPerMM = 4;
     form_ = std::make_unique<TMainForm>();
     form_->show();
@@ -76,8 +79,9 @@ protected:
     UserDataFolder = std::get<1>(saved_);
     MonitorPixelsPerMM = std::get<2>(saved_);
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
 
   QWidget* Box() const { return form_->Display2D->PaintBox(); }

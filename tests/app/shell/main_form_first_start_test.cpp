@@ -30,6 +30,8 @@
 #include "framework/translation/log_file.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -102,10 +104,11 @@ TEST(FirstStart, AFreshHomeGetsItsFoldersAndTheLateralCephTemplateThatNewDataset
   ScopedEnv homeVariable("HOME", home.Str().c_str());
   ScopedEnv config("XDG_CONFIG_HOME", nullptr);
   TProgramFoldersKept keep;
-  const TPatientDefaults defaults = PatientDefaults();
+  const PatientDefaultsKept defaults;
   ResetShellGlobals();
-  ResetShellLinks();
+  InstallTestShellLinks();
   ResetSettingsValues();
+  ResetPatientDefaults();
   InitProgramFolders(GetSpecialFolderPath(TSpecialFolder::Documents, false),
                      CommonAppDataFolderFor(MORVANE_BINARY), MORVANE_BINARY);
   LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
@@ -128,8 +131,8 @@ TEST(FirstStart, AFreshHomeGetsItsFoldersAndTheLateralCephTemplateThatNewDataset
 
     // A patient, then "New Dataset...": the dialog proposes the shipped template.
     RegisterDatasetRecordKind();
-    form->InstallPatientCommands();
-    PatientDefaults().defaultFile = home.Str() + "/Patients.xml";
+    form->InstallShellLinks();
+    RadiographSettings.defaultFile = home.Str() + "/Patients.xml";
     form->ProcessParameters("\"/loadcreate\" \"id:7\" \"n:Smith\" ", false);
     TOpenPatients& open = form->OpenPatients();
     ASSERT_NE(open.CurrentPatient, nullptr);
@@ -159,10 +162,11 @@ TEST(FirstStart, AFreshHomeGetsItsFoldersAndTheLateralCephTemplateThatNewDataset
                  });
     EXPECT_EQ(open.CurrentPatient, nullptr);
   }
-  PatientDefaults() = defaults;
+  defaults.Restore();
   ResetShellGlobals();
-  ResetShellLinks();
+  InstallTestShellLinks();
   ResetSettingsValues();
+  ResetPatientDefaults();
 }
 
 class MainFormNothingYet : public MainWindowTest {};
@@ -196,9 +200,9 @@ TEST_F(MainFormNothingYet, HelpAndTheUpdateCheckSayWhatIsMissing)
 
 TEST_F(MainFormNothingYet, OpenPatientWithoutThePatientsFileShowsTheEmptyBrowserWithoutAnError)
 {
-  const TPatientDefaults defaults = PatientDefaults();
-  Form().InstallPatientCommands();
-  PatientDefaults().defaultFile = UserDataFolder + "Sample.xml";  // never made
+  const PatientDefaultsKept defaults;
+  Form().InstallShellLinks();
+  RadiographSettings.defaultFile = UserDataFolder + "Sample.xml";  // never made
   std::vector<std::string> shown;
   WhenModalShown([&shown](QWidget* dialog) {
     shown.push_back(dialog->objectName().toStdString());
@@ -212,7 +216,7 @@ TEST_F(MainFormNothingYet, OpenPatientWithoutThePatientsFileShowsTheEmptyBrowser
   });
   Form().Action(ActionId::ActionOpenPatient)->trigger();
   EXPECT_EQ(shown, (std::vector<std::string>{"OpenXRayDlg", "listing \"\""}));
-  PatientDefaults() = defaults;
+  defaults.Restore();
 }
 
 }  // namespace

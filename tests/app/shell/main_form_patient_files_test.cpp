@@ -18,6 +18,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
+#include "support/shell_link_fakes.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
@@ -27,6 +28,7 @@
 #include "image/record/raw_image.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
+#include "support/command_defaults.h"
 
 namespace {
 
@@ -37,14 +39,14 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder};
     UserDataFolder = folder_.Str() + "/user/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
     LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    PatientDefaults() = TPatientDefaults{};
-    ImageDefaults() = TImageDefaults{};
+    ResetPatientDefaults();
+    ResetImageDefaults();
     ObjTransformMode = 0;
     ObjTransformIntegrate = true;
     form_ = std::make_unique<TMainForm>();
@@ -52,7 +54,7 @@ protected:
     form_->AskNewPatient = [](TNewPatientFields& fields, bool) {
       fields.id = "7";
       fields.name = "Ann";
-      fields.fileName = PatientDefaults().defaultFile;
+      fields.fileName = RadiographSettings.defaultFile;
       return true;
     };
   }
@@ -63,10 +65,11 @@ protected:
     SettingsFileName = saved_[0];
     LogFileName = saved_[1];
     UserDataFolder = saved_[2];
-    PatientDefaults() = TPatientDefaults{};
+    ResetPatientDefaults();
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
   std::string Write(const std::string& name, const std::string& bytes)
   {
@@ -170,7 +173,7 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
   };
   for (const Case& c : {Case{"", "16"}, Case{"ActionImageInvert", "8"}}) {
     SCOPED_TRACE(c.edit);
-    PatientDefaults().defaultFile = folder_.File(std::string("patients") + c.edit + ".xml");
+    RadiographSettings.defaultFile = folder_.File(std::string("patients") + c.edit + ".xml");
     files_.openFiles = {source};
     form_->Action(ActionId::ActionImageOpen)->trigger();
     TRawImage* image = SelectedImage();
@@ -212,10 +215,10 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
 
 TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 {
-  ImageDefaults().dicomPatientData = 2;
+  GeneralSettings.dicomPatientData = 2;
   int32_t modeDuringRead = -1;
   ImageFormatReaders().dicom = [&](std::string_view, TRawImage& image, TDicomImageInfo& info) {
-    modeDuringRead = ImageDefaults().dicomPatientData;
+    modeDuringRead = GeneralSettings.dicomPatientData;
     info.patientDataRead = true;
     info.patient.nameFlag = true;
     info.patient.name = "FROM^TAGS";
@@ -234,7 +237,7 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
   form_->Action(ActionId::ActionObjectReload)->trigger();
   EXPECT_EQ(modeDuringRead, 0);
   EXPECT_EQ(p->GetName(), "Ann");
-  EXPECT_EQ(ImageDefaults().dicomPatientData, 2);
+  EXPECT_EQ(GeneralSettings.dicomPatientData, 2);
   ImageFormatReaders() = TImageFormatReaders{};
 }
 

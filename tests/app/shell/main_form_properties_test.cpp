@@ -35,6 +35,8 @@
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/log_file.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -82,8 +84,9 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder, QXRPath};
     UserDataFolder = folder_.Str() + "/user/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
@@ -95,10 +98,10 @@ protected:
         QXRPath + "/ceph.qxrx");
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
-    savedDefaults_ = PatientDefaults();
-    PatientDefaults().defaultFile = folder_.Str() + "/Patients.xml";
+    savedDefaults_ = PatientDefaultsKept();
+    RadiographSettings.defaultFile = folder_.Str() + "/Patients.xml";
     form_ = std::make_unique<TestForm>();
-    form_->InstallPatientCommands();
+    form_->InstallShellLinks();
     form_->show();
     QApplication::processEvents();
   }
@@ -107,19 +110,20 @@ protected:
     CloseWithoutPrompts = true;
     form_.reset();
     LoadedTypes().clear();
-    PatientDefaults() = savedDefaults_;
+    savedDefaults_.Restore();
     SettingsFileName = saved_[0];
     LogFileName = saved_[1];
     UserDataFolder = saved_[2];
     QXRPath = saved_[3];
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
 
   TempFolder folder_;
   std::array<std::string, 4> saved_;
-  TPatientDefaults savedDefaults_;
+  PatientDefaultsKept savedDefaults_;
   std::unique_ptr<TestForm> form_;
 };
 
@@ -143,7 +147,7 @@ TEST_F(MainFormPropertiesTest, NewPatientPropertiesSaveAndReopenKeepWhatWasTyped
   ASSERT_EQ(open.NumberOfPatients(), 1);
   TQXPatient* patient = open.CurrentPatient;
   EXPECT_EQ(patient->GetID(), "7");
-  EXPECT_EQ(patient->FileName, PatientDefaults().defaultFile);
+  EXPECT_EQ(patient->FileName, RadiographSettings.defaultFile);
   ASSERT_EQ(patient->ChildCount(), 1);
   auto* dataset = dynamic_cast<TXRay*>(patient->Child(0));
   ASSERT_NE(dataset, nullptr);
@@ -185,7 +189,7 @@ TEST_F(MainFormPropertiesTest, DatasetPageAndDialogEditsMarkModifiedAndClosingAs
   TNewPatientFields fields;
   fields.id = "9";
   fields.dateOfBirth = Date(1990, 5, 6).toStdString();
-  fields.fileName = PatientDefaults().defaultFile;
+  fields.fileName = RadiographSettings.defaultFile;
   fields.withDataset = true;
   fields.templateName = "Ceph & <Test>";
   fields.templateFile = QXRPath + "/ceph.qxrx";

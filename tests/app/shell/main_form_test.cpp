@@ -34,6 +34,8 @@
 #include "framework/program/services.h"
 #include "framework/translation/log_file.h"
 #include "platform/input/multiaxis_input.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -84,8 +86,9 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder,
               InputDeviceFolder};
     InputDeviceFolder = folder_.Str() + "/no-input-devices/";
@@ -93,11 +96,11 @@ protected:
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
     LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    SettingsLink().ReadIniSettings = [this] { ++rec_.settingsReads; };
-    SettingsLink().WriteIniSettings = [this](bool silent) {
+    TestShellLinks().onReadIniSettings = [this] { ++rec_.settingsReads; };
+    TestShellLinks().onWriteIniSettings = [this](bool silent) {
       rec_.settingsWrites.push_back(silent);
     };
-    DocumentLink().AskAndSave = [this] {
+    TestShellLinks().onAskAndSave = [this] {
       ++rec_.asked;
       return rec_.userSaves;
     };
@@ -111,8 +114,9 @@ protected:
     CommonDocumentsFolder = saved_[3];
     InputDeviceFolder = saved_[4];
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
   TestMainForm& Show(bool ready = true, int32_t numVersion = 450,
                      std::vector<std::string> args = {})
@@ -240,19 +244,19 @@ TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)
 {
   GeneralSettings.updatePeriod = 7;
   int32_t periodDuringCommands = 0;
-  DocumentLink().OpenPatientByData = [&](const std::string& file, const std::string& name,
-                                         const std::string& id, bool children, bool partial) {
+  TestShellLinks().onOpenPatientByData = [&](const std::string& file, const std::string& name,
+                                             const std::string& id, bool children, bool partial) {
     periodDuringCommands = GeneralSettings.updatePeriod;
     rec_.calls.push_back("open " + file + "|" + name + "|" + id + "|" + std::to_string(children) +
                          std::to_string(partial));
     return 0;
   };
-  DocumentLink().NewPatientByCommandExt = [&](const std::string& id, const std::string& name,
-                                              const std::string& dob, bool female) {
+  TestShellLinks().onNewPatientByCommandExt = [&](const std::string& id, const std::string& name,
+                                                  const std::string& dob, bool female) {
     rec_.calls.push_back("new " + id + "|" + name + "|" + dob + "|" + std::to_string(female));
     return 3;
   };
-  DocumentLink().ShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
+  TestShellLinks().onShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
   Show(true, 450, {"/loadcreate", "n:Smith", "id:7", "e:1"});
   EXPECT_EQ(rec_.calls,
             (std::vector<std::string>{"open |Smith|7|10", "new 7|Smith||1", "properties"}));
@@ -262,12 +266,12 @@ TEST_F(MainFormTest, CommandLineRunsAtFirstShowWithTheUpdateCheckHeldOff)
 
 TEST_F(MainFormTest, LoadCreateOpensAMatchingPatientWithoutCreatingOne)
 {
-  DocumentLink().OpenPatientByData = [](auto&&...) { return 1; };
-  DocumentLink().NewPatientByCommandExt = [&](auto&&...) {
+  TestShellLinks().onOpenPatientByData = [](auto&&...) { return 1; };
+  TestShellLinks().onNewPatientByCommandExt = [&](auto&&...) {
     rec_.calls.push_back("new");
     return 0;
   };
-  DocumentLink().ShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
+  TestShellLinks().onShowPatientProperties = [&] { rec_.calls.push_back("properties"); };
   Show().ProcessParameters("\"/loadcreate\" \"n:Smith\" \"e:1\" ", false);
   EXPECT_TRUE(rec_.calls.empty());
 }
@@ -287,7 +291,7 @@ TEST_F(MainFormTest, ExitOfTheOwnCommandLineEndsWithoutPromptsAndWritesTheSettin
 TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWork)
 {
   std::vector<bool> closeAllForced;
-  DocumentLink().CloseAll = [&](bool forced) {
+  TestShellLinks().onCloseAll = [&](bool forced) {
     closeAllForced.push_back(forced);
     EXPECT_EQ(ForceCloseAll, forced);
   };
@@ -424,8 +428,9 @@ TEST_F(MainFormTest, ScriptShortcutsRunOnlyExistingPages)
 {
   TestMainForm& form = Show();
   std::vector<int> ran;
-  ScriptLink().PageCount = [] { return 2; };
-  ScriptLink().RunPage = [&](int page) { ran.push_back(page); };
+  TestShellLinks().onPageCount = [] { return 2; };
+  TestShellLinks().onRunPage = [&](int page) { ran.push_back(page); };
+  InstallScriptLink(&TestShellLinks());
   form.ActionRunScript[3]->trigger();
   form.ActionRunScript[1]->trigger();
   form.ActionRunScript[0]->trigger();
@@ -461,27 +466,27 @@ protected:
   void SetUp() override
   {
     MainFormTest::SetUp();
-    savedDefaults_ = PatientDefaults();
-    PatientDefaults().defaultFile = folder_.Str() + "/Patients.xml";
+    savedDefaults_ = PatientDefaultsKept();
+    RadiographSettings.defaultFile = folder_.Str() + "/Patients.xml";
   }
   void TearDown() override
   {
     MainFormTest::TearDown();
-    PatientDefaults() = savedDefaults_;
+    savedDefaults_.Restore();
   }
   TestMainForm& ShowWithPatientCommands()
   {
     TestMainForm& form = Show();
-    form.InstallPatientCommands();
+    form.InstallShellLinks();
     form.AskNewPatient = [](TNewPatientFields& fields, bool) {
       fields.id = "7";
       fields.name = "Smith";
-      fields.fileName = PatientDefaults().defaultFile;
+      fields.fileName = RadiographSettings.defaultFile;
       return true;
     };
     return form;
   }
-  TPatientDefaults savedDefaults_;
+  PatientDefaultsKept savedDefaults_;
 };
 
 TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoadsBack)
@@ -503,7 +508,7 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   EXPECT_EQ(form.IconListBox->Rows()[0].patient, open.CurrentPatient);
 
   form.ActionSave->trigger();
-  EXPECT_NE(ReadAll(PatientDefaults().defaultFile).find("Smith"), std::string::npos);
+  EXPECT_NE(ReadAll(RadiographSettings.defaultFile).find("Smith"), std::string::npos);
   EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());
 
   // Nothing unsaved: closing asks nothing.

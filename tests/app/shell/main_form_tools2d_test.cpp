@@ -40,6 +40,8 @@
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -54,17 +56,18 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder};
     savedPpmm_ = MonitorPixelsPerMM;
     MonitorPixelsPerMM = 4;
     UserDataFolder = folder_.Str() + "/user/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
     LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    SettingsLink().ReadIniSettings = [] {};
-    SettingsLink().WriteIniSettings = [](bool) {};
-    DocumentLink().AskAndSave = [] { return true; };
+    TestShellLinks().onReadIniSettings = [] {};
+    TestShellLinks().onWriteIniSettings = [](bool) {};
+    TestShellLinks().onAskAndSave = [] { return true; };
     form_ = std::make_unique<NoGLMainForm>();
     form_->show();
     QApplication::processEvents();
@@ -81,8 +84,9 @@ protected:
     UserDataFolder = saved_[2];
     MonitorPixelsPerMM = savedPpmm_;
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
   // A patient with a dataset of a two-landmark template, current, B selected.
   TXRay& AddDataset()

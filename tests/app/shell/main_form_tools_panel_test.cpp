@@ -24,6 +24,7 @@
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
 #include "support/program_session.h"
+#include "support/shell_link_fakes.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ protected:
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
     SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
     LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    SettingsLink().ReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
-    SettingsLink().WriteIniSettings = [](bool silent) { WriteProgramSettings(silent); };
+    InstallTestShellLinks();
+    TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+    TestShellLinks().onWriteIniSettings = [](bool silent) { WriteProgramSettings(silent); };
   }
   void TearDown() override
   {

@@ -13,6 +13,8 @@
 #include "app/shell/shell_links.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 // A main window with a usable OpenGL context as far as its set-up can tell, its
@@ -35,8 +37,9 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
     saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
     UserDataFolder = folder_.Str() + "/user/";
     CommonDocumentsFolder = folder_.Str() + "/shipped/";
@@ -54,8 +57,9 @@ protected:
     UserDataFolder = saved_[2];
     CommonDocumentsFolder = saved_[3];
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
     ResetSettingsValues();
+    ResetPatientDefaults();
   }
   TMainForm& Form() { return *form_; }
 

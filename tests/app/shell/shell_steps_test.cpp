@@ -12,6 +12,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/version.h"
 #include "framework/translation/log_file.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,12 +22,12 @@ protected:
   void SetUp() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
   }
   void TearDown() override
   {
     ResetShellGlobals();
-    ResetShellLinks();
+    InstallTestShellLinks();
   }
 };
 
@@ -125,16 +126,16 @@ struct CloseRecord {
 
 void InstallCloseFakes(CloseRecord& record, bool userSaves, bool scriptsDirty, bool scriptsClose)
 {
-  DocumentLink().AskAndSave = [&record, userSaves] {
+  TestShellLinks().onAskAndSave = [&record, userSaves] {
     ++record.asked;
     return userSaves;
   };
-  ScriptLink().ScriptsDirty = [scriptsDirty] { return scriptsDirty; };
-  ScriptLink().CloseScripts = [&record, scriptsClose] {
+  TestShellLinks().onScriptsDirty = [scriptsDirty] { return scriptsDirty; };
+  TestShellLinks().onCloseScripts = [&record, scriptsClose] {
     ++record.scriptQueries;
     return scriptsClose;
   };
-  SettingsLink().WriteIniSettings = [&record](bool silent) { record.writes.push_back(silent); };
+  TestShellLinks().onWriteIniSettings = [&record](bool silent) { record.writes.push_back(silent); };
 }
 
 TEST_F(ShellSteps, CloseQueryAsksBeforeEndingAndWritesTheSettingsOnlyWhenTheProgramEnds)

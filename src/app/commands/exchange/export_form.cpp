@@ -29,6 +29,7 @@
 #include "app/commands/exchange/export_writer.h"
 #include "app/commands/exchange/form_controls.h"
 #include "app/commands/patient_open.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/file_replace.h"
 #include "document/tracing/template_files.h"
@@ -70,7 +71,7 @@ TExportForm::TExportForm(TOpenPatients& open, QWidget* owner) : TBaseForm(owner)
   };
   chooseOutputFile = [this] {
     return QFileDialog::getSaveFileName(
-               this, QString(), QFileInfo(Q(PatientDefaults().defaultFile)).absolutePath(),
+               this, QString(), QFileInfo(Q(RadiographSettings.defaultFile)).absolutePath(),
                QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"), nullptr,
                QFileDialog::DontConfirmOverwrite)
         .toStdString();

@@ -372,11 +372,8 @@ void ActionGetFromTypeTPSExecute(TOpenPatients& open, TTracingQuestions& ask)
   TRadiograph* ref = open.theReference();
   const bool offered = ref && ref != dataset && ref->xRType && dataset->xRType &&
                        ref->xRType->name == dataset->xRType->name;
-  // The dialog opens with the choices of its previous use.
-  static TTpsChoice lastChoice;
-  TTpsChoice choice = lastChoice;
+  TTpsChoice choice;
   if (!ask.AskTpsWarping(offered, choice)) return;
-  lastChoice = choice;
   if (!offered) choice.fromReference = false;
   const auto mode = static_cast<uint8_t>(choice.baseOn + choice.compute);
   GetFromTypeTPS(dataset, choice.fromReference ? ref : nullptr, mode);

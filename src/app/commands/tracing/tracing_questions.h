@@ -51,8 +51,9 @@ public:
   // Starts an input source of a dataset: 3 an image file, 4 the scanner, 5 a mesh, 6 a
   // point cloud, 7 a volume file (the main window's open commands).
   virtual void StartInputSource(int32_t code) = 0;
-  // "Get Coordinates via Thin Plate Spline warping"; referenceOffered enables the
-  // "Reference" choice. False when cancelled.
+  // "Get Coordinates via Thin Plate Spline warping", opening with the choices of its
+  // previous use; referenceOffered enables the "Reference" choice. False when cancelled,
+  // else the choices made.
   virtual bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) = 0;
   // "Select Area": the template's areas and its points then curves by name, with the
   // current selection chosen; false when cancelled, else the chosen names in list order.

@@ -28,7 +28,7 @@ TEST_F(TracingCommandTest, NewDatasetIsDigitizedSavedClosedAndFoundAgainOnReopen
   form->AskNewPatient = [](TNewPatientFields& fields, bool) {
     fields.id = "7";
     fields.name = "Smith";
-    fields.fileName = PatientDefaults().defaultFile;
+    fields.fileName = RadiographSettings.defaultFile;
     return true;
   };
   Trigger("ActionNewPatient");
@@ -367,12 +367,6 @@ TEST_F(TracingCommandTest, ThinPlateSplineOffersTheReferenceOnlyForAnotherDatase
     EXPECT_EQ(ask->tpsReferenceOffered, c.offered);
   }
   EXPECT_EQ(dataset.TotalUndo.size(), 4u) << "each run is one undo step";
-  // The dialog opens with the choices of its previous use.
-  ask->tps = {false, 1, 8};
-  Trigger("ActionGetFromTypeTPS");
-  Trigger("ActionGetFromTypeTPS");
-  EXPECT_EQ(ask->tpsOffered.baseOn, 1);
-  EXPECT_EQ(ask->tpsOffered.compute, 8);
 }
 
 }  // namespace

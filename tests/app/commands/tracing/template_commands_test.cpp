@@ -17,6 +17,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "support/shell_link_fakes.h"
 #include "tracing_test_support.h"
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
 TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
 {
   form.reset();
-  SettingsLink().ReadIniSettings = [] {
+  TestShellLinks().onReadIniSettings = [] {
     AutoVTO = true;
     GeneralSettings.analysisOn = false;
   };

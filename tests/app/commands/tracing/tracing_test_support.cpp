@@ -20,6 +20,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 
 namespace {
 
@@ -80,8 +82,9 @@ std::unique_ptr<TTemplateEditor> TRecordingTracingWindows::NewTemplateEditor(TXR
 void TracingCommandTest::SetUp()
 {
   ResetShellGlobals();
-  ResetShellLinks();
+  InstallTestShellLinks();
   ResetSettingsValues();
+  ResetPatientDefaults();
   ResetTracingState();
   AutoVTO = false;
   savedFolders = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
@@ -89,19 +92,17 @@ void TracingCommandTest::SetUp()
   CommonDocumentsFolder = work.Str() + "/shipped/";
   SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
   LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-  SettingsLink().ReadIniSettings = [] {};
-  SettingsLink().WriteIniSettings = [](bool) {};
   savedQXRPath = QXRPath;
   QXRPath = templates.Path().string();
   CopyFixture("document/tracing/every_kind_template.qxrx", templates.File("every.qxrx"));
   CopyFixture("document/tracing/sample_template.qxrx", templates.File("ceph.qxrx"));
   RegisterDatasetRecordKind();
   LoadedTypes().clear();
-  savedDefaults = PatientDefaults();
-  PatientDefaults().defaultFile = work.File("Patients.xml");
+  savedDefaults = PatientDefaultsKept();
+  RadiographSettings.defaultFile = work.File("Patients.xml");
 
   form = std::make_unique<TMainForm>();
-  form->InstallPatientCommands();
+  form->InstallShellLinks();
   auto questions = std::make_unique<TFakeTracingQuestions>();
   ask = questions.get();
   form->TracingQuestions = std::move(questions);
@@ -117,14 +118,15 @@ void TracingCommandTest::TearDown()
   InstallTracingWindows({});
   LoadedTypes().clear();
   QXRPath = savedQXRPath;
-  PatientDefaults() = savedDefaults;
+  savedDefaults.Restore();
   SettingsFileName = savedFolders[0];
   LogFileName = savedFolders[1];
   UserDataFolder = savedFolders[2];
   CommonDocumentsFolder = savedFolders[3];
   ResetShellGlobals();
-  ResetShellLinks();
+  InstallTestShellLinks();
   ResetSettingsValues();
+  ResetPatientDefaults();
   ResetTracingState();
   AutoVTO = false;
 }

@@ -14,6 +14,7 @@
 #include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/rad_child.h"
+#include "support/command_defaults.h"
 #include "support/temp_folder.h"
 
 class TQXPatient;
@@ -61,7 +62,6 @@ public:
   bool AskTpsWarping(bool referenceOffered, TTpsChoice& choice) override
   {
     tpsReferenceOffered = referenceOffered;
-    tpsOffered = choice;
     choice = tps;
     return true;
   }
@@ -92,7 +92,6 @@ public:
   bool sourceNextTime = false;
   std::vector<int32_t> started;
   TTpsChoice tps;
-  TTpsChoice tpsOffered;  // the choices the dialog opened with
   bool tpsReferenceOffered = false;
   std::vector<TXRayType*> browsed;
   std::vector<std::string> offeredAreas, offeredPoints, preselected;
@@ -162,5 +161,5 @@ protected:
 private:
   std::string savedQXRPath;
   std::array<std::string, 4> savedFolders;
-  TPatientDefaults savedDefaults;
+  PatientDefaultsKept savedDefaults;
 };

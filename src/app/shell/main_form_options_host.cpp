@@ -1,0 +1,61 @@
+#include "app/shell/main_form_options_host.h"
+
+#include <QAction>
+
+#include "app/display2d/display_2d.h"
+#include "app/display3d/view3d.h"
+#include "app/settings/settings_file.h"
+#include "app/shell/main_form.h"
+#include "app/shell/program_entry.h"
+#include "app/shell/shell_links.h"
+#include "app/state/open_patients.h"
+
+TMainFormOptionsHost::~TMainFormOptionsHost()
+{
+  if (InstalledOptionsHost() == this) InstallOptionsHost(nullptr);
+}
+
+int TMainFormOptionsHost::WriteSettings(bool silent)
+{
+  return WriteProgramSettings(silent);
+}
+
+void TMainFormOptionsHost::ReadSettings()
+{
+  SettingsLink().ReadIniSettings();
+}
+
+void TMainFormOptionsHost::RestartApplication()
+{
+  form_.RestartApplication();
+}
+
+void TMainFormOptionsHost::SetAutoLifeSize(bool flag)
+{
+  form_.SetAutoLifeSize(flag);
+}
+
+void TMainFormOptionsHost::ShowGridChecked(bool checked)
+{
+  form_.Action(ActionId::ActionToggleGrid)->setChecked(checked);
+}
+
+void TMainFormOptionsHost::UpdatePrinterData()
+{
+  form_.Display2D->UpdatePrinterData();
+}
+
+void TMainFormOptionsHost::Rebuild3DFont()
+{
+  form_.View3D().Rebuild3DFont();
+}
+
+TRadiograph* TMainFormOptionsHost::ActiveRadiograph()
+{
+  return form_.OpenPatients().CurrentRadiograph;
+}
+
+bool TMainFormOptionsHost::SetDigitizeCursor(const std::string& fileName)
+{
+  return DigitizeCursorLoader && DigitizeCursorLoader(fileName);
+}

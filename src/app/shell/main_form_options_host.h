@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/options/option_controls.h"
+#include "app/options/options_host.h"
+
+class TMainForm;
+
+// The main window's answers to the options windows, installed at its creation
+// (`TMainForm::InstallOptionsCommands`); removes itself when it goes.
+class TMainFormOptionsHost final : public TOptionsHost {
+public:
+  explicit TMainFormOptionsHost(TMainForm& form) : form_(form) {}
+  ~TMainFormOptionsHost() override;
+
+  int WriteSettings(bool silent) override;
+  void ReadSettings() override;
+  void RestartApplication() override;
+  void SetAutoLifeSize(bool flag) override;
+  void ShowGridChecked(bool checked) override;
+  void UpdatePrinterData() override;
+  void Rebuild3DFont() override;
+  // The program has no code editor yet: no script page to update.
+  void UpdateScriptEditor() override {}
+  // The print option dialogs come with printing.
+  bool HasPrintOptions() override { return false; }
+  void ShowPrintOptions(int) override {}
+  TRadiograph* ActiveRadiograph() override;
+  // No picture keeps deviation colours between redraws yet; the options' redraw repaints
+  // them.
+  void UpdateBitmapsForDevColors() override {}
+  // The scene reads the light at every pass; no object keeps a shading of its own yet.
+  void ChildrenNotifyAmbientOcclusion() override {}
+  bool SetDigitizeCursor(const std::string& fileName) override;
+  TOptionsDialogs& Dialogs() override { return dialogs_; }
+
+private:
+  TMainForm& form_;
+  TOptionsDialogs dialogs_ = ProgramOptionsDialogs();
+};
