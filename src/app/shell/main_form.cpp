@@ -17,18 +17,13 @@
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
-#include "app/commands/results_commands.h"
 #include "app/commands/scale_dialogs.h"
-#include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
-#include "app/objects/mesh_creation_commands.h"
-#include "app/objects/mesh_texture_commands.h"
-#include "app/objects/points_on_mesh.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
@@ -170,50 +165,7 @@ void TMainForm::FormCreate()
   RegisterRawInputDevice(OpenMultiaxisDevice());
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
-  services_ = std::make_unique<TMainFormServices>(*this);
-  commandHost_ = std::make_unique<TMainFormCommandHost>(*this);
-  InstallMainServices(services_.get());
-  tracingWindows_ = std::make_unique<TMainFormTracingWindows>(*openPatients_);
-  tracingWindows_->editorOwner = this;
-  tracingWindows_->alignOwner = this;
-  TMainFormTracingWindows* windows = tracingWindows_.get();
-  InstallTracingWindows({.digitizing = windows,
-                         .alignment = windows,
-                         .textAnalysis = windows,
-                         .dialogs = windows,
-                         .editors = windows,
-                         .context = windows});
-  // The action rules read the script pages from the first update on.
-  shellLinks_ = std::make_unique<TMainFormShellLinks>(*this);
-  InstallScriptLink(shellLinks_.get());
-  InstallPropertyCommands();
-  InstallTextAnalysisCommands();
-  idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
-  idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
-  InstallDisplay2DCommands();
-  InstallImageCommands();
-  InstallDigitizeCommands();
-  InstallTools2DCommands();
-  InstallResizeCommands();
-  RegisterRecordCommands(*commandHost_, *commandHost_);
-  InstallObjectFileCommands();
-  InstallSliceCommands();
-  InstallVolumeWindows();
-  InstallTransferFunctionWindow();
-  InstallVolumeSegmentationCommands();
-  RegisterMeshCreationCommands(*commandHost_, *commandHost_);
-  InstallMeshEditingMenus();
-  InstallCloudPointsCommands();
-  RegisterPointsOnMeshCommands(*commandHost_, *commandHost_);
-  RegisterMeshTextureCommands(*commandHost_, *commandHost_);
-  InstallMeshAppearanceCommands();
-  InstallImageSelectionCommands();
-  RegisterResultsCommands(*commandHost_, *commandHost_);
-
-  Install3DCommands();
-  InstallViews3DCommands();
-  InstallMeshBrushSizeMenu();
-  InstallSlicePageCommands();
+  WireWindowParts();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 
@@ -226,7 +178,7 @@ void TMainForm::FormCreate()
   SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
   // After the settings: the option switches start checked as the settings say.
-  InstallTracingCommands();
+  WireSettingsDependentParts();
   WriteLog(LogFileName, "Ini Settings - Loaded");
 
   if (StartMode == smAutomation) {
@@ -236,10 +188,7 @@ void TMainForm::FormCreate()
   OpenGLSetupPending = true;
   MainFormShown = false;
   MainFormActivated = false;
-  InstallExchangeCommands();
-  InstallPatientFileCommands();
-  InstallOptionsCommands();
-  InstallImageAnalysisCommands();
+  WireLateParts();
 }
 
 void TMainForm::SetupOpenGL()

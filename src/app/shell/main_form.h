@@ -255,9 +255,9 @@ public:
   // each one undo step.
   void InstallResizeCommands();
   void ActionObjectResizeExecute();
-  // Opening, saving and creating meshes, point clouds, soft bodies and volumes
-  // (main_form_object_commands.cpp).
-  void InstallObjectFileCommands();
+  // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
+  // reference objects (main_form_object_commands.cpp).
+  void InstallObjectKinds();
   // The vertex attribute and ambient occlusion commands of the selected mesh
   // (main_form_mesh_appearance.cpp).
   void InstallMeshAppearanceCommands();
@@ -622,6 +622,12 @@ public:
 protected:
   // The creation steps; run by the constructor.
   void FormCreate();
+  // The program's wiring (main_form_wiring.cpp): the window's parts, interfaces and
+  // commands made before the settings are read, those that start from the settings, and
+  // the last ones.
+  void WireWindowParts();
+  void WireSettingsDependentParts();
+  void WireLateParts();
   // The first-show steps; run once, just after the first show.
   void FormShow();
   void FormActivate();

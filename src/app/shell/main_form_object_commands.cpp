@@ -1,17 +1,12 @@
 // Saving linked objects, the "Properties" of a record that is not a dataset, and the
-// object kinds of meshes, volumes and point clouds with their commands' registration.
+// object kinds of meshes, volumes and point clouds.
 
 #include "app/commands/file_questions.h"
-#include "app/objects/create_page_commands.h"
-#include "app/objects/object_commands.h"
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
-#include "app/objects/volume_processing.h"
-#include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
-#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
@@ -77,7 +72,7 @@ void TMainForm::ShowObjectProperties(TRadChild& record)
   if (redraw) DrawDisplay();
 }
 
-void TMainForm::InstallObjectFileCommands()
+void TMainForm::InstallObjectKinds()
 {
   // Meshes, volumes and point clouds in the object tree, the action rules and as
   // reference objects.
@@ -88,12 +83,4 @@ void TMainForm::InstallObjectFileCommands()
   openPatients_->AddReferenceObjectKind(IsMesh);
   openPatients_->AddReferenceObjectKind(IsVolume);
   AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
-  RegisterObjectCommands(*commandHost_, *commandHost_);
-  RegisterCreatePageCommands(*commandHost_, *commandHost_);
-  TCreatePage& page = *properties_->Pages().TabCreate;
-  connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &page] {
-    page.FillVolumes(openPatients_->CurrentPatient);
-    page.FillCloudSources(openPatients_->CurrentPatient);
-  });
-  RegisterVolumeProcessingCommands(*commandHost_, *commandHost_);
 }

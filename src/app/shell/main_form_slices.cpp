@@ -4,13 +4,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/objects/slice_commands.h"
 #include "app/shell/main_form.h"
-#include "app/shell/main_form_command_host.h"
 
 void TMainForm::InstallSlicePageCommands()
 {
-  RegisterSlicePageCommands(*commandHost_, *commandHost_);
   QMenu* slice = MenuObject->addMenu(QStringLiteral("Slice"));
   slice->setObjectName(QStringLiteral("MenuSlice"));
   slice->addActions(

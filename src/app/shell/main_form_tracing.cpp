@@ -120,7 +120,6 @@ void TMainForm::InstallTracingCommands()
     DrawDisplay();
   });
 
-  RegisterTracingCommands(*commandHost_, *commandHost_);
 
   // Placement of objects.
   OnAction(ActionId::ActionObjectPin, [this, &open] {

@@ -17,7 +17,6 @@
 #include "app/panels/volume_labels_panel.h"
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form.h"
-#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
@@ -31,7 +30,6 @@
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {
-  RegisterVolumeSegmentationCommands(*commandHost_, *commandHost_);
   InstallVolumeLabelsPanel();
   InstallVolumeDisplaySwitches();
 }
