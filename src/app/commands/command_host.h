@@ -29,6 +29,8 @@ public:
   virtual void Register(ActionId action, std::function<void()> run) = 0;
   // The window's action, for the check mark or hint its command keeps.
   virtual QAction& Action(ActionId action) = 0;
+  // Whether the action's command is registered.
+  virtual bool Has(ActionId action) const = 0;
   // Adds what the concern knows to the action rules' inputs, asked on every update.
   virtual void AddRuleInputs(std::function<void(TActionInputs&)> fill) = 0;
 };

@@ -59,11 +59,7 @@ class Bitmap;
 class TZoom3DField;
 class TActionRules;
 class TConsoleLines;
-class TBatchProcessFrm;
 class TConsoleListBox;
-class TConvertTypeForm;
-class TExportForm;
-class TImportDataForm;
 class TFileDialogs;
 class TFileQuestions;
 class TMovementForm;
@@ -159,19 +155,6 @@ public:
   // A console line naming the current patient (or saying that none is open).
   void PostCurrentPatient();
 
-  // Data exchange (main_form_exchange.cpp): "Export...", "Import...", "Convert
-  // Template..." and "Batch Processing..." show their dialogs, made once and kept.
-  void InstallExchangeCommands();
-  void ActionExportExecute();
-  void ActionImportExecute();
-  void ActionConvertExecute();
-  void ActionBatchProcessExecute();
-  TExportForm* ExportForm = nullptr;
-  TImportDataForm* ImportDataForm = nullptr;
-  TConvertTypeForm* ConvertTypeForm = nullptr;
-  TBatchProcessFrm* BatchProcessFrm = nullptr;
-  // Records of a patient file chosen in the patient-file browser; false when cancelled.
-  bool PickPatientRecords(std::string& file, std::vector<int32_t>& records);
 
   // Dataset, template, digitizing and placement commands (main_form_tracing.cpp).
   void InstallTracingCommands();

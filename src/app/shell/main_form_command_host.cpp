@@ -18,6 +18,11 @@ QAction& TMainFormCommandHost::Action(ActionId action)
   return *form_.Action(action);
 }
 
+bool TMainFormCommandHost::Has(ActionId action) const
+{
+  return form_.HasCommand(action);
+}
+
 void TMainFormCommandHost::AddRuleInputs(std::function<void(TActionInputs&)> fill)
 {
   form_.AddActionInputs(std::move(fill));

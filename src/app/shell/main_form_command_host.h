@@ -12,6 +12,7 @@ public:
 
   void Register(ActionId action, std::function<void()> run) override;
   QAction& Action(ActionId action) override;
+  bool Has(ActionId action) const override;
   void AddRuleInputs(std::function<void(TActionInputs&)> fill) override;
 
   TOpenPatients& OpenPatients() override;

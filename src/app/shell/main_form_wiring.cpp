@@ -4,6 +4,7 @@
 // document link with InstallShellLinks once the window exists; the object tree gets its
 // host when the panels are made (CreatePanels).
 
+#include "app/commands/exchange/exchange_commands.h"
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
@@ -99,7 +100,7 @@ void TMainForm::WireSettingsDependentParts()
 
 void TMainForm::WireLateParts()
 {
-  InstallExchangeCommands();
+  RegisterExchangeCommands(*commandHost_, *commandHost_);
   InstallPatientFileCommands();
   InstallOptionsCommands();
   InstallImageAnalysisCommands();
