@@ -1,0 +1,42 @@
+// The main window gives its displays its own answers to every link they call through,
+// never a test's stand-in.
+
+#include <QLabel>
+
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/shell/main_form_tools2d_links.h"
+#include "app/shell/main_form_view3d_links.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+TEST_F(MainWindowTest, The3DViewsLinksAreTheWindowsOwn)
+{
+  const TView3DLinks& links = Form().View3D().Links();
+  const auto* own = dynamic_cast<const TMainFormView3DLinks*>(&links.feedback);
+  ASSERT_NE(own, nullptr) << "feedback";
+  EXPECT_EQ(dynamic_cast<const TMainFormView3DLinks*>(&links.tools), own) << "tool state";
+  EXPECT_EQ(dynamic_cast<const TMainFormView3DLinks*>(&links.reactions), own) << "reactions";
+  EXPECT_EQ(dynamic_cast<const TMainFormView3DLinks*>(&links.menus), own) << "menus";
+
+  // The zoom caption reaches the 3D page's zoom field.
+  auto* caption = Form().findChild<QLabel*>(QStringLiteral("Zoom3DPanel"));
+  ASSERT_NE(caption, nullptr);
+  const double zoom = Zoom3D;
+  Zoom3D = 1.0;
+  Form().View3D().ZoomIn3DMode(0.15);
+  EXPECT_EQ(caption->text().toStdString(), "869.57×");
+  Zoom3D = zoom;
+}
+
+TEST_F(MainWindowTest, The2DToolsLinksAreTheWindowsOwn)
+{
+  const TToolWindowLinks& links = Form().Tools2D().Links();
+  const auto* own = dynamic_cast<const TMainFormTools2DLinks*>(&links.window);
+  ASSERT_NE(own, nullptr) << "tool window";
+  EXPECT_EQ(dynamic_cast<const TMainFormTools2DLinks*>(&links.digitizer), own) << "digitizer";
+}
+
+}  // namespace
