@@ -25,3 +25,4 @@ target_link_libraries(app_display2d_bench PRIVATE morvane_app_display2d Qt6::Tes
 # display3d_bench.sh under xvfb-run beside VTK's rendering of the same mesh.
 add_executable(app_display3d_bench ${CMAKE_CURRENT_LIST_DIR}/display3d_bench.cpp)
 target_link_libraries(app_display3d_bench PRIVATE morvane_app_display3d Qt6::Test benchmark::benchmark)
+target_include_directories(app_display3d_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -21,6 +21,7 @@
 #include "document/patient/patient.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
+#include "support/fake_view3d_links.h"
 
 namespace {
 
@@ -55,18 +56,8 @@ struct TScene {
     p->InsertChildLastPos(std::move(mesh));
     patients.PlacePatient(0, patient);
     patients.SetSelected(p, m);
-    TView3DLinks links;
-    links.postToConsole = [](const std::string&, uint8_t) {};
-    links.log = [](const std::string&) {};
-    links.currentTool = [] { return 0; };
-    links.display3DMode = [] { return true; };
-    links.drawDisplay = [] {};
-    links.statusText = [](const std::string&) {};
-    links.zoomCaption = [](const std::string&) {};
-    links.errorBox = [](const std::string&) {};
-    links.selectionChanged = [] {};
     panel.resize(1280, 1024);
-    view = std::make_unique<TView3D>(patients, &panel, links);
+    view = std::make_unique<TView3D>(patients, &panel, links.Links());
     panel.show();
     (void)QTest::qWaitForWindowExposed(&panel);
     OpenGLSetupPending = true;
@@ -80,6 +71,7 @@ struct TScene {
   }
   QWidget panel;
   TOpenPatients patients;
+  TFakeView3DLinks links;
   std::unique_ptr<TView3D> view;
 };
 

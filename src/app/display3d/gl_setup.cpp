@@ -51,15 +51,15 @@ public:
 void TView3D::SetupOpenGL()
 {
   OpenGLReady = false;
-  links_.log("MainForm - Setup OpenGL");
+  links_.feedback.Log("MainForm - Setup OpenGL");
   const TWaitCursorScope wait;
   OpenGLSetupPending = false;
   VolRenderingEngine = vreSoftRay;
-  links_.log("MainForm - Setup OpenGL - Initialize");
+  links_.feedback.Log("MainForm - Setup OpenGL - Initialize");
   if (!GLLoadLibrary()) return;
 
-  links_.log("MainForm - Setup OpenGL - Choose dummy pixel format");
-  links_.log("MainForm - Setup OpenGL - Get dummy context");
+  links_.feedback.Log("MainForm - Setup OpenGL - Choose dummy pixel format");
+  links_.feedback.Log("MainForm - Setup OpenGL - Get dummy context");
   // The throw-away probe: without any context of a plain format there is no OpenGL.
   TGLPixelFormatInfo got;
   int32_t gotSamples = 0;
@@ -68,7 +68,7 @@ void TView3D::SetupOpenGL()
     GLUnloadLibrary(false);
     return;
   }
-  links_.log("MainForm - Setup OpenGL - Done dummy context");
+  links_.feedback.Log("MainForm - Setup OpenGL - Done dummy context");
 
   try {
     std::array<bool, SampleCounts.size()> accepted{};
@@ -96,49 +96,51 @@ void TView3D::SetupOpenGL()
     bool poor = false;
     GetOpenGLInfoText(mainDC_, info, poor);
     numVersion_ = static_cast<int32_t>(info.numVersion);
-    links_.log("MainForm - Setup OpenGL - " + info.general + " " + info.special);
-    links_.log("MainForm - Setup OpenGL - " + info.details);
-    links_.postToConsole(info.general + " " + info.special, 0);
-    links_.postToConsole(info.details, poor ? 2 : 0);
+    links_.feedback.Log("MainForm - Setup OpenGL - " + info.general + " " + info.special);
+    links_.feedback.Log("MainForm - Setup OpenGL - " + info.details);
+    links_.feedback.PostToConsole(info.general + " " + info.special, 0);
+    links_.feedback.PostToConsole(info.details, poor ? 2 : 0);
 
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, MaxViewportDims.data());
     BlendEquationAvailable = glBlendEquation != nullptr;
 
-    links_.log("MainForm - Setup OpenGL - Shaders Loading");
+    links_.feedback.Log("MainForm - Setup OpenGL - Shaders Loading");
     if (!ModelViewStack) InitRenderFoundation();
     ShaderGammaCorrection = GeneralSettings.noSRGBFramebuffer;
     AssignShaderSources();
     const std::string shaderErrors = BuildShaderPrograms();
     if (!shaderErrors.empty()) {
-      links_.postToConsole(shaderErrors, 0);
-      links_.log("MainForm - Setup OpenGL - Shaders FAILED");
-      links_.postToConsole(kShadersMissing, 2);
+      links_.feedback.PostToConsole(shaderErrors, 0);
+      links_.feedback.Log("MainForm - Setup OpenGL - Shaders FAILED");
+      links_.feedback.PostToConsole(kShadersMissing, 2);
     } else {
       TRawVolume::Load3DShaders();
     }
 
     OcclusionQueriesAvailable = glGenQueries != nullptr;
-    if (!OcclusionQueriesAvailable) links_.log("MainForm - Setup OpenGL - Occlusion Query FAILED");
+    if (!OcclusionQueriesAvailable)
+      links_.feedback.Log("MainForm - Setup OpenGL - Occlusion Query FAILED");
     const TFramebufferCalls gl;
     FramebuffersAvailable = gl.Complete();
     if (FramebuffersAvailable)
       gl.genFramebuffers(1, &MainFramebuffer);
     else
-      links_.log("MainForm - Setup OpenGL - Frame Buffers FAILED");
+      links_.feedback.Log("MainForm - Setup OpenGL - Frame Buffers FAILED");
     VertexBuffersAvailable = glBindBuffer && glGenBuffers;
     if (VertexBuffersAvailable)
       BuildPrimitiveMeshes();
     else
-      links_.log("MainForm - Setup OpenGL - VBO FAILED");
+      links_.feedback.Log("MainForm - Setup OpenGL - VBO FAILED");
 
     glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &Max3DTextureSize);
-    links_.log(Format("MainForm - Setup OpenGL - Max 3D Texture Size: %d", {Max3DTextureSize}));
+    links_.feedback.Log(
+        Format("MainForm - Setup OpenGL - Max 3D Texture Size: %d", {Max3DTextureSize}));
     SetupCoreOpenGL();
     OpenGLReady = FramebuffersAvailable;
     if (!OpenGLReady) throw TSetupFailed("frame buffers");
   } catch (const std::exception&) {
     OpenGLReady = false;
-    links_.log("MainForm - Setup Main OpenGL - FAILED");
+    links_.feedback.Log("MainForm - Setup Main OpenGL - FAILED");
   }
   if (OpenGLReady) VolRenderingEngine = vreGPURay;
 }
@@ -162,9 +164,9 @@ void TView3D::ChooseSampleCount(std::array<bool, SampleCounts.size()> accepted)
   if (GeneralSettings.multisampleAntialiasing) {
     for (size_t i = 0; i < accepted.size(); ++i)
       if (accepted[i]) chosen = i;
-    if (chosen == 0) links_.postToConsole(kNoMultisampling, 0);
+    if (chosen == 0) links_.feedback.PostToConsole(kNoMultisampling, 0);
   } else if (!accepted[0]) {
-    links_.postToConsole(kNoStencilFormat, 0);
+    links_.feedback.PostToConsole(kNoStencilFormat, 0);
   }
   AntialiasingText += " " + Format("Active: %s.", {SampleCountNames[chosen]});
   ViewSampleCount = SampleCounts[chosen];
@@ -176,7 +178,7 @@ void TView3D::SetupCoreOpenGL()
   if (!GeneralSettings.noSRGBFramebuffer) glEnable(GL_FRAMEBUFFER_SRGB);
   font3D_->LoadFont(false);
   axisFont3D_->LoadFont(true);
-  links_.log("MainForm - Setup OpenGL - Font Loaded");
+  links_.feedback.Log("MainForm - Setup OpenGL - Font Loaded");
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

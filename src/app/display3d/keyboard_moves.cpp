@@ -36,7 +36,7 @@ void TView3D::KeyboardMove(int& key, Qt::KeyboardModifiers shift)
                    : shift.testFlag(Qt::ShiftModifier) ? 10.0
                                                        : 1.0;
   Child3DMoveKeyboard(dx * f, dy * f, dtheta * f);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
   key = 0;
 }
 
@@ -110,7 +110,7 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
     DoTheMovement(open_, *movement, *record);
     const TMatrixComponents parts = MatrixDecompose4x4D(MultiaxisMoveMatrix);
     const double r = 180.0 / M_PI;
-    links_.statusText(
+    links_.feedback.StatusText(
         Format("Rx: %.2f Ry: %.2f Rz: %.2f (°) dx: %.2f dy: %.2f dz: %.2f (mm)",
                {parts.angles[0] * r, parts.angles[1] * r, parts.angles[2] * r,
                 parts.translation[0] / LengthUnitFactor, parts.translation[1] / LengthUnitFactor,

@@ -63,7 +63,7 @@ void TView3D::ZoomIn3DMode(double delta)
   const float z = float(std::clamp(Zoom3D + delta * Zoom3D, 1.0, 5000.0));
   if (double(z) == Zoom3D) return;
   Zoom3D = z;
-  if (links_.zoomCaption) links_.zoomCaption(Format("%.2f×", {Zoom3DReference / Zoom3D}));
+  links_.feedback.ZoomCaption(Format("%.2f×", {Zoom3DReference / Zoom3D}));
 }
 
 void TView3D::PanIn3DMode(double dX, double dY, bool zoomAdjust)
@@ -82,7 +82,7 @@ void TView3D::OrbitIn3DMode(double dX, double dY, const vector3& rotV, bool rotV
 
 void TView3D::Process3DMouseData(const vector3& transV, const vector3& rotV)
 {
-  if (!links_.display3DMode()) return;
+  if (!links_.reactions.Display3DMode()) return;
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
   if (WidgetVisible && patient && patient->Visible && record && record->visible() &&
@@ -106,7 +106,7 @@ void TView3D::Process3DMouseData(const vector3& transV, const vector3& rotV)
   }
   if (!moved) return;
   ViewMoving3D = 2;
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::MultiaxisObjectBegin()
@@ -149,7 +149,7 @@ void TView3D::MultiaxisObjectMove(const vector3& transV, const vector3& rotV)
   if (ObjTransformMode == 0 || ObjTransformMode == 2)
     ShowMove(*patient, *record, MultiaxisMoveMatrix);
   ViewMoving3D = 2;
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::MultiaxisObjectEnd()

@@ -75,7 +75,7 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
   const GLenum status = gl.checkStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE || xsize <= 0 || ysize <= 0) {
     release();
-    links_.errorBox(Format("OpenGL Error: %d", {int32_t(status)}));
+    links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(status)}));
     return false;
   }
 
@@ -98,7 +98,7 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
   }
   release();
   if (!read) {
-    links_.errorBox(Format("OpenGL Error: %d", {int32_t(resolveStatus)}));
+    links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(resolveStatus)}));
     return false;
   }
   PixelsToBitmap(pixels, xsize, ysize, aBit, keepAlpha);

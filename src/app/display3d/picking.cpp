@@ -100,7 +100,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, MainFramebuffer, w, h);
   if (!frame.Complete()) {
-    links_.errorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
+    links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
     return 0;
   }
   Set3DOrthoProjection();
@@ -112,7 +112,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
   {
     TDrawPassScope pass;
     pass->PickingPass = true;
-    const int32_t tool = links_.currentTool();
+    const int32_t tool = links_.tools.CurrentTool();
     if (tool == kRotateTool || tool == kRotationAxisTool) {
       glDepthFunc(GL_ALWAYS);
       DrawPickMarker({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, 82);
@@ -149,7 +149,7 @@ TRadChild* TView3D::SelectChildPaint3D(int32_t x, int32_t y)
   const int32_t w = ViewWidth(), h = ViewHeight();
   TPickFrame frame(*this, 0, w, h);
   if (!frame.Complete()) {
-    links_.errorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
+    links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
     return nullptr;
   }
   Set3DOrthoProjection();

@@ -116,7 +116,7 @@ void TView3D::ProjectCoords(double& x, double& y, double& z)
 void TView3D::DrawOverlays(int32_t w, int32_t h)
 {
   const TScenePassOptions options = ScenePassOptions;
-  const int32_t tool = links_.currentTool();
+  const int32_t tool = links_.tools.CurrentTool();
   TRawVolume* volume = sceneVolume_;
   const bool softVolume = volume && VolRenderingEngine == vreSoftRay && volume->renderVolumeFlag;
   if (DrawingToView()) {
@@ -322,7 +322,7 @@ void TView3D::DrawRuler()
     TRulerLabelBox lengthBox;
     font3D_->TextRect2D(RulerLengthText(), LabelRecord(b, 25), lengthBox.rect, lengthBox.anchor,
                         lengthBox.width);
-    if (links_.display3DMode()) RearrangeRulerIntersectionLabels(boxes, lengthBox);
+    if (links_.reactions.Display3DMode()) RearrangeRulerIntersectionLabels(boxes, lengthBox);
     for (const TRulerIntersection& hit : RulerIntersections) {
       TOpenGLFontPrintPos rec = LabelRecord(hit.coords, 20);
       rec.align = hit.align;

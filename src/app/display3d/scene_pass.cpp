@@ -328,5 +328,6 @@ void TView3D::ReportGLErrors(const char* where)
   // Reported once per run, not once per frame, yet never swallowed.
   if (glErrorReported_) return;
   glErrorReported_ = true;
-  links_.postToConsole("OpenGL error " + GLErrorName(first) + " in the 3D " + where + ".", 2);
+  links_.feedback.PostToConsole("OpenGL error " + GLErrorName(first) + " in the 3D " + where + ".",
+                                2);
 }

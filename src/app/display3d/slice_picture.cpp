@@ -120,7 +120,7 @@ bool TView3D::GetSlicePicture(TVolSlice& slice, double ox, double oy, double zoo
     }
   }
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    links_.errorBox(Format("OpenGL Error: %d", {int32_t(status)}));
+    links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(status)}));
     return false;
   }
   PixelsToBitmap(pixels, w, h, picture);

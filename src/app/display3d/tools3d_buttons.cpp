@@ -16,7 +16,7 @@ constexpr int32_t kDigitizerTool = 8;
 
 TDigSnake* TView3D::ActiveCurve()
 {
-  if (links_.currentTool() != kDigitizerTool) return nullptr;
+  if (links_.tools.CurrentTool() != kDigitizerTool) return nullptr;
   auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
   return dataset ? dataset->CurveCurrentlyActive() : nullptr;
 }
@@ -32,7 +32,7 @@ void TView3D::DrawOverlayButtons(int32_t w, int32_t h)
   const TRadiograph* dataset = open_.CurrentRadiograph;
   const bool hasSelection = dataset && !dataset->currentArea.empty();
   overlayButtons_->Draw(
-      OverlayButtonPlaces(links_.currentTool(), hasSelection, ActiveCurve() != nullptr, w, h,
+      OverlayButtonPlaces(links_.tools.CurrentTool(), hasSelection, ActiveCurve() != nullptr, w, h,
                           TOverlayButtons3D::Side),
       w, h);
 }

@@ -25,7 +25,7 @@ void TView3D::Chooser3DRightDown(int32_t x, int32_t y, Qt::KeyboardModifiers key
       items.point = point->name;
   }
   items.addToSelection = keys.testFlag(Qt::ShiftModifier);
-  if (links_.chooserMenu) links_.chooserMenu(items, x, y);
+  links_.menus.ChooserMenu(items, x, y);
 }
 
 void TView3D::Chooser3DMenuAreaClick(const std::string& caption, bool addToSelection)
@@ -38,6 +38,6 @@ void TView3D::Chooser3DMenuAreaClick(const std::string& caption, bool addToSelec
   if (element && std::find(rad->currentArea.begin(), rad->currentArea.end(), element) ==
                      rad->currentArea.end())
     rad->currentArea.push_back(element);
-  links_.itemText(rad->CurrentAreaName());
-  links_.drawDisplay();
+  links_.feedback.ItemText(rad->CurrentAreaName());
+  links_.reactions.DrawDisplay();
 }

@@ -95,8 +95,8 @@ int32_t ToolCursor3D(int32_t code, int32_t tool, bool ctrl, int32_t axisMode, in
 
 void TView3D::SetToolCursor(Qt::KeyboardModifiers keys, int32_t code)
 {
-  const int32_t axisMode = links_.translateAxisMode ? links_.translateAxisMode() : 0;
-  toolCursor_ = ToolCursor3D(code, links_.currentTool(), keys.testFlag(Qt::ControlModifier),
+  const int32_t axisMode = links_.tools.TranslateAxisMode();
+  toolCursor_ = ToolCursor3D(code, links_.tools.CurrentTool(), keys.testFlag(Qt::ControlModifier),
                              axisMode, toolCursor_);
   if (paintBox_) paintBox_->setCursor(ProgramCursorShape(toolCursor_));
   SkipNextMove3D = true;

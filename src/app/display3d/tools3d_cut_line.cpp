@@ -48,7 +48,7 @@ void TView3D::CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     return;
   }
   AddCutLinePointAt(*mesh, x, y);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::CutOutlineMove(int32_t x, int32_t y)
@@ -73,7 +73,7 @@ void TView3D::ActionMeshCutDeletePtExecute()
   TMeshSurface* mesh = SelectedMesh();
   if (!mesh || CutPointUnderMouse() < 0) return;
   mesh->DeleteCutLinePt(CutPointUnderMouse());
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::ActionMeshCutAddPtAfterExecute()
@@ -81,5 +81,5 @@ void TView3D::ActionMeshCutAddPtAfterExecute()
   TMeshSurface* mesh = SelectedMesh();
   if (!mesh || CutPointUnderMouse() < 0) return;
   mesh->InsertCutLinePt(CutPointUnderMouse());
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

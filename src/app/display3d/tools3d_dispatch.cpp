@@ -100,13 +100,13 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   const bool ctrl = keys.testFlag(Qt::ControlModifier);
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient ? patient->SelectedChild : nullptr;
-  if (right && links_.currentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
+  if (right && links_.tools.CurrentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
       (PickedObj3D == 0 || Between(PickedObj3D, 10000, 19999))) {
     Chooser3DRightDown(x, y, keys);
     return;
   }
   if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
-    if (links_.rulerMenu) links_.rulerMenu(PickedObj3D - 80, x, y);
+    links_.menus.RulerMenu(PickedObj3D - 80, x, y);
     return;
   }
   if (CutLinePoint(PickedObj3D) && SelectedMesh()) {
@@ -115,7 +115,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
       return;
     }
     if (right) {
-      if (links_.cutPointMenu) links_.cutPointMenu(x, y);
+      links_.menus.CutPointMenu(x, y);
       return;
     }
   }
@@ -123,7 +123,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   // go on as on empty space.
   if (OrientationIndicator(PickedObj3D)) {
     if (right) {
-      if (links_.presetView) links_.presetView(PickedObj3D - 89);
+      links_.reactions.PresetView(PickedObj3D - 89);
       return;
     }
     PickedObj3D = 0;
@@ -136,11 +136,11 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   LastMouse3D = {x, y};
   DownPoint3D = LastPoint3D = {float(x), float(y), 0.0f};
   if (PickedObj3D == 85) {
-    if (doubleClick && links_.display3DMode()) {
+    if (doubleClick && links_.reactions.Display3DMode()) {
       const bool fill = keys.testFlag(Qt::ShiftModifier);
       (fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle) = 180;
       (fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle) = 0;
-      links_.drawDisplay();
+      links_.reactions.DrawDisplay();
     }
     return;
   }
@@ -153,7 +153,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
     return;
   }
   if (TracingHandle(PickedObj3D)) {
-    const int32_t tool = links_.currentTool();
+    const int32_t tool = links_.tools.CurrentTool();
     if (HandleTranslates(tool))
       Translate3DDown(x, y);
     else if (tool == kRotateTool)
@@ -170,7 +170,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
     return;
   }
   if (PickedObj3D == 0 && right) {
-    switch (links_.currentTool()) {
+    switch (links_.tools.CurrentTool()) {
       case kTranslateTool:
         PickedObj3D = 30;
         Translate3DDown(x, y);
@@ -195,7 +195,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
         break;
       case kAreaSelectTool: SegmentOutlineAreaDown(keys, x, y); break;
       default:
-        if (Between(links_.currentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
+        if (Between(links_.tools.CurrentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
         break;
     }
     return;
@@ -206,7 +206,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
 void TView3D::ShowItemUnderMouse()
 {
   TRadiograph* rad = open_.CurrentRadiograph;
-  if (!rad || !links_.itemText) return;
+  if (!rad) return;
   const int32_t code = PickedObj3D;
   std::string text = rad->CurrentAreaName();
   if (TXRayType* type = rad->xRType) {
@@ -223,7 +223,7 @@ void TView3D::ShowItemUnderMouse()
       text = nameIn(type->Areas, code - 30000);
     }
   }
-  links_.itemText(text);
+  links_.feedback.ItemText(text);
 }
 
 void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys,
@@ -242,12 +242,12 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
                                ObjectHandle(PickedObj3D) || OrientationIndicator(PickedObj3D);
       const bool changed = code != PickedObj3D;
       PickedObj3D = code;
-      if (changed && highlighted) links_.drawDisplay();
+      if (changed && highlighted) links_.reactions.DrawDisplay();
     }
-    const int32_t tool = links_.currentTool();
+    const int32_t tool = links_.tools.CurrentTool();
     if (tool == kPaintbrushTool && dynamic_cast<TRawVolume*>(selected)) {
       LabelBrushMove(buttons, keys, x, y);
-      links_.drawDisplay();
+      links_.reactions.DrawDisplay();
     }
     if (tool == kDigitizerTool) Digitizer3DMove(x, y);
     if (HandleTranslates(tool) || tool == kRotateTool) ShowItemUnderMouse();
@@ -277,7 +277,7 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
       PanIn3DMode(dX, dY, true);
     }
     if (right) {
-      const int32_t tool = links_.currentTool();
+      const int32_t tool = links_.tools.CurrentTool();
       if (tool == kPaintbrushTool && dynamic_cast<TMeshSurface*>(selected))
         Chooser3DMoveMesh(keys, x, y);
       else if (tool == kPaintbrushTool && PaintsLabels(selected))
@@ -307,15 +307,15 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     CutLinePointMove(x, y);
   } else if (SlicePathHandle(code)) {
     SlicePathMove(x, y);
-  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.tools.CurrentTool()))) {
     Translate3DMove(keys, x, y);
-  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
+  } else if (code == 31 || (TracingHandle(code) && links_.tools.CurrentTool() == kRotateTool)) {
     Rotate3DMove(x, y);
   } else if (code == 32) {
     Scale3DMove(x, y);
   }
   LastMouse3D = {x, y};
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, int32_t x, int32_t y)
@@ -327,19 +327,19 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
       CommitObjectMove();
   } else if (Between(code, 40, 65)) {
     CommitObjectMove();
-  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.currentTool()))) {
+  } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.tools.CurrentTool()))) {
     Translate3DUp(x, y);
-  } else if (code == 31 || (TracingHandle(code) && links_.currentTool() == kRotateTool)) {
+  } else if (code == 31 || (TracingHandle(code) && links_.tools.CurrentTool() == kRotateTool)) {
     Rotate3DUp(x, y);
   } else if (code == 32) {
     Scale3DUp(x, y);
   }
   if (Ruler3DVisible &&
       (code == 80 || code == 81 ||
-       (code == 0 && button == Qt::RightButton && links_.currentTool() == kRulerTool)))
+       (code == 0 && button == Qt::RightButton && links_.tools.CurrentTool() == kRulerTool)))
     Ruler3DUp();
   // A stroke begins only on the scene itself, not on a handle or the light image.
-  if (code == 0 && button == Qt::RightButton && links_.currentTool() == kPaintbrushTool) {
+  if (code == 0 && button == Qt::RightButton && links_.tools.CurrentTool() == kPaintbrushTool) {
     TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
     if (dynamic_cast<TRawVolume*>(selected))
       LabelBrushUp();
@@ -348,20 +348,20 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
   }
   MouseDown3D = false;
   ViewMoving3D = 0;
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::Default3DDblClick()
 {
-  if (links_.currentTool() == kEditPathTool) {
+  if (links_.tools.CurrentTool() == kEditPathTool) {
     SlicePathDblClick();
     return;
   }
-  if (links_.currentTool() != kOrbitTool) return;
+  if (links_.tools.CurrentTool() != kOrbitTool) return;
   TRadChild* record = SelectChildPaint3D(LastMouse3D[0], LastMouse3D[1]);
   if (!record) return;
   open_.SetSelected(nullptr, record);
-  if (links_.selectionChanged) links_.selectionChanged();
+  links_.reactions.SelectionChanged();
   if (PivotAutoObject) PivotAlignObject(open_, 1);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

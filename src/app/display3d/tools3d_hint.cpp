@@ -31,7 +31,7 @@ void TView3D::ChooserShowHintVariable(int32_t x, int32_t y)
   const QString text = QString::fromStdString(hint);
   if (text == box->toolTip()) return;
   HintVariable = variable;
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
   HintVariable = nullptr;
   box->setToolTip(text);
   if (text.isEmpty())

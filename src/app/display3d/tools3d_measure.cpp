@@ -101,11 +101,11 @@ void TView3D::Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     ProjectCoords(wx, wy, wz);
     SetRulerEnd(end, VectorAdd3D(p, CameraPlaneDisplacement(x - wx, y - wy)));
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
   const std::string text = RulerReadout();
-  links_.statusText(text);
+  links_.feedback.StatusText(text);
   paintBox_->setToolTip(QString::fromStdString("|" + text));
-  if (links_.rulerChanged) links_.rulerChanged();
+  links_.reactions.RulerChanged();
 }
 
 void TView3D::Ruler3DMove(int32_t x, int32_t y)
@@ -118,9 +118,9 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
     SetRulerEnd(end, VectorAdd3D(RulerEnd(end),
                                  CameraPlaneDisplacement(x - LastPoint3D[0], y - LastPoint3D[1])));
   LastPoint3D = {float(x), float(y), 0.0f};
-  links_.statusText(RulerReadout());
+  links_.feedback.StatusText(RulerReadout());
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
-  if (links_.rulerChanged) links_.rulerChanged();
+  links_.reactions.RulerChanged();
 }
 
 bool TView3D::ProjectRulerOnObject(TRadChild& record, int32_t end)
@@ -144,12 +144,12 @@ bool TView3D::ProjectRulerOnObject(TRadChild& record, int32_t end)
     return false;
   }
   SetRulerEnd(end, found);
-  if (links_.rulerChanged) links_.rulerChanged();
+  links_.reactions.RulerChanged();
   if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();
     PostRulerIntersections();
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
   return true;
 }
 
@@ -159,8 +159,8 @@ void TView3D::Ruler3DUp()
   MouseDown3D = false;
   const std::string text = RulerReadout();
   paintBox_->setToolTip(QStringLiteral("|"));
-  links_.statusText(text);
-  links_.postToConsole(text, 0);
+  links_.feedback.StatusText(text);
+  links_.feedback.PostToConsole(text, 0);
   if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();
     PostRulerIntersections();
@@ -170,14 +170,14 @@ void TView3D::Ruler3DUp()
 void TView3D::UpdateRuler3D()
 {
   const std::string text = RulerReadout();
-  links_.statusText(text);
+  links_.feedback.StatusText(text);
   paintBox_->setToolTip(QString::fromStdString("|" + text));
-  links_.postToConsole(text, 0);
+  links_.feedback.PostToConsole(text, 0);
   if (RulerIntersectionsShown) {
     CalcRuler3DIntersections();
     PostRulerIntersections();
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
@@ -189,9 +189,9 @@ void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   TRadiograph* rad = open_.CurrentRadiograph;
   if (rad && rad->Aligning) {
     // A click on the background gives no point for the alignment.
-    if (RequestSurfacePoint(x, y, SurfacePickDigitizer) && links_.alignmentPoint)
-      links_.alignmentPoint(*rad, SurfacePoint3D[0], SurfacePoint3D[1]);
-    links_.drawDisplay();
+    if (RequestSurfacePoint(x, y, SurfacePickDigitizer))
+      links_.reactions.AlignmentPoint(*rad, SurfacePoint3D[0], SurfacePoint3D[1]);
+    links_.reactions.DrawDisplay();
     return;
   }
   vectord3 hit{};
@@ -201,16 +201,14 @@ void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     dataset->DigitizePoint(hit[0], hit[1], hit[2], record, keys.testFlag(Qt::ShiftModifier));
   else if (auto* type = dynamic_cast<TXRayType*>(rad))
     type->DigitizePoint(hit[0], hit[1], hit[2], record);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::Digitizer3DMove(int32_t x, int32_t y)
 {
   auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
-  if (!dataset || dataset->Aligning || !dataset->xRType || !links_.digitizeWindowPoint ||
-      !GeneralSettings.showHintGraphic)
-    return;
-  TDigPoint* point = links_.digitizeWindowPoint(*dataset);
+  if (!dataset || dataset->Aligning || !dataset->xRType || !GeneralSettings.showHintGraphic) return;
+  TDigPoint* point = links_.reactions.DigitizeWindowPoint(*dataset);
   auto* hint = point ? dynamic_cast<TXRGraphic*>(point->hintGraphic) : nullptr;
   if (!hint) return;
   // Off the surfaces there is no place to preview.
@@ -223,7 +221,7 @@ void TView3D::Digitizer3DMove(int32_t x, int32_t y)
   hint->drawOption = 0;
   dataset->TransferFrom();
   dataset->xRType->ResetDerPoints();
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
   hint->drawOption = option;
   point->SetXYZ(sx, sy, sz);
   point->SetValid(valid);
@@ -244,7 +242,7 @@ void TView3D::Target3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
       camera_->LookAt(float(p[0]), float(p[1]), float(p[2]));
     }
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
@@ -258,5 +256,5 @@ void TView3D::AdaptiveThreshold3DDown(Qt::KeyboardModifiers keys, int32_t x, int
     volume->MarkLocalThreshold(float(p[0]), float(p[1]), float(p[2]),
                                keys.testFlag(Qt::ControlModifier));
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

@@ -147,7 +147,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     ShowObjectMove(*patient, *record, ObjectDragMatrix);
     const TMatrixComponents parts = MatrixDecompose4x4D(ObjectDragMatrix);
     const double r = 180.0 / M_PI;
-    links_.statusText(
+    links_.feedback.StatusText(
         Format("Rx: %.2f Ry: %.2f Rz: %.2f (°) dx: %.2f dy: %.2f dz: %.2f (mm)",
                {parts.angles[0] * r, parts.angles[1] * r, parts.angles[2] * r,
                 parts.translation[0] / LengthUnitFactor, parts.translation[1] / LengthUnitFactor,
@@ -217,6 +217,7 @@ void TView3D::Clip3DMove(int32_t x, int32_t y)
     size[k] = std::abs(clip[1][k] - clip[0][k]) / LengthUnitFactor;
     if (volume) size[k] *= volume->PixelSize()[k];
   }
-  links_.statusText(Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size[0], size[1], size[2]}));
+  links_.feedback.StatusText(
+      Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size[0], size[1], size[2]}));
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
 }

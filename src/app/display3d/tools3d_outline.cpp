@@ -34,7 +34,7 @@ void TView3D::SegmentOutlineAreaDown(Qt::KeyboardModifiers keys, int32_t x, int3
     return;
   }
   SegmentOutlineAreaMove(x, y);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::SegmentOutlineAreaMove(int32_t x, int32_t y)
@@ -66,6 +66,6 @@ void TView3D::SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, in
   }
   PreviousAreaOutline = std::move(AreaOutline);
   AreaOutline.clear();
-  if (links_.propertiesChanged) links_.propertiesChanged();
-  links_.drawDisplay();
+  links_.reactions.PropertiesChanged();
+  links_.reactions.DrawDisplay();
 }

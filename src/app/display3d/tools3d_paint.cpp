@@ -87,7 +87,7 @@ void TView3D::Chooser3DDownMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y
   const int32_t tri = BrushTriangle(*mesh, origin, direction, true);
   if (tri < 0) return;
   PaintMesh(*mesh, tri, keys);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::Chooser3DMoveMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
@@ -101,13 +101,13 @@ void TView3D::Chooser3DMoveMesh(Qt::KeyboardModifiers keys, int32_t x, int32_t y
 
 void TView3D::Chooser3DUpMesh()
 {
-  if (links_.propertiesChanged) links_.propertiesChanged();
+  links_.reactions.PropertiesChanged();
 }
 
 void TView3D::LabelBrushDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 {
   LabelBrushMove(Qt::RightButton, keys, x, y);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::LabelBrushMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, int32_t x,
@@ -129,8 +129,7 @@ void TView3D::LabelBrushMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers key
     else
       volume->MarkVoxels(float(p[0]), float(p[1]), float(p[2]), set);
   } else {
-    image->SelectionSelect(p[0], p[1], p[2], set,
-                           links_.imageBrushRadius ? links_.imageBrushRadius() : 1);
+    image->SelectionSelect(p[0], p[1], p[2], set, links_.tools.ImageBrushRadius());
   }
 }
 
@@ -144,11 +143,11 @@ void TView3D::SeedDown(int32_t x, int32_t y)
 {
   auto* volume = dynamic_cast<TRawVolume*>(SelectedRecord(open_));
   if (!volume || !RequestSurfacePoint(x, y, SurfacePickLookAt)) return;
-  const TSeedSettings settings = links_.seedSettings ? links_.seedSettings() : TSeedSettings{};
+  const TSeedSettings settings = links_.tools.SeedSettings();
   const float px = float(SurfacePoint3D[0]), py = float(SurfacePoint3D[1]),
               pz = float(SurfacePoint3D[2]);
   const std::array<int32_t, 2>& t = volume->volThresholds;
-  switch (links_.currentTool()) {
+  switch (links_.tools.CurrentTool()) {
     case kThresholdSeed: volume->RegionGrow3DThreshold(px, py, pz, t[0], t[1]); break;
     case kThresholdGradientSeed:
       volume->RegionGrow3DThresholdGradient(px, py, pz, t[0], t[1], settings.gradientLimit,
@@ -164,5 +163,5 @@ void TView3D::SeedDown(int32_t x, int32_t y)
     default: return;
   }
   volume->PushLabels();
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

@@ -24,7 +24,7 @@ void TView3D::RotationPt3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     point[k] += float(d[k]);
     if (keys.testFlag(Qt::ShiftModifier)) other[k] += float(d[k]);
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::RotationPt3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)

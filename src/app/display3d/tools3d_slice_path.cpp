@@ -77,7 +77,7 @@ void TView3D::SlicePathDown(int32_t x, int32_t y)
   }
   slice->SetLinkDirty(true, d_SlicePathMod, "");
   SlicePathPointToSet = k + 1 < n ? k + 2 : 1;
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::SlicePathMove(int32_t x, int32_t y)
@@ -98,14 +98,14 @@ void TView3D::SlicePathMove(int32_t x, int32_t y)
     const vectord3 local = MatrixTransformPoint3D(world, MatrixInverse4x4D(slice->theMatrix));
     slice->SetPoint(handle.k, float(local[0]), float(local[1]), float(local[2]));
     slice->SetLinkDirty(true, d_SlicePathMod, "");
-    if (links_.propertiesChanged) links_.propertiesChanged();
+    links_.reactions.PropertiesChanged();
   } else if (handle.kind != TPathHandle::none) {
     float& angle =
         handle.kind == TPathHandle::upAngle ? slice->pathUps[size_t(handle.k)] : slice->globalAngle;
     angle = TurnedAngle(angle, dx);
     slice->CalcPointsFrames();
     slice->SetLinkDirty(true, d_SlicePathMod, "");
-    links_.statusText(AngleText(angle));
+    links_.feedback.StatusText(AngleText(angle));
   }
   LastPoint3D = {float(x), float(y), 0.0f};
 }
@@ -123,6 +123,6 @@ void TView3D::SlicePathDblClick()
     return;
   slice->CalcPointsFrames();
   slice->SetLinkDirty(true, d_SlicePathMod, "");
-  links_.statusText(AngleText(0));
-  links_.drawDisplay();
+  links_.feedback.StatusText(AngleText(0));
+  links_.reactions.DrawDisplay();
 }

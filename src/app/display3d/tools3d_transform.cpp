@@ -133,8 +133,8 @@ void TView3D::EndSelectionMove(TRadiograph& rad, TMovement& movement, bool moveW
   moveStart_->Clear();
   rad.DirtyEnabled = true;
   DoTheMovement(open_, movement, rad);
-  if (moveWindowPoints && rad.Digitizing && links_.digitizeWindowMoved)
-    links_.digitizeWindowMoved(rad, movement.theMatrix);
+  if (moveWindowPoints && rad.Digitizing)
+    links_.reactions.DigitizeWindowMoved(rad, movement.theMatrix);
   if (savedSelection_) rad.currentArea = *savedSelection_;
   savedSelection_.reset();
   if (buttonCurve_) {
@@ -166,7 +166,7 @@ void TView3D::Translate3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 {
   TRadiograph* rad = MovedDataset();
   if (!rad) return;
-  const int32_t mode = links_.translateAxisMode ? links_.translateAxisMode() : 0;
+  const int32_t mode = links_.tools.TranslateAxisMode();
   const vectord3 d = Constrained(TranslationOfDrag(keys, x, y), mode);
   ResetFromRevertList(*rad, *moveStart_);
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, d[0], d[1], d[2]);
@@ -175,8 +175,9 @@ void TView3D::Translate3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   if (ItemHandle(PickedObj3D))
     LastPoint3D = Single({DownPoint3D[0] + d[0], DownPoint3D[1] + d[1], DownPoint3D[2] + d[2]});
   const double f = LengthUnitFactor;
-  links_.statusText(Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
-                           {d[0] / f, d[1] / f, d[2] / f, std::hypot(d[0], d[1], d[2]) / f}));
+  links_.feedback.StatusText(
+      Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
+             {d[0] / f, d[1] / f, d[2] / f, std::hypot(d[0], d[1], d[2]) / f}));
   rad->UpdateMarkers();
 }
 
@@ -185,7 +186,7 @@ void TView3D::Translate3DUp(int32_t x, int32_t y)
   MouseDown3D = false;
   TRadiograph* rad = MovedDataset();
   if (!rad) return;
-  const int32_t mode = links_.translateAxisMode ? links_.translateAxisMode() : 0;
+  const int32_t mode = links_.tools.TranslateAxisMode();
   const vectord3 d = Constrained(
       ItemHandle(PickedObj3D)
           ? vectord3{LastPoint3D[0] - DownPoint3D[0], LastPoint3D[1] - DownPoint3D[1],
@@ -211,7 +212,7 @@ void TView3D::Rotate3DMove(int32_t x, int32_t)
   auto m = RotationMovement(*rad, degrees);
   m->Redo(*rad);
   AddHardSoftMoves(*m, *rad);
-  links_.statusText(" angle: " + FormatFloat("0.##", degrees) + "°");
+  links_.feedback.StatusText(" angle: " + FormatFloat("0.##", degrees) + "°");
   rad->UpdateMarkers();
 }
 

@@ -21,9 +21,9 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/soft_ray_present.h"
 
-TView3D::TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links)
+TView3D::TView3D(TOpenPatients& open, QWidget* panel, const TView3DLinks& links)
     : open_(open),
-      links_(std::move(links)),
+      links_(links),
       camera_(std::make_unique<TOpenGlCamera>()),
       font3D_(std::make_unique<TOpenGLFont3D>()),
       axisFont3D_(std::make_unique<TOpenGLFont3D>()),

@@ -2,7 +2,8 @@
 // The main window's 3D view: its OpenGL context and frame buffer, the scene pass with
 // its overlays, picking, off-screen pictures, navigation (mouse, wheel, 3D mouse, arrow
 // keys) and the view's small commands. The main window owns one and reaches the view
-// only through it; the view reaches the window through TView3DLinks.
+// only through it; the view reaches the window through the interfaces of
+// view3d_links.h.
 //
 // The view draws into a frame buffer of its own (multisampled as the set-up chose) and
 // presents a finished frame by copying it into the paint box, which shows the last
@@ -19,6 +20,7 @@
 
 #include <Qt>
 
+#include "app/display3d/view3d_links.h"
 #include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
 
@@ -51,77 +53,10 @@ TRawVolume* ChooseSceneVolume(const TOpenPatients& open);
 // gamma, ray sampling and stages).
 void CopyRenderSettings();
 
-// What the view asks of the main window.
-// The region-growing seeds' settings: the gradient limits (0..100) of "Threshold and
-// Gradient" and "Max Gradient", whether the gradient must lie below the limit, and the
-// threshold "Isosurface" follows (0 primary, 1 secondary).
-struct TSeedSettings {
-  int32_t gradientLimit = 1;
-  bool gradientBelow = false;
-  int32_t isoThreshold = 0;
-  int32_t maxGradientLimit = 1;
-};
-
-// What the Select / Move tool's menu offers at a right click: the areas and the
-// digitized point there, and whether choosing one adds it to the selection (Shift).
-struct TChooserItems {
-  std::vector<std::string> areas;
-  std::string point;
-  bool addToSelection = false;
-};
-
-struct TView3DLinks {
-  // A console line (0 message, 1 warning, 2 error).
-  std::function<void(const std::string&, uint8_t)> postToConsole;
-  // Writes a line to the program's log.
-  std::function<void(const std::string&)> log;
-  // The tag of the current tool action (0 none).
-  std::function<int32_t()> currentTool;
-  // The 3D page is the active page of the display.
-  std::function<bool()> display3DMode;
-  std::function<void()> drawDisplay;
-  // Shows a text in panel 0 of the status bar.
-  std::function<void(const std::string&)> statusText;
-  // Shows a text in panel 1 of the status bar (the name of what the mouse is over).
-  std::function<void(const std::string&)> itemText;
-  // The zoom factor text of the 3D page changed.
-  std::function<void(const std::string&)> zoomCaption;
-  // The message box "OpenGL Error: %d".
-  std::function<void(const std::string&)> errorBox;
-  // The current patient's selected record changed (tree, actions, pages).
-  std::function<void()> selectionChanged;
-  // A point (x, y) for the alignment window of a dataset being aligned to its image.
-  std::function<void(TRadChild&, double, double)> alignmentPoint;
-  // The 3D ruler's ends changed (the ruler-coordinates window follows).
-  std::function<void()> rulerChanged;
-  // Runs the preset-view action of a tag 1..6 ("Action3DView1" ... "Action3DView6").
-  std::function<void(int32_t)> presetView;
-  // The Translate tool's constraint: 0 free, 1 along x, 2 along y, 3 along z.
-  std::function<int32_t()> translateAxisMode;
-  // The landmark the digitize window of a dataset asks for next (null while it digitizes
-  // a curve or has no window).
-  std::function<TDigPoint*(TRadChild&)> digitizeWindowPoint;
-  // A dataset being digitized moved by a matrix: its digitize window's stored points follow.
-  std::function<void(TRadChild&, const TMatrix4d&)> digitizeWindowMoved;
-  // The radius of the image paintbrush (its size menu).
-  std::function<int32_t()> imageBrushRadius;
-  // The region-growing settings of the segmentation window (its defaults while it was
-  // never shown).
-  std::function<TSeedSettings()> seedSettings;
-  // Pops up the Select / Move tool's menu at a paint box point.
-  std::function<void(const TChooserItems&, int32_t x, int32_t y)> chooserMenu;
-  // Pops up the menu of the cut-line point under the mouse at a paint box point.
-  std::function<void(int32_t x, int32_t y)> cutPointMenu;
-  // Pops up the 3D ruler's menu at a paint box point, for ruler end 0 or 1.
-  std::function<void(int32_t end, int32_t x, int32_t y)> rulerMenu;
-  // The property pages of the selected record are filled anew.
-  std::function<void()> propertiesChanged;
-};
-
 class TView3D {
 public:
   // panel: the page's OpenGL panel, which gets the paint box.
-  TView3D(TOpenPatients& open, QWidget* panel, TView3DLinks links);
+  TView3D(TOpenPatients& open, QWidget* panel, const TView3DLinks& links);
   ~TView3D();
   TView3D(const TView3D&) = delete;
   TView3D& operator=(const TView3D&) = delete;
@@ -323,7 +258,7 @@ public:
 
   TOpenGlCamera& Camera() { return *camera_; }
   TOpenPatients& Patients() { return open_; }
-  TView3DLinks& Links() { return links_; }
+  const TView3DLinks& Links() const { return links_; }
   QWidget* PaintBox() const;
   // The last frame presented to the paint box, and how many were presented.
   const QImage& PresentedFrame() const { return presented_; }
@@ -398,7 +333,7 @@ private:
   bool ReadFrame(uint32_t sourceFramebuffer, int32_t w, int32_t h, std::vector<uint32_t>& pixels);
 
   TOpenPatients& open_;
-  TView3DLinks links_;
+  const TView3DLinks links_;
   std::unique_ptr<TOpenGlCamera> camera_;
   std::unique_ptr<TOpenGLFont3D> font3D_;
   std::unique_ptr<TOpenGLFont3D> axisFont3D_;

@@ -26,18 +26,18 @@ void TView3D::ActionLightDirExecute(int32_t tag)
     (p.fill ? LightSettings.fillLightHorizontalAngle : LightSettings.lightHorizontalAngle) = p.h;
     (p.fill ? LightSettings.fillLightVerticalAngle : LightSettings.lightVerticalAngle) = p.v;
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 namespace {
 
-void ShowClipSize(TView3DLinks& links, const TRadChild& record)
+void ShowClipSize(TView3DFeedback& feedback, const TRadChild& record)
 {
   const auto& c = record.clip;
-  links.statusText(Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)",
-                          {std::abs(c[1][0] - c[0][0]) / LengthUnitFactor,
-                           std::abs(c[1][1] - c[0][1]) / LengthUnitFactor,
-                           std::abs(c[1][2] - c[0][2]) / LengthUnitFactor}));
+  feedback.StatusText(Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)",
+                             {std::abs(c[1][0] - c[0][0]) / LengthUnitFactor,
+                              std::abs(c[1][1] - c[0][1]) / LengthUnitFactor,
+                              std::abs(c[1][2] - c[0][2]) / LengthUnitFactor}));
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void TView3D::ActionClipResetExecute(int32_t tag)
   TRadChild* record = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (!record) return;
   record->ClipReset(tag);
-  ShowClipSize(links_, *record);
+  ShowClipSize(links_.feedback, *record);
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::ActionClipTargetExecute()
@@ -58,9 +58,9 @@ void TView3D::ActionClipTargetExecute()
   if (!record) return;
   const vector3& target = camera_->cameraPos.pos;
   record->ClipSetTarget(target[0], target[1], target[2]);
-  ShowClipSize(links_, *record);
+  ShowClipSize(links_.feedback, *record);
   if (RulerIntersectionsShown) CalcRuler3DIntersections();
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::CalcRuler3DIntersections()
@@ -74,7 +74,7 @@ void TView3D::PostRulerIntersections()
   std::string text = "Intersections (mm): ";
   for (const TRulerIntersection& hit : RulerIntersections)
     text += RulerCrossingText(hit.distance) + " ";
-  links_.postToConsole(text, 0);
+  links_.feedback.PostToConsole(text, 0);
 }
 
 void TView3D::ActionToggleRulerIntersectExecute()
@@ -87,11 +87,11 @@ void TView3D::ActionToggleRulerIntersectExecute()
   } else {
     RulerIntersections.clear();
   }
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }
 
 void TView3D::ActionZoomInOutExecute(bool zoomIn)
 {
   ZoomIn3DMode(-(zoomIn ? 120.0 : -120.0) / 800.0);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/shell/display_control.h"
+#include "app/shell/main_form_tools2d_links.h"
+#include "app/shell/main_form_view3d_links.h"
 #include "app/state/action_catalogue.h"
 #include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
@@ -326,6 +328,8 @@ public:
   void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
   // The movements window, made at the first use.
   TMovementForm& MovementWindow();
+  // The movements window, while shown, follows the selected record.
+  void RefreshMovementWindow();
 
   // Serves the automation object model on the session bus (main_form_automation.cpp).
   void StartAutomation();
@@ -632,8 +636,6 @@ protected:
 private:
   void CreateActions();
   void CreatePatientActions();
-  // The movements window, while shown, follows the selected record.
-  void RefreshMovementWindow();
   void CreateMenus();
   void CreateToolBars();
   // Fills and connects the zoom box of the 2D tool bar.
@@ -682,6 +684,7 @@ private:
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
+  std::unique_ptr<TMainFormView3DLinks> view3DLinks_;
   std::unique_ptr<TView3D> view3D_;
   std::unique_ptr<TMainMovieChannels> movieChannels_;
   TZoom3DField* zoom3DField_ = nullptr;
@@ -689,6 +692,7 @@ private:
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
   std::unique_ptr<TMainFormProperties> properties_;
+  std::unique_ptr<TMainFormTools2DLinks> tools2DLinks_;
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TDisplayControl> displayControl_;
   std::unique_ptr<TFlickerControl> flicker_;

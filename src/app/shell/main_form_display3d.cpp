@@ -3,96 +3,28 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QButtonGroup>
 #include <QMenu>
-#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
 #include "app/display2d/image_layer.h"
-#include "app/display2d/tools/display_tool_host.h"
-#include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/zoom_field.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_view3d_links.h"
 #include "app/shell/shell_globals.h"
-#include "app/shell/status_panels.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
-#include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
-#include "framework/translation/log_file.h"
-#include "framework/widgets/task_message.h"
-#include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
-#include "mesh/model/mesh_surface.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
-#include "ui/digitize/digitize_form.h"
-#include "ui/digitize/digitize_windows.h"
-#include "ui/volume/segment_form.h"
 #include "volume/record/raw_volume.h"
-#include "volume/slices/vol_slice.h"
-
-namespace {
-
-// The 3D ruler's menu for ruler end `end`: "Project on:" lists the visible meshes,
-// volumes, images and slices of the open patients.
-void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
-{
-  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
-  auto* projectOn = form.findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
-  if (!menu || !projectOn) return;
-  projectOn->clear();
-  for (TQXPatient* patient : OpenPatientsInOrder(form.OpenPatients()))
-    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
-      TRadChild* record = patient->Child(i);
-      const bool kind = dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TRawVolume*>(record) ||
-                        dynamic_cast<TRawImage*>(record) || dynamic_cast<TVolSlice*>(record);
-      if (!kind || !record->visible()) continue;
-      QAction* item =
-          projectOn->addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
-      QObject::connect(item, &QAction::triggered, &form,
-                       [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
-    }
-  projectOn->setEnabled(!projectOn->isEmpty());
-  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
-}
-
-// The Select / Move tool's menu: the areas and the point found under the mouse ahead of
-// its fixed items (the sliding submenu and its separator, hidden until the warping window
-// chooses a sliding group, then "Select All", "Select None" and "Select Area...").
-void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, int32_t y)
-{
-  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
-  if (!menu) return;
-  // The items of the last opening are the menu's own; the fixed ones belong elsewhere.
-  for (QAction* item : menu->actions())
-    if (item->parent() == menu) delete item;
-  QAction* fixed = menu->actions().value(0);
-  auto addChoice = [&form, menu, fixed, &items](const std::string& caption) {
-    auto* item = new QAction(QString::fromStdString(caption), menu);
-    menu->insertAction(fixed, item);
-    const bool add = items.addToSelection;
-    QObject::connect(item, &QAction::triggered, &form,
-                     [&form, caption, add] { form.View3D().Chooser3DMenuAreaClick(caption, add); });
-  };
-  for (const std::string& area : items.areas) addChoice(area);
-  if (!items.areas.empty()) {
-    auto* separator = new QAction(menu);
-    separator->setSeparator(true);
-    menu->insertAction(fixed, separator);
-  }
-  if (!items.point.empty()) addChoice(items.point);
-  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
-}
-
-}  // namespace
 
 void TMainForm::Install3DCommands()
 {
@@ -108,69 +40,8 @@ void TMainForm::Install3DCommands()
   page->addWidget(zoom3DField_);
   page->addWidget(OpenGLPanel3D, 1);
 
-  TView3DLinks links;
-  links.postToConsole = [this](const std::string& text, uint8_t priority) {
-    PostToConsole(text, priority);
-  };
-  links.log = [](const std::string& text) { WriteLog(LogFileName, text); };
-  links.currentTool = [] { return Current2DTool; };
-  links.display3DMode = [this] { return Display3DMode(); };
-  links.drawDisplay = [this] { DrawDisplay(); };
-  links.statusText = [this](const std::string& text) {
-    TheStatusBar->SetPanelText(0, QString::fromStdString(text));
-  };
-  links.itemText = [this](const std::string& text) {
-    TheStatusBar->SetPanelText(1, QString::fromStdString(text));
-  };
-  links.zoomCaption = [this](const std::string& text) {
-    zoom3DField_->Zoom3DPanel->setText(QString::fromStdString(text));
-  };
-  links.errorBox = [this](const std::string& text) {
-    ShowTaskMessage(this, QString::fromStdString(text), QString(), tdiError, tcbClose, tcbClose);
-  };
-  links.selectionChanged = [this] {
-    UpdateIconArea();
-    UpdateActionsAndMenus();
-  };
-  links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
-    TracingAlignment().AlignTracingWindowPoint(aRecord, x, y, 0);
-  };
-  links.rulerChanged = [this] {
-    if (RulerCoordsDlg) RulerCoordsDlg->MyUpdate();
-  };
-  links.digitizeWindowPoint = [this](TRadChild& aRecord) -> TDigPoint* {
-    TDigitizeForm* form = DigitizeWindows().FormOf(aRecord);
-    return form ? form->CurrentPoint() : nullptr;
-  };
-  links.digitizeWindowMoved = [this](TRadChild& aRecord, const TMatrix4d& matrix) {
-    if (TDigitizeForm* form = DigitizeWindows().FormOf(aRecord)) form->TransformPointList(matrix);
-  };
-  links.presetView = [this](int32_t tag) {
-    Action(ActionAfter(ActionId::Action3DView1, tag - 1))->trigger();
-  };
-  links.translateAxisMode = [this] { return Tools2D().Tools().Selection.TranslateConstraint; };
-  links.imageBrushRadius = [this] { return Tools2D().Tools().BrushSize; };
-  links.seedSettings = [this] {
-    TSeedSettings settings;
-    if (!SegmentForm) return settings;
-    settings.gradientLimit = SegmentForm->RGGradientLimitTB->value();
-    settings.gradientBelow = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
-    settings.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
-    settings.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
-    return settings;
-  };
-  links.propertiesChanged = [this] { UpdateRadAuxPages(); };
-  links.chooserMenu = [this](const TChooserItems& items, int32_t x, int32_t y) {
-    PopupChooser3DMenu(*this, items, x, y);
-  };
-  links.cutPointMenu = [this](int32_t x, int32_t y) {
-    if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
-      menu->popup(View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
-  };
-  links.rulerMenu = [this](int32_t end, int32_t x, int32_t y) {
-    PopupRuler3DMenu(*this, end, x, y);
-  };
-  view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, std::move(links));
+  view3DLinks_ = std::make_unique<TMainFormView3DLinks>(*this, *zoom3DField_);
+  view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, view3DLinks_->Links());
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};
     ShapeMultiaxisReport(report, View3DSettings.multiAxisControllerSpeed, transV, rotV);

@@ -28,30 +28,11 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
-#include "ui/digitize/digitize_windows.h"
 
 void TMainForm::InstallTools2DCommands()
 {
-  TToolWindowLinks links;
-  links.showStatus = [this](int32_t panel, const std::string& text) {
-    TheStatusBar->SetPanelText(panel, QString::fromStdString(text));
-  };
-  links.postToConsole = [this](const std::string& text, uint8_t priority) {
-    PostToConsole(text, priority);
-  };
-  links.doTheMovement = [this](TMovement& aM, TRadChild& aChild) { DoTheMovement(aM, aChild); };
-  links.addToolMenuItems = [this](QMenu& menu) {
-    menu.addAction(Action(ActionId::ActionSelectAll));
-    menu.addSeparator();
-    for (ActionId name : {ActionId::ActionChooser, ActionId::ActionTranslate,
-                          ActionId::ActionRotCenter, ActionId::ActionRotate})
-      menu.addAction(Action(name));
-  };
-  links.digitizeWindow = [this](TRadChild& aRecord) { return DigitizeWindows().FormOf(aRecord); };
-  links.alignmentPoint = [](TRadChild& aRecord, double x, double y) {
-    TracingAlignment().AlignTracingWindowPoint(aRecord, x, y, 0);
-  };
-  tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, std::move(links));
+  tools2DLinks_ = std::make_unique<TMainFormTools2DLinks>(*this);
+  tools2D_ = std::make_unique<TDisplayToolHost>(*Display2D, *openPatients_, tools2DLinks_->Links());
   displayControl_ = std::make_unique<TMainFormDisplayControl>(*this);
 
   auto* group = new QActionGroup(this);

@@ -10,6 +10,7 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
 #include "platform/input/multiaxis_input.h"
+#include "support/fake_view3d_links.h"
 
 namespace {
 
@@ -42,21 +43,23 @@ TEST(ZoomStep, StopsAtItsLimitsAndReportsOnlyChanges)
   ResetView3DGlobals();
   QWidget panel;
   TOpenPatients open;
-  int captions = 0;
-  std::string caption;
-  TView3DLinks links;
-  links.zoomCaption = [&](const std::string& text) {
-    ++captions;
-    caption = text;
-  };
-  TView3D view(open, &panel, links);
+  struct TCaptions : TFakeView3DLinks {
+    int count = 0;
+    std::string last;
+    void ZoomCaption(const std::string& text) override
+    {
+      ++count;
+      last = text;
+    }
+  } links;
+  TView3D view(open, &panel, links.Links());
   Zoom3D = 1.0;
   view.ZoomIn3DMode(-0.15);
   EXPECT_EQ(Zoom3D, 1.0);
-  EXPECT_EQ(captions, 0) << "an unchanged zoom shows nothing new";
+  EXPECT_EQ(links.count, 0) << "an unchanged zoom shows nothing new";
   view.ZoomIn3DMode(0.15);
   EXPECT_NEAR(Zoom3D, 1.15, 1e-6);
-  EXPECT_EQ(caption, "869.57×");
+  EXPECT_EQ(links.last, "869.57×");
   Zoom3D = 4900.0;
   view.ZoomIn3DMode(1.0);
   EXPECT_EQ(Zoom3D, 5000.0);

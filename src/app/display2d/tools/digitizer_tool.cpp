@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/display2d/tools/tool_host.h"
+#include "app/display2d/tools/tool_window_links.h"
 #include "app/display2d/tools/tools_2d.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -51,8 +52,9 @@ TFloatPoint BoxCentre(const TDigSnake& curve)
 
 }  // namespace
 
-TDigitizerTool::TDigitizerTool(TToolHost& host, TTools2D& tools, TDigitizerLinks links)
-    : host_(host), tools_(tools), links_(std::move(links))
+TDigitizerTool::TDigitizerTool(TToolHost& host, TTools2D& tools, TDigitizerWindows& windows,
+                               TStripSampler sampleImages)
+    : host_(host), tools_(tools), windows_(windows), sampleImages_(std::move(sampleImages))
 {}
 
 TDigSnake* TDigitizerTool::WorkingCurve(TRadiograph& rad, TDigitizeForm* form, int32_t& flags)
@@ -73,12 +75,12 @@ void TDigitizerTool::Down(const TToolMouse& m)
   TRadiograph* rad = host_.Patients().CurrentRadiograph;
   if (!rad) return;
   if (rad->Aligning) {
-    if (links_.alignmentPoint) links_.alignmentPoint(*rad, m.x, m.y);
+    windows_.AlignmentPoint(*rad, m.x, m.y);
     host_.DrawDisplay();
     return;
   }
   auto* dataset = dynamic_cast<TXRay*>(rad);
-  TDigitizeForm* form = dataset && links_.digitizeWindow ? links_.digitizeWindow(*rad) : nullptr;
+  TDigitizeForm* form = dataset ? windows_.DigitizeWindow(*rad) : nullptr;
   if (dataset && !form) return;
   int32_t flags = 0;
   if (TDigSnake* curve = WorkingCurve(*rad, form, flags)) {
@@ -153,7 +155,7 @@ void TDigitizerTool::Move(const TToolMouse& m)
   TRadiograph* rad = host_.Patients().CurrentRadiograph;
   if (!rad || rad->Aligning) return;
   auto* dataset = dynamic_cast<TXRay*>(rad);
-  TDigitizeForm* form = dataset && links_.digitizeWindow ? links_.digitizeWindow(*rad) : nullptr;
+  TDigitizeForm* form = dataset ? windows_.DigitizeWindow(*rad) : nullptr;
   if (dataset && !form) return;
   int32_t flags = 0;
   TDigSnake* curve = WorkingCurve(*rad, form, flags);
@@ -230,7 +232,7 @@ void TDigitizerTool::MovePoint(TDigitizeForm* form, const TToolMouse& m, bool dr
     settings.lockBias = form->PointLockBias();
     settings.searchMode = EdgeSearchMode;
     settings.lock = GeneralSettings.autoEdgeLock == 2 && !form->PointOrientOnly();
-    const TLineEdge edge = SearchEdgeAlongLine(links_.sampleImages, x, y, e, theta, settings);
+    const TLineEdge edge = SearchEdgeAlongLine(sampleImages_, x, y, e, theta, settings);
     lock = edge.lock;
     EdgeLockPoint = {edge.x, edge.y};
     form->SetIntensity(ProfileOfKind(edge.profile, form->BrightEdge), lock.peak1, lock.peak2,

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "framework/vector_types.h"
 #include "ui/digitize/edge_search.h"
 
 class TDigSnake;
 class TDigitizeForm;
+class TDigitizerWindows;
 class TRadChild;
 class TRadiograph;
 class TToolHost;
@@ -15,23 +15,15 @@ struct TShapeCanvas;
 class TTools2D;
 struct TToolMouse;
 
-// What the Digitizer tool uses beyond the display's tool host.
-struct TDigitizerLinks {
-  // The digitize window of a dataset being digitized; null when it has none.
-  std::function<TDigitizeForm*(TRadChild&)> digitizeWindow;
-  // Renders the open patients' images into the edge search's strip.
-  TStripSampler sampleImages;
-  // A click while the record is being aligned goes to its alignment dialog.
-  std::function<void(TRadChild&, double x, double y)> alignmentPoint;
-};
-
 // The Digitizer tool of the 2D display: places the landmarks and curve points of the
 // current dataset through its digitize window, locking landmarks onto image edges found
 // along a short search line through the cursor; drags, turns and scales curves by their
 // handles; places points and curve points of a template through its editors.
 class TDigitizerTool {
 public:
-  TDigitizerTool(TToolHost& host, TTools2D& tools, TDigitizerLinks links);
+  // sampleImages renders the open patients' images into the edge search's strip.
+  TDigitizerTool(TToolHost& host, TTools2D& tools, TDigitizerWindows& windows,
+                 TStripSampler sampleImages);
 
   void Down(const TToolMouse& m);
   void Move(const TToolMouse& m);
@@ -56,5 +48,6 @@ private:
 
   TToolHost& host_;
   TTools2D& tools_;
-  TDigitizerLinks links_;
+  TDigitizerWindows& windows_;
+  TStripSampler sampleImages_;
 };

@@ -78,22 +78,20 @@ Qt::CursorShape ProgramCursorShape(int32_t cursor)
 }
 
 TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
-                                   TToolWindowLinks links)
-    : display_(display), patients_(patients), links_(std::move(links)), tools_(*this)
+                                   const TToolWindowLinks& links)
+    : display_(display), patients_(patients), links_(links), tools_(*this)
 {
   display_.SetTool(this);
   display_.DrawChooserMarkers = [this](const TShapeCanvas& c) { tools_.DrawChooserMarkers(c); };
   display_.DrawImageMarkers = [this](const TShapeCanvas& c) { tools_.DrawImageMarkers(c); };
   display_.DrawProtractor = [this](const TShapeCanvas& c) { tools_.DrawProtractor(c); };
   display_.DrawMoveGhosts = [this] { tools_.DrawMoveGhosts(); };
-  TDigitizerLinks digitizerLinks;
-  digitizerLinks.digitizeWindow = links_.digitizeWindow;
-  digitizerLinks.alignmentPoint = links_.alignmentPoint;
-  digitizerLinks.sampleImages = [this](Bitmap& strip, double x, double y, double w, double h,
-                                       double angle) {
+  TStripSampler sampleImages = [this](Bitmap& strip, double x, double y, double w, double h,
+                                      double angle) {
     return display_.DrawBitmapsForEdgelock(strip, x, y, w, h, angle, true, true);
   };
-  digitizer_ = std::make_unique<TDigitizerTool>(*this, tools_, std::move(digitizerLinks));
+  digitizer_ =
+      std::make_unique<TDigitizerTool>(*this, tools_, links_.digitizer, std::move(sampleImages));
   SyncToolState();
 }
 
@@ -271,7 +269,7 @@ TFloatPoint TDisplayToolHost::DesignPixelsToData(int32_t pixels)
 void TDisplayToolHost::SetStatus(int32_t panel, const std::string& text)
 {
   status_[size_t(panel)] = text;
-  if (links_.showStatus) links_.showStatus(panel, text);
+  links_.window.ShowStatus(panel, text);
 }
 
 std::string TDisplayToolHost::Status(int32_t panel)
@@ -300,17 +298,17 @@ void TDisplayToolHost::SetDisplayCursor(int32_t cursor)
 
 void TDisplayToolHost::PostToConsole(const std::string& text, uint8_t priority)
 {
-  if (links_.postToConsole) links_.postToConsole(text, priority);
+  links_.window.PostToConsole(text, priority);
 }
 
 void TDisplayToolHost::DoTheMovement(TMovement& aM, TRadChild& aChild)
 {
-  if (links_.doTheMovement) links_.doTheMovement(aM, aChild);
+  links_.window.DoTheMovement(aM, aChild);
 }
 
 void TDisplayToolHost::MovementsChanged()
 {
-  if (links_.movementsChanged) links_.movementsChanged();
+  links_.window.MovementsChanged();
 }
 
 bool TDisplayToolHost::AskMagnification(const std::string& measured, double& magnification)
@@ -330,7 +328,7 @@ void TDisplayToolHost::ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRa
                    [this, name, shift] { tools_.MenuRightToolAreaClick(name, shift); });
   }
   if (!areas.empty()) menu.addSeparator();
-  if (links_.addToolMenuItems) links_.addToolMenuItems(menu);
+  links_.window.AddToolMenuItems(menu);
   if (menu.isEmpty()) return;
   menu.exec(display_.PaintBox()->mapToGlobal(QPoint(x, y)));
 }

@@ -9,32 +9,17 @@
 
 #include "app/display2d/display_tool.h"
 #include "app/display2d/tools/tool_host.h"
+#include "app/display2d/tools/tool_window_links.h"
 #include "app/display2d/tools/tools_2d.h"
 
 // The program cursors (TToolCursor) as the system's cursor shapes.
 Qt::CursorShape ProgramCursorShape(int32_t cursor);
 
-class QMenu;
-class TDigitizeForm;
 class TDigitizerTool;
 class TDisplay2D;
 class TDisplayCanvas;
 class TRawImage;
 class TRulerMagnDlg;
-
-// The main window's part of what the tools use: status bar, console, the commit of
-// movements and the windows that follow them. Installed by the main window.
-struct TToolWindowLinks {
-  std::function<void(int32_t panel, const std::string& text)> showStatus;
-  std::function<void(const std::string& text, uint8_t priority)> postToConsole;
-  std::function<void(TMovement& aM, TRadChild& aChild)> doTheMovement;
-  std::function<void()> movementsChanged;
-  // The right-click menu's fixed tool items, below the area items.
-  std::function<void(QMenu& menu)> addToolMenuItems;
-  // The Digitizer tool's digitize windows and alignment dialog.
-  std::function<TDigitizeForm*(TRadChild&)> digitizeWindow;
-  std::function<void(TRadChild&, double x, double y)> alignmentPoint;
-};
 
 // The 2D mouse tools on the real display: receives the paint box's mouse events and
 // hands them to the tools, gives the tools the display's bitmaps, mapping and
@@ -42,10 +27,11 @@ struct TToolWindowLinks {
 // tool state current.
 class TDisplayToolHost : public TToolHost, public TDisplayTool {
 public:
-  TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients, TToolWindowLinks links);
+  TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients, const TToolWindowLinks& links);
   ~TDisplayToolHost() override;
 
   TTools2D& Tools() { return tools_; }
+  const TToolWindowLinks& Links() const { return links_; }
   // Chooses the tool (the main window's tool actions): its cursor on the display, the
   // protractor arm freed where the tool asks for it; the display redraws.
   void SelectTool(uint8_t tag);
@@ -102,7 +88,7 @@ private:
 
   TDisplay2D& display_;
   TOpenPatients& patients_;
-  TToolWindowLinks links_;
+  const TToolWindowLinks links_;
   TTools2D tools_;
   std::unique_ptr<TDisplayCanvas> overlay_;
   std::unique_ptr<TRulerMagnDlg> magnDlg_;

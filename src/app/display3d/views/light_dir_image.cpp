@@ -60,7 +60,7 @@ void TLightDirImage::Press(QMouseEvent& event, bool doubleClick)
   PickedObj3D = LightDirHandle;
   LightDirDragging = true;
   view_.Default3DDown(event.button(), event.modifiers(), p.x(), p.y(), doubleClick);
-  if (!doubleClick && event.button() != Qt::RightButton) view_.Links().drawDisplay();
+  if (!doubleClick && event.button() != Qt::RightButton) view_.Links().reactions.DrawDisplay();
   update();
 }
 

@@ -56,5 +56,5 @@ void TView3D::LookAtObject(TRadChild* anObject)
   centre[3] = 1.0f;
   const TVector4f c = MatrixProjectVector4S(centre, anObject->theMatrix);
   camera_->LookAt(c[0], c[1], c[2]);
-  links_.drawDisplay();
+  links_.reactions.DrawDisplay();
 }

@@ -43,6 +43,30 @@ bool Dark(uint32_t argb)
   return (argb & 0xFF) < 64 && ((argb >> 8) & 0xFF) < 64 && ((argb >> 16) & 0xFF) < 64;
 }
 
+// The main window's part for the tools: console lines kept, movements committed for
+// undo; the rest does nothing.
+class TToolLinks : public TToolWindow, public TDigitizerWindows {
+public:
+  explicit TToolLinks(TOpenPatients& patients) : patients_(patients) {}
+  TToolWindowLinks Links() { return {*this, *this}; }
+
+  void ShowStatus(int32_t, const std::string&) override {}
+  void PostToConsole(const std::string& text, uint8_t) override { console.push_back(text); }
+  void DoTheMovement(TMovement& m, TRadChild& c) override
+  {
+    CommitMovement(m, c, patients_.CurrentRadiograph);
+  }
+  void MovementsChanged() override {}
+  void AddToolMenuItems(QMenu&) override {}
+  TDigitizeForm* DigitizeWindow(TRadChild&) override { return nullptr; }
+  void AlignmentPoint(TRadChild&, double, double) override {}
+
+  std::vector<std::string> console;
+
+private:
+  TOpenPatients& patients_;
+};
+
 class DisplayTools : public ::testing::Test {
 protected:
   void SetUp() override
@@ -67,12 +91,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     display_->SetRenderingContext(dc_, rc_);
 
-    TToolWindowLinks links;
-    links.postToConsole = [this](const std::string& text, uint8_t) { console_.push_back(text); };
-    links.doTheMovement = [this](TMovement& m, TRadChild& c) {
-      CommitMovement(m, c, patients_.CurrentRadiograph);
-    };
-    host_ = std::make_unique<TDisplayToolHost>(*display_, patients_, links);
+    host_ = std::make_unique<TDisplayToolHost>(*display_, patients_, links_.Links());
 
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
@@ -126,9 +145,9 @@ protected:
   TOpenPatients patients_;
   std::unique_ptr<QWidget> window_;
   TDisplay2D* display_ = nullptr;
+  TToolLinks links_{patients_};
   std::unique_ptr<TDisplayToolHost> host_;
   TRawImage* image_ = nullptr;
-  std::vector<std::string> console_;
   HDC dc_ = nullptr;
   HGLRC rc_ = nullptr;
   double savedPpmm_ = 0;
@@ -163,7 +182,7 @@ TEST_F(DisplayTools, RulerMeasuresTheLineOfAKnownResolution)
   EXPECT_GT(red, (b.x() - a.x() - 40) * 9 / 10);
   QTest::mouseRelease(Box(), Qt::LeftButton, {}, b);
   EXPECT_EQ(RulerLabel(host_->Tools().RulerLength, false, 0, TFormatSettings{}), "100.00 mm");
-  EXPECT_EQ(console_, (std::vector<std::string>{"dx: 100.000 dy: 0.000 dist: 100.000 (mm)"}));
+  EXPECT_EQ(links_.console, (std::vector<std::string>{"dx: 100.000 dy: 0.000 dist: 100.000 (mm)"}));
 }
 
 // The Orbit tool moves the selected image: dragged by (50, 30) pixels, undone; dragged

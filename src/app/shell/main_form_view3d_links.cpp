@@ -1,0 +1,202 @@
+#include "app/shell/main_form_view3d_links.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QMenu>
+#include <QSlider>
+
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/zoom_field.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/status_panels.h"
+#include "app/state/open_patients.h"
+#include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
+#include "framework/translation/log_file.h"
+#include "framework/widgets/task_message.h"
+#include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/digitize/digitize_form.h"
+#include "ui/digitize/digitize_windows.h"
+#include "ui/volume/segment_form.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+// The 3D ruler's menu for ruler end `end`: "Project on:" lists the visible meshes,
+// volumes, images and slices of the open patients.
+void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuRuler3D"));
+  auto* projectOn = form.findChild<QMenu*>(QStringLiteral("PMRuler3DProject"));
+  if (!menu || !projectOn) return;
+  projectOn->clear();
+  for (TQXPatient* patient : OpenPatientsInOrder(form.OpenPatients()))
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+      TRadChild* record = patient->Child(i);
+      const bool kind = dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TRawVolume*>(record) ||
+                        dynamic_cast<TRawImage*>(record) || dynamic_cast<TVolSlice*>(record);
+      if (!kind || !record->visible()) continue;
+      QAction* item =
+          projectOn->addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
+      QObject::connect(item, &QAction::triggered, &form,
+                       [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
+    }
+  projectOn->setEnabled(!projectOn->isEmpty());
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+// The Select / Move tool's menu: the areas and the point found under the mouse ahead of
+// its fixed items (the sliding submenu and its separator, hidden until the warping window
+// chooses a sliding group, then "Select All", "Select None" and "Select Area...").
+void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, int32_t y)
+{
+  auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenuChooser3D"));
+  if (!menu) return;
+  // The items of the last opening are the menu's own; the fixed ones belong elsewhere.
+  for (QAction* item : menu->actions())
+    if (item->parent() == menu) delete item;
+  QAction* fixed = menu->actions().value(0);
+  auto addChoice = [&form, menu, fixed, &items](const std::string& caption) {
+    auto* item = new QAction(QString::fromStdString(caption), menu);
+    menu->insertAction(fixed, item);
+    const bool add = items.addToSelection;
+    QObject::connect(item, &QAction::triggered, &form,
+                     [&form, caption, add] { form.View3D().Chooser3DMenuAreaClick(caption, add); });
+  };
+  for (const std::string& area : items.areas) addChoice(area);
+  if (!items.areas.empty()) {
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    menu->insertAction(fixed, separator);
+  }
+  if (!items.point.empty()) addChoice(items.point);
+  menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+}  // namespace
+
+void TMainFormView3DLinks::PostToConsole(const std::string& text, uint8_t priority)
+{
+  form_.PostToConsole(text, priority);
+}
+
+void TMainFormView3DLinks::Log(const std::string& text)
+{
+  WriteLog(LogFileName, text);
+}
+
+void TMainFormView3DLinks::StatusText(const std::string& text)
+{
+  form_.TheStatusBar->SetPanelText(0, QString::fromStdString(text));
+}
+
+void TMainFormView3DLinks::ItemText(const std::string& text)
+{
+  form_.TheStatusBar->SetPanelText(1, QString::fromStdString(text));
+}
+
+void TMainFormView3DLinks::ZoomCaption(const std::string& text)
+{
+  zoomField_.Zoom3DPanel->setText(QString::fromStdString(text));
+}
+
+void TMainFormView3DLinks::ErrorBox(const std::string& text)
+{
+  ShowTaskMessage(&form_, QString::fromStdString(text), QString(), tdiError, tcbClose, tcbClose);
+}
+
+int32_t TMainFormView3DLinks::CurrentTool()
+{
+  return Current2DTool;
+}
+
+int32_t TMainFormView3DLinks::TranslateAxisMode()
+{
+  return form_.Tools2D().Tools().Selection.TranslateConstraint;
+}
+
+int32_t TMainFormView3DLinks::ImageBrushRadius()
+{
+  return form_.Tools2D().Tools().BrushSize;
+}
+
+TSeedSettings TMainFormView3DLinks::SeedSettings()
+{
+  TSeedSettings settings;
+  const TSegmentForm* segment = form_.SegmentForm;
+  if (!segment) return settings;
+  settings.gradientLimit = segment->RGGradientLimitTB->value();
+  settings.gradientBelow = segment->ThresholdGradientAboveBelowRG->checkedId() == 0;
+  settings.isoThreshold = segment->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
+  settings.maxGradientLimit = segment->RGMaxGradientLimitTB->value();
+  return settings;
+}
+
+bool TMainFormView3DLinks::Display3DMode()
+{
+  return form_.Display3DMode();
+}
+
+void TMainFormView3DLinks::DrawDisplay()
+{
+  form_.DrawDisplay();
+}
+
+void TMainFormView3DLinks::SelectionChanged()
+{
+  form_.UpdateIconArea();
+  form_.UpdateActionsAndMenus();
+}
+
+void TMainFormView3DLinks::PropertiesChanged()
+{
+  form_.UpdateRadAuxPages();
+}
+
+void TMainFormView3DLinks::RulerChanged()
+{
+  if (form_.RulerCoordsDlg) form_.RulerCoordsDlg->MyUpdate();
+}
+
+void TMainFormView3DLinks::PresetView(int32_t tag)
+{
+  form_.Action(ActionAfter(ActionId::Action3DView1, tag - 1))->trigger();
+}
+
+TDigPoint* TMainFormView3DLinks::DigitizeWindowPoint(TRadChild& dataset)
+{
+  TDigitizeForm* window = form_.DigitizeWindows().FormOf(dataset);
+  return window ? window->CurrentPoint() : nullptr;
+}
+
+void TMainFormView3DLinks::DigitizeWindowMoved(TRadChild& dataset, const TMatrix4d& matrix)
+{
+  if (TDigitizeForm* window = form_.DigitizeWindows().FormOf(dataset))
+    window->TransformPointList(matrix);
+}
+
+void TMainFormView3DLinks::AlignmentPoint(TRadChild& dataset, double x, double y)
+{
+  TracingAlignment().AlignTracingWindowPoint(dataset, x, y, 0);
+}
+
+void TMainFormView3DLinks::ChooserMenu(const TChooserItems& items, int32_t x, int32_t y)
+{
+  PopupChooser3DMenu(form_, items, x, y);
+}
+
+void TMainFormView3DLinks::CutPointMenu(int32_t x, int32_t y)
+{
+  if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
+    menu->popup(form_.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+void TMainFormView3DLinks::RulerMenu(int32_t end, int32_t x, int32_t y)
+{
+  PopupRuler3DMenu(form_, end, x, y);
+}
