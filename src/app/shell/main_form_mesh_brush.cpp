@@ -5,6 +5,8 @@
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <array>
 #include <cmath>
 
@@ -89,6 +91,15 @@ void TMainForm::InstallMeshBrushSizeMenu()
     area->setText(AreaCaption());
     area->trigger();
   });
+  // Reached from the 3D page's Paintbrush button: a click takes up the brush, its arrow
+  // drops the sizes.
+  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
+  auto* brush = new QToolButton(bar);
+  brush->setObjectName(QStringLiteral("ToolButton3DPaintbrush"));
+  brush->setDefaultAction(Action(ActionId::ActionLabelBrush));
+  brush->setPopupMode(QToolButton::MenuButtonPopup);
+  brush->setMenu(menu);
+  bar->addWidget(brush);
 }
 
 void TMainForm::TakeUpPaintbrush()

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QToolButton>
 
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
@@ -113,6 +114,17 @@ TEST_F(MeshBrushArea, TheMenuOffersTrianglesSharesAndAnArea)
   Item("MenuItemBrushSize1")->trigger();
   EXPECT_EQ(MeshBrushSize, 10);
   EXPECT_FALSE(MeshBrushByArea);
+}
+
+// The 3D page's Paintbrush button takes up the brush and drops the size menu from its arrow.
+TEST_F(MeshBrushArea, ThePaintbrushButtonTakesUpTheBrushAndOffersTheSizes)
+{
+  auto* button = Form().findChild<QToolButton*>(QStringLiteral("ToolButton3DPaintbrush"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->menu(), menu_);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+  EXPECT_EQ(Current2DTool, 14);
 }
 
 TEST_F(MeshBrushArea, AClickSelectsTrianglesUpToTheTypedArea)
