@@ -560,21 +560,26 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
 {
   TRawImage& image = AddRedImage(40);
   Show3DPage();
-  Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
-  PaintBox()->setFocus();
-  ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
+  // Keys reach the window only while it is the active one: other test programs share the
+  // display and may take the activation between two keys.
+  const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    PaintBox()->setFocus();
+    ASSERT_TRUE(WaitUntil([this] { return PaintBox()->hasFocus(); }));
+    QTest::keyClick(PaintBox(), key, modifiers);
+  };
   // Handle 1: along the pivot's x axis (the identity pivot: world x).
   PickedObj3D = 1;
-  QTest::keyClick(PaintBox(), Qt::Key_Right);
+  press(Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], 10.0, 1e-9);
-  QTest::keyClick(PaintBox(), Qt::Key_Left, Qt::ShiftModifier);
+  press(Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_NEAR(image.theMatrix[12], -90.0, 1e-9);
-  QTest::keyClick(PaintBox(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  press(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9) << "Ctrl wins over Shift";
   // No handle active: the key moves nothing.
   PickedObj3D = 0;
-  QTest::keyClick(PaintBox(), Qt::Key_Right);
+  press(Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9);
 }
 
