@@ -66,6 +66,8 @@ public:
   // Rebuilds the object tree.
   virtual void UpdateIconArea() = 0;
   virtual void UpdateActionsAndMenus() = 0;
+  // A console line naming the current patient (or saying that none is open).
+  virtual void PostCurrentPatient() = 0;
   // Runs a long operation where the user can stop it ("Stop"), showing message; answers
   // the parameter block as the operation left it.
   virtual TLongProcessStruct RunStoppable(const TLongProcedure& operation,

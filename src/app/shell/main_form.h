@@ -315,8 +315,8 @@ public:
   void SetAutoLifeSize(bool flag);
   TRulerCoordsDlg* RulerCoordsDlg = nullptr;
 
-  // Patient-file commands (main_form_patient_files.cpp): "Open Image...", "Reload from
-  // File", the transform target, the movements window.
+  // The file questions, the movements window and its command, and the transform target of
+  // the 3D handles (main_form_patient_files.cpp).
   void InstallPatientFileCommands();
   // Image analysis commands and their windows (main_form_image_analysis.cpp).
   void InstallImageAnalysisCommands();

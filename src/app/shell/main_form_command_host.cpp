@@ -104,6 +104,11 @@ void TMainFormCommandHost::UpdateActionsAndMenus()
   form_.UpdateActionsAndMenus();
 }
 
+void TMainFormCommandHost::PostCurrentPatient()
+{
+  form_.PostCurrentPatient();
+}
+
 TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& operation,
                                                       const TLongProcessStruct& params,
                                                       const std::string& message)

@@ -30,6 +30,7 @@ public:
   void DrawDisplay() override;
   void UpdateIconArea() override;
   void UpdateActionsAndMenus() override;
+  void PostCurrentPatient() override;
   TLongProcessStruct RunStoppable(const TLongProcedure& operation,
                                   const TLongProcessStruct& params,
                                   const std::string& message) override;

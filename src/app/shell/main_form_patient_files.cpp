@@ -1,10 +1,8 @@
 #include <QAction>
 
 #include "app/commands/file_dialogs.h"
-#include "app/commands/image_open.h"
 #include "app/commands/movement_form.h"
 #include "app/commands/object_reload.h"
-#include "app/commands/update_dicom_dlg.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
@@ -40,20 +38,6 @@ void TMainForm::RefreshMovementWindow()
 
 void TMainForm::InstallPatientFileCommands()
 {
-  OnAction(ActionId::ActionImageOpen, [this] {
-    ::LoadDigBitmap(
-        *openPatients_, FileQuestions(),
-        [this] {
-          CreateNewPatient(false);
-          return openPatients_->CurrentPatient != nullptr;
-        },
-        DicomUpdateDialog(this));
-    PostCurrentPatient();
-    DrawDisplay();
-  });
-  OnAction(ActionId::ActionObjectReload,
-           [this] { ::ActionObjectReloadExecute(*openPatients_, FileQuestions()); });
-
   const std::pair<ActionId, uint8_t> targets[] = {{ActionId::ActionObjTransformObj, 0},
                                                   {ActionId::ActionObjTransformPivot, 1},
                                                   {ActionId::ActionObjTransformObjPiv, 2}};

@@ -5,6 +5,7 @@
 // host when the panels are made (CreatePanels).
 
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
@@ -101,6 +102,7 @@ void TMainForm::WireSettingsDependentParts()
 void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
+  RegisterPatientFileCommands(*commandHost_, *commandHost_);
   InstallPatientFileCommands();
   InstallOptionsCommands();
   InstallImageAnalysisCommands();
