@@ -43,6 +43,7 @@
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "support/command_defaults.h"
+#include "support/fresh_home.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
@@ -128,15 +129,6 @@ class View3DWindow : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
     // A plain white scene: only the records draw.
     View3DSettings.drawAxes = false;
     View3DSettings.drawOrientationCube = false;
@@ -153,14 +145,6 @@ protected:
     while (Form().OpenPatients().Slot(0))
       Form().OpenPatients().RemovePatient(Form().OpenPatients().Slot(0));
     form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
     Ruler3DPoints = {};
   }
   // Runs once the settings are reset and the user's folders set, before the window is made.
@@ -264,7 +248,8 @@ protected:
     return false;
   }
 
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
+  // Made with the fixture, before SetUp; put back after TearDown.
+  FreshHome home_;
+  TempFolder& folder_ = home_.Folder();
   std::unique_ptr<TMainForm> form_;
 };

@@ -23,6 +23,7 @@
 #include "app/shell/program_entry.h"
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
+#include "support/fresh_home.h"
 #include "support/program_session.h"
 #include "support/shell_link_fakes.h"
 
@@ -41,29 +42,10 @@ class ToolsPanelTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    InstallTestShellLinks();
     TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
     TestShellLinks().onWriteIniSettings = [](bool silent) { WriteProgramSettings(silent); };
   }
-  void TearDown() override
-  {
-    form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    ResetShellLinks();
-    ResetSettingsValues();
-  }
+  void TearDown() override { form_.reset(); }
   // A fresh start: the values of the previous window are gone, the file holds them.
   TToolsPanel& Start()
   {
@@ -88,8 +70,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor([&] { return form_->ToolsDock->width() == panel.width(); }));
   }
 
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
+  FreshHome home_;
   std::unique_ptr<FixtureMainForm> form_;
 };
 

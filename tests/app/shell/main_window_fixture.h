@@ -14,6 +14,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "support/command_defaults.h"
+#include "support/fresh_home.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -36,34 +37,15 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, CommonDocumentsFolder};
-    UserDataFolder = folder_.Str() + "/user/";
-    CommonDocumentsFolder = folder_.Str() + "/shipped/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
     form_ = std::make_unique<FixtureMainForm>();
     form_->show();
     QApplication::processEvents();
   }
-  void TearDown() override
-  {
-    form_.reset();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    CommonDocumentsFolder = saved_[3];
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
-  }
+  void TearDown() override { form_.reset(); }
   TMainForm& Form() { return *form_; }
 
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
+  // Made with the fixture, before SetUp; put back after TearDown.
+  FreshHome home_;
+  TempFolder& folder_ = home_.Folder();
   std::unique_ptr<FixtureMainForm> form_;
 };
