@@ -17,7 +17,6 @@
 
 #include "app/commands/file_dialogs.h"
 #include "app/commands/patient_dialogs.h"
-#include "app/commands/scale_dialogs.h"
 #include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -53,7 +52,6 @@
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
 #include "image/widgets/morph_interactive.h"
-#include "image/widgets/small_image_dialogs.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"

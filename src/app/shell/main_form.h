@@ -47,9 +47,6 @@ class TRawImage;
 class TRawVolume;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
-class TScaleDlg;
-class TScaleObjectDlg;
-class TImageScaleForm;
 class TMeshSurface;
 class TSliceSectionsOptDlg;
 class TVolSlice;
@@ -235,11 +232,6 @@ public:
   // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
   // typed distance.
   void ActionObjectScaleToRulerExecute();
-  // "Resize..." of the selected record (main_form_resize.cpp): a dataset by the factor of
-  // "Scale by...", an image by its scale dialog, any other record by "Object Resize";
-  // each one undo step.
-  void InstallResizeCommands();
-  void ActionObjectResizeExecute();
   // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
   // reference objects (main_form_object_commands.cpp).
   void InstallObjectKinds();
@@ -307,9 +299,6 @@ public:
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;
-  void ResizeDataset(TRadiograph& dataset);
-  void ResizeImage(TRawImage& image);
-  void ResizeObject(TRadChild& record);
   // Switches all datasets between life size and image size; the status bar says "LIFE"
   // or "XRAY".
   void SetAutoLifeSize(bool flag);
@@ -697,9 +686,6 @@ private:
   std::unique_ptr<TDisplayControl> displayControl_;
   std::unique_ptr<TFlickerControl> flicker_;
   std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
-  std::unique_ptr<TScaleDlg> scaleDlg_;
-  std::unique_ptr<TScaleObjectDlg> scaleObjectDlg_;
-  std::unique_ptr<TImageScaleForm> imageScaleForm_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches

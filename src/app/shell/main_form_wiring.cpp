@@ -13,6 +13,7 @@
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
+#include "app/objects/object_resize.h"
 #include "app/objects/points_on_mesh.h"
 #include "app/objects/slice_commands.h"
 #include "app/objects/volume_label_files.h"
@@ -57,7 +58,7 @@ void TMainForm::WireWindowParts()
   InstallImageCommands();
   InstallDigitizeCommands();
   InstallTools2DCommands();
-  InstallResizeCommands();
+  RegisterObjectResizeCommand(commands, commands);
   RegisterRecordCommands(commands, commands);
 
   // Meshes, volumes, point clouds and slices.
