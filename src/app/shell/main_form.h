@@ -208,8 +208,6 @@ public:
   void ScannerCapture();
   // Adds the clipboard's picture to the current patient as a new image.
   void ActionImagePasteExecute();
-  // Warns when the screen has too few colours for the image filters.
-  void WarnAboutColorDepth();
   void RefreshAfterImageCommand();
 
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler

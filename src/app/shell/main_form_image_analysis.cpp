@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/commands/image_menu_commands.h"
 #include "app/commands/image_morph_sources.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
@@ -77,7 +78,7 @@ void TMainForm::InstallImageAnalysisCommands()
   OnAction(ActionId::ActionImageNonLocalMeans, [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;
-    WarnAboutColorDepth();
+    ::WarnAboutColorDepth(this);
     image->ImageToUndo(&image->RI_bitmap);
     const std::string caption = " Non-local means de-noising... ";
     auto run = [image](TLongProcessStruct& s) {
@@ -101,7 +102,7 @@ void TMainForm::InstallImageAnalysisCommands()
   OnAction(ActionId::ActionImageExperimental, [this] {
     TRawImage* image = SelectedImage();
     if (!image) return;
-    WarnAboutColorDepth();
+    ::WarnAboutColorDepth(this);
     image->ImageToUndo(&image->RI_bitmap);
     {
       const TWaitCursor wait;

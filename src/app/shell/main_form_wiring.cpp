@@ -5,6 +5,7 @@
 // host when the panels are made (CreatePanels).
 
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/image_menu_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/record_commands.h"
@@ -55,6 +56,7 @@ void TMainForm::WireWindowParts()
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
+  RegisterImageMenuCommands(commands, commands);
   InstallImageCommands();
   InstallDigitizeCommands();
   InstallTools2DCommands();

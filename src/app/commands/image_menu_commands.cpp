@@ -1,0 +1,151 @@
+#include "app/commands/image_menu_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <memory>
+#include <optional>
+
+#include "app/commands/command_host.h"
+#include "app/commands/image_commands.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/program/services.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/task_message.h"
+#include "image/record/raw_image.h"
+#include "image/widgets/colorize_dlg.h"
+#include "image/widgets/con_bright_adj_dlg.h"
+#include "image/widgets/fuzzy_histo_hyper_opt_frm.h"
+#include "image/widgets/histo_adj_dlg.h"
+#include "image/widgets/small_image_dialogs.h"
+#include "image/widgets/threshold_dlg.h"
+#include "platform/bitmap.h"
+
+TRawImage* SelectedImage(TCommandContext& window)
+{
+  TQXPatient* patient = window.OpenPatients().CurrentPatient;
+  return patient ? dynamic_cast<TRawImage*>(patient->GetSelectedImage()) : nullptr;
+}
+
+void WarnAboutColorDepth(QWidget* parent)
+{
+  if (QPixmap::defaultDepth() > 8) return;
+  ShowTaskMessage(parent, QStringLiteral("Your system does not have enough colour depth."),
+                  QStringLiteral("This function may not work properly."), tdiWarning, tcbOk);
+}
+
+void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  // Runs body on the selected image when there is one, then refreshes.
+  auto onImage = [&commands, &window](ActionId id, auto body) {
+    commands.Register(id, [&window, body] {
+      if (TRawImage* image = SelectedImage(window)) {
+        body(*image);
+        window.UpdateIconArea();
+        window.UpdateActionsAndMenus();
+        window.DrawDisplay();
+      }
+    });
+  };
+  struct TFilterCommand {
+    ActionId action;
+    TImageFilter filter;
+    bool warn;
+  };
+  static constexpr TFilterCommand filters[] = {
+      {ActionId::ActionImageAutoImprove, TImageFilter::AutoImprove, true},
+      {ActionId::ActionImageAdaptHist, TImageFilter::AdaptiveEqualize, true},
+      {ActionId::ActionCLAHE, TImageFilter::ContrastLimitedEqualize, true},
+      {ActionId::ActionImageAutoLevels, TImageFilter::AutoLevels, true},
+      {ActionId::ActionImageAdaptLevels, TImageFilter::AdaptiveLevels, true},
+      {ActionId::ActionImageInvert, TImageFilter::Invert, true},
+      {ActionId::ActionImageSwapRB, TImageFilter::SwapRedBlue, true},
+      {ActionId::ActionImageSmartBlur, TImageFilter::SmartBlur, true},
+      {ActionId::ActionImageSmoothEdgePreserv, TImageFilter::EdgePreservingSmoothing, true},
+      {ActionId::ActionImageLocalOtsu, TImageFilter::LocalOtsu, false},
+      {ActionId::ActionImageLocalSegment, TImageFilter::LocalSegmentation, false},
+      {ActionId::ActionImageOpaque, TImageFilter::MakeOpaque, false},
+  };
+  for (const TFilterCommand& command : filters)
+    onImage(command.action, [&window, command](TRawImage& image) {
+      if (command.warn) WarnAboutColorDepth(window.DialogParent());
+      TWaitCursor wait;
+      const std::string caption = ImageFilterProgressCaption(command.filter);
+      std::optional<TGaugeScope> gauge;
+      if (!caption.empty()) gauge.emplace(caption, 100);
+      RunImageFilter(image, command.filter, gauge ? gauge->Bar() : nullptr);
+    });
+
+  onImage(ActionId::ActionImageFuzzyHistoHyper, [&window](TRawImage& image) {
+    WarnAboutColorDepth(window.DialogParent());
+    std::unique_ptr<TFuzzyHistoHyperOptFrm> options(
+        CreateForm<TFuzzyHistoHyperOptFrm>(window.DialogParent()));
+    if (!options->Execute()) return;
+    int32_t membership = 0;
+    double beta = 0, sigmoidGamma = 0, sigmoidX0 = 0, gaussSigma = 0;
+    options->ReturnValues(membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
+    TWaitCursor wait;
+    FuzzyHyperbolizeImage(image, membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
+  });
+  onImage(ActionId::ActionImageReset, [](TRawImage& image) {
+    TWaitCursor wait;
+    image.ResetImage();
+  });
+  onImage(ActionId::ActionImageBright, [&window](TRawImage& image) {
+    WarnAboutColorDepth(window.DialogParent());
+    std::unique_ptr<TConBrightAdjDlg> dialog(CreateForm<TConBrightAdjDlg>(window.DialogParent()));
+    dialog->Execute(&image);
+  });
+  onImage(ActionId::ActionImageLevels, [&window](TRawImage& image) {
+    std::unique_ptr<THistoAdjDlg> dialog(CreateForm<THistoAdjDlg>(window.DialogParent()));
+    dialog->Execute(&image);
+  });
+  onImage(ActionId::ActionImageThreshold, [&window](TRawImage& image) {
+    std::unique_ptr<TThresholdDlg> dialog(CreateForm<TThresholdDlg>(window.DialogParent()));
+    dialog->Execute(&image);
+  });
+  onImage(ActionId::ActionImageColorize, [&window](TRawImage& image) {
+    std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(window.DialogParent()));
+    dialog->Execute(&image);
+  });
+  onImage(ActionId::ActionImageCopyClipboard, [](TRawImage& image) {
+    const Bitmap& bitmap = image.RI_bitmap;
+    const QImage picture(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(),
+                         bitmap.Height(), QImage::Format_RGB32);
+    QApplication::clipboard()->setImage(picture.convertToFormat(QImage::Format_RGB888));
+  });
+  for (ActionId name :
+       {ActionId::ActionImageRotLeft, ActionId::ActionImageRotRight, ActionId::ActionImageRot180})
+    onImage(name, [&window, name](TRawImage& image) {
+      TWaitCursor wait;
+      RotateImageBy(image, ActionEntry(name).tag);
+    });
+  onImage(ActionId::ActionImageFreeRotate, [&window](TRawImage& image) {
+    if (!image.HasValidData()) return;
+    std::unique_ptr<TImageRotateDlg> dialog(CreateForm<TImageRotateDlg>(window.DialogParent()));
+    if (!dialog->Execute(&image)) return;
+    TWaitCursor wait;
+    RotateImageFree(image, dialog->RotEd->text().trimmed().toStdString());
+  });
+  onImage(ActionId::ActionImageDownsample, [&window](TRawImage& image) {
+    std::unique_ptr<TImageDownForm> dialog(CreateForm<TImageDownForm>(window.DialogParent()));
+    if (!dialog->Execute(&image)) return;
+    const std::string line = DownsampleImage(image, dialog->scalex, dialog->scaley);
+    if (!line.empty()) window.PostToConsole(line, 0);
+  });
+  onImage(ActionId::ActionImageCrop, [&window](TRawImage& image) {
+    if (!ImageHasClipBox(image)) {
+      window.PostToConsole("The clipping box holds the whole image: there is nothing to crop.", 1);
+      return;
+    }
+    window.PostToConsole(CropImage(image), 0);
+  });
+  onImage(ActionId::ActionImageImageToSelection, [&window](TRawImage& image) {
+    if (auto* reference = dynamic_cast<TRawImage*>(window.OpenPatients().ReferenceObject))
+      image.GetSelectionFromImage(*reference);
+  });
+}
