@@ -38,8 +38,38 @@ void WarnAboutColorDepth(QWidget* parent)
                   QStringLiteral("This function may not work properly."), tdiWarning, tcbOk);
 }
 
+namespace {
+
+// "Convert Selection to Image": the selected image's selection mask as a new grey image of
+// the patient, in the same place.
+void SelectionToImage(TCommandContext& window)
+{
+  TQXPatient* patient = window.OpenPatients().CurrentPatient;
+  TRawImage* source = SelectedImage(window);
+  if (!patient || !source || !source->HasSelection()) return;
+  // One grey byte per pixel of the display bitmap, which the mask covers.
+  auto mask = std::make_unique<TRawImage>();
+  mask->SamplesPerPixel = 1;
+  mask->BitsPerSample = 8;
+  mask->width = source->RI_bitmap.Width();
+  mask->height = source->RI_bitmap.Height();
+  mask->theMatrix = source->theMatrix;
+  mask->GetBitsFromStream(source->selectedPixels);
+  mask->DrawToBitmap(&mask->RI_bitmap);
+  mask->PrepareTexture();
+  TRawImage* added = mask.get();
+  patient->InsertChildLastPos(std::move(mask));
+  added->name = source->name + " - Mask";
+  window.UpdateActionsAndMenus();
+  window.UpdateIconArea();
+  window.DrawDisplay();
+}
+
+}  // namespace
+
 void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window)
 {
+  commands.Register(ActionId::ActionImageSelectionToImage, [&window] { SelectionToImage(window); });
   // Runs body on the selected image when there is one, then refreshes.
   auto onImage = [&commands, &window](ActionId id, auto body) {
     commands.Register(id, [&window, body] {

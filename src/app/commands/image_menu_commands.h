@@ -8,7 +8,7 @@ class TRawImage;
 // The Image menu's commands on the image selected in the current patient: the filters, the
 // adjustment dialogs (levels, brightness, threshold, colour map, fuzzy hyperbolization),
 // reset, rotations, downsampling, cropping to the clip box, the selection from the reference
-// image and the copy to the clipboard; each refreshes the window after it ran.
+// image, the selection made a new image and the copy to the clipboard; each refreshes the window after it ran.
 void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window);
 
 // The current patient's selected image; null when none is selected.

@@ -467,9 +467,6 @@ public:
   // The image page's menus of the selected image's pixel selection and of the paintbrush
   // size (main_form_image_selection.cpp).
   void InstallImageSelectionCommands();
-  // "Convert Selection to Image": the selected image's selection mask as a new grey image of
-  // the patient, in the same place.
-  void ActionImageSelectionToImageExecute();
   QMenu* PopupMenuImageSelect = nullptr;
   QMenu* PopupMenuImBrushSize = nullptr;
   // Drops a button's menu under its lower left corner unless TimerPopup runs, and starts

@@ -32,29 +32,6 @@ QMenu* NamedMenu(QWidget* owner, const char* name, const QString& title)
 
 }  // namespace
 
-void TMainForm::ActionImageSelectionToImageExecute()
-{
-  TQXPatient* patient = openPatients_->CurrentPatient;
-  TRawImage* source = SelectedImage();
-  if (!patient || !source || !source->HasSelection()) return;
-  // One grey byte per pixel of the display bitmap, which the mask covers.
-  auto mask = std::make_unique<TRawImage>();
-  mask->SamplesPerPixel = 1;
-  mask->BitsPerSample = 8;
-  mask->width = source->RI_bitmap.Width();
-  mask->height = source->RI_bitmap.Height();
-  mask->theMatrix = source->theMatrix;
-  mask->GetBitsFromStream(source->selectedPixels);
-  mask->DrawToBitmap(&mask->RI_bitmap);
-  mask->PrepareTexture();
-  TRawImage* added = mask.get();
-  patient->InsertChildLastPos(std::move(mask));
-  added->name = source->name + " - Mask";
-  UpdateActionsAndMenus();
-  UpdateIconArea();
-  DrawDisplay();
-}
-
 void TMainForm::InstallImageSelectionCommands()
 {
   PopupMenuImageSelect = NamedMenu(this, "PopupMenuImageSelect", QStringLiteral("Image Selection"));
@@ -79,8 +56,6 @@ void TMainForm::InstallImageSelectionCommands()
     });
   }
   PopupMenuImageSelect->addSeparator();
-  Action(ActionId::ActionImageSelectionToImage);
-  OnAction(ActionId::ActionImageSelectionToImage, [this] { ActionImageSelectionToImageExecute(); });
   PopupMenuImageSelect->addAction(Action(ActionId::ActionImageSelectionToImage));
   PopupMenuImageSelect->addAction(Action(ActionId::ActionImageImageToSelection));
 
