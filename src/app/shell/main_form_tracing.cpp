@@ -120,16 +120,7 @@ void TMainForm::InstallTracingCommands()
     DrawDisplay();
   });
 
-
   // Placement of objects.
-  OnAction(ActionId::ActionObjectPin, [this, &open] {
-    TRadChild* sel = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
-    if (!sel) return;
-    sel->pinned = !sel->pinned;
-    UpdateIconArea();
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
   // Undo and Redo go through the movements window, filled for the selected object.
   auto stepMovement = [this, &open](bool undo) {
     TMovementForm& window = MovementWindow();
@@ -141,21 +132,6 @@ void TMainForm::InstallTracingCommands()
   };
   OnAction(ActionId::ActionUndoLast, [stepMovement] { stepMovement(true); });
   OnAction(ActionId::ActionRedoLast, [stepMovement] { stepMovement(false); });
-  OnAction(ActionId::ActionImageUndoRedo, [this, &open] {
-    auto* image = open.CurrentPatient
-                      ? dynamic_cast<TRawImage*>(open.CurrentPatient->GetSelectedImage())
-                      : nullptr;
-    if (!image) return;
-    image->ImageFromUndo();
-    UpdateIconArea();
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
-  OnAction(ActionId::ActionMoveReset, [&open] {
-    if (!open.CurrentPatient) return;
-    TRadChild* sel = open.CurrentPatient->SelectedChild;
-    SetZero(open, sel, sel && sel->IsImageRecord());
-  });
   // A frame of the alignment's turn: painted at once, then held for 11 ms.
   auto frame = [this] {
     const auto start = std::chrono::steady_clock::now();
@@ -167,23 +143,8 @@ void TMainForm::InstallTracingCommands()
   byPosition({ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
               ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX},
              [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
-  OnAction(ActionId::ActionAlignTracing, [this, &open] {
-    if (!open.CurrentRadiograph) return;
-    open.CurrentRadiograph->AlignTracing();
-    UpdateActionsAndMenus();
-    if (HasCommand(ActionId::ActionDig) && Action(ActionId::ActionDig)->isEnabled())
-      Action(ActionId::ActionDig)->trigger();
-  });
-  Action(ActionId::ActionPivotReset);
-  OnAction(ActionId::ActionPivotReset, [] { PivotReset(); });
-  Action(ActionId::ActionPivotAlignObject);
-  Action(ActionId::ActionPivotAlignObjectCenter);
-  OnAction(ActionId::ActionPivotAlignObject, [&open] { PivotAlignObject(open, 0); });
-  OnAction(ActionId::ActionPivotAlignObjectCenter, [&open] { PivotAlignObject(open, 1); });
-  Action(ActionId::ActionPivotAlignRotAxis);
   OnAction(ActionId::ActionPivotAlignRotAxis,
            [] { PivotAlignRotAxis(RotationCentre3D, RotationAxisPt3D); });
-  Action(ActionId::ActionPivotSetTarget);
   OnAction(ActionId::ActionPivotSetTarget, [this] {
     const vector3& target = View3D().Camera().cameraPos.pos;
     PivotPoint = {target[0], target[1], target[2]};
@@ -191,22 +152,6 @@ void TMainForm::InstallTracingCommands()
   });
   RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionPivotAutoObject, PivotAutoObject,
                  false);
-  OnAction(ActionId::ActionMoveOriginal, [this] {
-    MoveOriginalAreas = true;
-    UpdateActionsAndMenus();
-  });
-  OnAction(ActionId::ActionMoveCurrent, [this] {
-    MoveOriginalAreas = false;
-    UpdateActionsAndMenus();
-  });
-  OnAction(ActionId::ActionMovementCompile, [this] {
-    CompileMovements = !CompileMovements;
-    UpdateActionsAndMenus();
-  });
-  OnAction(ActionId::ActionSnapMovements, [this] {
-    ViewSettings.snapMovements = !ViewSettings.snapMovements;
-    UpdateActionsAndMenus();
-  });
   byPosition(
       {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt},
       [this](int32_t area) {

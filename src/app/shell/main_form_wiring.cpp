@@ -8,6 +8,7 @@
 #include "app/commands/image_menu_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
+#include "app/commands/tracing/placement_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
 #include "app/objects/create_page_commands.h"
@@ -99,6 +100,7 @@ void TMainForm::WireWindowParts()
 void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
+  RegisterPlacementCommands(*commandHost_, *commandHost_);
   InstallTracingCommands();
 }
 
