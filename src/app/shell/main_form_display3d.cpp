@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/display2d/display_2d.h"
-#include "app/display2d/image_layer.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -17,13 +16,9 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_view3d_links.h"
 #include "app/shell/shell_globals.h"
-#include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "mesh/model/mesh_settings.h"
 #include "platform/input/multiaxis_input.h"
-#include "render/opengl_camera.h"
-#include "render/primitives/draw_settings.h"
 #include "volume/record/raw_volume.h"
 
 void TMainForm::Install3DCommands()
@@ -47,90 +42,38 @@ void TMainForm::Install3DCommands()
     ShapeMultiaxisReport(report, View3DSettings.multiAxisControllerSpeed, transV, rotV);
     View3D().Process3DMouseData(transV, rotV);
   };
-  AddActionInputs([](TActionInputs& inputs) {
-    inputs.show3DPrinterBox = PrinterBoxSettings.drawPrinterBox;
-    inputs.pivotSize = PivotSizeIndex;
-    inputs.pivotSizeScale = PivotZoomsWithView;
-    inputs.pivotDisplay = PivotDisplayMode;
-  });
-
+  // The "3D View" menu: the scene's switches, the lock, the ruler's crossings, the light
+  // presets and clip resets (their commands: display3d/view3d_commands.cpp).
   auto* menu = new QMenu(QStringLiteral("3D View"), this);
   menu->setObjectName(QStringLiteral("Menu3DView"));
-  auto toggle = [this, menu](ActionId id, bool& flag, bool redraw) {
-    QAction* action = Action(id);
-    action->setCheckable(true);
-    action->setChecked(flag);
-    menu->addAction(action);
-    OnAction(action, [this, action, &flag, redraw] {
-      flag = !flag;
-      action->setChecked(flag);
-      if (redraw) DrawDisplay();
-    });
-    return action;
-  };
-  toggle(ActionId::ActionToggle3DAxes, View3DSettings.drawAxes, true);
-  toggle(ActionId::ActionToggle3DBBox, View3DSettings.drawBoundingBox, true);
-  toggle(ActionId::ActionToggle3DOrientCube, View3DSettings.drawOrientationCube, true);
-  // The clip box shows on both displays.
-  QAction* clipBox = toggle(ActionId::ActionToggleClipBox, ClipBoxVisible, false);
-  connect(clipBox, &QAction::triggered, this, [this] {
-    ShowClipBox2D = ClipBoxVisible;
-    DrawDisplay();
-  });
-  toggle(ActionId::ActionToggleMeshCutClosed, MeshCutClosed, true);
-  toggle(ActionId::ActionToggleMeshCutExt, CutLineEndExtensions, true);
-  toggle(ActionId::ActionToggleMeshOutlineFacing, MeshOutlineFacingOnly, false);
-  toggle(ActionId::ActionToggleMoveWidget, WidgetVisible, true)
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  QAction* lock = Action(ActionId::ActionLock2D);
-  lock->setCheckable(true);
-  menu->addAction(lock);
-  OnAction(lock, [lock] {
-    Rotation3DLocked = !Rotation3DLocked;
-    lock->setChecked(Rotation3DLocked);
-  });
-  QAction* crossings = Action(ActionId::ActionToggleRulerIntersect);
-  crossings->setCheckable(true);
-  menu->addAction(crossings);
-  OnAction(crossings, [this, crossings] {
-    View3D().ActionToggleRulerIntersectExecute();
-    crossings->setChecked(RulerIntersectionsShown);
-    ActionRulerView->setChecked(Ruler3DVisible);
-  });
+  for (ActionId id : {ActionId::ActionToggle3DAxes, ActionId::ActionToggle3DBBox,
+                      ActionId::ActionToggle3DOrientCube, ActionId::ActionToggleClipBox,
+                      ActionId::ActionToggleMeshCutClosed, ActionId::ActionToggleMeshCutExt,
+                      ActionId::ActionToggleMeshOutlineFacing, ActionId::ActionToggleMoveWidget,
+                      ActionId::ActionLock2D, ActionId::ActionToggleRulerIntersect})
+    menu->addAction(Action(id));
+  Action(ActionId::ActionToggleMoveWidget)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   InstallChooser3DMenu();
   auto* cutPoints = new QMenu(this);
   cutPoints->setObjectName(QStringLiteral("PopupMeshCutPts"));
-  cutPoints->addAction(Action(ActionId::ActionMeshCutDeletePt));
-  OnAction(ActionId::ActionMeshCutDeletePt, [this] { View3D().ActionMeshCutDeletePtExecute(); });
-  cutPoints->addAction(Action(ActionId::ActionMeshCutAddPtAfter));
-  OnAction(ActionId::ActionMeshCutAddPtAfter,
-           [this] { View3D().ActionMeshCutAddPtAfterExecute(); });
+  cutPoints->addActions(
+      {Action(ActionId::ActionMeshCutDeletePt), Action(ActionId::ActionMeshCutAddPtAfter)});
   auto* rulerMenu = new QMenu(this);
   rulerMenu->setObjectName(QStringLiteral("PopupMenuRuler3D"));
   rulerMenu->addMenu(QStringLiteral("Project on:"))
       ->setObjectName(QStringLiteral("PMRuler3DProject"));
-  rulerMenu->addAction(crossings);
-
+  rulerMenu->addAction(Action(ActionId::ActionToggleRulerIntersect));
   QMenu* lights = menu->addMenu(QStringLiteral("Light Direction"));
-  const ActionId presets[] = {ActionId::ActionLightDirFront, ActionId::ActionLightDirTop,
-                              ActionId::ActionLightDirLeft, ActionId::ActionLightDirUpRight,
-                              ActionId::ActionFillLightLowLeft};
-  for (int32_t tag = 0; tag < int32_t(std::size(presets)); ++tag) {
-    QAction* action = Action(presets[tag]);
-    lights->addAction(action);
-    OnAction(action, [this, tag] { View3D().ActionLightDirExecute(tag); });
-  }
+  for (ActionId id :
+       {ActionId::ActionLightDirFront, ActionId::ActionLightDirTop, ActionId::ActionLightDirLeft,
+        ActionId::ActionLightDirUpRight, ActionId::ActionFillLightLowLeft})
+    lights->addAction(Action(id));
   QMenu* clip = menu->addMenu(QStringLiteral("Clip Reset"));
-  const ActionId resets[] = {ActionId::ActionClipResetAll, ActionId::ActionClipResetX,
-                             ActionId::ActionClipResetY, ActionId::ActionClipResetZ};
-  for (int32_t tag = 0; tag < int32_t(std::size(resets)); ++tag) {
-    QAction* action = Action(resets[tag]);
-    clip->addAction(action);
-    OnAction(action, [this, tag] { View3D().ActionClipResetExecute(tag); });
-  }
-  QAction* target = Action(ActionId::ActionClipTarget);
-  menu->addAction(target);
-  OnAction(target, [this] { View3D().ActionClipTargetExecute(); });
+  for (ActionId id : {ActionId::ActionClipResetAll, ActionId::ActionClipResetX,
+                      ActionId::ActionClipResetY, ActionId::ActionClipResetZ})
+    clip->addAction(Action(id));
+  menu->addAction(Action(ActionId::ActionClipTarget));
+  // Zoom in and out act on the display shown.
   for (const bool in : {true, false}) {
     QAction* zoom = Action(in ? ActionId::ActionZoomIn : ActionId::ActionZoomOut);
     MenuView->addAction(zoom);
@@ -142,57 +85,6 @@ void TMainForm::Install3DCommands()
     });
   }
   MenuView->addMenu(menu);
-
-  // The switches of the scene's furniture the pass draws.
-  OnAction(ActionId::ActionShow3DPrinter, [this] {
-    PrinterBoxSettings.drawPrinterBox = !PrinterBoxSettings.drawPrinterBox;
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
-  OnAction(ActionId::Action3DaxesIntegrated, [this] {
-    AxesIntegrated = !AxesIntegrated;
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
-  const std::pair<ActionId, int32_t> axesStyles[] = {{ActionId::Action3DAxesStyleTri, 0},
-                                                     {ActionId::Action3DAxesStyleCross, 1}};
-  for (const auto& [name, style] : axesStyles)
-    OnAction(name, [this, style] {
-      AxesStyle = style;
-      UpdateActionsAndMenus();
-      DrawDisplay();
-    });
-  // The pivot's size and what the object widget shows.
-  for (int32_t size = 0; size < 4; ++size)
-    OnAction(ActionAfter(ActionId::ActionObjPivotSize0, size), [this, size] {
-      PivotSizeIndex = size;
-      UpdateActionsAndMenus();
-      DrawDisplay();
-    });
-  OnAction(ActionId::ActionObjPivotSizeScale, [this] {
-    PivotZoomsWithView = !PivotZoomsWithView;
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
-  const std::pair<ActionId, int32_t> pivotModes[] = {{ActionId::ActionObjShowPivotBoth, 0},
-                                                     {ActionId::ActionObjShowPivotOnly, 1},
-                                                     {ActionId::ActionObjShowPivotBox, 2}};
-  for (const auto& [name, mode] : pivotModes)
-    OnAction(name, [this, mode] {
-      PivotDisplayMode = mode;
-      UpdateActionsAndMenus();
-      DrawDisplay();
-    });
-  const std::pair<ActionId, int32_t> grids[] = {{ActionId::ActionGridScreen, 1},
-                                                {ActionId::ActionGridXY, 2},
-                                                {ActionId::ActionGridXZ, 4},
-                                                {ActionId::ActionGridYZ, 8}};
-  for (const auto& [name, grid] : grids)
-    OnAction(name, [this, grid] {
-      ViewSettings.axisGrid = ViewSettings.axisGrid == grid ? 0 : grid;
-      UpdateActionsAndMenus();
-      DrawDisplay();
-    });
 }
 
 void TMainForm::DrawDisplay3D()

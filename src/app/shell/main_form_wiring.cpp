@@ -11,6 +11,7 @@
 #include "app/commands/tracing/placement_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
+#include "app/display3d/view3d_commands.h"
 #include "app/objects/create_page_commands.h"
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_texture_commands.h"
@@ -91,6 +92,7 @@ void TMainForm::WireWindowParts()
 
   // The 3D view and its page.
   Install3DCommands();
+  RegisterView3DCommands(commands, commands, View3D());
   InstallViews3DCommands();
   InstallMeshBrushSizeMenu();
   RegisterSlicePageCommands(commands, commands);

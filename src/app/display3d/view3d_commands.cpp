@@ -1,0 +1,104 @@
+#include "app/display3d/view3d_commands.h"
+
+#include <QAction>
+#include <utility>
+
+#include "app/commands/command_host.h"
+#include "app/display2d/image_layer.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/settings/settings_values.h"
+#include "app/state/action_rules.h"
+#include "mesh/model/mesh_settings.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
+
+void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view)
+{
+  commands.AddRuleInputs([](TActionInputs& inputs) {
+    inputs.show3DPrinterBox = PrinterBoxSettings.drawPrinterBox;
+    inputs.pivotSize = PivotSizeIndex;
+    inputs.pivotSizeScale = PivotZoomsWithView;
+    inputs.pivotDisplay = PivotDisplayMode;
+  });
+  RegisterToggle(commands, window, ActionId::ActionToggle3DAxes, View3DSettings.drawAxes, true);
+  RegisterToggle(commands, window, ActionId::ActionToggle3DBBox, View3DSettings.drawBoundingBox,
+                 true);
+  RegisterToggle(commands, window, ActionId::ActionToggle3DOrientCube,
+                 View3DSettings.drawOrientationCube, true);
+  RegisterToggle(commands, window, ActionId::ActionToggleMeshCutClosed, MeshCutClosed, true);
+  RegisterToggle(commands, window, ActionId::ActionToggleMeshCutExt, CutLineEndExtensions, true);
+  RegisterToggle(commands, window, ActionId::ActionToggleMeshOutlineFacing, MeshOutlineFacingOnly,
+                 false);
+  RegisterToggle(commands, window, ActionId::ActionToggleMoveWidget, WidgetVisible, true);
+  // The clip box shows on both displays.
+  QAction& clipBox = commands.Action(ActionId::ActionToggleClipBox);
+  clipBox.setCheckable(true);
+  clipBox.setChecked(ClipBoxVisible);
+  commands.Register(ActionId::ActionToggleClipBox, [&window, &clipBox] {
+    ClipBoxVisible = !ClipBoxVisible;
+    clipBox.setChecked(ClipBoxVisible);
+    ShowClipBox2D = ClipBoxVisible;
+    window.DrawDisplay();
+  });
+  QAction& lock = commands.Action(ActionId::ActionLock2D);
+  lock.setCheckable(true);
+  commands.Register(ActionId::ActionLock2D, [&lock] {
+    Rotation3DLocked = !Rotation3DLocked;
+    lock.setChecked(Rotation3DLocked);
+  });
+  QAction& crossings = commands.Action(ActionId::ActionToggleRulerIntersect);
+  crossings.setCheckable(true);
+  commands.Register(ActionId::ActionToggleRulerIntersect, [&commands, &view, &crossings] {
+    view.ActionToggleRulerIntersectExecute();
+    crossings.setChecked(RulerIntersectionsShown);
+    commands.Action(ActionId::ActionRulerView).setChecked(Ruler3DVisible);
+  });
+  commands.Register(ActionId::ActionMeshCutDeletePt,
+                    [&view] { view.ActionMeshCutDeletePtExecute(); });
+  commands.Register(ActionId::ActionMeshCutAddPtAfter,
+                    [&view] { view.ActionMeshCutAddPtAfterExecute(); });
+
+  const ActionId lights[] = {ActionId::ActionLightDirFront, ActionId::ActionLightDirTop,
+                             ActionId::ActionLightDirLeft, ActionId::ActionLightDirUpRight,
+                             ActionId::ActionFillLightLowLeft};
+  for (ActionId light : lights) {
+    const int32_t preset = ActionEntry(light).tag;
+    commands.Register(light, [&view, preset] { view.ActionLightDirExecute(preset); });
+  }
+  for (ActionId reset : {ActionId::ActionClipResetAll, ActionId::ActionClipResetX,
+                         ActionId::ActionClipResetY, ActionId::ActionClipResetZ}) {
+    const int32_t axes = ActionEntry(reset).tag;
+    commands.Register(reset, [&view, axes] { view.ActionClipResetExecute(axes); });
+  }
+  commands.Register(ActionId::ActionClipTarget, [&view] { view.ActionClipTargetExecute(); });
+
+  // The scene's furniture the pass draws, and how.
+  const auto setting = [&commands, &window](ActionId action, auto change) {
+    commands.Register(action, [&window, change] {
+      change();
+      window.UpdateActionsAndMenus();
+      window.DrawDisplay();
+    });
+  };
+  setting(ActionId::ActionShow3DPrinter,
+          [] { PrinterBoxSettings.drawPrinterBox = !PrinterBoxSettings.drawPrinterBox; });
+  setting(ActionId::Action3DaxesIntegrated, [] { AxesIntegrated = !AxesIntegrated; });
+  setting(ActionId::Action3DAxesStyleTri, [] { AxesStyle = 0; });
+  setting(ActionId::Action3DAxesStyleCross, [] { AxesStyle = 1; });
+  for (int32_t size = 0; size < 4; ++size)
+    setting(ActionAfter(ActionId::ActionObjPivotSize0, size), [size] { PivotSizeIndex = size; });
+  setting(ActionId::ActionObjPivotSizeScale, [] { PivotZoomsWithView = !PivotZoomsWithView; });
+  const std::pair<ActionId, int32_t> pivotModes[] = {{ActionId::ActionObjShowPivotBoth, 0},
+                                                     {ActionId::ActionObjShowPivotOnly, 1},
+                                                     {ActionId::ActionObjShowPivotBox, 2}};
+  for (const auto& [action, mode] : pivotModes)
+    setting(action, [mode = mode] { PivotDisplayMode = mode; });
+  const std::pair<ActionId, int32_t> grids[] = {{ActionId::ActionGridScreen, 1},
+                                                {ActionId::ActionGridXY, 2},
+                                                {ActionId::ActionGridXZ, 4},
+                                                {ActionId::ActionGridYZ, 8}};
+  for (const auto& [action, grid] : grids)
+    setting(action,
+            [grid = grid] { ViewSettings.axisGrid = ViewSettings.axisGrid == grid ? 0 : grid; });
+}
