@@ -26,7 +26,6 @@
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
-#include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 
 void TMainForm::InstallTools2DCommands()
@@ -80,12 +79,6 @@ void TMainForm::InstallTools2DCommands()
     flicker->setChecked(flicker_->Running());
   });
   OnAction(ActionId::ActionCheckerToggle, [this] { flicker_->ActionCheckerToggleExecute(); });
-
-  OnAction(ActionId::ActionFlipTemplate, [this] {
-    if (auto* t = dynamic_cast<TXRayType*>(openPatients_->CurrentRadiograph))
-      t->FlipFaceLeftRight();
-    DrawDisplay();
-  });
 
   RulerCoordsDlg = new TRulerCoordsDlg(this);
   RulerCoordsDlg->UpdateRuler3D = [this] { View3D().UpdateRuler3D(); };

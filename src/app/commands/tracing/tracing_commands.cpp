@@ -37,6 +37,10 @@ void RegisterTracingCommands(TCommandRegistry& commands, TCommandContext& window
     commands.Register(editor.action, [&open, editor] {
       OpenTemplateEditor(open, editor.kind, editor.digitizes);
     });
+  commands.Register(ActionId::ActionFlipTemplate, [&window, &open] {
+    if (auto* type = dynamic_cast<TXRayType*>(open.CurrentRadiograph)) type->FlipFaceLeftRight();
+    window.DrawDisplay();
+  });
   commands.Register(ActionId::ActionTemplatePaste, [&window, &open] {
     ActionTemplatePasteExecute(open, window.TracingQuestions());
   });

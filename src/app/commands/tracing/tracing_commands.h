@@ -4,7 +4,7 @@ class TCommandContext;
 class TCommandRegistry;
 
 // The commands of datasets and templates (new, redigitize, open, browse, the element
-// editors, paste, point recalculation and relabelling, "Auto VTO", the analysis mode),
-// of digitizing (selection, edge lock, coordinates got, projected and relocated,
-// "Digitized Dots", "Lock on Objects") and of superimposition and orientation.
+// editors, "Flip Left-Right", paste, point recalculation and relabelling, "Auto VTO", the analysis
+// mode), of digitizing (selection, edge lock, coordinates got, projected and relocated, "Digitized
+// Dots", "Lock on Objects") and of superimposition and orientation.
 void RegisterTracingCommands(TCommandRegistry& commands, TCommandContext& window);
