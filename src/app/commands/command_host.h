@@ -68,6 +68,8 @@ public:
   virtual void UpdateActionsAndMenus() = 0;
   // A console line naming the current patient (or saying that none is open).
   virtual void PostCurrentPatient() = 0;
+  // Makes the tool of a tool action the current one, as choosing it does.
+  virtual void ChooseTool(ActionId tool) = 0;
   // Runs a long operation where the user can stop it ("Stop"), showing message; answers
   // the parameter block as the operation left it.
   virtual TLongProcessStruct RunStoppable(const TLongProcedure& operation,

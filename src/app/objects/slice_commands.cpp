@@ -1,16 +1,27 @@
 #include "app/objects/slice_commands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
+#include <QToolButton>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/commands/command_host.h"
+#include "app/commands/file_questions.h"
+#include "app/panels/create_page.h"
+#include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/services.h"
+#include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
+#include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
@@ -134,4 +145,68 @@ void RegisterSlicePageCommands(TCommandRegistry& commands, TCommandContext& wind
   commands.Action(ActionId::ActionSliceSymmetry)
       .setStatusTip(
           QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));
+}
+
+void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  TCreatePage& page = *window.Pages().TabCreate;
+  // "Create Sections" keeps its options dialog, made at the first use.
+  auto options = std::make_shared<TSliceSectionsOptDlg*>(nullptr);
+  const auto refresh = [&window] {
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  };
+  commands.Register(ActionId::ActionSliceCreateCur, [&window, refresh] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    if (!patient) return;
+    SliceCreate(window.OpenPatients(), *patient, nullptr, patient->SelectedChild);
+    refresh();
+  });
+  commands.Register(ActionId::ActionSliceCreate, [&window, &page, refresh] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    if (!patient) return;
+    const std::string name = page.SliceCreateNameEd->text().toStdString();
+    SliceCreate(window.OpenPatients(), *patient, &name, patient->SelectedChild);
+    refresh();
+  });
+  page.CreateSliceBut->setDefaultAction(&commands.Action(ActionId::ActionSliceCreate));
+  commands.Register(ActionId::ActionSliceCreateSections, [&window, options] {
+    TVolSlice* slice = SelectedSlice(window);
+    if (!slice || !SliceHasAttachedMesh(*slice)) return;
+    if (!*options) *options = CreateForm<TSliceSectionsOptDlg>(window.DialogParent());
+    TSliceSectionsOptDlg& dialog = **options;
+    dialog.theMeshes = slice->theAttachedAr();
+    dialog.theLUT = slice->sliceSectionsGroupLUT;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const int chosen = dialog.ChosenMesh();
+    if (chosen < 0 || size_t(chosen) >= dialog.theMeshes.size()) return;
+    const auto* mesh = dynamic_cast<const TMeshSurface*>(dialog.theMeshes[size_t(chosen)]);
+    if (!mesh) return;
+    TSectionsResult result;
+    {
+      const TWaitCursor wait;
+      const TGaugeScope gauge(" Creating sections... ", dialog.NumberOfSectionTB->value());
+      result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(), dialog.theLUT,
+                                   gauge.Bar());
+    }
+    if (result == TSectionsResult::NoPathLength) {
+      window.FileQuestions().Message(
+          "Create Sections", "The slice's path has no length: there is nothing to cut along.",
+          true);
+      return;
+    }
+    window.ChooseTool(ActionId::Action3DOrbit);
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionSliceClearSections, [&window] {
+    TVolSlice* slice = SelectedSlice(window);
+    if (!slice) return;
+    SliceClearSections(*slice);
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionSliceCopySections, [&window] {
+    if (TVolSlice* slice = SelectedSlice(window))
+      QApplication::clipboard()->setText(QString::fromStdString(slice->SectionDataText(-1)));
+  });
 }

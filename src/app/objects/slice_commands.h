@@ -33,6 +33,11 @@ TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, 
 // Removes the sections and marks the slice changed.
 void SliceClearSections(TVolSlice& slice);
 
+// "Create Slice" (of the selected record, or named on the Create page), and the slice
+// page's "Sections" menu: sections of an attached mesh along the path with the "Slice
+// Sections Options" dialog (then the Orbit tool), clearing them, copying their data.
+void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window);
+
 // The slice page's menu of attached records (the meshes and volumes of the open patients,
 // checked when attached to the selected slice; a choice attaches or detaches) and "Select
 // Voxels" (the voxels the selected slice covers in its first attached volume).

@@ -48,7 +48,6 @@ class TRawVolume;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
 class TMeshSurface;
-class TSliceSectionsOptDlg;
 class TVolSlice;
 class TView3D;
 class TMainMovieChannels;
@@ -259,7 +258,7 @@ public:
   // the Create page, the "Sections" menu of the slice page, the slices' own windows
   // (made with each slice, drawn with the 3D view's context) and the Create page's images.
   void InstallSliceCommands();
-  void InstallSliceSectionCommands();
+  void InstallSliceSectionMenu();
   void InstallImageCreateCommands();
   // The Create page's picture size and resolution fields follow the changed one (tag 0
   // resolution, 1 width, 2 height) for the 3D view's present size and world extent.
@@ -271,7 +270,6 @@ public:
   void RepaintSliceWindows();
   // The current patient's selected record when it is a slice; null otherwise.
   TVolSlice* SelectedSlice() const;
-  TSliceSectionsOptDlg* SliceSectionsOptDlg = nullptr;
   // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
   void InstallCloudPointsCommands();
   // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons

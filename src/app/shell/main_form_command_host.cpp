@@ -109,6 +109,11 @@ void TMainFormCommandHost::PostCurrentPatient()
   form_.PostCurrentPatient();
 }
 
+void TMainFormCommandHost::ChooseTool(ActionId tool)
+{
+  form_.SelectTool(form_.Action(tool));
+}
+
 TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& operation,
                                                       const TLongProcessStruct& params,
                                                       const std::string& message)

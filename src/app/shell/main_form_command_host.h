@@ -31,6 +31,7 @@ public:
   void UpdateIconArea() override;
   void UpdateActionsAndMenus() override;
   void PostCurrentPatient() override;
+  void ChooseTool(ActionId tool) override;
   TLongProcessStruct RunStoppable(const TLongProcedure& operation,
                                   const TLongProcessStruct& params,
                                   const std::string& message) override;

@@ -92,30 +92,11 @@ void TMainForm::InstallSliceCommands()
   IconListBox->RowKinds().Set(TTreeRowKind::VolumeSlice, IsSlice);
   openPatients_->AddReferenceObjectKind(IsSlice);
 
-  const auto refresh = [this] {
-    UpdateActionsAndMenus();
-    UpdateIconArea();
-    DrawDisplay();
-  };
-  OnAction(ActionId::ActionSliceCreateCur, [this, refresh] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    SliceCreate(*openPatients_, *patient, nullptr, patient->SelectedChild);
-    refresh();
-  });
-  OnAction(ActionId::ActionSliceCreate, [this, &page, refresh] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    if (!patient) return;
-    const std::string name = page.SliceCreateNameEd->text().toStdString();
-    SliceCreate(*openPatients_, *patient, &name, patient->SelectedChild);
-    refresh();
-  });
-  page.CreateSliceBut->setDefaultAction(Action(ActionId::ActionSliceCreate));
-  InstallSliceSectionCommands();
+  InstallSliceSectionMenu();
   InstallImageCreateCommands();
 }
 
-void TMainForm::InstallSliceSectionCommands()
+void TMainForm::InstallSliceSectionMenu()
 {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuSliceSections"));
@@ -124,45 +105,6 @@ void TMainForm::InstallSliceSectionCommands()
   menu->addAction(Action(ActionId::ActionSliceClearSections));
   menu->addSeparator();
   menu->addAction(Action(ActionId::ActionSliceCopySections));
-
-  OnAction(ActionId::ActionSliceCreateSections, [this] {
-    TVolSlice* slice = SelectedSlice();
-    if (!slice || !SliceHasAttachedMesh(*slice)) return;
-    if (!SliceSectionsOptDlg) SliceSectionsOptDlg = CreateForm<TSliceSectionsOptDlg>(this);
-    TSliceSectionsOptDlg& dialog = *SliceSectionsOptDlg;
-    dialog.theMeshes = slice->theAttachedAr();
-    dialog.theLUT = slice->sliceSectionsGroupLUT;
-    if (dialog.exec() != QDialog::Accepted) return;
-    const int chosen = dialog.ChosenMesh();
-    if (chosen < 0 || size_t(chosen) >= dialog.theMeshes.size()) return;
-    const auto* mesh = dynamic_cast<const TMeshSurface*>(dialog.theMeshes[size_t(chosen)]);
-    if (!mesh) return;
-    TSectionsResult result;
-    {
-      const TWaitCursor wait;
-      const TGaugeScope gauge(" Creating sections... ", dialog.NumberOfSectionTB->value());
-      result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(), dialog.theLUT,
-                                   gauge.Bar());
-    }
-    if (result == TSectionsResult::NoPathLength) {
-      FileQuestions().Message("Create Sections",
-                              "The slice's path has no length: there is nothing to cut along.",
-                              true);
-      return;
-    }
-    SelectTool(Action(ActionId::Action3DOrbit));
-    DrawDisplay();
-  });
-  OnAction(ActionId::ActionSliceClearSections, [this] {
-    TVolSlice* slice = SelectedSlice();
-    if (!slice) return;
-    SliceClearSections(*slice);
-    DrawDisplay();
-  });
-  OnAction(ActionId::ActionSliceCopySections, [this] {
-    if (TVolSlice* slice = SelectedSlice())
-      QApplication::clipboard()->setText(QString::fromStdString(slice->SectionDataText(-1)));
-  });
 }
 
 bool TMainForm::View3DExtent(int32_t& W, int32_t& H, double& h, double& r) const

@@ -77,6 +77,7 @@ void TMainForm::WireWindowParts()
   });
   RegisterVolumeProcessingCommands(commands, commands);
   InstallSliceCommands();
+  RegisterSliceCommands(commands, commands);
   InstallVolumeWindows();
   InstallTransferFunctionWindow();
   RegisterVolumeSegmentationCommands(commands, commands);
