@@ -10,6 +10,12 @@ struct TFramebufferCalls {
   bool Complete() const;
   // Multisampled storage and blits exist as well.
   bool Multisampling() const { return renderbufferStorageMultisample && blitFramebuffer; }
+  // Makes buffers a colour render buffer of that format and a depth-stencil one, w x h,
+  // multisampled when samples is above 1; none stays bound.
+  void MakeColourDepthRenderbuffers(GLuint (&buffers)[2], GLenum colour, GLsizei w, GLsizei h,
+                                    GLsizei samples) const;
+  // Attaches those two to the bound frame buffer.
+  void AttachColourDepth(const GLuint (&buffers)[2]) const;
 
   PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
   PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;

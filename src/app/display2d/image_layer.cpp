@@ -288,16 +288,10 @@ bool TImageLayer::RenderScene(Bitmap& target, int32_t W, int32_t H,
   GLint previousFramebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
   GLuint buffers[2] = {0, 0};
-  gl.genRenderbuffers(2, buffers);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  gl.renderbufferStorage(GL_RENDERBUFFER, ShaderGammaCorrection ? GL_RGBA8 : GL_SRGB8_ALPHA8, W, H);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.MakeColourDepthRenderbuffers(buffers, ShaderGammaCorrection ? GL_RGBA8 : GL_SRGB8_ALPHA8, W, H,
+                                  1);
   gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                             buffers[1]);
+  gl.AttachColourDepth(buffers);
   struct TRelease {
     const TFramebufferCalls& gl;
     GLuint* buffers;

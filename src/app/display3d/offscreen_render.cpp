@@ -47,22 +47,14 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
   const bool srgb = !GeneralSettings.noSRGBFramebuffer;
   const bool multisampled = ViewSampleCount > 1 && gl.Multisampling();
   GLuint buffers[2] = {0, 0};
-  gl.genRenderbuffers(2, buffers);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  if (multisampled)
-    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, ViewSampleCount, GL_RGBA8, xsize, ysize);
-  else
-    gl.renderbufferStorage(GL_RENDERBUFFER, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, xsize, ysize);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  if (multisampled)
-    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, ViewSampleCount, GL_DEPTH24_STENCIL8, xsize,
-                                      ysize);
-  else
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, xsize, ysize);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  // A multisampled colour buffer is linear; the resolve converts it.
+  gl.MakeColourDepthRenderbuffers(buffers,
+                                  multisampled ? GL_RGBA8
+                                  : srgb       ? GL_SRGB8_ALPHA8
+                                               : GL_RGBA8,
+                                  xsize, ysize, multisampled ? ViewSampleCount : 1);
   gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  gl.AttachColourDepth(buffers);
   auto release = [&] {
     gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);

@@ -24,16 +24,9 @@ bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   GLuint buffers[2] = {0, 0};
-  gl.genRenderbuffers(2, buffers);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  gl.renderbufferStorage(GL_RENDERBUFFER, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.MakeColourDepthRenderbuffers(buffers, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 1);
   gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                             buffers[1]);
+  gl.AttachColourDepth(buffers);
   if (srgb)
     glEnable(GL_FRAMEBUFFER_SRGB);
   else

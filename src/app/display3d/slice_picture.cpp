@@ -27,23 +27,10 @@ public:
     glGetBooleanv(GL_DEPTH_TEST, &depthTest_);
     glGetBooleanv(GL_CULL_FACE, &cullFace_);
     const GLenum colour = ShaderGammaCorrection ? GL_RGBA8 : GL_SRGB8_ALPHA8;
-    gl.genRenderbuffers(2, buffers_);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
-    if (samples > 1)
-      gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, colour, w, h);
-    else
-      gl.renderbufferStorage(GL_RENDERBUFFER, colour, w, h);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
-    if (samples > 1)
-      gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    else
-      gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.MakeColourDepthRenderbuffers(buffers_, colour, w, h, samples);
     gl.genFramebuffers(1, &framebuffer_);
     gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                               buffers_[1]);
+    gl.AttachColourDepth(buffers_);
   }
   ~TSliceTarget()
   {

@@ -28,24 +28,12 @@ bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples)
   if (!gl.Complete() || width <= 0 || height <= 0) return false;
   const bool multisampled = samples > 1 && gl.Multisampling();
   GLuint buffers[2] = {0, 0};
-  gl.genRenderbuffers(2, buffers);
+  gl.MakeColourDepthRenderbuffers(buffers, GL_RGBA8, width, height, multisampled ? samples : 1);
   colour_ = buffers[0];
   depth_ = buffers[1];
-  gl.bindRenderbuffer(GL_RENDERBUFFER, colour_);
-  if (multisampled)
-    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  else
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, depth_);
-  if (multisampled)
-    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-  else
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
   gl.genFramebuffers(1, &framebuffer_);
   gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  gl.AttachColourDepth(buffers);
   const bool complete = gl.checkStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete) {
     Release();

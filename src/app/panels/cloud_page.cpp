@@ -7,18 +7,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "framework/widgets/control_helpers.h"
 #include "mesh/pointcloud/point_cloud.h"
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 TCloudPage::TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links,
                        const bool& pageUpdating, QWidget* parent)

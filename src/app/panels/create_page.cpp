@@ -16,19 +16,9 @@
 
 #include "document/patient/patient.h"
 #include "framework/widgets/color_dialog.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
     : QWidget(parent), links_(links)

@@ -13,22 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/panels/create_page.h"
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
+#include "framework/widgets/control_helpers.h"
 
 void TCreatePage::BuildMeshFromImageGroup()
 {
-  auto* group = Named(new QGroupBox(QStringLiteral("From Image"), CreateMeshTS),
-                      "MeshCreateFromImageEP");
+  auto* group =
+      Named(new QGroupBox(QStringLiteral("From Image"), CreateMeshTS), "MeshCreateFromImageEP");
   auto* groupLayout = new QVBoxLayout(group);
   CreateMeshFromImBut = Named(new QToolButton(group), "CreateMeshFromImBut");
   groupLayout->addWidget(CreateMeshFromImBut);

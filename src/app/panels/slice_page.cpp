@@ -9,20 +9,14 @@
 #include <QVBoxLayout>
 
 #include "framework/widgets/color_dialog.h"
+#include "framework/widgets/control_helpers.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
 
-template <class T>
-T* Named(T* widget, const QString& name)
-{
-  widget->setObjectName(name);
-  return widget;
-}
-
 QToolButton* MenuButton(QWidget* parent, const char* name, const QString& caption)
 {
-  auto* button = Named(new QToolButton(parent), QLatin1String(name));
+  auto* button = Named(new QToolButton(parent), name);
   button->setText(caption + QStringLiteral(" \u25BE"));
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -37,7 +31,7 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
 {
   setObjectName(QStringLiteral("TabSlice"));
   auto* layout = new QVBoxLayout(this);
-  SliceShowWindowBut = Named(new QToolButton(this), QStringLiteral("SliceShowWindowBut"));
+  SliceShowWindowBut = Named(new QToolButton(this), "SliceShowWindowBut");
   SliceShowWindowBut->setText(QStringLiteral("Slice Viewer"));
   SliceShowWindowBut->setCheckable(true);
   SliceShowWindowBut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -48,18 +42,19 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
   layout->addWidget(SliceAttachedBut);
   SliceSectionMenuBut = MenuButton(this, "SliceSectionMenuBut", QStringLiteral("Sections"));
   layout->addWidget(SliceSectionMenuBut);
-  SliceShowPathCB = Named(new QCheckBox(QStringLiteral("Show Path"), this),
-                          QStringLiteral("SliceShowPathCB"));
+  SliceShowPathCB = Named(new QCheckBox(QStringLiteral("Show Path"), this), "SliceShowPathCB");
   layout->addWidget(SliceShowPathCB);
 
   auto* planes = new QGridLayout;
   const char* const axes[4] = {"X", "Y", "Z", "P"};
+  const char* const visibleNames[4] = {"RadAuxSlicePX", "RadAuxSlicePY", "RadAuxSlicePZ",
+                                       "RadAuxSlicePP"};
+  const char* const activeNames[4] = {"RadAuxSliceActX", "RadAuxSliceActY", "RadAuxSliceActZ",
+                                      "RadAuxSliceActP"};
   for (int tag = 0; tag < 4; ++tag) {
     planes->addWidget(new QLabel(QString::fromLatin1(axes[tag]), this), tag, 0);
-    RadAuxSliceP[tag] = Named(new QCheckBox(QStringLiteral("Visible"), this),
-                              QStringLiteral("RadAuxSliceP") + QLatin1String(axes[tag]));
-    RadAuxSliceAct[tag] = Named(new QCheckBox(QStringLiteral("Active"), this),
-                                QStringLiteral("RadAuxSliceAct") + QLatin1String(axes[tag]));
+    RadAuxSliceP[tag] = Named(new QCheckBox(QStringLiteral("Visible"), this), visibleNames[tag]);
+    RadAuxSliceAct[tag] = Named(new QCheckBox(QStringLiteral("Active"), this), activeNames[tag]);
     planes->addWidget(RadAuxSliceP[tag], tag, 1);
     planes->addWidget(RadAuxSliceAct[tag], tag, 2);
     connect(RadAuxSliceP[tag], &QCheckBox::clicked, this, [this, tag] { RadAuxSlicePClick(tag); });
@@ -69,7 +64,7 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
   layout->addLayout(planes);
   auto* back = new QHBoxLayout;
   back->addWidget(new QLabel(QStringLiteral("Background:"), this));
-  RadAuxSliceColorBack = Named(new QPushButton(this), QStringLiteral("RadAuxSliceColorBack"));
+  RadAuxSliceColorBack = Named(new QPushButton(this), "RadAuxSliceColorBack");
   back->addWidget(RadAuxSliceColorBack);
   layout->addLayout(back);
   layout->addStretch();

@@ -59,24 +59,31 @@ std::string Samples(const TRawVolume& v, uint8_t bytes, Sample sample)
   return s;
 }
 
+// The Analyze header of a volume described as NIfTI: its grid, voxel sizes and sample width.
+TAnalyze AnalyzeHeader(const TRawVolume& volume, const TNiftiVolume& described,
+                       uint8_t bytesPerSample)
+{
+  TAnalyze pair;
+  pair.xnum = int16_t(volume.xnum);
+  pair.ynum = int16_t(volume.ynum);
+  pair.znum = int16_t(volume.znum);
+  pair.xsize = described.voxelSizes[0];
+  pair.ysize = described.voxelSizes[1];
+  pair.zsize = described.voxelSizes[2];
+  pair.bytesPerSample = bytesPerSample;
+  return pair;
+}
+
 }  // namespace
 
 int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 {
   if (Trim(aFileName).empty()) return 1;
-  const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
   const uint8_t bytes = globalMin == 0 && globalMax == 255 ? 1 : 2;
-  if (ext == ".hdr" || ext == ".img") {
+  if (AnalyzePairName(aFileName)) {
     TNiftiVolume described;
     if (!Describe(*this, described)) return EC_ObjectSaveError;
-    TAnalyze pair;
-    pair.xnum = int16_t(xnum);
-    pair.ynum = int16_t(ynum);
-    pair.znum = int16_t(znum);
-    pair.xsize = described.voxelSizes[0];
-    pair.ysize = described.voxelSizes[1];
-    pair.zsize = described.voxelSizes[2];
-    pair.bytesPerSample = bytes;
+    TAnalyze pair = AnalyzeHeader(*this, described, bytes);
     return pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
   }
   if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
@@ -102,14 +109,7 @@ int32_t TRawVolume::SaveLabelsToFileAnalyze(const std::string& aFileName)
     return uint16_t(single ? (theLabelVoxels[a] & mask) != 0 : theLabelVoxels[a]);
   });
   if (!pair) return WriteNiftiFile(aFileName, out);
-  TAnalyze written;
-  written.xnum = int16_t(xnum);
-  written.ynum = int16_t(ynum);
-  written.znum = int16_t(znum);
-  written.xsize = out.voxelSizes[0];
-  written.ysize = out.voxelSizes[1];
-  written.zsize = out.voxelSizes[2];
-  written.bytesPerSample = 1;
+  TAnalyze written = AnalyzeHeader(*this, out, 1);
   written.theStream = std::move(out.samples);
   return written.SaveToFileVoxels({}, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
 }
