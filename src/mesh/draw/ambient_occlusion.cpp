@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t QueryBatch = 10000;
 constexpr int32_t AmbientTexVertices = 512;
 
 // The exponent of the displayed occlusion curve.
@@ -76,7 +75,8 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
   const GLsizei s = std::min(viewport[2], viewport[3]);
   glViewport(0, 0, s, s);
   const auto& [lower, upper] = boundingCoords;
-  const auto dx = float(upper[0] - lower[0]), dy = float(upper[1] - lower[1]), dz = float(upper[2] - lower[2]);
+  const auto dx = float(upper[0] - lower[0]), dy = float(upper[1] - lower[1]),
+             dz = float(upper[2] - lower[2]);
   const float r = std::sqrt(dx * dx + dy * dy + dz * dz) * 1.1f / 2;
   const vector3 c{float((lower[0] + upper[0]) / 2), float((lower[1] + upper[1]) / 2),
                   float((lower[2] + upper[2]) / 2)};
@@ -132,39 +132,17 @@ void TMeshSurface::DrawOglAmbientOcclusion(float x, float y, float z, T1DSingleV
     glUniform4f(frame.Uniform("vertexColor"), 1, 1, 1, 1);
     DrawMeshBufferChunks(*this, frame.Program(), GL_TRIANGLES, true);
   }
-  std::vector<GLuint> queries(QueryBatch);
-  glGenQueries(QueryBatch, queries.data());
   glDepthMask(GL_FALSE);
-  {
-    TPrimitiveFrame frame(ProgFlat, TPrimitiveFrame::RestoreProgram);
-    glUniformMatrix4fv(frame.Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvp.data());
-    glUniform4f(frame.Uniform("vertexColor"), 1, 0, 0, 1);
-    const float none[3] = {0, 0, 0};
-    frame.Upload(none, sizeof(none));
-    frame.Attribute("vertexPos", 3, GL_FLOAT, false, 0, 0, true);
-    const auto count = int32_t(vertices.size());
-    for (int32_t first = 0; first < count && !LongProcessStop; first += QueryBatch) {
-      const int32_t last = std::min(first + QueryBatch - 1, count - 1);
-      for (int32_t j = first; j <= last; ++j) {
-        const TMeshVertex& v = vertices[size_t(j)];
-        const float p[3] = {v.x, v.y, v.z};
-        glBeginQuery(GL_SAMPLES_PASSED, queries[size_t(j - first)]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(p), p, GL_DYNAMIC_DRAW);
-        glDrawArrays(GL_POINTS, 0, 1);
-        glEndQuery(GL_SAMPLES_PASSED);
-      }
-      for (int32_t j = first; j <= last; ++j) {
-        GLuint samples = 0;
-        glGetQueryObjectuiv(queries[size_t(j - first)], GL_QUERY_RESULT, &samples);
-        if (samples == 0) continue;
-        const TMeshVertex& v = vertices[size_t(j)];
+  CountVertexSamples(
+      *this, mvp,
+      [&](size_t j, uint32_t samples) {
+        if (samples == 0) return;
+        const TMeshVertex& v = vertices[j];
         float w = d[0] * v.nx + d[1] * v.ny + d[2] * v.nz;
         if (w < 0) w = AmbientOcclusionDoubleSided ? -w : 0;
-        AOaccum[size_t(j)] += w;
-      }
-    }
-  }
-  glDeleteQueries(QueryBatch, queries.data());
+        AOaccum[j] += w;
+      },
+      [] { return LongProcessStop.load(); });
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
 }
@@ -172,7 +150,8 @@ void TMeshSurface::DrawOglAmbientOcclusion(float x, float y, float z, T1DSingleV
 void TMeshSurface::ConvertAmbientToVCols()
 {
   const tagRGBTRIPLE own = color();
-  const float cR = std::pow(own.rgbtRed / 255.0f, 2.2f), cG = std::pow(own.rgbtGreen / 255.0f, 2.2f),
+  const float cR = std::pow(own.rgbtRed / 255.0f, 2.2f),
+              cG = std::pow(own.rgbtGreen / 255.0f, 2.2f),
               cB = std::pow(own.rgbtBlue / 255.0f, 2.2f);
   const double f = AmbientDisplayExponent();
   std::array<uint8_t, 256> encode{}, display{};
@@ -208,7 +187,8 @@ void TMeshSurface::ConvertAmbientToTexture()
   CreateAmbientTexture();
   constexpr int32_t K = AmbientTexVertices;
   texVertices.resize(K);
-  for (int32_t k = 0; k < K; ++k) texVertices[size_t(k)] = {0.25f + float(k) * 0.5f / (K - 1), 0.5f};
+  for (int32_t k = 0; k < K; ++k)
+    texVertices[size_t(k)] = {0.25f + float(k) * 0.5f / (K - 1), 0.5f};
   const double f = AmbientDisplayExponent();
   std::array<float, K> curve{};
   for (int32_t k = 0; k < K; ++k) curve[size_t(k)] = float(std::pow(double(k) / (K - 1), f));

@@ -5,13 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+
+#include "framework/vector_types.h"
 
 struct TTriBufferLayout {
   TTriBufferLayout(size_t n, bool withTexture)
-      : normals(12 * n), faceNormals(24 * n), aux(36 * n), texture(39 * n),
+      : normals(12 * n),
+        faceNormals(24 * n),
+        aux(36 * n),
+        texture(39 * n),
         colors(withTexture ? 47 * n : 39 * n)
-  {
-  }
+  {}
   size_t coords = 0, normals, faceNormals, aux, texture, colors;
 };
 
@@ -38,3 +43,11 @@ void ReleaseOGLArrays(TRadChild& r);
 // draws each chunk in mode; then clears the stale marks and reports a buffer that
 // could not be allocated and any OpenGL error, once.
 void DrawMeshBufferChunks(TMeshSurface& m, uint32_t program, uint32_t mode, bool positionsOnly);
+
+// One occlusion query per vertex against the depth already drawn: each vertex is drawn as
+// a point with the flat program under mvp, a batch at a time, and passed(index, samples)
+// gets the samples of it that passed. stop, when given, is asked before every batch; true
+// ends the walk.
+void CountVertexSamples(const TMeshSurface& m, const TMatrix4f& mvp,
+                        const std::function<void(size_t vertex, uint32_t samples)>& passed,
+                        const std::function<bool()>& stop = {});

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t QueryBatch = 10000;
-
 // A single-sampled frame buffer of the viewport's size with depth and stencil, bound while
 // the selection runs and replaced by the previous one when it ends: the stencil image can
 // be read whatever the view draws into (a multisampled buffer cannot be read), and the
@@ -257,34 +255,8 @@ void TMeshSurface::SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY,
       TMatrix4f projection = ProjectionStack->GetMatrixf();
       projection[10] *= 0.9999f;
       const TMatrix4f mvp = MatrixMultiply4x4S(ModelViewStack->GetMatrixf(), projection);
-      std::vector<GLuint> queries(QueryBatch);
-      glGenQueries(QueryBatch, queries.data());
-      {
-        TPrimitiveFrame frame(ProgFlat, TPrimitiveFrame::RestoreProgram);
-        glUniformMatrix4fv(frame.Uniform("sdrModelViewProjectionMatrix"), 1, GL_FALSE, mvp.data());
-        glUniform4f(frame.Uniform("vertexColor"), 1, 1, 1, 1);
-        const float none[3] = {0, 0, 0};
-        frame.Upload(none, sizeof(none));
-        frame.Attribute("vertexPos", 3, GL_FLOAT, false, 0, 0, true);
-        const auto count = int32_t(vertices.size());
-        for (int32_t first = 0; first < count; first += QueryBatch) {
-          const int32_t last = std::min(first + QueryBatch, count);
-          for (int32_t j = first; j < last; ++j) {
-            const TMeshVertex& v = vertices[size_t(j)];
-            const float p[3] = {v.x, v.y, v.z};
-            glBeginQuery(GL_SAMPLES_PASSED, queries[size_t(j - first)]);
-            glBufferData(GL_ARRAY_BUFFER, sizeof(p), p, GL_DYNAMIC_DRAW);
-            glDrawArrays(GL_POINTS, 0, 1);
-            glEndQuery(GL_SAMPLES_PASSED);
-          }
-          for (int32_t j = first; j < last; ++j) {
-            GLuint samples = 0;
-            glGetQueryObjectuiv(queries[size_t(j - first)], GL_QUERY_RESULT, &samples);
-            visible[size_t(j)] = samples != 0;
-          }
-        }
-      }
-      glDeleteQueries(QueryBatch, queries.data());
+      CountVertexSamples(*this, mvp,
+                         [&visible](size_t j, uint32_t samples) { visible[j] = samples != 0; });
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);

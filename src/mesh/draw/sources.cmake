@@ -9,4 +9,5 @@ list(APPEND MESH_SOURCES
   draw/mesh_shader_pass.cpp
   draw/mesh_tps_grids.cpp
   draw/polygon_selection.cpp
+  draw/vertex_samples.cpp
 )
