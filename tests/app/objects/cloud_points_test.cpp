@@ -23,9 +23,7 @@ protected:
   {
     ObjectWindowTest::SetUp();
     RegisterPointCloudRecordType();
-    files_.openFiles = {Fixture("openscad_sphere.stl")};
-    ASSERT_TRUE(Trigger("ActionMeshOpen"));
-    mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    mesh_ = OpenSphereMesh();
     ASSERT_NE(mesh_, nullptr);
     mesh_->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
     files_.openFile = std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/open3d_ascii.ply";

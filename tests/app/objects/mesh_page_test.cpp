@@ -22,9 +22,7 @@ protected:
   void SetUp() override
   {
     ObjectWindowTest::SetUp();
-    files_.openFiles = {Fixture("openscad_sphere.stl")};
-    ASSERT_TRUE(Trigger("ActionMeshOpen"));
-    mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    mesh_ = OpenSphereMesh();
     ASSERT_NE(mesh_, nullptr);
     page_ = Form().findChild<TMeshPage*>("TabMesh");
     ASSERT_NE(page_, nullptr);

@@ -23,9 +23,7 @@ protected:
   void SetUp() override
   {
     ObjectWindowTest::SetUp();
-    files_.openFiles = {Fixture("openscad_sphere.stl")};
-    ASSERT_TRUE(Trigger("ActionMeshOpen"));
-    mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    mesh_ = OpenSphereMesh();
     ASSERT_NE(mesh_, nullptr);
     QImage picture(3, 2, QImage::Format_ARGB32);
     picture.fill(Qt::red);

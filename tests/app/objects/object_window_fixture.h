@@ -71,6 +71,13 @@ protected:
     a->trigger();
     return true;
   }
+  // Opens the sphere fixture with "Open Mesh..."; the new mesh, selected, or null.
+  TMeshSurface* OpenSphereMesh()
+  {
+    files_.openFiles = {Fixture("openscad_sphere.stl")};
+    if (!Trigger("ActionMeshOpen")) return nullptr;
+    return dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  }
   static std::string Fixture(const std::string& name)
   {
     return std::string(MORVANE_TEST_DATA) + "/app/objects/" + name;
