@@ -129,6 +129,19 @@ protected:
   }
   // Off the sphere, inside the view.
   QPoint Background() { return PixelOf(-380, 0); }
+  // A dataset of type in the sphere's patient, its first two points at a and b.
+  TXRay& AddDataset(TXRayType& type, const vectord3& a, const vectord3& b)
+  {
+    type.RebuildWorkingCopies();
+    auto d = std::make_unique<TXRay>();
+    d->xRType = &type;
+    d->InitializeType();
+    d->Points[0]->SetXYZ(a[0], a[1], a[2]);
+    d->Points[1]->SetXYZ(b[0], b[1], b[2]);
+    TXRay& dataset = *d;
+    patient_->InsertChildLastPos(std::move(d));
+    return dataset;
+  }
   vectord3 RulerEnd(int i)
   {
     return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
@@ -389,14 +402,7 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   TXRayType type;
   type.AddElement("A", xrDigPoint);
   type.AddElement("B", xrDigPoint);
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
-  d->Points[0]->SetXYZ(100, 0, 0);
-  d->Points[1]->SetXYZ(0, 50, 20);
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
+  TXRay& dataset = AddDataset(type, {100, 0, 0}, {0, 50, 20});
   TOpenPatients& open = Form().OpenPatients();
   open.SetCurrent(&dataset);
   open.SetSelected(patient_, &dataset);
@@ -448,14 +454,7 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   TXRayType type;
   type.AddElement("A", xrDigPoint);
   type.AddElement("B", xrDigPoint);
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
-  d->Points[0]->SetXYZ(-100, 50, 300);
-  d->Points[1]->SetXYZ(0, 50, 20);
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
+  TXRay& dataset = AddDataset(type, {-100, 50, 300}, {0, 50, 20});
   TOpenPatients& open = Form().OpenPatients();
   open.SetCurrent(&dataset);
   open.SetSelected(patient_, &dataset);
@@ -771,16 +770,9 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   type.AddElement("B", xrDigPoint);
   type.AddElement("Jaw", xrArea);
   static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(0)};
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
   const QPoint pixel = PixelOf(-80, 60), other = PixelOf(90, -90);
   const vectord3 a = SurfaceUnder(pixel), b = SurfaceUnder(other);
-  d->Points[0]->SetXYZ(a[0], a[1], a[2]);
-  d->Points[1]->SetXYZ(b[0], b[1], b[2]);
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
+  TXRay& dataset = AddDataset(type, a, b);
   TOpenPatients& open = Form().OpenPatients();
   open.SetCurrent(&dataset);
   open.SetSelected(patient_, &dataset);
@@ -877,16 +869,9 @@ TEST_F(MouseTools3D, HoveringAMeasurementsTextShowsItsHint)
   ab->SetRef(1, type.DigPointAt(1));
   ab->anchor = type.DigPointAt(1);
   analysis->points = {ab};
-  type.RebuildWorkingCopies();
-  auto d = std::make_unique<TXRay>();
-  d->xRType = &type;
-  d->InitializeType();
   // Off the sphere, 100 apart.
-  d->Points[0]->SetXYZ(-350, 250, 0);
-  d->Points[1]->SetXYZ(-250, 250, 0);
-  d->currentAnalysis = analysis;
-  TXRay& dataset = *d;
-  patient_->InsertChildLastPos(std::move(d));
+  TXRay& dataset = AddDataset(type, {-350, 250, 0}, {-250, 250, 0});
+  dataset.currentAnalysis = analysis;
   TOpenPatients& open = Form().OpenPatients();
   open.SetCurrent(&dataset);
   open.SetSelected(patient_, &dataset);
