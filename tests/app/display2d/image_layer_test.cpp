@@ -15,6 +15,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
+#include "support/box_soup.h"
 #include "ui/digitize/edge_search.h"
 #include "volume/slices/vol_slice.h"
 
@@ -273,15 +274,8 @@ TEST_F(ImageDisplay, VisibleSlicesDrawTheirCutsOverTheImagesAtEveryFrame)
 {
   TQXPatient& patient = Patient();
   Image(patient, 100, 100, 1, 0, 0, {0, 0, -1, -1});
-  const vectord3 c[8] = {{-300, -200, -100}, {300, -200, -100}, {300, 200, -100}, {-300, 200, -100},
-                         {-300, -200, 100},  {300, -200, 100},  {300, 200, 100},  {-300, 200, 100}};
-  const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                            {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-  TVd3Array soup;
-  for (const auto& f : faces)
-    for (int k : f) soup.push_back(c[k]);
   auto mesh = std::make_unique<TMeshSurface>();
-  ASSERT_TRUE(mesh->CreateFromTriSoup(soup));
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -100}, {300, 200, 100})));
   mesh->SetColor({0, 0, 255});
   auto slice = std::make_unique<TVolSlice>();
   slice->AddAttached(mesh.get());

@@ -81,15 +81,6 @@ protected:
     ChooseTool("ActionDig", 8);
     return curve;
   }
-  void ChooseTool(const char* action, int32_t tag)
-  {
-    QAction* a = Form().Action(ActionNamed(action));
-    ASSERT_NE(a, nullptr);
-    Form().UpdateActionsAndMenus();
-    ASSERT_TRUE(a->isEnabled()) << action;
-    a->trigger();
-    ASSERT_EQ(Current2DTool, tag);
-  }
   // The centre of the button whose centre stands `sides` button sides right of the
   // middle, on the bottom edge.
   QPoint ButtonAt(int sides)

@@ -42,6 +42,7 @@
 #include "render/gl_entry_points.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "support/box_soup.h"
 #include "support/command_defaults.h"
 #include "support/fresh_home.h"
 #include "support/shell_link_fakes.h"
@@ -174,16 +175,8 @@ protected:
   // A closed box mesh over x -300..300, y -200..200, z -50..50, selected.
   TMeshSurface& AddBoxMesh()
   {
-    const double X = 300, Y = 200, Z = 50;
-    const vectord3 c[8] = {{-X, -Y, -Z}, {X, -Y, -Z}, {X, Y, -Z}, {-X, Y, -Z},
-                           {-X, -Y, Z},  {X, -Y, Z},  {X, Y, Z},  {-X, Y, Z}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    TVd3Array soup;
-    for (const auto& f : faces)
-      for (int k : f) soup.push_back(c[k]);
     auto mesh = std::make_unique<TMeshSurface>();
-    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    EXPECT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -50}, {300, 200, 50})));
     mesh->CalculateBoundingCoords();
     return PlaceSelected(Form().OpenPatients(), std::move(mesh));
   }

@@ -28,6 +28,7 @@
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "platform/bitmap.h"
+#include "support/box_soup.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/slices/vol_slice.h"
 
@@ -57,16 +58,8 @@ protected:
   // default path (z 0 to 2000) cuts a 60 mm x 40 mm rectangle.
   TMeshSurface* AddBox()
   {
-    const double X = 300, Y = 200, Z0 = -100, Z1 = 2100;
-    const vectord3 c[8] = {{-X, -Y, Z0}, {X, -Y, Z0}, {X, Y, Z0}, {-X, Y, Z0},
-                           {-X, -Y, Z1}, {X, -Y, Z1}, {X, Y, Z1}, {-X, Y, Z1}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    TVd3Array soup;
-    for (const auto& f : faces)
-      for (int k : f) soup.push_back(c[k]);
     auto* mesh = Add<TMeshSurface>();
-    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    EXPECT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -100}, {300, 200, 2100})));
     mesh->name = "Box";
     return mesh;
   }
