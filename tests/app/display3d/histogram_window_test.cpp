@@ -32,6 +32,7 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
 #include "volume/render/transfer_widget.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -67,19 +68,8 @@ protected:
   // A 64 x 64 x 8 volume of values 16 x + y (0..1071) with its histograms, selected.
   TRawVolume& SelectVolume()
   {
-    auto volume = std::make_unique<TRawVolume>();
-    volume->xnum = 64;
-    volume->ynum = 64;
-    volume->znum = 8;
-    std::string voxels;
-    for (int z = 0; z < 8; ++z)
-      for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-          const int v = 16 * x + y;
-          voxels += {char(v & 0xFF), char(v >> 8)};
-        }
-    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-    volume->CalculateBoundingCoords();
+    auto volume = MakeVolume(64, 64, 8, [](int x, int y, int) { return 16 * x + y; });
+    EXPECT_NE(volume, nullptr);
     volume->CalcWin16LookUp();
     volume->CalculateHistogramForTransferFunct(nullptr);
     volume->renderingMode = vrmTransfer;

@@ -50,6 +50,7 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 #include "volume/render/volume_shaders.h"
+#include "volume/volume_samples.h"
 
 inline constexpr uint32_t kRed = 0xFFFF0000u;
 
@@ -75,19 +76,10 @@ inline bool IsRed(QRgb c)
 // cube of side 640), windowed 0..2000.
 inline std::unique_ptr<TRawVolume> MakeBallVolume()
 {
-  constexpr int n = 32;
-  std::string voxels(size_t(n) * n * n * 2, '\0');
-  for (int z = 0; z < n; ++z)
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-        if ((x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100) {
-          const size_t at = 2 * ((size_t(z) * n + y) * n + x);
-          voxels[at] = char(2000 & 0xFF);
-          voxels[at + 1] = char(2000 >> 8);
-        }
-  auto volume = std::make_unique<TRawVolume>();
-  volume->xnum = volume->ynum = volume->znum = n;
-  EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  auto volume = MakeVolume(32, 32, 32, [](int x, int y, int z) {
+    return (x - 16) * (x - 16) + (y - 16) * (y - 16) + (z - 16) * (z - 16) <= 100 ? 2000 : 0;
+  });
+  EXPECT_NE(volume, nullptr);
   volume->theMatrix = MatrixIdentity4x4D();
   for (int a = 0; a < 3; ++a) {
     volume->theMatrix[size_t(5 * a)] = 20;

@@ -40,6 +40,7 @@
 #include "support/temp_folder.h"
 #include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -429,13 +430,8 @@ TEST_F(Views3DWindow, TheOrthoSliceControlsSetTheSelectedVolumesSlices)
 {
   auto patient = std::make_unique<TQXPatient>();
   TQXPatient* p = patient.get();
-  auto volume = std::make_unique<TRawVolume>();
-  volume->xnum = 6;
-  volume->ynum = 5;
-  volume->znum = 4;
-  const std::string voxels(6 * 5 * 4 * 2, '\x10');
-  ASSERT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-  volume->CalculateBoundingCoords();
+  auto volume = MakeVolume(6, 5, 4, [](int, int, int) { return 0x1010; });
+  ASSERT_NE(volume, nullptr);
   TRawVolume* v = volume.get();
   p->InsertChildLastPos(std::move(volume));
   Form().OpenPatients().PlacePatient(0, patient);

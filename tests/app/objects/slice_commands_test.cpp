@@ -31,6 +31,7 @@
 #include "support/box_soup.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -275,16 +276,9 @@ TEST_F(SliceCommandsTest, CompositesAverageOrTakeTheMinimumOverTheFirstImagesSiz
 
 TEST_F(SliceCommandsTest, AVolumeSliceImageNeedsAChosenPlane)
 {
-  auto volume = std::make_unique<TRawVolume>();
   constexpr int nx = 3, ny = 4, nz = 5;
-  std::string voxels(size_t(nx) * ny * nz * 2, '\0');
-  for (int z = 0; z < nz; ++z)
-    for (int y = 0; y < ny; ++y)
-      for (int x = 0; x < nx; ++x) voxels[2 * ((size_t(z) * ny + y) * nx + x)] = char(50 * z);
-  volume->xnum = nx;
-  volume->ynum = ny;
-  volume->znum = nz;
-  ASSERT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+  auto volume = MakeVolume(nx, ny, nz, [](int, int, int z) { return 50 * z; });
+  ASSERT_NE(volume, nullptr);
   volume->winMin = 0;
   volume->winMax = 255;
   volume->CalcWin16LookUp();

@@ -18,6 +18,7 @@
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -38,13 +39,8 @@ protected:
   }
   TRawVolume& SelectedVolume()
   {
-    auto volume = std::make_unique<TRawVolume>();
-    volume->xnum = 4;
-    volume->ynum = 3;
-    volume->znum = 2;
-    const std::string voxels(4 * 3 * 2 * 2, '\x10');
-    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-    volume->CalculateBoundingCoords();
+    auto volume = MakeVolume(4, 3, 2, [](int, int, int) { return 0x1010; });
+    EXPECT_NE(volume, nullptr);
     volume->Dirty = false;
     return Selected(std::move(volume));
   }

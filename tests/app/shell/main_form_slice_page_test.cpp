@@ -17,6 +17,7 @@
 #include "ui/slices/vol_slice_frm.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -133,12 +134,8 @@ TEST_F(MainFormSlicePage, ThePathSwitchAndTheViewerButtonFollowTheSlice)
 TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedVolume)
 {
   TQXPatient& patient = AddPatient(0, "P1");
-  auto volume = std::make_unique<TRawVolume>();
-  volume->xnum = volume->ynum = volume->znum = 8;
-  ASSERT_EQ(
-      volume->RestructureToBricksMetaBricks(std::string(8 * 8 * 8 * 2, '\x10'), 0, 2, nullptr),
-      EC_NoError);
-  volume->CalculateBoundingCoords();
+  auto volume = MakeVolume(8, 8, 8, [](int, int, int) { return 0x1010; });
+  ASSERT_NE(volume, nullptr);
   TRawVolume& v = Add(patient, std::move(volume), "");
   TVolSlice& slice = Add(patient, std::make_unique<TVolSlice>(), "");
   // A small box along a short path: 4 x 4 x 4 pixels of 1 unit from z 0 to 4.

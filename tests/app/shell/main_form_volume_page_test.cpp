@@ -23,6 +23,7 @@
 #include "main_window_fixture.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -54,12 +55,8 @@ protected:
   {
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
-    auto volume = std::make_unique<TRawVolume>();
-    volume->xnum = 4;
-    volume->ynum = 3;
-    volume->znum = 2;
-    const std::string voxels(4 * 3 * 2 * 2, '\x10');
-    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
+    auto volume = MakeVolume(4, 3, 2, [](int, int, int) { return 0x1010; });
+    EXPECT_NE(volume, nullptr);
     volume->theMatrix = {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 1};
     volume->CalculateBoundingCoords();
     volume->Dirty = false;

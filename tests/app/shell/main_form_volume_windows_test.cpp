@@ -25,6 +25,7 @@
 #include "ui/volume/threshold_prop_dlg.h"
 #include "ui/volume/volume_save_stack_form.h"
 #include "volume/record/raw_volume.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -35,16 +36,8 @@ protected:
   {
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
-    auto volume = std::make_unique<TRawVolume>();
-    volume->xnum = 3;
-    volume->ynum = 2;
-    volume->znum = 12;
-    std::string voxels;
-    for (int z = 0; z < 12; ++z)
-      for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) voxels += {char(10 * z + x), '\0'};
-    EXPECT_EQ(volume->RestructureToBricksMetaBricks(voxels, 0, 2, nullptr), EC_NoError);
-    volume->CalculateBoundingCoords();
+    auto volume = MakeVolume(3, 2, 12, [](int x, int, int z) { return 10 * z + x; });
+    EXPECT_NE(volume, nullptr);
     volume->winMin = 0;
     volume->winMax = 255;
     volume->CalcWin16LookUp();
