@@ -41,3 +41,13 @@ void RegisterChoice(TCommandRegistry& commands, TCommandContext& window,
     ++position;
   }
 }
+
+void RegisterSetting(TCommandRegistry& commands, TCommandContext& window, ActionId action,
+                     std::function<void()> change, bool redraw)
+{
+  commands.Register(action, [&window, change = std::move(change), redraw] {
+    change();
+    window.UpdateActionsAndMenus();
+    if (redraw) window.DrawDisplay();
+  });
+}

@@ -84,6 +84,10 @@ TRadChild* SelectedRecord(TCommandContext& window);
 // the display follows.
 void RegisterToggle(TCommandRegistry& commands, TCommandContext& window, ActionId action,
                     bool& value, bool redraw);
+// A command that changes a setting, then brings the actions up to date (and with redraw
+// the display); the action's check mark follows from its rule.
+void RegisterSetting(TCommandRegistry& commands, TCommandContext& window, ActionId action,
+                     std::function<void()> change, bool redraw);
 // Radio actions that set value to their position in actions, then bring the actions up to
 // date (and with redraw the display).
 void RegisterChoice(TCommandRegistry& commands, TCommandContext& window,

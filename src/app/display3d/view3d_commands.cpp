@@ -74,12 +74,8 @@ void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window,
   commands.Register(ActionId::ActionClipTarget, [&view] { view.ActionClipTargetExecute(); });
 
   // The scene's furniture the pass draws, and how.
-  const auto setting = [&commands, &window](ActionId action, auto change) {
-    commands.Register(action, [&window, change] {
-      change();
-      window.UpdateActionsAndMenus();
-      window.DrawDisplay();
-    });
+  const auto setting = [&commands, &window](ActionId action, std::function<void()> change) {
+    RegisterSetting(commands, window, action, std::move(change), true);
   };
   setting(ActionId::ActionShow3DPrinter,
           [] { PrinterBoxSettings.drawPrinterBox = !PrinterBoxSettings.drawPrinterBox; });

@@ -47,11 +47,8 @@ void RegisterPlacementCommands(TCommandRegistry& commands, TCommandContext& wind
   commands.Register(ActionId::ActionPivotReset, [] { PivotReset(); });
   commands.Register(ActionId::ActionPivotAlignObject, [&open] { PivotAlignObject(open, 0); });
   commands.Register(ActionId::ActionPivotAlignObjectCenter, [&open] { PivotAlignObject(open, 1); });
-  const auto setting = [&commands, &window](ActionId action, auto change) {
-    commands.Register(action, [&window, change] {
-      change();
-      window.UpdateActionsAndMenus();
-    });
+  const auto setting = [&commands, &window](ActionId action, std::function<void()> change) {
+    RegisterSetting(commands, window, action, std::move(change), false);
   };
   setting(ActionId::ActionMoveOriginal, [] { MoveOriginalAreas = true; });
   setting(ActionId::ActionMoveCurrent, [] { MoveOriginalAreas = false; });
