@@ -65,19 +65,16 @@ std::string ReplaceAll(std::string text, std::string_view marker, char with)
   return text;
 }
 
-// A modal error message over the active window.
-int ErrorMessage(const std::string& text, unsigned buttons)
+}  // namespace
+
+int TDigitizer::ErrorDialog(const std::string& text, unsigned buttons)
 {
   const auto first = TTaskDialogCommonButton(buttons & (tcbRetry | tcbOk | tcbClose));
   return ShowTaskMessage(QApplication::activeWindow(), QString::fromStdString(text), {}, tdiError,
                          buttons, first);
 }
 
-}  // namespace
-
-TDigitizer::TMessage TDigitizer::Messages = ErrorMessage;
-
-TDigitizer::TDigitizer()
+TDigitizer::TDigitizer(TMessage messages) : messages_(messages)
 {
   SetProperties(DefaultPropertiesAsInitStr());
 }
@@ -89,7 +86,7 @@ TDigitizer::~TDigitizer()
 
 int TDigitizer::Message(const std::string& text, unsigned buttons) const
 {
-  return Messages(text, buttons);
+  return messages_(text, buttons);
 }
 
 std::string TDigitizer::DefaultPropertiesAsInitStr()

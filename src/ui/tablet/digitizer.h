@@ -14,18 +14,21 @@ class TTabletEvents;
 // decodes, or a tablet seen as an input device (the "WinTAB" driver setting, served here
 // by the kernel's event interface). One settings string describes it:
 // "[WinTAB, ]template, port, baud, parity, data bits, stop bits, resolution, Y origin
-// [, init command...]". Messages go through TDigitizer::Messages (error dialogs).
+// [, init command...]". Failures are reported through the message function it is made
+// with (error dialogs unless a caller gives its own).
 class TDigitizer {
 public:
   // How the tablet reports a failure: an error message with the buttons given (the
   // task-message bits of framework/widgets); answers the button chosen (4 Retry).
   using TMessage = int (*)(const std::string& text, unsigned buttons);
-  static TMessage Messages;
+  // A modal error message over the active window.
+  static int ErrorDialog(const std::string& text, unsigned buttons);
 
   // Limits of the record template and of one sent initialisation line (CR LF included).
   static constexpr size_t MaxRecordLength = 64;
 
-  TDigitizer();
+  explicit TDigitizer(TMessage messages = ErrorDialog);
+  TMessage MessageFunction() const { return messages_; }
   ~TDigitizer();
   TDigitizer(const TDigitizer&) = delete;
   TDigitizer& operator=(const TDigitizer&) = delete;
@@ -74,6 +77,7 @@ private:
   bool OpenWinTab();
   int Message(const std::string& text, unsigned buttons = 32) const;
 
+  TMessage messages_;
   TSerialPort serial_;
   std::unique_ptr<TTabletEvents> events_;
 };

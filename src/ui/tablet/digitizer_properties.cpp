@@ -137,6 +137,7 @@ TDigitizerProperties::~TDigitizerProperties() = default;
 bool TDigitizerProperties::Edit(TDigitizer& digitizer)
 {
   setWindowTitle(QStringLiteral("Properties of %1").arg(Q(digitizer.Name)));
+  messages_ = digitizer.MessageFunction();
   Fill(digitizer);
   ResetLabels();
   ApplyWinTabRule();
@@ -240,7 +241,7 @@ void TDigitizerProperties::BitBtnTestClick()
 
 void TDigitizerProperties::StartTest()
 {
-  auto test = std::make_unique<TDigitizer>();
+  auto test = std::make_unique<TDigitizer>(messages_);
   if (!Take(*test) || !test->Open()) return;
   test_ = std::move(test);
   PropPanel->setEnabled(false);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/widgets/base_form.h"
+#include "ui/tablet/digitizer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +13,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
-class TDigitizer;
 
 // The settings of one digitizer tablet, with a test that opens the tablet with the
 // settings shown and displays each decoded position and raw record as it arrives.
@@ -55,4 +55,6 @@ private:
   void Timer1Timer();
 
   std::unique_ptr<TDigitizer> test_;
+  // The edited tablet's message function, for the tablet the Test button opens.
+  TDigitizer::TMessage messages_ = TDigitizer::ErrorDialog;
 };

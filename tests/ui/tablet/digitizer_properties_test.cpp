@@ -67,7 +67,7 @@ TEST(DigitizerPropertiesDialog, ShowsTheSettingsAndTakesBackWhatTheUserChose)
 {
   RecordedMessages messages;
   MessageCloser boxes;
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   tablet.Name = "Desk";
   tablet.SetProperties("FxxxxxSSyyyyySCL, COM7, 4711, Odd, 7, 1.5, 2540.0, 12.5, <ESC>A");
   WhenShown([](TDigitizerProperties& dialog) {
@@ -161,7 +161,7 @@ TEST(DigitizerPropertiesDialog, TheTestShowsWhatATabletOnASerialLineSends)
   const std::vector<std::string>& ptys = socat.ptys;
   ASSERT_EQ(ptys.size(), 2u);
 
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   tablet.Port = ptys[0];
   WhenShown([&ptys](TDigitizerProperties& dialog) {
     EXPECT_EQ(dialog.CBPort->currentText().toStdString(), ptys[0]);

@@ -26,7 +26,7 @@ int32_t ReadRecord(TDigitizer& tablet)
 TEST(DigitizerSettings, TheDefaultStringAndTheInputDevicePrefixRoundTrip)
 {
   RecordedMessages messages;
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   EXPECT_EQ(tablet.CtrlString, "FxxxxxSSyyyyySCL");
   EXPECT_EQ(tablet.Port, "COM2");
   EXPECT_EQ(tablet.Parity, 2);
@@ -71,7 +71,7 @@ TEST(DigitizerSettings, SettingsThatCannotDriveATabletAreRefused)
       {"FxxxxxSSyyyyySCL, COM2, fast, Even, 8, 2, 3000.0, 0.0", "baud rate"},
   };
   for (const Case& c : cases) {
-    TDigitizer tablet;
+    TDigitizer tablet(RecordedMessages::Record);
     tablet.SetProperties(c.settings);
     const std::string problem = tablet.SettingsProblem();
     if (*c.problem)
@@ -79,7 +79,7 @@ TEST(DigitizerSettings, SettingsThatCannotDriveATabletAreRefused)
     else
       EXPECT_EQ(problem, "") << c.settings;
   }
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   tablet.CtrlString = "x" + std::string(62, '.') + "yy";
   EXPECT_NE(tablet.SettingsProblem().find("longer than 64"), std::string::npos);
   tablet.CtrlString = "xy";
@@ -93,7 +93,7 @@ TEST(DigitizerSettings, SettingsThatCannotDriveATabletAreRefused)
 TEST(DigitizerRecords, TemplatesDecodeDecimalAndBinaryRecords)
 {
   RecordedMessages messages;
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   ASSERT_EQ(tablet.DecodeRecord("+12345  06789 \r\n"), 0);
   EXPECT_NEAR(tablet.x, 41.15, 0.005);  // 12345 / 3000 * 10
   EXPECT_NEAR(tablet.y, -22.63, 0.005);
@@ -123,7 +123,7 @@ TEST(DigitizerLine, RecordsArriveInPiecesOverASerialLine)
   RecordedMessages messages;
   PseudoTerminal line;
   ASSERT_FALSE(line.port.empty());
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   tablet.Port = line.port;
   tablet.InitString = {"<ESC>%^<CR>"};
   ASSERT_TRUE(tablet.Open()) << (messages.texts.empty() ? "" : messages.texts[0]);
@@ -154,7 +154,7 @@ TEST(DigitizerLine, RecordsArriveInPiecesOverASerialLine)
 TEST(DigitizerLine, APortThatCannotBeOpenedAsksToRetryAndOtherPathsAreRefused)
 {
   RecordedMessages messages;
-  TDigitizer tablet;
+  TDigitizer tablet(RecordedMessages::Record);
   for (const char* port : {"/dev/no-such-tablet", "/tmp/tablet", "/dev/../etc/passwd", "COM0"}) {
     tablet.Port = port;
     EXPECT_FALSE(tablet.Open()) << port;

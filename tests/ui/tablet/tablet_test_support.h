@@ -9,14 +9,14 @@
 
 #include "ui/tablet/digitizer.h"
 
-// Records the tablet's messages and answers each with `answer` (2 Cancel by default).
+// Records the messages of the tablets made with `Record` and answers each with `answer`
+// (2 Cancel by default); the record is cleared when the test's instance goes.
 class RecordedMessages {
 public:
-  RecordedMessages() { TDigitizer::Messages = &RecordedMessages::Record; }
   ~RecordedMessages()
   {
-    TDigitizer::Messages = saved_;
     texts.clear();
+    answer = 2;
   }
   static int Record(const std::string& text, unsigned)
   {
@@ -25,9 +25,6 @@ public:
   }
   static inline std::vector<std::string> texts;
   static inline int answer = 2;
-
-private:
-  TDigitizer::TMessage saved_ = TDigitizer::Messages;
 };
 
 // A pseudo-terminal pair: the tablet opens `port`; the test writes what a tablet sends
