@@ -1,4 +1,5 @@
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_digitize_links.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

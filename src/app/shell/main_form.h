@@ -83,6 +83,7 @@ class TMainFormShellLinks;
 class TMainFormOptionsHost;
 class TMainFormTreeHost;
 class TDigitizeWindows;
+class TMainFormDigitizeLinks;
 class TTabletDigitizing;
 class QPrinter;
 class QSocketNotifier;
@@ -663,6 +664,7 @@ private:
   std::unique_ptr<TMainFormShellLinks> shellLinks_;
   std::unique_ptr<TMainFormOptionsHost> optionsHost_;
   std::unique_ptr<TMainFormTreeHost> treeHost_;
+  std::unique_ptr<TMainFormDigitizeLinks> digitizeLinks_;
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;

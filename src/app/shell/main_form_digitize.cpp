@@ -12,11 +12,14 @@
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_digitize_links.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/task_message.h"
+#include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/digitize_windows.h"
 
 namespace {
@@ -30,50 +33,87 @@ bool IsImage(const TRadChild& aRecord)
 
 void TMainForm::InstallDigitizeCommands()
 {
-  digitizeWindows_ = std::make_unique<TDigitizeWindows>(this, [this] {
-    TDigitizeLinks links;
-    links.centreDisplay = [this](double x, double y) {
-      Display2D->CenterInDisplayRobust(int32_t(x), int32_t(y));
-    };
-    links.autoCentre = [] { return GeneralSettings.autoCenterDigitizing; };
-    links.display3D = [this] { return Display3DMode(); };
-    links.beep = [] { QApplication::beep(); };
-    // Images are the only reference objects there are; meshes, volumes and slices
-    // join the classes as they come.
-    links.referenceOfClass = [this](int32_t classes) -> TRadChild* {
-      if (classes == 2) return nullptr;
-      if (!openPatients_->SelectObjectClassAsReference({IsImage})) return nullptr;
-      return openPatients_->ReferenceObject;
-    };
-    links.askTpsWarping = [this](bool referenceOffered, bool& fromReference, uint8_t& mode) {
-      TTpsChoice choice;
-      if (!TracingAsk().AskTpsWarping(referenceOffered, choice)) return false;
-      fromReference = choice.fromReference;
-      mode = static_cast<uint8_t>(choice.baseOn | choice.compute);
-      return true;
-    };
-    links.rememberedPosition = []() -> std::optional<std::pair<int, int>> {
-      if (!ToolWindowPositions.digitizeRemembered) return std::nullopt;
-      return std::pair{int(ToolWindowPositions.digitizeLeft), int(ToolWindowPositions.digitizeTop)};
-    };
-    links.rememberPosition = [](int left, int top) {
-      ToolWindowPositions.digitizeRemembered = true;
-      ToolWindowPositions.digitizeLeft = left;
-      ToolWindowPositions.digitizeTop = top;
-    };
-    links.defaultPosition = [this]() -> std::optional<std::pair<int, int>> {
-      const QPoint centre = IconListBox->mapToGlobal(IconListBox->rect().center());
-      return std::pair{centre.x(), centre.y()};
-    };
-    links.digitizingEnded = [this] {
-      QMetaObject::invokeMethod(
-          this, [this] { EndDigitize(); }, Qt::QueuedConnection);
-    };
-    return links;
-  });
+  digitizeLinks_ = std::make_unique<TMainFormDigitizeLinks>(*this);
+  digitizeWindows_ = std::make_unique<TDigitizeWindows>(this, *digitizeLinks_);
   tracingWindows_->digitizeWindows = digitizeWindows_.get();
   tablet_ = std::make_unique<TTabletDigitizing>(*openPatients_);
   tracingWindows_->tablet = tablet_.get();
+}
+
+void TMainFormDigitizeLinks::CentreDisplay(double x, double y)
+{
+  form_.Display2D->CenterInDisplayRobust(int32_t(x), int32_t(y));
+}
+
+bool TMainFormDigitizeLinks::AutoCentre()
+{
+  return GeneralSettings.autoCenterDigitizing;
+}
+
+bool TMainFormDigitizeLinks::Display3D()
+{
+  return form_.Display3DMode();
+}
+
+void TMainFormDigitizeLinks::Beep()
+{
+  QApplication::beep();
+}
+
+// Images are the only reference objects a curve is relocated on so far; meshes, volumes
+// and slices join the classes as they come.
+TRadChild* TMainFormDigitizeLinks::ReferenceOfClass(int32_t classes)
+{
+  if (classes == 2) return nullptr;
+  TOpenPatients& open = form_.OpenPatients();
+  if (!open.SelectObjectClassAsReference({IsImage})) return nullptr;
+  return open.ReferenceObject;
+}
+
+bool TMainFormDigitizeLinks::AskEndDigitizing(QWidget* parent, const TDigStatistics& stats)
+{
+  return TDigStatsDlg::Ask(parent, stats);
+}
+
+bool TMainFormDigitizeLinks::AskTpsWarping(bool referenceOffered, bool& fromReference,
+                                           uint8_t& mode)
+{
+  TTpsChoice choice;
+  if (!form_.TracingAsk().AskTpsWarping(referenceOffered, choice)) return false;
+  fromReference = choice.fromReference;
+  mode = static_cast<uint8_t>(choice.baseOn | choice.compute);
+  return true;
+}
+
+bool TMainFormDigitizeLinks::AskYesNo(QWidget* parent, const char* text)
+{
+  return ShowTaskMessage(parent, QString(), QString::fromUtf8(text), tdiNone, tcbYes | tcbNo,
+                         tcbNo) == mrYes;
+}
+
+std::optional<std::pair<int, int>> TMainFormDigitizeLinks::RememberedPosition()
+{
+  if (!ToolWindowPositions.digitizeRemembered) return std::nullopt;
+  return std::pair{int(ToolWindowPositions.digitizeLeft), int(ToolWindowPositions.digitizeTop)};
+}
+
+void TMainFormDigitizeLinks::RememberPosition(int left, int top)
+{
+  ToolWindowPositions.digitizeRemembered = true;
+  ToolWindowPositions.digitizeLeft = left;
+  ToolWindowPositions.digitizeTop = top;
+}
+
+std::optional<std::pair<int, int>> TMainFormDigitizeLinks::DefaultPosition()
+{
+  const QPoint centre = form_.IconListBox->mapToGlobal(form_.IconListBox->rect().center());
+  return std::pair{centre.x(), centre.y()};
+}
+
+void TMainFormDigitizeLinks::DigitizingEnded()
+{
+  QMetaObject::invokeMethod(
+      &form_, [form = &form_] { form->EndDigitize(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::EndDigitize()

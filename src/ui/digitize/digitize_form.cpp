@@ -23,10 +23,8 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
 #include "ui/digitize/dig_statistics.h"
-#include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/guess_placement.h"
 #include "ui/digitize/sel_dig_update_dlg.h"
 
@@ -103,11 +101,11 @@ vectord3 Mean(const std::vector<vectord3>& records, vectord3& spread)
 }  // namespace
 
 TDigitizeForm::TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag,
-                             TDigitizeLinks links)
+                             TDigitizeLinks& links)
     : TBaseForm(owner),
       xray_(dataset),
       type_(*dataset.xRType),
-      links_(std::move(links)),
+      links_(links),
       redigFlag_(redigFlag)
 {
   setObjectName(QStringLiteral("DigitizeForm"));
@@ -116,9 +114,8 @@ TDigitizeForm::TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag,
   setModal(false);
   BuildControls();
   adjustSize();
-  std::optional<std::pair<int, int>> position;
-  if (links_.rememberedPosition) position = links_.rememberedPosition();
-  if (!position && links_.defaultPosition) position = links_.defaultPosition();
+  std::optional<std::pair<int, int>> position = links_.RememberedPosition();
+  if (!position) position = links_.DefaultPosition();
   if (position) move(position->first, position->second);
   KeepOnScreen();
 }
@@ -126,12 +123,12 @@ TDigitizeForm::TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag,
 void TDigitizeForm::KeepOnScreen()
 {
   KeepFormInWorkArea(this);
-  if (links_.rememberPosition) links_.rememberPosition(x(), y());
+  links_.RememberPosition(x(), y());
 }
 
 TDigitizeForm::~TDigitizeForm()
 {
-  if (links_.rememberPosition) links_.rememberPosition(x(), y());
+  links_.RememberPosition(x(), y());
 }
 
 void TDigitizeForm::BuildControls()
@@ -342,7 +339,7 @@ void TDigitizeForm::CBPointsChange()
     SelectSnake(*curve);
     CBPoints->setToolTip(Q(curve->description));
   } else if (TDigPoint* point = CurrentPoint()) {
-    if (!links_.autoCentre || links_.autoCentre()) CenterOnPoint(*point);
+    if (links_.AutoCentre()) CenterOnPoint(*point);
     CBPoints->setToolTip(Q(point->description));
   }
   nowChanging_ = false;
@@ -504,7 +501,7 @@ void TDigitizeForm::ProceedButClick()
 
 void TDigitizeForm::CenterOnPoint(TDigPoint& aPoint)
 {
-  if ((links_.display3D && links_.display3D()) || !links_.centreDisplay) return;
+  if (links_.Display3D()) return;
   TXRPoint* stored = nullptr;
   for (auto& element : type_.DigPointsTmpl)
     if (element->name == aPoint.name) {
@@ -513,7 +510,7 @@ void TDigitizeForm::CenterOnPoint(TDigPoint& aPoint)
     }
   if (!stored) return;
   const auto p = ExpectedPosition(LandmarkPairs(xray_), {stored->GetX(), stored->GetY()});
-  if (p) links_.centreDisplay(std::nearbyint(p->x), std::nearbyint(p->y));
+  if (p) links_.CentreDisplay(std::nearbyint(p->x), std::nearbyint(p->y));
 }
 
 void TDigitizeForm::AutoButtonClick()
@@ -579,10 +576,7 @@ void TDigitizeForm::DeleteAll(bool protocolOnly)
   const char* question =
       protocolOnly ? "This will delete all points in the current Protocol.\r\n\r\nAre you sure?"
                    : "This will delete all points.\r\n\r\nAre you sure?";
-  const bool yes = links_.askYesNo ? links_.askYesNo(question)
-                                   : ShowTaskMessage(this, QString(), QString::fromUtf8(question),
-                                                     tdiNone, tcbYes | tcbNo, tcbNo) == mrYes;
-  if (!yes) return;
+  if (!links_.AskYesNo(this, question)) return;
   xray_.TransferTo();
   for (size_t i = 0; i < type_.DigPoints.size() && i < pointList_.size(); ++i) {
     TDigPoint* p = type_.DigPointAt(i);
@@ -668,11 +662,10 @@ bool TDigitizeForm::FormCloseQuery()
   std::vector<size_t> clicks;
   for (const auto& records : pointList_) clicks.push_back(records.size());
   const TDigStatistics stats = DigitizingStatistics(type_, clicks);
-  const bool end =
-      links_.askEndDigitizing ? links_.askEndDigitizing(stats) : TDigStatsDlg::Ask(this, stats);
+  const bool end = links_.AskEndDigitizing(this, stats);
   if (end) {
     xray_.EndDigitize();
-    if (links_.digitizingEnded) links_.digitizingEnded();
+    links_.DigitizingEnded();
   }
   return end;
 }
@@ -692,8 +685,5 @@ void TDigitizeForm::reject()
 
 void TDigitizeForm::Beep()
 {
-  if (links_.beep)
-    links_.beep();
-  else
-    QApplication::beep();
+  links_.Beep();
 }

@@ -44,7 +44,7 @@ class TDigitizeForm : public TBaseForm {
 public:
   // redigFlag: 0 new dataset, -1 re-digitizing, -3 re-digitizing with positional
   // adjustment (two orientation clicks first).
-  TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag, TDigitizeLinks links);
+  TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag, TDigitizeLinks& links);
   ~TDigitizeForm() override;
 
   TXRay& theXRay() { return xray_; }
@@ -160,7 +160,7 @@ private:
 
   TXRay& xray_;
   TXRayType& type_;
-  TDigitizeLinks links_;
+  TDigitizeLinks& links_;
   bool nowChanging_ = false;
   bool hasInitialized_ = false;
   bool autoAllFlag_ = true;

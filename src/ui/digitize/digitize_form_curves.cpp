@@ -24,7 +24,7 @@
 
 namespace {
 
-// Classes of reference object a curve needs (TDigitizeLinks::referenceOfClass).
+// Classes of reference object a curve needs (TDigitizeLinks::ReferenceOfClass).
 constexpr int32_t ReferenceImage = 1, ReferenceMesh = 2, ReferenceAnySurface = 3;
 
 void SetEditColour(QLineEdit* edit, bool good)
@@ -103,7 +103,7 @@ void TDigitizeForm::SelectSnake(TDigSnake& curve)
   NumPEd->setText(QString::number(count));
   NumPointsUD->setEnabled(count >= 3);
   NumPEd->setEnabled(count >= 3);
-  if (!links_.autoCentre || links_.autoCentre()) CenterOnSnake(curve);
+  if (links_.AutoCentre()) CenterOnSnake(curve);
 }
 
 void TDigitizeForm::CenterOnSnake(TDigSnake& curve)
@@ -112,7 +112,7 @@ void TDigitizeForm::CenterOnSnake(TDigSnake& curve)
   double x = 0, y = 0, z = 0;
   if (!AverageOfValidPoints(points, x, y, z)) return;
   xray_.TransferFrom();
-  if (links_.centreDisplay) links_.centreDisplay(std::nearbyint(x), std::nearbyint(y));
+  links_.CentreDisplay(std::nearbyint(x), std::nearbyint(y));
 }
 
 void TDigitizeForm::HotZoneEdChange()
@@ -165,7 +165,7 @@ void TDigitizeForm::FitSnakeButClick()
                         : curve->relocateKind == 2 ? ReferenceMesh
                                                    : 0;
   if (needs == 0) return;
-  TRadChild* target = links_.referenceOfClass ? links_.referenceOfClass(needs) : nullptr;
+  TRadChild* target = links_.ReferenceOfClass(needs);
   if (!target) {
     ShowTaskMessage(this, QStringLiteral("Cannot relocate curve points"),
                     needs == ReferenceImage
@@ -200,8 +200,7 @@ void TDigitizeForm::SnakeDropButClick()
 {
   TDigSnake* curve = CurrentSnake();
   if (!curve) return;
-  TRadChild* target =
-      links_.referenceOfClass ? links_.referenceOfClass(ReferenceAnySurface) : nullptr;
+  TRadChild* target = links_.ReferenceOfClass(ReferenceAnySurface);
   if (!target) {
     ShowTaskMessage(this, QStringLiteral("Cannot project points"),
                     QStringLiteral("Set a mesh, volume or image as the Reference Object"), tdiError,

@@ -145,7 +145,7 @@ void TDigitizeForm::AutoDigitizeTPSButClick()
 
 bool TDigitizeForm::PopMenuDigitizeTPSClick()
 {
-  const bool ran = DigitizeRemainingCommand(links_.askTpsWarping, xray_,
+  const bool ran = DigitizeRemainingCommand(links_, xray_,
                                             TracingContext().theReference(), CurrentProtocol());
   if (ran) Repaint();
   return ran;

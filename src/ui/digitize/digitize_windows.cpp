@@ -3,13 +3,14 @@
 #include "document/tracing/xray.h"
 #include "ui/digitize/digitize_form.h"
 
-TDigitizeWindows::TDigitizeWindows(QWidget* owner, std::function<TDigitizeLinks()> links)
-    : owner_(owner), links_(std::move(links))
+TDigitizeWindows::TDigitizeWindows(QWidget* owner, TDigitizeLinks& links)
+    : owner_(owner), links_(links)
 {}
 
 TDigitizeWindows::~TDigitizeWindows()
 {
   for (auto& [record, form] : forms_) delete form;
+  for (const QPointer<TDigitizeForm>& form : closing_) delete form.data();
 }
 
 void TDigitizeWindows::Open(TRadChild& aRecord, int32_t flag)
@@ -18,7 +19,7 @@ void TDigitizeWindows::Open(TRadChild& aRecord, int32_t flag)
   if (!dataset || !dataset->xRType) return;
   Close(aRecord);
   TDigitizeForm* form =
-      CreateForm<TDigitizeForm>(owner_, *dataset, flag, links_ ? links_() : TDigitizeLinks{});
+      CreateForm<TDigitizeForm>(owner_, *dataset, flag, links_);
   forms_[&aRecord] = form;
   form->show();
 }
@@ -47,6 +48,8 @@ void TDigitizeWindows::Close(TRadChild& aRecord)
   forms_.erase(it);
   form->hide();
   form->deleteLater();
+  std::erase_if(closing_, [](const QPointer<TDigitizeForm>& f) { return f.isNull(); });
+  closing_.emplace_back(form);
 }
 
 TDigSnake* TDigitizeWindows::Curve(TRadChild& aRecord)

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <QPointer>
 #include <map>
-
-#include "ui/digitize/digitize_links.h"
+#include <vector>
 
 class QWidget;
 class TDigSnake;
 class TDigitizeForm;
+class TDigitizeLinks;
 class TRadChild;
 
 // The digitize windows of the datasets being digitized, one per dataset: opened by the
 // dataset's Digitize, fed its digitized positions, shown and hidden with it and released
 // when it ends digitizing or goes away. The main window forwards its tracing-window
-// calls here.
+// calls here. The links must outlive the windows: no window outlives this object.
 class TDigitizeWindows {
 public:
-  TDigitizeWindows(QWidget* owner, std::function<TDigitizeLinks()> links);
+  TDigitizeWindows(QWidget* owner, TDigitizeLinks& links);
   ~TDigitizeWindows();
   TDigitizeWindows(const TDigitizeWindows&) = delete;
   TDigitizeWindows& operator=(const TDigitizeWindows&) = delete;
@@ -36,6 +36,8 @@ public:
 
 private:
   QWidget* owner_;
-  std::function<TDigitizeLinks()> links_;
+  TDigitizeLinks& links_;
   std::map<const TRadChild*, TDigitizeForm*> forms_;
+  // Closed windows whose deletion waits for the event loop.
+  std::vector<QPointer<TDigitizeForm>> closing_;
 };

@@ -10,6 +10,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "ui/digitize/digitize_links.h"
 
 namespace {
 
@@ -83,13 +84,13 @@ TPlacedPoints RelocatePointsCommand(QWidget* owner, TXRay& dataset, TRadChild* r
   return placed;
 }
 
-bool DigitizeRemainingCommand(const TAskTpsWarping& ask, TXRay& dataset,
+bool DigitizeRemainingCommand(TDigitizeLinks& links, TXRay& dataset,
                               TRadChild* referenceDataset, const TXRProtocol* protocol)
 {
   TXRay* ref = SameTemplateReference(dataset, referenceDataset);
   bool fromReference = false;
   uint8_t mode = 0;
-  if (!ask || !ask(ref != nullptr, fromReference, mode)) return false;
+  if (!links.AskTpsWarping(ref != nullptr, fromReference, mode)) return false;
   const TWaitCursor wait;
   DigitizeRemainingByTps(dataset, fromReference ? ref : nullptr, protocol, mode);
   return true;

@@ -4,11 +4,10 @@
 // "Auto Digitize..." menu (warp, projection, relocation). The window passes its dataset,
 // protocol and the main window's references, and records the positions reported.
 
-#include <functional>
-
 #include "ui/digitize/reference_coords.h"
 
 class QWidget;
+class TDigitizeLinks;
 
 // The source of the "Get" commands: the reference dataset when it is another dataset,
 // else the template once the user agrees (source null). False when the user declined.
@@ -22,11 +21,7 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
                                    const TXRProtocol* protocol, bool compatible);
 TPlacedPoints RelocatePointsCommand(QWidget* owner, TXRay& dataset, TRadChild* referenceObject,
                                     const TXRProtocol* protocol);
-// The warp's options dialog: "Reference" offered or not; true on OK with the source and
-// the mode.
-using TAskTpsWarping =
-    std::function<bool(bool referenceOffered, bool& fromReference, uint8_t& mode)>;
-// Asks the warp's options ("Reference" offered for another dataset of the same template)
+// Asks the warp's options through links ("Reference" offered for another dataset of the same template)
 // and warps; true when it ran.
-bool DigitizeRemainingCommand(const TAskTpsWarping& ask, TXRay& dataset,
+bool DigitizeRemainingCommand(TDigitizeLinks& links, TXRay& dataset,
                               TRadChild* referenceDataset, const TXRProtocol* protocol);

@@ -68,6 +68,42 @@ private:
   TDigitizeWindows& windows_;
 };
 
+// What the digitize windows ask, answered and recorded by the test: no auto-centring, no
+// remembered or default position, Yes to every question.
+class RecordingDigitizeLinks : public TDigitizeLinks {
+public:
+  void CentreDisplay(double x, double y) override { centres.push_back({x, y}); }
+  bool AutoCentre() override { return false; }
+  bool Display3D() override { return false; }
+  void Beep() override { ++beeps; }
+  TRadChild* ReferenceOfClass(int32_t) override { return nullptr; }
+  bool AskEndDigitizing(QWidget*, const TDigStatistics& s) override
+  {
+    stats = s;
+    return endAnswer;
+  }
+  bool AskTpsWarping(bool referenceOffered, bool& fromReference, uint8_t& mode) override
+  {
+    tpsReferenceOffered = referenceOffered;
+    fromReference = false;
+    mode = tpsMode;
+    return true;
+  }
+  bool AskYesNo(QWidget*, const char*) override { return true; }
+  std::optional<std::pair<int, int>> RememberedPosition() override { return std::nullopt; }
+  void RememberPosition(int, int) override {}
+  std::optional<std::pair<int, int>> DefaultPosition() override { return std::nullopt; }
+  void DigitizingEnded() override {}
+
+  int beeps = 0;
+  std::vector<std::pair<double, double>> centres;
+  TDigStatistics stats;
+  bool endAnswer = true;
+  // The answer of the warp's options: from the template, anchors and computed elements.
+  uint8_t tpsMode = 1 + 4;
+  bool tpsReferenceOffered = false;
+};
+
 // A template with landmarks A, B, C at stored (0, 0), (100, 0), (0, 100), a curve "Arc"
 // stored through (0, 50), (50, 50), (100, 50), and the protocol "Steps" asking for them
 // in that order; a dataset of it; the dataset's digitize window through the routing.
@@ -99,25 +135,6 @@ protected:
     InstallTracingWindows({});
   }
 
-  TDigitizeLinks Links()
-  {
-    TDigitizeLinks links;
-    links.beep = [this] { ++beeps_; };
-    links.autoCentre = [] { return false; };
-    links.centreDisplay = [this](double x, double y) { centres_.push_back({x, y}); };
-    links.askEndDigitizing = [this](const TDigStatistics& s) {
-      stats_ = s;
-      return endAnswer_;
-    };
-    links.askYesNo = [](const char*) { return true; };
-    links.askTpsWarping = [this](bool referenceOffered, bool& fromReference, uint8_t& mode) {
-      tpsReferenceOffered_ = referenceOffered;
-      fromReference = false;
-      mode = tpsMode_;
-      return true;
-    };
-    return links;
-  }
   // Starts digitizing (flag as TXRay::Digitize) and answers the shown window.
   TDigitizeForm& Start(int32_t flag = 0)
   {
@@ -137,13 +154,7 @@ protected:
   std::unique_ptr<TXRayType> type_;
   TXRProtocol* protocol_ = nullptr;
   std::unique_ptr<TXRay> dataset_;
-  TDigitizeWindows windows_{nullptr, [this] { return Links(); }};
+  RecordingDigitizeLinks links_;
+  TDigitizeWindows windows_{nullptr, links_};
   DigitizeRouting routing_{windows_};
-  int beeps_ = 0;
-  std::vector<std::pair<double, double>> centres_;
-  TDigStatistics stats_;
-  bool endAnswer_ = true;
-  // The answer of the warp's options: from the template, anchors and computed elements.
-  uint8_t tpsMode_ = 1 + 4;
-  bool tpsReferenceOffered_ = false;
 };

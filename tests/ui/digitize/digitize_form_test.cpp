@@ -20,7 +20,7 @@ TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
   EXPECT_NEAR(Point(0).GetY(), 10.0 / 3, 1e-9);
   EXPECT_EQ(form.Clicks(0).size(), 3u);
   // One beep a click; the second and third spread 10 units, beyond 5: two more each.
-  EXPECT_EQ(beeps_, 7);
+  EXPECT_EQ(links_.beeps, 7);
   const TDigitizeForm::TElementMark mark = form.ElementMark(0);
   EXPECT_EQ(mark.text, "3.");
   EXPECT_TRUE(mark.red);
@@ -113,18 +113,18 @@ TEST_F(DigitizeWindowTest, ClosingAsksWithStatisticsAndNoKeepsDigitizing)
   dataset_->Points[2]->SetXYZ(30, 30, 0);
   TDigitizeForm& form = Start();
   Click(30, 30);  // A on top of the taken-over C
-  endAnswer_ = false;
+  links_.endAnswer = false;
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(dataset_->Digitizing);
-  EXPECT_EQ(stats_.total, 3);
-  EXPECT_EQ(stats_.digitized, 1);
-  EXPECT_EQ(stats_.autoLocated, 1);
-  EXPECT_EQ(stats_.missing, 1);
-  EXPECT_EQ(stats_.missingNames, std::vector<std::string>{"B"});
-  EXPECT_EQ(stats_.coincident, 2);
-  EXPECT_EQ(stats_.coincidentLines,
+  EXPECT_EQ(links_.stats.total, 3);
+  EXPECT_EQ(links_.stats.digitized, 1);
+  EXPECT_EQ(links_.stats.autoLocated, 1);
+  EXPECT_EQ(links_.stats.missing, 1);
+  EXPECT_EQ(links_.stats.missingNames, std::vector<std::string>{"B"});
+  EXPECT_EQ(links_.stats.coincident, 2);
+  EXPECT_EQ(links_.stats.coincidentLines,
             (std::vector<std::string>{"x: 30.00, y: 30.00, z: 0.00", "\tA", "\tC"}));
-  endAnswer_ = true;
+  links_.endAnswer = true;
   QTest::mouseClick(Control<QPushButton>(form, "CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset_->Digitizing);
   EXPECT_EQ(windows_.FormOf(*dataset_), nullptr);

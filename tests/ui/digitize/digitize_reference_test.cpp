@@ -83,7 +83,7 @@ TEST_F(DigitizeReferenceTest, GetDigitizesTheReferencePositionAsAClick)
   EXPECT_DOUBLE_EQ(Point(0).GetY(), 9);
   EXPECT_DOUBLE_EQ(Point(0).GetZ(), 2);
   EXPECT_EQ(form.ElementMark(0).text, "1.");
-  EXPECT_EQ(beeps_, 1) << "the protocol's beep, as for a click";
+  EXPECT_EQ(links_.beeps, 1) << "the protocol's beep, as for a click";
   Get(form);
   EXPECT_DOUBLE_EQ(Point(0).GetX(), 7);
   EXPECT_EQ(form.ElementMark(0).text, "2.");
@@ -213,7 +213,7 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
   ASSERT_TRUE(warp);
   routing_.reference = dataset_.get();
   warp->trigger();
-  EXPECT_FALSE(tpsReferenceOffered_) << "the dataset is no reference of itself";
+  EXPECT_FALSE(links_.tpsReferenceOffered) << "the dataset is no reference of itself";
   for (size_t i = 0; i < type_->DigPoints.size(); ++i) {
     const TRow& r = rows.at(type_->DigPointAt(i)->name);
     EXPECT_TRUE(Point(i).GetValid()) << i;
@@ -225,7 +225,7 @@ TEST_F(DigitizeReferenceTest, AutoDigitizeWarpsTheMissingLandmarksFromTheTemplat
   }
   routing_.reference = &reference_;
   warp->trigger();
-  EXPECT_TRUE(tpsReferenceOffered_) << "another dataset of the same template";
+  EXPECT_TRUE(links_.tpsReferenceOffered) << "another dataset of the same template";
 }
 
 TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWantsAMesh)
