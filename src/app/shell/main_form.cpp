@@ -32,6 +32,7 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form_automation.h"
 #include "app/shell/main_form_command_host.h"
+#include "app/shell/main_form_object_rendering.h"
 #include "app/shell/main_form_options_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
@@ -59,7 +60,6 @@
 #include "render/opengl_camera.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
-#include "ui/slices/vol_slice_frm.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -91,7 +91,7 @@ TMainForm::~TMainForm()
 {
   qApp->removeEventFilter(this);
   // The slices' viewer windows go with the window and tell it nothing more.
-  TVolSliceFrm::OnWindowClosed = nullptr;
+  if (sliceWindows_) sliceWindows_->MainWindowGoing();
   FormDestroy();
   if (MainForm == this) MainForm = nullptr;
 }

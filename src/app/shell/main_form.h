@@ -39,7 +39,6 @@ class TFlickerControl;
 class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
-class TVolumeSaveStackForm;
 class TThresholdPropDlg;
 class TSegmentForm;
 class TTransferFunctDlg;
@@ -51,6 +50,7 @@ class TMeshSurface;
 class TVolSlice;
 class TView3D;
 class TMainMovieChannels;
+class TMovieChannelWindows;
 class TVolSlice;
 class TVolSliceFrm;
 class Bitmap;
@@ -79,6 +79,8 @@ class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
 class TMainFormCommandHost;
+class TMainFormObjectRendering;
+class TMainFormSliceWindows;
 class TMainFormShellLinks;
 class TMainFormOptionsHost;
 class TMainFormTreeHost;
@@ -233,18 +235,14 @@ public:
   // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
   // reference objects (main_form_object_commands.cpp).
   void InstallObjectKinds();
-  // The vertex attribute and ambient occlusion commands of the selected mesh
-  // (main_form_mesh_appearance.cpp).
-  void InstallMeshAppearanceCommands();
-  // Bakes the mesh's ambient occlusion under the cancel window when it needs it and
-  // occlusion queries are available.
-  void MeshBakeAmbientOcclusion(TMeshSurface& mesh);
-  // The volume windows and dialogs: "Save Image Stack...", "Segmentation..." and the
-  // threshold properties of the Volume page (main_form_volume_windows.cpp).
+  // The mesh page's "Vertex Attributes" menu and the places of its ambient occlusion
+  // commands (main_form_mesh_appearance.cpp).
+  void InstallMeshAppearanceMenu();
+  // The threshold properties of the Volume page (main_form_volume_windows.cpp).
   void InstallVolumeWindows();
-  TVolumeSaveStackForm* VolumeSaveStackForm = nullptr;
   TThresholdPropDlg* ThresholdPropDlg = nullptr;
-  // "Segmentation...": the labels of the selected volume (allocated first when it has none).
+  // "Segmentation...": the labels of the selected volume, made at its first showing
+  // (objects/volume_window_commands.cpp).
   TSegmentForm* SegmentForm = nullptr;
   // "Histogram": the histogram and transfer-function window, made at start and kept
   // (main_form_transfer_funct.cpp); the default transfer function is loaded into it when
@@ -260,19 +258,15 @@ public:
   // (made with each slice, drawn with the 3D view's context) and the Create page's images.
   void InstallSliceCommands();
   void InstallSliceSectionMenu();
-  void InstallImageCreateCommands();
+  // The Create page's picture size and resolution fields.
+  void InstallImageSizeFields();
   // The Create page's picture size and resolution fields follow the changed one (tag 0
   // resolution, 1 width, 2 height) for the 3D view's present size and world extent.
   void ImageCreateResolutionEdChange(int32_t tag);
-  // The 3D view's size W x H in pixels and the world width h and height r it shows;
-  // false before its first pass.
-  bool View3DExtent(int32_t& W, int32_t& H, double& h, double& r) const;
   // Repaints the shown window of every slice of every visible patient.
   void RepaintSliceWindows();
   // The current patient's selected record when it is a slice; null otherwise.
   TVolSlice* SelectedSlice() const;
-  // "Get Points" of the Point Cloud page (main_form_cloud_points.cpp).
-  void InstallCloudPointsCommands();
   // The menus of the mesh page's "Crop", "Repair" and "Normals" buttons
   // (main_form_popups.cpp).
   void InstallMeshEditingMenus();
@@ -286,9 +280,9 @@ public:
   void InstallVolumeDisplaySwitches();
   // Volume rendering of aVol on or off, then the actions and the views follow.
   void VolumeRenderToggle(TRawVolume& aVol, bool flag);
-  // The adaptive threshold's levels (PopupMenuVolAdapLevels, the right button of button):
-  // delete the last or all, set all to the primary or secondary threshold, show the markers.
-  void InstallAdaptiveLevelCommands(class QToolButton& button);
+  // The adaptive threshold's levels' menu (PopupMenuVolAdapLevels, the right button of
+  // button).
+  void InstallAdaptiveLevelMenu(class QToolButton& button);
   // The right-button press of a region-growing tool (15 to 19, the current tool) at the
   // surface point under the mouse: the selected volume's current label grows from that
   // seed with the segmentation window's settings, one undo step.
@@ -367,8 +361,6 @@ public:
   void InstallChooser3DMenu();
   // The mesh paintbrush's size menu "PopupMenuBrushSize" (main_form_mesh_brush.cpp).
   void InstallMeshBrushSizeMenu();
-  // Makes the paintbrush the current tool when it can be and is not yet.
-  void TakeUpPaintbrush();
   TView3D& View3D() { return *view3D_; }
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();
@@ -380,8 +372,6 @@ public:
   void InstallOrbitStrips(QToolBar& bar);
   // The light-direction image of the 3D page's tool bar with its menu (main_form_light.cpp).
   void InstallLightDirImage(QToolBar& bar);
-  // Aims the 3D camera at the record's centre; null is ignored.
-  void LookAtObject(TRadChild* anObject);
   // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).
   bool CaptureViewGetBitmap(Bitmap& aBit);
   // Captures the view into slot Idx: the camera, zoom, light and model-view matrix, and
@@ -660,6 +650,8 @@ private:
   TMovementForm* movementForm_ = nullptr;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormCommandHost> commandHost_;
+  std::unique_ptr<TMainFormObjectRendering> objectRendering_;
+  std::unique_ptr<TMainFormSliceWindows> sliceWindows_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormShellLinks> shellLinks_;
   std::unique_ptr<TMainFormOptionsHost> optionsHost_;
@@ -670,6 +662,7 @@ private:
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TMainFormView3DLinks> view3DLinks_;
   std::unique_ptr<TView3D> view3D_;
+  std::unique_ptr<TMovieChannelWindows> movieWindows_;
   std::unique_ptr<TMainMovieChannels> movieChannels_;
   TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/display2d/display_2d.h"
 #include "app/display3d/navigation.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -73,17 +72,8 @@ void TMainForm::Install3DCommands()
                       ActionId::ActionClipResetY, ActionId::ActionClipResetZ})
     clip->addAction(Action(id));
   menu->addAction(Action(ActionId::ActionClipTarget));
-  // Zoom in and out act on the display shown.
-  for (const bool in : {true, false}) {
-    QAction* zoom = Action(in ? ActionId::ActionZoomIn : ActionId::ActionZoomOut);
-    MenuView->addAction(zoom);
-    OnAction(zoom, [this, in] {
-      if (Display3DMode())
-        View3D().ActionZoomInOutExecute(in);
-      else
-        Display2D->ZoomInOut(in);
-    });
-  }
+  // Zoom in and out act on the display shown (display3d/zoom_commands.cpp).
+  MenuView->addActions({Action(ActionId::ActionZoomIn), Action(ActionId::ActionZoomOut)});
   MenuView->addMenu(menu);
 }
 

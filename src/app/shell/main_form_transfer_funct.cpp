@@ -1,16 +1,16 @@
-// The histogram and transfer-function window: "Histogram" shows and hides it, it draws
-// through the 3D view's context, and the start-up default and the Volume page's lists
-// load transfer functions into it.
+// The histogram and transfer-function window ("Histogram" shows and hides it:
+// objects/volume_window_commands.cpp): it draws through the 3D view's context, and the
+// start-up default and the Volume page's lists load transfer functions into it.
 #include <QAction>
 #include <QPushButton>
 #include <filesystem>
 
 #include "app/display3d/view3d.h"
+#include "app/objects/volume_window_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
-#include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/shell_globals.h"
@@ -23,17 +23,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
 #include "volume/render/transfer_widget.h"
-
-namespace {
-
-void KeepPlace(const TTransferFunctDlg& dialog)
-{
-  const QRect g = dialog.geometry();
-  ToolWindowPositions.transferFunction = {g.left(), g.top(), g.width(), g.height()};
-  ToolWindowPositions.transferFunctionSplit = dialog.PanelHeight();
-}
-
-}  // namespace
 
 void TMainForm::InstallTransferFunctionWindow()
 {
@@ -56,7 +45,7 @@ void TMainForm::InstallTransferFunctionWindow()
   links.updateActions = [this] { UpdateActionsAndMenus(); };
   links.thresholdsChanged = [this] { DrawDisplay(); };
   links.closed = [this] {
-    KeepPlace(*TransferFunctDlg);
+    KeepTransferFunctionPlace(*TransferFunctDlg);
     Action(ActionId::ActionVTransferFunctDlg)->setChecked(false);
   };
   links.functionFileChanged = [this] { UpdateRadAuxPages(); };
@@ -87,23 +76,6 @@ void TMainForm::InstallTransferFunctionWindow()
     GeneralSettings.defaultTransferFunction = name;
     WriteTransferFunctIniSettings(SettingsFileName);
   };
-
-  QAction* show = Action(ActionId::ActionVTransferFunctDlg);
-  show->setCheckable(true);
-  OnAction(show, [this, show] {
-    TTransferFunctDlg& window = *TransferFunctDlg;
-    if (window.isVisible()) {
-      KeepPlace(window);
-      window.hide();
-    } else {
-      const TWindowRect& r = ToolWindowPositions.transferFunction;
-      window.setGeometry(r.left, r.top, r.width, r.height);
-      window.show();
-      window.SetPanelHeight(ToolWindowPositions.transferFunctionSplit);
-      window.raise();
-    }
-    show->setChecked(window.isVisible());
-  });
 
   TVolumePage& page = *properties_->Pages().TabVolume;
   page.loadedTransferFunction = [this] {

@@ -58,6 +58,21 @@ void ForEachRecord(TOpenPatients& open, const std::function<void(TRadChild&)>& v
     for (int32_t i = 0; i < patient->ChildCount(); ++i) visit(*patient->Child(i));
 }
 
+// The light window of the main window as the movie's light channel moves it.
+class TMainFormMovieWindows final : public TMovieChannelWindows {
+public:
+  explicit TMainFormMovieWindows(TLightAdjustFrm*& light) : light_(light) {}
+  void ShowLightIntensity(int32_t intensity) override
+  {
+    if (!light_) return;
+    const QSignalBlocker quiet(light_->DiffuseTB);
+    light_->DiffuseTB->setValue(intensity);
+  }
+
+private:
+  TLightAdjustFrm*& light_;
+};
+
 }  // namespace
 
 void TMainForm::InstallViews3DCommands()
@@ -74,16 +89,13 @@ void TMainForm::InstallViews3DCommands()
   presetButton->setObjectName(QStringLiteral("ToolButton3DPresetView"));
   presetButton->setPopupMode(QToolButton::MenuButtonPopup);
   presetButton->setMenu(views);
+  // The button offers the last preset view chosen (their commands:
+  // display3d/views/preset_view_commands.cpp).
   for (int32_t tag = 1; tag <= 7; ++tag) {
     QAction* action = Action(ActionAfter(ActionId::Action3DView1, tag - 1));
-    if (tag == 7) action->setStatusTip(QStringLiteral("2D equivalent view."));
     views->addAction(action);
-    OnAction(action, [this, action, presetButton, tag] {
-      View3D().SetPresetView(tag);
-      if (tag == 7 && !Rotation3DLocked) Action(ActionId::ActionLock2D)->trigger();
-      DrawDisplay();
-      presetButton->setDefaultAction(action);
-    });
+    connect(action, &QAction::triggered, presetButton,
+            [presetButton, action] { presetButton->setDefaultAction(action); });
   }
   presetButton->setDefaultAction(Action(ActionId::Action3DView1));
   bar3D->addWidget(presetButton);
@@ -92,13 +104,6 @@ void TMainForm::InstallViews3DCommands()
   customWindow->setStatusTip(QStringLiteral("Show or hide custom view window."));
   customWindow->setCheckable(true);
   views->addAction(customWindow);
-
-  Action(ActionId::Action3DTargetObject)
-      ->setStatusTip(QStringLiteral("Put the object at the centre of the viewport."));
-  OnAction(ActionId::Action3DTargetObject, [this] {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    LookAtObject(patient ? patient->SelectedChild : nullptr);
-  });
 
   auto* orientations = new QMenu(this);
   orientations->setObjectName(QStringLiteral("PopupMenuOrientations"));
@@ -130,13 +135,8 @@ void TMainForm::InstallViews3DCommands()
   InstallOrbitStrips(*bar3D);
   InstallLightDirImage(*bar3D);
 
-  TMovieChannelLinks movieLinks;
-  movieLinks.showLightIntensity = [this](int32_t intensity) {
-    if (!LightAdjustFrm) return;
-    const QSignalBlocker quiet(LightAdjustFrm->DiffuseTB);
-    LightAdjustFrm->DiffuseTB->setValue(intensity);
-  };
-  movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), std::move(movieLinks));
+  movieWindows_ = std::make_unique<TMainFormMovieWindows>(LightAdjustFrm);
+  movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), *movieWindows_);
   InitializeFrameData();
 }
 
@@ -180,11 +180,6 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
     else
       bar.addWidget(control);
   }
-}
-
-void TMainForm::LookAtObject(TRadChild* anObject)
-{
-  View3D().LookAtObject(anObject);
 }
 
 bool TMainForm::CaptureViewGetBitmap(Bitmap& aBit)

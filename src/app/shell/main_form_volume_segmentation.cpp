@@ -68,7 +68,7 @@ void TMainForm::InstallVolumeLabelsPanel()
     });
     follow();
   }
-  InstallAdaptiveLevelCommands(*panel.ToolButtonVolSeg3);
+  InstallAdaptiveLevelMenu(*panel.ToolButtonVolSeg3);
   connect(panel.VolLabelsCB, &QComboBox::currentIndexChanged, this, [this](int index) {
     TQXPatient* patient = openPatients_->CurrentPatient;
     auto* v = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
@@ -99,41 +99,16 @@ void TMainForm::SeedDown(const vectord3& surfacePoint)
   DrawDisplay();
 }
 
-void TMainForm::InstallAdaptiveLevelCommands(QToolButton& button)
+void TMainForm::InstallAdaptiveLevelMenu(QToolButton& button)
 {
-  const auto volume = [this]() -> TRawVolume* {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    return patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
-  };
-  const auto onVolume = [this, volume](ActionId id, auto change) {
-    OnAction(id, [this, volume, change] {
-      if (TRawVolume* v = volume()) {
-        change(*v);
-        DrawDisplay();
-      }
-    });
-  };
-  onVolume(ActionId::ActionVolAIsoDeleteLast, [](TRawVolume& v) { v.DeleteLastLocalThreshold(); });
-  onVolume(ActionId::ActionVolAIsoDeleteAll, [](TRawVolume& v) { v.ResetLocalThresholds(true); });
-  for (ActionId name : {ActionId::ActionVolAIsoSetToPri, ActionId::ActionVolAIsoSetToSec}) {
-    const int32_t which = Tag(Action(name));
-    onVolume(name, [which](TRawVolume& v) { v.SetLocalThresholds(which); });
-  }
-  QAction* markers = Action(ActionId::ActionVolShowAdaptMarkers);
-  markers->setCheckable(true);
-  markers->setChecked(ShowAdaptiveMarkers);
-  OnAction(markers, [this, markers] {
-    ShowAdaptiveMarkers = markers->isChecked();
-    DrawDisplay();
-  });
-
+  // The levels' commands: objects/volume_window_commands.cpp.
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuVolAdapLevels"));
   menu->addActions(
       {Action(ActionId::ActionVolAIsoDeleteLast), Action(ActionId::ActionVolAIsoDeleteAll),
        Action(ActionId::ActionVolAIsoSetToPri), Action(ActionId::ActionVolAIsoSetToSec)});
   menu->addSeparator();
-  menu->addAction(markers);
+  menu->addAction(Action(ActionId::ActionVolShowAdaptMarkers));
   connect(&button, &QToolButton::clicked, Action(ActionId::ActionVolAdaptiveThreshold),
           &QAction::trigger);
   connect(&button, &QWidget::customContextMenuRequested, this, [this, &button, menu](QPoint at) {

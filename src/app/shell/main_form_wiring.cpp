@@ -11,8 +11,14 @@
 #include "app/commands/tracing/placement_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
+#include "app/display3d/mesh_brush_commands.h"
 #include "app/display3d/view3d_commands.h"
+#include "app/display3d/views/preset_view_commands.h"
+#include "app/display3d/zoom_commands.h"
+#include "app/objects/cloud_get_points.h"
 #include "app/objects/create_page_commands.h"
+#include "app/objects/image_create_commands.h"
+#include "app/objects/mesh_appearance_commands.h"
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -21,16 +27,19 @@
 #include "app/objects/slice_commands.h"
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_processing.h"
+#include "app/objects/volume_window_commands.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
+#include "app/shell/main_form_object_rendering.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"
 #include "app/state/open_patients.h"
 #include "framework/program/services.h"
+#include "volume/slices/vol_slice.h"
 
 void TMainForm::WireWindowParts()
 {
@@ -52,6 +61,14 @@ void TMainForm::WireWindowParts()
   InstallScriptLink(shellLinks_.get());
   commandHost_ = std::make_unique<TMainFormCommandHost>(*this);
   TMainFormCommandHost& commands = *commandHost_;
+  // What the object commands and the slice windows ask of the 3D view (made with the 3D
+  // page below). Every slice gets its window, drawn through the 3D view's context.
+  objectRendering_ = std::make_unique<TMainFormObjectRendering>(*this);
+  sliceWindows_ = std::make_unique<TMainFormSliceWindows>(*this);
+  TVolSlice::MakeWindow = [this](TVolSlice& slice) {
+    return MakeSliceWindow(slice, *sliceWindows_, this);
+  };
+  connect(this, &QObject::destroyed, [] { TVolSlice::MakeWindow = nullptr; });
 
   InstallPropertyCommands();
   InstallTextAnalysisCommands();
@@ -78,23 +95,31 @@ void TMainForm::WireWindowParts()
   RegisterVolumeProcessingCommands(commands, commands);
   InstallSliceCommands();
   RegisterSliceCommands(commands, commands);
+  RegisterImageCreateCommands(commands, commands, *objectRendering_);
   InstallVolumeWindows();
+  RegisterVolumeWindowCommands(commands, commands, SegmentForm);
   InstallTransferFunctionWindow();
+  RegisterTransferFunctionCommand(commands, *TransferFunctDlg);
   RegisterVolumeSegmentationCommands(commands, commands);
+  RegisterAdaptiveLevelCommands(commands, commands);
   InstallVolumeSegmentationCommands();
   RegisterMeshCreationCommands(commands, commands);
   InstallMeshEditingMenus();
-  InstallCloudPointsCommands();
+  RegisterCloudGetPoints(commands, *IconListBox);
   RegisterPointsOnMeshCommands(commands, commands);
   RegisterMeshTextureCommands(commands, commands);
-  InstallMeshAppearanceCommands();
+  RegisterMeshAppearanceCommands(commands, commands, *objectRendering_);
+  InstallMeshAppearanceMenu();
   InstallImageSelectionCommands();
   RegisterResultsCommands(commands, commands);
 
   // The 3D view and its page.
   Install3DCommands();
   RegisterView3DCommands(commands, commands, View3D());
+  RegisterZoomCommands(commands, View3D(), *Display2D);
+  RegisterPresetViewCommands(commands, commands, View3D());
   InstallViews3DCommands();
+  RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();
   RegisterSlicePageCommands(commands, commands);
   InstallSlicePageCommands();

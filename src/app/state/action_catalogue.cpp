@@ -24,6 +24,7 @@ static_assert(Consecutive(ActionId::Action3DView1, ActionId::Action3DView7, 7));
 static_assert(Consecutive(ActionId::ActionObjPivotSize0, ActionId::ActionObjPivotSize3, 4));
 static_assert(Consecutive(ActionId::ActionMorphQuality0, ActionId::ActionMorphQuality2, 3));
 static_assert(Consecutive(ActionId::MenuChooser3DSlide0, ActionId::MenuChooser3DSlide4, 5));
+static_assert(Consecutive(ActionId::MenuItemBrushSize0, ActionId::MenuItemBrushSize10, 11));
 
 }  // namespace
 

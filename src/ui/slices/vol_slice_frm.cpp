@@ -17,10 +17,6 @@
 #include "ui/slices/slice_picture_file.h"
 #include "volume/slices/vol_slice.h"
 
-TVolSliceFrm::TSliceRenderer TVolSliceFrm::Renderer;
-std::function<void(TVolSlice*)> TVolSliceFrm::OnWindowClosed;
-std::function<bool()> TVolSliceFrm::OpenGLAvailable;
-
 namespace {
 
 QImage ImageOf(const Bitmap& b)
@@ -32,7 +28,8 @@ QImage ImageOf(const Bitmap& b)
 
 }  // namespace
 
-TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, QWidget* owner) : TBaseForm(owner), theSlice(slice)
+TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* owner)
+    : TBaseForm(owner), theSlice(slice), host_(host)
 {
   setObjectName("VolSliceFrm");
   setWindowTitle("Slice");
@@ -118,7 +115,7 @@ void TVolSliceFrm::CheckViewAction()
 
 void TVolSliceFrm::EnablePictureActions()
 {
-  const bool available = !OpenGLAvailable || OpenGLAvailable();
+  const bool available = host_.OpenGLAvailable();
   ActionSave->setEnabled(available);
   ActionCopy->setEnabled(available);
 }
@@ -133,9 +130,9 @@ void TVolSliceFrm::RepaintOpenGL()
 bool TVolSliceFrm::GetPicture(Bitmap& out)
 {
   const int w = PanelDisplay->width(), h = PanelDisplay->height();
-  if (!theSlice || !Renderer || w <= 0 || h <= 0) return false;
+  if (!theSlice || w <= 0 || h <= 0) return false;
   Bitmap b(w, h);
-  if (!Renderer(*theSlice, view, w, h, b)) return false;
+  if (!host_.RenderSlice(*theSlice, view, w, h, b)) return false;
   out = std::move(b);
   return true;
 }
@@ -238,7 +235,7 @@ void TVolSliceFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   if (theSlice) resize(theSlice->width, theSlice->height + 24);
-  PanelDisplay->setVisible(!OpenGLAvailable || OpenGLAvailable());
+  PanelDisplay->setVisible(host_.OpenGLAvailable());
   EnablePictureActions();
   RepaintOpenGL();
 }
@@ -246,7 +243,7 @@ void TVolSliceFrm::showEvent(QShowEvent* event)
 void TVolSliceFrm::hideEvent(QHideEvent* event)
 {
   TBaseForm::hideEvent(event);
-  if (OnWindowClosed && theSlice) OnWindowClosed(theSlice);
+  if (theSlice) host_.SliceWindowClosed(*theSlice);
 }
 
 namespace {
@@ -276,7 +273,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner)
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, TSliceWindowHost& host,
+                                                    QWidget* owner)
 {
-  return std::make_unique<TSliceWindow>(CreateForm<TVolSliceFrm>(&slice, owner));
+  return std::make_unique<TSliceWindow>(CreateForm<TVolSliceFrm>(&slice, host, owner));
 }

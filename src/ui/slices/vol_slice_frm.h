@@ -2,8 +2,8 @@
 // The slice window: one plane of a slice (X, Y, Z or the panoramic image) in 2D with the
 // outlines of the attached meshes, panned by a left-button drag, zoomed by a right-button
 // drag or the wheel, copied to the clipboard or saved as BMP, JPEG or PNG. The picture is
-// drawn by the renderer the main window installs (its rendering context draws
-// TVolSlice::DrawOgl2D off screen); without one the window shows the background only.
+// drawn by the window's host (the main window's rendering context draws
+// TVolSlice::DrawOgl2D off screen); when it cannot, the window shows the background only.
 
 #include <functional>
 #include <memory>
@@ -17,21 +17,26 @@ class QMenu;
 class TSliceWindowHandle;
 class TVolSlice;
 
+// What a slice window asks of the program: its picture drawn with the program's
+// rendering context, whether the program has OpenGL, and the window's closing. The main
+// window implements it; every slice window is made with it.
+class TSliceWindowHost {
+public:
+  virtual ~TSliceWindowHost() = default;
+  // Draws slice as the window shows it into picture (width x height, top row first);
+  // false when it cannot.
+  virtual bool RenderSlice(TVolSlice& slice, const TSliceViewState& view, int width, int height,
+                           Bitmap& picture) = 0;
+  // Without OpenGL the window shows no panel and offers neither Save nor Copy.
+  virtual bool OpenGLAvailable() = 0;
+  // Told when the slice's window is hidden (closed).
+  virtual void SliceWindowClosed(TVolSlice& slice) = 0;
+};
+
 class TVolSliceFrm : public TBaseForm {
   Q_OBJECT
 public:
-  explicit TVolSliceFrm(TVolSlice* slice, QWidget* owner = nullptr);
-
-  // Draws slice as the window shows it into picture (width x height, top row first);
-  // false when it cannot.
-  using TSliceRenderer = std::function<bool(TVolSlice& slice, const TSliceViewState& view,
-                                            int width, int height, Bitmap& picture)>;
-  static TSliceRenderer Renderer;
-  // Told when a slice window is hidden (closed).
-  static std::function<void(TVolSlice*)> OnWindowClosed;
-  // Whether the program has OpenGL; without it the window shows no panel and offers
-  // neither Save nor Copy. Unset: available.
-  static std::function<bool()> OpenGLAvailable;
+  TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* owner = nullptr);
 
   void RepaintOpenGL();
   // The picture at the panel's size; false without a renderer or when rendering fails.
@@ -58,6 +63,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  TSliceWindowHost& host_;
   bool nowDragging = false;
   int lastPx = 0, lastPy = 0;
   void CheckViewAction();
@@ -65,7 +71,8 @@ private:
   void EnablePictureActions();
 };
 
-// The window of a new slice, owned by the slice (TVolSlice::imageForm) and above owner.
-// The window forgets the slice before it goes; a window the owner already freed is not
-// freed again.
-std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, QWidget* owner);
+// The window of a new slice, owned by the slice (TVolSlice::imageForm) and above owner,
+// drawn through host. The window forgets the slice before it goes; a window the owner
+// already freed is not freed again.
+std::unique_ptr<TSliceWindowHandle> MakeSliceWindow(TVolSlice& slice, TSliceWindowHost& host,
+                                                    QWidget* owner);

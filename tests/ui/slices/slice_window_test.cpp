@@ -18,27 +18,31 @@
 
 namespace {
 
-// Paints the plane number as the red channel, so that a test sees which plane was drawn.
-bool FakeRenderer(TVolSlice& s, const TSliceViewState&, int, int, Bitmap& picture)
-{
-  picture.Fill(0xFF000000u | uint32_t(40 * (s.viewerSlice + 1)) << 16);
-  return true;
-}
+// Paints the plane number as the red channel, so that a test sees which plane was drawn;
+// OpenGL is there unless a test takes it away.
+class FakeHost : public TSliceWindowHost {
+public:
+  bool RenderSlice(TVolSlice& s, const TSliceViewState&, int, int, Bitmap& picture) override
+  {
+    picture.Fill(0xFF000000u | uint32_t(40 * (s.viewerSlice + 1)) << 16);
+    return true;
+  }
+  bool OpenGLAvailable() override { return openGL; }
+  void SliceWindowClosed(TVolSlice& s) override { closed.push_back(&s); }
+  bool openGL = true;
+  std::vector<TVolSlice*> closed;
+};
 
 class SliceWindowTest : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    TVolSliceFrm::Renderer = FakeRenderer;
-    slice.Dirty = slice.DirtyLink = false;
-  }
-  void TearDown() override { TVolSliceFrm::Renderer = nullptr; }
+  void SetUp() override { slice.Dirty = slice.DirtyLink = false; }
+  FakeHost host;
   TVolSlice slice;
 };
 
 TEST_F(SliceWindowTest, ViewMenuChoosesThePlaneAndMarksTheSlice)
 {
-  TVolSliceFrm w(&slice);
+  TVolSliceFrm w(&slice, host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_TRUE(w.ActionViewZ->isChecked());
@@ -55,7 +59,7 @@ TEST_F(SliceWindowTest, ViewMenuChoosesThePlaneAndMarksTheSlice)
 
 TEST_F(SliceWindowTest, MousePansAndZoomsWithinLimits)
 {
-  TVolSliceFrm w(&slice);
+  TVolSliceFrm w(&slice, host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.view.zoom = 200;
@@ -113,19 +117,35 @@ namespace {
 
 TEST_F(SliceWindowTest, WithoutOpenGLThereIsNoPanelAndNeitherSaveNorCopy)
 {
-  TVolSliceFrm::OpenGLAvailable = [] { return false; };
-  TVolSliceFrm w(&slice);
+  host.openGL = false;
+  TVolSliceFrm w(&slice, host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_FALSE(w.PanelDisplay->isVisible());
   Q_EMIT w.MenuFile->aboutToShow();
   EXPECT_FALSE(w.ActionSave->isEnabled());
   EXPECT_FALSE(w.ActionCopy->isEnabled());
-  TVolSliceFrm::OpenGLAvailable = [] { return true; };
+  host.openGL = true;
   Q_EMIT w.MenuEdit->aboutToShow();
   EXPECT_TRUE(w.ActionSave->isEnabled());
   EXPECT_TRUE(w.ActionCopy->isEnabled());
-  TVolSliceFrm::OpenGLAvailable = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SliceWindowTest, ClosingTellsTheHostOnceAndAWindowWithoutItsSliceNothing)
+{
+  TVolSliceFrm w(&slice, host);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.close();
+  EXPECT_EQ(host.closed, std::vector<TVolSlice*>{&slice});
+  w.show();
+  w.theSlice = nullptr;
+  w.close();
+  EXPECT_EQ(host.closed.size(), 1u);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ enum TMainChannel : int32_t {
 
 }  // namespace
 
-TMainMovieChannels::TMainMovieChannels(TView3D& view, TMovieChannelLinks links)
-    : view_(view), links_(std::move(links))
+TMainMovieChannels::TMainMovieChannels(TView3D& view, TMovieChannelWindows& windows)
+    : view_(view), windows_(windows)
 {}
 
 void TMainMovieChannels::InitializeFrameData(void* owner)
@@ -114,15 +114,12 @@ void TMainMovieChannels::SetToFrame(int32_t frame)
       FramesOf<TMovieFrameArrayInteger>(mcLightIntensity).theFrames.at(f);
   if (light.key != movFEmpty) {
     LightSettings.lightIntensity = std::clamp(light.vInteger, 0, 100);
-    if (links_.showLightIntensity) links_.showLightIntensity(LightSettings.lightIntensity);
+    windows_.ShowLightIntensity(LightSettings.lightIntensity);
   }
   const TMovieFrameRGB& background = FramesOf<TMovieFrameArrayRGB>(mcBackground).theFrames.at(f);
   if (background.key != movFEmpty) View3DSettings.backgroundColors[0] = background.vRGB;
   const TMovieFrameSingle& warp = FramesOf<TMovieFrameArraySingle>(mcWarping).theFrames.at(f);
-  if (warp.key != movFEmpty) {
-    WarpAmount = std::clamp(warp.vSingle, 0.0f, 1.0f);
-    if (links_.applyWarpAmount) links_.applyWarpAmount(WarpAmount);
-  }
+  if (warp.key != movFEmpty) WarpAmount = std::clamp(warp.vSingle, 0.0f, 1.0f);
 }
 
 struct TMovieDirtyGuard::TPatientMarks {

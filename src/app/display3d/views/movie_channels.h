@@ -6,7 +6,6 @@
 // other.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,17 +17,18 @@ class TView3D;
 // The amount of the TPS warp (0..1) that the "TPS Warping" channel records and applies.
 extern float WarpAmount;
 
-// What applying a frame moves besides the values: the light window's key-light track
-// bar (set without its change event) and the TPS warp's track bar and warp. Unset links
-// are skipped: the windows they reach need not exist.
-struct TMovieChannelLinks {
-  std::function<void(int32_t)> showLightIntensity;
-  std::function<void(float)> applyWarpAmount;
+// What applying a frame moves besides the values, in windows the main window owns.
+class TMovieChannelWindows {
+public:
+  virtual ~TMovieChannelWindows() = default;
+  // The light window's key-light track bar shows the intensity, set without its change
+  // event (nothing while that window was never made).
+  virtual void ShowLightIntensity(int32_t intensity) = 0;
 };
 
 class TMainMovieChannels {
 public:
-  TMainMovieChannels(TView3D& view, TMovieChannelLinks links);
+  TMainMovieChannels(TView3D& view, TMovieChannelWindows& windows);
 
   // The channels of DefaultMovieChannels numbered in order and owned by owner, with a
   // new empty frame array of MovieLength frames for every channel that has values.
@@ -53,7 +53,7 @@ private:
   Array& FramesOf(int32_t channel);
 
   TView3D& view_;
-  TMovieChannelLinks links_;
+  TMovieChannelWindows& windows_;
 };
 
 // Playing a movie changes what is shown, not the patients: while it lives, nothing a

@@ -1,17 +1,15 @@
-// "Get Points" of the Point Cloud page: a click starts picking, the next mouse press over
-// the object tree names the cloud or mesh whose points the selected cloud takes.
+#include "app/objects/cloud_get_points.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <functional>
 
+#include "app/commands/command_host.h"
 #include "app/objects/cloud_points.h"
 #include "app/panels/cloud_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_pages.h"
-#include "app/shell/main_form.h"
-#include "app/shell/main_form_properties.h"
-#include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "mesh/pointcloud/point_cloud.h"
 
 namespace {
@@ -55,20 +53,20 @@ private:
 
 }  // namespace
 
-void TMainForm::InstallCloudPointsCommands()
+void RegisterCloudGetPoints(TCommandContext& window, TObjectTree& tree)
 {
-  QPushButton& button = *properties_->Pages().TabCloud->CloudsCombineBut;
-  auto* picker = new TCloudPointsPicker(button, [this](QPoint global) {
-    TQXPatient* patient = openPatients_->CurrentPatient;
-    auto* cloud = patient ? dynamic_cast<TPointCloud*>(patient->SelectedChild) : nullptr;
-    const TTreeRow* row = IconListBox->RowAtPoint(IconListBox->mapFromGlobal(global));
+  QPushButton& button = *window.Pages().TabCloud->CloudsCombineBut;
+  auto* picker = new TCloudPointsPicker(button, [&window, &tree](QPoint global) {
+    auto* cloud = dynamic_cast<TPointCloud*>(SelectedRecord(window));
+    const TTreeRow* row = tree.RowAtPoint(tree.mapFromGlobal(global));
     if (!cloud || !row || !row->record || !CloudGetPoints(*cloud, *row->record)) return;
-    UpdateActionsAndMenus();
-    DrawDisplay();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
   });
-  connect(&button, &QPushButton::clicked, this, [this, picker] {
+  QObject::connect(&button, &QPushButton::clicked, picker, [&window, picker] {
     if (picker->Picking()) return;
     picker->Start();
-    PostToConsole("Select a Point Cloud or Mesh from the Icon Area to import the points.", 1);
+    window.PostToConsole("Select a Point Cloud or Mesh from the Icon Area to import the points.",
+                         1);
   });
 }

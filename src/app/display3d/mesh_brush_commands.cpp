@@ -1,0 +1,78 @@
+#include "app/display3d/mesh_brush_commands.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <array>
+#include <cmath>
+
+#include "app/commands/command_host.h"
+#include "app/display3d/view3d.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/task_message.h"
+#include "mesh/model/mesh_settings.h"
+
+namespace {
+
+// Triangles when positive, else thousandths of the mesh's triangles, in the order of the
+// size actions.
+constexpr std::array<int32_t, MeshBrushSizeCount> BrushSizeTable{1,   10,  100, 1000, 10000, -5,
+                                                                 -10, -20, -50, -100, -150};
+
+QString AreaCaption()
+{
+  return QString::fromStdString(Format("Size (mm²): %.1f", {MeshBrushAreaSize}));
+}
+
+// Makes the paintbrush the current tool when it can be and is not yet.
+void TakeUpPaintbrush(TCommandRegistry& commands, TView3D& view)
+{
+  QAction& brush = commands.Action(ActionId::ActionLabelBrush);
+  if (brush.isEnabled() &&
+      ActionEntry(ActionId::ActionLabelBrush).tag != view.Links().tools.CurrentTool())
+    brush.trigger();
+}
+
+// "Set Size...": the typed area becomes the brush's, which then works by area; what is no
+// area above 0 is refused with a message.
+void AskBrushArea(TCommandContext& window, QAction& area)
+{
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(window.DialogParent(), QStringLiteral("Brush Size"),
+                            QStringLiteral("Enter the brush size in mm²:"), QLineEdit::Normal,
+                            QString::fromStdString(Format("%.1f", {MeshBrushAreaSize})), &ok);
+  if (!ok) return;
+  double value = 0;
+  if (!TryStrToFloat(text.trimmed().toStdString(), value, DefaultLocaleFormatSettings()) ||
+      !std::isfinite(value) || value <= 0) {
+    ShowTaskMessage(window.DialogParent(), QStringLiteral("\"%1\" is not a brush size.").arg(text),
+                    QStringLiteral("Type an area above 0 in mm², such as 100."), tdiError, tcbClose,
+                    tcbClose);
+    return;
+  }
+  MeshBrushAreaSize = value;
+  area.setText(AreaCaption());
+  area.trigger();
+}
+
+}  // namespace
+
+void RegisterMeshBrushCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view)
+{
+  for (int32_t index = 0; index < MeshBrushSizeCount; ++index) {
+    const int32_t size = BrushSizeTable[size_t(index)];
+    commands.Register(ActionAfter(ActionId::MenuItemBrushSize0, index), [&commands, &view, size] {
+      MeshBrushSize = size;
+      MeshBrushByArea = false;
+      TakeUpPaintbrush(commands, view);
+    });
+  }
+  QAction& area = commands.Action(ActionId::MenuItemBrushSizeAreaSize);
+  area.setText(AreaCaption());
+  commands.Register(ActionId::MenuItemBrushSizeAreaSize, [&commands, &view] {
+    MeshBrushByArea = true;
+    TakeUpPaintbrush(commands, view);
+  });
+  commands.Register(ActionId::MenuItemBrushSizeAreaSet,
+                    [&window, &area] { AskBrushArea(window, area); });
+}

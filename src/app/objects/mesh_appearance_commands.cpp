@@ -1,0 +1,133 @@
+#include "app/objects/mesh_appearance_commands.h"
+
+#include <QAction>
+#include <functional>
+
+#include "app/commands/command_host.h"
+#include "app/objects/object_rendering.h"
+#include "app/panels/mesh_page.h"
+#include "app/panels/property_pages.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
+#include "ui/mesh/mesh_attr_sel_dlg.h"
+#include "ui/mesh/mesh_attr_vcols_dlg.h"
+#include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_vattr_set_frm.h"
+
+namespace {
+
+// Shows a window for the mesh; one shown already re-reads it.
+template <class Window>
+void ShowFor(Window& window, TMeshSurface& mesh)
+{
+  window.theMesh = &mesh;
+  if (window.isVisible())
+    window.MyUpdate();
+  else
+    window.show();
+  window.raise();
+}
+
+}  // namespace
+
+void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext& window,
+                                    TObjectRendering& rendering)
+{
+  TMeshPage& page = *window.Pages().TabMesh;
+  const auto selectedMesh = [&window] {
+    return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  };
+  const auto redraw = [&window] { window.DrawDisplay(); };
+  const auto refresh = [&window] {
+    window.UpdateRadAuxPages();
+    window.DrawDisplay();
+  };
+  auto* selectDlg = new TMeshAttrSelDlg(selectedMesh, redraw, window.DialogParent());
+  selectDlg->setObjectName(QStringLiteral("MeshAttrSelDlg"));
+  auto* coloursDlg = new TMeshAttrVColsDlg(selectedMesh, refresh, window.DialogParent());
+  coloursDlg->setObjectName(QStringLiteral("MeshAttrVColsDlg"));
+  auto* isolinesDlg = new TMeshIsolinesDlg(selectedMesh, redraw, window.DialogParent());
+  isolinesDlg->setObjectName(QStringLiteral("MeshIsolinesDlg"));
+  // The attribute windows shown follow a change of the attributes made elsewhere.
+  const auto updateOpenWindows = [selectDlg, coloursDlg, isolinesDlg] {
+    if (selectDlg->isVisible()) selectDlg->MyUpdate();
+    if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
+    if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
+  };
+  // A shown window whose mesh is no longer the selected one (another record selected,
+  // the mesh closed) re-reads the selection, so that it never works on a closed mesh.
+  commands.AddRuleInputs([selectedMesh, selectDlg, coloursDlg, isolinesDlg](TActionInputs&) {
+    TMeshSurface* mesh = selectedMesh();
+    if (selectDlg->isVisible() && selectDlg->theMesh != mesh) selectDlg->MyUpdate();
+    if (coloursDlg->isVisible() && coloursDlg->theMesh != mesh) coloursDlg->MyUpdate();
+    if (isolinesDlg->isVisible() && isolinesDlg->theMesh != mesh) isolinesDlg->MyUpdate();
+  });
+  const auto onMesh = [&commands, selectedMesh](ActionId action,
+                                                std::function<void(TMeshSurface&)> run) {
+    commands.Register(action, [selectedMesh, run = std::move(run)] {
+      if (TMeshSurface* mesh = selectedMesh()) run(*mesh);
+    });
+  };
+
+  onMesh(ActionId::ActionMeshVAttributeSet,
+         [&window, refresh, updateOpenWindows](TMeshSurface& mesh) {
+           ExecuteSetVertexAttributes(mesh, window.DialogParent());
+           refresh();
+           updateOpenWindows();
+         });
+  onMesh(ActionId::ActionMeshVSelectByAttribute,
+         [selectDlg](TMeshSurface& mesh) { ShowFor(*selectDlg, mesh); });
+  const ActionId filters[] = {ActionId::ActionMeshFilterVAttributesAverage,
+                              ActionId::ActionMeshFilterVAttributesMedian};
+  for (int32_t kind = 0; kind < 2; ++kind)
+    onMesh(filters[kind], [refresh, updateOpenWindows, kind](TMeshSurface& mesh) {
+      {
+        const TWaitCursor wait;
+        mesh.FilterVertexAttributes(kind);
+      }
+      refresh();
+      updateOpenWindows();
+    });
+  onMesh(ActionId::ActionMeshSetAttrAsVCols, [&window, redraw, coloursDlg](TMeshSurface& mesh) {
+    MeshVertexColsShow(mesh, true, redraw);
+    window.UpdateRadAuxPages();
+    ShowFor(*coloursDlg, mesh);
+  });
+  onMesh(ActionId::ActionMeshIsolinesCreate, [&window, redraw, isolinesDlg](TMeshSurface& mesh) {
+    MeshIsolinesShow(mesh, true, redraw);
+    window.UpdateRadAuxPages();
+    ShowFor(*isolinesDlg, mesh);
+  });
+  onMesh(ActionId::ActionMeshIsolinesClear, [redraw](TMeshSurface& mesh) {
+    mesh.isoLinePoints.clear();
+    mesh.isoLineSegments.clear();
+    redraw();
+  });
+
+  page.bakeAmbient = [&rendering](TMeshSurface& mesh) { rendering.BakeAmbientOcclusion(mesh); };
+  onMesh(ActionId::ActionMeshAmbientRecalc, [&window, &rendering, &page](TMeshSurface& mesh) {
+    mesh.SetAmbientOcclusion(true);
+    mesh.needsAmbientRecalc = true;
+    rendering.BakeAmbientOcclusion(mesh);
+    page.PopMenuMeshAOToggle->setChecked(true);
+    window.DrawDisplay();
+  });
+  const auto converted = [&window] {
+    window.UpdateActionsAndMenus();
+    window.UpdateRadAuxPages();
+    window.DrawDisplay();
+  };
+  onMesh(ActionId::ActionMeshAmbientToTex, [converted](TMeshSurface& mesh) {
+    mesh.ConvertAmbientToTexture();
+    mesh.SetShowTexture(true);
+    mesh.SetAmbientOcclusion(false);
+    converted();
+  });
+  onMesh(ActionId::ActionMeshAmbientToVCols, [converted](TMeshSurface& mesh) {
+    mesh.ConvertAmbientToVCols();
+    mesh.SetShowTexture(false);
+    mesh.SetShowVertexColors(true);
+    mesh.SetAmbientOcclusion(false);
+    converted();
+  });
+}

@@ -1,0 +1,62 @@
+#include "app/shell/main_form_object_rendering.h"
+
+#include <cmath>
+
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/shell/cancel_long_process_form.h"
+#include "app/shell/main_form.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/render_foundation.h"
+
+bool TMainFormObjectRendering::ViewExtent(int32_t& W, int32_t& H, double& h, double& r)
+{
+  TView3D& view = form_.View3D();
+  W = form_.OpenGLPanel3D->width();
+  H = std::max(form_.OpenGLPanel3D->height(), 1);
+  double x0 = 0, y0 = 0, z0 = 0, x1 = W, y1 = 0, z1 = 0, x2 = 0, y2 = H, z2 = 0;
+  view.UnProjectCoords(x0, y0, z0, false);
+  view.UnProjectCoords(x1, y1, z1, false);
+  view.UnProjectCoords(x2, y2, z2, false);
+  h = std::hypot(x1 - x0, y1 - y0, z1 - z0);
+  r = std::hypot(x2 - x0, y2 - y0, z2 - z0);
+  return W > 0 && h > 0 && r > 0 && std::isfinite(h) && std::isfinite(r);
+}
+
+std::array<int32_t, 2> TMainFormObjectRendering::MaxPictureSize()
+{
+  return MaxViewportDims;
+}
+
+bool TMainFormObjectRendering::ScenePicture(Bitmap& picture, int32_t width, int32_t height,
+                                            bool keepAlpha)
+{
+  return form_.View3D().GetOpenGL3D_OffScreen(picture, width, height, keepAlpha);
+}
+
+void TMainFormObjectRendering::BakeAmbientOcclusion(TMeshSurface& mesh)
+{
+  if (!mesh.needsAmbientRecalc || !OpenGLReady || !OcclusionQueriesAvailable) return;
+  TView3D& view = form_.View3D();
+  view.ActivateRenderingContextMain();
+  RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); }, TLongProcessStruct(),
+                 QStringLiteral(" Baking ambient occlusion... "), QStringLiteral("Stop"));
+  view.SetupCoreOpenGL();
+}
+
+bool TMainFormSliceWindows::RenderSlice(TVolSlice& slice, const TSliceViewState& view, int width,
+                                        int height, Bitmap& picture)
+{
+  return OpenGLReady &&
+         form_.View3D().GetSlicePicture(slice, view.ox, view.oy, view.zoom, width, height, picture);
+}
+
+bool TMainFormSliceWindows::OpenGLAvailable()
+{
+  return OpenGLReady;
+}
+
+void TMainFormSliceWindows::SliceWindowClosed(TVolSlice& slice)
+{
+  if (!windowGoing_ && &slice == form_.SelectedSlice()) form_.UpdateRadAuxPages();
+}
