@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,7 +14,7 @@
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/display3d/views/orbit_strips.h"
-#include "app/options/light_adjust_frm.h"
+#include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
@@ -132,9 +131,7 @@ void TMainForm::InstallViews3DCommands()
 
   TMovieChannelLinks movieLinks;
   movieLinks.showLightIntensity = [this](int32_t intensity) {
-    if (!LightAdjustFrm) return;
-    const QSignalBlocker quiet(LightAdjustFrm->DiffuseTB);
-    LightAdjustFrm->DiffuseTB->setValue(intensity);
+    OptionsWindows().ShowLightIntensity(intensity);
   };
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), std::move(movieLinks));
   InitializeFrameData();

@@ -7,6 +7,7 @@
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
+#include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
@@ -19,7 +20,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 {
   ViewSettings.viewGrid = false;
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  TQXOptions* options = Form().QXOptions;
+  TQXOptions* options = Form().OptionsWindows().Options();
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->isVisible());
   auto* grid = options->findChild<QCheckBox*>(QStringLiteral("ViewGrid"));
@@ -43,7 +44,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   options->CancelBut->click();
   EXPECT_FALSE(options->isVisible());
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  EXPECT_EQ(Form().QXOptions, options);
+  EXPECT_EQ(Form().OptionsWindows().Options(), options);
 }
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
@@ -61,8 +62,8 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
 TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  ASSERT_NE(Form().LightAdjustFrm, nullptr);
-  EXPECT_TRUE(Form().LightAdjustFrm->isVisible());
+  ASSERT_NE(Form().OptionsWindows().LightAdjust(), nullptr);
+  EXPECT_TRUE(Form().OptionsWindows().LightAdjust()->isVisible());
 }
 
 }  // namespace
