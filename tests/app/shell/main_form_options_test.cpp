@@ -3,14 +3,17 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
+#include "app/settings/load_defaults.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -64,6 +67,23 @@ TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
   Form().Action(ActionId::ActionLightAdjust)->trigger();
   ASSERT_NE(Form().OptionsWindows().LightAdjust(), nullptr);
   EXPECT_TRUE(Form().OptionsWindows().LightAdjust()->isVisible());
+}
+
+// A movie frame's light intensity shows on the slider of the light window the command made.
+TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
+{
+  SetLoadDefaults();  // the movie channels
+  Form().InitializeFrameData();
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  TLightAdjustFrm* light = Form().OptionsWindows().LightAdjust();
+  ASSERT_NE(light, nullptr);
+  LightSettings.lightIntensity = 35;
+  Form().RecordFrame(2, 4, true);  // the light intensity channel
+  LightSettings.lightIntensity = 80;
+  light->DiffuseTB->setValue(80);
+  Form().SetToMovieFrames(4);
+  EXPECT_EQ(LightSettings.lightIntensity, 35);
+  EXPECT_EQ(light->DiffuseTB->value(), 35);
 }
 
 }  // namespace
