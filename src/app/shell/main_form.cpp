@@ -25,6 +25,7 @@
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"
+#include "app/options/options_commands.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
 #include "app/settings/settings_file.h"

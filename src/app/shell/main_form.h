@@ -96,9 +96,7 @@ class TTracingQuestions;
 class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
-class TQXOptions;
-class TSelectLangDlg;
-class TLightAdjustFrm;
+class TOptionsWindows;
 class TImageAlignDlg;
 class TMorphInteractive;
 
@@ -334,15 +332,9 @@ public:
   // default printer unless replaced (tests print to a file).
   std::function<bool(QPrinter&)> TextAnalysisPrinter;
 
-  // The options dialog, the language dialog and the light window (main_form_options.cpp),
-  // each made at its first use and kept.
-  void InstallOptionsCommands();
-  void ActionOptionsDlgExecute();
-  // On OK the chosen language becomes the language of the next start.
-  void ActionSetLanguageExecute();
-  TQXOptions* QXOptions = nullptr;
-  TSelectLangDlg* SelectLangDlg = nullptr;
-  TLightAdjustFrm* LightAdjustFrm = nullptr;
+  // The options dialog, the language dialog and the light window, each made at its first
+  // use and kept.
+  TOptionsWindows& OptionsWindows() { return *optionsWindows_; }
 
   // The 3D mouse (main_form_multiaxis.cpp). Creation registers the first multi-axis
   // controller found (null: none) and logs whether one was registered; its reports are
@@ -394,12 +386,10 @@ public:
   void InstallSlicePageCommands();
 
   // Property dialogs and the side panel's pages (main_form_properties.cpp).
-  void InstallPropertyCommands();
+  void InstallPropertyDialogs();
   // Shows the page of the current patient's selected record and fills it; run last by
   // UpdateActionsAndMenus.
   void UpdateRadAuxPages();
-  void ActionPropertiesExecute();
-  void ActionObjectPropertiesExecute();
   // The dataset dialog for a new dataset of the current patient: on OK the chosen
   // template, date taken, magnification and comments go into fields (for "New
   // Dataset..."); false when cancelled or no patient is current.
@@ -481,20 +471,8 @@ public:
   void ApplyMainWindowLayout();
   void StoreMainWindowLayout();
 
-  // Shell commands.
-  void FormHelp();
-  void ActionHelpContentsExecute();
-  void ActionHelpAboutExecute();
-  // Opens the maker's web site (https and the "Update Host" setting) in the desktop's
-  // browser; without a host set, the console says so.
-  void ActionConnectToWebsiteExecute();
-  void ActionExitExecute();
-  void ActionShowPageAreaExecute(int32_t tag);
-  void ActionRulerViewExecute();
-  void RotationAxisAlignXYZ(int32_t tag);
-  void RunScript(int32_t tag);
-
-  // Opens a local help page; by default ShowHelpPageInBrowser.
+  // Opens a local help page ("Help Contents", the dialogs' help buttons); by default
+  // ShowHelpPageInBrowser.
   std::function<void(const std::string& path)> OpenHelpPage;
   // Shows the page in the desktop's browser; tells the user when the page is not
   // installed or no program can show it.
@@ -521,20 +499,8 @@ public:
   QAction* ActionSave;
   QAction* ActionClose;
   QAction* ActionCloseAll;
-  QAction* ActionOptionsDlg;
-  QAction* ActionSetLanguage;
-  QAction* ActionShowScripter;
   std::array<QAction*, 10> ActionRunScript;
-  QAction* ActionShowPageTracing;
-  QAction* ActionShowPageText;
-  QAction* ActionShowPageExt;
   QAction* ActionRulerView;
-  QAction* ActionRot3DAlignX;
-  QAction* ActionRot3DAlignY;
-  QAction* ActionRot3DAlignZ;
-  QAction* ActionHelpContents;
-  QAction* ActionGetLatestVersion;
-  QAction* ActionHelpAbout;
 
   QMenu* MenuFile;
   QMenu* MenuView;
@@ -655,6 +621,7 @@ private:
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormShellLinks> shellLinks_;
   std::unique_ptr<TMainFormOptionsHost> optionsHost_;
+  std::unique_ptr<TOptionsWindows> optionsWindows_;
   std::unique_ptr<TMainFormTreeHost> treeHost_;
   std::unique_ptr<TMainFormDigitizeLinks> digitizeLinks_;
   std::unique_ptr<TDigitizeWindows> digitizeWindows_;

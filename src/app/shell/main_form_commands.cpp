@@ -1,29 +1,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QUrl>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/commands/patient_close.h"
-#include "app/settings/settings_values.h"
 #include "app/shell/command_line.h"
 #include "app/shell/exception_barrier.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
-#include "app/shell/shell_steps.h"
 #include "app/state/action_catalogue.h"
-#include "app/update/update_check.h"
 #include "framework/program/single_instance.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
-#include "framework/widgets/about_form.h"
-#include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 
@@ -37,12 +30,6 @@ const ResourceString SHelpNotShown{"main_form_commands.SHelpNotShown",
                                    "The help page could not be shown."};
 const ResourceString SHelpNoBrowser{"main_form_commands.SHelpNoBrowser",
                                     "No program of the desktop opened \"%s\"."};
-
-// Help context of a property page: its "HelpContext" property, 0 when unset.
-int32_t HelpContextOf(const QWidget* page)
-{
-  return page ? page->property("HelpContext").toInt() : 0;
-}
 
 }  // namespace
 
@@ -80,58 +67,22 @@ void TMainForm::CreateActions()
   }
   CreatePatientActions();
   ActionExit = Action(ActionId::ActionExit);
-  OnAction(ActionExit, [this] { ActionExitExecute(); });
-  // Their commands come with their windows: the options, language and light windows by
-  // InstallOptionsCommands, the code editor with scripting.
-  ActionOptionsDlg = Action(ActionId::ActionOptionsDlg);
-  ActionSetLanguage = Action(ActionId::ActionSetLanguage);
-  Action(ActionId::ActionLightAdjust);
-  ActionShowScripter = Action(ActionId::ActionShowScripter);
   for (int i = 0; i < 10; ++i) {
-    const ActionId id = ActionAfter(ActionId::ActionRunScript0, i);
-    ActionRunScript[i] = Action(id);
+    ActionRunScript[i] = Action(ActionAfter(ActionId::ActionRunScript0, i));
     const auto digit = Qt::Key(Qt::Key_0 + i);
     ActionRunScript[i]->setShortcuts(
         {QKeySequence(QKeyCombination(Qt::ControlModifier, digit)),
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, digit))});
-    OnAction(id, [this, i] { RunScript(i); });
     addAction(ActionRunScript[i]);
   }
-  ActionShowPageTracing = Action(ActionId::ActionShowPageTracing);
-  ActionShowPageText = Action(ActionId::ActionShowPageText);
-  ActionShowPageExt = Action(ActionId::ActionShowPageExt);
-  for (QAction* action : {ActionShowPageTracing, ActionShowPageText, ActionShowPageExt}) {
-    action->setCheckable(true);
-    OnAction(action, [this, action] { ActionShowPageAreaExecute(Tag(action)); });
-  }
+  for (ActionId area :
+       {ActionId::ActionShowPageTracing, ActionId::ActionShowPageText, ActionId::ActionShowPageExt})
+    Action(area)->setCheckable(true);
   ActionRulerView = Action(ActionId::ActionRulerView);
   ActionRulerView->setCheckable(true);
-  OnAction(ActionRulerView, [this] { ActionRulerViewExecute(); });
-  ActionRot3DAlignX = Action(ActionId::ActionRot3DAlignX);
-  ActionRot3DAlignY = Action(ActionId::ActionRot3DAlignY);
-  ActionRot3DAlignZ = Action(ActionId::ActionRot3DAlignZ);
-  for (QAction* action : {ActionRot3DAlignX, ActionRot3DAlignY, ActionRot3DAlignZ})
-    OnAction(action, [this, action] { RotationAxisAlignXYZ(Tag(action)); });
-  ActionHelpContents = Action(ActionId::ActionHelpContents);
-  ActionHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
-  OnAction(ActionHelpContents, [this] { ActionHelpContentsExecute(); });
-  ActionGetLatestVersion = Action(ActionId::ActionGetLatestVersion);
-  OnAction(ActionGetLatestVersion, [this] { updateChecker_->ActionGetLatestVersionExecute(); });
-  QAction* website = Action(ActionId::ActionConnectToWebsite);
-  website->setStatusTip(QStringLiteral("Open the Morvane web site in your browser."));
-  OnAction(ActionId::ActionConnectToWebsite, [this] { ActionConnectToWebsiteExecute(); });
-  ActionHelpAbout = Action(ActionId::ActionHelpAbout);
-  OnAction(ActionHelpAbout, [this] { ActionHelpAboutExecute(); });
-}
-
-void TMainForm::FormHelp()
-{
-  if (OpenHelpPage) OpenHelpPage(HelpPageFor(HelpContextOf(ToolsPg->currentWidget())));
-}
-
-void TMainForm::ActionHelpContentsExecute()
-{
-  FormHelp();
+  Action(ActionId::ActionHelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
+  Action(ActionId::ActionConnectToWebsite)
+      ->setStatusTip(QStringLiteral("Open the Morvane web site in your browser."));
 }
 
 void TMainForm::ShowHelpPageInBrowser(const std::string& path)
@@ -145,57 +96,6 @@ void TMainForm::ShowHelpPageInBrowser(const std::string& path)
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))))
     ShowTaskMessage(this, Q(SHelpNotShown.str()), Q(Format(SHelpNoBrowser.str(), {path})),
                     tdiWarning, tcbClose, tcbClose);
-}
-
-void TMainForm::ActionConnectToWebsiteExecute()
-{
-  const QUrl site = UpdateServerUrl(GeneralSettings.updateHost, "/");
-  if (site.isEmpty()) {
-    PostToConsole("No web site is set: the \"Update Host\" setting is empty.", 1);
-    return;
-  }
-  QDesktopServices::openUrl(site);
-}
-
-void TMainForm::ActionHelpAboutExecute()
-{
-  std::unique_ptr<TAboutForm> about(CreateForm<TAboutForm>(this));
-  about->ProgramIcon->setPixmap(SplashImage->pixmap());
-  about->exec();
-}
-
-void TMainForm::ActionExitExecute()
-{
-  close();
-}
-
-void TMainForm::ActionShowPageAreaExecute(int32_t tag)
-{
-  ViewSettings.viewPage.at(tag) = !ViewSettings.viewPage.at(tag);
-  DrawDisplay();
-  UpdateActionsAndMenus();
-}
-
-void TMainForm::ActionRulerViewExecute()
-{
-  Ruler3DVisible = !Ruler3DVisible;
-  ActionRulerView->setChecked(Ruler3DVisible);
-  constexpr int32_t RulerTool = 6;
-  if (!Ruler3DVisible && Current2DTool == RulerTool) SelectTool(Action(ActionId::ActionNone));
-  DrawDisplay();
-}
-
-void TMainForm::RotationAxisAlignXYZ(int32_t tag)
-{
-  ::RotationAxisAlignXYZ(tag);
-  DrawDisplay();
-}
-
-void TMainForm::RunScript(int32_t tag)
-{
-  TScriptLink& scripts = ScriptLink();
-  if (tag < 0 || tag >= scripts.PageCount()) return;
-  scripts.RunPage(tag);
 }
 
 void TMainForm::ProcessParameters(const std::string& theParam, bool fromSecondStart)

@@ -6,7 +6,7 @@
 class TMainForm;
 
 // The main window's answers to the options windows, installed at its creation
-// (`TMainForm::InstallOptionsCommands`); removes itself when it goes.
+// (main_form_wiring.cpp); removes itself when it goes.
 class TMainFormOptionsHost final : public TOptionsHost {
 public:
   explicit TMainFormOptionsHost(TMainForm& form) : form_(form) {}

@@ -14,10 +14,10 @@
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_services.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/base_form.h"
@@ -32,7 +32,8 @@ std::string Std(const QLineEdit* edit)
 
 }  // namespace
 
-TMainFormProperties::TMainFormProperties(TMainForm& form) : form_(form)
+TMainFormProperties::TMainFormProperties(TMainForm& form, TCommandContext& window)
+    : form_(form), window_(window)
 {
   TPropertyPageLinks links;
   links.drawDisplay = [&form] { form.DrawDisplay(); };
@@ -60,6 +61,16 @@ TPatientPropDlg& TMainFormProperties::PatientPropDlg()
     patientPropDlg_->defaultFile = [] { return RadiographSettings.defaultFile; };
   }
   return *patientPropDlg_;
+}
+
+void TMainFormProperties::ShowObjectProperties(TRadChild& record)
+{
+  form_.ShowObjectProperties(record);
+}
+
+void TMainFormProperties::EditCurrentPatient()
+{
+  ::EditCurrentPatient(window_, *this);
 }
 
 TXRayPropDlg& TMainFormProperties::XRayPropDlg()
@@ -104,12 +115,10 @@ bool TMainFormTracingWindows::EditTemplateProperties(TRadChild& aRecord, std::st
   return true;
 }
 
-void TMainForm::InstallPropertyCommands()
+void TMainForm::InstallPropertyDialogs()
 {
-  properties_ = std::make_unique<TMainFormProperties>(*this);
+  properties_ = std::make_unique<TMainFormProperties>(*this, *commandHost_);
   tracingWindows_->properties = properties_.get();
-  OnAction(ActionId::ActionProperties, [this] { ActionPropertiesExecute(); });
-  OnAction(ActionId::ActionObjectProperties, [this] { ActionObjectPropertiesExecute(); });
   AskNewPatient = [this](TNewPatientFields& fields, bool withDataset) {
     TPatientPropDlg& dialog = properties_->PatientPropDlg();
     dialog.Options =
@@ -134,34 +143,6 @@ void TMainForm::UpdateRadAuxPages()
 {
   if (properties_) properties_->Pages().UpdateRadAuxPages();
   if (TransferFunctDlg) TransferFunctDlg->UpdateData();
-}
-
-void TMainForm::ActionPropertiesExecute()
-{
-  TQXPatient* patient = openPatients_->CurrentPatient;
-  if (!patient || !PatientProperties(properties_->PatientPropDlg(), *patient)) return;
-  UpdateIconArea();
-  DrawDisplay();
-}
-
-void TMainForm::ActionObjectPropertiesExecute()
-{
-  TQXPatient* patient = openPatients_->CurrentPatient;
-  TRadChild* selected = patient ? patient->SelectedChild : nullptr;
-  auto* tracing = dynamic_cast<TRadiograph*>(selected);
-  if (!tracing) {
-    if (selected) ShowObjectProperties(*selected);
-    return;
-  }
-  try {
-    if (!tracing->Properties()) return;
-  } catch (const std::exception& error) {
-    PostToConsole(error.what(), 2);
-    return;
-  }
-  UpdateIconArea();
-  UpdateActionsAndMenus();
-  DrawDisplay();
 }
 
 bool TMainForm::AskNewDataset(TNewPatientFields& fields)

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "app/panels/property_commands.h"
+
+class TCommandContext;
 class TMainForm;
 class TPatientPropDlg;
 class TPropertyPages;
@@ -10,18 +13,22 @@ class TXRProperties;
 
 // What the main window keeps for the property commands: the three property dialogs, one
 // instance each for the whole run, and the side panel's pages.
-class TMainFormProperties {
+class TMainFormProperties final : public TPropertyWindows {
 public:
-  explicit TMainFormProperties(TMainForm& form);
-  ~TMainFormProperties();
+  TMainFormProperties(TMainForm& form, TCommandContext& window);
+  ~TMainFormProperties() override;
 
-  TPatientPropDlg& PatientPropDlg();
+  TPatientPropDlg& PatientPropDlg() override;
+  void ShowObjectProperties(TRadChild& record) override;
+  // "Properties" of the current patient, as the command runs it.
+  void EditCurrentPatient();
   TXRayPropDlg& XRayPropDlg();
   TXRProperties& XRProperties();
   TPropertyPages& Pages() { return *pages_; }
 
 private:
   TMainForm& form_;
+  TCommandContext& window_;
   TPatientPropDlg* patientPropDlg_ = nullptr;
   TXRayPropDlg* xRayPropDlg_ = nullptr;
   TXRProperties* xRProperties_ = nullptr;

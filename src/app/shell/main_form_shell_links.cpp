@@ -3,6 +3,7 @@
 #include "app/commands/patient_close.h"
 #include "app/commands/patient_open.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
 
 TMainFormShellLinks::~TMainFormShellLinks()
 {
@@ -40,5 +41,5 @@ void TMainFormShellLinks::CloseAll(bool)
 
 void TMainFormShellLinks::ShowPatientProperties()
 {
-  form_.ActionPropertiesExecute();
+  form_.Properties().EditCurrentPatient();
 }

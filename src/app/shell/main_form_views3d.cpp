@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,7 +14,7 @@
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/display3d/views/orbit_strips.h"
-#include "app/options/light_adjust_frm.h"
+#include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
@@ -61,16 +60,11 @@ void ForEachRecord(TOpenPatients& open, const std::function<void(TRadChild&)>& v
 // The light window of the main window as the movie's light channel moves it.
 class TMainFormMovieWindows final : public TMovieChannelWindows {
 public:
-  explicit TMainFormMovieWindows(TLightAdjustFrm*& light) : light_(light) {}
-  void ShowLightIntensity(int32_t intensity) override
-  {
-    if (!light_) return;
-    const QSignalBlocker quiet(light_->DiffuseTB);
-    light_->DiffuseTB->setValue(intensity);
-  }
+  explicit TMainFormMovieWindows(TOptionsWindows& windows) : windows_(windows) {}
+  void ShowLightIntensity(int32_t intensity) override { windows_.ShowLightIntensity(intensity); }
 
 private:
-  TLightAdjustFrm*& light_;
+  TOptionsWindows& windows_;
 };
 
 }  // namespace
@@ -135,7 +129,7 @@ void TMainForm::InstallViews3DCommands()
   InstallOrbitStrips(*bar3D);
   InstallLightDirImage(*bar3D);
 
-  movieWindows_ = std::make_unique<TMainFormMovieWindows>(LightAdjustFrm);
+  movieWindows_ = std::make_unique<TMainFormMovieWindows>(OptionsWindows());
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), *movieWindows_);
   InitializeFrameData();
 }

@@ -28,16 +28,23 @@
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_processing.h"
 #include "app/objects/volume_window_commands.h"
+#include "app/options/options_commands.h"
+#include "app/options/options_host.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
+#include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_object_rendering.h"
+#include "app/shell/main_form_options_host.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"
+#include "app/shell/script_commands.h"
+#include "app/shell/window_commands.h"
 #include "app/state/open_patients.h"
+#include "app/update/update_commands.h"
 #include "framework/program/services.h"
 #include "volume/slices/vol_slice.h"
 
@@ -69,8 +76,15 @@ void TMainForm::WireWindowParts()
     return MakeSliceWindow(slice, *sliceWindows_, this);
   };
   connect(this, &QObject::destroyed, [] { TVolSlice::MakeWindow = nullptr; });
+  // The window's own commands and the script shortcuts.
+  RegisterWindowCommands(commands, commands, *this);
+  RegisterScriptCommands(commands);
+  // The options windows exist before the 3D view's movie channels, which show the light
+  // intensity in the light window; their commands come last.
+  optionsWindows_ = std::make_unique<TOptionsWindows>(*this);
 
-  InstallPropertyCommands();
+  InstallPropertyDialogs();
+  RegisterPropertyCommands(commands, commands, *properties_);
   InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
@@ -137,6 +151,10 @@ void TMainForm::WireLateParts()
   RegisterExchangeCommands(*commandHost_, *commandHost_);
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
   InstallPatientFileCommands();
-  InstallOptionsCommands();
+  RegisterUpdateCommands(*commandHost_, *updateChecker_);
+  // The options windows reach the window through its options host.
+  optionsHost_ = std::make_unique<TMainFormOptionsHost>(*this);
+  InstallOptionsHost(optionsHost_.get());
+  RegisterOptionsCommands(*commandHost_, *optionsWindows_);
   InstallImageAnalysisCommands();
 }

@@ -3,13 +3,17 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
+#include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
+#include "app/settings/load_defaults.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 {
   ViewSettings.viewGrid = false;
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  TQXOptions* options = Form().QXOptions;
+  TQXOptions* options = Form().OptionsWindows().Options();
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->isVisible());
   auto* grid = options->findChild<QCheckBox*>(QStringLiteral("ViewGrid"));
@@ -43,7 +47,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   options->CancelBut->click();
   EXPECT_FALSE(options->isVisible());
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  EXPECT_EQ(Form().QXOptions, options);
+  EXPECT_EQ(Form().OptionsWindows().Options(), options);
 }
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
@@ -61,8 +65,25 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
 TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  ASSERT_NE(Form().LightAdjustFrm, nullptr);
-  EXPECT_TRUE(Form().LightAdjustFrm->isVisible());
+  ASSERT_NE(Form().OptionsWindows().LightAdjust(), nullptr);
+  EXPECT_TRUE(Form().OptionsWindows().LightAdjust()->isVisible());
+}
+
+// A movie frame's light intensity shows on the slider of the light window the command made.
+TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
+{
+  SetLoadDefaults();  // the movie channels
+  Form().InitializeFrameData();
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  TLightAdjustFrm* light = Form().OptionsWindows().LightAdjust();
+  ASSERT_NE(light, nullptr);
+  LightSettings.lightIntensity = 35;
+  Form().RecordFrame(2, 4, true);  // the light intensity channel
+  LightSettings.lightIntensity = 80;
+  light->DiffuseTB->setValue(80);
+  Form().SetToMovieFrames(4);
+  EXPECT_EQ(LightSettings.lightIntensity, 35);
+  EXPECT_EQ(light->DiffuseTB->value(), 35);
 }
 
 }  // namespace

@@ -162,6 +162,14 @@ TEST_F(MainFormPropertiesTest, NewPatientPropertiesSaveAndReopenKeepWhatWasTyped
   });
   form.Action(ActionId::ActionProperties)->trigger();
   EXPECT_EQ(patient->GetName(), "Jones");
+  // The command line's request for the properties opens the same dialog.
+  QString shownName;
+  WhenShown<TPatientPropDlg>([&shownName](TPatientPropDlg& dialog) {
+    shownName = dialog.NameEd->text();
+    dialog.reject();
+  });
+  DocumentLink().ShowPatientProperties();
+  EXPECT_EQ(shownName, QStringLiteral("Jones"));
 
   form.ActionSave->trigger();
   EXPECT_FALSE(open.CurrentPatient->GetDeepDirty());

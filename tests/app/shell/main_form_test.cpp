@@ -377,16 +377,16 @@ TEST_F(MainFormTest, AutomationStartKeepsTheWindowHiddenAndClosingOnlyHidesIt)
 TEST_F(MainFormTest, ShellCommandsToggleTheirStateAndRedrawTheirChecks)
 {
   TestMainForm& form = Show();
-  form.ActionShowPageText->trigger();
+  form.Action(ActionId::ActionShowPageText)->trigger();
   EXPECT_EQ(ViewSettings.viewPage, (std::array<bool, 3>{false, true, false}));
-  EXPECT_TRUE(form.ActionShowPageText->isChecked());
-  form.ActionShowPageText->trigger();
+  EXPECT_TRUE(form.Action(ActionId::ActionShowPageText)->isChecked());
+  form.Action(ActionId::ActionShowPageText)->trigger();
   EXPECT_FALSE(ViewSettings.viewPage[1]);
-  EXPECT_FALSE(form.ActionShowPageText->isChecked());
+  EXPECT_FALSE(form.Action(ActionId::ActionShowPageText)->isChecked());
 
   RotationCentre3D = {1, 2, 3};
   RotationAxisPt3D = {1, 2, 13};
-  form.ActionRot3DAlignY->trigger();
+  form.Action(ActionId::ActionRot3DAlignY)->trigger();
   EXPECT_EQ(RotationAxisPt3D, (vector3{1, 12, 3}));
 }
 
@@ -396,12 +396,12 @@ TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
   std::vector<std::string> opened;
   form.OpenHelpPage = [&](const std::string& path) { opened.push_back(path); };
   HelpFileName = "/help/";
-  form.ActionHelpContents->trigger();
+  form.Action(ActionId::ActionHelpContents)->trigger();
   auto* page = new QWidget;
   page->setProperty("HelpContext", 1203);
   form.ToolsPg->addTab(page, QStringLiteral("Mesh"));
   form.ToolsPg->setCurrentWidget(page);
-  form.ActionHelpContents->trigger();
+  form.Action(ActionId::ActionHelpContents)->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{"/help/index.html", "/help/1203.html"}));
 }
 

@@ -1,0 +1,66 @@
+#include "app/options/options_commands.h"
+
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "app/commands/command_host.h"
+#include "app/options/language_dlg.h"
+#include "app/options/light_adjust_frm.h"
+#include "app/options/options_dialog.h"
+#include "app/settings/settings_values.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
+
+void TOptionsWindows::ShowOptions()
+{
+  const TWaitCursor wait;
+  if (!options_) {
+    options_ = CreateForm<TQXOptions>(&owner_);
+    options_->CenterInOwner();
+  }
+  options_->show();
+  options_->raise();
+  options_->activateWindow();
+  options_->FormActivate();
+}
+
+void TOptionsWindows::ChooseLanguage()
+{
+  if (!language_) language_ = CreateForm<TSelectLangDlg>(&owner_);
+  if (language_->exec() == QDialog::Accepted)
+    GeneralSettings.languageSetting = language_->SelectedLocaleExt();
+}
+
+void TOptionsWindows::ShowLightAdjust()
+{
+  if (!lightAdjust_) {
+    lightAdjust_ = CreateForm<TLightAdjustFrm>(&owner_);
+    lightAdjust_->CenterInOwner();
+  }
+  lightAdjust_->show();
+  lightAdjust_->raise();
+}
+
+void TOptionsWindows::ShowLightIntensity(int32_t intensity)
+{
+  if (!lightAdjust_) return;
+  const QSignalBlocker quiet(lightAdjust_->DiffuseTB);
+  lightAdjust_->DiffuseTB->setValue(intensity);
+}
+
+TQXOptions* TOptionsWindows::Options() const
+{
+  return options_;
+}
+
+TLightAdjustFrm* TOptionsWindows::LightAdjust() const
+{
+  return lightAdjust_;
+}
+
+void RegisterOptionsCommands(TCommandRegistry& commands, TOptionsWindows& windows)
+{
+  commands.Register(ActionId::ActionOptionsDlg, [&windows] { windows.ShowOptions(); });
+  commands.Register(ActionId::ActionSetLanguage, [&windows] { windows.ChooseLanguage(); });
+  commands.Register(ActionId::ActionLightAdjust, [&windows] { windows.ShowLightAdjust(); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+
+class QWidget;
+class TCommandContext;
+class TCommandRegistry;
+class TLightAdjustFrm;
+class TQXOptions;
+class TSelectLangDlg;
+
+// The options dialog, the language dialog and the light window: each made at its first use,
+// a child of the window the commands run in, and kept for the run.
+class TOptionsWindows {
+public:
+  explicit TOptionsWindows(QWidget& owner) : owner_(owner) {}
+
+  // "Options...": the options dialog shown, raised and filled with the current settings.
+  void ShowOptions();
+  // "Language...": on OK the chosen language becomes the language of the next start.
+  void ChooseLanguage();
+  // "Adjust Light...": the light window shown and raised.
+  void ShowLightAdjust();
+  // The light window's key-light slider shows intensity without applying it; nothing while
+  // the window was never made.
+  void ShowLightIntensity(int32_t intensity);
+
+  // The options dialog and the light window once made; null before.
+  TQXOptions* Options() const;
+  TLightAdjustFrm* LightAdjust() const;
+
+private:
+  QWidget& owner_;
+  QPointer<TQXOptions> options_;
+  QPointer<TSelectLangDlg> language_;
+  QPointer<TLightAdjustFrm> lightAdjust_;
+};
+
+// "Options...", "Language..." and "Adjust Light...".
+void RegisterOptionsCommands(TCommandRegistry& commands, TOptionsWindows& windows);
