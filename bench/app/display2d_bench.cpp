@@ -42,6 +42,19 @@ public:
   int64_t count = 0;
 };
 
+// No tool draws a layer; the zoom shown is not measured.
+struct TNoToolLayers : TDisplayToolLayers {
+  void DrawMoveGhosts(const TShapeCanvas&) override {}
+  void DrawChooserMarkers(const TShapeCanvas&) override {}
+  void DrawImageMarkers(const TShapeCanvas&) override {}
+  void DrawProtractor(const TShapeCanvas&) override {}
+};
+struct TSilentZoomBox : TDisplayZoomBox {
+  void ShowZoom(const std::string&) override {}
+  void ShowInvalidZoom(const std::string&) override {}
+  void LeaveBox() override {}
+};
+
 struct TScene {
   TScene()
   {
@@ -90,6 +103,7 @@ struct TScene {
     PlaceTracing(0);
 
     display = std::make_unique<TDisplay2D>(patients);
+    display->InstallLinks({.layers = noLayers, .zoomBox = zoomBox});
     display->resize(1200, 900);
     display->show();
     if (!QTest::qWaitForWindowExposed(display.get())) return;
@@ -120,6 +134,8 @@ struct TScene {
     display->PaintBox()->repaint();
   }
 
+  TNoToolLayers noLayers;
+  TSilentZoomBox zoomBox;
   TPaintCounter paints;
   HDC surface = nullptr;
   HGLRC context = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/display2d/display_canvas.h"
 #include "app/display2d/display_painting.h"
@@ -15,7 +16,6 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/graphics/drawing_defaults.h"
-#include "framework/widgets/task_message.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"
@@ -69,6 +69,22 @@ TDisplay2D::TDisplay2D(TOpenPatients& patients, QWidget* parent)
 }
 
 TDisplay2D::~TDisplay2D() = default;
+
+void TDisplay2D::InstallLinks(const TDisplay2DLinks& links)
+{
+  links_.emplace(links);
+}
+
+const TDisplay2DLinks& TDisplay2D::Links() const
+{
+  if (!links_) throw std::logic_error("The 2D display's links are not installed.");
+  return *links_;
+}
+
+void TDisplay2D::ShowZoom() const
+{
+  Links().zoomBox.ShowZoom(ZoomText(nav_.Zoom()));
+}
 
 QWidget* TDisplay2D::PaintBox() const
 {
@@ -204,15 +220,16 @@ void TDisplay2D::Compose()
   constexpr int32_t PageTranslateTool = 10;
   DrawPage(canvas, printerLayout_.printerPresent, pages, view.viewPage,
            ToolState.tool2D == PageTranslateTool ? ToolState.movingPage : -1, view.gridColor);
-  DrawLoaded(patients_, canvas, false, CameraEye ? CameraEye() : vector3{0, 0, 0}, DrawMoveGhosts);
+  TDisplayToolLayers& layers = Links().layers;
+  DrawLoaded(patients_, canvas, false, &layers);
   if (TRadiograph* current = patients_.CurrentRadiograph) {
     current->DrawMarkers(canvas);
-    if (DrawChooserMarkers) DrawChooserMarkers(canvas);
+    layers.DrawChooserMarkers(canvas);
   }
   DrawRotationPt(canvas, ToolState.rotationPt, mapping.ppmm, mapping.zoom);
-  if (DrawImageMarkers) DrawImageMarkers(canvas);
+  layers.DrawImageMarkers(canvas);
   if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
-  if (DrawProtractor) DrawProtractor(canvas);
+  layers.DrawProtractor(canvas);
   DrawSearchSegments(canvas, searchSegments_);
   composePending_ = false;
   shown_ = &displayBitmap_;
@@ -304,19 +321,19 @@ void TDisplay2D::ZoomRect(int32_t left, int32_t top, int32_t right, int32_t bott
   if (!nav_.ZoomRect(left, top, right, bottom)) return;
   ApplyScrollBars();
   RedrawView();
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
 }
 
 void TDisplay2D::ZoomIn()
 {
   nav_.Mapping().zoom = ZoomInStep(nav_.Zoom());
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
 }
 
 void TDisplay2D::ZoomOut()
 {
   nav_.Mapping().zoom = ZoomOutStep(nav_.Zoom());
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
 }
 
 void TDisplay2D::ZoomInOut(bool zoomIn)
@@ -329,7 +346,7 @@ void TDisplay2D::ZoomAboutCentre(int32_t aZ)
   SetMapping();
   const TFloatPoint c = nav_.DisplayCentre();
   nav_.Mapping().zoom = aZ;
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
   ZoomCenterInDisplay(aZ, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
 }
 
@@ -339,7 +356,7 @@ void TDisplay2D::FitAll()
   nav_.FitAll();
   ApplyScrollBars();
   RedrawView();
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
 }
 
 void TDisplay2D::ActionViewBestFitExecute()
@@ -369,7 +386,7 @@ void TDisplay2D::ZoomCBClick(const std::string& text)
     const TFloatPoint c = nav_.DisplayCentre();
     ZoomCenterInDisplay(zoom, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
   }
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
 }
 
 bool TDisplay2D::ZoomCBEnter(const std::string& text)
@@ -381,15 +398,12 @@ bool TDisplay2D::ZoomCBEnter(const std::string& text)
     std::snprintf(message, sizeof message,
                   "This is not a valid zoom value.\r\nUse an integer number in the range %d - %d.",
                   MinZoom2D / UnitsPerMillimetre, MaxZoom2D / UnitsPerMillimetre);
-    if (ShowInvalidZoom)
-      ShowInvalidZoom(message);
-    else
-      ShowTaskMessage(this, QString(), QString::fromStdString(message), tdiWarning, tcbOk);
-    if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+    Links().zoomBox.ShowInvalidZoom(message);
+    ShowZoom();
     return false;
   }
   const TFloatPoint c = nav_.DisplayCentre();
   ZoomCenterInDisplay(*zoom, int32_t(std::nearbyint(c.x)), int32_t(std::nearbyint(c.y)));
-  if (ShowZoom) ShowZoom(ZoomText(nav_.Zoom()));
+  ShowZoom();
   return true;
 }

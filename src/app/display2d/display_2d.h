@@ -3,11 +3,12 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/display2d/display_links.h"
 #include "app/display2d/display_navigation.h"
 #include "app/display2d/display_painting.h"
 #include "app/display2d/page_layout.h"
@@ -82,16 +83,10 @@ public:
   void UpdatePrinterData();
   const TPrinterLayout& PrinterLayout() const { return printerLayout_; }
 
-  // The mouse tools' layers, each drawn on the frame's canvas when installed: ghosts of
-  // moved drawings (under the current patient's tracings), the Select / Move handles
-  // (after the current dataset's markers), the image-transform handles (after the
-  // rotation centre) and the protractor (over the grid).
-  std::function<void()> DrawMoveGhosts;
-  std::function<void(const TShapeCanvas&)> DrawChooserMarkers;
-  std::function<void(const TShapeCanvas&)> DrawImageMarkers;
-  std::function<void(const TShapeCanvas&)> DrawProtractor;
-  // The main camera's eye, passed to the tracings' drawing; the origin without it.
-  std::function<vector3()> CameraEye;
+  // The mouse tools' layers and the zoom box, installed by the window before the first
+  // frame. Links throws std::logic_error while they are not installed.
+  void InstallLinks(const TDisplay2DLinks& links);
+  const TDisplay2DLinks& Links() const;
 
   // The mouse tool receiving the paint box's events; null: none. Not owned.
   void SetTool(TDisplayTool* tool) { tool_ = tool; }
@@ -138,11 +133,6 @@ public:
   void EndSearchSegments() { searchOpen_ = false; }
   const std::vector<TSearchSegment>& SearchSegments() const { return searchSegments_; }
 
-  // Shows a zoom box text (the main tool bar's zoom box installs it).
-  std::function<void(const std::string&)> ShowZoom;
-  // Shows the message of an invalid typed zoom; a message box by default.
-  std::function<void(const std::string&)> ShowInvalidZoom;
-
 private:
   friend class TDisplayPaintBox;
   void PaintEvent(QWidget& box);
@@ -154,8 +144,11 @@ private:
   void ApplyScrollBars();
   void DrawRubberBand();
   void ScrollBarMoved(bool horizontal, int32_t value);
+  // Shows the current zoom in the zoom box.
+  void ShowZoom() const;
 
   TOpenPatients& patients_;
+  std::optional<TDisplay2DLinks> links_;
   TDisplayNavigation nav_;
   std::unique_ptr<TImageLayer> imageLayer_;
   TPrinterLayout printerLayout_;

@@ -1,5 +1,6 @@
 #include "app/display2d/display_painting.h"
 
+#include "app/display2d/display_links.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -22,9 +23,10 @@ std::vector<TRadiograph*> Tracings(const TQXPatient& patient)
   return tracings;
 }
 
-void DrawTracing(TRadiograph& tracing, const TShapeCanvas& canvas, const vector3& eye)
+void DrawTracing(TRadiograph& tracing, const TShapeCanvas& canvas)
 {
-  tracing.Draw(const_cast<TShapeCanvas*>(&canvas), tracing.DrawingStyle, eye);
+  // On a canvas the drawings are flat: the eye only turns what is drawn through OpenGL.
+  tracing.Draw(const_cast<TShapeCanvas*>(&canvas), tracing.DrawingStyle, vector3{0, 0, 0});
 }
 
 std::string TemplateName(const TRadiograph& tracing)
@@ -64,7 +66,7 @@ void DrawAnalysisLabels(const TOpenPatients& patients, const TShapeCanvas& canva
 }  // namespace
 
 void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool printFlag,
-                const vector3& eye, const std::function<void()>& ghosts)
+                TDisplayToolLayers* toolLayers)
 {
   TQXPatient* currentPatient = patients.CurrentPatient;
   if (!printFlag || PrintSettings.allTracings) {
@@ -72,23 +74,23 @@ void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool 
       const TQXPatient* patient = patients.Slot(s);
       if (!patient || patient == currentPatient || patient->Current || !patient->Visible) continue;
       for (TRadiograph* t : Tracings(*patient)) {
-        DrawTracing(*t, canvas, eye);
+        DrawTracing(*t, canvas);
         if (GeneralSettings.analysisOn && GeneralSettings.analysisMode == 2)
           t->DrawAnalysisComparative(const_cast<TShapeCanvas*>(&canvas), {});
       }
     }
   }
   if (!currentPatient || !currentPatient->Visible) return;
-  if (ghosts) ghosts();
+  if (toolLayers) toolLayers->DrawMoveGhosts(canvas);
   TRadiograph* current = patients.CurrentRadiograph;
   bool currentIsHere = false;
   for (TRadiograph* t : Tracings(*currentPatient)) {
     if (t == current)
       currentIsHere = true;
     else
-      DrawTracing(*t, canvas, eye);
+      DrawTracing(*t, canvas);
   }
-  if (current && currentIsHere) DrawTracing(*current, canvas, eye);
+  if (current && currentIsHere) DrawTracing(*current, canvas);
   if (GeneralSettings.analysisOn) DrawAnalysisLabels(patients, canvas);
 }
 

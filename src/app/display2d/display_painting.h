@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "framework/vector_types.h"
 
+class TDisplayToolLayers;
 class TOpenPatients;
 struct TShapeCanvas;
 
@@ -15,10 +15,11 @@ struct TShapeCanvas;
 
 // The tracings of the open patients: other visible patients (last slot first; only on
 // screen or when all tracings are printed), then the current patient's datasets and
-// templates with the current dataset on top, then the analysis labels. ghosts draws the
-// outlines of drawings being moved, under the current patient's tracings.
+// templates with the current dataset on top, then the analysis labels. On the display the
+// tools' ghosts of drawings being moved go under the current patient's tracings; printing
+// has no tool layers (null).
 void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool printFlag,
-                const vector3& eye, const std::function<void()>& ghosts = {});
+                TDisplayToolLayers* toolLayers);
 
 // The rotation-centre marker: a cross 8 mm and a circle 4 mm wide about centre (data
 // units), grey, two pixels wide at the zoom.

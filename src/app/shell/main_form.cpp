@@ -21,7 +21,6 @@
 #include "app/commands/tracing/tablet_digitizing.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
-#include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/shell/display_control.h"
+#include "app/shell/main_form_movement_window.h"
 #include "app/shell/main_form_tools2d_links.h"
+#include "app/shell/main_form_tools2d_window.h"
 #include "app/shell/main_form_view3d_links.h"
+#include "app/shell/main_form_zoom_box.h"
 #include "app/state/action_catalogue.h"
 #include "framework/vector_types.h"
 #include "platform/gl/gl_platform.h"
@@ -35,7 +38,6 @@ class TObjectTree;
 class TToolsPanel;
 class TDisplay2D;
 class TDisplayToolHost;
-class TFlickerControl;
 class TMovement;
 class TRadChild;
 class TRadObjPropDlg;
@@ -45,7 +47,6 @@ class TTransferFunctDlg;
 class TRawImage;
 class TRawVolume;
 class TRulerCoordsDlg;
-class TRulerScaleDlg;
 class TMeshSurface;
 class TVolSlice;
 class TView3D;
@@ -155,8 +156,9 @@ public:
   void PostCurrentPatient();
 
 
-  // Dataset, template, digitizing and placement commands (main_form_tracing.cpp).
-  void InstallTracingCommands();
+  // The tracing's display selectors: curve icons, the analysis shown, and the dataset tool
+  // bar's analysis and superimposition lists (main_form_tracing.cpp).
+  void InstallTracingSelectors();
   // The dialogs of those commands: the window's own until a test installs others.
   std::unique_ptr<TTracingQuestions> TracingQuestions;
   TTracingQuestions& TracingAsk();
@@ -177,17 +179,9 @@ public:
   // tablet stops, the current dataset is made current again, the Digitizer tool is put
   // down and, unless a tablet was used, the console reminds of the magnification.
   void EndDigitize();
-  // The translate tool's constraint from its popup: 0 none, 1 x, 2 y, 3 z.
-  void PopTransOptionClick(int32_t tag);
 
-  // The 2D display's commands: the zoom box, fit, best fit, grid (main_form_display2d.cpp).
-  void InstallDisplay2DCommands();
-  // An entry of the zoom box chosen ("Best Fit", "Fit All" or a percentage): applied,
-  // then the box shows the zoom reached and gives up the keyboard focus.
-  void ZoomCBClick(const QString& entry);
-  // Enter in the zoom box: a typed percentage within 25 .. 4000 is applied, any other
-  // text brings the range message and the box shows the zoom again.
-  void ZoomCBEnter();
+  // The zoom box of the 2D tool bar, the 2D display's link to it (main_form_zoom_box.h).
+  TMainFormZoomBox& ZoomBox() { return *zoomBox_; }
   // The zoom box's "Best Fit": the current dataset framed when it is shown.
   void ZoomBestFit();
   // Patients were opened: "Best Fit on Loading" fits the view, else it is redrawn.
@@ -210,15 +204,17 @@ public:
   void ActionImagePasteExecute();
   void RefreshAfterImageCommand();
 
-  // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
-  // windows (main_form_tools2d.cpp).
-  void InstallTools2DCommands();
+  // The 2D mouse tools on the display and the window's side of their links; the tool
+  // buttons' menus (main_form_tools2d.cpp).
+  void CreateTools2D();
+  void BuildTools2DMenus();
   // The digitize windows of the datasets being digitized (main_form_digitize.cpp).
   void InstallDigitizeCommands();
   TDigitizeWindows& DigitizeWindows() { return *digitizeWindows_; }
   // The display links the keys, wheel and status bar use, to the 2D display and its tools.
   TDisplayToolHost& Tools2D();
-  // Chooses the tool of a tool action (its Tag); choosing the current one again gives Orbit.
+  // Chooses the tool of a tool action (its Tag) as its command does; choosing the current
+  // one again gives Orbit.
   void SelectTool(QAction* sender);
   // Gives the tool bar button of a tool action a menu dropped from its arrow.
   void SetToolButtonMenu(ActionId action, QMenu& menu);
@@ -227,9 +223,6 @@ public:
   void DoTheMovement(TMovement& aM, TRadChild& aChild);
   // Records a movement the caller has already applied.
   void KeepTheMovement(TMovement& aM, TRadChild& aChild);
-  // "Resize to Ruler...": the selected object scaled so the last ruler length becomes a
-  // typed distance.
-  void ActionObjectScaleToRulerExecute();
   // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
   // reference objects (main_form_object_commands.cpp).
   void InstallObjectKinds();
@@ -291,6 +284,7 @@ public:
   // Switches all datasets between life size and image size; the status bar says "LIFE"
   // or "XRAY".
   void SetAutoLifeSize(bool flag);
+  // "Ruler Coordinates", owned by the 2D tools' commands once they are registered.
   TRulerCoordsDlg* RulerCoordsDlg = nullptr;
 
   // The file questions, the movements window and its command, and the transform target of
@@ -577,9 +571,6 @@ private:
   void CreatePatientActions();
   void CreateMenus();
   void CreateToolBars();
-  // Fills and connects the zoom box of the 2D tool bar.
-  void InstallZoomBox();
-  void LeaveZoomBox();
   void PlaceConcernActions();
   // Disables the actions that have no command and shows what the waiting ones wait for.
   void DisableActionsWithoutCommands();
@@ -636,11 +627,13 @@ private:
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
   std::unique_ptr<TMainFormProperties> properties_;
+  std::unique_ptr<TMainFormZoomBox> zoomBox_;
   std::unique_ptr<TMainFormTools2DLinks> tools2DLinks_;
   std::unique_ptr<TDisplayToolHost> tools2D_;
   std::unique_ptr<TDisplayControl> displayControl_;
-  std::unique_ptr<TFlickerControl> flicker_;
-  std::unique_ptr<TRulerScaleDlg> rulerScaleDlg_;
+  std::unique_ptr<TMainFormTools2DWindow> tools2DWindow_;
+  std::unique_ptr<TMainFormMovementWindow> movementWindow_;
+  std::unique_ptr<TTools2DCommands> tools2DCommands_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches

@@ -8,9 +8,16 @@
 #include "app/commands/image_menu_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
+#include "app/commands/tracing/movement_commands.h"
+#include "app/commands/tracing/outline_commands.h"
 #include "app/commands/tracing/placement_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/display_commands.h"
+#include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/tools2d_commands.h"
+#include "app/display3d/axis_commands.h"
 #include "app/display3d/mesh_brush_commands.h"
 #include "app/display3d/view3d_commands.h"
 #include "app/display3d/views/preset_view_commands.h"
@@ -88,11 +95,17 @@ void TMainForm::WireWindowParts()
   InstallTextAnalysisCommands();
   idleWork_ = std::make_unique<TMainFormIdleWork>(*this);
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
-  InstallDisplay2DCommands();
+  zoomBox_ = std::make_unique<TMainFormZoomBox>(*ZoomCB, *Display2D);
+  RegisterDisplay2DCommands(commands, commands, *Display2D);
   RegisterImageMenuCommands(commands, commands);
   InstallImageCommands();
   InstallDigitizeCommands();
-  InstallTools2DCommands();
+  CreateTools2D();
+  tools2DCommands_ = RegisterTools2DCommands(commands, commands, *tools2DWindow_, Tools2D());
+  RulerCoordsDlg = &tools2DCommands_->RulerCoordinates();
+  BuildTools2DMenus();
+  // The 2D display draws the tools' layers into its frames and shows its zoom in the box.
+  Display2D->InstallLinks({.layers = Tools2D(), .zoomBox = *zoomBox_});
   RegisterObjectResizeCommand(commands, commands);
   RegisterRecordCommands(commands, commands);
 
@@ -143,7 +156,11 @@ void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
   RegisterPlacementCommands(*commandHost_, *commandHost_);
-  InstallTracingCommands();
+  movementWindow_ = std::make_unique<TMainFormMovementWindow>(*this);
+  RegisterMovementCommands(*commandHost_, *commandHost_, *movementWindow_);
+  RegisterOutlineCommands(*commandHost_, *commandHost_);
+  RegisterAxisCommands(*commandHost_, *commandHost_, View3D());
+  InstallTracingSelectors();
 }
 
 void TMainForm::WireLateParts()

@@ -12,6 +12,7 @@ void DisplayTest::SetUp()
   savedPpmm_ = MonitorPixelsPerMM;
   MonitorPixelsPerMM = 4.0;
   display = std::make_unique<TDisplay2D>(patients);
+  display->InstallLinks({.layers = noLayers, .zoomBox = zoomBox});
   display->resize(640, 480);
   display->show();
   QApplication::processEvents();

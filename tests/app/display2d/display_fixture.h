@@ -4,6 +4,7 @@
 // tracings made of straight line drawings between landmarks.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,21 @@
 #include "document/tracing/xray_type.h"
 
 class TQXPatient;
+
+// The display's links in these tests: no tool draws a layer; the zoom box keeps what it
+// is asked to show.
+struct TNoToolLayers : TDisplayToolLayers {
+  void DrawMoveGhosts(const TShapeCanvas&) override {}
+  void DrawChooserMarkers(const TShapeCanvas&) override {}
+  void DrawImageMarkers(const TShapeCanvas&) override {}
+  void DrawProtractor(const TShapeCanvas&) override {}
+};
+struct TRecordingZoomBox : TDisplayZoomBox {
+  void ShowZoom(const std::string& text) override { shown.push_back(text); }
+  void ShowInvalidZoom(const std::string& message) override { messages.push_back(message); }
+  void LeaveBox() override {}
+  std::vector<std::string> shown, messages;
+};
 
 class DisplayTest : public ::testing::Test {
 protected:
@@ -39,6 +55,8 @@ protected:
 
   std::vector<std::unique_ptr<TXRayType>> templates;  // outlive the patients' datasets
   TOpenPatients patients;
+  TNoToolLayers noLayers;
+  TRecordingZoomBox zoomBox;
   std::unique_ptr<TDisplay2D> display;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <stdexcept>
 
 #include "app/display2d/display_tool.h"
 #include "display_fixture.h"
@@ -84,11 +85,18 @@ TEST_F(DisplayTest, ZoomToolClicksStepAndRectanglesFill)
   EXPECT_TRUE(widthBinds || heightBinds);
 }
 
+// A display whose window never installed its links refuses to compose a frame.
+TEST_F(DisplayTest, WithoutLinksNoFrameIsComposed)
+{
+  TDisplay2D bare(patients);
+  EXPECT_THROW(bare.Links(), std::logic_error);
+  EXPECT_THROW(bare.Draw2DDisplay(), std::logic_error);
+}
+
 TEST_F(DisplayTest, ZoomBoxEntriesAndTypedValues)
 {
-  std::vector<std::string> shown, messages;
-  display->ShowZoom = [&](const std::string& text) { shown.push_back(text); };
-  display->ShowInvalidZoom = [&](const std::string& text) { messages.push_back(text); };
+  const std::vector<std::string>& shown = zoomBox.shown;
+  const std::vector<std::string>& messages = zoomBox.messages;
 
   display->ZoomCBClick("150%");
   EXPECT_EQ(display->Zoom2D(), 1500);

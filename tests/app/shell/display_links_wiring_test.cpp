@@ -2,11 +2,13 @@
 // never a test's stand-in.
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <memory>
 
 #include "app/commands/movement_form.h"
+#include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -45,6 +47,17 @@ TEST_F(MainWindowTest, The2DToolsLinksAreTheWindowsOwn)
   const auto* own = dynamic_cast<const TMainFormTools2DLinks*>(&links.window);
   ASSERT_NE(own, nullptr) << "tool window";
   EXPECT_EQ(dynamic_cast<const TMainFormTools2DLinks*>(&links.digitizer), own) << "digitizer";
+}
+
+// The 2D display draws the window's tool layers and shows its zoom in the tool bar's box.
+TEST_F(MainWindowTest, The2DDisplaysLinksAreTheWindowsOwn)
+{
+  TDisplay2D& display = *Form().Display2D;
+  const TDisplay2DLinks& links = display.Links();
+  EXPECT_EQ(&links.layers, static_cast<TDisplayToolLayers*>(&Form().Tools2D())) << "layers";
+  EXPECT_EQ(&links.zoomBox, static_cast<TDisplayZoomBox*>(&Form().ZoomBox())) << "zoom box";
+  display.ZoomCBClick("150%");
+  EXPECT_EQ(Form().ZoomCB->currentText(), QStringLiteral("150%"));
 }
 
 // A drag of the tools reports changed movements while it runs; the shown movements window

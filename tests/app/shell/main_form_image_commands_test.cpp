@@ -18,6 +18,7 @@
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "frame_counter.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
@@ -240,14 +241,8 @@ TEST_F(MainFormImageCommands, ImagePageSelectionBarSetsTheSelectionOpacity)
   SelectedImage();
   auto* page = Form().findChild<TImagePage*>("TabImage");
   ASSERT_NE(page, nullptr);
-  // Frames composed, counted through the display's last layer hook.
-  int frames = 0;
-  TDisplay2D& display = *Form().Display2D;
-  const auto protractor = display.DrawProtractor;
-  display.DrawProtractor = [&frames, protractor](const TShapeCanvas& canvas) {
-    ++frames;
-    if (protractor) protractor(canvas);
-  };
+  TFrameCounter counter(*Form().Display2D);
+  int& frames = counter.frames;
   QApplication::processEvents();
   frames = 0;
 
@@ -259,7 +254,6 @@ TEST_F(MainFormImageCommands, ImagePageSelectionBarSetsTheSelectionOpacity)
   Form().UpdateRadAuxPages();
   EXPECT_EQ(page->ImageSelectTransTB->value(), 67);
   EXPECT_EQ(SelectionOpacity, 0.333f) << "not written back as 0.33";
-  display.DrawProtractor = protractor;
   SelectionOpacity = saved;
 }
 

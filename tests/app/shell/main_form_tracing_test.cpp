@@ -1,5 +1,6 @@
 // The Dataset tool bar's analysis and superimposition lists as a user meets them: entries
-// chosen in the real lists, what the current dataset then shows and keeps.
+// chosen in the real lists, what the current dataset then shows and keeps; the outline,
+// axis plane and pivot actions registered beside them.
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <cmath>
 
 #include "app/commands/patient_open.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/view3d.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_supimp.h"
@@ -17,6 +20,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "main_window_fixture.h"
+#include "render/opengl_camera.h"
 
 namespace {
 
@@ -144,6 +148,33 @@ TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfThe
   WalkList(list, "On S-N at S", Qt::Key_Return);
   EXPECT_NEAR(S(*other_)[0], 10, 1e-6);
   EXPECT_NEAR(S(*other_)[1], 20, 1e-6);
+}
+
+// The Area Select outline's Clear and Previous, an axis plane and the pivot moved to the
+// viewing centre, from the window's actions.
+TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
+{
+  const std::vector<vector3> drawn{{1, 2, 0}, {3, 4, 0}, {5, 1, 0}};
+  AreaOutline = drawn;
+  Form().Action(ActionId::ActionAreaSelectClear)->trigger();
+  EXPECT_TRUE(AreaOutline.empty());
+  EXPECT_EQ(PreviousAreaOutline, drawn);
+  Form().Action(ActionId::ActionAreaSelectPrevious)->trigger();
+  EXPECT_EQ(AreaOutline, drawn);
+
+  QAction* plane = Form().Action(ActionId::ActionAxisPlaneY);
+  const bool shown = View3DSettings.axisPlanes[1];
+  plane->trigger();
+  EXPECT_EQ(View3DSettings.axisPlanes[1], !shown);
+  EXPECT_EQ(plane->isChecked(), !shown);
+  plane->trigger();
+  EXPECT_EQ(View3DSettings.axisPlanes[1], shown);
+
+  PivotPoint = {-7, -8, -9};
+  Form().Action(ActionId::ActionPivotSetTarget)->trigger();
+  const vector3& target = Form().View3D().Camera().cameraPos.pos;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PivotPoint[i], double(target[i])) << i;
+  ResetTracingState();
 }
 
 }  // namespace

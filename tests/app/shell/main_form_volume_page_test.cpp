@@ -20,6 +20,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "frame_counter.h"
 #include "main_window_fixture.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
@@ -34,17 +35,11 @@ protected:
     MainWindowTest::SetUp();
     savedEngine_ = VolumeRenderEngine;
     savedAlpha_ = VolumeLabelsOpacity;
-    // Frames composed, counted through the 2D display's last layer hook.
-    TDisplay2D& display = *Form().Display2D;
-    protractor_ = display.DrawProtractor;
-    display.DrawProtractor = [this](const TShapeCanvas& canvas) {
-      ++frames_;
-      if (protractor_) protractor_(canvas);
-    };
+    frames_ = std::make_unique<TFrameCounter>(*Form().Display2D);
   }
   void TearDown() override
   {
-    Form().Display2D->DrawProtractor = protractor_;
+    frames_.reset();
     VolumeRenderEngine = savedEngine_;
     VolumeLabelsOpacity = savedAlpha_;
     MainWindowTest::TearDown();
@@ -78,16 +73,16 @@ protected:
   {
     // Redraws still pending from earlier edits are let through first.
     QTest::qWait(200);
-    frames_ = 0;
+    frames_->frames = 0;
     change();
     QTest::qWait(200);
-    return frames_;
+    return frames_->frames;
   }
 
-  int frames_ = 0;
+  // Frames composed, counted at the 2D display's last layer.
+  std::unique_ptr<TFrameCounter> frames_;
 
 private:
-  std::function<void(const TShapeCanvas&)> protractor_;
   TVolRenderingEngine savedEngine_{};
   float savedAlpha_ = 0;
 };

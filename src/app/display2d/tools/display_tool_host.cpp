@@ -82,10 +82,6 @@ TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
     : display_(display), patients_(patients), links_(links), tools_(*this)
 {
   display_.SetTool(this);
-  display_.DrawChooserMarkers = [this](const TShapeCanvas& c) { tools_.DrawChooserMarkers(c); };
-  display_.DrawImageMarkers = [this](const TShapeCanvas& c) { tools_.DrawImageMarkers(c); };
-  display_.DrawProtractor = [this](const TShapeCanvas& c) { tools_.DrawProtractor(c); };
-  display_.DrawMoveGhosts = [this] { tools_.DrawMoveGhosts(); };
   TStripSampler sampleImages = [this](Bitmap& strip, double x, double y, double w, double h,
                                       double angle) {
     return display_.DrawBitmapsForEdgelock(strip, x, y, w, h, angle, true, true);
@@ -98,10 +94,6 @@ TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
 TDisplayToolHost::~TDisplayToolHost()
 {
   display_.SetTool(nullptr);
-  display_.DrawChooserMarkers = nullptr;
-  display_.DrawImageMarkers = nullptr;
-  display_.DrawProtractor = nullptr;
-  display_.DrawMoveGhosts = nullptr;
 }
 
 void TDisplayToolHost::SelectTool(uint8_t tag)

@@ -7,6 +7,7 @@
 
 #include <Qt>
 
+#include "app/display2d/display_links.h"
 #include "app/display2d/display_tool.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tool_window_links.h"
@@ -23,9 +24,9 @@ class TRulerMagnDlg;
 
 // The 2D mouse tools on the real display: receives the paint box's mouse events and
 // hands them to the tools, gives the tools the display's bitmaps, mapping and
-// navigation, draws their layers into every frame, and keeps the display's view of the
-// tool state current.
-class TDisplayToolHost : public TToolHost, public TDisplayTool {
+// navigation, draws their layers into every frame (the window installs it as the display's
+// tool layers), and keeps the display's view of the tool state current.
+class TDisplayToolHost : public TToolHost, public TDisplayTool, public TDisplayToolLayers {
 public:
   TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients, const TToolWindowLinks& links);
   ~TDisplayToolHost() override;
@@ -44,6 +45,15 @@ public:
   void MouseDown(const TDisplayMouse& mouse) override;
   void MouseMove(const TDisplayMouse& mouse) override;
   void MouseUp(const TDisplayMouse& mouse) override;
+
+  // TDisplayToolLayers
+  void DrawMoveGhosts(const TShapeCanvas& canvas) override { tools_.DrawMoveGhosts(canvas); }
+  void DrawChooserMarkers(const TShapeCanvas& canvas) override
+  {
+    tools_.DrawChooserMarkers(canvas);
+  }
+  void DrawImageMarkers(const TShapeCanvas& canvas) override { tools_.DrawImageMarkers(canvas); }
+  void DrawProtractor(const TShapeCanvas& canvas) override { tools_.DrawProtractor(canvas); }
 
   // TToolHost
   TOpenPatients& Patients() override { return patients_; }

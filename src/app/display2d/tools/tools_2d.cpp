@@ -5,6 +5,7 @@
 #include "app/display2d/tools/tool_host.h"
 #include "app/state/open_patients.h"
 #include "document/elements/xray_point.h"
+#include "document/measure/drawing.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "render/shapes2d/marker.h"
@@ -98,7 +99,7 @@ void TTools2D::DrawProtractor(const TShapeCanvas& canvas)
   }
 }
 
-void TTools2D::DrawMoveGhosts()
+void TTools2D::DrawMoveGhosts(const TShapeCanvas& canvas)
 {
   TRadiograph* rad = dragRadiograph_;
   if (!rad || !ToolDragging || curveHandleDrag_ || MovedGraphics.empty()) return;
@@ -107,7 +108,12 @@ void TTools2D::DrawMoveGhosts()
     return;
   // The drawings at their start position under the moved tracing.
   ResetFromRevertList(*rad, MoveStartSnapshot);
-  if (DrawGhosts) DrawGhosts(MovedGraphics);
+  auto* target = const_cast<TShapeCanvas*>(&canvas);
+  for (TXRayElement* moved : MovedGraphics) {
+    const auto* graphic = dynamic_cast<const TXRGraphic*>(moved);
+    TGraphicInfo pen;
+    if (graphic && graphic->DrawGhost(target, pen)) graphic->Render(target, pen, vector3{0, 0, 0});
+  }
   ResetFromRevertList(*rad, MoveStepSnapshot);
 }
 

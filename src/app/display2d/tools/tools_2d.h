@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,12 +115,11 @@ public:
   void ProtractorUp();
   // What the tools add to every composed frame of the display: the handles of the
   // Select / Move tool, the image frame's handles, the protractor's arms, and the ghosts
-  // of the drawings being moved (their start position, through DrawGhosts).
+  // of the drawings being moved (dotted outlines at their start position).
   void DrawChooserMarkers(const TShapeCanvas& canvas);
   void DrawImageMarkers(const TShapeCanvas& canvas);
   void DrawProtractor(const TShapeCanvas& canvas);
-  void DrawMoveGhosts();
-  std::function<void(const std::vector<TXRayElement*>&)> DrawGhosts;
+  void DrawMoveGhosts(const TShapeCanvas& canvas);
   // Frees a first protractor arm left by the Protractor.
   void FreeProtractorArms();
 

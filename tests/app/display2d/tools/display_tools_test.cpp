@@ -20,7 +20,11 @@
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
+#include "document/measure/drawing.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -67,6 +71,13 @@ private:
   TOpenPatients& patients_;
 };
 
+// The zoom box: the tests read the zoom from the display.
+struct TSilentZoomBox : TDisplayZoomBox {
+  void ShowZoom(const std::string&) override {}
+  void ShowInvalidZoom(const std::string&) override {}
+  void LeaveBox() override {}
+};
+
 class DisplayTools : public ::testing::Test {
 protected:
   void SetUp() override
@@ -85,13 +96,13 @@ protected:
 
     window_ = std::make_unique<QWidget>();
     display_ = new TDisplay2D(patients_, window_.get());
+    host_ = std::make_unique<TDisplayToolHost>(*display_, patients_, links_.Links());
+    display_->InstallLinks({.layers = *host_, .zoomBox = zoomBox_});
     (new QVBoxLayout(window_.get()))->addWidget(display_);
     window_->resize(1240, 700);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     display_->SetRenderingContext(dc_, rc_);
-
-    host_ = std::make_unique<TDisplayToolHost>(*display_, patients_, links_.Links());
 
     auto patient = std::make_unique<TQXPatient>();
     TQXPatient* p = patient.get();
@@ -146,8 +157,10 @@ protected:
   std::unique_ptr<QWidget> window_;
   TDisplay2D* display_ = nullptr;
   TToolLinks links_{patients_};
+  TSilentZoomBox zoomBox_;
   std::unique_ptr<TDisplayToolHost> host_;
   TRawImage* image_ = nullptr;
+  std::unique_ptr<TXRayType> lineTemplate_;  // outlives the patients' datasets
   HDC dc_ = nullptr;
   HGLRC rc_ = nullptr;
   double savedPpmm_ = 0;
@@ -226,6 +239,59 @@ TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
   Compose();
   const auto [f, l] = DarkSpan(display_->DisplayBitmap(), row);
   EXPECT_NEAR(l - f + 1, 1181 * sx, 1.5);
+}
+
+// While Translate drags a dataset's landmarks, the line drawn between them shows a dotted
+// ghost where it started, under the line at its new place.
+TEST_F(DisplayTools, TranslateShowsTheGhostOfTheMovedDrawing)
+{
+  lineTemplate_ = std::make_unique<TXRayType>();
+  TXRayType& t = *lineTemplate_;
+  t.name = "Line";
+  const double ends[2][2] = {{400, 350}, {800, 350}};
+  for (int i = 0; i < 2; ++i) {
+    t.AddElement("P" + std::to_string(i), xrDigPoint);
+    t.DigPointAt(i)->is3D = false;
+    t.DigPointAt(i)->SetXYZ(ends[i][0], ends[i][1], 0);
+  }
+  t.AddElement("L", xrDrawing);
+  auto& line = static_cast<TXRGraphic&>(*t.Xgraphics.back());
+  line.SetGraphicKind(gk_Line);
+  line.points = {t.DigPointAt(0), t.DigPointAt(1)};
+  line.color = 0;
+  t.RebuildWorkingCopies();
+  auto dataset = std::make_unique<TXRay>();
+  dataset->xRType = &t;
+  dataset->InitializeType();
+  for (int i = 0; i < 2; ++i) dataset->Points[i]->SetXYZ(ends[i][0], ends[i][1], 0);
+  TXRay* d = dataset.get();
+  TQXPatient* patient = patients_.Slot(0);
+  patient->InsertChildLastPos(std::move(dataset));
+  patients_.SetSelected(patient, d);
+  d->currentArea = {t.DigPointAt(0), t.DigPointAt(1)};
+  host_->SelectTool(toolTranslate);
+
+  const auto darkIn = [this](int row) {
+    int dark = 0;
+    for (int x = Device(450, 0).x(); x <= Device(750, 0).x(); ++x)
+      dark += Dark(display_->DisplayBitmap().Pixel(x, row)) ? 1 : 0;
+    return dark;
+  };
+  const int start = Device(0, 350).y(), moved = Device(0, 500).y();
+  Compose();
+  ASSERT_GT(darkIn(start), 250) << "the line before the drag";
+  const QPoint grab = Device(600, 600);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(Box(), grab + QPoint(0, moved - start));
+  Compose();
+  EXPECT_GT(darkIn(moved), 250) << "the line at its new place";
+  const int ghost = darkIn(start);
+  EXPECT_GT(ghost, 50) << "the ghost at the start";
+  EXPECT_LT(ghost, 250) << "dotted";
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, grab + QPoint(0, moved - start));
+  Compose();
+  EXPECT_EQ(darkIn(start), 0) << "no ghost after the drag";
+  EXPECT_NEAR(d->Points[0]->GetY(), 500, 1e-9);
 }
 
 TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)

@@ -1,0 +1,98 @@
+#include "app/commands/tracing/movement_commands.h"
+
+#include <QAction>
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <thread>
+
+#include "app/commands/command_host.h"
+#include "app/commands/movement_form.h"
+#include "app/commands/tracing/object_placement.h"
+#include "app/commands/tracing/tracing_state.h"
+#include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/elements/element_clipboard.h"
+#include "document/elements/movement.h"
+#include "document/elements/tracing_windows.h"
+#include "document/patient/patient.h"
+#include "image/record/raw_image.h"
+
+namespace {
+
+// Actions that run one command with their position in the list.
+void RegisterByPosition(TCommandRegistry& commands, std::initializer_list<ActionId> actions,
+                        const std::function<void(int32_t)>& run)
+{
+  int32_t position = 0;
+  for (ActionId action : actions) {
+    commands.Register(action, [run, position] { run(position); });
+    ++position;
+  }
+}
+
+}  // namespace
+
+void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& window,
+                              TMovementWindow& movements)
+{
+  TOpenPatients& open = window.OpenPatients();
+  commands.AddRuleInputs([&open](TActionInputs& in) {
+    // The selected record's own lists: the movements window reads them only while shown.
+    const TRadChild* selected = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+    if (selected && !selected->TotalUndo.empty())
+      in.lastMovement = selected->TotalUndo.back()->AsString(80);
+    if (selected && !selected->TotalRedo.empty())
+      in.lastMovementRedo = selected->TotalRedo.back()->AsString(80);
+    const auto* image = dynamic_cast<const TRawImage*>(
+        open.CurrentPatient ? open.CurrentPatient->GetSelectedImage() : nullptr);
+    in.selectedImageUndoFlag = image ? static_cast<int32_t>(image->imageUndoFlag) : 0;
+    in.copiedElementTemplate = CopiedElementTemplate;
+    in.pivotAutoObject = PivotAutoObject;
+    in.pageAreaToMove = PageAreaToMove;
+  });
+
+  // Undo and Redo go through the movements window, filled for the selected record.
+  const auto step = [&window, &movements](bool undo) {
+    TMovementForm& form = movements.MovementWindow();
+    form.GetMovements(SelectedRecord(window));
+    if (undo)
+      form.UndoLast();
+    else
+      form.RedoLast();
+  };
+  commands.Register(ActionId::ActionUndoLast, [step] { step(true); });
+  commands.Register(ActionId::ActionRedoLast, [step] { step(false); });
+
+  // A frame of the alignment's turn: painted at once, then held for 11 ms.
+  const TAnimationFrame frame = [&movements] {
+    const auto start = std::chrono::steady_clock::now();
+    movements.RepaintDisplayNow();
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(11));
+  };
+  RegisterByPosition(
+      commands,
+      {ActionId::ActionAlignAxisX, ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ},
+      [&open, frame](int32_t axis) { AlignAxis(open, axis, Ruler3DPoints, frame); });
+  RegisterByPosition(
+      commands,
+      {ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
+       ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX},
+      [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
+
+  RegisterByPosition(
+      commands,
+      {ActionId::ActionMovePageTracing, ActionId::ActionMovePageText, ActionId::ActionMovePageExt},
+      [&commands, &window](int32_t area) {
+        PageAreaToMove = area;
+        // Choosing Page Translate again would give Orbit: another area keeps it.
+        constexpr int32_t PageTranslateTool = 10;
+        if (TracingContext().Current2DTool() == PageTranslateTool)
+          window.DrawDisplay();
+        else if (commands.Has(ActionId::ActionPageT))
+          commands.Action(ActionId::ActionPageT).trigger();
+      });
+  RegisterToggle(commands, window, ActionId::ActionDatasetLockMove, LockedDatasetSelectedArea,
+                 false);
+  RegisterToggle(commands, window, ActionId::ActionPivotAutoObject, PivotAutoObject, false);
+}

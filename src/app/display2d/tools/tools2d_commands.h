@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class TCommandContext;
+class TCommandRegistry;
+class TDisplayToolHost;
+class TFlickerControl;
+class TRulerCoordsDlg;
+class TRulerScaleDlg;
+
+// What the 2D tools' commands ask of the window beyond the command context: the window's
+// record of the current tool, the 3D ruler the 3D view draws, and where the display is.
+class TTools2DWindow {
+public:
+  virtual ~TTools2DWindow() = default;
+  // The tool of this tag was just chosen: the window's current tool.
+  virtual void ToolChosen(uint8_t tag) = 0;
+  // The Ruler tool was chosen with the 3D ruler asked for: the 3D ruler is shown.
+  virtual void ShowRuler3D() = 0;
+  // The 3D ruler's ends were swapped: its crossings, when shown, are measured again.
+  virtual void Ruler3DFlipped() = 0;
+  // An end of the 3D ruler was typed in "Ruler Coordinates": the 3D view follows.
+  virtual void Ruler3DEdited() = 0;
+  // The 2D display's top-left corner on the screen.
+  virtual QPoint DisplayTopLeft() = 0;
+};
+
+// The 2D tools' commands, and the windows only they open: the flicker rate window,
+// "Ruler Coordinates" and "Resize to Ruler".
+class TTools2DCommands {
+public:
+  TTools2DCommands(TCommandRegistry& commands, TCommandContext& window, TTools2DWindow& toolsWindow,
+                   TDisplayToolHost& tools);
+  ~TTools2DCommands();
+
+  // Chooses the tool of a tool action (its tag; null: none); choosing the current tool
+  // again gives Orbit. The chosen tool's action is checked.
+  void ChooseTool(QAction* sender);
+  // The Translate tool's constraint from its menu: 0 none, 1 x, 2 y, 3 z.
+  void SetTranslateConstraint(int32_t tag);
+  // "Ruler Coordinates", refreshed when the ruler moves elsewhere.
+  TRulerCoordsDlg& RulerCoordinates() { return *rulerCoords_; }
+
+private:
+  void FlipRuler();
+  void ScaleToRuler();
+
+  TCommandRegistry& commands_;
+  TCommandContext& window_;
+  TTools2DWindow& toolsWindow_;
+  TDisplayToolHost& tools_;
+  std::unique_ptr<TFlickerControl> flicker_;
+  std::unique_ptr<TRulerCoordsDlg> rulerCoords_;
+  std::unique_ptr<TRulerScaleDlg> rulerScale_;
+};
+
+// Registers the tool actions (a radio group), Flicker and Checkerboard, "Flip Ruler",
+// "Ruler Coordinates..." and "Resize to Ruler...".
+std::unique_ptr<TTools2DCommands> RegisterTools2DCommands(TCommandRegistry& commands,
+                                                          TCommandContext& window,
+                                                          TTools2DWindow& toolsWindow,
+                                                          TDisplayToolHost& tools);

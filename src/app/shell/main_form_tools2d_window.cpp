@@ -1,0 +1,35 @@
+#include "app/shell/main_form_tools2d_window.h"
+
+#include <QAction>
+
+#include "app/display2d/display_2d.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/shell/main_form.h"
+#include "app/shell/shell_globals.h"
+
+void TMainFormTools2DWindow::ToolChosen(uint8_t tag)
+{
+  Current2DTool = tag;
+}
+
+void TMainFormTools2DWindow::ShowRuler3D()
+{
+  Ruler3DVisible = true;
+  form_.ActionRulerView->setChecked(true);
+}
+
+void TMainFormTools2DWindow::Ruler3DFlipped()
+{
+  if (RulerIntersectionsShown) form_.View3D().CalcRuler3DIntersections();
+}
+
+void TMainFormTools2DWindow::Ruler3DEdited()
+{
+  form_.View3D().UpdateRuler3D();
+}
+
+QPoint TMainFormTools2DWindow::DisplayTopLeft()
+{
+  return form_.Display2D->mapToGlobal(QPoint(0, 0));
+}
