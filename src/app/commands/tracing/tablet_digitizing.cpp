@@ -62,7 +62,7 @@ void TTabletDigitizing::StartDigitizer(TTracingQuestions& ask)
         "", TMessageIcon::Error);
     return;
   }
-  digitizer_ = std::make_unique<TDigitizer>();
+  digitizer_ = std::make_unique<TDigitizer>(messages_);
   digitizer_->SetProperties(entry->definition);
   digitizer_->Name = DigitizerInUse;
   if (digitizer_->Open()) {

@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "ui/tablet/digitizer.h"
+
 class QTimer;
-class TDigitizer;
 class TOpenPatients;
 class TRadChild;
 class TTracingQuestions;
@@ -29,6 +30,9 @@ public:
   // (already reported by the tablet) stops the tablet.
   void TimerDigTimer();
 
+  // How the tablets opened from now on report their failures (error dialogs at first).
+  void SetMessageFunction(TDigitizer::TMessage messages) { messages_ = messages; }
+
   // The open tablet; null while none is.
   TDigitizer* TheDigitizer() const { return digitizer_.get(); }
   bool DigitizerPolling() const;
@@ -37,6 +41,7 @@ private:
   void SetPolling(bool on);
 
   TOpenPatients& open_;
+  TDigitizer::TMessage messages_ = TDigitizer::ErrorDialog;
   std::unique_ptr<TDigitizer> digitizer_;
   std::unique_ptr<QTimer> timer_;
 };

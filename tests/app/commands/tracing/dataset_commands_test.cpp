@@ -141,6 +141,7 @@ TEST_F(TracingCommandTest, InputSourceIsRememberedAskedOrNone)
 TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
 {
   RecordedMessages tabletMessages;
+  form->Tablet().SetMessageFunction(RecordedMessages::Record);
   PseudoTerminal line;
   ASSERT_FALSE(line.port.empty());
   TQXPatient& patient = NewPatient("1");
@@ -201,6 +202,7 @@ int OpenDescriptorsOn(const std::string& path)
 TEST_F(TracingCommandTest, TheTabletClosesWithTheMainWindow)
 {
   RecordedMessages tabletMessages;
+  form->Tablet().SetMessageFunction(RecordedMessages::Record);
   PseudoTerminal line;
   ASSERT_FALSE(line.port.empty());
   TQXPatient& patient = NewPatient("1");
