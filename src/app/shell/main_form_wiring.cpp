@@ -5,7 +5,12 @@
 // host when the panels are made (CreatePanels).
 
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/image_analysis_commands.h"
+#include "app/commands/image_input_commands.h"
 #include "app/commands/image_menu_commands.h"
+#include "app/commands/linked_object_commands.h"
+#include "app/commands/movement_commands.h"
+#include "app/commands/patient_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/placement_commands.h"
@@ -24,6 +29,7 @@
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_pages.h"
+#include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_properties.h"
@@ -52,6 +58,8 @@ void TMainForm::WireWindowParts()
   InstallScriptLink(shellLinks_.get());
   commandHost_ = std::make_unique<TMainFormCommandHost>(*this);
   TMainFormCommandHost& commands = *commandHost_;
+  InstallImageFormatReaders(openPatients_->ImageReaders);
+  RegisterPatientCommands(commands, commands, commands);
 
   InstallPropertyCommands();
   InstallTextAnalysisCommands();
@@ -59,7 +67,8 @@ void TMainForm::WireWindowParts()
   idleWork_->setupOpenGL = [this] { SetupOpenGL(); };
   InstallDisplay2DCommands();
   RegisterImageMenuCommands(commands, commands);
-  InstallImageCommands();
+  RegisterImageInputCommands(commands, commands);
+  RegisterLinkedObjectCommands(commands, commands, commands);
   InstallDigitizeCommands();
   InstallTools2DCommands();
   RegisterObjectResizeCommand(commands, commands);
@@ -100,6 +109,11 @@ void TMainForm::WireWindowParts()
   InstallSlicePageCommands();
 }
 
+TCommandContext& TMainForm::CommandContext()
+{
+  return *commandHost_;
+}
+
 void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
@@ -111,7 +125,8 @@ void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
-  InstallPatientFileCommands();
+  RegisterMovementCommands(*commandHost_, *commandHost_, *commandHost_);
   InstallOptionsCommands();
-  InstallImageAnalysisCommands();
+  RegisterImageAnalysisCommands(*commandHost_, *commandHost_, *commandHost_,
+                                imageAnalysisWindows_);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/image_menu_commands.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
@@ -57,7 +58,7 @@ protected:
 TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
 {
   TRawImage& image = SelectedImage();
-  ASSERT_EQ(Form().SelectedImage(), &image);
+  ASSERT_EQ(::SelectedImage(Form().CommandContext()), &image);
   ASSERT_TRUE(Form().Action(ActionId::ActionImageInvert)->isEnabled());
   Form().Action(ActionId::ActionImageInvert)->trigger();
   EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFFBFBFBFu);
