@@ -3,6 +3,7 @@
 class TCommandContext;
 class TCommandRegistry;
 class TRadChild;
+class TRawImage;
 
 // The window's saving of linked objects, whose writers (images, meshes, point clouds,
 // volumes) and their dialogs live above the commands.
@@ -17,3 +18,7 @@ public:
 // the user chooses; nothing without a selected record.
 void RegisterLinkedObjectCommands(TCommandRegistry& commands, TCommandContext& window,
                                   TLinkedObjectSaving& saving);
+
+// Saves the image to a picture file the user chooses (.jpg with the quality asked, .bmp,
+// .png or .pgm), then the window follows; a failure is shown and posted. True when saved.
+bool SaveImageToChosenFile(TCommandContext& window, TRawImage& image);

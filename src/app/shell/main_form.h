@@ -44,7 +44,6 @@ class TVolumeSaveStackForm;
 class TThresholdPropDlg;
 class TSegmentForm;
 class TTransferFunctDlg;
-class TRawImage;
 class TRawVolume;
 class TRulerCoordsDlg;
 class TRulerScaleDlg;
@@ -185,10 +184,9 @@ public:
   // Patients were opened: "Best Fit on Loading" fits the view, else it is redrawn.
   void FitAfterLoading();
 
-  // Saves the image to a picture file the user chooses; true when saved.
-  bool DoImageSave(TRawImage& image);
-  // Saves a linked object to a file the user chooses (images through DoImageSave); null
-  // and kinds without a writer are ignored.
+  // Saves a linked object to a file the user chooses (images through
+  // SaveImageToChosenFile of commands/linked_object_commands.h); null and kinds without a
+  // writer are ignored.
   void SaveLinkedObject(TRadChild* record);
 
   // The 2D mouse tools, their actions, Escape, flicker and checkerboard, the ruler
