@@ -28,9 +28,9 @@ using TDicomUpdateQuestion = std::function<bool(const TQXPatient&, TDicomPatient
 // A new image record from a whole file's bytes, the reader chosen by the extension (with
 // its dot, any case): BMP, PGM, RAW (imaging plate), PNG (16-bit grey and colour at their
 // depth), JPG/JPEG through our readers, TIF/TIFF/CR2/VIFF through the given readers;
-// every other extension tries their DICOM, then NNT reader. Pixel size from DICOM spacing, else "BMP Scale X/Y". DICOM patient data goes into
-// `patient` (by "DICOM Patient Data") only once the image has been read. Null with
-// errorCode set when nothing was read.
+// every other extension tries their DICOM, then NNT reader. Pixel size from DICOM spacing,
+// else "BMP Scale X/Y". DICOM patient data goes into `patient` (by "DICOM Patient Data")
+// only once the image has been read. Null with errorCode set when nothing was read.
 std::unique_ptr<TRawImage> CreateRawImageFromStream(const TImageFormatReaders& readers,
                                                     std::string_view bytes,
                                                     const std::string& fileType,

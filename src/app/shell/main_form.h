@@ -283,8 +283,8 @@ public:
   // The image analysis windows (the interactive morph, the image alignment), made by their
   // commands (commands/image_analysis_commands.*).
   TImageAnalysisWindows& ImageAnalysisWindows() { return imageAnalysisWindows_; }
-  // The file commands' message boxes and file dialogs: the program's dialogs unless a test replaces
-  // them.
+  // The file commands' message boxes and file dialogs: the program's dialogs unless a test
+  // replaces them.
   TFileQuestions& FileQuestions();
   void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
   // The movements window, made at the first use.

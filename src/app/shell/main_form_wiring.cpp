@@ -2,7 +2,8 @@
 // call through, and which concern registers which commands, in the order the window is
 // made. The settings link is installed by the program's start (program_entry.cpp) and the
 // document link with InstallShellLinks once the window exists; the object tree gets its
-// host when the panels are made (CreatePanels).
+// host when the panels are made (CreatePanels). The readers of image/formats go into the
+// open patients here, before any command can open an image.
 
 #include "app/commands/exchange/exchange_commands.h"
 #include "app/commands/image_analysis_commands.h"
