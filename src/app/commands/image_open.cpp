@@ -58,11 +58,10 @@ void TakeWindow(TRawImage& image, const TDicomImageInfo& info)
 // The pixels of a file by its extension (ext in capitals); the reload reads RAW and CR2
 // files with their own readers as the opening does.
 // fullOpen: opening a new image (NNT as the last fallback), else reloading one.
-void ReadPixels(std::string_view bytes, const std::string& ext, TRawImage& image, bool fullOpen,
-                TDicomImageInfo& info, bool& dicomRead)
+void ReadPixels(const TImageFormatReaders& readers, std::string_view bytes, const std::string& ext,
+                TRawImage& image, bool fullOpen, TDicomImageInfo& info, bool& dicomRead)
 {
   dicomRead = false;
-  const TImageFormatReaders& readers = ImageFormatReaders();
   if (ext == ".BMP" || ext == ".PNG" || ext == ".JPG" || ext == ".JPEG") {
     // PNG files of 16-bit grey or colour keep their depth; the rest are pictures.
     if (ext != ".PNG" || !image.LoadDeepPNG(bytes)) ReadPicture(bytes, image);
@@ -90,12 +89,6 @@ void ReadPixels(std::string_view bytes, const std::string& ext, TRawImage& image
 
 }  // namespace
 
-TImageFormatReaders& ImageFormatReaders()
-{
-  static TImageFormatReaders readers;
-  return readers;
-}
-
 void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
 {
   if (data.nameFlag) thePat.SetName(data.name);
@@ -104,7 +97,8 @@ void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
   if (data.dobFlag) thePat.DateOfBirth = data.dob;
 }
 
-std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
+std::unique_ptr<TRawImage> CreateRawImageFromStream(const TImageFormatReaders& readers,
+                                                    std::string_view bytes,
                                                     const std::string& fileType,
                                                     TErrorCode& errorCode, TQXPatient* patient,
                                                     const TDicomUpdateQuestion& askDicom)
@@ -113,7 +107,7 @@ std::unique_ptr<TRawImage> CreateRawImageFromStream(std::string_view bytes,
     auto image = std::make_unique<TRawImage>();
     TDicomImageInfo info;
     bool dicomRead = false;
-    ReadPixels(bytes, Upper(fileType), *image, true, info, dicomRead);
+    ReadPixels(readers, bytes, Upper(fileType), *image, true, info, dicomRead);
     if (image->width == 0 || image->height == 0) {
       errorCode = EC_UnrecognizedFormat;
       return nullptr;
@@ -154,8 +148,9 @@ TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileNa
   const std::unique_ptr<MappedFile> file = OpenImageFile(aFileName);
   if (!file) return EC_FileLoadError;
   TErrorCode code = EC_NoError;
-  std::unique_ptr<TRawImage> image = CreateRawImageFromStream(
-      file->Bytes(), fs::path(aFileName).extension().string(), code, patient, askDicom);
+  std::unique_ptr<TRawImage> image =
+      CreateRawImageFromStream(open.ImageReaders, file->Bytes(),
+                               fs::path(aFileName).extension().string(), code, patient, askDicom);
   if (!file->Intact()) return EC_FileLoadError;
   if (!image) return code;
   TRawImage* record = image.get();
@@ -208,7 +203,7 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
   if (!open.CurrentPatient) return false;
   for (const std::string& file : files) {
     if (Upper(fs::path(file).filename().string()) == "DICOMDIR") {
-      const auto& dicomDir = ImageFormatReaders().dicomDir;
+      const auto& dicomDir = open.ImageReaders.dicomDir;
       if (dicomDir)
         dicomDir(file, *open.CurrentPatient);
       else
@@ -223,7 +218,8 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
   return true;
 }
 
-bool LoadRawImageFromFile(TRawImage& aRawImage, TFileQuestions* ask)
+bool LoadRawImageFromFile(const TImageFormatReaders& readers, TRawImage& aRawImage,
+                          TFileQuestions* ask)
 {
   const std::string& file = aRawImage.fileName;
   try {
@@ -232,8 +228,8 @@ bool LoadRawImageFromFile(TRawImage& aRawImage, TFileQuestions* ask)
     TRawImage fresh;
     TDicomImageInfo info;
     bool dicomRead = false;
-    ReadPixels(bytes->Bytes(), Upper(fs::path(file).extension().string()), fresh, false, info,
-               dicomRead);
+    ReadPixels(readers, bytes->Bytes(), Upper(fs::path(file).extension().string()), fresh, false,
+               info, dicomRead);
     if (!bytes->Intact()) throw std::runtime_error("cut short while read");
     if (fresh.width == 0 || fresh.height == 0) throw std::runtime_error("empty");
     aRawImage.theBits = std::move(fresh.theBits);

@@ -34,7 +34,7 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
       ~TKeepSetting() { GeneralSettings.dicomPatientData = saved; }
     } keep;
     GeneralSettings.dicomPatientData = 0;
-    loaded = LoadRawImageFromFile(*image, &ask);
+    loaded = LoadRawImageFromFile(open.ImageReaders, *image, &ask);
   } else {
     loaded = record->ReloadFromFile();
   }

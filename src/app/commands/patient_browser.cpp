@@ -494,14 +494,14 @@ int32_t OpenBrowserSelection(TOpenPatients& open, TPatientQuestions* ask,
   return MainOpenPatientArray(open, ask, browser.FFileName, browser.SelectedRecordsArray, false);
 }
 
-int32_t ActionOpenExecute(TOpenPatients& open, TPatientDialogs& dialogs, QWidget* owner)
+int32_t ActionOpenExecute(TOpenPatients& open, TPatientQuestions& ask, QWidget* owner)
 {
   auto* browser = owner ? owner->findChild<TOpenXRayDlg*>("OpenXRayDlg") : nullptr;
-  if (!browser) browser = new TOpenXRayDlg(open, dialogs, owner);
+  if (!browser) browser = new TOpenXRayDlg(open, ask, owner);
   browser->PrepareShow(RadiographSettings.defaultFile);
   const bool ok = browser->exec() == QDialog::Accepted;
   int32_t read = 0;
-  if (ok) read = OpenBrowserSelection(open, &dialogs, *browser);
+  if (ok) read = OpenBrowserSelection(open, &ask, *browser);
   if (!owner) delete browser;
   return read;
 }

@@ -17,7 +17,6 @@ class QTreeWidget;
 class TFileDialogs;
 class TFileQuestions;
 class TOpenPatients;
-class TPatientDialogs;
 class TPatientQuestions;
 class TTextEncoding;
 
@@ -121,4 +120,4 @@ int32_t OpenBrowserSelection(TOpenPatients& open, TPatientQuestions* ask,
 
 // "Open Patient...": shows the browser (one per owner window, kept between showings) and
 // opens the chosen patients. Returns the number of patients read, 0 when cancelled.
-int32_t ActionOpenExecute(TOpenPatients& open, TPatientDialogs& dialogs, QWidget* owner);
+int32_t ActionOpenExecute(TOpenPatients& open, TPatientQuestions& ask, QWidget* owner);

@@ -125,7 +125,7 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
           "Object not found in original folder and loaded from: " + located, 1, -1);
     child->fileName = located;
     if (auto* image = dynamic_cast<TRawImage*>(child.get()))
-      LoadRawImageFromFile(*image, nullptr);
+      LoadRawImageFromFile(open.ImageReaders, *image, nullptr);
     else
       child->ReloadFromFile();
   }

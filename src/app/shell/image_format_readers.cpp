@@ -1,11 +1,10 @@
 #include "app/shell/image_format_readers.h"
 
-#include "app/commands/image_open.h"
+#include "app/state/image_format_readers.h"
 #include "image/formats/image_readers.h"
 
-void InstallImageFormatReaders()
+void InstallImageFormatReaders(TImageFormatReaders& readers)
 {
-  TImageFormatReaders& readers = ImageFormatReaders();
   readers.byExtension = [](std::string_view bytes, const std::string& ext, TRawImage& image) {
     return ReadImageByExtension(bytes, ext, image);
   };

@@ -1,5 +1,7 @@
 #pragma once
 
-// Installs the readers of image/formats (TIFF, VIFF, CR2, DICOM, NNT) behind the image
-// commands' reader seam (ImageFormatReaders), once at program start.
-void InstallImageFormatReaders();
+struct TImageFormatReaders;
+
+// Installs the readers of image/formats (TIFF, VIFF, CR2, DICOM, NNT) into the image
+// commands' readers (the open patients' ImageReaders).
+void InstallImageFormatReaders(TImageFormatReaders& readers);

@@ -352,7 +352,7 @@ void TMainForm::DrawDisplay()
     DrawDisplay3D();
   RepaintSliceWindows();
   // The interactive morph follows every change of the tracing points.
-  if (MorphInteractive) MorphInteractive->DoTheMorph();
+  if (TMorphInteractive* morph = imageAnalysisWindows_.MorphInteractive) morph->DoTheMorph();
 }
 
 void TMainForm::ApplyMainWindowLayout()

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/commands/image_analysis_commands.h"
 #include "app/shell/display_control.h"
 #include "app/shell/main_form_movement_window.h"
 #include "app/shell/main_form_tools2d_links.h"
@@ -44,7 +45,6 @@ class TRadObjPropDlg;
 class TThresholdPropDlg;
 class TSegmentForm;
 class TTransferFunctDlg;
-class TRawImage;
 class TRawVolume;
 class TRulerCoordsDlg;
 class TMeshSurface;
@@ -79,6 +79,7 @@ class TMainFormAutomation;
 class TMainFormProperties;
 struct TNewPatientFields;
 class TMainFormTracingWindows;
+class TCommandContext;
 class TMainFormCommandHost;
 class TMainFormObjectRendering;
 class TMainFormSliceWindows;
@@ -98,8 +99,6 @@ class TMainFormIdleWork;
 class TMainFormUpdateMessages;
 class TUpdateChecker;
 class TOptionsWindows;
-class TImageAlignDlg;
-class TMorphInteractive;
 
 // The main window: menus, tool bars, the 2D and 3D display pages, the property pages,
 // the console and the status bar. Creation reads the settings; the first show sets up
@@ -138,15 +137,8 @@ public:
   // The patient commands' questions, answered by message boxes and the save prompt.
   TPatientQuestions& PatientQuestions();
 
-  // Patient commands (main_form_patients.cpp). Each posts a console line naming the
-  // current patient afterwards.
-  void ActionNewPatientExecute();
-  // Opens patients chosen in the patient-file browser.
-  void ActionOpenPatientExecute();
-  // "Pack and Save" (saveInto false) saves to the patient's file when it has one; "Save..."
-  // and a patient without a file show the save prompt.
-  void ActionSaveExecute(bool saveInto);
-  void ActionCloseExecute(bool closeAll);
+  // The window as the concerns' commands see it (main_form_command_host.*).
+  TCommandContext& CommandContext();
   // Installs the window's answers to the shell's document link (the close query and the
   // command line reach the patient commands there) and script link; the program does it
   // at start. The script link is the window's from its creation, the action rules
@@ -187,22 +179,10 @@ public:
   // Patients were opened: "Best Fit on Loading" fits the view, else it is redrawn.
   void FitAfterLoading();
 
-  // The Image menu: filters, dialogs, rotations, downsampling, cropping, copying and
-  // saving the image selected in the current patient (main_form_image_commands.cpp).
-  void InstallImageCommands();
-  // The current patient's selected image; null when none is selected.
-  TRawImage* SelectedImage() const;
-  // Saves the image to a picture file the user chooses; true when saved.
-  bool DoImageSave(TRawImage& image);
-  // Saves a linked object to a file the user chooses (images through DoImageSave); null
-  // and kinds without a writer are ignored.
+  // Saves a linked object to a file the user chooses (images through
+  // SaveImageToChosenFile of commands/linked_object_commands.h); null and kinds without a
+  // writer are ignored.
   void SaveLinkedObject(TRadChild* record);
-  // "Acquire...": one scanned image into the current patient (a new one when none is
-  // open), sized by the scanner's resolution or the default pixel size.
-  void ScannerCapture();
-  // Adds the clipboard's picture to the current patient as a new image.
-  void ActionImagePasteExecute();
-  void RefreshAfterImageCommand();
 
   // The 2D mouse tools on the display and the window's side of their links; the tool
   // buttons' menus (main_form_tools2d.cpp).
@@ -287,15 +267,11 @@ public:
   // "Ruler Coordinates", owned by the 2D tools' commands once they are registered.
   TRulerCoordsDlg* RulerCoordsDlg = nullptr;
 
-  // The file questions, the movements window and its command, and the transform target of
-  // the 3D handles (main_form_patient_files.cpp).
-  void InstallPatientFileCommands();
-  // Image analysis commands and their windows (main_form_image_analysis.cpp).
-  void InstallImageAnalysisCommands();
-  TImageAlignDlg* ImageAlignDlg = nullptr;
-  TMorphInteractive* MorphInteractive = nullptr;
-  // Their message boxes and file dialogs: the program's dialogs unless a test replaces
-  // them.
+  // The image analysis windows (the interactive morph, the image alignment), made by their
+  // commands (commands/image_analysis_commands.*).
+  TImageAnalysisWindows& ImageAnalysisWindows() { return imageAnalysisWindows_; }
+  // The file commands' message boxes and file dialogs: the program's dialogs unless a test
+  // replaces them.
   TFileQuestions& FileQuestions();
   void SetFileQuestions(TFileQuestions* questions) { fileQuestions_ = questions; }
   // The movements window, made at the first use.
@@ -311,10 +287,6 @@ public:
   // Asks the fields of a new patient (with withDataset, also of a first dataset) in the
   // patient properties dialog; false when the user cancelled.
   std::function<bool(TNewPatientFields& fields, bool withDataset)> AskNewPatient;
-  // The New Patient command: the dialog, then the patient in the lowest empty slot, made
-  // current (and its first dataset). Without withDataset the dialog says that a patient
-  // must hold the object being loaded.
-  void CreateNewPatient(bool withDataset);
 
   // The text analysis windows of the datasets, opened from the Windows menu, and the
   // printed text analysis of the current dataset (main_form_text_analysis.cpp).
@@ -605,6 +577,7 @@ private:
   std::unique_ptr<TFileDialogs> fileDialogs_;
   TFileQuestions* fileQuestions_ = nullptr;
   TMovementForm* movementForm_ = nullptr;
+  TImageAnalysisWindows imageAnalysisWindows_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormCommandHost> commandHost_;
   std::unique_ptr<TMainFormObjectRendering> objectRendering_;

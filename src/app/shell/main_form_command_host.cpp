@@ -1,8 +1,10 @@
 #include "app/shell/main_form_command_host.h"
 
-#include "app/shell/cancel_long_process_form.h"
 #include <QComboBox>
+#include <stdexcept>
 
+#include "app/commands/movement_form.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
@@ -45,8 +47,27 @@ TFileQuestions& TMainFormCommandHost::FileQuestions()
 
 bool TMainFormCommandHost::NewPatientForObject()
 {
-  form_.CreateNewPatient(false);
+  NewPatientFromDialog(*this, *this, false);
   return form_.OpenPatients().CurrentPatient != nullptr;
+}
+
+bool TMainFormCommandHost::AskNewPatient(TNewPatientFields& fields, bool withDataset)
+{
+  if (!form_.AskNewPatient) throw std::logic_error("The New Patient dialog is not installed.");
+  return form_.AskNewPatient(fields, withDataset);
+}
+
+void TMainFormCommandHost::ShowMovementWindow()
+{
+  TMovementForm& window = form_.MovementWindow();
+  window.show();
+  window.raise();
+  form_.RefreshMovementWindow();
+}
+
+void TMainFormCommandHost::SaveLinkedObject(TRadChild& record)
+{
+  form_.SaveLinkedObject(&record);
 }
 
 TTracingQuestions& TMainFormCommandHost::TracingQuestions()
@@ -124,6 +145,23 @@ TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& oper
   // Before the cancel window exists (the window's first steps) the gauge shows progress.
   TLongProcessStruct direct = params;
   const TGaugeScope gauge(message, 0);
+  direct.gauge = gauge.Bar();
+  operation(direct);
+  direct.gauge = nullptr;
+  return direct;
+}
+
+TLongProcessStruct TMainFormCommandHost::RunCancellable(const TLongProcedure& operation,
+                                                        const TLongProcessStruct& params,
+                                                        const std::string& message)
+{
+  if (CancelLongProcessForm)
+    return RunLongProcess(operation, params, QString::fromStdString(message),
+                          QStringLiteral("Cancel"));
+  // Before the cancel window exists (the window's first steps) the gauge shows progress.
+  TLongProcessStruct direct = params;
+  LongProcessStop = false;
+  const TGaugeScope gauge(message, 9);
   direct.gauge = gauge.Bar();
   operation(direct);
   direct.gauge = nullptr;

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "app/commands/command_host.h"
+#include "app/commands/image_analysis_commands.h"
+#include "app/commands/linked_object_commands.h"
+#include "app/commands/movement_commands.h"
+#include "app/commands/patient_commands.h"
 
 class TMainForm;
 
-// The main window as the concerns' commands see it: their registry and the context they
-// run in.
-class TMainFormCommandHost final : public TCommandRegistry, public TCommandContext {
+// The main window as the concerns' commands see it: their registry, the context they run
+// in, and the window's parts some concerns reach through interfaces of their own.
+class TMainFormCommandHost final : public TCommandRegistry,
+                                   public TCommandContext,
+                                   public TNewPatientDialog,
+                                   public TMovementWindowDisplay,
+                                   public TLinkedObjectSaving,
+                                   public TImageAnalysisWindow {
 public:
   explicit TMainFormCommandHost(TMainForm& form) : form_(form) {}
 
@@ -35,6 +44,13 @@ public:
   TLongProcessStruct RunStoppable(const TLongProcedure& operation,
                                   const TLongProcessStruct& params,
                                   const std::string& message) override;
+
+  bool AskNewPatient(TNewPatientFields& fields, bool withDataset) override;
+  void ShowMovementWindow() override;
+  void SaveLinkedObject(TRadChild& record) override;
+  TLongProcessStruct RunCancellable(const TLongProcedure& operation,
+                                    const TLongProcessStruct& params,
+                                    const std::string& message) override;
 
 private:
   TMainForm& form_;

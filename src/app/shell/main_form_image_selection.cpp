@@ -6,16 +6,13 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <array>
-#include <memory>
 
+#include "app/commands/image_selection_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
-#include "app/state/open_patients.h"
-#include "document/patient/patient.h"
 #include "framework/widgets/control_helpers.h"
-#include "image/record/raw_image.h"
 
 namespace {
 
@@ -38,22 +35,17 @@ void TMainForm::InstallImageSelectionCommands()
   struct TSelectionItem {
     const char* name;
     const char* caption;
-    void (TRawImage::*change)();
+    TImageSelectionChange change;
   };
   static constexpr TSelectionItem items[] = {
-      {"PopImageSelectAll", "Select All", &TRawImage::AllSelection},
-      {"PopImageDeselect", "Deselect", &TRawImage::ClearSelection},
-      {"PopImageSelectInvert", "Invert Selection", &TRawImage::InvertSelection}};
+      {"PopImageSelectAll", "Select All", TImageSelectionChange::SelectAll},
+      {"PopImageDeselect", "Deselect", TImageSelectionChange::Deselect},
+      {"PopImageSelectInvert", "Invert Selection", TImageSelectionChange::Invert}};
   for (const TSelectionItem& item : items) {
     QAction* action = PopupMenuImageSelect->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QLatin1String(item.name));
-    OnAction(action, [this, change = item.change] {
-      TRawImage* image = SelectedImage();
-      if (!image) return;
-      (image->*change)();
-      UpdateRadAuxPages();
-      DrawDisplay();
-    });
+    OnAction(action,
+             [this, change = item.change] { ChangeImageSelection(CommandContext(), change); });
   }
   PopupMenuImageSelect->addSeparator();
   PopupMenuImageSelect->addAction(Action(ActionId::ActionImageSelectionToImage));

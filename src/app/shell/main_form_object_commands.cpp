@@ -2,6 +2,7 @@
 // object kinds of meshes, volumes and point clouds.
 
 #include "app/commands/file_questions.h"
+#include "app/commands/linked_object_commands.h"
 #include "app/objects/object_properties.h"
 #include "app/objects/object_save.h"
 #include "app/panels/object_tree.h"
@@ -22,7 +23,7 @@ void TMainForm::SaveLinkedObject(TRadChild* record)
 {
   bool saved = false;
   if (auto* image = dynamic_cast<TRawImage*>(record))
-    saved = DoImageSave(*image);
+    saved = SaveImageToChosenFile(CommandContext(), *image);
   else if (auto* mesh = dynamic_cast<TMeshSurface*>(record))
     saved = SaveLinkedMesh(*mesh, FileQuestions(), this);
   else if (auto* cloud = dynamic_cast<TPointCloud*>(record))

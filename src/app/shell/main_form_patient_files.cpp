@@ -1,8 +1,5 @@
-#include <QAction>
-
 #include "app/commands/file_dialogs.h"
 #include "app/commands/movement_form.h"
-#include "app/commands/object_reload.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
@@ -34,40 +31,4 @@ void TMainForm::RefreshMovementWindow()
   if (!movementForm_ || !movementForm_->isVisible()) return;
   TQXPatient* patient = openPatients_->CurrentPatient;
   movementForm_->GetMovements(patient ? patient->SelectedChild : nullptr);
-}
-
-void TMainForm::InstallPatientFileCommands()
-{
-  const std::pair<ActionId, uint8_t> targets[] = {{ActionId::ActionObjTransformObj, 0},
-                                                  {ActionId::ActionObjTransformPivot, 1},
-                                                  {ActionId::ActionObjTransformObjPiv, 2}};
-  for (const auto& [name, mode] : targets) {
-    Action(name)->setCheckable(true);
-    Action(name)->setChecked(ObjTransformMode == mode);
-    OnAction(name, [this, mode = mode] {
-      ObjTransformMode = mode;
-      Action(ActionId::ActionObjTransformObj)->setChecked(mode == 0);
-      Action(ActionId::ActionObjTransformPivot)->setChecked(mode == 1);
-      Action(ActionId::ActionObjTransformObjPiv)->setChecked(mode == 2);
-      UpdateActionsAndMenus();
-    });
-  }
-  QAction* integrate = Action(ActionId::ActionObjTransformIntegrate);
-  integrate->setCheckable(true);
-  integrate->setChecked(ObjTransformIntegrate);
-  integrate->setStatusTip("Show pivot integrated in 3D view.");
-  OnAction(ActionId::ActionObjTransformIntegrate, [this, integrate] {
-    ObjTransformIntegrate = !ObjTransformIntegrate;
-    integrate->setChecked(ObjTransformIntegrate);
-    UpdateActionsAndMenus();
-    DrawDisplay();
-  });
-
-  Action(ActionId::ActionShowMovementWin);
-  OnAction(ActionId::ActionShowMovementWin, [this] {
-    TMovementForm& window = MovementWindow();
-    window.show();
-    window.raise();
-    RefreshMovementWindow();
-  });
 }

@@ -1,11 +1,6 @@
 #include <QAction>
-#include <QMenu>
 
-#include "app/commands/patient_browser.h"
-#include "app/commands/patient_close.h"
 #include "app/commands/patient_dialogs.h"
-#include "app/commands/patient_open.h"
-#include "app/commands/patient_save.h"
 #include "app/commands/save_prompt.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_shell_links.h"
@@ -19,12 +14,6 @@ void TMainForm::CreatePatientActions()
   ActionSave = Action(ActionId::ActionSave);
   ActionClose = Action(ActionId::ActionClose);
   ActionCloseAll = Action(ActionId::ActionCloseAll);
-  OnAction(ActionId::ActionNewPatient, [this] { ActionNewPatientExecute(); });
-  OnAction(ActionId::ActionOpenPatient, [this] { ActionOpenPatientExecute(); });
-  OnAction(ActionId::ActionSave, [this] { ActionSaveExecute(false); });
-  OnAction(ActionId::ActionSaveInto, [this] { ActionSaveExecute(true); });
-  OnAction(ActionId::ActionClose, [this] { ActionCloseExecute(false); });
-  OnAction(ActionId::ActionCloseAll, [this] { ActionCloseExecute(true); });
 }
 
 TPatientQuestions& TMainForm::PatientQuestions()
@@ -49,39 +38,6 @@ void TMainForm::PostCurrentPatient()
                   0);
   UpdateIconArea();
   UpdateActionsAndMenus();
-}
-
-void TMainForm::ActionNewPatientExecute()
-{
-  CreateNewPatient(true);
-}
-
-void TMainForm::CreateNewPatient(bool withDataset)
-{
-  TNewPatientFields fields;
-  if (!AskNewPatient || !AskNewPatient(fields, withDataset)) return;
-  if (!::CreateNewPatient(*openPatients_, fields))
-    PostToConsole("No free patient slot: close a patient first.", 1);
-  PostCurrentPatient();
-}
-
-void TMainForm::ActionOpenPatientExecute()
-{
-  PatientQuestions();
-  if (::ActionOpenExecute(*openPatients_, *patientDialogs_, this) > 0) FitAfterLoading();
-  PostCurrentPatient();
-}
-
-void TMainForm::ActionSaveExecute(bool saveInto)
-{
-  ::ActionSaveExecute(*openPatients_, PatientQuestions(), saveInto);
-  PostCurrentPatient();
-}
-
-void TMainForm::ActionCloseExecute(bool closeAll)
-{
-  ::ActionCloseExecute(*openPatients_, PatientQuestions(), closeAll);
-  PostCurrentPatient();
 }
 
 void TMainForm::InstallShellLinks()

@@ -1,6 +1,7 @@
 #include "app/shell/main_form_shell_links.h"
 
 #include "app/commands/patient_close.h"
+#include "app/commands/patient_commands.h"
 #include "app/commands/patient_open.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
@@ -36,7 +37,7 @@ int TMainFormShellLinks::NewPatientByCommandExt(const std::string& id, const std
 
 void TMainFormShellLinks::CloseAll(bool)
 {
-  form_.ActionCloseExecute(true);
+  ClosePatients(form_.CommandContext(), true);
 }
 
 void TMainFormShellLinks::ShowPatientProperties()

@@ -49,5 +49,5 @@ void TMainFormTreeHost::ViewsCommand(TViewsCommand which, TRadChild* record,
 
 void TMainFormTreeHost::PrepareMorphing()
 {
-  if (form_.MorphInteractive) form_.MorphInteractive->Prepare();
+  if (TMorphInteractive* morph = form_.ImageAnalysisWindows().MorphInteractive) morph->Prepare();
 }

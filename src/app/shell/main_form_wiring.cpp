@@ -2,10 +2,16 @@
 // call through, and which concern registers which commands, in the order the window is
 // made. The settings link is installed by the program's start (program_entry.cpp) and the
 // document link with InstallShellLinks once the window exists; the object tree gets its
-// host when the panels are made (CreatePanels).
+// host when the panels are made (CreatePanels). The readers of image/formats go into the
+// open patients here, before any command can open an image.
 
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/image_analysis_commands.h"
+#include "app/commands/image_input_commands.h"
 #include "app/commands/image_menu_commands.h"
+#include "app/commands/linked_object_commands.h"
+#include "app/commands/movement_commands.h"
+#include "app/commands/patient_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/movement_commands.h"
@@ -41,6 +47,7 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
+#include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_object_rendering.h"
@@ -89,6 +96,8 @@ void TMainForm::WireWindowParts()
   // The options windows exist before the 3D view's movie channels, which show the light
   // intensity in the light window; their commands come last.
   optionsWindows_ = std::make_unique<TOptionsWindows>(*this);
+  InstallImageFormatReaders(openPatients_->ImageReaders);
+  RegisterPatientCommands(commands, commands, commands);
 
   InstallPropertyDialogs();
   RegisterPropertyCommands(commands, commands, *properties_);
@@ -98,7 +107,8 @@ void TMainForm::WireWindowParts()
   zoomBox_ = std::make_unique<TMainFormZoomBox>(*ZoomCB, *Display2D);
   RegisterDisplay2DCommands(commands, commands, *Display2D);
   RegisterImageMenuCommands(commands, commands);
-  InstallImageCommands();
+  RegisterImageInputCommands(commands, commands);
+  RegisterLinkedObjectCommands(commands, commands, commands);
   InstallDigitizeCommands();
   CreateTools2D();
   tools2DCommands_ = RegisterTools2DCommands(commands, commands, *tools2DWindow_, Tools2D());
@@ -152,6 +162,11 @@ void TMainForm::WireWindowParts()
   InstallSlicePageCommands();
 }
 
+TCommandContext& TMainForm::CommandContext()
+{
+  return *commandHost_;
+}
+
 void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
@@ -167,11 +182,12 @@ void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
-  InstallPatientFileCommands();
+  RegisterMovementCommands(*commandHost_, *commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.
   optionsHost_ = std::make_unique<TMainFormOptionsHost>(*this);
   InstallOptionsHost(optionsHost_.get());
   RegisterOptionsCommands(*commandHost_, *optionsWindows_);
-  InstallImageAnalysisCommands();
+  RegisterImageAnalysisCommands(*commandHost_, *commandHost_, *commandHost_,
+                                imageAnalysisWindows_);
 }

@@ -14,7 +14,6 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/exception_barrier.h"
-#include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -92,7 +91,6 @@ int RunProgram(int argc, char** argv)
   RegisterPointCloudRecordType();
   RegisterVolumeRecordType();
   RegisterVolumeSliceRecordType();
-  InstallImageFormatReaders();
   TProgramSettingsLink settingsLink;
   InstallSettingsLink(&settingsLink);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/state/image_format_readers.h"
+
 class TQXPatient;
 class TRadChild;
 class TRadiograph;
@@ -92,6 +94,8 @@ public:
   TRadChild* ReferenceObject = nullptr;
   TRadChild* ReferenceDataset = nullptr;
   TOpenFolders OpenFolders;
+  // The readers the image commands open and reload image files with.
+  TImageFormatReaders ImageReaders;
 
 private:
   void MakeOnlyCurrent(TQXPatient* current, const TRadChild* keep);

@@ -20,11 +20,9 @@ protected:
   {
     CommandTest::SetUp();
     ResetImageDefaults();
-    ImageFormatReaders() = TImageFormatReaders{};
   }
   void TearDown() override
   {
-    ImageFormatReaders() = TImageFormatReaders{};
     ResetImageDefaults();
     CommandTest::TearDown();
   }
@@ -33,8 +31,8 @@ protected:
   // readsPixels false: it finds the patient data but no image.
   void InstallDicom(bool readsPixels)
   {
-    ImageFormatReaders().dicom = [this, readsPixels](std::string_view, TRawImage& image,
-                                                     TDicomImageInfo& info) {
+    open.ImageReaders.dicom = [this, readsPixels](std::string_view, TRawImage& image,
+                                                  TDicomImageInfo& info) {
       ++dicomCalls;
       info.patientDataRead = true;
       info.patient.nameFlag = info.patient.idFlag = info.patient.sexFlag = true;
@@ -55,7 +53,7 @@ protected:
       info.spacingY = 3;
       return true;
     };
-    ImageFormatReaders().nnt = [this](std::string_view, TRawImage&) {
+    open.ImageReaders.nnt = [this](std::string_view, TRawImage&) {
       ++nntCalls;
       return false;
     };
@@ -83,7 +81,8 @@ TEST_F(ImageOpen, ExtensionChoosesTheReader)
   for (const Case& c : cases) {
     dicomCalls = nntCalls = 0;
     TErrorCode code = EC_NoError;
-    auto image = CreateRawImageFromStream(c.bytes, c.ext, code, nullptr, nullptr);
+    auto image =
+        CreateRawImageFromStream(open.ImageReaders, c.bytes, c.ext, code, nullptr, nullptr);
     EXPECT_EQ(image ? image->width : 0, c.width) << c.ext;
     EXPECT_EQ(dicomCalls, c.dicom) << c.ext;
     if (!image) {
@@ -93,7 +92,8 @@ TEST_F(ImageOpen, ExtensionChoosesTheReader)
   // DICOM refusing the file hands it to the NNT reader.
   InstallDicom(false);
   TErrorCode code = EC_NoError;
-  EXPECT_EQ(CreateRawImageFromStream(kPgm, ".dcm", code, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateRawImageFromStream(open.ImageReaders, kPgm, ".dcm", code, nullptr, nullptr),
+            nullptr);
   EXPECT_EQ(code, EC_UnrecognizedFormat);
   EXPECT_EQ(nntCalls, 1);
 }
@@ -102,14 +102,14 @@ TEST_F(ImageOpen, PixelSizeAndWindowLevelsFollowTheFileOrTheSettings)
 {
   InstallDicom(true);
   TErrorCode code = EC_NoError;
-  auto pgm = CreateRawImageFromStream(kPgm, ".pgm", code, nullptr, nullptr);
+  auto pgm = CreateRawImageFromStream(open.ImageReaders, kPgm, ".pgm", code, nullptr, nullptr);
   ASSERT_TRUE(pgm);
   EXPECT_NEAR(pgm->PixelSize()[0], 1.693, 1e-6);
   EXPECT_NEAR(pgm->PixelSize()[1], 1.693, 1e-6);
   // 10 20 / 30 40 as grey samples, top row first.
   EXPECT_EQ(pgm->theBits.Bytes(), std::string("\x0A\x14\x1E\x28"));
 
-  auto dicom = CreateRawImageFromStream(kPgm, ".dcm", code, nullptr, nullptr);
+  auto dicom = CreateRawImageFromStream(open.ImageReaders, kPgm, ".dcm", code, nullptr, nullptr);
   ASSERT_TRUE(dicom);
   EXPECT_NEAR(dicom->PixelSize()[0], 2.5, 1e-6);
   EXPECT_NEAR(dicom->PixelSize()[1], 3.0, 1e-6);
@@ -117,13 +117,13 @@ TEST_F(ImageOpen, PixelSizeAndWindowLevelsFollowTheFileOrTheSettings)
   EXPECT_EQ(dicom->winMax, 240);
   EXPECT_EQ(dicom->origWinMin, -160);
   GeneralSettings.dicomWindowAdjust = false;
-  dicom = CreateRawImageFromStream(kPgm, ".dcm", code, nullptr, nullptr);
+  dicom = CreateRawImageFromStream(open.ImageReaders, kPgm, ".dcm", code, nullptr, nullptr);
   EXPECT_EQ(dicom->winMin, 0);
   EXPECT_EQ(dicom->winMax, 0);
 
   auto png = CreateRawImageFromStream(
-      ReadFile(std::string(MORVANE_TEST_DATA) + "/app/commands/red_3x2.png"), ".png", code, nullptr,
-      nullptr);
+      open.ImageReaders, ReadFile(std::string(MORVANE_TEST_DATA) + "/app/commands/red_3x2.png"),
+      ".png", code, nullptr, nullptr);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width, 3);
   EXPECT_EQ(png->height, 2);
@@ -131,8 +131,8 @@ TEST_F(ImageOpen, PixelSizeAndWindowLevelsFollowTheFileOrTheSettings)
 
   // A JPEG stored as RGB decodes as the red ImageMagick reads in it; no colour swap.
   auto jpeg = CreateRawImageFromStream(
-      ReadFile(std::string(MORVANE_TEST_DATA) + "/app/commands/red_rgb.jpg"), ".JPG", code,
-      nullptr, nullptr);
+      open.ImageReaders, ReadFile(std::string(MORVANE_TEST_DATA) + "/app/commands/red_rgb.jpg"),
+      ".JPG", code, nullptr, nullptr);
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->RI_bitmap.Pixel(1, 1) & 0xFFFFFFu, 0xFF0000u);
 }
@@ -160,7 +160,7 @@ TEST_F(ImageOpen, DicomPatientDataIsTakenOnlyFromAReadImageAndByTheSetting)
     patient.Sex = false;
     bool asked = false;
     TErrorCode code = EC_NoError;
-    auto image = CreateRawImageFromStream(kPgm, ".dcm", code, &patient,
+    auto image = CreateRawImageFromStream(open.ImageReaders, kPgm, ".dcm", code, &patient,
                                           [&](const TQXPatient&, TDicomPatientData& data) {
                                             asked = true;
                                             data.nameFlag = data.sexFlag = false;
@@ -217,14 +217,14 @@ TEST_F(ImageOpen, ReloadReplacesPixelsOrKeepsThemWithAMessage)
   ASSERT_EQ(LoadDigBitmapFileName(open, file, nullptr), EC_NoError);
   auto& image = dynamic_cast<TRawImage&>(*p.Children[0]);
   Write(file, std::string("P5\n1 2\n255\n") + "\x05\x06");
-  EXPECT_TRUE(LoadRawImageFromFile(image, &files));
+  EXPECT_TRUE(LoadRawImageFromFile(open.ImageReaders, image, &files));
   EXPECT_EQ(image.width, 1);
   EXPECT_EQ(image.theBits.Bytes(), "\x05\x06");
   // The pixel size is the one set when the image was opened.
   EXPECT_NEAR(image.PixelSize()[0], 1.693, 1e-6);
 
   Write(file, "garbage");
-  EXPECT_FALSE(LoadRawImageFromFile(image, &files));
+  EXPECT_FALSE(LoadRawImageFromFile(open.ImageReaders, image, &files));
   EXPECT_EQ(image.theBits.Bytes(), "\x05\x06");
   EXPECT_EQ(files.asked, std::vector<std::string>{"Error loading image."});
 }

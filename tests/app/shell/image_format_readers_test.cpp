@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/image_open.h"
+#include "app/state/image_format_readers.h"
 #include "framework/files/file_io.h"
 #include "image/record/raw_image.h"
 
@@ -17,10 +18,11 @@ std::string Fixture(const std::string& name)
 // window becomes the image's levels, and a file the reader refuses is no image.
 TEST(ImageFormatReaders, OpenImageReadsThroughTheInstalledReaders)
 {
-  InstallImageFormatReaders();
+  TImageFormatReaders readers;
+  InstallImageFormatReaders(readers);
   TErrorCode code = EC_Unknown;
-  std::unique_ptr<TRawImage> dicom =
-      CreateRawImageFromStream(Fixture("dicom/ct_jpeg_sv1.dcm"), ".dcm", code, nullptr, nullptr);
+  std::unique_ptr<TRawImage> dicom = CreateRawImageFromStream(
+      readers, Fixture("dicom/ct_jpeg_sv1.dcm"), ".dcm", code, nullptr, nullptr);
   ASSERT_TRUE(dicom) << code;
   EXPECT_EQ(dicom->width, 24);
   EXPECT_EQ(dicom->height, 20);
@@ -31,20 +33,21 @@ TEST(ImageFormatReaders, OpenImageReadsThroughTheInstalledReaders)
   EXPECT_EQ(dicom->RI_bitmap.Width(), 24);
 
   std::unique_ptr<TRawImage> tiff =
-      CreateRawImageFromStream(Fixture("tiff/rgb16.tif"), ".TIF", code, nullptr, nullptr);
+      CreateRawImageFromStream(readers, Fixture("tiff/rgb16.tif"), ".TIF", code, nullptr, nullptr);
   ASSERT_TRUE(tiff) << code;
   EXPECT_EQ(tiff->SamplesPerPixel, 3);
   EXPECT_EQ(tiff->BitsPerSample, 16);
 
   std::unique_ptr<TRawImage> viff =
-      CreateRawImageFromStream(Fixture("viff/rgb8.viff"), ".viff", code, nullptr, nullptr);
+      CreateRawImageFromStream(readers, Fixture("viff/rgb8.viff"), ".viff", code, nullptr, nullptr);
   ASSERT_TRUE(viff) << code;
   EXPECT_EQ(viff->width, 7);
 
-  EXPECT_FALSE(CreateRawImageFromStream(Fixture("tiff/lzw.tif"), ".tif", code, nullptr, nullptr));
-  EXPECT_EQ(code, EC_UnrecognizedFormat);
   EXPECT_FALSE(
-      CreateRawImageFromStream(Fixture("dicom/mono1_rle.dcm"), ".dcm", code, nullptr, nullptr));
+      CreateRawImageFromStream(readers, Fixture("tiff/lzw.tif"), ".tif", code, nullptr, nullptr));
+  EXPECT_EQ(code, EC_UnrecognizedFormat);
+  EXPECT_FALSE(CreateRawImageFromStream(readers, Fixture("dicom/mono1_rle.dcm"), ".dcm", code,
+                                        nullptr, nullptr));
   EXPECT_EQ(code, EC_UnrecognizedFormat);
 }
 

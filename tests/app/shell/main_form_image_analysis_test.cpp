@@ -196,8 +196,8 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphTogglesAndReportsWhyItCannotMo
   AddImage(50, 40);
   QAction* action = Form().Action(ActionId::ActionImageMInteractive);
   action->trigger();
-  ASSERT_NE(Form().MorphInteractive, nullptr);
-  TMorphInteractive& window = *Form().MorphInteractive;
+  ASSERT_NE(Form().ImageAnalysisWindows().MorphInteractive, nullptr);
+  TMorphInteractive& window = *Form().ImageAnalysisWindows().MorphInteractive;
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(action->isChecked());
   EXPECT_EQ(window.StatusBar1->currentMessage(), QStringLiteral("Cannot morph: No Datasets."));
@@ -248,8 +248,8 @@ TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAs
   Form().UpdateActionsAndMenus();
   ASSERT_TRUE(Form().Action(ActionId::ActionImageAlignImage)->isEnabled());
   Form().Action(ActionId::ActionImageAlignImage)->trigger();
-  ASSERT_NE(Form().ImageAlignDlg, nullptr);
-  TImageAlignDlg& dialog = *Form().ImageAlignDlg;
+  ASSERT_NE(Form().ImageAnalysisWindows().ImageAlignDlg, nullptr);
+  TImageAlignDlg& dialog = *Form().ImageAnalysisWindows().ImageAlignDlg;
   EXPECT_TRUE(dialog.isVisible());
   dialog.AdjustR->setChecked(false);
   dialog.OptionsItems[1]->setChecked(true);

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/image_menu_commands.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
@@ -58,7 +62,7 @@ protected:
 TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
 {
   TRawImage& image = SelectedImage();
-  ASSERT_EQ(Form().SelectedImage(), &image);
+  ASSERT_EQ(::SelectedImage(Form().CommandContext()), &image);
   ASSERT_TRUE(Form().Action(ActionId::ActionImageInvert)->isEnabled());
   Form().Action(ActionId::ActionImageInvert)->trigger();
   EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFFBFBFBFu);
@@ -167,6 +171,32 @@ TEST_F(MainFormImageCommands, ImagePageMenusChangeTheSelectionAndTheBrushSize)
 }
 
 // A scan at 300 dots per inch keeps its size: 254 data units (25.4 mm) per inch.
+// "Paste from Clipboard" (from the File menu, enabled while the clipboard holds a picture)
+// adds the picture to the current patient as a new, selected image.
+TEST_F(MainFormImageCommands, PasteAddsTheClipboardPictureAsANewSelectedImage)
+{
+  TRawImage& first = SelectedImage();
+  QImage picture(3, 2, QImage::Format_ARGB32);
+  picture.fill(QColor(255, 0, 0));
+  picture.setPixelColor(2, 1, QColor(0, 0, 255));
+  QApplication::clipboard()->setImage(picture);
+  Form().UpdateActionsAndMenus();
+  QAction* paste = Form().Action(ActionId::ActionImagePaste);
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_EQ(patient->Children.size(), 2u);
+  auto* pasted = dynamic_cast<TRawImage*>(patient->SelectedChild);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(pasted, &first);
+  EXPECT_EQ(pasted->width, 3);
+  EXPECT_EQ(pasted->height, 2);
+  EXPECT_EQ(pasted->RI_bitmap.Pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(pasted->RI_bitmap.Pixel(2, 1) & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_TRUE(pasted->Dirty);
+  QApplication::clipboard()->clear();
+}
+
 // The source is chosen from the arrow of the tool bar's Acquire button, which then scans.
 TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
 {

@@ -213,11 +213,20 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
   }
 }
 
+// The window opens images with the readers of image/formats, installed as it is made.
+TEST_F(MainFormPatientFiles, WindowInstallsTheImageFormatReaders)
+{
+  const TImageFormatReaders& readers = form_->OpenPatients().ImageReaders;
+  EXPECT_TRUE(readers.byExtension);
+  EXPECT_TRUE(readers.dicom);
+  EXPECT_TRUE(readers.nnt);
+}
+
 TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 {
   GeneralSettings.dicomPatientData = 2;
   int32_t modeDuringRead = -1;
-  ImageFormatReaders().dicom = [&](std::string_view, TRawImage& image, TDicomImageInfo& info) {
+  form_->OpenPatients().ImageReaders.dicom = [&](std::string_view, TRawImage& image, TDicomImageInfo& info) {
     modeDuringRead = GeneralSettings.dicomPatientData;
     info.patientDataRead = true;
     info.patient.nameFlag = true;
@@ -238,7 +247,6 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
   EXPECT_EQ(modeDuringRead, 0);
   EXPECT_EQ(p->GetName(), "Ann");
   EXPECT_EQ(GeneralSettings.dicomPatientData, 2);
-  ImageFormatReaders() = TImageFormatReaders{};
 }
 
 TEST_F(MainFormPatientFiles, TransformTargetIsARadioGroupAndIntegrateToggles)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/command_host.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/save_prompt.h"
 #include "app/panels/dataset_page.h"
@@ -259,7 +260,7 @@ TEST_F(MainFormPropertiesTest, LoadingAnObjectAsksForAPatientAndNewDatasetAndTem
     dialog.DOBEd->setText(Date(1990, 5, 6));
     dialog.OKBtn->click();
   });
-  form.CreateNewPatient(false);
+  form.CommandContext().NewPatientForObject();
   ASSERT_NE(open.CurrentPatient, nullptr);
   EXPECT_EQ(open.CurrentPatient->GetID(), "11");
   EXPECT_EQ(open.CurrentPatient->ChildCount(), 0);

@@ -1,0 +1,43 @@
+#include "app/commands/patient_commands.h"
+
+#include "app/commands/command_host.h"
+#include "app/commands/patient_browser.h"
+#include "app/commands/patient_close.h"
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+
+void NewPatientFromDialog(TCommandContext& window, TNewPatientDialog& dialog, bool withDataset)
+{
+  TNewPatientFields fields;
+  if (!dialog.AskNewPatient(fields, withDataset)) return;
+  if (!CreateNewPatient(window.OpenPatients(), fields))
+    window.PostToConsole("No free patient slot: close a patient first.", 1);
+  window.PostCurrentPatient();
+}
+
+void ClosePatients(TCommandContext& window, bool closeAll)
+{
+  ActionCloseExecute(window.OpenPatients(), window.PatientQuestions(), closeAll);
+  window.PostCurrentPatient();
+}
+
+void RegisterPatientCommands(TCommandRegistry& commands, TCommandContext& window,
+                             TNewPatientDialog& dialog)
+{
+  commands.Register(ActionId::ActionNewPatient,
+                    [&window, &dialog] { NewPatientFromDialog(window, dialog, true); });
+  commands.Register(ActionId::ActionOpenPatient, [&window] {
+    if (ActionOpenExecute(window.OpenPatients(), window.PatientQuestions(), window.DialogParent()) >
+        0)
+      window.FitAfterLoading();
+    window.PostCurrentPatient();
+  });
+  for (const bool saveInto : {false, true})
+    commands.Register(
+        saveInto ? ActionId::ActionSaveInto : ActionId::ActionSave, [&window, saveInto] {
+          ActionSaveExecute(window.OpenPatients(), window.PatientQuestions(), saveInto);
+          window.PostCurrentPatient();
+        });
+  commands.Register(ActionId::ActionClose, [&window] { ClosePatients(window, false); });
+  commands.Register(ActionId::ActionCloseAll, [&window] { ClosePatients(window, true); });
+}
