@@ -57,14 +57,6 @@ bool TMainFormCommandHost::AskNewPatient(TNewPatientFields& fields, bool withDat
   return form_.AskNewPatient(fields, withDataset);
 }
 
-void TMainFormCommandHost::ShowMovementWindow()
-{
-  TMovementForm& window = form_.MovementWindow();
-  window.show();
-  window.raise();
-  form_.RefreshMovementWindow();
-}
-
 void TMainFormCommandHost::SaveLinkedObject(TRadChild& record)
 {
   form_.SaveLinkedObject(&record);

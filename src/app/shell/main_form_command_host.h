@@ -3,7 +3,6 @@
 #include "app/commands/command_host.h"
 #include "app/commands/image_analysis_commands.h"
 #include "app/commands/linked_object_commands.h"
-#include "app/commands/movement_commands.h"
 #include "app/commands/patient_commands.h"
 
 class TMainForm;
@@ -13,7 +12,6 @@ class TMainForm;
 class TMainFormCommandHost final : public TCommandRegistry,
                                    public TCommandContext,
                                    public TNewPatientDialog,
-                                   public TMovementWindowDisplay,
                                    public TLinkedObjectSaving,
                                    public TImageAnalysisWindow {
 public:
@@ -46,7 +44,6 @@ public:
                                   const std::string& message) override;
 
   bool AskNewPatient(TNewPatientFields& fields, bool withDataset) override;
-  void ShowMovementWindow() override;
   void SaveLinkedObject(TRadChild& record) override;
   TLongProcessStruct RunCancellable(const TLongProcedure& operation,
                                     const TLongProcessStruct& params,

@@ -2,11 +2,20 @@
 
 #include <QTabWidget>
 
+#include "app/commands/movement_form.h"
 #include "app/shell/main_form.h"
 
 TMovementForm& TMainFormMovementWindow::MovementWindow()
 {
   return form_.MovementWindow();
+}
+
+void TMainFormMovementWindow::ShowMovementWindow()
+{
+  TMovementForm& window = form_.MovementWindow();
+  window.show();
+  window.raise();
+  form_.RefreshMovementWindow();
 }
 
 void TMainFormMovementWindow::RepaintDisplayNow()

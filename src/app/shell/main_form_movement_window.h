@@ -10,6 +10,7 @@ class TMainFormMovementWindow final : public TMovementWindow {
 public:
   explicit TMainFormMovementWindow(TMainForm& form) : form_(form) {}
   TMovementForm& MovementWindow() override;
+  void ShowMovementWindow() override;
   void RepaintDisplayNow() override;
 
 private:

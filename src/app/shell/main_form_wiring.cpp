@@ -10,7 +10,6 @@
 #include "app/commands/image_input_commands.h"
 #include "app/commands/image_menu_commands.h"
 #include "app/commands/linked_object_commands.h"
-#include "app/commands/movement_commands.h"
 #include "app/commands/patient_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
@@ -182,7 +181,6 @@ void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
-  RegisterMovementCommands(*commandHost_, *commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.
   optionsHost_ = std::make_unique<TMainFormOptionsHost>(*this);

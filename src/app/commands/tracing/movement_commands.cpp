@@ -1,6 +1,7 @@
 #include "app/commands/tracing/movement_commands.h"
 
 #include <QAction>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/movement_form.h"
+#include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/state/action_rules.h"
@@ -29,6 +31,39 @@ void RegisterByPosition(TCommandRegistry& commands, std::initializer_list<Action
     commands.Register(action, [run, position] { run(position); });
     ++position;
   }
+}
+
+
+// The transform target of the 3D move tools, "Integrated in View" and the movements window.
+void RegisterTransformTarget(TCommandRegistry& commands, TCommandContext& window,
+                             TMovementWindow& movements)
+{
+  static constexpr std::array<ActionId, 3> targets{ActionId::ActionObjTransformObj,
+                                                   ActionId::ActionObjTransformPivot,
+                                                   ActionId::ActionObjTransformObjPiv};
+  for (uint8_t mode = 0; mode < targets.size(); ++mode) {
+    QAction& item = commands.Action(targets[mode]);
+    item.setCheckable(true);
+    item.setChecked(ObjTransformMode == mode);
+    commands.Register(targets[mode], [&commands, &window, mode] {
+      ObjTransformMode = mode;
+      for (uint8_t other = 0; other < targets.size(); ++other)
+        commands.Action(targets[other]).setChecked(other == mode);
+      window.UpdateActionsAndMenus();
+    });
+  }
+  QAction& integrate = commands.Action(ActionId::ActionObjTransformIntegrate);
+  integrate.setCheckable(true);
+  integrate.setChecked(ObjTransformIntegrate);
+  integrate.setStatusTip(QStringLiteral("Show pivot integrated in 3D view."));
+  commands.Register(ActionId::ActionObjTransformIntegrate, [&window, &integrate] {
+    ObjTransformIntegrate = !ObjTransformIntegrate;
+    integrate.setChecked(ObjTransformIntegrate);
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionShowMovementWin,
+                    [&movements] { movements.ShowMovementWindow(); });
 }
 
 }  // namespace
@@ -95,4 +130,5 @@ void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& windo
   RegisterToggle(commands, window, ActionId::ActionDatasetLockMove, LockedDatasetSelectedArea,
                  false);
   RegisterToggle(commands, window, ActionId::ActionPivotAutoObject, PivotAutoObject, false);
+  RegisterTransformTarget(commands, window, movements);
 }

@@ -11,6 +11,8 @@ public:
   virtual ~TMovementWindow() = default;
   // The movements window, made on first use.
   virtual TMovementForm& MovementWindow() = 0;
+  // Shows and raises the movements window, filled with the selected record's movements.
+  virtual void ShowMovementWindow() = 0;
   virtual void RepaintDisplayNow() = 0;
 };
 
@@ -20,6 +22,8 @@ public:
 // turn, the print area "Page Translate" moves, the moves of a locked dataset's selected
 // area and the pivot to an object selected in the 3D view; the action rules' inputs of the
 // selected record's movements, the selected image's undo and the element put aside for
-// pasting.
+// pasting; the transform target of the 3D move tools ("Object", "Pivot", "Object and
+// Pivot", a radio group over ObjTransformMode), "Integrated in View" of the pivot
+// (ObjTransformIntegrate) and "Movement", which shows the movements window.
 void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& window,
                               TMovementWindow& movements);
