@@ -201,16 +201,22 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
   initialFolder = fs::path(files.front()).parent_path().string();
   if (!open.CurrentPatient && newPatient) newPatient();
   if (!open.CurrentPatient) return false;
-  for (const std::string& file : files) {
+  for (std::string file : files) {
+    bool picked = false;
     if (Upper(fs::path(file).filename().string()) == "DICOMDIR") {
       const auto& dicomDir = open.ImageReaders.dicomDir;
-      if (dicomDir)
-        dicomDir(file, *open.CurrentPatient);
-      else
+      if (!dicomDir) {
         MainServices().PostToConsole("Unrecognized image format in file " + file, 2, -1);
-      continue;
+        continue;
+      }
+      // The image picked in the directory is read as any image file, without asking about
+      // the patient data it carries.
+      file = dicomDir(file);
+      if (file.empty()) continue;
+      picked = true;
     }
-    const TErrorCode code = LoadDigBitmapFileName(open, file, askDicom);
+    const TErrorCode code =
+        LoadDigBitmapFileName(open, file, picked ? TDicomUpdateQuestion() : askDicom);
     uint8_t priority = 0;
     const std::string line = ImageLoadLine(code, file, open.CurrentPatient, priority);
     if (!line.empty()) MainServices().PostToConsole(line, priority, -1);

@@ -1,7 +1,11 @@
 #include "app/shell/image_format_readers.h"
 
+#include <QApplication>
+#include <filesystem>
+
 #include "app/state/image_format_readers.h"
 #include "image/formats/image_readers.h"
+#include "ui/volume_open/volume_open_dialog.h"
 
 void InstallImageFormatReaders(TImageFormatReaders& readers)
 {
@@ -31,5 +35,13 @@ void InstallImageFormatReaders(TImageFormatReaders& readers)
   };
   readers.nnt = [](std::string_view bytes, TRawImage& image) {
     return ReadNntImage(bytes, image);
+  };
+  readers.dicomDir = [](const std::string& dicomDirFile) {
+    TVolumeOpenSlicesDlg dialog(QApplication::activeWindow());
+    dialog.thePath = std::filesystem::path(dicomDirFile).parent_path().string();
+    dialog.theFileName = dicomDirFile;
+    dialog.modeSource = vom_dicomdir;
+    dialog.modeResult = vom_image;
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFile : std::string();
   };
 }

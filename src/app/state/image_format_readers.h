@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-class TQXPatient;
 class TRawImage;
 
 // Patient data a DICOM file carried; each flag says whether the file held the value.
@@ -37,7 +36,7 @@ struct TImageFormatReaders {
   std::function<bool(std::string_view bytes, TRawImage& image, TDicomImageInfo& info)> dicom;
   // The fallback for files no other reader takes.
   std::function<bool(std::string_view bytes, TRawImage& image)> nnt;
-  // An image picked out of a DICOMDIR (the open-slices dialog), added to the patient and
-  // selected; false when none was.
-  std::function<bool(const std::string& fileName, TQXPatient& patient)> dicomDir;
+  // The file of an image the user picks out of a DICOMDIR (the open-slices dialog); empty
+  // when none was picked.
+  std::function<std::string(const std::string& dicomDirFile)> dicomDir;
 };

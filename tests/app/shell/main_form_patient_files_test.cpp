@@ -1,6 +1,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,6 +33,7 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "support/command_defaults.h"
+#include "ui/volume_open/volume_open_dialog.h"
 
 namespace {
 
@@ -318,6 +323,46 @@ TEST_F(MainFormPatientFiles, MovementWindowOpensAndClosesAtItsSettingsPlace)
   window.close();
   EXPECT_EQ(ToolWindowPositions.movement.width, 360);
   EXPECT_EQ(ToolWindowPositions.movement.height, 380);
+}
+
+
+// Open Image on a DICOMDIR: the open-slices dialog lists the directory, and the image picked
+// there is read like any image file; a cancelled dialog adds nothing.
+TEST_F(MainFormPatientFiles, OpenImageOnADicomDirReadsTheImagePickedInIt)
+{
+  const std::string disc = MORVANE_TEST_DATA "/ui/volume_open/disc";
+  files_.openFiles = {disc + "/DICOMDIR"};
+  auto answer = [](bool pick) {
+    QTimer::singleShot(0, [pick] {
+      TVolumeOpenSlicesDlg* dialog = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor([&dialog] {
+        dialog = qobject_cast<TVolumeOpenSlicesDlg*>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+      }));
+      auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
+      ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }));
+      if (!pick) return dialog->reject();
+      const auto series = tree->findItems("SERIES 1:", Qt::MatchStartsWith | Qt::MatchRecursive);
+      ASSERT_EQ(series.size(), 1);
+      tree->setCurrentItem(series[0]->child(0));
+      QTest::mouseClick(dialog->findChild<QPushButton*>("ImageOKBut"), Qt::LeftButton);
+    });
+  };
+
+  answer(true);
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr) << "the picked image was not added";
+  EXPECT_EQ(image->width, 6);
+  EXPECT_EQ(image->height, 5);
+  EXPECT_EQ(std::filesystem::path(image->fileName).parent_path(),
+            std::filesystem::path(disc) / "IMAGES");
+  TQXPatient& patient = *form_->OpenPatients().CurrentPatient;
+  const size_t records = patient.Children.size();
+
+  answer(false);
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  EXPECT_EQ(patient.Children.size(), records);
 }
 
 }  // namespace
