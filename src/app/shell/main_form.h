@@ -213,7 +213,9 @@ public:
   void InstallMeshAppearanceMenu();
   // The threshold properties of the Volume page (main_form_volume_windows.cpp).
   void InstallVolumeWindows();
-  TThresholdPropDlg* ThresholdPropDlg = nullptr;
+  // The modal threshold properties of threshold index of volume, shown live in the views;
+  // true on OK. The dialog is made at the first use and kept.
+  bool EditThreshold(TRawVolume& volume, int32_t index);
   // "Segmentation...": the labels of the selected volume, made at its first showing
   // (objects/volume_window_commands.cpp) with the window's links.
   TSegmentForm* SegmentForm = nullptr;
@@ -579,6 +581,7 @@ private:
   std::unique_ptr<TFileDialogs> fileDialogs_;
   TFileQuestions* fileQuestions_ = nullptr;
   TMovementForm* movementForm_ = nullptr;
+  TThresholdPropDlg* thresholdPropDlg_ = nullptr;
   TImageAnalysisWindows imageAnalysisWindows_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormCommandHost> commandHost_;

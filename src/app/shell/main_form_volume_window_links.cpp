@@ -12,7 +12,6 @@
 #include "document/patient/patient.h"
 #include "framework/widgets/task_message.h"
 #include "render/render_foundation.h"
-#include "ui/volume/threshold_prop_dlg.h"
 #include "ui/volume/transfer_funct_dlg.h"
 #include "volume/record/raw_volume.h"
 
@@ -93,18 +92,7 @@ void TMainFormTransferFunctLinks::FunctionFileChanged()
 
 bool TMainFormTransferFunctLinks::EditThreshold(TRawVolume& volume, int32_t index)
 {
-  TThresholdPropDlg*& dialog = form_.ThresholdPropDlg;
-  if (!dialog) {
-    dialog = new TThresholdPropDlg(&form_);
-    dialog->changed = [this] {
-      form_.DrawDisplayConditional(dcpIsovalue, form_.ThresholdPropDlg->tIndex);
-    };
-  }
-  dialog->theVol = &volume;
-  dialog->tIndex = index;
-  const bool accepted = dialog->exec() == QDialog::Accepted;
-  dialog->theVol = nullptr;
-  return accepted;
+  return form_.EditThreshold(volume, index);
 }
 
 bool TMainFormTransferFunctLinks::AddLabels(TRawVolume& volume)
