@@ -19,26 +19,6 @@ TRawVolume* SelectedVolume(TCommandContext& window)
   return dynamic_cast<TRawVolume*>(SelectedRecord(window));
 }
 
-TSegmentForm* MakeSegmentationWindow(TCommandRegistry& commands, TCommandContext& window)
-{
-  auto* form = new TSegmentForm(window.DialogParent());
-  form->links.refresh = [&window] { window.DrawDisplay(); };
-  form->links.updateActions = [&window] { window.UpdateActionsAndMenus(); };
-  form->links.ask = [&window](const QString& question) {
-    return ShowTaskMessage(window.DialogParent(), question, QString(), tdiNone,
-                           TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
-  };
-  form->links.toggleMultipleSelections = [&commands] {
-    QAction& toggle = commands.Action(ActionId::ActionVolMultiSelToggle);
-    if (toggle.isEnabled()) toggle.trigger();
-  };
-  form->links.toolAction = [&commands](const char* name) -> QAction* {
-    return ActionIndex(name) < 0 ? nullptr : &commands.Action(ActionNamed(name));
-  };
-  form->BindToolActions();
-  return form;
-}
-
 }  // namespace
 
 void KeepTransferFunctionPlace(const TTransferFunctDlg& dialog)
@@ -68,9 +48,9 @@ void RegisterTransferFunctionCommand(TCommandRegistry& commands, TTransferFunctD
 }
 
 void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& window,
-                                  TSegmentForm*& segmentation)
+                                  TSegmentFormLinks& links, TSegmentForm*& segmentation)
 {
-  commands.Register(ActionId::ActionVolSegmentation, [&commands, &window, &segmentation] {
+  commands.Register(ActionId::ActionVolSegmentation, [&window, &links, &segmentation] {
     TRawVolume* volume = SelectedVolume(window);
     if (!volume) return;
     if (!volume->HasLabels && !volume->AddLabels()) {
@@ -79,7 +59,7 @@ void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& w
                       QString(), tdiError, tcbClose, tcbClose);
       return;
     }
-    if (!segmentation) segmentation = MakeSegmentationWindow(commands, window);
+    if (!segmentation) segmentation = new TSegmentForm(links, window.DialogParent());
     segmentation->theVol = volume;
     segmentation->show();
     segmentation->raise();

@@ -5,6 +5,7 @@
 class TCommandContext;
 class TCommandRegistry;
 class TSegmentForm;
+class TSegmentFormLinks;
 class TTransferFunctDlg;
 
 // Keeps the transfer-function window's place and panel height for the next showing and
@@ -17,11 +18,11 @@ void RegisterTransferFunctionCommand(TCommandRegistry& commands, TTransferFunctD
 
 // "Segmentation..." shows the segmentation window for the selected volume (its labels
 // allocated first when it has none; without the memory a message and no window). The
-// window is made at its first showing into segmentation, which the caller owns and reads
-// (a null segmentation: never shown). "Save Image Stack..." writes the selected volume's
-// slices with its own dialog.
+// window is made at its first showing, with links, into segmentation, which the caller
+// owns and reads (a null segmentation: never shown). "Save Image Stack..." writes the
+// selected volume's slices with its own dialog.
 void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& window,
-                                  TSegmentForm*& segmentation);
+                                  TSegmentFormLinks& links, TSegmentForm*& segmentation);
 
 // The adaptive threshold's levels of the selected volume: delete the last or all, set all
 // to the primary or the secondary threshold, and the switch that shows their markers.

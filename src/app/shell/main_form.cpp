@@ -1,5 +1,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_digitize_links.h"
+#include "app/shell/main_form_volume_window_links.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -340,7 +341,7 @@ void TMainForm::FormDestroy()
   InstallMainServices(nullptr);
   InstallTracingWindows({});
   Display2D->SetRenderingContext(nullptr, nullptr);
-  ReleaseTransferFunctionWindow();
+  ReleaseVolumeWindows();
   view3D_.reset();
 }
 

@@ -88,6 +88,8 @@ class TMainFormOptionsHost;
 class TMainFormTreeHost;
 class TDigitizeWindows;
 class TMainFormDigitizeLinks;
+class TMainFormSegmentLinks;
+class TMainFormTransferFunctLinks;
 class TTabletDigitizing;
 class QPrinter;
 class QSocketNotifier;
@@ -211,18 +213,20 @@ public:
   void InstallMeshAppearanceMenu();
   // The threshold properties of the Volume page (main_form_volume_windows.cpp).
   void InstallVolumeWindows();
-  TThresholdPropDlg* ThresholdPropDlg = nullptr;
+  // The modal threshold properties of threshold index of volume, shown live in the views;
+  // true on OK. The dialog is made at the first use and kept.
+  bool EditThreshold(TRawVolume& volume, int32_t index);
   // "Segmentation...": the labels of the selected volume, made at its first showing
-  // (objects/volume_window_commands.cpp).
+  // (objects/volume_window_commands.cpp) with the window's links.
   TSegmentForm* SegmentForm = nullptr;
-  // "Histogram": the histogram and transfer-function window, made at start and kept
-  // (main_form_transfer_funct.cpp); the default transfer function is loaded into it when
-  // the window is first shown.
+  // "Histogram": the histogram and transfer-function window, made at start with the
+  // window's links and kept (main_form_transfer_funct.cpp); the default transfer function
+  // is loaded into it when the window is first shown.
   void InstallTransferFunctionWindow();
   void LoadDefaultTransferFunction();
-  // At the end: the window, a child that outlives the context, no longer reaches either;
-  // the transfer function is freed.
-  void ReleaseTransferFunctionWindow();
+  // At the end, before the 3D view's context and the windows' links go: the segmentation
+  // and histogram windows are deleted and the transfer function is freed.
+  void ReleaseVolumeWindows();
   TTransferFunctDlg* TransferFunctDlg = nullptr;
   // Volume slices (main_form_slice_commands.cpp): "Create Slice" of the Object menu and
   // the Create page, the "Sections" menu of the slice page, the slices' own windows
@@ -577,6 +581,7 @@ private:
   std::unique_ptr<TFileDialogs> fileDialogs_;
   TFileQuestions* fileQuestions_ = nullptr;
   TMovementForm* movementForm_ = nullptr;
+  TThresholdPropDlg* thresholdPropDlg_ = nullptr;
   TImageAnalysisWindows imageAnalysisWindows_;
   std::unique_ptr<TMainFormServices> services_;
   std::unique_ptr<TMainFormCommandHost> commandHost_;
@@ -592,6 +597,8 @@ private:
   std::unique_ptr<TTabletDigitizing> tablet_;
   std::unique_ptr<TMainFormIdleWork> idleWork_;
   std::unique_ptr<TMainFormView3DLinks> view3DLinks_;
+  std::unique_ptr<TMainFormSegmentLinks> segmentLinks_;
+  std::unique_ptr<TMainFormTransferFunctLinks> transferFunctLinks_;
   std::unique_ptr<TView3D> view3D_;
   std::unique_ptr<TMovieChannelWindows> movieWindows_;
   std::unique_ptr<TMainMovieChannels> movieChannels_;

@@ -1,4 +1,5 @@
-// The threshold properties dialog of the Volume page's "Primary..." and "Secondary...".
+// The threshold properties dialog of the Volume page's "Primary..." and "Secondary..." and
+// of the histogram window's threshold lines.
 #include <QPushButton>
 
 #include "app/panels/property_pages.h"
@@ -21,19 +22,24 @@ void TMainForm::InstallVolumeWindows()
     connect(button, &QPushButton::clicked, this, [this, index = index] {
       TQXPatient* patient = openPatients_->CurrentPatient;
       auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
-      if (!volume) return;
-      if (!ThresholdPropDlg) {
-        ThresholdPropDlg = new TThresholdPropDlg(this);
-        ThresholdPropDlg->changed = [this] {
-          DrawDisplayConditional(dcpIsovalue, ThresholdPropDlg->tIndex);
-        };
-      }
-      ThresholdPropDlg->theVol = volume;
-      ThresholdPropDlg->tIndex = index;
-      if (ThresholdPropDlg->exec() == QDialog::Accepted) {
+      if (volume && EditThreshold(*volume, index)) {
         UpdateActionsAndMenus();
         DrawDisplay();
       }
-      ThresholdPropDlg->theVol = nullptr;
     });
+}
+
+bool TMainForm::EditThreshold(TRawVolume& volume, int32_t index)
+{
+  if (!thresholdPropDlg_) {
+    thresholdPropDlg_ = new TThresholdPropDlg(this);
+    thresholdPropDlg_->changed = [this] {
+      DrawDisplayConditional(dcpIsovalue, thresholdPropDlg_->tIndex);
+    };
+  }
+  thresholdPropDlg_->theVol = &volume;
+  thresholdPropDlg_->tIndex = index;
+  const bool accepted = thresholdPropDlg_->exec() == QDialog::Accepted;
+  thresholdPropDlg_->theVol = nullptr;
+  return accepted;
 }

@@ -54,6 +54,7 @@
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"
+#include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/script_commands.h"
 #include "app/shell/window_commands.h"
 #include "app/state/open_patients.h"
@@ -133,7 +134,10 @@ void TMainForm::WireWindowParts()
   RegisterSliceCommands(commands, commands);
   RegisterImageCreateCommands(commands, commands, *objectRendering_);
   InstallVolumeWindows();
-  RegisterVolumeWindowCommands(commands, commands, SegmentForm);
+  // The segmentation and histogram windows reach the window through its links.
+  segmentLinks_ = std::make_unique<TMainFormSegmentLinks>(*this);
+  RegisterVolumeWindowCommands(commands, commands, *segmentLinks_, SegmentForm);
+  transferFunctLinks_ = std::make_unique<TMainFormTransferFunctLinks>(*this);
   InstallTransferFunctionWindow();
   RegisterTransferFunctionCommand(commands, *TransferFunctDlg);
   RegisterVolumeSegmentationCommands(commands, commands);

@@ -90,7 +90,8 @@ const char* const SpreadDirections[] = {"3D", "YZ plane", "XZ plane", "XY plane"
 
 }  // namespace
 
-TSegmentForm::TSegmentForm(QWidget* owner) : TBaseForm(owner)
+TSegmentForm::TSegmentForm(TSegmentFormLinks& links, QWidget* owner)
+    : TBaseForm(owner), links_(links)
 {
   setObjectName(QStringLiteral("SegmentForm"));
   setWindowTitle(QStringLiteral("Segmentation"));
@@ -109,6 +110,7 @@ TSegmentForm::TSegmentForm(QWidget* owner) : TBaseForm(owner)
     PCopy->setVisible(!PCopy->isVisible());
     DrawerBut->setText(PCopy->isVisible() ? QStringLiteral("<") : QStringLiteral(">"));
   });
+  BindToolActions();
   updating_ = false;
 }
 
@@ -387,8 +389,8 @@ QWidget* TSegmentForm::MakeMainPanel()
     if (updating_ || !theVol || index < 0) return;
     theVol->currentLabel = index;
     UpdateContents();
-    if (links.updateActions) links.updateActions();
-    if (links.refresh) links.refresh();
+    links_.UpdateActions();
+    links_.RedrawViews();
   });
   connect(PanelTempColor, &QPushButton::clicked, this, [this] { ChooseLabelColour(); });
   connect(RenameBut, &QPushButton::clicked, this, [this] { RenameLabel(); });
@@ -403,7 +405,7 @@ QWidget* TSegmentForm::MakeMainPanel()
   });
   connect(EnableMultipleCB, &QCheckBox::clicked, this, [this] {
     if (updating_ || !theVol) return;
-    if (links.toggleMultipleSelections) links.toggleMultipleSelections();
+    links_.ToggleMultipleSelections();
     UpdateContents();
   });
   for (QSlider* area : RGThresAreaTB)
@@ -463,13 +465,12 @@ void TSegmentForm::FillLabelCombo(QComboBox* combo)
 
 void TSegmentForm::BindToolActions()
 {
-  if (!links.toolAction) return;
   const std::pair<QPushButton*, const char*> sticky[] = {
       {PaintBrushStickBut, "ActionLabelBrush"}, {IsoSurfaceStickBut, "ActionRGSurface"},
       {ThresholdStickBut, "ActionRGThreshold"},  {ThreshGradStickBut, "ActionRGThresholdGrad"},
       {StatsStickBut, "ActionRGStats"},          {GradientStickBut, "ActionRGMaxGrad"}};
   for (const auto& [button, name] : sticky) {
-    QAction* action = links.toolAction(name);
+    QAction* action = links_.ToolAction(name);
     button->setCheckable(true);
     button->setEnabled(action != nullptr);
     if (!action) continue;
@@ -525,7 +526,7 @@ void TSegmentForm::UpdateContents()
 
 void TSegmentForm::Refresh()
 {
-  if (links.refresh) links.refresh();
+  links_.RedrawViews();
 }
 
 void TSegmentForm::SelectByThreshold(int tag)
@@ -558,12 +559,12 @@ void TSegmentForm::ApplyAutoThresholds()
   // Every selection is replaced: ask first when the user has selected anything.
   const bool anySelected = std::any_of(theVol->theLabelVoxels.begin(), theVol->theLabelVoxels.end(),
                                        [](uint8_t m) { return m != 0; });
-  if (anySelected && links.ask &&
-      !links.ask(QStringLiteral("Automatic thresholds replace every selection of the volume. Continue?")))
+  if (anySelected &&
+      !links_.AskYesNo(QStringLiteral("Automatic thresholds replace every selection of the volume. Continue?")))
     return;
   TWaitCursor wait;
   theVol->ClearAllLabels();
-  if (theVol->undoSegMode && links.toggleMultipleSelections) links.toggleMultipleSelections();
+  if (theVol->undoSegMode) links_.ToggleMultipleSelections();
   theVol->SetUndoMode(false);
   const int32_t n = ThresholdAutoClassesCB->currentText().toInt();
   T1DIntegerArray histogram, bins;
@@ -581,7 +582,7 @@ void TSegmentForm::ApplyAutoThresholds()
   UpdateContents();
   AutoThresholdsLB->clear();
   for (int32_t t : autoThresholds_) AutoThresholdsLB->addItem(QString::number(t));
-  if (links.updateActions) links.updateActions();
+  links_.UpdateActions();
   Refresh();
 }
 
@@ -591,7 +592,7 @@ void TSegmentForm::SetThresholdFromList(int index)
   if (!theVol || !item) return;
   theVol->volThresholds[size_t(index & 1)] = item->text().toInt();
   Refresh();
-  if (links.thresholdsChanged) links.thresholdsChanged();
+  links_.ThresholdsChanged();
 }
 
 void TSegmentForm::ShowStatistics()
@@ -656,5 +657,5 @@ void TSegmentForm::SetValues(int type)
     theVol->SetDirty(true, d_VoxelsChanged, std::string());
   }
   Refresh();
-  if (links.thresholdsChanged) links.thresholdsChanged();
+  links_.ThresholdsChanged();
 }

@@ -5,10 +5,12 @@
 // statistics - and the settings of the interactive segmentation tools, which the main
 // window's tools read. Non-modal; the main window allocates the labels before showing it.
 
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/widgets/base_form.h"
+#include "ui/volume/segment_form_links.h"
 
 class QAction;
 class QButtonGroup;
@@ -26,30 +28,18 @@ class QTimer;
 class QWidget;
 class TRawVolume;
 
-// What the window asks of the main window.
-struct TSegmentFormLinks {
-  std::function<void()> refresh;  // redraw the views
-  std::function<void()> updateActions;  // the main window's actions and menus
-  std::function<void()> thresholdsChanged;  // the histogram window follows the thresholds
-  std::function<void()> toggleMultipleSelections;  // "Multiple Selection" of the main window
-  std::function<bool(const QString& question)> ask;  // a Yes / No question
-  // The main window's action of a tool (the sticky buttons), null when it has none.
-  std::function<QAction*(const char* name)> toolAction;
-};
-
 class TSegmentForm : public TBaseForm {
   Q_OBJECT
 public:
-  explicit TSegmentForm(QWidget* owner = nullptr);
+  // The sticky buttons run the tool actions links gives.
+  explicit TSegmentForm(TSegmentFormLinks& links, QWidget* owner = nullptr);
 
   TRawVolume* theVol = nullptr;
-  TSegmentFormLinks links;
+  const TSegmentFormLinks& Links() const { return links_; }
 
   // Brings every control in line with theVol and the segmentation settings; nothing
   // without a volume or without labels.
   void UpdateContents();
-  // Installs the tool actions of the main window on the sticky buttons.
-  void BindToolActions();
 
   QComboBox* ActiveSelCB;
   QPushButton* PanelTempColor;
@@ -113,6 +103,8 @@ protected:
 private:
   QWidget* MakeMainPanel();
   QWidget* MakeDrawer();
+  // Puts the tool actions of the program on the sticky buttons.
+  void BindToolActions();
   void FillLabelCombo(QComboBox* combo);
   void Refresh();
   void SelectByThreshold(int tag);
@@ -124,6 +116,7 @@ private:
   void RenameLabel();
   void SetValues(int type);
 
+  TSegmentFormLinks& links_;
   bool updating_ = false;
   std::vector<int32_t> autoThresholds_;
 };

@@ -118,7 +118,7 @@ void TTransferFunctDlg::ApplyFunction()
   TRawVolume* volume = SelectedVolume();
   if (!volume) return;
   volume->FillLUT();
-  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpTransferFunctionWidgets, 0);
+  links_.DrawDisplayConditional(dcpTransferFunctionWidgets, 0);
 }
 
 void TTransferFunctDlg::RecalcHistogram()
@@ -134,8 +134,8 @@ void TTransferFunctDlg::RecalcHistogram()
   UpdateActionsAndMenus();
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
-  if (links.updateActions) links.updateActions();
-  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpHistoRecalc, 0);
+  links_.UpdateActions();
+  links_.DrawDisplayConditional(dcpHistoRecalc, 0);
 }
 
 void TTransferFunctDlg::SelectVoxels()
@@ -151,15 +151,15 @@ void TTransferFunctDlg::SelectVoxels()
     Tell(this, QStringLiteral("No transfer function widget has been selected."));
     return;
   }
-  if (!links.addLabels || !links.addLabels(*volume)) return;
+  if (!links_.AddLabels(*volume)) return;
   {
     const TWaitCursor wait;
     const TGaugeScope gauge(" Selecting voxels... ", 0);
     volume->SelectVoxelsByTransferWidget(*widget, true, gauge.Bar());
     volume->PushLabels();
   }
-  if (links.drawDisplay) links.drawDisplay();
-  if (links.showSegmentation) links.showSegmentation(*volume);
+  links_.DrawDisplay();
+  links_.ShowSegmentation(*volume);
 }
 
 void TTransferFunctDlg::AutoThresholds(int method)
@@ -177,9 +177,9 @@ void TTransferFunctDlg::AutoThresholds(int method)
   }
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
-  if (links.updateActions) links.updateActions();
-  if (links.thresholdsChanged) links.thresholdsChanged();
-  if (links.drawDisplay) links.drawDisplay();
+  links_.UpdateActions();
+  links_.ThresholdsChanged();
+  links_.DrawDisplay();
 }
 
 void TTransferFunctDlg::ClipWindow(bool maximum, int permille)
@@ -212,7 +212,7 @@ void TTransferFunctDlg::LoadTransferFunction()
   TransferWidgets = ::LoadTransferFunction(fileName);
   SetCaption();
   UpdateActionsAndMenus();
-  if (links.functionFileChanged) links.functionFileChanged();
+  links_.FunctionFileChanged();
 }
 
 void TTransferFunctDlg::LoadAndApplyTransferFunction()
@@ -271,12 +271,12 @@ void TTransferFunctDlg::FileSaveAs()
   if (!WriteToFile(chosen)) return;
   fileName = chosen;
   SetCaption();
-  if (links.functionFileChanged) links.functionFileChanged();
+  links_.FunctionFileChanged();
 }
 
 void TTransferFunctDlg::SetAsDefault()
 {
   const std::string name =
       fileName.empty() ? std::string() : std::filesystem::path(fileName).filename().string();
-  if (links.setDefault) links.setDefault(name);
+  links_.SetDefault(name);
 }

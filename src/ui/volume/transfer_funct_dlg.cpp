@@ -56,7 +56,8 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, QFileDialog::Accep
 
 }  // namespace
 
-TTransferFunctDlg::TTransferFunctDlg(QWidget* owner) : TBaseForm(owner)
+TTransferFunctDlg::TTransferFunctDlg(TTransferFunctLinks& links, QWidget* owner)
+    : TBaseForm(owner), links_(links)
 {
   setObjectName(QStringLiteral("TransferFunctDlg"));
   setWindowTitle(Caption);
@@ -387,7 +388,7 @@ void TTransferFunctDlg::showEvent(QShowEvent* event)
 void TTransferFunctDlg::hideEvent(QHideEvent* event)
 {
   TBaseForm::hideEvent(event);
-  if (links.closed) links.closed();
+  links_.Closed();
 }
 
 void TTransferFunctDlg::keyPressEvent(QKeyEvent* event)

@@ -4,16 +4,16 @@
 // place where the volume's display window and its two thresholds are set. The upper pane
 // shows the 2D histogram with the widgets and the threshold lines, the lower pane the
 // voxel-value histogram with the pending window and the thresholds; the bottom bar steps
-// and applies the pending window. Both panes are drawn by the renderer the program
-// installs (its rendering context, off screen) and picked by colour through it.
+// and applies the pending window. Both panes are drawn through the links the window is
+// made with (the program's rendering context, off screen) and picked by colour through
+// them.
 
-#include <functional>
+#include <cstdint>
 #include <string>
 
 #include "framework/shared_records.h"
 #include "framework/widgets/base_form.h"
-#include "platform/bitmap.h"
-#include "volume/render/draw_change.h"
+#include "ui/volume/transfer_funct_links.h"
 
 class QAction;
 class QFileDialog;
@@ -35,36 +35,9 @@ extern bool LogarithmicHistograms;
 class TTransferFunctDlg : public TBaseForm {
   Q_OBJECT
 public:
-  explicit TTransferFunctDlg(QWidget* owner = nullptr);
+  TTransferFunctDlg(TTransferFunctLinks& links, QWidget* owner = nullptr);
 
-  // What the window uses of the program.
-  struct TLinks {
-    std::function<TRawVolume*()> selectedVolume;
-    // Runs draw in the program's rendering context on an off-screen target of w x h
-    // (viewport set, nothing else) and reads it into picture, top row first. A picking
-    // target is linear and unblended. False when it cannot draw.
-    std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
-                       Bitmap& picture)>
-        render;
-    std::function<void()> drawDisplay;
-    // Redraws the main display when the change shows in the 3D view.
-    std::function<void(TDrawChangeParam change, int32_t extra)> drawDisplayConditional;
-    std::function<void()> updateActions;
-    // The volume's thresholds changed by a command or the threshold dialog (the views redraw).
-    std::function<void()> thresholdsChanged;
-    // The window was hidden (closed, Escape or the program's toggle).
-    std::function<void()> closed;
-    // The file of the transfer function changed (the side panel's lists follow).
-    std::function<void()> functionFileChanged;
-    // The modal threshold properties of threshold index of the volume; true on OK.
-    std::function<bool(TRawVolume& volume, int32_t index)> editThreshold;
-    // Makes sure the volume has labels; false when it cannot (the program said why).
-    std::function<bool(TRawVolume& volume)> addLabels;
-    std::function<void(TRawVolume& volume)> showSegmentation;
-    // Stores the name (without folder) of the default transfer function.
-    std::function<void(const std::string& name)> setDefault;
-  };
-  TLinks links;
+  const TTransferFunctLinks& Links() const { return links_; }
 
   // Refreshes actions, bottom bar and both panes when visible.
   void UpdateData();
@@ -133,10 +106,7 @@ protected:
 
 private:
   // The volume the window works on, or null.
-  TRawVolume* SelectedVolume() const
-  {
-    return links.selectedVolume ? links.selectedVolume() : nullptr;
-  }
+  TRawVolume* SelectedVolume() const { return links_.SelectedVolume(); }
 
   void BuildMenus();
   QWidget* BuildBottomBar();
@@ -164,4 +134,6 @@ private:
   void FileSave();
   void FileSaveAs();
   void SetAsDefault();
+
+  TTransferFunctLinks& links_;
 };

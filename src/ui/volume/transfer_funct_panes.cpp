@@ -123,11 +123,11 @@ void TTransferFunctDlg::EditColour(tagRGBTRIPLE& colour)
 
 void TTransferFunctDlg::RepaintOpenGLUpper()
 {
-  if (!isVisible() || !links.render) return;
+  if (!isVisible()) return;
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
-  const bool drawn = links.render(
+  const bool drawn = links_.RenderPane(
       w, h, false,
       [&] {
         Clear();
@@ -160,11 +160,11 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
 
 void TTransferFunctDlg::RepaintOpenGLLower()
 {
-  if (!isVisible() || !links.render) return;
+  if (!isVisible()) return;
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
-  const bool drawn = links.render(
+  const bool drawn = links_.RenderPane(
       w, h, false,
       [&] {
         Clear();
@@ -194,12 +194,12 @@ void TTransferFunctDlg::RepaintOpenGLLower()
 
 int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 {
-  if (!isVisible() || !links.render) return 0;
+  if (!isVisible()) return 0;
   TRawVolume* volume = SelectedVolume();
   const int w = std::max(OpenGLPBUpper->width(), 1), h = std::max(OpenGLPBUpper->height(), 1);
   const TPaneView view = UpperPaneView(w, h);
   Bitmap picture;
-  const bool drawn = links.render(
+  const bool drawn = links_.RenderPane(
       w, h, true,
       [&] {
         LoadView(view);
@@ -230,13 +230,13 @@ int32_t TTransferFunctDlg::SelectPaintUpper(int X, int Y)
 
 int32_t TTransferFunctDlg::SelectPaintLower(int X, int Y)
 {
-  if (!isVisible() || !links.render) return 0;
+  if (!isVisible()) return 0;
   TRawVolume* volume = SelectedVolume();
   if (!volume) return 0;
   const int w = std::max(OpenGLPBLower->width(), 1), h = std::max(OpenGLPBLower->height(), 1);
   const TPaneView view = LowerPaneView(volume, w, h);
   Bitmap picture;
-  const bool drawn = links.render(
+  const bool drawn = links_.RenderPane(
       w, h, true,
       [&] {
         LoadView(view);
@@ -261,11 +261,11 @@ int32_t TTransferFunctDlg::SelectPaintLower(int X, int Y)
 
 void TTransferFunctDlg::AfterThresholdDialog(TRawVolume& volume, int32_t code)
 {
-  if (!links.editThreshold || !links.editThreshold(volume, code - 1)) return;
+  if (!links_.EditThreshold(volume, code - 1)) return;
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
-  if (links.updateActions) links.updateActions();
-  if (links.thresholdsChanged) links.thresholdsChanged();
+  links_.UpdateActions();
+  links_.ThresholdsChanged();
 }
 
 void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
@@ -292,7 +292,7 @@ void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
   } else if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) {
     const int32_t shown = DragThresholdByCells(*volume, curWidgIdx - 1, X - lastPx);
     QToolTip::showText(global, QString::number(shown), OpenGLPBUpper);
-    if (links.drawDisplayConditional) links.drawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
+    links_.DrawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
   }
   lastPx = X;
   lastPy = Y;
@@ -350,9 +350,9 @@ void TTransferFunctDlg::UpperMouseUp()
     RepaintOpenGLUpper();
     RepaintOpenGLLower();
   }
-  if (links.updateActions) links.updateActions();
+  links_.UpdateActions();
   UpdateActionsAndMenus();
-  if (links.drawDisplay) links.drawDisplay();
+  links_.DrawDisplay();
 }
 
 void TTransferFunctDlg::LowerMouseMove(int X, int Y)
@@ -372,7 +372,7 @@ void TTransferFunctDlg::LowerMouseMove(int X, int Y)
     case PickPrimary:
     case PickSecondary:
       DragThresholdByValues(*volume, curWidgIdx - 1, dx);
-      if (links.drawDisplayConditional) links.drawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
+      links_.DrawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
       break;
     case PickWindowMin:
       SetPendingWindowMin(*volume, volume->tempwinMin + dx);
@@ -419,8 +419,8 @@ void TTransferFunctDlg::LowerMouseUp()
   RepaintOpenGLLower();
   paneMouseDown = false;
   OpenGLPBLower->setCursor(Qt::SplitHCursor);
-  if (links.updateActions) links.updateActions();
-  if (links.drawDisplay) links.drawDisplay();
+  links_.UpdateActions();
+  links_.DrawDisplay();
 }
 
 void TTransferFunctDlg::WinMinMaxUDClick(bool maxBound, int step)
@@ -457,6 +457,6 @@ void TTransferFunctDlg::ApplyMinMaxButClick()
   volume->dirtyWinMinMax = false;
   ApplyMinMaxBut->setEnabled(false);
   ShowPendingWindow();
-  if (links.updateActions) links.updateActions();
-  if (links.drawDisplay) links.drawDisplay();
+  links_.UpdateActions();
+  links_.DrawDisplay();
 }

@@ -1,5 +1,6 @@
 // The volume windows in the real main window: "Save Image Stack..." on the selected
-// volume, driven through its dialog and the folder chooser.
+// volume, driven through its dialog and the folder chooser; the threshold, segmentation
+// and histogram windows and the links they reach the window through.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/volume_page.h"
+#include "app/shell/main_form_volume_window_links.h"
 #include "app/state/open_patients.h"
 #include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
@@ -23,6 +25,7 @@
 #include "platform/bitmap.h"
 #include "ui/volume/segment_form.h"
 #include "ui/volume/threshold_prop_dlg.h"
+#include "ui/volume/transfer_funct_dlg.h"
 #include "ui/volume/volume_save_stack_form.h"
 #include "volume/record/raw_volume.h"
 #include "volume/volume_samples.h"
@@ -168,4 +171,59 @@ TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(form->isVisible()) << "hidden while Segmentation... is disabled";
+}
+
+// The histogram and segmentation windows are made with the window's own links: the sticky
+// buttons are the window's tool actions, the question before automatic classes is the
+// window's message box, and a threshold set in the segmentation window reaches the shown
+// histogram window.
+TEST_F(MainFormVolumeWindows, TheVolumeWindowsLinksAreTheWindowsOwn)
+{
+  TTransferFunctDlg& histogram = *Form().TransferFunctDlg;
+  EXPECT_NE(dynamic_cast<const TMainFormTransferFunctLinks*>(&histogram.Links()), nullptr);
+  TRawVolume& volume = SelectVolume();
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionVolSegmentation)->trigger();
+  TSegmentForm* form = Form().SegmentForm;
+  ASSERT_NE(form, nullptr);
+  EXPECT_NE(dynamic_cast<const TMainFormSegmentLinks*>(&form->Links()), nullptr);
+
+  QAction* brush = Form().Action(ActionId::ActionLabelBrush);
+  ASSERT_TRUE(brush->isEnabled());
+  form->PaintBrushStickBut->click();
+  EXPECT_TRUE(brush->isChecked());
+  EXPECT_TRUE(form->PaintBrushStickBut->isChecked());
+
+  // With a selection, "Apply" of the automatic classes asks first; No keeps it.
+  form->MinThresholdEd->setText(QStringLiteral("30"));
+  form->MaxThresholdEd->setText(QStringLiteral("41"));
+  form->ThresholdApplySB->click();
+  const uint8_t bit = uint8_t(1u << volume.currentLabel);
+  const uint8_t before = volume.theLabelVoxels[volume.VoxelAddress(0, 0, 3)];
+  ASSERT_NE(before & bit, 0);
+  std::vector<QString> questions;
+  AnswerModals([form] { form->AutoThresholdApplyBut->click(); }, [&](QWidget* dialog) {
+    if (auto* instruction = dialog->findChild<QLabel*>("MainInstruction"))
+      questions.push_back(instruction->text());
+    for (auto* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text().remove(QLatin1Char('&')) == QStringLiteral("No"))
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+  });
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0],
+            QStringLiteral("Automatic thresholds replace every selection of the volume. Continue?"));
+  EXPECT_EQ(volume.theLabelVoxels[volume.VoxelAddress(0, 0, 3)], before) << "declined";
+
+  // "Set Primary" refreshes the shown histogram window, whose bottom bar then shows the
+  // volume's pending window.
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  ASSERT_TRUE(histogram.isVisible());
+  volume.tempwinMin = 17;
+  form->AutoThresholdsLB->addItem(QStringLiteral("44"));
+  form->AutoThresholdsLB->setCurrentRow(0);
+  form->AutoSetThresholdPrimaryBut->click();
+  EXPECT_EQ(volume.volThresholds[0], 44);
+  EXPECT_EQ(histogram.WinMinLbl->text(), QStringLiteral("17"));
+  histogram.close();
 }

@@ -20,6 +20,25 @@
 
 namespace {
 
+// The program as the window sees it: counts the redraws and "Multiple Selection" runs and
+// answers the question as told; it has no tool actions.
+class FakeSegmentFormLinks final : public TSegmentFormLinks {
+public:
+  void RedrawViews() override { ++redraws; }
+  void UpdateActions() override {}
+  void ThresholdsChanged() override { ++thresholdChanges; }
+  void ToggleMultipleSelections() override { ++toggles; }
+  bool AskYesNo(const QString&) override
+  {
+    ++questions;
+    return answer;
+  }
+  QAction* ToolAction(const char*) override { return nullptr; }
+
+  int redraws = 0, thresholdChanges = 0, toggles = 0, questions = 0;
+  bool answer = false;
+};
+
 // Values 0, 100, ..., 500 along x (six voxels); a bimodal 20-voxel volume for Otsu.
 class SegmentFormTest : public ::testing::Test {
 protected:
@@ -29,7 +48,6 @@ protected:
     ASSERT_TRUE(row_ && row_->AddLabels());
     row_->SetUndoMode(false);
     form_.theVol = row_.get();
-    form_.links.refresh = [this] { ++refreshes_; };
     saved_ = {RGMaxVoxels, RGSpreadDir};
   }
   void TearDown() override
@@ -47,8 +65,8 @@ protected:
   }
 
   std::unique_ptr<TRawVolume> row_;
-  TSegmentForm form_;
-  int refreshes_ = 0;
+  FakeSegmentFormLinks links_;
+  TSegmentForm form_{links_};
   std::pair<int32_t, uint8_t> saved_;
 };
 
@@ -72,7 +90,7 @@ TEST_F(SegmentFormTest, ThresholdRangesAddToTheCurrentLabel)
   form_.ThresholdApplySB->click();
   EXPECT_EQ(Selected(*row_, 2, 6), (std::vector<int>{1, 2, 3})) << "a text that is no number does nothing";
   EXPECT_EQ(Selected(*row_, 0, 6), std::vector<int>{}) << "other labels untouched";
-  EXPECT_GE(refreshes_, 4);
+  EXPECT_GE(links_.redraws, 4);
 
   // Transfers: Subtract from a label into itself clears it.
   form_.UpdateContents();
@@ -95,19 +113,12 @@ TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
   v->currentLabel = 5;
   v->LabelVoxelsByThreshold(0, 65535);
   form_.theVol = v.get();
-  int asked = 0, toggled = 0;
-  bool answer = false;
-  form_.links.ask = [&](const QString&) {
-    ++asked;
-    return answer;
-  };
-  form_.links.toggleMultipleSelections = [&] { ++toggled; };
   form_.ThresholdAutoClassesCB->setCurrentText(QStringLiteral("2"));
   form_.AutoThresholdApplyBut->click();
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(links_.questions, 1);
   EXPECT_EQ(Selected(*v, 5, 20).size(), 20u) << "declined: nothing changed";
 
-  answer = true;
+  links_.answer = true;
   form_.AutoThresholdApplyBut->click();
   ASSERT_EQ(form_.AutoThresholds().size(), 1u);
   const int32_t t = form_.AutoThresholds()[0];
@@ -126,12 +137,13 @@ TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
   EXPECT_EQ(Selected(*v, 1, 20).size(), atOrAbove);
   EXPECT_EQ(v->currentLabel, 1);
   EXPECT_FALSE(v->undoSegMode);
-  EXPECT_EQ(toggled, 1) << "the main window's multiple-selection toggle follows";
+  EXPECT_EQ(links_.toggles, 1) << "the main window's multiple-selection toggle follows";
   EXPECT_TRUE(form_.EnableMultipleCB->isChecked());
 
   form_.AutoThresholdsLB->setCurrentRow(0);
   form_.AutoSetThresholdSecondaryBut->click();
   EXPECT_EQ(v->volThresholds[1], t);
+  EXPECT_EQ(links_.thresholdChanges, 1) << "the histogram window follows";
 }
 
 TEST_F(SegmentFormTest, RegionGrowingControlsShareTheirSettings)

@@ -34,6 +34,30 @@ std::string ReadFile(const std::string& name)
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The program as the window sees it: the selected volume, the display changes asked for,
+// labels made on request, the segmentation windows shown and the default stored. Nothing
+// is drawn.
+class FakeTransferFunctLinks final : public TTransferFunctLinks {
+public:
+  TRawVolume* SelectedVolume() override { return selected; }
+  bool RenderPane(int, int, bool, const std::function<void()>&, Bitmap&) override { return false; }
+  void DrawDisplay() override {}
+  void DrawDisplayConditional(TDrawChangeParam change, int32_t) override { changes.push_back(change); }
+  void UpdateActions() override {}
+  void ThresholdsChanged() override {}
+  void Closed() override {}
+  void FunctionFileChanged() override {}
+  bool EditThreshold(TRawVolume&, int32_t) override { return false; }
+  bool AddLabels(TRawVolume& v) override { return v.HasLabels || v.AddLabels(); }
+  void ShowSegmentation(TRawVolume&) override { ++segmentationsShown; }
+  void SetDefault(const std::string& name) override { defaultName = name; }
+
+  TRawVolume* selected = nullptr;
+  std::vector<TDrawChangeParam> changes;
+  int segmentationsShown = 0;
+  std::string defaultName;
+};
+
 class TransferFunctDlgTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -41,10 +65,6 @@ protected:
     savedFolder_ = RenderingFolder;
     RenderingFolder = folder_.Str() + "/";
     TransferWidgets.clear();
-    dialog_.links.selectedVolume = [this] { return selected_; };
-    dialog_.links.drawDisplayConditional = [this](TDrawChangeParam change, int32_t) {
-      changes_.push_back(change);
-    };
   }
   void TearDown() override
   {
@@ -65,7 +85,7 @@ protected:
     volume_.winMax = 499;
     volume_.CalcWin16LookUp();
     volume_.CalculateHistogramForTransferFunct(nullptr);
-    selected_ = &volume_;
+    links_.selected = &volume_;
   }
   // Runs run answering the message boxes with the button `answer` (Close where it is not
   // offered) and the file dialogs with `file`; the messages' titles go to messages_.
@@ -96,10 +116,9 @@ protected:
   TempFolder folder_;
   std::string savedFolder_;
   TRawVolume volume_;
-  TRawVolume* selected_ = nullptr;
-  std::vector<TDrawChangeParam> changes_;  // asked of the main display
   std::vector<QString> messages_;
-  TTransferFunctDlg dialog_;
+  FakeTransferFunctLinks links_;
+  TTransferFunctDlg dialog_{links_};
 };
 
 TEST_F(TransferFunctDlgTest, WidgetCommandsKeepTheListInOrderAndBounded)
@@ -142,10 +161,10 @@ TEST_F(TransferFunctDlgTest, AutoApplyFillsTheSelectedVolumesTable)
   dialog_.ActionOptionsAutoApply->setChecked(false);
   dialog_.ActionWidgetTransIncrease->trigger();  // preview only: the table stays
   EXPECT_EQ(opacityAt(30, 10), 0);
-  changes_.clear();
+  links_.changes.clear();
   dialog_.ActionApplyFunction->trigger();
   EXPECT_GT(opacityAt(30, 10), 0);
-  EXPECT_EQ(changes_, std::vector<TDrawChangeParam>{dcpTransferFunctionWidgets});
+  EXPECT_EQ(links_.changes, std::vector<TDrawChangeParam>{dcpTransferFunctionWidgets});
 }
 
 TEST_F(TransferFunctDlgTest, OtsuThresholdsAgreeWithSkimageWithinOneBin)
@@ -203,21 +222,18 @@ TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
 TEST_F(TransferFunctDlgTest, SelectVoxelsNeedsOneWidget)
 {
   MakeVolume();
-  dialog_.links.addLabels = [](TRawVolume& v) { return v.HasLabels || v.AddLabels(); };
-  int shown = 0;
-  dialog_.links.showSegmentation = [&](TRawVolume&) { ++shown; };
   dialog_.UpdateActionsAndMenus();
   AddBoxes(2);
   dialog_.selWidgIdx = -1;
   Answering([this] { dialog_.ActionSelectVoxels->trigger(); });
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], QStringLiteral("No transfer function widget has been selected."));
-  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(links_.segmentationsShown, 0);
 
   dialog_.selWidgIdx = 0;
   dialog_.ActionSelectVoxels->trigger();
   ASSERT_TRUE(volume_.HasLabels);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(links_.segmentationsShown, 1);
   EXPECT_GT(volume_.CountLabels(), 0);
 }
 
@@ -234,10 +250,8 @@ TEST_F(TransferFunctDlgTest, SaveAsOpenAndSaveRoundTrip)
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(dialog_.fileName, file);
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Histogram and Transfer Function - mine.vtf"));
-  std::string defaultName;
-  dialog_.links.setDefault = [&](const std::string& name) { defaultName = name; };
   dialog_.ActionOptionsSetDefault->trigger();
-  EXPECT_EQ(defaultName, "mine.vtf");
+  EXPECT_EQ(links_.defaultName, "mine.vtf");
 
   TransferWidgets.clear();
   dialog_.fileName.clear();
