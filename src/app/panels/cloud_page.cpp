@@ -10,8 +10,8 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/pointcloud/point_cloud.h"
 
-TCloudPage::TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links,
-                       const bool& pageUpdating, QWidget* parent)
+TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
+                       QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabPointCloud"));
@@ -80,7 +80,7 @@ void TCloudPage::RadAuxChildNameEdExit()
   if (name == cloud->name) return;
   cloud->name = name;
   cloud->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.updateIconArea);
+  links.UpdateIconArea();
 }
 
 void TCloudPage::CloudPtSizeTBChange()
@@ -89,7 +89,7 @@ void TCloudPage::CloudPtSizeTBChange()
   if (!cloud) return;
   cloud->PtSize = CloudPtSizeTB->value();
   cloud->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TCloudPage::RadAuxCloudLightCBClick()
@@ -100,5 +100,5 @@ void TCloudPage::RadAuxCloudLightCBClick()
   cloud->showNormals = RadAuxShowCloudNormsCB->isChecked();
   cloud->useMarker = RadAuxShowCloudMarkerCB->isChecked();
   cloud->vertexColor = RadAuxCloudColorCB->isChecked();
-  if (cloud->FVisible) Call(links.drawDisplay);
+  if (cloud->FVisible) links.DrawDisplay();
 }

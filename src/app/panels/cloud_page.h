@@ -13,7 +13,7 @@ class TPointCloud;
 class TCloudPage : public TPropertyPage {
   Q_OBJECT
 public:
-  TCloudPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
              QWidget* parent);
 
   QString Caption() const override;

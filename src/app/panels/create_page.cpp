@@ -20,7 +20,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
 
-TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
+TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
     : QWidget(parent), links_(links)
 {
   setObjectName(QStringLiteral("TabCreate"));
@@ -139,9 +139,8 @@ TCreatePage::TCreatePage(const TPropertyPageLinks& links, QWidget* parent)
   connect(PtCloudSelectSourceCB, &QComboBox::currentIndexChanged, this,
           &TCreatePage::PtCloudSelectSourceCBChange);
   connect(MeshCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
-  connect(CreateMeshShapesBut, &QPushButton::clicked, this, [this] {
-    if (links_.popupMenu) links_.popupMenu(*CreateMeshShapesBut, "PopupMenuCreateShapes");
-  });
+  connect(CreateMeshShapesBut, &QPushButton::clicked, this,
+          [this] { links_.PopupMenu(*CreateMeshShapesBut, "PopupMenuCreateShapes"); });
 }
 
 void TCreatePage::SetCreateColor(const QColor& colour)

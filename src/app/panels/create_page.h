@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "app/panels/property_page.h"
+#include "app/panels/property_page_links.h"
 #include "volume/record/volume_voxel_source.h"
 
 class QCheckBox;
@@ -14,6 +14,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TQXPatient;
+class TRadChild;
 class TRawVolume;
 
 // The "Create" page of the side panel: the "Mesh..." button shows the sheet of new
@@ -26,7 +27,7 @@ class TRawVolume;
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
-  TCreatePage(const TPropertyPageLinks& links, QWidget* parent);
+  TCreatePage(TPropertyPageLinks& links, QWidget* parent);
 
   // The colour the next new mesh takes; the colour dialog changes it.
   QColor CreateColor() const { return colour_; }
@@ -103,6 +104,6 @@ private:
   void CreateColorPanelClick();
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();
-  const TPropertyPageLinks& links_;
+  TPropertyPageLinks& links_;
   QColor colour_;
 };

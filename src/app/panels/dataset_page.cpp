@@ -18,7 +18,7 @@ const ResourceString STemplateName{"dataset_page.STemplateName", "Template: [%s]
 
 }  // namespace
 
-TDatasetPage::TDatasetPage(TOpenPatients& state, const TPropertyPageLinks& links,
+TDatasetPage::TDatasetPage(TOpenPatients& state, TPropertyPageLinks& links,
                            const bool& pageUpdating, QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
@@ -86,6 +86,6 @@ void TDatasetPage::Finish(TRadChild& record, bool accepted)
   if (!accepted) return;
   // Marked modified, so that closing asks to save the edit.
   record.SetDirty(true, d_ChangedProperties, "");
-  Call(links.updateIconArea);
-  Call(links.drawDisplay);
+  links.UpdateIconArea();
+  links.DrawDisplay();
 }

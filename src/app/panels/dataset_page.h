@@ -12,7 +12,7 @@ class QLineEdit;
 class TDatasetPage : public TPropertyPage {
   Q_OBJECT
 public:
-  TDatasetPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TDatasetPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
                QWidget* parent);
 
   QString Caption() const override;

@@ -31,8 +31,8 @@ std::string ImageResolutionText(double pixelSize)
   return Format(SImageRes.str(), {dpi, dpmm}, DefaultLocaleFormatSettings());
 }
 
-TImagePage::TImagePage(TOpenPatients& state, const TPropertyPageLinks& links,
-                       const bool& pageUpdating, QWidget* parent)
+TImagePage::TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
+                       QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabImage"));
@@ -110,7 +110,7 @@ void TImagePage::RadAuxChildNameEdExit()
   RadAuxImageNameEd->setModified(false);
   record->name = RadAuxImageNameEd->text().toStdString();
   record->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.updateIconArea);
+  links.UpdateIconArea();
 }
 
 void TImagePage::TransparencyTBChange()
@@ -119,7 +119,7 @@ void TImagePage::TransparencyTBChange()
   if (!record) return;
   record->SetOpacity(1 - static_cast<double>(ImageAuxTransparencyTB->value()) / kTransparencyMax);
   record->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TImagePage::ImageAuxPixAlphaCBClick()
@@ -128,23 +128,23 @@ void TImagePage::ImageAuxPixAlphaCBClick()
   if (!image) return;
   image->ignoreAlpha = ImageAuxPixAlphaCB->isChecked();
   image->PrepareTexture();
-  Call(links.updateIconArea);
-  Call(links.drawDisplay);
+  links.UpdateIconArea();
+  links.DrawDisplay();
 }
 
 void TImagePage::ImageAuxRotClick()
 {
-  if (links.popupMenu) links.popupMenu(*ImageAuxRot, "PopupMenuImageRot");
+  links.PopupMenu(*ImageAuxRot, "PopupMenuImageRot");
 }
 
 void TImagePage::RadImSelectButClick()
 {
-  if (links.popupMenu) links.popupMenu(*RadImSelectBut, "PopupMenuImageSelect");
+  links.PopupMenu(*RadImSelectBut, "PopupMenuImageSelect");
 }
 
 void TImagePage::RadImBrushSizeButClick()
 {
-  if (links.popupMenu) links.popupMenu(*RadImBrushSizeBut, "PopupMenuImBrushSize");
+  links.PopupMenu(*RadImBrushSizeBut, "PopupMenuImBrushSize");
 }
 
 void TImagePage::ImageSelectTransTBChange()
@@ -152,7 +152,7 @@ void TImagePage::ImageSelectTransTBChange()
   if (Updating()) return;
   SelectionOpacity =
       1 - static_cast<float>(ImageSelectTransTB->value()) / static_cast<float>(kTransparencyMax);
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 namespace {

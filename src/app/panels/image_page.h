@@ -15,7 +15,7 @@ class QSlider;
 class TImagePage : public TPropertyPage {
   Q_OBJECT
 public:
-  TImagePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
              QWidget* parent);
 
   QString Caption() const override;

@@ -75,8 +75,8 @@ void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void
   RedrawIfVisible(aMesh, redraw);
 }
 
-TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
-                     const bool& pageUpdating, QWidget* parent)
+TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
+                     QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabMesh"));
@@ -238,9 +238,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
 
   MeshIsolinesBut = Switch("MeshIsolinesBut", QStringLiteral("Vertex Attributes"));
   MeshIsolinesBut->setCheckable(false);
-  connect(MeshIsolinesBut, &QToolButton::clicked, this, [this] {
-    if (this->links.popupMenu) this->links.popupMenu(*MeshIsolinesBut, "PopupMenuMeshIsolines");
-  });
+  connect(MeshIsolinesBut, &QToolButton::clicked, this,
+          [this] { this->links.PopupMenu(*MeshIsolinesBut, "PopupMenuMeshIsolines"); });
   layout->addWidget(MeshIsolinesBut);
   // Buttons dropping the main window's menus of the editing commands.
   auto* editing = new QHBoxLayout;
@@ -251,9 +250,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links,
   for (const auto& [button, name, caption, menu] : editButtons) {
     *button = Switch(name, QString::fromLatin1(caption));
     (*button)->setCheckable(false);
-    connect(*button, &QToolButton::clicked, this, [this, button = *button, menu = menu] {
-      if (this->links.popupMenu) this->links.popupMenu(*button, menu);
-    });
+    connect(*button, &QToolButton::clicked, this,
+            [this, button = *button, menu = menu] { this->links.PopupMenu(*button, menu); });
     editing->addWidget(*button);
   }
   layout->addLayout(editing);
@@ -335,7 +333,7 @@ TMeshSurface* TMeshPage::EditedMesh() const
 
 void TMeshPage::Redraw() const
 {
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TMeshPage::OnMesh(const std::function<void(TMeshSurface&)>& change)

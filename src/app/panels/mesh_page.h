@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/panels/property_page.h"
 
 class QAction;
@@ -27,7 +29,7 @@ void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void
 class TMeshPage : public TPropertyPage {
   Q_OBJECT
 public:
-  TMeshPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
             QWidget* parent);
 
   QString Caption() const override;

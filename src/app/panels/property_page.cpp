@@ -3,7 +3,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
-TPropertyPage::TPropertyPage(TOpenPatients& state, const TPropertyPageLinks& links,
+TPropertyPage::TPropertyPage(TOpenPatients& state, TPropertyPageLinks& links,
                              const bool& pageUpdating, QWidget* parent)
     : QWidget(parent), state(state), links(links), pageUpdating_(pageUpdating)
 {}

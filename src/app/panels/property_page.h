@@ -1,27 +1,12 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
-#include <string>
 
-#include "volume/render/draw_change.h"
+#include "app/panels/property_page_links.h"
 
 class TOpenPatients;
 class TRadChild;
 class TVolSlice;
-
-// What the property pages call on the main window after an edit.
-struct TPropertyPageLinks {
-  std::function<void()> drawDisplay;
-  std::function<void()> updateIconArea;
-  std::function<void()> updateActionsAndMenus;
-  // Drops the main window's pop-up menu of that name under a page's button.
-  std::function<void(QWidget& button, const std::string& menu)> popupMenu;
-  // Recomputes the 3D ruler's crossings when they are shown.
-  std::function<void()> rulerCrossingsChanged;
-  // Redraws when a volume change shows in the 3D view.
-  std::function<void(TDrawChangeParam change, int32_t extra)> drawDisplayConditional;
-};
 
 // The property page of one kind of record in the side panel: it shows the selected
 // record of the current patient when that is of its kind, fills its controls from the
@@ -30,7 +15,7 @@ class TPropertyPage : public QWidget {
   Q_OBJECT
 public:
   // pageUpdating: true while any page is being filled; edits are then not written back.
-  TPropertyPage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TPropertyPage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
                 QWidget* parent);
 
   // The page's tab caption.
@@ -46,13 +31,9 @@ protected:
   TRadChild* EditedRecord() const;
   // True while a page is being filled: edits are then not written back.
   bool Updating() const { return pageUpdating_; }
-  void Call(const std::function<void()>& link) const
-  {
-    if (link) link();
-  }
 
   TOpenPatients& state;
-  const TPropertyPageLinks& links;
+  TPropertyPageLinks& links;
 
 private:
   const bool& pageUpdating_;

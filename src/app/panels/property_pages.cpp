@@ -12,8 +12,8 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 
-TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks links)
-    : toolsPg_(toolsPg), state_(state), links_(std::move(links))
+TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks& links)
+    : toolsPg_(toolsPg), state_(state), links_(links)
 {
   TabCreate = new TCreatePage(links_, &toolsPg_);
   toolsPg_.addTab(TabCreate, QStringLiteral("Create"));

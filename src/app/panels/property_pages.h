@@ -18,11 +18,14 @@ class TVolumePage;
 // to the panel in this order; a kind without a page shows only "Create".
 class TPropertyPages {
 public:
-  TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks links);
+  // Every page calls the window through links, which outlive the pages.
+  TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPropertyPageLinks& links);
 
   // Shows the page of the current patient's selected record and fills it; "Create" alone
   // when nothing is selected; no page without a current patient.
   void UpdateRadAuxPages();
+  // The links the pages were made with.
+  const TPropertyPageLinks& Links() const { return links_; }
 
   // True while a page is being filled.
   bool PageUpdating = false;
@@ -40,6 +43,6 @@ private:
 
   QTabWidget& toolsPg_;
   TOpenPatients& state_;
-  TPropertyPageLinks links_;
+  TPropertyPageLinks& links_;
   std::vector<TPropertyPage*> pages_;
 };

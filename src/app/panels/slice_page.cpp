@@ -25,8 +25,8 @@ QToolButton* MenuButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
-                       const bool& pageUpdating, QWidget* parent)
+TSlicePage::TSlicePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
+                       QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabSlice"));
@@ -74,9 +74,8 @@ TSlicePage::TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links,
   const std::pair<QToolButton*, const char*> menus[] = {
       {SliceAttachedBut, "PopupMenuSliceAttach"}, {SliceSectionMenuBut, "PopupMenuSliceSections"}};
   for (const auto& [button, menu] : menus)
-    connect(button, &QToolButton::clicked, this, [this, button, menu] {
-      if (this->links.popupMenu) this->links.popupMenu(*button, menu);
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, button, menu] { this->links.PopupMenu(*button, menu); });
   connect(RadAuxSliceColorBack, &QPushButton::clicked, this,
           &TSlicePage::RadAuxSliceColorBackClick);
 }
@@ -119,7 +118,7 @@ void TSlicePage::SliceShowWindowSBClick()
   TVolSlice* slice = EditedSlice();
   if (!slice || !slice->imageForm) return;
   slice->imageForm->SetShown(!slice->imageForm->Shown());
-  Call(links.updateActionsAndMenus);
+  links.UpdateActionsAndMenus();
 }
 
 void TSlicePage::SliceShowPathCBClick()
@@ -127,7 +126,7 @@ void TSlicePage::SliceShowPathCBClick()
   TVolSlice* slice = EditedSlice();
   if (!slice) return;
   slice->showPath = SliceShowPathCB->isChecked();
-  if (slice->visible()) Call(links.drawDisplay);
+  if (slice->visible()) links.DrawDisplay();
 }
 
 void TSlicePage::RadAuxSlicePClick(int tag)
@@ -136,8 +135,8 @@ void TSlicePage::RadAuxSlicePClick(int tag)
   if (!slice) return;
   slice->sliceVisibility[size_t(tag)] = RadAuxSliceP[tag]->isChecked();
   slice->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.updateActionsAndMenus);
-  Call(links.drawDisplay);
+  links.UpdateActionsAndMenus();
+  links.DrawDisplay();
 }
 
 void TSlicePage::RadAuxSliceActClick(int tag)
@@ -146,7 +145,7 @@ void TSlicePage::RadAuxSliceActClick(int tag)
   if (!slice) return;
   slice->activeSlice[size_t(tag)] = RadAuxSliceAct[tag]->isChecked();
   slice->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TSlicePage::RadAuxSliceColorBackClick()
@@ -167,5 +166,5 @@ void TSlicePage::RadAuxSliceColorBackClick()
   ShowBackColour(chosen);
   slice->backColor = {uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red())};
   slice->SetLinkDirty(true, d_ObjectModified, "");
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }

@@ -14,7 +14,7 @@ class TVolSlice;
 class TSlicePage : public TPropertyPage {
   Q_OBJECT
 public:
-  TSlicePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TSlicePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
              QWidget* parent);
 
   QString Caption() const override;

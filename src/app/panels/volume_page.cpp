@@ -56,8 +56,8 @@ int Rounded(double v)
 
 }  // namespace
 
-TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
-                         const bool& pageUpdating, QWidget* parent)
+TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
+                         QWidget* parent)
     : TPropertyPage(state, links, pageUpdating, parent)
 {
   setObjectName(QStringLiteral("TabVolume"));
@@ -112,9 +112,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
   VolumeFilterBut = filterButton("VolumeFilterBut", QStringLiteral("Filter"));
   VolumeFilterBut->setToolTip(QStringLiteral("Volume Filter"));
   VolumeFilterBut->setStatusTip(QStringLiteral("Apply a filter to the volume data."));
-  connect(VolumeFilterBut, &QToolButton::clicked, this, [this] {
-    if (this->links.popupMenu) this->links.popupMenu(*VolumeFilterBut, "PopupMenuVolFilter");
-  });
+  connect(VolumeFilterBut, &QToolButton::clicked, this,
+          [this] { this->links.PopupMenu(*VolumeFilterBut, "PopupMenuVolFilter"); });
   VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
   VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
@@ -144,12 +143,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links,
       connect(action, &QAction::triggered, this, [this, action, run] { (this->*run)(action); });
       actions[i] = action;
     }
-    connect(button, &QToolButton::clicked, this, [this, button, menu, menuName] {
-      if (this->links.popupMenu)
-        this->links.popupMenu(*button, menuName);
-      else
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, button, menuName] { this->links.PopupMenu(*button, menuName); });
     return std::pair{button, menu};
   };
   std::tie(ToolButVolRenderMode, PopupMenuVolMode) = makeChoice(
@@ -444,14 +439,9 @@ void TVolumePage::Edited(TRawVolume& volume, After after)
   // The rendering fields are kept in the patients file.
   volume.SetDirty(true, d_ChangedProperties, "");
   if (after == After::Pages) Refill();
-  // Updating the actions refills the pages too; without that link the page refills itself.
-  if (after == After::Actions) {
-    if (links.updateActionsAndMenus)
-      links.updateActionsAndMenus();
-    else
-      Refill();
-  }
-  Call(links.drawDisplay);
+  // Updating the actions refills the pages too.
+  if (after == After::Actions) links.UpdateActionsAndMenus();
+  links.DrawDisplay();
 }
 
 void TVolumePage::RadAuxChildNameEdExit()
@@ -461,14 +451,14 @@ void TVolumePage::RadAuxChildNameEdExit()
   RadAuxVolNameEd->setModified(false);
   v->name = RadAuxVolNameEd->text().toStdString();
   v->SetDirty(true, d_ChangedProperties, "");
-  Call(links.updateIconArea);
+  links.UpdateIconArea();
 }
 
 void TVolumePage::RadAuxSamplingCBChange(QComboBox* list)
 {
   if (Filling() || list->currentIndex() < 0) return;
   View3DSettings.voxelSampling = list->currentIndex();
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::ActionVolEngineExecute(QAction* action)
@@ -481,7 +471,7 @@ void TVolumePage::ActionVolEngineExecute(QAction* action)
     Refill();
   else
     ShowEngine();
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::ActionVolModeExecute(QAction* action)
@@ -573,7 +563,7 @@ void TVolumePage::RadAuxVolTransferMIDAgammaTBChange()
     v->MIDAeffect = static_cast<float>(RadAuxVolTransferMIDAgammaTB->value() - 100) / 100;
     v->SetDirty(true, d_ChangedProperties, "");
   }
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::RadVolSpecularTBChange()
@@ -589,28 +579,28 @@ void TVolumePage::RadVolLabelsAlphaTBChange()
 {
   if (Filling()) return;
   VolumeLabelsOpacity = 1 - static_cast<float>(RadVolLabelsAlphaTB->value()) / 100;
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::Detail_MIP_BrightTBChange()
 {
   if (Filling()) return;
   MIPDetailBright = static_cast<float>(Detail_MIP_BrightTB->value());
-  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpMIPBrightness, 0);
+  links.DrawDisplayConditional(dcpMIPBrightness, 0);
 }
 
 void TVolumePage::Detail_MIP_DepthCueCBClick()
 {
   if (Filling()) return;
   MIPDepthCueOn = Detail_MIP_DepthCueCB->isChecked();
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::Detail_MIP_DepthCueTBChange()
 {
   if (Filling()) return;
   MIPDepthCue = static_cast<float>(Detail_MIP_DepthCueTB->value());
-  Call(links.drawDisplay);
+  links.DrawDisplay();
 }
 
 void TVolumePage::ActionVolXRaySharpenExecute()

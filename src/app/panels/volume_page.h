@@ -32,7 +32,7 @@ class TTransferFunctionCombo;
 class TVolumePage : public TPropertyPage {
   Q_OBJECT
 public:
-  TVolumePage(TOpenPatients& state, const TPropertyPageLinks& links, const bool& pageUpdating,
+  TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const bool& pageUpdating,
               QWidget* parent);
 
   QString Caption() const override;
@@ -138,7 +138,9 @@ public:
   QToolButton* VolumeDownsampleBut;
   // The transfer functions of the rendering folder on the software, GPU ray-casting and
   // GPU slice tabs; each shows the function loaded, and a choice loads and applies it.
-  std::array<TTransferFunctionCombo*, 3> TransferFunctionLists;  // RadVolTransferFunctCB, RadVolTransferGPUFunctCB, RadVolTransferSliceFunctCB
+  std::array<TTransferFunctionCombo*, 3>
+      TransferFunctionLists;  // RadVolTransferFunctCB, RadVolTransferGPUFunctCB,
+                              // RadVolTransferSliceFunctCB
   // The program's: the loaded function's file name (without folder) and loading one.
   std::function<std::string()> loadedTransferFunction;
   std::function<void(const std::string& name)> chooseTransferFunction;

@@ -49,8 +49,8 @@ void TVolumePage::Draw3DSliceTrackChange(int axis)
   TRawVolume* v = EditedVolume();
   if (!v) return;
   for (int a = 0; a < 3; ++a) v->sliceTrackPositions[a] = Draw3DSliceTrack[a]->value();
-  Call(links.rulerCrossingsChanged);
-  if (links.drawDisplayConditional) links.drawDisplayConditional(dcpSliceTrack, 1 << axis);
+  links.RulerCrossingsChanged();
+  links.DrawDisplayConditional(dcpSliceTrack, 1 << axis);
 }
 
 void TVolumePage::Draw3DSliceCheckClick()
@@ -58,6 +58,6 @@ void TVolumePage::Draw3DSliceCheckClick()
   TRawVolume* v = EditedVolume();
   if (!v) return;
   for (int a = 0; a < 3; ++a) v->sliceVisibility[a] = Draw3DSlice[a]->isChecked();
-  Call(links.rulerCrossingsChanged);
-  Call(links.drawDisplay);
+  links.RulerCrossingsChanged();
+  links.DrawDisplay();
 }

@@ -35,6 +35,7 @@
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_object_rendering.h"
 #include "app/shell/main_form_options_host.h"
+#include "app/shell/main_form_page_links.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"

@@ -90,6 +90,7 @@ class TDigitizeWindows;
 class TMainFormDigitizeLinks;
 class TMainFormSegmentLinks;
 class TMainFormTransferFunctLinks;
+class TMainFormPageLinks;
 class TTabletDigitizing;
 class QPrinter;
 class QSocketNotifier;
@@ -606,6 +607,7 @@ private:
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;
   std::unique_ptr<TMainFormAutomation> automation_;
+  std::unique_ptr<TMainFormPageLinks> pageLinks_;  // goes after the pages that call it
   std::unique_ptr<TMainFormProperties> properties_;
   std::unique_ptr<TMainFormZoomBox> zoomBox_;
   std::unique_ptr<TMainFormTools2DLinks> tools2DLinks_;

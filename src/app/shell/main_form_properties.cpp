@@ -2,12 +2,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 
 #include "app/commands/patient_open.h"
-#include "app/display3d/view3d.h"
-#include "app/display3d/view3d_globals.h"
 #include "app/panels/patient_prop_dlg.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/xr_properties.h"
@@ -15,6 +12,7 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
+#include "app/shell/main_form_page_links.h"
 #include "app/shell/main_form_services.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -32,25 +30,12 @@ std::string Std(const QLineEdit* edit)
 
 }  // namespace
 
-TMainFormProperties::TMainFormProperties(TMainForm& form, TCommandContext& window)
-    : form_(form), window_(window)
-{
-  TPropertyPageLinks links;
-  links.drawDisplay = [&form] { form.DrawDisplay(); };
-  links.drawDisplayConditional = [&form](TDrawChangeParam change, int32_t extra) {
-    form.DrawDisplayConditional(change, extra);
-  };
-  links.updateIconArea = [&form] { form.UpdateIconArea(); };
-  links.updateActionsAndMenus = [&form] { form.UpdateActionsAndMenus(); };
-  links.popupMenu = [&form](QWidget& button, const std::string& name) {
-    if (auto* menu = form.findChild<QMenu*>(QString::fromStdString(name)))
-      form.PopupButtonMenu(*menu, button);
-  };
-  links.rulerCrossingsChanged = [&form] {
-    if (RulerIntersectionsShown) form.View3D().CalcRuler3DIntersections();
-  };
-  pages_ = std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), std::move(links));
-}
+TMainFormProperties::TMainFormProperties(TMainForm& form, TCommandContext& window,
+                                         TPropertyPageLinks& pageLinks)
+    : form_(form),
+      window_(window),
+      pages_(std::make_unique<TPropertyPages>(*form.ToolsPg, form.OpenPatients(), pageLinks))
+{}
 
 TMainFormProperties::~TMainFormProperties() = default;
 
@@ -117,7 +102,7 @@ bool TMainFormTracingWindows::EditTemplateProperties(TRadChild& aRecord, std::st
 
 void TMainForm::InstallPropertyDialogs()
 {
-  properties_ = std::make_unique<TMainFormProperties>(*this, *commandHost_);
+  properties_ = std::make_unique<TMainFormProperties>(*this, *commandHost_, *pageLinks_);
   tracingWindows_->properties = properties_.get();
   AskNewPatient = [this](TNewPatientFields& fields, bool withDataset) {
     TPatientPropDlg& dialog = properties_->PatientPropDlg();

@@ -7,15 +7,17 @@
 class TCommandContext;
 class TMainForm;
 class TPatientPropDlg;
+class TPropertyPageLinks;
 class TPropertyPages;
 class TXRayPropDlg;
 class TXRProperties;
 
 // What the main window keeps for the property commands: the three property dialogs, one
-// instance each for the whole run, and the side panel's pages.
+// instance each for the whole run, and the side panel's pages, which call the window
+// through pageLinks.
 class TMainFormProperties final : public TPropertyWindows {
 public:
-  TMainFormProperties(TMainForm& form, TCommandContext& window);
+  TMainFormProperties(TMainForm& form, TCommandContext& window, TPropertyPageLinks& pageLinks);
   ~TMainFormProperties() override;
 
   TPatientPropDlg& PatientPropDlg() override;

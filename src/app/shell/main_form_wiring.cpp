@@ -51,6 +51,7 @@
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form_object_rendering.h"
 #include "app/shell/main_form_options_host.h"
+#include "app/shell/main_form_page_links.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form_shell_links.h"
@@ -99,6 +100,9 @@ void TMainForm::WireWindowParts()
   InstallImageFormatReaders(openPatients_->ImageReaders);
   RegisterPatientCommands(commands, commands, commands);
 
+  // The side panel's pages redraw, refresh and drop the window's menus through its page
+  // links.
+  pageLinks_ = std::make_unique<TMainFormPageLinks>(*this);
   InstallPropertyDialogs();
   RegisterPropertyCommands(commands, commands, *properties_);
   InstallTextAnalysisCommands();

@@ -22,13 +22,24 @@
 
 namespace {
 
+// Counts the object tree's rebuilds and the redraws the pages ask for.
+class CountingPageLinks final : public TPropertyPageLinks {
+public:
+  void DrawDisplay() override { ++draws; }
+  void DrawDisplayConditional(TDrawChangeParam, int32_t) override { ++draws; }
+  void UpdateIconArea() override { ++treeUpdates; }
+  void UpdateActionsAndMenus() override {}
+  void PopupMenu(QWidget&, const std::string&) override {}
+  void RulerCrossingsChanged() override {}
+
+  int treeUpdates = 0;
+  int draws = 0;
+};
+
 class PropertyPagesTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    TPropertyPageLinks links;
-    links.updateIconArea = [this] { ++treeUpdates; };
-    links.drawDisplay = [this] { ++draws; };
     pages = std::make_unique<TPropertyPages>(toolsPg, state, links);
     toolsPg.show();
   }
@@ -67,11 +78,10 @@ protected:
     QTest::keyClick(edit, Qt::Key_Return);
   }
 
+  CountingPageLinks links;
   QTabWidget toolsPg;
   TOpenPatients state;
   std::unique_ptr<TPropertyPages> pages;
-  int treeUpdates = 0;
-  int draws = 0;
 };
 
 TEST_F(PropertyPagesTest, OnlyThePageOfTheSelectedRecordShows)
@@ -121,14 +131,16 @@ TEST_F(PropertyPagesTest, ImagePageShowsSizeResolutionAndWritesEditsBack)
 
   image->Dirty = false;
   image->DirtyLink = false;
+  const int draws = links.draws;
   page.ImageAuxTransparencyTB->setValue(40);
   EXPECT_DOUBLE_EQ(image->opacity(), 0.6);
+  EXPECT_EQ(links.draws, draws + 1);
   EXPECT_TRUE(image->DirtyLink);
   image->DirtyLink = false;
   Type(page.RadAuxImageNameEd, QStringLiteral("Lateral"));
   EXPECT_EQ(image->name, "Lateral");
   EXPECT_TRUE(image->DirtyLink);
-  EXPECT_GE(treeUpdates, 1);
+  EXPECT_GE(links.treeUpdates, 1);
 
   // "Box" finds the dark disc's centre; "SURF" replaces the list.
   image->RI_bitmap = Bitmap(80, 80, 0xFFE6E6E6u);
@@ -179,11 +191,11 @@ TEST_F(PropertyPagesTest, DatasetEditsMarkTheRecordModifiedAndBadTextsChangeNoth
     patient->Dirty = false;
     const TDateTime date = dataset->DateTaken;
     const double magn = dataset->Magn;
-    const int trees = treeUpdates;
+    const int trees = links.treeUpdates;
     Type(c.edit, c.text);
     EXPECT_EQ(dataset->Dirty, c.accepted);
     EXPECT_EQ(patient->GetDeepDirty(), c.accepted) << "closing must ask to save the edit";
-    EXPECT_EQ(treeUpdates, trees + (c.accepted ? 1 : 0));
+    EXPECT_EQ(links.treeUpdates, trees + (c.accepted ? 1 : 0));
     if (!c.accepted) {
       EXPECT_EQ(dataset->DateTaken, date);
       EXPECT_EQ(dataset->Magn, magn);

@@ -31,7 +31,7 @@ TFlickerRateFrm::TFlickerRateFrm(QWidget* owner) : TBaseForm(owner)
 void TFlickerRateFrm::closeEvent(QCloseEvent* event)
 {
   event->accept();
-  if (OnClosed) QTimer::singleShot(0, this, [this] { OnClosed(); });
+  QTimer::singleShot(0, this, [this] { Q_EMIT Closed(); });
 }
 
 int32_t FlickerInterval(int32_t rate)
@@ -39,9 +39,8 @@ int32_t FlickerInterval(int32_t rate)
   return std::clamp(1000 - 100 * rate, 1, 1000);
 }
 
-TFlickerControl::TFlickerControl(TOpenPatients& patients, std::function<void()> drawDisplay,
-                                 QWidget* owner)
-    : QObject(owner), patients_(patients), drawDisplay_(std::move(drawDisplay)), owner_(owner)
+TFlickerControl::TFlickerControl(TOpenPatients& patients, TFlickerLinks& links, QWidget* owner)
+    : QObject(owner), patients_(patients), links_(links), owner_(owner)
 {
   TimerFlicker = new QTimer(this);
   TimerFlicker->setInterval(50);
@@ -68,11 +67,11 @@ void TFlickerControl::ActionFlickerToggleExecute(QPoint topLeft)
   TQXPatient* patient = patients_.CurrentPatient;
   if (!patient || !patient->SelectedChild || !patient->SelectedChild->visible()) return;
   FlickerOn = true;
-  if (ShowFlickerChecked) ShowFlickerChecked(true);
+  links_.ShowFlickerChecked(true);
   RateWindow = new TFlickerRateFrm(owner_);
-  RateWindow->OnClosed = [this] {
+  connect(RateWindow, &TFlickerRateFrm::Closed, this, [this] {
     if (FlickerOn) StopFlicker();
-  };
+  });
   RateWindow->TrackBar1->setValue(FlickerRate);
   RateWindow->move(topLeft);
   RateWindow->show();
@@ -83,15 +82,15 @@ void TFlickerControl::ActionFlickerToggleExecute(QPoint topLeft)
 void TFlickerControl::StopFlicker()
 {
   FlickerOn = false;
-  if (ShowFlickerChecked) ShowFlickerChecked(false);
+  links_.ShowFlickerChecked(false);
   TimerFlicker->stop();
   if (RateWindow) {
-    RateWindow->OnClosed = nullptr;
+    RateWindow->disconnect(this);
     RateWindow->deleteLater();
     RateWindow = nullptr;
   }
-  if (UpdateActions) UpdateActions();
-  drawDisplay_();
+  links_.UpdateActions();
+  links_.DrawDisplay();
 }
 
 void TFlickerControl::TimerFlickerTimer()
@@ -105,12 +104,12 @@ void TFlickerControl::TimerFlickerTimer()
   if (RateWindow) FlickerRate = std::clamp(RateWindow->TrackBar1->value(), 0, 10);
   TimerFlicker->setInterval(FlickerInterval(FlickerRate));
   FlickerPhase = !FlickerPhase;
-  drawDisplay_();
+  links_.DrawDisplay();
 }
 
 void TFlickerControl::ActionCheckerToggleExecute()
 {
   CheckerOn = !CheckerOn;
-  if (ShowCheckerChecked) ShowCheckerChecked(CheckerOn);
-  drawDisplay_();
+  links_.ShowCheckerChecked(CheckerOn);
+  links_.DrawDisplay();
 }

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <cstdint>
-#include <functional>
 
+#include "app/display2d/tools/flicker_links.h"
 #include "framework/widgets/base_form.h"
 
 class QSlider;
@@ -17,7 +17,10 @@ class TFlickerRateFrm : public TBaseForm {
 public:
   explicit TFlickerRateFrm(QWidget* owner = nullptr);
   QSlider* TrackBar1;
-  std::function<void()> OnClosed;
+
+Q_SIGNALS:
+  // The user closed the window; sent once the close event is over.
+  void Closed();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -28,12 +31,11 @@ int32_t FlickerInterval(int32_t rate);
 
 // Flicker and checkerboard comparison of the current patient's selected image: flicker
 // shows and hides it on a timer (FlickerPhase), the checkerboard draws it as squares
-// (CheckerOn). Redraws through drawDisplay.
+// (CheckerOn). The check marks and redraws go through links, which outlive the control.
 class TFlickerControl : public QObject {
   Q_OBJECT
 public:
-  TFlickerControl(TOpenPatients& patients, std::function<void()> drawDisplay,
-                  QWidget* owner = nullptr);
+  TFlickerControl(TOpenPatients& patients, TFlickerLinks& links, QWidget* owner = nullptr);
   ~TFlickerControl() override;
 
   // Starts flicker when the current patient has a visible selected object, placing the
@@ -46,15 +48,11 @@ public:
   QTimer* TimerFlicker;
   TFlickerRateFrm* RateWindow = nullptr;
   int32_t FlickerRate = 5;
-  // Check marks of the two actions follow the states.
-  std::function<void(bool)> ShowFlickerChecked;
-  std::function<void(bool)> ShowCheckerChecked;
-  std::function<void()> UpdateActions;
 
 private:
   void StopFlicker();
 
   TOpenPatients& patients_;
-  std::function<void()> drawDisplay_;
+  TFlickerLinks& links_;
   QWidget* owner_;
 };

@@ -27,15 +27,12 @@ TTools2DCommands::TTools2DCommands(TCommandRegistry& commands, TCommandContext& 
     commands.Register(entry.id, [this, action] { ChooseTool(action); });
   }
 
-  flicker_ = std::make_unique<TFlickerControl>(
-      window.OpenPatients(), [&window] { window.DrawDisplay(); }, window.DialogParent());
+  TFlickerLinks& flickerLinks = *this;
+  flicker_ =
+      std::make_unique<TFlickerControl>(window.OpenPatients(), flickerLinks, window.DialogParent());
   QAction& flicker = commands.Action(ActionId::ActionFlickerToggle);
-  QAction& checker = commands.Action(ActionId::ActionCheckerToggle);
   flicker.setCheckable(true);
-  checker.setCheckable(true);
-  flicker_->ShowFlickerChecked = [&flicker](bool on) { flicker.setChecked(on); };
-  flicker_->ShowCheckerChecked = [&checker](bool on) { checker.setChecked(on); };
-  flicker_->UpdateActions = [&window] { window.UpdateActionsAndMenus(); };
+  commands.Action(ActionId::ActionCheckerToggle).setCheckable(true);
   commands.Register(ActionId::ActionFlickerToggle, [this, &flicker] {
     flicker_->ActionFlickerToggleExecute(toolsWindow_.DisplayTopLeft());
     flicker.setChecked(flicker_->Running());
@@ -103,6 +100,26 @@ void TTools2DCommands::ScaleToRuler()
   const double factor = RulerResizeFactor(length, wanted);
   if (factor == 0) return;
   ScaleAnyChild(window_.OpenPatients(), selected, factor, factor, factor);
+  window_.DrawDisplay();
+}
+
+void TTools2DCommands::ShowFlickerChecked(bool on)
+{
+  commands_.Action(ActionId::ActionFlickerToggle).setChecked(on);
+}
+
+void TTools2DCommands::ShowCheckerChecked(bool on)
+{
+  commands_.Action(ActionId::ActionCheckerToggle).setChecked(on);
+}
+
+void TTools2DCommands::UpdateActions()
+{
+  window_.UpdateActionsAndMenus();
+}
+
+void TTools2DCommands::DrawDisplay()
+{
   window_.DrawDisplay();
 }
 

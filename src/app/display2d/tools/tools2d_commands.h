@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/display2d/tools/flicker_links.h"
+
 class QAction;
 class TCommandContext;
 class TCommandRegistry;
@@ -30,12 +32,13 @@ public:
 };
 
 // The 2D tools' commands, and the windows only they open: the flicker rate window,
-// "Ruler Coordinates" and "Resize to Ruler".
-class TTools2DCommands {
+// "Ruler Coordinates" and "Resize to Ruler". The flicker control's links are its two
+// actions and the window's refreshes.
+class TTools2DCommands final : private TFlickerLinks {
 public:
   TTools2DCommands(TCommandRegistry& commands, TCommandContext& window, TTools2DWindow& toolsWindow,
                    TDisplayToolHost& tools);
-  ~TTools2DCommands();
+  ~TTools2DCommands() override;
 
   // Chooses the tool of a tool action (its tag; null: none); choosing the current tool
   // again gives Orbit. The chosen tool's action is checked.
@@ -48,6 +51,11 @@ public:
 private:
   void FlipRuler();
   void ScaleToRuler();
+
+  void ShowFlickerChecked(bool on) override;
+  void ShowCheckerChecked(bool on) override;
+  void UpdateActions() override;
+  void DrawDisplay() override;
 
   TCommandRegistry& commands_;
   TCommandContext& window_;

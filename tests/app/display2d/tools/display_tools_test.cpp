@@ -306,10 +306,20 @@ TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)
   };
   const int full = darkCount();
   ASSERT_GT(full, 900);
-  TFlickerControl flicker(
-      patients_, [this] { display_->DrawDisplay(); }, window_.get());
+  // Records the check marks shown and redraws the display.
+  struct Marks final : TFlickerLinks {
+    explicit Marks(TDisplay2D& display) : display(display) {}
+    void ShowFlickerChecked(bool on) override { flicker = on; }
+    void ShowCheckerChecked(bool on) override { checker = on; }
+    void UpdateActions() override {}
+    void DrawDisplay() override { display.DrawDisplay(); }
+    TDisplay2D& display;
+    bool flicker = false, checker = false;
+  } marks(*display_);
+  TFlickerControl flicker(patients_, marks, window_.get());
   flicker.ActionFlickerToggleExecute({0, 0});
   ASSERT_TRUE(flicker.Running());
+  EXPECT_TRUE(marks.flicker);
   EXPECT_EQ(flicker.TimerFlicker->interval(), 500);
   ASSERT_NE(flicker.RateWindow, nullptr);
   flicker.RateWindow->TrackBar1->setValue(10);
@@ -323,12 +333,15 @@ TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)
   flicker.TimerFlickerTimer();
   EXPECT_FALSE(flicker.Running());
   EXPECT_EQ(flicker.RateWindow, nullptr);
+  EXPECT_FALSE(marks.flicker);
   patients_.Slot(0)->SelectedChild = image_;
 
   flicker.ActionCheckerToggleExecute();
+  EXPECT_TRUE(marks.checker);
   const int squares = darkCount();
   EXPECT_GT(squares, full / 4);
   EXPECT_LT(squares, full * 3 / 4);
   flicker.ActionCheckerToggleExecute();
+  EXPECT_FALSE(marks.checker);
   EXPECT_EQ(darkCount(), full);
 }
