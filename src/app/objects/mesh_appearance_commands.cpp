@@ -104,7 +104,6 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     redraw();
   });
 
-  page.bakeAmbient = [&rendering](TMeshSurface& mesh) { rendering.BakeAmbientOcclusion(mesh); };
   onMesh(ActionId::ActionMeshAmbientRecalc, [&window, &rendering, &page](TMeshSurface& mesh) {
     mesh.SetAmbientOcclusion(true);
     mesh.needsAmbientRecalc = true;

@@ -151,7 +151,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   connect(PopMenuMeshAOToggle, &QAction::triggered, this, [this](bool on) {
     OnMesh([&](TMeshSurface& mesh) {
       mesh.SetAmbientOcclusion(on);
-      if (on && bakeAmbient) bakeAmbient(mesh);
+      if (on) this->links.BakeAmbientOcclusion(mesh);
       RedrawIfVisible(mesh, [this] { Redraw(); });
     });
   });

@@ -63,9 +63,6 @@ public:
   QToolButton* MeshManifoldBut;
   QToolButton* MeshNormalsBut;
 
-  // Bakes the mesh's ambient occlusion when it needs it (set by the main window, which
-  // owns the graphics context); "On / Off" calls it when switching the occlusion on.
-  std::function<void(TMeshSurface&)> bakeAmbient;
   // Puts the main window's commands of the ambient occlusion menu in their places:
   // "Recalculate" after "On / Off", the two conversions at the end.
   void PlaceAmbientCommands(QAction* recalculate, QAction* toTexture, QAction* toVertexColours);

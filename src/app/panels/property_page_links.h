@@ -6,6 +6,7 @@
 #include "volume/render/draw_change.h"
 
 class QWidget;
+class TMeshSurface;
 
 // What the side panel's pages call on the main window after an edit; the window
 // implements it and tests give their own.
@@ -22,4 +23,11 @@ public:
   virtual void PopupMenu(QWidget& button, const std::string& menu) = 0;
   // The 3D ruler's crossings are measured again when they are shown.
   virtual void RulerCrossingsChanged() = 0;
+  // The file name (without folder) of the transfer function the histogram window holds;
+  // empty when none is loaded.
+  virtual std::string LoadedTransferFunction() = 0;
+  // Loads the transfer function of that file name from the rendering folder and applies it.
+  virtual void ChooseTransferFunction(const std::string& name) = 0;
+  // Bakes the mesh's ambient occlusion with the 3D view's context.
+  virtual void BakeAmbientOcclusion(TMeshSurface& mesh) = 0;
 };

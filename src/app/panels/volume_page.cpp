@@ -311,8 +311,8 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
       if (!Filling()) list->Refill(RenderingFolder);
     };
     connect(list, &QComboBox::currentIndexChanged, this, [this, list] {
-      if (Filling() || list->currentIndex() < 0 || !chooseTransferFunction) return;
-      chooseTransferFunction(list->currentText().toStdString());
+      if (Filling() || list->currentIndex() < 0) return;
+      this->links.ChooseTransferFunction(list->currentText().toStdString());
     });
   }
 }
@@ -376,10 +376,8 @@ void TVolumePage::Fill(TRadChild& record)
     case vrmXRay: options = RenderOptTabXRay; break;
   }
   OptionsRenderPC->setCurrentWidget(options);
-  if (loadedTransferFunction) {
-    const std::string loaded = loadedTransferFunction();
-    for (TTransferFunctionCombo* list : TransferFunctionLists) list->SelectName(loaded);
-  }
+  const std::string loaded = links.LoadedTransferFunction();
+  for (TTransferFunctionCombo* list : TransferFunctionLists) list->SelectName(loaded);
   const std::array<QRadioButton*, 3> iso{RadAuxVolIso1RB, RadAuxVolIso2RB, RadAuxVolIso12RB};
   if (v.isoRender >= 0 && v.isoRender <= 2) iso[v.isoRender]->setChecked(true);
   ShowEngine();

@@ -141,9 +141,6 @@ public:
   std::array<TTransferFunctionCombo*, 3>
       TransferFunctionLists;  // RadVolTransferFunctCB, RadVolTransferGPUFunctCB,
                               // RadVolTransferSliceFunctCB
-  // The program's: the loaded function's file name (without folder) and loading one.
-  std::function<std::string()> loadedTransferFunction;
-  std::function<void(const std::string& name)> chooseTransferFunction;
   // Fills the three lists from the rendering folder.
   void RefillTransferFunctionLists();
   // The labels and the segmentation commands.

@@ -1,10 +1,15 @@
 #include "app/shell/main_form_page_links.h"
 
 #include <QMenu>
+#include <filesystem>
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
+#include "app/objects/object_rendering.h"
 #include "app/shell/main_form.h"
+#include "framework/program/program_folders.h"
+#include "ui/volume/transfer_funct_dlg.h"
+#include "volume/render/transfer_widget.h"
 
 void TMainFormPageLinks::DrawDisplay()
 {
@@ -35,4 +40,23 @@ void TMainFormPageLinks::PopupMenu(QWidget& button, const std::string& menu)
 void TMainFormPageLinks::RulerCrossingsChanged()
 {
   if (RulerIntersectionsShown) form_.View3D().CalcRuler3DIntersections();
+}
+
+std::string TMainFormPageLinks::LoadedTransferFunction()
+{
+  const std::string& file = form_.TransferFunctDlg->fileName;
+  return TransferWidgets.empty() || file.empty()
+             ? std::string()
+             : std::filesystem::path(file).filename().string();
+}
+
+void TMainFormPageLinks::ChooseTransferFunction(const std::string& name)
+{
+  form_.TransferFunctDlg->fileName = RenderingFolder + name;
+  form_.TransferFunctDlg->LoadAndApplyTransferFunction();
+}
+
+void TMainFormPageLinks::BakeAmbientOcclusion(TMeshSurface& mesh)
+{
+  rendering_.BakeAmbientOcclusion(mesh);
 }

@@ -3,12 +3,16 @@
 #include "app/panels/property_page_links.h"
 
 class TMainForm;
+class TObjectRendering;
 
 // The main window's side of the property pages' links: its redraws, object tree, action
-// rules, pop-up menus dropped under the pages' buttons and the 3D ruler's crossings.
+// rules, pop-up menus dropped under the pages' buttons, the 3D ruler's crossings, the
+// histogram window's transfer function and the 3D view's baking.
 class TMainFormPageLinks final : public TPropertyPageLinks {
 public:
-  explicit TMainFormPageLinks(TMainForm& form) : form_(form) {}
+  TMainFormPageLinks(TMainForm& form, TObjectRendering& rendering)
+      : form_(form), rendering_(rendering)
+  {}
 
   void DrawDisplay() override;
   void DrawDisplayConditional(TDrawChangeParam change, int32_t extra) override;
@@ -16,7 +20,11 @@ public:
   void UpdateActionsAndMenus() override;
   void PopupMenu(QWidget& button, const std::string& menu) override;
   void RulerCrossingsChanged() override;
+  std::string LoadedTransferFunction() override;
+  void ChooseTransferFunction(const std::string& name) override;
+  void BakeAmbientOcclusion(TMeshSurface& mesh) override;
 
 private:
   TMainForm& form_;
+  TObjectRendering& rendering_;
 };

@@ -2,7 +2,6 @@
 // objects/volume_window_commands.cpp): made with the window's links
 // (main_form_volume_window_links.*), it draws through the 3D view's context, and the
 // start-up default and the Volume page's lists load transfer functions into it.
-#include <filesystem>
 
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
@@ -19,17 +18,6 @@
 void TMainForm::InstallTransferFunctionWindow()
 {
   TransferFunctDlg = new TTransferFunctDlg(*transferFunctLinks_, this);
-  TVolumePage& page = *properties_->Pages().TabVolume;
-  page.loadedTransferFunction = [this] {
-    const std::string& file = TransferFunctDlg->fileName;
-    return TransferWidgets.empty() || file.empty()
-               ? std::string()
-               : std::filesystem::path(file).filename().string();
-  };
-  page.chooseTransferFunction = [this](const std::string& name) {
-    TransferFunctDlg->fileName = RenderingFolder + name;
-    TransferFunctDlg->LoadAndApplyTransferFunction();
-  };
 }
 
 void TMainForm::LoadDefaultTransferFunction()

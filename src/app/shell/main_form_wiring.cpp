@@ -102,7 +102,7 @@ void TMainForm::WireWindowParts()
 
   // The side panel's pages redraw, refresh and drop the window's menus through its page
   // links.
-  pageLinks_ = std::make_unique<TMainFormPageLinks>(*this);
+  pageLinks_ = std::make_unique<TMainFormPageLinks>(*this, *objectRendering_);
   InstallPropertyDialogs();
   RegisterPropertyCommands(commands, commands, *properties_);
   InstallTextAnalysisCommands();

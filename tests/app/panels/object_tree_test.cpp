@@ -1,5 +1,6 @@
 #include "app/panels/object_tree.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -80,13 +81,22 @@ TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)
   EXPECT_EQ(draws, 3);  // below the last row
 }
 
+// The move is sent to the tree itself: a move of the real pointer reaches the window only
+// when the pointer was elsewhere, which depends on the tests run before.
+void HoverAt(QWidget& widget, QPoint at)
+{
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+}
+
 TEST_F(ObjectTree, HandCursorOnlyOverClickableAreas)
 {
-  QTest::mouseMove(tree.get(), At(1, 50, 15));  // eye
+  HoverAt(*tree, At(1, 50, 15));  // eye
   EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
-  QTest::mouseMove(tree.get(), At(1, 70, 5));  // link above the first record
+  HoverAt(*tree, At(1, 70, 5));  // link above the first record
   EXPECT_EQ(tree->cursor().shape(), Qt::ArrowCursor);
-  QTest::mouseMove(tree.get(), At(2, 70, 5));
+  HoverAt(*tree, At(2, 70, 5));
   EXPECT_EQ(tree->cursor().shape(), Qt::PointingHandCursor);
 }
 

@@ -31,6 +31,9 @@ public:
   void UpdateActionsAndMenus() override {}
   void PopupMenu(QWidget&, const std::string&) override {}
   void RulerCrossingsChanged() override {}
+  std::string LoadedTransferFunction() override { return {}; }
+  void ChooseTransferFunction(const std::string&) override {}
+  void BakeAmbientOcclusion(TMeshSurface&) override {}
 
   int treeUpdates = 0;
   int draws = 0;
