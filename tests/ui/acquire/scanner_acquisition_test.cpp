@@ -103,7 +103,16 @@ TEST(ScannerAcquisition, TheWindowClosesAfterAScanAndWaitsAfterAFailure)
   TTwainForm window;
   window.theRawImage = &image;
   TwainSourceName = "test:0";
+  // A failed scan keeps the window open: say why instead of waiting for ever.
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, &window, [&window] {
+    ADD_FAILURE() << "the scan did not end: " << window.TwainMemo->toPlainText().toStdString();
+    window.reject();
+  });
+  watchdog.start(60000);
   EXPECT_EQ(window.exec(), QDialog::Accepted);
+  watchdog.stop();
   ASSERT_NE(window.theImage, nullptr);
   EXPECT_EQ(window.theImage->Width(), image.width);
   EXPECT_EQ(window.theResolutionX, 300);
