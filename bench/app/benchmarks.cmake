@@ -19,6 +19,7 @@ target_link_libraries(app_exchange_bench PRIVATE morvane_app_commands benchmark:
 add_executable(app_display2d_bench ${CMAKE_CURRENT_LIST_DIR}/display2d_bench.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(app_display2d_bench PRIVATE morvane_app_display2d Qt6::Test benchmark::benchmark)
+target_include_directories(app_display2d_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # The 3D view at 1280 x 1024 with torus meshes of 250,000 and 2,000,000 triangles:
 # orbiting (frames per second), picking and a 4000 x 3000 off-screen picture. Run by

@@ -26,6 +26,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
+#include "support/quiet_display2d_links.h"
 
 namespace {
 
@@ -40,19 +41,6 @@ public:
     return false;
   }
   int64_t count = 0;
-};
-
-// No tool draws a layer; the zoom shown is not measured.
-struct TNoToolLayers : TDisplayToolLayers {
-  void DrawMoveGhosts(const TShapeCanvas&) override {}
-  void DrawChooserMarkers(const TShapeCanvas&) override {}
-  void DrawImageMarkers(const TShapeCanvas&) override {}
-  void DrawProtractor(const TShapeCanvas&) override {}
-};
-struct TSilentZoomBox : TDisplayZoomBox {
-  void ShowZoom(const std::string&) override {}
-  void ShowInvalidZoom(const std::string&) override {}
-  void LeaveBox() override {}
 };
 
 struct TScene {
@@ -135,7 +123,7 @@ struct TScene {
   }
 
   TNoToolLayers noLayers;
-  TSilentZoomBox zoomBox;
+  TRecordingZoomBox zoomBox;
   TPaintCounter paints;
   HDC surface = nullptr;
   HGLRC context = nullptr;

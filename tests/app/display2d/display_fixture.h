@@ -13,23 +13,9 @@
 #include "app/state/open_patients.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "support/quiet_display2d_links.h"
 
 class TQXPatient;
-
-// The display's links in these tests: no tool draws a layer; the zoom box keeps what it
-// is asked to show.
-struct TNoToolLayers : TDisplayToolLayers {
-  void DrawMoveGhosts(const TShapeCanvas&) override {}
-  void DrawChooserMarkers(const TShapeCanvas&) override {}
-  void DrawImageMarkers(const TShapeCanvas&) override {}
-  void DrawProtractor(const TShapeCanvas&) override {}
-};
-struct TRecordingZoomBox : TDisplayZoomBox {
-  void ShowZoom(const std::string& text) override { shown.push_back(text); }
-  void ShowInvalidZoom(const std::string& message) override { messages.push_back(message); }
-  void LeaveBox() override {}
-  std::vector<std::string> shown, messages;
-};
 
 class DisplayTest : public ::testing::Test {
 protected:

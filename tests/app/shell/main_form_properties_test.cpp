@@ -37,6 +37,7 @@
 #include "framework/text/date_time.h"
 #include "framework/translation/log_file.h"
 #include "support/command_defaults.h"
+#include "support/fresh_home.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -84,15 +85,9 @@ class MainFormPropertiesTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
-    saved_ = {SettingsFileName, LogFileName, UserDataFolder, QXRPath};
-    UserDataFolder = folder_.Str() + "/user/";
-    SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
-    LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-    QXRPath = folder_.Str() + "/templates";
+    home_ = std::make_unique<FreshHome>();
+    savedTemplates_ = QXRPath;
+    QXRPath = home_->Folder().Str() + "/templates";
     std::filesystem::create_directories(QXRPath);
     std::filesystem::copy_file(
         std::string(MORVANE_TEST_DATA) + "/document/tracing/sample_template.qxrx",
@@ -100,7 +95,7 @@ protected:
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     savedDefaults_ = PatientDefaultsKept();
-    RadiographSettings.defaultFile = folder_.Str() + "/Patients.xml";
+    RadiographSettings.defaultFile = home_->Folder().Str() + "/Patients.xml";
     form_ = std::make_unique<TestForm>();
     form_->InstallShellLinks();
     form_->show();
@@ -112,18 +107,12 @@ protected:
     form_.reset();
     LoadedTypes().clear();
     savedDefaults_.Restore();
-    SettingsFileName = saved_[0];
-    LogFileName = saved_[1];
-    UserDataFolder = saved_[2];
-    QXRPath = saved_[3];
-    ResetShellGlobals();
-    InstallTestShellLinks();
-    ResetSettingsValues();
-    ResetPatientDefaults();
+    QXRPath = savedTemplates_;
+    home_.reset();
   }
 
-  TempFolder folder_;
-  std::array<std::string, 4> saved_;
+  std::unique_ptr<FreshHome> home_;
+  std::string savedTemplates_;
   PatientDefaultsKept savedDefaults_;
   std::unique_ptr<TestForm> form_;
 };

@@ -31,6 +31,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_entry_points.h"
 #include "render/shapes2d/marker.h"
+#include "support/quiet_display2d_links.h"
 
 namespace {
 
@@ -69,13 +70,6 @@ public:
 
 private:
   TOpenPatients& patients_;
-};
-
-// The zoom box: the tests read the zoom from the display.
-struct TSilentZoomBox : TDisplayZoomBox {
-  void ShowZoom(const std::string&) override {}
-  void ShowInvalidZoom(const std::string&) override {}
-  void LeaveBox() override {}
 };
 
 class DisplayTools : public ::testing::Test {
@@ -157,7 +151,7 @@ protected:
   std::unique_ptr<QWidget> window_;
   TDisplay2D* display_ = nullptr;
   TToolLinks links_{patients_};
-  TSilentZoomBox zoomBox_;
+  TRecordingZoomBox zoomBox_;
   std::unique_ptr<TDisplayToolHost> host_;
   TRawImage* image_ = nullptr;
   std::unique_ptr<TXRayType> lineTemplate_;  // outlives the patients' datasets
