@@ -5,13 +5,28 @@
 #include "app/commands/patient_close.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
+#include "app/commands/tracing/dataset_commands.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray.h"
 
 void NewPatientFromDialog(TCommandContext& window, TNewPatientDialog& dialog, bool withDataset)
 {
   TNewPatientFields fields;
   if (!dialog.AskNewPatient(fields, withDataset)) return;
-  if (!CreateNewPatient(window.OpenPatients(), fields))
+  TOpenPatients& open = window.OpenPatients();
+  TQXPatient* patient = CreateNewPatient(open, fields);
+  if (!patient) {
     window.PostToConsole("No free patient slot: close a patient first.", 1);
+  } else if (fields.withDataset && dynamic_cast<TXRay*>(open.CurrentRadiograph) &&
+             open.CurrentRadiograph->parent == patient) {
+    // The patient's first dataset is digitized at once, as a dataset made by New Dataset.
+    StartDigitizingNewDataset(open, window.TracingQuestions(), window.Tablet());
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  }
   window.PostCurrentPatient();
 }
 

@@ -22,7 +22,8 @@ void RegisterPatientCommands(TCommandRegistry& commands, TCommandContext& window
                              TNewPatientDialog& dialog);
 
 // The New Patient command: the dialog, then the patient in the lowest empty slot, made
-// current (and its first dataset); a console line names the current patient afterwards.
+// current (and its first dataset, whose digitizing starts at once); a console line names
+// the current patient afterwards.
 void NewPatientFromDialog(TCommandContext& window, TNewPatientDialog& dialog, bool withDataset);
 // "Close" of the current patient, or "Close All", each asking to save what changed.
 void ClosePatients(TCommandContext& window, bool closeAll);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/modal_driver.h"
 #include "support/command_defaults.h"
 #include "support/fresh_home.h"
 #include "support/shell_link_fakes.h"
@@ -121,19 +123,32 @@ TEST_F(MainFormPropertiesTest, NewPatientPropertiesSaveAndReopenKeepWhatWasTyped
 {
   TMainForm& form = *form_;
   TOpenPatients& open = form.OpenPatients();
-  WhenShown<TPatientPropDlg>([](TPatientPropDlg& dialog) {
-    EXPECT_TRUE(dialog.CreateDatasetCB->isVisible());
-    dialog.IDEd->setText(QStringLiteral("7"));
-    dialog.NameEd->setText(QStringLiteral("Smith"));
-    dialog.DOBEd->setText(Date(1990, 5, 6));
-    dialog.RBMale->setChecked(true);
-    dialog.CreateDatasetCB->setChecked(true);
-    dialog.DateTakenEd->setText(Date(2010, 1, 2));
-    dialog.MagnEd->setText(QStringLiteral("8"));
-    dialog.CommentsEd->setText(QStringLiteral("first"));
-    dialog.OKBtn->click();
-  });
-  form.ActionNewPatient->trigger();
+  // The first dataset's digitizing starts at once: its template has no protocol, which a
+  // message box says.
+  QStringList boxTexts;
+  AnswerModals([&form] { form.ActionNewPatient->trigger(); },
+               [&boxTexts](QWidget* shown) {
+                 if (auto* dialog = qobject_cast<TPatientPropDlg*>(shown)) {
+                   EXPECT_TRUE(dialog->CreateDatasetCB->isVisible());
+                   dialog->IDEd->setText(QStringLiteral("7"));
+                   dialog->NameEd->setText(QStringLiteral("Smith"));
+                   dialog->DOBEd->setText(Date(1990, 5, 6));
+                   dialog->RBMale->setChecked(true);
+                   dialog->CreateDatasetCB->setChecked(true);
+                   dialog->DateTakenEd->setText(Date(2010, 1, 2));
+                   dialog->MagnEd->setText(QStringLiteral("8"));
+                   dialog->CommentsEd->setText(QStringLiteral("first"));
+                   dialog->OKBtn->click();
+                   return;
+                 }
+                 for (const QLabel* label : shown->findChildren<QLabel*>())
+                   boxTexts << label->text();
+                 if (auto* box = qobject_cast<QDialog*>(shown))
+                   QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(boxTexts.contains(
+      QStringLiteral("Cannot digitize. No Protocol has been defined in the Template")))
+      << boxTexts.join('|').toStdString();
   ASSERT_EQ(open.NumberOfPatients(), 1);
   TQXPatient* patient = open.CurrentPatient;
   EXPECT_EQ(patient->GetID(), "7");

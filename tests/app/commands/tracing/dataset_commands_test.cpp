@@ -64,6 +64,45 @@ TEST_F(TracingCommandTest, NewDatasetIsDigitizedSavedClosedAndFoundAgainOnReopen
   EXPECT_EQ(XY(*reopened, 0), (std::array<double, 2>{12, 34}));
 }
 
+// A new patient's first dataset, made in the New Patient dialog, is digitized at once as a
+// dataset made by New Dataset is: the window of its own template, or the reason it cannot.
+TEST_F(TracingCommandTest, ANewPatientsFirstDatasetIsDigitizedAtOnce)
+{
+  struct TCase {
+    std::string templateName;
+    bool digitizing;
+  };
+  for (const TCase& c : {TCase{EveryKind, true}, TCase{Ceph, false}}) {
+    SCOPED_TRACE(c.templateName);
+    ask->shown.clear();
+    windows.digitizeFlags.clear();
+    form->AskNewPatient = [&c, this](TNewPatientFields& fields, bool withDataset) {
+      EXPECT_TRUE(withDataset);
+      fields.id = "7";
+      fields.fileName = RadiographSettings.defaultFile;
+      fields.withDataset = true;
+      fields.templateName = c.templateName;
+      fields.templateFile = templates.File(c.templateName == Ceph ? "ceph.qxrx" : "every.qxrx");
+      return true;
+    };
+    Trigger("ActionNewPatient");
+    auto* dataset = dynamic_cast<TXRay*>(open->CurrentRadiograph);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(dataset->xRType->name, c.templateName);
+    EXPECT_EQ(dataset->Digitizing, c.digitizing);
+    if (c.digitizing) {
+      // The input source is asked first, as for New Dataset.
+      EXPECT_THAT(windows.digitizeFlags, ElementsAre(-1));
+      EXPECT_THAT(ask->shown, ElementsAre("Select Digitizing Input"));
+    } else {
+      EXPECT_TRUE(windows.digitizeFlags.empty());
+      EXPECT_THAT(ask->shown,
+                  ElementsAre("Cannot digitize. No Protocol has been defined in the Template"));
+    }
+    dataset->EndDigitize();
+  }
+}
+
 TEST_F(TracingCommandTest, NewDatasetCancelledMakesNothingAndWithoutProtocolIsNotDigitized)
 {
   TQXPatient& patient = NewPatient("1");
