@@ -1,5 +1,6 @@
 #include "app/shell/main_form_properties.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -143,8 +144,8 @@ TEST_F(MainFormPropertiesTest, NewPatientPropertiesSaveAndReopenKeepWhatWasTyped
                  }
                  for (const QLabel* label : shown->findChildren<QLabel*>())
                    boxTexts << label->text();
-                 if (auto* box = qobject_cast<QDialog*>(shown))
-                   QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+                 if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("Close")))
+                   QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
                });
   EXPECT_TRUE(boxTexts.contains(
       QStringLiteral("Cannot digitize. No Protocol has been defined in the Template")))
