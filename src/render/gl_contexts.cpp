@@ -7,6 +7,7 @@
 
 #include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_names.h"
 
 int32_t ActivationCount = 0;
 
@@ -107,6 +108,7 @@ void GLDestroyContext(HGLRC rc)
   std::lock_guard<std::mutex> guard(RegistryLock());
   if (InRegistry(rc)) throw EOpenGLException(SContextStillInUse);
   if (!GLPlatform().DeleteContext(rc)) throw EOpenGLException(SDeleteContextFailed);
+  GLForgetContextNames(rc);
 }
 
 bool GLContextIsActive(HGLRC rc)
