@@ -80,6 +80,7 @@ void GLActivateContext(HDC dc, HGLRC rc)
     if (!platform.MakeCurrent(dc, rc)) throw EOpenGLException(SMakeCurrentFailed);
     ActiveContexts().push_back(rc);
   }
+  GLNamesContextCurrent(rc);
   ++ActivationCount;
   const int32_t format = platform.PixelFormat(dc);
   if (format != LastPixelFormat) {
@@ -99,6 +100,7 @@ void GLDeactivateContext()
   auto& list = ActiveContexts();
   const HGLRC current = platform.CurrentContext();
   list.erase(std::remove(list.begin(), list.end(), current), list.end());
+  GLNamesContextCurrent(nullptr);
   if (!platform.MakeCurrent(nullptr, nullptr)) throw EOpenGLException(SMakeCurrentFailed);
 }
 

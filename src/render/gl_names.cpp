@@ -44,6 +44,10 @@ struct TNameRegistry {
   }
 };
 
+// The context GLActivateContext made current on this thread (null: none). Kept here
+// rather than asked of the platform, which may be gone when globals are destroyed.
+thread_local HGLRC CurrentForNames = nullptr;
+
 // Never destroyed: handles held by globals may give their names back during shut-down.
 TNameRegistry& Registry()
 {
@@ -110,7 +114,7 @@ uint32_t GenerateName(TGLNameKind kind)
 
 TGLNameHandle::TGLNameHandle(TGLNameKind kind, uint32_t name) : kind_(kind)
 {
-  const HGLRC rc = GLPlatform().CurrentContext();
+  const HGLRC rc = CurrentForNames;
   if (name == 0 || !rc) return;
   TNameRegistry& r = Registry();
   const std::lock_guard<std::mutex> guard(r.lock);
@@ -158,7 +162,7 @@ void TGLNameHandle::Reset() noexcept
   const std::lock_guard<std::mutex> guard(r.lock);
   TContextNames* c = r.BySerial(std::exchange(context_, 0));
   if (!c) return;  // died with its context
-  if (GLPlatform().CurrentContext() == c->rc && DeleteName(kind_, name)) {
+  if (CurrentForNames == c->rc && DeleteName(kind_, name)) {
     r.Forget(*c, kind_);
     return;
   }
@@ -172,7 +176,7 @@ void TGLNameHandle::Reset() noexcept
 template <TGLNameKind K>
 TGLName<K> TGLName<K>::Generate()
 {
-  if (!GLPlatform().CurrentContext()) return {};
+  if (!CurrentForNames) return {};
   return TGLName(GenerateName(K));
 }
 
@@ -184,7 +188,7 @@ template class TGLName<TGLNameKind::Renderbuffer>;
 
 void GLReleaseQueuedNames()
 {
-  const HGLRC rc = GLPlatform().CurrentContext();
+  const HGLRC rc = CurrentForNames;
   if (!rc) return;
   TNameRegistry& r = Registry();
   const std::lock_guard<std::mutex> guard(r.lock);
@@ -197,27 +201,18 @@ void GLReleaseQueuedNames()
   });
 }
 
-int64_t GLNamesAlive(TGLNameKind kind)
+int64_t GLNamesAlive()
 {
   TNameRegistry& r = Registry();
   const std::lock_guard<std::mutex> guard(r.lock);
-  return r.alive[size_t(kind)];
-}
-
-int64_t GLNamesAlive()
-{
   int64_t sum = 0;
-  for (int32_t k = 0; k < GLNameKindCount; ++k) sum += GLNamesAlive(TGLNameKind(k));
+  for (const int64_t alive : r.alive) sum += alive;
   return sum;
 }
 
-int64_t GLNamesQueued()
+void GLNamesContextCurrent(TGLContext* rc)
 {
-  const HGLRC rc = GLPlatform().CurrentContext();
-  TNameRegistry& r = Registry();
-  const std::lock_guard<std::mutex> guard(r.lock);
-  const TContextNames* c = rc ? r.ByContext(rc) : nullptr;
-  return c ? int64_t(c->queue.size()) : 0;
+  CurrentForNames = rc;
 }
 
 void GLForgetContextNames(TGLContext* rc)

@@ -65,11 +65,11 @@ using TGLRenderbuffer = TGLName<TGLNameKind::Renderbuffer>;
 // Deletes the names queued for the current context; nothing without one.
 void GLReleaseQueuedNames();
 // Names made through handles whose context still lives and that GL has not deleted yet
-// (held or queued), of one kind or of every kind.
-int64_t GLNamesAlive(TGLNameKind kind);
+// (held or queued).
 int64_t GLNamesAlive();
-// Names waiting in the release queue of the current context.
-int64_t GLNamesQueued();
+// The context made current on this thread (null: released); called by the registry of
+// active contexts, whose activations every piece of GL work runs between.
+void GLNamesContextCurrent(TGLContext* rc);
 // The context is being destroyed (called by GLDestroyContext): its queued and held names
 // go with it.
 void GLForgetContextNames(TGLContext* rc);

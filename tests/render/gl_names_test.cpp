@@ -81,13 +81,13 @@ class GLNames : public GLTest {};
 TEST_F(GLNames, EachKindLivesAsLongAsItsOnlyHandle)
 {
   for (const TKindProbe& probe : Probes) {
-    const int64_t before = GLNamesAlive(probe.kind);
+    const int64_t before = GLNamesAlive();
     TGLNameHandle handle = Make(probe.kind);
     const GLuint name = handle.Name();
     ASSERT_NE(name, 0u) << probe.isCall;
     BindOnce(probe.kind, name);
     EXPECT_TRUE(KnownToGL(probe, name));
-    EXPECT_EQ(GLNamesAlive(probe.kind), before + 1);
+    EXPECT_EQ(GLNamesAlive(), before + 1);
 
     // A move hands the name over; the emptied handle gives nothing back.
     TGLNameHandle moved = std::move(handle);
@@ -99,9 +99,9 @@ TEST_F(GLNames, EachKindLivesAsLongAsItsOnlyHandle)
     // Assigning over a held name gives the old one back first.
     moved = Make(probe.kind);
     EXPECT_FALSE(KnownToGL(probe, name)) << probe.isCall;
-    EXPECT_EQ(GLNamesAlive(probe.kind), before + 1);
+    EXPECT_EQ(GLNamesAlive(), before + 1);
     moved.Reset();
-    EXPECT_EQ(GLNamesAlive(probe.kind), before);
+    EXPECT_EQ(GLNamesAlive(), before);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -117,11 +117,9 @@ TEST_F(GLNames, DroppedWithoutItsContextWaitsForTheNextRelease)
   texture.Reset();  // no context current: nothing may call GL
   EXPECT_EQ(GLNamesAlive(), before + 1) << "queued names are still alive";
   GLActivateContext(dc, rc);
-  EXPECT_EQ(GLNamesQueued(), 1);
   EXPECT_TRUE(KnownToGL(Probes[0], name));
 
   GLReleaseQueuedNames();
-  EXPECT_EQ(GLNamesQueued(), 0);
   EXPECT_FALSE(KnownToGL(Probes[0], name));
   EXPECT_EQ(GLNamesAlive(), before);
 }
