@@ -9,7 +9,6 @@
 #include <array>
 #include <fstream>
 
-#include "app/commands/save_prompt.h"
 #include "app/panels/volume_page.h"
 #include "framework/widgets/modal_driver.h"
 #include "render/gl_names.h"
@@ -38,10 +37,12 @@ protected:
     QStringList others;
     AnswerModals([open] { open->trigger(); },
                  [&](QWidget* dialog) {
-                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(file));
-                   else
+                   } else {
                      others << dialog->metaObject()->className();
+                     QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                   }
                  });
     EXPECT_TRUE(others.isEmpty()) << others.join(", ").toStdString();
   }
@@ -120,7 +121,10 @@ TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
   ASSERT_NE(volumeTexture, 0u) << "the volume was not ray cast";
   ASSERT_NE(meshBuffer, 0u);
   ASSERT_NE(meshTexture, 0u) << "the mesh was drawn without its picture";
-  EXPECT_EQ(GLNamesAlive(), heldBefore + 3) << "the draw tables were kept past their draw";
+  // The volume's 3D texture, the mesh's buffer and picture; the volume's lookup tables,
+  // jitter and depth went with the draw that made them.
+  const int64_t heldOpen = GLNamesAlive();
+  EXPECT_EQ(heldOpen, heldBefore + 3);
   const std::array<int, 2> knownOpen = NamesKnownToGL();
   EXPECT_EQ(knownOpen[0], knownBefore[0] + 2);
   EXPECT_EQ(knownOpen[1], knownBefore[1] + 1);
@@ -131,12 +135,16 @@ TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
                [](QWidget* dialog) {
                  if (auto* found = dialog->findChild<QAbstractButton*>("NoBut"))
                    QMetaObject::invokeMethod(found, "click", Qt::QueuedConnection);
+                 else
+                   QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
                });
   ASSERT_EQ(Form().OpenPatients().CurrentPatient, nullptr) << "the patient stayed open";
   Frame();
 
-  EXPECT_EQ(GLNamesAlive(), heldBefore);
-  EXPECT_EQ(NamesKnownToGL(), knownBefore);
+  EXPECT_EQ(GLNamesAlive(), heldOpen - 3);
+  const std::array<int, 2> knownClosed = NamesKnownToGL();
+  EXPECT_EQ(knownClosed[0], knownOpen[0] - 2);
+  EXPECT_EQ(knownClosed[1], knownOpen[1] - 1);
   View().ActivateRenderingContextMain();
   EXPECT_FALSE(glIsTexture(volumeTexture));
   EXPECT_FALSE(glIsTexture(meshTexture));
