@@ -7,6 +7,7 @@
 
 #include "framework/translation/resource_string.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_names.h"
 
 int32_t ActivationCount = 0;
 
@@ -79,6 +80,7 @@ void GLActivateContext(HDC dc, HGLRC rc)
     if (!platform.MakeCurrent(dc, rc)) throw EOpenGLException(SMakeCurrentFailed);
     ActiveContexts().push_back(rc);
   }
+  GLNamesContextCurrent(rc);
   ++ActivationCount;
   const int32_t format = platform.PixelFormat(dc);
   if (format != LastPixelFormat) {
@@ -98,6 +100,7 @@ void GLDeactivateContext()
   auto& list = ActiveContexts();
   const HGLRC current = platform.CurrentContext();
   list.erase(std::remove(list.begin(), list.end(), current), list.end());
+  GLNamesContextCurrent(nullptr);
   if (!platform.MakeCurrent(nullptr, nullptr)) throw EOpenGLException(SMakeCurrentFailed);
 }
 
@@ -107,6 +110,7 @@ void GLDestroyContext(HGLRC rc)
   std::lock_guard<std::mutex> guard(RegistryLock());
   if (InRegistry(rc)) throw EOpenGLException(SContextStillInUse);
   if (!GLPlatform().DeleteContext(rc)) throw EOpenGLException(SDeleteContextFailed);
+  GLForgetContextNames(rc);
 }
 
 bool GLContextIsActive(HGLRC rc)

@@ -39,7 +39,7 @@ void GLActivateContext(HDC dc, HGLRC rc);
 // Closes one level; releases the context at level 0. Asserts
 // "Unbalanced deactivation."; raises "wglMakeCurrent failed".
 void GLDeactivateContext();
-// Deletes a context that is not active. Asserts "Active contexts cannot be
+// Deletes a context that is not active; the names its handles hold die with it. Asserts "Active contexts cannot be
 // deleted."; raises "Cannot delete rendering context. It is still in use by
 // another thread." and "wglDeleteContext failed".
 void GLDestroyContext(HGLRC rc);

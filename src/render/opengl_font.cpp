@@ -122,7 +122,7 @@ TOpenGLFont3D::TOpenGLFont3D() = default;
 
 TOpenGLFont3D::~TOpenGLFont3D()
 {
-  if (!texIDs.empty() && glDeleteTextures) DeleteTexture();
+  DeleteTexture();
 }
 
 int32_t TOpenGLFont3D::GetGlyphPosition(char32_t aChar) const
@@ -169,13 +169,10 @@ int32_t TOpenGLFont3D::AddGlyph(char32_t aChar, bool update)
 void TOpenGLFont3D::UploadTexture()
 {
   DeleteTexture();
-  texIDs.assign(sdfTexAr.size(), 0);
   glActiveTexture(GL_TEXTURE0);
   for (size_t i = 0; i < sdfTexAr.size(); ++i) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    texIDs[i] = id;
-    glBindTexture(GL_TEXTURE_2D, id);
+    texIDs.push_back(TGLTexture::Generate());
+    glBindTexture(GL_TEXTURE_2D, texIDs.back().Name());
     const int32_t tw = TextureWidth(int32_t(i));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, tw, SDFGlyphSize, 0, GL_RED, GL_FLOAT,
@@ -194,7 +191,6 @@ void TOpenGLFont3D::UploadTexture()
 
 void TOpenGLFont3D::DeleteTexture()
 {
-  if (!texIDs.empty()) glDeleteTextures(GLsizei(texIDs.size()), texIDs.data());
   texIDs.clear();
   textureNeedsUpdate = true;
 }
@@ -291,7 +287,7 @@ TRect TOpenGLFont3D::Print(const std::string& text, const TOpenGLFontPrintPos& r
     glActiveTexture(GL_TEXTURE0);
     float pen = 0.0f;
     for (size_t i = 0; i < layout.slots.size(); ++i) {
-      glBindTexture(GL_TEXTURE_2D, texIDs[layout.slots[i]]);
+      glBindTexture(GL_TEXTURE_2D, texIDs[layout.slots[i]].Name());
       GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(layout, i, pen), DrawPass.CurrentColor,
                       DrawPass.CurrentColor, 0.5f);
     }
@@ -326,7 +322,7 @@ TRect TOpenGLFont3D::Print(const TColorStringArray& theCSs, const TOpenGLFontPri
       const uint32_t c = uint32_t(theCSs[p].color);
       SetCurrentColor4ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
       for (; i < pieceEnds[p]; ++i) {
-        glBindTexture(GL_TEXTURE_2D, texIDs[all.slots[i]]);
+        glBindTexture(GL_TEXTURE_2D, texIDs[all.slots[i]].Name());
         GLDrawTextQuads(GL_TRIANGLES, GlyphQuads(all, i, pen), DrawPass.CurrentColor, border,
                         FontOutline ? 2.0f : 0.0f);
       }

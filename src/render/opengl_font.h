@@ -10,6 +10,7 @@
 
 #include "framework/vector_types.h"
 #include "render/text_types.h"
+#include "render/gl_names.h"
 
 class TGlyphFont;
 
@@ -82,7 +83,7 @@ public:
   std::vector<int32_t> glyphIdxArray;
   std::unique_ptr<TGlyphFont> theHDC;  // the metric font
   bool textureNeedsUpdate = false;
-  std::vector<uint32_t> texIDs;
+  std::vector<TGLTexture> texIDs;
   std::string name = "Arial";
   uint32_t charSet = 1;
   int32_t size = 72;

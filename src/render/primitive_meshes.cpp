@@ -6,7 +6,7 @@
 #include "render/lookup_tables.h"
 
 std::vector<TMiscObjectData> PrimitiveMeshTable;
-uint32_t PrimitiveMeshBuffer = 0;
+TGLBuffer PrimitiveMeshBuffer;
 
 namespace {
 
@@ -190,20 +190,14 @@ std::vector<vector3> PrimitiveMeshVertices()
 void BuildPrimitiveMeshes()
 {
   const std::vector<vector3> data = PrimitiveMeshVertices();
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
-  PrimitiveMeshBuffer = buffer;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  PrimitiveMeshBuffer = TGLBuffer::Generate();
+  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer.Name());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(vector3)), data.data(),
                GL_STATIC_DRAW);
 }
 
 void DeletePrimitiveMeshes()
 {
-  if (PrimitiveMeshBuffer != 0 && glDeleteBuffers) {
-    const GLuint buffer = PrimitiveMeshBuffer;
-    glDeleteBuffers(1, &buffer);
-  }
-  PrimitiveMeshBuffer = 0;
+  PrimitiveMeshBuffer.Reset();
   PrimitiveMeshTable.clear();
 }

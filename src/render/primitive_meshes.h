@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
+#include "render/gl_names.h"
 
 enum TMiscObjectType : uint8_t {
   mobjSphere1,
@@ -37,8 +38,8 @@ struct TMiscObjectData {
 constexpr int32_t PrimitiveCircleSegments = 60;
 
 extern std::vector<TMiscObjectData> PrimitiveMeshTable;
-// OpenGL name of the array buffer; 0 before the build.
-extern uint32_t PrimitiveMeshBuffer;
+// The array buffer; empty before the build.
+extern TGLBuffer PrimitiveMeshBuffer;
 
 // The table and the interleaved vertex data (position, normal per vertex) from
 // SphereLevels; no OpenGL needed.

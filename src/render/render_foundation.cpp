@@ -18,8 +18,6 @@ int32_t GLVersionMajor = 3;
 int32_t GLVersionMinor = 3;
 bool GLCoreProfile = true;
 bool OpenGLReady = false;
-std::vector<uint32_t> PendingBufferDeletes;
-std::vector<uint32_t> PendingTextureDeletes;
 double DefaultCameraDistance = 5000.0;
 double OrthoNearPlane = 0.0;
 double OrthoFarPlane = 10000.0;

@@ -17,11 +17,6 @@ extern bool GLCoreProfile;
 // A usable context (3.3 or later) of the main window exists; the 3D drawing of
 // records does nothing while it is false.
 extern bool OpenGLReady;
-// GL buffer names that freed records left behind; the next scene pass deletes them
-// with the context current and empties the list.
-extern std::vector<uint32_t> PendingBufferDeletes;
-// The same for texture names.
-extern std::vector<uint32_t> PendingTextureDeletes;
 
 // Distance of a freshly created or reset camera.
 extern double DefaultCameraDistance;

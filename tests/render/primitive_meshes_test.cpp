@@ -99,14 +99,14 @@ using PrimitiveMeshBufferTest = GLTest;
 TEST_F(PrimitiveMeshBufferTest, UploadsTheWholeTableAndStaysBound)
 {
   BuildPrimitiveMeshes();
-  ASSERT_NE(PrimitiveMeshBuffer, 0u);
+  ASSERT_NE(PrimitiveMeshBuffer.Name(), 0u);
   GLint bound = 0, size = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
   glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
-  EXPECT_EQ(GLuint(bound), PrimitiveMeshBuffer);
+  EXPECT_EQ(GLuint(bound), PrimitiveMeshBuffer.Name());
   EXPECT_EQ(size, 132480);
   DeletePrimitiveMeshes();
-  EXPECT_EQ(PrimitiveMeshBuffer, 0u);
+  EXPECT_EQ(PrimitiveMeshBuffer.Name(), 0u);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

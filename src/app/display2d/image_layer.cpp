@@ -98,47 +98,31 @@ TImageLayer::~TImageLayer()
 
 void TImageLayer::ReleaseFramebuffer()
 {
-  if (rc_ && (framebuffer_ || !textures_.empty())) {
+  if (rc_ && framebuffer_) {
     try {
       const TContextScope current(dc_, rc_);
-      const TFramebufferCalls gl;
-      if (framebuffer_ && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &framebuffer_);
-      DeleteUnused({});
+      framebuffer_.Reset();
     } catch (const std::exception&) {
-      // They go with their context.
+      // It goes with its context.
     }
   }
-  framebuffer_ = 0;
-  textures_.clear();
+  framebuffer_.Reset();
 }
 
-uint32_t TImageLayer::TextureOf(const TRawImage& image)
+uint32_t TImageLayer::TextureOf(TRawImage& image)
 {
-  const auto kept = std::find_if(textures_.begin(), textures_.end(),
-                                 [&](const TKeptTexture& k) { return k.image == &image; });
-  const bool sameStream = kept != textures_.end() && kept->texels == image.aMS.Memory() &&
-                          kept->size == image.aMS.Size();
-  if (sameStream && !texturesStale_) return kept->id;
+  TRawImage::TKeptTexture& kept = image.keptTexture;
+  const bool sameStream =
+      kept.texture && kept.texels == image.aMS.Memory() && kept.size == image.aMS.Size();
+  if (sameStream && !texturesStale_) return kept.texture.Name();
   const uint64_t hash = TexelHash(image.aMS);
-  if (sameStream && kept->hash == hash) return kept->id;
-  if (kept != textures_.end()) {
-    glDeleteTextures(1, &kept->id);
-    textures_.erase(kept);
-  }
-  const uint32_t id = image.CreateTexture();
-  if (id != 0) textures_.push_back({&image, image.aMS.Memory(), image.aMS.Size(), hash, id});
-  return id;
-}
-
-void TImageLayer::DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn)
-{
-  std::erase_if(textures_, [&](const TKeptTexture& kept) {
-    if (std::any_of(drawn.begin(), drawn.end(),
-                    [&](const auto& entry) { return entry.first == kept.image; }))
-      return false;
-    glDeleteTextures(1, &kept.id);
-    return true;
-  });
+  if (sameStream && kept.hash == hash) return kept.texture.Name();
+  kept.texture.Reset();
+  kept.texture = image.CreateTexture();
+  kept.texels = image.aMS.Memory();
+  kept.size = image.aMS.Size();
+  kept.hash = hash;
+  return kept.texture.Name();
 }
 
 void TImageLayer::SetContext(HDC dc, HGLRC rc)
@@ -182,6 +166,14 @@ bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bo
     target = frame_;
     return true;
   }
+  // Images no longer drawn give their textures back (freed as the frame starts).
+  for (const TQXPatient* patient : theList)
+    if (patient)
+      for (int32_t i = 0; i < patient->ChildCount(); ++i)
+        if (TRadChild* child = patient->Child(i); child->IsImageRecord() &&
+            std::none_of(images.begin(), images.end(),
+                         [child](const auto& entry) { return entry.first == child; }))
+          static_cast<TRawImage*>(child)->keptTexture.texture.Reset();
   if (!Render(target, mapping, images, clipBoxImage, slices)) return false;
   frameHasSlices_ = !slices.empty();
   frame_ = target;
@@ -263,7 +255,6 @@ bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, dou
 bool TImageLayer::DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images,
                              bool displayFrame)
 {
-  if (displayFrame) DeleteUnused(images);
   bool drew = false;
   for (const auto& [image, squares] : images) drew |= image->DrawOgl(squares, TextureOf(*image));
   if (displayFrame) texturesStale_ = false;
@@ -282,15 +273,16 @@ bool TImageLayer::RenderScene(Bitmap& target, int32_t W, int32_t H,
   }
   const TFramebufferCalls gl;
   if (!glViewport || !gl.Complete()) return false;
+  GLReleaseQueuedNames();
   PrepareRenderer();
-  if (!framebuffer_) gl.genFramebuffers(1, &framebuffer_);
+  if (!framebuffer_) framebuffer_ = TGLFramebuffer::Generate();
 
   GLint previousFramebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
   GLuint buffers[2] = {0, 0};
   gl.MakeColourDepthRenderbuffers(buffers, ShaderGammaCorrection ? GL_RGBA8 : GL_SRGB8_ALPHA8, W, H,
                                   1);
-  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
   gl.AttachColourDepth(buffers);
   struct TRelease {
     const TFramebufferCalls& gl;

@@ -8,6 +8,7 @@
 #include "framework/vector_types.h"
 #include "platform/bitmap.h"
 #include "platform/gl/gl_platform.h"
+#include "render/gl_names.h"
 
 class TDisplayMapping;
 class TQXPatient;
@@ -93,7 +94,7 @@ private:
               const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage,
               const std::vector<TVolSlice*>& slices);
   // Draws the images with their kept textures; true when any drew. A display frame also
-  // deletes the textures of images no longer drawn and ends the check of changed texels.
+  // ends the check of changed texels.
   bool DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images, bool displayFrame);
   // Renders W x H pixels off screen: the matrices set by view, white, then draw; the
   // pixels are read into target only when draw reports a drawing.
@@ -101,23 +102,13 @@ private:
                    const std::function<bool()>& draw);
   void PrepareRenderer();
   void ReleaseFramebuffer();
-  // The kept texture of the image, made again when missing or (after Invalidate) when
-  // its texels changed; the textures of images not drawn now are deleted (needs the
-  // context current).
-  uint32_t TextureOf(const TRawImage& image);
-  void DeleteUnused(const std::vector<std::pair<TRawImage*, int32_t>>& drawn);
-
-  struct TKeptTexture {
-    const TRawImage* image;
-    const void* texels;
-    int64_t size;
-    uint64_t hash;
-    uint32_t id;
-  };
+  // The image's kept texture, made again when missing or (after Invalidate) when its
+  // texels changed (needs the context current).
+  uint32_t TextureOf(TRawImage& image);
 
   HDC dc_ = nullptr;
   HGLRC rc_ = nullptr;
-  uint32_t framebuffer_ = 0;
+  TGLFramebuffer framebuffer_;
   bool rendererReady_ = false;
   std::vector<uint8_t> pixels_;
   Bitmap frame_;
@@ -125,6 +116,5 @@ private:
   bool contentValid_ = false;
   bool frameHasSlices_ = false;  // the kept frame shows slices, which change unseen
   bool texturesStale_ = false;
-  std::vector<TKeptTexture> textures_;
   int32_t renderCount_ = 0;
 };

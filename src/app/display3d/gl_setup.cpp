@@ -123,7 +123,7 @@ void TView3D::SetupOpenGL()
     const TFramebufferCalls gl;
     FramebuffersAvailable = gl.Complete();
     if (FramebuffersAvailable)
-      gl.genFramebuffers(1, &MainFramebuffer);
+      MainFramebuffer = TGLFramebuffer::Generate();
     else
       links_.feedback.Log("MainForm - Setup OpenGL - Frame Buffers FAILED");
     VertexBuffersAvailable = glBindBuffer && glGenBuffers;
@@ -190,7 +190,7 @@ void TView3D::SetupCoreOpenGL()
   glDisable(GL_PROGRAM_POINT_SIZE);
   // One shadow-map texture for the whole run: a second set-up (the ambient-occlusion
   // bake calls this again) keeps it rather than leaking a new name each time.
-  if (ShadowMapTexture == 0) glGenTextures(1, &ShadowMapTexture);
+  if (!ShadowMapTexture) ShadowMapTexture = TGLTexture::Generate();
   ProjectionStack->LoadIdentity();
   ModelViewStack->LoadIdentity();
 }

@@ -53,10 +53,10 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
                                   : srgb       ? GL_SRGB8_ALPHA8
                                                : GL_RGBA8,
                                   xsize, ysize, multisampled ? ViewSampleCount : 1);
-  gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer.Name());
   gl.AttachColourDepth(buffers);
   auto release = [&] {
-    gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer.Name());
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     gl.deleteRenderbuffers(2, buffers);
@@ -75,14 +75,14 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
   bool read = false;
   uint32_t resolveStatus = 0;
   try {
-    const TOffscreenTargetScope target(offscreenTarget_, MainFramebuffer);
+    const TOffscreenTargetScope target(offscreenTarget_, MainFramebuffer.Name());
     glViewport(0, 0, xsize, ysize);
     // The whole series at once, so that refining drawing is finished; none of these
     // passes presents anything to the view.
     RepaintOpenGL(kOffscreenRenderMode);
     while (ProgressivePassesLeft > 0) FullRepaint3D(kOffscreenRenderMode);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer);
-    read = ReadFramebufferPixels(MainFramebuffer, xsize, ysize, multisampled, srgb, pixels.data(),
+    gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer.Name());
+    read = ReadFramebufferPixels(MainFramebuffer.Name(), xsize, ysize, multisampled, srgb, pixels.data(),
                                  resolveStatus);
   } catch (...) {
     release();

@@ -98,7 +98,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
 {
   if (!FramebuffersAvailable || !Usable()) return 0;
   const int32_t w = ViewWidth(), h = ViewHeight();
-  TPickFrame frame(*this, MainFramebuffer, w, h);
+  TPickFrame frame(*this, MainFramebuffer.Name(), w, h);
   if (!frame.Complete()) {
     links_.feedback.ErrorBox(Format("OpenGL Error: %d", {int32_t(frame.Status())}));
     return 0;

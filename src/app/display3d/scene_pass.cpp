@@ -25,6 +25,7 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_errors.h"
 #include "render/gl_framebuffer_calls.h"
+#include "render/gl_names.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -83,6 +84,8 @@ void TView3D::FullRepaint3D(int32_t)
   if (!Usable()) return;
   ActivateRenderingContextMain();
   const TDeactivateOnExit deactivate;
+  // Names that closed records and views gave back while the context was not current.
+  GLReleaseQueuedNames();
   BindTarget();
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   const TScenePassOptions options = ScenePassOptions;
@@ -94,10 +97,6 @@ void TView3D::FullRepaint3D(int32_t)
     ShadowSettings.showShadows = RenderShadowMap();
 
   Set3DOrthoProjection();
-  if (!PendingBufferDeletes.empty()) {
-    glDeleteBuffers(GLsizei(PendingBufferDeletes.size()), PendingBufferDeletes.data());
-    PendingBufferDeletes.clear();
-  }
   camera_->UpdateMatrix();
   SceneModelView = ModelViewStack->GetMatrix();
   const TGLCameraPos& pos = camera_->cameraPos;

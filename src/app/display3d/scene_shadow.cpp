@@ -60,7 +60,7 @@ bool TView3D::RenderShadowMap()
 {
   const TFramebufferCalls gl;
   const int32_t method = GeneralSettings.shadowMethod;
-  if (!gl.Complete() || ShadowMapTexture == 0 || method < 0 || method > kVarianceMethod)
+  if (!gl.Complete() || !ShadowMapTexture || method < 0 || method > kVarianceMethod)
     return false;
   bool made = false;
   const int32_t size = std::clamp(GeneralSettings.shadowMapSize, 512, 4096);
@@ -68,27 +68,27 @@ bool TView3D::RenderShadowMap()
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);
-  GLuint framebuffer = 0, depth = 0;
-  gl.genFramebuffers(1, &framebuffer);
-  gl.genRenderbuffers(1, &depth);
-  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const TGLFramebuffer framebuffer = TGLFramebuffer::Generate();
+  const TGLRenderbuffer depth = TGLRenderbuffer::Generate();
+  const GLuint shadowMap = ShadowMapTexture.Name();
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer.Name());
   const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  glBindTexture(GL_TEXTURE_2D, ShadowMapTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
   if (method == kVarianceMethod) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, size, size, 0, GL_RG, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, depth.Name());
     gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ShadowMapTexture, 0);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowMap, 0);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.Name());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMapTexture, 0);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
@@ -151,18 +151,14 @@ bool TView3D::RenderShadowMap()
       }
     }
     if (method == kVarianceMethod) {
-      GLuint temp = 0;
-      glGenTextures(1, &temp);
+      const TGLTexture temp = TGLTexture::Generate();
       for (int32_t i = 0; i < 8; ++i) {
-        GLBlurTexturePass(0, ShadowMapTexture, temp, size, size, ProgBlurH);
-        GLBlurTexturePass(0, temp, ShadowMapTexture, size, size, ProgBlurV);
+        GLBlurTexturePass(0, shadowMap, temp.Name(), size, size, ProgBlurH);
+        GLBlurTexturePass(0, temp.Name(), shadowMap, size, size, ProgBlurV);
       }
-      glDeleteTextures(1, &temp);
     }
   }
   gl.bindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-  gl.deleteFramebuffers(1, &framebuffer);
-  gl.deleteRenderbuffers(1, &depth);
   glViewport(0, 0, viewport[2], viewport[3]);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   return made;

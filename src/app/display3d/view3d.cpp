@@ -12,7 +12,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
-#include "render/gl_framebuffer_calls.h"
+#include "render/gl_names.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
 #include "render/matrix_stack.h"
@@ -52,20 +52,20 @@ TView3D::~TView3D()
       frame_->Release();
       TRawVolume::Delete3DShaders();
       DeleteSoftRayPresenter();
-      const TFramebufferCalls gl;
-      if (MainFramebuffer && gl.deleteFramebuffers) gl.deleteFramebuffers(1, &MainFramebuffer);
-      if (ShadowMapTexture) glDeleteTextures(1, &ShadowMapTexture);
+      MainFramebuffer.Reset();
+      ShadowMapTexture.Reset();
       font3D_.reset();
       axisFont3D_.reset();
+      GLReleaseQueuedNames();
+      // Names still held here belong to records left open; they go with the context.
+      links_.feedback.Log("MainForm - Release OpenGL - names of open records: " +
+                          std::to_string(GLNamesAlive()));
       GLDeactivateContext();
     } catch (const std::exception&) {
       // The buffers go with their context.
     }
     GLDestroyContext(mainRC_);
   }
-  // Names of this context mean nothing in a later one.
-  MainFramebuffer = 0;
-  ShadowMapTexture = 0;
   GLFreeSurface(mainDC_);
 }
 

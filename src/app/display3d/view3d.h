@@ -93,6 +93,12 @@ public:
   // blending off, a display target sRGB unless the sRGB framebuffer is off. False when
   // there is no usable context or the target is incomplete (pane_render.cpp).
   bool RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw, Bitmap& picture);
+  // Runs work with the context current on an off-screen target of w x h pixels (colour
+  // and depth-stencil, single-sampled, linear; viewport set, depth test on with
+  // less-or-equal); the view's frame buffer, matrices, viewport and fixed state come back
+  // afterwards and the context is released. False, running nothing, without a usable
+  // context and frame buffers or when the target is incomplete (pane_render.cpp).
+  bool RunOffscreen(int32_t w, int32_t h, const std::function<void()>& work);
   // The scene at xsize x ysize pixels (both 0: the view's size) into aBit; false when
   // frame buffers are missing or the buffer is incomplete. Presents nothing.
   // keepAlpha: the pixels keep the buffer's alpha (a 32-bit picture); otherwise opaque.
@@ -328,6 +334,10 @@ private:
   TMeshSurface* SelectedMesh();
   void AddCutLinePointAt(TMeshSurface& mesh, int32_t x, int32_t y);
   void ReportGLErrors(const char* where);
+  // The target of RenderPane and RunOffscreen: sRGB or linear colour, picking without
+  // multisampling.
+  bool OnOffscreenTarget(int32_t w, int32_t h, bool srgb, bool picking,
+                         const std::function<void()>& work);
   // Resolve multisampled drawing into a single-sampled buffer and read its pixels
   // (rows bottom to top, BGRA words).
   bool ReadFrame(uint32_t sourceFramebuffer, int32_t w, int32_t h, std::vector<uint32_t>& pixels);

@@ -12,7 +12,7 @@ bool FramebuffersAvailable = false;
 bool OcclusionQueriesAvailable = false;
 bool VertexBuffersAvailable = false;
 bool BlendEquationAvailable = false;
-uint32_t MainFramebuffer = 0;
+TGLFramebuffer MainFramebuffer;
 std::array<int32_t, 2> MaxViewportDims{};
 int32_t Max3DTextureSize = 0;
 std::string AntialiasingText;
@@ -69,7 +69,7 @@ void ResetView3DGlobals()
   VolRenderingEngine = vreSoftRay;
   FramebuffersAvailable = OcclusionQueriesAvailable = VertexBuffersAvailable = false;
   BlendEquationAvailable = false;
-  MainFramebuffer = 0;
+  MainFramebuffer.Reset();
   MaxViewportDims = {};
   Max3DTextureSize = 0;
   AntialiasingText.clear();

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "framework/vector_types.h"
+#include "render/gl_names.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 
-// The render foundation holds those the records' own drawing reads: OpenGLReady,
-// PendingBufferDeletes, Zoom3D (half the visible extent of the view along its shorter
+// The render foundation holds those the records' own drawing reads: OpenGLReady, Zoom3D (half the visible extent of the view along its shorter
 // side, world units, 1..5000), ShadowMapTexture (made once by the set-up), ShadowMatrix
 // and DrawPass.HighlightPass.
 
@@ -27,8 +27,8 @@ extern bool FramebuffersAvailable;
 extern bool OcclusionQueriesAvailable;
 extern bool VertexBuffersAvailable;
 extern bool BlendEquationAvailable;
-// The frame buffer of the picking and off-screen passes (0 before the set-up).
-extern uint32_t MainFramebuffer;
+// The frame buffer of the picking and off-screen passes (empty before the set-up).
+extern TGLFramebuffer MainFramebuffer;
 extern std::array<int32_t, 2> MaxViewportDims;
 extern int32_t Max3DTextureSize;
 // "Supported samples/pixel: ... Active: ..." of the last set-up.

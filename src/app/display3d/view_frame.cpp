@@ -8,15 +8,9 @@ TView3DFrame::~TView3DFrame() = default;
 
 void TView3DFrame::Release()
 {
-  const TFramebufferCalls gl;
-  if (gl.Complete()) {
-    if (colour_ || depth_) {
-      const GLuint buffers[2] = {colour_, depth_};
-      gl.deleteRenderbuffers(2, buffers);
-    }
-    if (framebuffer_) gl.deleteFramebuffers(1, &framebuffer_);
-  }
-  framebuffer_ = colour_ = depth_ = 0;
+  framebuffer_.Reset();
+  colour_.Reset();
+  depth_.Reset();
   width_ = height_ = samples_ = 0;
 }
 
@@ -29,10 +23,10 @@ bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples)
   const bool multisampled = samples > 1 && gl.Multisampling();
   GLuint buffers[2] = {0, 0};
   gl.MakeColourDepthRenderbuffers(buffers, GL_RGBA8, width, height, multisampled ? samples : 1);
-  colour_ = buffers[0];
-  depth_ = buffers[1];
-  gl.genFramebuffers(1, &framebuffer_);
-  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  colour_ = TGLRenderbuffer::Adopt(buffers[0]);
+  depth_ = TGLRenderbuffer::Adopt(buffers[1]);
+  framebuffer_ = TGLFramebuffer::Generate();
+  gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Name());
   gl.AttachColourDepth(buffers);
   const bool complete = gl.checkStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete) {

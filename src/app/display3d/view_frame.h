@@ -1,10 +1,12 @@
 #pragma once
 // The frame buffer the 3D view draws into in place of a window's own: a colour and a
 // depth-stencil render buffer of the view's size with the chosen samples per pixel.
-// Needs the view's context current for every call.
+// Needs the view's context current for every call; the buffers go with the frame.
 
 #include <cstdint>
 #include <vector>
+
+#include "render/gl_names.h"
 
 class Bitmap;
 
@@ -20,15 +22,15 @@ public:
   bool Ensure(int32_t width, int32_t height, int32_t samples);
   // Deletes the buffers.
   void Release();
-  uint32_t Name() const { return framebuffer_; }
+  uint32_t Name() const { return framebuffer_.Name(); }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   int32_t Samples() const { return samples_; }
 
 private:
-  uint32_t framebuffer_ = 0;
-  uint32_t colour_ = 0;
-  uint32_t depth_ = 0;
+  TGLFramebuffer framebuffer_;
+  TGLRenderbuffer colour_;
+  TGLRenderbuffer depth_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   int32_t samples_ = 0;

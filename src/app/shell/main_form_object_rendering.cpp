@@ -1,5 +1,7 @@
 #include "app/shell/main_form_object_rendering.h"
 
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "app/display3d/view3d.h"
@@ -7,7 +9,17 @@
 #include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "mesh/model/mesh_surface.h"
+#include "framework/translation/resource_string.h"
+#include "render/gl_contexts.h"
 #include "render/render_foundation.h"
+
+namespace {
+
+const ResourceString SAmbientNoTarget{
+    "main_form_object_rendering.SAmbientNoTarget",
+    "Ambient occlusion cannot be baked: the 3D view has no off-screen target."};
+
+}  // namespace
 
 bool TMainFormObjectRendering::ViewExtent(int32_t& W, int32_t& H, double& h, double& r)
 {
@@ -38,10 +50,20 @@ void TMainFormObjectRendering::BakeAmbientOcclusion(TMeshSurface& mesh)
 {
   if (!mesh.needsAmbientRecalc || !OpenGLReady || !OcclusionQueriesAvailable) return;
   TView3D& view = form_.View3D();
+  // The bake renders into a target of the view's own context, the largest square that
+  // fits the view (the context's surface itself is a single pixel).
+  const QWidget* box = view.PaintBox();
+  const int32_t side = std::clamp(std::min(box->width(), box->height()), 1,
+                                  std::max(1, std::min(MaxViewportDims[0], MaxViewportDims[1])));
+  const bool ran = view.RunOffscreen(side, side, [&mesh] {
+    RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); },
+                   TLongProcessStruct(), QStringLiteral(" Baking ambient occlusion... "),
+                   QStringLiteral("Stop"));
+  });
+  if (!ran) form_.PostToConsole(SAmbientNoTarget.str(), 2);
   view.ActivateRenderingContextMain();
-  RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); }, TLongProcessStruct(),
-                 QStringLiteral(" Baking ambient occlusion... "), QStringLiteral("Stop"));
   view.SetupCoreOpenGL();
+  GLDeactivateContext();
 }
 
 bool TMainFormSliceWindows::RenderSlice(TVolSlice& slice, const TSliceViewState& view, int width,

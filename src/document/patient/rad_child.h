@@ -16,6 +16,7 @@
 #include "framework/shared_records.h"
 #include "framework/text/format_settings.h"
 #include "framework/vector_types.h"
+#include "render/gl_names.h"
 
 class TQXPatient;
 class TMovement;
@@ -252,7 +253,7 @@ public:
   int32_t OGLTrisStepStartIdx = 0;
   int32_t OGLTrisStepCount = 0;
   int32_t OGLTrisCount = 0;
-  uint32_t OGLTriBuffer = 0;
+  TGLBuffer OGLTriBuffer;  // the draw arrays on the graphics card, freed with the record
   std::vector<TObjectUndoStackStruct> undoStack;
   int32_t undoStackHead = -1;
   vectord3 CG{0, 0, 0};

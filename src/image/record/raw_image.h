@@ -25,6 +25,7 @@
 #include "framework/files/streams.h"
 #include "framework/vector_types.h"
 #include "platform/bitmap.h"
+#include "render/gl_names.h"
 
 class TProgressGauge;
 
@@ -126,8 +127,8 @@ public:
   // often; 0 uploads the stream for this call.
   bool DrawOgl(int32_t numSquares, uint32_t texture = 0);
   // A texture of the current context holding the texture stream aMS, filtered as
-  // InterpolatePixels says; the caller deletes it. 0 when there is no texture stream.
-  uint32_t CreateTexture() const;
+  // InterpolatePixels says; empty when there is no texture stream.
+  TGLTexture CreateTexture() const;
   // Handle code 20..23 of the clip box under the world point (x, y), else 0.
   uint32_t PointInClippingBox(float x, float y);
   void CornerCoords(T2DSingleArray& theCorners) const override;
@@ -279,6 +280,14 @@ public:
   // Shift of the image origin (in image units) that the next ImageFromUndo applies to
   // theMatrix, so that undoing a crop puts the whole image back where it was.
   vectord2 undoOriginShift{0, 0};
+  // The texture of aMS that the 2D display keeps between frames, with the stream it was
+  // made from (memory, size, texel hash); it goes with the image.
+  struct TKeptTexture {
+    TGLTexture texture;
+    const void* texels = nullptr;
+    int64_t size = 0;
+    uint64_t hash = 0;
+  } keptTexture;
 };
 
 // Registers the record kind under the type "Image" of the patients file.

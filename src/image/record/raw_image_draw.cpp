@@ -78,16 +78,15 @@ int32_t TextureSide(const MemoryStream& texels)
 
 }  // namespace
 
-uint32_t TRawImage::CreateTexture() const
+TGLTexture TRawImage::CreateTexture() const
 {
   const int32_t n = TextureSide(aMS);
-  if (n == 0) return 0;
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  UploadTexture(GL_TEXTURE0, id, ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n, GL_BGRA,
-                aMS.Memory());
+  if (n == 0) return {};
+  TGLTexture texture = TGLTexture::Generate();
+  UploadTexture(GL_TEXTURE0, texture.Name(), ShaderGammaCorrection ? GL_RGBA : GL_SRGB8_ALPHA8, n,
+                GL_BGRA, aMS.Memory());
   glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
+  return texture;
 }
 
 bool TRawImage::DrawOgl(int32_t numSquares, uint32_t texture)

@@ -9,6 +9,9 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/sphere_directions.h"
 #include "math/geometry/vector_ops.h"
@@ -16,6 +19,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_framebuffer_calls.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_frame.h"
 #include "render/shader_programs.h"
@@ -23,6 +27,11 @@
 namespace {
 
 constexpr int32_t AmbientTexVertices = 512;
+
+const ResourceString SAmbientBakeDark{
+    "ambient_occlusion.SAmbientBakeDark",
+    "Ambient occlusion of \"%s\" came out entirely dark: nothing was rendered. The mesh keeps "
+    "its previous values; recalculate to try again."};
 
 // The exponent of the displayed occlusion curve.
 double AmbientDisplayExponent()
@@ -80,9 +89,22 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
   const float r = std::sqrt(dx * dx + dy * dy + dz * dz) * 1.1f / 2;
   const vector3 c{float((lower[0] + upper[0]) / 2), float((lower[1] + upper[1]) / 2),
                   float((lower[2] + upper[2]) / 2)};
-  ProjectionStack->LoadIdentity();
-  ProjectionStack->Ortho(-r, r, -r, r, -2 * r, 2 * r);
-  ModelViewStack->LoadIdentity();
+  // The target, viewport and state are set again for every direction: a scene pass run
+  // from the event loop between two directions leaves its own.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const TFramebufferCalls gl;
+  const auto bakeState = [&] {
+    if (gl.bindFramebuffer) gl.bindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, s, s);
+    ProjectionStack->LoadIdentity();
+    ProjectionStack->Ortho(-r, r, -r, r, -2 * r, 2 * r);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+  };
 
   T1DSingleVector accum(vertices.size(), 0.0f);
   TV3Array directions;
@@ -92,11 +114,9 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
     aStruct.gauge->SetMax(n - 1);
     aStruct.gauge->SetPosition(0);
   }
-  glDisable(GL_BLEND);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.0f, 1.0f);
   int32_t begun = 0;
   for (int32_t i = 0; i < n && !LongProcessStop; ++i) {
+    bakeState();
     const vector3& d = directions[size_t(i)];
     const vectord3 a = LeastAxis(d);
     const vectord3 up = VectorCross3D({d[0], d[1], d[2]}, a);
@@ -111,8 +131,21 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   if (begun == 0) return;
   const float scale = 4.0f / float(begun) * 255;
-  for (size_t j = 0; j < vertices.size(); ++j)
-    vertices[j].ao = uint8_t(std::clamp(std::nearbyint(accum[j] * scale), 0.0f, 255.0f));
+  std::vector<uint8_t> baked(vertices.size());
+  bool anyLit = false;
+  for (size_t j = 0; j < vertices.size(); ++j) {
+    baked[j] = uint8_t(std::clamp(std::nearbyint(accum[j] * scale), 0.0f, 255.0f));
+    anyLit |= baked[j] != 0;
+  }
+  // Some vertex of a drawn mesh always faces the light: all dark means nothing was
+  // rendered (no usable target), so the mesh keeps its values and still needs a bake.
+  if (!anyLit) {
+    aStruct.returnType = rtFatal;
+    aStruct.errorCode = EC_Unknown;
+    MainServices().PostToConsole(Format(SAmbientBakeDark.str(), {name}), 2, -1);
+    return;
+  }
+  for (size_t j = 0; j < vertices.size(); ++j) vertices[j].ao = baked[j];
   needsAmbientRecalc = false;
   SetRenderUpdate(nruAmbient);
 }

@@ -53,21 +53,19 @@ uint8_t DisplayedOcclusion(const std::array<float, 1001>& table, double a)
 // remain (a smaller mesh gets its one try).
 // Errors pending before the allocation belong to the draw and are reported, so they
 // are not taken for a failed allocation.
-GLuint AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes)
+TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes)
 {
   ReportMeshGLErrors(m);
   do {
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    TGLBuffer buffer = TGLBuffer::Generate();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * cornerBytes, nullptr, GL_DYNAMIC_DRAW);
     if (glGetError() == GL_NO_ERROR) return buffer;
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    glDeleteBuffers(1, &buffer);
     count = (count / 2) / 3 * 3;
   } while (count >= kMinimumCorners);
-  return 0;
+  return {};
 }
 
 template <class T>
@@ -83,7 +81,7 @@ void UploadTriBufferBlocks(TMeshSurface& m)
   const int32_t start = m.OGLTrisStepStartIdx, n = m.OGLTrisStepCount;
   const TTriBufferLayout layout(size_t(n), texture);
   const TBufferUpdateSet flags = m.FBufferUpdateFlags;
-  glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer.Name());
   if (flags & (1u << bufCoords)) UploadBlock(m.OGLTrisCoords, start, n, layout.coords);
   if (flags & (1u << bufNormals)) UploadBlock(m.OGLTrisNormals, start, n, layout.normals);
   if (flags & (1u << bufFaceNormals)) UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
@@ -194,26 +192,26 @@ bool TMeshSurface::UploadOGLTriBuffer()
 {
   const int32_t cornerBytes = CornerBytes(HasTexture());
   const int32_t corners = int32_t(edges.size());
-  if (OGLTriBuffer == 0) {
+  if (!OGLTriBuffer) {
     OGLTrisStepCount = corners;
     OGLTriBuffer = AllocateTriBuffer(*this, OGLTrisStepCount, cornerBytes);
-    if (OGLTriBuffer == 0) {
+    if (!OGLTriBuffer) {
       OGLTrisStepCount = 0;
       return true;
     }
     OGLTrisStepStartIdx = 0;
     FBufferUpdateFlags = kAllBlocks;
   } else {
-    glBindBuffer(GL_ARRAY_BUFFER, OGLTriBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, OGLTriBuffer.Name());
     GLint size = 0;
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
     const bool wholeFits = OGLTrisStepStartIdx == 0 && OGLTrisStepCount == corners &&
                            int64_t(size) >= int64_t(OGLTrisStepCount) * cornerBytes;
     if (!wholeFits) {
       OGLTrisStepCount = corners - OGLTrisStepStartIdx;
-      glDeleteBuffers(1, &OGLTriBuffer);
+      OGLTriBuffer.Reset();
       OGLTriBuffer = AllocateTriBuffer(*this, OGLTrisStepCount, cornerBytes);
-      if (OGLTriBuffer == 0) {
+      if (!OGLTriBuffer) {
         OGLTrisStepCount = 0;
         return true;
       }

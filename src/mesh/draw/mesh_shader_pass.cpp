@@ -55,10 +55,10 @@ bool ImageTexturePresent(const TMeshSurface& m)
 void BindImageTexture(TMeshSurface& m)
 {
   TMeshSurface::TOGLImageTexture& cache = m.oglImageTexture;
-  const bool stale = cache.name == 0 || cache.source != m.texPixelsMS.get() ||
+  const bool stale = !cache.texture || cache.source != m.texPixelsMS.get() ||
                      cache.format != ColorTextureFormat() || (m.FBufferUpdateFlags & (1u << bufTexture));
-  if (cache.name == 0) glGenTextures(1, &cache.name);
-  glBindTexture(GL_TEXTURE_2D, cache.name);
+  if (!cache.texture) cache.texture = TGLTexture::Generate();
+  glBindTexture(GL_TEXTURE_2D, cache.texture.Name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = m.texClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -76,7 +76,6 @@ void BindImageTexture(TMeshSurface& m)
 // A texture picture the mesh no longer has leaves the graphics card.
 void ReleaseImageTexture(TMeshSurface& m)
 {
-  if (m.oglImageTexture.name != 0) glDeleteTextures(1, &m.oglImageTexture.name);
   m.oglImageTexture = {};
 }
 
@@ -126,11 +125,11 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool image
   if (m.fillMode() == 4) glPointSize(PointSizeOf(m.ptSize));
   SetMatrix(frame, "lightSpaceMatrix", MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, ShadowMapTexture);
+  glBindTexture(GL_TEXTURE_2D, ShadowMapTexture.Name());
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(frame.Uniform("shadowMap"), 2);
   // Without a shadow map the sampler would read an empty texture: everything in shadow.
-  const bool shadows = ShadowSettings.showShadows && ShadowMapTexture != 0;
+  const bool shadows = ShadowSettings.showShadows && ShadowMapTexture;
   glUniform1i(frame.Uniform("shadowMethod"), shadows ? ShadowSettings.shadowMethod + 1 : 0);
   glUniform1i(frame.Uniform("shadowSize"), ShadowSettings.shadowMapSize);
   glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);
@@ -166,10 +165,10 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
   m.OGLTrisStepStartIdx = 0;
   do {
     m.UploadOGLTriBuffer();
-    if (m.OGLTriBuffer == 0) break;
+    if (!m.OGLTriBuffer) break;
     const int32_t n = m.OGLTrisStepCount;
     const TTriBufferLayout layout(size_t(n), texture);
-    glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer.Name());
     std::array<GLint, 6> enabled{-1, -1, -1, -1, -1, -1};
     enabled[0] = PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords);
     if (!positionsOnly) {
@@ -185,7 +184,7 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
     m.OGLTrisStepStartIdx += n;
   } while (m.OGLTrisStepStartIdx < corners && m.OGLTrisStepCount != 0);
   m.FBufferUpdateFlags = 0;
-  if (m.OGLTriBuffer == 0)
+  if (!m.OGLTriBuffer)
     ReportMeshNotDrawn(m, true);
   else
     ClearMeshNotDrawn(m);

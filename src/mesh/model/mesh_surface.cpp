@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -12,7 +11,6 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
-#include "render/render_foundation.h"
 
 namespace {
 
@@ -51,16 +49,7 @@ TMeshSurface::TMeshSurface()
   isoLinesColorPos = {255, 0, 0, 76};
 }
 
-TMeshSurface::~TMeshSurface()
-{
-  // The GPU buffer and texture go with the next scene pass, which has the context current.
-  try {
-    if (OGLTriBuffer != 0) PendingBufferDeletes.push_back(OGLTriBuffer);
-    if (oglImageTexture.name != 0) PendingTextureDeletes.push_back(oglImageTexture.name);
-  } catch (const std::bad_alloc&) {
-    // The names are lost to the context; nothing else is.
-  }
-}
+TMeshSurface::~TMeshSurface() = default;
 
 void TMeshSurface::SetColor(tagRGBTRIPLE Value)
 {

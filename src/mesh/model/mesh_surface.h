@@ -709,10 +709,10 @@ public:
     bool glError = false;  // an OpenGL error of a draw (reported once for the record)
     bool noMemory = false;  // the draw arrays or the GPU buffer could not be allocated
   } drawReports;
-  // The texture picture on the graphics card, kept between frames: its OpenGL name (0:
-  // none), and the pixels and internal format it was made from.
+  // The texture picture on the graphics card, kept between frames and freed with the
+  // mesh, and the pixels and internal format it was made from.
   struct TOGLImageTexture {
-    uint32_t name = 0;
+    TGLTexture texture;
     const void* source = nullptr;
     int32_t format = 0;
   } oglImageTexture;

@@ -8,7 +8,7 @@ bool SpecularLight = true;
 vector4 KeyLightVector{0, 0, 1, 1};
 vector4 FillLightVector{0, 0, 1, 1};
 TShadowSettings ShadowSettings;
-uint32_t ShadowMapTexture = 0;
+TGLTexture ShadowMapTexture;
 TMatrix4f ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
 double Zoom3D = 1.0;
 TPrinterBoxSettings PrinterBoxSettings;
@@ -31,7 +31,7 @@ void InitDrawSettings()
   KeyLightVector = {0, 0, 1, 1};
   FillLightVector = {0, 0, 1, 1};
   ShadowSettings = TShadowSettings{};
-  ShadowMapTexture = 0;
+  ShadowMapTexture.Reset();
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   Zoom3D = 1.0;
   PrinterBoxSettings = TPrinterBoxSettings{};

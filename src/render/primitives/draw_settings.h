@@ -9,6 +9,7 @@
 
 #include "framework/graphics/colour_conversions.h"
 #include "framework/vector_types.h"
+#include "render/gl_names.h"
 
 class TOpenGlCamera;
 class TOpenGLFont3D;
@@ -44,9 +45,9 @@ struct TShadowSettings {
   int32_t shadowPCFfilterSize = 2;  // "ShadowPCFfilterSize", 1..5
 };
 extern TShadowSettings ShadowSettings;
-// The shadow map of the last scene pass (0: none) and its light view times light
-// projection (identity when the pass made none).
-extern uint32_t ShadowMapTexture;
+// The shadow map of the last scene pass (empty: none), made once by the 3D view's
+// set-up, and its light view times light projection (identity when the pass made none).
+extern TGLTexture ShadowMapTexture;
 extern TMatrix4f ShadowMatrix;
 // World units the 3D view spans; sizes that stay fixed on screen scale with it.
 extern double Zoom3D;

@@ -93,7 +93,7 @@ void GLDrawWireBox(float x, float y, float z, float sx, float sy, float sz)
   if (PrimitiveMeshTable.size() <= size_t(mobjCubeWireframe))
     throw std::out_of_range("primitive meshes not built");
   const TMiscObjectData& entry = PrimitiveMeshTable[size_t(mobjCubeWireframe)];
-  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer.Name());
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
   glDrawArrays(GL_LINES, entry.offset, entry.count);
 }

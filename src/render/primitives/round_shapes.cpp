@@ -41,7 +41,7 @@ void Shaded(const void* data, size_t bytes, Draw draw)
   if (data)
     frame.Upload(data, bytes);
   else
-    glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer.Name());
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, 24, 12, false);
   draw(frame);

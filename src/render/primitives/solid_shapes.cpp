@@ -125,7 +125,7 @@ void DrawUnitShape(TMiscObjectType kind, float x, float y, float z, float sx, fl
   frame.SetShading();
   frame.SetColor("vertexColor", DrawPass.CurrentColor);
   const TMiscObjectData& entry = MeshEntry(kind);
-  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer.Name());
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, 24, 12, false);
   glDrawArrays(GL_TRIANGLES, entry.offset, entry.count);
@@ -231,7 +231,7 @@ void GLDrawInstancedSpheres(float scale, const TV3Array& positions)
   glUniform1f(frame.Uniform("scaleFactor"), scale);
   frame.SetColor("vertexColor", DrawPass.CurrentColor);
   const TMiscObjectData& entry = MeshEntry(SphereKind(SphereQuality));
-  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, PrimitiveMeshBuffer.Name());
   frame.Attribute("vertexPos", 3, GL_FLOAT, false, 24, 0, true);
   frame.Attribute("vertexNormal", 3, GL_FLOAT, false, 24, 12, false);
   frame.Upload(positions.data(), positions.size() * sizeof(vector3));

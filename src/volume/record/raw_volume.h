@@ -11,6 +11,7 @@
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
+#include "render/gl_names.h"
 #include "render/opengl_camera.h"
 
 class Bitmap;
@@ -510,7 +511,7 @@ public:
   std::vector<uint8_t> tfMap2D;  // 256 x 256 x 4, blue-green-red-alpha
   std::array<uint8_t, 256 * 4> tfMap1D{};
   bool tfMap1D_loaded = false;
-  uint32_t tfMap1D_id = 0, tfMap2D_id = 0;
+  TGLTexture tfMap1D_id, tfMap2D_id;  // made and freed by each GPU draw
   tagRGBTRIPLE backgroundCol;
   std::array<tagRGBTRIPLE, 256> mipLUT;
   uint16_t xnum = 0, ynum = 0, znum = 0;
@@ -547,7 +548,7 @@ public:
   std::vector<uint8_t> texArrayLum;
   bool texLumCreated = false, texLumLoaded = false;
   bool texLumFailed = false;  // the upload of the current data failed
-  uint32_t tex_glid = 0;
+  TGLTexture tex_glid;  // the luminance 3D texture, freed with the volume
   int32_t tex_ni = 0, tex_nj = 0, tex_nk = 0;
   int32_t gpuSlices = 300;
 

@@ -136,10 +136,6 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
   }
   const bool opaqueDraw = which == vpIsoOpaque;
   const uint32_t program = VolumeShaderPrograms[size_t(which)].program;
-  for (uint32_t* id : {&tfMap1D_id, &tfMap2D_id, &JitterTextureId, &DepthTextureId}) {
-    if (*id != 0) glDeleteTextures(1, id);
-    *id = 0;
-  }
   TakeFirstGLError();
   if (program == 0) {
     ReportVolumeProgramMissing(*this, "number " + std::to_string(int(which)));
@@ -150,6 +146,8 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
   vec3d voxelSize{1, 1, 1};
   if (size[0] != 0 && size[1] != 0 && size[2] != 0)
     voxelSize = {1.0 / size[0], 1.0 / size[1], 1.0 / size[2]};
+  // A texture of a context that was destroyed since is made again from the voxels.
+  if (texLumLoaded && !tex_glid) texLumLoaded = texLumCreated = false;
   if (!texLumLoaded) {
     if (!texLumFailed) Delete3DTexture();
     Load3DTextureForShaders();
@@ -191,7 +189,7 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
       MatrixMultiply4x4S(ModelViewStack->GetMatrixf(), ProjectionStack->GetMatrixf());
 
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_3D, tex_glid);
+  glBindTexture(GL_TEXTURE_3D, tex_glid.Name());
   const bool iso = renderingMode == vrmIso;
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, iso ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, iso ? GL_NEAREST : GL_LINEAR);
@@ -316,6 +314,9 @@ void TRawVolume::Draw3DGPU_RayCast(int32_t isoIdx)
   }
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
+  // The lookup tables, the jitter and the scene depth serve this draw only.
+  for (TGLTexture* texture : {&tfMap1D_id, &tfMap2D_id, &JitterTextureId, &DepthTextureId})
+    texture->Reset();
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_TRUE);
   ModelViewStack->PopMatrix();

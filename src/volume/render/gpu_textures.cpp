@@ -10,8 +10,8 @@
 #include "render/gl_errors.h"
 #include "volume/render/volume_draw_reports.h"
 
-uint32_t JitterTextureId = 0;
-uint32_t DepthTextureId = 0;
+TGLTexture JitterTextureId;
+TGLTexture DepthTextureId;
 
 namespace {
 
@@ -21,11 +21,10 @@ int32_t Mirrored(int32_t i, int32_t n)
   return i < n ? i : std::max(2 * (n - 1) - i, 0);
 }
 
-void DeleteTexture(uint32_t& id)
+void DeleteTexture(TGLTexture& texture)
 {
-  if (id != 0) glDeleteTextures(1, &id);
+  texture.Reset();
   TakeFirstGLError();
-  id = 0;
 }
 
 }  // namespace
@@ -79,8 +78,8 @@ bool TRawVolume::Load3DTextureForShaders()
     ReportVolumeTextureFailure(*this, "3D textures are not supported");
     return false;
   }
-  glGenTextures(1, &tex_glid);
-  glBindTexture(GL_TEXTURE_3D, tex_glid);
+  tex_glid = TGLTexture::Generate();
+  glBindTexture(GL_TEXTURE_3D, tex_glid.Name());
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_MIRRORED_REPEAT);
@@ -120,14 +119,13 @@ void TRawVolume::Delete3DTexture()
   texLumLoaded = false;
 }
 
-uint32_t MakeDrawTexture(uint32_t target, int32_t unit, int32_t width, int32_t height,
-                         int32_t internalFormat, uint32_t format, uint32_t type, const void* data,
-                         int32_t wrap)
+TGLTexture MakeDrawTexture(uint32_t target, int32_t unit, int32_t width, int32_t height,
+                           int32_t internalFormat, uint32_t format, uint32_t type,
+                           const void* data, int32_t wrap)
 {
-  uint32_t id = 0;
-  glGenTextures(1, &id);
+  TGLTexture texture = TGLTexture::Generate();
   glActiveTexture(GL_TEXTURE0 + uint32_t(unit));
-  glBindTexture(target, id);
+  glBindTexture(target, texture.Name());
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
@@ -138,5 +136,5 @@ uint32_t MakeDrawTexture(uint32_t target, int32_t unit, int32_t width, int32_t h
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
     glTexImage2D(target, 0, internalFormat, width, height, 0, format, type, data);
   }
-  return id;
+  return texture;
 }

@@ -60,9 +60,8 @@ void TRawVolume::DrawHistogram(bool drawIntHisto, bool drawGradHisto, bool drawL
   if (theMaxHisto == 0 || theHistogram.empty()) return;
   const std::vector<tagRGBTRIPLE> image = HistogramImage();
   glActiveTexture(GL_TEXTURE0);
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  const TGLTexture texture = TGLTexture::Generate();
+  glBindTexture(GL_TEXTURE_2D, texture.Name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, ShaderGammaCorrection ? GL_RGB8 : GL_SRGB8, Classes, Classes, 0,
@@ -73,7 +72,6 @@ void TRawVolume::DrawHistogram(bool drawIntHisto, bool drawGradHisto, bool drawL
                       {255, 255, 0}, {1, 1, 0}},
                      0, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glDeleteTextures(1, &name);
   if (drawIntHisto) {
     SetCurrentColor4f(1, 1, 1, 1);
     GLDrawVertices(GL_LINE_STRIP, HistogramCurve(false, drawLog));

@@ -241,10 +241,9 @@ void TRawVolume::DrawSlice(int32_t slice, uint8_t plane) const
     const bool fits = TextureSide(counts[size_t(axes.u)]) <= maxSide && TextureSide(counts[size_t(axes.v)]) <= maxSide;
     if (inRange && fits) {
       const TSliceTexture t = SliceTexture(slice, plane);
-      GLuint name = 0;
       glActiveTexture(GL_TEXTURE0);
-      glGenTextures(1, &name);
-      glBindTexture(GL_TEXTURE_2D, name);
+      const TGLTexture texture = TGLTexture::Generate();
+      glBindTexture(GL_TEXTURE_2D, texture.Name());
       const GLint filter = InterpolatePixels ? GL_LINEAR : GL_NEAREST;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -260,7 +259,6 @@ void TRawVolume::DrawSlice(int32_t slice, uint8_t plane) const
       glDisable(GL_POLYGON_OFFSET_FILL);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, 0);
-      glDeleteTextures(1, &name);
     }
     GLDrawVertices(GL_LINE_LOOP, TV3Array{c0, c1, c2, c3});
   }

@@ -37,8 +37,8 @@ void main()
 
 struct Presenter {
   uint32_t program = 0;
-  uint32_t vao = 0;
-  uint32_t texture = 0;
+  TGLVertexArray vao;
+  TGLTexture texture;
   bool failed = false;
 };
 
@@ -57,9 +57,9 @@ bool EnsurePresenter(TRawVolume& v)
     ReportVolumeProgramMissing(v, "of the software picture (" + error + ")");
     return false;
   }
-  glGenVertexArrays(1, &presenter.vao);
-  glGenTextures(1, &presenter.texture);
-  glBindTexture(GL_TEXTURE_2D, presenter.texture);
+  presenter.vao = TGLVertexArray::Generate();
+  presenter.texture = TGLTexture::Generate();
+  glBindTexture(GL_TEXTURE_2D, presenter.texture.Name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,7 +70,7 @@ bool EnsurePresenter(TRawVolume& v)
 
 void DrawImage(const std::vector<TRGBAPixel>& image, int32_t w, int32_t h)
 {
-  glBindTexture(GL_TEXTURE_2D, presenter.texture);
+  glBindTexture(GL_TEXTURE_2D, presenter.texture.Name());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -152,7 +152,7 @@ void PresentSoftStage(TRawVolume& v, int32_t stage)
   glUseProgram(presenter.program);
   glUniform1i(glGetUniformLocation(presenter.program, "image"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(presenter.vao);
+  glBindVertexArray(presenter.vao.Name());
   glDisable(GL_BLEND);
   DrawImage(v.pixelGeometricAr, v.renderXSize, v.renderYSize);
   glEnable(GL_BLEND);
@@ -180,8 +180,6 @@ void PresentSoftStage(TRawVolume& v, int32_t stage)
 void DeleteSoftRayPresenter()
 {
   if (presenter.program) glDeleteProgram(presenter.program);
-  if (presenter.vao) glDeleteVertexArrays(1, &presenter.vao);
-  if (presenter.texture) glDeleteTextures(1, &presenter.texture);
   presenter = Presenter{};
 }
 

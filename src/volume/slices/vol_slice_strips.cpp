@@ -126,9 +126,9 @@ void TVolSlice::DrawPanoramicStrip(int32_t fillMode)
     glActiveTexture(GL_TEXTURE0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    const GLuint texture = image.CreateTexture();
-    if (texture == 0) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const TGLTexture texture = image.CreateTexture();
+    if (!texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture.Name());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     TV3Array v;
@@ -144,6 +144,5 @@ void TVolSlice::DrawPanoramicStrip(int32_t fillMode)
     }
     GLDrawTexturedQuad(GL_TRIANGLE_STRIP, v, 1, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glDeleteTextures(1, &texture);
   }
 }

@@ -12,8 +12,8 @@ TEST_F(View3DWindow, TheContextIsReadyAndTheSceneShowsOnThe3DPage)
   ASSERT_TRUE(OpenGLReady);
   EXPECT_GE(View().NumVersion(), 330);
   EXPECT_TRUE(FramebuffersAvailable);
-  EXPECT_NE(MainFramebuffer, 0u);
-  EXPECT_NE(ShadowMapTexture, 0u);
+  EXPECT_NE(MainFramebuffer.Name(), 0u);
+  EXPECT_NE(ShadowMapTexture.Name(), 0u);
   EXPECT_EQ(VolRenderingEngine, vreGPURay);
   for (const TVolumeProgramEntry& e : VolumeShaderPrograms)
     EXPECT_NE(e.program, 0u) << "a volume program was not built at set-up";

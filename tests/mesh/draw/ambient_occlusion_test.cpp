@@ -142,6 +142,28 @@ TEST_F(AmbientOcclusionTest, ZeroDirectionsOrAStopBeforeTheFirstChangeNothing)
   EXPECT_EQ(m.vertices[10].ao, 77);
 }
 
+// A bake that renders nothing (here a target without pixels, in the program a surface
+// of one pixel) leaves every vertex dark: that is a failure, not a result.
+TEST_F(AmbientOcclusionTest, ABakeThatRendersNothingIsNotKept)
+{
+  TMeshSurface m;
+  std::vector<double> reference;
+  LoadSphereInBox(m, reference);
+  for (TMeshVertex& v : m.vertices) v.ao = 77;
+  AmbientOcclusionViews = 4;
+  RecordingServices console;
+  glViewport(0, 0, 0, 0);
+  TLongProcessStruct job;
+  Bake(m, job);
+  EXPECT_EQ(job.returnType, rtFatal);
+  EXPECT_TRUE(m.needsAmbientRecalc);
+  EXPECT_TRUE(std::all_of(m.vertices.begin(), m.vertices.end(),
+                          [](const TMeshVertex& v) { return v.ao == 77; }));
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("entirely dark"), std::string::npos) << console.lines[0];
+  EXPECT_EQ(console.priorities[0], 2);
+}
+
 TEST_F(AmbientOcclusionTest, FlatPlateAndConversions)
 {
   TMeshSurface m;

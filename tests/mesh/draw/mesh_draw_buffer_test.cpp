@@ -166,7 +166,7 @@ TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
     allocationLimit = 42 * 99;
     EXPECT_EQ(CoveredPixels(Render([&] { starved.DrawOgl(); })), 0);
     EXPECT_EQ(CoveredPixels(Render([&] { starved.DrawOgl(); })), 0);
-    EXPECT_EQ(starved.OGLTriBuffer, 0u);
+    EXPECT_EQ(starved.OGLTriBuffer.Name(), 0u);
     EXPECT_EQ(starved.OGLTrisStepCount, 0);
     ASSERT_EQ(console.lines.size(), 1u) << "reported once, not at every frame";
     EXPECT_EQ(console.lines[0], "Not enough graphics memory to draw mesh \"Torus\"; it is not shown.");

@@ -67,8 +67,6 @@ void MeshDrawTest::TearDown()
   while (ActivationCount > 0) GLDeactivateContext();
   if (rc) GLDestroyContext(rc);
   GLFreeSurface(dc);
-  PendingBufferDeletes.clear();  // their context is gone
-  PendingTextureDeletes.clear();
   FinalizeRenderFoundation();
 }
 

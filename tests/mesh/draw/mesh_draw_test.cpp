@@ -324,7 +324,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   ModelViewStack->PopMatrix();
   glBindFramebufferEXT(GL_FRAMEBUFFER, GLSurfaceFramebuffer(dc));
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
-  ShadowMapTexture = depth;
+  ShadowMapTexture = TGLTexture::Adopt(depth);
   ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
   const Bitmap shadowed = Render(scene);
 
@@ -343,8 +343,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   EXPECT_GT(darkened, 1000);
   EXPECT_GT(underRing, darkened * 95 / 100);
   glDeleteFramebuffersEXT(1, &framebuffer);
-  glDeleteTextures(1, &depth);
-  ShadowMapTexture = 0;
+  ShadowMapTexture.Reset();
 }
 
 // Point mode on a mesh without triangles: a grey disc of ptSize at 96 pixels per inch,

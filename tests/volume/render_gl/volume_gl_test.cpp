@@ -129,7 +129,7 @@ TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
   MakeTarget(16, 16);
   for (int frame = 0; frame < 3; ++frame) v->Draw3DGPU(false);
   EXPECT_FALSE(v->texLumLoaded);
-  EXPECT_EQ(v->tex_glid, 0u);
+  EXPECT_EQ(v->tex_glid.Name(), 0u);
   ASSERT_EQ(console.posts.size(), 1u);
   EXPECT_NE(console.posts[0].find("\"tall\""), std::string::npos);
   EXPECT_FALSE(v->texArrayLum.empty()) << "the data is kept for a later attempt";
