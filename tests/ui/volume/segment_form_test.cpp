@@ -119,6 +119,7 @@ TEST_F(SegmentFormTest, SignedVolumesTakeAndShowRealValues)
   EXPECT_EQ(form_.MinThresholdEd->text(), QStringLiteral("-80"));
   EXPECT_EQ(form_.MaxThresholdEd->text(), QStringLiteral("120"));
   links_.answer = true;
+  form_.ThresholdAutoClassesCB->setCurrentText(QStringLiteral("2"));
   form_.AutoThresholdApplyBut->click();
   ASSERT_EQ(form_.AutoThresholds().size(), 1u);
   const int32_t t = form_.AutoThresholds()[0];
