@@ -22,7 +22,8 @@ const char* const MeshSaveFilter =
     "PLY files (*.ply)|*.ply|OBJ files (*.obj)|*.obj|STL files (*.stl)|*.stl|Edgewarp SUR files "
     "(*.sur)|*.sur";
 const char* const VolumeSaveFilter =
-    "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz";
+    "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz|Analyze 7.5 file "
+    "(*.hdr;*.img)|*.hdr;*.img";
 const char* const CloudSaveFilter = "OBJ files (*.obj)|*.obj";
 
 namespace {
@@ -35,15 +36,35 @@ std::string UpperExtension(const std::string& fileName)
   return ext;
 }
 
+// Whether the file is half of an Analyze pair (".hdr" or ".img", any case).
+bool AnalyzePairName(const std::string& fileName)
+{
+  const std::string ext = UpperExtension(fileName);
+  return ext == ".HDR" || ext == ".IMG";
+}
+
 // The file the user chose, with the default extension when the name has none; asks
-// before an existing file is replaced. Empty when cancelled.
+// before an existing file is replaced (with analyzePairs, for a ".hdr" or ".img" name,
+// before either file of the pair is). Empty when cancelled.
 std::string ChooseSaveFile(TFileQuestions& ask, const TRadChild& record, const char* filter,
-                           const char* defaultExt)
+                           const char* defaultExt, bool analyzePairs = false)
 {
   std::string chosen = ask.SaveFile("Save As", record.fileName, filter);
   if (chosen.empty()) return {};
   if (fs::path(chosen).extension().empty()) chosen += defaultExt;
   std::error_code ec;
+  if (analyzePairs && AnalyzePairName(chosen)) {
+    const std::string header = fs::path(chosen).replace_extension(".hdr").string();
+    const std::string image = fs::path(chosen).replace_extension(".img").string();
+    if ((fs::exists(header, ec) || fs::exists(image, ec)) &&
+        !ask.AskYes("Overwrite files?",
+                    Format("One or both of these files:\r\n\r\n%s\r\n%s\r\n\r\nexist and will be "
+                           "overwritten. Are you sure?",
+                           {header, image}),
+                    false))
+      return {};
+    return chosen;
+  }
   if (fs::exists(chosen, ec) &&
       !ask.AskYes("Confirm Save As", chosen + " already exists.\r\nDo you want to replace it?",
                   false))
@@ -155,7 +176,7 @@ bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner)
 
 bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
 {
-  const std::string chosen = ChooseSaveFile(ask, volume, VolumeSaveFilter, ".nii");
+  const std::string chosen = ChooseSaveFile(ask, volume, VolumeSaveFilter, ".nii", true);
   if (chosen.empty()) return false;
   TWaitCursor wait;
   if (volume.SaveToFileAnalyze(chosen) != 0) {

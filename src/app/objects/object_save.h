@@ -9,7 +9,8 @@ class TPointCloud;
 class TRadChild;
 class TRawVolume;
 
-// The save dialog's offers: meshes by writer, volumes as NIfTI-1, point clouds as OBJ.
+// The save dialog's offers: meshes by writer, volumes as NIfTI-1 or Analyze 7.5, point
+// clouds as OBJ.
 extern const char* const MeshSaveFilter;
 extern const char* const VolumeSaveFilter;
 extern const char* const CloudSaveFilter;
@@ -24,8 +25,9 @@ void MarkLinkedObjectSaved(TRadChild& record, const std::string& chosen);
 // True when written.
 bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner);
 
-// Saves the volume as a NIfTI-1 file (".nii" or ".nii.gz") the user chooses; a failure
-// is told in a message box and leaves the record as it was. True when written.
+// Saves the volume as a NIfTI-1 file (".nii" or ".nii.gz") or an Analyze 7.5 pair
+// (".hdr" with ".img") the user chooses; a failure is told in a message box and leaves
+// the record as it was. True when written.
 bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask);
 
 // Saves the point cloud as OBJ to a file the user chooses, normals and vertex colours as

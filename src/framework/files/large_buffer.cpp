@@ -4,14 +4,29 @@
 
 #include <sys/mman.h>
 
-void ReserveLargeBuffer(std::string& buffer, size_t size)
+namespace {
+
+// Advises huge pages for the whole huge pages inside [data, data + size).
+void AdviseHugePages(const void* data, size_t size)
 {
-  buffer.reserve(size);
   constexpr uintptr_t hugePage = uintptr_t{1} << 21;
   if (size < 2 * hugePage) return;
-  // Only whole huge pages inside the buffer can be advised.
-  const auto start = reinterpret_cast<uintptr_t>(buffer.data());
+  const auto start = reinterpret_cast<uintptr_t>(data);
   const uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
   const uintptr_t last = (start + size) & ~(hugePage - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+void ReserveLargeBuffer(std::string& buffer, size_t size)
+{
+  buffer.reserve(size);
+  AdviseHugePages(buffer.data(), size);
+}
+
+void ReserveLargeBuffer(std::vector<uint16_t>& buffer, size_t count)
+{
+  buffer.reserve(count);
+  AdviseHugePages(buffer.data(), count * sizeof(uint16_t));
 }

@@ -378,8 +378,8 @@ QWidget* TSegmentForm::MakeMainPanel()
   connect(FillThresholdsFromIsoBut, &QPushButton::clicked, this, [this] {
     if (!theVol) return;
     const auto [lo, hi] = std::minmax(theVol->volThresholds[0], theVol->volThresholds[1]);
-    MinThresholdEd->setText(QString::number(lo));
-    MaxThresholdEd->setText(QString::number(hi));
+    MinThresholdEd->setText(QString::number(theVol->RealValue(lo)));
+    MaxThresholdEd->setText(QString::number(theVol->RealValue(hi)));
   });
   connect(CalcStatsBut, &QPushButton::clicked, this, [this] { ShowStatistics(); });
   connect(AutoThresholdApplyBut, &QPushButton::clicked, this, [this] { ApplyAutoThresholds(); });
@@ -536,16 +536,17 @@ void TSegmentForm::SelectByThreshold(int tag)
   const int lo = MinThresholdEd->text().trimmed().toInt(&okMin);
   const int hi = MaxThresholdEd->text().trimmed().toInt(&okMax);
   int32_t lower = 0, upper = 65535;
+  // The fields hold real values; an open end is the whole stored range.
   if (tag == 0) {
     if (!okMin) return;
-    upper = lo;
+    upper = theVol->StoredValue(lo);
   } else if (tag == 1) {
     if (!okMin || !okMax) return;
-    lower = lo;
-    upper = hi;
+    lower = theVol->StoredValue(lo);
+    upper = theVol->StoredValue(hi);
   } else {
     if (!okMax) return;
-    lower = hi;
+    lower = theVol->StoredValue(hi);
   }
   if (upper < lower) std::swap(lower, upper);
   theVol->LabelVoxelsByThreshold(lower, upper);
@@ -581,7 +582,7 @@ void TSegmentForm::ApplyAutoThresholds()
   }
   UpdateContents();
   AutoThresholdsLB->clear();
-  for (int32_t t : autoThresholds_) AutoThresholdsLB->addItem(QString::number(t));
+  for (int32_t t : autoThresholds_) AutoThresholdsLB->addItem(QString::number(theVol->RealValue(t)));
   links_.UpdateActions();
   Refresh();
 }
@@ -590,7 +591,7 @@ void TSegmentForm::SetThresholdFromList(int index)
 {
   QListWidgetItem* item = AutoThresholdsLB->currentItem();
   if (!theVol || !item) return;
-  theVol->volThresholds[size_t(index & 1)] = item->text().toInt();
+  theVol->volThresholds[size_t(index & 1)] = theVol->StoredValue(item->text().toInt());
   Refresh();
   links_.ThresholdsChanged();
 }

@@ -45,6 +45,10 @@ QIcon Swatch(TColor c)
   return QIcon(square);
 }
 
+// The display window's bounds as the real values the dialog shows and takes.
+int32_t WindowLow(const TRawVolume& v) { return v.RealValue(v.winMin); }
+int32_t WindowHigh(const TRawVolume& v) { return v.RealValue(v.winMax); }
+
 QIcon Thumbnail(const std::string& file)
 {
   const QImage picture(QString::fromStdString(file));
@@ -101,7 +105,7 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   grid->addWidget(new QLabel(QStringLiteral("Threshold:"), this), 0, 0);
   IsovalueEd = new QLineEdit(this);
   IsovalueEd->setObjectName(QStringLiteral("IsovalueEd"));
-  IsovalueEd->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), IsovalueEd));
+  IsovalueEd->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), IsovalueEd));
   grid->addWidget(IsovalueEd, 0, 1);
   ThresholdRangeLbl = new QLabel(this);
   ThresholdRangeLbl->setObjectName(QStringLiteral("ThresholdRangeLbl"));
@@ -170,8 +174,8 @@ bool TThresholdPropDlg::EditedIsovalue(int32_t& value) const
 {
   bool ok = false;
   const int v = IsovalueEd->text().trimmed().toInt(&ok);
-  if (!ok || !theVol || v < theVol->winMin || v > theVol->winMax) return false;
-  value = v;
+  if (!ok || !theVol || v < WindowLow(*theVol) || v > WindowHigh(*theVol)) return false;
+  value = theVol->StoredValue(v);
   return true;
 }
 
@@ -196,14 +200,14 @@ void TThresholdPropDlg::showEvent(QShowEvent* event)
     keptTexture_ = theVol->isoLinesTexture[t];
     keptColor_ = theVol->isoLinesColors[t];
     updating_ = true;
-    IsovalueEd->setText(QString::number(keptIsovalue_));
+    IsovalueEd->setText(QString::number(theVol->RealValue(keptIsovalue_)));
     MarkEdit(keptIsovalue_ >= theVol->winMin && keptIsovalue_ <= theVol->winMax);
     TransparencyTB->setValue(int(std::nearbyint(keptTransparency_ * 100)));
     TransparencyTBChange();
-    ThresholdRangeLbl->setText(QStringLiteral("[%1 - %2]").arg(theVol->winMin).arg(theVol->winMax));
-    ThresholdTB->setRange(theVol->winMin, theVol->winMax);
+    ThresholdRangeLbl->setText(QStringLiteral("[%1 - %2]").arg(WindowLow(*theVol)).arg(WindowHigh(*theVol)));
+    ThresholdTB->setRange(WindowLow(*theVol), WindowHigh(*theVol));
     ThresholdTB->setPageStep(std::max(1, (theVol->winMax - theVol->winMin) / 100));
-    ThresholdTB->setValue(keptIsovalue_);
+    ThresholdTB->setValue(theVol->RealValue(keptIsovalue_));
     TexturesCB->clear();
     TexturesCB->addItem(UseColourStyle);
     SetPanelColor(RGBTripleToColor(keptColor_));
@@ -229,7 +233,7 @@ void TThresholdPropDlg::IsovalueEdChange()
   MarkEdit(true);
   theVol->volThresholds[size_t(tIndex & 1)] = v;
   updating_ = true;
-  ThresholdTB->setValue(v);
+  ThresholdTB->setValue(theVol->RealValue(v));
   updating_ = false;
   Changed();
 }
@@ -237,7 +241,7 @@ void TThresholdPropDlg::IsovalueEdChange()
 void TThresholdPropDlg::ThresholdTBChange()
 {
   if (updating_ || !theVol) return;
-  theVol->volThresholds[size_t(tIndex & 1)] = ThresholdTB->value();
+  theVol->volThresholds[size_t(tIndex & 1)] = theVol->StoredValue(ThresholdTB->value());
   MarkEdit(true);
   IsovalueEd->setText(QString::number(ThresholdTB->value()));
   TWaitCursor wait;
@@ -285,7 +289,9 @@ void TThresholdPropDlg::done(int result)
     if (!EditedIsovalue(v)) {
       if (BalloonTip)
         BalloonTip->Show(IsovalueEd, 0, QStringLiteral("Threshold value is not valid"),
-                         QStringLiteral("Threshold should range between %1 and %2").arg(theVol->winMin).arg(theVol->winMax));
+                         QStringLiteral("Threshold should range between %1 and %2")
+                             .arg(WindowLow(*theVol))
+                             .arg(WindowHigh(*theVol)));
       return;
     }
     theVol->volThresholds[t] = v;

@@ -2,7 +2,8 @@
 // "Threshold Properties": the isovalue, transparency, colour and rendering style (plain
 // colour or a texture picture of the rendering folder) of one isosurface threshold of a
 // volume. Every change shows at once; OK keeps the changes, any other way of closing
-// restores the threshold as it was when the dialog opened.
+// restores the threshold as it was when the dialog opened. The isovalue and its bounds
+// (the display window) are shown and typed as the volume's real values.
 
 #include <functional>
 #include <string>
@@ -58,7 +59,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  // The isovalue of the edit when it is an integer within the display window.
+  // The stored isovalue of the edit when it is an integer within the display window.
   bool EditedIsovalue(int32_t& value) const;
   void MarkEdit(bool valid);
   void IsovalueEdChange();

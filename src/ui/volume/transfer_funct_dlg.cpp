@@ -337,8 +337,8 @@ void TTransferFunctDlg::UpdateActionsAndMenus()
       w->setEnabled(false);
     return;
   }
-  GlobalMinLbl->setText(QString::number(volume->globalMin));
-  GlobalMaxLbl->setText(QString::number(volume->globalMax));
+  GlobalMinLbl->setText(QString::number(volume->RealValue(volume->globalMin)));
+  GlobalMaxLbl->setText(QString::number(volume->RealValue(volume->globalMax)));
   WinMinUD->setEnabled(true);
   WinMaxUD->setEnabled(true);
   ShowPendingWindow();
@@ -351,8 +351,8 @@ void TTransferFunctDlg::ShowPendingWindow()
   if (!volume) return;
   for (TUpDownButtons* ud : {WinMinUD, WinMaxUD})
     ud->SetRange(volume->globalMin + UpDownOffset, volume->globalMax + UpDownOffset);
-  WinMinLbl->setText(QString::number(volume->tempwinMin));
-  WinMaxLbl->setText(QString::number(volume->tempwinMax));
+  WinMinLbl->setText(QString::number(volume->RealValue(volume->tempwinMin)));
+  WinMaxLbl->setText(QString::number(volume->RealValue(volume->tempwinMax)));
   WinMinUD->SetPosition(volume->tempwinMin + UpDownOffset);
   WinMaxUD->SetPosition(volume->tempwinMax + UpDownOffset);
 }

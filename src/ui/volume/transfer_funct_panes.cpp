@@ -277,7 +277,8 @@ void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
     if (curWidgIdx == 0) return;
     if ((curWidgIdx == PickPrimary || curWidgIdx == PickSecondary) && volume) {
       OpenGLPBUpper->setCursor(Qt::SplitHCursor);
-      QToolTip::showText(global, QString::number(volume->volThresholds[size_t(curWidgIdx - 1)]),
+      QToolTip::showText(global,
+                         QString::number(volume->RealValue(volume->volThresholds[size_t(curWidgIdx - 1)])),
                          OpenGLPBUpper);
     } else if (TTransferWidget* widget = WidgetAt(PickedWidget(curWidgIdx))) {
       OpenGLPBUpper->setCursor(ShapeOf(widget->Cursor(PickedSubPart(curWidgIdx))));
@@ -291,7 +292,7 @@ void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
     widget->Drag(X - lastPx, Y - lastPy);
   } else if (volume && (curWidgIdx == PickPrimary || curWidgIdx == PickSecondary)) {
     const int32_t shown = DragThresholdByCells(*volume, curWidgIdx - 1, X - lastPx);
-    QToolTip::showText(global, QString::number(shown), OpenGLPBUpper);
+    QToolTip::showText(global, QString::number(volume->RealValue(shown)), OpenGLPBUpper);
     links_.DrawDisplayConditional(dcpIsovalue, curWidgIdx - 1);
   }
   lastPx = X;

@@ -1,6 +1,7 @@
 #include "ui/volume_open/volume_build.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,11 @@ bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std:
   image.height = dicom.height;
   image.bytesPerSample = dicom.BytesPerOutputSample() <= 1 ? 1 : 2;
   image.samples = dicom.theStream.Bytes();
+  // The reader adds 128 (32768) to signed samples; an unscaled rescale intercept (CT
+  // numbers) is the rest of the way to the values the samples stand for.
+  if (dicom.pixelRepres == 1) image.valueOffset = image.bytesPerSample == 1 ? -128 : -32768;
+  if (dicom.rescaleSlope == 0 || dicom.rescaleSlope == 1)
+    image.valueOffset += int32_t(std::nearbyint(dicom.rescaleIntercept));
   return true;
 }
 
@@ -160,7 +166,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
     return EC_NoMemory;
   }
 
-  int32_t width = -1, height = -1, bytes = 1;
+  int32_t width = -1, height = -1, bytes = 1, valueOffset = 0;
   TSliceImage image;
   for (int32_t loaded = 0; loaded < count; ++loaded) {
     const TSliceSource& source = build.slices[size_t(loaded)];
@@ -174,6 +180,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
       width = image.width;
       height = image.height;
       bytes = image.bytesPerSample;
+      valueOffset = image.valueOffset;
       if (std::max(build.cropLeft, build.cropRight) >= width ||
           std::max(build.cropTop, build.cropBottom) >= height ||
           std::min({build.cropLeft, build.cropRight, build.cropTop, build.cropBottom}) < 0) {
@@ -225,7 +232,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
   voxels = {};
   const TMatrix4d oldMatrix = volume.theMatrix;
   volume.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  const TErrorCode result = TakeVoxelBricks(volume, builder, g.sizes, true);
+  const TErrorCode result = TakeVoxelBricks(volume, builder, g.sizes, true, valueOffset);
   if (result != EC_NoError) {
     volume.theMatrix = oldMatrix;
     message = "Not enough memory to create volume";

@@ -17,11 +17,14 @@ struct TSliceSource {
   int32_t frame = 0;  // of a multi-frame file
 };
 
-// The grey samples of one slice (1 or 2 bytes each, little-endian, row after row).
+// The grey samples of one slice (1 or 2 bytes each, little-endian, row after row); a
+// sample stands for the value sample + valueOffset (signed DICOM samples come shifted up,
+// and a DICOM rescale intercept adds to that). A volume takes its first slice's offset.
 struct TSliceImage {
   int32_t width = 0, height = 0;
   int32_t bytesPerSample = 1;
   std::string samples;
+  int32_t valueOffset = 0;
 };
 
 // Reads one slice: TIFF, VIFF, PGM, PNG, BMP and JPEG files by their extension, any

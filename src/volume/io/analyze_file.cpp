@@ -63,16 +63,59 @@ bool ReadFile(const std::string& fileName, std::string& bytes)
   }
 }
 
-// Signed 16-bit samples hold their values; the volume keeps unsigned values, so values
-// below 0 become 0 (after any scaling).
-uint16_t ClampToWord(double v, double top)
-{
-  return static_cast<uint16_t>(std::clamp(std::nearbyint(v), 0.0, top));
-}
-
 bool Positive(int16_t n) { return n >= 1; }
 
+// The value offset for samples from rawLo to rawHi scaled by slope and intercept into
+// 0..top (see TAnalyze::valueOffset): none when no value lies below 0; the lowest value
+// when the whole range fits; else the one that keeps the value of the raw sample 0 where
+// the raw 0 lies in the type's range (at the bottom for unsigned types, in the middle for
+// signed ones), so that values near it are kept and only the far ends are held.
+int32_t OffsetOfRange(double rawLo, double rawHi, double slope, double intercept, double top)
+{
+  const double a = std::nearbyint(float(rawLo * slope + intercept));
+  const double b = std::nearbyint(float(rawHi * slope + intercept));
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  if (lo >= 0) return 0;
+  double offset = lo;
+  if (hi - lo > top) {
+    const double zeroAt = std::nearbyint(-rawLo / (rawHi - rawLo) * top);
+    offset = std::nearbyint(float(intercept)) - (slope > 0 ? zeroAt : top - zeroAt);
+  }
+  constexpr double limit = 1 << 30;
+  return static_cast<int32_t>(std::clamp(offset, -limit, limit));
+}
+
+// Flips the sign bit of every little-endian 16-bit sample: signed values become the
+// unsigned ones 32768 higher, and back.
+void FlipSignBits(uint8_t* p, size_t count)
+{
+  for (size_t i = 0; i < count; ++i) p[2 * i + 1] ^= 0x80;
+}
+
 }  // namespace
+
+TSampleCoding CodingFor(uint16_t lowest, uint16_t highest, int32_t valueOffset)
+{
+  if (valueOffset == 0) return TSampleCoding::asStored;
+  const int64_t lo = int64_t{lowest} + valueOffset, hi = int64_t{highest} + valueOffset;
+  return lo >= -32768 && hi <= 32767 ? TSampleCoding::signedReal
+                                     : TSampleCoding::storedWithIntercept;
+}
+
+void StoredToSignedReal(std::string& samples, int32_t valueOffset)
+{
+  auto* p = reinterpret_cast<uint8_t*>(samples.data());
+  const size_t count = samples.size() / 2;
+  if (valueOffset == -32768) {
+    FlipSignBits(p, count);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i, p += 2) {
+    const auto v = static_cast<uint16_t>(int16_t(int32_t(p[0] | p[1] << 8) + valueOffset));
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
+}
 
 TErrorCode TAnalyze::LoadFromFile(const std::string& aFileName)
 {
@@ -105,9 +148,11 @@ TErrorCode TAnalyze::LoadFromFile(const std::string& aFileName)
   if (bytesPerSample == 2) {
     const size_t n = theStream.size() / 2;
     auto* p = reinterpret_cast<unsigned char*>(theStream.data());
-    for (size_t i = 0; i < n; ++i, p += 2) {
-      if (!byteOrder) std::swap(p[0], p[1]);
-      if (dataType == DT_INT16 && (p[1] & 0x80)) p[0] = p[1] = 0;
+    if (!byteOrder)
+      for (size_t i = 0; i < n; ++i) std::swap(p[2 * i], p[2 * i + 1]);
+    if (dataType == DT_INT16) {
+      valueOffset = -32768;
+      FlipSignBits(p, n);
     }
   }
   return EC_NoError;
@@ -134,8 +179,10 @@ TErrorCode TAnalyze::LoadFromFileNii(const std::string& aFileName)
       theStream[i] = static_cast<char>((30 * p[0] + 59 * p[1] + 11 * p[2]) / 100);
     return EC_NoError;
   }
-  theStream.assign(file, start, bytes - bytes % bytesPerSample);
-  ConvertSamples(reinterpret_cast<uint8_t*>(theStream.data()), theStream.size() / bytesPerSample);
+  const size_t count = bytes / fileSampleBytes;
+  const auto* samples = reinterpret_cast<const uint8_t*>(file.data() + start);
+  theStream.resize(count * bytesPerSample);
+  ConvertSamples(samples, reinterpret_cast<uint8_t*>(theStream.data()), count);
   return EC_NoError;
 }
 
@@ -155,6 +202,7 @@ TErrorCode TAnalyze::ParseNiftiHeader(std::string_view file, size_t& dataOffset)
   if (dataType != DT_UINT8 && dataType != DT_INT16 && dataType != DT_UINT16 &&
       dataType != DT_RGB24)
     return EC_UnrecognizedFormat;
+  fileSampleBytes = dataType == DT_RGB24 ? 3 : dataType == DT_UINT8 ? 1 : 2;
   bytesPerSample = dataType == DT_INT16 || dataType == DT_UINT16 ? 2 : 1;
   xnum = r.Get<int16_t>(42);
   ynum = r.Get<int16_t>(44);
@@ -203,25 +251,62 @@ TErrorCode TAnalyze::ParseNiftiHeader(std::string_view file, size_t& dataOffset)
     slope = 1;
     intercept = 0;
   }
+  valueOffset = 0;
+  if (dataType == DT_UINT8) {
+    // Bytes scaled beyond 0..255 are kept in 16 bits.
+    const double a = std::nearbyint(float(slope * 0 + intercept));
+    const double b = std::nearbyint(float(slope * 255 + intercept));
+    if (std::min(a, b) < 0 || std::max(a, b) > 255) bytesPerSample = 2;
+    valueOffset = OffsetOfRange(0, 255, slope, intercept, bytesPerSample == 1 ? 255 : 65535);
+  } else if (dataType == DT_INT16) {
+    valueOffset = OffsetOfRange(-32768, 32767, slope, intercept, 65535);
+  } else if (dataType == DT_UINT16) {
+    valueOffset = OffsetOfRange(0, 65535, slope, intercept, 65535);
+  }
   return EC_NoError;
 }
 
-void TAnalyze::ConvertSamples(uint8_t* p, size_t count) const
+void TAnalyze::ConvertSamples(const uint8_t* in, uint8_t* out, size_t count) const
 {
-  if (bytesPerSample == 1) {
-    if (slope == 1 && intercept == 0) return;
-    for (size_t i = 0; i < count; ++i)
-      p[i] = static_cast<uint8_t>(ClampToWord(float(p[i] * slope + intercept), 255));
+  // The real value (computed in double, kept in single precision, rounded half to even)
+  // less the offset, held in the sample's range.
+  const auto stored = [this](double raw, double top) {
+    return std::clamp(double(std::nearbyint(float(raw * slope + intercept))) - valueOffset, 0.0, top);
+  };
+  const auto put = [out](size_t i, uint16_t w) {
+    out[2 * i] = static_cast<uint8_t>(w & 0xFF);
+    out[2 * i + 1] = static_cast<uint8_t>(w >> 8);
+  };
+  const bool unscaled = slope == 1 && intercept == 0;
+  if (fileSampleBytes == 1) {
+    if (bytesPerSample == 2) {
+      for (size_t i = 0; i < count; ++i) put(i, static_cast<uint16_t>(stored(in[i], 65535)));
+    } else if (unscaled && valueOffset == 0) {
+      if (out != in) std::memcpy(out, in, count);
+    } else {
+      for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(stored(in[i], 255));
+    }
     return;
   }
-  if (byteOrder && dataType == DT_UINT16 && slope == 1 && intercept == 0) return;
-  for (size_t i = 0; i < count; ++i, p += 2) {
-    if (!byteOrder) std::swap(p[0], p[1]);
-    const uint16_t raw = uint16_t(p[0] | p[1] << 8);
-    const double value = dataType == DT_INT16 ? double(int16_t(raw)) : double(raw);
-    const uint16_t w = ClampToWord(float(value * slope + intercept), 65535);
-    p[0] = static_cast<uint8_t>(w & 0xFF);
-    p[1] = static_cast<uint8_t>(w >> 8);
+  const auto raw = [this, in](size_t i) {
+    const uint8_t* b = in + 2 * i;
+    return static_cast<uint16_t>(byteOrder ? b[0] | b[1] << 8 : b[1] | b[0] << 8);
+  };
+  if (unscaled && dataType == DT_UINT16) {
+    if (byteOrder && out != in) std::memcpy(out, in, 2 * count);
+    if (!byteOrder)
+      for (size_t i = 0; i < count; ++i) put(i, raw(i));
+    return;
+  }
+  if (unscaled && dataType == DT_INT16 && valueOffset == -32768) {
+    // Flipping the sign bit adds 32768.
+    for (size_t i = 0; i < count; ++i) put(i, raw(i) ^ 0x8000);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t r = raw(i);
+    const double value = dataType == DT_INT16 ? double(int16_t(r)) : double(r);
+    put(i, static_cast<uint16_t>(stored(value, 65535)));
   }
 }
 
@@ -236,16 +321,19 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
   const uint64_t count = uint64_t(xnum) * uint64_t(ynum) * uint64_t(znum);
   const uint64_t voxelBytes = count * bytesPerSample;
 
+  if (bytesPerSample == 1 && valueOffset != 0) return -1;
   std::string voxels;
-  uint16_t largest = 0;
+  uint16_t smallest = 65535, largest = 0;
   try {
     if (theVoxels16.empty()) {
       if (theStream.size() < voxelBytes) return -1;
       voxels.assign(theStream, 0, voxelBytes);
       if (bytesPerSample == 2)
-        for (size_t i = 0; i < voxels.size(); i += 2)
-          largest = std::max<uint16_t>(
-              largest, uint16_t(uint8_t(voxels[i]) | uint8_t(voxels[i + 1]) << 8));
+        for (size_t i = 0; i < voxels.size(); i += 2) {
+          const auto w = uint16_t(uint8_t(voxels[i]) | uint8_t(voxels[i + 1]) << 8);
+          smallest = std::min(smallest, w);
+          largest = std::max(largest, w);
+        }
     } else {
       if (AddrLUT.size() < 3 || AddrLUT[0].size() < size_t(xnum) ||
           AddrLUT[1].size() < size_t(ynum) || AddrLUT[2].size() < size_t(znum))
@@ -258,6 +346,7 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
             const uint32_t at = AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
             if (at >= theVoxels16.size()) return -1;
             const uint16_t w = theVoxels16[at];
+            smallest = std::min(smallest, w);
             largest = std::max(largest, w);
             voxels[k++] = static_cast<char>(w & 0xFF);
             if (bytesPerSample == 2) voxels[k++] = static_cast<char>(w >> 8);
@@ -267,9 +356,17 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
     return -1;
   }
 
-  // 16-bit data are labelled signed only where every value reads the same that way.
-  const uint16_t type =
-      bytesPerSample == 1 ? DT_UINT8 : nifti || largest > 32767 ? DT_UINT16 : DT_INT16;
+  // Without an offset, 16-bit data are labelled signed only where every value reads the
+  // same that way; with one, they are written as their real values.
+  const TSampleCoding coding = CodingFor(smallest, largest, valueOffset);
+  if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept && !nifti) return -1;
+  if (bytesPerSample == 2 && coding == TSampleCoding::signedReal)
+    StoredToSignedReal(voxels, valueOffset);
+  const uint16_t type = bytesPerSample == 1                   ? DT_UINT8
+                        : coding == TSampleCoding::signedReal ? DT_INT16
+                        : coding == TSampleCoding::storedWithIntercept || nifti || largest > 32767
+                            ? DT_UINT16
+                            : DT_INT16;
   std::string h(nifti ? NiftiDataOffset : HeaderSize, '\0');
   Put<int32_t>(h, 0, HeaderSize);
   const int16_t dim[8] = {int16_t(nifti ? 3 : 4), xnum, ynum, znum, int16_t(nifti ? 0 : 1), 0, 0, 0};
@@ -280,6 +377,10 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
   for (int i = 0; i < 4; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
   if (nifti) {
     Put<float>(h, 108, float(NiftiDataOffset));
+    if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept) {
+      Put<float>(h, 112, 1.0f);
+      Put<float>(h, 116, float(valueOffset));
+    }
     h[123] = 2;  // millimetres
     // The orientation: the affine of theMatrix in millimetres.
     Put<int16_t>(h, 254, 2);

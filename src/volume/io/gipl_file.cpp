@@ -54,15 +54,19 @@ TErrorCode TGiplImageFile::LoadFromFile(const std::string& aFileName)
   }
   theStream.assign(file, HeaderSize);
   auto* p = reinterpret_cast<unsigned char*>(theStream.data());
+  // Flipping the sign bit of a signed sample adds 128 (32768) to its value.
   if (bytesPerSample == 1) {
-    if (type == SignedChar)
-      for (size_t i = 0; i < theStream.size(); ++i)
-        if (p[i] & 0x80) p[i] = 0;
+    if (type == SignedChar) {
+      valueOffset = -128;
+      for (size_t i = 0; i < theStream.size(); ++i) p[i] ^= 0x80;
+    }
     return EC_NoError;
   }
+  if (type == SignedShort) valueOffset = -32768;
+  const unsigned char sign = type == SignedShort ? 0x80 : 0;
   for (size_t i = 0; i + 1 < theStream.size(); i += 2) {
     std::swap(p[i], p[i + 1]);
-    if (type == SignedShort && (p[i + 1] & 0x80)) p[i] = p[i + 1] = 0;
+    p[i + 1] ^= sign;
   }
   return EC_NoError;
 }

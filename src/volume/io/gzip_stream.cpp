@@ -22,14 +22,15 @@ bool GunzipBytes(const std::string& data, std::string& out)
 {
   z_stream zs{};
   if (inflateInit2(&zs, 31) != Z_OK) return false;
-  // The stated length (modulo 2^32) sizes the output at once, within the largest
-  // ratio deflate can reach, so a damaged length cannot ask for more; a short guess
-  // grows as needed.
+  // The stated length (modulo 2^32) sizes the output, within the largest ratio deflate
+  // can reach and at most 64 MiB ahead of the data, so a damaged length cannot ask for
+  // much more than the data hold; a short guess grows as the output does.
   uint64_t size = uint64_t{1} << 20;
   if (data.size() >= 4) {
     uint32_t stated;
     std::memcpy(&stated, data.data() + data.size() - 4, 4);
-    size = std::max<uint64_t>(size, std::min<uint64_t>(stated, uint64_t{1032} * data.size()));
+    size = std::max<uint64_t>(
+        size, std::min<uint64_t>({stated, uint64_t{1032} * data.size(), uint64_t{64} << 20}));
   }
   out.resize(size);
   constexpr uint64_t Chunk = uint64_t{1} << 30;
@@ -106,6 +107,17 @@ bool TFileByteStream::Read(char* out, size_t room, size_t& got)
       return false;
   }
   return true;
+}
+
+bool TFileByteStream::ReadToEnd()
+{
+  if (!zipped_) return true;
+  std::string rest(size_t{1} << 20, '\0');
+  size_t got = 0;
+  do {
+    if (!Read(rest.data(), rest.size(), got)) return false;
+  } while (got > 0);
+  return ended_;
 }
 
 // The next block of the file; at its end an empty block (and, unzipped, the end).

@@ -28,6 +28,10 @@ public:
   // Up to room bytes into out; got is 0 at the end. False on a read error or damaged
   // compressed data.
   bool Read(char* out, size_t room, size_t& got);
+  // Reads on to the end of a compressed stream, dropping the bytes, so that its CRC-32
+  // and length are checked; true at once for a plain file. False when the stream is
+  // damaged or stops short.
+  bool ReadToEnd();
 
 private:
   bool Refill();

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t HeaderSize = 348;
 constexpr int32_t DataOffset = 352;  // the header and an empty extension block
-constexpr int16_t DT_UINT8 = 2, DT_UINT16 = 512;
+constexpr int16_t DT_UINT8 = 2, DT_INT16 = 4, DT_UINT16 = 512;
 
 template <class T>
 void Put(std::string& h, size_t at, T value)
@@ -43,13 +43,14 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
   const int16_t dim[8] = {
       3, int16_t(volume.sizes[0]), int16_t(volume.sizes[1]), int16_t(volume.sizes[2]), 1, 1, 1, 1};
   for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
-  Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? DT_UINT8 : DT_UINT16);
+  Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? DT_UINT8 : volume.signedSamples ? DT_INT16 : DT_UINT16);
   Put<int16_t>(h, 72, int16_t(8 * volume.bytesPerSample));
   const float pixdim[8] = {
       1, volume.voxelSizes[0], volume.voxelSizes[1], volume.voxelSizes[2], 0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
   Put<float>(h, 108, float(DataOffset));
-  Put<float>(h, 112, 1.0f);  // scl_slope: samples are the values
+  Put<float>(h, 112, 1.0f);  // scl_slope: samples are the values, less the intercept
+  Put<float>(h, 116, volume.intercept);
   h[123] = 2;  // xyzt_units: millimetres
   Put<int16_t>(h, 254, 2);  // sform_code: aligned to an anatomical space
   for (int r = 0; r < 3; ++r)
@@ -88,8 +89,13 @@ bool ParseHeader(std::string_view head, uint64_t available, TNiftiVolume& volume
     return false;
   }
   const int16_t type = Get<int16_t>(h, 70);
-  if (Get<int16_t>(h, 40) != 3 || (type != DT_UINT8 && type != DT_UINT16)) {
-    reason = "not a 3D volume of 8-bit or 16-bit unsigned samples";
+  if (Get<int16_t>(h, 40) != 3 || (type != DT_UINT8 && type != DT_UINT16 && type != DT_INT16)) {
+    reason = "not a 3D volume of 8-bit unsigned or 16-bit samples";
+    return false;
+  }
+  const float slope = Get<float>(h, 112);
+  if (slope != 0 && slope != 1) {
+    reason = "scaled samples";
     return false;
   }
   TNiftiVolume v;
@@ -100,6 +106,8 @@ bool ParseHeader(std::string_view head, uint64_t available, TNiftiVolume& volume
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) v.srow[r][c] = Get<float>(h, 280 + 16 * r + 4 * c);
   v.bytesPerSample = type == DT_UINT8 ? 1 : 2;
+  v.signedSamples = type == DT_INT16;
+  v.intercept = Get<float>(h, 116);
   const float offset = Get<float>(h, 108);
   if (!ValidVolumeSizes(v.sizes) || !(offset >= HeaderSize) || offset > float(available)) {
     reason = "bad sizes or data offset";

@@ -6,11 +6,14 @@
 #include "framework/vector_types.h"
 
 // Single-file NIfTI-1 volumes (".nii", or gzip-compressed ".nii.gz"), little-endian,
-// 8-bit or 16-bit unsigned samples, x fastest.
+// 8-bit unsigned or 16-bit unsigned or signed samples, x fastest; a sample's value is
+// the sample plus intercept.
 struct TNiftiVolume {
   int32_t sizes[3] = {0, 0, 0};
   float voxelSizes[3] = {1, 1, 1};  // millimetres
   uint8_t bytesPerSample = 1;
+  bool signedSamples = false;  // 16-bit samples are signed
+  float intercept = 0;
   // Rows of the voxel-to-millimetre affine (the sform).
   float srow[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   // The samples start at samplesOffset of samples (a read keeps the header in front
@@ -25,5 +28,5 @@ bool IsGzipNiftiName(const std::string& fileName);
 // when it cannot be written.
 int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
 // Reads a file written as above (either compression). False, with a reason, when the file
-// is missing, damaged, not NIfTI-1, big-endian, or of another sample type.
+// is missing, damaged, not NIfTI-1, big-endian, scaled, or of another sample type.
 bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -138,28 +137,41 @@ size_t ParseHeader(const std::string& file, NrrdHeader& h)
   return end;
 }
 
-// Inflates one gzip stream into at most `needed` bytes; the buffer grows with the
-// output, so a small file cannot make a large allocation.
+// Inflates one gzip stream to its end, keeping its first `needed` bytes: zlib checks the
+// stream's CRC-32 and length there, so damaged data are refused even when the stream
+// holds more than the samples. The buffer grows with the output, so a small file cannot
+// make a large allocation.
 std::string Gunzip(std::string_view data, size_t needed)
 {
   z_stream zs{};
   if (inflateInit2(&zs, 31) != Z_OK) throw ENrrdRejected("zlib");
-  std::string out;
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  zs.avail_in = static_cast<uInt>(std::min<size_t>(data.size(), std::numeric_limits<uInt>::max()));
+  constexpr size_t Piece = size_t{1} << 24;
+  std::string out, rest(size_t{1} << 16, '\0');
+  size_t fed = 0;
   int rc = Z_OK;
-  while (rc == Z_OK && out.size() < needed) {
-    const size_t chunk = std::min<size_t>(needed - out.size(), size_t{1} << 24);
-    const size_t at = out.size();
-    out.resize(at + chunk);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + at);
-    zs.avail_out = static_cast<uInt>(chunk);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    out.resize(at + chunk - zs.avail_out);
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;
+  while (rc == Z_OK) {
+    if (zs.avail_in == 0 && fed < data.size()) {
+      const size_t n = std::min(data.size() - fed, Piece);
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+      zs.avail_in = static_cast<uInt>(n);
+      fed += n;
+    }
+    if (out.size() < needed) {
+      const size_t at = out.size(), chunk = std::min(needed - at, Piece);
+      out.resize(at + chunk);
+      zs.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+      zs.avail_out = static_cast<uInt>(chunk);
+      rc = inflate(&zs, Z_NO_FLUSH);
+      out.resize(at + chunk - zs.avail_out);
+    } else {
+      zs.next_out = reinterpret_cast<Bytef*>(rest.data());
+      zs.avail_out = static_cast<uInt>(rest.size());
+      rc = inflate(&zs, Z_NO_FLUSH);
+    }
   }
   inflateEnd(&zs);
-  if (rc != Z_OK && rc != Z_STREAM_END) throw ENrrdRejected("gzip data");
+  // Z_BUF_ERROR: the data end before the stream does.
+  if (rc != Z_STREAM_END) throw ENrrdRejected("gzip data damaged or cut short");
   return out;
 }
 

@@ -1,5 +1,6 @@
 // VOL volumes: three skipped length-prefixed blocks, six inclusive bounds (z, y, x) and
-// signed 16-bit little-endian voxels, shifted by 32768 into the unsigned range.
+// signed 16-bit little-endian voxels, shifted by 32768 into the unsigned range (the
+// volume's value offset says so).
 #include <filesystem>
 
 #include "framework/files/file_io.h"
@@ -46,6 +47,7 @@ TErrorCode TRawVolume::LoadVolFile(const std::string& aFileName, TProgressGauge*
     const uint64_t needed = VoxelCount(data.sizes) * 2;
     if (file.size() - pos < needed) return EC_Unknown;
     data.bytesPerVoxel = 2;
+    data.valueOffset = -32768;
     data.voxels = file.substr(pos, needed);
     // Flipping the sign bit of each little-endian value adds 32768.
     for (size_t i = 1; i < data.voxels.size(); i += 2) data.voxels[i] ^= static_cast<char>(0x80);

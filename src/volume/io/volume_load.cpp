@@ -4,6 +4,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/program/services.h"
+#include "math/geometry/matrix_ops.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
 
@@ -51,13 +52,14 @@ TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool sc
     return EC_Unknown;
   builder.AddRows(reinterpret_cast<const uint8_t*>(data.voxels.data()) + data.voxelOffset,
                   size_t(data.sizes[1]) * data.sizes[2]);
-  return TakeVoxelBricks(volume, builder, data.voxelSizes, scale);
+  return TakeVoxelBricks(volume, builder, data.voxelSizes, scale, data.valueOffset);
 }
 
 TErrorCode TakeVoxelBricks(TRawVolume& volume, TVoxelBricksBuilder& builder,
-                           const double voxelSizes[3], bool scale)
+                           const double voxelSizes[3], bool scale, int32_t valueOffset)
 {
   if (volume.TakeBricks(builder) != EC_NoError) return EC_Unknown;
+  volume.SetValueOffset(valueOffset);
   const int32_t sizes[3] = {volume.xnum, volume.ynum, volume.znum};
   for (int a = 0; a < 3; ++a) {
     const double last = sizes[a] - 1.0;
@@ -77,6 +79,8 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
 {
   const std::string ext = AsciiLower(std::filesystem::path(aFileName).extension().string());
   TErrorCode result = EC_NoError;
+  // Asked before the load, which moves the one zero point with the thresholds.
+  const bool unsetLocalThresholds = LocalThresholdsUnset(*this);
   try {
     if (ext == ".nii" || ext == ".gz" || ext == ".hdr" || ext == ".img")
       result = LoadAnalyzeVolume(*this, aFileName, aGauge);
@@ -92,7 +96,7 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
       return EC_NoError;
     if (result == EC_NoError && HasValidData()) {
       CalculateBoundingCoords();
-      if (LocalThresholdsUnset(*this)) ResetLocalThresholds(true);
+      if (unsetLocalThresholds) ResetLocalThresholds(true);
       SetDirty(false, d_ObjectLoaded, "");
     }
   } catch (const std::exception&) {
@@ -103,7 +107,11 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
 
 bool TRawVolume::ReloadFromFile()
 {
+  // A placed volume keeps its place (read from the patients file, or where the user left
+  // it): readers that place or scale a new volume must not do it again.
+  const TMatrix4d placed = theMatrix;
   const TErrorCode code = LoadFromFile(fileName, nullptr);
+  if (placed != MatrixIdentity4x4D()) theMatrix = placed;
   if (code == EC_NoError && HasValidData()) {
     CalculateHistogramForTransferFunct(nullptr);
     return true;

@@ -1,4 +1,5 @@
 // The volume's voxels and labels as NIfTI-1 files or Analyze 7.5 pairs.
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/program/silent_abort.h"
@@ -79,18 +80,35 @@ TAnalyze AnalyzeHeader(const TRawVolume& volume, const TNiftiVolume& described,
 int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 {
   if (Trim(aFileName).empty()) return 1;
-  const uint8_t bytes = globalMin == 0 && globalMax == 255 ? 1 : 2;
+  // A volume with a value offset is written with its real values, in 16 bits.
+  const uint8_t bytes = valueOffset == 0 && globalMin == 0 && globalMax == 255 ? 1 : 2;
   if (AnalyzePairName(aFileName)) {
     TNiftiVolume described;
     if (!Describe(*this, described)) return EC_ObjectSaveError;
     TAnalyze pair = AnalyzeHeader(*this, described, bytes);
+    pair.valueOffset = valueOffset;
     return pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
   }
   if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
   TNiftiVolume out;
   if (!Describe(*this, out)) return EC_ObjectSaveError;
   out.bytesPerSample = bytes;
-  out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) { return theVoxels16[a]; });
+  uint16_t lowest = 65535, highest = 0;
+  out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) {
+    lowest = std::min(lowest, theVoxels16[a]);
+    highest = std::max(highest, theVoxels16[a]);
+    return theVoxels16[a];
+  });
+  if (bytes == 2) {
+    switch (CodingFor(lowest, highest, valueOffset)) {
+      case TSampleCoding::asStored: break;
+      case TSampleCoding::signedReal:
+        StoredToSignedReal(out.samples, valueOffset);
+        out.signedSamples = true;
+        break;
+      case TSampleCoding::storedWithIntercept: out.intercept = float(valueOffset); break;
+    }
+  }
   return WriteNiftiFile(aFileName, out);
 }
 

@@ -20,6 +20,7 @@ struct TVoxelFileData {
   uint8_t bytesPerVoxel = 1;
   std::string voxels;
   size_t voxelOffset = 0;  // where the stream starts in voxels
+  int32_t valueOffset = 0;  // a stored voxel stands for the value voxel + valueOffset
 };
 
 // Sizes of 1 to 32767 voxels per axis.
@@ -27,19 +28,21 @@ bool ValidVolumeSizes(const int32_t sizes[3]);
 // The voxel count of valid sizes.
 uint64_t VoxelCount(const int32_t sizes[3]);
 
-// Puts data into the volume: sizes, bricks, range and window; on success also the clip
-// repair (each clip bound outside 0..n-1 reset) and, when scale is set, the voxel sizes
-// times 10 into theMatrix. On failure the volume is left as it was.
+// Puts data into the volume: sizes, bricks, range, window and value offset (the
+// thresholds keep their real values); on success also the clip repair (each clip bound
+// outside 0..n-1 reset) and, when scale is set, the voxel sizes times 10 into theMatrix.
+// On failure the volume is left as it was.
 TErrorCode TakeVoxelFile(TRawVolume& volume, const TVoxelFileData& data, bool scale,
                          TProgressGauge* aGauge);
 // The same for bricks a reader built itself from the stream it read.
 TErrorCode TakeVoxelBricks(TRawVolume& volume, TVoxelBricksBuilder& builder,
-                           const double voxelSizes[3], bool scale);
+                           const double voxelSizes[3], bool scale, int32_t valueOffset);
 
 // Loads an Analyze pair or a NIfTI file; an identity matrix takes the file's orientation.
 TErrorCode LoadAnalyzeVolume(TRawVolume& volume, const std::string& aFileName,
                              TProgressGauge* aGauge);
-// Loads a GIPL file, placed by its voxel sizes.
+// Loads a GIPL file; an identity matrix becomes its voxel sizes, the volume centred on
+// the origin.
 TErrorCode LoadGiplVolume(TRawVolume& volume, const std::string& aFileName,
                           TProgressGauge* aGauge);
 

@@ -112,7 +112,7 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
   int32_t value = 0;
   bool any = false;
   switch (flag) {
-    case vstZero: value = 0; break;
+    case vstZero: value = StoredValue(0); break;
     case vstMin:
     case vstMax: {
       int32_t lo = 65535, hi = 0;
@@ -142,9 +142,10 @@ void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
     else if (flag == vstGlobalMaxMin)
       theVoxels16[a] = globalMin;
   });
-  // Every voxel must stay inside the range the histograms index by.
-  if (flag == vstZero) {
-    globalMin = winMin = tempwinMin = origWinMin = 0;
+  // Every voxel must stay inside the range the histograms index by; zero (the lowest
+  // value unless the volume has a value offset) also opens the window down to it.
+  if (flag == vstZero && w <= globalMin) {
+    globalMin = winMin = tempwinMin = origWinMin = w;
   } else if (w < globalMin || w > globalMax) {
     globalMin = std::min(globalMin, w);
     globalMax = std::max(globalMax, w);

@@ -120,7 +120,7 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
   };
   ForVoxels(*this, [&](int32_t x, int32_t y, int32_t z, uint32_t a) {
     if (!(theLabelVoxels[a] & mask)) return;
-    const double v = theVoxels16[a];
+    const double v = RealValue(theVoxels16[a]);
     ++vn;
     aAveTotal += (v - aAveTotal) / vn;
     const int32_t exposed[3] = {unselected(x - 1, y, z) + unselected(x + 1, y, z),

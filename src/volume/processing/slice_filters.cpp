@@ -139,6 +139,7 @@ int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cut
   for (int32_t& t : volThresholds) t = grey(t);
   for (TVolLocalThresholdPt& pt : localThresholds)
     pt.value = static_cast<float>(grey(std::nearbyint(pt.value)));
+  valueOffset = 0;
   globalMin = winMin = tempwinMin = origWinMin = 0;
   globalMax = winMax = tempwinMax = origWinMax = 255;
   the1DHisto.assign(256, 0.0f);

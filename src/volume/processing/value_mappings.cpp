@@ -18,8 +18,11 @@ void MapVoxels(TRawVolume& v, Map map)
       }
 }
 
+// The values are 0..top now, counted from 0 (no value offset: the thresholds were mapped
+// with the voxels).
 void SetRange(TRawVolume& v, uint16_t top)
 {
+  v.valueOffset = 0;
   v.globalMin = v.winMin = v.tempwinMin = v.origWinMin = 0;
   v.globalMax = v.winMax = v.tempwinMax = v.origWinMax = top;
   v.the1DHisto.assign(size_t{top} + 1, 0.0f);

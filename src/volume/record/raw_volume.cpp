@@ -147,6 +147,14 @@ bool TRawVolume::HasTransparency() const
   return IsTransparent();
 }
 
+void TRawVolume::SetValueOffset(int32_t offset)
+{
+  const int32_t shift = valueOffset - offset;
+  for (int32_t& t : volThresholds) t += shift;
+  for (TVolLocalThresholdPt& p : localThresholds) p.value += static_cast<float>(shift);
+  valueOffset = offset;
+}
+
 vector3 TRawVolume::PixelSize() const
 {
   const vector3 o = Transformed(theMatrix, 0, 0, 0);

@@ -120,12 +120,13 @@ struct TSliceTexture {
 // The bricks of a volume built from its voxel stream (x fastest, little-endian, 1 or 2
 // bytes a voxel) arriving in pieces of whole rows, so that a reader can hand over each
 // piece while it is still in the cache; TRawVolume::TakeBricks then puts them in place.
+// The storage is reserved at the start but filled (and zeroed, padding included) a slab
+// of bricks at a time as rows arrive, so a stream that ends early costs only what it held.
 class TVoxelBricksBuilder {
 public:
-  // Allocates storage for nx * ny * nz voxels; false, with nothing kept, for an empty or
+  // Reserves storage for nx * ny * nz voxels; false, with nothing kept, for an empty or
   // too large grid, another sample size, or when memory is short.
   bool Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t bytes, TProgressGauge* aGauge);
-  size_t RowBytes() const { return size_t(nx_) * bytes_; }
   // Places the next `rows` rows from src; rows past the grid's last are ignored.
   void AddRows(const uint8_t* src, size_t rows);
   bool Complete() const { return started_ && row_ == uint64_t(ny_) * nz_; }
@@ -136,6 +137,8 @@ private:
   uint16_t nx_ = 0, ny_ = 0, nz_ = 0;
   uint8_t bytes_ = 1;
   uint64_t row_ = 0;
+  size_t slabVoxels_ = 0;  // the storage of 20 z slices
+  uint32_t slabsReady_ = 0;  // slabs sized and zeroed so far
   uint16_t lo_ = 65535, hi_ = 0;
   T3D16bitArray voxels_;
   TAddrLUT lut_;
@@ -171,6 +174,16 @@ public:
   bool IsTransparent() const override;
   bool HasTransparency() const override;
   bool HasOpaqueness() const override { return true; }
+
+  // The value a voxel stands for is its stored Word plus valueOffset: 0 for unsigned
+  // sources, -32768 for signed 16-bit ones (-128 for signed bytes), another offset where a
+  // file's scaling reaches below 0. Thresholds, window and range stay stored Words; every
+  // value shown to the user or taken from the user goes through these two.
+  int32_t RealValue(int32_t stored) const { return stored + valueOffset; }
+  int32_t StoredValue(int32_t real) const { return real - valueOffset; }
+  // Takes another offset for the stored values (a load), moving the thresholds and the
+  // local threshold values with it so that their real values stay.
+  void SetValueOffset(int32_t offset);
 
   // The length of the unit step along each axis under theMatrix, in model units.
   vector3 PixelSize() const;
@@ -230,7 +243,7 @@ public:
   // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
-  // Count, volume (mm^3), surface (mm^2) and mean values of all and of surface voxels.
+  // Count, volume (mm^3), surface (mm^2) and mean real values of all and of surface voxels.
   void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
                                double& aAveSurf) const;
   void ExportSelectedVoxels(TV3Array& theVertices) const;
@@ -240,8 +253,9 @@ public:
   // the outside of the volume counts as unselected.
   void Dilate();
   void Erode();
-  // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others),
-  // widens the range to hold it, and recomputes the histograms and transfer lookup.
+  // Writes a value into the selected voxels (vstGlobalMaxMin: globalMin into the others;
+  // vstZero: the stored value of the real value 0), widens the range to hold it, and
+  // recomputes the histograms and transfer lookup.
   void SetLabelsValueTo(TVolSetValueType flag);
   // Writes aV into the selected voxels; the histograms are left to the caller. False,
   // with nothing changed, for a value outside 0..65535.
@@ -345,12 +359,14 @@ public:
   void SusanBySlice(TLongProcessStruct& aStruct);
   // Adaptive levels of each z slice's windowed grey, with the tile size and cut-off
   // percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
-  // holds grey levels, and its range, window and thresholds follow (as Convert8Bit).
+  // holds grey levels, and its range, window, thresholds and value offset follow (as
+  // Convert8Bit).
   int32_t ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent);
 
   // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
   // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed
-  // grey; InvertFilter mirrors them within globalMin..globalMax. Return 0.
+  // grey (both leave no value offset); InvertFilter mirrors them within
+  // globalMin..globalMax. Return 0.
   int32_t ClipVoxels();
   int32_t Convert8Bit();
   int32_t InvertFilter(TProgressGauge* aGauge);
@@ -363,10 +379,12 @@ public:
   TErrorCode LoadRawDat(const std::string& aFileName);
 
   // NIfTI-1 output (".nii" or ".nii.gz"; an Analyze 7.5 pair for ".hdr" or ".img";
-  // other names give EC_UnrecognizedFormat): the
-  // voxels with 1 byte a sample when the range is exactly 0..255, else 2; the labels as
-  // bytes (only the current bit, as 0/1, in single-selection mode). Return 0, 1 for an
-  // empty name, or the error code; the file is written whole or not at all.
+  // other names give EC_UnrecognizedFormat): the voxels with 1 byte a sample when the
+  // range is exactly 0..255 and there is no value offset, else 2; with an offset, as
+  // their real values (signed 16-bit when they fit, else NIfTI samples with the offset as
+  // intercept, which an Analyze pair cannot hold); the labels as bytes (only the current
+  // bit, as 0/1, in single-selection mode). Return 0, 1 for an empty name, or the error
+  // code; the file is written whole or not at all.
   int32_t SaveToFileAnalyze(const std::string& aFileName);
   int32_t SaveLabelsToFileAnalyze(const std::string& aFileName);
   // Loads labels of the volume's size, one byte a voxel, from a ".nii" or ".nii.gz" file
@@ -496,6 +514,7 @@ public:
   uint16_t origWinMin = 0, origWinMax = 0;
   bool dirtyWinMinMax = false;
   uint16_t globalMin = 0, globalMax = 0;
+  int32_t valueOffset = 0;  // see RealValue
   int32_t globalGradMin = 0, globalGradMax = 0;
   std::vector<THierarchicalBrick> theHBricks;
   int32_t xbrSz = 0, ybrSz = 0, zbrSz = 0;

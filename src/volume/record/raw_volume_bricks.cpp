@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
@@ -85,7 +86,7 @@ bool TVoxelBricksBuilder::Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t b
   if (stored > MaxStoredVoxels) return false;
   try {
     lut_ = AddressTable(nx, ny, nz);
-    voxels_.assign(stored, 0);
+    ReserveLargeBuffer(voxels_, stored);
   } catch (const std::bad_alloc&) {
     *this = TVoxelBricksBuilder();
     return false;
@@ -96,6 +97,7 @@ bool TVoxelBricksBuilder::Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t b
   nx_ = nx;
   ny_ = ny;
   nz_ = nz;
+  slabVoxels_ = size_t{Padded(nx)} * Padded(ny) * BrickEdge;
   bytes_ = bytes;
   started_ = true;
   gauge_ = aGauge;
@@ -116,6 +118,12 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
   const bool wordsAsStored = bytes_ == 2 && std::endian::native == std::endian::little;
   for (size_t r = 0; r < rows; ++r, ++row_) {
     const auto y = static_cast<uint32_t>(row_ % ny_), z = static_cast<uint32_t>(row_ / ny_);
+    if (z / BrickEdge >= slabsReady_) {
+      // Within the reserved room: the storage does not move.
+      slabsReady_ = z / BrickEdge + 1;
+      voxels_.resize(slabsReady_ * slabVoxels_);
+      out = voxels_.data();
+    }
     uint16_t* rowOut = out + lut_[1][y] + lut_[2][z];
     if (wordsAsStored) {
       // Runs of SubEdge voxels along x are consecutive in a sub-brick; whole runs are
@@ -139,7 +147,7 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
         hi = std::max(hi, v);
       }
     }
-    if (gauge_ && y == ny_ - 1 && z % 10 == 0) ProgressBarStep(gauge_, gauge_->Position() + 1);
+    if (gauge_ && y + 1 == ny_ && z % 10 == 0) ProgressBarStep(gauge_, gauge_->Position() + 1);
   }
   lo_ = lo;
   hi_ = hi;
@@ -171,6 +179,8 @@ TErrorCode TRawVolume::TakeBricks(TVoxelBricksBuilder& builder)
   xnum = builder.nx_;
   ynum = builder.ny_;
   znum = builder.nz_;
+  // The slabs of padding past the last z slice.
+  builder.voxels_.resize(size_t{Padded(xnum)} * Padded(ynum) * Padded(znum));
   theVoxels16 = std::move(builder.voxels_);
   AddrLUT = std::move(builder.lut_);
   builder = TVoxelBricksBuilder();

@@ -1,5 +1,5 @@
 // The volume's element in the patients file: the common record children, the clip box,
-// the two isosurfaces and the local threshold points.
+// the value offset, the two isosurfaces and the local threshold points.
 #include <cmath>
 #include <string_view>
 
@@ -57,6 +57,9 @@ void TRawVolume::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
   text += in + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
   text += in + "\t<transformMatrix>" + LinkedMatrixText(theMatrix) + "</transformMatrix>\n";
   text += in + "\t<clip>" + LinkedClipText(clip, boundingCoords) + "</clip>\n";
+  // The offset the stored thresholds below are counted from; files of unsigned volumes,
+  // and those written before volumes had an offset, have none.
+  if (valueOffset != 0) text += in + "\t<valueOffset>" + IntToStr(valueOffset) + "</valueOffset>\n";
   text += in + "\t<isovalues>\n";
   for (size_t id = 0; id < 2; ++id) {
     const tagRGBTRIPLE& c = isoLinesColors[id];
@@ -88,11 +91,14 @@ void TRawVolume::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
     const std::vector<std::string> items = SplitQuoted(ReplaceAll(Trim(Tag.Name), ",", " "), ' ');
     if (items.size() != 6) return;
     for (size_t i = 0; i < 6; ++i) ReadNumber(items[i], clip[i / 3][i % 3]);
+  } else if (Path == "object valueOffset" && Tag.TagType == tagText) {
+    int32_t offset;
+    if (ReadInteger(Tag.Name, offset) && offset <= 0 && offset >= -65535) SetValueOffset(offset);
   } else if (IsElement(Path, Tag, "isovalues", "isovalue")) {
     int32_t id;
     if (!ReadInteger(Attr(Tag, "id"), id) || id < 0 || id > 1) return;
     const auto k = static_cast<size_t>(id);
-    volThresholds[k] = DefaultVolThresholds[k];
+    volThresholds[k] = StoredValue(DefaultVolThresholds[k]);
     volThresholdsTransparency[k] = 0;
     isoLinesColors[k] = IsoLinesColorsSetting[k];
     isoLinesTexture[k].clear();

@@ -48,10 +48,11 @@ public:
     return openFiles;
   }
   std::string SaveFile(const std::string& title, const std::string& folder,
-                       const std::string&) override
+                       const std::string& filter) override
   {
     asked.push_back(title);
     dialogFolder = folder;
+    dialogFilter = filter;
     return saveFile;
   }
 

@@ -104,6 +104,43 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
       << "nibabel finds in the saved file the voxels of the file opened";
 }
 
+// A signed CT volume saved as an Analyze pair from "Save As...": the filter offers the
+// format, an existing file of the pair is replaced only after the user agrees, and the
+// pair holds the source's own signed samples.
+TEST_F(VolumeTest, SavesAsAnAnalyzePairAskingBeforeReplacingEitherFile)
+{
+  const std::string source = std::string(MORVANE_TEST_DATA) + "/volume/analyze/ct_phantom_i16.nii";
+  files_.openFile = source;
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->valueOffset, -32768);
+
+  const std::string image = Write("scan.img", "an earlier image");
+  const std::string header = folder_.File("scan.hdr");
+  files_.saveFile = header;
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_NE(files_.dialogFilter.find("Analyze 7.5 file (*.hdr;*.img)|*.hdr;*.img"), std::string::npos)
+      << files_.dialogFilter;
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Overwrite files?");
+  EXPECT_EQ(files_.texts.back(), "One or both of these files:\r\n\r\n" + header + "\r\n" + image +
+                                     "\r\n\r\nexist and will be overwritten. Are you sure?");
+  EXPECT_EQ(ReadWholeFile(image), "an earlier image") << "declined: nothing written";
+  EXPECT_FALSE(fs::exists(header));
+  EXPECT_EQ(volume->fileName, source);
+
+  files_.yesAnswers = {true};
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(fs::file_size(header), 348u);
+  EXPECT_EQ(ReadWholeFile(image), ReadWholeFile(source).substr(352)) << "the signed samples";
+  EXPECT_EQ(volume->fileName, header);
+  EXPECT_TRUE(volume->DirtyLink);
+  TRawVolume back;
+  ASSERT_EQ(back.LoadFromFile(image, nullptr), EC_NoError);
+  EXPECT_EQ(back.RealValue(back.globalMin), -999);
+}
+
 // The volume-open window's axial series (6 x 5 x 4 voxels of a pydicom series made from a
 // nibabel volume), chosen and built as the user does.
 // Chooses the axial series once the window's discovery (which runs the event loop while

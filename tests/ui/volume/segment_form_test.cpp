@@ -100,6 +100,36 @@ TEST_F(SegmentFormTest, ThresholdRangesAddToTheCurrentLabel)
   EXPECT_EQ(Selected(*row_, 2, 6), std::vector<int>{});
 }
 
+TEST_F(SegmentFormTest, SignedVolumesTakeAndShowRealValues)
+{
+  // Values -300 .. 200 stored 32768 above: the fields, the isovalues they are filled from
+  // and the automatic thresholds are real values.
+  auto signedRow = MakeVolume(6, 1, 1, [](int x, int, int) { return 32468 + 100 * x; });
+  ASSERT_TRUE(signedRow && signedRow->AddLabels());
+  signedRow->valueOffset = -32768;
+  signedRow->SetUndoMode(false);
+  form_.theVol = signedRow.get();
+  signedRow->currentLabel = 1;
+  form_.MinThresholdEd->setText(QStringLiteral("-250"));
+  form_.MaxThresholdEd->setText(QStringLiteral("50"));
+  form_.ThresholdApplySB->click();
+  EXPECT_EQ(Selected(*signedRow, 1, 6), (std::vector<int>{1, 2, 3}));
+  signedRow->volThresholds = {signedRow->StoredValue(120), signedRow->StoredValue(-80)};
+  form_.FillThresholdsFromIsoBut->click();
+  EXPECT_EQ(form_.MinThresholdEd->text(), QStringLiteral("-80"));
+  EXPECT_EQ(form_.MaxThresholdEd->text(), QStringLiteral("120"));
+  links_.answer = true;
+  form_.ThresholdAutoClassesCB->setCurrentText(QStringLiteral("2"));
+  form_.AutoThresholdApplyBut->click();
+  ASSERT_EQ(form_.AutoThresholds().size(), 1u);
+  const int32_t t = form_.AutoThresholds()[0];
+  EXPECT_EQ(form_.AutoThresholdsLB->item(0)->text(), QString::number(t - 32768));
+  form_.AutoThresholdsLB->setCurrentRow(0);
+  form_.AutoSetThresholdPrimaryBut->click();
+  EXPECT_EQ(signedRow->volThresholds[0], t);
+  form_.theVol = row_.get();
+}
+
 TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
 {
   // Two materials: 12 voxels near 100, 8 near 400; window 0..499.

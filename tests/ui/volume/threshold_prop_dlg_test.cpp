@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,38 @@ TEST_F(ThresholdPropDlgTest, OkKeepsTheEditedThreshold)
   EXPECT_FLOAT_EQ(volume_.volThresholdsTransparency[1], 0.7f);
   EXPECT_EQ(volume_.isoLinesColors[1].rgbtRed, 255);
   EXPECT_EQ(volume_.volThresholds[0], 500);
+}
+
+TEST_F(ThresholdPropDlgTest, SignedVolumesShowAndTakeTheirRealValues)
+{
+  // A CT volume stored 32768 above its values: window -1000 .. 1000, isovalue 400.
+  volume_.valueOffset = -32768;
+  volume_.winMin = 31768;
+  volume_.winMax = 33768;
+  volume_.volThresholds[0] = 33168;
+  dialog_.show();
+  EXPECT_EQ(dialog_.IsovalueEd->text(), QStringLiteral("400"));
+  EXPECT_EQ(dialog_.ThresholdRangeLbl->text(), QStringLiteral("[-1000 - 1000]"));
+  EXPECT_EQ(dialog_.ThresholdTB->minimum(), -1000);
+  EXPECT_EQ(dialog_.ThresholdTB->value(), 400);
+  EXPECT_FALSE(EditIsRed());
+
+  // Typed as the user types it: the minus sign is taken.
+  dialog_.IsovalueEd->clear();
+  QTest::keyClicks(dialog_.IsovalueEd, QStringLiteral("-500"));
+  EXPECT_EQ(dialog_.IsovalueEd->text(), QStringLiteral("-500"));
+  EXPECT_EQ(volume_.volThresholds[0], 32268);
+  EXPECT_EQ(dialog_.ThresholdTB->value(), -500);
+  dialog_.ThresholdTB->setValue(-750);
+  EXPECT_EQ(volume_.volThresholds[0], 32018);
+  EXPECT_EQ(dialog_.IsovalueEd->text(), QStringLiteral("-750"));
+  dialog_.IsovalueEd->setText(QStringLiteral("-1001"));
+  EXPECT_TRUE(EditIsRed()) << "below the window";
+  EXPECT_EQ(volume_.volThresholds[0], 32018);
+  dialog_.IsovalueEd->setText(QStringLiteral("-120"));
+  dialog_.done(QDialog::Accepted);
+  EXPECT_FALSE(dialog_.isVisible());
+  EXPECT_EQ(volume_.RealValue(volume_.volThresholds[0]), -120);
 }
 
 TEST_F(ThresholdPropDlgTest, TexturePicturesOfTheRenderingFolder)

@@ -219,6 +219,24 @@ TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
   EXPECT_FALSE(dialog_.ApplyMinMaxBut->isEnabled());
 }
 
+TEST_F(TransferFunctDlgTest, TheBottomBarShowsRealValues)
+{
+  // The three materials stored 32768 above their values: the range and the pending
+  // window read as values below 0.
+  MakeVolume();
+  volume_.valueOffset = -32768;
+  volume_.tempwinMin = 100;
+  volume_.tempwinMax = 499;
+  dialog_.UpdateActionsAndMenus();
+  EXPECT_EQ(dialog_.GlobalMinLbl->text(), QString::number(int(volume_.globalMin) - 32768));
+  EXPECT_EQ(dialog_.GlobalMaxLbl->text(), QString::number(int(volume_.globalMax) - 32768));
+  EXPECT_EQ(dialog_.WinMinLbl->text(), QStringLiteral("-32668"));
+  EXPECT_EQ(dialog_.WinMaxLbl->text(), QStringLiteral("-32269"));
+  dialog_.WinMinUD->Next->click();
+  EXPECT_EQ(volume_.tempwinMin, 101);
+  EXPECT_EQ(dialog_.WinMinLbl->text(), QStringLiteral("-32667"));
+}
+
 TEST_F(TransferFunctDlgTest, SelectVoxelsNeedsOneWidget)
 {
   MakeVolume();

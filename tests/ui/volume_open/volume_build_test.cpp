@@ -109,6 +109,8 @@ TEST(VolumeBuild, OutsideToolsAgree)
   TCanonicalVolume source = Canonical("", "plastimatch_source.nii.gz");
   for (int& value : source.values) value += 32768 - int(header.rescaleIntercept);
   ExpectCanonical(p, source);
+  // The shift and the intercept are the volume's value offset: it stands for the source.
+  EXPECT_EQ(p.valueOffset, int(header.rescaleIntercept) - 32768);
 }
 
 TEST(VolumeBuild, CropKeepsTheRectangle)

@@ -34,7 +34,9 @@ inline TCanonicalVolume Canonical(const std::string& series, const std::string& 
   out.voxelSizes[0] = file.xsize;
   out.voxelSizes[1] = file.ysize;
   out.voxelSizes[2] = file.zsize;
+  // The values the file stands for (signed ones are stored shifted up).
   for (size_t i = 0; i + 1 < file.theStream.size(); i += 2)
-    out.values.push_back(uint8_t(file.theStream[i]) | uint8_t(file.theStream[i + 1]) << 8);
+    out.values.push_back(file.valueOffset +
+                         (uint8_t(file.theStream[i]) | uint8_t(file.theStream[i + 1]) << 8));
   return out;
 }

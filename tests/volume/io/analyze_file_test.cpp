@@ -1,6 +1,7 @@
 // Analyze, NIfTI and GIPL files: nibabel's affine and get_fdata() for files nibabel wrote,
 // hand-made GIPL files, and files this writer made as nibabel read them
-// (tests/tools/volume_analyze_fixtures.py, tests/tools/volume_analyze_written.sh).
+// (tests/tools/volume_analyze_fixtures.py, tests/tools/volume_analyze_written.sh). Values
+// are compared as the real values the samples stand for (stored + value offset).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -51,13 +52,20 @@ const std::map<std::string, NibabelReading>& Expected()
 
 std::string Analyze(const std::string& name) { return VolumeFixture("analyze/" + name); }
 
-std::vector<int64_t> Samples(const std::string& stream, int bytes)
+std::vector<int64_t> Samples(const std::string& stream, int bytes, int32_t offset = 0)
 {
   std::vector<int64_t> out;
   for (size_t i = 0; i + bytes <= stream.size(); i += bytes)
-    out.push_back(bytes == 1 ? uint8_t(stream[i])
-                             : uint8_t(stream[i]) | uint8_t(stream[i + 1]) << 8);
+    out.push_back(offset + (bytes == 1 ? uint8_t(stream[i])
+                                       : uint8_t(stream[i]) | uint8_t(stream[i + 1]) << 8));
   return out;
+}
+
+// The real values a reader loaded.
+template <class Reader>
+std::vector<int64_t> RealValues(const Reader& file)
+{
+  return Samples(file.theStream, file.bytesPerSample, file.valueOffset);
 }
 
 std::string ReadBytes(const std::string& file)
@@ -87,7 +95,7 @@ TEST(AnalyzeFile, NiftiFromNibabelGivesItsAffineAndValues)
     EXPECT_EQ(file.xnum, ref.sizes[0]);
     EXPECT_EQ(file.znum, ref.sizes[2]);
     ExpectMatrixIsAffine(file.theMatrix, ref.affine, name);
-    EXPECT_EQ(Samples(file.theStream, file.bytesPerSample), ref.values) << name;
+    EXPECT_EQ(RealValues(file), ref.values) << name;
     EXPECT_EQ(file.byteOrder, std::string(name) != "big_endian_u16.nii") << name;
   }
 }
@@ -104,7 +112,8 @@ TEST(AnalyzeFile, AnalyzePairsInBothByteOrders)
     EXPECT_EQ(file.byteOrder, std::string(name) != "analyze_i16_be.hdr");
     EXPECT_NEAR(file.theMatrix[0], std::fabs(ref.affine[0][0]) * 10, 1e-4);
     EXPECT_NEAR(file.theMatrix[10], ref.affine[2][2] * 10, 1e-4);
-    EXPECT_EQ(Samples(file.theStream, 2), ref.values) << name;
+    EXPECT_EQ(file.valueOffset, -32768) << name;
+    EXPECT_EQ(RealValues(file), ref.values) << name;
   }
   TempFolder folder;
   std::filesystem::copy_file(Analyze("analyze_i16.img"), folder.File("scan.IMG"));
@@ -145,30 +154,40 @@ TEST(AnalyzeFile, NiftiSamplesScaledClampedAndConverted)
     std::ofstream(name, std::ios::binary) << bytes;
     return file.LoadFromFile(name);
   };
+  // Real values by hand: sample * slope + intercept, rounded half to even. The offset
+  // keeps them where the type's scaled range fits 16 bits; where it does not, the values
+  // around the raw 0 are kept and the far end is held.
   struct Case {
     int16_t type;
     float slope, inter;
     std::string samples;
     std::vector<int64_t> expected;
+    int32_t offset;
+    uint8_t bytes;
   };
   const float nan = std::nanf("");
   const Case cases[] = {
-      {2, 2, -10, std::string("\x03\xc8\x06\x05", 4), {0, 255, 2, 0}},
-      {512, 2, -10, std::string("\xe8\x03\x00\x00\x05\x00\xff\xff", 8), {1990, 0, 0, 65535}},
-      // Signed samples keep their sign before scaling; below 0 is 0.
-      {4, 1, 1000, std::string("\x18\xfc\x00\x80\xff\x7f\x01\x00", 8), {0, 0, 33767, 1001}},
-      {4, 0, 0, std::string("\xff\xff\x10\x00\x00\x00\x2c\x01", 8), {0, 16, 0, 300}},
+      // Bytes scaled beyond 0..255 are kept in 16 bits.
+      {2, 2, -10, std::string("\x03\xc8\x06\x05", 4), {-4, 390, 2, 0}, -10, 2},
+      // 0..65535 scaled to -10..131060: 131060 is held at 65525.
+      {512, 2, -10, std::string("\xe8\x03\x00\x00\x05\x00\xff\xff", 8), {1990, -10, 0, 65525}, -10, 2},
+      // Signed samples keep their sign through the scaling.
+      {4, 1, 1000, std::string("\x18\xfc\x00\x80\xff\x7f\x01\x00", 8), {0, -31768, 33767, 1001}, -31768, 2},
+      {4, 0, 0, std::string("\xff\xff\x10\x00\x00\x00\x2c\x01", 8), {-1, 16, 0, 300}, -32768, 2},
+      // -65536 + 3100 .. 65534 + 3100 does not fit: the values around 3100 are kept.
+      {4, 2, 3100, std::string("\x18\xfc\x00\x80\xff\x7f\x01\x00", 8), {1100, -29668, 35867, 3102}, -29668, 2},
       // No finite slope: values as stored. Halves round to even.
-      {2, nan, 5, std::string("\x01\x02\x03\x04", 4), {1, 2, 3, 4}},
-      {2, 0.5, 0, std::string("\x01\x03\x05\x07", 4), {0, 2, 2, 4}},
+      {2, nan, 5, std::string("\x01\x02\x03\x04", 4), {1, 2, 3, 4}, 0, 1},
+      {2, 0.5, 0, std::string("\x01\x03\x05\x07", 4), {0, 2, 2, 4}, 0, 1},
       {128, 0, 0, std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12),
-       {76, 150, 28, 255}},
+       {76, 150, 28, 255}, 0, 1},
   };
   for (const Case& c : cases) {
     TAnalyze file;
     ASSERT_EQ(load(NiftiFile(c.type, c.slope, c.inter, c.samples), file), EC_NoError) << c.type;
-    EXPECT_EQ(Samples(file.theStream, file.bytesPerSample), c.expected)
-        << "type " << c.type << " slope " << c.slope;
+    EXPECT_EQ(file.valueOffset, c.offset) << "type " << c.type << " slope " << c.slope;
+    EXPECT_EQ(file.bytesPerSample, c.bytes) << "type " << c.type << " slope " << c.slope;
+    EXPECT_EQ(RealValues(file), c.expected) << "type " << c.type << " slope " << c.slope;
   }
   TAnalyze four, five, other;
   EXPECT_EQ(load(NiftiFile(2, 0, 0, "abcd", 4, 1), four), EC_NoError);
@@ -197,12 +216,13 @@ TEST(AnalyzeFile, GiplFiles)
   ASSERT_EQ(values.size(), 60u);
   EXPECT_EQ(values[0], 258);  // stored as the bytes 01 02
   EXPECT_EQ(values[59], 59 * 500 + 258);
-  TGiplImageFile i16;  // the other magic number; signed values below 0 become 0
+  TGiplImageFile i16;  // the other magic number; signed values 10 i - 100 keep their sign
   ASSERT_EQ(i16.LoadFromFile(Analyze("i16.gipl")), EC_NoError);
-  const std::vector<int64_t> signedValues = Samples(i16.theStream, 2);
-  EXPECT_EQ(signedValues[9], 0);
+  EXPECT_EQ(i16.valueOffset, -32768);
+  const std::vector<int64_t> signedValues = RealValues(i16);
+  EXPECT_EQ(signedValues[0], -100);
+  EXPECT_EQ(signedValues[9], -10);
   EXPECT_EQ(signedValues[10], 0);
-  EXPECT_EQ(signedValues[11], 10);
   EXPECT_EQ(signedValues[59], 490);
   TGiplImageFile u8, floats, missing;
   ASSERT_EQ(u8.LoadFromFile(Analyze("u8.gipl")), EC_NoError);
@@ -225,6 +245,7 @@ TEST(AnalyzeFile, GiplWrittenByPlastimatch)
   EXPECT_FLOAT_EQ(gipl.xsize, 0.6f);
   EXPECT_FLOAT_EQ(gipl.zsize, 1.5f);
   EXPECT_EQ(gipl.theStream, source.theStream);
+  EXPECT_EQ(gipl.valueOffset, source.valueOffset);
 }
 
 TEST(AnalyzeFile, VolumesLoadThroughTheRecord)
@@ -238,13 +259,14 @@ TEST(AnalyzeFile, VolumesLoadThroughTheRecord)
 
   TRawVolume a;
   ASSERT_EQ(a.LoadFromFile(Analyze("analyze_i16_be.img"), nullptr), EC_NoError);
-  EXPECT_EQ(VoxelAt(a, 2, 1, 1), Expected().at("analyze_i16.hdr").values[27]);
+  EXPECT_EQ(a.RealValue(VoxelAt(a, 2, 1, 1)), Expected().at("analyze_i16.hdr").values[27]);
   EXPECT_NEAR(a.theMatrix[5], 9, 1e-5);
 
   TRawVolume g;
   ASSERT_EQ(g.LoadFromFile(Analyze("u16.gipl"), nullptr), EC_NoError);
   EXPECT_EQ(VoxelAt(g, 4, 3, 2), 59 * 500 + 258);
   EXPECT_NEAR(g.PixelSize()[2], 15, 1e-5);
+  EXPECT_EQ(g.valueOffset, 0);
   TRawVolume f;
   EXPECT_EQ(f.LoadFromFile(Analyze("float.gipl"), nullptr), EC_UnrecognizedFormat);
 }
@@ -262,7 +284,7 @@ TEST(AnalyzeFile, NiftiStreamsIntoTheRecordAsNibabelReadsIt)
     for (int z = 0; z < v.znum; ++z)
       for (int y = 0; y < v.ynum; ++y)
         for (int x = 0; x < v.xnum; ++x, ++k)
-          ASSERT_EQ(VoxelAt(v, x, y, z), std::clamp<int64_t>(ref.values[k], 0, 65535)) << name << " voxel " << k;
+          ASSERT_EQ(v.RealValue(VoxelAt(v, x, y, z)), ref.values[k]) << name << " voxel " << k;
   }
 }
 
@@ -314,7 +336,7 @@ TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
     ASSERT_EQ(out.SaveToFileVoxels({}, {}, folder.File(name)), 0) << name;
     TAnalyze in;
     ASSERT_EQ(in.LoadFromFile(folder.File(name)), EC_NoError) << name;
-    EXPECT_EQ(in.theStream, stream) << name;
+    EXPECT_EQ(RealValues(in), Samples(stream, 2)) << name;
     const bool nifti = std::string(name).find(".nii") != std::string::npos;
     EXPECT_EQ(in.dataType, nifti || std::string(name).find("large") == 0 ? 512 : 4) << name;
     if (nifti) {

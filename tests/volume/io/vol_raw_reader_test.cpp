@@ -29,6 +29,9 @@ TEST(VolReader, ShiftsSignedValuesIntoTheUnsignedRange)
   EXPECT_EQ(v.ynum, 13);
   EXPECT_EQ(v.znum, 6);
   ExpectVoxelsMatch(v, ReferenceOf("numpy_i16.vol"));
+  // The reference holds numpy's values + 32768: the volume stands for numpy's own.
+  EXPECT_EQ(v.valueOffset, -32768);
+  EXPECT_EQ(v.RealValue(v.globalMin), -32768);
   EXPECT_EQ(v.theMatrix[0], 1);  // no voxel size in a VOL file
 
   TempFolder folder;

@@ -112,6 +112,34 @@ TEST(LabelMorphology, SetValueKeepsEveryVoxelInsideTheRange)
   EXPECT_EQ(padding, uint64_t(62) * v->globalMin + 2 * 3000);
 }
 
+TEST(LabelMorphology, SetValueZeroWritesTheRealZero)
+{
+  // A signed volume of -1000 .. -997 (stored 31768 .. 31771): "Zero (0)" writes the stored
+  // Word of 0, and the range widens up to it; the statistics of the selection read 0.
+  auto v = MakeVolume(4, 4, 4, [](int x, int, int) { return 31768 + x; });
+  v->valueOffset = -32768;
+  ASSERT_TRUE(v->AddLabels());
+  v->theLabelVoxels[v->VoxelAddress(1, 1, 1)] = 1;
+  v->SetLabelsValueTo(vstZero);
+  EXPECT_EQ(v->RealValue(VoxelAt(*v, 1, 1, 1)), 0);
+  EXPECT_EQ(v->RealValue(VoxelAt(*v, 2, 1, 1)), -998);
+  EXPECT_EQ(v->globalMax, 32768);
+  EXPECT_EQ(v->globalMin, 31768);
+  int32_t count;
+  double volume, surface, mean, meanSurface;
+  v->CalcStatsSelectedVoxels(count, volume, surface, mean, meanSurface);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(mean, 0);
+  // Without an offset, zero is the lowest value and opens the window down to it.
+  auto u = MakeVolume(4, 4, 4, [](int x, int, int) { return 1000 + x; });
+  ASSERT_TRUE(u->AddLabels());
+  u->theLabelVoxels[u->VoxelAddress(1, 1, 1)] = 1;
+  u->SetLabelsValueTo(vstZero);
+  EXPECT_EQ(VoxelAt(*u, 1, 1, 1), 0);
+  EXPECT_EQ(u->globalMin, 0);
+  EXPECT_EQ(u->winMin, 0);
+}
+
 // Records the progress texts the main window would show.
 class GaugeServices : public TMainServices {
 public:

@@ -21,7 +21,9 @@ uint64_t PaddingSum(const TRawVolume& v)
 
 TEST(VoxelValueMappings, ClipVoxelsToTheWindow)
 {
+  // A signed volume's values start at 0 afterwards: the value offset goes.
   auto v = FourValues(500, 1000, 2500, 4000);
+  v->valueOffset = -32768;
   v->winMin = 1000;
   v->winMax = 3000;
   v->volThresholds = {1200, 800};
@@ -40,6 +42,7 @@ TEST(VoxelValueMappings, ClipVoxelsToTheWindow)
   // Thresholds stay values of the new range (never negative).
   EXPECT_EQ(v->volThresholds, (std::array<int32_t, 2>{200, 0}));
   EXPECT_EQ(v->localThresholds[0].value, 500);
+  EXPECT_EQ(v->valueOffset, 0);
   EXPECT_TRUE(v->DirtyLink);  // the volume is marked changed, so closing asks to save
   // The following histogram pass finds every value inside the range.
   v->CalculateHistogramForTransferFunct(nullptr);
@@ -49,6 +52,7 @@ TEST(VoxelValueMappings, ClipVoxelsToTheWindow)
 TEST(VoxelValueMappings, Convert8Bit)
 {
   auto v = FourValues(0, 500, 1000, 3000);
+  v->valueOffset = -1024;  // grey levels have none
   v->winMin = 0;
   v->winMax = 1000;
   v->CalcWin16LookUp();
@@ -59,6 +63,7 @@ TEST(VoxelValueMappings, Convert8Bit)
   EXPECT_EQ(VoxelAt(*v, 2, 0, 0), 255);
   EXPECT_EQ(VoxelAt(*v, 3, 0, 0), 255);
   EXPECT_EQ(v->volThresholds, (std::array<int32_t, 2>{128, 255}));  // 127.5 halves to even
+  EXPECT_EQ(v->valueOffset, 0);
   EXPECT_EQ(v->globalMax, 255);
   EXPECT_EQ(v->winMax, 255);
   EXPECT_TRUE(v->DirtyLink);

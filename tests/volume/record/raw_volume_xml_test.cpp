@@ -1,6 +1,7 @@
 // The volume's element in the patients file: its exact text, reading of damaged values,
 // and a round trip through a real patients file that xmllint accepts.
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->fileName, v->fileName);
   EXPECT_EQ(read->clip, v->clip);
-  EXPECT_EQ(read->theMatrix, v->theMatrix);
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(read->theMatrix[i], v->theMatrix[i], 1e-9) << i;
   EXPECT_EQ(read->volThresholds, v->volThresholds);
   EXPECT_EQ(read->volThresholdsTransparency, v->volThresholdsTransparency);
   EXPECT_EQ(read->isoLinesTexture, v->isoLinesTexture);
@@ -150,6 +151,63 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + file + "'").c_str()), 0);
+}
+
+// A signed volume's thresholds are stored Words counted from its value offset, which the
+// entry keeps; reopened, the volume means the same values, whatever offset its file gives
+// then. An entry written before volumes had an offset counts from 0.
+TEST(VolumeEntry, ReopenedVolumesMeanTheSameValues)
+{
+  RegisterVolumeRecordType();
+  TempFolder folder;
+  TQXPatient patient;
+  patient.SetID("41");
+  patient.SetName("Signed Volume");
+  auto* v = static_cast<TRawVolume*>(patient.AddChild(&NewRecord<TRawVolume>));
+  // The linked file beside the patients file, where the reader looks for it.
+  const std::string ct = folder.File("ct_phantom_i16.nii");
+  std::filesystem::copy_file(std::string(MORVANE_TEST_DATA) + "/volume/analyze/ct_phantom_i16.nii", ct);
+  ASSERT_EQ(v->LoadFromFile(ct, nullptr), EC_NoError);
+  v->fileName = ct;
+  ASSERT_EQ(v->valueOffset, -32768);
+  v->volThresholds = {v->StoredValue(-500), v->StoredValue(200)};
+  v->localThresholds = {{1, 2, 3, float(v->StoredValue(-300))}};
+  std::string entry;
+  v->WriteXMLStream(entry, TTextEncoding::UTF8(), 0);
+  EXPECT_NE(entry.find("\t<clip>0 0 0 0 0 0</clip>\n\t<valueOffset>-32768</valueOffset>\n\t<isovalues>"),
+            std::string::npos)
+      << entry;
+  const std::string file = folder.File("patients.xml");
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
+
+  auto reopen = [](const std::string& patients) {
+    auto back = std::make_unique<TQXPatient>();
+    EXPECT_EQ(back->LoadFromXMLFile(patients, 1), 0) << back->LastReadError;
+    auto* read = back->ChildCount() == 1 ? dynamic_cast<TRawVolume*>(back->Child(0)) : nullptr;
+    EXPECT_TRUE(read && read->ReloadFromFile());
+    return back;
+  };
+  const auto back = reopen(file);
+  const auto* read = static_cast<const TRawVolume*>(back->Child(0));
+  EXPECT_EQ(read->valueOffset, -32768);
+  EXPECT_EQ(read->RealValue(read->volThresholds[0]), -500);
+  EXPECT_EQ(read->RealValue(read->volThresholds[1]), 200);
+  EXPECT_EQ(read->localThresholds.at(0).value, float(read->StoredValue(-300)));
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(read->theMatrix[i], v->theMatrix[i], 1e-9) << i;
+
+  // The same entry as written before: no offset, and thresholds that were the values.
+  std::string old = ReadWholeFile(file);
+  const size_t tag = old.find("<valueOffset>");
+  ASSERT_NE(tag, std::string::npos);
+  const size_t line = old.rfind('\n', tag) + 1;
+  old.erase(line, old.find('\n', tag) + 1 - line);
+  const std::string threshold = "threshold=\"" + std::to_string(v->volThresholds[0]) + "\"";
+  old.replace(old.find(threshold), threshold.size(), "threshold=\"150\"");
+  const std::string oldFile = folder.File("old.xml");
+  WriteFileAtomically(oldFile, old);
+  const auto earlier = reopen(oldFile);
+  const auto* readOld = static_cast<const TRawVolume*>(earlier->Child(0));
+  EXPECT_EQ(readOld->RealValue(readOld->volThresholds[0]), 150);
 }
 
 }  // namespace
