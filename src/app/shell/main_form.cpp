@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSocketNotifier>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 #include "app/shell/main_form_page_links.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_services.h"
+#include "framework/program/long_run.h"
 #include "app/shell/main_form_shell_links.h"
 #include "app/shell/main_form_tracing_questions.h"
 #include "app/shell/main_form_tree_host.h"
@@ -285,6 +287,8 @@ void TMainForm::FormActivate()
 void TMainForm::RunIdle()
 {
   idleWakePending_ = false;
+  // Idle work draws and steps soft bodies: it waits for a long run to end.
+  if (LongProcessRunning()) return;
   if (!AppOnIdle(*idleWork_) && !idleWakePending_) {
     idleWakePending_ = true;
     QTimer::singleShot(0, this, [this] { idleWakePending_ = false; });
@@ -348,6 +352,20 @@ void TMainForm::FormDestroy()
 
 void TMainForm::DrawDisplay()
 {
+  // A long run may have half changed what the displays show: drawn once it ends.
+  if (LongProcessRunning()) {
+    if (!drawHeld_) {
+      drawHeld_ = true;
+      WhenLongRunEnds([form = QPointer<TMainForm>(this)] {
+        if (!form) return;
+        QMetaObject::invokeMethod(
+            form, [form] { if (form && form->drawHeld_) form->DrawDisplay(); },
+            Qt::QueuedConnection);
+      });
+    }
+    return;
+  }
+  drawHeld_ = false;
   if (DisplayPageCtrl->currentWidget() == TabSheet2D)
     Display2D->DrawDisplay();
   else

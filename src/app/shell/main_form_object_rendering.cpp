@@ -4,8 +4,8 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
+#include "framework/program/long_run.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/render_foundation.h"
 
@@ -40,7 +40,7 @@ void TMainFormObjectRendering::BakeAmbientOcclusion(TMeshSurface& mesh)
   TView3D& view = form_.View3D();
   view.ActivateRenderingContextMain();
   RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); }, TLongProcessStruct(),
-                 QStringLiteral(" Baking ambient occlusion... "), QStringLiteral("Stop"));
+                 {.message = " Baking ambient occlusion... ", .butCaption = "Stop"});
   view.SetupCoreOpenGL();
 }
 

@@ -19,6 +19,7 @@ void TMainServices::EndSearchSegments() {}
 namespace {
 TMainServices defaultServices;
 TMainServices* installedServices = &defaultServices;
+thread_local TMainServices* threadServices = nullptr;
 }  // namespace
 
 TGaugeScope::TGaugeScope(const std::string& caption, int32_t max)
@@ -32,10 +33,15 @@ TGaugeScope::~TGaugeScope()
 
 TMainServices& MainServices()
 {
-  return *installedServices;
+  return threadServices ? *threadServices : *installedServices;
 }
 
 void InstallMainServices(TMainServices* services)
 {
   installedServices = services ? services : &defaultServices;
+}
+
+void InstallThreadServices(TMainServices* services)
+{
+  threadServices = services;
 }

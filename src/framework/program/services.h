@@ -56,7 +56,11 @@ private:
   TProgressGauge* bar_;
 };
 
-// The installed services; never null.
+// The services of the calling thread when it has its own, else the installed ones; never
+// null.
 TMainServices& MainServices();
 // Installs services (nullptr restores the no-op default). The caller keeps ownership.
 void InstallMainServices(TMainServices* services);
+// Gives the calling thread services of its own (a long operation's worker, which must not
+// reach the windows); nullptr returns it to the installed ones.
+void InstallThreadServices(TMainServices* services);

@@ -1,0 +1,52 @@
+#include "framework/widgets/long_run_scope.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "framework/program/long_run.h"
+
+TLongRunScope::TLongRunScope(QWidget* window, TProgressGauge* gauge)
+{
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != window && top->isVisible()) others_.emplace_back(top);
+  qApp->installEventFilter(this);
+  frame_ = std::make_unique<TLongRunFrame>(gauge, &TLongRunScope::LetEventsThrough);
+}
+
+TLongRunScope::~TLongRunScope()
+{
+  qApp->removeEventFilter(this);
+  // The repaints held back: a dropped update request leaves the window waiting for one.
+  for (const QPointer<QWidget>& other : others_)
+    if (other && other->isVisible()) {
+      other->update();
+      QCoreApplication::postEvent(other, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+  frame_.reset();
+}
+
+void TLongRunScope::LetEventsThrough()
+{
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+bool TLongRunScope::Held(QObject* watched) const
+{
+  if (auto* window = qobject_cast<QWindow*>(watched)) {
+    return std::any_of(others_.begin(), others_.end(), [window](const QPointer<QWidget>& other) {
+      return other && other->windowHandle() == window;
+    });
+  }
+  return std::any_of(others_.begin(), others_.end(),
+                     [watched](const QPointer<QWidget>& other) { return other == watched; });
+}
+
+bool TLongRunScope::eventFilter(QObject* watched, QEvent* event)
+{
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::UpdateRequest || type == QEvent::Expose) && Held(watched)) return true;
+  return QObject::eventFilter(watched, event);
+}
