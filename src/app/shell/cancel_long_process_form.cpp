@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "app/shell/exception_barrier.h"
@@ -23,6 +21,8 @@ namespace {
 const ResourceString SCaption{"cancel_long_process_form.SCaption", "Morvane 4"};
 // How often a worker's progress is shown and its end looked for.
 constexpr int kWatchMs = 50;
+// A run shorter than this shows no window.
+constexpr int kShowAfterMs = 400;
 }  // namespace
 
 TCancelLongProcessForm::TCancelLongProcessForm(QWidget* owner) : TBaseForm(owner)
@@ -84,13 +84,15 @@ TLongProcessStruct TCancelLongProcessForm::Run(const TLongProcedure& operation,
   SetUp(operation, params, QString::fromStdString(options.message),
         QString::fromStdString(options.butCaption));
   offThread_ = options.offThread;
-  // A loop of our own: automation and second starts wait for the end, as the run's steps
-  // make them.
-  QEventLoop loop;
-  loop_ = &loop;
-  show();
-  if (runPending_ || running_) loop.exec(QEventLoop::ExcludeSocketNotifiers);
-  loop_ = nullptr;
+  runPending_ = false;
+  Start();
+  // Waits for a worker; automation and second starts wait for the end, as the steps of a
+  // run on this thread make them.
+  while (running_)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeSocketNotifiers |
+                                    (isVisible() ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents));
   TLongProcessStruct result = theStruct;
   result.gauge = nullptr;
   // Told once the window is gone; the command then goes on with what the block holds.
@@ -110,43 +112,59 @@ void TCancelLongProcessForm::WMRunProcess()
   // Activations during or after the run (a message box of the operation) start nothing.
   if (!runPending_) return;
   runPending_ = false;
+  Start();
+}
+
+void TCancelLongProcessForm::Start()
+{
   running_ = true;
   error_ = nullptr;
-  scope_ = std::make_unique<TLongRunScope>(this, gauge_.get());
-  // Drawn before the work starts, so that the user sees what runs and where to stop it.
-  repaint();
-  TLongRunScope::LetEventsThrough();
-  if (offThread_)
-    StartWorker();
-  else
+  sinceStart_.start();
+  waitCursor_ = !CancelBut->isVisibleTo(this);
+  if (waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  scope_ = std::make_unique<TLongRunScope>(this, gauge_.get(), MessageLbl, true,
+                                           [this] { LetEventsThrough(); });
+  if (!offThread_) {
     RunHere();
+    return;
+  }
+  worker_ = std::make_unique<TLongWorker>(theCallBack, theStruct);
+  watch_->start();
 }
 
 void TCancelLongProcessForm::RunHere()
 {
-  {
-    std::optional<TWaitCursor> wait;
-    if (!CancelBut->isVisibleTo(this)) wait.emplace();
-    try {
-      if (theCallBack) theCallBack(theStruct);
-    } catch (...) {
-      error_ = std::current_exception();
-    }
+  try {
+    if (theCallBack) theCallBack(theStruct);
+  } catch (...) {
+    error_ = std::current_exception();
   }
   Finished();
 }
 
-void TCancelLongProcessForm::StartWorker()
+void TCancelLongProcessForm::ShowIfLong()
 {
-  if (!CancelBut->isVisibleTo(this)) QApplication::setOverrideCursor(Qt::WaitCursor);
-  worker_ = std::make_unique<TLongWorker>(theCallBack, theStruct);
-  watch_->start();
+  if (isVisible() || sinceStart_.elapsed() < kShowAfterMs) return;
+  show();
+  // Drawn at once, so that the user sees what runs and where to stop it.
+  repaint();
+}
+
+void TCancelLongProcessForm::LetEventsThrough()
+{
+  ShowIfLong();
+  QCoreApplication::processEvents(
+      QEventLoop::ExcludeSocketNotifiers |
+      (isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
 }
 
 void TCancelLongProcessForm::WatchWorker()
 {
   if (!worker_) return;
+  ShowIfLong();
   const TAtomicGauge& progress = worker_->Gauge();
+  std::string message;
+  if (worker_->TakeMessage(message)) MessageLbl->setText(QString::fromStdString(message));
   if (MyGauge->maximum() != progress.Max()) MyGauge->setMaximum(progress.Max());
   MyGauge->setValue(std::min(progress.Position(), progress.Max()));
   if (!worker_->Done()) return;
@@ -157,17 +175,17 @@ void TCancelLongProcessForm::WatchWorker()
     error_ = std::current_exception();
   }
   worker_.reset();
-  if (!CancelBut->isVisibleTo(this)) QApplication::restoreOverrideCursor();
   Finished();
 }
 
 void TCancelLongProcessForm::Finished()
 {
   theStruct.gauge = gauge_.get();
-  running_ = false;
   scope_.reset();
+  if (waitCursor_) QApplication::restoreOverrideCursor();
+  waitCursor_ = false;
+  running_ = false;
   done(QDialog::Accepted);
-  if (loop_) loop_->quit();
 }
 
 void TCancelLongProcessForm::CancelButClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -7,7 +8,6 @@
 #include "framework/program/long_run.h"
 #include "framework/widgets/base_form.h"
 
-class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,13 +17,14 @@ class TLongWorker;
 class TProgressBarGauge;
 
 // The modal window of long operations and the program's runner of them
-// (RunLongProcess): it starts the operation once it is shown and painted, hands it its
-// bar, offers the stop button (which sets LongProcessStop and stops a worker) and closes
-// when the operation returns. An operation on the user-interface thread lets events
-// through at its steps; one on a worker thread is watched every 50 ms. The user cannot
-// close the window while the operation runs. An exception of the operation ends it: the
-// window closes and the exception is reported (ReportException); the command goes on
-// with the parameter block as the operation left it.
+// (RunLongProcess): it hands the operation its bar, offers the stop button (which sets
+// LongProcessStop and stops a worker) and closes when the operation returns. A run that
+// ends within 0.4 s shows no window; a longer one shows it, drawn, for the rest of the
+// run. An operation on the user-interface thread lets events through at its steps (user
+// input only once the window shows); one on a worker thread is watched every 50 ms. The
+// user cannot close the window while the operation runs. An exception of the operation
+// ends it: the window closes and the exception is reported (ReportException); the
+// command goes on with the parameter block as the operation left it.
 class TCancelLongProcessForm : public TBaseForm, public TLongProcessRunner {
   Q_OBJECT
 public:
@@ -36,10 +37,12 @@ public:
   // operation cannot be stopped by the user).
   void SetUp(TLongProcedure aCallBack, const TLongProcessStruct& aStruct, const QString& theMessage,
              const QString& butCaption);
-  // Runs the operation prepared by SetUp (the start message; once per SetUp).
+  // Runs the operation prepared by SetUp once the window shows (the start message; once
+  // per SetUp).
   void WMRunProcess();
   void CancelButClick();
-  // SetUp, then shows the window modally until the operation has returned.
+  // SetUp, then runs the operation at once, showing the window if it takes long; answers
+  // when the operation has returned.
   TLongProcessStruct Run(const TLongProcedure& operation, const TLongProcessStruct& params,
                          const TLongRunOptions& options) override;
 
@@ -57,20 +60,25 @@ protected:
   void reject() override;
 
 private:
+  void Start();
   void RunHere();
-  void StartWorker();
   void WatchWorker();
   void Finished();
+  // The run's pump: shows the window once the run has lasted long enough, then lets
+  // events through (user input only while the window shows).
+  void LetEventsThrough();
+  void ShowIfLong();
 
   std::unique_ptr<TProgressBarGauge> gauge_;
   std::unique_ptr<TLongRunScope> scope_;
   std::unique_ptr<TLongWorker> worker_;
   QTimer* watch_;
-  QEventLoop* loop_ = nullptr;
+  QElapsedTimer sinceStart_;
   std::exception_ptr error_;
   bool offThread_ = false;
   bool runPending_ = false;
   bool running_ = false;
+  bool waitCursor_ = false;
 };
 
 // The one cancel window, created at start.

@@ -288,7 +288,7 @@ void TMainForm::RunIdle()
 {
   idleWakePending_ = false;
   // Idle work draws and steps soft bodies: it waits for a long run to end.
-  if (LongProcessRunning()) return;
+  if (LongProcessHoldsDisplays()) return;
   if (!AppOnIdle(*idleWork_) && !idleWakePending_) {
     idleWakePending_ = true;
     QTimer::singleShot(0, this, [this] { idleWakePending_ = false; });
@@ -353,7 +353,7 @@ void TMainForm::FormDestroy()
 void TMainForm::DrawDisplay()
 {
   // A long run may have half changed what the displays show: drawn once it ends.
-  if (LongProcessRunning()) {
+  if (LongProcessHoldsDisplays()) {
     if (!drawHeld_) {
       drawHeld_ = true;
       WhenLongRunEnds([form = QPointer<TMainForm>(this)] {

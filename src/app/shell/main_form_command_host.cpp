@@ -7,7 +7,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
-#include "framework/program/long_run.h"
 
 void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
 {
@@ -124,18 +123,4 @@ void TMainFormCommandHost::PostCurrentPatient()
 void TMainFormCommandHost::ChooseTool(ActionId tool)
 {
   form_.SelectTool(form_.Action(tool));
-}
-
-TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& operation,
-                                                      const TLongProcessStruct& params,
-                                                      const std::string& message)
-{
-  return RunLongProcess(operation, params, {.message = message, .butCaption = "Stop"});
-}
-
-TLongProcessStruct TMainFormCommandHost::RunCancellable(const TLongProcedure& operation,
-                                                        const TLongProcessStruct& params,
-                                                        const std::string& message)
-{
-  return RunLongProcess(operation, params, {.message = message, .butCaption = "Cancel"});
 }

@@ -20,6 +20,7 @@ thread_local TLongRunFrame* CurrentFrame = nullptr;
 // Frames alive on every thread, and the work held until the last one ends.
 std::mutex RunsLock;
 int32_t RunsUnderWay = 0;
+int32_t RunsHoldingDisplays = 0;
 std::vector<std::function<void()>> HeldWork;
 
 int64_t NowMs()
@@ -50,16 +51,18 @@ TLongProcessStruct RunWithoutWindow(const TLongProcedure& operation,
 }  // namespace
 
 TLongRunFrame::TLongRunFrame(TProgressGauge* gauge, std::function<void()> letEventsThrough,
-                             std::stop_token token)
+                             std::stop_token token, bool holdDisplays)
     : gauge_(gauge),
       letEventsThrough_(std::move(letEventsThrough)),
       token_(std::move(token)),
       outer_(CurrentFrame),
-      lastPumpMs_(std::numeric_limits<int64_t>::min() / 2)
+      lastPumpMs_(std::numeric_limits<int64_t>::min() / 2),
+      holdDisplays_(holdDisplays)
 {
   CurrentFrame = this;
   const std::lock_guard<std::mutex> lock(RunsLock);
   if (RunsUnderWay++ == 0) LongProcessStop = false;
+  if (holdDisplays_) ++RunsHoldingDisplays;
 }
 
 TLongRunFrame::~TLongRunFrame()
@@ -68,6 +71,7 @@ TLongRunFrame::~TLongRunFrame()
   std::vector<std::function<void()>> held;
   {
     const std::lock_guard<std::mutex> lock(RunsLock);
+    if (holdDisplays_) --RunsHoldingDisplays;
     if (--RunsUnderWay > 0) return;
     LongProcessStop = false;
     held.swap(HeldWork);
@@ -107,6 +111,12 @@ bool LongProcessRunning()
 {
   const std::lock_guard<std::mutex> lock(RunsLock);
   return RunsUnderWay > 0;
+}
+
+bool LongProcessHoldsDisplays()
+{
+  const std::lock_guard<std::mutex> lock(RunsLock);
+  return RunsHoldingDisplays > 0;
 }
 
 void WhenLongRunEnds(std::function<void()> work)

@@ -35,6 +35,9 @@ TLongProcessStruct RunLongProcess(const TLongProcedure& operation, const TLongPr
 
 // Whether a long operation is under way (on any thread).
 bool LongProcessRunning();
+// Whether a run under way wants the displays to hold their picture (every run does but one
+// that draws as it goes, such as an alignment that shows each pose it keeps).
+bool LongProcessHoldsDisplays();
 // Runs work on the calling thread once no run is under way any more: at once when none is,
 // else when the outermost run ends (on the thread that started it). For what the window
 // layer holds back during a run, such as a redraw.
@@ -55,12 +58,13 @@ void InstallLongProcessRunner(TLongProcessRunner* runner);
 
 // Marks a run under way on the calling thread while it lives: steps go to gauge (a
 // nested run's too), LongProcessStep calls letEventsThrough at most every ~50 ms (never
-// when empty) and answers false once token's stop is requested. The first frame of a
-// thread clears LongProcessStop, and so does its end. Runners make one per run.
+// when empty) and answers false once token's stop is requested; with holdDisplays the
+// displays hold their picture meanwhile. The first frame of all clears LongProcessStop,
+// and so does the end of the last. Runners make one per run.
 class TLongRunFrame {
 public:
   TLongRunFrame(TProgressGauge* gauge, std::function<void()> letEventsThrough,
-                std::stop_token token = {});
+                std::stop_token token = {}, bool holdDisplays = true);
   ~TLongRunFrame();
   TLongRunFrame(const TLongRunFrame&) = delete;
   TLongRunFrame& operator=(const TLongRunFrame&) = delete;
@@ -68,6 +72,16 @@ public:
   // The frame of the run under way on the calling thread; null when there is none.
   static TLongRunFrame* Current();
   TProgressGauge* Gauge() const { return gauge_; }
+  // Where the run's window takes a new message (a TGaugeScope opened inside the run shows
+  // its caption there); none by default.
+  void SetShowMessage(std::function<void(const std::string&)> showMessage)
+  {
+    showMessage_ = std::move(showMessage);
+  }
+  void ShowMessage(const std::string& message) const
+  {
+    if (showMessage_) showMessage_(message);
+  }
   // Lets events through when ~50 ms have passed since they last were; answers whether
   // the run is to go on.
   bool GoOn();
@@ -75,7 +89,9 @@ public:
 private:
   TProgressGauge* gauge_;
   std::function<void()> letEventsThrough_;
+  std::function<void(const std::string&)> showMessage_;
   std::stop_token token_;
   TLongRunFrame* outer_;
   int64_t lastPumpMs_;
+  bool holdDisplays_;
 };

@@ -44,7 +44,12 @@ void TLongWorker::Work(std::stop_token token, const TLongProcedure& operation)
   TWorkerServices services(*this, contrastGrey_);
   InstallThreadServices(&services);
   {
-    const TLongRunFrame frame(&gauge_, {}, std::move(token));
+    TLongRunFrame frame(&gauge_, {}, std::move(token));
+    frame.SetShowMessage([this](const std::string& message) {
+      const std::lock_guard<std::mutex> lock(messageLock_);
+      message_ = message;
+      messageChanged_ = true;
+    });
     block_.gauge = &gauge_;
     try {
       operation(block_);
@@ -55,6 +60,15 @@ void TLongWorker::Work(std::stop_token token, const TLongProcedure& operation)
   }
   InstallThreadServices(nullptr);
   done_ = true;
+}
+
+bool TLongWorker::TakeMessage(std::string& message)
+{
+  const std::lock_guard<std::mutex> lock(messageLock_);
+  if (!messageChanged_) return false;
+  messageChanged_ = false;
+  message = message_;
+  return true;
 }
 
 TLongProcessStruct TLongWorker::Finish()

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,9 @@ public:
   bool Done() const { return done_; }
   void RequestStop() { thread_.request_stop(); }
   const TAtomicGauge& Gauge() const { return gauge_; }
+  // The message the operation showed last (a TGaugeScope's caption) when it changed since
+  // the last call; false when it did not.
+  bool TakeMessage(std::string& message);
   // Waits for the operation, posts the console lines it posted (in order, on the calling
   // thread) and answers its block as it left it, gauge cleared. Rethrows the operation's
   // exception after posting the lines. Once only.
@@ -62,6 +66,9 @@ private:
   std::vector<TConsoleLine> lines_;
   std::exception_ptr error_;
   float contrastGrey_;  // the window's answer, for the worker's services
+  std::mutex messageLock_;
+  std::string message_;
+  bool messageChanged_ = false;
   std::atomic<bool> done_{false};
   std::jthread thread_;  // last: started once everything it uses exists
 };

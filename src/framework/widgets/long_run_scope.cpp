@@ -2,18 +2,33 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "framework/program/long_run.h"
 
-TLongRunScope::TLongRunScope(QWidget* window, TProgressGauge* gauge)
+TLongRunScope::TLongRunScope(QWidget* window, TProgressGauge* gauge, QLabel* message,
+                             bool holdOthers)
+    : TLongRunScope(window, gauge, message, holdOthers, &TLongRunScope::LetEventsThrough)
+{}
+
+TLongRunScope::TLongRunScope(QWidget* window, TProgressGauge* gauge, QLabel* message,
+                             bool holdOthers, std::function<void()> letEventsThrough)
 {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top != window && top->isVisible()) others_.emplace_back(top);
-  qApp->installEventFilter(this);
-  frame_ = std::make_unique<TLongRunFrame>(gauge, &TLongRunScope::LetEventsThrough);
+  if (holdOthers) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != window && top->isVisible()) others_.emplace_back(top);
+    qApp->installEventFilter(this);
+  }
+  frame_ = std::make_unique<TLongRunFrame>(gauge, std::move(letEventsThrough), std::stop_token{},
+                                           holdOthers);
+  if (message)
+    frame_->SetShowMessage([label = QPointer<QLabel>(message)](const std::string& text) {
+      if (label) label->setText(QString::fromStdString(text));
+    });
 }
 
 TLongRunScope::~TLongRunScope()

@@ -3,9 +3,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QWidget;
 class QWindow;
 class TLongRunFrame;
@@ -20,7 +22,14 @@ class TProgressGauge;
 // command can start.
 class TLongRunScope : public QObject {
 public:
-  TLongRunScope(QWidget* window, TProgressGauge* gauge);
+  // message (may be null) shows the caption of a TGaugeScope opened inside the run. A run
+  // that changes nothing drawn but at its own steps, where it redraws, may let the other
+  // windows draw (holdOthers false).
+  TLongRunScope(QWidget* window, TProgressGauge* gauge, QLabel* message = nullptr,
+                bool holdOthers = true);
+  // The same with a pump of the window's own in place of LetEventsThrough.
+  TLongRunScope(QWidget* window, TProgressGauge* gauge, QLabel* message, bool holdOthers,
+                std::function<void()> letEventsThrough);
   ~TLongRunScope() override;
 
   // Processes waiting events but those of sockets (what LongProcessStep calls).
