@@ -136,8 +136,8 @@ TEST_F(LongRun, AWorkerStopsOnRequestAndItsExceptionComesAfterItsLines)
       [](TLongProcessStruct& s) {
         int32_t steps = 0;
         while (s.gauge->Step(steps)) ++steps;
-        MainServices().PostToConsole("stopped after " + std::string(steps > 0 ? "steps" : "none"), 0,
-                                     -1);
+        MainServices().PostToConsole("stopped after " + std::string(steps > 0 ? "steps" : "none"),
+                                     0, -1);
         throw std::runtime_error("stopped");
       },
       {});
@@ -166,9 +166,9 @@ TEST_F(LongRun, StepsLetEventsThroughAtMostEveryFiftyMilliseconds)
     // Another thread's steps never pump this thread's events.
     std::thread([] { LongProcessStep(nullptr, 2); }).join();
   }
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-          .count();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
   EXPECT_GE(pumps, 2);
   EXPECT_LE(pumps, ms / 50 + 1);
 }

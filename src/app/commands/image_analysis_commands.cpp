@@ -174,8 +174,7 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
       MorphQuality = quality;
       window.UpdateActionsAndMenus();
     });
-  commands.Register(ActionId::ActionImageNonLocalMeans,
-                    [&window] { NonLocalMeans(window); });
+  commands.Register(ActionId::ActionImageNonLocalMeans, [&window] { NonLocalMeans(window); });
   commands.Register(ActionId::ActionImageExperimental, [&window] { Experimental(window); });
   commands.Register(ActionId::ActionImageBoxCount, [&window] { BoxCount(window); });
   commands.Register(ActionId::ActionImageMorph, [&window] { CreateMorph(window); });

@@ -77,6 +77,7 @@ TMeshSurface* CreateMeshFromVolumeLabel(TOpenPatients& open, TQXPatient& patient
         return ConstructMeshFromVolumeLabel(m, volume, gauge);
       },
       stopped);
-  if (!mesh && !stopped) ask.Message("Could not create mesh", "The volume has no label selected.", false);
+  if (!mesh && !stopped)
+    ask.Message("Could not create mesh", "The volume has no label selected.", false);
   return mesh;
 }

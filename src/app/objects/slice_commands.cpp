@@ -133,8 +133,9 @@ void SelectVoxels(TCommandContext& window)
   }
   // One step a path sample: the whole box is walked at every one, which takes a while.
   // Stopped, the labels are as they were.
-  RunLongProcess([slice, volume](TLongProcessStruct& s) { slice->SelectVoxelsInVolume(volume, s.gauge); },
-                 {}, {.message = " Selecting Voxels "});
+  RunLongProcess(
+      [slice, volume](TLongProcessStruct& s) { slice->SelectVoxelsInVolume(volume, s.gauge); }, {},
+      {.message = " Selecting Voxels "});
   window.DrawDisplay();
 }
 

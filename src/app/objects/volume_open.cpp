@@ -12,8 +12,8 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "framework/program/program_folders.h"
 #include "framework/program/long_run.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -161,8 +161,9 @@ bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::
   if (!open.CurrentPatient) return false;
   Post(Format("Loading from folder: %s ...", {folder}), 0);
   TErrorCode code = EC_NoError;
-  const TRawVolume* volume = AddLoadedVolume(open, *open.CurrentPatient, "", false, false, code,
-                                             [&](TRawVolume& v, TProgressGauge*) { return LoadFromDICOMFolder(v, folder); });
+  const TRawVolume* volume = AddLoadedVolume(
+      open, *open.CurrentPatient, "", false, false, code,
+      [&](TRawVolume& v, TProgressGauge*) { return LoadFromDICOMFolder(v, folder); });
   if (!volume) {
     ReportVolumeLoad(code, folder, ask);
     return false;

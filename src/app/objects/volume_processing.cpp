@@ -191,8 +191,8 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
     return false;
   const std::array<int32_t, 3> before = SizesOf(aVol);
   TErrorCode code = EC_Unknown;
-  RunLongProcess([&aVol, &code](TLongProcessStruct& s) { code = aVol.DownsampleHalf(s.gauge); },
-                 {}, {.message = " Downsampling... "});
+  RunLongProcess([&aVol, &code](TLongProcessStruct& s) { code = aVol.DownsampleHalf(s.gauge); }, {},
+                 {.message = " Downsampling... "});
   // Stopped, the volume is as it was.
   if (code == EC_UserCancelled) return false;
   if (code != EC_NoError) {

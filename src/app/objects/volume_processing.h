@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-
 class TCommandContext;
 class TCommandRegistry;
 class TRawVolume;

@@ -21,8 +21,6 @@ namespace {
 const ResourceString SCaption{"cancel_long_process_form.SCaption", "Morvane 4"};
 // How often a worker's progress is shown and its end looked for.
 constexpr int kWatchMs = 50;
-// A run shorter than this shows no window.
-constexpr int kShowAfterMs = 400;
 }  // namespace
 
 TCancelLongProcessForm::TCancelLongProcessForm(QWidget* owner) : TBaseForm(owner)
@@ -89,10 +87,9 @@ TLongProcessStruct TCancelLongProcessForm::Run(const TLongProcedure& operation,
   // Waits for a worker; automation and second starts wait for the end, as the steps of a
   // run on this thread make them.
   while (running_)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
-                                    QEventLoop::ExcludeSocketNotifiers |
-                                    (isVisible() ? QEventLoop::AllEvents
-                                                 : QEventLoop::ExcludeUserInputEvents));
+    QCoreApplication::processEvents(
+        QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeSocketNotifiers |
+        (isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
   TLongProcessStruct result = theStruct;
   result.gauge = nullptr;
   // Told once the window is gone; the command then goes on with what the block holds.
@@ -124,6 +121,7 @@ void TCancelLongProcessForm::Start()
   if (waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
   scope_ = std::make_unique<TLongRunScope>(this, gauge_.get(), MessageLbl, true,
                                            [this] { LetEventsThrough(); });
+  ShowIfLong();
   if (!offThread_) {
     RunHere();
     return;
@@ -144,7 +142,7 @@ void TCancelLongProcessForm::RunHere()
 
 void TCancelLongProcessForm::ShowIfLong()
 {
-  if (isVisible() || sinceStart_.elapsed() < kShowAfterMs) return;
+  if (isVisible() || sinceStart_.elapsed() < ShowAfterMs) return;
   show();
   // Drawn at once, so that the user sees what runs and where to stop it.
   repaint();

@@ -49,6 +49,8 @@ public:
   QLabel* MessageLbl;
   QProgressBar* MyGauge;
   QPushButton* CancelBut;
+  // A run shorter than this shows no window (milliseconds).
+  int ShowAfterMs = 400;
 
   TLongProcedure theCallBack;
   TLongProcessStruct theStruct;  // the window's copy; the results after the run

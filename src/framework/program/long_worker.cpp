@@ -75,7 +75,8 @@ TLongProcessStruct TLongWorker::Finish()
 {
   if (thread_.joinable()) thread_.join();
   TMainServices& services = MainServices();
-  for (const TConsoleLine& line : lines_) services.PostToConsole(line.text, line.priority, line.imIdx);
+  for (const TConsoleLine& line : lines_)
+    services.PostToConsole(line.text, line.priority, line.imIdx);
   lines_.clear();
   if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   return block_;

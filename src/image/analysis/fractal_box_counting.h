@@ -20,8 +20,8 @@ struct TBoxCover {
 // y only when planarOffsets). rtOK when the search ran to its end; rtFatal with empty texts
 // for a box size not above 0, fewer than 3 points, with "Too many boxes..." when a grid would
 // overflow 32 bits, and with "Box counting interrupted by user." when the run is stopped
-// (LongProcessGoOn) between trials. cover holds the best trial found so far. The gauge (may be null)
-// moves over 0..64.
+// (LongProcessGoOn) between trials. cover holds the best trial found so far. The gauge (may be
+// null) moves over 0..64.
 TReturnStruct FractalBoxCounting(TProgressGauge* gauge, const TVd3Array& points, double boxSize,
                                  int32_t nOff, int32_t nRot, bool planarOffsets,
                                  bool planarRotations, TBoxCover& cover);

@@ -126,8 +126,8 @@ void TTransferFunctDlg::RecalcHistogram()
 {
   if (TRawVolume* volume = SelectedVolume()) {
     RunLongProcess(
-      [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); }, {},
-      {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
+        [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); },
+        {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
     volume->FillLUT();
   }
   UpdateActionsAndMenus();
@@ -152,9 +152,11 @@ void TTransferFunctDlg::SelectVoxels()
   }
   if (!links_.AddLabels(*volume)) return;
   bool selected = false;
-  RunLongProcess([&](TLongProcessStruct& s) {
-    selected = volume->SelectVoxelsByTransferWidget(*widget, true, s.gauge);
-  }, {}, {.message = " Selecting voxels... "});
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        selected = volume->SelectVoxelsByTransferWidget(*widget, true, s.gauge);
+      },
+      {}, {.message = " Selecting voxels... "});
   // Stopped, the labels are as they were.
   if (selected) volume->PushLabels();
   links_.DrawDisplay();

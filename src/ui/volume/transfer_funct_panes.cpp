@@ -448,8 +448,8 @@ void TTransferFunctDlg::ApplyMinMaxButClick()
     volume->winMax = volume->tempwinMax;
     volume->CalcWin16LookUp();
     RunLongProcess(
-        [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); }, {},
-        {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
+        [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); },
+        {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
     volume->FillLUT();
   }
   RepaintOpenGLLower();

@@ -129,7 +129,8 @@ int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cut
     for (int32_t b = 0; b < p.nb; ++b)
       for (int32_t a = 0; a < p.na; ++a) {
         const auto c = p.voxel(a, b, s);
-        levels[VoxelAddress(c[0], c[1], c[2])] = static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
+        levels[VoxelAddress(c[0], c[1], c[2])] =
+            static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
       }
     if (!LongProcessStep(aGauge, s + 1)) return -1;
   }

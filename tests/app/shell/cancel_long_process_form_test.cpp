@@ -21,12 +21,18 @@
 #include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
+#include "support/stop_clicker.h"
 
 namespace {
 
 class CancelWindow : public ::testing::Test {
 protected:
-  void SetUp() override { CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(); }
+  void SetUp() override
+  {
+    CancelLongProcessForm = CreateForm<TCancelLongProcessForm>();
+    // Shown at once, so that the user can stop every run.
+    CancelLongProcessForm->ShowAfterMs = 0;
+  }
   void TearDown() override
   {
     delete CancelLongProcessForm;
@@ -34,56 +40,12 @@ protected:
   }
 };
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override
-  {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-// Once the window shows, its button has been painted and ready() holds, the user clicks
-// Stop (a real click on the shown button); sinceClick runs from the click. Gives up after
-// ten seconds.
-class StopClicker {
-public:
-  StopClicker(const PaintCounter& painted, std::function<bool()> ready = [] { return true; })
-  {
-    QObject::connect(&timer_, &QTimer::timeout, [this, &painted, ready] {
-      QPushButton* stop = CancelLongProcessForm->CancelBut;
-      if (++ticks_ > 1000 || clicked) return timer_.stop();
-      if (!CancelLongProcessForm->isVisible() || painted.paints == 0 || !ready()) return;
-      // The user tries to close the window first: it stays.
-      CancelLongProcessForm->close();
-      stayedOpen = CancelLongProcessForm->isVisible();
-      clicked = true;
-      sinceClick.start();
-      QTest::mouseClick(stop, Qt::LeftButton);
-    });
-    timer_.start(10);
-  }
-  bool clicked = false;
-  bool stayedOpen = false;
-  QElapsedTimer sinceClick;
-
-private:
-  QTimer timer_;
-  int ticks_ = 0;
-};
-
 // The job never pumps events itself: it only asks its progress object, whose steps let the
 // click through. Stop ends it within a second; the window cannot be closed meanwhile and
 // the results come back through the window.
 TEST_F(CancelWindow, StopClickedOnTheShownWindowEndsAJobThatOnlyStepsWithinASecond)
 {
-  PaintCounter painted(CancelLongProcessForm->CancelBut);
-  StopClicker user(painted);
+  StopClicker user;
   TLongProcessStruct in;
   in.int1 = 7;  // an input the operation reads
   bool stopClearAtStart = false;
@@ -96,7 +58,7 @@ TEST_F(CancelWindow, StopClickedOnTheShownWindowEndsAJobThatOnlyStepsWithinASeco
         QElapsedTimer sinceStart;
         sinceStart.start();
         while (s.gauge->Step(step % 100) && sinceStart.elapsed() < 20000) ++step;
-        stoppedAfterMs = user.clicked ? user.sinceClick.elapsed() : -1;
+        stoppedAfterMs = user.SinceClick();
         s.int2 = step;
         s.returnType = rtWarning;
       },
@@ -118,9 +80,8 @@ TEST_F(CancelWindow, StopClickedOnTheShownWindowEndsAJobThatOnlyStepsWithinASeco
 // asks the worker's stop token; the worker ends within a second.
 TEST_F(CancelWindow, StopEndsWorkOnAWorkerThreadWhoseProgressTheWindowShows)
 {
-  PaintCounter painted(CancelLongProcessForm->CancelBut);
   int32_t shownBeforeStop = 0;
-  StopClicker user(painted, [&shownBeforeStop] {
+  StopClicker user([&shownBeforeStop] {
     shownBeforeStop = CancelLongProcessForm->MyGauge->value();
     return shownBeforeStop > 0;
   });
@@ -141,7 +102,7 @@ TEST_F(CancelWindow, StopEndsWorkOnAWorkerThreadWhoseProgressTheWindowShows)
         s.int1 = step;
       },
       {}, {.message = "Building the isosurface...", .offThread = true});
-  stoppedAfterMs = user.sinceClick.elapsed();
+  stoppedAfterMs = user.SinceClick();
   ASSERT_TRUE(user.clicked);
   EXPECT_TRUE(onWorker);
   EXPECT_LT(stoppedAfterMs, 1000);
@@ -174,6 +135,32 @@ TEST_F(CancelWindow, OtherWindowsHoldTheirPictureUntilTheRunEnds)
   wait.start();
   while (otherPaints.paints == 0 && wait.elapsed() < 5000) QApplication::processEvents();
   EXPECT_GT(otherPaints.paints, 0);
+}
+
+// A run shorter than ShowAfterMs never shows the window; a longer one shows it once that
+// time has passed.
+TEST_F(CancelWindow, OnlyARunThatLastsShowsTheWindow)
+{
+  CancelLongProcessForm->ShowAfterMs = 300;
+  const auto shownAfter = [](int64_t runMs) {
+    int64_t shownAt = -1;
+    RunLongProcess(
+        [&](TLongProcessStruct& s) {
+          QElapsedTimer spent;
+          spent.start();
+          while (spent.elapsed() < runMs) {
+            s.gauge->Step(1);
+            if (shownAt < 0 && CancelLongProcessForm->isVisible()) shownAt = spent.elapsed();
+          }
+        },
+        {}, {.message = "Working"});
+    return shownAt;
+  };
+  EXPECT_EQ(shownAfter(100), -1);
+  const int64_t shown = shownAfter(800);
+  EXPECT_GE(shown, 300);
+  EXPECT_LT(shown, 800);
+  EXPECT_FALSE(CancelLongProcessForm->isVisible());
 }
 
 TEST_F(CancelWindow, WithoutCancelCaptionTheOperationRunsUnderAnHourglass)
