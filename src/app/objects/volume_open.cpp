@@ -74,6 +74,8 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
       code = load(*volume, gauge);
     } catch (const std::bad_alloc&) {
       code = EC_NoMemory;
+    } catch (const std::exception&) {
+      code = EC_Unknown;
     }
     // A file of no known format reads nothing without saying so.
     if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
@@ -81,6 +83,8 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
   if (!offThread) read(nullptr);
   bool histogramFailed = false;
   bool stopped = false;
+  // Nothing is taken unless the run says so.
+  if (offThread) code = EC_Unknown;
   if (offThread || code == EC_NoError)
     RunLongProcess(
         [&](TLongProcessStruct& s) {

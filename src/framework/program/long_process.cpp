@@ -12,13 +12,13 @@ bool LongProcessGoOn()
   return !LongProcessStop;
 }
 
-bool LongProcessStep(TProgressGauge* gauge, int32_t position)
+bool TProgressGauge::Step(int32_t position)
 {
-  ProgressBarStep(gauge, position);
+  ProgressBarStep(this, position);
   return LongProcessGoOn();
 }
 
-bool TProgressGauge::Step(int32_t position)
+bool LongProcessStep(TProgressGauge* gauge, int32_t position)
 {
-  return LongProcessStep(this, position);
+  return gauge ? gauge->Step(position) : LongProcessGoOn();
 }
