@@ -98,7 +98,8 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
             volume->winMax = volume->origWinMax;
           }
           try {
-            volume->CalculateHistogramForTransferFunct(s.gauge);
+            const TGaugeScope gauge(" Calculating histogram... ", 0);
+            volume->CalculateHistogramForTransferFunct(gauge.Bar());
           } catch (const std::exception&) {
             histogramFailed = true;
           }

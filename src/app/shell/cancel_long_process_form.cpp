@@ -117,7 +117,8 @@ void TCancelLongProcessForm::Start()
   running_ = true;
   error_ = nullptr;
   sinceStart_.start();
-  waitCursor_ = !CancelBut->isVisibleTo(this);
+  // The hourglass until the window shows its button, for the whole run without one.
+  waitCursor_ = !isVisible() || !CancelBut->isVisibleTo(this);
   if (waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
   scope_ = std::make_unique<TLongRunScope>(this, gauge_.get(), MessageLbl, true,
                                            [this] { LetEventsThrough(); });
@@ -144,6 +145,10 @@ void TCancelLongProcessForm::ShowIfLong()
 {
   if (isVisible() || sinceStart_.elapsed() < ShowAfterMs) return;
   show();
+  if (waitCursor_ && CancelBut->isVisibleTo(this)) {
+    QApplication::restoreOverrideCursor();
+    waitCursor_ = false;
+  }
   // Drawn at once, so that the user sees what runs and where to stop it.
   repaint();
 }
