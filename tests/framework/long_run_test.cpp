@@ -99,6 +99,25 @@ TEST_F(LongRun, ARunInsideARunSharesItsBarAndHeldWorkWaitsForTheOuterEnd)
   EXPECT_EQ(order.back(), "now");
 }
 
+// A gauge scope opened inside a run is the run's bar, its caption the run's message; the
+// status bar's gauge is left alone.
+TEST_F(LongRun, AGaugeScopeInsideARunIsTheRunsBarAndMessage)
+{
+  RecordingGauge bar;
+  std::vector<std::string> messages;
+  TProgressGauge* scoped = nullptr;
+  {
+    TLongRunFrame frame(&bar, {});
+    frame.SetShowMessage([&messages](const std::string& m) { messages.push_back(m); });
+    const TGaugeScope gauge(" Voxelizing: Mesh 1... ", 100);
+    scoped = gauge.Bar();
+  }
+  EXPECT_EQ(scoped, &bar);
+  EXPECT_EQ(bar.max, 100);
+  EXPECT_EQ(messages, std::vector<std::string>{" Voxelizing: Mesh 1... "});
+  EXPECT_TRUE(services_.captions.empty());
+}
+
 TEST_F(LongRun, WithoutWindowAnExceptionOfTheOperationReachesTheCaller)
 {
   EXPECT_THROW(RunLongProcess([](TLongProcessStruct&) { throw std::runtime_error("no memory"); },
@@ -128,8 +147,9 @@ TEST_F(LongRun, OffThreadWorkPostsItsConsoleLinesOnTheCallingThreadWhenItEnds)
             (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
 }
 
-// The worker stops when its stop token is asked, and raises after its lines are posted.
-TEST_F(LongRun, AWorkerStopsOnRequestAndItsExceptionComesAfterItsLines)
+// The worker stops when its stop token is asked; its lines are posted, its block and its
+// exception kept.
+TEST_F(LongRun, AWorkerStopsOnRequestAndKeepsItsLinesBlockAndException)
 {
   const TLongRunFrame frame(nullptr, {});
   TLongWorker worker(
@@ -138,6 +158,7 @@ TEST_F(LongRun, AWorkerStopsOnRequestAndItsExceptionComesAfterItsLines)
         while (s.gauge->Step(steps)) ++steps;
         MainServices().PostToConsole("stopped after " + std::string(steps > 0 ? "steps" : "none"),
                                      0, -1);
+        s.int1 = steps;
         throw std::runtime_error("stopped");
       },
       {});
@@ -146,8 +167,11 @@ TEST_F(LongRun, AWorkerStopsOnRequestAndItsExceptionComesAfterItsLines)
   EXPECT_FALSE(LongProcessStop);
   worker.RequestStop();
   const auto asked = std::chrono::steady_clock::now();
-  EXPECT_THROW(worker.Finish(), std::runtime_error);
+  const TLongProcessStruct out = worker.Finish();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  EXPECT_GT(out.int1, 0);
+  ASSERT_TRUE(worker.Error());
+  EXPECT_THROW(std::rethrow_exception(worker.Error()), std::runtime_error);
   EXPECT_EQ(services_.lines, std::vector<std::string>{"stopped after steps"});
 }
 

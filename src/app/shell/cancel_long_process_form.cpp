@@ -172,11 +172,8 @@ void TCancelLongProcessForm::WatchWorker()
   MyGauge->setValue(std::min(progress.Position(), progress.Max()));
   if (!worker_->Done()) return;
   watch_->stop();
-  try {
-    theStruct = worker_->Finish();
-  } catch (...) {
-    error_ = std::current_exception();
-  }
+  theStruct = worker_->Finish();
+  error_ = worker_->Error();
   worker_.reset();
   Finished();
 }

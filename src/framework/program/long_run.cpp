@@ -37,7 +37,9 @@ TLongProcessStruct RunWithoutWindow(const TLongProcedure& operation,
   if (options.offThread) {
     const TLongRunFrame frame(nullptr, {});
     TLongWorker worker(operation, params);
-    return worker.Finish();
+    TLongProcessStruct block = worker.Finish();
+    if (worker.Error()) std::rethrow_exception(worker.Error());
+    return block;
   }
   const TGaugeScope gauge(options.message, 0);
   const TLongRunFrame frame(gauge.Bar(), {});

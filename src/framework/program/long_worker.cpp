@@ -78,6 +78,5 @@ TLongProcessStruct TLongWorker::Finish()
   for (const TConsoleLine& line : lines_)
     services.PostToConsole(line.text, line.priority, line.imIdx);
   lines_.clear();
-  if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
   return block_;
 }

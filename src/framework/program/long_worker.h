@@ -47,9 +47,10 @@ public:
   // the last call; false when it did not.
   bool TakeMessage(std::string& message);
   // Waits for the operation, posts the console lines it posted (in order, on the calling
-  // thread) and answers its block as it left it, gauge cleared. Rethrows the operation's
-  // exception after posting the lines. Once only.
+  // thread) and answers its block as it left it, gauge cleared. Once only.
   TLongProcessStruct Finish();
+  // The exception that ended the operation (null when none), once Finish has returned.
+  std::exception_ptr Error() const { return error_; }
 
 private:
   struct TConsoleLine {

@@ -130,7 +130,6 @@ public:
   // more rows and the grid stays incomplete.
   void AddRows(const uint8_t* src, size_t rows);
   bool Complete() const { return started_ && !stopped_ && row_ == uint64_t(ny_) * nz_; }
-  bool Stopped() const { return stopped_; }
 
 private:
   friend class TRawVolume;
