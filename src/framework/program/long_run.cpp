@@ -1,6 +1,7 @@
 #include "framework/program/long_run.h"
 
 #include <chrono>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <utility>
