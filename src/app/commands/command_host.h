@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/state/action_catalogue.h"
-#include "framework/program/long_process.h"
 
 class QAction;
 class QWidget;
@@ -70,11 +69,6 @@ public:
   virtual void PostCurrentPatient() = 0;
   // Makes the tool of a tool action the current one, as choosing it does.
   virtual void ChooseTool(ActionId tool) = 0;
-  // Runs a long operation where the user can stop it ("Stop"), showing message; answers
-  // the parameter block as the operation left it.
-  virtual TLongProcessStruct RunStoppable(const TLongProcedure& operation,
-                                          const TLongProcessStruct& params,
-                                          const std::string& message) = 0;
 };
 
 // The current patient's selected record; null without a current patient or selection.

@@ -1,7 +1,6 @@
 #include "app/commands/image_analysis_commands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <cmath>
 #include <memory>
 
@@ -15,7 +14,7 @@
 #include "document/measure/drawing.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
-#include "framework/program/progress_gauge.h"
+#include "framework/program/long_run.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
@@ -27,31 +26,6 @@
 #include "image/widgets/morph_interactive.h"
 
 namespace {
-
-// A gauge that lets the window process pending events at every step, so that the cancel
-// window's button can act while an operation runs on the user-interface thread.
-class TPumpingGauge : public TProgressGauge {
-public:
-  explicit TPumpingGauge(TProgressGauge* inner) : inner_(inner) {}
-  int32_t Position() const override { return inner_ ? inner_->Position() : position_; }
-  void SetPosition(int32_t p) override
-  {
-    position_ = p;
-    if (inner_) inner_->SetPosition(p);
-    QApplication::processEvents();
-  }
-  int32_t Max() const override { return inner_ ? inner_->Max() : max_; }
-  void SetMax(int32_t m) override
-  {
-    max_ = m;
-    if (inner_) inner_->SetMax(m);
-  }
-
-private:
-  TProgressGauge* inner_;
-  int32_t position_ = 0;
-  int32_t max_ = 0;
-};
 
 TMorphSettings CurrentMorphSettings()
 {
@@ -67,19 +41,18 @@ void Refresh(TCommandContext& window)
   window.DrawDisplay();
 }
 
-void NonLocalMeans(TCommandContext& window, TImageAnalysisWindow& analysis)
+void NonLocalMeans(TCommandContext& window)
 {
   TRawImage* image = SelectedImage(window);
   if (!image) return;
   WarnAboutColorDepth(window.DialogParent());
   image->ImageToUndo(&image->RI_bitmap);
-  const auto run = [image](TLongProcessStruct& s) {
-    TPumpingGauge gauge(s.gauge);
-    s.returnType = image->NonLocalMeansDenoise(4, 3, &gauge) ? rtOK : rtFatal;
-  };
-  const TLongProcessStruct params =
-      analysis.RunCancellable(run, {}, " Non-local means de-noising... ");
-  LongProcessStop = false;
+  // Cancelled, the picture is as it was.
+  const TLongProcessStruct params = RunLongProcess(
+      [image](TLongProcessStruct& s) {
+        s.returnType = image->NonLocalMeansDenoise(4, 3, s.gauge) ? rtOK : rtFatal;
+      },
+      {}, {.message = " Non-local means de-noising... ", .butCaption = "Cancel"});
   if (params.returnType == rtOK) image->SetDirty(true, d_ImageNLMDenoise, "");
   Refresh(window);
 }
@@ -193,7 +166,7 @@ TImageAlignDlg* MakeAlignWindow(TCommandContext& window)
 }  // namespace
 
 void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& window,
-                                   TImageAnalysisWindow& analysis, TImageAnalysisWindows& windows)
+                                   TImageAnalysisWindows& windows)
 {
   // "Morph Quality": the quality of the morphs made from now on, checked by its rule.
   for (int32_t quality = 0; quality < 3; ++quality)
@@ -201,8 +174,7 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
       MorphQuality = quality;
       window.UpdateActionsAndMenus();
     });
-  commands.Register(ActionId::ActionImageNonLocalMeans,
-                    [&window, &analysis] { NonLocalMeans(window, analysis); });
+  commands.Register(ActionId::ActionImageNonLocalMeans, [&window] { NonLocalMeans(window); });
   commands.Register(ActionId::ActionImageExperimental, [&window] { Experimental(window); });
   commands.Register(ActionId::ActionImageBoxCount, [&window] { BoxCount(window); });
   commands.Register(ActionId::ActionImageMorph, [&window] { CreateMorph(window); });

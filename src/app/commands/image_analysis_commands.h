@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include "framework/program/long_process.h"
-
 class TCommandContext;
 class TCommandRegistry;
 class TImageAlignDlg;
@@ -16,17 +12,6 @@ struct TImageAnalysisWindows {
   TImageAlignDlg* ImageAlignDlg = nullptr;
 };
 
-// What the image analysis commands ask of the window beyond their context.
-class TImageAnalysisWindow {
-public:
-  virtual ~TImageAnalysisWindow() = default;
-  // Runs a long operation that the user can cancel ("Cancel"), showing message; answers
-  // the parameter block as the operation left it.
-  virtual TLongProcessStruct RunCancellable(const TLongProcedure& operation,
-                                            const TLongProcessStruct& params,
-                                            const std::string& message) = 0;
-};
-
 // "Morph Quality" (the quality of the morphs made from now on), "Non-local Means
 // Denoising" (cancellable), "Experimental" (the SUSAN filter) and "Fractal Box Counting..."
 // of the selected image, "Create Morph" (a morphed copy of the Morph Source Image from the
@@ -34,4 +19,4 @@ public:
 // hides its window) and "Align to Reference Image..." (the alignment window for the
 // selected image and the reference image).
 void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& window,
-                                   TImageAnalysisWindow& analysis, TImageAnalysisWindows& windows);
+                                   TImageAnalysisWindows& windows);

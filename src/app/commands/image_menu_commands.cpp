@@ -12,6 +12,8 @@
 #include "app/commands/image_commands.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
@@ -103,11 +105,19 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
   for (const TFilterCommand& command : filters)
     onImage(command.action, [&window, command](TRawImage& image) {
       if (command.warn) WarnAboutColorDepth(window.DialogParent());
-      TWaitCursor wait;
       const std::string caption = ImageFilterProgressCaption(command.filter);
-      std::optional<TGaugeScope> gauge;
-      if (!caption.empty()) gauge.emplace(caption, 100);
-      RunImageFilter(image, command.filter, gauge ? gauge->Bar() : nullptr);
+      if (caption.empty()) {
+        TWaitCursor wait;
+        RunImageFilter(image, command.filter, nullptr);
+        return;
+      }
+      // The long filters show their progress; they run to their end.
+      RunLongProcess(
+          [&image, command](TLongProcessStruct& s) {
+            if (s.gauge) s.gauge->SetMax(100);
+            RunImageFilter(image, command.filter, s.gauge);
+          },
+          {}, {.message = caption, .butCaption = ""});
     });
 
   onImage(ActionId::ActionImageFuzzyHistoHyper, [&window](TRawImage& image) {

@@ -11,6 +11,7 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -147,20 +148,31 @@ void TView3D::SeedDown(int32_t x, int32_t y)
   const float px = float(SurfacePoint3D[0]), py = float(SurfacePoint3D[1]),
               pz = float(SurfacePoint3D[2]);
   const std::array<int32_t, 2>& t = volume->volThresholds;
-  switch (links_.tools.CurrentTool()) {
-    case kThresholdSeed: volume->RegionGrow3DThreshold(px, py, pz, t[0], t[1]); break;
-    case kThresholdGradientSeed:
-      volume->RegionGrow3DThresholdGradient(px, py, pz, t[0], t[1], settings.gradientLimit,
-                                            settings.gradientBelow);
-      break;
-    case kStatisticsSeed: volume->RegionGrow3DStats(px, py, pz); break;
-    case kIsosurfaceSeed:
-      volume->RegionGrow3DSurface(px, py, pz, t[size_t(settings.isoThreshold == 1)]);
-      break;
-    case kMaxGradientSeed:
-      volume->RegionGrow3DMaxGradient(px, py, pz, settings.maxGradientLimit);
-      break;
-    default: return;
+  const int32_t tool = links_.tools.CurrentTool();
+  if (tool < kThresholdSeed || tool > kMaxGradientSeed) return;
+  // Stopped, the labels are put back as they were.
+  const T3D8bitArray before = volume->theLabelVoxels;
+  bool stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct&) {
+        switch (tool) {
+          case kThresholdSeed: volume->RegionGrow3DThreshold(px, py, pz, t[0], t[1]); break;
+          case kThresholdGradientSeed:
+            volume->RegionGrow3DThresholdGradient(px, py, pz, t[0], t[1], settings.gradientLimit,
+                                                  settings.gradientBelow);
+            break;
+          case kStatisticsSeed: volume->RegionGrow3DStats(px, py, pz); break;
+          case kIsosurfaceSeed:
+            volume->RegionGrow3DSurface(px, py, pz, t[size_t(settings.isoThreshold == 1)]);
+            break;
+          default: volume->RegionGrow3DMaxGradient(px, py, pz, settings.maxGradientLimit); break;
+        }
+        stopped = !LongProcessGoOn();
+      },
+      {}, {.message = " Selecting voxels... ", .offThread = true});
+  if (stopped) {
+    volume->theLabelVoxels = before;
+    return;
   }
   volume->PushLabels();
   links_.reactions.DrawDisplay();

@@ -9,6 +9,7 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
@@ -24,17 +25,24 @@ const char* const CloudOpenFilter =
     "All (*.obj; *.ply; *.opm; *.asc)|*.obj;*.ply;*.opm;*.asc|OBJ files (*.obj)|*.obj|PLY files "
     "(*.ply)|*.ply|OPM files (*.opm)|*.opm|ASCII files (*.asc)|*.asc|All files (*.*)|*.*";
 
-TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName)
+TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
+                              bool& stopped)
 {
+  stopped = false;
   auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
   cloud->fileName = fileName;
   int32_t result = -1;
-  try {
-    TGaugeScope gauge(" Loading point cloud... ", 0);
-    result = cloud->LoadFromFile(fileName, gauge.Bar());
-  } catch (const std::bad_alloc&) {
-    result = -1;
-  }
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        try {
+          result = cloud->LoadFromFile(fileName, s.gauge);
+        } catch (const std::bad_alloc&) {
+          result = -1;
+        }
+        stopped = result != 0 && !LongProcessGoOn();
+      },
+      {}, {.message = " Loading point cloud... "});
+  // Failed or stopped, the cloud goes: the patient is as it was.
   if (result != 0) {
     patient.DeleteChildbyRef(cloud);
     return nullptr;
@@ -54,7 +62,9 @@ bool OpenPointCloud(TOpenPatients& open, TFileQuestions& ask,
   if (!open.CurrentPatient && newPatient) newPatient();
   if (!open.CurrentPatient) return false;
   TMainServices& services = MainServices();
-  const TPointCloud* cloud = AddCloudFromFile(open, *open.CurrentPatient, file);
+  bool stopped = false;
+  const TPointCloud* cloud = AddCloudFromFile(open, *open.CurrentPatient, file, stopped);
+  if (stopped) return false;
   if (!cloud) {
     // The readers stay silent about most failures; the user still learns which file.
     services.PostToConsole(Format("Could not load point cloud from file \"%s\".", {file}), 2, -1);
@@ -108,18 +118,20 @@ TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRa
   cloud->name = name;
   cloud->SetColor(colour);
   NextCreationColor();
-  {
-    TGaugeScope gauge(" Constructing point cloud... ", 0);
-    if (mesh) {
-      cloud->CreateFromMesh(mesh->vertices);
-      cloud->threshold = mesh->threshold;
-    } else if (threshold == 2) {
-      CreateFromVolumeLabels(*cloud, *volume);
-    } else {
-      cloud->ConstructMesh_SurfaceNets(volume->volThresholds[threshold == 1 ? 1 : 0],
-                                       volume->theVoxels16, volume->AddrLUT, gauge.Bar());
-    }
-  }
+  // The builders run to their end: no Stop.
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        if (mesh) {
+          cloud->CreateFromMesh(mesh->vertices);
+          cloud->threshold = mesh->threshold;
+        } else if (threshold == 2) {
+          CreateFromVolumeLabels(*cloud, *volume);
+        } else {
+          cloud->ConstructMesh_SurfaceNets(volume->volThresholds[threshold == 1 ? 1 : 0],
+                                           volume->theVoxels16, volume->AddrLUT, s.gauge);
+        }
+      },
+      {}, {.message = " Constructing point cloud... ", .butCaption = ""});
   cloud->theMatrix = source.theMatrix;
   open.SetSelected(&patient, cloud);
   cloud->FreezeTransform();

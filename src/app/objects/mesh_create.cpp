@@ -6,7 +6,7 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "framework/program/services.h"
+#include "framework/program/long_run.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
@@ -15,20 +15,24 @@ namespace {
 
 using TBuild = std::function<int32_t(TMeshSurface&, TProgressGauge*)>;
 
-// A new mesh of the patient built by build; on success placed in the world, selected and
-// coloured, the colour offered moving on. Both builders give positions in
-// voxel index units with voxel centres on whole numbers, which the volume's matrix places
-// with voxel corners there: half a voxel along each axis first, for labels and
-// isosurfaces alike.
+// A new mesh of the patient built by build off the user-interface thread (the displays
+// hold their picture meanwhile); on success placed in the world, selected and coloured,
+// the colour offered moving on. Both builders give positions in voxel index units with
+// voxel centres on whole numbers, which the volume's matrix places with voxel corners
+// there: half a voxel along each axis first, for labels and isosurfaces alike. Failed or
+// stopped (stopped says which), the mesh goes and the patient is as it was.
 TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawVolume& volume,
-                           tagRGBTRIPLE colour, const TBuild& build)
+                           tagRGBTRIPLE colour, const TBuild& build, bool& stopped)
 {
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   int32_t result = -1;
-  {
-    TGaugeScope gauge(" Constructing mesh... ", 0);
-    result = build(*mesh, gauge.Bar());
-  }
+  stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        result = build(*mesh, s.gauge);
+        stopped = result < 0 && !LongProcessGoOn();
+      },
+      {}, {.message = " Constructing mesh... ", .offThread = true});
   if (result < 0) {
     patient.DeleteChildbyRef(mesh);
     return nullptr;
@@ -47,11 +51,14 @@ TMeshSurface* CreateMeshFromVolume(TOpenPatients& open, TQXPatient& patient,
                                    const TRawVolume& volume, const TVolumeMeshOptions& options,
                                    tagRGBTRIPLE colour, TFileQuestions& ask)
 {
-  TMeshSurface* mesh =
-      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
+  bool stopped = false;
+  TMeshSurface* mesh = AddBuiltMesh(
+      open, patient, volume, colour,
+      [&](TMeshSurface& m, TProgressGauge* gauge) {
         return ConstructMeshFromVolume(m, volume, options, gauge);
-      });
-  if (!mesh)
+      },
+      stopped);
+  if (!mesh && !stopped)
     ask.Message("Could not create mesh",
                 "Possible reasons for this error:\r\n- Mesh is too detailed and there is not "
                 "enough memory",
@@ -63,10 +70,14 @@ TMeshSurface* CreateMeshFromVolumeLabel(TOpenPatients& open, TQXPatient& patient
                                         const TRawVolume& volume, tagRGBTRIPLE colour,
                                         TFileQuestions& ask)
 {
-  TMeshSurface* mesh =
-      AddBuiltMesh(open, patient, volume, colour, [&](TMeshSurface& m, TProgressGauge* gauge) {
+  bool stopped = false;
+  TMeshSurface* mesh = AddBuiltMesh(
+      open, patient, volume, colour,
+      [&](TMeshSurface& m, TProgressGauge* gauge) {
         return ConstructMeshFromVolumeLabel(m, volume, gauge);
-      });
-  if (!mesh) ask.Message("Could not create mesh", "The volume has no label selected.", false);
+      },
+      stopped);
+  if (!mesh && !stopped)
+    ask.Message("Could not create mesh", "The volume has no label selected.", false);
   return mesh;
 }

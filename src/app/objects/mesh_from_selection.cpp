@@ -6,6 +6,7 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -43,10 +44,9 @@ TMeshSurface& AddCopy(TQXPatient& patient, const TMeshSurface& aMesh)
 void CheckManifold(TMeshSurface& mesh)
 {
   int32_t result = 0;
-  {
-    TGaugeScope gauge(" Checking mesh... ", 0);
-    result = mesh.TestManifold(gauge.Bar(), {});
-  }
+  // A check runs to its end: no Stop.
+  RunLongProcess([&](TLongProcessStruct& s) { result = mesh.TestManifold(s.gauge, {}); }, {},
+                 {.message = " Checking mesh... ", .butCaption = ""});
   if (result < 0) {
     MainServices().PostToConsole("Mesh topology could not be checked. Not enough memory.", 1, -1);
   } else if (result > 0) {

@@ -9,10 +9,9 @@
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_run.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
-#include "framework/widgets/window_utilities.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -91,7 +90,8 @@ struct TAccumulator {
   }
 };
 
-void SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid,
+// False when the run is stopped.
+bool SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid,
                 const TMeshMergeOptions& options, TAccumulator& sum)
 {
   const bool useWeights = options.useWeights;
@@ -107,13 +107,12 @@ void SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid,
   const vectord3 dL = MatrixTransformDirection3D(dW, inverse);
   const std::vector<double> corner = useWeights ? CornerWeights(mesh) : std::vector<double>();
   const auto triangles = static_cast<int32_t>(mesh.edges.size() / 3);
-  TGaugeScope gauge(Format(" Voxelizing: %s... ", {mesh.name}), 100);
+  const TGaugeScope gauge(Format(" Voxelizing: %s... ", {mesh.name}), 100);
   int32_t shown = 0;
   for (int32_t t = 0; t < triangles; ++t) {
     const auto percent = static_cast<int32_t>(100.0 * t / triangles);
     if (percent > shown) {
-      KeepUIResponsive();
-      ProgressBarStep(gauge.Bar(), percent);
+      if (!LongProcessStep(gauge.Bar(), percent)) return false;
       shown = percent;
     }
     vectord3 lo{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -162,6 +161,7 @@ void SampleMesh(const TMeshSurface& mesh, const TMeshMergeGrid& grid,
           sum.Add(i, d / grid.voxel * side * 100, w);
         }
   }
+  return true;
 }
 
 std::string VoxelsText(const TMeshMergeGrid& grid)
@@ -222,7 +222,8 @@ T1DSmallIntVector MeshMergeSample(const std::vector<TMeshSurface*>& meshes,
   TAccumulator sum;
   sum.values.assign(count, 0);
   sum.weights.assign(count, 0);
-  for (const TMeshSurface* mesh : meshes) SampleMesh(*mesh, grid, options, sum);
+  for (const TMeshSurface* mesh : meshes)
+    if (!SampleMesh(*mesh, grid, options, sum)) return {};
   for (size_t i = 0; i < count; ++i)
     if (sum.weights[i] == 0) sum.values[i] = NoData;
   return std::move(sum.values);
@@ -250,12 +251,30 @@ TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
   auto record = NewRecord<TMeshSurface>();
   auto* mesh = static_cast<TMeshSurface*>(record.get());
   int32_t built = -1;
-  try {
-    const T1DSmallIntVector values = MeshMergeSample(meshes, grid, options);
-    TGaugeScope gauge(" Constructing mesh... ", 0);
-    built = mesh->ConstructMesh_TopologicalMC_RawVol(grid.n[0], grid.n[1], grid.n[2], values, 0.0f,
-                                                     false, gauge.Bar());
-  } catch (const std::bad_alloc&) {
+  bool noMemoryLeft = false;
+  bool stopped = false;
+  // The meshes are only read and the new one belongs to no patient yet: off the
+  // user-interface thread.
+  RunLongProcess(
+      [&](TLongProcessStruct&) {
+        try {
+          const T1DSmallIntVector values = MeshMergeSample(meshes, grid, options);
+          if (values.empty()) {
+            stopped = true;
+            return;
+          }
+          const TGaugeScope gauge(" Constructing mesh... ", 0);
+          built = mesh->ConstructMesh_TopologicalMC_RawVol(grid.n[0], grid.n[1], grid.n[2], values,
+                                                           0.0f, false, gauge.Bar());
+          stopped = built < 0 && !LongProcessGoOn();
+        } catch (const std::bad_alloc&) {
+          noMemoryLeft = true;
+        }
+      },
+      {}, {.message = " Voxelizing... ", .offThread = true});
+  // Stopped, nothing is added.
+  if (stopped) return nullptr;
+  if (noMemoryLeft) {
     MainServices().PostToConsole(noMemory, 2, -1);
     return nullptr;
   }

@@ -40,13 +40,14 @@ bool MeshMergeGridOf(const std::vector<TMeshSurface*>& meshes, int32_t maxVoxels
                      TMeshMergeGrid& grid, std::string& reason);
 
 // The averaged signed distances in hundredths of a voxel, x fastest; -32768 where no
-// sample fell.
+// sample fell. Steps a gauge (TGaugeScope) per mesh; empty when the run is stopped.
 T1DSmallIntVector MeshMergeSample(const std::vector<TMeshSurface*>& meshes,
                                   const TMeshMergeGrid& grid, const TMeshMergeOptions& options);
 
 // Runs the merge over the patient's visible meshes and appends the result, named name,
 // coloured colour, selected; the colour offered to new objects moves on. Console lines
-// tell the grid and the failures. Null when nothing was added.
+// tell the grid and the failures. Runs off the user-interface thread under the cancel
+// window. Null when nothing was added (also when the user stopped it, told nowhere).
 TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
                                    const TMeshMergeOptions& options, const std::string& name,
                                    tagRGBTRIPLE colour);

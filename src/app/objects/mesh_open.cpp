@@ -7,6 +7,7 @@
 #include "app/commands/patient_open.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
@@ -55,14 +56,19 @@ TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const st
 {
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   mesh->fileName = fileName;
-  try {
-    TGaugeScope gauge(" Loading mesh... ", 0);
-    result = mesh->LoadFromFile(fileName, gauge.Bar(), false);
-  } catch (const std::bad_alloc&) {
-    result = {rtFatal, EC_NoMemory, {}, {}};
-  } catch (const std::exception&) {
-    result = {rtFatal, EC_Unknown, {}, {}};
-  }
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        try {
+          result = mesh->LoadFromFile(fileName, s.gauge, false);
+        } catch (const std::bad_alloc&) {
+          result = {rtFatal, EC_NoMemory, {}, {}};
+        } catch (const std::exception&) {
+          result = {rtFatal, EC_Unknown, {}, {}};
+        }
+        if (Failed(result) && !LongProcessGoOn()) result = {rtFatal, EC_UserCancelled, {}, {}};
+      },
+      {}, {.message = " Loading mesh... "});
+  // Failed or stopped, the mesh goes: the patient is as it was.
   if (Failed(result)) {
     patient.DeleteChildbyRef(mesh);
     return nullptr;
@@ -85,7 +91,8 @@ void ReportMeshLoad(const TReturnStruct& result, const std::string& fileName, TF
       services.PostToConsole(Format("Could not read texture from file \"%s\"", {fileName}), 2, -1);
     return;
   }
-  if (!Failed(result)) return;
+  // A load the user stopped is no failure to tell.
+  if (!Failed(result) || result.errorCode == EC_UserCancelled) return;
   if (!result.title.empty()) {
     ask.Message(result.title, result.subtitle, true);
     return;
@@ -123,6 +130,8 @@ bool OpenMeshes(TOpenPatients& open, TFileQuestions& ask, const std::function<bo
     TReturnStruct result;
     if (AddMeshFromFile(open, *patient, file, result) && refresh) refresh();
     ReportMeshLoad(result, file, ask);
+    // Stop ends the whole choice of files.
+    if (result.errorCode == EC_UserCancelled) break;
   }
   return true;
 }

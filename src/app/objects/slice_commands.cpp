@@ -17,6 +17,7 @@
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
@@ -47,8 +48,12 @@ TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, 
                                     const TLutArray& lut, TProgressGauge* gauge)
 {
   if (!(slice.pathLength > 0)) return TSectionsResult::NoPathLength;
+  const TLutArray kept = slice.sliceSectionsGroupLUT;
   slice.sliceSectionsGroupLUT = lut;
-  slice.CreateSlicesGroup(&mesh, steps, gauge);
+  if (!slice.CreateSlicesGroup(&mesh, steps, gauge)) {
+    slice.sliceSectionsGroupLUT = kept;
+    return TSectionsResult::Stopped;
+  }
   slice.showSectionsGroup = true;
   slice.SetLinkDirty(true, d_ObjectModified, "");
   return TSectionsResult::Made;
@@ -119,7 +124,6 @@ void FillAttachMenu(TCommandContext& window, QMenu& menu)
 // allocated first when it has none; failing that a console error and nothing marked).
 void SelectVoxels(TCommandContext& window)
 {
-  const TWaitCursor wait;
   TVolSlice* slice = SelectedSlice(window);
   TRawVolume* volume = slice ? slice->AttachedVolume() : nullptr;
   if (!volume) return;
@@ -128,8 +132,10 @@ void SelectVoxels(TCommandContext& window)
     return;
   }
   // One step a path sample: the whole box is walked at every one, which takes a while.
-  const TGaugeScope gauge(" Selecting Voxels ", 100);
-  slice->SelectVoxelsInVolume(volume, gauge.Bar());
+  // Stopped, the labels are as they were.
+  RunLongProcess(
+      [slice, volume](TLongProcessStruct& s) { slice->SelectVoxelsInVolume(volume, s.gauge); }, {},
+      {.message = " Selecting Voxels "});
   window.DrawDisplay();
 }
 
@@ -183,13 +189,14 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     if (chosen < 0 || size_t(chosen) >= dialog.theMeshes.size()) return;
     const auto* mesh = dynamic_cast<const TMeshSurface*>(dialog.theMeshes[size_t(chosen)]);
     if (!mesh) return;
-    TSectionsResult result;
-    {
-      const TWaitCursor wait;
-      const TGaugeScope gauge(" Creating sections... ", dialog.NumberOfSectionTB->value());
-      result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(), dialog.theLUT,
-                                   gauge.Bar());
-    }
+    TSectionsResult result = TSectionsResult::Made;
+    RunLongProcess(
+        [&](TLongProcessStruct& s) {
+          result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(),
+                                       dialog.theLUT, s.gauge);
+        },
+        {}, {.message = " Creating sections... "});
+    if (result == TSectionsResult::Stopped) return;
     if (result == TSectionsResult::NoPathLength) {
       window.FileQuestions().Message(
           "Create Sections", "The slice's path has no length: there is nothing to cut along.",

@@ -23,11 +23,11 @@ TVolSlice* SliceCreate(TOpenPatients& open, TQXPatient& patient, const std::stri
 // The meshes sections can be made of: the slice's attached meshes.
 bool SliceHasAttachedMesh(const TVolSlice& slice);
 
-enum class TSectionsResult { Made, NoPathLength };
+enum class TSectionsResult { Made, NoPathLength, Stopped };
 
 // Cuts mesh at steps positions along the slice's path with the colours lut, shows the
 // group and marks the slice changed. A path of no length gives no sections (every
-// position would be the same).
+// position would be the same); a stopped run (LongProcessStep) leaves the slice as it was.
 TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, int32_t steps,
                                     const TLutArray& lut, TProgressGauge* gauge);
 // Removes the sections and marks the slice changed.

@@ -12,6 +12,7 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
@@ -49,9 +50,11 @@ namespace {
 
 // Creates a volume, fills it by load (which answers the code) and adds it to the patient:
 // histograms (over its own window when resetWindow), selection, the console report and the
-// transfer function. Null, with code saying why, when it did not load.
+// transfer function. Null, with code saying why, when it did not load (EC_UserCancelled
+// when the user stopped it). A load from a file alone runs off the user-interface thread
+// (offThread); one that asks the user runs on it, before the run of the histograms.
 TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
-                            bool resetWindow, TErrorCode& code,
+                            bool resetWindow, bool offThread, TErrorCode& code,
                             const std::function<TErrorCode(TRawVolume&, TProgressGauge*)>& load)
 {
   std::unique_ptr<TRawVolume> volume;
@@ -66,22 +69,47 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
     volume->name = fs::path(fileName).filename().string();
     volume->fileName = fileName;
   }
-  {
-    TWaitCursor wait;
-    TGaugeScope gauge(" Loading volume... ", 0);
-    code = load(*volume, gauge.Bar());
-  }
-  // A file of no known format reads nothing without saying so.
-  if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
+  const auto read = [&](TProgressGauge* gauge) {
+    try {
+      code = load(*volume, gauge);
+    } catch (const std::bad_alloc&) {
+      code = EC_NoMemory;
+    } catch (const std::exception&) {
+      code = EC_Unknown;
+    }
+    // A file of no known format reads nothing without saying so.
+    if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
+  };
+  if (!offThread) read(nullptr);
+  bool histogramFailed = false;
+  bool stopped = false;
+  // Nothing is taken unless the run says so.
+  if (offThread) code = EC_Unknown;
+  if (offThread || code == EC_NoError)
+    RunLongProcess(
+        [&](TLongProcessStruct& s) {
+          if (offThread) read(s.gauge);
+          if (code != EC_NoError) {
+            stopped = !LongProcessGoOn();
+            return;
+          }
+          if (resetWindow) {
+            volume->winMin = volume->origWinMin;
+            volume->winMax = volume->origWinMax;
+          }
+          try {
+            const TGaugeScope gauge(" Calculating histogram... ", 0);
+            volume->CalculateHistogramForTransferFunct(gauge.Bar());
+          } catch (const std::exception&) {
+            histogramFailed = true;
+          }
+          stopped = !LongProcessGoOn();
+        },
+        {}, {.message = " Loading volume... ", .offThread = true});
+  // Stopped, the volume is dropped: the patient is as it was.
+  if (stopped) code = EC_UserCancelled;
   if (code != EC_NoError) return nullptr;
-  if (resetWindow) {
-    volume->winMin = volume->origWinMin;
-    volume->winMax = volume->origWinMax;
-  }
-  try {
-    TGaugeScope gauge(" Calculating histogram... ", 0);
-    volume->CalculateHistogramForTransferFunct(gauge.Bar());
-  } catch (const std::exception&) {
+  if (histogramFailed) {
     Post("Could not create histogram of the volume. Loading aborted.", 2);
     code = EC_Unknown;
     return nullptr;
@@ -109,7 +137,6 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
         "transfer function, and then apply it.",
         1);
   } else {
-    TGaugeScope gauge(" Applying transfer function... ", 0);
     record->FillLUT();
   }
   return record;
@@ -121,9 +148,12 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
                               bool interactive, TErrorCode& code)
 {
   Post(Format("Loading file: %s ...", {fileName}), 0);
-  return AddLoadedVolume(open, patient, fileName, interactive, code, [&](TRawVolume& volume, TProgressGauge* bar) {
-    return IsWholeVolumeFile(fileName) ? volume.LoadFromFile(fileName, bar) : LoadFromSlices(volume, fileName, interactive);
-  });
+  const bool whole = IsWholeVolumeFile(fileName);
+  return AddLoadedVolume(open, patient, fileName, interactive, whole, code,
+                         [&](TRawVolume& volume, TProgressGauge* bar) {
+                           return whole ? volume.LoadFromFile(fileName, bar)
+                                        : LoadFromSlices(volume, fileName, interactive);
+                         });
 }
 
 bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::function<bool()>& newPatient)
@@ -136,8 +166,9 @@ bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::
   if (!open.CurrentPatient) return false;
   Post(Format("Loading from folder: %s ...", {folder}), 0);
   TErrorCode code = EC_NoError;
-  const TRawVolume* volume = AddLoadedVolume(open, *open.CurrentPatient, "", false, code,
-                                             [&](TRawVolume& v, TProgressGauge*) { return LoadFromDICOMFolder(v, folder); });
+  const TRawVolume* volume = AddLoadedVolume(
+      open, *open.CurrentPatient, "", false, false, code,
+      [&](TRawVolume& v, TProgressGauge*) { return LoadFromDICOMFolder(v, folder); });
   if (!volume) {
     ReportVolumeLoad(code, folder, ask);
     return false;

@@ -13,6 +13,7 @@
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_page.h"
 #include "app/settings/settings_values.h"
+#include "framework/program/long_run.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/base_form.h"
@@ -72,17 +73,19 @@ std::array<int32_t, 3> SizesOf(const TRawVolume& v)
 
 void RefreshVolumeRendering(TRawVolume& aVol)
 {
-  TWaitCursor wait;
-  try {
-    TGaugeScope gauge(" Calculating histogram... ", 0);
-    aVol.CalculateHistogramForTransferFunct(gauge.Bar());
-  } catch (const std::exception&) {
-    Post("Could not create histogram of the volume. Loading aborted.", 2);
-  }
-  if (!TransferWidgets.empty()) {
-    TGaugeScope gauge(" Applying transfer function... ", 0);
-    aVol.FillLUT();
-  }
+  // Runs to its end: a histogram half made is none.
+  bool failed = false;
+  RunLongProcess(
+      [&aVol, &failed](TLongProcessStruct& s) {
+        try {
+          aVol.CalculateHistogramForTransferFunct(s.gauge);
+        } catch (const std::exception&) {
+          failed = true;
+        }
+      },
+      {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
+  if (failed) Post("Could not create histogram of the volume. Loading aborted.", 2);
+  if (!TransferWidgets.empty()) aVol.FillLUT();
 }
 
 bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
@@ -90,18 +93,22 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 {
   const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
   if (!Confirmed(ask, texts.question)) return false;
-  TWaitCursor wait;
   int32_t result = -1;
-  {
-    TGaugeScope gauge(texts.caption, 0);
-    switch (filter) {
-      case 0: result = aVol.BilateralFilter25(r, gauge.Bar()); break;
-      case 1: result = aVol.MeanFilter(r, gauge.Bar()); break;
-      case 2: result = aVol.MedianFilter(r, gauge.Bar()); break;
-      case 3: result = aVol.SharpenFilter(r, gauge.Bar()); break;
-      default: result = aVol.ZeroCrossingFilter(r, gauge.Bar()); break;
-    }
-  }
+  bool stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        switch (filter) {
+          case 0: result = aVol.BilateralFilter25(r, s.gauge); break;
+          case 1: result = aVol.MeanFilter(r, s.gauge); break;
+          case 2: result = aVol.MedianFilter(r, s.gauge); break;
+          case 3: result = aVol.SharpenFilter(r, s.gauge); break;
+          default: result = aVol.ZeroCrossingFilter(r, s.gauge); break;
+        }
+        stopped = result < 0 && !LongProcessGoOn();
+      },
+      {}, {.message = texts.caption, .offThread = true});
+  // Stopped, the volume is as it was.
+  if (stopped) return false;
   if (result < 0) {
     if (ask.tell) ask.tell(texts.noMemory);
     return false;
@@ -114,17 +121,14 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 
 void VolumeInvert(TRawVolume& aVol)
 {
-  {
-    TWaitCursor wait;
-    TGaugeScope gauge(" Inverting... ", 0);
-    aVol.InvertFilter(gauge.Bar());
-  }
+  RunLongProcess([&aVol](TLongProcessStruct& s) { aVol.InvertFilter(s.gauge); }, {},
+                 {.message = " Inverting... ", .butCaption = "", .offThread = true});
   RefreshVolumeRendering(aVol);
   Post("Voxels inverted.", 0);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
 
-void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run)
+void VolumeSliceFilter(TRawVolume& aVol, bool edges)
 {
   TLongProcessStruct params;
   params.int1 = 2;  // slices along z
@@ -136,9 +140,10 @@ void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run)
     else
       volume->NonLocalMeansBySlice(s);
   };
-  run(operation, params,
-      edges ? " Applying edge enhancing filter... " : " Applying non-local de-noise filter... ");
-  LongProcessStop = false;
+  RunLongProcess(operation, params,
+                 {.message = edges ? " Applying edge enhancing filter... "
+                                   : " Applying non-local de-noise filter... ",
+                  .offThread = true});
   RefreshVolumeRendering(aVol);
   // Stopped or not, the slices done are filtered: the volume has to be saved again.
   aVol.SetDirty(true, d_VoxelsChanged, "");
@@ -146,16 +151,22 @@ void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run)
 
 void VolumeClaheByZ(TRawVolume& aVol)
 {
-  {
-    TWaitCursor wait;
-    TGaugeScope gauge(" Applying CLAHE filter... ", 0);
-    try {
-      if (aVol.ClaheBySlice(2, GeneralSettings.adaptiveSize, GeneralSettings.levelsCutoff) < 0)
-        Post("Could not apply the filter.", 2);
-    } catch (const std::exception&) {
-      Post("Could not apply the filter.", 2);
-    }
-  }
+  bool failed = false;
+  bool stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        try {
+          failed = aVol.ClaheBySlice(2, GeneralSettings.adaptiveSize, GeneralSettings.levelsCutoff,
+                                     s.gauge) < 0;
+        } catch (const std::exception&) {
+          failed = true;
+        }
+        stopped = failed && !LongProcessGoOn();
+      },
+      {}, {.message = " Applying CLAHE filter... ", .offThread = true});
+  // Stopped, the volume is as it was.
+  if (stopped) return;
+  if (failed) Post("Could not apply the filter.", 2);
   RefreshVolumeRendering(aVol);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
@@ -178,13 +189,12 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
                  "available. Are "
                  "you sure?"))
     return false;
-  TWaitCursor wait;
   const std::array<int32_t, 3> before = SizesOf(aVol);
   TErrorCode code = EC_Unknown;
-  {
-    TGaugeScope gauge(" Downsampling... ", 0);
-    code = aVol.DownsampleHalf(gauge.Bar());
-  }
+  RunLongProcess([&aVol, &code](TLongProcessStruct& s) { code = aVol.DownsampleHalf(s.gauge); }, {},
+                 {.message = " Downsampling... "});
+  // Stopped, the volume is as it was.
+  if (code == EC_UserCancelled) return false;
   if (code != EC_NoError) {
     if (ask.tell)
       ask.tell("Not enough memory for Downsampling.");
@@ -208,13 +218,17 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
           "This will crop the volume to the extents specified by the clipping box.\r\nAlso, any "
           "segmentation data will be deleted.\r\n\r\nNo Undo is available. Are you sure?"))
     return false;
-  TWaitCursor wait;
   const std::array<int32_t, 3> before = SizesOf(aVol);
   bool cropped = false;
-  {
-    TGaugeScope gauge(" Cropping... ", 0);
-    cropped = aVol.CropToClipped(gauge.Bar());
-  }
+  bool stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        cropped = aVol.CropToClipped(s.gauge);
+        stopped = !cropped && !LongProcessGoOn();
+      },
+      {}, {.message = " Cropping... "});
+  // Stopped, the volume is as it was.
+  if (stopped) return false;
   if (!cropped) {
     Post("Error in volume crop.", 2);
     return false;
@@ -289,16 +303,12 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
     }
   });
   menu->addSeparator();
-  const TLongRunner run = [&window](const TLongProcedure& operation,
-                                    const TLongProcessStruct& params, const std::string& message) {
-    return window.RunStoppable(operation, params, message);
-  };
-  const auto sliceFilter = [&commands, &window, volume, run, menu](ActionId id, bool edges) {
+  const auto sliceFilter = [&commands, &window, volume, menu](ActionId id, bool edges) {
     QAction* action = &commands.Action(id);
     menu->addAction(action);
-    commands.Register(id, [&window, volume, run, edges] {
+    commands.Register(id, [&window, volume, edges] {
       if (TRawVolume* v = volume()) {
-        VolumeSliceFilter(*v, edges, run);
+        VolumeSliceFilter(*v, edges);
         window.UpdateActionsAndMenus();
         window.DrawDisplay();
       }

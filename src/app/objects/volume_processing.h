@@ -4,15 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "framework/program/long_process.h"
-
 class TCommandContext;
 class TCommandRegistry;
 class TRawVolume;
 
 // The processing commands of a volume. ask puts a Yes/No question (true for Yes); tell
 // shows a message box. Each marks the volume changed when its voxels changed, reports on
-// the console and leaves the redraw to the caller.
+// the console and leaves the redraw to the caller. The long ones run under the cancel
+// window; stopped, they leave the volume as it was and report nothing.
 struct TVolumeQuestions {
   std::function<bool(const std::string& question)> ask;
   std::function<void(const std::string& message)> tell;
@@ -27,14 +26,10 @@ void VolumeInvert(TRawVolume& aVol);
 // "Transform Voxel Values to Range" (toEightBits false) and "Convert Voxel Values to 8
 // Bits".
 void VolumeMapValues(TRawVolume& aVol, bool toEightBits);
-// Runs a long operation where the user can stop it, with its message, and answers its
-// parameter block as the operation left it.
-using TLongRunner = std::function<TLongProcessStruct(
-    const TLongProcedure& operation, const TLongProcessStruct& params, const std::string& message)>;
 // "NLM De-noise" (edges false) and "Enhance on Edges" (edges true): slice by slice along
-// z through run, which the user may stop after any slice (the slices done stay
-// filtered); the volume is marked changed, its rendering computed again.
-void VolumeSliceFilter(TRawVolume& aVol, bool edges, const TLongRunner& run);
+// z under the cancel window, which the user may stop (the slices done stay filtered);
+// the volume is marked changed, its rendering computed again.
+void VolumeSliceFilter(TRawVolume& aVol, bool edges);
 // "CLAHE by Z": adaptive levels of each z slice with the tile size and cut-off of the
 // settings; a failure is told on the console. The volume is marked changed.
 void VolumeClaheByZ(TRawVolume& aVol);

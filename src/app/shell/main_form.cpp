@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSocketNotifier>
 #include <QTabWidget>
@@ -49,6 +50,7 @@
 #include "app/state/action_rules.h"
 #include "app/state/console_lines.h"
 #include "app/state/open_patients.h"
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
@@ -285,6 +287,8 @@ void TMainForm::FormActivate()
 void TMainForm::RunIdle()
 {
   idleWakePending_ = false;
+  // Idle work draws and steps soft bodies: it waits for a long run to end.
+  if (LongProcessHoldsDisplays()) return;
   if (!AppOnIdle(*idleWork_) && !idleWakePending_) {
     idleWakePending_ = true;
     QTimer::singleShot(0, this, [this] { idleWakePending_ = false; });
@@ -348,6 +352,20 @@ void TMainForm::FormDestroy()
 
 void TMainForm::DrawDisplay()
 {
+  // A long run may have half changed what the displays show: drawn once it ends.
+  if (LongProcessHoldsDisplays()) {
+    if (!drawHeld_) {
+      drawHeld_ = true;
+      WhenLongRunEnds([form = QPointer<TMainForm>(this)] {
+        if (!form) return;
+        QMetaObject::invokeMethod(
+            form, [form] { if (form && form->drawHeld_) form->DrawDisplay(); },
+            Qt::QueuedConnection);
+      });
+    }
+    return;
+  }
+  drawHeld_ = false;
   if (DisplayPageCtrl->currentWidget() == TabSheet2D)
     Display2D->DrawDisplay();
   else

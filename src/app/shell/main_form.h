@@ -622,6 +622,7 @@ private:
   bool firstShowQueued_ = false;
   bool idleInstalled_ = false;
   bool idleWakePending_ = false;
+  bool drawHeld_ = false;  // a redraw asked during a long run, made when it ends
   bool restarting_ = false;
   bool ending_ = false;
 };

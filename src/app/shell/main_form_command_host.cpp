@@ -4,11 +4,9 @@
 #include <stdexcept>
 
 #include "app/commands/movement_form.h"
-#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
-#include "framework/program/services.h"
 
 void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
 {
@@ -125,37 +123,4 @@ void TMainFormCommandHost::PostCurrentPatient()
 void TMainFormCommandHost::ChooseTool(ActionId tool)
 {
   form_.SelectTool(form_.Action(tool));
-}
-
-TLongProcessStruct TMainFormCommandHost::RunStoppable(const TLongProcedure& operation,
-                                                      const TLongProcessStruct& params,
-                                                      const std::string& message)
-{
-  if (CancelLongProcessForm)
-    return RunLongProcess(operation, params, QString::fromStdString(message),
-                          QStringLiteral("Stop"));
-  // Before the cancel window exists (the window's first steps) the gauge shows progress.
-  TLongProcessStruct direct = params;
-  const TGaugeScope gauge(message, 0);
-  direct.gauge = gauge.Bar();
-  operation(direct);
-  direct.gauge = nullptr;
-  return direct;
-}
-
-TLongProcessStruct TMainFormCommandHost::RunCancellable(const TLongProcedure& operation,
-                                                        const TLongProcessStruct& params,
-                                                        const std::string& message)
-{
-  if (CancelLongProcessForm)
-    return RunLongProcess(operation, params, QString::fromStdString(message),
-                          QStringLiteral("Cancel"));
-  // Before the cancel window exists (the window's first steps) the gauge shows progress.
-  TLongProcessStruct direct = params;
-  LongProcessStop = false;
-  const TGaugeScope gauge(message, 9);
-  direct.gauge = gauge.Bar();
-  operation(direct);
-  direct.gauge = nullptr;
-  return direct;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/commands/command_host.h"
-#include "app/commands/image_analysis_commands.h"
 #include "app/commands/linked_object_commands.h"
 #include "app/commands/patient_commands.h"
 
@@ -12,8 +11,7 @@ class TMainForm;
 class TMainFormCommandHost final : public TCommandRegistry,
                                    public TCommandContext,
                                    public TNewPatientDialog,
-                                   public TLinkedObjectSaving,
-                                   public TImageAnalysisWindow {
+                                   public TLinkedObjectSaving {
 public:
   explicit TMainFormCommandHost(TMainForm& form) : form_(form) {}
 
@@ -39,15 +37,9 @@ public:
   void UpdateActionsAndMenus() override;
   void PostCurrentPatient() override;
   void ChooseTool(ActionId tool) override;
-  TLongProcessStruct RunStoppable(const TLongProcedure& operation,
-                                  const TLongProcessStruct& params,
-                                  const std::string& message) override;
 
   bool AskNewPatient(TNewPatientFields& fields, bool withDataset) override;
   void SaveLinkedObject(TRadChild& record) override;
-  TLongProcessStruct RunCancellable(const TLongProcedure& operation,
-                                    const TLongProcessStruct& params,
-                                    const std::string& message) override;
 
 private:
   TMainForm& form_;

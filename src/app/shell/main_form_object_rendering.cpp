@@ -6,10 +6,10 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/main_form.h"
-#include "mesh/model/mesh_surface.h"
+#include "framework/program/long_run.h"
 #include "framework/translation/resource_string.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/gl_contexts.h"
 #include "render/render_foundation.h"
 
@@ -57,8 +57,8 @@ void TMainFormObjectRendering::BakeAmbientOcclusion(TMeshSurface& mesh)
                                   std::max(1, std::min(MaxViewportDims[0], MaxViewportDims[1])));
   const bool ran = view.RunOffscreen(side, side, [&mesh] {
     RunLongProcess([&mesh](TLongProcessStruct& job) { mesh.BakeAmbient(job); },
-                   TLongProcessStruct(), QStringLiteral(" Baking ambient occlusion... "),
-                   QStringLiteral("Stop"));
+                   TLongProcessStruct(),
+                   {.message = " Baking ambient occlusion... ", .butCaption = "Stop"});
   });
   if (!ran) form_.PostToConsole(SAmbientNoTarget.str(), 2);
   view.ActivateRenderingContextMain();

@@ -194,6 +194,5 @@ void TMainForm::WireLateParts()
   optionsHost_ = std::make_unique<TMainFormOptionsHost>(*this);
   InstallOptionsHost(optionsHost_.get());
   RegisterOptionsCommands(*commandHost_, *optionsWindows_);
-  RegisterImageAnalysisCommands(*commandHost_, *commandHost_, *commandHost_,
-                                imageAnalysisWindows_);
+  RegisterImageAnalysisCommands(*commandHost_, *commandHost_, imageAnalysisWindows_);
 }

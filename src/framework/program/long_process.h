@@ -9,8 +9,9 @@
 
 class TProgressGauge;
 
-// The program-wide cancel flag of long operations: set by the cancel window (or any
-// thread), polled by the operation's main loop, cleared before an operation starts.
+// The program-wide stop request of long operations: set by the Stop button of the run
+// under way (from any thread), cleared when a run starts and when it ends, so that work
+// started after a run is not stopped by it. Loops ask through LongProcessStep.
 extern std::atomic<bool> LongProcessStop;
 
 // Parameters and result of a cancellable long operation. The general-purpose fields
@@ -28,11 +29,24 @@ struct TLongProcessStruct {
   float single1 = 0.0f;
   float single2 = 0.0f;
   float single3 = 0.0f;
-  TProgressGauge* gauge = nullptr;  // stepped by the operation; may be null; not owned
+  TProgressGauge* gauge = nullptr;  // the run's progress object; may be null; not owned
   TVd3Array vd3;  // points handed in or out
   void* obj = nullptr;  // whatever object the operation needs; not owned
 };
 
-// A long operation run by the cancel window: reads its parameters from the block
-// and writes returnType and errorCode back into it (bind the object with a lambda).
+// A long operation run by RunLongProcess (framework/program/long_run.h): reads its
+// parameters from the block and writes returnType and errorCode back into it (bind the
+// object with a lambda).
 using TLongProcedure = std::function<void(TLongProcessStruct& aStruct)>;
+
+// Reports the progress of a long operation and asks whether to go on: moves gauge to
+// position (ProgressBarStep; nothing for a null gauge), lets waiting events through when
+// the run under way belongs to this thread and ~50 ms have passed since they last were,
+// and answers false once a stop was asked (LongProcessStop, or the stop token of the
+// worker thread running the operation). A heavy loop calls it once per row, slice or
+// batch, a few times a second at least, and stops at once when it answers false,
+// leaving its input as its contract says for a stop. Any thread; outside a run it only
+// steps the bar and reads the flag.
+bool LongProcessStep(TProgressGauge* gauge, int32_t position);
+// The same question without moving a bar.
+bool LongProcessGoOn();

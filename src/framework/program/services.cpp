@@ -1,5 +1,8 @@
 #include "framework/program/services.h"
 
+#include "framework/program/long_run.h"
+#include "framework/program/progress_gauge.h"
+
 void TMainServices::PostToConsole(const std::string&, uint8_t, int32_t) {}
 void TMainServices::DrawDisplay() {}
 
@@ -19,23 +22,40 @@ void TMainServices::EndSearchSegments() {}
 namespace {
 TMainServices defaultServices;
 TMainServices* installedServices = &defaultServices;
+thread_local TMainServices* threadServices = nullptr;
 }  // namespace
 
 TGaugeScope::TGaugeScope(const std::string& caption, int32_t max)
-    : bar_(MainServices().InitializeGauge(caption, max))
-{}
+{
+  if (const TLongRunFrame* run = TLongRunFrame::Current()) {
+    inRun_ = true;
+    bar_ = run->Gauge();
+    run->ShowMessage(caption);
+    if (bar_) {
+      bar_->SetMax(max);
+      bar_->SetPosition(0);
+    }
+    return;
+  }
+  bar_ = MainServices().InitializeGauge(caption, max);
+}
 
 TGaugeScope::~TGaugeScope()
 {
-  MainServices().CloseGauge();
+  if (!inRun_) MainServices().CloseGauge();
 }
 
 TMainServices& MainServices()
 {
-  return *installedServices;
+  return threadServices ? *threadServices : *installedServices;
 }
 
 void InstallMainServices(TMainServices* services)
 {
   installedServices = services ? services : &defaultServices;
+}
+
+void InstallThreadServices(TMainServices* services)
+{
+  threadServices = services;
 }

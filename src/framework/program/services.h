@@ -42,7 +42,8 @@ public:
 
 // The main window's progress gauge while the object lives: shown with a caption and
 // `max` steps by the constructor, closed by the destructor on every exit, also when the
-// work raises.
+// work raises. Inside a long run (RunLongProcess) it is the run's own bar instead, and the
+// caption becomes the run's message.
 class TGaugeScope {
 public:
   TGaugeScope(const std::string& caption, int32_t max);
@@ -53,10 +54,15 @@ public:
   TProgressGauge* Bar() const { return bar_; }
 
 private:
-  TProgressGauge* bar_;
+  TProgressGauge* bar_ = nullptr;
+  bool inRun_ = false;
 };
 
-// The installed services; never null.
+// The services of the calling thread when it has its own, else the installed ones; never
+// null.
 TMainServices& MainServices();
 // Installs services (nullptr restores the no-op default). The caller keeps ownership.
 void InstallMainServices(TMainServices* services);
+// Gives the calling thread services of its own (a long operation's worker, which must not
+// reach the windows); nullptr returns it to the installed ones.
+void InstallThreadServices(TMainServices* services);

@@ -1,7 +1,5 @@
 #include "framework/widgets/window_utilities.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,19 +31,6 @@ void KeepFormInWorkArea(QWidget* form)
   const QRect kept =
       KeepInWorkAreaBounds(bounds, NearestMonitor(CurrentMonitors(), bounds).workArea);
   if (kept != bounds) form->move(kept.topLeft());
-}
-
-int64_t KeepUIResponsive()
-{
-  static QElapsedTimer clock;
-  static int64_t lastLook = -1;
-  if (!clock.isValid()) clock.start();
-  const int64_t tick = clock.elapsed();
-  if (tick != lastLook && QCoreApplication::instance()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lastLook = clock.elapsed();
-  }
-  return tick;
 }
 
 QStringList GetDisplayAdapterNames()

@@ -17,11 +17,6 @@ void ArrangeSeparatorBevels(QWidget* form);
 // right edge, then top, then bottom).
 void KeepFormInWorkArea(QWidget* form);
 
-// Keeps a long loop on the user-interface thread from being taken for a hung program:
-// at most once per millisecond tick it lets pending non-input events (window-manager
-// pings, timers) run; user input waits. Answers the tick count in milliseconds.
-int64_t KeepUIResponsive();
-
 // The distinct names of the displays (model, else connector name), in screen order.
 QStringList GetDisplayAdapterNames();
 

@@ -100,7 +100,7 @@ TReturnStruct FractalBoxCounting(TProgressGauge* gauge, const TVd3Array& points,
     for (int k = 1; k <= nz2; ++k)
       for (int j = 1; j <= nOff; ++j)
         for (int i = 1; i <= nOff; ++i) {
-          if (LongProcessStop) {
+          if (!LongProcessGoOn()) {
             result.title = "Box counting interrupted by user.";
             return result;
           }

@@ -19,9 +19,9 @@ struct TBoxCover {
 // nRot grid rotations (about z only when planarRotations) and nOff offsets per axis (x and
 // y only when planarOffsets). rtOK when the search ran to its end; rtFatal with empty texts
 // for a box size not above 0, fewer than 3 points, with "Too many boxes..." when a grid would
-// overflow 32 bits, and with "Box counting interrupted by user." when LongProcessStop is
-// seen between trials. cover holds the best trial found so far. The gauge (may be null)
-// moves over 0..64.
+// overflow 32 bits, and with "Box counting interrupted by user." when the run is stopped
+// (LongProcessGoOn) between trials. cover holds the best trial found so far. The gauge (may be
+// null) moves over 0..64.
 TReturnStruct FractalBoxCounting(TProgressGauge* gauge, const TVd3Array& points, double boxSize,
                                  int32_t nOff, int32_t nRot, bool planarOffsets,
                                  bool planarRotations, TBoxCover& cover);

@@ -58,8 +58,7 @@ bool Denoise(const Padded& p, int w, int h, int s, int a, TProgressGauge* gauge,
           weights[i] += wgt;
         }
     }
-    if (gauge) ProgressBarStep(gauge, gauge->Position() + 1);
-    if (LongProcessStop) return false;
+    if (!LongProcessStep(gauge, dy + s + 1)) return false;
   }
   result.resize(n);
   for (int y = 0; y < h; ++y)

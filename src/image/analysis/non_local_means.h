@@ -12,7 +12,7 @@ class TProgressGauge;
 // differences over the (2a + 1)^2 patches divided by a^2; the pixel itself counts with
 // the largest weight of its window. The gauge (may be null) gets maximum 2s + 1 and one
 // step per row of offsets. Returns false, leaving the bitmap as it was, when 2a + 1 is
-// not below both sides or when LongProcessStop is set during the run. The result is grey
+// not below both sides or when the run is stopped (LongProcessStep). The result is grey
 // with each pixel's alpha kept.
 bool NonLocalMeansBitmap(Bitmap* bitmap, int32_t s, int32_t a, TProgressGauge* gauge);
 

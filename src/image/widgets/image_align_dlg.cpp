@@ -11,9 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 #include "framework/widgets/task_message.h"
 #include "image/analysis/mutual_information.h"
 #include "image/record/raw_image.h"
@@ -188,10 +190,7 @@ void TImageAlignDlg::AlignButClick()
   search.evaluate = [&](const TMatrix4d& pose) {
     return PoseMutualInformation(*fixed, samples, a, pose, option);
   };
-  search.keepRunning = [this] {
-    QApplication::processEvents();
-    return AlignRunning;
-  };
+  search.keepRunning = [this] { return LongProcessGoOn() && AlignRunning; };
   search.candidateDone = [this](int32_t j, int32_t k, double v) {
     MIRunEd->setText(QStringLiteral("%1 of %2: %3").arg(j).arg(k).arg(Fixed(v, 6)));
   };
@@ -200,7 +199,12 @@ void TImageAlignDlg::AlignButClick()
     MainServices().DrawDisplay();
     MutualInfoEd->setText(Fixed(value, 6));
   };
-  const TMatrix4d found = search.Run(startPose, best);
+  TMatrix4d found = startPose;
+  {
+    // A long run shown by this window; the display follows each pose it keeps.
+    const TLongRunScope run(this, nullptr, nullptr, false);
+    found = search.Run(startPose, best);
+  }
 
   if (host_.enableMainWindow) host_.enableMainWindow(true);
   AlignRunning = false;

@@ -1,15 +1,15 @@
 #include "image/widgets/morph_cancel_dlg.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 #include "image/record/raw_image.h"
 
 namespace {
@@ -96,13 +96,15 @@ void TMorphCancelDlg::Timer1Timer()
   MorphStopFlag = false;
   running_ = true;
   ProgressBar1->setValue(0);
-  completed_ = MorphBitmap(*source_, MorphTargetImage->RI_bitmap, *startPoints, *endPoints,
-                           settings_, [this](int32_t position, int32_t max) {
-                             if (gauge_->Max() != max) gauge_->SetMax(max);
-                             ProgressBarStep(gauge_.get(), position);
-                             QApplication::processEvents();
-                             return !MorphStopFlag;
-                           });
+  {
+    // The warp is a long run shown by this dialog: its steps let Cancel through.
+    const TLongRunScope run(this, gauge_.get());
+    completed_ = MorphBitmap(*source_, MorphTargetImage->RI_bitmap, *startPoints, *endPoints,
+                             settings_, [this](int32_t position, int32_t max) {
+                               if (gauge_->Max() != max) gauge_->SetMax(max);
+                               return LongProcessStep(gauge_.get(), position) && !MorphStopFlag;
+                             });
+  }
   running_ = false;
   MorphStopFlag = true;
   done(QDialog::Accepted);
@@ -111,6 +113,7 @@ void TMorphCancelDlg::Timer1Timer()
 void TMorphCancelDlg::CancelBtnClick()
 {
   MorphStopFlag = true;
+  if (running_) LongProcessStop = true;
   if (!running_) done(QDialog::Rejected);
 }
 

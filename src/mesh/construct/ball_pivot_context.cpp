@@ -176,7 +176,7 @@ bool TBallPivotContext::FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vec
   cancelled = false;
   const double limit2 = r2 - kSeedTolerance;
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
-    if (LongProcessStop) return cancelled = true, false;
+    if (!LongProcessGoOn()) return cancelled = true, false;
     const int32_t v[3] = {mesh.edges[3 * t].v, mesh.edges[3 * t + 1].v, mesh.edges[3 * t + 2].v};
     const vectord3 ref = NormalSum(v[0], v[1], v[2]);
     if (IsZero(ref)) continue;
@@ -191,7 +191,7 @@ bool TBallPivotContext::FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vec
   const int32_t n = static_cast<int32_t>(mesh.vertices.size());
   std::vector<int32_t> near;
   for (int32_t j = 0; j + 2 < n; ++j) {
-    if (LongProcessStop) return cancelled = true, false;
+    if (!LongProcessGoOn()) return cancelled = true, false;
     if (gauge_ && j % 256 == 0) ProgressBarStep(gauge_, static_cast<int32_t>(100.0 * j / n));
     const vectord3 pj = P(j);
     int32_t lo[3], hi[3];

@@ -32,7 +32,7 @@ public:
   // The first existing triangle, else the first vertex triple in index order, whose ball
   // is empty. Candidate partners come from the grid around the first vertex, so the
   // search costs the vertices times their neighbours. False when there is none or when
-  // LongProcessStop is set (cancelled then reports which).
+  // the run is stopped (LongProcessGoOn; cancelled then reports which).
   bool FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vectord3& centre, bool& cancelled);
   // Appends the triangle so that its normal does not point against dir; advances progress.
   void EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const vectord3& dir);

@@ -180,9 +180,9 @@ void SmoothUnused(TMeshSurface& mesh, const std::vector<bool>& used, TProgressGa
   int32_t visits = 0;
   T1DIntegerArray ring;
   bool onBoundary = false;
-  for (int32_t sweep = 0; sweep < kSweeps && !LongProcessStop; ++sweep)
+  for (int32_t sweep = 0; sweep < kSweeps && LongProcessGoOn(); ++sweep)
     for (int32_t v = 0; v < n; ++v) {
-      if (LongProcessStop) break;
+      if (!LongProcessGoOn()) break;
       if (++visits > T) {
         if (gauge) ProgressBarStep(gauge, gauge->Position() + 1);
         visits = 0;
@@ -217,7 +217,7 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
   TBallPivotContext ctx(mesh, r, side, variant, aStruct.gauge);
   TPivotFront front;
   bool kept = false;
-  for (int32_t t = 0; t < mesh.TriangleCount() && !LongProcessStop; ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount() && LongProcessGoOn(); ++t) {
     vectord3 centre, reference;
     if (!ctx.AcceptMeshTriangle(t, centre, reference)) continue;
     const int32_t a = mesh.edges[3 * t].v, b = mesh.edges[3 * t + 1].v, c = mesh.edges[3 * t + 2].v;
@@ -232,7 +232,7 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
     if (!closed[2]) front.Append(c, a, b, centre);
     kept = true;
   }
-  const bool cancelledFirstPass = LongProcessStop;
+  const bool cancelledFirstPass = !LongProcessGoOn();
   if (!cancelledFirstPass) {
     if (!kept) {
       int32_t a, b, c;
@@ -250,7 +250,7 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
           ctx.used[static_cast<size_t>(c)] = true;
       ctx.EmitPivotTriangle(a, b, c, ctx.NormalSum(a, b, c));
     }
-    while (!front.Empty() && !LongProcessStop) FrontStep(ctx, front);
+    while (!front.Empty() && LongProcessGoOn()) FrontStep(ctx, front);
     if (variant == TPivotVariant::Smooth) SmoothUnused(mesh, ctx.used, aStruct.gauge);
   }
   ctx.soup.shrink_to_fit();

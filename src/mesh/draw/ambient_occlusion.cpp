@@ -115,7 +115,10 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
     aStruct.gauge->SetPosition(0);
   }
   int32_t begun = 0;
-  for (int32_t i = 0; i < n && !LongProcessStop; ++i) {
+  // One direction's counts, added once the direction is complete: a bake stopped half way
+  // through a direction leaves that direction out.
+  T1DSingleVector one(vertices.size(), 0.0f);
+  for (int32_t i = 0; i < n && LongProcessGoOn(); ++i) {
     bakeState();
     const vector3& d = directions[size_t(i)];
     const vectord3 a = LeastAxis(d);
@@ -123,8 +126,11 @@ void TMeshSurface::BakeAmbient(TLongProcessStruct& aStruct)
     ModelViewStack->LoadIdentity();
     ModelViewStack->LookAt(d[0], d[1], d[2], 0, 0, 0, up[0], up[1], up[2]);
     ModelViewStack->Translate(-c[0], -c[1], -c[2]);
+    std::fill(one.begin(), one.end(), 0.0f);
+    DrawOglAmbientOcclusion(d[0], d[1], d[2], one);
+    if (!LongProcessGoOn()) break;
     ++begun;
-    DrawOglAmbientOcclusion(d[0], d[1], d[2], accum);
+    for (size_t j = 0; j < one.size(); ++j) accum[j] += one[j];
     ProgressBarStep(aStruct.gauge, i);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -175,7 +181,7 @@ void TMeshSurface::DrawOglAmbientOcclusion(float x, float y, float z, T1DSingleV
         if (w < 0) w = AmbientOcclusionDoubleSided ? -w : 0;
         AOaccum[j] += w;
       },
-      [] { return LongProcessStop.load(); });
+      [] { return !LongProcessGoOn(); });
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
 }

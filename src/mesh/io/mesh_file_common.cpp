@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/program/silent_abort.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -132,11 +133,11 @@ TMeshLoadProgress::TMeshLoadProgress(TProgressGauge* gauge, uint64_t total)
 
 void TMeshLoadProgress::Step(uint64_t done)
 {
-  if (!gauge_ || total_ == 0) return;
+  if (total_ == 0) return;
   const auto pos = static_cast<int32_t>(std::min<uint64_t>(64, 64 * done / total_));
   if (pos <= shown_) return;
   shown_ = pos;
-  ProgressBarStep(gauge_, pos);
+  if (!LongProcessStep(gauge_, pos)) throw EAbort();
 }
 
 void CheckMeshIndices(const TMeshEdgeArray& edges, size_t vertexCount,

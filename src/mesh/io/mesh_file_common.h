@@ -93,7 +93,9 @@ std::string CompanionFileName(const std::string& meshFileName, const char* exten
 void LoadNamedTexture(class TMeshSurface& mesh, const std::string& meshFileName, std::string_view name,
                       TReturnStruct& result);
 
-// Steps a progress bar through 64 positions as done/total grows; nothing for a null bar.
+// Steps a progress bar (may be null) through 64 positions as done/total grows and, at each,
+// asks whether to go on: a stopped run ends the read there with EAbort, which the reader
+// turns into a failed load.
 class TMeshLoadProgress {
 public:
   TMeshLoadProgress(TProgressGauge* gauge, uint64_t total);

@@ -3,6 +3,7 @@
 #include <new>
 #include <system_error>
 
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "mesh/io/mesh_file_common.h"
@@ -78,6 +79,8 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   };
   if (result.returnType == rtFatal) return fail(result);
   if (edges.empty() || vertices.empty()) return fail(result);
+  // A stopped run loads nothing; the checks below are long on big meshes.
+  if (!LongProcessGoOn()) return fail({rtFatal, EC_UserCancelled, {}, {}});
   if (texVertices.empty()) texVertices.assign(1, TMeshTexVertex{0, 0});
   try {
     CheckMeshIndices(edges, vertices.size(), texVertices.size());
@@ -96,6 +99,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     return fail(result);
   }
   if (m < 0) return fail(result);
+  if (!LongProcessGoOn()) return fail({rtFatal, EC_UserCancelled, {}, {}});
 
   SetDirty(false, d_ObjectLoaded, "");
   TMainServices& services = MainServices();

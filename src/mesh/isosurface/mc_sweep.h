@@ -20,7 +20,7 @@
 #include <limits>
 #include <vector>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "mesh/mesh_types.h"
 
@@ -88,7 +88,8 @@ inline bool Uniform8(const uint8_t* lo, const uint8_t* up, size_t i, size_t nx)
 
 }  // namespace iso_detail
 
-// Runs the sweep into out. False when a count leaves 32 bits (out is then incomplete).
+// Runs the sweep into out, stepping gauge once a slice. False when a count leaves 32 bits or
+// the run is stopped (LongProcessStep); out is then incomplete.
 template <class Policy>
 bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
                            TProgressGauge* gauge, TIsoOutput& out)
@@ -140,7 +141,7 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
             vertexCount += policy.CubeExtraVertices(c);
           }
         }
-      if (z % 10 == 0) ProgressBarStep(gauge, z);
+      if (!LongProcessStep(gauge, z)) return false;
     }
     if (vertexCount > kMax || 3 * triangles > kMax) return false;
     out.vertices.reserve(static_cast<size_t>(vertexCount));
@@ -222,7 +223,7 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
                                 ze[i], ze[i + 1], ze[i + 1 + nx], ze[i + nx]};
         if (!policy.EmitCube(c, ev, out)) return false;
       }
-    if (z % 10 == 0) ProgressBarStep(gauge, z);
+    if (!LongProcessStep(gauge, z)) return false;
   }
   return !overflow;
 }

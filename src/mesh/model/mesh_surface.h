@@ -322,7 +322,7 @@ public:
   // triangles each have an empty ball of radius single1 (0: ten times the mean edge) on
   // their side (bool1: front, else back), grown from the kept mesh triangles or one seed
   // triangle over the front of open edges. The soup, three points per triangle facing the
-  // side's normals, goes to vd3 when the run ends or is cancelled (LongProcessStop);
+  // side's normals, goes to vd3 when the run ends or is stopped (LongProcessGoOn);
   // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
   // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
   // face normal and puts no edge between two border vertices of the mesh back on the

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
@@ -47,7 +47,7 @@ int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, 
   }
   if (!fixIt) {
     for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
-      if (progress && v / step != aGauge->Position()) ProgressBarStep(aGauge, v / step);
+      if (progress && v / step != aGauge->Position()) LongProcessStep(aGauge, v / step);
       if (!IsNonManifoldVertex(*this, corners, v)) continue;
       result |= 2;
       ++numTrisVert;

@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/repair/fan_counts.h"
@@ -97,7 +97,7 @@ int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
   for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
     if (aGauge) {
       const int32_t p = static_cast<int32_t>(int64_t(v) * 64 / int64_t(vertices.size()));
-      if (p != shown) ProgressBarStep(aGauge, shown = p);
+      if (p != shown) LongProcessStep(aGauge, shown = p);
     }
     const int32_t fan = GetEmanatingEdgesCount(v);
     if (fan >= corners[static_cast<size_t>(v)]) continue;

@@ -7,6 +7,8 @@
 #include "document/patient/surface_projector.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/long_run.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
@@ -62,9 +64,12 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
     return placed;
   }
   if (!protocol) return placed;
-  const TWaitCursor wait;
-  const TGaugeScope gauge(" Projecting... ", static_cast<int32_t>(protocol->points.size()));
-  PointsProject(dataset, referenceObject, *protocol, compatible, placed, gauge.Bar());
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        if (s.gauge) s.gauge->SetMax(static_cast<int32_t>(protocol->points.size()));
+        PointsProject(dataset, referenceObject, *protocol, compatible, placed, s.gauge);
+      },
+      {}, {.message = " Projecting... ", .butCaption = ""});
   return placed;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
@@ -124,11 +125,9 @@ void TTransferFunctDlg::ApplyFunction()
 void TTransferFunctDlg::RecalcHistogram()
 {
   if (TRawVolume* volume = SelectedVolume()) {
-    const TWaitCursor wait;
-    {
-      const TGaugeScope gauge(" Calculating histogram... ", 0);
-      volume->CalculateHistogramForTransferFunct(gauge.Bar());
-    }
+    RunLongProcess(
+        [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); },
+        {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
     volume->FillLUT();
   }
   UpdateActionsAndMenus();
@@ -152,12 +151,14 @@ void TTransferFunctDlg::SelectVoxels()
     return;
   }
   if (!links_.AddLabels(*volume)) return;
-  {
-    const TWaitCursor wait;
-    const TGaugeScope gauge(" Selecting voxels... ", 0);
-    volume->SelectVoxelsByTransferWidget(*widget, true, gauge.Bar());
-    volume->PushLabels();
-  }
+  bool selected = false;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        selected = volume->SelectVoxelsByTransferWidget(*widget, true, s.gauge);
+      },
+      {}, {.message = " Selecting voxels... "});
+  // Stopped, the labels are as they were.
+  if (selected) volume->PushLabels();
   links_.DrawDisplay();
   links_.ShowSegmentation(*volume);
 }

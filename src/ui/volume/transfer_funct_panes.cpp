@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "framework/program/long_run.h"
 #include "framework/program/services.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
@@ -447,10 +448,9 @@ void TTransferFunctDlg::ApplyMinMaxButClick()
     volume->winMin = volume->tempwinMin;
     volume->winMax = volume->tempwinMax;
     volume->CalcWin16LookUp();
-    {
-      const TGaugeScope gauge(" Calculating histogram... ", 0);
-      volume->CalculateHistogramForTransferFunct(gauge.Bar());
-    }
+    RunLongProcess(
+        [volume](TLongProcessStruct& s) { volume->CalculateHistogramForTransferFunct(s.gauge); },
+        {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
     volume->FillLUT();
   }
   RepaintOpenGLLower();

@@ -26,8 +26,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "framework/files/file_io.h"
+#include "framework/program/long_process.h"
+#include "framework/widgets/long_run_scope.h"
 #include "image/formats/dicom_image.h"
 #include "math/text/text_helpers.h"
 #include "ui/volume_open/level_arrows.h"
@@ -354,14 +357,16 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
   cancelRequested_ = false;
   buildingVolume_ = true;
   const QString caption = GroupBoxFiles->title();
+  std::optional<TLongRunScope> run(std::in_place, this, nullptr);
   for (size_t i = 0; i < files.size() && !cancelRequested_; ++i) {
     GroupBoxFiles->setTitle(QString::fromStdString(std::filesystem::path(files[i]).filename().string()));
     TDCMInfoStruct info;
     TDCMFrameArray frames;
     if (PeekDICOMImageEx(files[i], info, frames)) records.push_back(info);
     ProgressBar1->setValue(int(i + 1));
-    QApplication::processEvents();
+    LongProcessGoOn();
   }
+  run.reset();
   GroupBoxFiles->setTitle(caption);
   buildingVolume_ = false;
   OKBtn->setText("Build Volume");

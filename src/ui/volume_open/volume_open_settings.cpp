@@ -11,7 +11,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <optional>
 
+#include "framework/program/long_process.h"
+#include "framework/widgets/long_run_scope.h"
 #include "ui/volume_open/volume_build.h"
 #include "ui/volume_open/volume_geometry.h"
 #include "ui/volume_open/volume_open_dialog.h"
@@ -129,15 +132,16 @@ void TVolumeOpenSlicesDlg::OKBtnClick()
   EnableDisableControls(true);
   ProgressBar1->setMaximum(sliceCount_);
   std::string message;
+  std::optional<TLongRunScope> run(std::in_place, this, nullptr);
   const TErrorCode result = BuildVolumeFromSlices(
       *theVolume, build,
       [this](int32_t loaded) {
         ProgressBar1->setValue(loaded);
-        QApplication::processEvents();
-        return !cancelRequested_;
+        return LongProcessGoOn() && !cancelRequested_;
       },
       message,
       [this] { return askYesNo("Partial loading of volume. Do you want to load volume anyway?", {}); });
+  run.reset();
   buildingVolume_ = false;
   OKBtn->setText("Build Volume");
   ProgressBar1->setValue(0);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -53,7 +53,7 @@ int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
             }
         out[VoxelAddress(x, y, z)] = weights > 0 ? sum / weights : c;
       }
-    if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (!LongProcessStep(aGauge, z + 1)) return -1;
   }
   for (int32_t z = 0; z < znum; ++z)
     for (int32_t y = 0; y < ynum; ++y)
@@ -68,9 +68,10 @@ int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
 int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
 {
   if (r < 1 || theVoxels16.empty() || globalMax <= globalMin) return -1;
-  std::vector<float> slice;
+  // Filtered slices go to a copy, swapped in once every slice is done.
+  T3D16bitArray filtered;
   try {
-    slice.assign(size_t(xnum) * ynum, 0.0f);
+    filtered = theVoxels16;
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -99,13 +100,11 @@ int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
             sum += weight * float(v);
             weights += weight;
           }
-        slice[size_t(y) * xnum + x] = weights > 0 ? sum / weights : float(c);
+        filtered[VoxelAddress(x, y, z)] = RoundWord(weights > 0 ? sum / weights : float(c));
       }
-    for (int32_t y = 0; y < ynum; ++y)
-      for (int32_t x = 0; x < xnum; ++x)
-        theVoxels16[VoxelAddress(x, y, z)] = RoundWord(slice[size_t(y) * xnum + x]);
-    if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (!LongProcessStep(aGauge, z + 1)) return -1;
   }
+  theVoxels16.swap(filtered);
   SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }

@@ -1,10 +1,11 @@
 // Filters over the (2r+1)^3 box of each voxel: median, mean and sharpening. Each writes
-// into a new voxel array computed from the unfiltered values and swaps it in.
+// into a new voxel array computed from the unfiltered values and swaps it in once complete,
+// so a stopped filter leaves the voxels as they were.
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -15,11 +16,6 @@ void StartGauge(TProgressGauge* aGauge, int32_t max)
   if (!aGauge) return;
   aGauge->SetMax(max);
   aGauge->SetPosition(0);
-}
-
-void StepGauge(TProgressGauge* aGauge)
-{
-  if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
 }
 
 // Calls visit(value) for every position of the box of radius r around (x, y, z) that lies
@@ -38,7 +34,7 @@ void ForBox(const TRawVolume& v, int32_t x, int32_t y, int32_t z, int32_t r, Vis
 }
 
 // Runs filter(x, y, z) for every voxel into a new array that replaces the voxels; -1 when
-// the new array cannot be allocated.
+// the new array cannot be allocated or the run is stopped.
 template <class Filter>
 int32_t FilterIntoNewArray(TRawVolume& v, TProgressGauge* aGauge, Filter filter)
 {
@@ -52,7 +48,7 @@ int32_t FilterIntoNewArray(TRawVolume& v, TProgressGauge* aGauge, Filter filter)
   for (int32_t z = 0; z < v.znum; ++z) {
     for (int32_t y = 0; y < v.ynum; ++y)
       for (int32_t x = 0; x < v.xnum; ++x) out[v.VoxelAddress(x, y, z)] = filter(x, y, z);
-    StepGauge(aGauge);
+    if (!LongProcessStep(aGauge, z + 1)) return -1;
   }
   v.theVoxels16.swap(out);
   v.SetLinkDirty(true, d_VoxelsChanged, "");

@@ -5,7 +5,7 @@
 #include <new>
 #include <numbers>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -62,7 +62,7 @@ int32_t TRawVolume::ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge)
         lo = std::min(lo, sum);
         hi = std::max(hi, sum);
       }
-    if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (!LongProcessStep(aGauge, z + 1)) return -1;
   }
   // Equal sums everywhere cannot be rescaled: the volume keeps its values.
   if (!(hi > lo)) return -1;

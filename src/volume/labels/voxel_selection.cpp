@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/gl_projection.h"
@@ -50,10 +50,10 @@ std::vector<uint8_t> FillOutline(const TV3Array& outline, int32_t w, int32_t h)
 
 }  // namespace
 
-void TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
+bool TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
                                               TProgressGauge* aGauge)
 {
-  if (!Usable(*this)) return;
+  if (!Usable(*this)) return true;
   auto cells = std::make_unique<TTransferLUTBoolean>();
   aWidg.FillLUTBoolean(*cells);
   if (aGauge) {
@@ -64,6 +64,8 @@ void TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool
   auto grey = [&](int32_t x, int32_t y, int32_t z) -> int32_t {
     return Win16bitLUT[theVoxels16[VoxelAddress(x, y, z)]];
   };
+  // The labels as they were, put back when the run is stopped.
+  const T3D8bitArray before = theLabelVoxels;
   for (int32_t z = 1; z < znum - 1; ++z) {
     for (int32_t y = 1; y < ynum - 1; ++y)
       for (int32_t x = 1; x < xnum - 1; ++x) {
@@ -76,8 +78,12 @@ void TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool
         uint8_t& b = theLabelVoxels[VoxelAddress(x, y, z)];
         b = setFlag ? uint8_t(b | mask) : uint8_t(b & ~mask);
       }
-    if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (!LongProcessStep(aGauge, z)) {
+      theLabelVoxels = before;
+      return false;
+    }
   }
+  return true;
 }
 
 void TRawVolume::SelectVoxelsByPolygon(int32_t screenX, int32_t screenY, const TV3Array& polyPoints,

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "framework/program/long_process.h"
-#include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
 #include "image/analysis/non_local_means.h"
 #include "image/analysis/susan.h"
@@ -85,13 +84,13 @@ void TRawVolume::NonLocalMeansBySlice(TLongProcessStruct& aStruct)
   const int32_t plane = aStruct.int1;
   StartGauge(aStruct.gauge, znum);
   T2DWordArray slice;
-  for (int32_t s = 0; s < znum; ++s) {
-    if (LongProcessStop) break;
+  for (int32_t s = 0; s < znum && LongProcessGoOn(); ++s) {
     ArrayFromSlice(slice, 4, 4, s, plane);
-    NonLocalMeans2D(slice, 4, 3, nullptr);
+    // A slice stopped half way is left as it was.
+    if (!NonLocalMeans2D(slice, 4, 3, nullptr)) break;
     ArrayToSlice(slice, 4, 4, s, plane);
     SetLinkDirty(true, d_VoxelsChanged, "");
-    if (aStruct.gauge) ProgressBarStep(aStruct.gauge, aStruct.gauge->Position() + 1);
+    LongProcessStep(aStruct.gauge, s + 1);
   }
 }
 
@@ -101,19 +100,23 @@ void TRawVolume::SusanBySlice(TLongProcessStruct& aStruct)
   const int32_t plane = aStruct.int1, m = aStruct.int2;
   StartGauge(aStruct.gauge, znum);
   T2DWordArray slice;
-  for (int32_t s = 0; s < znum; ++s) {
-    if (LongProcessStop) break;
+  for (int32_t s = 0; s < znum && LongProcessGoOn(); ++s) {
     ArrayFromSlice(slice, m, m, s, plane);
     SusanFilter2D(slice, m, winMin, winMax);
     ArrayToSlice(slice, m, m, s, plane);
-    if (aStruct.gauge) ProgressBarStep(aStruct.gauge, aStruct.gauge->Position() + 1);
+    LongProcessStep(aStruct.gauge, s + 1);
   }
 }
 
-int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent)
+int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent,
+                                 TProgressGauge* aGauge)
 {
   if (theVoxels16.empty()) return 0;
   const PlaneAxes p = AxesOf(*this, plane);
+  // The grey levels go to a copy, swapped in once every slice is done: a stopped run
+  // leaves the voxels as they were rather than half grey levels.
+  T3D16bitArray levels = theVoxels16;
+  StartGauge(aGauge, znum);
   for (int32_t s = 0; s < znum; ++s) {
     Bitmap bitmap(p.na, p.nb);
     for (int32_t b = 0; b < p.nb; ++b)
@@ -126,10 +129,12 @@ int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cut
     for (int32_t b = 0; b < p.nb; ++b)
       for (int32_t a = 0; a < p.na; ++a) {
         const auto c = p.voxel(a, b, s);
-        theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
+        levels[VoxelAddress(c[0], c[1], c[2])] =
             static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
       }
+    if (!LongProcessStep(aGauge, s + 1)) return -1;
   }
+  theVoxels16.swap(levels);
   // The voxels are grey levels now: range, window and thresholds follow them, so that
   // the histogram pass finds every value inside the range.
   auto grey = [&](double t) {

@@ -3,19 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
 
+// Steps gauge once a slice; events go through, but a mapping runs to its end.
 template <class Map>
-void MapVoxels(TRawVolume& v, Map map)
+void MapVoxels(TRawVolume& v, Map map, TProgressGauge* gauge = nullptr)
 {
-  for (int32_t z = 0; z < v.znum; ++z)
+  if (gauge) gauge->SetMax(v.znum);
+  for (int32_t z = 0; z < v.znum; ++z) {
     for (int32_t y = 0; y < v.ynum; ++y)
       for (int32_t x = 0; x < v.xnum; ++x) {
         uint16_t& w = v.theVoxels16[v.VoxelAddress(x, y, z)];
         w = map(w);
       }
+    LongProcessStep(gauge, z + 1);
+  }
 }
 
 // The values are 0..top now, counted from 0 (no value offset: the thresholds were mapped
@@ -60,11 +66,12 @@ int32_t TRawVolume::Convert8Bit()
   return 0;
 }
 
-int32_t TRawVolume::InvertFilter(TProgressGauge*)
+int32_t TRawVolume::InvertFilter(TProgressGauge* aGauge)
 {
   const uint16_t lo = globalMin, hi = std::max(globalMin, globalMax);
-  MapVoxels(*this,
-            [&](uint16_t w) { return static_cast<uint16_t>(lo + hi - std::clamp(w, lo, hi)); });
+  MapVoxels(
+      *this, [&](uint16_t w) { return static_cast<uint16_t>(lo + hi - std::clamp(w, lo, hi)); },
+      aGauge);
   SetLinkDirty(true, d_VoxelsChanged, "");
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "framework/program/long_process.h"
-#include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -62,7 +61,6 @@ TErrorCode TRawVolume::DownsampleHalf(TProgressGauge* aGauge)
   }
   const float g[5] = {1 / 34.0f, 8 / 34.0f, 16 / 34.0f, 8 / 34.0f, 1 / 34.0f};
   for (int32_t z = 0; z < nz; ++z) {
-    if (LongProcessStop) return EC_UserCancelled;
     for (int32_t y = 0; y < ny; ++y)
       for (int32_t x = 0; x < nx; ++x) {
         float sum = 0, weights = 0;
@@ -85,7 +83,7 @@ TErrorCode TRawVolume::DownsampleHalf(TProgressGauge* aGauge)
                                std::clamp(std::nearbyint(sum / weights), 0.0f, 65535.0f)));
         if (labels) newLabels.push_back(theLabelVoxels[VoxelAddress(2 * x, 2 * y, 2 * z)]);
       }
-    if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    if (!LongProcessStep(aGauge, z + 1)) return EC_UserCancelled;
   }
 
   const uint16_t old[3] = {xnum, ynum, znum};
@@ -138,7 +136,7 @@ bool TRawVolume::CropToClipped(TProgressGauge* aGauge)
           AppendWord(stream, theVoxels16[a]);
           if (labels) newLabels.push_back(theLabelVoxels[a]);
         }
-      if (aGauge) ProgressBarStep(aGauge, aGauge->Position() + 1);
+      if (!LongProcessStep(aGauge, z - lo[2] + 1)) return false;
     }
     xnum = static_cast<uint16_t>(n[0]);
     ynum = static_cast<uint16_t>(n[1]);

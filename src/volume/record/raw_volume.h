@@ -127,13 +127,17 @@ public:
   // Reserves storage for nx * ny * nz voxels; false, with nothing kept, for an empty or
   // too large grid, another sample size, or when memory is short.
   bool Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t bytes, TProgressGauge* aGauge);
-  // Places the next `rows` rows from src; rows past the grid's last are ignored.
+  size_t RowBytes() const { return size_t(nx_) * bytes_; }
+  // Places the next `rows` rows from src; rows past the grid's last are ignored. Steps
+  // the gauge every ten slices; once the run is stopped (LongProcessStep) it takes no
+  // more rows and the grid stays incomplete.
   void AddRows(const uint8_t* src, size_t rows);
-  bool Complete() const { return started_ && row_ == uint64_t(ny_) * nz_; }
+  bool Complete() const { return started_ && !stopped_ && row_ == uint64_t(ny_) * nz_; }
 
 private:
   friend class TRawVolume;
   bool started_ = false;
+  bool stopped_ = false;
   uint16_t nx_ = 0, ny_ = 0, nz_ = 0;
   uint8_t bytes_ = 1;
   uint64_t row_ = 0;
@@ -197,11 +201,12 @@ public:
   // Builds the bricks, address table, range, window and meta-bricks from xnum*ynum*znum
   // values of `bytes` (1 or 2) bytes, little-endian, x fastest, starting at strIdx of
   // aMemStream. Fails with EC_Unknown, the volume unchanged, when the stream is too short
-  // or the voxels cannot be allocated.
+  // or the voxels cannot be allocated (EC_UserCancelled when the run is stopped).
   TErrorCode RestructureToBricksMetaBricks(std::string_view aMemStream, int64_t strIdx,
                                            uint8_t bytes, TProgressGauge* aGauge);
   // Takes the grid, bricks, range and window of a complete builder (xnum, ynum, znum
-  // included) and builds the meta-bricks; EC_Unknown, the volume unchanged, otherwise.
+  // included) and builds the meta-bricks; EC_UserCancelled for a stopped builder and
+  // EC_Unknown for another incomplete one, the volume unchanged.
   TErrorCode TakeBricks(TVoxelBricksBuilder& builder);
   // Recomputes Win16bitLUT from winMin and winMax.
   void CalcWin16LookUp();
@@ -271,8 +276,9 @@ public:
   // to the caller.
   void DefaceFromAnterior(uint16_t threshold, int32_t depth);
   // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
-  // gradient bin fall in a cell the widget covers; the outer layer is never changed.
-  void SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
+  // gradient bin fall in a cell the widget covers; the outer layer is never changed. Steps
+  // aGauge once a slice; false, the labels as they were, when the run is stopped.
+  bool SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
                                     TProgressGauge* aGauge);
   // Sets (selectFlag) or clears the current bit of the voxels whose projection falls
   // inside or outside an outline drawn on the view: polyPoints (at least three, x and y in
@@ -290,7 +296,9 @@ public:
   // Region growing from the seed voxel at a world point into the current label
   // (volume/segmentation): a breadth-first flood over the RGSpreadDir neighbourhood that
   // admits voxels by value range, value range and gradient limit, gradient ridge, or
-  // similarity to the seed, and stops after RGMaxVoxels admitted voxels.
+  // similarity to the seed, and stops after RGMaxVoxels admitted voxels. Each growth
+  // asks whether to go on (LongProcessGoOn) and ends early when the run is stopped, the
+  // voxels selected so far kept; the caller puts the labels back.
   void RegionGrow3DThreshold(float x, float y, float z, int32_t minT, int32_t maxT);
   void RegionGrow3DThresholdGradient(float x, float y, float z, int32_t minT, int32_t maxT,
                                      int32_t gradT, bool belowGradFlag);
@@ -324,25 +332,27 @@ public:
   bool ClosestToPt(double x, double y, double z, TRulerIntersection& foundPt) const;
 
   // Halves the grid with a 5x5x5 binomial kernel, the labels following the voxel at
-  // each new voxel's place. Fails (EC_Unknown, EC_UserCancelled when LongProcessStop is
-  // set) with the volume as it was.
+  // each new voxel's place. Steps aGauge once a new slice. Fails (EC_Unknown, or
+  // EC_UserCancelled when the run is stopped) with the volume as it was.
   TErrorCode DownsampleHalf(TProgressGauge* aGauge);
   // Keeps the voxels and labels inside the clip box, moving the origin so that they keep
-  // their place. False, with the volume as it was, for a box outside the grid or when
-  // memory is short.
+  // their place. False, with the volume as it was, for a box outside the grid, when
+  // memory is short or when the run is stopped.
   bool CropToClipped(TProgressGauge* aGauge);
 
   // Neighbourhood filters over the (2r+1)^3 box (the six face neighbours for sharpening);
-  // positions outside the volume are skipped. Each returns 0, or -1 with the volume
-  // unchanged when its working array cannot be allocated. Sharpening and the Laplacian
-  // of Gaussian (ZeroCrossingFilter) also reset the range and window.
+  // positions outside the volume are skipped. Each steps aGauge once a z slice and returns
+  // 0, or -1 with the volume unchanged when its working array cannot be allocated or the
+  // run is stopped (LongProcessStep). Sharpening and the Laplacian of Gaussian
+  // (ZeroCrossingFilter) also reset the range and window.
   int32_t SharpenFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
   int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
   // Bilateral filters without the centre voxel: over the box, or inside each z slice
   // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
-  // -1, the volume unchanged, when the range is a single value.
+  // -1, the volume unchanged, when the range is a single value, memory is short or the
+  // run is stopped.
   int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
   int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
 
@@ -353,15 +363,18 @@ public:
   void ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
                     int32_t plane);
   // Slice-wise filters over the z slices; each marks the volume changed. The long ones
-  // (aStruct.int1 the plane, aStruct.int2 the SUSAN margin, aStruct.gauge) stop at the
-  // next slice when LongProcessStop is set, leaving the slices done filtered.
+  // (aStruct.int1 the plane, aStruct.int2 the SUSAN margin, aStruct.gauge) stop when the
+  // run is stopped (LongProcessStep), leaving the slices done filtered and the others as
+  // they were.
   void NonLocalMeansBySlice(TLongProcessStruct& aStruct);
   void SusanBySlice(TLongProcessStruct& aStruct);
   // Adaptive levels of each z slice's windowed grey, with the tile size and cut-off
   // percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
   // holds grey levels, and its range, window, thresholds and value offset follow (as
-  // Convert8Bit).
-  int32_t ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent);
+  // Convert8Bit). Steps aGauge once a slice; -1, the volume as it was, when the run is
+  // stopped.
+  int32_t ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent,
+                       TProgressGauge* aGauge);
 
   // Value mappings; each marks the linked file modified. ClipVoxels cuts the values to
   // the window and shifts them to start at 0; Convert8Bit replaces them by their windowed

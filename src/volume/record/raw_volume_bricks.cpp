@@ -8,7 +8,7 @@
 #include <new>
 
 #include "framework/files/large_buffer.h"
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -110,7 +110,7 @@ bool TVoxelBricksBuilder::Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t b
 
 void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
 {
-  if (!started_) return;
+  if (!started_ || stopped_) return;
   rows = static_cast<size_t>(std::min<uint64_t>(rows, uint64_t(ny_) * nz_ - row_));
   const uint32_t* lx = lut_[0].data();
   uint16_t* out = voxels_.data();
@@ -147,7 +147,11 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
         hi = std::max(hi, v);
       }
     }
-    if (gauge_ && y + 1 == ny_ && z % 10 == 0) ProgressBarStep(gauge_, gauge_->Position() + 1);
+    if (y == ny_ - 1 && z % 10 == 0 && !LongProcessStep(gauge_, int32_t(z / 10) + 1)) {
+      stopped_ = true;
+      ++row_;
+      break;
+    }
   }
   lo_ = lo;
   hi_ = hi;
@@ -169,7 +173,7 @@ TErrorCode TRawVolume::RestructureToBricksMetaBricks(std::string_view aMemStream
 
 TErrorCode TRawVolume::TakeBricks(TVoxelBricksBuilder& builder)
 {
-  if (!builder.Complete()) return EC_Unknown;
+  if (!builder.Complete()) return builder.stopped_ ? EC_UserCancelled : EC_Unknown;
   uint16_t lo = builder.lo_, hi = builder.hi_;
   if (builder.bytes_ == 1) {
     lo = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "volume/record/raw_volume.h"
 
@@ -164,7 +164,8 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
         }
       }
     }
-    if (aGauge && i % step == 0) ProgressBarStep(aGauge, aGauge->Position() + 1);
+    // Events go through, but a histogram half made is none: it runs to its end.
+    if (i % step == 0) LongProcessStep(aGauge, int32_t(i / step) + 1);
   }
   theMaxHisto = 1;
   for (float& c : theHistogram)

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 
+#include "framework/program/long_process.h"
 #include "volume/record/raw_volume.h"
 
 int32_t RGMaxVoxels = 10000;
@@ -21,6 +22,9 @@ float RGStatsKappa = 1.0f;
 float RGStatsWeightP = 0.5f;
 
 namespace {
+
+// A growth asks whether to go on once this many voxels (plus one).
+constexpr int64_t kAskEvery = 0x3FFF;
 
 using Voxel = std::array<int32_t, 3>;
 
@@ -140,6 +144,7 @@ public:
     int32_t count = 1;
     Enqueue(seed, offsets);
     while (!queue.empty() && count <= RGMaxVoxels) {
+      if ((count & kAskEvery) == 0 && !LongProcessGoOn()) return;
       const Voxel p = queue.pop();
       if (Selected(p[0], p[1], p[2]) || !admit(p[0], p[1], p[2])) continue;
       Mark(p);
@@ -184,7 +189,10 @@ private:
     std::vector<Voxel> starts{seed};
     Take(size_t(ax[seed[0]]) + ay[seed[1]] + az[seed[2]]);
     int64_t count = 0;
+    int64_t visited = 0;
     while (!starts.empty()) {
+      // Stopped, nothing is selected: the labels are written at the end.
+      if ((++visited & kAskEvery) == 0 && !LongProcessGoOn()) return true;
       const Voxel s = starts.back();
       starts.pop_back();
       const int32_t y = s[1], z = s[2];

@@ -6,6 +6,7 @@
 // RGMaxVoxels is passed, never because a fixed queue filled up.
 #include <deque>
 
+#include "framework/program/long_process.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -109,7 +110,7 @@ void TRawVolume::RegionGrow3DSurface(float x, float y, float z, int32_t isoValue
     queue.pop_front();
     if (selected(c.x, c.y, c.z)) continue;
     theLabelVoxels[VoxelAddress(c.x, c.y, c.z)] |= mask;
-    ++count;
+    if ((++count & 0x3FFF) == 0 && !LongProcessGoOn()) return;
     for (const auto& square : kSquares[c.d]) {
       std::array<int32_t, 4> px, py, pz;
       std::array<double, 4> v;

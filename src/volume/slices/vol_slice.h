@@ -122,14 +122,15 @@ public:
   // of fewer than two columns is refused: the image stays empty.
   double GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, int32_t theColIdx);
   // Marks with aVol's current label every voxel the box covers along the path, stepping
-  // aGauge once a path sample. Returns false when cancelled (LongProcessStop); the voxels
-  // marked so far stay marked.
+  // aGauge once a path sample. Returns false, the labels as they were, when the run is
+  // stopped (LongProcessStep).
   bool SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge);
 
   // -- mesh sections (vol_slice_sections.cpp)
   // Cuts theMesh with plane 2 at steps positions equally spaced from the start to the
-  // end of the path (one step: the start) and keeps the group and its totals.
-  void CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps, TProgressGauge* aGauge);
+  // end of the path (one step: the start) and keeps the group and its totals. Steps aGauge
+  // once a position; false, the group as it was, when the run is stopped.
+  bool CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps, TProgressGauge* aGauge);
   void ClearSlicesGroup() { sliceSectionsGroup.clear(); }
   // The group as tab-separated rows under a header (option 0 area, 1 perimeter, 2
   // perimeter per unit area; negative: sliceSectionsMeasure), numbers in the user's

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "framework/program/long_process.h"
-#include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
@@ -146,13 +145,18 @@ bool TVolSlice::SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge)
     aGauge->SetPosition(0);
     aGauge->SetMax(static_cast<int32_t>(pathDetailed.size()));
   }
+  // The labels as they were, put back when the run is stopped.
+  const T3D8bitArray before = aVol->theLabelVoxels;
   for (size_t i = 0; i < pathDetailed.size(); ++i) {
     const TMatrix4d A = MatrixMultiply4x4D(
         MatrixMultiply4x4D(MatrixMultiply4x4D(Tc, MatrixAtDetailedIdx(static_cast<int32_t>(i))),
                            theMatrix),
         Vinv);
     for (int32_t k = 0; k < depth; ++k) {
-      if (LongProcessStop) return false;
+      if (!LongProcessGoOn()) {
+        aVol->theLabelVoxels = before;
+        return false;
+      }
       for (int32_t m = 0; m < height; ++m)
         for (int32_t n = 0; n < width; ++n) {
           const TVector4f q =
@@ -165,7 +169,7 @@ bool TVolSlice::SelectVoxelsInVolume(TRawVolume* aVol, TProgressGauge* aGauge)
                                                   static_cast<int32_t>(q[2]))] |= mask;
         }
     }
-    ProgressBarStep(aGauge, static_cast<int32_t>(i + 1));
+    LongProcessStep(aGauge, static_cast<int32_t>(i + 1));
   }
   return true;
 }

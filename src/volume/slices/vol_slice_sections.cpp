@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "document/calc/polygon_measures.h"
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
@@ -42,20 +42,21 @@ bool Ratio(double length, double area, double& ratio)
 
 }  // namespace
 
-void TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
+bool TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
                                   TProgressGauge* aGauge)
 {
-  if (steps < 1 || !theMesh) return;
+  if (steps < 1 || !theMesh) return true;
   if (aGauge) {
     aGauge->SetPosition(0);
     aGauge->SetMax(steps);
   }
-  sliceSectionsGroup.assign(static_cast<size_t>(steps), TSliceSectionGroup{});
-  sliceSectionsGroupArea = NaN;
-  sliceSectionsGroupLength = 0;
+  // Built aside: a stopped run keeps the group the slice had.
+  std::vector<TSliceSectionGroup> group(static_cast<size_t>(steps));
+  double groupArea = NaN;
+  double groupLength = 0;
   const float kept = pathPosition;
   for (int32_t i = 0; i < steps; ++i) {
-    TSliceSectionGroup& entry = sliceSectionsGroup[static_cast<size_t>(i)];
+    TSliceSectionGroup& entry = group[static_cast<size_t>(i)];
     pathPosition = steps > 1 ? static_cast<float>(double(i) / (steps - 1)) : 0.0f;
     entry.position = pathLength / VolumeUnitsPerMM * pathPosition;
     const TMatrix4d m = SliceMatrix(2);
@@ -72,12 +73,14 @@ void TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
       if (!std::isnan(line.area))
         entry.area = (std::isnan(entry.area) ? 0 : entry.area) + line.area;
     }
-    if (!std::isnan(entry.area))
-      sliceSectionsGroupArea =
-          (std::isnan(sliceSectionsGroupArea) ? 0 : sliceSectionsGroupArea) + entry.area;
-    sliceSectionsGroupLength += entry.length;
-    ProgressBarStep(aGauge, i + 1);
+    if (!std::isnan(entry.area)) groupArea = (std::isnan(groupArea) ? 0 : groupArea) + entry.area;
+    groupLength += entry.length;
+    if (!LongProcessStep(aGauge, i + 1)) return false;
   }
+  sliceSectionsGroup = std::move(group);
+  sliceSectionsGroupArea = groupArea;
+  sliceSectionsGroupLength = groupLength;
+  return true;
 }
 
 std::string TVolSlice::SectionDataText(int32_t option) const

@@ -64,13 +64,11 @@ TEST(DrawToolBarTriangle, FillsTheTriangleOfEachDirection)
   DrawToolBarTriangle(nullptr, Qt::black, 0, QPoint(), 8);
 }
 
-TEST(WindowUtilities, DisplayNamesAreDistinctAndResponsivenessTicks)
+TEST(WindowUtilities, DisplayNamesAreDistinct)
 {
   QStringList names = GetDisplayAdapterNames();
   EXPECT_FALSE(names.isEmpty());
   EXPECT_EQ(names.removeDuplicates(), 0);
-  const int64_t first = KeepUIResponsive();
-  EXPECT_GE(KeepUIResponsive(), first);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
 
@@ -147,6 +150,54 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   auto flat =
       MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
   EXPECT_EQ(flat->BilateralFilter25(1, nullptr), -1);
+}
+
+// A gauge that asks to stop once the filter has done two slices (ProgressBarStep to 2
+// passes through 3).
+class StopAfterTwoSlices : public TProgressGauge {
+public:
+  int32_t Position() const override { return position_; }
+  void SetPosition(int32_t p) override
+  {
+    position_ = p;
+    if (p >= 3) LongProcessStop = true;
+  }
+  int32_t Max() const override { return max_; }
+  void SetMax(int32_t m) override { max_ = m; }
+
+private:
+  int32_t position_ = 0;
+  int32_t max_ = 0;
+};
+
+// Stopped part way, every filter answers -1 and leaves the voxels and range as they were
+// (the slices already filtered included).
+TEST(NeighbourhoodFilters, AStoppedFilterLeavesTheVolumeAsItWas)
+{
+  using TFilter = int32_t (*)(TRawVolume&, TProgressGauge*);
+  const std::pair<const char*, TFilter> filters[] = {
+      {"median", [](TRawVolume& v, TProgressGauge* g) { return v.MedianFilter(1, g); }},
+      {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }},
+      {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }},
+      {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); }},
+      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); }},
+      {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); }},
+      {"adaptive levels",
+       [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }},
+  };
+  for (const auto& [name, filter] : filters) {
+    SCOPED_TRACE(name);
+    auto v = FilterInput();
+    const T3D16bitArray before = v->theVoxels16;
+    const uint16_t globalMax = v->globalMax, winMax = v->winMax;
+    StopAfterTwoSlices gauge;
+    EXPECT_EQ(filter(*v, &gauge), -1);
+    LongProcessStop = false;
+    EXPECT_EQ(gauge.Position(), 2);
+    EXPECT_EQ(v->theVoxels16, before);
+    EXPECT_EQ(v->globalMax, globalMax);
+    EXPECT_EQ(v->winMax, winMax);
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(SliceFilters, AdaptiveLevelsKeepTheRangeValid)
   auto v = MakeVolume(20, 20, 3, [](int x, int y, int) { return 500 + 150 * x + 7 * y; });
   v->volThresholds = {2000, 9000};
   v->DirtyLink = false;
-  v->ClaheBySlice(2, 25, 2);
+  v->ClaheBySlice(2, 25, 2, nullptr);
   EXPECT_EQ(v->globalMin, 0);
   EXPECT_EQ(v->globalMax, 255);
   EXPECT_LE(v->volThresholds[0], 255);

@@ -17,6 +17,7 @@
 #include "app/state/open_patients.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 
 TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
                                    std::vector<TBatchCommand> available, QWidget* owner)
@@ -191,16 +192,16 @@ void TBatchProcessFrm::BatchOKBtnClick()
                         }});
   }
   Running = active_ = true;
-  LongProcessStop = false;
   SetLocked(true);
   TProgressBarGauge gauge(ProgressBar1);
   TRunFeedback feedback;
   feedback.gauge = &gauge;
-  feedback.keepGoing = [this] {
-    QCoreApplication::processEvents();
-    return Running;
-  };
-  const TBatchSummary summary = RunBatch(open_, ask_, in, Selection, commands, out, feedback);
+  feedback.keepGoing = [this] { return LongProcessGoOn() && Running; };
+  TBatchSummary summary;
+  {
+    const TLongRunScope run(this, &gauge);
+    summary = RunBatch(open_, ask_, in, Selection, commands, out, feedback);
+  }
   ProgressBar1->setValue(0);
   Running = active_ = false;
   SetLocked(false);

@@ -20,6 +20,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 
 namespace {
 
@@ -308,19 +309,19 @@ void TConvertTypeForm::OKBtnClick()
                   tcbYes | tcbNo) != mrYes)
     return;
   Running = active_ = true;
-  LongProcessStop = false;
   SetLocked(true);
   TRunFeedback feedback;
   feedback.status = [this](const std::string& text) {
     ProgressPanel->setText(Q(text));
     ProgressPanel->repaint();
   };
-  feedback.keepGoing = [this] {
-    QCoreApplication::processEvents();
-    return Running;
-  };
-  const TConversionCounts counts =
-      ConvertTemplateFile(in, SelRecArray, *source_, *target_, Correspondences(), out, feedback);
+  feedback.keepGoing = [this] { return LongProcessGoOn() && Running; };
+  TConversionCounts counts;
+  {
+    const TLongRunScope run(this, nullptr);
+    counts =
+        ConvertTemplateFile(in, SelRecArray, *source_, *target_, Correspondences(), out, feedback);
+  }
   ProgressPanel->setText(QStringLiteral("Completed"));
   Running = active_ = false;
   SetLocked(false);

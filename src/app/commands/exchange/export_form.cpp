@@ -37,6 +37,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 
 namespace {
 
@@ -482,14 +483,12 @@ void TExportForm::OKBtnClick()
 bool TExportForm::KeepRunning()
 {
   if (onRunStep) onRunStep();
-  QCoreApplication::processEvents();
-  return ExportRunning;
+  return LongProcessGoOn() && ExportRunning;
 }
 
 void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
 {
   ExportRunning = runActive_ = true;
-  LongProcessStop = false;
   OKBtn->setText(QStringLiteral("Cancel"));
   for (QWidget* w : runLocked_) w->setEnabled(false);
   EnableFormCloseCommand(this, false);
@@ -501,16 +500,19 @@ void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
     ProgressLbl->repaint();
   };
   feedback.gauge = &gauge;
-  if (options.headers) {
-    ProgressLbl->setText(QStringLiteral("Exporting Headers..."));
-    writer.WriteHeaders(ExportTemplate.get());
-  }
-  if (GetFileRB->isChecked()) {
-    std::string error;
-    if (!ExportFromPatientFile(ExportInFileName, ExportRecords, options, writer, feedback, error))
-      MainServices().PostToConsole(error, 2, -1);
-  } else {
-    ExportFromOpenPatients(open_, options, writer, feedback);
+  {
+    const TLongRunScope run(this, &gauge);
+    if (options.headers) {
+      ProgressLbl->setText(QStringLiteral("Exporting Headers..."));
+      writer.WriteHeaders(ExportTemplate.get());
+    }
+    if (GetFileRB->isChecked()) {
+      std::string error;
+      if (!ExportFromPatientFile(ExportInFileName, ExportRecords, options, writer, feedback, error))
+        MainServices().PostToConsole(error, 2, -1);
+    } else {
+      ExportFromOpenPatients(open_, options, writer, feedback);
+    }
   }
   ProgressLbl->setText(QStringLiteral("Completed"));
   ProgressBar1->setValue(0);

@@ -26,6 +26,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/long_run_scope.h"
 
 namespace {
 
@@ -248,7 +249,6 @@ void TImportDataForm::OKBtnClick()
     return;
   }
   Running = active_ = true;
-  LongProcessStop = false;
   SetLocked(true);
   TXRayType t;
   if (const TTemplateFileName* entry = Selected(TypeNamesCB, Templates)) {
@@ -268,12 +268,12 @@ void TImportDataForm::OKBtnClick()
     ProgressLbl->setText(Q(line));
     ProgressLbl->repaint();
   };
-  feedback.keepGoing = [this] {
-    QCoreApplication::processEvents();
-    return Running;
-  };
-  const TImportResult result =
-      ImportDatasets(SplitImportLines(text), t, options, OutputFileName, feedback);
+  feedback.keepGoing = [this] { return LongProcessGoOn() && Running; };
+  TImportResult result;
+  {
+    const TLongRunScope run(this, &gauge);
+    result = ImportDatasets(SplitImportLines(text), t, options, OutputFileName, feedback);
+  }
   if (!result.error.empty()) MainServices().PostToConsole(result.error, 2, -1);
   Running = active_ = false;
   SetLocked(false);
