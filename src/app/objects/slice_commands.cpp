@@ -106,7 +106,7 @@ void FillAttachMenu(TCommandContext& window, QMenu& menu)
           menu.addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
       item->setCheckable(true);
       item->setChecked(slice->IsAttached(record));
-      TRadChild* target = record;
+      const TRecordLink<TRadChild> target(record);
       QObject::connect(item, &QAction::triggered, &menu,
                        [&window, target] { ToggleAttached(window, target); });
     }
@@ -178,10 +178,14 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     TSliceSectionsOptDlg& dialog = **options;
     dialog.theMeshes = slice->theAttachedAr();
     dialog.theLUT = slice->sliceSectionsGroupLUT;
-    if (dialog.exec() != QDialog::Accepted) return;
+    // The slice and the meshes offered may be closed while the dialog is open.
+    const TRecordLink<TVolSlice> kept(slice);
+    const std::vector<TRecordLink<TRadChild>> offered(dialog.theMeshes.begin(),
+                                                      dialog.theMeshes.end());
+    if (dialog.exec() != QDialog::Accepted || !kept) return;
     const int chosen = dialog.ChosenMesh();
-    if (chosen < 0 || size_t(chosen) >= dialog.theMeshes.size()) return;
-    const auto* mesh = dynamic_cast<const TMeshSurface*>(dialog.theMeshes[size_t(chosen)]);
+    if (chosen < 0 || size_t(chosen) >= offered.size()) return;
+    const auto* mesh = dynamic_cast<const TMeshSurface*>(offered[size_t(chosen)].get());
     if (!mesh) return;
     TSectionsResult result;
     {
