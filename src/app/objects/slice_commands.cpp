@@ -210,7 +210,14 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     window.DrawDisplay();
   });
   commands.Register(ActionId::ActionSliceCopySections, [&window] {
-    if (TVolSlice* slice = SelectedSlice(window))
-      QApplication::clipboard()->setText(QString::fromStdString(slice->SectionDataText(-1)));
+    TVolSlice* slice = SelectedSlice(window);
+    if (!slice) return;
+    // Without sections the clipboard keeps what it holds.
+    const std::string text = slice->SectionDataText(-1);
+    if (text.empty()) {
+      window.PostToConsole("The slice has no sections to copy; the clipboard is unchanged.", 0);
+      return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
   });
 }
