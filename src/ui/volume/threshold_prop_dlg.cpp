@@ -187,6 +187,12 @@ void TThresholdPropDlg::Changed()
   if (changed) changed();
 }
 
+void TThresholdPropDlg::IsovalueChanged()
+{
+  Changed();
+  if (isovalueChanged) isovalueChanged();
+}
+
 void TThresholdPropDlg::showEvent(QShowEvent* event)
 {
   if (theVol) {
@@ -231,7 +237,7 @@ void TThresholdPropDlg::IsovalueEdChange()
   updating_ = true;
   ThresholdTB->setValue(v);
   updating_ = false;
-  Changed();
+  IsovalueChanged();
 }
 
 void TThresholdPropDlg::ThresholdTBChange()
@@ -241,7 +247,7 @@ void TThresholdPropDlg::ThresholdTBChange()
   MarkEdit(true);
   IsovalueEd->setText(QString::number(ThresholdTB->value()));
   TWaitCursor wait;
-  Changed();
+  IsovalueChanged();
 }
 
 void TThresholdPropDlg::TransparencyTBChange()
@@ -302,7 +308,7 @@ void TThresholdPropDlg::done(int result)
       theVol->isoLinesTexture[t] = keptTexture_;
       LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
     }
-    Changed();
+    IsovalueChanged();
   }
   TBaseForm::done(result);
 }
