@@ -68,6 +68,8 @@ TQXPatient::TQXPatient()
 
 TQXPatient::~TQXPatient()
 {
+  // Every link to a record of the patient is empty before the first record is freed.
+  for (auto& child : Children) child->linkedBy.Clear();
   for (auto& child : Children) child.reset();
   Children.clear();
 }
