@@ -52,6 +52,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
+#include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
@@ -60,6 +61,7 @@
 #include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
+#include "render/opengl_font.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
 
@@ -167,6 +169,7 @@ void TMainForm::FormCreate()
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   WireWindowParts();
+  MainFormPixelsPerInch = ScreenPixelsPerInch();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 

@@ -44,9 +44,11 @@ struct TShadowSettings {
   int32_t shadowPCFfilterSize = 2;  // "ShadowPCFfilterSize", 1..5
 };
 extern TShadowSettings ShadowSettings;
-// The shadow map of the last scene pass (0: none) and its light view times light
-// projection (identity when the pass made none).
+// The shadow map of the last scene pass (0: none), whether that pass made one (the lit
+// programs read shadows only then) and its light view times light projection (identity
+// when the pass made none).
 extern uint32_t ShadowMapTexture;
+extern bool ShadowMapMade;
 extern TMatrix4f ShadowMatrix;
 // World units the 3D view spans; sizes that stay fixed on screen scale with it.
 extern double Zoom3D;

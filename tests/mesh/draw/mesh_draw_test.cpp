@@ -326,6 +326,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   ShadowMapTexture = depth;
   ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  ShadowMapMade = true;
   const Bitmap shadowed = Render(scene);
 
   int darkened = 0, underRing = 0;
@@ -345,6 +346,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glDeleteFramebuffersEXT(1, &framebuffer);
   glDeleteTextures(1, &depth);
   ShadowMapTexture = 0;
+  ShadowMapMade = false;
 }
 
 // Point mode on a mesh without triangles: a grey disc of ptSize at 96 pixels per inch,
