@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/settings/settings_file.h"
 #include "app/shell/program_entry.h"
+#include "document/elements/element_view_settings.h"
 #include "platform/ini_file.h"
 #include "view3d_window_fixture.h"
 
@@ -653,6 +655,7 @@ protected:
     std::filesystem::create_directories(std::filesystem::path(SettingsFileName).parent_path());
     std::ofstream(SettingsFileName)
         << "[3D View]\nDefault3DView=1 0 0 0 0 1 0 1 0 0 0 0 0 0 0 700 250\n";
+    TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
   }
 };
 
