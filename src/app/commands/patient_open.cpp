@@ -25,7 +25,6 @@
 #include "framework/translation/text_lines.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/rotation_builders.h"
-#include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
 
@@ -108,8 +107,7 @@ const TQXPatient* OpenCopyOf(const TOpenPatients& open, const TQXPatient& aPat)
 }
 
 // The passes after a read: datasets initialised (the last becomes current), linked
-// objects read from their files (volumes only with "Load Linked Volumes"), the patient
-// made current.
+// objects read from their files, the patient made current.
 void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
 {
   for (auto& child : target.Children)
@@ -120,7 +118,6 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
     }
   for (auto& child : target.Children) {
     if (!child->isExternal) continue;
-    if (!GeneralSettings.loadLinkedVolumes && dynamic_cast<TRawVolume*>(child.get())) continue;
     const std::string located = CheckLinkedFileName(*child, ImagePath);
     if (located.empty()) continue;
     if (located != child->fileName)

@@ -5,20 +5,15 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 
-#include "app/commands/patient_open.h"
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
 #include "main_window_fixture.h"
-#include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
-#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -53,46 +48,6 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   EXPECT_FALSE(options->isVisible());
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
   EXPECT_EQ(Form().OptionsWindows().Options(), options);
-}
-
-// "Load Linked Volumes with Patient" of the options decides whether opening a patient
-// reads its linked volume; its linked mesh is read either way.
-TEST_F(MainFormOptionsTest, LinkedVolumesAreReadOnlyWhenTheOptionSaysSo)
-{
-  const std::string patients = folder_.Str() + "/Patients.xml";
-  std::filesystem::copy_file(MORVANE_TEST_DATA "/mesh/torus.off", folder_.Str() + "/torus.off");
-  std::filesystem::copy_file(MORVANE_TEST_DATA "/volume/nibabel_standard.nii.gz",
-                             folder_.Str() + "/head.nii.gz");
-  std::ofstream(patients)
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patients>\n\t<patient>\n"
-         "\t\t<ID>3</ID>\n\t\t<name>Linked</name>\n\t\t<sex>female</sex>\n"
-         "\t\t<linkedObject type=\"Mesh\">\n\t\t\t<link>torus.off</link>\n"
-         "\t\t\t<name>Mesh 1</name>\n\t\t</linkedObject>\n"
-         "\t\t<linkedObject type=\"Volume\">\n\t\t\t<link>head.nii.gz</link>\n"
-         "\t\t\t<name>Volume 1</name>\n\t\t</linkedObject>\n"
-         "\t</patient>\n</patients>\n";
-  RegisterMeshRecordType();  // as the program's start does
-  RegisterVolumeRecordType();
-  Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  auto* load = Form().OptionsWindows().Options()->findChild<QCheckBox*>(
-      QStringLiteral("LoadLinkedVolumesCB"));
-  ASSERT_NE(load, nullptr);
-  ASSERT_TRUE(load->isChecked());
-  for (bool read : {false, true}) {
-    SCOPED_TRACE(read);
-    load->click();
-    ASSERT_EQ(OpenPatientByData(Form().OpenPatients(), patients, "", "3", true, false), 1);
-    TQXPatient* patient = Form().OpenPatients().Slot(0);
-    ASSERT_NE(patient, nullptr);
-    ASSERT_EQ(patient->ChildCount(), 2);
-    auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(0));
-    auto* volume = dynamic_cast<TRawVolume*>(patient->Child(1));
-    ASSERT_NE(mesh, nullptr);
-    ASSERT_NE(volume, nullptr);
-    EXPECT_GT(mesh->TriangleCount(), 0);
-    EXPECT_EQ(volume->HasValidData(), read);
-    Form().OpenPatients().RemovePatient(patient);
-  }
 }
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
