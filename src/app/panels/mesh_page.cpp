@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <cmath>
 #include <tuple>
 
 #include "app/state/open_patients.h"
@@ -208,7 +209,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   RadMeshSelTransparencyTB = slider("RadMeshSelTransparencyTB", QStringLiteral("Transparency"));
   connect(RadMeshSelTransparencyTB, &QSlider::valueChanged, this, [this](int position) {
     if (Updating()) return;
-    MeshSelectionTransparency = position;
+    SelectionAlpha = float(position) / float(RadMeshSelTransparencyTB->maximum());
     Redraw();
   });
 
@@ -323,7 +324,8 @@ void TMeshPage::Fill(TRadChild& record)
   PopMenuMeshAOToggle->setChecked(mesh.ambientOcclusion());
   RadMeshSpecularTB->setValue(
       int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
-  RadMeshSelTransparencyTB->setValue(MeshSelectionTransparency);
+  RadMeshSelTransparencyTB->setValue(
+      int(std::lround(SelectionAlpha * float(RadMeshSelTransparencyTB->maximum()))));
 }
 
 TMeshSurface* TMeshPage::EditedMesh() const

@@ -15,11 +15,6 @@
 
 class TqxSAX;
 
-// Folders that bare objects-folder names are joined to (each ends with a delimiter):
-// patients' and patient templates' objects roots.
-extern std::string PatientObjectsRoot;
-extern std::string TemplateObjectsRoot;
-
 // One patient (or patient template): identity, objects folder and its records in display
 // order. The patient owns its records; every link to one of them (record_link.h) is
 // emptied before the record is freed. Reading and writing the patients file is in

@@ -49,8 +49,8 @@ protected:
   void SetUp() override
   {
     ResetSettingsValues();
-    savedQXRPath_ = QXRPath;
-    QXRPath = templates_.Str();
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = templates_.Str();
     for (auto [file, name] :
          {std::pair{"b_lateral.qxr", "Lateral ceph"}, std::pair{"a_lateral.qxr", "Lateral ceph"},
           std::pair{"frontal.qxr", "Frontal"}})
@@ -60,7 +60,7 @@ protected:
   void TearDown() override
   {
     BalloonTip->Close();
-    QXRPath = savedQXRPath_;
+    TemplatePath = savedTemplatePath_;
     ResetSettingsValues();
   }
   // Shows the dialog (non-modal) and waits until it is on screen.
@@ -73,7 +73,7 @@ protected:
   }
 
   TempFolder templates_;
-  std::string savedQXRPath_;
+  std::string savedTemplatePath_;
 };
 
 TEST_F(PropertyDialogTest, PatientFieldsRefuseQuotesAndCommasWithATipButMagnificationTakesCommas)

@@ -29,16 +29,16 @@ protected:
   {
     RegisterTestRecordTypes();
     InstallMainServices(&console);
-    savedPath = QXRPath;
+    savedPath = TemplatePath;
     savedClass = PatientDatasetClass;
-    QXRPath = templates.Path().string();
+    TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "tracing/sample_template.qxrx"));
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     PatientDatasetClass = savedClass;
     LoadedTypes().clear();
     InstallMainServices(nullptr);

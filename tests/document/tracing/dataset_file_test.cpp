@@ -25,16 +25,16 @@ class DatasetFile : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    savedPath = QXRPath;
+    savedPath = TemplatePath;
     savedClass = PatientDatasetClass;
-    QXRPath = templates.Path().string();
+    TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     PatientDatasetClass = savedClass;
     ShowLifeSize = false;
     LoadedTypes().clear();

@@ -29,13 +29,13 @@ class TemplateFiles : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    savedPath = QXRPath;
-    QXRPath = folder.Path().string();
+    savedPath = TemplatePath;
+    TemplatePath = folder.Path().string();
     InstallMainServices(&console);
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     InstallMainServices(nullptr);
   }
   TempFolder folder;

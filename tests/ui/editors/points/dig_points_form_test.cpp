@@ -267,8 +267,8 @@ TEST_F(DigPointsFormTest, LandmarksMadeInTheEditorSaveAndReload)
 TEST_F(DigPointsFormTest, DeletingALandmarkKeepsDatasetsLoadable)
 {
   TempFolder templates, work;
-  const std::string savedPath = QXRPath;
-  QXRPath = templates.Path().string();
+  const std::string savedPath = TemplatePath;
+  TemplatePath = templates.Path().string();
   RegisterDatasetRecordKind();
   LoadedTypes().clear();
   {
@@ -319,7 +319,7 @@ TEST_F(DigPointsFormTest, DeletingALandmarkKeepsDatasetsLoadable)
   points->close();
   FlushDeletes();
   LoadedTypes().clear();
-  QXRPath = savedPath;
+  TemplatePath = savedPath;
 }
 
 TEST(PointKindSchematic, EachKindDrawsItsOwnPicture)
