@@ -10,6 +10,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "file_test_support.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "test_records.h"
 
