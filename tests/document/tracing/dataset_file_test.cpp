@@ -13,6 +13,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/template_files.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "tracing_samples.h"

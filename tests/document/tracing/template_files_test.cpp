@@ -9,6 +9,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "framework/files/streams.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/xml/xml_escape.h"
 #include "tracing_samples.h"
