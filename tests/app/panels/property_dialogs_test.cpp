@@ -20,6 +20,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/balloon_tip.h"
 #include "support/temp_folder.h"

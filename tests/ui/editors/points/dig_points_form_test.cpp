@@ -21,6 +21,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/modal_driver.h"
 #include "framework/xml/text_encoding.h"
