@@ -128,10 +128,7 @@ bool OpenMeshes(TOpenPatients& open, TFileQuestions& ask, const std::function<bo
     TQXPatient* patient = open.CurrentPatient;
     if (!patient) break;
     TReturnStruct result;
-    // A failed file added and removed a record: the tree and menus are rebuilt either way,
-    // so that nothing shown still names the removed one.
-    AddMeshFromFile(open, *patient, file, result);
-    if (refresh) refresh();
+    if (AddMeshFromFile(open, *patient, file, result) && refresh) refresh();
     ReportMeshLoad(result, file, ask);
     // Stop ends the whole choice of files.
     if (result.errorCode == EC_UserCancelled) break;
