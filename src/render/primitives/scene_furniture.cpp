@@ -18,6 +18,26 @@
 
 namespace {
 
+// The label font is sized for the scene's texts; the indicator's letters are sized to its
+// box, 20 units across with arrows 7 long.
+constexpr float kAxisLetterHeight = 3.0f;
+
+// Gives a font another text height for the scope's lifetime.
+class TTextHeightScope {
+public:
+  TTextHeightScope(TOpenGLFont3D& font, float height) : font_(font), kept_(font.scl)
+  {
+    font_.scl = height;
+  }
+  ~TTextHeightScope() { font_.scl = kept_; }
+  TTextHeightScope(const TTextHeightScope&) = delete;
+  TTextHeightScope& operator=(const TTextHeightScope&) = delete;
+
+private:
+  TOpenGLFont3D& font_;
+  const float kept_;
+};
+
 void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t textColor)
 {
   if (!LabelFont3D) return;
@@ -33,6 +53,7 @@ void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t
   pos.lineToPoint = false;
   pos.textRect = false;
   pos.depthAlways = false;
+  const TTextHeightScope letters(*LabelFont3D, kAxisLetterHeight);
   LabelFont3D->Print(text, pos);
 }
 
