@@ -102,7 +102,8 @@ void TSlicePage::BuildPathControls(QVBoxLayout* layout)
     offsets->addWidget(new QLabel(QString::fromLatin1(axes[tag]), this), tag, 0);
     SlicePlaneTB[tag] = Slider(this, names[tag], -OffsetMax, OffsetMax);
     offsets->addWidget(SlicePlaneTB[tag], tag, 1);
-    connect(SlicePlaneTB[tag], &QSlider::valueChanged, this, [this, tag] { SlicePlaneTBChange(tag); });
+    connect(SlicePlaneTB[tag], &QSlider::valueChanged, this,
+            [this, tag] { SlicePlaneTBChange(tag); });
   }
   layout->addLayout(offsets);
 
@@ -121,10 +122,13 @@ void TSlicePage::BuildPathControls(QVBoxLayout* layout)
   points->addWidget(SlicePathPtsSetUD, 2, 1);
   layout->addLayout(points);
 
-  connect(SlicePathPositionTB, &QSlider::valueChanged, this, &TSlicePage::SlicePathPositionTBChange);
+  connect(SlicePathPositionTB, &QSlider::valueChanged, this,
+          &TSlicePage::SlicePathPositionTBChange);
   connect(SliceThicknessTB, &QSlider::valueChanged, this, &TSlicePage::SliceThicknessTBChange);
-  connect(SlicePathPosSetEd, &QLineEdit::returnPressed, this, [this] { SlicePathPosEdEnter(true); });
-  connect(SlicePathPosmmEd, &QLineEdit::returnPressed, this, [this] { SlicePathPosEdEnter(false); });
+  connect(SlicePathPosSetEd, &QLineEdit::returnPressed, this,
+          [this] { SlicePathPosEdEnter(true); });
+  connect(SlicePathPosmmEd, &QLineEdit::returnPressed, this,
+          [this] { SlicePathPosEdEnter(false); });
   connect(SlicePathPtsNumUD, &QSpinBox::valueChanged, this, &TSlicePage::SlicePathPtsNumUDClick);
   connect(SlicePathPtsSetUD, &QSpinBox::valueChanged, this, &TSlicePage::SlicePathPtsSetUDChange);
 }
@@ -132,7 +136,8 @@ void TSlicePage::BuildPathControls(QVBoxLayout* layout)
 void TSlicePage::BuildRenderControls(QVBoxLayout* layout)
 {
   auto* render = new QGridLayout;
-  SliceRenderObjectColBut = Switch(this, "SliceRenderObjectColBut", QStringLiteral("Object Colours"));
+  SliceRenderObjectColBut =
+      Switch(this, "SliceRenderObjectColBut", QStringLiteral("Object Colours"));
   SliceRenderBlendBut = Switch(this, "SliceRenderBlendBut", QStringLiteral("Blend Maximum"));
   SliceRenderObjectAreaBut = Switch(this, "SliceRenderObjectAreaBut", QStringLiteral("Label Area"));
   SliceRenderObjectSectionsBut =
@@ -152,25 +157,28 @@ void TSlicePage::BuildRenderControls(QVBoxLayout* layout)
                                 "PopSliceMeasureRatio"};
   const char* const captions[3] = {"Area", "Perimeter", "Perimeter per Unit Area"};
   for (int tag = 0; tag < 3; ++tag) {
-    PopSliceMeasure[tag] = MenuItem(PopupMenuSliceMeasure, names[tag], QString::fromLatin1(captions[tag]));
+    PopSliceMeasure[tag] =
+        MenuItem(PopupMenuSliceMeasure, names[tag], QString::fromLatin1(captions[tag]));
     PopSliceMeasure[tag]->setCheckable(true);
     measures->addAction(PopSliceMeasure[tag]);
-    connect(PopSliceMeasure[tag], &QAction::triggered, this, [this, tag] { PopSliceMeasureClick(tag); });
+    connect(PopSliceMeasure[tag], &QAction::triggered, this,
+            [this, tag] { PopSliceMeasureClick(tag); });
   }
   PopSliceMeasure[2]->setVisible(false);
   PopupMenuSliceMeasure->addSeparator();
-  PopSliceMeasureCopy = MenuItem(PopupMenuSliceMeasure, "PopSliceMeasureCopy",
-                                 QStringLiteral("Copy to Clipboard"));
+  PopSliceMeasureCopy =
+      MenuItem(PopupMenuSliceMeasure, "PopSliceMeasureCopy", QStringLiteral("Copy to Clipboard"));
   connect(PopSliceMeasureCopy, &QAction::triggered, this, &TSlicePage::PopSliceMeasureCopyClick);
-  SliceMeasureMenuBut = MenuButton(this, "SliceMeasureMenuBut", QStringLiteral("Measurements \u25BE"),
-                                   PopupMenuSliceMeasure);
+  SliceMeasureMenuBut = MenuButton(this, "SliceMeasureMenuBut",
+                                   QStringLiteral("Measurements \u25BE"), PopupMenuSliceMeasure);
 
   PopupMenuSliceDraw = Named(new QMenu(this), "PopupMenuSliceDraw");
-  MenuSliceDrawMin = MenuItem(PopupMenuSliceDraw, "MenuSliceDrawMin", QStringLiteral("Minimum Section"));
+  MenuSliceDrawMin =
+      MenuItem(PopupMenuSliceDraw, "MenuSliceDrawMin", QStringLiteral("Minimum Section"));
   MenuSliceDrawMin->setCheckable(true);
   connect(MenuSliceDrawMin, &QAction::triggered, this, &TSlicePage::MenuSliceDrawMinClick);
-  SliceDrawMenuBut = MenuButton(this, "SliceDrawMenuBut", QStringLiteral("Draw \u25BE"),
-                                PopupMenuSliceDraw);
+  SliceDrawMenuBut =
+      MenuButton(this, "SliceDrawMenuBut", QStringLiteral("Draw \u25BE"), PopupMenuSliceDraw);
   render->addWidget(SliceMeasureMenuBut, 2, 0);
   render->addWidget(SliceDrawMenuBut, 2, 1);
   layout->addLayout(render);

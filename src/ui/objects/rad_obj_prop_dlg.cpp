@@ -1,5 +1,4 @@
 #include "ui/objects/rad_obj_prop_dlg.h"
-#include "ui/objects/rad_obj_prop_parts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +40,7 @@
 #include "math/text/age_format.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "ui/objects/rad_obj_prop_parts.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 

@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -96,8 +96,8 @@ void TRadObjPropDlg::BuildSlicePage()
 
   QWidget* general = Page(tabs, "SliceTabGeneral", "General");
   auto* g = new QHBoxLayout(general);
-  const auto group = [general, g](const char* caption, QLineEdit* (&edits)[3],
-                                  const char* const (&names)[3]) {
+  const auto group = [general, g](const char* caption, QLineEdit*(&edits)[3],
+                                  const char* const(&names)[3]) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), general);
     auto* form = new QFormLayout(box);
     const char* axes[3] = {"X:", "Y:", "Z:"};
@@ -185,8 +185,8 @@ void TRadObjPropDlg::BuildSlicePage()
   SliceSelCopyBut->setObjectName(QStringLiteral("SliceSelCopyBut"));
   form->addRow(SliceSelCopyBut);
   connect(SliceSelCopyBut, &QPushButton::clicked, this, [this] {
-    QApplication::clipboard()->setText(SliceAreaXEd->text() + '\t' + SliceAreaYEd->text() +
-                                       '\t' + SliceAreaZEd->text());
+    QApplication::clipboard()->setText(SliceAreaXEd->text() + '\t' + SliceAreaYEd->text() + '\t' +
+                                       SliceAreaZEd->text());
   });
 }
 
@@ -223,9 +223,8 @@ void TRadObjPropDlg::SliceUpdateSectionsStringGrid()
   grid->setColumnCount(3 + int(lines));
   const char* headers[3] = {"Area %1", "Perimeter %1", "Ratio %1"};
   for (size_t j = 0; j < lines; ++j)
-    grid->setHorizontalHeaderItem(3 + int(j),
-                                  new QTableWidgetItem(QString::fromLatin1(headers[option])
-                                                           .arg(j + 1)));
+    grid->setHorizontalHeaderItem(
+        3 + int(j), new QTableWidgetItem(QString::fromLatin1(headers[option]).arg(j + 1)));
   TExtremes extremes;
   for (size_t k = 0; k < groups.size(); ++k) {
     const TSliceSectionGroup& group = groups[k];

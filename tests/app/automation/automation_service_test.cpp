@@ -12,10 +12,10 @@
 #include "document/patient/patient.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
-#include "volume/record/raw_volume.h"
-#include "volume/slices/vol_slice.h"
 #include "support/outside_tool.h"
 #include "support/private_bus.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -83,10 +83,9 @@ TEST_F(AutomationService, ASliceAndTheOtherObjectsReportTheirKinds)
   const auto path = [](const std::string& out) {
     return QString::fromStdString(out.substr(13, out.size() - 16));  // (objectpath '...',)
   };
-  const QString objects = path(
-      Call(path(Call("/Patients", "org.morvane.Patients.Item", {"0"}).out),
-           "org.morvane.Patient.Objects")
-          .out);
+  const QString objects = path(Call(path(Call("/Patients", "org.morvane.Patients.Item", {"0"}).out),
+                                    "org.morvane.Patient.Objects")
+                                   .out);
   const char* const kinds[4] = {"(3,)", "(4,)", "(5,)", "(6,)"};
   QString slicePath;
   for (int i = 0; i < 4; ++i) {

@@ -7,15 +7,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
+#include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
-#include "document/elements/xray_point.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"

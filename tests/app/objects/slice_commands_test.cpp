@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTableWidget>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -207,8 +207,7 @@ TEST_F(SliceCommandsTest, DuplicatingASliceCopiesItsPathPlanesAndAttachedRecords
   EXPECT_EQ(copy->sliceOffsets[0], 0.25f);
   EXPECT_TRUE(copy->IsAttached(volume));
   bool listed = false;
-  for (const TTreeRow& row : Form().IconListBox->Rows())
-    listed = listed || row.record == copy;
+  for (const TTreeRow& row : Form().IconListBox->Rows()) listed = listed || row.record == copy;
   EXPECT_TRUE(listed) << "the copy has its row in the object tree";
 }
 
@@ -236,9 +235,9 @@ TEST_F(SliceCommandsTest, ThePropertiesSectionsGridShowsTheChosenMeasureAndCopie
     const auto text = [dialog](const char* name) {
       return dialog->findChild<QLineEdit*>(name)->text();
     };
-    seen << QString::number(grid->rowCount()) << grid->horizontalHeaderItem(3)->text()
-         << cell(4, 1) << cell(0, 2) << cell(0, 3) << text("SliceMinAreaEd")
-         << text("SliceMinAreaPosEd") << text("SliceMaxAreaPosEd");
+    seen << QString::number(grid->rowCount()) << grid->horizontalHeaderItem(3)->text() << cell(4, 1)
+         << cell(0, 2) << cell(0, 3) << text("SliceMinAreaEd") << text("SliceMinAreaPosEd")
+         << text("SliceMaxAreaPosEd");
     dialog->findChild<QRadioButton*>("SliceSectionsOption1")->click();
     seen << cell(2, 3) << grid->horizontalHeaderItem(3)->text();
     dialog->findChild<QRadioButton*>("SliceSectionsOption2")->click();
@@ -371,8 +370,8 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsPositionThicknessOffsetsPointsAndMeasu
   EXPECT_EQ(page.SlicePathPtsSetUD->value(), 2);
 
   page.SliceRenderBlendBut->click();
-  EXPECT_EQ(slice->blendingMode, page.SliceRenderBlendBut->isChecked() ? tImBlend_Max
-                                                                        : tImBlend_Alpha);
+  EXPECT_EQ(slice->blendingMode,
+            page.SliceRenderBlendBut->isChecked() ? tImBlend_Max : tImBlend_Alpha);
   page.SliceRenderObjectAreaBut->click();
   EXPECT_TRUE(slice->showVolSelArea);
   page.SliceRenderObjectSectionsBut->click();
