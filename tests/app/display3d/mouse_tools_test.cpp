@@ -682,8 +682,9 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
   EXPECT_EQ(SlicePathPointToSet, 2);
   EXPECT_TRUE(slice.DirtyLink);
-  // The last point wraps the choice back to the first.
-  Click(Qt::RightButton, PixelOf(40, -30));
+  // The last point wraps the choice back to the first. (The click stays off the first
+  // point's handles: its start ring of radius 150 now takes clicks.)
+  Click(Qt::RightButton, PixelOf(150, -100));
   EXPECT_EQ(SlicePathPointToSet, 1);
   EXPECT_NE(
       (vectord3{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(), slice.pathPts[1]->GetZ()}),

@@ -153,7 +153,7 @@ TEST_F(ObjectPropertiesTest, ASliceAfterAMeshShowsItsOwnPageAndTheMeshClipEditsA
     dateShown = dialog->findChild<QLineEdit*>("DateTakenEd")->isVisible();
     auto* minus = dialog->findChild<QLineEdit*>("MinusXEd");
     minus->setText(QStringLiteral("5"));
-    emit minus->editingFinished();
+    Q_EMIT minus->editingFinished();
     dialog->findChild<QAbstractButton*>("MinusXudUp")->click();
     dialog->findChild<QAbstractButton*>("CancelBut")->click();
   });

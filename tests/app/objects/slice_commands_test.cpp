@@ -28,6 +28,7 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/slice_page.h"
+#include "document/elements/xray_point.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "mesh/pointcloud/point_cloud.h"
