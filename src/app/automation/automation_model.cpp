@@ -7,6 +7,10 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/version.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 EAutomationCommandDisabled::EAutomationCommandDisabled(ActionId action)
     : std::runtime_error("The command " + std::string(ActionEntry(action).name) +
@@ -302,6 +306,10 @@ int32_t TAutomationModel::RecordObjectType(uint64_t record)
   if (dynamic_cast<const TXRayType*>(r)) return 0;
   if (dynamic_cast<const TXRay*>(r)) return 1;
   if (r->IsImageRecord()) return 2;
+  if (dynamic_cast<const TRawVolume*>(r)) return 3;
+  if (dynamic_cast<const TMeshSurface*>(r)) return 4;
+  if (dynamic_cast<const TPointCloud*>(r)) return 5;
+  if (dynamic_cast<const TVolSlice*>(r)) return 6;
   return -1;
 }
 

@@ -76,6 +76,8 @@ public:
   void SetRecordDateTaken(uint64_t record, TDateTime value);
   std::string RecordName(uint64_t record);
   void SetRecordName(uint64_t record, const std::string& value);
+  // The record's kind: 0 template, 1 dataset, 2 image, 3 volume, 4 mesh, 5 point cloud,
+  // 6 volume slice; -1 for any other kind and for none.
   int32_t RecordObjectType(uint64_t record);
   float RecordMagnification(uint64_t record);
   void SetRecordMagnification(uint64_t record, int32_t value);

@@ -20,6 +20,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/scene_furniture.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
             : nullptr;
     if (TRadiograph* dataset = open_.CurrentRadiograph)
       dataset->Draw3DMarkers(camera_->cameraPos.eye);
+    // Only the edited slice's handles: the path codes name the selected slice's points.
+    if (TVolSlice* slice = PathEditedSlice()) slice->DrawOglPathPoints();
     // A selected mesh with a cut line: its surface hides the markers behind it.
     if (auto* mesh = dynamic_cast<TMeshSurface*>(selected); mesh && mesh->cutLinePtsN > 0)
       mesh->DrawOgl();

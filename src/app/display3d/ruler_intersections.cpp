@@ -16,6 +16,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ void RecordCrossings(const TRadChild& record, const vectord3& p, const vectord3&
   } else if (const auto* image = dynamic_cast<const TRawImage*>(&record)) {
     TRulerIntersection hit;
     if (image->TriRayIntersection(p, d, hit) == 0) out.push_back(hit);
+  } else if (const auto* slice = dynamic_cast<const TVolSlice*>(&record)) {
+    TRulerIntersectionArray hits;
+    slice->TriRayIntersections(p, d, hits);
+    out.insert(out.end(), hits.begin(), hits.end());
   } else if (const auto* volume = dynamic_cast<const TRawVolume*>(&record)) {
     TRulerIntersectionArray hits;
     volume->TriRayIntersectionsOrthoSlices(p, d, hits);

@@ -13,8 +13,9 @@
 class TOpenPatients;
 
 // RulerIntersections := every crossing of the whole line through the two ends of the
-// 3D ruler (Ruler3DPoints) with a visible mesh, image or volume (its shown display slices
-// and, rendered as isosurfaces, its surfaces) of any open patient, sorted by
+// 3D ruler (Ruler3DPoints) with a visible mesh, image, volume slice (its visible planes)
+// or volume (its shown display slices and, rendered as isosurfaces, its surfaces) of any
+// open patient, sorted by
 // signed distance from the first end (model units, negative before it). A ruler of
 // zero length leaves the list as it was.
 void CalcRuler3DIntersections(const TOpenPatients& open);

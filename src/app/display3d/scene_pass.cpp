@@ -224,8 +224,13 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     mesh->DrawOgl();
     mesh->showNormals = normals;
   } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
-    // A tool's depth pass leaves slices out: they are drawn, not picked on.
-    if (!(ScenePassOptions & spoNoSwap)) slice->DrawOgl();
+    // A tool's depth pass leaves slices out: they are drawn, not picked on. The slice
+    // whose path is edited shows its handles instead of itself.
+    if (ScenePassOptions & spoNoSwap) return;
+    if (slice != PathEditedSlice())
+      slice->DrawOgl();
+    else if (ScenePassOptions & spoSlicePathPoints)
+      slice->DrawOglPathPoints();
   }
 }
 

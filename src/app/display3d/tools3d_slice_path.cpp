@@ -3,6 +3,8 @@
 // are dragged: a control point onto the surface (or in the camera plane off it), the up
 // angle of a point or the global angle by 1 radian per 50 pixels, in whole degrees. A
 // double click on an angle handle sets it to 0. A click on the background places nothing.
+// While the tool is on, the scene and picking passes draw the selected slice by its
+// handles.
 
 #include <cmath>
 #include <numbers>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr uint32_t SurfacePickSlicePath = 751;
+constexpr int32_t kEditPathTool = 13;
 
 // Which handle of the path a pick code names: a control point or its up angle (index k),
 // or the global angle.
@@ -61,6 +64,14 @@ TVolSlice* TView3D::SelectedSlice()
   return dynamic_cast<TVolSlice*>(selected);
 }
 
+TVolSlice* TView3D::PathEditedSlice()
+{
+  if (links_.tools.CurrentTool() != kEditPathTool) return nullptr;
+  TQXPatient* patient = open_.CurrentPatient;
+  TVolSlice* slice = SelectedSlice();
+  return patient && patient->Visible && slice && slice->visible() ? slice : nullptr;
+}
+
 void TView3D::SlicePathDown(int32_t x, int32_t y)
 {
   TVolSlice* slice = SelectedSlice();
@@ -77,6 +88,7 @@ void TView3D::SlicePathDown(int32_t x, int32_t y)
   }
   slice->SetLinkDirty(true, d_SlicePathMod, "");
   SlicePathPointToSet = k + 1 < n ? k + 2 : 1;
+  links_.reactions.PropertiesChanged();
   links_.reactions.DrawDisplay();
 }
 

@@ -326,6 +326,9 @@ private:
   // selection.
   void ShowItemUnderMouse();
   TVolSlice* SelectedSlice();
+  // The selected slice while the Edit Path tool works on it: drawn and picked by its path
+  // handles instead of itself. Null otherwise.
+  TVolSlice* PathEditedSlice();
   TMeshSurface* SelectedMesh();
   void AddCutLinePointAt(TMeshSurface& mesh, int32_t x, int32_t y);
   void ReportGLErrors(const char* where);

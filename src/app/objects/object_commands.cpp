@@ -25,6 +25,7 @@
 #include "math/geometry/sym_eigen3.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -149,6 +150,10 @@ TRadChild* ObjectDuplicate(TOpenPatients& open, TRadChild* aChild, bool setAsSel
     imageCopy->CopyData(*image);
     imageCopy->PrepareTexture();
     copy = imageCopy;
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(aChild)) {
+    // The copy keeps the path, planes, sections and attached records of the slice.
+    copy = patient.AddChild(&NewRecord<TVolSlice>);
+    copy->CopyDataFrom(*slice);
   } else {
     return nullptr;
   }

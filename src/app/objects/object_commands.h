@@ -17,10 +17,11 @@ class TRadChild;
 std::string DuplicateName(const TQXPatient& patient, const std::string& sourceName,
                           const TRadChild* except);
 
-// A copy of a mesh or an image, added to the record's own patient under a name of its
-// own, or of a dataset (its name kept, " - Copy" after its comments); selected when
-// setAsSelected; a new record, not linked to a file yet. Null for a null record and for
-// the kinds that are not copied.
+// A copy of a mesh, an image or a slice (the copy has the slice's attached records
+// attached too), added to the record's own patient under a name of its own, or of a
+// dataset (its name kept, " - Copy" after its comments); selected when setAsSelected; a
+// new record, not linked to a file yet. Null for a null record and for the kinds that are
+// not copied.
 TRadChild* ObjectDuplicate(TOpenPatients& open, TRadChild* aChild, bool setAsSelected);
 
 // Turns a mesh's principal axes of inertia (about its centroid) onto the world axes, the

@@ -1,17 +1,23 @@
 #include "app/objects/object_properties.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <array>
 
+#include "document/elements/xray_point.h"
 #include "document/patient/rad_child.h"
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -53,6 +59,98 @@ QColor Colour(const tagRGBTRIPLE& c)
   return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
 }
 
+tagRGBTRIPLE Triple(const QColor& c)
+{
+  tagRGBTRIPLE colour;
+  colour.rgbtRed = uint8_t(c.red());
+  colour.rgbtGreen = uint8_t(c.green());
+  colour.rgbtBlue = uint8_t(c.blue());
+  return colour;
+}
+
+void ShowPanel(QPushButton* panel, const QColor& colour)
+{
+  panel->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+}
+
+std::array<QLineEdit*, 3> SliceSizeEdits(const TRadObjPropDlg& dialog)
+{
+  return {dialog.SlicePixelXEd, dialog.SlicePixelYEd, dialog.SlicePixelZEd};
+}
+
+std::array<QLineEdit*, 3> SliceCountEdits(const TRadObjPropDlg& dialog)
+{
+  return {dialog.SlicePixelXNumEd, dialog.SlicePixelYNumEd, dialog.SlicePixelZNumEd};
+}
+
+void FillSlice(TRadObjPropDlg& dialog, TVolSlice& slice)
+{
+  const auto sizes = SliceSizeEdits(dialog);
+  for (size_t i = 0; i < 3; ++i) sizes[i]->setText(Fixed("%.5f", slice.pixelDims[i] / UnitsPerMM));
+  const int32_t counts[3] = {slice.width, slice.height, slice.depth};
+  const auto countEdits = SliceCountEdits(dialog);
+  for (size_t i = 0; i < 3; ++i) countEdits[i]->setText(QString::number(counts[i]));
+  QTableWidget* grid = dialog.StringGrid1;
+  grid->setRowCount(int(slice.pathPts.size()));
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  for (size_t k = 0; k < slice.pathPts.size(); ++k) {
+    TXRPoint& point = *slice.pathPts[k];
+    const double xyz[3] = {point.GetX(), point.GetY(), point.GetZ()};
+    auto* number = new QTableWidgetItem(QString::number(k + 1));
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(int(k), 0, number);
+    for (int c = 0; c < 3; ++c)
+      grid->setItem(int(k), c + 1,
+                    new QTableWidgetItem(Text(FormatFloat("0.####", xyz[c] / UnitsPerMM, locale))));
+  }
+  dialog.SetSliceSectionsOption(slice.sliceSectionsMeasure);
+  QLineEdit* const areas[3] = {dialog.SliceAreaXEd, dialog.SliceAreaYEd, dialog.SliceAreaZEd};
+  TRawVolume* volume = slice.AttachedVolume();
+  for (int32_t plane = 0; plane < 3; ++plane) {
+    if (!volume) {
+      areas[plane]->clear();
+      continue;
+    }
+    slice.image.theMatrix = slice.SliceMatrix(plane);
+    areas[plane]->setText(Fixed("%.5f", slice.GetBitsFromVolume(volume, plane, 0)));
+  }
+}
+
+// Stops at the first unreadable number; what was set before it stays.
+void ApplySlice(const TRadObjPropDlg& dialog, TVolSlice& slice, bool& redraw)
+{
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  double size[3];
+  const auto sizes = SliceSizeEdits(dialog);
+  for (size_t i = 0; i < 3; ++i)
+    if (!ReadNumber(sizes[i], size[i])) return;
+  slice.SetPixelDims(float(size[0] * UnitsPerMM), float(size[1] * UnitsPerMM),
+                     float(size[2] * UnitsPerMM));
+  int32_t* counts[3] = {&slice.width, &slice.height, &slice.depth};
+  const auto countEdits = SliceCountEdits(dialog);
+  for (size_t i = 0; i < 3; ++i) {
+    bool ok = false;
+    const int value = countEdits[i]->text().trimmed().toInt(&ok);
+    if (!ok) return;
+    *counts[i] = value;
+  }
+  const QTableWidget* grid = dialog.StringGrid1;
+  if (size_t(grid->rowCount()) != slice.pathPts.size()) slice.DistributePoints(grid->rowCount());
+  for (int row = 0; row < grid->rowCount() && size_t(row) < slice.pathPts.size(); ++row) {
+    TXRPoint& point = *slice.pathPts[size_t(row)];
+    for (int c = 0; c < 3; ++c) {
+      const QTableWidgetItem* cell = grid->item(row, c + 1);
+      double value = 0;
+      if (!cell || !TryStrToFloat(cell->text().toStdString(), value, locale)) continue;
+      if (c == 0) point.SetX(value * UnitsPerMM);
+      if (c == 1) point.SetY(value * UnitsPerMM);
+      if (c == 2) point.SetZ(value * UnitsPerMM);
+    }
+  }
+  slice.CalcPointsFrames();
+  redraw = redraw || slice.visible();
+}
+
 }  // namespace
 
 void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
@@ -75,8 +173,7 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
     FillClip(record, minus, plus, true);
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
     dialog.meshColour = Colour(mesh->color());
-    dialog.MeshColorP->setStyleSheet(
-        QStringLiteral("background-color: %1").arg(dialog.meshColour.name()));
+    ShowPanel(dialog.MeshColorP, dialog.meshColour);
     dialog.WarpingMeshCB->setChecked(mesh->WarpingEnabled);
     int32_t v = 0, e = 0, f = 0;
     mesh->CalcEulerDetails(v, e, f);
@@ -92,6 +189,12 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
     QLineEdit* const minus[3] = {dialog.MinusXEd, dialog.MinusYEd, dialog.MinusZEd};
     QLineEdit* const plus[3] = {dialog.PlusXEd, dialog.PlusYEd, dialog.PlusZEd};
     FillClip(record, minus, plus, false);
+  } else if (auto* cloud = dynamic_cast<TPointCloud*>(&record)) {
+    dialog.cloudColour = Colour(cloud->color());
+    ShowPanel(dialog.CloudColorP, dialog.cloudColour);
+    dialog.WarpingCloudCB->setChecked(cloud->WarpingEnabled);
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
+    FillSlice(dialog, *slice);
   }
 }
 
@@ -112,11 +215,7 @@ void ApplyObjectProperties(const TRadObjPropDlg& dialog, TRadChild& record, bool
       redraw = redraw || volume->visible();
     }
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
-    tagRGBTRIPLE colour;
-    colour.rgbtRed = uint8_t(dialog.meshColour.red());
-    colour.rgbtGreen = uint8_t(dialog.meshColour.green());
-    colour.rgbtBlue = uint8_t(dialog.meshColour.blue());
-    mesh->SetColor(colour);
+    mesh->SetColor(Triple(dialog.meshColour));
     mesh->WarpingEnabled = dialog.WarpingMeshCB->isChecked();
     const QLineEdit* direction[3] = {dialog.MeshScanDirX, dialog.MeshScanDirY, dialog.MeshScanDirZ};
     for (size_t i = 0; i < 3; ++i) {
@@ -124,6 +223,12 @@ void ApplyObjectProperties(const TRadObjPropDlg& dialog, TRadChild& record, bool
       if (ReadNumber(direction[i], value)) mesh->scannerDir[i] = float(value);
     }
     redraw = redraw || mesh->visible();
+  } else if (auto* cloud = dynamic_cast<TPointCloud*>(&record)) {
+    cloud->SetColor(Triple(dialog.cloudColour));
+    cloud->WarpingEnabled = dialog.WarpingCloudCB->isChecked();
+    redraw = redraw || cloud->visible();
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
+    ApplySlice(dialog, *slice, redraw);
   }
 }
 

@@ -30,4 +30,7 @@ public:
   virtual void ChooseTransferFunction(const std::string& name) = 0;
   // Bakes the mesh's ambient occlusion with the 3D view's context.
   virtual void BakeAmbientOcclusion(TMeshSurface& mesh) = 0;
+  // The number (from 1) of the path control point the next Edit Path click places.
+  virtual int32_t SlicePathPointToSet() = 0;
+  virtual void SetSlicePathPointToSet(int32_t number) = 0;
 };

@@ -67,6 +67,8 @@ TSlicePage::TSlicePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
   RadAuxSliceColorBack = Named(new QPushButton(this), "RadAuxSliceColorBack");
   back->addWidget(RadAuxSliceColorBack);
   layout->addLayout(back);
+  BuildPathControls(layout);
+  BuildRenderControls(layout);
   layout->addStretch();
 
   connect(SliceShowWindowBut, &QToolButton::clicked, this, &TSlicePage::SliceShowWindowSBClick);
@@ -101,6 +103,7 @@ void TSlicePage::Fill(TRadChild& record)
   }
   const tagRGBTRIPLE c = slice.backColor;
   ShowBackColour(QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue));
+  FillPath(slice);
 }
 
 TVolSlice* TSlicePage::EditedSlice() const
@@ -135,6 +138,7 @@ void TSlicePage::RadAuxSlicePClick(int tag)
   if (!slice) return;
   slice->sliceVisibility[size_t(tag)] = RadAuxSliceP[tag]->isChecked();
   slice->SetLinkDirty(true, d_ObjectModified, "");
+  links.RulerCrossingsChanged();
   links.UpdateActionsAndMenus();
   links.DrawDisplay();
 }

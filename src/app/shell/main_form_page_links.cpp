@@ -60,3 +60,13 @@ void TMainFormPageLinks::BakeAmbientOcclusion(TMeshSurface& mesh)
 {
   rendering_.BakeAmbientOcclusion(mesh);
 }
+
+int32_t TMainFormPageLinks::SlicePathPointToSet()
+{
+  return ::SlicePathPointToSet;
+}
+
+void TMainFormPageLinks::SetSlicePathPointToSet(int32_t number)
+{
+  ::SlicePathPointToSet = number;
+}

@@ -7,7 +7,8 @@ class TObjectRendering;
 
 // The main window's side of the property pages' links: its redraws, object tree, action
 // rules, pop-up menus dropped under the pages' buttons, the 3D ruler's crossings, the
-// histogram window's transfer function and the 3D view's baking.
+// histogram window's transfer function, the 3D view's baking and the Edit Path tool's
+// next control point.
 class TMainFormPageLinks final : public TPropertyPageLinks {
 public:
   TMainFormPageLinks(TMainForm& form, TObjectRendering& rendering)
@@ -23,6 +24,8 @@ public:
   std::string LoadedTransferFunction() override;
   void ChooseTransferFunction(const std::string& name) override;
   void BakeAmbientOcclusion(TMeshSurface& mesh) override;
+  int32_t SlicePathPointToSet() override;
+  void SetSlicePathPointToSet(int32_t number) override;
 
 private:
   TMainForm& form_;

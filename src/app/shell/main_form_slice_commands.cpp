@@ -66,6 +66,7 @@ void TMainForm::InstallSliceCommands()
   IconListBox->RowKinds().Set(TTreeRowKind::VolumeSlice, IsSlice);
   openPatients_->AddReferenceObjectKind(IsSlice);
 
+  properties_->Pages().TabSlice->PlaceEditPathAction(Action(ActionId::ActionEditSlicePath));
   InstallSliceSectionMenu();
   InstallImageSizeFields();
 }

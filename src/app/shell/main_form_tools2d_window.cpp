@@ -7,10 +7,14 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
+#include "app/state/action_catalogue.h"
+#include "volume/render/volume_render_settings.h"
 
 void TMainFormTools2DWindow::ToolChosen(uint8_t tag)
 {
   Current2DTool = tag;
+  // The volumes' slices draw the local-threshold isolines while the tool is chosen.
+  AdaptiveThresholdToolActive = tag == ActionEntry(ActionId::ActionVolAdaptiveThreshold).tag;
 }
 
 void TMainFormTools2DWindow::ShowRuler3D()

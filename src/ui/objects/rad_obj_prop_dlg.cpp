@@ -39,7 +39,10 @@
 #include "image/record/raw_image.h"
 #include "math/text/age_format.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "ui/objects/rad_obj_prop_parts.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 // The mesh histogram as an area chart of its 100 bins; the hint names the bin under the
 // mouse.
@@ -85,9 +88,9 @@ private:
   TRadObjPropDlg& dialog_;
 };
 
-namespace {
+namespace prop_parts {
 
-QLineEdit* Edit(QWidget* parent, const char* name, bool readOnly = false)
+QLineEdit* Edit(QWidget* parent, const char* name, bool readOnly)
 {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
@@ -95,7 +98,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, bool readOnly = false)
   return edit;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {})
+QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -117,6 +120,12 @@ QTabWidget* InnerTabs(QWidget* page)
   return tabs;
 }
 
+}  // namespace prop_parts
+
+using namespace prop_parts;
+
+namespace {
+
 QString UserDate(TDateTime date)
 {
   const TFormatSettings locale = DefaultLocaleFormatSettings();
@@ -132,7 +141,7 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
   theMeshHisto.assign(100, 0);
   theHistoValues.assign(100, 0);
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QFormLayout;
+  auto* head = head_ = new QFormLayout;
   NameEd = Edit(this, "NameEd");
   DateTakenEd = Edit(this, "DateTakenEd");
   DateTakenEd->setMaxLength(12);
@@ -238,16 +247,8 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
     MeshColorP = new QPushButton(general);
     MeshColorP->setObjectName(QStringLiteral("MeshColorP"));
     form->addRow(QStringLiteral("&Colour:"), MeshColorP);
-    connect(MeshColorP, &QPushButton::clicked, this, [this] {
-      const QColor chosen = SharedColorDialog ? (SharedColorDialog->setCurrentColor(meshColour),
-                                                 SharedColorDialog->exec() == QDialog::Accepted
-                                                     ? SharedColorDialog->currentColor()
-                                                     : QColor())
-                                              : QColorDialog::getColor(meshColour, this);
-      if (!chosen.isValid()) return;
-      meshColour = chosen;
-      MeshColorP->setStyleSheet(QStringLiteral("background-color: %1").arg(chosen.name()));
-    });
+    connect(MeshColorP, &QPushButton::clicked, this,
+            [this] { PickColour(MeshColorP, meshColour); });
     MeshAreaEd = Edit(general, "MeshAreaEd", true);
     MeshVolEd = Edit(general, "MeshVolEd", true);
     MeshCSizeEd = Edit(general, "MeshCSizeEd", true);
@@ -305,6 +306,9 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
     });
   }
 
+  BuildCloudPage();
+  BuildSlicePage();
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   OKBut = new QPushButton(QStringLiteral("OK"), this);
@@ -350,6 +354,25 @@ QWidget* TRadObjPropDlg::ClipRow(QWidget* page, QGridLayout* grid, int row, cons
   return page;
 }
 
+void TRadObjPropDlg::PickColour(QPushButton* panel, QColor& colour)
+{
+  const QColor chosen = SharedColorDialog ? (SharedColorDialog->setCurrentColor(colour),
+                                             SharedColorDialog->exec() == QDialog::Accepted
+                                                 ? SharedColorDialog->currentColor()
+                                                 : QColor())
+                                          : QColorDialog::getColor(colour, this);
+  if (!chosen.isValid()) return;
+  colour = chosen;
+  panel->setStyleSheet(QStringLiteral("background-color: %1").arg(chosen.name()));
+}
+
+void TRadObjPropDlg::ShowDateRows(bool shown)
+{
+  for (QWidget* row : {static_cast<QWidget*>(DateTakenEd), static_cast<QWidget*>(AgeAtObjLbl),
+                       static_cast<QWidget*>(FileNameEd)})
+    head_->setRowVisible(row, shown);
+}
+
 void TRadObjPropDlg::SetChild(TRadChild* child)
 {
   theChild = child;
@@ -368,7 +391,7 @@ void TRadObjPropDlg::UpdateAgeLabel()
 
 void TRadObjPropDlg::UpdateClipLabels()
 {
-  if (!theChild) return;
+  if (!dynamic_cast<TRawVolume*>(theChild)) return;
   QLabel* const labels[3] = {VolClipXLbl, VolClipYLbl, VolClipZLbl};
   for (size_t axis = 0; axis < 3; ++axis)
     labels[axis]->setText(
@@ -392,9 +415,14 @@ void TRadObjPropDlg::ClipChanged()
   MainServices().DrawDisplay();
 }
 
+bool TRadObjPropDlg::OnShownPage(const QWidget* control) const
+{
+  return PgCtrl->isVisible() && PgCtrl->currentWidget()->isAncestorOf(control);
+}
+
 void TRadObjPropDlg::ClipEdited(QLineEdit* edit, int tag, double unitsPerValue)
 {
-  if (!theChild) return;
+  if (!theChild || !OnShownPage(edit)) return;
   const size_t axis = size_t(tag / 2);
   double typed = 0;
   const bool number =
@@ -417,7 +445,7 @@ void TRadObjPropDlg::ClipEdited(QLineEdit* edit, int tag, double unitsPerValue)
 
 void TRadObjPropDlg::ClipStep(QLineEdit* edit, int tag, double unitsPerValue, bool up)
 {
-  if (!theChild) return;
+  if (!theChild || !OnShownPage(edit)) return;
   const size_t axis = size_t(tag / 2);
   TClipAr& clip = theChild->clip;
   const TClipAr& box = theChild->boundingCoords;
@@ -495,14 +523,26 @@ void TRadObjPropDlg::showEvent(QShowEvent* event)
   FileNameEd->setCursorPosition(FileNameEd->text().size());
   NameEd->setFocus();
   UpdateAgeLabel();
+  ShowDateRows(true);
+  // A record of a kind without a page shows none: the page of the record shown before
+  // would act on this one.
+  QWidget* page = nullptr;
   if (dynamic_cast<TRawImage*>(theChild)) {
-    PgCtrl->setCurrentWidget(ImageTab);
+    page = ImageTab;
   } else if (dynamic_cast<TRawVolume*>(theChild)) {
-    PgCtrl->setCurrentWidget(VolumeTab);
+    page = VolumeTab;
   } else if (dynamic_cast<TMeshSurface*>(theChild)) {
     CalcMeshHisto();
-    PgCtrl->setCurrentWidget(MeshTab);
+    page = MeshTab;
+  } else if (dynamic_cast<TPointCloud*>(theChild)) {
+    page = PtCloudTab;
+  } else if (dynamic_cast<TVolSlice*>(theChild)) {
+    ShowDateRows(false);
+    SliceUpdateSectionsStringGrid();
+    page = SliceTab;
   }
+  PgCtrl->setVisible(page != nullptr);
+  if (page) PgCtrl->setCurrentWidget(page);
   for (QLineEdit* edit : {VolCountSelEd, VolVolumeSelEd, VolAreaSelEd, VolSelDensity,
                           VolSelDensitySurf, ImageNoiseSD})
     edit->clear();

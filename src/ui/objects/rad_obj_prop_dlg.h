@@ -5,18 +5,22 @@
 #include "framework/vector_types.h"
 #include "framework/widgets/base_form.h"
 
+class QButtonGroup;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class TRadChild;
 class THistogramBox;
 
-// "Properties" of a patient's image, volume or mesh: name, date taken with the age on
-// that date, the file, and the page of the record's kind. The opening command fills the
+// "Properties" of a patient's image, volume, mesh, point cloud or slice: name, date taken
+// with the age on that date, the file, and the page of the record's kind (none for any
+// other kind). The opening command fills the
 // fields that show stored values and reads them back after OK; clipping edits and the
 // computations act on the record at once.
 class TRadObjPropDlg : public TBaseForm {
@@ -37,6 +41,12 @@ public:
   QString HistoHint(int bin) const;
   // One line per bin: count TAB value CR LF.
   QString HistoText() const;
+  // The slice's section groups in SliceSectionsGrid as the option of SliceSectionsOptionRG
+  // chooses (area, perimeter, perimeter per unit area), with their minimum and maximum.
+  void SliceUpdateSectionsStringGrid();
+  // The item chosen in SliceSectionsOptionRG (0 to 2).
+  int SliceSectionsOption() const;
+  void SetSliceSectionsOption(int option);
   // Checks the date (balloon tip when unreadable, a question when before the patient's
   // birth) and closes with OK.
   void OKButClick();
@@ -72,6 +82,20 @@ public:
   QToolButton* MeshHistoBut;
   QMenu* MeshHistoPopup;
   THistogramBox* PaintBoxHisto;
+  QWidget* PtCloudTab;
+  QPushButton* CloudColorP;
+  QColor cloudColour;
+  class QCheckBox* WarpingCloudCB;
+  QWidget* SliceTab;
+  QLineEdit *SlicePixelXEd, *SlicePixelYEd, *SlicePixelZEd;
+  QLineEdit *SlicePixelXNumEd, *SlicePixelYNumEd, *SlicePixelZNumEd;
+  QTableWidget* StringGrid1;
+  QTableWidget* SliceSectionsGrid;
+  QButtonGroup* SliceSectionsOptionRG;
+  QLineEdit *SliceMinAreaEd, *SliceMinAreaPosEd, *SliceMaxAreaEd, *SliceMaxAreaPosEd;
+  QPushButton* SliceCopySectionsBut;
+  QLineEdit *SliceAreaXEd, *SliceAreaYEd, *SliceAreaZEd;
+  QPushButton* SliceSelCopyBut;
   QPushButton* OKBut;
   QPushButton* CancelBut;
 
@@ -83,12 +107,21 @@ protected:
   void moveEvent(QMoveEvent* event) override;
 
 private:
+  void BuildCloudPage();
+  void BuildSlicePage();
+  // The colour dialog on a colour panel; the panel and colour take the user's choice.
+  void PickColour(QPushButton* panel, QColor& colour);
+  // The date, age and file-name rows (a slice shows none of them).
+  void ShowDateRows(bool shown);
+  QFormLayout* head_ = nullptr;
   void UpdateAgeLabel();
   // An edit of a clip tab left: side by tag (even minus, odd plus), axis by tag / 2;
   // unitsPerValue 1 for volume voxels, 10 for mesh millimetres.
   void ClipEdited(QLineEdit* edit, int tag, double unitsPerValue);
   // An up-down of a clip edit: one unit more (up) or less clipped.
   void ClipStep(QLineEdit* edit, int tag, double unitsPerValue, bool up);
+  // Whether control sits on the page of the record shown.
+  bool OnShownPage(const QWidget* control) const;
   void ShowClip(QLineEdit* edit, int tag, double unitsPerValue);
   void ClipChanged();
   QWidget* ClipRow(QWidget* page, class QGridLayout* grid, int row, const char* axis,

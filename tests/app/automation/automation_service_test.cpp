@@ -8,8 +8,14 @@
 
 #include "app/automation/automation_model.h"
 #include "app/automation/fake_automation_host.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "support/outside_tool.h"
 #include "support/private_bus.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -60,6 +66,37 @@ TEST_F(AutomationService, ClientsReachTheApplicationPatientsAndRecords)
   EXPECT_EQ(Call("/Patients", "org.morvane.Patients.Item", {"--", "-1"}).out, "(objectpath '/',)");
   EXPECT_EQ(Call(patientPath, "org.morvane.Patient.SetName", {"Ann B"}).exitCode, 0);
   EXPECT_EQ(host.patients.Slot(0)->GetName(), "Ann B");
+}
+
+// A volume slice answered as a record of no kind (-1). Over D-Bus each kind of object
+// reports its code, and a client reads and sets the slice's name.
+TEST_F(AutomationService, ASliceAndTheOtherObjectsReportTheirKinds)
+{
+  ASSERT_EQ(Call("/Application", "org.morvane.Application.CreatePatient", {"P-1", "Ann"}).out,
+            "(0,)");
+  TQXPatient& patient = *host.patients.Slot(0);
+  patient.AddChild(&NewRecord<TRawVolume>);
+  patient.AddChild(&NewRecord<TMeshSurface>);
+  patient.AddChild(&NewRecord<TPointCloud>);
+  auto* slice = static_cast<TVolSlice*>(patient.AddChild(&NewRecord<TVolSlice>));
+  slice->name = "Panoramic";
+  const auto path = [](const std::string& out) {
+    return QString::fromStdString(out.substr(13, out.size() - 16));  // (objectpath '...',)
+  };
+  const QString objects = path(Call(path(Call("/Patients", "org.morvane.Patients.Item", {"0"}).out),
+                                    "org.morvane.Patient.Objects")
+                                   .out);
+  const char* const kinds[4] = {"(3,)", "(4,)", "(5,)", "(6,)"};
+  QString slicePath;
+  for (int i = 0; i < 4; ++i) {
+    const QString record =
+        path(Call(objects, "org.morvane.RadObjects.Item", {QString::number(i)}).out);
+    EXPECT_EQ(Call(record, "org.morvane.RadObject.ObjectType").out, kinds[i]) << i;
+    slicePath = record;
+  }
+  EXPECT_EQ(Call(slicePath, "org.morvane.RadObject.Name").out, "('Panoramic',)");
+  EXPECT_EQ(Call(slicePath, "org.morvane.RadObject.SetName", {"Arch"}).exitCode, 0);
+  EXPECT_EQ(slice->name, "Arch");
 }
 
 TEST_F(AutomationService, ADisabledCommandAnswersAnErrorWithTheReason)

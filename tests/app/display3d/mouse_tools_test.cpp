@@ -10,6 +10,7 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/panels/slice_page.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/status_panels.h"
@@ -681,8 +682,9 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
   EXPECT_EQ(SlicePathPointToSet, 2);
   EXPECT_TRUE(slice.DirtyLink);
-  // The last point wraps the choice back to the first.
-  Click(Qt::RightButton, PixelOf(40, -30));
+  // The last point wraps the choice back to the first. (The click stays off the first
+  // point's handles: its start ring of radius 150 now takes clicks.)
+  Click(Qt::RightButton, PixelOf(150, -100));
   EXPECT_EQ(SlicePathPointToSet, 1);
   EXPECT_NE(
       (vectord3{slice.pathPts[1]->GetX(), slice.pathPts[1]->GetY(), slice.pathPts[1]->GetZ()}),
@@ -714,6 +716,67 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, from);
   EXPECT_EQ(slice.globalAngle, 0.0f);
   EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 0\u00B0");
+}
+
+// The path handles were never drawn nor picked, so the tool could not take them: with
+// Edit Path chosen the selected slice shows its handles, and a press on a control point's
+// sphere drags that point.
+TEST_F(MouseTools3D, EditPathDrawsTheHandlesAndAPressOnOneDragsItsPoint)
+{
+  auto owned = std::make_unique<TVolSlice>();
+  TVolSlice& slice = *owned;
+  slice.sliceVisibility = {false, false, false, false};
+  slice.theMatrix = MatrixIdentity4x4D();
+  slice.SetPoint(0, -400, -500, 0);
+  slice.SetPoint(1, 400, -500, 0);
+  patient_->InsertChildLastPos(std::move(owned));
+  Form().OpenPatients().SetSelected(patient_, &slice);
+  const QPoint handle = PixelOf(400, -500);
+  const QColor plain = Frame().pixelColor(handle);
+  Hover(handle);
+  EXPECT_EQ(PickedObj3D, 0) << "no handle without the tool";
+
+  ChooseTool("ActionEditSlicePath", 13);
+  EXPECT_NE(Frame().pixelColor(handle), plain) << "the handle is drawn";
+  Hover(handle);
+  ASSERT_EQ(PickedObj3D, PathPointPickId(1));
+  const QPoint onto = PixelOf(60, -80);
+  Drag(Qt::LeftButton, handle, onto);
+  TXRPoint& moved = *slice.pathPts[1];
+  EXPECT_LT(Distance({moved.GetX(), moved.GetY(), moved.GetZ()}, SurfaceUnder(onto)), 0.05);
+  EXPECT_DOUBLE_EQ(slice.pathPts[0]->GetX(), -400.0) << "only the dragged point moves";
+}
+
+// The ruler crossed meshes, images and volumes but passed through slices. The default
+// slice's plane Z lies at z = 0, 640 units square about the origin (256 pixels of 2.5);
+// offset by half it moves 64 pixels along the path, to z = 160.
+TEST_F(MouseTools3D, TheRulerCrossesTheVisiblePlanesOfASlice)
+{
+  auto owned = std::make_unique<TVolSlice>();
+  TVolSlice& slice = *owned;
+  slice.theMatrix = MatrixIdentity4x4D();
+  patient_->InsertChildLastPos(std::move(owned));
+  Ruler3DPoints = {-100, 250, -300, -100, 250, 300};  // wide of the sphere
+  Ruler3DVisible = true;
+  QAction* crossings = Form().Action(ActionNamed("ActionToggleRulerIntersect"));
+  crossings->trigger();
+  ASSERT_TRUE(crossings->isChecked());
+  ASSERT_EQ(RulerIntersections.size(), 1u);
+  EXPECT_LT(Distance(RulerIntersections[0].coords, {-100, 250, 0}), 1e-3);
+  EXPECT_NEAR(RulerIntersections[0].distance, 300, 1e-3);
+
+  // The slice page's controls measure the crossings again.
+  Form().OpenPatients().SetSelected(patient_, &slice);
+  Form().UpdateActionsAndMenus();
+  auto* page = Form().findChild<TSlicePage*>("TabSlice");
+  page->SlicePlaneTB[2]->setValue(50);
+  ASSERT_EQ(RulerIntersections.size(), 1u);
+  EXPECT_LT(Distance(RulerIntersections[0].coords, {-100, 250, 160}), 1e-3);
+  page->RadAuxSliceP[0]->click();  // plane X (x = 0) is not on the ruler's line
+  EXPECT_EQ(RulerIntersections.size(), 1u);
+  page->RadAuxSliceP[2]->click();
+  EXPECT_TRUE(RulerIntersections.empty());
+  crossings->trigger();
 }
 
 TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarkers)

@@ -234,6 +234,39 @@ TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
       << "the slice drew beyond the volume";
 }
 
+// The local-threshold isolines were never drawn: choosing the tool did not tell the
+// volumes. Both global thresholds lie beyond the data, so only the local thresholds (1000
+// at the grid corners) draw a contour on the middle slice, at the ball's edge about 10.5
+// voxels (210 units) from its centre, in the adaptive colour (127, 127, 255).
+TEST_F(View3DWindow, TheAdaptiveThresholdToolDrawsTheLocalIsolinesOnASlice)
+{
+  TRawVolume& volume = AddBallVolume(Form().OpenPatients());
+  volume.renderVolumeFlag = false;
+  volume.sliceVisibility[2] = true;
+  volume.sliceTrackPositions[2] = 17;
+  volume.ResetLocalThresholds(true);
+  volume.volThresholds = {30000, 30000};
+  const bool isolines = IsolinesShow;
+  IsolinesShow = true;
+  Show3DPage();
+  auto adaptive = [this](const QImage& image) {
+    int found = 0;
+    const QPoint from = PixelOf(170, 0), to = PixelOf(260, 0);
+    for (int x = from.x(); x <= to.x(); ++x)
+      for (int dy = -3; dy <= 3; ++dy) {
+        const QColor c = image.pixelColor(x, from.y() + dy);
+        found += c.blue() > 220 && std::abs(c.red() - 127) < 30 && std::abs(c.green() - 127) < 30;
+      }
+    return found;
+  };
+  EXPECT_EQ(adaptive(Frame()), 0);
+  ChooseTool("ActionVolAdaptiveThreshold", 21);
+  EXPECT_GT(adaptive(Frame()), 0) << "no local-threshold isoline at the ball's edge";
+  ChooseTool("Action3DOrbit", 11);
+  EXPECT_EQ(adaptive(Frame()), 0) << "another tool still draws them";
+  IsolinesShow = isolines;
+}
+
 TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurface)
 {
   AddBallVolume(Form().OpenPatients());

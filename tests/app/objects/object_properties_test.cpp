@@ -1,21 +1,27 @@
-// "Object Properties..." of a mesh and a volume through the real window: the dialog shows
-// the record's figures (a closed sphere's Euler number, admesh's volume of the same
-// sphere, nibabel's voxel counts and sizes) and applies what the user typed on OK.
+// "Object Properties..." of a mesh, a volume, a point cloud and a slice through the real
+// window: the dialog shows the record's figures (a closed sphere's Euler number, admesh's
+// volume of the same sphere, nibabel's voxel counts and sizes) and the page of the
+// record's kind, and applies what the user typed on OK.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "app/objects/volume_open.h"
+#include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -31,7 +37,27 @@ void Type(QWidget* dialog, const char* name, const QString& text)
   dialog->findChild<QLineEdit*>(name)->setText(text);
 }
 
-using ObjectPropertiesTest = ObjectWindowTest;
+QString ShownPage(QWidget* dialog)
+{
+  auto* pages = dialog->findChild<QTabWidget*>("PgCtrl");
+  return pages->isVisible() ? pages->currentWidget()->objectName() : QStringLiteral("<none>");
+}
+
+class ObjectPropertiesTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    RegisterVolumeSliceRecordType();
+  }
+  // A slice made with "Create Slice" on the opened standard volume, selected.
+  TVolSlice* CreateSlice()
+  {
+    files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+    if (!Trigger("ActionVolumeOpen") || !Trigger("ActionSliceCreateCur")) return nullptr;
+    return dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  }
+};
 
 TEST_F(ObjectPropertiesTest, AMeshShowsItsFiguresAndTakesWhatWasTyped)
 {
@@ -103,6 +129,100 @@ TEST_F(ObjectPropertiesTest, AnUnreadableDateKeepsTheDialogOpen)
   ASSERT_TRUE(Trigger("ActionObjectProperties"));
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(mesh->DateTaken, taken);
+}
+
+// The dialog once showed the page of the record before when a slice or a cloud had none,
+// and its clip edits then moved the slice's box.
+TEST_F(ObjectPropertiesTest, ASliceAfterAMeshShowsItsOwnPageAndTheMeshClipEditsAreGone)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  QString page;
+  WhenModalShown([&](QWidget* dialog) {
+    page = ShownPage(dialog);
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(page, QStringLiteral("MeshTab"));
+
+  TVolSlice* slice = CreateSlice();
+  ASSERT_NE(slice, nullptr);
+  const TClipAr clip = slice->clip;
+  bool dateShown = true;
+  WhenModalShown([&](QWidget* dialog) {
+    page = ShownPage(dialog);
+    dateShown = dialog->findChild<QLineEdit*>("DateTakenEd")->isVisible();
+    auto* minus = dialog->findChild<QLineEdit*>("MinusXEd");
+    minus->setText(QStringLiteral("5"));
+    Q_EMIT minus->editingFinished();
+    dialog->findChild<QAbstractButton*>("MinusXudUp")->click();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(page, QStringLiteral("SliceTab"));
+  EXPECT_FALSE(dateShown) << "a slice shows no date taken";
+  EXPECT_EQ(slice->clip, clip);
+}
+
+TEST_F(ObjectPropertiesTest, ASliceShowsItsPixelsAndPathAndTakesWhatWasTyped)
+{
+  TVolSlice* slice = CreateSlice();
+  ASSERT_NE(slice, nullptr);
+  slice->SetPoint(1, 10, -20, 2000);
+  const size_t points = slice->pathPts.size();
+  QString size, count, pointY, areaZ;
+  int rows = 0;
+  WhenModalShown([&](QWidget* dialog) {
+    size = TextOf(dialog, "SlicePixelXEd");
+    count = TextOf(dialog, "SlicePixelYNumEd");
+    areaZ = TextOf(dialog, "SliceAreaZEd");
+    auto* grid = dialog->findChild<QTableWidget*>("StringGrid1");
+    rows = grid->rowCount();
+    pointY = grid->item(1, 2)->text();
+    Type(dialog, "SlicePixelXEd", QStringLiteral("0.5"));
+    Type(dialog, "SlicePixelZNumEd", QStringLiteral("64"));
+    grid->item(1, 3)->setText(QStringLiteral("150"));
+    grid->item(1, 1)->setText(QString());
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(size, QStringLiteral("0.25000")) << "2.5 units of 0.1 mm";
+  EXPECT_EQ(count, QStringLiteral("256"));
+  EXPECT_EQ(rows, int(points));
+  EXPECT_EQ(pointY, QStringLiteral("-2"));
+  EXPECT_EQ(areaZ, QStringLiteral("0.00000")) << "nothing selected in the volume";
+  EXPECT_FLOAT_EQ(slice->pixelDims[0], 5.0f);
+  EXPECT_EQ(slice->depth, 64);
+  EXPECT_EQ(slice->pathPts.size(), points);
+  EXPECT_DOUBLE_EQ(slice->pathPts[1]->GetZ(), 1500.0);
+  EXPECT_DOUBLE_EQ(slice->pathPts[1]->GetX(), 10.0) << "an empty cell keeps the coordinate";
+
+  // An unreadable count ends the reading there: the size before it is taken, the path not.
+  WhenModalShown([&](QWidget* dialog) {
+    Type(dialog, "SlicePixelYEd", QStringLiteral("1"));
+    Type(dialog, "SlicePixelXNumEd", QStringLiteral("12.5"));
+    dialog->findChild<QTableWidget*>("StringGrid1")->item(1, 3)->setText(QStringLiteral("1"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_FLOAT_EQ(slice->pixelDims[1], 10.0f);
+  EXPECT_EQ(slice->width, 256);
+  EXPECT_DOUBLE_EQ(slice->pathPts[1]->GetZ(), 1500.0);
+}
+
+TEST_F(ObjectPropertiesTest, APointCloudShowsItsPageAndTakesWarping)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  auto* cloud = static_cast<TPointCloud*>(Patient()->AddChild(&NewRecord<TPointCloud>));
+  Open().SetSelected(Patient(), cloud);
+  QString page;
+  WhenModalShown([&](QWidget* dialog) {
+    page = ShownPage(dialog);
+    dialog->findChild<QAbstractButton*>("WarpingCloudCB")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(page, QStringLiteral("PtCloudTab"));
+  EXPECT_TRUE(cloud->WarpingEnabled);
 }
 
 }  // namespace

@@ -9,20 +9,26 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "app/display3d/view3d_globals.h"
 #include "app/objects/image_create.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/slice_page.h"
+#include "document/elements/xray_point.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -180,6 +186,72 @@ TEST_F(SliceCommandsTest, SectionsAlongThePathMeasureTheCutsAndAreCopiedAndClear
   EXPECT_TRUE(slice->sliceSectionsGroup.empty());
 }
 
+// "Duplicate" of a slice was enabled and made nothing.
+TEST_F(SliceCommandsTest, DuplicatingASliceCopiesItsPathPlanesAndAttachedRecords)
+{
+  auto* volume = Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  slice->name = "Panoramic";
+  slice->SetPoint(1, 30, 40, 1500);
+  slice->sliceOffsets[0] = 0.25f;
+  const int32_t before = Patient()->ChildCount();
+  ASSERT_TRUE(Trigger("ActionObjectDuplicate"));
+  ASSERT_EQ(Patient()->ChildCount(), before + 1);
+  auto* copy = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, slice);
+  EXPECT_EQ(copy->name, "Panoramic - Copy");
+  ASSERT_EQ(copy->pathPts.size(), slice->pathPts.size());
+  EXPECT_DOUBLE_EQ(copy->pathPts[1]->GetZ(), 1500.0);
+  EXPECT_DOUBLE_EQ(copy->pathLength, slice->pathLength);
+  EXPECT_EQ(copy->sliceOffsets[0], 0.25f);
+  EXPECT_TRUE(copy->IsAttached(volume));
+  bool listed = false;
+  for (const TTreeRow& row : Form().IconListBox->Rows()) listed = listed || row.record == copy;
+  EXPECT_TRUE(listed) << "the copy has its row in the object tree";
+}
+
+// The sections of a 60 mm x 40 mm box in the "Properties" dialog: 2400 mm², 200 mm and
+// 200 / sqrt(2400) = 4.08 per group, the first of equal values kept as the extreme.
+TEST_F(SliceCommandsTest, ThePropertiesSectionsGridShowsTheChosenMeasureAndCopiesIt)
+{
+  TMeshSurface* box = AddBox();
+  Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  slice->AddAttached(box);
+  CreateSections([](TSliceSectionsOptDlg& d) {
+    d.NumberOfSectionTB->setValue(5);
+    d.OKBut->click();
+  });
+  ASSERT_EQ(slice->sliceSectionsGroup.size(), 5u);
+  QStringList seen;
+  WhenModalShown([&seen](QWidget* dialog) {
+    auto* grid = dialog->findChild<QTableWidget*>("SliceSectionsGrid");
+    const auto cell = [grid](int row, int column) {
+      const QTableWidgetItem* item = grid->item(row, column);
+      return item ? item->text() : QString();
+    };
+    const auto text = [dialog](const char* name) {
+      return dialog->findChild<QLineEdit*>(name)->text();
+    };
+    seen << QString::number(grid->rowCount()) << grid->horizontalHeaderItem(3)->text() << cell(4, 1)
+         << cell(0, 2) << cell(0, 3) << text("SliceMinAreaEd") << text("SliceMinAreaPosEd")
+         << text("SliceMaxAreaPosEd");
+    dialog->findChild<QRadioButton*>("SliceSectionsOption1")->click();
+    seen << cell(2, 3) << grid->horizontalHeaderItem(3)->text();
+    dialog->findChild<QRadioButton*>("SliceSectionsOption2")->click();
+    seen << cell(2, 3) << cell(2, 2) << text("SliceMaxAreaEd");
+    dialog->findChild<QPushButton*>("SliceCopySectionsBut")->click();
+    dialog->findChild<QPushButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(seen, QStringList({"5", "Area 1", "200", "2400", "2400", "2400", "0", "0", "200",
+                               "Perimeter 1", "4.08", "", "4.08"}));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), slice->SectionDataText(2));
+}
+
 // "Copy Section Data to Clipboard" of a slice without sections leaves the clipboard as it
 // was and says so.
 TEST_F(SliceCommandsTest, CopyingNoSectionsKeepsTheClipboard)
@@ -245,6 +317,74 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)
   EXPECT_EQ(slice->backColor.rgbtGreen, 20);
   EXPECT_EQ(slice->backColor.rgbtBlue, 30);
   EXPECT_TRUE(slice->DirtyLink);
+}
+
+// The default path runs 200 mm (2000 units) along z; the box is 60 mm x 40 mm across it.
+TEST_F(SliceCommandsTest, TheSlicePageSetsPositionThicknessOffsetsPointsAndMeasures)
+{
+  TMeshSurface* box = AddBox();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_TRUE(slice->IsAttached(box));
+  ASSERT_DOUBLE_EQ(slice->pathLength, 2000.0);
+  slice->DirtyLink = false;
+  TSlicePage& page = SlicePage();
+  EXPECT_EQ(page.RadAuxSliceSizeLbl->text(), QStringLiteral("Pixels: 256 x 256"));
+  EXPECT_EQ(page.SlicePathLengthLbl->text(), QStringLiteral("200.0"));
+
+  page.SlicePathPositionTB->setValue(40);
+  EXPECT_FLOAT_EQ(slice->pathPosition, 0.4f);
+  EXPECT_TRUE(slice->DirtyLink);
+  EXPECT_EQ(page.SlicePathPosmmEd->text(), QStringLiteral("80.00")) << "the page follows";
+  const auto enter = [](QLineEdit* edit, const char* text) {
+    edit->setText(QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  enter(page.SlicePathPosSetEd, "25");
+  EXPECT_FLOAT_EQ(slice->pathPosition, 0.25f);
+  enter(page.SlicePathPosSetEd, "100.5");
+  EXPECT_FLOAT_EQ(slice->pathPosition, 0.25f) << "beyond 100 % changes nothing";
+  enter(page.SlicePathPosmmEd, "150");
+  EXPECT_FLOAT_EQ(slice->pathPosition, 0.75f);
+  enter(page.SlicePathPosmmEd, "201");
+  EXPECT_FLOAT_EQ(slice->pathPosition, 0.75f) << "beyond the path changes nothing";
+  EXPECT_EQ(page.SlicePathPositionTB->value(), 75);
+
+  page.SliceThicknessTB->setValue(4);
+  EXPECT_EQ(slice->sliceThickness, 4);
+  EXPECT_EQ(page.SliceThicknessLbl->text(), QStringLiteral("Thickness: (1.0 x 1.0 x 1.0 mm)"));
+  page.SlicePlaneTB[1]->setValue(-50);
+  EXPECT_FLOAT_EQ(slice->sliceOffsets[1], -0.5f);
+
+  // The point controls work with Edit Path only.
+  EXPECT_FALSE(page.SlicePathPtsNumUD->isEnabled());
+  page.EditSlicePathBut->click();
+  EXPECT_TRUE(Form().Action(ActionNamed("ActionEditSlicePath"))->isChecked());
+  ASSERT_TRUE(page.SlicePathPtsNumUD->isEnabled());
+  page.SlicePathPtsNumUD->setValue(4);
+  EXPECT_EQ(slice->pathPts.size(), 4u);
+  EXPECT_EQ(page.SlicePathPtsSetUD->maximum(), 4);
+  page.SlicePathPtsSetUD->setValue(3);
+  EXPECT_EQ(SlicePathPointToSet, 3);
+  page.SlicePathPtsNumUD->setValue(2);
+  EXPECT_EQ(SlicePathPointToSet, 2) << "lowered to the number of points";
+  EXPECT_EQ(page.SlicePathPtsSetUD->value(), 2);
+
+  page.SliceRenderBlendBut->click();
+  EXPECT_EQ(slice->blendingMode,
+            page.SliceRenderBlendBut->isChecked() ? tImBlend_Max : tImBlend_Alpha);
+  page.SliceRenderObjectAreaBut->click();
+  EXPECT_TRUE(slice->showVolSelArea);
+  page.SliceRenderObjectSectionsBut->click();
+  EXPECT_FALSE(slice->showSectionsGroup);
+  page.MenuSliceDrawMin->trigger();
+  EXPECT_EQ(slice->sliceSectionsDraw & 2, 0) << "the minimum section bit turned off";
+
+  // Perimeter of the plane across the path at 150 mm: 2 x (60 + 40) mm.
+  page.PopSliceMeasure[1]->trigger();
+  EXPECT_EQ(slice->sliceSectionsMeasure, 1);
+  page.PopSliceMeasureCopy->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("150\tPlane: 2\t200"));
 }
 
 // Pictures of 4 x 3 pixels: a white one at the first place, a black one and a grey one

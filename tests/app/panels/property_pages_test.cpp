@@ -34,7 +34,10 @@ public:
   std::string LoadedTransferFunction() override { return {}; }
   void ChooseTransferFunction(const std::string&) override {}
   void BakeAmbientOcclusion(TMeshSurface&) override {}
+  int32_t SlicePathPointToSet() override { return pointToSet; }
+  void SetSlicePathPointToSet(int32_t number) override { pointToSet = number; }
 
+  int32_t pointToSet = 1;
   int treeUpdates = 0;
   int draws = 0;
 };
