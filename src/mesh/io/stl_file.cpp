@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/files/file_io.h"
+#include "framework/files/large_buffer.h"
 #include "framework/files/mapped_file.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
@@ -26,10 +27,12 @@ class TCornerMerger {
 public:
   explicit TCornerMerger(size_t facets)
   {
-    edges_.reserve(3 * facets);
+    ReserveLargeVector(edges_, 3 * facets);
     // A closed mesh has about half as many vertices as facets.
-    positions_.reserve(facets / 2 + 1);
-    slots_.assign(TableSizeFor(facets / 2 + 1), kEmpty);
+    ReserveLargeVector(positions_, facets / 2 + 1);
+    const size_t slots = TableSizeFor(facets / 2 + 1);
+    ReserveLargeVector(slots_, slots);
+    slots_.assign(slots, kEmpty);
   }
 
   // Appends a facet unless two of its corners are equal or a coordinate is NaN; an
@@ -100,7 +103,9 @@ private:
 
   void Grow()
   {
-    std::vector<int32_t> old(slots_.size() * 2, kEmpty);
+    std::vector<int32_t> old;
+    ReserveLargeVector(old, slots_.size() * 2);
+    old.assign(slots_.size() * 2, kEmpty);
     old.swap(slots_);
     const size_t mask = slots_.size() - 1;
     for (int32_t v : old) {
@@ -235,12 +240,12 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
     std::string out;
     const size_t tris = edges.size() / 3;
     if (binary) {
+      ReserveLargeBuffer(out, 84 + tris * 50);
       out.assign(80, '\0');
       const char* title = "Zelk Software - Morvane";
       std::memcpy(out.data(), title, std::strlen(title));
       const auto count = static_cast<uint32_t>(tris);
       out.append(reinterpret_cast<const char*>(&count), 4);
-      out.reserve(84 + tris * 50);
       for (size_t k = 0; k < tris; ++k) {
         float rec[12] = {};
         for (size_t c = 0; c < 3; ++c) {
