@@ -51,7 +51,7 @@ def vtk_filter(cls):
 smp = vtk.vtkSMPTools()
 refs = {"vtkFlyingEdges3D (%s, %d threads)" % (smp.GetBackend(), smp.GetEstimatedNumberOfThreads()):
         best_of(vtk_filter(vtk.vtkFlyingEdges3D))}
-# Our builders run on one thread, as the program runs them: time flying edges so too.
+# Our builders sweep slabs of z on every core; flying edges on one thread is shown too.
 smp.SetBackend("Sequential")
 refs["vtkFlyingEdges3D (1 thread)"] = best_of(vtk_filter(vtk.vtkFlyingEdges3D))
 refs["vtkMarchingCubes"] = best_of(vtk_filter(vtk.vtkMarchingCubes))
@@ -66,9 +66,9 @@ ours = json.load(open(folder + "/ours.json"))["benchmarks"]
 print("%-32s %12s %12s" % ("512 x 512 x 400", "ms", "triangles"))
 for name, (ms, tris) in refs.items():
     print("%-32s %12.0f %12d" % (name, ms, tris))
-fe = refs["vtkFlyingEdges3D (1 thread)"][0]
+fe = next(ms for name, (ms, _) in refs.items() if "threads" in name)
 for b in ours:
     ms = b["real_time"]
-    extra = "  %.2fx flying edges on 1 thread" % (ms / fe) if "/4/" in b["name"] else ""
+    extra = "  %.2fx flying edges on every core" % (ms / fe) if "/4/" in b["name"] else ""
     print("%-32s %12.0f %12d%s" % (b["name"], ms, b.get("triangles", 0), extra))
 PY

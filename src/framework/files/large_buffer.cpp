@@ -4,9 +4,6 @@
 
 #include <sys/mman.h>
 
-namespace {
-
-// Advises huge pages for the whole huge pages inside [data, data + size).
 void AdviseHugePages(const void* data, size_t size)
 {
   constexpr uintptr_t hugePage = uintptr_t{1} << 21;
@@ -16,8 +13,6 @@ void AdviseHugePages(const void* data, size_t size)
   const uintptr_t last = (start + size) & ~(hugePage - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
-
-}  // namespace
 
 void ReserveLargeBuffer(std::string& buffer, size_t size)
 {

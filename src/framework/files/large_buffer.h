@@ -12,3 +12,14 @@
 void ReserveLargeBuffer(std::string& buffer, size_t size);
 // The same for room for `count` 16-bit samples.
 void ReserveLargeBuffer(std::vector<uint16_t>& buffer, size_t count);
+// Advises huge pages for the whole huge pages inside [data, data + bytes); nothing for a
+// range under 4 MiB.
+void AdviseHugePages(const void* data, size_t bytes);
+// Reserves room for `count` items of a vector of plain records, backed by huge pages as
+// above. Call it on an empty vector that is about to be sized once: the reservation is
+// exact, so a vector grown step by step would lose its doubling.
+template <class T> void ReserveLargeVector(std::vector<T>& buffer, size_t count)
+{
+  buffer.reserve(count);
+  AdviseHugePages(buffer.data(), count * sizeof(T));
+}

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
+#include "framework/files/mapped_file.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
@@ -82,12 +83,14 @@ private:
   void ReadVertex(const TPlyElement& el, int64_t i, TPlyValueSource& src);
   void ReadFace(const TPlyElement& el, TPlyValueSource& src);
   void SkipProperty(const TPlyProperty& p, TPlyValueSource& src);
+  void MakeEdgeRoom(size_t needed);
 
   TMeshSurface& m_;
   const TPlyHeader& h_;
   float scale_ = 1;
   bool vertexTex_ = false, cornerTex_ = false;
   size_t nextEdge_ = 0;
+  size_t edgeLimit_ = 0;  // six half-edges a face: what polygons may take in all
 };
 
 void TPlyMeshReader::Prepare(bool& readNormals, bool& readAO)
@@ -108,7 +111,12 @@ void TPlyMeshReader::Prepare(bool& readNormals, bool& readAO)
       if (sawFace) throw EMeshFileFormat("two face elements");
       sawFace = true;
       if (el.count > std::numeric_limits<int32_t>::max() / 6) throw EMeshFileFormat("too many faces");
-      if (el.Has(plyVIdx)) m_.SetEdgesLength(static_cast<int32_t>(6 * el.count));
+      // Triangles need three half-edges a face; polygons grow the array up to the limit.
+      // Texture lists may name corners up to the limit, so they get it at once.
+      if (el.Has(plyVIdx)) {
+        edgeLimit_ = static_cast<size_t>(6 * el.count);
+        m_.SetEdgesLength(static_cast<int32_t>((el.Has(plyTexCoord) ? 6 : 3) * el.count));
+      }
       if (el.Has(plyTexCoord)) {
         cornerTex_ = true;
         m_.texVertices.assign(m_.edges.size(), TMeshTexVertex{0, 0});
@@ -125,6 +133,14 @@ void TPlyMeshReader::SkipProperty(const TPlyProperty& p, TPlyValueSource& src)
   }
   const int32_t n = ToCount(src.Integer(p.listType));
   for (int32_t k = 0; k < n; ++k) src.Skip(p.propType);
+}
+
+void TPlyMeshReader::MakeEdgeRoom(size_t needed)
+{
+  if (needed <= m_.edges.size()) return;
+  if (needed > edgeLimit_) throw EMeshFileFormat("more triangles than the faces leave room for");
+  const size_t grown = std::min(edgeLimit_, std::max(needed, m_.edges.size() + m_.edges.size() / 2));
+  m_.SetEdgesLength(static_cast<int32_t>(grown));
 }
 
 void TPlyMeshReader::ReadVertex(const TPlyElement& el, int64_t i, TPlyValueSource& src)
@@ -171,8 +187,7 @@ void TPlyMeshReader::ReadFace(const TPlyElement& el, TPlyValueSource& src)
     if (p.name == plyVIdx && p.listFlag) {
       const int32_t n = ToCount(src.Integer(p.listType));
       if (n < 3) throw EMeshFileFormat("a face with fewer than three corners");
-      if (static_cast<size_t>(n - 2) * 3 > m_.edges.size() - nextEdge_)
-        throw EMeshFileFormat("more triangles than the faces leave room for");
+      MakeEdgeRoom(nextEdge_ + static_cast<size_t>(n - 2) * 3);
       const int32_t c0 = ToCount(src.Integer(p.propType));
       int32_t prev = ToCount(src.Integer(p.propType));
       for (int32_t k = 2; k < n; ++k) {
@@ -240,7 +255,8 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
   readNormals = false;
   readAO = false;
   try {
-    const std::string bytes = ReadWholeFile(theFileName);
+    const MappedFile file(theFileName);
+    const std::string_view bytes = file.Bytes();
     const TPlyHeader header = ParsePlyHeader(bytes);
     TPlyMeshReader reader(*this, header);
     reader.Prepare(readNormals, readAO);
@@ -248,7 +264,7 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
     uint64_t done = 0;
     if (header.encoding == 0) {
       const std::vector<std::string_view> lines =
-          SplitLineViews(std::string_view(bytes).substr(header.bodyStart));
+          SplitLineViews(bytes.substr(header.bodyStart));
       size_t line = 0;
       auto nextLine = [&]() -> std::vector<std::string_view> {
         while (line < lines.size()) {
@@ -267,7 +283,7 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
       for (; line < lines.size(); ++line)
         if (!TrimMeshLine(lines[line]).empty()) throw EMeshFileFormat("lines beyond the items");
     } else {
-      TMeshByteReader bin(std::string_view(bytes).substr(header.bodyStart), header.encoding == 2);
+      TMeshByteReader bin(bytes.substr(header.bodyStart), header.encoding == 2);
       for (const TPlyElement& el : header.elements)
         for (int64_t i = 0; i < el.count; ++i) {
           TPlyValueSource src(&bin, nullptr);
@@ -276,6 +292,7 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
         }
     }
     reader.Finish();
+    if (!file.Intact()) throw EMeshFileFormat("the file was cut short while it was read");
     if (header.hasScaling) result.returnType = rtOK;
     else SetNoMeshUnitsWarning(result);
     if (reader.HasTextureCoordinates() && !header.textureFile.empty())

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "framework/files/file_io.h"
+#include "framework/files/large_buffer.h"
 #include "framework/text/format_settings.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
@@ -65,7 +66,7 @@ int32_t TMeshSurface::SaveToPLYFile(const std::string& theFileName, bool binForm
       const size_t vSize = 12 + (saveNormals ? 12 : 0) + (saveVertexCols ? 3 : 0) +
                            (saveVertexAttr ? 4 : 0) + (saveAO ? 1 : 0);
       const size_t fSize = 13 + (saveTex ? 25 : 0) + (saveSel ? 1 : 0);
-      out.reserve(out.size() + vertices.size() * vSize + edges.size() / 3 * fSize + 12);
+      ReserveLargeBuffer(out, out.size() + vertices.size() * vSize + edges.size() / 3 * fSize + 12);
       for (const TMeshVertex& v : vertices) {
         PutLE(out, static_cast<float>(v.x * mult));
         PutLE(out, static_cast<float>(v.y * mult));

@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <limits>
+#include <optional>
 
 #include "framework/files/file_io.h"
+#include "framework/files/large_buffer.h"
+#include "framework/files/mapped_file.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
@@ -17,18 +20,106 @@ bool SameCorner(const TCorner& a, const TCorner& b)
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// Appends a facet unless two of its corners are equal or a coordinate is NaN; an infinite
-// coordinate fails the load.
-void KeepFacet(std::vector<TCorner>& corners, const TCorner (&f)[3])
-{
-  for (const TCorner& c : f)
-    for (float x : c) {
-      if (std::isnan(x)) return;
-      if (std::isinf(x)) throw EMeshFileFormat("an infinite coordinate");
+// Gathers the kept facets as half-edges, equal corners made one vertex (+0 and -0 count
+// as equal), vertices numbered in order of first use. The corners are looked up in an
+// open-addressing table of vertex numbers as the facets arrive, so no facet list is held.
+class TCornerMerger {
+public:
+  explicit TCornerMerger(size_t facets)
+  {
+    ReserveLargeVector(edges_, 3 * facets);
+    // A closed mesh has about half as many vertices as facets.
+    ReserveLargeVector(positions_, facets / 2 + 1);
+    const size_t slots = TableSizeFor(facets / 2 + 1);
+    ReserveLargeVector(slots_, slots);
+    slots_.assign(slots, kEmpty);
+  }
+
+  // Appends a facet unless two of its corners are equal or a coordinate is NaN; an
+  // infinite coordinate fails the load.
+  void Add(const TCorner (&f)[3])
+  {
+    for (const TCorner& c : f)
+      for (float x : c) {
+        if (std::isnan(x)) return;
+        if (std::isinf(x)) throw EMeshFileFormat("an infinite coordinate");
+      }
+    if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
+    if (edges_.size() + 3 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+      throw EMeshFileFormat("too many facets");
+    for (const TCorner& c : f) edges_.push_back({VertexOf(c), TwinOpen, 0});
+  }
+
+  bool Empty() const { return edges_.empty(); }
+
+  void MoveInto(TMeshSurface& mesh, float scale)
+  {
+    slots_ = {};
+    mesh.edges = std::move(edges_);
+    mesh.groupingTris.assign(mesh.edges.size() / 3, 0);
+    mesh.SetVerticesLength(static_cast<int32_t>(positions_.size()));
+    for (size_t v = 0; v < positions_.size(); ++v) {
+      mesh.vertices[v].x = positions_[v][0] * scale;
+      mesh.vertices[v].y = positions_[v][1] * scale;
+      mesh.vertices[v].z = positions_[v][2] * scale;
     }
-  if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
-  corners.insert(corners.end(), f, f + 3);
-}
+  }
+
+private:
+  static constexpr int32_t kEmpty = -1;
+
+  static size_t TableSizeFor(size_t vertices)
+  {
+    size_t n = 1024;
+    while (n < 2 * vertices) n *= 2;
+    return n;
+  }
+  static size_t Hash(const TCorner& c)
+  {
+    uint32_t b[3];
+    for (size_t k = 0; k < 3; ++k) {
+      const float x = c[k] + 0.0f;  // -0 hashes as +0
+      std::memcpy(&b[k], &x, 4);
+    }
+    uint64_t h = (uint64_t{b[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{b[1]} * 0xC2B2AE3D27D4EB4Full) ^
+                 (uint64_t{b[2]} * 0x165667B19E3779F9ull);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+
+  int32_t VertexOf(const TCorner& c)
+  {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(c) & mask;; i = (i + 1) & mask) {
+      const int32_t v = slots_[i];
+      if (v == kEmpty) {
+        slots_[i] = static_cast<int32_t>(positions_.size());
+        positions_.push_back(c);
+        if (2 * positions_.size() > slots_.size()) Grow();
+        return static_cast<int32_t>(positions_.size() - 1);
+      }
+      if (SameCorner(positions_[static_cast<size_t>(v)], c)) return v;
+    }
+  }
+
+  void Grow()
+  {
+    std::vector<int32_t> old;
+    ReserveLargeVector(old, slots_.size() * 2);
+    old.assign(slots_.size() * 2, kEmpty);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (int32_t v : old) {
+      if (v == kEmpty) continue;
+      size_t i = Hash(positions_[static_cast<size_t>(v)]) & mask;
+      while (slots_[i] != kEmpty) i = (i + 1) & mask;
+      slots_[i] = v;
+    }
+  }
+
+  TMeshEdgeArray edges_;
+  std::vector<TCorner> positions_;
+  std::vector<int32_t> slots_;  // vertex numbers, kEmpty where free; a power of two long
+};
 
 bool StartsWithSolid(std::string_view s)
 {
@@ -50,7 +141,7 @@ bool IsBinaryStl(std::string_view bytes)
   return false;
 }
 
-std::vector<TCorner> ReadBinaryStl(std::string_view bytes, TProgressGauge* aGauge)
+void ReadBinaryStl(std::string_view bytes, TProgressGauge* aGauge, std::optional<TCornerMerger>& merger)
 {
   TMeshByteReader r(bytes, false);
   r.Seek(80);
@@ -58,8 +149,7 @@ std::vector<TCorner> ReadBinaryStl(std::string_view bytes, TProgressGauge* aGaug
   if (count == 0 || uint64_t(count) * 3 > std::numeric_limits<int32_t>::max())
     throw EMeshFileFormat("bad facet count");
   if (uint64_t(count) * 50 > r.Remaining()) throw EMeshFileFormat("the file is shorter than its facet count");
-  std::vector<TCorner> corners;
-  corners.reserve(size_t(count) * 3);
+  merger.emplace(count);
   TMeshLoadProgress progress(aGauge, count);
   for (uint32_t i = 0; i < count; ++i) {
     progress.Step(i);
@@ -68,9 +158,8 @@ std::vector<TCorner> ReadBinaryStl(std::string_view bytes, TProgressGauge* aGaug
     for (TCorner& c : f)
       for (float& x : c) x = r.Read<float>();
     r.Skip(2);
-    KeepFacet(corners, f);
+    merger->Add(f);
   }
-  return corners;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -83,9 +172,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 
 // Text facets: "facet ... outer loop, three vertex lines, endloop, endfacet", blank lines
 // anywhere, keywords in any case; reading stops at "endsolid" or the end of the file.
-std::vector<TCorner> ReadTextStl(std::string_view bytes)
+void ReadTextStl(std::string_view bytes, std::optional<TCornerMerger>& merger)
 {
-  std::vector<TCorner> corners;
+  merger.emplace(0);
   const std::vector<std::string_view> lines = SplitLineViews(bytes);
   TCorner f[3];
   int32_t n = -1;  // corners of the open facet; -1 outside a facet
@@ -102,51 +191,13 @@ std::vector<TCorner> ReadTextStl(std::string_view bytes)
       ++n;
     } else if (EqualsNoCase(tok[0], "endfacet")) {
       if (n != 3) throw EMeshFileFormat("a facet without three corners");
-      KeepFacet(corners, f);
+      merger->Add(f);
       n = -1;
     } else if (!EqualsNoCase(tok[0], "outer") && !EqualsNoCase(tok[0], "endloop")) {
       throw EMeshFileFormat("unexpected line in a text STL file");
     }
   }
   if (n >= 0) throw EMeshFileFormat("the last facet is not complete");
-  return corners;
-}
-
-struct TCornerKey {
-  uint32_t b[3];
-  bool operator==(const TCornerKey&) const = default;
-};
-struct TCornerHash {
-  size_t operator()(const TCornerKey& k) const
-  {
-    return (size_t(k.b[0]) * 73856093u) ^ (size_t(k.b[1]) * 19349663u) ^ (size_t(k.b[2]) * 83492791u);
-  }
-};
-
-// Equal corners become one vertex (+0 and -0 count as equal), numbered in order of first use.
-void MergeCorners(TMeshSurface& mesh, const std::vector<TCorner>& corners, float scale)
-{
-  mesh.SetEdgesLength(static_cast<int32_t>(corners.size()));
-  std::unordered_map<TCornerKey, int32_t, TCornerHash> index;
-  index.reserve(corners.size() / 2);
-  std::vector<TCorner> positions;
-  positions.reserve(corners.size() / 2);
-  for (size_t i = 0; i < corners.size(); ++i) {
-    TCornerKey key;
-    for (size_t k = 0; k < 3; ++k) {
-      const float x = corners[i][k] + 0.0f;
-      std::memcpy(&key.b[k], &x, 4);
-    }
-    const auto [it, added] = index.try_emplace(key, static_cast<int32_t>(positions.size()));
-    if (added) positions.push_back(corners[i]);
-    mesh.edges[i] = {it->second, TwinOpen, 0};
-  }
-  mesh.SetVerticesLength(static_cast<int32_t>(positions.size()));
-  for (size_t v = 0; v < positions.size(); ++v) {
-    mesh.vertices[v].x = positions[v][0] * scale;
-    mesh.vertices[v].y = positions[v][1] * scale;
-    mesh.vertices[v].z = positions[v][2] * scale;
-  }
 }
 
 }  // namespace
@@ -155,12 +206,20 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
                                             bool& readNormals, bool)
 {
   readNormals = false;
-  std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
+  std::optional<MappedFile> file;
   try {
-    const std::vector<TCorner> corners = IsBinaryStl(bytes) ? ReadBinaryStl(bytes, aGauge) : ReadTextStl(bytes);
-    if (corners.empty()) throw EMeshFileFormat("no facet");
-    MergeCorners(*this, corners, DefaultMeshUnitScale());
+    file.emplace(theFileName);
+  } catch (const EStreamError&) {
+    return MeshFileAccessFailure(theFileName);
+  }
+  try {
+    const std::string_view bytes = file->Bytes();
+    std::optional<TCornerMerger> merger;
+    if (IsBinaryStl(bytes)) ReadBinaryStl(bytes, aGauge, merger);
+    else ReadTextStl(bytes, merger);
+    if (merger->Empty()) throw EMeshFileFormat("no facet");
+    if (!file->Intact()) throw EMeshFileFormat("the file was cut short while it was read");
+    merger->MoveInto(*this, DefaultMeshUnitScale());
   } catch (const EMeshFileFormat&) {
     return MeshFileReadFailure(theFileName);
   }
@@ -181,12 +240,12 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
     std::string out;
     const size_t tris = edges.size() / 3;
     if (binary) {
+      ReserveLargeBuffer(out, 84 + tris * 50);
       out.assign(80, '\0');
       const char* title = "Zelk Software - Morvane";
       std::memcpy(out.data(), title, std::strlen(title));
       const auto count = static_cast<uint32_t>(tris);
       out.append(reinterpret_cast<const char*>(&count), 4);
-      out.reserve(84 + tris * 50);
       for (size_t k = 0; k < tris; ++k) {
         float rec[12] = {};
         for (size_t c = 0; c < 3; ++c) {

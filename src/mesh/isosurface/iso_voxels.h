@@ -76,13 +76,17 @@ template <class V>
 TFlatVoxels<typename std::remove_cv_t<V>> MakeFlatVoxels(const std::vector<V>& voxels,
                                                          const TAddrLUT& AddrLUT)
 {
+  const std::vector<uint32_t>& lx = AddrLUT[0];
+  bool contiguous = true;
+  for (size_t x = 1; x < lx.size() && contiguous; ++x) contiguous = lx[x] == lx[0] + x;
   return {voxels.data(),
-          AddrLUT[0].data(),
+          lx.data(),
           AddrLUT[1].data(),
           AddrLUT[2].data(),
-          static_cast<int32_t>(AddrLUT[0].size()),
+          static_cast<int32_t>(lx.size()),
           static_cast<int32_t>(AddrLUT[1].size()),
-          static_cast<int32_t>(AddrLUT[2].size())};
+          static_cast<int32_t>(AddrLUT[2].size()),
+          contiguous};
 }
 
 namespace iso_detail {

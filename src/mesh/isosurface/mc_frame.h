@@ -45,6 +45,9 @@ template <class V>
 class TFramePolicy {
 public:
   static constexpr bool kCountFirst = true;
+  // Copies place vertices alike (the field's cache only saves work), so slabs of z may be
+  // swept at once, each with its own copy.
+  static constexpr bool kSlabsInParallel = true;
   static constexpr double kSlideStartStep = 0.5;
   static constexpr int32_t kSlideSteps = 5;
   static constexpr int32_t kBisectionSteps = 6;

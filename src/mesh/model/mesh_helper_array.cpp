@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/files/large_buffer.h"
+
 namespace {
 
 bool VbLess(const TMeshHelper& p, const TMeshHelper& q)
@@ -30,7 +32,9 @@ void SortRun(TMeshHelper* first, TMeshHelper* last)
 TMeshHelperArray BuildSortedHelperArray(const TMeshEdgeArray& edges, int32_t vertexCount)
 {
   const int32_t n = static_cast<int32_t>(edges.size() / 3 * 3);
-  TMeshHelperArray A(static_cast<size_t>(n));
+  TMeshHelperArray A;
+  ReserveLargeVector(A, static_cast<size_t>(n));
+  A.resize(static_cast<size_t>(n));
   std::vector<int32_t> start(static_cast<size_t>(std::max(vertexCount, 0)) + 1, 0);
   for (int32_t h = 0; h < n; ++h) {
     const TMeshHelper m = MakeMeshHelper(edges, h);

@@ -6,6 +6,7 @@
 
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
+#include "framework/files/large_buffer.h"
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_settings.h"
@@ -141,12 +142,15 @@ void TMeshSurface::SetVerticesLength(int32_t newL)
   const size_t n = static_cast<size_t>(std::max(newL, 0));
   TMeshVertex fresh{};
   fresh.attr = std::numeric_limits<float>::quiet_NaN();
+  // A mesh sized from nothing (a load, a build) is filled on huge pages.
+  if (vertices.empty()) ReserveLargeVector(vertices, n);
   vertices.resize(n, fresh);
 }
 
 void TMeshSurface::SetEdgesLength(int32_t newL)
 {
   const size_t n = static_cast<size_t>(std::max(newL, 0));
+  if (edges.empty()) ReserveLargeVector(edges, n);
   edges.resize(n, TMeshEdge{0, 0, 0});
   groupingTris.resize(n / 3, 0);
 }

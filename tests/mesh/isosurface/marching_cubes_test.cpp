@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "mesh/isosurface/mc_frame.h"
 #include "mesh/isosurface/mc_tables.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/allocation_failures.h"
@@ -303,6 +305,37 @@ TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
         EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(bordered, 1.1f));
     }
   }
+}
+
+// A deep volume is swept in slabs of z on several threads: the vertices, their order and
+// the triangles are those of one sweep over all slices, for every placement and border rule.
+TEST_F(MarchingCubesTest, SlabsOnSeveralThreadsGiveTheOneSweepResult)
+{
+  uint32_t state = 7;
+  const TestGrid deep = MakeGrid(19, 17, 3 * iso_detail::kMinSlabLayers + 5, [&](int x, int y, int z) {
+    state = state * 1664525u + 1013904223u;
+    const double d = std::hypot(x - 9.0, y - 8.0, std::fmod(z, 12.0) - 6.0);
+    return static_cast<uint16_t>(std::max(0.0, 2000 - 220 * d) + (state >> 23));
+  });
+  ASSERT_GT(iso_detail::SweepThreads(deep.nz), 1) << "the machine runs one thread: nothing to compare";
+  const auto vox = MakeFlatVoxels(deep.voxels, deep.lut);
+  for (bool high : {false, true})
+    for (bool capped : {false, true})
+      for (bool noSkinny : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "high " << high << " capped " << capped << " sliver-free " << noSkinny);
+        const TFrameOptions options{.level = 1000.1f, .capped = capped, .noSkinny = noSkinny, .splitHigh = high};
+        TFramePolicy<TFlatVoxels16> policy(vox, options);
+        TIsoOutput slabs, whole;
+        ASSERT_TRUE(RunMarchingCubesSweep(policy, vox.nx, vox.ny, vox.nz, nullptr, slabs));
+        iso_detail::TSlabSweep<TFramePolicy<TFlatVoxels16>> sweep(policy, vox.nx, vox.ny);
+        int32_t firstSliceEnd = 0, lastSliceStart = 0;
+        ASSERT_TRUE(sweep.Make(0, vox.nz - 1, whole, firstSliceEnd, lastSliceStart, [](int32_t) { return true; }));
+        ASSERT_GT(whole.edges.size(), 3000u);
+        ASSERT_EQ(slabs.vertices.size(), whole.vertices.size());
+        EXPECT_EQ(std::memcmp(slabs.vertices.data(), whole.vertices.data(), whole.vertices.size() * sizeof(TMeshVertex)), 0);
+        ASSERT_EQ(slabs.edges.size(), whole.edges.size());
+        for (size_t h = 0; h < whole.edges.size(); ++h) ASSERT_EQ(slabs.edges[h].v, whole.edges[h].v) << h;
+      }
 }
 
 TEST_F(MarchingCubesTest, BadInputLeavesTheMeshAndThresholdAlone)
