@@ -6,6 +6,7 @@
 // load options says so.
 
 #include <QComboBox>
+#include <algorithm>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,11 @@ protected:
       }
     ADD_FAILURE() << action << " is not in " << menu;
   }
+  // Triangles whose group byte is group (SelectionTriCount counts the active group only).
+  int32_t Count(uint8_t group) const
+  {
+    return int32_t(std::count(mesh_->groupingTris.begin(), mesh_->groupingTris.end(), group));
+  }
   void Group(int32_t first, int32_t last, uint8_t group)
   {
     for (int32_t t = first; t <= last; ++t) mesh_->groupingTris[size_t(t)] = group;
@@ -116,13 +122,13 @@ TEST_F(MeshCommandsTest, TheActiveGroupListTellsEachGroupAndTheCommandsActOnIt)
   page_->RadMeshActiveSelCB->setCurrentIndex(1);
   EXPECT_EQ(ActiveSelection, 2);
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelInvert");
-  EXPECT_EQ(mesh_->SelectionTriCount(2), triangles_ - 10) << "the unselected join group 2";
-  EXPECT_EQ(mesh_->SelectionTriCount(1), 10) << "another group is left alone";
+  EXPECT_EQ(Count(2), triangles_ - 10) << "the unselected join group 2";
+  EXPECT_EQ(Count(1), 10) << "another group is left alone";
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelClear");
-  EXPECT_EQ(mesh_->SelectionTriCount(2), 0);
-  EXPECT_EQ(mesh_->SelectionTriCount(1), 10);
+  EXPECT_EQ(Count(2), 0);
+  EXPECT_EQ(Count(1), 10);
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelClearAll");
-  EXPECT_EQ(mesh_->SelectionTriCount(1), 0);
+  EXPECT_EQ(Count(1), 0);
 }
 
 TEST_F(MeshCommandsTest, DeletingTheSelectionIsOneUndoStepAndAnEmptyGroupDeletesNothing)
@@ -136,7 +142,7 @@ TEST_F(MeshCommandsTest, DeletingTheSelectionIsOneUndoStepAndAnEmptyGroupDeletes
   page_->RadMeshActiveSelCB->setCurrentIndex(0);
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelDelete");
   EXPECT_EQ(mesh_->TriangleCount(), triangles_ - 10);
-  EXPECT_EQ(mesh_->SelectionTriCount(1), 0);
+  EXPECT_EQ(Count(1), 0);
   // 10 of the sphere's 140 triangles: 7.1 %.
   ASSERT_EQ(triangles_, 140);
   EXPECT_TRUE(ConsoleHas("Mesh Triangles Deleted. 10 triangles removed (7% of original)."));
@@ -153,18 +159,18 @@ TEST_F(MeshCommandsTest, GrowingSelectionsReachesTheWholeConnectedSurface)
 {
   Group(0, 0, 1);
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelExpand");
-  const int32_t grown = mesh_->SelectionTriCount(1);
+  const int32_t grown = Count(1);
   EXPECT_GT(grown, 1);
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelContract");
-  EXPECT_LT(mesh_->SelectionTriCount(1), grown);
+  EXPECT_LT(Count(1), grown);
 
   FromMenu("PopupMenuMeshSelect", "ActionMeshSelClearAll");
   Group(0, 0, 1);
   Group(triangles_ - 1, triangles_ - 1, 2);
   FromMenu("PopupMenuMeshSelect", "ActionMeshRegionGrow");
-  EXPECT_EQ(mesh_->SelectionTriCount(1) + mesh_->SelectionTriCount(2), triangles_);
-  EXPECT_GT(mesh_->SelectionTriCount(1), 0);
-  EXPECT_GT(mesh_->SelectionTriCount(2), 0);
+  EXPECT_EQ(Count(1) + Count(2), triangles_);
+  EXPECT_GT(Count(1), 0);
+  EXPECT_GT(Count(2), 0);
 }
 
 TEST_F(MeshCommandsTest, LeavingTheFilesCoordinatesAsksAndMatCapShowsTheTextureUnshaded)
@@ -250,7 +256,7 @@ TEST_F(MeshCommandsTest, TheHullOfAConvexMeshIsItsShapeAndAFlatOrTinyOneIsRefuse
   EXPECT_EQ(Meshes().size(), before + 2) << "no hull was added";
 }
 
-// Eight corners of a cube of side 20 and its centre: 8 hull corners, 12 triangles, 8000.
+// Eight corners of a cube of side 20 and its centre: 8 hull corners, 12 triangles, 8 mm³.
 TEST_F(MeshCommandsTest, ThePointCloudPagesButtonBuildsTheCloudsHull)
 {
   auto* cloud = static_cast<TPointCloud*>(Patient()->AddChild(&NewRecord<TPointCloud>));
@@ -269,14 +275,16 @@ TEST_F(MeshCommandsTest, ThePointCloudPagesButtonBuildsTheCloudsHull)
   ASSERT_NE(hull, nullptr);
   EXPECT_EQ(hull->vertices.size(), 8u);
   EXPECT_EQ(hull->TriangleCount(), 12);
-  EXPECT_NEAR(hull->MeshVolume(), 8000, 1e-6);
+  EXPECT_NEAR(hull->MeshVolume(), 8, 1e-9) << "8000 units³ at 10 units per mm";
 }
 
 TEST_F(MeshCommandsTest, BallPivotingTakesAValidRadiusAndPlacesTheSurfaceAsTheSource)
 {
   TranslateObject(Open(), mesh_, 0, 50, 0);
   int refusals = 0;
-  WhenModalShown([&refusals](QWidget* dialog) {
+  // A ball of twice the mean edge, in millimetres (10 model units each).
+  const QString radius = QString::number(2 * mesh_->AverageEdgeLength() / 10, 'f', 3);
+  WhenModalShown([&refusals, radius](QWidget* dialog) {
     auto* form = qobject_cast<TBallPivotOptForm*>(dialog);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->FrontRB->isChecked());
@@ -285,7 +293,7 @@ TEST_F(MeshCommandsTest, BallPivotingTakesAValidRadiusAndPlacesTheSurfaceAsTheSo
       form->OKBut->click();
       refusals += form->isVisible();
     }
-    form->RadiusEd->setText(QStringLiteral("1000"));
+    form->RadiusEd->setText(radius);
     form->OKBut->click();
   });
   FromMenu("PopupMeshBool", "ActionMeshBallPivot");
