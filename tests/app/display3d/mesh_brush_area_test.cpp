@@ -186,7 +186,7 @@ TEST_F(MeshBrushArea, SetSizeRefusesWhatIsNoAreaAndKeepsTheSize)
 
 // Each mode's item switches it on, or back to the plain brush when it is on, and takes up the
 // brush. With Ctrl the whole mesh is in reach: the plain brush paints across the fold, the
-// flat one keeps to the flat half it started on (200 of the 400 triangles).
+// flat one keeps to the flat half it started on (400 of the 800 triangles).
 TEST_F(MeshBrushArea, TheModesToggleAndTheFlatBrushStopsAtAFold)
 {
   QAction* smart = Item("ActionToggleMeshSmartBrush");
@@ -212,7 +212,7 @@ TEST_F(MeshBrushArea, TheModesToggleAndTheFlatBrushStopsAtAFold)
     return Selected();
   };
   const std::vector<int32_t> flatOnly = paint();
-  EXPECT_EQ(flatOnly.size(), 200u);
+  EXPECT_EQ(flatOnly.size(), 400u);
   for (int32_t t : flatOnly) {
     double x = 0;
     for (int32_t k = 0; k < 3; ++k) x += mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + k)].v)].x;
@@ -220,7 +220,7 @@ TEST_F(MeshBrushArea, TheModesToggleAndTheFlatBrushStopsAtAFold)
   }
   flat->trigger();
   ASSERT_EQ(MeshBrushMode, 0);
-  EXPECT_EQ(paint().size(), 400u);
+  EXPECT_EQ(paint().size(), 800u);
 }
 
 }  // namespace
