@@ -16,11 +16,11 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
+#include "render/primitives/draw_settings.h"
 #include "support/fake_view3d_links.h"
 
 namespace {
@@ -90,7 +90,7 @@ TScene& Scene(int triangles)
 void BM_Orbit(benchmark::State& state)
 {
   TScene& scene = Scene(int(state.range(0)));
-  GeneralSettings.showShadows = state.range(1) != 0;
+  ShadowSettings.showShadows = state.range(1) != 0;
   for (auto _ : state) {
     scene.view->OrbitIn3DMode(4, 1, vector3{0, 0, 0}, false);
     scene.view->RepaintOpenGL(0);
@@ -107,7 +107,7 @@ BENCHMARK(BM_Orbit)
 void BM_PickRecord(benchmark::State& state)
 {
   TScene& scene = Scene(int(state.range(0)));
-  GeneralSettings.showShadows = true;
+  ShadowSettings.showShadows = true;
   QWidget* box = scene.view->PaintBox();
   for (auto _ : state)
     benchmark::DoNotOptimize(scene.view->SelectChildPaint3D(box->width() / 2 + 300, box->height() / 2));
@@ -127,7 +127,7 @@ BENCHMARK(BM_Offscreen4000x3000)->Arg(250000)->Arg(2000000)->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
   QApplication app(argc, argv);
-  GeneralSettings.showShadows = true;
+  ShadowSettings.showShadows = true;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   scenes.clear();

@@ -13,6 +13,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct TBenchFolder {
              "<typeParams d3=\"0\" aux1=\"0\" aux2=\"0\"/></element>\n";
     xml += "</template>\n</patientTemplate>\n";
     ReplaceFileAtomically(templateFile, xml);
-    QXRPath = folder.string();
+    TemplatePath = folder.string();
     RegisterDatasetRecordKind();
     type.FileName = templateFile;
     type.ReadFromFile(templateFile);

@@ -15,6 +15,7 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
+#include "render/gl_names.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -97,11 +98,8 @@ public:
     glFinish();
   }
 
-  void DeletePendingBuffers()
-  {
-    glDeleteBuffers(GLsizei(PendingBufferDeletes.size()), PendingBufferDeletes.data());
-    PendingBufferDeletes.clear();
-  }
+  // The names of a dropped mesh wait in the context's release queue until emptied.
+  void ReleaseDroppedNames() { GLReleaseQueuedNames(); }
 
 private:
   HDC dc_ = nullptr;
@@ -158,7 +156,7 @@ void BM_FirstFrame(benchmark::State& state)
     view.Frame(*mesh);
     state.PauseTiming();
     mesh.reset();
-    view.DeletePendingBuffers();
+    view.ReleaseDroppedNames();
     state.ResumeTiming();
   }
 }

@@ -38,7 +38,7 @@ struct TOpenGLFontPrintPos {
   bool depthAlways = false;  // draw over everything
 };
 
-// Pixels per inch of the main window; scales noZoomSize from 96 DPI.
+// Pixels per inch of the main window (set when it is made); scales sizes given at 96 DPI.
 extern int32_t MainFormPixelsPerInch;
 // Settings "Font Outline" and "Font Outline Color" of the coloured-pieces text.
 extern bool FontOutline;

@@ -69,6 +69,8 @@ public:
   virtual void PostCurrentPatient() = 0;
   // Makes the tool of a tool action the current one, as choosing it does.
   virtual void ChooseTool(ActionId tool) = 0;
+  // Brings the 3D display to the front, where the program has one.
+  virtual void Show3DDisplay() = 0;
 };
 
 // The current patient's selected record; null without a current patient or selection.

@@ -60,6 +60,7 @@ void ScannerCapture(TCommandContext& window)
     TWaitCursor wait;
     std::unique_ptr<TTwainForm> scanner(CreateForm<TTwainForm>(window.DialogParent()));
     scanner->theRawImage = record.get();
+    scanner->imagesWanted = GeneralSettings.multiscan;
     scanner->TwainMemo->clear();
     scanner->CancelBut->hide();
     scanner->exec();

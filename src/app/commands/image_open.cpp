@@ -59,7 +59,8 @@ void TakeWindow(TRawImage& image, const TDicomImageInfo& info)
 // files with their own readers as the opening does.
 // fullOpen: opening a new image (NNT as the last fallback), else reloading one.
 void ReadPixels(const TImageFormatReaders& readers, std::string_view bytes, const std::string& ext,
-                TRawImage& image, bool fullOpen, TDicomImageInfo& info, bool& dicomRead)
+                TRawImage& image, bool fullOpen, TDicomImageInfo& info, bool& dicomRead,
+                int32_t frame = 0)
 {
   dicomRead = false;
   if (ext == ".BMP" || ext == ".PNG" || ext == ".JPG" || ext == ".JPEG") {
@@ -79,7 +80,7 @@ void ReadPixels(const TImageFormatReaders& readers, std::string_view bytes, cons
     if (readers.byExtension) readers.byExtension(bytes, ext, image);
     return;
   }
-  if (readers.dicom && readers.dicom(bytes, image, info)) {
+  if (readers.dicom && readers.dicom(bytes, image, info, frame)) {
     dicomRead = true;
     TakeWindow(image, info);
     return;
@@ -97,17 +98,15 @@ void UpdateAllData(TQXPatient& thePat, const TDicomPatientData& data)
   if (data.dobFlag) thePat.DateOfBirth = data.dob;
 }
 
-std::unique_ptr<TRawImage> CreateRawImageFromStream(const TImageFormatReaders& readers,
-                                                    std::string_view bytes,
-                                                    const std::string& fileType,
-                                                    TErrorCode& errorCode, TQXPatient* patient,
-                                                    const TDicomUpdateQuestion& askDicom)
+std::unique_ptr<TRawImage> CreateRawImageFromStream(
+    const TImageFormatReaders& readers, std::string_view bytes, const std::string& fileType,
+    TErrorCode& errorCode, TQXPatient* patient, const TDicomUpdateQuestion& askDicom, int32_t frame)
 {
   try {
     auto image = std::make_unique<TRawImage>();
     TDicomImageInfo info;
     bool dicomRead = false;
-    ReadPixels(readers, bytes, Upper(fileType), *image, true, info, dicomRead);
+    ReadPixels(readers, bytes, Upper(fileType), *image, true, info, dicomRead, frame);
     if (image->width == 0 || image->height == 0) {
       errorCode = EC_UnrecognizedFormat;
       return nullptr;
@@ -140,7 +139,7 @@ std::unique_ptr<TRawImage> CreateRawImageFromStream(const TImageFormatReaders& r
 }
 
 TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileName,
-                                 const TDicomUpdateQuestion& askDicom)
+                                 const TDicomUpdateQuestion& askDicom, int32_t frame)
 {
   TQXPatient* patient = open.CurrentPatient;
   if (!patient) return EC_Unknown;
@@ -148,9 +147,9 @@ TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileNa
   const std::unique_ptr<MappedFile> file = OpenImageFile(aFileName);
   if (!file) return EC_FileLoadError;
   TErrorCode code = EC_NoError;
-  std::unique_ptr<TRawImage> image =
-      CreateRawImageFromStream(open.ImageReaders, file->Bytes(),
-                               fs::path(aFileName).extension().string(), code, patient, askDicom);
+  std::unique_ptr<TRawImage> image = CreateRawImageFromStream(
+      open.ImageReaders, file->Bytes(), fs::path(aFileName).extension().string(), code, patient,
+      askDicom, frame);
   if (!file->Intact()) return EC_FileLoadError;
   if (!image) return code;
   TRawImage* record = image.get();
@@ -203,20 +202,23 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
   if (!open.CurrentPatient) return false;
   for (std::string file : files) {
     bool picked = false;
+    int32_t frame = 0;
     if (Upper(fs::path(file).filename().string()) == "DICOMDIR") {
       const auto& dicomDir = open.ImageReaders.dicomDir;
       if (!dicomDir) {
         MainServices().PostToConsole("Unrecognized image format in file " + file, 2, -1);
         continue;
       }
-      // The image picked in the directory is read as any image file, without asking about
-      // the patient data it carries.
-      file = dicomDir(file);
-      if (file.empty()) continue;
+      // The image picked in the directory (the frame picked of a multi-frame file) is read
+      // as any image file, without asking about the patient data it carries.
+      const TDicomDirPick pick = dicomDir(file);
+      if (pick.file.empty()) continue;
+      file = pick.file;
+      frame = pick.frame;
       picked = true;
     }
     const TErrorCode code =
-        LoadDigBitmapFileName(open, file, picked ? TDicomUpdateQuestion() : askDicom);
+        LoadDigBitmapFileName(open, file, picked ? TDicomUpdateQuestion() : askDicom, frame);
     uint8_t priority = 0;
     const std::string line = ImageLoadLine(code, file, open.CurrentPatient, priority);
     if (!line.empty()) MainServices().PostToConsole(line, priority, -1);

@@ -31,16 +31,18 @@ using TDicomUpdateQuestion = std::function<bool(const TQXPatient&, TDicomPatient
 // every other extension tries their DICOM, then NNT reader. Pixel size from DICOM spacing,
 // else "BMP Scale X/Y". DICOM patient data goes into `patient` (by "DICOM Patient Data")
 // only once the image has been read. Null with errorCode set when nothing was read.
+// frame: the frame (0-based) of a multi-frame DICOM file.
 std::unique_ptr<TRawImage> CreateRawImageFromStream(const TImageFormatReaders& readers,
                                                     std::string_view bytes,
                                                     const std::string& fileType,
                                                     TErrorCode& errorCode, TQXPatient* patient,
-                                                    const TDicomUpdateQuestion& askDicom);
+                                                    const TDicomUpdateQuestion& askDicom,
+                                                    int32_t frame = 0);
 
 // Reads one file into a new image appended to the current patient and selects it, with
 // the open patients' readers.
 TErrorCode LoadDigBitmapFileName(TOpenPatients& open, const std::string& aFileName,
-                                 const TDicomUpdateQuestion& askDicom);
+                                 const TDicomUpdateQuestion& askDicom, int32_t frame = 0);
 
 // The console line of one file's result ("" for success without a selected image), and
 // its priority.

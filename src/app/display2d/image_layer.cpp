@@ -20,7 +20,6 @@
 bool FlickerOn = false;
 bool FlickerPhase = false;
 bool CheckerOn = false;
-int32_t CheckerSquares = 10;
 bool ShowClipBox2D = false;
 
 namespace {

@@ -21,7 +21,7 @@ class TVolSlice;
 extern bool FlickerOn;
 extern bool FlickerPhase;
 extern bool CheckerOn;
-extern int32_t CheckerSquares;  // 10
+inline constexpr int32_t CheckerSquares = 10;
 // The selected image's clipping box is drawn in the 2D display.
 extern bool ShowClipBox2D;
 

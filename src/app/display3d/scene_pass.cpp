@@ -90,11 +90,8 @@ void TView3D::FullRepaint3D(int32_t)
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   const TScenePassOptions options = ScenePassOptions;
   const bool fullPass = ProgressivePassesLeft == ProgressivePassCount;
-  CopyRenderSettings();
-  // The lit programs read shadows only from a map this pass made.
-  ShadowSettings.showShadows = false;
-  if (GeneralSettings.showShadows && fullPass && !(options & spoNoShadows))
-    ShadowSettings.showShadows = RenderShadowMap();
+  ShadowMapMade =
+      ShadowSettings.showShadows && fullPass && !(options & spoNoShadows) && RenderShadowMap();
 
   Set3DOrthoProjection();
   camera_->UpdateMatrix();

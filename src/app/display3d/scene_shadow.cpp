@@ -6,7 +6,6 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "math/geometry/matrix_ops.h"
@@ -59,11 +58,11 @@ std::vector<vectord3> CasterCorners(const std::vector<TRadChild*>& casters)
 bool TView3D::RenderShadowMap()
 {
   const TFramebufferCalls gl;
-  const int32_t method = GeneralSettings.shadowMethod;
+  const int32_t method = ShadowSettings.shadowMethod;
   if (!gl.Complete() || !ShadowMapTexture || method < 0 || method > kVarianceMethod)
     return false;
   bool made = false;
-  const int32_t size = std::clamp(GeneralSettings.shadowMapSize, 512, 4096);
+  const int32_t size = std::clamp(ShadowSettings.shadowMapSize, 512, 4096);
   GLint previous = 0;
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);

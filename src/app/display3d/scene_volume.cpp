@@ -1,16 +1,9 @@
-// The scene volume of a pass and the program settings the record drawing reads, copied
-// from the settings file's values at the start of every pass so that the settings file,
-// the options dialog, the light window and the volume page all take effect on the next
-// picture.
+// The volume a scene pass renders.
 
 #include "app/display3d/view3d.h"
-#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "mesh/model/mesh_settings.h"
-#include "render/primitives/draw_settings.h"
 #include "volume/record/raw_volume.h"
-#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -35,23 +28,4 @@ TRawVolume* ChooseSceneVolume(const TOpenPatients& open)
     if (patient != open.CurrentPatient && patient->Visible)
       if (TRawVolume* volume = FirstVisibleVolume(*patient)) return volume;
   return nullptr;
-}
-
-void CopyRenderSettings()
-{
-  const TGeneralSettings& g = GeneralSettings;
-  ShadowSettings = {.showShadows = g.showShadows,
-                    .shadowMethod = g.shadowMethod,
-                    .shadowMapSize = std::clamp(g.shadowMapSize, 512, 4096),
-                    .shadowPCFfilterSize = g.shadowPCFfilterSize};
-  MeshBackStyle = g.meshBackStyle;
-  MeshBackColor = g.meshBackColor;
-  TransparencyFactor = g.meshTransparentBrightness;
-  const TView3DSettings& v = View3DSettings;
-  AmbientOcclusionGamma = v.ambientOcclusionGamma;
-  VoxelSampling = v.voxelSampling;
-  RayJitter = v.rayJitter;
-  AdaptiveRayStep = v.adaptiveRayStep;
-  DraftRenderVolume = v.draftRenderVolume;
-  RenderSteps = v.renderSteps;
 }

@@ -48,11 +48,6 @@ class TOverlayButtons3D;
 // patient's selected record when it is a visible volume, else the current patient's first
 // visible volume, else the first visible volume of another visible patient; or null.
 TRawVolume* ChooseSceneVolume(const TOpenPatients& open);
-// The settings file's values that the record drawing reads from the program's render,
-// mesh and volume settings (shadows, mesh back faces and transparency, ambient-occlusion
-// gamma, ray sampling and stages).
-void CopyRenderSettings();
-
 class TView3D {
 public:
   // panel: the page's OpenGL panel, which gets the paint box.

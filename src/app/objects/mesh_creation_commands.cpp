@@ -12,7 +12,6 @@
 #include "app/objects/mesh_from_selection.h"
 #include "app/objects/mesh_merge.h"
 #include "app/objects/object_create.h"
-#include "app/settings/session_settings.h"
 #include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
@@ -78,8 +77,8 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     TMeshMergeOptions options;
     options.maxVoxels = MergeMaxVoxels(*page.MeshMergeVoxelsCB);
     options.useWeights = page.MeshMergeUseWeightsCB->isChecked();
-    options.errorRange = MeshSessionSettings.mergeErrorRange;
-    options.ramp = MeshSessionSettings.mergeRamp;
+    options.errorRange = MeshMergeErrorRange;
+    options.ramp = MeshMergeRamp;
     MeshCreateFromMeshes(window.OpenPatients(), *patient, options,
                          page.MeshCreateNameEd->text().toStdString(), ToRgbTriple(page.CreateColor()));
     created();

@@ -15,6 +15,9 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 
+float MeshMergeErrorRange = 0.5f;
+float MeshMergeRamp = 1.0f;
+
 namespace {
 
 // Model units per millimetre.

@@ -24,6 +24,10 @@ struct TMeshMergeOptions {
   double errorRange = 0.5;
   double ramp = 1.0;
 };
+// The options dialog's "Error range (mm):" and "Ramp (mm):", which "Merge Meshes" gives
+// its options; not kept in the settings file.
+extern float MeshMergeErrorRange;
+extern float MeshMergeRamp;
 
 // The sampling grid: voxel (x, y, z) samples origin + (x, y, z) * voxel.
 struct TMeshMergeGrid {

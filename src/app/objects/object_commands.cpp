@@ -206,6 +206,20 @@ double ReferenceSizeFactor(const TRadChild& record, const TRadChild* reference, 
   return what == 0 ? ratio : what == 1 ? std::cbrt(ratio) : std::sqrt(ratio);
 }
 
+namespace {
+
+// Runs an open command; a record it opened (and selected) brings the 3D display, where
+// it shows, to the front.
+void OpenFor3D(TCommandContext& window, const std::function<void()>& open)
+{
+  const TRadChild* before = SelectedRecord(window);
+  open();
+  const TRadChild* after = SelectedRecord(window);
+  if (after && after != before) window.Show3DDisplay();
+}
+
+}  // namespace
+
 void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
 {
   commands.Register(ActionId::ActionMeshOpen, [&window] {
@@ -216,14 +230,18 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
       window.DrawDisplay();
     };
     window.DialogParent()->repaint();
-    OpenMeshes(window.OpenPatients(), window.FileQuestions(), newPatient, refresh);
+    OpenFor3D(window, [&] {
+      OpenMeshes(window.OpenPatients(), window.FileQuestions(), newPatient, refresh);
+    });
   });
 
   const auto openVolume = [&window](auto open) {
     return [&window, open] {
       window.DialogParent()->repaint();
-      open(window.OpenPatients(), window.FileQuestions(),
-           [&window] { return window.NewPatientForObject(); });
+      OpenFor3D(window, [&] {
+        open(window.OpenPatients(), window.FileQuestions(),
+             [&window] { return window.NewPatientForObject(); });
+      });
       window.UpdateIconArea();
       window.UpdateActionsAndMenus();
       window.DrawDisplay();
@@ -244,8 +262,10 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
   window.Pages().TabCloud->CloudCropClippedBut->setDefaultAction(crop);
   commands.Register(ActionId::ActionCloudOpen, [&window] {
     window.DialogParent()->repaint();
-    OpenPointCloud(window.OpenPatients(), window.FileQuestions(),
-                   [&window] { return window.NewPatientForObject(); });
+    OpenFor3D(window, [&] {
+      OpenPointCloud(window.OpenPatients(), window.FileQuestions(),
+                     [&window] { return window.NewPatientForObject(); });
+    });
     window.UpdateActionsAndMenus();
     window.UpdateIconArea();
     window.DrawDisplay();

@@ -111,7 +111,7 @@ void FillAttachMenu(TCommandContext& window, QMenu& menu)
           menu.addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
       item->setCheckable(true);
       item->setChecked(slice->IsAttached(record));
-      TRadChild* target = record;
+      const TRecordLink<TRadChild> target(record);
       QObject::connect(item, &QAction::triggered, &menu,
                        [&window, target] { ToggleAttached(window, target); });
     }
@@ -184,10 +184,14 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     TSliceSectionsOptDlg& dialog = **options;
     dialog.theMeshes = slice->theAttachedAr();
     dialog.theLUT = slice->sliceSectionsGroupLUT;
-    if (dialog.exec() != QDialog::Accepted) return;
+    // The slice and the meshes offered may be closed while the dialog is open.
+    const TRecordLink<TVolSlice> kept(slice);
+    const std::vector<TRecordLink<TRadChild>> offered(dialog.theMeshes.begin(),
+                                                      dialog.theMeshes.end());
+    if (dialog.exec() != QDialog::Accepted || !kept) return;
     const int chosen = dialog.ChosenMesh();
-    if (chosen < 0 || size_t(chosen) >= dialog.theMeshes.size()) return;
-    const auto* mesh = dynamic_cast<const TMeshSurface*>(dialog.theMeshes[size_t(chosen)]);
+    if (chosen < 0 || size_t(chosen) >= offered.size()) return;
+    const auto* mesh = dynamic_cast<const TMeshSurface*>(offered[size_t(chosen)].get());
     if (!mesh) return;
     TSectionsResult result = TSectionsResult::Made;
     RunLongProcess(
@@ -213,7 +217,14 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     window.DrawDisplay();
   });
   commands.Register(ActionId::ActionSliceCopySections, [&window] {
-    if (TVolSlice* slice = SelectedSlice(window))
-      QApplication::clipboard()->setText(QString::fromStdString(slice->SectionDataText(-1)));
+    TVolSlice* slice = SelectedSlice(window);
+    if (!slice) return;
+    // Without sections the clipboard keeps what it holds.
+    const std::string text = slice->SectionDataText(-1);
+    if (text.empty()) {
+      window.PostToConsole("The slice has no sections to copy; the clipboard is unchanged.", 0);
+      return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
   });
 }

@@ -16,6 +16,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "image/record/raw_image.h"
 #include "render/render_foundation.h"
 
 namespace {
@@ -95,15 +96,15 @@ void BuildInputHardware(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
   form->addRow(reduction);
   layout->addWidget(group);
   dialog.OnFill([=, &g] {
-    reduction->SetItemIndex(g.noiseReduction);
-    scans->setMinimum(g.noiseReduction == CentralAverage ? 3 : 1);
+    reduction->SetItemIndex(MultiScanCombination);
+    scans->setMinimum(MultiScanCombination == CentralAverage ? 3 : 1);
     scans->setValue(g.multiscan);
   });
   reduction->clicked = [=, &g] {
     // Central averaging drops the extremes: it needs three scans at least.
     scans->setMinimum(reduction->ItemIndex() == CentralAverage ? 3 : 1);
     g.multiscan = scans->value();
-    g.noiseReduction = reduction->ItemIndex();
+    MultiScanCombination = reduction->ItemIndex();
   };
   QObject::connect(scans, &QSpinBox::valueChanged, scans, [&dialog, &g](int value) {
     if (!dialog.Updating) g.multiscan = value;

@@ -6,9 +6,9 @@
 #include <QSlider>
 
 #include "app/options/options_host.h"
-#include "app/settings/settings_values.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 
 namespace {
@@ -71,7 +71,7 @@ TLightAdjustFrm::TLightAdjustFrm(QWidget* owner) : TBaseForm(owner)
   bind(SkylightTB, LightSettings.skylightIntensity);
   bind(GroundSkyTB, LightSettings.groundlightIntensity);
   connect(AmbientOcclGammTB, &QSlider::valueChanged, this, [](int position) {
-    View3DSettings.ambientOcclusionGamma = position;
+    AmbientOcclusionGamma = position;
     NotifyAmbientOcclusion();
     MainServices().DrawDisplay();
   });
@@ -80,7 +80,7 @@ TLightAdjustFrm::TLightAdjustFrm(QWidget* owner) : TBaseForm(owner)
     MainServices().DrawDisplay();
   });
   connect(ShadowsCB, &QCheckBox::toggled, this, [](bool checked) {
-    GeneralSettings.showShadows = checked;
+    ShadowSettings.showShadows = checked;
     MainServices().DrawDisplay();
   });
   connect(DefBut, &QPushButton::clicked, this, [this] { DefButClick(); });
@@ -93,7 +93,7 @@ void TLightAdjustFrm::FormShow()
       {DiffuseFillTB, LightSettings.fillLightIntensity},
       {SkylightTB, LightSettings.skylightIntensity},
       {GroundSkyTB, LightSettings.groundlightIntensity},
-      {AmbientOcclGammTB, View3DSettings.ambientOcclusionGamma},
+      {AmbientOcclGammTB, AmbientOcclusionGamma},
   }};
   for (auto [track, position] : positions) {
     const QSignalBlocker quiet(track);
@@ -101,15 +101,15 @@ void TLightAdjustFrm::FormShow()
   }
   const QSignalBlocker quietHighlights(HighlightsCB), quietShadows(ShadowsCB);
   HighlightsCB->setChecked(SpecularLight);
-  ShadowsCB->setChecked(GeneralSettings.showShadows);
+  ShadowsCB->setChecked(ShadowSettings.showShadows);
 }
 
 void TLightAdjustFrm::DefButClick()
 {
   LightSettings = DefaultLightSettings;
-  View3DSettings.ambientOcclusionGamma = 0;
+  AmbientOcclusionGamma = 0;
   SpecularLight = true;
-  GeneralSettings.showShadows = true;
+  ShadowSettings.showShadows = true;
   FormShow();
   NotifyAmbientOcclusion();
   MainServices().DrawDisplay();

@@ -16,7 +16,6 @@
 #include "app/settings/settings_values.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/rad_child.h"
-#include "document/tracing/template_files.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
@@ -48,12 +47,6 @@ QString WithSeparator(QString folder)
 {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
-}
-
-// The template folder's copy follows it.
-void FoldersChanged()
-{
-  QXRPath = TemplatePath;
 }
 
 void ShowTip(QWidget* control, const char* text)
@@ -89,7 +82,6 @@ public:
       return;
     }
     setting_ = text().toStdString();
-    FoldersChanged();
   }
 
 protected:
@@ -134,7 +126,6 @@ void BuildGeneral(TQXOptions& dialog)
       edit->setText(WithSeparator(Q(folder)));
       edit->end(false);
       *setting = edit->text().toStdString();
-      FoldersChanged();
     });
   }
   auto* updates = new TRadioGroup(page, "CheckUpdatesRG", QStringLiteral("Check for updates:"),

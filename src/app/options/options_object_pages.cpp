@@ -11,13 +11,17 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
 #include "app/options/options_dialog.h"
 #include "app/options/options_pages.h"
-#include "app/settings/session_settings.h"
 #include "app/settings/settings_values.h"
 #include "document/measure/drawing.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_settings.h"
+#include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -174,10 +178,9 @@ void BuildMesh(TQXOptions& dialog)
 {
   QWidget* page = dialog.Page(TabMesh);
   QVBoxLayout* layout = dialog.PageLayout(TabMesh);
-  TGeneralSettings& g = GeneralSettings;
   layout->addWidget(BoundCheck(dialog, page, "MeshAutoCorrectTopologyCB",
                                QStringLiteral("Auto-correct Mesh Topology"),
-                               g.autoCorrectMeshTopology, OptionsRedraw));
+                               AutoCorrectMeshTopology, OptionsRedraw));
   auto* back = Named(new QGroupBox(QStringLiteral("Backside drawing:"), page), "MeshBackGB");
   auto* backForm = new QFormLayout(back);
   std::array<QRadioButton*, 3> styles{
@@ -188,54 +191,53 @@ void BuildMesh(TQXOptions& dialog)
   backForm->addRow(styles[0]);
   backForm->addRow(styles[1]);
   backForm->addRow(styles[2], backColour);
-  dialog.OnFill([styles, backColour, &g] {
-    styles.at(static_cast<size_t>(std::clamp(g.meshBackStyle, 0, 2)))->setChecked(true);
-    backColour->SetColour(RGBTripleToColor(g.meshBackColor));
+  dialog.OnFill([styles, backColour] {
+    styles.at(static_cast<size_t>(std::clamp(MeshBackStyle, 0, 2)))->setChecked(true);
+    backColour->SetColour(RGBTripleToColor(MeshBackColor));
   });
   for (size_t i = 0; i < 3; ++i)
-    QObject::connect(styles[i], &QRadioButton::toggled, styles[i], [&dialog, &g, i](bool checked) {
+    QObject::connect(styles[i], &QRadioButton::toggled, styles[i], [&dialog, i](bool checked) {
       if (dialog.Updating || !checked) return;
-      g.meshBackStyle = static_cast<int32_t>(i);
+      MeshBackStyle = static_cast<int32_t>(i);
       OptionsRedraw();
     });
-  backColour->changed = [backColour, &g] {
-    g.meshBackColor = ColorToRGBTriple(backColour->Colour());
+  backColour->changed = [backColour] {
+    MeshBackColor = ColorToRGBTriple(backColour->Colour());
     OptionsRedraw();
   };
   layout->addWidget(back);
   auto* table =
       new TRadioGroup(page, "MeshMCTableOptionRG", QStringLiteral("Marching Cubes table:"),
                       {"Splits low voxels", "Splits high voxels"});
-  dialog.OnFill(
-      [table] { table->SetItemIndex(MeshSessionSettings.marchingCubesSplitsHigh ? 1 : 0); });
+  dialog.OnFill([table] { table->SetItemIndex(MCSplitsHighVoxels ? 1 : 0); });
   table->clicked = [table] {
-    MeshSessionSettings.marchingCubesSplitsHigh = table->ItemIndex() == 1;
+    MCSplitsHighVoxels = table->ItemIndex() == 1;
+    OptionsRedraw();
   };
   layout->addWidget(table);
   auto* units = new TRadioGroup(page, "MeshUnitsRG", QStringLiteral("Default units:"),
                                 {"tenth of a mm", "mm", "cm", "m", "inches"});
   units->setToolTip(QStringLiteral(
       "Mesh Units for loading and saving meshes in file formats that are unitless."));
-  dialog.OnFill([units, &g] { units->SetItemIndex(g.meshDefaultUnits); });
-  units->clicked = [units, &g] { g.meshDefaultUnits = units->ItemIndex(); };
+  dialog.OnFill([units] { units->SetItemIndex(MeshDefaultUnits); });
+  units->clicked = [units] { MeshDefaultUnits = units->ItemIndex(); };
   layout->addWidget(units);
 
   auto* form = new QFormLayout;
   auto* brightness = Track(page, "MeshTransparencyBrightnessTB", -50, 50, 10);
   form->addRow(QStringLiteral("Transparency brightness:"), brightness);
-  dialog.OnFill([brightness, &g] {
-    brightness->setValue(
-        static_cast<int>(std::lround(100 * std::log10(g.meshTransparentBrightness))));
+  dialog.OnFill([brightness] {
+    brightness->setValue(static_cast<int>(std::lround(100 * std::log10(TransparencyFactor))));
   });
-  QObject::connect(brightness, &QSlider::valueChanged, brightness, [&dialog, &g](int position) {
+  QObject::connect(brightness, &QSlider::valueChanged, brightness, [&dialog](int position) {
     if (dialog.Updating) return;
-    g.meshTransparentBrightness = std::pow(10.0, position / 100.0);
+    TransparencyFactor = std::pow(10.0, position / 100.0);
     OptionsRedraw();
   });
   auto* flatBrush = new TNumberEdit(page, "MeshFlatBrushAngleEd", "0.###");
   flatBrush->valid = [](double v) { return v >= 0 && v < 180; };
-  flatBrush->read = [] { return View3DSettings.meshFlatBrushThreshold; };
-  flatBrush->store = [](double v) { View3DSettings.meshFlatBrushThreshold = v; };
+  flatBrush->read = [] { return MeshFlatBrushThreshold; };
+  flatBrush->store = [](double v) { MeshFlatBrushThreshold = v; };
   dialog.OnFill([flatBrush] { flatBrush->ShowValue(); });
   form->addRow(QStringLiteral("Flat brush threshold: (degrees)"), flatBrush);
   layout->addLayout(form);
@@ -244,8 +246,8 @@ void BuildMesh(TQXOptions& dialog)
   auto* mergeForm = new QFormLayout(merge);
   for (auto [name, label, value] :
        std::initializer_list<std::tuple<const char*, const char*, float*>>{
-           {"MeshMergeErrorEd", "Error range (mm):", &MeshSessionSettings.mergeErrorRange},
-           {"MeshMergeRampEd", "Ramp (mm):", &MeshSessionSettings.mergeRamp}}) {
+           {"MeshMergeErrorEd", "Error range (mm):", &MeshMergeErrorRange},
+           {"MeshMergeRampEd", "Ramp (mm):", &MeshMergeRamp}}) {
     auto* edit = new TNumberEdit(merge, name, "0.000");
     edit->valid = [](double v) { return v >= 0; };
     edit->read = [value = value] { return static_cast<double>(*value); };
@@ -260,26 +262,25 @@ void BuildVolume(TQXOptions& dialog)
 {
   QWidget* page = dialog.Page(TabVol);
   QVBoxLayout* layout = dialog.PageLayout(TabVol);
-  TView3DSettings& v = View3DSettings;
   TGeneralSettings& g = GeneralSettings;
   auto* rendering = Named(new QGroupBox(QStringLiteral("Volume rendering"), page), "VolRenderGB");
   auto* form = new QFormLayout(rendering);
   form->addRow(QStringLiteral("Ray Sampling:"),
                BoundCombo(
                    dialog, rendering, "RadAuxSamplingCB", {"1/4", "1/2", "1", "2", "3", "4", "5"},
-                   [&v] { return v.voxelSampling; }, [&v](int i) { v.voxelSampling = i; }));
+                   [] { return VoxelSampling; }, [](int i) { VoxelSampling = i; }));
   form->addRow(QStringLiteral("Stepwise Rendering:"),
                BoundCombo(
                    dialog, rendering, "VolDrawSpeedCB",
                    {"Fastest but many steps", "Responsive", "Slow", "One step"},
-                   [&v] { return v.renderSteps; }, [&v](int i) { v.renderSteps = i; }));
+                   [] { return RenderSteps; }, [](int i) { RenderSteps = i; }));
   form->addRow(
-      BoundCheck(dialog, rendering, "RayJitterCB", QStringLiteral("Ray Jitter"), v.rayJitter));
+      BoundCheck(dialog, rendering, "RayJitterCB", QStringLiteral("Ray Jitter"), RayJitter));
   form->addRow(BoundCheck(dialog, rendering, "AdaptiveRayStepCB",
-                          QStringLiteral("Adaptive Ray Step"), v.adaptiveRayStep));
+                          QStringLiteral("Adaptive Ray Step"), AdaptiveRayStep));
   form->addRow(BoundCheck(dialog, rendering, "DraftVolumesCB",
-                          QStringLiteral("Draft rendering when moving Volumes"),
-                          v.draftRenderVolume, OptionsRedraw));
+                          QStringLiteral("Draft rendering when moving Volumes"), DraftRenderVolume,
+                          OptionsRedraw));
   layout->addWidget(rendering);
   auto* thresholds =
       Named(new QGroupBox(QStringLiteral("Auto Thresholds"), page), "AutoThresholdsGB");
@@ -301,8 +302,10 @@ void BuildVolume(TQXOptions& dialog)
   for (size_t i = 0; i < 3; ++i) {
     auto* panel = new TColourPanel(iso, names[i]);
     isoForm->addRow(QLatin1String(labels[i]), panel);
-    dialog.OnFill([panel, &c = v.isolinesColors[i]] { panel->SetColour(RGBTripleToColor(c)); });
-    panel->changed = [panel, &c = v.isolinesColors[i]] { c = ColorToRGBTriple(panel->Colour()); };
+    dialog.OnFill([panel, &c = IsolineColorSettings[i]] { panel->SetColour(RGBTripleToColor(c)); });
+    panel->changed = [panel, &c = IsolineColorSettings[i]] {
+      c = ColorToRGBTriple(panel->Colour());
+    };
   }
   layout->addWidget(iso);
 }
@@ -311,19 +314,18 @@ void BuildDynamics(TQXOptions& dialog)
 {
   QWidget* page = dialog.Page(TabDyn);
   QVBoxLayout* layout = dialog.PageLayout(TabDyn);
-  TDynamicsSettings& d = DynamicsSettings;
   auto* gravity =
       new TRadioGroup(page, "DynCGcalcRG", QStringLiteral("Centre of Gravity computation:"),
                       {"Bounding Box", "Area", "Volumetric"});
-  dialog.OnFill([gravity, &d] { gravity->SetItemIndex(d.centreOfGravityMethod); });
-  gravity->clicked = [gravity, &d] { d.centreOfGravityMethod = gravity->ItemIndex(); };
+  dialog.OnFill([gravity] { gravity->SetItemIndex(DynamicsCentreOfGravityMethod); });
+  gravity->clicked = [gravity] { DynamicsCentreOfGravityMethod = gravity->ItemIndex(); };
   layout->addWidget(gravity);
   layout->addWidget(BoundCheck(dialog, page, "CollisionShowContactsCB",
-                               QStringLiteral("Show Contacts"), d.showContacts));
+                               QStringLiteral("Show Contacts"), DynamicsShowContacts));
   layout->addWidget(BoundCheck(dialog, page, "CollisionShowNormalsCB",
-                               QStringLiteral("Show Normals"), d.showNormals));
+                               QStringLiteral("Show Normals"), DynamicsShowContactNormals));
   layout->addWidget(BoundCheck(dialog, page, "CollisionShowCGCB",
-                               QStringLiteral("Show Centre of Gravity"), d.showCentreOfGravity));
+                               QStringLiteral("Show Centre of Gravity"), DynamicsShowCentre));
   auto* form = new QFormLayout;
   struct TTrack {
     const char* name;
@@ -337,13 +339,13 @@ void BuildDynamics(TQXOptions& dialog)
        50},
       {"VelocityDampingTB", "Velocity damping (%):", "VelocityDampLbl", 0, 100, 1, 10, 10},
   }};
-  const std::array<std::function<void(int)>, 3> stores{[&d](int v) { d.collisionResolution = v; },
-                                                       [&d](int v) { d.penetrationDepth = v; },
-                                                       [&d](int v) { d.velocityDamping = v; }};
+  const std::array<std::function<void(int)>, 3> stores{
+      [](int v) { DynamicsCollisionResolution = v; }, [](int v) { DynamicsPenetration = v; },
+      [](int v) { DynamicsVelocityDamping = v; }};
   const std::array<std::function<int()>, 3> reads{
-      [&d] { return d.collisionResolution; },
-      [&d] { return static_cast<int>(std::lround(d.penetrationDepth)); },
-      [&d] { return d.velocityDamping; }};
+      [] { return DynamicsCollisionResolution; },
+      [] { return static_cast<int>(std::lround(DynamicsPenetration)); },
+      [] { return DynamicsVelocityDamping; }};
   for (size_t i = 0; i < tracks.size(); ++i) {
     const TTrack& t = tracks[i];
     auto* track = Track(page, t.name, t.lo, t.hi, t.tick);

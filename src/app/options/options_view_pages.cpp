@@ -209,15 +209,15 @@ void BuildView2D(TQXOptions& dialog)
   fontForm->addRow(BoundCheck(dialog, font, "VarTransparentCB", QStringLiteral("&Transparent"),
                               FontTransparent, OptionsRedraw));
   auto* outline = BoundCheck(dialog, font, "OutlineFontsCB", QStringLiteral("With Outline"),
-                             v.fontOutline, OptionsRedraw);
+                             FontOutline2D, OptionsRedraw);
   outline->setToolTip(QStringLiteral(
       "Draws an outline around the fonts, so that they stand out on a dark background."));
   auto* outlineColour = new TColourPanel(font, "OutlineColorPanel");
   outlineColour->setToolTip(QStringLiteral("Click here to change the colour of the font outline."));
   fontForm->addRow(outline, outlineColour);
-  dialog.OnFill([outlineColour, &v] { outlineColour->SetColour(v.fontOutlineColor); });
-  outlineColour->changed = [outlineColour, &v] {
-    v.fontOutlineColor = outlineColour->Colour();
+  dialog.OnFill([outlineColour] { outlineColour->SetColour(FontOutlineColor2D); });
+  outlineColour->changed = [outlineColour] {
+    FontOutlineColor2D = outlineColour->Colour();
     OptionsRedraw();
   };
   fontForm->addRow(FontButton(font, "ButFont", v.font, OptionsRedraw));
@@ -248,11 +248,11 @@ void BuildView2D(TQXOptions& dialog)
 
 void Build3DShadows(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
 {
-  TGeneralSettings& g = GeneralSettings;
+  TShadowSettings& shadow = ShadowSettings;
   auto* shadows = Named(new QGroupBox(QStringLiteral("Shadows"), page), "ShadowsGB");
   auto* form = new QFormLayout(shadows);
   form->addRow(BoundCheck(dialog, shadows, "ShowShadowsCB", QStringLiteral("Show Shadows"),
-                          g.showShadows, OptionsRedraw));
+                          shadow.showShadows, OptionsRedraw));
   auto redrawAfter = [](auto store) {
     return [store](int index) {
       store(index);
@@ -262,21 +262,23 @@ void Build3DShadows(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
   form->addRow(BoundCombo(
       dialog, shadows, "ShadowMappingMethodCB",
       {"Basic", "Interpolate Linear", "Percentage Closer Filtering (PCF)"},
-      [&g] { return g.shadowMethod; }, redrawAfter([&g](int i) { g.shadowMethod = i; })));
+      [&shadow] { return shadow.shadowMethod; },
+      redrawAfter([&shadow](int i) { shadow.shadowMethod = i; })));
   QStringList sizes;
   for (int32_t size : ShadowMapSizes) sizes << QString::number(size);
   form->addRow(QStringLiteral("Shadow Map Size (pixels):"),
                BoundCombo(
                    dialog, shadows, "ShadowMapSizeCB", sizes,
-                   [&g] { return ShadowMapSizeItem(g.shadowMapSize); }, redrawAfter([&g](int i) {
-                     g.shadowMapSize = ShadowMapSizes.at(static_cast<size_t>(i));
+                   [&shadow] { return ShadowMapSizeItem(shadow.shadowMapSize); },
+                   redrawAfter([&shadow](int i) {
+                     shadow.shadowMapSize = ShadowMapSizes.at(static_cast<size_t>(i));
                    })));
   form->addRow(
       QStringLiteral("Shadow Filter Size for PCF (pixels):"),
       BoundCombo(
           dialog, shadows, "PCFShadowFilterSizeCB", {"3 x 3", "5 x 5", "7 x 7", "9 x 9", "11 x 11"},
-          [&g] { return g.shadowPCFfilterSize - 1; },
-          redrawAfter([&g](int i) { g.shadowPCFfilterSize = i + 1; })));
+          [&shadow] { return shadow.shadowPCFfilterSize - 1; },
+          redrawAfter([&shadow](int i) { shadow.shadowPCFfilterSize = i + 1; })));
   layout->addWidget(shadows);
 }
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <cmath>
 #include <tuple>
 
 #include "app/state/open_patients.h"
@@ -211,7 +212,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   RadMeshSelTransparencyTB = slider("RadMeshSelTransparencyTB", QStringLiteral("Transparency"));
   connect(RadMeshSelTransparencyTB, &QSlider::valueChanged, this, [this](int position) {
     if (Updating()) return;
-    MeshSelectionTransparency = position;
+    SelectionAlpha = float(position) / float(RadMeshSelTransparencyTB->maximum());
     Redraw();
   });
 
@@ -250,7 +251,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   RadMeshActiveSelCB->setObjectName(QStringLiteral("RadMeshActiveSelCB"));
   for (int32_t group = 1; group <= MaxSelections; ++group) {
     QPixmap swatch(12, 12);
-    const tagRGBTRIPLE colour = DefaultSelectionColors[size_t(group - 1)];
+    const tagRGBTRIPLE colour = SelectionColors[size_t(group - 1)];
     swatch.fill(QColor(colour.rgbtRed, colour.rgbtGreen, colour.rgbtBlue));
     RadMeshActiveSelCB->addItem(QIcon(swatch), QString::number(group));
   }
@@ -403,7 +404,8 @@ void TMeshPage::Fill(TRadChild& record)
   PopMenuMeshAOToggle->setChecked(mesh.ambientOcclusion());
   RadMeshSpecularTB->setValue(
       int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
-  RadMeshSelTransparencyTB->setValue(MeshSelectionTransparency);
+  RadMeshSelTransparencyTB->setValue(
+      int(std::lround(SelectionAlpha * float(RadMeshSelTransparencyTB->maximum()))));
   FillSelectionGroups(mesh);
   const bool textured = mesh.HasTexture();
   TextureGB->setText(QString::fromStdString(

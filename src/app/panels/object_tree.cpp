@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -124,9 +125,19 @@ int32_t TObjectTree::RowAt(QPoint pos, int32_t& x, int32_t& y) const
   return index;
 }
 
+bool TObjectTree::RebuildIfARecordWent()
+{
+  const bool went = std::any_of(rows.begin(), rows.end(), [](const TTreeRow& row) {
+    return row.kind != TTreeRowKind::Patient && !row.record;
+  });
+  if (went) UpdateIconArea();
+  return went;
+}
+
 void TObjectTree::Press(QMouseEvent* event, bool doubleClick)
 {
   setFocus();
+  RebuildIfARecordWent();
   int32_t x = 0, y = 0;
   const int32_t index = RowAt(event->position().toPoint(), x, y);
   dragSourceIndex = index;
@@ -173,6 +184,7 @@ void TObjectTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TObjectTree::mouseMoveEvent(QMouseEvent* event)
 {
+  RebuildIfARecordWent();
   int32_t x = 0, y = 0;
   const QPoint pos = event->position().toPoint();
   const int32_t index = RowAt(pos, x, y);
@@ -207,6 +219,8 @@ void TObjectTree::resizeEvent(QResizeEvent*)
 
 void TObjectTree::paintEvent(QPaintEvent*)
 {
+  // The rebuild asks for a paint of the new rows.
+  if (RebuildIfARecordWent()) return;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -279,7 +293,7 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
   const QRect icon = ToRect(MainIconRect, 0);
   painter.setPen(Qt::darkGray);
   painter.setBrush(Qt::NoBrush);
-  if (auto* tracing = dynamic_cast<TRadiograph*>(row.record)) {
+  if (auto* tracing = dynamic_cast<TRadiograph*>(row.record.get())) {
     painter.drawImage(icon.topLeft(), TracingIcon(*tracing));
     if (dynamic_cast<TXRayType*>(tracing)) PaintTemplateMark(painter, icon);
     painter.setPen(Qt::darkGray);

@@ -50,6 +50,9 @@ private:
   // The row under a widget point and the point in design pixels relative to its top.
   int32_t RowAt(QPoint pos, int32_t& x, int32_t& y) const;
   void Press(QMouseEvent* event, bool doubleClick);
+  // Rebuilds the rows when a record they show went without a rebuild (a record added and
+  // removed again by a command that failed); true when it did.
+  bool RebuildIfARecordWent();
   void Rebuild() override { UpdateIconArea(); }
   void RepaintRow(int32_t index) override;
   void ShowViewsMenu(TRadChild* record) override;

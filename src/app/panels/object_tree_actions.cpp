@@ -144,7 +144,7 @@ void TObjectTreeActions::SelectRecord(const TTreeRow& row, TTreeButton button)
     view.Rebuild();
     host.UpdateActionsAndMenus();
     if (right) {
-      const bool isTemplate = dynamic_cast<TXRayType*>(row.record) != nullptr;
+      const bool isTemplate = dynamic_cast<TXRayType*>(row.record.get()) != nullptr;
       host.OpenPopup(isTemplate ? TTreePopup::Template : TTreePopup::Dataset, row.record);
     }
     return;

@@ -54,9 +54,9 @@ std::vector<TTreeRow> BuildTreeRows(const TOpenPatients& state, const TTreeRowKi
   for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
     TQXPatient* patient = state.Slot(slot);
     if (!patient) continue;
-    rows.push_back({TTreeRowKind::Patient, patient, nullptr});
+    rows.push_back({TTreeRowKind::Patient, patient, {}});
     for (const auto& child : patient->Children)
-      if (auto kind = kinds.Of(*child)) rows.push_back({*kind, patient, child.get()});
+      if (auto kind = kinds.Of(*child)) rows.push_back({*kind, patient, TRecordLink<TRadChild>(child.get())});
   }
   return rows;
 }

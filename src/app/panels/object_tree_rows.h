@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/state/open_patients.h"
+#include "document/patient/record_link.h"
 #include "framework/text/format_settings.h"
 
 class TQXPatient;
@@ -45,7 +46,7 @@ private:
 struct TTreeRow {
   TTreeRowKind kind = TTreeRowKind::Patient;
   TQXPatient* patient = nullptr;
-  TRadChild* record = nullptr;
+  TRecordLink<TRadChild> record;  // empties when the record goes before the rows are rebuilt
 };
 
 // Every occupied slot in order: the patient row, then one row per listed record.

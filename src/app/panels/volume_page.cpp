@@ -358,8 +358,7 @@ void TVolumePage::Fill(TRadChild& record)
   RadAuxVolRenderCB->setChecked(v.renderVolumeFlag);
   LabelsPanel->Fill(v);
   for (QComboBox* list : {RadAuxSamplingCB, RadAuxSamplingGPUCB, RadAuxSamplingXrayCB})
-    list->setCurrentIndex(
-        View3DSettings.voxelSampling < list->count() ? View3DSettings.voxelSampling : -1);
+    list->setCurrentIndex(VoxelSampling < list->count() ? VoxelSampling : -1);
   const int mode = std::clamp<int>(v.renderingMode, 0, 3);
   ActionVolMode[mode]->setChecked(true);
   ToolButVolRenderMode->setText(ActionVolMode[mode]->text());
@@ -455,7 +454,7 @@ void TVolumePage::RadAuxChildNameEdExit()
 void TVolumePage::RadAuxSamplingCBChange(QComboBox* list)
 {
   if (Filling() || list->currentIndex() < 0) return;
-  View3DSettings.voxelSampling = list->currentIndex();
+  VoxelSampling = list->currentIndex();
   links.DrawDisplay();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/panels/prop_edits.h"
+#include "document/patient/record_link.h"
 
 class QLabel;
 class QPushButton;
@@ -25,8 +26,8 @@ public:
   // load as that kind.
   bool LoadPicture(const std::vector<uint8_t>& data, bool isIcon);
 
-  // Set by the caller.
-  TXRayType* theXRType = nullptr;
+  // Set by the caller; empty once the template is freed.
+  TRecordLink<TXRayType> theXRType;
   // The picture shown: its file bytes (empty: none) and whether they are an icon.
   std::vector<uint8_t> ImageData;
   bool ImageType = false;

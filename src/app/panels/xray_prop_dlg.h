@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/panels/prop_edits.h"
+#include "document/patient/record_link.h"
 #include "document/tracing/template_files.h"
 
 class QLabel;
@@ -30,7 +31,7 @@ public:
   // Set by the caller: the patient whose date of birth gives the age, the dataset edited
   // (null for a new one), and the date of birth checked for a new dataset.
   TQXPatient* thePat = nullptr;
-  TXRay* theXRay = nullptr;
+  TRecordLink<TXRay> theXRay;
   // The template chosen, set by OK.
   TTemplateFileName theType;
 

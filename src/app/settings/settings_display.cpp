@@ -6,10 +6,12 @@
 #include "framework/text/format_settings.h"
 #include "image/record/raw_image.h"
 #include "math/text/text_helpers.h"
+#include "mesh/model/mesh_settings.h"
 #include "render/lookup_tables.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
+#include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace {
@@ -84,6 +86,25 @@ TSettingsKey CustomViewKey(int number, TCustomView& custom)
             }
             NumberList(k3D, key, CameraFields(custom.view)).write(ini);
           }};
+}
+
+// "Default3DView": the main 3D camera and, seventeenth, Default3DViewScale. Without the
+// camera (before the 3D view exists) its numbers are read past and the stored text is
+// kept on writing.
+TSettingsKey Default3DViewKey()
+{
+  return {
+      [](const IniFile& ini) {
+        TCameraView view{MainCamera ? MainCamera->cameraPos : TGLCameraPos{}, Default3DViewScale};
+        NumberList(k3D, "Default3DView", CameraFields(view)).read(ini);
+        if (MainCamera) MainCamera->cameraPos = view.pos;
+        Default3DViewScale = view.zoomExtent;
+      },
+      [](IniFile& ini) {
+        if (!MainCamera) return;
+        TCameraView view{MainCamera->cameraPos, Default3DViewScale};
+        NumberList(k3D, "Default3DView", CameraFields(view)).write(ini);
+      }};
 }
 
 TSettingsKey ShapeKey(const std::string& key, TOGLMarkerType& shape)
@@ -175,8 +196,8 @@ TSettingsSection ViewSection()
   keys.push_back(Bool(kView, "Variable Hints", v.variableHints));
   keys.push_back(Int(kView, "Deviation from Mean", DeviationDisplayMode));
   keys.push_back(Bool(kView, "Font Transparent", FontTransparent));
-  keys.push_back(Bool(kView, "Font Outline", v.fontOutline));
-  keys.push_back(Color(kView, "Font Outline Color", v.fontOutlineColor));
+  keys.push_back(Bool(kView, "Font Outline", FontOutline2D));
+  keys.push_back(Color(kView, "Font Outline Color", FontOutlineColor2D));
   for (int n = -3; n <= 4; ++n)
     keys.push_back(Color(kView, "Deviation Color " + IntToStr(n),
                          DeviationSchemeColors[0][static_cast<size_t>(n + 3)]));
@@ -198,7 +219,7 @@ TSettingsSection View3DSection()
 {
   TView3DSettings& v = View3DSettings;
   TSettingsKeys keys{
-      NumberList(k3D, "Default3DView", CameraFields(v.default3DView)),
+      Default3DViewKey(),
       NumberList(k3D, "Default3DPCAView", CameraFields(v.default3DPCAView)),
       Bool(k3D, "Draw Axes", v.drawAxes),
       Bool(k3D, "Draw Bounding Box", v.drawBoundingBox),
@@ -229,8 +250,8 @@ TSettingsSection View3DSection()
   keys.push_back(Bool(k3D, "Isolines Show", IsolinesShow));
   keys.push_back(Bool(k3D, "Slice Gradients Show", SliceGradientsShow));
   for (size_t n = 0; n < 3; ++n)
-    keys.push_back(
-        Color(k3D, "Isolines Colors " + IntToStr(static_cast<int64_t>(n)), v.isolinesColors[n]));
+    keys.push_back(Color(k3D, "Isolines Colors " + IntToStr(static_cast<int64_t>(n)),
+                         IsolineColorSettings[n]));
   keys.push_back(Bool(k3D, "Specular", SpecularLight));
   TLightSettings& light = LightSettings;
   keys.push_back(Int(k3D, "Light Intensity", light.lightIntensity));
@@ -241,14 +262,14 @@ TSettingsSection View3DSection()
   keys.push_back(RoundedInt(k3D, "Light Vertical Angle", light.lightVerticalAngle));
   keys.push_back(RoundedInt(k3D, "Fill Light Horizontal Angle", light.fillLightHorizontalAngle));
   keys.push_back(RoundedInt(k3D, "Fill Light Vertical Angle", light.fillLightVerticalAngle));
-  keys.push_back(Int(k3D, "Ambient Occlusion Gamma", v.ambientOcclusionGamma));
-  keys.push_back(ClampedInt(k3D, "Voxel Sampling", v.voxelSampling, 0, 6));
+  keys.push_back(ClampedInt(k3D, "Ambient Occlusion Gamma", AmbientOcclusionGamma, -50, 50));
+  keys.push_back(ClampedInt(k3D, "Voxel Sampling", VoxelSampling, 0, 6));
   keys.push_back(Int(k3D, "Multi-axis Controller Speed", v.multiAxisControllerSpeed));
-  keys.push_back(Bool(k3D, "Draft Render Volume", v.draftRenderVolume));
-  keys.push_back(Bool(k3D, "Ray Jitter", v.rayJitter));
-  keys.push_back(Bool(k3D, "Adaptive Ray Step", v.adaptiveRayStep));
-  keys.push_back(ClampedInt(k3D, "Render Steps", v.renderSteps, 0, 3));
-  keys.push_back(Number(k3D, "Mesh Flat Brush Threshold", v.meshFlatBrushThreshold, "0.####"));
+  keys.push_back(Bool(k3D, "Draft Render Volume", DraftRenderVolume));
+  keys.push_back(Bool(k3D, "Ray Jitter", RayJitter));
+  keys.push_back(Bool(k3D, "Adaptive Ray Step", AdaptiveRayStep));
+  keys.push_back(ClampedInt(k3D, "Render Steps", RenderSteps, 0, 3));
+  keys.push_back(Number(k3D, "Mesh Flat Brush Threshold", MeshFlatBrushThreshold, "0.####"));
   AddFontKeys(keys, k3D, "Font ", v.font);
   keys.push_back(Bool(k3D, "Font Outline", FontOutline));
   keys.push_back(Int(k3D, "Font Outline Color", FontOutlineColor));

@@ -10,12 +10,15 @@
 #include "document/measure/drawing.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/rad_child.h"
-#include "document/tracing/template_files.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/version.h"
 #include "framework/text/date_time.h"
+#include "image/record/raw_image.h"
 #include "math/text/text_helpers.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_settings.h"
+#include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 
 namespace {
@@ -61,12 +64,11 @@ void AddFolderKeys(TSettingsKeys& keys)
 {
   for (const TSettingsBackedFolder& folder : SettingsBackedFolders())
     keys.push_back(Text(kGeneral, folder.key, *folder.path));
-  keys.push_back({[](const IniFile&) { QXRPath = TemplatePath; }, [](IniFile&) {}});
 }
 
 TSettingsKey MeshTransparentBrightnessKey()
 {
-  double& factor = GeneralSettings.meshTransparentBrightness;
+  double& factor = TransparencyFactor;
   return {[&factor](const IniFile& ini) {
             factor =
                 std::pow(10.0, ini.ReadInteger(kGeneral, "Mesh Transparent Brightness", 0) / 100.0);
@@ -83,7 +85,7 @@ TSettingsKey MeshTransparentBrightnessKey()
 TSettingsKey MultiscanRule()
 {
   return {[](const IniFile&) {
-            if (GeneralSettings.noiseReduction == 3 && GeneralSettings.multiscan < 3)
+            if (MultiScanCombination == 3 && GeneralSettings.multiscan < 3)
               GeneralSettings.multiscan = 3;
           },
           [](IniFile&) {}};
@@ -203,21 +205,22 @@ TSettingsSection GeneralSection()
   keys.push_back(Int(kGeneral, "TPS Smoothness", TPSGridSmoothness));
   keys.push_back(Scaled(kGeneral, "TPS Margin", TPSGridMargin, 100));
   keys.push_back(Color(kGeneral, "TPS Color", TPSGridColor));
-  keys.push_back(Int(kGeneral, "Mesh Default Units", g.meshDefaultUnits));
-  keys.push_back(Int(kGeneral, "Mesh Ambient Bake Views", g.meshAmbientBakeViews));
-  keys.push_back(Bool(kGeneral, "Auto Correct Mesh Topology", g.autoCorrectMeshTopology));
-  keys.push_back(Int(kGeneral, "Mesh Back Style", g.meshBackStyle));
-  keys.push_back(Color(kGeneral, "Mesh Back Color", g.meshBackColor));
+  keys.push_back(Int(kGeneral, "Mesh Default Units", MeshDefaultUnits));
+  keys.push_back(Int(kGeneral, "Mesh Ambient Bake Views", AmbientOcclusionViews));
+  keys.push_back(Bool(kGeneral, "Auto Correct Mesh Topology", AutoCorrectMeshTopology));
+  keys.push_back(Int(kGeneral, "Mesh Back Style", MeshBackStyle));
+  keys.push_back(Color(kGeneral, "Mesh Back Color", MeshBackColor));
   keys.push_back(MeshTransparentBrightnessKey());
   keys.push_back(Bool(kGeneral, "Dataset Locked Move Selected", LockedDatasetSelectedArea));
   keys.push_back(Bool(kGeneral, "DICOM Window Adjust", g.dicomWindowAdjust));
   keys.push_back(Int(kGeneral, "DICOM Patient Data", g.dicomPatientData));
   keys.push_back(Int(kGeneral, "Multiscan", g.multiscan));
-  keys.push_back(Int(kGeneral, "Noise Reduction", g.noiseReduction));
-  keys.push_back(Int(kGeneral, "ShadowMethod", g.shadowMethod));
-  keys.push_back(Bool(kGeneral, "ShowShadows", g.showShadows));
-  keys.push_back(ClampedInt(kGeneral, "ShadowMapSize", g.shadowMapSize, 512, 4096));
-  keys.push_back(ClampedInt(kGeneral, "ShadowPCFfilterSize", g.shadowPCFfilterSize, 1, 5));
+  keys.push_back(Int(kGeneral, "Noise Reduction", MultiScanCombination));
+  TShadowSettings& shadows = ShadowSettings;
+  keys.push_back(Int(kGeneral, "ShadowMethod", shadows.shadowMethod));
+  keys.push_back(Bool(kGeneral, "ShowShadows", shadows.showShadows));
+  keys.push_back(ClampedInt(kGeneral, "ShadowMapSize", shadows.shadowMapSize, 512, 4096));
+  keys.push_back(ClampedInt(kGeneral, "ShadowPCFfilterSize", shadows.shadowPCFfilterSize, 1, 5));
   keys.push_back(MultiscanRule());
   keys.push_back(Number(kGeneral, "BMP Scale X", g.bmpScaleX, "0.###"));
   keys.push_back(Number(kGeneral, "BMP Scale Y", g.bmpScaleY, "0.###"));

@@ -1,9 +1,29 @@
 #include "app/settings/settings_values.h"
 
+#include <functional>
+
+#include "document/elements/element_view_settings.h"
+#include "document/elements/movement.h"
+#include "document/elements/tracing_markers_3d.h"
+#include "document/measure/drawing.h"
+#include "document/measure/render/position_styles.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/rad_child.h"
+#include "document/tracing/xray.h"
+#include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/translation.h"
 #include "image/record/raw_image.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_settings.h"
+#include "render/lookup_tables.h"
+#include "render/opengl_camera.h"
+#include "render/opengl_font.h"
+#include "render/primitives/draw_settings.h"
+#include "render/render_foundation.h"
+#include "render/shapes2d/marker.h"
+#include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 
 TGeneralSettings GeneralSettings;
@@ -40,6 +60,38 @@ const std::array<TDigitizerEntry, 9> BuiltInDigitizers{{
 
 namespace {
 
+// Puts a variable back to the value it has now.
+template <class T>
+std::function<void()> Keep(T& variable)
+{
+  return [&variable, value = variable] { variable = value; };
+}
+
+// The lower folders' settings as the program loads them. They are constant-initialised,
+// so these copies, made before main runs, hold their built-in values.
+const std::vector<std::function<void()>> LoadTimeValues{
+    Keep(GLVersionMajor), Keep(GLVersionMinor), Keep(GLCoreProfile), Keep(MorphQuality),
+    Keep(WarpFunction), Keep(ObjectTitleMode), Keep(ObjectUndoLevels),
+    Keep(LockedDatasetSelectedArea), Keep(ShowLifeSize), Keep(MonitorPixelsPerMM),
+    Keep(MarkerNormalShape), Keep(MarkerNormalFill), Keep(MarkerNormalLine),
+    Keep(MarkerNormalSize), Keep(MarkerHandleShape), Keep(MarkerHandleFill),
+    Keep(MarkerHandleLine), Keep(MarkerHandleSize), Keep(MarkerCurveShape),
+    Keep(MarkerCurveFill), Keep(MarkerCurveLine), Keep(MarkerCurveSize), Keep(Marker3DFlat),
+    Keep(Marker3DInFront), Keep(Marker3DTransparent), Keep(AreaHandleNames),
+    Keep(FontTransparent), Keep(FontOutline2D), Keep(FontOutlineColor2D),
+    Keep(Default3DViewScale), Keep(FontOutline), Keep(FontOutlineColor), Keep(SphereQuality),
+    Keep(ExportSphereQuality), Keep(AxesStyle), Keep(AxesColorStyle), Keep(AxesColor),
+    Keep(DrawTargetBox), Keep(AxesIntegrated), Keep(SpecularLight), Keep(ShadowSettings),
+    Keep(PrinterBoxSettings), Keep(PrinterBoxColor), Keep(MultiScanCombination),
+    Keep(MeshDefaultUnits), Keep(AmbientOcclusionViews), Keep(AutoCorrectMeshTopology),
+    Keep(MCSplitsHighVoxels), Keep(MeshBackStyle), Keep(MeshBackColor),
+    Keep(AmbientOcclusionGamma), Keep(TransparencyFactor), Keep(MeshFlatBrushThreshold),
+    Keep(VoxelSampling), Keep(RenderSteps), Keep(RayJitter), Keep(AdaptiveRayStep),
+    Keep(DraftRenderVolume), Keep(IsolineColorSettings), Keep(DynamicsCentreOfGravityMethod),
+    Keep(DynamicsShowContacts), Keep(DynamicsShowContactNormals), Keep(DynamicsShowCentre),
+    Keep(DynamicsCollisionResolution), Keep(DynamicsPenetration),
+    Keep(DynamicsVelocityDamping)};
+
 // Group markers of the shape-statistics views: shapes by name order of the groups,
 // colours from the start of the label colour list.
 void ResetPCAGroupMarkers()
@@ -59,6 +111,10 @@ void ResetPCAGroupMarkers()
 
 void ResetSettingsValues()
 {
+  for (const auto& restore : LoadTimeValues) restore();
+  LightSettings = DefaultLightSettings;
+  ResetDisplayDefaults();
+  ResetPositionStyles();
   GeneralSettings = TGeneralSettings{};
   GeneralSettings.languageSetting = LanguageCode;
   GeneralSettings.updateCheckDate = Now() - 30;

@@ -10,10 +10,11 @@
 #include "framework/text/format_settings.h"
 #include "render/opengl_camera.h"
 
-// Settings whose owners sit above this folder or do not exist yet. Variables that a
-// lower folder owns (markers, lights, deviation colours, title modes...) stay there and
-// the settings file reads and writes them in place. Each group starts at its built-in
-// value; ResetSettingsValues restores them all.
+// Settings whose users sit above this folder or do not exist yet. A setting that a lower
+// folder's code reads (markers, lights, shadows, mesh and volume drawing, mesh units...)
+// is that folder's variable, and the settings file and the options dialog read and write
+// it in place: every setting has one value. Each group starts at its built-in value;
+// ResetSettingsValues restores them all.
 
 // Section "General", keys other than window layout.
 struct TGeneralSettings {
@@ -42,21 +43,10 @@ struct TGeneralSettings {
   bool autoDetectResolution = true;
   bool autoCenterDigitizing = true;
   bool showHintGraphic = true;
-  bool loadLinkedVolumes = true;
-  int32_t meshDefaultUnits = 1;
-  int32_t meshAmbientBakeViews = 70;
-  bool autoCorrectMeshTopology = true;
-  int32_t meshBackStyle = 1;
-  tagRGBTRIPLE meshBackColor = ColorToRGBTriple(0x0080FF);
-  double meshTransparentBrightness = 1.0;  // factor; stored as round(100 log10 f)
+  bool loadLinkedVolumes = true;  // "Load Linked Volumes": opening a patient reads its volumes
   bool dicomWindowAdjust = true;
   int32_t dicomPatientData = 1;
-  int32_t multiscan = 1;
-  int32_t noiseReduction = 0;
-  int32_t shadowMethod = 0;
-  bool showShadows = true;
-  int32_t shadowMapSize = 1024;
-  int32_t shadowPCFfilterSize = 2;
+  int32_t multiscan = 1;  // "Multiscan": scanner passes combined into one image
   double bmpScaleX = 1.693;
   double bmpScaleY = 1.693;
   bool volumeThresholdOnLoadAuto = true;
@@ -217,8 +207,6 @@ struct TViewSettings {
   TColor rulerColor = 0x0000FF;
   bool rulerTicks = true;
   bool variableHints = true;
-  bool fontOutline = true;
-  TColor fontOutlineColor = 0xFFFFFF;
   TSettingsFont font{"", 28, 1, false, false};
   std::array<tagRGBTRIPLE, 3> backgroundColors{
       ColorToRGBTriple(0xFFFFFF), ColorToRGBTriple(0x3E2211), ColorToRGBTriple(0xC6B7B5)};
@@ -241,7 +229,6 @@ struct TCustomView {
 
 // Section "3D View", values the render folder does not hold.
 struct TView3DSettings {
-  TCameraView default3DView;
   TCameraView default3DPCAView;
   bool drawAxes = true;
   bool drawBoundingBox = true;
@@ -252,16 +239,7 @@ struct TView3DSettings {
   std::array<bool, 3> axisPlanes{};
   std::array<TColor, 3> axisPlaneColors{0x808080, 0xC0C0C0, 0x000000};
   std::array<double, 3> axisPlaneSizes{1500, 1500, 1500};
-  std::array<tagRGBTRIPLE, 3> isolinesColors{ColorToRGBTriple(0x40FF00), ColorToRGBTriple(0xFFFFFF),
-                                             ColorToRGBTriple(0xFF7F7F)};
-  int32_t ambientOcclusionGamma = 0;
-  int32_t voxelSampling = 2;
   int32_t multiAxisControllerSpeed = 1;
-  bool draftRenderVolume = false;
-  bool rayJitter = true;
-  bool adaptiveRayStep = true;
-  int32_t renderSteps = 0;  // index into RenderStepCounts
-  double meshFlatBrushThreshold = 2;
   TSettingsFont font{"", 48, 1, false, false};
   std::array<TCustomView, 8> customViews{};
 };
@@ -316,7 +294,8 @@ extern bool EditorShowSpaceCharacter;
 // Section "Startup Scripts": files opened in the script window at the first show.
 extern std::vector<std::string> StartupScripts;
 
-// Restores every value declared here to its built-in value; folder-dependent defaults
-// (the default patients file, the dates) are taken from the program folders and the
-// clock now.
+// Restores every value declared here, and every value of a lower folder that the settings
+// file keeps or the options dialog edits, to its built-in value (the program folders
+// aside); folder-dependent defaults (the default patients file, the dates) are taken from
+// the program folders and the clock now.
 void ResetSettingsValues();

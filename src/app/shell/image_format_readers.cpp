@@ -12,9 +12,10 @@ void InstallImageFormatReaders(TImageFormatReaders& readers)
   readers.byExtension = [](std::string_view bytes, const std::string& ext, TRawImage& image) {
     return ReadImageByExtension(bytes, ext, image);
   };
-  readers.dicom = [](std::string_view bytes, TRawImage& image, TDicomImageInfo& info) {
+  readers.dicom = [](std::string_view bytes, TRawImage& image, TDicomImageInfo& info,
+                     int32_t frame) {
     TDicomImageFileInfo found;
-    if (!ReadDicomImage(bytes, image, found)) return false;
+    if (!ReadDicomImage(bytes, image, found, nullptr, frame)) return false;
     const TDicomDataHeader& p = found.patient;
     info.patientDataRead = found.patientDataRead;
     info.patient = {.nameFlag = p.PatientNameFlag,
@@ -42,6 +43,7 @@ void InstallImageFormatReaders(TImageFormatReaders& readers)
     dialog.theFileName = dicomDirFile;
     dialog.modeSource = vom_dicomdir;
     dialog.modeResult = vom_image;
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFile : std::string();
+    if (dialog.exec() != QDialog::Accepted) return TDicomDirPick();
+    return TDicomDirPick{dialog.selectedFile, dialog.selectedFrame};
   };
 }

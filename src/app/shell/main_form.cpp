@@ -54,6 +54,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
+#include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_utilities.h"
@@ -62,6 +63,7 @@
 #include "platform/input/multiaxis_input.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
+#include "render/opengl_font.h"
 #include "ui/digitize/digitize_windows.h"
 #include "ui/editors/reports/text_analysis_windows.h"
 
@@ -169,6 +171,7 @@ void TMainForm::FormCreate()
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   WireWindowParts();
+  MainFormPixelsPerInch = ScreenPixelsPerInch();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
 

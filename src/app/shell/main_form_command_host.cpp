@@ -1,6 +1,7 @@
 #include "app/shell/main_form_command_host.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <stdexcept>
 
 #include "app/commands/movement_form.h"
@@ -123,4 +124,11 @@ void TMainFormCommandHost::PostCurrentPatient()
 void TMainFormCommandHost::ChooseTool(ActionId tool)
 {
   form_.SelectTool(form_.Action(tool));
+}
+
+void TMainFormCommandHost::Show3DDisplay()
+{
+  QTabWidget& pages = *form_.DisplayPageCtrl;
+  // Without OpenGL the 3D page has no tab and stays behind.
+  if (pages.isTabVisible(pages.indexOf(form_.TabSheet3D))) pages.setCurrentWidget(form_.TabSheet3D);
 }

@@ -37,6 +37,7 @@ public:
   void UpdateActionsAndMenus() override;
   void PostCurrentPatient() override;
   void ChooseTool(ActionId tool) override;
+  void Show3DDisplay() override;
 
   bool AskNewPatient(TNewPatientFields& fields, bool withDataset) override;
   void SaveLinkedObject(TRadChild& record) override;

@@ -36,6 +36,8 @@ void TMainForm::Install3DCommands()
 
   view3DLinks_ = std::make_unique<TMainFormView3DLinks>(*this, *zoom3DField_);
   view3D_ = std::make_unique<TView3D>(*openPatients_, OpenGLPanel3D, view3DLinks_->Links());
+  // The field was made before the view set its zoom.
+  zoom3DField_->ShowZoom();
   MultiaxisReport = [this](const TMultiaxisReport& report) {
     vector3 transV{}, rotV{};
     ShapeMultiaxisReport(report, View3DSettings.multiAxisControllerSpeed, transV, rotV);

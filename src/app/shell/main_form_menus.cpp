@@ -211,10 +211,11 @@ void TMainForm::CreateMenus()
   fill(AddMenu(MenuObject, "MenuPivotDisplay", QStringLiteral("Pivot Display")),
        {ActionId::ActionObjShowPivotBoth, ActionId::ActionObjShowPivotOnly,
         ActionId::ActionObjShowPivotBox});
+  // The creation page's own buttons ("Create" of the thresholding group, the named
+  // "Create Slice") stay on that page: beside these they read as twins.
   fill(AddMenu(MenuObject, "MenuCreate", QStringLiteral("Create")),
-       {ActionId::ActionMeshCreateFrom, ActionId::ActionMeshCreateFromCur,
-        ActionId::ActionMeshCreateMergeMeshes, ActionId::ActionPtCloudCreateFrom,
-        ActionId::ActionSliceCreate, ActionId::ActionSliceCreateCur, Sep,
+       {ActionId::ActionMeshCreateFromCur, ActionId::ActionMeshCreateMergeMeshes,
+        ActionId::ActionPtCloudCreateFrom, ActionId::ActionSliceCreateCur, Sep,
         ActionId::ActionMeshCreateFromSel, ActionId::ActionMeshCreateAll,
         ActionId::ActionMeshCreateSeparate});
   fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),

@@ -19,7 +19,9 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/base_form.h"
+#include "ui/volume/segment_form.h"
 #include "ui/volume/transfer_funct_dlg.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -127,6 +129,14 @@ void TMainForm::InstallPropertyDialogs()
 void TMainForm::UpdateRadAuxPages()
 {
   if (properties_) properties_->Pages().UpdateRadAuxPages();
+  // The segmentation window follows the selected volume (the action rules hide it while
+  // no volume with segmentation data is selected).
+  TQXPatient* patient = openPatients_->CurrentPatient;
+  if (auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
+      volume && SegmentForm) {
+    SegmentForm->theVol = volume;
+    SegmentForm->UpdateContents();
+  }
   if (TransferFunctDlg) TransferFunctDlg->UpdateData();
 }
 

@@ -36,6 +36,11 @@ void TMainFormSegmentLinks::ToggleMultipleSelections()
   if (toggle->isEnabled()) toggle->trigger();
 }
 
+void TMainFormSegmentLinks::ShowMultipleSelectionsOn()
+{
+  form_.Action(ActionId::ActionVolMultiSelToggle)->setChecked(true);
+}
+
 bool TMainFormSegmentLinks::AskYesNo(const QString& question)
 {
   return ShowTaskMessage(&form_, question, QString(), tdiNone,

@@ -14,6 +14,7 @@ public:
   void UpdateActions() override;
   void ThresholdsChanged() override;
   void ToggleMultipleSelections() override;
+  void ShowMultipleSelectionsOn() override;
   bool AskYesNo(const QString& question) override;
   QAction* ToolAction(const char* name) override;
 

@@ -9,6 +9,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "ui/volume/threshold_prop_dlg.h"
+#include "ui/volume/transfer_funct_dlg.h"
 #include "volume/record/raw_volume.h"
 
 void TMainForm::InstallVolumeWindows()
@@ -35,6 +36,9 @@ bool TMainForm::EditThreshold(TRawVolume& volume, int32_t index)
     thresholdPropDlg_ = new TThresholdPropDlg(this);
     thresholdPropDlg_->changed = [this] {
       DrawDisplayConditional(dcpIsovalue, thresholdPropDlg_->tIndex);
+    };
+    thresholdPropDlg_->isovalueChanged = [this] {
+      if (TransferFunctDlg) TransferFunctDlg->UpdateData();
     };
   }
   thresholdPropDlg_->theVol = &volume;

@@ -459,7 +459,10 @@ TActionUpdate TActionRules::Update(const std::vector<TActionFlags>& snapshot,
 
   TActionUpdate update;
   update.zoomBoxEnabled = !t.view3D;
-  update.hideSegmentationWindow = !b[ActionId::ActionVolSegmentation].Enabled;
+  // A volume without segmentation data (none made yet, or just deleted) has nothing the
+  // segmentation window could show or act on.
+  update.hideSegmentationWindow =
+      !b[ActionId::ActionVolSegmentation].Enabled || !inputs.selectedVolumeHasLabels;
   static constexpr int32_t edgeLockImages[] = {64, 63, 37};
   const int32_t edgeLock = GeneralSettings.autoEdgeLock;
   update.edgeLockImageIndex = edgeLock >= 0 && edgeLock <= 2 ? edgeLockImages[edgeLock] : 64;

@@ -25,6 +25,12 @@ struct TDicomImageInfo {
   int32_t windowCentre = 0, windowWidth = 0;
 };
 
+// An image picked out of a DICOMDIR: its file and the frame (0-based) of a multi-frame file.
+struct TDicomDirPick {
+  std::string file;
+  int32_t frame = 0;
+};
+
 // The readers of the image file formats that live below the commands, installed by the
 // program's wiring into the open patients' set. Each fills the image's samples, format,
 // width and height from the whole file and answers false when the bytes are not its
@@ -32,11 +38,14 @@ struct TDicomImageInfo {
 struct TImageFormatReaders {
   // ".TIF", ".TIFF", ".CR2" and ".VIFF" files; the extension in capitals.
   std::function<bool(std::string_view bytes, const std::string& ext, TRawImage& image)> byExtension;
-  // Frame 0 of a DICOM file with its pixels (bits per sample rounded up to whole bytes).
-  std::function<bool(std::string_view bytes, TRawImage& image, TDicomImageInfo& info)> dicom;
+  // One frame (0-based) of a DICOM file with its pixels (bits per sample rounded up to
+  // whole bytes).
+  std::function<bool(std::string_view bytes, TRawImage& image, TDicomImageInfo& info,
+                     int32_t frame)>
+      dicom;
   // The fallback for files no other reader takes.
   std::function<bool(std::string_view bytes, TRawImage& image)> nnt;
-  // The file of an image the user picks out of a DICOMDIR (the open-slices dialog); empty
-  // when none was picked.
-  std::function<std::string(const std::string& dicomDirFile)> dicomDir;
+  // The file of an image the user picks out of a DICOMDIR (the open-slices dialog) and its
+  // frame; an empty file when none was picked.
+  std::function<TDicomDirPick(const std::string& dicomDirFile)> dicomDir;
 };

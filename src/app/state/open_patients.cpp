@@ -73,6 +73,7 @@ std::unique_ptr<TQXPatient> TOpenPatients::RemovePatient(TQXPatient* aPatient)
   if (CurrentRadiograph && CurrentRadiograph->parent == aPatient) CurrentRadiograph = nullptr;
   if (ReferenceObject && ReferenceObject->parent == aPatient) ReferenceObject = nullptr;
   if (ReferenceDataset && ReferenceDataset->parent == aPatient) ReferenceDataset = nullptr;
+  for (const auto& child : aPatient->Children) child->linkedBy.Clear();
   std::unique_ptr<TQXPatient> removed = std::move(OpenPatients[position]);
   std::stable_partition(OpenPatients.begin(), OpenPatients.end(),
                         [](const auto& slot) { return slot != nullptr; });
@@ -95,9 +96,10 @@ bool TOpenPatients::MovePatient(int32_t fromIndex, int32_t toIndex)
   return true;
 }
 
-void TOpenPatients::ForgetRecord(const TRadChild* aRecord)
+void TOpenPatients::ForgetRecord(TRadChild* aRecord)
 {
   if (!aRecord) return;
+  aRecord->linkedBy.Clear();
   if (CurrentRadiograph == aRecord) CurrentRadiograph = nullptr;
   if (ReferenceObject == aRecord) ReferenceObject = nullptr;
   if (ReferenceDataset == aRecord) ReferenceDataset = nullptr;

@@ -48,16 +48,17 @@ public:
   // returned untouched through the argument) when the slot is taken or outside, or the
   // patient already stands in a slot.
   bool PlacePatient(int32_t index, std::unique_ptr<TQXPatient>& aPatient);
-  // Takes a patient out: clears the current and reference objects that belong to it,
-  // packs the remaining patients to the front and, when one remains, selects slot 0's.
-  // Null when the patient stands in no slot.
+  // Takes a patient out: clears the current and reference objects that belong to it and
+  // empties every link to its records (record_link.h: the slices and windows of every
+  // patient that hold one), packs the remaining patients to the front and, when one
+  // remains, selects slot 0's. Null when the patient stands in no slot.
   std::unique_ptr<TQXPatient> RemovePatient(TQXPatient* aPatient);
   // Moves the patient of one slot to another, shifting those between; the occupied
   // slots stay a prefix. False for an empty or outside slot.
   bool MovePatient(int32_t fromIndex, int32_t toIndex);
-  // Clears the current dataset and the references when they are this record (before a
-  // single record is closed).
-  void ForgetRecord(const TRadChild* aRecord);
+  // Clears the current dataset and the references when they are this record and empties
+  // every link to it (before a single record is closed).
+  void ForgetRecord(TRadChild* aRecord);
 
   // Makes a patient (or the record's patient) current and the record its selected one.
   void SetSelected(TQXPatient* thePat, TRadChild* theChild);

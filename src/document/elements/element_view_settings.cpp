@@ -12,3 +12,5 @@ bool CurveIconsIn2D = true;
 float Default3DViewScale = 1000.0f;
 bool AreaHandleNames = true;
 bool FontTransparent = true;
+bool FontOutline2D = true;
+uint32_t FontOutlineColor2D = 0xFFFFFF;

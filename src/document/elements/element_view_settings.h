@@ -26,3 +26,8 @@ extern float Default3DViewScale;
 extern bool AreaHandleNames;
 // "Font Transparent" (section "View"): 2D texts are written without a background.
 extern bool FontTransparent;
+// "Font Outline" and "Font Outline Color" (section "View"): 2D value texts are first
+// written in the outline colour (0x00BBGGRR) at the four diagonal neighbours. The keys of
+// the same names in "3D View" are the 3D font's (render/opengl_font.h).
+extern bool FontOutline2D;
+extern uint32_t FontOutlineColor2D;

@@ -136,8 +136,8 @@ void TXRVariable::DrawTextOnCanvas(TShapeCanvas& canvas, const TColorStringArray
       x += DisplayUnits(e.x);
     }
   };
-  if (FontOutline) {
-    const uint32_t outline = uint32_t(FontOutlineColor);
+  if (FontOutline2D) {
+    const uint32_t outline = FontOutlineColor2D;
     for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}})
       writeAt(left + dx, y + dy, &outline, false);
   }

@@ -96,4 +96,4 @@ std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32
 // Number of frames of the timeline; 100 at start. Owned by the main window's movie code.
 extern int32_t MovieLength;
 // User text of the record's visibility channel.
-extern std::string MovieVisibleTitle;
+extern const std::string MovieVisibleTitle;

@@ -7,12 +7,10 @@
 
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient_file.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "math/text/age_format.h"
 #include "math/text/text_helpers.h"
-
-std::string PatientObjectsRoot;
-std::string TemplateObjectsRoot;
 
 namespace {
 
@@ -68,6 +66,8 @@ TQXPatient::TQXPatient()
 
 TQXPatient::~TQXPatient()
 {
+  // Every link to a record of the patient is empty before the first record is freed.
+  for (auto& child : Children) child->linkedBy.Clear();
   for (auto& child : Children) child.reset();
   Children.clear();
 }
@@ -86,8 +86,9 @@ void TQXPatient::SetID(const std::string& Value)
 
 std::string TQXPatient::GetObjectFolderName()
 {
-  // Bare names of a patient that lives in a file are resolved inside that file's folder.
-  std::string root = isTemplate ? TemplateObjectsRoot : PatientObjectsRoot;
+  // Bare names are joined to the folder setting of templates ("QXR Path") or of patient
+  // files ("CSV Path"); those of a patient that lives in a file, to that file's folder.
+  std::string root = isTemplate ? TemplatePath : DataFilePath;
   if (!isTemplate && !FileName.empty())
     root = (std::filesystem::absolute(FileName).parent_path() / "").string();
   if (!ObjectsFolder.empty()) {

@@ -15,13 +15,9 @@
 
 class TqxSAX;
 
-// Folders that bare objects-folder names are joined to (each ends with a delimiter):
-// patients' and patient templates' objects roots.
-extern std::string PatientObjectsRoot;
-extern std::string TemplateObjectsRoot;
-
 // One patient (or patient template): identity, objects folder and its records in display
-// order. The patient owns its records. Reading and writing the patients file is in
+// order. The patient owns its records; every link to one of them (record_link.h) is
+// emptied before the record is freed. Reading and writing the patients file is in
 // patient_file.h and patient_file_edit.h.
 class TQXPatient {
 public:
@@ -54,8 +50,9 @@ public:
   void InsertChildToChildren(std::unique_ptr<TRadChild> aChild, int32_t Index);
   // Takes the record out of Children without freeing it; nullptr when it is absent.
   std::unique_ptr<TRadChild> RemoveChildbyRef(TRadChild* aChild);
-  // Removes the record, releases a lone member of its lock group and frees it. A record
-  // that is not one of Children is not owned here and is left alone.
+  // Removes the record, empties every link to it, releases a lone member of its lock
+  // group and frees it. A record that is not one of Children is not owned here and is
+  // left alone.
   void DeleteChildbyRef(TRadChild* aChild);
   // Moves the record to follow the record now at Index (-1: first); adjusts lock groups.
   void MoveChildToIndex(TRadChild* aChild, int32_t Index);

@@ -34,7 +34,7 @@ void TQXPatient::DeleteChildbyRef(TRadChild* aChild)
 {
   std::unique_ptr<TRadChild> taken = RemoveChildbyRef(aChild);
   if (!taken) return;
-  for (auto& c : Children) c->ForgetRecord(taken.get());
+  taken->linkedBy.Clear();
   ReleaseLoneLockMember(taken->lockGroup);
 }
 

@@ -261,7 +261,12 @@ bool TQXPatient::FinishXMLRead(const std::string& aFileName, int32_t index, bool
     return false;
   }
   SetDirty(false, d_ObjectLoaded, "");
-  for (auto& child : Children) child->SetDirty(false, d_ObjectLoaded, "");
+  // What was just read matches the file, its links too: a kind that marks a new record's
+  // link as unwritten (a slice) must not ask to be saved after a plain open.
+  for (auto& child : Children) {
+    child->SetDirty(false, d_ObjectLoaded, "");
+    child->SetLinkDirty(false, d_ObjectLoaded, "");
+  }
   for (auto& child : Children) child->ResolveObjectReferences();
   return true;
 }

@@ -201,6 +201,9 @@ std::string TRadChild::Title() const
   try {
     switch (ObjectTitleMode) {
       case 0: {
+        // A record not yet written to a file (an isosurface, a new mesh) has no file
+        // name: its row would be blank, so it shows its name.
+        if (fileName.empty()) return name;
         size_t cut = fileName.find_last_of("\\/:");
         return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
       }

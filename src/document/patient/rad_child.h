@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/record_link.h"
 #include "document/patient/serial_number.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/movie_frames.h"
@@ -161,8 +162,6 @@ public:
   // is read.
   virtual void XMLElement_ReadRadiograph(TqxSAX&, const TqxSAXTag&) {}
   virtual void ResolveObjectReferences() {}
-  // Another record of the patient is being freed: kinds that refer to records drop it.
-  virtual void ForgetRecord(const TRadChild*) {}
 
   // Kind queries that replace class tests on kinds built in other folders.
   virtual bool IsTracingRecord() const { return false; }
@@ -258,6 +257,8 @@ public:
   int32_t undoStackHead = -1;
   vectord3 CG{0, 0, 0};
   T3Vectors eigenVectors{};
+  // The links that point at this record (record_link.h): emptied when it goes.
+  TRecordLinks linkedBy;
 
 protected:
   // Further children the base writer puts after the common ones, as UTF-8 text whose

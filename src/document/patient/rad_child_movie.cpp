@@ -1,7 +1,7 @@
 #include "document/patient/rad_child.h"
 
 int32_t MovieLength = 100;
-std::string MovieVisibleTitle = "Visible";
+const std::string MovieVisibleTitle = "Visible";
 
 std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32_t frames)
 {

@@ -17,8 +17,6 @@
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
 
-TLightSettings WidgetLightSettings;
-
 float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour,
                              const tagRGBTRIPLE& gradient1, const tagRGBTRIPLE& gradient2)
 {
@@ -34,18 +32,6 @@ float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour,
 }
 
 namespace {
-
-// WidgetLightSettings in place of LightSettings for a scope.
-class TWidgetLightScope {
-public:
-  TWidgetLightScope() : saved_(LightSettings) { LightSettings = WidgetLightSettings; }
-  ~TWidgetLightScope() { LightSettings = saved_; }
-  TWidgetLightScope(const TWidgetLightScope&) = delete;
-  TWidgetLightScope& operator=(const TWidgetLightScope&) = delete;
-
-private:
-  TLightSettings saved_;
-};
 
 vector3 Own(const std::array<double, 3>& p)
 {
@@ -110,7 +96,7 @@ void TRadChild::DrawBoundingBox(bool highlight)
 void TRadChild::DrawWidgetBox()
 {
   if (!FVisible) return;
-  const TWidgetLightScope light;
+  const TDefaultLightScope light;
   const TModelViewPush push;
   const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
   const float c = Distance(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix));
@@ -180,7 +166,7 @@ void TRadChild::DrawClippingBox(bool)
     }
     bool specular;
   } state;
-  const TWidgetLightScope light;
+  const TDefaultLightScope light;
   glEnable(GL_BLEND);
   if (glBlendFuncSeparate)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);

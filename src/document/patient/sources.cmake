@@ -19,6 +19,7 @@ list(APPEND DOCUMENT_SOURCES
   patient/rad_child_xml.cpp
   patient/linked_object_xml.cpp
   patient/rad_dirty.cpp
+  patient/record_link.cpp
   patient/record_types.cpp
   patient/record_widgets.cpp
   patient/surface_projector.cpp

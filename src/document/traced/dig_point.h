@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/elements/xray_point.h"
+#include "document/patient/record_link.h"
 
 class TRadChild;
 
@@ -110,7 +111,8 @@ public:
   int32_t refineKind = 0;
   TXRayElement* refineP1 = nullptr;
   TXRayElement* refineP2 = nullptr;
-  TRadChild* refObject = nullptr;
+  // The record the point was placed on; empty once that record is closed.
+  TRecordLink<TRadChild> refObject;
   std::string refObjectName;
   TXRPoint* symmetryPair = nullptr;
   TXRayElement* surfDir1 = nullptr;

@@ -15,8 +15,6 @@
 
 namespace fs = std::filesystem;
 
-std::string QXRPath;
-
 namespace {
 
 std::string Lower(std::string s)
@@ -36,7 +34,7 @@ bool IsTemplateName(const std::string& fileName)
 
 std::string TemplatesFolderPath()
 {
-  std::string folder = QXRPath.empty() ? TemplatesFolder : QXRPath;
+  std::string folder = TemplatePath.empty() ? TemplatesFolder : TemplatePath;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }

@@ -16,10 +16,9 @@ struct TTemplateFileName {
 };
 using TTemplateFileNameArray = std::vector<TTemplateFileName>;
 
-// The main window's setting "QXR Path": the folder template files are read from; empty
-// means TemplatesFolder.
-extern std::string QXRPath;
-// QXRPath, or TemplatesFolder when it is empty, with a trailing separator.
+// The setting "QXR Path" (TemplatePath, framework/program/program_folders.h), or
+// TemplatesFolder when it is empty, with a trailing separator: the folder template files
+// are read from.
 std::string TemplatesFolderPath();
 
 // Why reading an XML template file failed: "near byte N: " and the error's text, N being

@@ -143,7 +143,7 @@ void TXRay::TransferFromR(TRadiograph& theRef)
           refSet ? (j < refSet->Points.size() ? refSet->Points[j].get() : nullptr)
                  : (refType && j < refType->DigPoints.size() ? refType->DigPointAt(j) : nullptr);
       if (!src) continue;
-      auto* keep = Points[j]->refObject;
+      TRadChild* keep = Points[j]->refObject;
       CopyPointFields(*Points[j], *src, false);
       Points[j]->refObject = keep;
     } else if (auto* c = dynamic_cast<TDigSnake*>(e)) {

@@ -1,5 +1,6 @@
 #include "image/formats/dicom_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "image/formats/dicom_elements.h"
@@ -84,7 +85,10 @@ struct TSequenceLevel {
 // The state of one header walk.
 class THeaderWalk {
 public:
-  THeaderWalk(TDICOMImage& image, TDicomCursor& cursor) : im_(image), cur_(cursor) {}
+  // fileSize: the size of the whole file, of which the cursor may hold only the start.
+  THeaderWalk(TDICOMImage& image, TDicomCursor& cursor, uint64_t fileSize)
+      : im_(image), cur_(cursor), fileSize_(fileSize)
+  {}
 
   // Dispatches elements until the pixel data or the end; true at the pixel data, with
   // the cursor after its length and pixelLength set.
@@ -107,6 +111,7 @@ private:
 
   TDICOMImage& im_;
   TDicomCursor& cur_;
+  uint64_t fileSize_;
   std::vector<TSequenceLevel> stack_{TSequenceLevel{}};
   int sharedLevel_ = 0;
   int perFrameLevel_ = 0;
@@ -379,7 +384,7 @@ void THeaderWalk::ReadValue(uint32_t tag, uint32_t length)
     case DicomTag(0x0028, 0x0008):
       if (DICOMReadIntegers(cur_, length, integers)) {
         // Each frame takes at least one byte of the file: a larger count is no count.
-        if (integers[0] > 0 && static_cast<uint64_t>(integers[0]) > cur_.Size())
+        if (integers[0] > 0 && static_cast<uint64_t>(integers[0]) > fileSize_)
           throw EDicomError("The number of frames exceeds the file");
         im_.numberOfFrames = info.NumberOfFrames = integers[0];
         im_.FramesInfo.resize(std::max(integers[0], 0));
@@ -488,9 +493,11 @@ bool TDICOMImage::PatientDataRead() const
 
 bool TDICOMImage::LoadFromStream(Stream& aMS, int32_t frameNum, bool loadImage)
 {
-  // A memory stream is read in place; any other stream is read into memory first.
+  // A memory stream is read in place; any other stream is read into memory first, only
+  // up to the pixel data when the pixels are not wanted.
   if (const auto* memory = dynamic_cast<const MemoryStream*>(&aMS))
     return LoadFromBytes(memory->Bytes(), frameNum, loadImage);
+  if (!loadImage) return LoadHeaderFromStream(aMS, frameNum);
   MemoryStream whole;
   try {
     aMS.SetPosition(0);
@@ -502,11 +509,46 @@ bool TDICOMImage::LoadFromStream(Stream& aMS, int32_t frameNum, bool loadImage)
   return LoadFromBytes(whole.Bytes(), frameNum, loadImage);
 }
 
+bool TDICOMImage::LoadHeaderFromStream(Stream& aMS, int32_t frameNum)
+{
+  // The start of the file is read and parsed; while the parse runs out of bytes before
+  // the pixel data, a longer start is read and the parse begins again from the fields
+  // as they were.
+  constexpr uint64_t FirstPiece = 16384;
+  const TDICOMImage before = *this;
+  std::string bytes;
+  try {
+    const auto size = static_cast<uint64_t>(aMS.Size());
+    aMS.SetPosition(0);
+    uint64_t wanted = std::min(size, FirstPiece);
+    for (;;) {
+      const size_t have = bytes.size();
+      bytes.resize(wanted);
+      aMS.ReadBuffer(bytes.data() + have, static_cast<int64_t>(wanted - have));
+      if (Load(bytes, frameNum, false, size)) return true;
+      // The whole file parsed, or an element that runs past its end: the answer stands.
+      if (wanted == size || walkEnd_ > size) return false;
+      const uint64_t needed = std::max(2 * wanted, walkEnd_ + FirstPiece);
+      *this = before;
+      wanted = std::min(size, needed);
+    }
+  } catch (const std::exception& e) {
+    errorText = e.what();
+    return false;
+  }
+}
+
 bool TDICOMImage::LoadFromBytes(std::string_view data, int32_t frameNum, bool loadImage)
 {
+  return Load(data, frameNum, loadImage, data.size());
+}
+
+bool TDICOMImage::Load(std::string_view data, int32_t frameNum, bool loadImage, uint64_t fileSize)
+{
   errorText.clear();
+  walkEnd_ = 0;
   try {
-    ReadHeader(data, frameNum, loadImage);
+    ReadHeader(data, frameNum, loadImage, fileSize);
     return true;
   } catch (const std::exception& e) {
     errorText = e.what();
@@ -514,7 +556,8 @@ bool TDICOMImage::LoadFromBytes(std::string_view data, int32_t frameNum, bool lo
   }
 }
 
-void TDICOMImage::ReadHeader(std::string_view data, int32_t frameNum, bool loadImage)
+void TDICOMImage::ReadHeader(std::string_view data, int32_t frameNum, bool loadImage,
+                             uint64_t fileSize)
 {
   TDicomCursor cur(data);
   char magic[4] = {0, 0, 0, 0};
@@ -539,9 +582,10 @@ void TDICOMImage::ReadHeader(std::string_view data, int32_t frameNum, bool loadI
   FramesInfo.assign(1, TDCMFrameStruct{});
   pixelDataReached_ = false;
 
-  THeaderWalk walk(*this, cur);
+  THeaderWalk walk(*this, cur, fileSize);
   uint32_t pixelLength = 0;
   pixelDataReached_ = walk.Run(pixelLength);
+  walkEnd_ = cur.Position();
   pixelDataStart_ = cur.Position();
   pixelDataLength_ = pixelLength;
 

@@ -58,6 +58,8 @@ public:
   // Reads the header from the stream's start; with loadImage also converts frame
   // frameNum (0-based). True when the pixel data element was reached and, with
   // loadImage, the frame was converted; false with the reason in errorText otherwise.
+  // Without loadImage a stream other than a memory stream is read only up to its pixel
+  // data element (in growing pieces from its start), so a header costs little of a file.
   bool LoadFromStream(Stream& aMS, int32_t frameNum, bool loadImage);
   // The same on the bytes of a whole file.
   bool LoadFromBytes(std::string_view data, int32_t frameNum, bool loadImage);
@@ -100,9 +102,14 @@ public:
 
 private:
   static TDCMInfoStruct DefaultInfo();
-  void ReadHeader(std::string_view data, int32_t frameNum, bool loadImage);
+  bool LoadHeaderFromStream(Stream& aMS, int32_t frameNum);
+  // data holds the first bytes of a file of fileSize bytes (all of them unless the
+  // header alone is read).
+  bool Load(std::string_view data, int32_t frameNum, bool loadImage, uint64_t fileSize);
+  void ReadHeader(std::string_view data, int32_t frameNum, bool loadImage, uint64_t fileSize);
 
   bool pixelDataReached_ = false;
   uint64_t pixelDataStart_ = 0;
   uint32_t pixelDataLength_ = 0;
+  uint64_t walkEnd_ = 0;  // where the last header walk stopped short of the pixel data
 };

@@ -28,6 +28,45 @@ vectord3 SubD(const vectord3& a, const vectord3& b)
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
+// A triangle without area is the union of its edges: the nearest of the three, each
+// point of an edge given by its parameter s along V0-V1 and t along V0-V2.
+void ClosestOnDegenerateTriangle(const vectord3& p, const vectord3& V0, const vectord3& V1,
+                                 const vectord3& V2, double& sqDistance, int32_t& region,
+                                 double& s, double& t)
+{
+  struct Edge {
+    const vectord3* a;
+    const vectord3* b;
+    int32_t codes[3];  // inside, at a, at b
+    double sa, ta, sb, tb;
+  } const edges[3] = {{&V0, &V1, {2, 4, 5}, 0, 0, 1, 0},
+                      {&V0, &V2, {1, 4, 6}, 0, 0, 0, 1},
+                      {&V1, &V2, {3, 5, 6}, 1, 0, 0, 1}};
+  sqDistance = std::numeric_limits<double>::infinity();
+  for (const Edge& e : edges) {
+    const vectord3 d = SubD(*e.b, *e.a);
+    const double len2 = DotD(d, d);
+    double u = len2 > 0 ? DotD(d, SubD(p, *e.a)) / len2 : 0.0;
+    int32_t code = e.codes[0];
+    if (u <= 0) {
+      u = 0;
+      code = e.codes[1];
+    } else if (u >= 1) {
+      u = 1;
+      code = e.codes[2];
+    }
+    const vectord3 q{(*e.a)[0] + u * d[0], (*e.a)[1] + u * d[1], (*e.a)[2] + u * d[2]};
+    const vectord3 r = SubD(p, q);
+    const double dist = DotD(r, r);
+    if (dist < sqDistance) {
+      sqDistance = dist;
+      region = code;
+      s = e.sa + u * (e.sb - e.sa);
+      t = e.ta + u * (e.tb - e.ta);
+    }
+  }
+}
+
 }  // namespace
 
 void ClosestPointOnSegmentS(const vector3& A, const vector3& B, double px, double py, double pz,
@@ -115,6 +154,15 @@ bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V
   double s = b * e - c * d;
   double t = b * d - a * e;
   double sq;
+  // Without area (collinear or coincident corners, or so thin that the determinant is
+  // rounding noise) the plane of the triangle is undefined: the nearest edge decides.
+  if (!(det > 1e-12 * a * c)) {
+    ClosestOnDegenerateTriangle({px, py, pz}, V0, V1, V2, sq, region, s, t);
+    sqDistance = sq;
+    for (int k = 0; k < 3; ++k) closest[k] = V0[k] + (e0[k] * s + e1[k] * t);
+    barycentric = {1 - s - t, s, t};
+    return true;
+  }
   // Minimum of the quadratic along t with s = 0 (edge V0-V2), and along s with t = 0 (edge V0-V1).
   auto onEdge02 = [&] {
     s = 0;

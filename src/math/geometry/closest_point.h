@@ -21,7 +21,8 @@ bool ClosestPointOnTriangleS(double px, double py, double pz, const vector3& A, 
                              int32_t& region);
 // Closest point of triangle V0, V1, V2 to p in Double (Eberly's point-triangle
 // distance); region is the closest feature, barycentric the weights of V0, V1, V2.
-// Always true.
+// A triangle without area (collinear or coincident corners) answers the nearest point
+// of its edges. Always true.
 bool ClosestPointOnTriangle3D(double px, double py, double pz, const vectord3& V0,
                               const vectord3& V1, const vectord3& V2, double& sqDistance,
                               int32_t& region, vectord3& closest, vectord3& barycentric);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "document/patient/display_defaults.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
@@ -245,7 +246,7 @@ void TMeshSurface::DrawOgl()
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
   if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();
   if (!pass.HighlightPass) DrawOglCutLine();
-  if (!pass.HighlightPass && ShowTPSGrids) DrawTPSGrids();
+  if (!pass.HighlightPass && TPSGridsShown) DrawTPSGrids();
 
   if (pass.PickingPass) {
     DrawOglSelection(0);

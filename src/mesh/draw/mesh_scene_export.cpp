@@ -105,7 +105,7 @@ void TMeshSurface::DrawVirtualCanvas()
     if (!used[size_t(g - 1)]) continue;
     rec.AddObject(Format(" Selection %d", {g}), MatrixIdentity4x4D());
     rec.BeginTriangles();
-    const tagRGBTRIPLE p = DefaultSelectionColors[size_t(g - 1)];
+    const tagRGBTRIPLE p = SelectionColors[size_t(g - 1)];
     for (size_t t = 0; t < tris; ++t) {
       if (t >= groupingTris.size() || groupingTris[t] != g) continue;
       for (size_t c = 3 * t; c < 3 * t + 3; ++c) {

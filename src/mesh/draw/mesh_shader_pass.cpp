@@ -129,7 +129,7 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool image
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(frame.Uniform("shadowMap"), 2);
   // Without a shadow map the sampler would read an empty texture: everything in shadow.
-  const bool shadows = ShadowSettings.showShadows && ShadowMapTexture;
+  const bool shadows = ShadowMapMade && ShadowMapTexture;
   glUniform1i(frame.Uniform("shadowMethod"), shadows ? ShadowSettings.shadowMethod + 1 : 0);
   glUniform1i(frame.Uniform("shadowSize"), ShadowSettings.shadowMapSize);
   glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);

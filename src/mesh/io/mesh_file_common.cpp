@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "framework/files/streams.h"
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/silent_abort.h"
@@ -178,4 +179,26 @@ void LoadNamedTexture(TMeshSurface& mesh, const std::string& meshFileName, std::
   result.returnType = rtWarning;
   result.errorCode = ECW_TexLoadError;
   result.title = Format("Could not read texture from file \"%s\"", {file.empty() ? std::string(name) : file});
+}
+
+std::unique_ptr<MemoryStream> StretchedTexturePixels(int srcWidth, int srcHeight,
+                                                     const std::vector<const uint32_t*>& rowsFromBottom,
+                                                     int width, int height)
+{
+  auto pixels = std::make_unique<MemoryStream>();
+  pixels->SetSize(int64_t(width) * height * 4);
+  uint8_t* out = pixels->Memory();
+  for (int row = 0; row < height; ++row) {
+    const int srcRow = std::min(srcHeight - 1, int((row + 0.5) * srcHeight / height));
+    const uint32_t* line = rowsFromBottom[static_cast<size_t>(srcRow)];
+    for (int col = 0; col < width; ++col) {
+      const uint32_t argb = line[std::min(srcWidth - 1, int((col + 0.5) * srcWidth / width))];
+      *out++ = uint8_t(argb);
+      *out++ = uint8_t(argb >> 8);
+      *out++ = uint8_t(argb >> 16);
+      *out++ = uint8_t(argb >> 24);
+    }
+  }
+  pixels->Seek(0, SeekOrigin::Beginning);
+  return pixels;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -92,6 +93,14 @@ std::string CompanionFileName(const std::string& meshFileName, const char* exten
 // makes the result rtWarning, ECW_TexLoadError, "Could not read texture from file "%s"".
 void LoadNamedTexture(class TMeshSurface& mesh, const std::string& meshFileName, std::string_view name,
                       TReturnStruct& result);
+
+// A picture of srcWidth x srcHeight 32-bit pixels (0xAARRGGBB), given as its rows from the
+// bottom up, as a mesh texture holds it: width x height pixels of four bytes (blue, green,
+// red, alpha), the bottom row first, each the picture pixel under the target pixel's
+// centre. Raises std::bad_alloc when memory runs out.
+std::unique_ptr<class MemoryStream> StretchedTexturePixels(int srcWidth, int srcHeight,
+                                                           const std::vector<const uint32_t*>& rowsFromBottom,
+                                                           int width, int height);
 
 // Steps a progress bar (may be null) through 64 positions as done/total grows and, at each,
 // asks whether to go on: a stopped run ends the read there with EAbort, which the reader

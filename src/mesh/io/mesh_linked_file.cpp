@@ -22,8 +22,12 @@ std::string LoadFailureText(const TReturnStruct& r)
 
 }  // namespace
 
+// A file that brings no picture leaves the texture the record names (from the patients
+// file) to be loaded and mapped as the record says, so a mesh whose file keeps no texture
+// does not come back untextured.
 bool TMeshSurface::ReloadFromFile()
 {
+  const std::string namedTexture = texFileName;
   TReturnStruct r;
   try {
     r = LoadFromFile(fileName, nullptr, false);
@@ -36,6 +40,10 @@ bool TMeshSurface::ReloadFromFile()
   }
   if (r.returnType != rtFatal) {
     if (r.returnType == rtWarning && !r.title.empty()) MainServices().PostToConsole(r.title, 1, -1);
+    if (!HasTexture() && !namedTexture.empty()) {
+      if (LoadTexture(namedTexture) == 0) SetTextureMapping(tmapDefault);
+      else MainServices().PostToConsole("Could not load texture for mesh.", 1, -1);
+    }
     return true;
   }
   MainServices().PostToConsole(

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -24,6 +25,15 @@ std::string UpperExtension(const std::string& fileName)
   return ext;
 }
 
+bool SamePositions(const TMeshVertexArray& vertices, const std::vector<std::array<float, 3>>& positions)
+{
+  if (vertices.size() != positions.size()) return false;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (vertices[i].x != positions[i][0] || vertices[i].y != positions[i][1] || vertices[i].z != positions[i][2])
+      return false;
+  return true;
+}
+
 }  // namespace
 
 TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge,
@@ -40,6 +50,24 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     result.returnType = rtFatal;
     result.errorCode = ec ? EC_FileNotFound : EC_FileZeroSize;
     return result;
+  }
+
+  // The occlusion baked for the geometry the record holds; a reload that brings the same
+  // geometry keeps it.
+  std::vector<std::array<float, 3>> heldPositions;
+  std::vector<uint8_t> heldOcclusion;
+  if (!needsAmbientRecalc) {
+    try {
+      heldPositions.reserve(vertices.size());
+      heldOcclusion.reserve(vertices.size());
+      for (const TMeshVertex& v : vertices) {
+        heldPositions.push_back({v.x, v.y, v.z});
+        heldOcclusion.push_back(v.ao);
+      }
+    } catch (const std::bad_alloc&) {
+      heldPositions.clear();
+      heldOcclusion.clear();
+    }
   }
 
   // A reload starts from a fresh record: nothing of the previous content survives.
@@ -127,6 +155,9 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   NormalizeNormals();
   if (readAO) {
     SetAmbientOcclusion(true);
+    needsAmbientRecalc = false;
+  } else if (!heldPositions.empty() && SamePositions(vertices, heldPositions)) {
+    for (size_t i = 0; i < vertices.size(); ++i) vertices[i].ao = heldOcclusion[i];
     needsAmbientRecalc = false;
   } else {
     needsAmbientRecalc = true;

@@ -133,11 +133,17 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
         v.z = static_cast<float>(MeshTokenToFloat(tok[3])) * scale;
         if (tok.size() >= 7) {
           const double c[3] = {MeshTokenToFloat(tok[4]), MeshTokenToFloat(tok[5]), MeshTokenToFloat(tok[6])};
-          bool reals = false;
-          for (double x : c) reals = reals || (x > 0 && x < 1);
+          // 0..1 reals when a value lies strictly between 0 and 1, or when all three lie in
+          // 0..1 and one is written with a decimal point: this writer's "1.0000 0.0000
+          // 0.0000" is red, while other writers' integer triples such as "1 0 0" stay 0..255.
+          bool reals = false, unit = true;
+          for (double x : c) {
+            reals = reals || (x > 0 && x < 1);
+            unit = unit && x >= 0 && x <= 1;
+          }
           const bool dotted = tok[4].find('.') != std::string_view::npos || tok[5].find('.') != std::string_view::npos ||
                               tok[6].find('.') != std::string_view::npos;
-          if (c[0] == 1 && c[1] == 1 && c[2] == 1 && dotted) reals = true;
+          if (unit && dotted) reals = true;
           v.r = ColourByte(c[0], reals);
           v.g = ColourByte(c[1], reals);
           v.b = ColourByte(c[2], reals);

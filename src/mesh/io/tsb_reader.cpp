@@ -1,6 +1,8 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
+#include "framework/files/streams.h"
+#include "math/geometry/angles.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -32,7 +34,7 @@ void ReadCornerRecords(TMeshByteReader& r, TMeshEdgeArray& edges, bool wide, Fie
 }  // namespace
 
 // Triangles, their texture corners, texture coordinates, vertices, then the texture image,
-// which is checked to be complete but not taken: the mesh reads untextured.
+// which becomes the mesh's texture (its file name and mapping style are left as they were).
 TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TProgressGauge*,
                                             bool& readNormals, bool)
 {
@@ -75,13 +77,29 @@ TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TPro
     }
     r.Skip(1);
     const uint32_t h = r.Read<uint32_t>(), w = r.Read<uint32_t>();
-    if (h == 0 || uint64_t(h) * w * 3 > r.Remaining()) throw EMeshFileFormat("the image is incomplete");
+    if (h == 0 || w == 0 || uint64_t(h) * w * 3 > r.Remaining()) throw EMeshFileFormat("the image is incomplete");
+    // A side beyond half the largest int has no power of two to round up to.
+    if (h > (1u << 30) || w > (1u << 30)) throw EMeshFileFormat("an image too large");
     for (const TMeshEdge& e : corners)
       if (uint32_t(e.v) >= nv || uint32_t(e.t) >= c) throw EMeshFileFormat("an index outside the file's lists");
+    // The rows run from the bottom of the picture up, three bytes per pixel (red, green,
+    // blue); the texture keeps them stretched to powers of two, opaque.
+    std::vector<uint32_t> picture(size_t(h) * w);
+    for (uint32_t& px : picture) {
+      const uint32_t red = r.Read<uint8_t>(), green = r.Read<uint8_t>(), blue = r.Read<uint8_t>();
+      px = 0xFF000000u | red << 16 | green << 8 | blue;
+    }
+    std::vector<const uint32_t*> rows(h);
+    for (uint32_t row = 0; row < h; ++row) rows[row] = picture.data() + size_t(row) * w;
+    const int texW = NextPowerOfTwo(static_cast<int>(w)), texH = NextPowerOfTwo(static_cast<int>(h));
+    std::unique_ptr<MemoryStream> pixels = StretchedTexturePixels(static_cast<int>(w), static_cast<int>(h), rows, texW, texH);
     vertices = std::move(verts);
     edges = std::move(corners);
     texVertices = std::move(tex);
     groupingTris.assign(edges.size() / 3, 0);
+    texPixelsMS = std::move(pixels);
+    texWidth = texW;
+    texHeight = texH;
   } catch (const EMeshFileFormat&) {
     return MeshFileReadFailure(theFileName);
   }

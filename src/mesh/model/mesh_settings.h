@@ -19,11 +19,10 @@ extern double MeshFlatBrushThreshold;  // degrees
 extern bool MeshOutlineFacingOnly;
 extern int32_t AmbientOcclusionViews;
 extern bool AmbientOcclusionDoubleSided;
-extern int32_t MeshSelectionTransparency;
 // "Ambient Occlusion Gamma", -50..50: the curve that shows the occlusion bytes.
 extern int32_t AmbientOcclusionGamma;
-// Share of a selected triangle's own colour against its group colour, 0..1 (the
-// property page's selection-transparency track bar).
+// Share of a selected triangle's own colour against its group colour, 0..1: the mesh
+// page's selection-transparency track bar at its position over its maximum.
 extern float SelectionAlpha;
 // How a transparent mesh brightens: 10^(b/100) of "Mesh Transparent Brightness" b.
 extern double TransparencyFactor;
@@ -32,27 +31,35 @@ extern int32_t MeshBackStyle;
 extern tagRGBTRIPLE MeshBackColor;
 extern bool MeshCutClosed;
 extern double MeshCutDepth;
-extern double MeshCutThickness;
-extern bool MeshCutSelectOnly;
-// "Show TPS grids" of the grids window: meshes draw their deformation grids.
-extern bool ShowTPSGrids;
 // An open cut line's band is prolonged past both ends ("End Extensions").
 extern bool CutLineEndExtensions;
 // "Marching Cubes table:": True splits the voxels above the level on ambiguous cube faces
-// ("Splits high voxels"), False those below; not kept in the settings file.
+// ("Splits high voxels"), False those below; the isosurface builders and the slice
+// isolines read it. Not kept in the settings file.
 extern bool MCSplitsHighVoxels;
 
 // "Auto-correct Mesh Topology": repair meshes after building and after loading.
 extern bool AutoCorrectMeshTopology;
-extern bool AutoCorrectTopologyOnLoad;
 
 // The six colours of new objects and the entry the next new mesh takes (0 to 5).
-extern std::array<tagRGBTRIPLE, 6> DefaultObjectColors;
+extern const std::array<tagRGBTRIPLE, 6> DefaultObjectColors;
 extern int32_t DefaultObjectColorIndex;
-// Colours of selection groups 1 to 20, set by the main window at start.
-extern std::array<tagRGBTRIPLE, 20> DefaultSelectionColors;
+// Colours of selection groups 1 to 20 of meshes and of volume labels 0 to 19, in order.
+extern const std::array<tagRGBTRIPLE, 20> SelectionColors;
 // Coordinate units per length unit shown to the user.
-extern int32_t LengthUnitFactor;
+inline constexpr int32_t LengthUnitFactor = 10;
+
+// The options dialog's Dynamics page, for the rigid-body drop simulation; not kept in the
+// settings file. The centre of gravity by 0 bounding box, 1 area, 2 volume; what the
+// simulation shows; its collision resolution, the penetration it allows (microns) and
+// its velocity damping (percent).
+extern int32_t DynamicsCentreOfGravityMethod;
+extern bool DynamicsShowContacts;
+extern bool DynamicsShowContactNormals;
+extern bool DynamicsShowCentre;
+extern int32_t DynamicsCollisionResolution;
+extern double DynamicsPenetration;
+extern int32_t DynamicsVelocityDamping;
 
 // The program-wide generator: state := state * 134775813 + 1, then an integer below n
 // is (state * n) >> 32. Starts at 0.

@@ -43,7 +43,7 @@ TMeshSurface::TMeshSurface()
   const size_t colorIndex = static_cast<size_t>(std::clamp(DefaultObjectColorIndex, 0, 5));
   SetColor(DefaultObjectColors[colorIndex]);
   name = Format(NameTemplate(), {1});
-  for (size_t i = 1; i <= 20; ++i) selectionColors[i] = Opaque(DefaultSelectionColors[i - 1]);
+  for (size_t i = 1; i <= 20; ++i) selectionColors[i] = Opaque(SelectionColors[i - 1]);
   isoLinesColor = {0, 0, 0, 76};
   isoLinesColorNeg = {0, 0, 255, 76};
   isoLinesColorPos = {255, 0, 0, 76};

@@ -28,6 +28,14 @@ bool Contains(const T1DIntegerArray& list, int32_t x)
   return std::find(list.begin(), list.end(), x) != list.end();
 }
 
+// The half-edge of triangle t that leaves v (t has a corner at v).
+int32_t FirstLeaving(const TMeshSurface& m, int32_t t, int32_t v)
+{
+  for (int32_t h = 3 * t; h < 3 * t + 3; ++h)
+    if (m.edges[static_cast<size_t>(h)].v == v) return MeshNext(h);
+  return -1;
+}
+
 // Flips triangles so that every connected component follows its lowest-numbered triangle.
 void OrientComponents(TMeshSurface& m)
 {
@@ -79,44 +87,59 @@ int32_t VisitNonManifoldVertices(const TMeshSurface& mesh, Visit visit)
 int32_t TMeshSurface::RepairNonManifoldVertex(TProgressGauge* aGauge)
 {
   if (vertices.empty()) return 0;
-  std::vector<int32_t> corners;
+  std::vector<int32_t> cornerCounts;
   try {
-    corners = CornerCounts(*this);
+    cornerCounts = CornerCounts(*this);
   } catch (const std::bad_alloc&) {
     return -1;
   }
   // The precondition is checked before anything changes.
-  if (std::find(corners.begin(), corners.end(), 0) != corners.end())
+  if (std::find(cornerCounts.begin(), cornerCounts.end(), 0) != cornerCounts.end())
     throw std::logic_error("Unreferenced vertex");
   if (aGauge) {
     aGauge->SetPosition(0);
     aGauge->SetMax(64);
   }
   int32_t added = 0, shown = -1;
-  T1DIntegerArray firstFan;
+  T1DIntegerArray fan;
   for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
     if (aGauge) {
       const int32_t p = static_cast<int32_t>(int64_t(v) * 64 / int64_t(vertices.size()));
       if (p != shown) LongProcessStep(aGauge, shown = p);
     }
-    const int32_t fan = GetEmanatingEdgesCount(v);
-    if (fan >= corners[static_cast<size_t>(v)]) continue;
+    const int32_t corners = cornerCounts[static_cast<size_t>(v)];
+    // The fan that keeps v is the one of its own half-edge; it is gathered across twins
+    // whatever the winding of its triangles, so a triangle that shares an edge at v with
+    // that fan never takes the copy (the twins would then join different vertices).
+    const int32_t own = vertices[static_cast<size_t>(v)].e;
+    if (own >= 0 && own < static_cast<int32_t>(edges.size())) FanTriangles(*this, v, own / 3, fan);
+    else fan.clear();
+    T1DIntegerArray around;
+    if (fan.empty()) {
+      around = TrianglesAt(*this, v, static_cast<size_t>(corners), nullptr);
+      FanTriangles(*this, v, around.front(), fan);
+    }
+    int32_t fanCorners = 0;
+    for (int32_t t : fan)
+      for (int32_t h = 3 * t; h < 3 * t + 3; ++h) fanCorners += edges[static_cast<size_t>(h)].v == v;
+    if (fanCorners >= corners) continue;
+    if (around.empty()) around = TrianglesAt(*this, v, static_cast<size_t>(corners), nullptr);
     ++added;
     const int32_t nv = static_cast<int32_t>(vertices.size());
     const TMeshVertex copy = vertices[static_cast<size_t>(v)];
     vertices.push_back(copy);
-    corners.push_back(corners[static_cast<size_t>(v)] - fan);
-    firstFan.clear();
-    GetEmanatingEdges(v, firstFan);
-    for (int32_t& h : firstFan) h /= 3;
-    for (int32_t t : TrianglesAt(*this, v, static_cast<size_t>(corners[static_cast<size_t>(v)]), nullptr)) {
-      if (Contains(firstFan, t)) continue;
+    cornerCounts.push_back(corners - fanCorners);
+    cornerCounts[static_cast<size_t>(v)] = fanCorners;
+    for (int32_t t : around) {
+      if (Contains(fan, t)) continue;
       for (int32_t h = 3 * t; h < 3 * t + 3; ++h)
         if (edges[static_cast<size_t>(h)].v == v) {
           edges[static_cast<size_t>(h)].v = nv;
           vertices[static_cast<size_t>(nv)].e = MeshNext(h);
         }
     }
+    if (own < 0 || !Contains(fan, own / 3))
+      vertices[static_cast<size_t>(v)].e = FirstLeaving(*this, fan.front(), v);
   }
   vertices.shrink_to_fit();
   if (added > 0) ClearMeshHolesInfo();
@@ -168,7 +191,7 @@ int32_t TMeshSurface::DeleteNonManifoldVertexTris()
         if (std::any_of(fans.begin(), fans.end(), [t](const T1DIntegerArray& f) { return Contains(f, t); }))
           continue;
         fan.clear();
-        GetTriNeighbourhoodVertex(v, t, fan);
+        FanTriangles(*this, v, t, fan, &gone);
         if (!fan.empty()) fans.push_back(fan);
       }
       if (fans.size() < 2) break;

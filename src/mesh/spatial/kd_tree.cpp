@@ -7,8 +7,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/spatial/kd_split.h"
 
-int32_t kdTreeMaxLeafCount = 10;
-
 namespace {
 
 bool IsIdentity(const TMatrix4d& m)

@@ -31,7 +31,7 @@ using TkdTreeArray = std::vector<TkdNode>;
 
 constexpr uint8_t KdLeafDim = 255;
 // Points per leaf; a leaf holds more only when they cannot be split apart.
-extern int32_t kdTreeMaxLeafCount;
+inline constexpr int32_t kdTreeMaxLeafCount = 10;
 
 class TkdTree {
 public:

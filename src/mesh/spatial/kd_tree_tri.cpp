@@ -8,8 +8,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/spatial/kd_split.h"
 
-int32_t kdTreeTriMaxLeafCount = 10;
-
 namespace {
 
 // Reads the corners of triangle t through the matrix; an identity matrix is skipped,

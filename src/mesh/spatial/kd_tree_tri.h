@@ -39,7 +39,7 @@ struct TkdTriBox {
 };
 
 // Triangles per leaf; a leaf holds more only when no split separates them.
-extern int32_t kdTreeTriMaxLeafCount;
+inline constexpr int32_t kdTreeTriMaxLeafCount = 10;
 
 class TkdTreeTri {
 public:

@@ -5,6 +5,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "math/geometry/angles.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
 
@@ -34,22 +35,10 @@ int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
     if (picture.Empty()) return -1;
     const int w = std::min(NextPowerOfTwo(picture.Width()), MaxTextureSide);
     const int h = std::min(NextPowerOfTwo(picture.Height()), MaxTextureSide);
-    auto pixels = std::make_unique<MemoryStream>();
-    pixels->SetSize(int64_t(w) * h * 4);
-    uint8_t* out = pixels->Memory();
-    // Stretched to the stored size by the pixel under each target pixel's centre.
-    for (int row = 0; row < h; ++row) {
-      const int srcRow = std::min(picture.Height() - 1, int((row + 0.5) * picture.Height() / h));
-      const uint32_t* line = picture.ScanLine(picture.Height() - 1 - srcRow);
-      for (int col = 0; col < w; ++col) {
-        const uint32_t argb = line[std::min(picture.Width() - 1, int((col + 0.5) * picture.Width() / w))];
-        *out++ = uint8_t(argb);
-        *out++ = uint8_t(argb >> 8);
-        *out++ = uint8_t(argb >> 16);
-        *out++ = uint8_t(argb >> 24);
-      }
-    }
-    pixels->Seek(0, SeekOrigin::Beginning);
+    std::vector<const uint32_t*> rows(static_cast<size_t>(picture.Height()));
+    for (int row = 0; row < picture.Height(); ++row)
+      rows[static_cast<size_t>(row)] = picture.ScanLine(picture.Height() - 1 - row);
+    std::unique_ptr<MemoryStream> pixels = StretchedTexturePixels(picture.Width(), picture.Height(), rows, w, h);
     texPixelsMS = std::move(pixels);
     texWidth = w;
     texHeight = h;

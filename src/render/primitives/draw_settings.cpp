@@ -9,6 +9,7 @@ vector4 KeyLightVector{0, 0, 1, 1};
 vector4 FillLightVector{0, 0, 1, 1};
 TShadowSettings ShadowSettings;
 TGLTexture ShadowMapTexture;
+bool ShadowMapMade = false;
 TMatrix4f ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
 double Zoom3D = 1.0;
 TPrinterBoxSettings PrinterBoxSettings;
@@ -32,6 +33,7 @@ void InitDrawSettings()
   FillLightVector = {0, 0, 1, 1};
   ShadowSettings = TShadowSettings{};
   ShadowMapTexture.Reset();
+  ShadowMapMade = false;
   ShadowMatrix = MatrixToSingle4x4D(MatrixIdentity4x4D());
   Zoom3D = 1.0;
   PrinterBoxSettings = TPrinterBoxSettings{};

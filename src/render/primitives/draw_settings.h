@@ -46,8 +46,10 @@ struct TShadowSettings {
 };
 extern TShadowSettings ShadowSettings;
 // The shadow map of the last scene pass (empty: none), made once by the 3D view's
-// set-up, and its light view times light projection (identity when the pass made none).
+// set-up, whether that pass made one (the lit programs read shadows only then) and its
+// light view times light projection (identity when the pass made none).
 extern TGLTexture ShadowMapTexture;
+extern bool ShadowMapMade;
 extern TMatrix4f ShadowMatrix;
 // World units the 3D view spans; sizes that stay fixed on screen scale with it.
 extern double Zoom3D;

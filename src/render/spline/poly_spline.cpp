@@ -6,8 +6,6 @@
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/dense_solve.h"
 
-int32_t SplineStepBase = 2;
-int32_t SplineStep = 2;
 int32_t DisplayZoomPermille = 1000;
 
 namespace {

@@ -29,13 +29,13 @@ struct TSplinePoint {
 };
 using TSplinePoints = std::vector<TSplinePoint>;
 
-// Sampling step base of the spline drawings; other sampling reads it too. 2 at start.
-extern int32_t SplineStepBase;
+// Sampling step base of the spline drawings; other sampling reads it too.
+inline constexpr int32_t SplineStepBase = 2;
 // Zoom of the 2D display in per mille, kept by the display; 1000 at start. Pens whose
 // width is in screen units keep that width at every zoom.
 extern int32_t DisplayZoomPermille;
-// Sampling step of every spline sampling of tracing curves and drawings. 2 at start.
-extern int32_t SplineStep;
+// Sampling step of every spline sampling of tracing curves and drawings.
+inline constexpr int32_t SplineStep = 2;
 
 // An interpolating cubic spline in chord-length parameter through 3D vertices.
 //

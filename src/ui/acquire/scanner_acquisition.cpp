@@ -1,12 +1,14 @@
 #include "ui/acquire/scanner_acquisition.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
 #include "image/record/raw_image.h"
 
 int32_t TwainState = 1;
-int32_t TwainImagesWanted = 1;
 std::function<void(const std::string&)> TwainStatusMemo;
 std::string TwainSourceName;
 std::string TwainLibraryName;
@@ -123,32 +125,16 @@ bool TwainEnableSource()
   return Guarded(4, 5, [] { return sane_start(device) == SANE_STATUS_GOOD; });
 }
 
-bool TwainEventLoop(TRawImage& aRawImage, TScanInfo& info)
-{
-  if (TwainState != 5) return false;
-  TwainState = 6;
-  SANE_Parameters p{};
-  if (sane_get_parameters(device, &p) != SANE_STATUS_GOOD || p.lines <= 0) {
-    TwainState = 5;
-    return false;
-  }
-  info.width = p.pixels_per_line;
-  info.height = p.lines;
-  info.samplesPerPixel = p.format == SANE_FRAME_RGB ? 3 : 1;
-  info.bitsPerSample = p.depth;
-  info.resolutionX = deviceResolutionX;
-  info.resolutionY = deviceResolutionY;
+namespace {
 
-  aRawImage.Clear();
-  aRawImage.width = info.width;
-  aRawImage.height = info.height;
-  aRawImage.SamplesPerPixel = info.samplesPerPixel;
-  aRawImage.BitsPerSample = info.bitsPerSample;
+// One frame of the started scan, its lines padded to four bytes, appended to the image;
+// false when the scan did not end complete.
+bool ReadFrame(TRawImage& aRawImage, const SANE_Parameters& p, const TScanInfo& info)
+{
   int32_t bytesPerLine = 0, padding = 0;
   ScanLineLayout(info.samplesPerPixel, info.bitsPerSample, info.width, bytesPerLine, padding);
   // SANE sends lines without padding, colour as red, green, blue, 16-bit samples in the
   // machine's order.
-  TwainState = 7;
   std::vector<uint8_t> frame;
   frame.reserve(size_t(p.bytes_per_line) * size_t(p.lines));
   std::vector<SANE_Byte> buffer(32768);
@@ -158,21 +144,55 @@ bool TwainEventLoop(TRawImage& aRawImage, TScanInfo& info)
     status = sane_read(device, buffer.data(), SANE_Int(buffer.size()), &got);
     if (status == SANE_STATUS_GOOD) frame.insert(frame.end(), buffer.begin(), buffer.begin() + got);
   }
-  const bool complete =
-      status == SANE_STATUS_EOF && frame.size() >= size_t(p.bytes_per_line) * size_t(p.lines);
-  if (complete) {
-    std::vector<uint8_t> padded;
-    padded.reserve(size_t(bytesPerLine + padding) * size_t(p.lines));
-    for (int32_t line = 0; line < p.lines; ++line) {
-      const auto start = frame.begin() + ptrdiff_t(line) * p.bytes_per_line;
-      padded.insert(padded.end(), start, start + bytesPerLine);
-      padded.insert(padded.end(), size_t(padding), 0);
-    }
-    aRawImage.AddRGBScanLines(padded, bytesPerLine, padding, int32_t(padded.size()));
-    aRawImage.CompressMultiImage(1);
+  if (status != SANE_STATUS_EOF || frame.size() < size_t(p.bytes_per_line) * size_t(p.lines))
+    return false;
+  std::vector<uint8_t> padded;
+  padded.reserve(size_t(bytesPerLine + padding) * size_t(p.lines));
+  for (int32_t line = 0; line < p.lines; ++line) {
+    const auto start = frame.begin() + ptrdiff_t(line) * p.bytes_per_line;
+    padded.insert(padded.end(), start, start + bytesPerLine);
+    padded.insert(padded.end(), size_t(padding), 0);
   }
+  aRawImage.AddRGBScanLines(padded, bytesPerLine, padding, int32_t(padded.size()));
+  return true;
+}
+
+}  // namespace
+
+bool TwainEventLoop(TRawImage& aRawImage, TScanInfo& info, int32_t imagesWanted)
+{
+  if (TwainState != 5) return false;
+  int32_t counted = 0;
+  for (; counted < std::max(imagesWanted, 1); ++counted) {
+    // The enabled source has started the first scan; every further one is started here.
+    if (counted > 0 && sane_start(device) != SANE_STATUS_GOOD) break;
+    TwainState = 6;
+    SANE_Parameters p{};
+    if (sane_get_parameters(device, &p) != SANE_STATUS_GOOD || p.lines <= 0) break;
+    const int32_t samplesPerPixel = p.format == SANE_FRAME_RGB ? 3 : 1;
+    if (counted == 0) {
+      info.width = p.pixels_per_line;
+      info.height = p.lines;
+      info.samplesPerPixel = samplesPerPixel;
+      info.bitsPerSample = p.depth;
+      info.resolutionX = deviceResolutionX;
+      info.resolutionY = deviceResolutionY;
+      aRawImage.Clear();
+      aRawImage.width = info.width;
+      aRawImage.height = info.height;
+      aRawImage.SamplesPerPixel = info.samplesPerPixel;
+      aRawImage.BitsPerSample = info.bitsPerSample;
+    } else if (p.pixels_per_line != info.width || p.lines != info.height ||
+               samplesPerPixel != info.samplesPerPixel || p.depth != info.bitsPerSample) {
+      break;
+    }
+    TwainState = 7;
+    if (!ReadFrame(aRawImage, p, info)) break;
+  }
+  info.scans = counted;
+  if (counted > 0) aRawImage.CompressMultiImage(counted);
   TwainState = 5;
-  return complete;
+  return counted > 0;
 }
 
 bool TwainDisableSource()
@@ -242,7 +262,7 @@ bool TwainSelectSource(const std::function<int(const std::vector<std::string>&)>
   return true;
 }
 
-bool TwainAcquire(TRawImage& aRawImage, TScanInfo& info)
+bool TwainAcquire(TRawImage& aRawImage, TScanInfo& info, int32_t imagesWanted)
 {
   Status("Loading Source Manager...");
   if (!TwainLoadDSM()) return Unwind(), false;
@@ -256,7 +276,7 @@ bool TwainAcquire(TRawImage& aRawImage, TScanInfo& info)
   Status("Enabling Default Source...");
   if (!TwainEnableSource()) return Unwind(), false;
   Status("Acquiring Image...");
-  TwainEventLoop(aRawImage, info);
+  TwainEventLoop(aRawImage, info, imagesWanted);
   Status("Disabling Default Source...");
   if (!TwainDisableSource()) return Unwind(), false;
   Status("Closing Source...");

@@ -13,8 +13,6 @@ class TRawImage;
 //   1 nothing loaded, 2 SANE initialised, 3 devices listed, 4 device open,
 //   5 scan started, 6 frame ready, 7 transferring.
 extern int32_t TwainState;
-// The number of images per acquisition.
-extern int32_t TwainImagesWanted;
 // Progress lines of the acquisition; null: none are written.
 extern std::function<void(const std::string&)> TwainStatusMemo;
 // The device "Select Source..." chose; empty: the first device SANE lists.
@@ -30,6 +28,7 @@ struct TScanInfo {
   int32_t bitsPerSample = 0;
   double resolutionX = 0;  // dots per inch; 0 when the device does not say
   double resolutionY = 0;
+  int32_t scans = 0;  // scans combined into the image
 };
 
 bool TwainDSMAvailable();
@@ -39,15 +38,17 @@ std::vector<std::string> TwainSourceNames();
 // chosen (-1: none); the choice becomes TwainSourceName.
 bool TwainSelectSource(const std::function<int(const std::vector<std::string>&)>& choose);
 // The whole acquisition into aRawImage; true when every step succeeded (the image can
-// still be empty when the source sent nothing).
-bool TwainAcquire(TRawImage& aRawImage, TScanInfo& info);
+// still be empty when the source sent nothing). imagesWanted scans (the setting
+// "Multiscan", at least one) are combined into the image by MultiScanCombination; a scan
+// that fails or differs in size from the first ends the series with the scans counted.
+bool TwainAcquire(TRawImage& aRawImage, TScanInfo& info, int32_t imagesWanted = 1);
 
 bool TwainLoadDSM();
 bool TwainOpenDSM();
 bool TwainOpenSource(bool defaultSource);
 bool TwainNegotiateCaps();
 bool TwainEnableSource();
-bool TwainEventLoop(TRawImage& aRawImage, TScanInfo& info);
+bool TwainEventLoop(TRawImage& aRawImage, TScanInfo& info, int32_t imagesWanted);
 bool TwainDisableSource();
 bool TwainCloseSource();
 bool TwainCloseDSM();

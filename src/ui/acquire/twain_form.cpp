@@ -53,7 +53,7 @@ void TTwainForm::Acquire()
   TwainMemo->clear();
   theImage.reset();
   TScanInfo info;
-  const bool acquired = TwainAcquire(*theRawImage, info);
+  const bool acquired = TwainAcquire(*theRawImage, info, imagesWanted);
   TwainStatusMemo = nullptr;
   acquiring_ = false;
   if (acquired) {

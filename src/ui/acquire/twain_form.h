@@ -10,9 +10,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TRawImage;
 
-// The acquisition window: shown modally, it acquires one image into theRawImage, shows
-// its progress, and closes itself when the scan succeeded; after a failure it says so
-// and waits for Close.
+// The acquisition window: shown modally, it acquires one image into theRawImage (from
+// imagesWanted scans combined), shows its progress, and closes itself when the scan
+// succeeded; after a failure it says so and waits for Close.
 class TTwainForm : public TBaseForm {
   Q_OBJECT
 public:
@@ -30,6 +30,8 @@ public:
   int32_t bitsPerPixel = 0;
   // The image to fill; the caller's.
   TRawImage* theRawImage = nullptr;
+  // Scans combined into the image (the setting "Multiscan").
+  int32_t imagesWanted = 1;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "ui/mesh/attribute_histogram.h"
 
@@ -27,7 +28,8 @@ public:
   // Applies the selection to the mesh and redraws.
   void ArrowMouseUpBusiness();
 
-  TMeshSurface* theMesh = nullptr;
+  // The mesh shown; empty once it is closed.
+  TRecordLink<TMeshSurface> theMesh;
   T1DIntegerArray theMeshHisto;
   TRangeArrows arrows;
 

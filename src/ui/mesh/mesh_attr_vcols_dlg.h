@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "image/processing/colour_maps.h"
 #include "ui/mesh/attribute_histogram.h"
@@ -34,7 +35,8 @@ public:
   // The transform parameter typed in (0 when it does not parse).
   double TransformParameter() const;
 
-  TMeshSurface* theMesh = nullptr;
+  // The mesh shown; empty once it is closed.
+  TRecordLink<TMeshSurface> theMesh;
   TLutArray theLUT{};
   T1DIntegerArray histogram;
   TRangeArrows arrows;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "framework/vector_types.h"
 
@@ -41,7 +42,8 @@ public:
   void Popup95ExtendClick();
   void PopupFullExtendClick();
 
-  TMeshSurface* theMesh = nullptr;
+  // The mesh shown; empty once it is closed.
+  TRecordLink<TMeshSurface> theMesh;
   T1DIntegerArray theMeshHisto, theSmallHisto;
   double extentMin = 0, extentMax = 0, rangeMin = 0, rangeMax = 0, threshold = 0, step = 0;
   bool hasData = false;

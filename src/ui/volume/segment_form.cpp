@@ -565,7 +565,9 @@ void TSegmentForm::ApplyAutoThresholds()
     return;
   TWaitCursor wait;
   theVol->ClearAllLabels();
-  if (theVol->undoSegMode) links_.ToggleMultipleSelections();
+  // The classes need several labels: the volume switches to multiple selections here,
+  // without the toggle's own question (answered above) and whatever volume is selected.
+  links_.ShowMultipleSelectionsOn();
   theVol->SetUndoMode(false);
   const int32_t n = ThresholdAutoClassesCB->currentText().toInt();
   T1DIntegerArray histogram, bins;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "ui/volume/segment_form_links.h"
 
@@ -34,7 +35,10 @@ public:
   // The sticky buttons run the tool actions links gives.
   explicit TSegmentForm(TSegmentFormLinks& links, QWidget* owner = nullptr);
 
-  TRawVolume* theVol = nullptr;
+  // The volume being segmented: the main window sets it before showing the window and
+  // at every refresh of the Volume page (the window follows the selected volume). Empty
+  // once the volume is closed; every command then does nothing.
+  TRecordLink<TRawVolume> theVol;
   const TSegmentFormLinks& Links() const { return links_; }
 
   // Brings every control in line with theVol and the segmentation settings; nothing

@@ -14,8 +14,11 @@ public:
   virtual void UpdateActions() = 0;
   // The volume's thresholds changed: the histogram window follows.
   virtual void ThresholdsChanged() = 0;
-  // Runs the program's "Multiple Selection" when it is enabled.
+  // Runs the program's "Multiple Selection" when it is enabled (it asks, then switches the
+  // selected volume's mode).
   virtual void ToggleMultipleSelections() = 0;
+  // The program's "Multiple Selection" shows as on: nothing runs and nothing is asked.
+  virtual void ShowMultipleSelectionsOn() = 0;
   // A Yes / No question (No by default); true for Yes.
   virtual bool AskYesNo(const QString& question) = 0;
   // The program's action of a tool by its name (for the sticky buttons); null when it has

@@ -191,6 +191,12 @@ void TThresholdPropDlg::Changed()
   if (changed) changed();
 }
 
+void TThresholdPropDlg::IsovalueChanged()
+{
+  Changed();
+  if (isovalueChanged) isovalueChanged();
+}
+
 void TThresholdPropDlg::showEvent(QShowEvent* event)
 {
   if (theVol) {
@@ -235,7 +241,7 @@ void TThresholdPropDlg::IsovalueEdChange()
   updating_ = true;
   ThresholdTB->setValue(theVol->RealValue(v));
   updating_ = false;
-  Changed();
+  IsovalueChanged();
 }
 
 void TThresholdPropDlg::ThresholdTBChange()
@@ -245,7 +251,7 @@ void TThresholdPropDlg::ThresholdTBChange()
   MarkEdit(true);
   IsovalueEd->setText(QString::number(ThresholdTB->value()));
   TWaitCursor wait;
-  Changed();
+  IsovalueChanged();
 }
 
 void TThresholdPropDlg::TransparencyTBChange()
@@ -308,7 +314,7 @@ void TThresholdPropDlg::done(int result)
       theVol->isoLinesTexture[t] = keptTexture_;
       LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
     }
-    Changed();
+    IsovalueChanged();
   }
   TBaseForm::done(result);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/record_link.h"
 #include "framework/graphics/colour_conversions.h"
 #include "framework/shared_records.h"
 #include "framework/widgets/base_form.h"
@@ -34,10 +35,13 @@ public:
   explicit TThresholdPropDlg(QWidget* owner = nullptr);
 
   // Set before the dialog is shown: the volume and the threshold (0 primary, 1 secondary).
-  TRawVolume* theVol = nullptr;
+  TRecordLink<TRawVolume> theVol;
   int32_t tIndex = 0;
   // Runs after every change shown live and after a restore (redraw of the views).
   std::function<void()> changed;
+  // Runs after the isovalue changed live and after a restore, once changed has run (the
+  // histogram window shows the thresholds).
+  std::function<void()> isovalueChanged;
 
   QLineEdit* IsovalueEd;
   QSlider* ThresholdTB;
@@ -68,6 +72,7 @@ private:
   void ColorPanelClick();
   void TexturesCBChange();
   void Changed();
+  void IsovalueChanged();
 
   bool updating_ = false;
   TColor panelColor_ = 0;

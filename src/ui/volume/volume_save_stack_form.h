@@ -3,6 +3,7 @@
 // chosen folder, never over existing files. Prefix, folder and file type keep their
 // values between openings.
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "ui/volume/image_stack.h"
 
@@ -18,8 +19,8 @@ class TVolumeSaveStackForm : public TBaseForm {
 public:
   explicit TVolumeSaveStackForm(QWidget* owner = nullptr);
 
-  // The volume to save, set before the dialog is shown.
-  TRawVolume* theVolume = nullptr;
+  // The volume to save, set before the dialog is shown; empty once it is closed.
+  TRecordLink<TRawVolume> theVolume;
 
   QLineEdit* PrefixEd;
   QPushButton* FolderBut;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
-#include "math/text/text_helpers.h"
 #include "image/formats/dicom_dir.h"
 #include "image/formats/dicom_image.h"
+#include "math/text/text_helpers.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ void AddFrames(TVolumeOpenTree& tree, int32_t imageNode, TDCMFrameArray frames)
     tree.nodes[children[k]].label = std::to_string(k + 1) + ": " + tree.nodes[children[k]].label;
 }
 
+// Every multi-frame image whose file reads again gets its frames.
+void ListFramesOfImages(TVolumeOpenTree& tree)
+{
+  for (int32_t n : tree.DepthFirst()) {
+    const TDCMInfoStruct image = tree.nodes[n].info;
+    if (image.RecordType != dcmImage || image.NumberOfFrames <= 1) continue;
+    TDCMInfoStruct again;
+    TDCMFrameArray frames;
+    if (!PeekDICOMImageEx(image.FileName, again, frames)) continue;
+    tree.nodes[n].info.SeriesThickness = image.SliceThickness * (image.NumberOfFrames - 1);
+    frames.resize(size_t(image.NumberOfFrames));
+    AddFrames(tree, n, frames);
+  }
+}
+
 void AppendCounts(TVolumeOpenTree& tree)
 {
   for (TVolumeOpenNode& node : tree.nodes) {
@@ -138,29 +154,120 @@ std::vector<int32_t> TVolumeOpenTree::DepthFirst() const
   return order;
 }
 
-int32_t TVolumeOpenTree::SeriesOf(int32_t node) const
+bool TVolumeOpenTree::SelectionOf(int32_t node, int32_t& image, int32_t& series) const
 {
-  if (node < 0 || node >= int32_t(nodes.size())) return -1;
+  image = series = -1;
+  if (node < 0 || node >= int32_t(nodes.size())) return false;
+  // A patient of one study and a study of one series stand for that child.
+  while (nodes[node].info.RecordType == dcmPatient || nodes[node].info.RecordType == dcmStudy) {
+    if (nodes[node].children.size() != 1) return false;
+    node = nodes[node].children[0];
+  }
   const TVolumeOpenNode& n = nodes[node];
-  if (n.info.RecordType == dcmFrame) return n.parent;
-  if (n.info.RecordType == dcmImage && n.children.empty()) return n.parent;
-  return n.info.RecordType >= dcmSeries ? node : -1;
+  const auto hasFrames = [&](int32_t i) { return !nodes[i].children.empty(); };
+  switch (n.info.RecordType) {
+    case dcmSeries:
+      if (n.children.empty()) return false;
+      if (n.children.size() == 1 && hasFrames(n.children[0])) {
+        series = n.children[0];
+        image = nodes[series].children[0];
+        return true;
+      }
+      if (std::any_of(n.children.begin(), n.children.end(), hasFrames)) return false;
+      series = node;
+      image = n.children[0];
+      return true;
+    case dcmImage:
+      if (hasFrames(node)) {
+        series = node;
+        image = n.children[0];
+        return true;
+      }
+      [[fallthrough]];
+    case dcmFrame:
+      if (n.parent < 0) return false;
+      series = n.parent;
+      image = node;
+      return true;
+    default: return false;
+  }
 }
 
-bool PeekDICOMImageEx(const std::string& fileName, TDCMInfoStruct& info, TDCMFrameArray& frames)
+namespace {
+
+// A file stream that remembers a failed read, to tell a file that cannot be read from
+// one that is no DICOM image.
+class TCheckedFileStream : public FileStream {
+public:
+  using FileStream::FileStream;
+  int64_t Read(void* buffer, int64_t count) override
+  {
+    try {
+      return FileStream::Read(buffer, count);
+    } catch (const std::exception&) {
+      readFailed = true;
+      throw;
+    }
+  }
+  bool readFailed = false;
+};
+
+bool HasDicomMarker(Stream& stream)
 {
+  char magic[4] = {0, 0, 0, 0};
+  stream.SetPosition(128);
+  return stream.Read(magic, 4) == 4 && std::string_view(magic, 4) == "DICM";
+}
+
+}  // namespace
+
+bool PeekDICOMImageEx(const std::string& fileName, TDCMInfoStruct& info, TDCMFrameArray& frames,
+                      TLeftOutFile* leftOut)
+{
+  const auto leave = [&](bool unreadable, const std::string& reason) {
+    if (leftOut) *leftOut = {fileName, unreadable, reason};
+    return false;
+  };
+  std::unique_ptr<TCheckedFileStream> file;
   try {
-    const std::string bytes = ReadWholeFile(fileName);
+    file = std::make_unique<TCheckedFileStream>(fileName, FileMode::OpenRead);
     TDICOMImage image;
-    if (!image.LoadFromBytes(bytes, 0, false)) return false;
+    if (!image.LoadFromStream(*file, 0, false)) {
+      if (file->readFailed) return leave(true, image.errorText);
+      return leave(false, HasDicomMarker(*file) ? image.errorText : "not a DICOM file");
+    }
     info = image.InfoStruct;
     info.RecordType = dcmImage;
     info.FileName = fileName;
     frames = image.FramesInfo;
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return leave(!file || file->readFailed, e.what());
   }
+}
+
+std::string LeftOutSummary(const std::vector<TLeftOutFile>& files, size_t scanned,
+                           const std::string& folder)
+{
+  if (files.empty()) return {};
+  std::vector<const TLeftOutFile*> order;
+  for (bool unreadable : {true, false})
+    for (const TLeftOutFile& f : files)
+      if (f.unreadable == unreadable) order.push_back(&f);
+  constexpr size_t Named = 20;
+  std::string text =
+      std::to_string(files.size()) + " of " + std::to_string(scanned) + " files were left out:";
+  for (size_t i = 0; i < std::min(order.size(), Named); ++i) {
+    const TLeftOutFile& f = *order[i];
+    const std::string inside =
+        std::filesystem::path(f.fileName).lexically_relative(folder).generic_string();
+    text += "\n" +
+            (f.unreadable ? "Error reading DICOM file: " + f.fileName
+                          : (inside.empty() ? f.fileName : inside)) +
+            " (" + f.reason + ")";
+  }
+  if (order.size() > Named) text += "\nand " + std::to_string(order.size() - Named) + " more.";
+  return text;
 }
 
 std::vector<std::string> ListFilesBelow(const std::string& folder)
@@ -239,16 +346,7 @@ void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& r
     if (tree.nodes[n].children.size() > 1) ApplySliceOrder(tree, n, false);
     SeriesExtent(tree, n);
   }
-  for (int32_t n : tree.DepthFirst()) {
-    const TDCMInfoStruct image = tree.nodes[n].info;
-    if (image.RecordType != dcmImage || image.NumberOfFrames <= 1) continue;
-    TDCMInfoStruct again;
-    TDCMFrameArray frames;
-    if (!PeekDICOMImageEx(image.FileName, again, frames)) continue;
-    tree.nodes[n].info.SeriesThickness = image.SliceThickness * (image.NumberOfFrames - 1);
-    frames.resize(size_t(image.NumberOfFrames));
-    AddFrames(tree, n, frames);
-  }
+  ListFramesOfImages(tree);
   AppendCounts(tree);
 }
 
@@ -329,6 +427,7 @@ bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile)
     if (series.children.size() > 1) ApplySliceOrder(tree, n, false);
     SeriesExtent(tree, n);
   }
+  ListFramesOfImages(tree);
   AppendCounts(tree);
   return true;
 }

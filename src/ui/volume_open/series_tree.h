@@ -27,14 +27,34 @@ public:
   int32_t Add(int32_t parent, const TDCMInfoStruct& info, const std::string& label);
   // Every node, parent before children, siblings in order.
   std::vector<int32_t> DepthFirst() const;
-  // The series a build takes for a selected node: a frame's image, a single-frame
-  // image's series, a multi-frame image itself; -1 above the series level.
-  int32_t SeriesOf(int32_t node) const;
+  // What a selected node shows and builds: the image or frame previewed and the node
+  // whose children are the slices (a series, or a multi-frame image for its frames).
+  // A patient or study stands for its only child; a series for its first image, or for
+  // the frames of its only image when that has frames; an image with frames for its
+  // frames; an image without frames or a frame for itself in its parent. False for a
+  // patient or study of several children, a series of several images one of which has
+  // frames, an empty series, or no node.
+  bool SelectionOf(int32_t node, int32_t& image, int32_t& series) const;
 };
 
-// The header of one DICOM file (frame 0): its record (RecordType IMAGE, FileName set)
-// and frames; false for a file that is not DICOM or cannot be read.
-bool PeekDICOMImageEx(const std::string& fileName, TDCMInfoStruct& info, TDCMFrameArray& frames);
+// Why a file was left out of a folder scan.
+struct TLeftOutFile {
+  std::string fileName;
+  bool unreadable = false;  // it could not be opened or read
+  std::string reason;
+};
+
+// The header of one DICOM file (frame 0), read only up to its pixel data: its record
+// (RecordType IMAGE, FileName set) and frames; false for a file that is not DICOM or
+// cannot be read, with why in leftOut when given.
+bool PeekDICOMImageEx(const std::string& fileName, TDCMInfoStruct& info, TDCMFrameArray& frames,
+                      TLeftOutFile* leftOut = nullptr);
+// What the user reads about the files a scan of folder left out, of `scanned` files;
+// empty when none was left out. Unreadable files first, each as "Error reading DICOM
+// file: " and its full name; then the others by their names inside the folder with the
+// reason; at most 20 files named.
+std::string LeftOutSummary(const std::vector<TLeftOutFile>& files, size_t scanned,
+                           const std::string& folder);
 
 // Every regular file of folder and its subfolders, sorted by path.
 std::vector<std::string> ListFilesBelow(const std::string& folder);
@@ -45,8 +65,9 @@ std::vector<std::string> ListFilesBelow(const std::string& folder);
 // PeekDICOMImageEx); count suffixes on the labels.
 void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& records);
 // The tree of a DICOMDIR: its records, each image completed with the header of its file,
-// missing patient, study and series levels added above, series in slice order. False,
-// with the tree empty, when the file is no readable DICOMDIR.
+// missing patient, study and series levels added above, series in slice order,
+// multi-frame images with their frames as in a folder. False, with the tree empty, when
+// the file is no readable DICOMDIR.
 bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile);
 // The tree of one multi-frame file.
 void BuildMultiframeTree(TVolumeOpenTree& tree, const TDCMInfoStruct& image,

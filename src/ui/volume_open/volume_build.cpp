@@ -1,19 +1,19 @@
 #include "ui/volume_open/volume_build.h"
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
-
-#include "framework/files/file_io.h"
-#include <QImage>
 #include <optional>
 
+#include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/image_readers.h"
+#include "image/formats/nnt_image.h"
 #include "image/io/pgm_format.h"
 #include "image/io/png_decoder.h"
 #include "image/record/raw_image.h"
@@ -23,17 +23,37 @@
 
 namespace {
 
-// Samples of the image layer's readers: grey only, 8 or 16 bits.
+// Colour pixels give their second sample (green), as a slice of a volume takes them.
 bool TakeSamples(const ImageSamples& in, TSliceImage& image, std::string& reason)
 {
-  if (in.samplesPerPixel != 1 || in.bitsPerSample > 16) {
-    reason = "not a grey image of 8 to 16 bits";
+  const int32_t perPixel = in.samplesPerPixel;
+  if ((perPixel != 1 && perPixel != 3 && perPixel != 4) || in.bitsPerSample < 1 ||
+      in.bitsPerSample > 16) {
+    reason = "not a grey or colour image of 8 to 16 bits";
+    return false;
+  }
+  const int32_t bytes = in.bitsPerSample <= 8 ? 1 : 2;
+  const size_t pixels = size_t(in.width) * size_t(in.height);
+  if (in.bytes.size() < pixels * size_t(perPixel * bytes)) {
+    reason = "pixel data shorter than the image";
     return false;
   }
   image.width = in.width;
   image.height = in.height;
-  image.bytesPerSample = in.bitsPerSample <= 8 ? 1 : 2;
-  image.samples = in.bytes;
+  image.bytesPerSample = bytes;
+  image.bitsPerSample = in.bitsPerSample;
+  image.winMin = 0;
+  image.winMax = image.MaxValue();
+  image.valueOffset = 0;
+  if (perPixel == 1) {
+    image.samples = in.bytes;
+    return true;
+  }
+  image.samples.resize(pixels * size_t(bytes));
+  const size_t stride = size_t(perPixel * bytes);
+  for (size_t i = 0; i < pixels; ++i)
+    for (int32_t b = 0; b < bytes; ++b)
+      image.samples[i * size_t(bytes) + size_t(b)] = in.bytes[i * stride + size_t(bytes + b)];
   return true;
 }
 
@@ -45,19 +65,21 @@ bool ReadPicture(const std::string& bytes, TSliceImage& image, std::string& reas
     return false;
   }
   if (!picture.isGrayscale()) {
-    reason = "not a grey image";
-    return false;
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    ImageSamples colour{picture.width(), picture.height(), 4, 8, {}};
+    colour.bytes.reserve(size_t(picture.width()) * size_t(picture.height()) * 4);
+    for (int y = 0; y < picture.height(); ++y)
+      colour.bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                          size_t(picture.width()) * 4);
+    return TakeSamples(colour, image, reason);
   }
   const bool deep = picture.depth() > 8 && picture.format() == QImage::Format_Grayscale16;
   picture = picture.convertToFormat(deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8);
-  image.width = picture.width();
-  image.height = picture.height();
-  image.bytesPerSample = deep ? 2 : 1;
-  const size_t rowBytes = size_t(image.width) * image.bytesPerSample;
-  image.samples.clear();
-  for (int y = 0; y < image.height; ++y)
-    image.samples.append(reinterpret_cast<const char*>(picture.constScanLine(y)), rowBytes);
-  return true;
+  ImageSamples grey{picture.width(), picture.height(), 1, deep ? 16 : 8, {}};
+  const size_t rowBytes = size_t(picture.width()) * (deep ? 2 : 1);
+  for (int y = 0; y < picture.height(); ++y)
+    grey.bytes.append(reinterpret_cast<const char*>(picture.constScanLine(y)), rowBytes);
+  return TakeSamples(grey, image, reason);
 }
 
 bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std::string& reason)
@@ -67,20 +89,47 @@ bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std:
     reason = dicom.errorText.empty() ? "not a DICOM image" : dicom.errorText;
     return false;
   }
-  if (dicom.SamplesPerPixel != 1) {
-    reason = "not a grey image";
+  const int32_t bits = 8 * std::max(dicom.BytesPerOutputSample(), 1);
+  if (!TakeSamples(
+          {dicom.width, dicom.height, dicom.SamplesPerPixel, bits, dicom.theStream.Bytes()}, image,
+          reason))
     return false;
-  }
-  image.width = dicom.width;
-  image.height = dicom.height;
-  image.bytesPerSample = dicom.BytesPerOutputSample() <= 1 ? 1 : 2;
-  image.samples = dicom.theStream.Bytes();
   // The reader adds 128 (32768) to signed samples; an unscaled rescale intercept (CT
   // numbers) is the rest of the way to the values the samples stand for.
   if (dicom.pixelRepres == 1) image.valueOffset = image.bytesPerSample == 1 ? -128 : -32768;
   if (dicom.rescaleSlope == 0 || dicom.rescaleSlope == 1)
     image.valueOffset += int32_t(std::nearbyint(dicom.rescaleIntercept));
+  // The reader gives the window in stored samples, as the voxels are.
+  if (dicom.winCenterWidthFlag) {
+    image.winMin = dicom.winCenter - dicom.winWidth / 2;
+    image.winMax = dicom.winCenter + dicom.winWidth / 2;
+  }
   return true;
+}
+
+bool ReadNnt(const std::string& bytes, TSliceImage& image, std::string& reason)
+{
+  TNNTImage nnt;
+  MemoryStream stream(bytes);
+  if (!nnt.LoadFromStream(stream)) {
+    reason = nnt.errorText;
+    return false;
+  }
+  return TakeSamples(
+      {nnt.width, nnt.height, nnt.SamplesPerPixel, nnt.BitsPerSample, nnt.theStream.Bytes()}, image,
+      reason);
+}
+
+// The window of the slices, pulled inside the voxels' range; a window that lies wholly
+// outside it leaves the whole range.
+void SetWindowOfSlices(TRawVolume& volume, int32_t low, int32_t high)
+{
+  const int32_t lo = std::max<int32_t>(low, volume.globalMin);
+  const int32_t hi = std::min<int32_t>(high, volume.globalMax);
+  if (lo >= hi) return;
+  volume.winMin = volume.tempwinMin = volume.origWinMin = uint16_t(lo);
+  volume.winMax = volume.tempwinMax = volume.origWinMax = uint16_t(hi);
+  volume.CalcWin16LookUp();
 }
 
 }  // namespace
@@ -112,15 +161,13 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
     } else if (ext == ".bmp" || ext == ".jpg" || ext == ".jpeg") {
       read = ReadPicture(bytes, image, reason);
     } else {
-      read = ReadDicom(bytes, source.frame, image, reason);
+      std::string notNnt;
+      read = ReadDicom(bytes, source.frame, image, reason) || ReadNnt(bytes, image, notNnt);
+      if (!read) reason = "neither a DICOM image (" + reason + ") nor an NNT image";
     }
   } catch (const std::exception& e) {
     reason = e.what();
     read = false;
-  }
-  if (read && image.samples.size() < size_t(image.width) * image.height * image.bytesPerSample) {
-    reason = "pixel data shorter than the image";
-    return false;
   }
   return read;
 }
@@ -167,6 +214,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
   }
 
   int32_t width = -1, height = -1, bytes = 1, valueOffset = 0;
+  int32_t winLow = INT32_MAX, winHigh = INT32_MIN;
   TSliceImage image;
   for (int32_t loaded = 0; loaded < count; ++loaded) {
     const TSliceSource& source = build.slices[size_t(loaded)];
@@ -192,6 +240,8 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
       message = "The slice \"" + name + "\" differs in size or depth from the first slice";
       return EC_Unknown;
     }
+    winLow = std::min(winLow, image.winMin);
+    winHigh = std::max(winHigh, image.winMax);
     const int32_t slicePos = build.reversed ? count - 1 - loaded : loaded;
     const auto* s = reinterpret_cast<const uint8_t*>(image.samples.data());
     const int32_t top = std::min(build.cropTop, build.cropBottom);
@@ -236,6 +286,8 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
   if (result != EC_NoError) {
     volume.theMatrix = oldMatrix;
     message = "Not enough memory to create volume";
+    return result;
   }
+  SetWindowOfSlices(volume, winLow, winHigh);
   return result;
 }

@@ -9,26 +9,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QSignalBlocker>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <algorithm>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <cmath>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
-#include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 #include "framework/program/long_process.h"
 #include "framework/widgets/long_run_scope.h"
 #include "image/formats/dicom_image.h"
@@ -67,6 +67,7 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   auto* top = new QHBoxLayout(this);
 
   GroupBoxFiles = new QGroupBox("Images", this);
+  GroupBoxFiles->setObjectName("GroupBoxFiles");
   auto* filesLayout = new QVBoxLayout(GroupBoxFiles);
   TreeView1 = new QTreeWidget(GroupBoxFiles);
   TreeView1->setObjectName("TreeView1");
@@ -90,10 +91,14 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
 
   auto* right = new QVBoxLayout;
   SelectedFileGB = new QGroupBox("Selected image", this);
+  SelectedFileGB->setObjectName("SelectedFileGB");
   auto* selected = new QFormLayout(SelectedFileGB);
   SlicePosLbl = new QLabel("Slice Location: -", SelectedFileGB);
+  SlicePosLbl->setObjectName("SlicePosLbl");
   SliceThickLbl = new QLabel("Slice Thickness: -", SelectedFileGB);
+  SliceThickLbl->setObjectName("SliceThickLbl");
   ImageWarnOrientLbl = new QLabel("Images do not contain orientation info", SelectedFileGB);
+  ImageWarnOrientLbl->setObjectName("ImageWarnOrientLbl");
   ImageWarnOrientLbl->setVisible(false);
   selected->addRow(SlicePosLbl);
   selected->addRow(SliceThickLbl);
@@ -220,6 +225,7 @@ TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
   volume->addRow(VolDataLbl);
   volume->addRow(VolSizeLbl);
   ProgressBar1 = new QProgressBar(volumeGB);
+  ProgressBar1->setObjectName("ProgressBar1");
   volume->addRow(ProgressBar1);
   OKBtn = new QPushButton("Build Volume", volumeGB);
   OKBtn->setObjectName("OKBtn");
@@ -269,18 +275,18 @@ void TVolumeOpenSlicesDlg::FormShow()
   TreeView1->clear();
   xsize = ysize = zsize = 0;
   selectedFile.clear();
+  selectedFrame = 0;
+  scanSummary_.clear();
   sliceDistance_ = pixelSizeX_ = pixelSizeY_ = 1;
   sliceCount_ = firstSlice_ = lastSlice_ = 0;
   seriesNode_ = -1;
   VolDataLbl->clear();
   VolSizeLbl->clear();
   levels_ = TPreviewLevels();
-  histogram_.fill(0);
-  previewValues_.clear();
+  ClearImageData();
   numberedFiles_ = false;
   const int32_t noCrop[6] = {0, -1, -1, 0, -1, -1};
   std::copy(noCrop, noCrop + 6, cropRect_);
-  DisplayPB->clear();
   UpdateCropLabels();
   ShowControls();
   const bool volume = modeResult == vom_volume;
@@ -329,6 +335,7 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
   FillTreeWidget();
   ExpandTree();
   UpdateVolumeData();
+  if (!scanSummary_.empty()) showMessage(QString::fromStdString(scanSummary_));
   if (modeCommand != vom_command) return;
   for (int32_t n : tree_.DepthFirst()) {
     if (tree_.nodes[n].info.RecordType != dcmSeries) continue;
@@ -351,6 +358,7 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
 {
   const std::vector<std::string> files = ListFilesBelow(thePath);
   std::vector<TDCMInfoStruct> records;
+  std::vector<TLeftOutFile> leftOut;
   ProgressBar1->setMaximum(int(files.size()));
   OKBtn->setText("Cancel");
   EnableDisableControls(true);
@@ -358,12 +366,19 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
   buildingVolume_ = true;
   const QString caption = GroupBoxFiles->title();
   std::optional<TLongRunScope> run(std::in_place, this, nullptr);
-  for (size_t i = 0; i < files.size() && !cancelRequested_; ++i) {
-    GroupBoxFiles->setTitle(QString::fromStdString(std::filesystem::path(files[i]).filename().string()));
+  size_t scanned = 0;
+  for (; scanned < files.size() && !cancelRequested_; ++scanned) {
+    const std::string& file = files[scanned];
+    GroupBoxFiles->setTitle(
+        QString::fromStdString(std::filesystem::path(file).filename().string()));
     TDCMInfoStruct info;
     TDCMFrameArray frames;
-    if (PeekDICOMImageEx(files[i], info, frames)) records.push_back(info);
-    ProgressBar1->setValue(int(i + 1));
+    TLeftOutFile why;
+    if (PeekDICOMImageEx(file, info, frames, &why))
+      records.push_back(info);
+    else
+      leftOut.push_back(why);
+    ProgressBar1->setValue(int(scanned + 1));
     LongProcessGoOn();
   }
   run.reset();
@@ -373,6 +388,7 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
   ProgressBar1->setValue(0);
   EnableDisableControls(false);
   BuildFolderTree(tree_, records);
+  scanSummary_ = LeftOutSummary(leftOut, scanned, thePath);
 }
 
 void TVolumeOpenSlicesDlg::ShowControls()
@@ -441,39 +457,54 @@ int32_t TVolumeOpenSlicesDlg::SelectedNode() const
   return item ? item->data(0, NodeRole).toInt() : -1;
 }
 
+void TVolumeOpenSlicesDlg::ClearImageData()
+{
+  previewValues_.clear();
+  DisplayPB->clear();
+  histogram_.fill(0);
+  DrawHisto();
+  SlicePosLbl->setText("Slice Location: -");
+  SliceThickLbl->setText("Slice Thickness: -");
+  SelectedFileGB->setTitle("Selected image");
+  seriesImageCount_ = selectedImageIndex_ = 0;
+}
+
 void TVolumeOpenSlicesDlg::SelectionChanged()
 {
+  // Every selection starts from no image, so one that gives none shows none.
   selectionValid_ = false;
-  const int32_t node = SelectedNode();
-  seriesNode_ = tree_.SeriesOf(node);
-  if (seriesNode_ < 0 || tree_.nodes[seriesNode_].children.empty()) {
+  ClearImageData();
+  int32_t shown = -1;
+  if (!tree_.SelectionOf(SelectedNode(), shown, seriesNode_)) {
     UpdateVolumeData();
     return;
   }
   const TVolumeOpenNode& series = tree_.nodes[seriesNode_];
-  const int32_t type = tree_.nodes[node].info.RecordType;
-  const int32_t shown = type == dcmImage || type == dcmFrame ? node : series.children.front();
   const TDCMInfoStruct& info = tree_.nodes[shown].info;
   seriesImageCount_ = int32_t(series.children.size());
   selectedImageIndex_ = int32_t(
       std::find(series.children.begin(), series.children.end(), shown) - series.children.begin());
+  const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
+  TSliceImage image;
+  std::string reason;
+  const bool read = ReadSliceImage({info.FileName, frame}, image, reason);
   if (numberedFiles_) {
-    TSliceImage image;
-    std::string reason;
-    selectionValid_ = ReadSliceImage({info.FileName, 0}, image, reason);
+    selectionValid_ = read;
     imageWidth_ = image.width;
     imageHeight_ = image.height;
     FitCropToImage();
-    origWinMin_ = origWinMax_ = 0;
     ShowPreview(image);
     SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
     VolumeDataEdChange();
     return;
   }
-  const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
   TDICOMImage header;
   try {
-    header.LoadFromBytes(ReadWholeFile(info.FileName), frame, false);
+    FileStream file(info.FileName, FileMode::OpenRead);
+    if (!header.LoadFromStream(file, frame, false)) {
+      UpdateVolumeData();
+      return;
+    }
   } catch (const std::exception&) {
     UpdateVolumeData();
     return;
@@ -484,18 +515,15 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   pixelSizeX_ = header.InfoStruct.PixelY > 0 ? header.InfoStruct.PixelY : 1;
   pixelSizeY_ = header.InfoStruct.PixelX > 0 ? header.InfoStruct.PixelX : 1;
   const double extent = series.info.SeriesThickness;
-  sliceDistance_ = seriesImageCount_ > 1 && extent > 0 ? extent / (seriesImageCount_ - 1)
-                                                       : (info.SliceThickness > 0 ? info.SliceThickness : 1);
-  origWinMin_ = header.winCenterWidthFlag ? header.winCenter - header.winWidth / 2 : 0;
-  origWinMax_ = header.winCenterWidthFlag ? header.winCenter + header.winWidth / 2 : 0;
+  sliceDistance_ = seriesImageCount_ > 1 && extent > 0
+                       ? extent / (seriesImageCount_ - 1)
+                       : (info.SliceThickness > 0 ? info.SliceThickness : 1);
   if (header.imageOrientation[0] != 0) orientTop_ = header.imageOrientation[0];
   if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
   ImageWarnOrientLbl->setVisible(header.imageOrientation[0] == 0 || header.imageOrientation[1] == 0);
   SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
   FitCropToImage();
-  TSliceImage image;
-  std::string reason;
-  if (ReadSliceImage({info.FileName, frame}, image, reason)) ShowPreview(image);
+  if (read) ShowPreview(image);
   SlicePosLbl->setText("Slice Location: " + DecimalText(info.ImageDistance, 3));
   SliceThickLbl->setText("Slice Thickness: " + DecimalText(info.SliceThickness, 4));
   selectionValid_ = imageWidth_ > 0 && imageHeight_ > 0;

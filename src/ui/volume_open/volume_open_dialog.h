@@ -46,10 +46,13 @@ public:
   TVolOpenModeResult modeResult = vom_volume;
   TVolOpenModeCommand modeCommand = vom_user;
   TRawVolume* theVolume = nullptr;
-  // Results: the voxel size of the built volume in millimetres; the accepted image's file.
+  // Results: the voxel size of the built volume in millimetres; the accepted image's file
+  // and its frame (0-based) in a multi-frame file.
   float xsize = 0, ysize = 0, zsize = 0;
   std::string selectedFile;
-  // Shows a message to the user (a message box unless replaced).
+  int32_t selectedFrame = 0;
+  // Shows a message to the user (a message box unless replaced): refusals, and after a
+  // folder scan the files it left out.
   std::function<void(const QString&)> showMessage;
   // Asks a question with an explanation; true for Yes (a message box unless replaced).
   std::function<bool(const QString& question, const QString& text)> askYesNo;
@@ -72,6 +75,7 @@ private:
   void ShowControls();
   void FillTreeWidget();
   void ExpandTree();
+  void ClearImageData();
   void SelectionChanged();
   void UpdateVolumeData();
   void UpdateVolumeLabels();
@@ -132,6 +136,7 @@ private:
 
   bool buildingVolume_ = false, cancelRequested_ = false, selectionValid_ = false;
   bool started_ = false;
+  std::string scanSummary_;  // the files the folder scan left out
   bool numberedFiles_ = false;  // the user supplies orientation and sizes
   int32_t orientTop_ = 1, orientRight_ = 3;
   int32_t imageWidth_ = 0, imageHeight_ = 0;
@@ -142,7 +147,7 @@ private:
   // The previewed slice: its values, the largest value its depth allows, the window of
   // its file and the window and gamma it is shown with.
   std::vector<int32_t> previewValues_;
-  int32_t previewWidth_ = 0, previewHeight_ = 0, maxShades_ = 255;
+  int32_t previewWidth_ = 0, previewHeight_ = 0, maxValue_ = 255;
   int32_t origWinMin_ = 0, origWinMax_ = 255, winMin_ = 0, winMax_ = 255;
   double gamma_ = 1;
   TPreviewLevels levels_;

@@ -70,13 +70,13 @@ void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
     previewValues_[i] = image.bytesPerSample == 1
                             ? uint8_t(image.samples[i])
                             : uint8_t(image.samples[2 * i]) | uint8_t(image.samples[2 * i + 1]) << 8;
-  maxShades_ = image.bytesPerSample == 1 ? 255 : 65535;
-  if (!(origWinMax_ > origWinMin_)) {
-    origWinMin_ = 0;
-    origWinMax_ = maxShades_;
-  }
-  if (levels_.histoLow >= maxShades_) levels_.histoLow = 0;
-  if (levels_.histoHigh > maxShades_) levels_.histoHigh = maxShades_;
+  // The histogram runs over the grey levels of the file's depth, and the file's window
+  // (its whole range when it gives none) shows the slice.
+  maxValue_ = image.MaxValue();
+  origWinMin_ = image.winMin;
+  origWinMax_ = image.winMax;
+  if (levels_.histoLow >= maxValue_) levels_.histoLow = 0;
+  if (levels_.histoHigh > maxValue_) levels_.histoHigh = maxValue_;
   histogram_ = Histogram(previewValues_, levels_.histoLow, levels_.histoHigh);
   if (AdjustLevelsCBox->isChecked()) {
     winMin_ = ArrowValue(levels_, levels_.blackArrow);
@@ -159,8 +159,9 @@ void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
   const int32_t wLo = ArrowValue(l, l.blackArrow), wHi = ArrowValue(l, l.whiteArrow);
   if (name == "ActionFitAllHisto" || name == "ActionAutoFitHisto") {
     l.histoLow = 0;
-    l.histoHigh = maxShades_;
-    if (name == "ActionAutoFitHisto") OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    l.histoHigh = maxValue_;
+    if (name == "ActionAutoFitHisto")
+      OccupiedRange(previewValues_, maxValue_, l.histoLow, l.histoHigh);
     l.blackArrow = std::clamp(ValuePosition(l, wLo), 0, 254);
     l.whiteArrow = std::clamp(ValuePosition(l, wHi), l.blackArrow + 1, 255);
   } else if (name == "ActionResetLevels") {
@@ -172,7 +173,7 @@ void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
     l.histoHigh = winMax_;
     DrawPreview();
   } else {
-    OccupiedRange(previewValues_, maxShades_, l.histoLow, l.histoHigh);
+    OccupiedRange(previewValues_, maxValue_, l.histoLow, l.histoHigh);
     l.blackArrow = 0;
     l.whiteArrow = 255;
     l.gammaValue = 1;

@@ -105,8 +105,10 @@ void TVolumeOpenSlicesDlg::OKBtnClick()
   }
   UpdateVolumeData();
   if (sliceCount_ <= 1) return showMessage("Not enough slices for volume loading.");
-  if (SelectedNode() < 0) return showMessage("Please select a SERIES of images.");
-  if (seriesNode_ < 0) return showMessage("Please select a SERIES, an IMAGE or a FRAME");
+  const int32_t selected = SelectedNode();
+  if (selected < 0) return showMessage("Please select a SERIES of images.");
+  if (tree_.nodes[selected].info.RecordType < dcmSeries)
+    return showMessage("Please select a SERIES, an IMAGE or a FRAME");
   if (!theVolume) return;
   TSliceBuild build;
   const std::vector<int32_t>& children = tree_.nodes[seriesNode_].children;
@@ -167,6 +169,11 @@ void TVolumeOpenSlicesDlg::ImageOKButClick()
   if (node < 0) return showMessage("Please select a SERIES of images.");
   const int32_t type = tree_.nodes[node].info.RecordType;
   if (type != dcmImage && type != dcmFrame) return showMessage("Please select an image.");
-  selectedFile = tree_.nodes[node].info.FileName;
+  // The image shown: a frame, or the first frame of an image with frames.
+  int32_t shown = node, series = -1;
+  tree_.SelectionOf(node, shown, series);
+  const TDCMInfoStruct& info = tree_.nodes[shown].info;
+  selectedFile = info.FileName;
+  selectedFrame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
   accept();
 }

@@ -58,6 +58,40 @@ bool GunzipBytes(const std::string& data, std::string& out)
   return rc == Z_STREAM_END;
 }
 
+bool GunzipPrefix(std::string_view data, size_t needed, std::string& out)
+{
+  z_stream zs{};
+  if (inflateInit2(&zs, 31) != Z_OK) return false;
+  constexpr size_t Piece = size_t{1} << 24;
+  out.clear();
+  std::string rest(size_t{1} << 16, '\0');
+  size_t fed = 0;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    if (zs.avail_in == 0 && fed < data.size()) {
+      const size_t n = std::min(data.size() - fed, Piece);
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+      zs.avail_in = static_cast<uInt>(n);
+      fed += n;
+    }
+    if (out.size() < needed) {
+      const size_t at = out.size(), chunk = std::min(needed - at, Piece);
+      out.resize(at + chunk);
+      zs.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+      zs.avail_out = static_cast<uInt>(chunk);
+      rc = inflate(&zs, Z_NO_FLUSH);
+      out.resize(at + chunk - zs.avail_out);
+    } else {
+      zs.next_out = reinterpret_cast<Bytef*>(rest.data());
+      zs.avail_out = static_cast<uInt>(rest.size());
+      rc = inflate(&zs, Z_NO_FLUSH);
+    }
+  }
+  inflateEnd(&zs);
+  // Z_BUF_ERROR: the data end before the stream does.
+  return rc == Z_STREAM_END;
+}
+
 TFileByteStream::~TFileByteStream()
 {
   if (zipped_) inflateEnd(&zs_);

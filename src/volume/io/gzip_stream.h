@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -13,6 +14,10 @@
 bool GzipBytes(const std::string& data, std::string& out, int level);
 // Inflates a gzip stream; false on damaged or truncated data.
 bool GunzipBytes(const std::string& data, std::string& out);
+// The first `needed` bytes of a gzip stream, read on to its end so that zlib checks its
+// CRC-32 and length even when the stream holds more; the output grows with the data, so a
+// small stream cannot make a large allocation. False on damaged or truncated data.
+bool GunzipPrefix(std::string_view data, size_t needed, std::string& out);
 
 // The bytes of a file, inflated when it starts as a gzip stream, a piece at a time.
 class TFileByteStream {

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <zlib.h>
-
 #include "framework/files/file_io.h"
 #include "math/text/text_helpers.h"
+#include "volume/io/gzip_stream.h"
 #include "volume/io/voxel_file.h"
 #include "volume/record/raw_volume.h"
 
@@ -137,41 +136,12 @@ size_t ParseHeader(const std::string& file, NrrdHeader& h)
   return end;
 }
 
-// Inflates one gzip stream to its end, keeping its first `needed` bytes: zlib checks the
-// stream's CRC-32 and length there, so damaged data are refused even when the stream
-// holds more than the samples. The buffer grows with the output, so a small file cannot
-// make a large allocation.
+// The first `needed` bytes of a gzip stream, read to its end so that damaged data are
+// refused.
 std::string Gunzip(std::string_view data, size_t needed)
 {
-  z_stream zs{};
-  if (inflateInit2(&zs, 31) != Z_OK) throw ENrrdRejected("zlib");
-  constexpr size_t Piece = size_t{1} << 24;
-  std::string out, rest(size_t{1} << 16, '\0');
-  size_t fed = 0;
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    if (zs.avail_in == 0 && fed < data.size()) {
-      const size_t n = std::min(data.size() - fed, Piece);
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
-      zs.avail_in = static_cast<uInt>(n);
-      fed += n;
-    }
-    if (out.size() < needed) {
-      const size_t at = out.size(), chunk = std::min(needed - at, Piece);
-      out.resize(at + chunk);
-      zs.next_out = reinterpret_cast<Bytef*>(out.data() + at);
-      zs.avail_out = static_cast<uInt>(chunk);
-      rc = inflate(&zs, Z_NO_FLUSH);
-      out.resize(at + chunk - zs.avail_out);
-    } else {
-      zs.next_out = reinterpret_cast<Bytef*>(rest.data());
-      zs.avail_out = static_cast<uInt>(rest.size());
-      rc = inflate(&zs, Z_NO_FLUSH);
-    }
-  }
-  inflateEnd(&zs);
-  // Z_BUF_ERROR: the data end before the stream does.
-  if (rc != Z_STREAM_END) throw ENrrdRejected("gzip data damaged or cut short");
+  std::string out;
+  if (!GunzipPrefix(data, needed, out)) throw ENrrdRejected("gzip data damaged or cut short");
   return out;
 }
 

@@ -33,13 +33,8 @@ vector3 Transformed(const TMatrix4d& m, double x, double y, double z)
 
 }  // namespace
 
-std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting{Rgb(0x00FF40), Rgb(0xFFFFFF), Rgb(0x7F7FFF)};
-std::array<tagRGBTRIPLE, 20> SelectionColors{
-    Rgb(0xa6cee3), Rgb(0x1f78b4), Rgb(0xb2df8a), Rgb(0x33a02c), Rgb(0xfb9a99),
-    Rgb(0xe31a1c), Rgb(0xfdbf6f), Rgb(0xff7f00), Rgb(0xcab2d6), Rgb(0x6a3d9a),
-    Rgb(0xffff99), Rgb(0xb15928), Rgb(0x8dd3c7), Rgb(0xffffb3), Rgb(0xbebada),
-    Rgb(0xfb8072), Rgb(0x80b1d3), Rgb(0xfdb462), Rgb(0xb3de69), Rgb(0xfccde5)};
-std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
+std::array<tagRGBTRIPLE, 3> IsolineColorSettings{Rgb(0x00FF40), Rgb(0xFFFFFF), Rgb(0x7F7FFF)};
+const std::array<int32_t, 2> DefaultVolThresholds{400, 1200};
 TVolRenderingEngine VolumeRenderEngine = vreGPURay;
 
 TRawVolume::TRawVolume()
@@ -47,7 +42,7 @@ TRawVolume::TRawVolume()
   isExternal = true;
   name = "Volume 1";
   volThresholds = DefaultVolThresholds;
-  isoLinesColors = IsoLinesColorsSetting;
+  isoLinesColors = IsolineColorSettings;
   for (size_t i = 0; i < theLabelsInfo.size(); ++i) {
     theLabelsInfo[i].visible = true;
     theLabelsInfo[i].name = "Selection " + std::to_string(i);

@@ -11,6 +11,7 @@
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
 #include "framework/vector_types.h"
+#include "mesh/model/mesh_settings.h"
 #include "render/gl_names.h"
 #include "render/opengl_camera.h"
 
@@ -67,11 +68,10 @@ struct TVolCapturedView {
 };
 
 // The iso-line colours given to new volumes (settings "Isolines Colors 0" to "2" of
-// "3D View") and the label colours (the first eight of the selection colours).
-extern std::array<tagRGBTRIPLE, 3> IsoLinesColorsSetting;
-extern std::array<tagRGBTRIPLE, 20> SelectionColors;
+// "3D View"). Labels take their colours from SelectionColors (mesh/model/mesh_settings.h).
+extern std::array<tagRGBTRIPLE, 3> IsolineColorSettings;
 // The isosurface thresholds of new volumes, primary and secondary.
-extern std::array<int32_t, 2> DefaultVolThresholds;
+extern const std::array<int32_t, 2> DefaultVolThresholds;
 // Region growing: voxel limit, neighbourhood (0 3D, 1 YZ, 2 XZ, 3 XY plane), and the
 // tolerance and value weight of growing by similarity.
 extern int32_t RGMaxVoxels;

@@ -100,7 +100,7 @@ void TRawVolume::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
     const auto k = static_cast<size_t>(id);
     volThresholds[k] = StoredValue(DefaultVolThresholds[k]);
     volThresholdsTransparency[k] = 0;
-    isoLinesColors[k] = IsoLinesColorsSetting[k];
+    isoLinesColors[k] = IsolineColorSettings[k];
     isoLinesTexture[k].clear();
     int32_t threshold, colour;
     double transparency;

@@ -71,7 +71,7 @@ void TRawVolume::MarkLocalThreshold(float x, float y, float z, bool setFlag)
 void TRawVolume::DrawLocalThresholds() const
 {
   if (!FVisible || !ShowAdaptiveMarkers) return;
-  const tagRGBTRIPLE& c = IsoLinesColorsSetting[2];
+  const tagRGBTRIPLE& c = IsolineColorSettings[2];
   SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
   for (const TVolLocalThresholdPt& p : localThresholds) {
     const TVector4f w = MatrixProjectVector4S({float(p.x), float(p.y), float(p.z), 1}, theMatrix);
@@ -121,7 +121,7 @@ void TRawVolume::DrawSliceIsolinesLocalThreshold(int32_t slice, uint8_t plane) c
   const TV3Array vertices = LocalThresholdIsolines(slice, plane);
   ModelViewStack->PushMatrix();
   ModelViewStack->MultMatrix(theMatrix);
-  const tagRGBTRIPLE& c = IsoLinesColorsSetting[2];
+  const tagRGBTRIPLE& c = IsolineColorSettings[2];
   SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255);
   if (!vertices.empty()) GLDrawVertices(GL_LINES, vertices, 0, int32_t(vertices.size()));
   ModelViewStack->PopMatrix();

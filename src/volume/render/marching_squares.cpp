@@ -18,5 +18,3 @@ const std::array<TSquareCase, 16> MarchingSquaresTable{{
     {{{3, 0}, {-1, -1}}},
     {{{-1, -1}, {-1, -1}}},
 }};
-
-bool MCTableSplitsHigh = false;

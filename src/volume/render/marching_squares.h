@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "mesh/model/mesh_settings.h"
+
 using TSquareCase = std::array<std::array<int8_t, 2>, 2>;
 extern const std::array<TSquareCase, 16> MarchingSquaresTable;
-// The saddle rule of the marching-cubes option "Marching Cubes table:": false splits the
-// low voxels (the case number is mirrored before the lookup), true the high ones.
-extern bool MCTableSplitsHigh;
+// Saddle cells follow the marching-cubes option MCSplitsHighVoxels ("Marching Cubes
+// table:", mesh/model/mesh_settings.h): false splits the low voxels (the case number is
+// mirrored before the lookup), true the high ones.
 
 // The axes of a slice grid of plane 0 (x), 1 (y) or 2 (z): its columns run along
 // columnAxis, its rows along rowAxis (0 x, 1 y, 2 z).
@@ -52,7 +54,7 @@ void MarchSquareCell(const double g[4], int32_t c, int32_t r, const TPoint& poin
   int32_t kase = 0;
   for (int k = 0; k < 4; ++k)
     if (g[k] > 0) kase |= 1 << k;
-  if (!MCTableSplitsHigh) kase = 15 - kase;
+  if (!MCSplitsHighVoxels) kase = 15 - kase;
   auto F = [&](int j, int k) { return g[j] / (g[j] - g[k]); };
   for (const auto& segment : MarchingSquaresTable[size_t(kase)]) {
     if (segment[0] < 0) break;

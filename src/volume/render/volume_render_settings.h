@@ -1,11 +1,10 @@
 #pragma once
-// Program-wide settings of volume rendering. The five stored ones live in section
-// "3D View" of the settings file; the others start with their start values every run.
+// Program-wide settings of volume rendering. The settings file keeps the first five
+// (section "3D View") and the options dialog edits them; the others start with their
+// start values every run.
 
 #include <array>
 #include <cstdint>
-
-class IniFile;
 
 // Ray samples per voxel for VoxelSampling 0..6 ("1/4" .. "5").
 inline constexpr std::array<float, 7> RaySamplingFactors{0.25f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
@@ -31,10 +30,6 @@ extern bool AdaptiveThresholdToolActive;
 
 // Sets every setting to its start value.
 void ResetVolumeRenderSettings();
-// Reads the stored settings; a missing key keeps the current value, and a number
-// outside its range ("Voxel Sampling" 0..6, "Render Steps" 0..3) gives the start value.
-void ReadVolumeRenderSettings(const IniFile& ini);
-void WriteVolumeRenderSettings(IniFile& ini);
 // The sampling factor and step budget with the settings held in range.
 float CurrentRaySamplingFactor();
 int32_t CurrentRenderStepBudget();

@@ -106,7 +106,7 @@ void TVolSlice::CopyDataFrom(const TRadChild& aChild)
   TRadChild::CopyDataFrom(aChild);
   const auto* src = dynamic_cast<const TVolSlice*>(&aChild);
   if (!src) return;
-  for (TRadChild* a : src->FAttachedArray) AddAttached(a);
+  for (TRadChild* a : src->theAttachedAr()) AddAttached(a);
   width = src->width;
   height = src->height;
   depth = src->depth;
@@ -174,25 +174,37 @@ void TVolSlice::ResolveObjectReferences()
       if (c.get() != this && c->name == n) AddAttached(c.get());
 }
 
-void TVolSlice::ForgetRecord(const TRadChild* aChild)
+void TVolSlice::DropGoneAttached()
 {
-  RemoveAttached(aChild);
+  std::erase_if(FAttachedArray, [](const TRecordLink<TRadChild>& a) { return !a; });
 }
 
 void TVolSlice::AddAttached(TRadChild* aChild)
 {
-  if (aChild && !IsAttached(aChild)) FAttachedArray.push_back(aChild);
+  DropGoneAttached();
+  if (aChild && !IsAttached(aChild)) FAttachedArray.emplace_back(aChild);
 }
 
 void TVolSlice::RemoveAttached(const TRadChild* aChild)
 {
+  DropGoneAttached();
+  if (!aChild) return;
   const auto it = std::find(FAttachedArray.begin(), FAttachedArray.end(), aChild);
   if (it != FAttachedArray.end()) FAttachedArray.erase(it);
 }
 
 bool TVolSlice::IsAttached(const TRadChild* aChild) const
 {
-  return std::find(FAttachedArray.begin(), FAttachedArray.end(), aChild) != FAttachedArray.end();
+  return aChild &&
+         std::find(FAttachedArray.begin(), FAttachedArray.end(), aChild) != FAttachedArray.end();
+}
+
+std::vector<TRadChild*> TVolSlice::theAttachedAr() const
+{
+  std::vector<TRadChild*> attached;
+  for (TRadChild* a : FAttachedArray)
+    if (a) attached.push_back(a);
+  return attached;
 }
 
 TRawVolume* TVolSlice::AttachedVolume() const
@@ -206,7 +218,7 @@ int32_t TVolSlice::CountOfAttachedVolumes() const
 {
   return static_cast<int32_t>(
       std::count_if(FAttachedArray.begin(), FAttachedArray.end(),
-                    [](TRadChild* a) { return dynamic_cast<TRawVolume*>(a); }));
+                    [](TRadChild* a) { return dynamic_cast<TRawVolume*>(a) != nullptr; }));
 }
 
 void TVolSlice::SetPixelDims(float x, float y, float z)

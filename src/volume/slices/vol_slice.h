@@ -79,15 +79,18 @@ public:
   // After the patient is read: the path is sampled and the records named in
   // theAttachedNames are attached again.
   void ResolveObjectReferences() override;
-  // A record of the patient being freed is no longer attached.
-  void ForgetRecord(const TRadChild* aChild) override;
 
+  // The attached records (volumes, meshes, images), in the order they were attached, each
+  // once. They may be records of any open patient: the slice holds links to them, which
+  // are emptied when a record is deleted or its patient closes, so a record that went is
+  // simply no longer attached.
   void AddAttached(TRadChild* aChild);
   void RemoveAttached(const TRadChild* aChild);
   bool IsAttached(const TRadChild* aChild) const;
   TRawVolume* AttachedVolume() const;
   int32_t CountOfAttachedVolumes() const;
-  std::vector<TRadChild*> theAttachedAr() const { return FAttachedArray; }
+  // A copy of the attached records as they are now; use it at once.
+  std::vector<TRadChild*> theAttachedAr() const;
   void SetPixelDims(float x, float y, float z);
 
   // -- patients file (vol_slice_xml.cpp)
@@ -195,7 +198,9 @@ public:
   std::array<float, 3> pixelDims{2.5f, 2.5f, 2.5f};
 
 private:
-  std::vector<TRadChild*> FAttachedArray;
+  // Emptied links (records that went) are dropped at the next change of the list.
+  std::vector<TRecordLink<TRadChild>> FAttachedArray;
+  void DropGoneAttached();
   // Outlines of the visible planes; with backgrounds also their fills and the outlines
   // at the slice thickness.
   void DrawPlaneFrames(bool backgrounds) const;

@@ -160,7 +160,7 @@ void TVolSlice::DrawOgl()
     double sum = 0;
     bool sampled = false;
     int32_t j = 0;
-    for (TRadChild* a : FAttachedArray) {
+    for (TRadChild* a : theAttachedAr()) {
       auto* volume = dynamic_cast<TRawVolume*>(a);
       if (!volume) continue;
       image.SetVisible(FVisible);
@@ -208,7 +208,7 @@ void TVolSlice::DrawMeshSections() const
   pen.penDashFactor = 1.0f;
   const vector3 eye =
       MatrixTransformDirection3S({0, 0, 1}, MatrixInverse4x4D(ModelViewStack->GetMatrix()));
-  for (TRadChild* a : FAttachedArray) {
+  for (TRadChild* a : theAttachedAr()) {
     const auto* mesh = dynamic_cast<const TMeshSurface*>(a);
     if (!mesh) continue;
     for (int32_t k = 0; k < 3; ++k) {
@@ -432,7 +432,7 @@ bool TVolSlice::DrawOgl2D(bool drawAlways)
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (viewerSlice == 3) return true;
-  for (TRadChild* a : FAttachedArray) {
+  for (TRadChild* a : theAttachedAr()) {
     const auto* mesh = dynamic_cast<const TMeshSurface*>(a);
     if (!mesh) continue;
     const TMatrix4d S = SliceMatrix(viewerSlice);

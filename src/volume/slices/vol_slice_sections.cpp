@@ -119,7 +119,7 @@ std::string TVolSlice::SectionDataText(int32_t option) const
 std::string TVolSlice::SliceMeasurementsText() const
 {
   std::string text;
-  for (TRadChild* a : FAttachedArray) {
+  for (TRadChild* a : theAttachedAr()) {
     const auto* mesh = dynamic_cast<const TMeshSurface*>(a);
     if (!mesh) continue;
     for (int32_t p = 0; p < 3; ++p) {

@@ -94,7 +94,10 @@ void TVolSlice::WriteXMLStream(std::string& aStream, const TTextEncoding& theEnc
   t += P + "\t<objectColors>" + Flag(objectColors) + "</objectColors>\n";
   t += P + "\t<grouping>" + IntToStr(lockGroup) + "</grouping>\n";
   t += P + "\t<attached>\n";
-  for (TRadChild* a : FAttachedArray) t += P + "\t\t<object>" + XMLEscape(a->name) + "</object>\n";
+  // The file finds attached records by name among the slice's own patient's records: a
+  // record of another open patient is attached for this session only.
+  for (TRadChild* a : theAttachedAr())
+    if (a->parent == parent) t += P + "\t\t<object>" + XMLEscape(a->name) + "</object>\n";
   t += P + "\t</attached>\n";
   t += P + "\t<pixelDims x=\"" + Num(pixelDims[0]) + "\" y=\"" + Num(pixelDims[1]) + "\" z=\"" +
        Num(pixelDims[2]) + "\"/>\n";

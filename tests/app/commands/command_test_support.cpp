@@ -83,9 +83,9 @@ bool TTestLinkedObject::ReloadFromFile()
 void CommandTest::SetUp()
 {
   InstallMainServices(&console);
-  savedQXRPath = QXRPath;
+  savedTemplatePath = TemplatePath;
   savedDatasetClass = PatientDatasetClass;
-  QXRPath = templates.Path().string();
+  TemplatePath = templates.Path().string();
   RegisterDatasetRecordKind();
   RegisterPatientRecordType("TestObject", &NewRecord<TTestLinkedObject>);
   LoadedTypes().clear();
@@ -104,7 +104,7 @@ void CommandTest::TearDown()
   for (int32_t i = TOpenPatients::SlotCount - 1; i >= 0; --i)
     if (TQXPatient* p = open.Slot(i)) open.RemovePatient(p);
   LoadedTypes().clear();
-  QXRPath = savedQXRPath;
+  TemplatePath = savedTemplatePath;
   PatientDatasetClass = savedDatasetClass;
   ResetPatientDefaults();
   IncludeLinkedObjects = true;

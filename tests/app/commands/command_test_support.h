@@ -89,6 +89,6 @@ protected:
   std::string patientsFile;
 
 private:
-  std::string savedQXRPath;
+  std::string savedTemplatePath;
   TRadChildClass savedDatasetClass = nullptr;
 };

@@ -32,7 +32,7 @@ protected:
   void InstallDicom(bool readsPixels)
   {
     open.ImageReaders.dicom = [this, readsPixels](std::string_view, TRawImage& image,
-                                                  TDicomImageInfo& info) {
+                                                  TDicomImageInfo& info, int32_t) {
       ++dicomCalls;
       info.patientDataRead = true;
       info.patient.nameFlag = info.patient.idFlag = info.patient.sexFlag = true;

@@ -4,6 +4,8 @@
 // less of the sky than those on the outside, and no result is all dark.
 
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -38,9 +40,18 @@ protected:
       if (a->text() == caption) item = a;
     ASSERT_NE(item, nullptr) << caption.toStdString();
     ASSERT_TRUE(item->isEnabled());
+    // The press runs the menu's own event loop until the menu closes: the item is clicked
+    // from within that loop.
+    bool shown = false;
+    QTimer::singleShot(0, menu, [menu, item, &shown] {
+      shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+      if (shown)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      else
+        menu->close();
+    });
     QTest::mouseClick(page->MeshRenderAmbOccBut, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_TRUE(shown) << "the menu did not drop";
   }
 };
 
@@ -71,9 +82,15 @@ TEST_F(AmbientBakeWindow, RecalculateFromTheMenuBakesOcclusionThatVaries)
       [](const TMeshVertex& a, const TMeshVertex& b) { return a.ao < b.ao; });
   EXPECT_GT(high->ao, 200) << "the outermost ring sees about the whole hemisphere";
   EXPECT_LT(low->ao + 60, high->ao) << "the result hardly varies";
-  // The inner ring (radius 7) faces the other side of the tube across the hole; the
-  // outer ring (radius 13) faces open space.
-  EXPECT_LT(MeanAo(torus, 6.9, 7.1) + 60, MeanAo(torus, 12.9, 13.1));
+  // The inner ring (radius 7 of the file's 7..13, whatever units the load applied) faces
+  // the other side of the tube across the hole; the outer ring faces open space.
+  double rMin = HUGE_VAL, rMax = 0;
+  for (const TMeshVertex& v : torus.vertices) {
+    rMin = std::min(rMin, double(std::hypot(v.x, v.y)));
+    rMax = std::max(rMax, double(std::hypot(v.x, v.y)));
+  }
+  const double tol = (rMax - rMin) / 60;
+  EXPECT_LT(MeanAo(torus, rMin - tol, rMin + tol) + 60, MeanAo(torus, rMax - tol, rMax + tol));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/panels/volume_page.h"
 #include "framework/widgets/modal_driver.h"
+#include "render/gl_entry_points.h"
 #include "render/gl_names.h"
 #include "view3d_window_fixture.h"
 
@@ -76,6 +77,13 @@ protected:
       if (auto* record = dynamic_cast<T*>(p->Child(i))) return record;
     return nullptr;
   }
+  // glIsBuffer is not among the program's entry points: asked of the library directly.
+  static GLboolean IsBuffer(GLuint name)
+  {
+    using TIsBuffer = GLboolean (*)(GLuint);
+    static const auto is = reinterpret_cast<TIsBuffer>(GLGetProcAddress("glIsBuffer"));
+    return is ? is(name) : GLboolean(GL_FALSE);
+  }
   // Texture and buffer names GL knows in the view's context (names up to 4096).
   std::array<int, 2> NamesKnownToGL()
   {
@@ -83,7 +91,7 @@ protected:
     std::array<int, 2> known{};
     for (GLuint name = 1; name <= 4096; ++name) {
       known[0] += glIsTexture(name) == GL_TRUE;
-      known[1] += glIsBuffer(name) == GL_TRUE;
+      known[1] += IsBuffer(name) == GL_TRUE;
     }
     GLDeactivateContext();
     return known;
@@ -148,7 +156,7 @@ TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
   View().ActivateRenderingContextMain();
   EXPECT_FALSE(glIsTexture(volumeTexture));
   EXPECT_FALSE(glIsTexture(meshTexture));
-  EXPECT_FALSE(glIsBuffer(meshBuffer));
+  EXPECT_FALSE(IsBuffer(meshBuffer));
   GLDeactivateContext();
 }
 

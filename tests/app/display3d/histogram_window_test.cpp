@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/transfer_function_combo.h"
+#include "app/panels/volume_page.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -24,9 +25,11 @@
 #include "document/patient/patient.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/modal_driver.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
+#include "ui/volume/threshold_prop_dlg.h"
 #include "ui/volume/transfer_funct_dlg.h"
 #include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
@@ -191,6 +194,43 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(TransferWidgets.size(), 2u);
   EXPECT_EQ(window.selWidgIdx, 1);
+}
+
+// The Volume page's "Primary..." edits the threshold live: the open histogram window
+// shows each typed isovalue at once, and after Cancel the restored one.
+TEST_F(HistogramWindow, ThresholdDialogEditsAndItsCancelShowInTheHistogramWindow)
+{
+  TRawVolume& volume = SelectVolume();
+  Form().Action(ActionId::ActionVTransferFunctDlg)->trigger();
+  TTransferFunctDlg& window = Window();
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible() && window.OpenGLPBLower->width() > 100; }));
+  volume.volThresholds = {300, 800};
+  window.UpdateData();
+  const Bitmap at300 = window.OpenGLPBLower->picture;
+  // The pane's picture is up to date when drawing it afresh changes nothing.
+  const auto current = [&window] {
+    const Bitmap shown = window.OpenGLPBLower->picture;
+    window.RepaintOpenGLLower();
+    return shown == window.OpenGLPBLower->picture;
+  };
+
+  bool currentWhileEditing = false;
+  int32_t editedLive = 0;
+  auto* page = Form().findChild<TVolumePage*>("TabVolume");
+  ASSERT_NE(page, nullptr);
+  AnswerModals([page] { page->RenderOptIso1But->click(); },
+               [&](QWidget* w) {
+                 auto* dialog = qobject_cast<TThresholdPropDlg*>(w);
+                 if (!dialog) return;
+                 dialog->IsovalueEd->setText(QStringLiteral("600"));
+                 editedLive = volume.volThresholds[0];
+                 currentWhileEditing = current();
+                 QMetaObject::invokeMethod(dialog->CancelBut, "click", Qt::QueuedConnection);
+               });
+  EXPECT_EQ(editedLive, 600) << "the edit shows live";
+  EXPECT_TRUE(currentWhileEditing) << "the histogram window shows the live isovalue";
+  EXPECT_EQ(volume.volThresholds[0], 300) << "Cancel restores the threshold";
+  EXPECT_TRUE(window.OpenGLPBLower->picture == at300) << "and the window shows it again";
 }
 
 }  // namespace

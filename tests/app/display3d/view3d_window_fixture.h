@@ -126,7 +126,7 @@ protected:
     View3DSettings.drawAxes = false;
     View3DSettings.drawOrientationCube = false;
     View3DSettings.drawBoundingBox = false;
-    GeneralSettings.showShadows = false;
+    ShadowSettings.showShadows = false;
     BeforeWindow();
     form_ = std::make_unique<TMainForm>();
     form_->resize(1260, 900);

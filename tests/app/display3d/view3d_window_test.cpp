@@ -2,7 +2,13 @@
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
 #include <QSlider>
+#include <algorithm>
+#include <cstdlib>
 
+#include "app/settings/settings_file.h"
+#include "app/shell/program_entry.h"
+#include "document/elements/element_view_settings.h"
+#include "platform/ini_file.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -65,10 +71,45 @@ TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(off.x(), off.y()), nullptr);
 
   // Its shadow on itself needs a map: with shadows on the picture still shows the mesh.
-  GeneralSettings.showShadows = true;
+  ShadowSettings.showShadows = true;
   const QImage shadowed = Frame();
   EXPECT_NE(shadowed.pixel(centre), qRgb(255, 255, 255));
-  EXPECT_TRUE(ShadowSettings.showShadows) << "no shadow map was made of the mesh";
+  EXPECT_TRUE(ShadowMapMade) << "no shadow map was made of the mesh";
+}
+
+// Triangles of a selection group show that group's colour, shaded by the lights: group 1
+// (166, 206, 227) blue above green above red, group 11 (141, 211, 199) green above blue
+// above red, group 14 (251, 128, 114) red above green above blue; never black.
+TEST_F(View3DWindow, SelectionGroupsShowTheirOwnColours)
+{
+  TMeshSurface& mesh = AddBoxMesh();
+  Show3DPage();
+  const QPoint centre = PixelOf(0, 0);
+  struct TGroupCase {
+    uint8_t group;
+    std::function<bool(int, int, int)> order;
+  };
+  for (const TGroupCase& c : {TGroupCase{1, [](int r, int g, int b) { return b > g && g > r; }},
+                              TGroupCase{11, [](int r, int g, int b) { return g > b && b > r; }},
+                              TGroupCase{14, [](int r, int g, int b) { return r > g && g > b; }}}) {
+    std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), c.group);
+    mesh.SetRenderUpdate(nruSelection);
+    const QRgb p = Frame().pixel(centre);
+    EXPECT_GT(qRed(p) + qGreen(p) + qBlue(p), 150) << "group " << int(c.group) << " is dark";
+    EXPECT_TRUE(c.order(qRed(p), qGreen(p), qBlue(p)))
+        << "group " << int(c.group) << ": " << qRed(p) << " " << qGreen(p) << " " << qBlue(p);
+  }
+  // The mesh page's selection transparency at its maximum shows the mesh's own colour
+  // (255, 255, 204) through group 14's.
+  auto* transparency = Form().findChild<QSlider*>(QStringLiteral("RadMeshSelTransparencyTB"));
+  ASSERT_NE(transparency, nullptr);
+  transparency->setValue(transparency->maximum());
+  EXPECT_EQ(SelectionAlpha, 1.0f);
+  const QRgb own = Frame().pixel(centre);
+  EXPECT_LT(std::abs(qRed(own) - qGreen(own)), 8) << qRed(own) << " " << qGreen(own);
+  EXPECT_GT(qGreen(own), qBlue(own));
+  transparency->setValue(0);
+  EXPECT_EQ(SelectionAlpha, 0.0f);
 }
 
 // A point cloud of spheres on a grid over x, y -100..100 at z = 0: it draws where its
@@ -107,9 +148,9 @@ TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
   EXPECT_EQ(View().PresentCount(), presented);
   EXPECT_TRUE(raw->showNormals) << "the depth pass left the normals switched off";
 
-  GeneralSettings.showShadows = true;
+  ShadowSettings.showShadows = true;
   Frame();
-  EXPECT_TRUE(ShadowSettings.showShadows) << "the cloud cast no shadow map";
+  EXPECT_TRUE(ShadowMapMade) << "the cloud cast no shadow map";
   raw->SetVisible(false);
   EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), nullptr) << "a hidden cloud";
 }
@@ -198,7 +239,7 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
   AddBallVolume(Form().OpenPatients());
   Show3DPage();
   VolRenderingEngine = vreSoftRay;
-  View3DSettings.renderSteps = 0;  // one stage a pass
+  RenderSteps = 0;  // one stage a pass
   const int32_t before = View().PresentCount();
   Form().DrawDisplay();
   EXPECT_GT(ProgressivePassesLeft, 0) << "the series ended with its full pass";
@@ -241,43 +282,6 @@ TEST_F(View3DWindow, TheRulerCrossesTheVolumesSurface)
   TRulerIntersection eye;
   ASSERT_EQ(Calc3DEyeIntersection(Form().OpenPatients(), {0, 0, 1000}, {0, 0, -1}, eye), 0);
   EXPECT_NEAR(eye.coords[2], 203.333, 0.5);
-}
-
-// Whatever changed the settings (the settings file, the options dialog, the light
-// window, the volume page), the next pass draws with them.
-TEST_F(View3DWindow, TheNextPassDrawsWithTheCurrentSettings)
-{
-  Show3DPage();
-  GeneralSettings.shadowMethod = 3;
-  GeneralSettings.shadowMapSize = 8000;
-  GeneralSettings.shadowPCFfilterSize = 4;
-  GeneralSettings.meshBackStyle = 2;
-  GeneralSettings.meshBackColor = ColorToRGBTriple(0x123456);
-  GeneralSettings.meshTransparentBrightness = 2.0;
-  View3DSettings.ambientOcclusionGamma = -20;
-  View3DSettings.voxelSampling = 5;
-  View3DSettings.rayJitter = false;
-  View3DSettings.adaptiveRayStep = false;
-  View3DSettings.draftRenderVolume = true;
-  View3DSettings.renderSteps = 3;
-  Frame();
-  EXPECT_EQ(ShadowSettings.shadowMethod, 3);
-  EXPECT_EQ(ShadowSettings.shadowMapSize, 4096) << "the map size is held to its range";
-  EXPECT_EQ(ShadowSettings.shadowPCFfilterSize, 4);
-  EXPECT_FALSE(ShadowSettings.showShadows) << "shadows are off in this window";
-  EXPECT_EQ(MeshBackStyle, 2);
-  const tagRGBTRIPLE back = ColorToRGBTriple(0x123456);
-  EXPECT_EQ(MeshBackColor.rgbtRed, back.rgbtRed);
-  EXPECT_EQ(MeshBackColor.rgbtGreen, back.rgbtGreen);
-  EXPECT_EQ(MeshBackColor.rgbtBlue, back.rgbtBlue);
-  EXPECT_DOUBLE_EQ(TransparencyFactor, 2.0);
-  EXPECT_EQ(AmbientOcclusionGamma, -20);
-  EXPECT_EQ(VoxelSampling, 5);
-  EXPECT_FALSE(RayJitter);
-  EXPECT_FALSE(AdaptiveRayStep);
-  EXPECT_TRUE(DraftRenderVolume);
-  EXPECT_EQ(RenderSteps, 3);
-  ResetVolumeRenderSettings();
 }
 
 TEST_F(View3DWindow, TheRulerEndsArePickedEvenBehindARecord)
@@ -636,6 +640,38 @@ TEST_F(View3DWindow, VolumePageChangesRedrawOnlyWhereTheyShow)
   EXPECT_FALSE(redraws([&] { trackX->setValue(trackX->value() == 3 ? 4 : 3); }))
       << "the x slice is not shown";
   EXPECT_TRUE(redraws([&] { trackY->setValue(trackY->value() == 3 ? 4 : 3); }));
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file that keeps a 3D view: the camera looks along x from 700 units away, and
+// the view's reference length is 250.
+class View3DStoredView : public View3DWindow {
+protected:
+  void BeforeWindow() override
+  {
+    std::filesystem::create_directories(std::filesystem::path(SettingsFileName).parent_path());
+    std::ofstream(SettingsFileName)
+        << "[3D View]\nDefault3DView=1 0 0 0 0 1 0 1 0 0 0 0 0 0 0 700 250\n";
+    TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  }
+};
+
+// "Default3DView" is the main 3D camera and the reference length of the 3D aids: the view
+// starts with the stored camera and the settings file keeps the camera as it is left.
+TEST_F(View3DStoredView, TheViewStartsWithTheStoredCameraAndKeepsItsLast)
+{
+  const TGLCameraPos& pos = View().Camera().cameraPos;
+  EXPECT_EQ(pos.eye, (vector3{1, 0, 0}));
+  EXPECT_EQ(pos.up, (vector3{0, 0, 1}));
+  EXPECT_EQ(pos.dist, 700.0f);
+  EXPECT_EQ(Default3DViewScale, 250.0f);
+  View().Camera().cameraPos.dist = 900;
+  ASSERT_EQ(WriteProgramSettings(true), 0);
+  EXPECT_EQ(IniFile(SettingsFileName).ReadString("3D View", "Default3DView", ""),
+            "1 0 0 0 0 1 0 1 0 0 0 0 0 0 0 900 250");
 }
 
 }  // namespace

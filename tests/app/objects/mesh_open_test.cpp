@@ -3,6 +3,7 @@
 // each failure told on the console, and the script's load.
 
 #include <QAction>
+#include <QTabWidget>
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,21 @@ TEST_F(MeshOpenTest, EachFailingFileIsToldAndLeavesNothingWhileTheOthersOpen)
   EXPECT_NE(std::find(files_.asked.begin(), files_.asked.end(),
                       "Could not read data from file:\r\n" + garbage),
             files_.asked.end());
+}
+
+// A mesh shows in the 3D display only: opening one brings that display to the front; a
+// file that opened nothing leaves the page the user had.
+TEST_F(MeshOpenTest, AnOpenedMeshBringsTheThreeDDisplayToTheFront)
+{
+  QTabWidget& pages = *Form().DisplayPageCtrl;
+  pages.setCurrentWidget(Form().TabSheet2D);
+  files_.openFiles = {Write("empty.ply", "")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  EXPECT_EQ(pages.currentWidget(), Form().TabSheet2D) << "nothing was opened";
+
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  EXPECT_EQ(pages.currentWidget(), Form().TabSheet3D);
 }
 
 TEST_F(MeshOpenTest, NewMeshNamesNeverRepeatOneLeftByAClose)

@@ -3,11 +3,14 @@
 // again with its linked objects: everything comes back from the patient's own files.
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
@@ -64,6 +67,112 @@ TEST_F(MeshPatientTest, SavedMeshesAndVolumesAreFoundAgainWhenThePatientIsReopen
   EXPECT_EQ(volume->xnum, 4);
   EXPECT_EQ(volume->ynum, 5);
   EXPECT_EQ(volume->znum, 7);
+}
+
+// An isosurface made from a volume, saved, then textured by "Load..." and the patient
+// saved again. Packed, the picture travels in the patient's own files (the original may
+// go); with "Do not save objects" the mesh's file has no picture and the texture the
+// patients file names is loaded when the patient is reopened, or a warning says it could
+// not be.
+TEST_F(MeshPatientTest, ATexturedIsosurfaceComesBackWithItsPicture)
+{
+  struct TCase {
+    const char* objectsAnswer;
+    bool keepPicture;
+    bool textured;
+  } const cases[] = {{"Overwrite", false, true}, {"Do not save objects", true, true},
+                     {"Do not save objects", false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.objectsAnswer) + (c.keepPicture ? ", picture kept" : ", picture gone"));
+    files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+    auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+    ASSERT_NE(volume, nullptr);
+    volume->volThresholds[0] = 128;
+    ASSERT_TRUE(Trigger("ActionMeshCreateFromCur"));
+    auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(Trigger("ActionSave"));
+
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 10));
+    picture.setPixelColor(2, 1, QColor(0, 90, 250));
+    files_.openFile = folder_.File("skin.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(files_.openFile)));
+    ASSERT_TRUE(Trigger("ActionMeshLoadTexture"));
+    ASSERT_TRUE(mesh->HasTexture());
+    const std::string pixels = mesh->texPixelsMS->Bytes();
+    const TTexMapStyle mapping = mesh->texMapStyle;
+    AnswerModals([&] { Trigger("ActionSave"); }, [&c](QWidget* dialog) {
+      // The objects folder's question is the one that offers not to save them.
+      const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
+      const bool objects = std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
+        return b->text().startsWith("Do not save objects");
+      });
+      for (QAbstractButton* b : buttons)
+        if (b->text().startsWith(objects ? c.objectsAnswer : "Overwrite")) {
+          QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+          return;
+        }
+    });
+    const std::string patients = folder_.Str() + "/Patients.xml";
+    ASSERT_TRUE(Trigger("ActionClose"));
+    ASSERT_EQ(Patient(), nullptr);
+    if (!c.keepPicture) fs::remove(folder_.File("skin.png"));
+
+    ASSERT_EQ(OpenPatientByData(Open(), patients, "", "7", true, false), 1);
+    ASSERT_EQ(Patient()->ChildCount(), 2);
+    auto* back = dynamic_cast<TMeshSurface*>(Patient()->Child(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->showTexture());
+    ASSERT_EQ(back->HasTexture(), c.textured);
+    if (c.textured) {
+      EXPECT_EQ(back->texPixelsMS->Bytes(), pixels);
+      EXPECT_EQ(back->texMapStyle, mapping);
+    }
+    EXPECT_EQ(ConsoleHas("Could not load texture for mesh."), !c.textured);
+    const std::string objects = Patient()->GetObjectFolderName();
+    ASSERT_TRUE(Trigger("ActionClose"));
+    fs::remove(patients);
+    fs::remove_all(objects);
+  }
+}
+
+// Ambient occlusion baked on a mesh survives "Reload" of a file that keeps none (the same
+// geometry comes back) and the patient's save and reopening.
+TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
+{
+  TMeshSurface* mesh = OpenSphereMesh();
+  ASSERT_NE(mesh, nullptr);
+  std::vector<uint8_t> baked(mesh->vertices.size());
+  for (size_t i = 0; i < baked.size(); ++i) baked[i] = uint8_t(37 + 5 * i);
+  const auto bake = [&](TMeshSurface& m) {
+    for (size_t i = 0; i < baked.size(); ++i) m.vertices[i].ao = baked[i];
+    m.SetAmbientOcclusion(true);
+    m.needsAmbientRecalc = false;
+  };
+  const auto kept = [&](const TMeshSurface& m) {
+    if (m.needsAmbientRecalc || !m.ambientOcclusion() || m.vertices.size() != baked.size()) return false;
+    for (size_t i = 0; i < baked.size(); ++i)
+      if (m.vertices[i].ao != baked[i]) return false;
+    return true;
+  };
+  bake(*mesh);
+  ASSERT_TRUE(Trigger("ActionObjectReload"));
+  EXPECT_TRUE(kept(*mesh)) << "reloaded from its STL";
+  // Geometry that differs from the file's gets its occlusion baked again.
+  mesh->vertices[0].x += 1;
+  ASSERT_TRUE(Trigger("ActionObjectReload"));
+  EXPECT_TRUE(mesh->needsAmbientRecalc);
+
+  bake(*mesh);
+  ASSERT_TRUE(Trigger("ActionSave"));
+  const std::string patients = folder_.Str() + "/Patients.xml";
+  ASSERT_TRUE(Trigger("ActionClose"));
+  ASSERT_EQ(OpenPatientByData(Open(), patients, "", "7", true, false), 1);
+  auto* back = dynamic_cast<TMeshSurface*>(Patient()->Child(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(kept(*back)) << "reopened from the patient's file";
 }
 
 }  // namespace

@@ -180,6 +180,18 @@ TEST_F(SliceCommandsTest, SectionsAlongThePathMeasureTheCutsAndAreCopiedAndClear
   EXPECT_TRUE(slice->sliceSectionsGroup.empty());
 }
 
+// "Copy Section Data to Clipboard" of a slice without sections leaves the clipboard as it
+// was and says so.
+TEST_F(SliceCommandsTest, CopyingNoSectionsKeepsTheClipboard)
+{
+  Add<TRawVolume>();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  ASSERT_TRUE(Trigger("ActionSliceCopySections"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  EXPECT_TRUE(ConsoleHas("no sections to copy"));
+}
+
 TEST_F(SliceCommandsTest, SectionsNeedAnAttachedMeshAndAPathOfSomeLength)
 {
   Add<TRawVolume>();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
+#include "ui/volume/segment_form.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/local_thresholds.h"
 #include "volume/render/volume_render_settings.h"
@@ -247,6 +249,60 @@ TEST_F(VolumeSegmentationTest, TheVolumePageSwitchesRenderingIsolinesAndGradient
     button->click();
     EXPECT_EQ(*flag, before);
   }
+}
+
+// "Delete Segmentation Data", answered Yes, frees the labels and hides the segmentation
+// window; answered No it keeps both.
+TEST_F(VolumeSegmentationTest, DeletingTheSegmentationDataHidesItsWindow)
+{
+  ASSERT_TRUE(Trigger("ActionVolSegmentation"));
+  TSegmentForm* window = Form().SegmentForm;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  for (const char* answer : {"No", "Yes"}) {
+    WhenModalShown([answer](QWidget* dialog) {
+      dialog->findChild<QAbstractButton*>(QLatin1String(answer))->click();
+    });
+    ASSERT_TRUE(Trigger("ActionVolDeleteLabels")) << answer;
+    const bool deleted = std::string(answer) == "Yes";
+    EXPECT_EQ(volume_->HasLabels, !deleted) << answer;
+    EXPECT_EQ(window->isVisible(), !deleted) << answer;
+  }
+}
+
+// The automatic classes of the segmentation window ask once; Yes puts the volume into
+// multiple selections and "Multiple Selection" shows it, with no second question that an
+// answer could contradict; No changes nothing.
+TEST_F(VolumeSegmentationTest, AutomaticThresholdsAskOnceAndSwitchToMultipleSelections)
+{
+  ASSERT_TRUE(Trigger("ActionVolSegmentation"));
+  TSegmentForm& window = *Form().SegmentForm;
+  volume_->SetUndoMode(true);
+  volume_->currentLabel = 0;
+  volume_->LabelVoxelsByThreshold(0, 65535);
+  Form().UpdateActionsAndMenus();
+  const int32_t all = volume_->CountLabels();
+  ASSERT_GT(all, 0);
+  QAction* multiple = Form().Action(ActionId::ActionVolMultiSelToggle);
+  multiple->setChecked(false);
+  window.ThresholdAutoClassesCB->setCurrentText(QStringLiteral("2"));
+  for (const char* first : {"No", "Yes"}) {
+    int questions = 0;
+    // Any further question is answered No, as a user who did not expect it would.
+    AnswerModals([&window] { window.AutoThresholdApplyBut->click(); },
+                 [&questions, first](QWidget* dialog) {
+                   auto* button = dialog->findChild<QAbstractButton*>(
+                       QLatin1String(++questions == 1 ? first : "No"));
+                   if (button) QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+                 });
+    EXPECT_EQ(questions, 1) << first;
+    const bool applied = std::string(first) == "Yes";
+    EXPECT_EQ(volume_->undoSegMode, !applied) << first;
+    EXPECT_EQ(multiple->isChecked(), applied) << first;
+    EXPECT_EQ(window.EnableMultipleCB->isChecked(), applied) << first;
+    if (!applied) EXPECT_EQ(volume_->CountLabels(), all) << "No keeps the selection";
+  }
+  EXPECT_EQ(window.AutoThresholds().size(), 1u);
 }
 
 }  // namespace

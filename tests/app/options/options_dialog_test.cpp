@@ -11,7 +11,6 @@
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
-#include "app/settings/session_settings.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/template_files.h"
@@ -50,7 +49,7 @@ TEST_F(OptionsTest, DefaultTemplateListShowsTheTemplatesFolder)
 {
   for (auto [file, name] : {std::pair{"a.qxr", "Lateral ceph"}, std::pair{"b.qxr", "Frontal"}})
     std::ofstream(folder_.Path() / file) << name << "\n";
-  QXRPath = folder_.Str() + "/";
+  TemplatePath = folder_.Str() + "/";
   auto* list = Find<QComboBox>("DefaultTypeCB");
   RadiographSettings.defaultType = "Frontal";
   Dialog().FormActivate();
@@ -198,103 +197,6 @@ TEST_F(OptionsTest, FolderButtonTakesThePickedFolder)
   };
   Find<QPushButton>("DirCSV")->click();
   EXPECT_EQ(DataFilePath, folder_.Str() + "/");
-}
-
-}  // namespace
-
-namespace {
-
-struct KeyCase {
-  const char* control;
-  const char* section;
-  const char* key;
-};
-
-// Each control writes its own key: a check box flips it, a list or radio group stores
-// the chosen item's value.
-TEST_F(OptionsTest, EveryBoundControlWritesItsOwnKey)
-{
-  const KeyCase checks[] = {
-      {"LoadLinkedVolumesCB", "General", "Load Linked Volumes"},
-      {"RemDefValuesCB", "Radiograph", "Default Remember"},
-      {"BestFitOnLoading", "Radiograph", "Best Fit on Loading"},
-      {"DetailedWrapCB", "Radiograph", "Text Word Wrap"},
-      {"SnapGridCB", "View", "Snap Movements"},
-      {"ResAutoDetectCB", "General", "Auto Detect Resolution"},
-      {"DicomAutoWinCB", "General", "DICOM Window Adjust"},
-      {"InterpolateSlicesCB", "View", "Interpolate Pixels"},
-      {"WordNormalsCB", "OLE", "Word Normals"},
-      {"ExcelTransposeCB", "OLE", "Excel Transpose"},
-      {"PPTScaleCB", "OLE", "PPT Scale"},
-      {"AreaHandleNames", "View", "Handle Names"},
-      {"VariableHints", "View", "Variable Hints"},
-      {"RulerTicksCB", "View", "Ruler Ticks"},
-      {"Marker3DInFrontCB", "View", "3D Marker In Front"},
-      {"VarTransparentCB", "View", "Font Transparent"},
-      {"OutlineFontsCB", "View", "Font Outline"},
-      {"RadAuxVolSpecularCB", "3D View", "Specular"},
-      {"TargetBoxCB", "3D View", "Draw Target Box"},
-      {"AxisPlane2cb", "3D View", "Axis Plane 2"},
-      {"DrawFloorCB", "3D View", "Draw Printer Box"},
-      {"FontDepthAlwaysCB", "3D View", "Analysis Always Front"},
-      {"Font3DOutlineCB", "3D View", "Font Outline"},
-      {"ShowShadowsCB", "General", "ShowShadows"},
-      {"MeshAutoCorrectTopologyCB", "General", "Auto Correct Mesh Topology"},
-      {"RayJitterCB", "3D View", "Ray Jitter"},
-      {"DraftVolumesCB", "3D View", "Draft Render Volume"},
-      {"VolumeAutoThresholdsCB", "General", "Volume Threshold OnLoad Auto"},
-      {"AutoCenterDigCB", "General", "Auto Center Digitizing"},
-      {"CodeEdShowSpaces", "Editor", "Show Space Character"},
-  };
-  std::vector<bool> checked;
-  for (const KeyCase& c : checks) {
-    auto* box = Find<QCheckBox>(c.control);
-    box->click();
-    checked.push_back(box->isChecked());
-  }
-  struct ListCase {
-    KeyCase at;
-    int item;
-    int32_t stored;
-  };
-  const ListCase lists[] = {
-      {{"ShadowMappingMethodCB", "General", "ShadowMethod"}, 2, 2},
-      {{"SphereQualityCB", "3D View", "Sphere Quality"}, 0, 0},
-      {{"AxesOptionsCB", "3D View", "Axes Style"}, 1, 1},
-      {{"RadAuxSamplingCB", "3D View", "Voxel Sampling"}, 5, 5},
-      {{"VolDrawSpeedCB", "3D View", "Render Steps"}, 3, 3},
-      {{"VolumeClustersCB", "General", "Volume Threshold OnLoad Classes"}, 2, 4},
-      {{"DigitizeOptionCB", "General", "Input Device"}, 7, 7},
-      {{"PatTitleCB", "General", "Patient Title"}, 5, 5},
-      {{"XRayTitleCB", "Radiograph", "Title"}, 4, 4},
-      {{"ObjectTitleCB", "General", "Object Title"}, 3, 3},
-      {{"Back2DStyle", "View", "Background Gradient Style"}, 6, 6},
-      {{"Back3DStyle", "3D View", "Background Gradient Style"}, 5, 5},
-      {{"PCFShadowFilterSizeCB", "General", "ShadowPCFfilterSize"}, 0, 1},
-      {{"MorphFadeCB", "General", "Warp Function"}, 3, 3},
-  };
-  for (const ListCase& c : lists) Find<QComboBox>(c.at.control)->setCurrentIndex(c.item);
-  const ListCase radios[] = {
-      {{"DicomGetPatientInfoRG", "General", "DICOM Patient Data"}, 2, 2},
-      {{"PrintDevMeanRG", "Print", "Deviation from Mean"}, 0, 0},
-      {{"ResDelimRG", "General", "Results Delimiter"}, 3, 3},
-      {{"VarViewRG", "View", "Deviation from Mean"}, 1, 1},
-      {{"MeshUnitsRG", "General", "Mesh Default Units"}, 4, 4},
-      {{"MultiaxisControllerRG", "3D View", "Multi-axis Controller Speed"}, 2, 2},
-      {{"DynCGcalcRG", "", ""}, 2, 0},
-  };
-  for (const ListCase& c : radios) Find<TRadioGroup>(c.at.control)->Button(c.item)->click();
-  EXPECT_EQ(DynamicsSettings.centreOfGravityMethod, 2);
-
-  const IniFile ini = SaveAndRead();
-  for (size_t i = 0; i < std::size(checks); ++i)
-    EXPECT_EQ(ini.ReadBool(checks[i].section, checks[i].key, !checked[i]), checked[i])
-        << checks[i].control;
-  for (const ListCase& c : lists)
-    EXPECT_EQ(ini.ReadInteger(c.at.section, c.at.key, -99), c.stored) << c.at.control;
-  for (const ListCase& c : radios)
-    if (*c.at.key)
-      EXPECT_EQ(ini.ReadInteger(c.at.section, c.at.key, -99), c.stored) << c.at.control;
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 
 #include <QtTest/QTest>
 
+#include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_test_support.h"
 #include "fake_options_host.h"
 #include "framework/program/services.h"
+#include "mesh/model/mesh_settings.h"
 
 namespace {
 
@@ -68,9 +70,23 @@ void TypeInto(QWidget* edit, const QString& text)
   QTest::keySequence(line, QKeySequence::Paste);
 }
 
+void RestoreSessionOptions()
+{
+  MeshMergeErrorRange = 0.5f;
+  MeshMergeRamp = 1.0f;
+  DynamicsCentreOfGravityMethod = 0;
+  DynamicsShowContacts = true;
+  DynamicsShowContactNormals = false;
+  DynamicsShowCentre = true;
+  DynamicsCollisionResolution = 150;
+  DynamicsPenetration = 5.0;
+  DynamicsVelocityDamping = 80;
+}
+
 void OptionsTest::SetUp()
 {
   RestoreBuiltInSettings();
+  RestoreSessionOptions();
   InstallTestOptionsHost();
   TestOptionsHost().onWriteSettings = [this](bool silent) {
     return WriteIniSettings(SettingsFile(), silent);
@@ -90,6 +106,7 @@ void OptionsTest::TearDown()
   Services.reset();
   InstallTestOptionsHost();
   RestoreBuiltInSettings();
+  RestoreSessionOptions();
 }
 
 IniFile OptionsTest::SaveAndRead()

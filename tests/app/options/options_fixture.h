@@ -19,6 +19,9 @@ void AnswerNextMessage(int result, QString* title = nullptr);
 void LeaveEdit(QWidget* edit);
 // Pastes text over an edit's text as the user does (empty: deletes it).
 void TypeInto(QWidget* edit, const QString& text);
+// The options the settings file does not keep (mesh merging, the Dynamics page) at their
+// built-in values.
+void RestoreSessionOptions();
 
 // An options dialog over the built-in settings; the settings file it saves is a file
 // of a fresh folder; the standard dialogs are fakes that cancel unless a test says

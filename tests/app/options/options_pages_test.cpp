@@ -11,7 +11,6 @@
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
-#include "app/settings/session_settings.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/element_view_settings.h"
 #include "document/measure/drawing.h"
@@ -19,6 +18,8 @@
 #include "document/patient/display_defaults.h"
 #include "fake_options_host.h"
 #include "framework/graphics/drawing_defaults.h"
+#include "image/record/raw_image.h"
+#include "mesh/model/mesh_settings.h"
 #include "options_fixture.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
@@ -49,7 +50,7 @@ TEST_F(OptionsTest, NumericEditsAcceptTheirRangeOnly)
     LeaveEdit(edit);
   }
   EXPECT_DOUBLE_EQ(PrinterBoxSettings.size[0], 1000);
-  EXPECT_DOUBLE_EQ(View3DSettings.meshFlatBrushThreshold, 179.9);
+  EXPECT_DOUBLE_EQ(MeshFlatBrushThreshold, 179.9);
   EXPECT_DOUBLE_EQ(MarkerCurveSize, 10);
 }
 
@@ -75,26 +76,26 @@ TEST_F(OptionsTest, MonitorDiagonalSetsPixelsPerMillimetre)
 TEST_F(OptionsTest, ShadowMapListStoresTheSizeItShows)
 {
   auto* sizes = Find<QComboBox>("ShadowMapSizeCB");
-  GeneralSettings.shadowMapSize = 2048;
-  GeneralSettings.shadowPCFfilterSize = 5;
+  ShadowSettings.shadowMapSize = 2048;
+  ShadowSettings.shadowPCFfilterSize = 5;
   Dialog().FormActivate();
   EXPECT_EQ(sizes->currentText(), QStringLiteral("2048"));
   EXPECT_EQ(Find<QComboBox>("PCFShadowFilterSizeCB")->currentText(), QStringLiteral("11 x 11"));
   sizes->setCurrentIndex(3);
-  EXPECT_EQ(GeneralSettings.shadowMapSize, 4096);
+  EXPECT_EQ(ShadowSettings.shadowMapSize, 4096);
   EXPECT_EQ(SaveAndRead().ReadInteger("General", "ShadowMapSize", 0), 4096);
-  GeneralSettings.shadowMapSize = 1536;
+  ShadowSettings.shadowMapSize = 1536;
   Dialog().FormActivate();
   EXPECT_EQ(sizes->currentIndex(), -1);
-  EXPECT_EQ(GeneralSettings.shadowMapSize, 1536);
+  EXPECT_EQ(ShadowSettings.shadowMapSize, 1536);
 }
 
 TEST_F(OptionsTest, TracksStoreTheirConversions)
 {
   Find<QSlider>("MeshTransparencyBrightnessTB")->setValue(50);
-  EXPECT_NEAR(GeneralSettings.meshTransparentBrightness, std::sqrt(10.0), 1e-12);
+  EXPECT_NEAR(TransparencyFactor, std::sqrt(10.0), 1e-12);
   Find<QSlider>("MeshTransparencyBrightnessTB")->setValue(0);
-  EXPECT_DOUBLE_EQ(GeneralSettings.meshTransparentBrightness, 1);
+  EXPECT_DOUBLE_EQ(TransparencyFactor, 1);
   Find<QSlider>("ClaheBar")->setValue(35);
   EXPECT_DOUBLE_EQ(GeneralSettings.claheClip, 3.5);
   Find<QComboBox>("MorphFadeCB")->setCurrentIndex(2);
@@ -106,7 +107,7 @@ TEST_F(OptionsTest, TracksStoreTheirConversions)
   EXPECT_EQ(Find<QLabel>("MorphParR1")->text(), QStringLiteral("23.5"));
   EXPECT_TRUE(Find<QSlider>("MorphTrack1")->isHidden());
   Find<QSlider>("PenetrationTB")->setValue(40);
-  EXPECT_DOUBLE_EQ(DynamicsSettings.penetrationDepth, 40);
+  EXPECT_DOUBLE_EQ(DynamicsPenetration, 40);
   EXPECT_EQ(Find<QLabel>("PenetrationLbl")->text(), QStringLiteral("40"));
 }
 
@@ -208,7 +209,7 @@ TEST_F(OptionsTest, CentralAverageNeedsThreeScans)
   Dialog().FormActivate();
   reduction->Button(3)->click();
   EXPECT_EQ(GeneralSettings.multiscan, 3);
-  EXPECT_EQ(GeneralSettings.noiseReduction, 3);
+  EXPECT_EQ(MultiScanCombination, 3);
   reduction->Button(0)->click();
   EXPECT_EQ(scans->minimum(), 1);
   EXPECT_EQ(GeneralSettings.multiscan, 3);

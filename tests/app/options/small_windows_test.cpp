@@ -17,6 +17,7 @@
 #include "app/settings/settings_values.h"
 #include "fake_options_host.h"
 #include "framework/program/program_folders.h"
+#include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
@@ -96,7 +97,7 @@ protected:
 TEST_F(LightTest, ShowingChangesNothingAndTracksApplyAtOnce)
 {
   LightSettings.fillLightIntensity = 40;
-  View3DSettings.ambientOcclusionGamma = 20;
+  AmbientOcclusionGamma = 20;
   SpecularLight = false;
   TLightAdjustFrm window;
   window.FormShow();
@@ -110,11 +111,11 @@ TEST_F(LightTest, ShowingChangesNothingAndTracksApplyAtOnce)
   EXPECT_EQ(LightSettings.groundlightIntensity, 70);
   for (int gamma : {-50, 50}) {
     window.AmbientOcclGammTB->setValue(gamma);
-    EXPECT_EQ(View3DSettings.ambientOcclusionGamma, gamma);
+    EXPECT_EQ(AmbientOcclusionGamma, gamma);
   }
   EXPECT_EQ(notified_, 2);
   window.ShadowsCB->click();
-  EXPECT_FALSE(GeneralSettings.showShadows);
+  EXPECT_FALSE(ShadowSettings.showShadows);
 }
 
 TEST_F(LightTest, DefaultsRestoreTheDirectionsToo)
@@ -122,13 +123,13 @@ TEST_F(LightTest, DefaultsRestoreTheDirectionsToo)
   LightSettings.lightHorizontalAngle = 10;
   LightSettings.fillLightVerticalAngle = 80;
   LightSettings.lightIntensity = 3;
-  View3DSettings.ambientOcclusionGamma = -30;
-  GeneralSettings.showShadows = false;
+  AmbientOcclusionGamma = -30;
+  ShadowSettings.showShadows = false;
   TLightAdjustFrm window;
   window.DefBut->click();
   EXPECT_EQ(LightSettings, (TLightSettings{90, 15, 25, 25, 190, 15, 135, -20}));
-  EXPECT_EQ(View3DSettings.ambientOcclusionGamma, 0);
-  EXPECT_TRUE(GeneralSettings.showShadows);
+  EXPECT_EQ(AmbientOcclusionGamma, 0);
+  EXPECT_TRUE(ShadowSettings.showShadows);
   EXPECT_EQ(window.DiffuseTB->value(), 90);
   EXPECT_EQ(notified_, 1);
 }

@@ -20,6 +20,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/balloon_tip.h"
 #include "support/temp_folder.h"
@@ -49,8 +50,8 @@ protected:
   void SetUp() override
   {
     ResetSettingsValues();
-    savedQXRPath_ = QXRPath;
-    QXRPath = templates_.Str();
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = templates_.Str();
     for (auto [file, name] :
          {std::pair{"b_lateral.qxr", "Lateral ceph"}, std::pair{"a_lateral.qxr", "Lateral ceph"},
           std::pair{"frontal.qxr", "Frontal"}})
@@ -60,7 +61,7 @@ protected:
   void TearDown() override
   {
     BalloonTip->Close();
-    QXRPath = savedQXRPath_;
+    TemplatePath = savedTemplatePath_;
     ResetSettingsValues();
   }
   // Shows the dialog (non-modal) and waits until it is on screen.
@@ -73,7 +74,7 @@ protected:
   }
 
   TempFolder templates_;
-  std::string savedQXRPath_;
+  std::string savedTemplatePath_;
 };
 
 TEST_F(PropertyDialogTest, PatientFieldsRefuseQuotesAndCommasWithATipButMagnificationTakesCommas)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/graphics/drawing_defaults.h"
 #include "render/primitives/draw_settings.h"
 
 namespace {
@@ -24,13 +25,13 @@ TEST(LoadDefaults, TimelineStartsWithSixChannelsAndOneHundredFrames)
   EXPECT_EQ(MovieLength, 100);
 }
 
-TEST(LoadDefaults, NewMeshColoursWrapAfterTheSixth)
+// A pen one drawing unit (a tenth of a millimetre) wide is 72 / 254 of a point
+// (1/72 inch) wide in a presentation.
+TEST(LoadDefaults, PresentationPensScaleFromTenthsOfAMillimetreToPoints)
 {
+  PenWidthScale = 0;
   SetLoadDefaults();
-  for (int i = 0; i < 6; ++i) TakeNewMeshColor();
-  const tagRGBTRIPLE seventh = TakeNewMeshColor();
-  EXPECT_EQ(RGBTripleToColor(seventh), 0xCCFFFFu);
-  EXPECT_EQ(NewMeshColorIndex, 1);
+  EXPECT_NEAR(PenWidthScale, 0.0283464567, 1e-9);
 }
 
 TEST(LoadDefaults, LiveLightsStartFromTheBuiltInOnesAndDivisionByZeroGivesInfinity)

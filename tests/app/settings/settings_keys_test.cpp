@@ -8,7 +8,9 @@
 #include "document/patient/display_defaults.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/text/date_time.h"
+#include "mesh/model/mesh_settings.h"
 #include "platform/ini_file.h"
+#include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
 #include "settings_test_support.h"
@@ -45,11 +47,11 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
 {
   const std::vector<TReadCase> cases{
       {"map size below range", "[General]\nShadowMapSize=100",
-       [] { EXPECT_EQ(GeneralSettings.shadowMapSize, 512); }},
+       [] { EXPECT_EQ(ShadowSettings.shadowMapSize, 512); }},
       {"map size above range", "[General]\nShadowMapSize=9000",
-       [] { EXPECT_EQ(GeneralSettings.shadowMapSize, 4096); }},
+       [] { EXPECT_EQ(ShadowSettings.shadowMapSize, 4096); }},
       {"filter size", "[General]\nShadowPCFfilterSize=0",
-       [] { EXPECT_EQ(GeneralSettings.shadowPCFfilterSize, 1); }},
+       [] { EXPECT_EQ(ShadowSettings.shadowPCFfilterSize, 1); }},
       {"ppmm zero", "[General]\nppmm=0", [] { EXPECT_DOUBLE_EQ(MonitorPixelsPerMM, 0.01); }},
       {"clip not a number", "[General]\nCLAHE clip=high",
        [] { EXPECT_EQ(GeneralSettings.claheClip, 2); }},
@@ -59,15 +61,15 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
       {"morph parameter 3", "[General]\nMorph Param 3=155",
        [] { EXPECT_DOUBLE_EQ(GeneralSettings.morphParam3, 15.5); }},
       {"brightness", "[General]\nMesh Transparent Brightness=100",
-       [] { EXPECT_DOUBLE_EQ(GeneralSettings.meshTransparentBrightness, 10); }},
+       [] { EXPECT_DOUBLE_EQ(TransparencyFactor, 10); }},
       {"three noise passes need three scans", "[General]\nMultiscan=1\nNoise Reduction=3",
        [] { EXPECT_EQ(GeneralSettings.multiscan, 3); }},
       {"more scans stay", "[General]\nMultiscan=5\nNoise Reduction=3",
        [] { EXPECT_EQ(GeneralSettings.multiscan, 5); }},
       {"word True is not a number", "[General]\nShowShadows=True\nAuto Correct Mesh Topology=0",
        [] {
-         EXPECT_TRUE(GeneralSettings.showShadows);
-         EXPECT_FALSE(GeneralSettings.autoCorrectMeshTopology);
+         EXPECT_TRUE(ShadowSettings.showShadows);
+         EXPECT_FALSE(AutoCorrectMeshTopology);
        }},
       {"boolean any non-zero", "[General]\nLoad Linked Volumes=0\nMultisampleAntialiasing=-4",
        [] {
@@ -108,8 +110,7 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
        [] { EXPECT_EQ(ViewSettings.rulerColor, 255u); }},
       {"deviation colour -3", "[View]\nDeviation Color -3=255",
        [] { EXPECT_EQ(DeviationSchemeColors[0][0], 255u); }},
-      {"render steps", "[3D View]\nRender Steps=9",
-       [] { EXPECT_EQ(View3DSettings.renderSteps, 3); }},
+      {"render steps", "[3D View]\nRender Steps=9", [] { EXPECT_EQ(RenderSteps, 3); }},
       {"slice display of volumes", "[3D View]\nIsolines Show=0\nSlice Gradients Show=1",
        [] {
          EXPECT_FALSE(IsolinesShow);
@@ -162,9 +163,9 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
 
 TEST_F(SettingsKeysTest, WritingEncodesScaledValues)
 {
-  GeneralSettings.meshTransparentBrightness = 1;
+  TransparencyFactor = 1;
   EXPECT_EQ(Written("General", "Mesh Transparent Brightness"), "0");
-  GeneralSettings.meshTransparentBrightness = 0.1;
+  TransparencyFactor = 0.1;
   GeneralSettings.morphParam3 = 15.5;
   TPSGridMargin = 0.35;
   GeneralSettings.claheClip = 2.345;
@@ -181,9 +182,9 @@ TEST_F(SettingsKeysTest, WritingEncodesScaledValues)
 
 TEST_F(SettingsKeysTest, CameraViews)
 {
-  // Ten numbers change the first ten fields of the default view and leave the rest.
+  // Ten numbers change the first ten fields of the main camera and leave the rest.
   Read("[3D View]\nDefault3DView=1 2 3 4 5 6 7 8 9 10");
-  const TGLCameraPos& pos = View3DSettings.default3DView.pos;
+  const TGLCameraPos& pos = MainCamera->cameraPos;
   EXPECT_EQ(pos.eye, (vector3{1, 2, 3}));
   EXPECT_EQ(pos.side, (vector3{7, 8, 9}));
   EXPECT_EQ(pos.origin, (vector3{10, 0, 5000}));

@@ -5,7 +5,8 @@
 
 // Puts every variable the settings file touches back to its built-in value, with the
 // program folders under "/home/user/Documents" and fixed dates, so written files do not
-// depend on the clock, the locale or earlier tests.
+// depend on the clock, the locale or earlier tests. The main 3D camera is a camera as the
+// 3D view makes it.
 void RestoreBuiltInSettings();
 
 // The text of a file.

@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "app/commands/fake_file_questions.h"
@@ -22,7 +22,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
-#include "support/shell_link_fakes.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
@@ -30,9 +29,11 @@
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
-#include "support/outside_tool.h"
-#include "support/temp_folder.h"
 #include "support/command_defaults.h"
+#include "support/dicom_test_files.h"
+#include "support/outside_tool.h"
+#include "support/shell_link_fakes.h"
+#include "support/temp_folder.h"
 #include "ui/volume_open/volume_open_dialog.h"
 
 namespace {
@@ -231,7 +232,8 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 {
   GeneralSettings.dicomPatientData = 2;
   int32_t modeDuringRead = -1;
-  form_->OpenPatients().ImageReaders.dicom = [&](std::string_view, TRawImage& image, TDicomImageInfo& info) {
+  form_->OpenPatients().ImageReaders.dicom = [&](std::string_view, TRawImage& image,
+                                                 TDicomImageInfo& info, int32_t) {
     modeDuringRead = GeneralSettings.dicomPatientData;
     info.patientDataRead = true;
     info.patient.nameFlag = true;
@@ -363,6 +365,35 @@ TEST_F(MainFormPatientFiles, OpenImageOnADicomDirReadsTheImagePickedInIt)
   answer(false);
   form_->Action(ActionId::ActionImageOpen)->trigger();
   EXPECT_EQ(patient.Children.size(), records);
+}
+
+// A frame picked in a DICOMDIR's multi-frame image is the frame read, not the first.
+TEST_F(MainFormPatientFiles, OpenImageOnADicomDirReadsTheFramePicked)
+{
+  const std::string enhanced = MORVANE_TEST_DATA "/image/formats/dicom/enhanced_implicit";
+  std::filesystem::create_directory(folder_.File("IMAGES"));
+  std::filesystem::copy_file(enhanced + ".dcm", folder_.File("IMAGES/MF1"));
+  const TTestDirRecord series{"SERIES", "", "", {{"IMAGE", "", "IMAGES\\MF1", {}}}};
+  const TTestDirRecord patient{"PATIENT", "Frames", "", {{"STUDY", "", "", {series}}}};
+  files_.openFiles = {Write("DICOMDIR", TestDicomDirFile({patient}))};
+  QTimer::singleShot(0, [] {
+    TVolumeOpenSlicesDlg* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] {
+      dialog = qobject_cast<TVolumeOpenSlicesDlg*>(QApplication::activeModalWidget());
+      return dialog != nullptr;
+    }));
+    auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }));
+    const auto frames = tree->findItems(": FRAME: 2", Qt::MatchEndsWith | Qt::MatchRecursive);
+    if (frames.size() != 1) return dialog->reject();
+    tree->setCurrentItem(frames[0]);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("ImageOKBut"), Qt::LeftButton);
+  });
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr) << "no frame was picked";
+  // The second frame's converted samples, 5 x 4 of two bytes.
+  EXPECT_EQ(image->theBits.Bytes(), ReadWholeFile(enhanced + ".raw").substr(40, 40));
 }
 
 }  // namespace

@@ -89,12 +89,12 @@ protected:
   void SetUp() override
   {
     home_ = std::make_unique<FreshHome>();
-    savedTemplates_ = QXRPath;
-    QXRPath = home_->Folder().Str() + "/templates";
-    std::filesystem::create_directories(QXRPath);
+    savedTemplates_ = TemplatePath;
+    TemplatePath = home_->Folder().Str() + "/templates";
+    std::filesystem::create_directories(TemplatePath);
     std::filesystem::copy_file(
         std::string(MORVANE_TEST_DATA) + "/document/tracing/sample_template.qxrx",
-        QXRPath + "/ceph.qxrx");
+        TemplatePath + "/ceph.qxrx");
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     savedDefaults_ = PatientDefaultsKept();
@@ -110,7 +110,7 @@ protected:
     form_.reset();
     LoadedTypes().clear();
     savedDefaults_.Restore();
-    QXRPath = savedTemplates_;
+    TemplatePath = savedTemplates_;
     home_.reset();
   }
 
@@ -206,7 +206,7 @@ TEST_F(MainFormPropertiesTest, DatasetPageAndDialogEditsMarkModifiedAndClosingAs
   fields.fileName = RadiographSettings.defaultFile;
   fields.withDataset = true;
   fields.templateName = "Ceph & <Test>";
-  fields.templateFile = QXRPath + "/ceph.qxrx";
+  fields.templateFile = TemplatePath + "/ceph.qxrx";
   fields.magnification = "8";
   TQXPatient* patient = ::CreateNewPatient(open, fields);
   ASSERT_NE(patient, nullptr);

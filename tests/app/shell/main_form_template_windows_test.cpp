@@ -29,8 +29,8 @@ protected:
   void SetUp() override
   {
     MainWindowTest::SetUp();
-    savedQXRPath_ = QXRPath;
-    QXRPath = templates_.Str();
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = templates_.Str();
     for (const char* name : {"every_kind_template.qxrx", "sample_template.qxrx"})
       std::filesystem::copy_file(std::string(MORVANE_TEST_DATA) + "/document/tracing/" + name,
                                  templates_.File(name));
@@ -41,7 +41,7 @@ protected:
     while (open.Slot(0)) open.RemovePatient(open.Slot(0));
     CopiedElement = nullptr;
     CopiedElementTemplate = nullptr;
-    QXRPath = savedQXRPath_;
+    TemplatePath = savedTemplatePath_;
     MainWindowTest::TearDown();
   }
   void Run(const char* action)
@@ -66,7 +66,7 @@ protected:
   }
 
   TempFolder templates_;
-  std::string savedQXRPath_;
+  std::string savedTemplatePath_;
 };
 
 TEST_F(TemplateWindowsTest, TheTemplateMenuOpensEachElementEditorForTheCurrentTemplate)

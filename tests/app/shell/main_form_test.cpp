@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -153,6 +155,28 @@ TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetim
   form_.reset();
   MainServices().PostToConsole("after the window", 0, -1);  // the no-op default again
   EXPECT_EQ(TracingContext().Current2DTool(), 0);
+}
+
+// What a new user reads first: the 3D zoom field shows the zoom of the new view (1000 / 1000),
+// and Object > Create offers each command once, under a caption that says what it makes.
+TEST_F(MainFormTest, TheFirstViewShowsItsOwnZoomAndTheCreateMenuNoTwins)
+{
+  TestMainForm& form = Show();
+  auto* zoom = form.findChild<QLabel*>(QStringLiteral("Zoom3DPanel"));
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->text(), QStringLiteral("1.00×"));
+
+  auto* create = form.findChild<QMenu*>(QStringLiteral("MenuCreate"));
+  ASSERT_NE(create, nullptr);
+  std::set<QString> seen;
+  for (QAction* action : create->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_TRUE(seen.insert(action->text()).second)
+        << "\"" << action->text().toStdString() << "\" shows twice";
+    EXPECT_NE(action->text(), QStringLiteral("Create")) << "a bare \"Create\" says not what";
+  }
+  EXPECT_TRUE(seen.count(QStringLiteral("Create Mesh")));
+  EXPECT_TRUE(seen.count(QStringLiteral("Create Slice")));
 }
 
 TEST_F(MainFormTest, TheSettingsLayoutPlacesTheWindowAndIsTakenBackBeforeWriting)

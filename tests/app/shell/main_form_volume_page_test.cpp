@@ -147,7 +147,7 @@ TEST_F(MainFormVolumePage, TrackBarsWriteTheVolumeAndRedraw)
   page.RadAuxVolIso12RB->click();
   EXPECT_EQ(volume.isoRender, 2);
   page.RadAuxSamplingXrayCB->setCurrentIndex(4);
-  EXPECT_EQ(View3DSettings.voxelSampling, 4);
+  EXPECT_EQ(VoxelSampling, 4);
   Form().UpdateRadAuxPages();
   EXPECT_EQ(page.RadAuxSamplingCB->currentIndex(), 4);
   page.TBXRaySharpenBut->click();

@@ -337,10 +337,11 @@ TEST_F(ActionRules, RecordKindsDecideObjectActions)
   EXPECT_TRUE(Flags("ActionVolSaveImageStack").Enabled);
   EXPECT_FALSE(Flags("ActionVolDeleteLabels").Enabled);
   EXPECT_FALSE(Flags("ActionAreaTriVertToggle").Enabled);
-  EXPECT_FALSE(last.hideSegmentationWindow);
+  EXPECT_TRUE(last.hideSegmentationWindow) << "a volume without segmentation data";
   inputs.selectedVolumeHasLabels = true;
   Update();
   EXPECT_TRUE(Flags("ActionVolShowLbls").Enabled);
+  EXPECT_FALSE(last.hideSegmentationWindow);
 
   inputs.display3DMode = false;
   Update();

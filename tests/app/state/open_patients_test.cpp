@@ -162,10 +162,16 @@ TEST_F(OpenPatients, RemovingAPatientPacksClearsItsReferencesAndSelectsTheFirst)
   TXRay* bDataset = AddDataset(b);
   state.SetSelected(nullptr, bDataset);
   ASSERT_TRUE(state.ObjectSetRef(bDataset, true));
-  ASSERT_TRUE(state.ObjectSetRef(AddImage(b), true));
+  TRadChild* bImage = AddImage(b);
+  ASSERT_TRUE(state.ObjectSetRef(bImage, true));
+  // Links held elsewhere (a window, a record of another patient) to b's records.
+  TRecordLink<TRadChild> toImage(bImage);
+  TRecordLink<TXRay> toDataset(bDataset);
 
   std::unique_ptr<TQXPatient> removed = state.RemovePatient(b);
   EXPECT_EQ(removed.get(), b);
+  EXPECT_EQ(toImage.get(), nullptr) << "emptied as the patient leaves its slot";
+  EXPECT_EQ(toDataset.get(), nullptr);
   EXPECT_EQ(state.Slot(0), a);
   EXPECT_EQ(state.Slot(1), c);
   EXPECT_EQ(state.Slot(2), nullptr);
@@ -205,8 +211,10 @@ TEST_F(OpenPatients, ReferencesFollowTheirKindsAndTheirRecords)
   EXPECT_TRUE(state.ObjectSetRef(image, true));
   EXPECT_EQ(state.ReferenceObject, image);
 
+  const TRecordLink<TRadChild> toImage(image);
   state.ForgetRecord(image);
   state.ForgetRecord(d);
+  EXPECT_EQ(toImage.get(), nullptr) << "closing a record empties the links to it";
   EXPECT_EQ(state.ReferenceObject, nullptr);
   EXPECT_EQ(state.theReference(), nullptr);
 }

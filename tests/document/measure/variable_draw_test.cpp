@@ -116,7 +116,8 @@ protected:
   {
     CanvasUnitScale = savedScale_;
     FontTransparent = savedTransparent_;
-    FontOutline = savedOutline_;
+    FontOutline2D = savedOutline_;
+    FontOutlineColor2D = savedOutlineColor_;
   }
   uint32_t Px(int x, int y) const { return picture_.Pixel(x, y); }
   // Box of the pixels of a colour (left, top, right, bottom; right and bottom exclusive).
@@ -147,14 +148,15 @@ protected:
 private:
   int32_t savedScale_ = CanvasUnitScale;
   bool savedTransparent_ = FontTransparent;
-  bool savedOutline_ = FontOutline;
+  bool savedOutline_ = FontOutline2D;
+  uint32_t savedOutlineColor_ = FontOutlineColor2D;
   std::unique_ptr<TGPGraphics> graphics_;
 };
 
 TEST_F(VariableCanvas, TextSitsAtTheAnchorAndRecordsItsRectangle)
 {
   FontTransparent = false;
-  FontOutline = false;
+  FontOutline2D = false;
   d->anchor = L(1);
   d->anchorOffset = {100, 150, 0};
   for (int align : {0, 1, 2}) {
@@ -221,8 +223,8 @@ TEST_F(VariableCanvas, NothingWithoutTheDisplayBitOrWithAnInvalidAnchor)
 TEST_F(VariableCanvas, OutlineOnlyAtTheDiagonals)
 {
   FontTransparent = true;
-  FontOutline = true;
-  FontOutlineColor = 0x00FF00;  // 0x00BBGGRR green
+  FontOutline2D = true;
+  FontOutlineColor2D = 0x00FF00;  // 0x00BBGGRR green
   d->DrawAll(&canvas_, set.get(), nullptr);
   const TRect text = d->textRect;
   const TRect green = BoxOf(0xFF00FF00u);

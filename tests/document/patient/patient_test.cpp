@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/patient/display_defaults.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "math/geometry/matrix_ops.h"
 #include "test_records.h"
@@ -63,9 +64,12 @@ TEST(Patient, RemoveSelectedKeepsRecordAlive)
   EXPECT_EQ(p.RemoveChildbyRef(r), nullptr);
 }
 
+// Bare names join the folder settings "CSV Path" (patients) and "QXR Path" (templates).
 TEST(Patient, ObjectsFolderName)
 {
-  PatientObjectsRoot = "/home/u/data/";
+  const std::string savedData = DataFilePath, savedTemplates = TemplatePath;
+  DataFilePath = "/home/u/data/";
+  TemplatePath = "/home/u/templates/";
   TQXPatient p;
   p.SetID("12.345");
   p.SetName("Test case");
@@ -85,12 +89,17 @@ TEST(Patient, ObjectsFolderName)
   full.ObjectsFolder = "C:\\data\\pat1";
   full.isTemplate = true;
   EXPECT_EQ(full.GetObjectFolderName(), "C:\\data\\pat1");
+  TQXPatient bareTemplate;
+  bareTemplate.ObjectsFolder = "objs";
+  bareTemplate.isTemplate = true;
+  EXPECT_EQ(bareTemplate.GetObjectFolderName(), "/home/u/templates/objs");
 
   TQXPatient inFile;
   inFile.FileName = "/srv/clinic/patients.xml";
   inFile.ObjectsFolder = "objs";
   EXPECT_EQ(inFile.GetObjectFolderName(), "/srv/clinic/objs");
-  PatientObjectsRoot.clear();
+  DataFilePath = savedData;
+  TemplatePath = savedTemplates;
 }
 
 TEST(Patient, ObjectFileName)

@@ -141,8 +141,9 @@ TEST(RecordBase, TitleModes)
 {
   TQXPatient p;
   TRadChild* r = p.AddChild(&NewRecord<TTestMesh>);
-  r->fileName = "/data/objs/skull.ply";
   ObjectTitleMode = 0;
+  EXPECT_EQ(r->Title(), "Mesh 1") << "a record without a file shows its name, not a blank";
+  r->fileName = "/data/objs/skull.ply";
   EXPECT_EQ(r->Title(), "skull.ply");
   r->fileName = "C:\\Data\\jaw.stl";
   EXPECT_EQ(r->Title(), "jaw.stl");

@@ -131,10 +131,10 @@ TEST_F(RecordWidgetsGL, ManipulatorsFaceTheCamera)
   TOpenGlCamera camera;
   MainCamera = &camera;
   const TLightSettings lights = LightSettings;
-  WidgetLightSettings.lightIntensity = 40;
+  DefaultLightSettings.lightIntensity = 40;
   const int32_t depth = ModelViewStack->StackPointer();
   Pick([&] { record_.DrawWidgetBox(); });
-  WidgetLightSettings = TLightSettings{};
+  DefaultLightSettings = TLightSettings{};
   EXPECT_EQ(LightSettings, lights);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);
   EXPECT_EQ(Id(132, 60), 48);  // x bar beyond x maximum
@@ -168,9 +168,9 @@ TEST_F(RecordWidgetsGL, ManipulatorsAreLitByTheWidgetLights)
   EXPECT_NE(barColour(), 0u);
   EXPECT_EQ(LightSettings, dark);
   LightSettings = TLightSettings{};
-  WidgetLightSettings = dark;
+  DefaultLightSettings = dark;
   EXPECT_EQ(barColour(), 0u);
-  WidgetLightSettings = TLightSettings{};
+  DefaultLightSettings = TLightSettings{};
 }
 
 TEST_F(RecordWidgetsGL, ClippingBoxHandlesCarryTheirFaces)
@@ -221,11 +221,11 @@ TEST_F(RecordWidgetsGL, ClippingBoxColoursAndRestoredState)
 
   // A failing primitive still gives back the light state and the stack.
   const TLightSettings lights = LightSettings;
-  WidgetLightSettings.lightIntensity = 40;
+  DefaultLightSettings.lightIntensity = 40;
   const int32_t depth = ModelViewStack->StackPointer();
   DeletePrimitiveMeshes();
   EXPECT_THROW(record_.DrawClippingBox(false), std::out_of_range);
-  WidgetLightSettings = TLightSettings{};
+  DefaultLightSettings = TLightSettings{};
   EXPECT_EQ(LightSettings, lights);
   EXPECT_TRUE(SpecularLight);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);

@@ -10,6 +10,7 @@ list(APPEND DOCUMENT_TEST_SOURCES
   patient/reader_fuzz_test.cpp
   patient/record_widgets_draw_test.cpp
   patient/record_element_test.cpp
+  patient/record_link_test.cpp
   patient/test_records.cpp
   patient/tps_grids_test.cpp
   patient/xml_syntax_files_test.cpp

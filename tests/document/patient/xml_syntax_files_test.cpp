@@ -10,6 +10,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "file_test_support.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "test_records.h"
 
@@ -29,16 +30,16 @@ protected:
   {
     RegisterTestRecordTypes();
     InstallMainServices(&console);
-    savedPath = QXRPath;
+    savedPath = TemplatePath;
     savedClass = PatientDatasetClass;
-    QXRPath = templates.Path().string();
+    TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "tracing/sample_template.qxrx"));
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     PatientDatasetClass = savedClass;
     LoadedTypes().clear();
     InstallMainServices(nullptr);

@@ -42,16 +42,16 @@ class CsvDatasets : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    savedTemplates = QXRPath;
+    savedTemplates = TemplatePath;
     savedImages = ImagePath;
-    QXRPath = templates.Path().string();
+    TemplatePath = templates.Path().string();
     ImagePath = "/images";
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
   }
   void TearDown() override
   {
-    QXRPath = savedTemplates;
+    TemplatePath = savedTemplates;
     ImagePath = savedImages;
     ShowLifeSize = false;
     LoadedTypes().clear();

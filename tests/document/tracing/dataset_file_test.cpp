@@ -13,6 +13,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/template_files.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "tracing_samples.h"
@@ -25,16 +26,16 @@ class DatasetFile : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    savedPath = QXRPath;
+    savedPath = TemplatePath;
     savedClass = PatientDatasetClass;
-    QXRPath = templates.Path().string();
+    TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
     WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     PatientDatasetClass = savedClass;
     ShowLifeSize = false;
     LoadedTypes().clear();

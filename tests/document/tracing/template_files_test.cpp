@@ -9,6 +9,7 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "framework/files/streams.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/xml/xml_escape.h"
 #include "tracing_samples.h"
@@ -29,13 +30,13 @@ class TemplateFiles : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    savedPath = QXRPath;
-    QXRPath = folder.Path().string();
+    savedPath = TemplatePath;
+    TemplatePath = folder.Path().string();
     InstallMainServices(&console);
   }
   void TearDown() override
   {
-    QXRPath = savedPath;
+    TemplatePath = savedPath;
     InstallMainServices(nullptr);
   }
   TempFolder folder;

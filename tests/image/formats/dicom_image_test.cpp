@@ -1,11 +1,17 @@
 #include "image/formats/dicom_image.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "framework/text/date_time.h"
 #include "image/formats/formats_test_support.h"
+#include "support/dicom_test_files.h"
 
 namespace {
 
@@ -362,6 +368,100 @@ TEST(DicomImage, HeaderEdgeCases)
   Load(noPixels, std::string("\x08\x00\x05\x00\x0A\x00\x00\x00ISO_IR 100", 18));
   EXPECT_FALSE(noPixels.ok);
   EXPECT_EQ(noPixels.image.errorText, "The file holds no pixel data");
+}
+
+}  // namespace
+
+namespace {
+
+// A read-only stream over bytes that counts the bytes read from it, standing for a file.
+class TCountingStream : public Stream {
+public:
+  explicit TCountingStream(std::string bytes) : data_(std::move(bytes)) {}
+  int64_t Read(void* buffer, int64_t count) override
+  {
+    const int64_t n = std::clamp<int64_t>(Size() - position_, 0, count);
+    std::memcpy(buffer, data_.data() + position_, size_t(n));
+    position_ += n;
+    bytesRead += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { throw std::logic_error("read only"); }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override
+  {
+    return position_ = CheckedTarget(offset, origin);
+  }
+  int64_t Size() const override { return int64_t(data_.size()); }
+  void SetSize(int64_t) override { throw std::logic_error("read only"); }
+
+  int64_t bytesRead = 0;
+
+private:
+  std::string data_;
+};
+
+// The header fields a scan takes, as text, to compare two loads.
+std::string HeaderText(const TDICOMImage& im)
+{
+  const TDCMInfoStruct& i = im.InfoStruct;
+  std::ostringstream out;
+  out << im.width << ' ' << im.height << ' ' << im.bitsStored << ' ' << im.SamplesPerPixel << ' '
+      << im.winCenter << ' ' << im.winWidth << ' ' << im.imageOrientation[0] << ' '
+      << im.imageOrientation[1] << ' ' << i.PatientName << '|' << i.SeriesInstanceUID << '|'
+      << i.InstanceNumber << ' ' << i.NumberOfFrames << ' ' << i.SliceThickness << ' ' << i.PixelX;
+  for (const TDCMFrameStruct& f : im.FramesInfo)
+    for (int a = 0; a < 3; ++a) out << ' ' << f.ImagePositionPatient[a];
+  return out.str();
+}
+
+// Without pixels, a stream other than a memory stream is read only up to its pixel data,
+// and gives the header a whole-file read gives: every fixture, a slice whose pixels are
+// far larger than its header, a header longer than the first piece read, and more frames
+// than the first piece has bytes.
+TEST(DicomImage, HeaderAloneReadsUpToThePixelData)
+{
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(FormatsFixture("dicom")))
+    if (entry.path().extension() == ".dcm")
+      files.emplace_back(entry.path().filename().string(),
+                         FormatsFixtureBytes("dicom/" + entry.path().filename().string()));
+  TTestDicom big;
+  big.rows = big.columns = 512;
+  big.pixels.assign(512 * 512 * 2, '\x01');
+  files.emplace_back("512 x 512", TestDicomFile(big));
+  TTestDicom longHeader = big;
+  longHeader.privateBytes = 100000;
+  files.emplace_back("long header", TestDicomFile(longHeader));
+  TTestDicom frames;
+  frames.frames = 40000;
+  frames.bitsAllocated = frames.bitsStored = 8;
+  frames.highBit = 7;
+  frames.pixels.assign(40000, '\x02');
+  files.emplace_back("40000 frames", TestDicomFile(frames));
+  for (const auto& [name, bytes] : files) {
+    TLoaded whole;
+    Load(whole, bytes, 0, false);
+    TDICOMImage header;
+    TCountingStream stream(bytes);
+    EXPECT_EQ(header.LoadFromStream(stream, 0, false), whole.ok) << name;
+    EXPECT_EQ(header.errorText, whole.image.errorText) << name;
+    EXPECT_EQ(HeaderText(header), HeaderText(whole.image)) << name;
+    EXPECT_TRUE(header.theStream.Bytes().empty()) << name;
+    if (name == "512 x 512") {
+      EXPECT_LE(stream.bytesRead, 16384);  // the first piece holds its header
+    } else if (name == "long header") {
+      EXPECT_LT(stream.bytesRead, int64_t(bytes.size()) / 4);
+    }
+  }
+  EXPECT_GT(files.size(), 20u) << "the fixtures were not found";
+
+  // Text is no data set: its first "element" runs past the end, and one piece settles it.
+  std::string text;
+  while (text.size() < 1000000) text += "hello world, this is no image\n";
+  TCountingStream stream(text);
+  TDICOMImage notDicom;
+  EXPECT_FALSE(notDicom.LoadFromStream(stream, 0, false));
+  EXPECT_LE(stream.bytesRead, 16384);
 }
 
 }  // namespace

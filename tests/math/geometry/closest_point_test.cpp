@@ -101,6 +101,43 @@ TEST(ClosestPoint, TriangleDoubleAgreesWithCandidateSearch)
   }
 }
 
+// Triangles without area are their edges: hand-worked distances to the nearest point of
+// the segment they cover (or of the point they collapse to).
+TEST(ClosestPoint, TriangleDoubleWithoutAreaAnswersItsEdges)
+{
+  struct Case {
+    vectord3 v0, v1, v2, p;
+    double sq;
+    vectord3 closest;
+  } const cases[] = {
+      // Collinear, V1 between V0 and V2: corners and the middle of the line.
+      {{0, 0, 10}, {1, 0, 10}, {2, 0, 10}, {1, 0, 10}, 0, {1, 0, 10}},
+      {{0, 0, 10}, {1, 0, 10}, {2, 0, 10}, {2, 0, 10}, 0, {2, 0, 10}},
+      {{0, 0, 10}, {1, 0, 10}, {2, 0, 10}, {1, 0.5, 10}, 0.25, {1, 0, 10}},
+      {{0, 0, 10}, {1, 0, 10}, {2, 0, 10}, {1.5, 3, 14}, 25, {1.5, 0, 10}},
+      {{0, 0, 10}, {1, 0, 10}, {2, 0, 10}, {5, 0, 6}, 25, {2, 0, 10}},
+      // Collinear with the far end first, and with two coincident corners.
+      {{2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {-1, 1, 0}, 2, {0, 0, 0}},
+      {{0, 0, 0}, {0, 0, 0}, {0, 4, 0}, {3, 2, 0}, 9, {0, 2, 0}},
+      // All three corners at one point.
+      {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 3}, 4, {1, 1, 1}},
+  };
+  for (const Case& k : cases) {
+    double sq = -1;
+    int32_t region = -1;
+    vectord3 c, bary;
+    ASSERT_TRUE(ClosestPointOnTriangle3D(k.p[0], k.p[1], k.p[2], k.v0, k.v1, k.v2, sq, region, c, bary));
+    EXPECT_NEAR(sq, k.sq, 1e-12);
+    EXPECT_NEAR(VectorDistance3D(c, k.closest), 0.0, 1e-12);
+    EXPECT_GE(region, 1);
+    EXPECT_NEAR(bary[0] + bary[1] + bary[2], 1.0, 1e-12);
+    const vectord3 fromBary =
+        VectorAdd3D(VectorAdd3D(VectorScale3D(k.v0, bary[0]), VectorScale3D(k.v1, bary[1])),
+                    VectorScale3D(k.v2, bary[2]));
+    EXPECT_NEAR(VectorDistance3D(fromBary, c), 0.0, 1e-12);
+  }
+}
+
 TEST(ClosestPoint, TriangleSingleRegionsAndDegenerate)
 {
   const vector3 a{0, 0, 0}, b{2, 0, 0}, c{0, 2, 0};

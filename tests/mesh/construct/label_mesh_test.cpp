@@ -1,6 +1,9 @@
 // The mesh of one segmentation label: midpoint vertices, outward faces and normals, the
-// table side on face diagonals, refusal of a missing label, and VTK's discrete marching
-// cubes on a labelled ball.
+// table side on face diagonals, closed where the label meets the border, refusal of a
+// missing label, and VTK's discrete marching cubes on a labelled ball.
+
+#include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,50 @@ TEST_F(LabelMeshTest, ALabelledBallAgreesWithDiscreteMarchingCubes)
                 0.01 * IsoReference("label_ball", "area"));
     EXPECT_NEAR(SignedVolume(m), IsoReference("label_ball", "volume"),
                 0.01 * IsoReference("label_ball", "volume"));
+  }
+}
+
+// A label filling a 2 x 2 x 2 grid is closed on the grid's outer faces, half a voxel
+// beyond its voxels: the cube [-0.5, 1.5]^3 with its twelve edges chamfered (a right
+// prism of legs 0.5 along each, 0.125 each) and its eight corners cut down to the
+// tetrahedron of legs 0.5 (0.125 - 1/48 each): 8 - 1.5 - 5/6 = 17/3. One vertex per voxel
+// face on the border (24), and 8 + 12 x 2 + 6 x 2 = 44 triangles.
+TEST_F(LabelMeshTest, ALabelFillingTheGridIsClosedOnItsOuterFaces)
+{
+  const LabelGrid l = MakeLabels(2, 2, 2, [](int, int, int) { return 1; });
+  ASSERT_EQ(Build(0, l), 0);
+  EXPECT_EQ(m.vertices.size(), 24u);
+  EXPECT_EQ(m.TriangleCount(), 44);
+  EXPECT_TRUE(ClosedAndConsistent(m));
+  EXPECT_NEAR(SignedVolume(m), 17.0 / 3, 1e-6);
+  EXPECT_FLOAT_EQ(float(m.boundingCoords[0][0]), -0.5f);
+  EXPECT_FLOAT_EQ(float(m.boundingCoords[1][2]), 1.5f);
+}
+
+// The review's ball cut by the border, labelled where the value is at least 600: the
+// plain label mesh had 92 open edges there; closed, it is one sphere (Euler 2, as
+// scikit-image gives on the mask padded by one voxel).
+TEST_F(LabelMeshTest, ABallCutByTheBorderIsClosed)
+{
+  const TestGrid g = NiftiGrid("sphere_cut_by_border_32");
+  LabelGrid l{g, {}};
+  for (uint16_t v : g.voxels) l.bytes.push_back(v >= 600 ? 1 : 0);
+  for (bool high : {false, true}) {
+    SCOPED_TRACE(high);
+    MCSplitsHighVoxels = high;
+    ASSERT_EQ(Build(0, l), 0);
+    ASSERT_GT(m.TriangleCount(), 0);
+    EXPECT_TRUE(ClosedAndConsistent(m));
+    int32_t edges = 0, vertices = 0;
+    EXPECT_EQ(m.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
+    std::set<std::pair<int32_t, int32_t>> sides;
+    for (int32_t h = 0; h < static_cast<int32_t>(m.edges.size()); ++h) {
+      const int32_t a = m.edges[MeshPrev(h)].v, b = m.edges[h].v;
+      sides.insert({std::min(a, b), std::max(a, b)});
+    }
+    EXPECT_EQ(int64_t(m.vertices.size()) - int64_t(sides.size()) + m.TriangleCount(), 2);
+    EXPECT_GT(SignedVolume(m), 0);
+    EXPECT_EQ(m.boundingCoords[1][0], 31.5);  // the cap lies on the volume's outer face x = 31.5
   }
 }
 

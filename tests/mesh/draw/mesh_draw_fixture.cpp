@@ -56,7 +56,7 @@ void MeshDrawTest::SetUp()
   BuildPrimitiveMeshes();
   glViewport(0, 0, kSize, kSize);
   OpenGLReady = true;
-  ShadowSettings.showShadows = false;
+  ShadowMapMade = false;
   SetFixedCamera();
 }
 

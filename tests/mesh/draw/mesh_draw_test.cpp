@@ -326,6 +326,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   ShadowMapTexture = TGLTexture::Adopt(depth);
   ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  ShadowMapMade = true;
   const Bitmap shadowed = Render(scene);
 
   int darkened = 0, underRing = 0;
@@ -344,6 +345,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   EXPECT_GT(underRing, darkened * 95 / 100);
   glDeleteFramebuffersEXT(1, &framebuffer);
   ShadowMapTexture.Reset();
+  ShadowMapMade = false;
 }
 
 // Point mode on a mesh without triangles: a grey disc of ptSize at 96 pixels per inch,

@@ -87,9 +87,10 @@ std::string Tsb::Bytes() const
   put(uint32_t(4));
   for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) put(f);
   s += char(0);
-  put(uint32_t(1));
-  put(uint32_t(2));
-  s += "RGBRGB";
+  put(imageHeight);
+  put(imageWidth);
+  for (uint32_t y = 0; y < imageHeight; ++y)
+    for (uint32_t x = 0; x < imageWidth; ++x) s += {char(x % 256), char(y % 256), char(7)};
   s.resize(s.size() - cut);
   return s;
 }

@@ -33,5 +33,8 @@ struct Tsb {
   uint32_t secondT = 4;
   uint32_t lastIndex = 3;
   size_t cut = 0;  // bytes removed from the end
+  // The image: pixel (x, y), y counted from the bottom row, is red x, green y, blue 7
+  // (each modulo 256).
+  uint32_t imageWidth = 2, imageHeight = 1;
   std::string Bytes() const;
 };

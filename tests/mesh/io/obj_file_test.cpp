@@ -123,4 +123,58 @@ TEST_F(ObjFile, WrittenAndReadBackAtTheSameSizeInEveryUnit)
                           "v 1.000000 0.000000 0.000000\r\nf 1 2 3\r\n");
 }
 
+// A triple read as 0..1 reals when all three lie in 0..1 and one carries a decimal point
+// (how this writer writes them), or when one lies strictly between 0 and 1; other
+// triples are 0..255 integers.
+TEST_F(ObjFile, ColourTriplesOfZerosAndOnesReadAsTheirWriterMeantThem)
+{
+  const struct {
+    const char* colour;
+    uint8_t rgb[3];
+  } cases[] = {
+      {"1.0000 0.0000 0.0000", {255, 0, 0}}, {"0.0 1.0 0.5", {0, 255, 128}}, {"1 0 0", {1, 0, 0}},
+      {"1 1 1", {1, 1, 1}},                    {"255 255 0", {255, 255, 0}}, {"1.0 2.0 0.0", {1, 2, 0}},
+      {"0 0 0", {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    const std::string text = std::string("v 0 0 0 ") + c.colour + "\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    TMeshSurface m;
+    ASSERT_EQ(m.LoadFromFile(dir.Write("c.obj", text), nullptr, true).returnType, rtOK);
+    EXPECT_EQ(m.vertices[0].r, c.rgb[0]);
+    EXPECT_EQ(m.vertices[0].g, c.rgb[1]);
+    EXPECT_EQ(m.vertices[0].b, c.rgb[2]);
+  }
+}
+
+// Colours (255,0,0), (0,255,0), (255,255,0), (128,64,32): the file this writer made from
+// them reads them back, and so does a new round trip in either colour format.
+TEST_F(ObjFile, OwnFilesReadBackTheirColours)
+{
+  const std::string cases = std::string(MORVANE_TEST_DATA) + "/mesh/cases/";
+  const uint8_t rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {128, 64, 32}};
+  auto expectColours = [&rgb](const TMeshSurface& m) {
+    ASSERT_EQ(m.vertices.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(m.vertices[i].r, rgb[i][0]) << i;
+      EXPECT_EQ(m.vertices[i].g, rgb[i][1]) << i;
+      EXPECT_EQ(m.vertices[i].b, rgb[i][2]) << i;
+    }
+  };
+  TMeshSurface written;
+  ASSERT_NE(written.LoadFromFile(cases + "obj_colours01_written.obj", nullptr, true).returnType, rtFatal);
+  expectColours(written);
+  TMeshSurface source;
+  ASSERT_NE(source.LoadFromFile(cases + "obj_colours01_src.ply", nullptr, true).returnType, rtFatal);
+  expectColours(source);
+  for (const bool as255 : {false, true}) {
+    SCOPED_TRACE(as255);
+    const std::string f = dir.Path("colours.obj");
+    ASSERT_EQ(source.SaveToOBJFile(f, true, false, false, true, as255), 0);
+    TMeshSurface back;
+    ASSERT_NE(back.LoadFromFile(f, nullptr, true).returnType, rtFatal);
+    expectColours(back);
+  }
+}
+
 }  // namespace

@@ -218,9 +218,14 @@ TEST(PlyFile, ReloadStartsFromAFreshRecord)
   ASSERT_EQ(cube.SaveToPLYFile(plain, true, false, false, false, false, false, false, 10), 0);
   TMeshSurface m;
   ASSERT_EQ(m.LoadFromFile(decorated, nullptr, true).returnType, rtOK);
+  const TMeshVertexArray decoratedVertices = m.vertices;
   ASSERT_EQ(m.LoadFromFile(plain, nullptr, true).returnType, rtOK);
+  // The occlusion baked for the same positions is kept (the plain file has none).
+  ASSERT_EQ(m.vertices.size(), decoratedVertices.size());
+  EXPECT_FALSE(m.needsAmbientRecalc);
+  for (size_t i = 0; i < m.vertices.size(); ++i) EXPECT_EQ(m.vertices[i].ao, decoratedVertices[i].ao);
   for (const TMeshVertex& v : m.vertices) {
-    EXPECT_EQ(v.r + v.g + v.b + v.ao, 0);
+    EXPECT_EQ(v.r + v.g + v.b, 0);
     EXPECT_TRUE(std::isnan(v.attr));
   }
   EXPECT_EQ(m.texVertices.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/files/streams.h"
 #include "mesh/io/mesh_io_support.h"
 
 namespace {
@@ -82,6 +83,43 @@ TEST(TsbFile, DamagedFilesFail)
     EXPECT_EQ(m.LoadFromFile(dir.Write("bad.tsb", t->Bytes()), nullptr, true).returnType, rtFatal);
     EXPECT_TRUE(m.vertices.empty());
   }
+}
+
+// The picture at the end of the file becomes the texture, stretched to powers of two by the
+// pixel under each target pixel's centre, bottom row first, in blue, green, red, alpha;
+// the default save keeps it beside the mesh and loading that file brings it back.
+TEST(TsbFile, TheEmbeddedPictureIsTheTexture)
+{
+  ScratchFolder dir;
+  Tsb t;
+  t.imageWidth = 300;
+  t.imageHeight = 200;
+  TMeshSurface m;
+  m.texFileName = "kept.png";
+  ASSERT_EQ(m.LoadFromFile(dir.Write("t.tsb", t.Bytes()), nullptr, true).returnType, rtOK);
+  ASSERT_TRUE(m.HasTexture());
+  EXPECT_EQ(m.texWidth, 512);
+  EXPECT_EQ(m.texHeight, 256);
+  EXPECT_EQ(m.texFileName, "kept.png");
+  EXPECT_EQ(m.texMapStyle, tmapUV);
+  // Target column 256 samples column floor(256.5 * 300 / 512) = 150, row 255 the last row
+  // (199), row 128 row floor(128.5 * 200 / 256) = 100.
+  const struct {
+    int col, row;
+    uint8_t bgra[4];
+  } samples[] = {{0, 0, {7, 0, 0, 255}}, {256, 255, {7, 199, 150, 255}}, {511, 128, {7, 100, 299 % 256, 255}}};
+  for (const auto& s : samples) {
+    const uint8_t* p = m.texPixelsMS->Memory() + (size_t(s.row) * 512 + s.col) * 4;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(p[k], s.bgra[k]) << s.col << "," << s.row << " byte " << k;
+  }
+
+  const std::string saved = dir.Path("Obj001.ply");
+  m.SaveDefault(saved);
+  TMeshSurface back;
+  ASSERT_NE(back.LoadFromFile(saved, nullptr, true).returnType, rtFatal);
+  ASSERT_TRUE(back.HasTexture());
+  EXPECT_EQ(back.texWidth, 512);
+  EXPECT_EQ(back.texPixelsMS->Bytes(), m.texPixelsMS->Bytes());
 }
 
 }  // namespace

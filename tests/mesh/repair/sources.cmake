@@ -4,5 +4,6 @@ list(APPEND MESH_TEST_SOURCES
   repair/mesh_checks_test.cpp
   repair/non_manifold_vertices_test.cpp
   repair/reference_meshes_test.cpp
+  repair/repair_on_load_test.cpp
   repair/repair_sequence_test.cpp
 )

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/model/mesh_surface.h"
 #include "mesh/spatial/kd_tree_tri.h"
 #include "mesh/support/query_references.h"
 #include "mesh/support/similarity.h"
@@ -180,4 +182,38 @@ TEST(KdTreeTri, MeshWithoutTrianglesFindsNothing)
   EXPECT_EQ(h.tri, -1);
   EXPECT_FLOAT_EQ(float(h.dist), 1.8446744e19f);
   EXPECT_EQ(h.region, -1);
+}
+
+// One triangle at z = 0 and, ten units above, one whose corners (0,0,10), (1,0,10),
+// (2,0,10) lie on a line: the surface there is the segment, so its points are at
+// distance 0 and a point beside it at its distance from the line.
+TEST(KdTreeTri, ATriangleWithoutAreaIsTheSegmentItCovers)
+{
+  MeshDefaultUnits = 0;
+  TMeshSurface m;
+  const TReturnStruct r =
+      m.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/mesh/cases/closest_collinear_triangle.ply", nullptr, true);
+  MeshDefaultUnits = 1;
+  ASSERT_NE(r.returnType, rtFatal);
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  const struct {
+    vectord3 query, closest;
+    double dist;
+  } cases[] = {{{1, 0, 10}, {1, 0, 10}, 0},
+               {{2, 0, 10}, {2, 0, 10}, 0},
+               {{1, 0.5, 10}, {1, 0, 10}, 0.5},
+               {{3, 0, 10}, {2, 0, 10}, 1},
+               {{1, 1, 3}, {1, 1, 0}, 3}};
+  for (const auto& c : cases) {
+    double dist = -1;
+    int32_t region = -1;
+    vectord3 point{}, bary{};
+    const int32_t tri =
+        tree.SearchExactNN(c.query[0], c.query[1], c.query[2], dist, region, point, bary, m.vertices, m.edges,
+                           MatrixIdentity4x4D());
+    EXPECT_EQ(tri, c.query[2] == 10 ? 1 : 0);
+    EXPECT_NEAR(dist, c.dist, 1e-12);
+    EXPECT_NEAR(Distance(point, c.closest), 0.0, 1e-12);
+  }
 }

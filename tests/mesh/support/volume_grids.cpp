@@ -3,7 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <stdexcept>
+
+#include <zlib.h>
 
 T3D16bitData TestGrid::Nested() const
 {
@@ -37,6 +40,28 @@ TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz,
     for (int32_t z = 0; z < nz; ++z)
       for (int32_t y = 0; y < ny; ++y)
         for (int32_t x = 0; x < nx; ++x) g.at(x, y, z) = f(x, y, z);
+  return g;
+}
+
+TestGrid NiftiGrid(const std::string& name)
+{
+  const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/" + name + ".nii.gz";
+  gzFile in = gzopen(file.c_str(), "rb");
+  if (!in) throw std::runtime_error("cannot open " + file);
+  std::string bytes;
+  char buffer[65536];
+  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  gzclose(in);
+  auto field = [&bytes](size_t offset, auto value) {
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  // dim[1..3] at 42, datatype at 70 (512: unsigned 16-bit), vox_offset at 108.
+  if (bytes.size() < 352 || field(70, int16_t{}) != 512) throw std::runtime_error("not a 16-bit NIfTI: " + file);
+  TestGrid g = MakeGrid(field(42, int16_t{}), field(44, int16_t{}), field(46, int16_t{}));
+  const size_t offset = static_cast<size_t>(field(108, float{}));
+  if (bytes.size() < offset + g.voxels.size() * 2) throw std::runtime_error("short NIfTI: " + file);
+  std::memcpy(g.voxels.data(), bytes.data() + offset, g.voxels.size() * 2);
   return g;
 }
 

@@ -26,6 +26,10 @@ struct TestGrid {
 TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz,
                   const std::function<uint16_t(int32_t, int32_t, int32_t)>& f = {});
 
+// A 16-bit unsigned NIfTI-1 volume of tests/data/mesh/isosurface, gzip-compressed
+// (name without ".nii.gz"); x runs fastest, as in the file.
+TestGrid NiftiGrid(const std::string& name);
+
 // The reference script's volumes.
 TestGrid SphereGrid(int32_t nx, int32_t ny, int32_t nz, int32_t cx, int32_t cy, int32_t cz,
                     int32_t peak, int32_t slope);

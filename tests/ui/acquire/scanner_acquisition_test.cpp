@@ -68,6 +68,32 @@ TEST(ScannerAcquisition, TheTestDeviceGivesWhatScanimageReads)
   EXPECT_EQ(info.resolutionY, 300);
 }
 
+// "Multiscan" scans of the device are combined by the noise reduction into one image of
+// the size of one scan; the device gives the same picture each time, so the mean and the
+// median of the three are that picture.
+TEST(ScannerAcquisition, SeveralScansAreCombinedIntoOneImage)
+{
+  SaneTestDevice sane;
+  TwainSourceName = "test:0";
+  TRawImage single;
+  TScanInfo one;
+  ASSERT_TRUE(TwainAcquire(single, one));
+  EXPECT_EQ(one.scans, 1);
+  const int32_t saved = MultiScanCombination;
+  for (int32_t combination : {0, 1}) {
+    MultiScanCombination = combination;
+    TRawImage image;
+    TScanInfo info;
+    ASSERT_TRUE(TwainAcquire(image, info, 3));
+    EXPECT_EQ(info.scans, 3);
+    EXPECT_EQ(image.width, single.width);
+    EXPECT_EQ(image.height, single.height);
+    EXPECT_EQ(image.theBits.Bytes(), single.theBits.Bytes());
+  }
+  MultiScanCombination = saved;
+  TwainSourceName.clear();
+}
+
 TEST(ScannerAcquisition, AFailingStepUnwindsTheStepsTaken)
 {
   SaneTestDevice sane;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "digitize_fixture.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
@@ -30,16 +31,28 @@ QAction* MenuAction(QWidget* owner, const char* caption)
 }
 
 // Records the progress gauge the main window would show.
+// The status bar's gauge of a run without the cancel window: its caption, and the largest
+// maximum the run gave it.
 class GaugeServices : public TMainServices {
 public:
+  class Gauge : public TProgressGauge {
+  public:
+    int32_t Position() const override { return position; }
+    void SetPosition(int32_t p) override { position = p; }
+    int32_t Max() const override { return max; }
+    void SetMax(int32_t m) override { max = m; }
+    int32_t position = 0, max = 0;
+  };
   TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override
   {
     shown.emplace_back(caption, max);
-    return nullptr;
+    gauge.max = max;
+    return &gauge;
   }
   void CloseGauge() override { ++closed; }
 
   std::vector<std::pair<std::string, int32_t>> shown;
+  Gauge gauge;
   int closed = 0;
 };
 
@@ -253,7 +266,8 @@ TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWa
   MenuAction(menu, "Project Points on Surface")->trigger();
   InstallMainServices(nullptr);
   using TShown = std::vector<std::pair<std::string, int32_t>>;
-  EXPECT_EQ(services.shown, (TShown{{" Projecting... ", 4}})) << "a step per protocol element";
+  EXPECT_EQ(services.shown, (TShown{{" Projecting... ", 0}}));
+  EXPECT_EQ(services.gauge.max, 4) << "a step per protocol element";
   EXPECT_EQ(services.closed, 1);
   struct TCase {
     size_t point;

@@ -28,6 +28,7 @@ public:
   void UpdateActions() override {}
   void ThresholdsChanged() override { ++thresholdChanges; }
   void ToggleMultipleSelections() override { ++toggles; }
+  void ShowMultipleSelectionsOn() override { ++shownOn; }
   bool AskYesNo(const QString&) override
   {
     ++questions;
@@ -35,7 +36,7 @@ public:
   }
   QAction* ToolAction(const char*) override { return nullptr; }
 
-  int redraws = 0, thresholdChanges = 0, toggles = 0, questions = 0;
+  int redraws = 0, thresholdChanges = 0, toggles = 0, shownOn = 0, questions = 0;
   bool answer = false;
 };
 
@@ -167,7 +168,8 @@ TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
   EXPECT_EQ(Selected(*v, 1, 20).size(), atOrAbove);
   EXPECT_EQ(v->currentLabel, 1);
   EXPECT_FALSE(v->undoSegMode);
-  EXPECT_EQ(links_.toggles, 1) << "the main window's multiple-selection toggle follows";
+  EXPECT_EQ(links_.toggles, 0) << "the toggle would ask again, about the selected volume";
+  EXPECT_EQ(links_.shownOn, 1) << "the main window's \"Multiple Selection\" shows the mode";
   EXPECT_TRUE(form_.EnableMultipleCB->isChecked());
 
   form_.AutoThresholdsLB->setCurrentRow(0);

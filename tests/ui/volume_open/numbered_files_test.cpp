@@ -68,7 +68,9 @@ TEST(NumberedFiles, TreeOfOneSeries)
   ASSERT_EQ(series.children.size(), 2u);
   EXPECT_EQ(tree.nodes[series.children[1]].label, "2: IMAGE: 2: CT2.png");
   EXPECT_EQ(tree.nodes[series.children[1]].info.FileName, "/d/CT2.png");
-  EXPECT_EQ(tree.SeriesOf(series.children[1]), tree.roots[0]);
+  int32_t image = -1, built = -1;
+  ASSERT_TRUE(tree.SelectionOf(series.children[1], image, built));
+  EXPECT_EQ(built, tree.roots[0]);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Series discovery: grouping by patient, study and series, and slice order.
+#include "ui/volume_open/series_tree.h"
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
-#include "ui/volume_open/series_tree.h"
+#include "support/dicom_test_files.h"
+#include "support/temp_folder.h"
 #include "volume_open_fixtures.h"
 
 namespace {
@@ -108,7 +113,6 @@ TEST(SeriesTree, FramesOfStacksAndWithoutPositions)
   EXPECT_EQ(tree.nodes[children[0]].label, "1: FRAME: 2");
   EXPECT_EQ(tree.nodes[children[2]].label, "3: FRAME: 1");
   EXPECT_EQ(tree.nodes[imageNode].label, "IMAGE: m.dcm (frames: 3)");
-  EXPECT_EQ(tree.SeriesOf(children[1]), imageNode);
   EXPECT_EQ(tree.nodes[children[1]].info.ImagePositionPatient, (vector3{0, 0, 4}));
   // Frames without orientation: positions spaced by the thickness along the normal, or
   // against it; then sorted upwards.
@@ -168,6 +172,112 @@ TEST(SeriesTree, DicomDirOfImagesOnlyGetsTheLevelsAbove)
   TVolumeOpenTree none;
   EXPECT_FALSE(BuildDicomDirTree(none, VolumeOpenFixture("series/a001.dcm")));
   EXPECT_TRUE(none.nodes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A tree made by hand: record types and children, the labels the node names.
+struct THandTree {
+  TVolumeOpenTree tree;
+  int32_t Add(int32_t parent, int32_t type)
+  {
+    TDCMInfoStruct r;
+    r.RecordType = type;
+    return tree.Add(parent, r, std::to_string(tree.nodes.size()));
+  }
+};
+
+// What each selected node previews and builds from.
+TEST(SeriesTree, SelectionGivesTheImageShownAndTheSlicesBuilt)
+{
+  THandTree h;
+  // Patient 0 > study 1 > series 2 > image 3 with frames 4, 5.
+  const int32_t patient = h.Add(-1, dcmPatient), study = h.Add(patient, dcmStudy);
+  const int32_t onlyImage = h.Add(study, dcmSeries), multi = h.Add(onlyImage, dcmImage);
+  const int32_t frame0 = h.Add(multi, dcmFrame), frame1 = h.Add(multi, dcmFrame);
+  // Patient 6 > studies 7 and 8; study 7 > series 9 of images 10, 11; series 12 of image
+  // 13 and multi-frame image 14 (frame 15); empty series 16.
+  const int32_t twoStudies = h.Add(-1, dcmPatient), studyA = h.Add(twoStudies, dcmStudy);
+  h.Add(twoStudies, dcmStudy);
+  const int32_t plain = h.Add(studyA, dcmSeries), first = h.Add(plain, dcmImage),
+                second = h.Add(plain, dcmImage);
+  const int32_t mixed = h.Add(studyA, dcmSeries);
+  h.Add(mixed, dcmImage);
+  h.Add(h.Add(mixed, dcmImage), dcmFrame);
+  const int32_t empty = h.Add(studyA, dcmSeries);
+  struct Case {
+    int32_t node;
+    bool valid;
+    int32_t image, series;
+  };
+  const Case cases[] = {
+      {patient, true, frame0, multi},  // one study of one series of one multi-frame image
+      {study, true, frame0, multi},
+      {onlyImage, true, frame0, multi},
+      {multi, true, frame0, multi},
+      {frame1, true, frame1, multi},
+      {twoStudies, false, -1, -1},
+      {studyA, false, -1, -1},  // three series
+      {plain, true, first, plain},
+      {second, true, second, plain},
+      {mixed, false, -1, -1},
+      {empty, false, -1, -1},
+      {-1, false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t image = 0, series = 0;
+    EXPECT_EQ(h.tree.SelectionOf(c.node, image, series), c.valid) << c.node;
+    EXPECT_EQ(image, c.image) << c.node;
+    EXPECT_EQ(series, c.series) << c.node;
+  }
+}
+
+// A file left out of a scan says why: it cannot be opened, it is no DICOM file, or a
+// DICOM file without an image; the summary names the unreadable first.
+TEST(SeriesTree, FilesLeftOutSayWhy)
+{
+  TempFolder folder;
+  std::ofstream(folder.File("notes.txt")) << "Scanned on Tuesday\n";
+  TTestDicom small;
+  small.rows = small.columns = 2;
+  small.pixels.assign(8, '\0');
+  const std::string slice = TestDicomFile(small);
+  std::ofstream(folder.File("nopixels.dcm"), std::ios::binary)
+      << slice.substr(0, slice.size() - 20);
+  struct Case {
+    std::string file;
+    bool unreadable;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {folder.File("gone.dcm"), true,
+       "Cannot open file \"" + folder.File("gone.dcm") + "\". No such file or directory"},
+      {folder.File("notes.txt"), false, "not a DICOM file"},
+      {folder.File("nopixels.dcm"), false, "The file holds no pixel data"},
+  };
+  std::vector<TLeftOutFile> leftOut;
+  for (const Case& c : cases) {
+    TDCMInfoStruct info;
+    TDCMFrameArray frames;
+    TLeftOutFile why;
+    EXPECT_FALSE(PeekDICOMImageEx(c.file, info, frames, &why)) << c.file;
+    EXPECT_EQ(why.fileName, c.file);
+    EXPECT_EQ(why.unreadable, c.unreadable) << c.file;
+    EXPECT_EQ(why.reason, c.reason) << c.file;
+    leftOut.push_back(why);
+  }
+  EXPECT_EQ(LeftOutSummary(leftOut, 7, folder.Str()),
+            "3 of 7 files were left out:\nError reading DICOM file: " + cases[0].file + " (" +
+                cases[0].reason +
+                ")\nnotes.txt (not a DICOM file)\nnopixels.dcm (The file holds no pixel data)");
+  EXPECT_EQ(LeftOutSummary({}, 7, folder.Str()), "");
+  std::vector<TLeftOutFile> many(23,
+                                 TLeftOutFile{folder.File("sub/x.bin"), false, "not a DICOM file"});
+  const std::string summary = LeftOutSummary(many, 30, folder.Str());
+  EXPECT_EQ(summary.substr(0, 34), "23 of 30 files were left out:\nsub/");
+  EXPECT_EQ(summary.substr(summary.size() - 12), "\nand 3 more.");
 }
 
 }  // namespace

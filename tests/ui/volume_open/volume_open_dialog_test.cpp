@@ -1,66 +1,34 @@
 // The volume-open window driven as a user would: discovery, selection, range, step and
 // the build button.
+#include "ui/volume_open/volume_open_dialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QImage>
-#include <array>
-#include <fstream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <array>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
-#include "ui/volume_open/volume_open_dialog.h"
-#include "volume/record/raw_volume.h"
 #include "support/temp_folder.h"
+#include "volume/record/raw_volume.h"
+#include "volume_open_driver.h"
 #include "volume_open_fixtures.h"
 
 namespace {
-
-struct Dialog {
-  TVolumeOpenSlicesDlg dlg;
-  TRawVolume volume;
-  QStringList messages;
-  QStringList questions;
-  bool answer = true;
-
-  explicit Dialog(TVolOpenModeCommand command = vom_user)
-  {
-    dlg.showMessage = [this](const QString& m) { messages << m; };
-    dlg.askYesNo = [this](const QString& q, const QString&) {
-      questions << q;
-      return answer;
-    };
-    dlg.thePath = VolumeOpenFixture("series");
-    dlg.modeSource = vom_dicomFolder;
-    dlg.modeCommand = command;
-    dlg.theVolume = &volume;
-  }
-  QTreeWidget* Tree() { return dlg.findChild<QTreeWidget*>("TreeView1"); }
-  template <class T>
-  T* Child(const char* name) { return dlg.findChild<T*>(name); }
-  bool Discover()
-  {
-    dlg.open();
-    return QTest::qWaitFor([&] { return Tree()->topLevelItemCount() > 0 || !dlg.isVisible(); });
-  }
-  QTreeWidgetItem* Series(const QString& description)
-  {
-    const auto items = Tree()->findItems("SERIES: " + description, Qt::MatchStartsWith | Qt::MatchRecursive);
-    return items.isEmpty() ? nullptr : items[0];
-  }
-};
 
 TEST(VolumeOpenDialog, BuildsTheChosenSeries)
 {

@@ -222,12 +222,12 @@ TEST(SliceIsolines, SaddleRuleAndPlanes)
                 db = std::abs(b[0] - cx) + std::abs(b[1] - cy);
     return std::abs(da - 0.5f) < 1e-3f && std::abs(db - 0.5f) < 1e-3f;
   };
-  MCTableSplitsHigh = true;  // the high corners 0 and 2 are cut off separately
+  MCSplitsHighVoxels = true;  // the high corners 0 and 2 are cut off separately
   const TV3Array high = v->SliceIsolines(0, 2, 0);
   ASSERT_EQ(high.size(), 4u);
   EXPECT_TRUE(cutsCorner(high, 0, 0.5f, 0.5f) || cutsCorner(high, 1, 0.5f, 0.5f));
   EXPECT_TRUE(cutsCorner(high, 0, 1.5f, 1.5f) || cutsCorner(high, 1, 1.5f, 1.5f));
-  MCTableSplitsHigh = false;  // the low corners 1 and 3 are cut off; 0 and 2 stay joined
+  MCSplitsHighVoxels = false;  // the low corners 1 and 3 are cut off; 0 and 2 stay joined
   const TV3Array low = v->SliceIsolines(0, 2, 0);
   ASSERT_EQ(low.size(), 4u);
   EXPECT_TRUE(cutsCorner(low, 0, 1.5f, 0.5f) || cutsCorner(low, 1, 1.5f, 0.5f));

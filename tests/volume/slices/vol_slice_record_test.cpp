@@ -6,6 +6,7 @@
 
 #include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
+#include "framework/xml/text_encoding.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -65,6 +66,34 @@ TEST(VolSliceRecord, DeletedRecordIsDetached)
   s->AddAttached(volume);
   patient.DeleteChildbyRef(mesh);
   EXPECT_EQ(s->theAttachedAr(), (std::vector<TRadChild*>{volume}));
+}
+
+// Records of another patient stay attached until that patient closes; the patients file
+// names only the slice's own patient's records, the only ones a reading finds by name.
+TEST(VolSliceRecord, RecordsOfAnotherPatientAreAttachedUntilItCloses)
+{
+  TQXPatient mine;
+  auto theirs = std::make_unique<TQXPatient>();
+  TRadChild* ownMesh = mine.AddChild(&NewRecord<TMeshSurface>);
+  auto* s = static_cast<TVolSlice*>(mine.AddChild(&NewRecord<TVolSlice>));
+  TRadChild* theirMesh = theirs->AddChild(&NewRecord<TMeshSurface>);
+  TRadChild* theirVolume = theirs->AddChild(&NewRecord<TRawVolume>);
+  theirMesh->name = "Their mesh";
+  s->AddAttached(theirVolume);
+  s->AddAttached(ownMesh);
+  s->AddAttached(theirMesh);
+  EXPECT_EQ(s->AttachedVolume(), theirVolume);
+  std::string text;
+  s->WriteXMLStream(text, TTextEncoding::UTF8(), 0);
+  EXPECT_NE(text.find("<object>Mesh 1</object>"), std::string::npos);
+  EXPECT_EQ(text.find("Their mesh"), std::string::npos);
+
+  theirs.reset();
+  EXPECT_EQ(s->theAttachedAr(), (std::vector<TRadChild*>{ownMesh}));
+  EXPECT_EQ(s->AttachedVolume(), nullptr);
+  EXPECT_EQ(s->CountOfAttachedVolumes(), 0);
+  s->AddAttached(ownMesh);
+  EXPECT_EQ(s->theAttachedAr().size(), 1u) << "still attached once";
 }
 
 TEST(VolSliceRecord, CopyTakesTheSourcePathAndAddsItsAttachedRecords)

@@ -185,6 +185,8 @@ TEST(VolSliceEntry, RoundTripThroughAPatientsFile)
   ASSERT_EQ(back.ChildCount(), 2);
   auto* read = dynamic_cast<TVolSlice*>(back.Child(1));
   ASSERT_NE(read, nullptr);
+  // Nothing changed since the file was read: closing it must not ask to save.
+  EXPECT_FALSE(back.GetDeepDirty()) << "a slice read from the file reads as modified";
   EXPECT_EQ(read->theAttachedAr(), (std::vector<TRadChild*>{back.Child(0)}));
   EXPECT_EQ(read->theAttachedNames, (std::vector<std::string>{"Jaw & Teeth"}));
   ASSERT_EQ(read->pathPts.size(), 3u);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"

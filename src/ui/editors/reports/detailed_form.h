@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/patient/record_link.h"
 #include "framework/widgets/base_form.h"
 #include "ui/editors/reports/rtf_writer.h"
 
@@ -43,7 +44,8 @@ public:
   // Prints the text as the document "Morvane Text".
   void PrintTo(QPrinter& printer);
 
-  TRadiograph* theRadiograph = nullptr;
+  // The dataset reported; empty once it is closed.
+  TRecordLink<TRadiograph> theRadiograph;
 
   QMenuBar* MainMenu;
   QHeaderView* HeaderControl1;

@@ -92,8 +92,8 @@ void TracingCommandTest::SetUp()
   CommonDocumentsFolder = work.Str() + "/shipped/";
   SettingsFileName = UserDataFolder + "Settings/MorvaneSettings.ini";
   LogFileName = UserDataFolder + "Settings/MorvaneLog.txt";
-  savedQXRPath = QXRPath;
-  QXRPath = templates.Path().string();
+  savedTemplatePath = TemplatePath;
+  TemplatePath = templates.Path().string();
   CopyFixture("document/tracing/every_kind_template.qxrx", templates.File("every.qxrx"));
   CopyFixture("document/tracing/sample_template.qxrx", templates.File("ceph.qxrx"));
   RegisterDatasetRecordKind();
@@ -117,7 +117,7 @@ void TracingCommandTest::TearDown()
   form.reset();
   InstallTracingWindows({});
   LoadedTypes().clear();
-  QXRPath = savedQXRPath;
+  TemplatePath = savedTemplatePath;
   savedDefaults.Restore();
   SettingsFileName = savedFolders[0];
   LogFileName = savedFolders[1];

@@ -159,7 +159,7 @@ protected:
   TempFolder work;
 
 private:
-  std::string savedQXRPath;
+  std::string savedTemplatePath;
   std::array<std::string, 4> savedFolders;
   PatientDefaultsKept savedDefaults;
 };

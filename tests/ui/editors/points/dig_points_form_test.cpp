@@ -21,6 +21,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/modal_driver.h"
 #include "framework/xml/text_encoding.h"
@@ -267,8 +268,8 @@ TEST_F(DigPointsFormTest, LandmarksMadeInTheEditorSaveAndReload)
 TEST_F(DigPointsFormTest, DeletingALandmarkKeepsDatasetsLoadable)
 {
   TempFolder templates, work;
-  const std::string savedPath = QXRPath;
-  QXRPath = templates.Path().string();
+  const std::string savedPath = TemplatePath;
+  TemplatePath = templates.Path().string();
   RegisterDatasetRecordKind();
   LoadedTypes().clear();
   {
@@ -319,7 +320,7 @@ TEST_F(DigPointsFormTest, DeletingALandmarkKeepsDatasetsLoadable)
   points->close();
   FlushDeletes();
   LoadedTypes().clear();
-  QXRPath = savedPath;
+  TemplatePath = savedPath;
 }
 
 TEST(PointKindSchematic, EachKindDrawsItsOwnPicture)

@@ -1,4 +1,0 @@
-#include "app/settings/session_settings.h"
-
-TMeshSessionSettings MeshSessionSettings;
-TDynamicsSettings DynamicsSettings;

@@ -1,0 +1,373 @@
+// The volume-open window on slices of every kind, driven as a user would: deep grey,
+// colour and NNT slices, the windows DICOM files give, a patient or study of one series,
+// the files a folder scan leaves out and the frames of a DICOMDIR.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/file_io.h"
+#include "support/dicom_test_files.h"
+#include "support/temp_folder.h"
+#include "volume_open_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& name, const std::string& bytes)
+{
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Grey of the preview at the centre of pixel (x, y) of a 2 x 2 slice (shown 256 x 256).
+int PreviewGrey(Dialog& d, int x, int y)
+{
+  const QImage shown = d.Child<QLabel>("DisplayPB")->pixmap().toImage();
+  return shown.isNull() ? -1 : qGray(shown.pixel(64 + 128 * x, 64 + 128 * y));
+}
+
+void Trigger(Dialog& d, const char* action)
+{
+  d.dlg.findChild<QAction*>(action)->trigger();
+}
+
+std::string Pgm12(const std::vector<int>& values)
+{
+  std::string s = "P5\n2 2\n4095\n";
+  for (int v : values) {
+    s += char(v >> 8);
+    s += char(v & 0xFF);
+  }
+  return s;
+}
+
+// A 12-bit series: the histogram spans its 4096 grey levels, and the levels follow them.
+TEST(VolumeOpenSlices, LevelsSpanTheGreyLevelsOfTheSlices)
+{
+  TempFolder folder;
+  for (const char* name : {"S1.pgm", "S2.pgm"})
+    WriteFile(folder.File(name), Pgm12({96, 1000, 2000, 2987}));
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.Str();
+  d.dlg.theFileName = folder.File("S1.pgm");
+  ASSERT_TRUE(d.Discover());
+  // Shown through the whole range 0..4095: grey = 255 v / 4095.
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 6);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 62);
+  EXPECT_EQ(PreviewGrey(d, 0, 1), 125);
+  EXPECT_EQ(PreviewGrey(d, 1, 1), 186);
+
+  d.Child<QCheckBox>("AdjustLevelsCBox")->click();
+  Trigger(d, "ActionFitAllHisto");
+  // Bins of 0..4095: 96, 1000, 2000 and 2987 fall in 6, 62, 125 and 186.
+  const QImage histogram = d.Child<QLabel>("HistoPB")->pixmap().toImage();
+  const int bottom = histogram.height() - 1;
+  for (int bin : {6, 62, 125, 186}) EXPECT_EQ(qGray(histogram.pixel(bin, bottom)), 0) << bin;
+  for (int bin : {0, 4, 8, 12, 100}) EXPECT_EQ(qGray(histogram.pixel(bin, bottom)), 255) << bin;
+
+  // The occupied bins 6 and 186 make the window Round(4095 / 255 x 6) = 96 to
+  // Round(4095 / 255 x 186) = 2987.
+  Trigger(d, "ActionAutoSet");
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 0);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 80);  // 255 x 904 / 2891
+  EXPECT_EQ(PreviewGrey(d, 0, 1), 168);  // 255 x 1904 / 2891
+  EXPECT_EQ(PreviewGrey(d, 1, 1), 255);
+}
+
+}  // namespace
+
+namespace {
+
+void CopySeries(const TempFolder& folder, const std::vector<std::string>& names)
+{
+  for (const std::string& name : names)
+    fs::copy_file(VolumeOpenFixture("series/" + name), folder.File(name));
+}
+
+// A patient of one study and a study of one series stand for that series; a study of two
+// series shows nothing, and no image is left over from the selection before.
+TEST(VolumeOpenSlices, APatientOrStudyOfOneSeriesShowsIt)
+{
+  TempFolder folder;
+  CopySeries(folder, {"a001.dcm", "a002.dcm", "a003.dcm", "a004.dcm"});
+  Dialog d;
+  d.dlg.thePath = folder.Str();
+  ASSERT_TRUE(d.Discover());
+  QTreeWidgetItem* patient = d.Tree()->topLevelItem(0);
+  for (QTreeWidgetItem* item : {patient, patient->child(0)}) {
+    d.Tree()->setCurrentItem(nullptr);
+    d.Tree()->setCurrentItem(item);
+    EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4")
+        << item->text(0).toStdString();
+    EXPECT_EQ(d.Child<QGroupBox>("SelectedFileGB")->title(), "Selected Image [6 x 5]");
+    EXPECT_FALSE(d.Child<QLabel>("DisplayPB")->pixmap().isNull());
+  }
+  // The build asks for a series, as from any patient or study.
+  d.Tree()->setCurrentItem(patient);
+  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(d.messages.value(0), "Please select a SERIES, an IMAGE or a FRAME");
+  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+
+  Dialog two;
+  ASSERT_TRUE(two.Discover());
+  two.Tree()->setCurrentItem(two.Series("axial"));
+  two.Tree()->setCurrentItem(two.Series("axial")->parent());
+  EXPECT_TRUE(two.Child<QLabel>("DisplayPB")->pixmap().isNull());
+  EXPECT_EQ(two.Child<QLabel>("VolDataLbl")->text(), "");
+}
+
+// The scan lists the series of the files it could read and says which it left out.
+TEST(VolumeOpenSlices, FolderScanReportsTheFilesLeftOut)
+{
+  TempFolder folder;
+  CopySeries(folder, {"a001.dcm", "a002.dcm", "a003.dcm", "a004.dcm"});
+  WriteFile(folder.File("notes.txt"), "Scanned on Tuesday\n");
+  const std::string slice = ReadWholeFile(VolumeOpenFixture("series/a001.dcm"));
+  WriteFile(folder.File("nopixels.dcm"),
+            slice.substr(0, slice.find(std::string("\xE0\x7F\x10\x00", 4))));
+  Dialog d;
+  d.dlg.thePath = folder.Str();
+  ASSERT_TRUE(d.Discover());
+  EXPECT_EQ(d.messages.value(0).toStdString(),
+            "2 of 6 files were left out:\n"
+            "nopixels.dcm (The file holds no pixel data)\n"
+            "notes.txt (not a DICOM file)");
+  ASSERT_NE(d.Series("axial"), nullptr);
+  EXPECT_EQ(d.Series("axial")->text(0), "SERIES: axial (images: 4)");
+
+  Dialog clean;
+  ASSERT_TRUE(clean.Discover());
+  EXPECT_TRUE(clean.messages.isEmpty()) << clean.messages.join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A DICOMDIR whose one image is the three-frame file of the reader's fixtures.
+std::string MultiFrameDisc(const TempFolder& folder)
+{
+  fs::create_directory(folder.File("IMAGES"));
+  fs::copy_file(fs::path(MORVANE_TEST_DATA) / "image/formats/dicom/enhanced_implicit.dcm",
+                folder.File("IMAGES/MF1"));
+  const TTestDirRecord series{"SERIES", "coronal", "", {{"IMAGE", "", "IMAGES\\MF1", {}}}};
+  const TTestDirRecord patient{"PATIENT", "Frames", "", {{"STUDY", "Enhanced", "", {series}}}};
+  WriteFile(folder.File("DICOMDIR"), TestDicomDirFile({patient}));
+  return folder.File("DICOMDIR");
+}
+
+// The frames of a multi-frame image of a DICOMDIR are listed; the one picked is the
+// image taken, and the image builds a volume of its frames.
+TEST(VolumeOpenSlices, FramesOfAMultiFrameImageInADicomDir)
+{
+  TempFolder folder;
+  const std::string dicomDir = MultiFrameDisc(folder);
+  Dialog d;
+  d.dlg.modeSource = vom_dicomdir;
+  d.dlg.modeResult = vom_image;
+  d.dlg.theFileName = dicomDir;
+  d.dlg.thePath = folder.Str();
+  ASSERT_TRUE(d.Discover());
+  ASSERT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  QTreeWidgetItem* frame = d.Item(": FRAME: 2");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->parent()->text(0).endsWith("(frames: 3)"));
+  d.Tree()->setCurrentItem(frame);
+  QTest::mouseClick(d.Child<QPushButton>("ImageOKBut"), Qt::LeftButton);
+  ASSERT_EQ(d.dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(d.dlg.selectedFile, folder.File("IMAGES/MF1"));
+  EXPECT_EQ(d.dlg.selectedFrame, 1);
+
+  Dialog volume;
+  volume.dlg.modeSource = vom_dicomdir;
+  volume.dlg.theFileName = dicomDir;
+  volume.dlg.thePath = folder.Str();
+  ASSERT_TRUE(volume.Discover());
+  volume.Tree()->setCurrentItem(volume.Item("(frames: 3)"));
+  EXPECT_EQ(volume.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 3 x 4");
+  QTest::mouseClick(volume.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(volume.dlg.result(), QDialog::Accepted) << volume.messages.join("\n").toStdString();
+  EXPECT_EQ(volume.volume.ynum, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An NNT file: kind 13, the pixel block, then 4 bytes, the width and the height.
+std::string Nnt(int width, int height, const std::string& block)
+{
+  std::string s(21, '\0');
+  s[2] = 13;
+  const auto put32 = [](std::string& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = char(v >> (8 * i));
+  };
+  put32(s, 17, uint32_t(block.size()));
+  s += block + std::string(12, '\0');
+  put32(s, s.size() - 8, uint32_t(width));
+  put32(s, s.size() - 4, uint32_t(height));
+  return s;
+}
+
+// The value of pixel (c, r) of slice k in the files below.
+int Value(int k, int c, int r)
+{
+  return 10 + 40 * k + 7 * c + 13 * r;
+}
+
+// Colour slices give their green samples, NNT slices their grey or green ones, whether
+// numbered files or a DICOM series.
+TEST(VolumeOpenSlices, ColourAndNntSlicesBuildVolumes)
+{
+  struct Case {
+    const char* name;
+    const char* extension;  // of a numbered series; empty: a DICOM folder
+    std::function<void(const std::string& file, int k)> write;
+    int scale;  // of the values written
+  };
+  const Case cases[] = {
+      {"colour png", ".png",
+       [](const std::string& file, int k) {
+         QImage picture(2, 2, QImage::Format_RGB32);
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c)
+             picture.setPixel(c, r, qRgb(250 - Value(k, c, r), Value(k, c, r), 3));
+         ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+       },
+       1},
+      {"grey nnt", ".nnt",
+       [](const std::string& file, int k) {
+         std::string block;
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c) {
+             const int v = 300 * Value(k, c, r);
+             block += char(v & 0xFF);
+             block += char(v >> 8);
+           }
+         WriteFile(file, Nnt(2, 2, block));
+       },
+       300},
+      {"colour nnt", ".nnt",
+       [](const std::string& file, int k) {
+         std::string block;
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c)
+             block += std::string{char(200), char(Value(k, c, r)), char(5), char(0)};
+         WriteFile(file, Nnt(2, 2, block));
+       },
+       1},
+      {"RGB DICOM", "",
+       [](const std::string& file, int k) {
+         TTestDicom d;
+         d.rows = d.columns = 2;
+         d.samplesPerPixel = 3;
+         d.photometric = "RGB";
+         d.bitsAllocated = d.bitsStored = 8;
+         d.highBit = 7;
+         d.instance = k + 1;
+         d.position = {0, 0, double(k)};
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c)
+             d.pixels += std::string{char(1), char(Value(k, c, r)), char(250)};
+         WriteFile(file, TestDicomFile(d));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string extension = *c.extension ? c.extension : ".dcm";
+    for (int k = 0; k < 2; ++k) c.write(folder.File("S" + std::to_string(k + 1) + extension), k);
+    Dialog d;
+    d.dlg.thePath = folder.Str();
+    if (*c.extension) {
+      d.dlg.modeSource = vom_file;
+      d.dlg.theFileName = folder.File("S1" + extension);
+    }
+    ASSERT_TRUE(d.Discover()) << c.name;
+    QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(d.dlg.result(), QDialog::Accepted)
+        << c.name << ": " << d.messages.join("\n").toStdString();
+    ASSERT_EQ(d.volume.xnum, 2) << c.name;
+    ASSERT_EQ(d.volume.znum, 2) << c.name;
+    // Rows run to posterior (numbered files: top edge anterior) or, for the DICOM slices
+    // whose rows run to the patient's left and columns to posterior, both axes reversed.
+    int mismatches = 0;
+    for (int k = 0; k < 2; ++k)
+      for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 2; ++col) {
+          const int x = *c.extension ? col : 1 - col;
+          mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(x, 1 - r, k)] !=
+                        c.scale * Value(k, col, r);
+        }
+    EXPECT_EQ(mismatches, 0) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The windows of the DICOM slices, in the units of their converted samples, show the
+// preview and become the volume's window: from the lowest to the highest, within the
+// voxels' range.
+TEST(VolumeOpenSlices, TheSlicesWindowsBecomeTheVolumesWindow)
+{
+  struct Case {
+    const char* name;
+    int32_t pixelRepresentation;
+    std::array<double, 2> windows[2];  // centre and width (HU) of the two slices
+    bool windowed;
+    int32_t low, high;
+  };
+  // Intercept -1024: a centre of 40 HU is the stored 1064; signed samples are kept
+  // shifted by 32768.
+  const Case cases[] = {
+      {"unsigned", 0, {{40, 400}, {60, 400}}, true, 1064 - 200, 1084 + 200},
+      {"signed", 1, {{40, 400}, {60, 400}}, true, 32768 + 1064 - 200, 32768 + 1084 + 200},
+      {"wider than the voxels", 0, {{1000, 10000}, {1000, 10000}}, true, 0, 3000},
+      {"none", 0, {{0, 0}, {0, 0}}, false, 0, 3000},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    for (int k = 0; k < 2; ++k) {
+      TTestDicom d;
+      d.rows = d.columns = 2;
+      d.instance = k + 1;
+      d.position = {0, 0, double(k)};
+      d.pixelRepresentation = c.pixelRepresentation;
+      d.intercept = -1024;
+      if (c.windowed) d.window = c.windows[k];
+      const int16_t stored[4] = {int16_t(c.pixelRepresentation ? -1000 : 0), 1064, 1500,
+                                 int16_t(k ? 2000 : 3000)};
+      for (int16_t v : stored) d.pixels += std::string{char(v & 0xFF), char((v >> 8) & 0xFF)};
+      WriteFile(folder.File("w" + std::to_string(k) + ".dcm"), TestDicomFile(d));
+    }
+    Dialog d;
+    d.dlg.thePath = folder.Str();
+    ASSERT_TRUE(d.Discover()) << c.name;
+    // The first slice through its own window: 1064 at its centre shows mid grey.
+    if (c.windowed && c.windows[0][1] == 400) {
+      EXPECT_EQ(PreviewGrey(d, 1, 0), 128) << c.name;
+    }
+    QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(d.dlg.result(), QDialog::Accepted)
+        << c.name << ": " << d.messages.join("\n").toStdString();
+    EXPECT_EQ(d.volume.winMin, c.low) << c.name;
+    EXPECT_EQ(d.volume.origWinMin, c.low) << c.name;
+    EXPECT_EQ(d.volume.winMax, c.high) << c.name;
+    EXPECT_EQ(d.volume.origWinMax, c.high) << c.name;
+  }
+}
+
+}  // namespace
