@@ -1,5 +1,7 @@
 // Ball pivoting: kept mesh triangles (or one seed) start a front of edges; the ball
-// rolls over each front edge onto the vertex it meets first, until no edge is left.
+// rolls over each front edge onto the vertex it meets first, until no edge is left. A
+// pivot never folds a triangle back over the one it rolled from nor gives an edge a third
+// triangle (that edge stays open), so every run ends, however large the ball.
 
 #include <cmath>
 #include <numbers>

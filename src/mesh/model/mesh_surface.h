@@ -328,9 +328,7 @@ public:
   // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
   // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
   // face normal and puts no edge between two border vertices of the mesh back on the
-  // front; BallPivot tests them with the vertex normals. A pivot never folds a triangle
-  // back over the one it rolled from nor gives an edge a third triangle (that edge stays
-  // open), so every run ends, however large the ball.
+  // front; BallPivot tests them with the vertex normals.
   void MeshAwareBallPivot(TLongProcessStruct& aStruct);
   void BallPivot(TLongProcessStruct& aStruct);
   // BallPivot on the front side, then the vertices the result left unused move to the
