@@ -124,6 +124,8 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
       MainServices().PostToConsole(
           "Object not found in original folder and loaded from: " + located, 1, -1);
     child->fileName = located;
+    // A volume left unread keeps its file and link; "Reload" reads it when wanted.
+    if (!GeneralSettings.loadLinkedVolumes && child->XMLTypeName() == "Volume") continue;
     if (auto* image = dynamic_cast<TRawImage*>(child.get()))
       LoadRawImageFromFile(open.ImageReaders, *image, nullptr);
     else

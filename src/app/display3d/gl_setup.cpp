@@ -26,6 +26,9 @@
 
 namespace {
 
+// Height of the orientation indicator's axis letters, in the units of its box.
+constexpr int32_t kAxisLetterHeight = 3;
+
 constexpr const char* kShadersMissing =
     "Your graphics card does not support Shaders. Mesh rendering and GPU-based volume "
     "rendering is not available.";
@@ -177,6 +180,9 @@ void TView3D::SetupCoreOpenGL()
 {
   if (!GeneralSettings.noSRGBFramebuffer) glEnable(GL_FRAMEBUFFER_SRGB);
   font3D_->LoadFont(false);
+  // The orientation indicator draws in a box of 20 units with arrows 7 long: its letters
+  // are sized to that box, not to the scene.
+  axisFont3D_->size = kAxisLetterHeight;
   axisFont3D_->LoadFont(true);
   links_.feedback.Log("MainForm - Setup OpenGL - Font Loaded");
   glClearDepth(1.0);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "app/commands/object_reload.h"
+#include "app/shell/main_form_services.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -107,6 +108,7 @@ TActionInputs TMainForm::CollectActionInputs() const
 
 void TMainForm::UpdateActionsAndMenus()
 {
+  if (tracingWindows_) tracingWindows_->CloseWindowsOfGoneRecords();
   const std::vector<TActionEntry>& catalogue = ActionCatalogue();
   const size_t count = catalogue.size();
   // A catalogue action without its command reads as disabled, so the tools fall back

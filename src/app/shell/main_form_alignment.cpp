@@ -1,6 +1,8 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/shell/main_form_services.h"
 #include "document/tracing/radiograph.h"
+#include "ui/digitize/digitize_windows.h"
+#include "ui/editors/reports/text_analysis_windows.h"
 #include "ui/digitize/align_tracing_dlg.h"
 
 // One alignment window per dataset being aligned: image movements are applied and
@@ -8,7 +10,7 @@
 void TMainFormTracingWindows::OpenAlignTracingWindow(TRadChild& aRecord)
 {
   auto* dataset = dynamic_cast<TRadiograph*>(&aRecord);
-  if (!dataset || alignWindows_.count(&aRecord)) return;
+  if (!dataset || AlignWindow(aRecord)) return;
   TAlignMoves moves;
   moves.doTheMovement = [this](TMovement& aMov, TRadChild& aChild) {
     DoTheMovement(open_, aMov, aChild);
@@ -16,16 +18,31 @@ void TMainFormTracingWindows::OpenAlignTracingWindow(TRadChild& aRecord)
   moves.keepTheMovement = [](TMovement& aMov, TRadChild& aChild) { KeepTheMovement(aMov, aChild); };
   auto* window = CreateForm<TAlignTracingDlg>(*dataset, std::move(moves), alignOwner);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
-  alignWindows_[&aRecord] = window;
+  alignWindows_.Add(aRecord, window);
   window->show();
 }
 
 void TMainFormTracingWindows::CloseAlignTracingWindow(TRadChild& aRecord)
 {
-  const auto it = alignWindows_.find(&aRecord);
-  if (it == alignWindows_.end()) return;
-  TAlignTracingDlg* window = it->second;
-  alignWindows_.erase(it);
+  CloseGoneAlignWindows();
+  if (std::optional<TAlignTracingDlg*> window = alignWindows_.Take(aRecord))
+    ReleaseAlignWindow(*window);
+}
+
+void TMainFormTracingWindows::CloseWindowsOfGoneRecords()
+{
+  if (textAnalysis) textAnalysis->CloseGone();
+  if (digitizeWindows) digitizeWindows->CloseGone();
+  CloseGoneAlignWindows();
+}
+
+void TMainFormTracingWindows::CloseGoneAlignWindows()
+{
+  for (TAlignTracingDlg* window : alignWindows_.TakeGone()) ReleaseAlignWindow(window);
+}
+
+void TMainFormTracingWindows::ReleaseAlignWindow(TAlignTracingDlg* window)
+{
   window->hide();
   window->deleteLater();
 }
@@ -51,8 +68,9 @@ void TMainFormTracingWindows::AlignTracingWindowPoint(TRadChild& aRecord, double
   if (TAlignTracingDlg* window = AlignWindow(aRecord)) window->AddPoint(x, y, z);
 }
 
-TAlignTracingDlg* TMainFormTracingWindows::AlignWindow(TRadChild& aRecord) const
+TAlignTracingDlg* TMainFormTracingWindows::AlignWindow(TRadChild& aRecord)
 {
-  const auto it = alignWindows_.find(&aRecord);
-  return it == alignWindows_.end() ? nullptr : it->second;
+  CloseGoneAlignWindows();
+  TAlignTracingDlg** window = alignWindows_.Find(aRecord);
+  return window ? *window : nullptr;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "app/shell/shell_steps.h"
 #include "app/update/update_check.h"
 #include "document/elements/tracing_windows.h"
+#include "document/patient/per_record.h"
 #include "framework/program/services.h"
 
 class QWidget;
@@ -62,6 +62,10 @@ public:
                               bool& isIcon) override;
   std::unique_ptr<TTemplateEditor> NewTemplateEditor(TXRayType& aType, TElementType aKind) override;
 
+  // Closes the text analysis, digitize and alignment windows whose record went (deleted
+  // by its patient or closed with it).
+  void CloseWindowsOfGoneRecords();
+
   void UpdateTextAnalysis(TRadChild& aRecord) override;
   void CloseTextAnalysis(TRadChild& aRecord) override;
   void RefreshTextAnalysis(TRadChild& aRecord) override;
@@ -91,10 +95,13 @@ public:
   QWidget* alignOwner = nullptr;
 
 private:
-  TAlignTracingDlg* AlignWindow(TRadChild& aRecord) const;
+  // The record's window; the windows whose record went are closed first.
+  TAlignTracingDlg* AlignWindow(TRadChild& aRecord);
+  void CloseGoneAlignWindows();
+  static void ReleaseAlignWindow(TAlignTracingDlg* window);
 
   TOpenPatients& open_;
-  std::map<TRadChild*, TAlignTracingDlg*> alignWindows_;
+  TPerRecord<TAlignTracingDlg*> alignWindows_;
 };
 
 // The update check's messages: message boxes over the main window and the desktop's

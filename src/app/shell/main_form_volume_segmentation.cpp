@@ -121,6 +121,8 @@ void TMainForm::VolumeRenderToggle(TRawVolume& aVol, bool flag)
 {
   aVol.renderVolumeFlag = flag;
   UpdateActionsAndMenus();
+  // The first rendering of a volume takes seconds (its textures are built): a sign of work.
+  const TWaitCursor busy;
   DrawDisplay();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 void SphereDirections(int32_t n, TV3Array& directions)
 {
@@ -24,23 +25,25 @@ void SphereDirections(int32_t n, TV3Array& directions)
 void OrderDirectionsMaxSpread(std::span<vector3> directions)
 {
   const size_t n = directions.size();
+  // The smallest angle from each direction not yet placed to those placed, brought up to
+  // date with the one placed last: quadratic instead of comparing with every placed one.
+  std::vector<double> nearest(n, 10.0);
   for (size_t i = 1; i < n; ++i) {
+    const vector3& placed = directions[i - 1];
     double best = 0.0;
     size_t bestIndex = i;
     for (size_t j = i; j < n; ++j) {
-      double smallest = 10.0;
-      for (size_t k = 0; k < i; ++k) {
-        const double dot = double(directions[j][0]) * directions[k][0] +
-                           double(directions[j][1]) * directions[k][1] +
-                           double(directions[j][2]) * directions[k][2];
-        // Rounding can push the dot of unit vectors past 1; acos would give NaN.
-        smallest = std::min(smallest, std::acos(std::clamp(dot, -1.0, 1.0)));
-      }
-      if (smallest > best) {
-        best = smallest;
+      const double dot = double(directions[j][0]) * placed[0] +
+                         double(directions[j][1]) * placed[1] +
+                         double(directions[j][2]) * placed[2];
+      // Rounding can push the dot of unit vectors past 1; acos would give NaN.
+      nearest[j] = std::min(nearest[j], std::acos(std::clamp(dot, -1.0, 1.0)));
+      if (nearest[j] > best) {
+        best = nearest[j];
         bestIndex = j;
       }
     }
     std::swap(directions[i], directions[bestIndex]);
+    std::swap(nearest[i], nearest[bestIndex]);
   }
 }

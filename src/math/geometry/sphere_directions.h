@@ -11,6 +11,6 @@
 // The array grows to n when shorter; longer arrays keep their length and tail.
 void SphereDirections(int32_t n, TV3Array& directions);
 // Reorders unit directions so that each next one has the largest smallest angle
-// to those before it (the first stays first; ties keep the earliest). Cubic in
+// to those before it (the first stays first; ties keep the earliest). Quadratic in
 // the number of directions.
 void OrderDirectionsMaxSpread(std::span<vector3> directions);

@@ -9,7 +9,7 @@ TDigitizeWindows::TDigitizeWindows(QWidget* owner, TDigitizeLinks& links)
 
 TDigitizeWindows::~TDigitizeWindows()
 {
-  for (auto& [record, form] : forms_) delete form;
+  for (TDigitizeForm* form : forms_.TakeAll()) delete form;
   for (const QPointer<TDigitizeForm>& form : closing_) delete form.data();
 }
 
@@ -20,7 +20,7 @@ void TDigitizeWindows::Open(TRadChild& aRecord, int32_t flag)
   Close(aRecord);
   TDigitizeForm* form =
       CreateForm<TDigitizeForm>(owner_, *dataset, flag, links_);
-  forms_[&aRecord] = form;
+  forms_.Add(aRecord, form);
   form->show();
 }
 
@@ -42,10 +42,17 @@ void TDigitizeWindows::Show(TRadChild& aRecord, bool visible)
 
 void TDigitizeWindows::Close(TRadChild& aRecord)
 {
-  const auto it = forms_.find(&aRecord);
-  if (it == forms_.end()) return;
-  TDigitizeForm* form = it->second;
-  forms_.erase(it);
+  CloseGone();
+  if (std::optional<TDigitizeForm*> form = forms_.Take(aRecord)) Release(*form);
+}
+
+void TDigitizeWindows::CloseGone()
+{
+  for (TDigitizeForm* form : forms_.TakeGone()) Release(form);
+}
+
+void TDigitizeWindows::Release(TDigitizeForm* form)
+{
   form->hide();
   form->deleteLater();
   std::erase_if(closing_, [](const QPointer<TDigitizeForm>& f) { return f.isNull(); });
@@ -58,8 +65,9 @@ TDigSnake* TDigitizeWindows::Curve(TRadChild& aRecord)
   return form && form->DigMode() == xrDigSnake ? form->CurrentSnake() : nullptr;
 }
 
-TDigitizeForm* TDigitizeWindows::FormOf(const TRadChild& aRecord) const
+TDigitizeForm* TDigitizeWindows::FormOf(const TRadChild& aRecord)
 {
-  const auto it = forms_.find(&aRecord);
-  return it == forms_.end() ? nullptr : it->second;
+  CloseGone();
+  TDigitizeForm** form = forms_.Find(aRecord);
+  return form ? *form : nullptr;
 }

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <QPointer>
-#include <map>
 #include <vector>
+
+#include "document/patient/per_record.h"
 
 class QWidget;
 class TDigSnake;
@@ -13,7 +14,8 @@ class TRadChild;
 
 // The digitize windows of the datasets being digitized, one per dataset: opened by the
 // dataset's Digitize, fed its digitized positions, shown and hidden with it and released
-// when it ends digitizing or goes away. The main window forwards its tracing-window
+// when it ends digitizing or goes away (at the latest at the next call once its patient
+// deleted or closed it). The main window forwards its tracing-window
 // calls here. The links must outlive the windows: no window outlives this object.
 class TDigitizeWindows {
 public:
@@ -32,12 +34,17 @@ public:
   // The current curve while the window digitizes curves; null otherwise.
   TDigSnake* Curve(TRadChild& aRecord);
   // The window of a record; null when it has none.
-  TDigitizeForm* FormOf(const TRadChild& aRecord) const;
+  TDigitizeForm* FormOf(const TRadChild& aRecord);
+  // Releases the windows whose record went.
+  void CloseGone();
 
 private:
+  // Hides a window and deletes it once the event loop is back.
+  void Release(TDigitizeForm* form);
+
   QWidget* owner_;
   TDigitizeLinks& links_;
-  std::map<const TRadChild*, TDigitizeForm*> forms_;
+  TPerRecord<TDigitizeForm*> forms_;
   // Closed windows whose deletion waits for the event loop.
   std::vector<QPointer<TDigitizeForm>> closing_;
 };

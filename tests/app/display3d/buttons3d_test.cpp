@@ -231,6 +231,32 @@ TEST_F(Buttons3D, TheScaleButtonDoesNothingWithoutACurveBeingDigitized)
   EXPECT_FALSE(MouseDown3D);
 }
 
+// The indicator's arrows and letters fit its square: arrows 7 units long with heads of 2.5
+// and letters 3 high in a square 20 units across cover a few hundredths of it in each
+// colour (letters in the size of a scene font once covered a quarter in blue).
+TEST_F(Buttons3D, TheOrientationIndicatorsLettersFitItsSquare)
+{
+  View3DSettings.drawOrientationCube = true;
+  Form().Action(ActionNamed("Action3DView1"))->trigger();
+  const QImage frame = Frame();
+  const int w = frame.width(), h = frame.height();
+  const int t = int(std::lround(std::min(w, h) / 6.0));
+  int red = 0, green = 0, blue = 0;
+  for (int y = h - t; y < h; ++y)
+    for (int x = w - t; x < w; ++x) {
+      const QColor c = frame.pixelColor(x, y);
+      red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+      green += c.green() > 150 && c.red() < 90 && c.blue() < 90;
+      blue += c.blue() > 180 && c.red() < 90 && c.green() < 90;
+    }
+  const int square = t * t;
+  EXPECT_GT(red, 0) << "the x arrow shows";
+  EXPECT_GT(green, 0) << "the y arrow shows";
+  EXPECT_LT(red, square / 20);
+  EXPECT_LT(green, square / 20);
+  EXPECT_LT(blue, square / 20);
+}
+
 // The orientation indicator: the house seen from the camera in the bottom-right square of
 // side round(min(w, h) / 6), -10..10 house units across. A point (sx, sy) of the square
 // (x right, y up) lies at this pixel.

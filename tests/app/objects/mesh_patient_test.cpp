@@ -3,6 +3,7 @@
 // again with its linked objects: everything comes back from the patient's own files.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <algorithm>
@@ -67,6 +68,51 @@ TEST_F(MeshPatientTest, SavedMeshesAndVolumesAreFoundAgainWhenThePatientIsReopen
   EXPECT_EQ(volume->xnum, 4);
   EXPECT_EQ(volume->ynum, 5);
   EXPECT_EQ(volume->znum, 7);
+}
+
+// With "Load Linked Volumes" off, a reopened patient's volume stays unread: it is drawn and
+// saved without its voxels, its file left as it was, and read when the option is on again.
+TEST_F(MeshPatientTest, AVolumeLeftUnreadOnOpeningKeepsItsFileThroughASave)
+{
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  ASSERT_TRUE(Trigger("ActionSave"));
+  const std::string file = Patient()->Child(0)->fileName;
+  const std::string bytes = ReadWholeFile(file);
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(Trigger("ActionClose"));
+  const std::string patients = folder_.Str() + "/Patients.xml";
+
+  struct TRestore {
+    ~TRestore() { GeneralSettings.loadLinkedVolumes = true; }
+  } restore;
+  GeneralSettings.loadLinkedVolumes = false;
+  ASSERT_EQ(OpenPatientByData(Open(), patients, "", "7", true, false), 1);
+  auto* unread = dynamic_cast<TRawVolume*>(Patient()->Child(0));
+  ASSERT_NE(unread, nullptr);
+  EXPECT_FALSE(unread->HasValidData());
+  EXPECT_EQ(unread->fileName, file);
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().DrawDisplay();
+  QApplication::processEvents();
+  AnswerModals([&] { Trigger("ActionSave"); }, [](QWidget* dialog) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (b->text().startsWith("Overwrite") || b->text() == "&Yes" || b->text() == "Yes") {
+        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+        return;
+      }
+  });
+  EXPECT_TRUE(ConsoleHas("Patient saved."));
+  EXPECT_EQ(ReadWholeFile(file), bytes) << "the unread volume's file is kept";
+  ASSERT_TRUE(Trigger("ActionClose"));
+
+  GeneralSettings.loadLinkedVolumes = true;
+  ASSERT_EQ(OpenPatientByData(Open(), patients, "", "7", true, false), 1);
+  auto* read = dynamic_cast<TRawVolume*>(Patient()->Child(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->HasValidData());
+  EXPECT_EQ(read->xnum, 4);
+  EXPECT_EQ(read->znum, 7);
 }
 
 // An isosurface made from a volume, saved, then textured by "Load..." and the patient

@@ -1,11 +1,14 @@
 // Links to records: they follow their record through copies, reassignment and a growing
 // list, empty themselves when the record goes, and a patient empties every link to its
-// records before it frees the first of them.
+// records before it frees the first of them. Values kept per record are found by their
+// record only while it stays.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "document/patient/per_record.h"
 #include "document/patient/record_link.h"
 #include "test_records.h"
 
@@ -86,6 +89,30 @@ TEST(RecordLink, APatientEmptiesTheLinksToItsRecordsBeforeFreeingThem)
     EXPECT_EQ(elsewhere->other.get(), nullptr) << c.path << ": a record of another patient";
     EXPECT_EQ(window.get(), nullptr) << c.path << ": a window's link";
   }
+}
+
+// A window kept for a record whose patient deleted it is never handed to the record made
+// next, even at the same address, and comes back from TakeGone to be closed.
+TEST(PerRecord, AnEntryWhoseRecordWentIsNotFoundAndIsHandedBackOnce)
+{
+  TQXPatient patient;
+  TRadChild* first = patient.AddChild(&NewRecord<TTestMesh>);
+  TRadChild* second = patient.AddChild(&NewRecord<TTestMesh>);
+  TPerRecord<std::string> windows;
+  windows.Add(*first, "first's window");
+  windows.Add(*second, "second's window");
+  ASSERT_NE(windows.Find(*first), nullptr);
+  EXPECT_EQ(*windows.Find(*first), "first's window");
+
+  patient.DeleteChildbyRef(first);
+  TRadChild* reborn = patient.AddChild(&NewRecord<TTestMesh>);
+  EXPECT_EQ(windows.Find(*reborn), nullptr) << "whatever address the new record has";
+  EXPECT_EQ(windows.TakeGone(), std::vector<std::string>{"first's window"});
+  EXPECT_TRUE(windows.TakeGone().empty());
+
+  EXPECT_EQ(windows.Take(*second), std::optional<std::string>("second's window"));
+  EXPECT_EQ(windows.Find(*second), nullptr);
+  EXPECT_FALSE(windows.Take(*second).has_value());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "math/geometry/sphere_directions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -48,4 +49,29 @@ TEST(SphereDirections, GreedySpreadOrder)
   TV3Array none;
   OrderDirectionsMaxSpread(none);
   EXPECT_TRUE(none.empty());
+}
+
+// The greedy order taken the plain way: each candidate against every direction placed.
+TEST(SphereDirections, GreedySpreadOrderMatchesTheDirectSearchOnHammersleyDirections)
+{
+  TV3Array directions;
+  SphereDirections(300, directions);
+  TV3Array expected = directions;
+  for (size_t i = 1; i < expected.size(); ++i) {
+    double best = 0.0;
+    size_t bestIndex = i;
+    for (size_t j = i; j < expected.size(); ++j) {
+      double smallest = 10.0;
+      for (size_t k = 0; k < i; ++k) {
+        const double dot = double(expected[j][0]) * expected[k][0] +
+                           double(expected[j][1]) * expected[k][1] +
+                           double(expected[j][2]) * expected[k][2];
+        smallest = std::min(smallest, std::acos(std::clamp(dot, -1.0, 1.0)));
+      }
+      if (smallest > best) best = smallest, bestIndex = j;
+    }
+    std::swap(expected[i], expected[bestIndex]);
+  }
+  OrderDirectionsMaxSpread(directions);
+  EXPECT_EQ(directions, expected);
 }

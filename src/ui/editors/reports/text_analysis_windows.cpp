@@ -8,18 +8,23 @@ TTextAnalysisWindows::~TTextAnalysisWindows() = default;
 
 TDetailedForm& TTextAnalysisWindows::Window(TRadiograph& record)
 {
-  std::unique_ptr<TDetailedForm>& window = windows_[&record];
-  if (!window) {
-    window.reset(CreateForm<TDetailedForm>());
-    window->theRadiograph = &record;
-  }
+  if (TDetailedForm* window = Find(record)) return *window;
+  std::unique_ptr<TDetailedForm>& window =
+      windows_.Add(record, std::unique_ptr<TDetailedForm>(CreateForm<TDetailedForm>()));
+  window->theRadiograph = &record;
   return *window;
 }
 
-TDetailedForm* TTextAnalysisWindows::Find(const TRadChild& record) const
+TDetailedForm* TTextAnalysisWindows::Find(const TRadChild& record)
 {
-  auto it = windows_.find(&record);
-  return it == windows_.end() ? nullptr : it->second.get();
+  CloseGone();
+  std::unique_ptr<TDetailedForm>* window = windows_.Find(record);
+  return window ? window->get() : nullptr;
+}
+
+void TTextAnalysisWindows::CloseGone()
+{
+  windows_.TakeGone();
 }
 
 void TTextAnalysisWindows::UpdateTextAnalysis(TRadiograph& record)
@@ -52,5 +57,6 @@ void TTextAnalysisWindows::Print(TRadiograph& record, QPrinter& printer)
 
 void TTextAnalysisWindows::Close(const TRadChild& record)
 {
-  windows_.erase(&record);
+  CloseGone();
+  windows_.Take(record);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
+
+#include "document/patient/per_record.h"
 
 class QPrinter;
 class QWidget;
@@ -10,7 +11,8 @@ class TRadChild;
 class TRadiograph;
 
 // The text analysis windows of the tracing records, one per record, made on first use
-// and closed with their record.
+// and closed with their record: when it is closed, and at the latest at the next call
+// once its patient deleted or closed it.
 class TTextAnalysisWindows {
 public:
   TTextAnalysisWindows();
@@ -21,7 +23,7 @@ public:
   // The record's window, made when it has none yet.
   TDetailedForm& Window(TRadiograph& record);
   // The record's window; null when it has none.
-  TDetailedForm* Find(const TRadChild& record) const;
+  TDetailedForm* Find(const TRadChild& record);
   // Rebuilds and shows the record's window.
   void UpdateTextAnalysis(TRadiograph& record);
   // Rebuilds the record's window when it is shown.
@@ -33,6 +35,10 @@ public:
   // Frees the record's window.
   void Close(const TRadChild& record);
 
+  // Frees the windows whose record went.
+  void CloseGone();
+
 private:
-  std::map<const TRadChild*, std::unique_ptr<TDetailedForm>> windows_;
+
+  TPerRecord<std::unique_ptr<TDetailedForm>> windows_;
 };
