@@ -2,11 +2,10 @@
 // group and the triangle selection commands with their deletions (one undo step, told on
 // the console); the texture mappings, "Extract Texture to Image", "Remove Texture" and
 // "Map Texture to Vertex Colours"; the convex hull of a mesh or point cloud and the
-// ball-pivoting surface with its options dialog; a depth image opened with the default
-// load options says so.
+// ball-pivoting surface with its options dialog, the largest ball over a small mesh and
+// Stop on a long run; a depth image opened with the default load options says so.
 
 #include <QComboBox>
-#include <algorithm>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "platform/bitmap.h"
+#include "support/stop_clicker.h"
 #include "ui/mesh/ball_pivot_opt_form.h"
 
 namespace {
@@ -309,6 +312,65 @@ TEST_F(MeshCommandsTest, BallPivotingTakesAValidRadiusAndPlacesTheSurfaceAsTheSo
   ClickWhenShown(QStringLiteral("CancelBut"));
   FromMenu("PopupMeshBool", "ActionMeshBallPivot");
   EXPECT_EQ(Meshes().size(), before) << "cancelled";
+}
+
+// Answers the options dialog with radius (millimetres) on the front side.
+void AnswerBallRadius(const char* radius)
+{
+  WhenModalShown([radius](QWidget* dialog) {
+    auto* form = qobject_cast<TBallPivotOptForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    form->RadiusEd->setText(QString::fromLatin1(radius));
+    form->OKBut->click();
+  });
+}
+
+// The largest ball the dialog takes over a sphere of 10 mm radius: the run once never
+// ended; now it builds a surface over the sphere's points.
+TEST_F(MeshCommandsTest, TheLargestBallOverASmallMeshEndsWithASurface)
+{
+  AnswerBallRadius("1000");
+  FromMenu("PopupMeshBool", "ActionMeshBallPivot");
+  EXPECT_TRUE(ConsoleHas("Time elapsed: "));
+  auto* surface = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(surface, mesh_);
+  EXPECT_GT(surface->TriangleCount(), triangles_ / 2);
+  EXPECT_LE(surface->TriangleCount(), triangles_);
+}
+
+// Stop on the cancel window ends a long pivoting run (a 1000 mm ball over a wavy grid of
+// 10,000 points runs for most of a minute) within a second, and the source stays as it was.
+TEST_F(MeshCommandsTest, StopEndsALongPivotingRunWithinASecond)
+{
+  TVd3Array soup;
+  const int n = 100;
+  const auto at = [](int i, int j) { return vectord3{5.0 * i, 5.0 * j, 20 * std::sin(i * 0.3)}; };
+  for (int y = 0; y + 1 < n; ++y)
+    for (int x = 0; x + 1 < n; ++x)
+      for (const vectord3& p :
+           {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)})
+        soup.push_back(p);
+  TMeshSurface* grid = AddSoupMesh(soup);
+  const std::vector<TMeshVertex> vertices = grid->vertices;
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  AnswerBallRadius("1000");
+  {
+    StopClicker user;
+    FromMenu("PopupMeshBool", "ActionMeshBallPivot");
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  EXPECT_FALSE(CancelLongProcessForm->isVisible());
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_TRUE(ConsoleHas("Time elapsed: "));
+  ASSERT_EQ(grid->vertices.size(), vertices.size());
+  EXPECT_EQ(std::memcmp(grid->vertices.data(), vertices.data(),
+                        vertices.size() * sizeof(TMeshVertex)),
+            0);
 }
 
 TEST_F(MeshCommandsTest, ADepthImageOpenedWithTheDefaultOptionsSaysSo)
