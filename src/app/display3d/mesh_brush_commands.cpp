@@ -75,4 +75,21 @@ void RegisterMeshBrushCommands(TCommandRegistry& commands, TCommandContext& wind
   });
   commands.Register(ActionId::MenuItemBrushSizeAreaSet,
                     [&window, &area] { AskBrushArea(window, area); });
+  // "Smart Brush" and "Flat Brush": each switches its mode on, or back to the plain brush
+  // when it is on already, and takes up the paintbrush.
+  QAction& smart = commands.Action(ActionId::ActionToggleMeshSmartBrush);
+  QAction& flat = commands.Action(ActionId::ActionToggleMeshFlatBrush);
+  for (QAction* toggle : {&smart, &flat}) toggle->setCheckable(true);
+  const auto toggle = [&commands, &view, &smart, &flat](int32_t mode) {
+    return [&commands, &view, &smart, &flat, mode] {
+      MeshBrushMode = MeshBrushMode == mode ? 0 : mode;
+      smart.setChecked(MeshBrushMode == 1);
+      flat.setChecked(MeshBrushMode == 2);
+      TakeUpPaintbrush(commands, view);
+    };
+  };
+  commands.Register(ActionId::ActionToggleMeshSmartBrush,
+                    toggle(ActionEntry(ActionId::ActionToggleMeshSmartBrush).tag));
+  commands.Register(ActionId::ActionToggleMeshFlatBrush,
+                    toggle(ActionEntry(ActionId::ActionToggleMeshFlatBrush).tag));
 }

@@ -4,17 +4,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "app/commands/command_host.h"
+#include "app/objects/mesh_construct.h"
 #include "app/objects/mesh_from_selection.h"
 #include "app/objects/mesh_merge.h"
 #include "app/objects/object_create.h"
+#include "app/panels/cloud_page.h"
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "ui/mesh/ball_pivot_opt_form.h"
 
 namespace {
 
@@ -79,4 +84,28 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     created();
   });
   page.MeshMergeBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateMergeMeshes));
+
+  const auto look = [&page] {
+    return TNewMeshLook{page.MeshCreateNameEd->text().toStdString(),
+                        ToRgbTriple(page.CreateColor())};
+  };
+  commands.Register(ActionId::ActionMeshConvexHull, [&window, selectedMesh, created, look] {
+    if (TMeshSurface* mesh = selectedMesh(); mesh && CreateConvexHull(window.OpenPatients(), *mesh, look()))
+      created();
+  });
+  commands.Register(ActionId::ActionPtCloudConvexHull, [&window, created, look] {
+    auto* cloud = dynamic_cast<TPointCloud*>(SelectedRecord(window));
+    if (cloud && CreateConvexHull(window.OpenPatients(), *cloud, look())) created();
+  });
+  commands.Register(ActionId::ActionMeshBallPivot, [&window, selectedMesh, created, look] {
+    TMeshSurface* mesh = selectedMesh();
+    if (!mesh) return;
+    TBallPivotOptForm dialog(window.DialogParent());
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (CreateBallPivotSurface(window.OpenPatients(), *mesh, dialog.Radius(),
+                               dialog.FrontRB->isChecked(), look()))
+      created();
+  });
+  window.Pages().TabCloud->CloudConvexHullBut->setDefaultAction(
+      &commands.Action(ActionId::ActionPtCloudConvexHull));
 }

@@ -20,6 +20,8 @@ TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bo
   form->addRow(QStringLiteral("Name:"), RadAuxCloudNameEd);
   CloudCropClippedBut = Named(new QToolButton(this), "CloudCropClippedBut");
   form->addRow(CloudCropClippedBut);
+  CloudConvexHullBut = Named(new QToolButton(this), "CloudConvexHullBut");
+  form->addRow(CloudConvexHullBut);
   CloudsCombineBut = Named(new QPushButton(QStringLiteral("Get Points"), this), "CloudsCombineBut");
   form->addRow(CloudsCombineBut);
   RadAuxShowCloudNormsCB =

@@ -8,8 +8,8 @@ class QSlider;
 class QToolButton;
 class TPointCloud;
 
-// The "Point Cloud" page: the selected cloud's name, "Crop" (the main window gives its
-// command), the point size and the display switches.
+// The "Point Cloud" page: the selected cloud's name, "Crop" and "Create Convex Hull" (the
+// main window gives their commands), the point size and the display switches.
 class TCloudPage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -22,6 +22,8 @@ public:
 
   QLineEdit* RadAuxCloudNameEd;
   QToolButton* CloudCropClippedBut;
+  // "Create Convex Hull" of the cloud (the main window gives its command).
+  QToolButton* CloudConvexHullBut;
   // "Get Points": the main window adds the points of a cloud or mesh picked in the object
   // tree.
   class QPushButton* CloudsCombineBut;

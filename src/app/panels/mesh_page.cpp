@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/balloon_tip.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/color_dialog.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -242,6 +245,53 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   connect(MeshIsolinesBut, &QToolButton::clicked, this,
           [this] { this->links.PopupMenu(*MeshIsolinesBut, "PopupMenuMeshIsolines"); });
   layout->addWidget(MeshIsolinesBut);
+  // The active selection group, with the buttons of the triangle selection and mesh
+  // operation menus of the main window.
+  RadMeshActiveSelCB = new QComboBox(this);
+  RadMeshActiveSelCB->setObjectName(QStringLiteral("RadMeshActiveSelCB"));
+  for (int32_t group = 1; group <= MaxSelections; ++group) {
+    QPixmap swatch(12, 12);
+    const tagRGBTRIPLE colour = SelectionColors[size_t(group - 1)];
+    swatch.fill(QColor(colour.rgbtRed, colour.rgbtGreen, colour.rgbtBlue));
+    RadMeshActiveSelCB->addItem(QIcon(swatch), QString::number(group));
+  }
+  RadMeshActiveSelCB->setCurrentIndex(ActiveSelection - 1);
+  connect(RadMeshActiveSelCB, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (Updating() || index < 0) return;
+    ActiveSelection = index + 1;
+    if (TMeshSurface* mesh = EditedMesh()) FillSelectionGroups(*mesh);
+  });
+  layout->addWidget(RadMeshActiveSelCB);
+  auto* menus = new QHBoxLayout;
+  const std::tuple<QToolButton**, const char*, const char*, const char*> menuButtons[] = {
+      {&RadMeshSelectionBut, "RadMeshSelectionBut", "Triangle Selection", "PopupMenuMeshSelect"},
+      {&MeshBoolBut, "MeshBoolBut", "Mesh Operations", "PopupMeshBool"}};
+  for (const auto& [button, name, caption, menu] : menuButtons) {
+    *button = Switch(name, QString::fromLatin1(caption));
+    (*button)->setCheckable(false);
+    connect(*button, &QToolButton::clicked, this,
+            [this, button = *button, menu = menu] { this->links.PopupMenu(*button, menu); });
+    menus->addWidget(*button);
+  }
+  layout->addLayout(menus);
+
+  TextureGB = new QLabel(this);
+  TextureGB->setObjectName(QStringLiteral("TextureGB"));
+  layout->addWidget(TextureGB);
+  auto* texture = new QHBoxLayout;
+  MeshTexMappingBut = Switch("MeshTexMappingBut", QStringLiteral("Texture Mapping"));
+  MeshTexMappingBut->setCheckable(false);
+  PopupMenuMeshTexMap = TitledMenu(this, "PopupMenuMeshTexMap", QStringLiteral("Texture"));
+  MeshTexConvertVertexCol = new QAction(QStringLiteral("Map Texture to Vertex Colours"), this);
+  MeshTexConvertVertexCol->setObjectName(QStringLiteral("MenuMeshTexConvertVertexCol"));
+  MeshTexMappingBut->setMenu(PopupMenuMeshTexMap);
+  MeshTexMappingBut->setPopupMode(QToolButton::InstantPopup);
+  MeshTextureDelete = Switch("MeshTextureDelete", QStringLiteral("Remove Texture"));
+  MeshTextureDelete->setCheckable(false);
+  texture->addWidget(MeshTexMappingBut);
+  texture->addWidget(MeshTextureDelete);
+  layout->addLayout(texture);
+
   // Buttons dropping the main window's menus of the editing commands.
   auto* editing = new QHBoxLayout;
   const std::tuple<QToolButton**, const char*, const char*, const char*> editButtons[] = {
@@ -266,6 +316,36 @@ void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,
   PopupMenuMeshAmbient->addSeparator();
   PopupMenuMeshAmbient->addAction(toTexture);
   PopupMenuMeshAmbient->addAction(toVertexColours);
+}
+
+void TMeshPage::PlaceTextureCommands(QAction* transparency, const std::array<QAction*, 4>& mappings,
+                                     QAction* properties)
+{
+  PopupMenuMeshTexMap->addAction(transparency);
+  PopupMenuMeshTexMap->addSection(QStringLiteral("Texture Mapping"));
+  mappings_ = mappings;
+  for (QAction* mapping : mappings) PopupMenuMeshTexMap->addAction(mapping);
+  PopupMenuMeshTexMap->addSeparator();
+  PopupMenuMeshTexMap->addAction(properties);
+  PopupMenuMeshTexMap->addSeparator();
+  PopupMenuMeshTexMap->addAction(MeshTexConvertVertexCol);
+}
+
+// Each group's item tells its triangles and area; the chosen group stays chosen.
+void TMeshPage::FillSelectionGroups(const TMeshSurface& mesh)
+{
+  T1DIntegerArray counts;
+  T1DDoubleVector areas;
+  mesh.SelectionsCountArea(counts, areas);
+  for (int32_t group = 1; group <= MaxSelections; ++group) {
+    const auto i = size_t(group - 1);
+    const bool used = i < counts.size() && counts[i] > 0;
+    RadMeshActiveSelCB->setItemText(
+        group - 1, QString::fromStdString(used ? Format("%d: %.0n tris, %.3f mm²",
+                                                        {group, double(counts[i]), areas[i]})
+                                               : std::to_string(group)));
+  }
+  RadMeshActiveSelCB->setCurrentIndex(ActiveSelection - 1);
 }
 
 // The shared colour dialog carries transparency in its alpha (255 - the mesh colour's
@@ -326,6 +406,15 @@ void TMeshPage::Fill(TRadChild& record)
       int(mesh.FShininessFactor * float(RadMeshSpecularTB->maximum()) + 0.5f));
   RadMeshSelTransparencyTB->setValue(
       int(std::lround(SelectionAlpha * float(RadMeshSelTransparencyTB->maximum()))));
+  FillSelectionGroups(mesh);
+  const bool textured = mesh.HasTexture();
+  TextureGB->setText(QString::fromStdString(
+      Format("Texture: %d x %d", {textured ? mesh.texWidth : 0, textured ? mesh.texHeight : 0})));
+  MeshTexMappingBut->setEnabled(textured);
+  MeshTextureDelete->setEnabled(textured);
+  const int style = int(mesh.texMapStyle);
+  for (size_t i = 0; i < mappings_.size(); ++i)
+    if (mappings_[i] && int(i) + 1 == style) mappings_[i]->setChecked(true);
 }
 
 TMeshSurface* TMeshPage::EditedMesh() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "app/panels/property_page.h"
 
 class QAction;
+class QComboBox;
+class QLabel;
 class QMenu;
 class QSlider;
 class QToolButton;
@@ -25,7 +28,8 @@ void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void
 
 // The "Mesh" page: the rendering switches (fill mode, shading, transparency, normals,
 // isolines, ambient occlusion, vertex colours, texture), shininess, the transparency of
-// the selection colours and the vertex selection commands of the selected mesh.
+// the selection colours, the vertex selection commands, the active selection group, the
+// texture and its mapping, and the buttons dropping the main window's mesh menus.
 class TMeshPage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -58,6 +62,19 @@ public:
   QMenu* PopupMenuMeshVSelect;
   // "Vertex Attributes": drops the main window's menu "PopupMenuMeshIsolines".
   QToolButton* MeshIsolinesBut;
+  // "Triangle Selection" and "Mesh Operations": each drops its menu of the main window.
+  QToolButton* RadMeshSelectionBut;
+  QToolButton* MeshBoolBut;
+  // The selection group the selection commands and tools act on (ActiveSelection), each
+  // item with the group's triangles and area.
+  QComboBox* RadMeshActiveSelCB;
+  // "Texture: w x h", the mapping button with its menu, "Remove Texture" and the menu's
+  // "Map Texture to Vertex Colours" (their commands: objects/mesh_texture_commands.cpp).
+  QLabel* TextureGB;
+  QToolButton* MeshTexMappingBut;
+  QMenu* PopupMenuMeshTexMap;
+  QToolButton* MeshTextureDelete;
+  QAction* MeshTexConvertVertexCol;
   // "Crop", "Repair" and "Normals": each drops its menu of the main window.
   QToolButton* MeshCropClippedBut;
   QToolButton* MeshManifoldBut;
@@ -66,6 +83,10 @@ public:
   // Puts the main window's commands of the ambient occlusion menu in their places:
   // "Recalculate" after "On / Off", the two conversions at the end.
   void PlaceAmbientCommands(QAction* recalculate, QAction* toTexture, QAction* toVertexColours);
+  // Puts the main window's texture commands into the mapping menu: "Texture Transparency"
+  // first, the mappings UV, Cube, Sphere and MatCap/Reflection, "Texture Properties...".
+  void PlaceTextureCommands(QAction* transparency, const std::array<QAction*, 4>& mappings,
+                            QAction* properties);
 
 private:
   TMeshSurface* EditedMesh() const;
@@ -74,5 +95,7 @@ private:
   void OnMesh(const std::function<void(TMeshSurface&)>& change);
   QToolButton* Switch(const char* name, const QString& caption);
   void MeshIsolinesRenderColorClick();
+  void FillSelectionGroups(const TMeshSurface& mesh);
   QAction* ambientSeparator_;
+  std::array<QAction*, 4> mappings_{};
 };

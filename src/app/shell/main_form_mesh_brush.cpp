@@ -1,5 +1,5 @@
-// The mesh paintbrush's size menu on the 3D page's Paintbrush button (its commands:
-// display3d/mesh_brush_commands.cpp).
+// The mesh paintbrush's menu on the 3D page's Paintbrush button: its sizes and its modes
+// (the commands: display3d/mesh_brush_commands.cpp).
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,6 +33,9 @@ void TMainForm::InstallMeshBrushSizeMenu()
   menu->addSeparator();
   addSize(Action(ActionId::MenuItemBrushSizeAreaSize));
   menu->addAction(Action(ActionId::MenuItemBrushSizeAreaSet));
+  menu->addSection(QStringLiteral("Mesh Paintbrush"));
+  menu->addAction(Action(ActionId::ActionToggleMeshSmartBrush));
+  menu->addAction(Action(ActionId::ActionToggleMeshFlatBrush));
   // Reached from the 3D page's Paintbrush button: a click takes up the brush, its arrow
   // drops the sizes.
   auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));

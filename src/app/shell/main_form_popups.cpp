@@ -155,8 +155,9 @@ void TMainForm::ViewsCommand(TViewsCommand which, TRadChild* record, const std::
 
 void TMainForm::InstallMeshEditingMenus()
 {
-  // The menus the mesh page's "Crop", "Repair" and "Normals" drop; their commands come
-  // with the mesh editing commands and wait until then.
+  // The menus the mesh page's "Crop", "Repair" and "Normals" drop (their commands come
+  // with the mesh editing commands and wait until then), "Triangle Selection" and "Mesh
+  // Operations".
   const auto menu = [this](const char* name, const char* title) {
     auto* m = new QMenu(this);
     m->setObjectName(QLatin1String(name));
@@ -184,4 +185,25 @@ void TMainForm::InstallMeshEditingMenus()
   add(*flip, ActionId::ActionMeshFlipNormals);
   add(*flip, ActionId::ActionMeshFlipNormalsSelected);
   add(normals, ActionId::ActionMeshSmoothNormals);
+  // "Triangle Selection" of the mesh page; each deletion behind a confirming submenu.
+  QMenu& select = *menu("PopupMenuMeshSelect", "Triangle Selection");
+  add(select, ActionId::ActionMeshSelClearAll);
+  add(select, ActionId::ActionMeshSelClear);
+  add(select, ActionId::ActionMeshSelInvert);
+  select.addSeparator();
+  add(select, ActionId::ActionMeshSelExpand);
+  add(select, ActionId::ActionMeshSelContract);
+  select.addSeparator();
+  add(select, ActionId::ActionMeshSelectFromVertices);
+  add(select, ActionId::ActionMeshRegionGrow);
+  select.addSeparator();
+  add(*select.addMenu(QStringLiteral("Delete Selection")), ActionId::ActionMeshSelDelete);
+  add(*select.addMenu(QStringLiteral("Delete Inverted Selection")),
+      ActionId::ActionMeshSelDeleteInv);
+  // "Mesh Operations" of the mesh page.
+  QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
+  add(operations, ActionId::ActionMeshCreateSeparate);
+  operations.addSeparator();
+  add(operations, ActionId::ActionMeshConvexHull);
+  add(operations, ActionId::ActionMeshBallPivot);
 }

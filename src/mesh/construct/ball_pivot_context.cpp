@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_bar_step.h"
@@ -20,6 +21,11 @@ double Dist2(const vectord3& a, const vectord3& b)
 {
   const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return dx * dx + dy * dy + dz * dz;
+}
+
+uint64_t EdgeKey(int32_t a, int32_t b)
+{
+  return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
 }
 
 bool IsZero(const vectord3& v)
@@ -235,6 +241,8 @@ void TBallPivotContext::EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const
     soup.insert(soup.end(), {pb, pa, pc});
   else
     soup.insert(soup.end(), {pa, pb, pc});
+  for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+    ++edgeTriangles_[EdgeKey(x, y)];
   area_ += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]) / 2;
   if (!gauge_ || areaReference_ <= 0) return;
   const double position = std::nearbyint(100 * area_ / areaReference_);
@@ -243,4 +251,10 @@ void TBallPivotContext::EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const
     shown_ = static_cast<int32_t>(std::min(position, 1e9));
     ProgressBarStep(gauge_, shown_);
   }
+}
+
+int32_t TBallPivotContext::EdgeTriangles(int32_t a, int32_t b) const
+{
+  const auto found = edgeTriangles_.find(EdgeKey(a, b));
+  return found == edgeTriangles_.end() ? 0 : found->second;
 }

@@ -4,6 +4,7 @@
 // the ball-pivoting operations. Positions and normals are the mesh's own, in Double.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -34,8 +35,11 @@ public:
   // search costs the vertices times their neighbours. False when there is none or when
   // the run is stopped (LongProcessGoOn; cancelled then reports which).
   bool FindSeedTriangle(int32_t& a, int32_t& b, int32_t& c, vectord3& centre, bool& cancelled);
-  // Appends the triangle so that its normal does not point against dir; advances progress.
+  // Appends the triangle so that its normal does not point against dir, counts it on its
+  // three edges and advances progress.
   void EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const vectord3& dir);
+  // The triangles written so far on the edge between vertices a and b.
+  int32_t EdgeTriangles(int32_t a, int32_t b) const;
 
   vectord3 P(int32_t v) const;
   vectord3 N(int32_t v) const;
@@ -62,6 +66,7 @@ private:
   double cell_ = 1;
   int32_t reach_ = 1;
   std::vector<int32_t> cellStart_, cellCount_, list_;
+  std::unordered_map<uint64_t, int32_t> edgeTriangles_;
   double area_ = 0, areaReference_ = 0;
   int32_t shown_ = 0;
 };

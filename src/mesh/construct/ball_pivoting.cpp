@@ -1,5 +1,7 @@
 // Ball pivoting: kept mesh triangles (or one seed) start a front of edges; the ball
-// rolls over each front edge onto the vertex it meets first, until no edge is left.
+// rolls over each front edge onto the vertex it meets first, until no edge is left. A
+// pivot never folds a triangle back over the one it rolled from nor gives an edge a third
+// triangle (that edge stays open), so every run ends, however large the ball.
 
 #include <cmath>
 #include <numbers>
@@ -20,6 +22,7 @@ struct TPivotFrontEdge {
 
 constexpr size_t kFrontStep = 10000;
 constexpr int32_t kCompactAfter = 5000;
+constexpr int32_t kCandidatesPerAsk = 1024;
 
 vectord3 Sub(const vectord3& a, const vectord3& b)
 {
@@ -105,11 +108,13 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
   const vectord3 e = Sub(pj, pi), u = Sub(edge.centre, m);
   const double rs = ctx.r + std::sqrt(Dot(u, u));
   const double eLength = std::sqrt(Dot(e, e));
+  const double oldTurn = Dot(Cross(e, Sub(ctx.P(edge.opposite), m)), u);
   int32_t lo[3], hi[3];
   ctx.CellRange(m, static_cast<int32_t>(std::ceil(rs * ctx.inv)), false, lo, hi);
   double bestAngle = 2 * std::numbers::pi;
   int32_t best = -1;
   vectord3 bestReference{}, bestCentre{};
+  int32_t tested = 0;
   vectord3 rejectedCentre = m;
   double rejectedDistance = ctx.r;
   for (int32_t z = lo[2]; z <= hi[2]; ++z)
@@ -118,6 +123,8 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
         size_t start, count;
         const auto& list = ctx.CellVertices(x, y, z, start, count);
         for (size_t s = start; s < start + count; ++s) {
+          // A ball reaching the whole mesh tests every vertex here: ask between batches.
+          if (++tested % kCandidatesPerAsk == 0 && !LongProcessGoOn()) return;
           const int32_t k = list[s];
           if (k == i || k == j || k == edge.opposite) continue;
           const vectord3 pk = ctx.P(k);
@@ -127,6 +134,10 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
           if (reference[0] == 0 && reference[1] == 0 && reference[2] == 0) continue;
           vectord3 c;
           if (!BallCentreOnTriangle(pi, pj, pk, ctx.r, reference, c)) continue;
+          // Each triangle faces its ball, so a new triangle that runs along the edge the
+          // same way as the old one folds back over it (the ball turned the wrong way; on
+          // cocircular points it did not turn at all).
+          if (oldTurn * Dot(Cross(e, km), Sub(c, m)) > 0) continue;
           const vectord3 toRejected = Sub(c, rejectedCentre);
           if (std::sqrt(Dot(toRejected, toRejected)) < ctx.r - rejectedDistance) continue;
           const double q = ctx.FindVertexInBall(c, i, j, k);
@@ -147,6 +158,12 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
       }
   if (best < 0) return;
   const int32_t k = best;
+  // No pivot gives an edge a third triangle: a ball much larger than the mesh rolls over
+  // coplanar faces onto their other diagonal, and the two triangulations would take turns
+  // on the front for ever. Such an edge stays a border of the result.
+  if (ctx.EdgeTriangles(i, j) >= 2 || ctx.EdgeTriangles(i, k) >= 2 ||
+      ctx.EdgeTriangles(j, k) >= 2)
+    return;
   if (!ctx.used[static_cast<size_t>(k)]) {
     ctx.EmitPivotTriangle(i, j, k, bestReference);
     front.Append(i, k, j, bestCentre);

@@ -224,6 +224,8 @@ public:
   // texture unchanged. An empty name does nothing and gives 0.
   int32_t LoadTexture(const std::string& theFileName);
   void DeleteTexture();
+  // The texture as a picture, top row first; empty without a texture.
+  Bitmap TexturePicture() const;
   // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
   void SaveTextureToPNG(const std::string& theFileName) const;
   // Every vertex takes the mean texture colour at its corners; nothing without a texture.

@@ -62,9 +62,9 @@ void TMeshSurface::DeleteTexture()
   SetRenderUpdate(nruFull);
 }
 
-void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
+Bitmap TMeshSurface::TexturePicture() const
 {
-  if (!HasTexture()) throw EImageError("no texture");
+  if (!HasTexture()) return {};
   Bitmap picture(texWidth, texHeight);
   const uint8_t* in = texPixelsMS->Memory();
   for (int row = 0; row < texHeight; ++row) {
@@ -72,7 +72,13 @@ void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
     for (int col = 0; col < texWidth; ++col, in += 4)
       line[col] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
   }
-  picture.SaveToFile(theFileName, ImageFileFormat::PNG);
+  return picture;
+}
+
+void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
+{
+  if (!HasTexture()) throw EImageError("no texture");
+  TexturePicture().SaveToFile(theFileName, ImageFileFormat::PNG);
 }
 
 void TMeshSurface::ConvertTexToVertexColors()

@@ -1,6 +1,7 @@
-// The mesh paintbrush's size menu on the real window: the sizes by triangles or shares,
-// and the area mode, in which a brush click on a regular grid selects the triangles whose
-// total area first reaches the typed area; "Set Size..." refuses what is no area.
+// The mesh paintbrush's menu on the real window: the sizes by triangles or shares, and the
+// area mode, in which a brush click on a regular grid selects the triangles whose total
+// area first reaches the typed area; "Set Size..." refuses what is no area; the modes
+// "Smart Brush" and "Flat Brush", the flat one stopping at a fold.
 
 #include <QAbstractButton>
 #include <QInputDialog>
@@ -16,12 +17,15 @@ namespace {
 // z = 0, each cut into two triangles of 50 units², 0.5 mm².
 constexpr double kCell = 10, kHalf = 100;
 
-TVd3Array GridSoup()
+// folded: the half x > 0 rises at 45 degrees (z = x), a fold along x = 0.
+TVd3Array GridSoup(bool folded = false)
 {
+  const auto z = [folded](double x) { return folded && x > 0 ? x : 0.0; };
   TVd3Array soup;
   for (double x = -kHalf; x < kHalf; x += kCell)
     for (double y = -kHalf; y < kHalf; y += kCell) {
-      const vectord3 a{x, y, 0}, b{x + kCell, y, 0}, c{x + kCell, y + kCell, 0}, d{x, y + kCell, 0};
+      const vectord3 a{x, y, z(x)}, b{x + kCell, y, z(x + kCell)}, c{x + kCell, y + kCell, z(x + kCell)},
+          d{x, y + kCell, z(x)};
       soup.insert(soup.end(), {a, b, c, a, c, d});
     }
   return soup;
@@ -63,6 +67,7 @@ protected:
     MeshBrushSize = 1;
     MeshBrushAreaSize = 100;
     MeshBrushByArea = false;
+    MeshBrushMode = 0;
     View3DWindow::TearDown();
   }
   QAction* Item(const char* name)
@@ -101,7 +106,8 @@ TEST_F(MeshBrushArea, TheMenuOffersTrianglesSharesAndAnArea)
       captions.push_back(item->text().toStdString());
   EXPECT_EQ(captions, (std::vector<std::string>{"Triangles", "1", "10", "100", "1000", "10000",
                                                 "Percent", "0.5%", "1%", "2%", "5%", "10%", "15%",
-                                                "Size (mm²): 100.0", "Set Size..."}));
+                                                "Size (mm²): 100.0", "Set Size...",
+                                                "Mesh Paintbrush", "Smart Brush", "Flat Brush"}));
   EXPECT_TRUE(Item("MenuItemBrushSize0")->isChecked());
   // A share: 2% is 20 thousandths; choosing a size takes up the paintbrush.
   Item("MenuItemBrushSize7")->trigger();
@@ -176,6 +182,45 @@ TEST_F(MeshBrushArea, SetSizeRefusesWhatIsNoAreaAndKeepsTheSize)
   }
   EXPECT_EQ(SetSize(QStringLiteral(" 12.5 ")), 0);
   EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 12.5);
+}
+
+// Each mode's item switches it on, or back to the plain brush when it is on, and takes up the
+// brush. With Ctrl the whole mesh is in reach: the plain brush paints across the fold, the
+// flat one keeps to the flat half it started on (400 of the 800 triangles).
+TEST_F(MeshBrushArea, TheModesToggleAndTheFlatBrushStopsAtAFold)
+{
+  QAction* smart = Item("ActionToggleMeshSmartBrush");
+  QAction* flat = Item("ActionToggleMeshFlatBrush");
+  smart->trigger();
+  EXPECT_EQ(MeshBrushMode, 1);
+  EXPECT_EQ(Current2DTool, 14);
+  smart->trigger();
+  EXPECT_EQ(MeshBrushMode, 0);
+  smart->trigger();
+  flat->trigger();
+  EXPECT_EQ(MeshBrushMode, 2);
+  EXPECT_FALSE(smart->isChecked());
+  EXPECT_TRUE(flat->isChecked());
+
+  ASSERT_TRUE(mesh_->CreateFromTriSoup(GridSoup(true)));
+  mesh_->CalculateBoundingCoords();
+  Form().DrawDisplay();
+  QApplication::processEvents();
+  const auto paint = [this] {
+    ClearSelection();
+    Click(Qt::RightButton, PixelOf(-55, 5), Qt::ControlModifier);
+    return Selected();
+  };
+  const std::vector<int32_t> flatOnly = paint();
+  EXPECT_EQ(flatOnly.size(), 400u);
+  for (int32_t t : flatOnly) {
+    double x = 0;
+    for (int32_t k = 0; k < 3; ++k) x += mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + k)].v)].x;
+    EXPECT_LT(x, 0) << "triangle " << t << " lies past the fold";
+  }
+  flat->trigger();
+  ASSERT_EQ(MeshBrushMode, 0);
+  EXPECT_EQ(paint().size(), 800u);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Ball pivoting: kept triangles and their corner order on either side, the runs that end
-// without result, a cancelled seed search, and the points of an OpenSCAD sphere against
-// Open3D's reconstruction.
+// without result, a cancelled seed search, the points of an OpenSCAD sphere against
+// Open3D's reconstruction, and a ball far larger than the mesh.
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +148,48 @@ TEST_F(BallPivotingTest, SpherePointsGiveASurfaceLikeOpen3Ds)
   EXPECT_NEAR(SurfaceArea(result), BpaReference("area"), 0.05 * BpaReference("area"));
   EXPECT_GT(SignedVolume(result), 0);  // facing along the points' normals, outward
   if (BpaReference("watertight") == 1) EXPECT_TRUE(ClosedAndConsistent(result));
+}
+
+// A ball a hundred times the sphere's radius rolled over the 140 triangles of an OpenSCAD
+// sphere, whose quads are flat and cocircular: the ball meets each quad's other diagonal
+// without turning, and the run once wrote those triangles over the old ones for ever.
+TEST_F(BallPivotingTest, ABallFarLargerThanTheMeshEndsWithAManifoldSurfaceFacingOut)
+{
+  TMeshSurface sphere;
+  RecordingServices console;
+  sphere.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/app/objects/openscad_sphere.stl", nullptr,
+                      true);
+  ASSERT_EQ(sphere.TriangleCount(), 140);
+  std::atomic<bool> ended{false}, watchdogStopped{false};
+  std::thread watchdog([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ended && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ended) watchdogStopped = LongProcessStop = true;
+  });
+  TLongProcessStruct s;
+  s.single1 = 10000;  // 1000 mm over a sphere of 10 mm radius
+  s.bool1 = true;
+  sphere.MeshAwareBallPivot(s);
+  ended = true;
+  watchdog.join();
+  ASSERT_FALSE(watchdogStopped) << "the run did not end by itself";
+  ASSERT_EQ(s.vd3.size() % 3, 0u);
+  const size_t triangles = s.vd3.size() / 3;
+  EXPECT_GT(triangles, 70u);
+  EXPECT_LE(triangles, 140u);
+  // Each edge, taken in the direction its triangle runs along it, once at most: no edge has
+  // a third triangle and no two triangles on an edge disagree in their facing.
+  std::map<std::pair<vectord3, vectord3>, int> directed;
+  for (size_t t = 0; t < triangles; ++t)
+    for (int c = 0; c < 3; ++c) {
+      const auto edge = std::make_pair(s.vd3[3 * t + c], s.vd3[3 * t + (c + 1) % 3]);
+      EXPECT_EQ(++directed[edge], 1) << t;
+    }
+  TMeshSurface result;
+  ASSERT_TRUE(result.CreateFromTriSoup(s.vd3));
+  EXPECT_GT(SignedVolume(result), 0);  // facing out, as the sphere does
+  EXPECT_LE(SurfaceArea(result), SurfaceArea(sphere) * (1 + 1e-9));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "app/objects/mesh_selection_commands.h"
+
+#include <QAction>
+
+#include "app/commands/command_host.h"
+#include "app/commands/file_questions.h"
+#include "app/state/open_patients.h"
+#include "framework/program/long_run.h"
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// Takes the undo step of an edit that changes the triangles; false when there is no memory
+// to keep it and the user does not want to go on without.
+bool SnapshotTriangles(TMeshSurface& aMesh, const std::string& caption, TFileQuestions& ask)
+{
+  const TReturnStruct snapshot = aMesh.SnapshotForUndo({uatMeshAll}, caption);
+  return snapshot.returnType != rtActionNoUndo ||
+         ask.AskYes("", "Not enough memory for allowing undo after this action.\r\nContinue anyway?",
+                    false);
+}
+
+// After triangles went: a mesh left non-manifold is told and, when the settings say so,
+// repaired at once.
+void TopologyCheck(TMeshSurface& aMesh)
+{
+  int32_t result = 0;
+  RunLongProcess([&](TLongProcessStruct& s) { result = aMesh.TestManifold(s.gauge, {}); }, {},
+                 {.message = " Checking mesh... ", .butCaption = ""});
+  if (result < 0) {
+    MainServices().PostToConsole("Mesh topology could not be checked. Not enough memory.", 1, -1);
+    return;
+  }
+  if (!aMesh.isNonManifold) return;
+  MainServices().PostToConsole(
+      "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 1, -1);
+  if (AutoCorrectMeshTopology) aMesh.FixNonManifold(0, nullptr);
+}
+
+// Deletes by remove (the active group or what lies outside it) as one undo step, then tells
+// how many triangles went.
+bool DeleteTriangles(TMeshSurface& aMesh, TFileQuestions& ask, void (TMeshSurface::*remove)())
+{
+  TWaitCursor wait;
+  if (!SnapshotTriangles(aMesh, "Deletion", ask)) return false;
+  const int32_t before = aMesh.TriangleCount();
+  (aMesh.*remove)();
+  const int32_t removed = before - aMesh.TriangleCount();
+  MainServices().PostToConsole(
+      Format("Mesh Triangles Deleted. %d triangles removed (%.0f%% of original).",
+             {removed, before > 0 ? 100.0 * removed / before : 0.0}),
+      0, -1);
+  aMesh.SetDirty(true, d_MeshTrisDeleted, "");
+  TopologyCheck(aMesh);
+  return true;
+}
+
+}  // namespace
+
+bool MeshSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask)
+{
+  if (aMesh.SelectionTriCount(ActiveSelection) == 0) return false;
+  return DeleteTriangles(aMesh, ask, &TMeshSurface::DeleteSelection);
+}
+
+bool MeshInvertedSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask)
+{
+  return DeleteTriangles(aMesh, ask, &TMeshSurface::DeleteInvertedSelection);
+}
+
+void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  const auto selectedMesh = [&window] {
+    return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  };
+  // Selections change no triangle: no undo step; the display shows them.
+  const auto select = [&commands, &window, selectedMesh](ActionId id, auto&& operation) {
+    commands.Register(id, [&window, selectedMesh, operation] {
+      TMeshSurface* mesh = selectedMesh();
+      if (!mesh) return;
+      operation(*mesh);
+      window.UpdateActionsAndMenus();
+      if (mesh->FVisible) window.DrawDisplay();
+    });
+  };
+  select(ActionId::ActionMeshSelClearAll, [](TMeshSurface& m) { m.ClearAllSelections(); });
+  select(ActionId::ActionMeshSelClear, [](TMeshSurface& m) { m.ClearSelection(); });
+  select(ActionId::ActionMeshSelInvert, [](TMeshSurface& m) { m.InvertSelection(); });
+  select(ActionId::ActionMeshSelExpand,
+         [](TMeshSurface& m) { m.ExpandSelection(true, -1, true, 1); });
+  select(ActionId::ActionMeshSelContract,
+         [](TMeshSurface& m) { m.ExpandSelection(false, -1, true, 1); });
+  select(ActionId::ActionMeshSelectFromVertices,
+         [](TMeshSurface& m) { m.SelectTrisFromSelectedVertices(); });
+  commands.Register(ActionId::ActionMeshRegionGrow, [&window, selectedMesh] {
+    TMeshSurface* mesh = selectedMesh();
+    if (!mesh) return;
+    {
+      TWaitCursor wait;
+      mesh->RegionGrow();
+    }
+    window.UpdateRadAuxPages();
+    window.DrawDisplay();
+  });
+  const auto remove = [&commands, &window, selectedMesh](ActionId id, auto&& deletion) {
+    commands.Register(id, [&window, selectedMesh, deletion] {
+      TMeshSurface* mesh = selectedMesh();
+      if (!mesh || !deletion(*mesh, window.FileQuestions())) return;
+      window.UpdateActionsAndMenus();
+      window.UpdateRadAuxPages();
+      window.DrawDisplay();
+    });
+  };
+  remove(ActionId::ActionMeshSelDelete, MeshSelectionDelete);
+  remove(ActionId::ActionMeshSelDeleteInv, MeshInvertedSelectionDelete);
+}

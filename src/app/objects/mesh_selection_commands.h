@@ -1,0 +1,18 @@
+#pragma once
+
+class TCommandContext;
+class TCommandRegistry;
+class TFileQuestions;
+class TMeshSurface;
+
+// "Confirm: Delete Selection": the triangles of the active selection group go, one undo
+// step; with an empty group nothing happens. False when nothing was deleted (an empty
+// group, or the user declined to go on without undo).
+bool MeshSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask);
+// "Confirm: Delete Inverted Selection": the triangles outside the active group go.
+bool MeshInvertedSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask);
+
+// The triangle selection commands of the selected mesh ("Triangle Selection" menu):
+// deselect, invert, expand, contract, from selected vertices, region grow and the two
+// deletions.
+void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window);
