@@ -3,14 +3,18 @@
 #include <QAction>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 
-void TMainFormTools2DWindow::ToolChosen(uint8_t tag)
+uint8_t TMainFormTools2DWindow::ToolChosen(uint8_t tag)
 {
+  // A label tool on a volume whose labels cannot be allocated gives way to Orbit.
+  if (!form_.SegmentationForTool(tag)) tag = toolOrbit;
   Current2DTool = tag;
+  return tag;
 }
 
 void TMainFormTools2DWindow::ShowRuler3D()

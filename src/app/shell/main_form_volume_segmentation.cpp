@@ -13,6 +13,7 @@
 
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_region_grow.h"
+#include "app/objects/volume_window_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_labels_panel.h"
 #include "app/panels/volume_page.h"
@@ -27,6 +28,11 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/local_thresholds.h"
 #include "volume/render/volume_render_settings.h"
+
+bool TMainForm::SegmentationForTool(int32_t tool)
+{
+  return ShowSegmentationForTool(CommandContext(), *segmentLinks_, SegmentForm, tool);
+}
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {

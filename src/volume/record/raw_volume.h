@@ -252,6 +252,12 @@ public:
   void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
                                double& aAveSurf) const;
   void ExportSelectedVoxels(TV3Array& theVertices) const;
+  // The values (RealValue, as the statistics measure them) of the voxels of the current
+  // label (only those with a face towards an unselected neighbour inside the volume when
+  // surfaceOnly), z outermost, then y, then x, each in decimal followed by CR LF; empty
+  // without labels or selected voxels.
+  // The text the "Copy to Clipboard" buttons put on the clipboard.
+  std::string SelectedVoxelsText(bool surfaceOnly) const;
   // Combines bit fromIdx into bit toIdx: 0 overwrite, 1 add, 2 subtract, 3 intersect.
   void TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operatorType);
   // Dilation and erosion of the current label by the centre and its six face neighbours;

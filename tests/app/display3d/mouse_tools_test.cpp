@@ -20,6 +20,7 @@
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
@@ -486,6 +487,47 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   const vectord3 under = PixelCentre(Background(), placed[2]);
   EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
   EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
+  open.SetCurrent(nullptr);
+}
+
+// A curve point's marker (pick code 20000 + the point's index over the template's curves)
+// drags only that point onto the surface; the curve keeps it as digitized data and the
+// drag is one movement.
+TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Profile", xrDigSnake);
+  TXRay& dataset = AddDataset(type, {-300, 300, 0}, {300, 300, 0});
+  ASSERT_EQ(dataset.Snakes.size(), 1u);
+  TDigSnake& curve = *dataset.Snakes[0];
+  for (double x : {-100.0, 0.0, 100.0}) curve.AddPoint(x, 0, 300, -1);
+  curve.isDirty = true;
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  dataset.TransferTo();
+  dataset.currentArea = {type.DigSnakeAt(0)};
+  auto at = [&](size_t i) {
+    const TXROwnedPoint& p = *dataset.Snakes[0]->activePoints.at(i);
+    return vectord3{p.GetX(), p.GetY(), p.GetZ()};
+  };
+  ChooseTool("ActionTranslate", 3);
+  const size_t undo = dataset.TotalUndo.size();
+  const QPoint marker = PixelOf(0, 0);
+  Hover(marker);
+  ASSERT_EQ(PickedObj3D, 20001);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "Point 2 on Profile");
+  const QPoint onto = PixelOf(60, -80);
+  Drag(Qt::LeftButton, marker, onto);
+  EXPECT_LT(Distance(at(1), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance(at(0), {-100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_LT(Distance(at(2), {100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_TRUE(dataset.Snakes[0]->isDirty);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigSnakeAt(0)})
+      << "the selection comes back";
   open.SetCurrent(nullptr);
 }
 
