@@ -120,7 +120,7 @@ TVd3Array SelectedDatasetPoints(TRadiograph& dataset)
   dataset.TransferTo();
   TVd3Array points;
   for (TXRayElement* e : dataset.CollectPointsOnly()) {
-    const auto* p = static_cast<const TXRPoint*>(e);
+    auto* p = static_cast<TXRPoint*>(e);
     if (p->GetValid()) points.push_back({p->GetX(), p->GetY(), p->GetZ()});
   }
   return points;

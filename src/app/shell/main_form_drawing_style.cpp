@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
@@ -86,8 +87,8 @@ void TMainForm::InstallDrawingStyleMenu()
   for (int tag = -1; tag < int(PositionStyles.size()); ++tag) {
     QAction* item = menu->addAction(tag < 0 ? QStringLiteral("Draw as in Template")
                                             : QStringLiteral("Style %1").arg(tag));
-    item->setObjectName(QStringLiteral("PXRDrawingStyle%1").arg(tag < 0 ? QString("Template")
-                                                                        : QString::number(tag)));
+    item->setObjectName(tag < 0 ? QStringLiteral("PXRDrawingStyleTemplate")
+                                : QStringLiteral("PXRDrawingStyle%1").arg(tag));
     item->setProperty(kStyleProperty, tag);
     item->setCheckable(true);
     OnAction(item, [this, tag] {

@@ -19,6 +19,7 @@
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
@@ -31,6 +32,8 @@
 
 bool TMainForm::SegmentationForTool(int32_t tool)
 {
+  // Tools chosen while the window is being made have no volume to segment yet.
+  if (!segmentLinks_) return true;
   return ShowSegmentationForTool(CommandContext(), *segmentLinks_, SegmentForm, tool);
 }
 

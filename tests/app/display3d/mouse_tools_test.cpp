@@ -19,6 +19,7 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
@@ -510,7 +511,7 @@ TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
   dataset.TransferTo();
   dataset.currentArea = {type.DigSnakeAt(0)};
   auto at = [&](size_t i) {
-    const TXROwnedPoint& p = *dataset.Snakes[0]->activePoints.at(i);
+    TXROwnedPoint& p = *dataset.Snakes[0]->activePoints.at(i);
     return vectord3{p.GetX(), p.GetY(), p.GetZ()};
   };
   ChooseTool("ActionTranslate", 3);
@@ -528,6 +529,39 @@ TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
   EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigSnakeAt(0)})
       << "the selection comes back";
+  open.SetCurrent(nullptr);
+}
+
+// "Area Handles" of the View menu shows a handle at the centre of each area, which the
+// picking pass finds (code 30000 + the area's index); switched off again, it is gone.
+TEST_F(MouseTools3D, AreaHandlesShowAndArePickedWhileSwitchedOn)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Span", xrArea);
+  static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(0), type.DigPointAt(1)};
+  TXRay& dataset = AddDataset(type, {-150, 60, 300}, {-50, 60, 300});
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  QAction* handles = Form().Action(ActionId::ActionViewAreaHandles);
+  ASSERT_TRUE(Form().MenuView->actions().contains(handles));
+  ChooseTool("ActionChooser", 1);
+  const QPoint centre = PixelOf(-100, 60);
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 0) << "a handle before it was switched on";
+  handles->trigger();
+  EXPECT_TRUE(handles->isChecked());
+  EXPECT_TRUE(AreaHandlesShown);
+  Hover(PixelOf(0, 300));
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 30000);
+  handles->trigger();
+  EXPECT_FALSE(AreaHandlesShown);
+  Hover(PixelOf(0, 300));
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 0);
   open.SetCurrent(nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "app/panels/object_tree_rows.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/xray_point.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
@@ -277,7 +278,7 @@ TEST_F(CloudTest, TheDrawingStyleSubmenuSetsTheDatasetsStyle)
 
   styles->actions()[4]->trigger();
   EXPECT_EQ(dataset.DrawingStyle, 3);
-  emit styles->aboutToShow();
+  Q_EMIT styles->aboutToShow();
   EXPECT_TRUE(styles->actions()[4]->isChecked());
   EXPECT_FALSE(styles->actions()[0]->isChecked());
   styles->actions()[0]->trigger();
