@@ -50,10 +50,10 @@ bool ObjectHandle(int32_t code)
   return Between(code, 1, 16) || Between(code, 40, 65);
 }
 
-// Landmark and area markers of the current dataset.
+// Landmark, curve point and area markers of the current dataset.
 bool TracingHandle(int32_t code)
 {
-  return Between(code, 10000, 19999) || Between(code, 30000, 39999);
+  return Between(code, 10000, 39999);
 }
 
 // Tools that drag a marker to a new place (the others turn it or leave it).

@@ -3,7 +3,7 @@
 // the camera plane, or turned about the rotation axis (from the rotation centre through
 // its axis point) by a degree per pixel of horizontal travel. With the Digitizer the
 // buttons move only the curve being digitized, turned about its own centre in the screen
-// plane. A drag on a landmark's or an area's marker moves only that item; a translated
+// plane. A drag on a landmark's, a curve point's or an area's marker moves only that item; a translated
 // item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
 // surfaces). Every step starts again from the coordinates of the press, so the steps never
 // add up rounding, and the release records the whole drag as one movement.
@@ -27,15 +27,38 @@
 
 namespace {
 
-// Landmark (10000 + i) and area (30000 + i) markers of the current dataset.
+// Landmark (10000 + i), curve point (20000 + i) and area (30000 + i) markers of the
+// current dataset.
 bool ItemHandle(int32_t code)
 {
-  return (code >= 10000 && code < 20000) || (code >= 30000 && code < 40000);
+  return code >= 10000 && code < 40000;
+}
+
+bool CurvePointHandle(int32_t code)
+{
+  return code >= 20000 && code < 30000;
+}
+
+// The curve of a curve-point handle and the point's index among its active points; null
+// for other codes and for an index past the template's curves.
+TDigSnake* HandleCurve(TRadiograph& rad, int32_t code, size_t& point)
+{
+  if (!rad.xRType || !CurvePointHandle(code)) return nullptr;
+  int32_t idx = code - 20000;
+  TDigSnake* curve = rad.xRType->GetSnakePointFromIdx(idx);
+  if (!curve || size_t(idx) >= curve->activePoints.size()) return nullptr;
+  point = size_t(idx);
+  return curve;
 }
 
 TXRayElement* HandleItem(TRadiograph& rad, int32_t code)
 {
   if (!rad.xRType) return nullptr;
+  if (CurvePointHandle(code)) {
+    size_t point = 0;
+    TDigSnake* curve = HandleCurve(rad, code, point);
+    return curve ? curve->activePoints[point] : nullptr;
+  }
   const TElementOwnList& list = code < 20000 ? rad.xRType->DigPoints : rad.xRType->Areas;
   const size_t i = size_t(code < 20000 ? code - 10000 : code - 30000);
   return i < list.size() ? list[i].get() : nullptr;
@@ -137,11 +160,15 @@ void TView3D::EndSelectionMove(TRadiograph& rad, TMovement& movement, bool moveW
     links_.reactions.DigitizeWindowMoved(rad, movement.theMatrix);
   if (savedSelection_) rad.currentArea = *savedSelection_;
   savedSelection_.reset();
-  if (buttonCurve_) {
-    buttonCurve_->isDirty = true;
+  // A moved curve, whole or by one of its points, holds digitized data again and the
+  // dataset takes it back from the template.
+  size_t point = 0;
+  TDigSnake* curve = buttonCurve_ ? buttonCurve_ : HandleCurve(rad, PickedObj3D, point);
+  if (curve) {
+    curve->isDirty = true;
     rad.TransferFrom();
-    buttonCurve_ = nullptr;
   }
+  buttonCurve_ = nullptr;
   rad.UpdateMarkers();
 }
 

@@ -8,7 +8,13 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
+#include "app/commands/file_questions.h"
 #include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "framework/program/program_folders.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -46,6 +52,31 @@ void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window,
   commands.Register(ActionId::ActionLock2D, [&lock] {
     Rotation3DLocked = !Rotation3DLocked;
     lock.setChecked(Rotation3DLocked);
+  });
+  // The area handles are markers: every dataset's are rebuilt before the redraw.
+  QAction& areaHandles = commands.Action(ActionId::ActionViewAreaHandles);
+  areaHandles.setCheckable(true);
+  areaHandles.setChecked(AreaHandlesShown);
+  commands.Register(ActionId::ActionViewAreaHandles, [&window, &areaHandles] {
+    AreaHandlesShown = !AreaHandlesShown;
+    areaHandles.setChecked(AreaHandlesShown);
+    TOpenPatients& open = window.OpenPatients();
+    for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+      if (TQXPatient* patient = open.Slot(slot))
+        for (int32_t i = 0; i < patient->ChildCount(); ++i)
+          if (auto* dataset = dynamic_cast<TRadiograph*>(patient->Child(i)))
+            dataset->UpdateMarkers();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionLockAllChildren, [&window] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    if (!patient) return;
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) patient->Child(i)->lockGroup = 1;
+    window.UpdateIconArea();
+  });
+  commands.Register(ActionId::ActionLoadSegLibrary, [&window] {
+    const std::string folder = window.FileQuestions().PickFolder("Select Folder", SegLibraryPath);
+    if (!folder.empty()) SegLibraryPath = folder;
   });
   QAction& crossings = commands.Action(ActionId::ActionToggleRulerIntersect);
   crossings.setCheckable(true);

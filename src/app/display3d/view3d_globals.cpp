@@ -59,7 +59,6 @@ bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
 bool ClipBoxVisible = false;
-bool ShowAreaHandles = false;
 bool LightDirDragging = false;
 TXRVariable* HintVariable = nullptr;
 
@@ -110,7 +109,6 @@ void ResetView3DGlobals()
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
   ClipBoxVisible = false;
   CutLineEndExtensions = false;
-  ShowAreaHandles = false;
   LightDirDragging = false;
   HintVariable = nullptr;
 }

@@ -138,7 +138,6 @@ extern TMatrix4d SavedPivotMatrix;
 
 // Switches of the view's commands.
 extern bool ClipBoxVisible;
-extern bool ShowAreaHandles;
 extern bool LightDirDragging;
 // The measurement whose hint the Select / Move tool raises: the pass draws its
 // construction over the current dataset's analysis (set for one redraw).

@@ -8,12 +8,15 @@
 #include "app/objects/mesh_open.h"
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
+#include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
 #include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "volume/labels/label_point_cloud.h"
@@ -108,12 +111,30 @@ void FreezeCloudTransform(TPointCloud& cloud)
   cloud.SetLinkDirty(true, d_ObjectModified, "");
 }
 
-TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+namespace {
+
+// The digitized places of the dataset's selected landmarks, of its areas' landmarks
+// included; a landmark not digitized has no place and gives no point.
+TVd3Array SelectedDatasetPoints(TRadiograph& dataset)
+{
+  dataset.TransferTo();
+  TVd3Array points;
+  for (TXRayElement* e : dataset.CollectPointsOnly()) {
+    auto* p = static_cast<TXRPoint*>(e);
+    if (p->GetValid()) points.push_back({p->GetX(), p->GetY(), p->GetZ()});
+  }
+  return points;
+}
+
+}  // namespace
+
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, TRadChild& source,
                              int32_t threshold, const std::string& name, tagRGBTRIPLE colour)
 {
   const auto* volume = dynamic_cast<const TRawVolume*>(&source);
   const auto* mesh = dynamic_cast<const TMeshSurface*>(&source);
-  if (!volume && !mesh) return nullptr;
+  auto* dataset = dynamic_cast<TRadiograph*>(&source);
+  if (!volume && !mesh && !dataset) return nullptr;
   auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
   cloud->name = name;
   cloud->SetColor(colour);
@@ -121,7 +142,9 @@ TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRa
   // The builders run to their end: no Stop.
   RunLongProcess(
       [&](TLongProcessStruct& s) {
-        if (mesh) {
+        if (dataset) {
+          cloud->GetPointsFromArray(SelectedDatasetPoints(*dataset), MatrixIdentity4x4D());
+        } else if (mesh) {
           cloud->CreateFromMesh(mesh->vertices);
           cloud->threshold = mesh->threshold;
         } else if (threshold == 2) {

@@ -37,9 +37,11 @@ void FreezeCloudTransform(TPointCloud& cloud);
 
 // "Create Point Cloud": a new cloud of the patient named `name` and coloured `colour`
 // from a volume (threshold 0 or 1: one point per boundary cell at the primary or
-// secondary threshold; 2: one point per labelled voxel) or from a mesh (one point per
-// vertex, taking its threshold), placed as its source and selected; the offered colour
-// moves on. A construction that yields no point leaves an empty cloud. Null, nothing
-// added, for a source of another kind.
-TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, const TRadChild& source,
+// secondary threshold; 2: one point per labelled voxel), from a mesh (one point per
+// vertex, taking its threshold) or from a dataset (one point per digitized landmark of
+// its selection, areas' landmarks included, taken after the dataset's coordinates went to
+// its template), placed as its source and selected; the offered colour moves on. A
+// construction that yields no point leaves an empty cloud. Null, nothing added, for a
+// source of another kind.
+TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, TRadChild& source,
                              int32_t threshold, const std::string& name, tagRGBTRIPLE colour);

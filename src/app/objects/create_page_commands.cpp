@@ -117,7 +117,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionPtCloudCreateFrom, [&window, &page, created] {
     TQXPatient* patient = window.OpenPatients().CurrentPatient;
     if (!patient) return;
-    const TRadChild* source = page.ChosenCloudSource(patient);
+    TRadChild* source = page.ChosenCloudSource(patient);
     if (!source) {
       window.FileQuestions().Message(
           page.PtCloudSelectSourceCB->count() == 0

@@ -1,6 +1,7 @@
 #include "app/objects/volume_window_commands.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <memory>
 
 #include "app/commands/command_host.h"
@@ -19,7 +20,65 @@ TRawVolume* SelectedVolume(TCommandContext& window)
   return dynamic_cast<TRawVolume*>(SelectedRecord(window));
 }
 
+// The segmentation window's page of each label tool: the paintbrush and the five seeds.
+const char* ToolPage(int32_t tool)
+{
+  switch (tool) {
+    case 14: return "TabManual";
+    case 15: return "TabRegionGThresh";
+    case 16: return "TabRegionGThreshGrad";
+    case 17: return "TabRegionGStat";
+    case 18: return "TabRegionGSurface";
+    case 19: return "TabMaxGrad";
+    default: return nullptr;
+  }
+}
+
+constexpr int32_t kLabelBrushTool = 14;
+constexpr int32_t kAreaSelectTool = 20;
+
+void ShowSegmentation(TCommandContext& window, TSegmentFormLinks& links,
+                      TSegmentForm*& segmentation, TRawVolume& volume)
+{
+  if (!segmentation) segmentation = new TSegmentForm(links, window.DialogParent());
+  segmentation->theVol = &volume;
+  segmentation->show();
+  segmentation->raise();
+  segmentation->UpdateContents();
+}
+
 }  // namespace
+
+bool AddVolSegmentation(TCommandContext& window)
+{
+  TRawVolume* volume = SelectedVolume(window);
+  if (!volume) return false;
+  if (volume->HasLabels) return true;
+  if (!volume->AddLabels()) {
+    ShowTaskMessage(window.DialogParent(),
+                    QStringLiteral("Could not allocate memory for segmentation of volume"),
+                    QString(), tdiError, tcbClose, tcbClose);
+    return false;
+  }
+  window.PostToConsole("Memory for segmentation of volume allocated.", 0);
+  window.UpdateActionsAndMenus();
+  window.UpdateIconArea();
+  return true;
+}
+
+bool ShowSegmentationForTool(TCommandContext& window, TSegmentFormLinks& links,
+                             TSegmentForm*& segmentation, int32_t tool)
+{
+  TRawVolume* volume = SelectedVolume(window);
+  if (!volume || tool < kLabelBrushTool || tool > kAreaSelectTool) return true;
+  if (!AddVolSegmentation(window)) return false;
+  ShowSegmentation(window, links, segmentation, *volume);
+  if (const char* page = ToolPage(tool))
+    if (auto* sheet = segmentation->PgCtrl->findChild<QWidget*>(QLatin1String(page)))
+      segmentation->PgCtrl->setCurrentWidget(sheet);
+  window.DrawDisplay();
+  return true;
+}
 
 void KeepTransferFunctionPlace(const TTransferFunctDlg& dialog)
 {
@@ -52,18 +111,8 @@ void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& w
 {
   commands.Register(ActionId::ActionVolSegmentation, [&window, &links, &segmentation] {
     TRawVolume* volume = SelectedVolume(window);
-    if (!volume) return;
-    if (!volume->HasLabels && !volume->AddLabels()) {
-      ShowTaskMessage(window.DialogParent(),
-                      QStringLiteral("Not enough memory for the selections of this volume."),
-                      QString(), tdiError, tcbClose, tcbClose);
-      return;
-    }
-    if (!segmentation) segmentation = new TSegmentForm(links, window.DialogParent());
-    segmentation->theVol = volume;
-    segmentation->show();
-    segmentation->raise();
-    segmentation->UpdateContents();
+    if (!volume || !AddVolSegmentation(window)) return;
+    ShowSegmentation(window, links, segmentation, *volume);
     window.UpdateActionsAndMenus();
     window.DrawDisplay();
   });

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "render/shader_programs.h"
+#include "volume/render/volume_shaders.h"
 
 namespace {
 
@@ -13,6 +14,18 @@ std::string WriteSource(const std::filesystem::path& file, const std::string& so
   out << source << "\r\n";
   out.close();
   return out ? std::string() : "Cannot create file \"" + file.string() + "\".";
+}
+
+// Writes the pair of files of program number n.
+std::string WriteProgram(const std::filesystem::path& base, int n, const std::string& vertex,
+                         const std::string& fragment)
+{
+  const std::string stem = "Shader" + std::to_string(n);
+  for (auto [extension, source] : {std::pair{".vert", &vertex}, std::pair{".frag", &fragment}}) {
+    const std::string error = WriteSource(base / (stem + extension), *source);
+    if (!error.empty()) return error;
+  }
+  return {};
 }
 
 }  // namespace
@@ -27,13 +40,19 @@ std::string ExportShaders(const std::string& folder)
   const std::filesystem::path base(folder);
   for (int i = 0; i < ShaderProgramCount; ++i) {
     const TShaderProgramEntry& program = ShaderProgramTable[static_cast<size_t>(i)];
-    const std::string stem = "Shader" + std::to_string(i);
-    for (auto [extension, source] :
-         {std::pair{".vert", program.vertexSource}, std::pair{".frag", program.fragmentSource}}) {
-      const std::string error =
-          WriteSource(base / (stem + extension), ShaderSources.at(static_cast<size_t>(source)));
-      if (!error.empty()) return error;
-    }
+    const std::string error =
+        WriteProgram(base, i, ShaderSources.at(static_cast<size_t>(program.vertexSource)),
+                     ShaderSources.at(static_cast<size_t>(program.fragmentSource)));
+    if (!error.empty()) return error;
+  }
+  // The volume programs' sources as the renderer assembles them for the present gamma.
+  const auto volumeSources = AssembleVolumeShaderSources(ShaderGammaCorrection);
+  for (int i = 0; i < VolumeProgramCount; ++i) {
+    const TVolumeProgramEntry& program = VolumeShaderPrograms[static_cast<size_t>(i)];
+    const std::string error = WriteProgram(
+        base, ShaderProgramCount + i, volumeSources.at(static_cast<size_t>(program.vertexSource)),
+        volumeSources.at(static_cast<size_t>(program.fragmentSource)));
+    if (!error.empty()) return error;
   }
   return {};
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -222,7 +223,8 @@ void TCreatePage::FillCloudSources(const TQXPatient* patient)
     if (patient)
       for (int32_t i = 0; i < patient->ChildCount(); ++i) {
         TRadChild* record = patient->Child(i);
-        if (dynamic_cast<TRawVolume*>(record) || dynamic_cast<TMeshSurface*>(record))
+        if (dynamic_cast<TRawVolume*>(record) || dynamic_cast<TMeshSurface*>(record) ||
+            dynamic_cast<TRadiograph*>(record))
           PtCloudSelectSourceCB->addItem(QString::fromStdString(record->name),
                                          QVariant::fromValue(static_cast<void*>(record)));
       }

@@ -39,8 +39,9 @@ public:
   TRawVolume* ChosenVolume(const TQXPatient* patient) const;
   // The isosurface the "Threshold:" choice and the two check boxes ask for.
   TVolumeMeshOptions MeshOptions() const;
-  // Lists the patient's volumes and meshes as sources of a point cloud, the one chosen
-  // before staying chosen (else the first); the threshold choice is offered for volumes.
+  // Lists the patient's volumes, meshes and datasets as sources of a point cloud, the one
+  // chosen before staying chosen (else the first); the threshold choice is offered for
+  // volumes.
   void FillCloudSources(const TQXPatient* patient);
   // The chosen source while it is still one of the patient's records; null otherwise.
   TRadChild* ChosenCloudSource(const TQXPatient* patient) const;

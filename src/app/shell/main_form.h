@@ -220,6 +220,9 @@ public:
   // "Segmentation...": the labels of the selected volume, made at its first showing
   // (objects/volume_window_commands.cpp) with the window's links.
   TSegmentForm* SegmentForm = nullptr;
+  // A tool was chosen: the label tools on a selected volume allocate its labels and show
+  // it in the segmentation window; false when its labels could not be allocated.
+  bool SegmentationForTool(int32_t tool);
   // "Histogram": the histogram and transfer-function window, made at start with the
   // window's links and kept (main_form_transfer_funct.cpp); the default transfer function
   // is loaded into it when the window is first shown.
@@ -552,6 +555,8 @@ private:
   // Disables the actions that have no command and shows what the waiting ones wait for.
   void DisableActionsWithoutCommands();
   void CreatePopupMenus();
+  // The dataset menu's "Drawing Style" submenu (main_form_drawing_style.cpp).
+  void InstallDrawingStyleMenu();
   void WatchClipboard();
   // The object tree's hint: the title of the row under the mouse, over the row, when it
   // does not fit or the record carries a caution. True when the tree shows no other hint.

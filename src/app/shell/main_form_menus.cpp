@@ -110,7 +110,8 @@ void TMainForm::CreateMenus()
   fill(MenuView,
        {ActionId::ActionShowPageTracing, ActionId::ActionShowPageText, ActionId::ActionShowPageExt,
         ActionId::ActionToggleGrid, ActionId::ActionRulerView, ActionId::ActionFitAll,
-        ActionId::ActionViewBestFit, Sep, ActionId::ActionShow3DPrinter});
+        ActionId::ActionViewBestFit, ActionId::ActionViewAreaHandles, Sep,
+        ActionId::ActionShow3DPrinter});
   fill(AddMenu(MenuView, "MenuAxes", QStringLiteral("Axes")),
        {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross,
         ActionId::Action3DaxesIntegrated, Sep, ActionId::ActionAxisPlaneX,
@@ -190,7 +191,8 @@ void TMainForm::CreateMenus()
                     ActionId::ActionObjectReload,       ActionId::ActionObjectDuplicate,
                     ActionId::ActionObjectClose,        ActionId::ActionInView,
                     ActionId::Action3DTargetObject,     ActionId::ActionObjectPin,
-                    ActionId::ActionObjectSetRef,       ActionId::ActionFlickerToggle,
+                    ActionId::ActionObjectSetRef,       ActionId::ActionLockAllChildren,
+                    ActionId::ActionFlickerToggle,
                     ActionId::ActionCheckerToggle,      Sep,
                     ActionId::ActionObjectScaleToRuler, ActionId::ActionObjectResize,
                     ActionId::ActionMoveReset,          ActionId::ActionObjFreezeTransform,
@@ -226,7 +228,8 @@ void TMainForm::CreateMenus()
         ActionId::ActionVolSaveImageStack, ActionId::ActionVolDeleteLabels,
         ActionId::ActionVolShowLbls, ActionId::ActionVolMultiSelToggle,
         ActionId::ActionAreaTriVertToggle, Sep, ActionId::ActionVolSegLoad,
-        ActionId::ActionVolSegSave, ActionId::ActionVolSegUndo});
+        ActionId::ActionVolSegSave, ActionId::ActionVolSegUndo, Sep,
+        ActionId::ActionLoadSegLibrary});
 
   MenuTools = top("MenuTools", QStringLiteral("&Tools"));
   fill(AddMenu(MenuTools, "MenuMouseTools", QStringLiteral("Mouse Tool")),

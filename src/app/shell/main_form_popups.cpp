@@ -93,6 +93,7 @@ void TMainForm::CreatePopupMenus()
                              Action(ActionId::ActionObjectClose),
                              Action(ActionId::ActionTemplatePaste)});
   connect(PopupMenuType, &QMenu::aboutToShow, this, &TMainForm::PopupMenuTypePopup);
+  InstallDrawingStyleMenu();
 }
 
 void TMainForm::PopupButtonMenu(QMenu& menu, QWidget& button)

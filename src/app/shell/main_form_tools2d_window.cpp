@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/display2d/display_2d.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form.h"
@@ -10,11 +11,14 @@
 #include "app/state/action_catalogue.h"
 #include "volume/render/volume_render_settings.h"
 
-void TMainFormTools2DWindow::ToolChosen(uint8_t tag)
+uint8_t TMainFormTools2DWindow::ToolChosen(uint8_t tag)
 {
+  // A label tool on a volume whose labels cannot be allocated gives way to Orbit.
+  if (!form_.SegmentationForTool(tag)) tag = toolOrbit;
   Current2DTool = tag;
   // The volumes' slices draw the local-threshold isolines while the tool is chosen.
   AdaptiveThresholdToolActive = tag == ActionEntry(ActionId::ActionVolAdaptiveThreshold).tag;
+  return tag;
 }
 
 void TMainFormTools2DWindow::ShowRuler3D()

@@ -9,7 +9,7 @@ class TMainForm;
 class TMainFormTools2DWindow final : public TTools2DWindow {
 public:
   explicit TMainFormTools2DWindow(TMainForm& form) : form_(form) {}
-  void ToolChosen(uint8_t tag) override;
+  uint8_t ToolChosen(uint8_t tag) override;
   void ShowRuler3D() override;
   void Ruler3DFlipped() override;
   void Ruler3DEdited() override;

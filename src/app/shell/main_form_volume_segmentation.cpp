@@ -13,11 +13,13 @@
 
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_region_grow.h"
+#include "app/objects/volume_window_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_labels_panel.h"
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
@@ -27,6 +29,13 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/local_thresholds.h"
 #include "volume/render/volume_render_settings.h"
+
+bool TMainForm::SegmentationForTool(int32_t tool)
+{
+  // Tools chosen while the window is being made have no volume to segment yet.
+  if (!segmentLinks_) return true;
+  return ShowSegmentationForTool(CommandContext(), *segmentLinks_, SegmentForm, tool);
+}
 
 void TMainForm::InstallVolumeSegmentationCommands()
 {

@@ -102,10 +102,8 @@ bool TMainFormTransferFunctLinks::EditThreshold(TRawVolume& volume, int32_t inde
 
 bool TMainFormTransferFunctLinks::AddLabels(TRawVolume& volume)
 {
-  if (volume.HasLabels || volume.AddLabels()) return true;
-  ShowTaskMessage(&form_, QStringLiteral("Not enough memory for the selections of this volume."),
-                  QString(), tdiError, tcbClose, tcbClose);
-  return false;
+  // The window selects the voxels of the selected volume.
+  return volume.HasLabels || AddVolSegmentation(form_.CommandContext());
 }
 
 void TMainFormTransferFunctLinks::ShowSegmentation(TRawVolume&)

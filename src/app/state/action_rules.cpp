@@ -192,7 +192,8 @@ void CurrentPatientRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& 
         ActionId::ActionMeshCreateFrom, ActionId::ActionMeshCreateFromCur,
         ActionId::ActionMeshCreateMergeMeshes, ActionId::ActionPtCloudCreateFrom,
         ActionId::ActionSliceCreate, ActionId::ActionSliceCreateCur, ActionId::ActionExcelConnect,
-        ActionId::ActionWordConnect, ActionId::ActionDatasetsAllRecalcPoints})
+        ActionId::ActionWordConnect, ActionId::ActionDatasetsAllRecalcPoints,
+        ActionId::ActionLockAllChildren})
     b.Enable(name, p);
   for (ActionId name : {ActionId::ActionMeshCreateFromIm, ActionId::ActionImageCreateFrom,
                         ActionId::ActionImageCreateComposite, ActionId::ActionImageCreateVolSlice})

@@ -233,6 +233,25 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
       show(VolSelDensity, density);
       show(VolSelDensitySurf, surface);
     });
+    // The selected voxels' values as lines of text, all or those of the surface.
+    const std::pair<const char*, bool> copies[] = {{"VolCopyClipAll", false},
+                                                   {"VolCopyClipSurf", true}};
+    auto* copyRow = new QHBoxLayout;
+    for (const auto& [name, surfaceOnly] : copies) {
+      auto* copy = new QPushButton(QStringLiteral("Copy to Clipboard"), box);
+      copy->setObjectName(QLatin1String(name));
+      copy->setToolTip(surfaceOnly ? QStringLiteral("The values of the surface voxels")
+                                   : QStringLiteral("The values of all selected voxels"));
+      copyRow->addWidget(copy);
+      connect(copy, &QPushButton::clicked, this, [this, surfaceOnly = surfaceOnly] {
+        auto* volume = dynamic_cast<TRawVolume*>(theChild);
+        if (!volume) return;
+        TWaitCursor wait;
+        QApplication::clipboard()->setText(
+            QString::fromStdString(volume->SelectedVoxelsText(surfaceOnly)));
+      });
+    }
+    form->addRow(copyRow);
   }
 
   MeshTab = Page(PgCtrl, "MeshTab", "Mesh");

@@ -139,6 +139,27 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
   sSurf = double(faces[0]) * sy * sz + double(faces[1]) * sx * sz + double(faces[2]) * sx * sy;
 }
 
+std::string TRawVolume::SelectedVoxelsText(bool surfaceOnly) const
+{
+  std::string text;
+  if (!Usable(*this)) return text;
+  const auto mask = static_cast<uint8_t>(1u << currentLabel);
+  auto unselected = [&](int32_t x, int32_t y, int32_t z) {
+    if (x < 0 || y < 0 || z < 0 || x >= xnum || y >= ynum || z >= znum) return false;
+    return (theLabelVoxels[VoxelAddress(x, y, z)] & mask) == 0;
+  };
+  ForVoxels(*this, [&](int32_t x, int32_t y, int32_t z, uint32_t a) {
+    if (!(theLabelVoxels[a] & mask)) return;
+    if (surfaceOnly && !unselected(x - 1, y, z) && !unselected(x + 1, y, z) &&
+        !unselected(x, y - 1, z) && !unselected(x, y + 1, z) && !unselected(x, y, z - 1) &&
+        !unselected(x, y, z + 1))
+      return;
+    text += std::to_string(RealValue(theVoxels16[a]));
+    text += "\r\n";
+  });
+  return text;
+}
+
 void TRawVolume::ExportSelectedVoxels(TV3Array& theVertices) const
 {
   if (!Usable(*this)) return;

@@ -252,6 +252,12 @@ public:
   void CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSurf, double& aAveTotal,
                                double& aAveSurf) const;
   void ExportSelectedVoxels(TV3Array& theVertices) const;
+  // The values (RealValue, as the statistics measure them) of the voxels of the current
+  // label (only those with a face towards an unselected neighbour inside the volume when
+  // surfaceOnly), z outermost, then y, then x, each in decimal followed by CR LF; empty
+  // without labels or selected voxels.
+  // The text the "Copy to Clipboard" buttons put on the clipboard.
+  std::string SelectedVoxelsText(bool surfaceOnly) const;
   // Combines bit fromIdx into bit toIdx: 0 overwrite, 1 add, 2 subtract, 3 intersect.
   void TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operatorType);
   // Dilation and erosion of the current label by the centre and its six face neighbours;
@@ -262,19 +268,6 @@ public:
   // vstZero: the stored value of the real value 0), widens the range to hold it, and
   // recomputes the histograms and transfer lookup.
   void SetLabelsValueTo(TVolSetValueType flag);
-  // Writes aV into the selected voxels; the histograms are left to the caller. False,
-  // with nothing changed, for a value outside 0..65535.
-  bool SetLabelsValue(int32_t aV);
-  // Moves the selected values away from aV: (aV, maxLimit) onto (maxV, maxLimit) and
-  // (minLimit, aV] onto (minLimit, minV], linearly, rounded half to even; others stay.
-  // False, with nothing changed, unless all five values lie in 0..65535.
-  bool RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_t maxLimit, int32_t minV,
-                                  int32_t maxV);
-  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm (in the voxels'
-  // y size) past the first voxel (from that side) at or above threshold; a negative depth
-  // reaches past it towards y = 0 and stops at row 0. Needs no labels; histograms are left
-  // to the caller.
-  void DefaceFromAnterior(uint16_t threshold, int32_t depth);
   // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
   // gradient bin fall in a cell the widget covers; the outer layer is never changed. Steps
   // aGauge once a slice; false, the labels as they were, when the run is stopped.

@@ -3,6 +3,10 @@
 // the ball, the Area Select outline takes the columns of voxels it encloses, each as one
 // label undo step, and none takes a point on the background.
 
+#include <QTabWidget>
+#include <tuple>
+
+#include "ui/volume/segment_form.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -210,6 +214,87 @@ TEST_F(View3DWindow, ThePaintbrushSelectsTheImagePixelsUnderTheMouse)
   EXPECT_NEAR(cx, expected[0], 0.5 + 1e-9);
   EXPECT_NEAR(cy, expected[1], 0.5 + 1e-9);
   Current2DTool = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A volume opened without labels: choosing a label tool allocates them, says so on the
+// console and shows the segmentation window on the tool's page, so the first stroke,
+// seed or outline already selects.
+class LabelToolsWithoutLabels : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    volume_ = &AddBallVolume(Form().OpenPatients());
+    ASSERT_FALSE(volume_->HasLabels);
+    Show3DPage();
+  }
+  void TearDown() override
+  {
+    Current2DTool = 0;
+    View3DWindow::TearDown();
+  }
+  // The segmentation window's page shown, empty while the window is hidden.
+  QString SegmentationPage()
+  {
+    TSegmentForm* window = Form().SegmentForm;
+    if (!window || !window->isVisible()) return {};
+    return window->PgCtrl->currentWidget()->objectName();
+  }
+
+  TRawVolume* volume_ = nullptr;
+};
+
+TEST_F(LabelToolsWithoutLabels, ThePaintbrushAllocatesTheLabelsAndPaints)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  EXPECT_TRUE(volume_->HasLabels);
+  EXPECT_TRUE(ConsoleHasLineStarting("Memory for segmentation of volume allocated."));
+  EXPECT_EQ(SegmentationPage(), QStringLiteral("TabManual"));
+  EXPECT_EQ(Form().SegmentForm->theVol.get(), volume_);
+  Click(Qt::RightButton, PixelOf(50, 30));
+  EXPECT_GT(volume_->CountLabels(), 0);
+}
+
+TEST_F(LabelToolsWithoutLabels, EachSeedToolTurnsToItsPageAndGrows)
+{
+  volume_->volThresholds = {1000, 3000};
+  const std::tuple<const char*, int32_t, const char*> tools[] = {
+      {"ActionRGThreshold", 15, "TabRegionGThresh"},
+      {"ActionRGThresholdGrad", 16, "TabRegionGThreshGrad"},
+      {"ActionRGStats", 17, "TabRegionGStat"},
+      {"ActionRGSurface", 18, "TabRegionGSurface"},
+      {"ActionRGMaxGrad", 19, "TabMaxGrad"}};
+  for (const auto& [action, tag, page] : tools) {
+    ChooseTool(action, tag);
+    EXPECT_EQ(SegmentationPage(), QLatin1String(page)) << action;
+  }
+  ChooseTool("ActionRGThreshold", 15);
+  Click(Qt::RightButton, PixelOf(10, 10));
+  EXPECT_GT(volume_->CountLabels(), 0);
+}
+
+TEST_F(LabelToolsWithoutLabels, AreaSelectAllocatesTheLabelsAndSelects)
+{
+  ChooseTool("ActionVolAreaSelect", 20);
+  EXPECT_TRUE(volume_->HasLabels);
+  EXPECT_FALSE(SegmentationPage().isEmpty()) << "the segmentation window is not shown";
+  for (const QPoint& p : {PixelOf(-110, -110), PixelOf(110, -110), PixelOf(110, 110),
+                          PixelOf(-110, 110)})
+    Click(Qt::RightButton, p);
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
+}
+
+// Tools that do not edit labels leave a volume without them.
+TEST_F(LabelToolsWithoutLabels, OtherToolsAllocateNothing)
+{
+  ChooseTool("ActionRuler", 6);
+  EXPECT_FALSE(volume_->HasLabels);
+  EXPECT_TRUE(SegmentationPage().isEmpty());
 }
 
 }  // namespace

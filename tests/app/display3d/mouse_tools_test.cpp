@@ -20,7 +20,9 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
+#include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
@@ -487,6 +489,80 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   const vectord3 under = PixelCentre(Background(), placed[2]);
   EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
   EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
+  open.SetCurrent(nullptr);
+}
+
+// A curve point's marker (pick code 20000 + the point's index over the template's curves)
+// drags only that point onto the surface; the curve keeps it as digitized data and the
+// drag is one movement.
+TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Profile", xrDigSnake);
+  TXRay& dataset = AddDataset(type, {-300, 300, 0}, {300, 300, 0});
+  ASSERT_EQ(dataset.Snakes.size(), 1u);
+  TDigSnake& curve = *dataset.Snakes[0];
+  for (double x : {-100.0, 0.0, 100.0}) curve.AddPoint(x, 0, 300, -1);
+  curve.isDirty = true;
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  dataset.TransferTo();
+  dataset.currentArea = {type.DigSnakeAt(0)};
+  auto at = [&](size_t i) {
+    TXROwnedPoint& p = *dataset.Snakes[0]->activePoints.at(i);
+    return vectord3{p.GetX(), p.GetY(), p.GetZ()};
+  };
+  ChooseTool("ActionTranslate", 3);
+  const size_t undo = dataset.TotalUndo.size();
+  const QPoint marker = PixelOf(0, 0);
+  Hover(marker);
+  ASSERT_EQ(PickedObj3D, 20001);
+  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "Point 2 on Profile");
+  const QPoint onto = PixelOf(60, -80);
+  Drag(Qt::LeftButton, marker, onto);
+  EXPECT_LT(Distance(at(1), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance(at(0), {-100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_LT(Distance(at(2), {100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_TRUE(dataset.Snakes[0]->isDirty);
+  EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
+  EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigSnakeAt(0)})
+      << "the selection comes back";
+  open.SetCurrent(nullptr);
+}
+
+// "Area Handles" of the View menu shows a handle at the centre of each area, which the
+// picking pass finds (code 30000 + the area's index); switched off again, it is gone.
+TEST_F(MouseTools3D, AreaHandlesShowAndArePickedWhileSwitchedOn)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  type.AddElement("Span", xrArea);
+  static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(0), type.DigPointAt(1)};
+  TXRay& dataset = AddDataset(type, {-150, 60, 300}, {-50, 60, 300});
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  open.SetSelected(patient_, &dataset);
+  QAction* handles = Form().Action(ActionId::ActionViewAreaHandles);
+  ASSERT_TRUE(Form().MenuView->actions().contains(handles));
+  ChooseTool("ActionChooser", 1);
+  const QPoint centre = PixelOf(-100, 60);
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 0) << "a handle before it was switched on";
+  handles->trigger();
+  EXPECT_TRUE(handles->isChecked());
+  EXPECT_TRUE(AreaHandlesShown);
+  Hover(PixelOf(0, 300));
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 30000);
+  handles->trigger();
+  EXPECT_FALSE(AreaHandlesShown);
+  Hover(PixelOf(0, 300));
+  Hover(centre);
+  EXPECT_EQ(PickedObj3D, 0);
   open.SetCurrent(nullptr);
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/commands/fake_file_questions.h"
 #include "app/settings/settings_file.h"
 #include "app/shell/program_entry.h"
 #include "document/elements/element_view_settings.h"
+#include "framework/program/program_folders.h"
 #include "platform/ini_file.h"
 #include "view3d_window_fixture.h"
 
@@ -572,6 +574,40 @@ TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)
   Form().Action(ActionId::ActionFillLightLowLeft)->trigger();
   EXPECT_EQ(LightSettings.fillLightHorizontalAngle, 135.0f);
   EXPECT_EQ(LightSettings.fillLightVerticalAngle, -20.0f);
+}
+
+// "Lock all records" puts every record of the current patient in lock group 1;
+// "Load Segmentation Library..." takes the folder the user picks, and keeps its folder
+// when the user cancels.
+TEST_F(View3DWindow, LockAllRecordsAndTheSegmentationLibraryFolder)
+{
+  TRawImage& image = AddRedImage(40);
+  auto mesh = std::make_unique<TMeshSurface>();
+  TMeshSurface* second = mesh.get();
+  image.parent->InsertChildLastPos(std::move(mesh));
+  QAction* lock = Form().Action(ActionId::ActionLockAllChildren);
+  ASSERT_TRUE(Form().MenuObject->actions().contains(lock));
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(lock->isEnabled());
+  lock->trigger();
+  EXPECT_EQ(image.lockGroup, 1);
+  EXPECT_EQ(second->lockGroup, 1);
+
+  TFakeFileQuestions files;
+  Form().SetFileQuestions(&files);
+  const std::string saved = SegLibraryPath;
+  QAction* library = Form().Action(ActionId::ActionLoadSegLibrary);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(library->isEnabled());
+  library->trigger();
+  EXPECT_EQ(files.asked, std::vector<std::string>{"Select Folder"});
+  EXPECT_EQ(files.dialogFolder, saved);
+  EXPECT_EQ(SegLibraryPath, saved) << "a cancelled choice changed the folder";
+  files.pickedFolder = folder_.Str();
+  library->trigger();
+  EXPECT_EQ(SegLibraryPath, folder_.Str());
+  Form().SetFileQuestions(nullptr);
+  SegLibraryPath = saved;
 }
 
 TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -22,6 +23,11 @@
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "document/elements/area_protocol.h"
+#include "document/elements/xray_point.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
@@ -203,6 +209,80 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   EXPECT_NE(labelled, cloud);
   EXPECT_EQ(labelled->vertices.size(), 30u);
   EXPECT_TRUE(files_.asked.empty());
+}
+
+// A dataset is a source too: its selected landmarks, those of a selected area included,
+// become one point each where they are digitized; a landmark not digitized gives none.
+TEST_F(CloudTest, TheCreatePageMakesACloudOfADatasetsSelectedLandmarks)
+{
+  TXRayType type;
+  for (const char* name : {"A", "B", "C", "D"}) type.AddElement(name, xrDigPoint);
+  type.AddElement("Pair", xrArea);
+  static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(2), type.DigPointAt(3)};
+  type.RebuildWorkingCopies();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto made = std::make_unique<TXRay>();
+  TXRay& dataset = *made;
+  dataset.xRType = &type;
+  dataset.InitializeType();
+  dataset.Points[0]->SetXYZ(1.5, -2, 3);
+  dataset.Points[1]->SetXYZ(9, 9, 9);
+  dataset.Points[2]->SetXYZ(-4, 5.25, 0);
+  p->InsertChildLastPos(std::move(made));
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, &dataset);
+  // A, and the area of C (digitized) and D (not digitized); B is not selected.
+  dataset.currentArea = {type.DigPointAt(0), type.Areas[0].get()};
+  Form().UpdateIconArea();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
+  EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
+  Form().UpdateActionsAndMenus();
+  page.CreateCloudBut->click();
+  auto* cloud = dynamic_cast<TPointCloud*>(p->SelectedChild);
+  ASSERT_NE(cloud, nullptr);
+  ASSERT_EQ(cloud->vertices.size(), 2u);
+  EXPECT_EQ(std::vector<float>({cloud->vertices[0].x, cloud->vertices[0].y, cloud->vertices[0].z}),
+            std::vector<float>({1.5f, -2.0f, 3.0f}));
+  EXPECT_EQ(std::vector<float>({cloud->vertices[1].x, cloud->vertices[1].y, cloud->vertices[1].z}),
+            std::vector<float>({-4.0f, 5.25f, 0.0f}));
+  EXPECT_TRUE(files_.asked.empty());
+}
+
+// The dataset menu's "Drawing Style": a style item sets the selected dataset's style and
+// the submenu checks it when it opens again; "Draw as in Template" goes back to -1.
+TEST_F(CloudTest, TheDrawingStyleSubmenuSetsTheDatasetsStyle)
+{
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto made = std::make_unique<TXRay>();
+  TXRay& dataset = *made;
+  dataset.xRType = &type;
+  dataset.InitializeType();
+  p->InsertChildLastPos(std::move(made));
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, &dataset);
+  Form().UpdateIconArea();
+  auto* datasetMenu = Form().findChild<QMenu*>("PopupMenuDataset");
+  ASSERT_NE(datasetMenu, nullptr);
+  auto* styles = datasetMenu->findChild<QMenu*>("PXRDrawingStyle");
+  ASSERT_NE(styles, nullptr);
+  ASSERT_TRUE(datasetMenu->actions().contains(styles->menuAction()));
+  ASSERT_EQ(styles->actions().size(), 11);
+  EXPECT_EQ(styles->actions().front()->text(), QStringLiteral("Draw as in Template"));
+  EXPECT_EQ(styles->actions().back()->text(), QStringLiteral("Style 9"));
+
+  styles->actions()[4]->trigger();
+  EXPECT_EQ(dataset.DrawingStyle, 3);
+  Q_EMIT styles->aboutToShow();
+  EXPECT_TRUE(styles->actions()[4]->isChecked());
+  EXPECT_FALSE(styles->actions()[0]->isChecked());
+  styles->actions()[0]->trigger();
+  EXPECT_EQ(dataset.DrawingStyle, -1);
 }
 
 TEST_F(CloudTest, CreatePointCloudWithoutASourceSaysSo)

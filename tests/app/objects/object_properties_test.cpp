@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,6 +24,7 @@
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
+#include "volume/volume_samples.h"
 
 namespace {
 
@@ -113,6 +116,42 @@ TEST_F(ObjectPropertiesTest, AVolumeIsResizedToTheTypedVoxelSizeAndCancelChanges
 }
 
 // An unreadable date keeps the dialog open; the record is not changed by it.
+// The two "Copy to Clipboard" buttons of the selection statistics: the values of the
+// selected voxels, z outermost, one per line, and of those with a face towards an
+// unselected voxel (a neighbour outside the volume does not count).
+TEST_F(ObjectPropertiesTest, TheSelectedVoxelValuesAreCopiedAllOrOnTheSurface)
+{
+  // Value x + 10 y + 100 z; the two upper layers (z = 1, 2) selected.
+  auto made = MakeVolume(3, 3, 3, [](int x, int y, int z) { return x + 10 * y + 100 * z; });
+  ASSERT_NE(made, nullptr);
+  TRawVolume& volume = *made;
+  ASSERT_TRUE(volume.AddLabels());
+  volume.LabelVoxelsByThreshold(100, 1000);
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  p->InsertChildLastPos(std::move(made));
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, &volume);
+  std::string layer1, layer2;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) {
+      layer1 += std::to_string(100 + 10 * y + x) + "\r\n";
+      layer2 += std::to_string(200 + 10 * y + x) + "\r\n";
+    }
+  QString all, surface;
+  WhenModalShown([&](QWidget* dialog) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    dialog->findChild<QAbstractButton*>("VolCopyClipAll")->click();
+    all = QApplication::clipboard()->text();
+    dialog->findChild<QAbstractButton*>("VolCopyClipSurf")->click();
+    surface = QApplication::clipboard()->text();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(all.toStdString(), layer1 + layer2);
+  EXPECT_EQ(surface.toStdString(), layer1) << "only the layer over the unselected one";
+}
+
 TEST_F(ObjectPropertiesTest, AnUnreadableDateKeepsTheDialogOpen)
 {
   files_.openFiles = {Fixture("openscad_sphere.stl")};

@@ -17,6 +17,8 @@
 #include "fake_options_host.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/balloon_tip.h"
+#include "render/shader_programs.h"
+#include "volume/render/volume_shaders.h"
 #include "options_fixture.h"
 
 namespace {
@@ -197,6 +199,37 @@ TEST_F(OptionsTest, FolderButtonTakesThePickedFolder)
   };
   Find<QPushButton>("DirCSV")->click();
   EXPECT_EQ(DataFilePath, folder_.Str() + "/");
+}
+
+}  // namespace
+
+namespace {
+
+// "Export Shaders..." writes both renderers' programs: numbers 0..17 of the rendering
+// foundation and 18..24 of the volume renderer, each a vertex and a fragment file.
+TEST_F(OptionsTest, ExportShadersWritesTheVolumeProgramsAfterTheOthers)
+{
+  OptionsDialogs().PickFolder = [this](QWidget*, std::string& folder) {
+    folder = folder_.Str();
+    return true;
+  };
+  Find<QPushButton>("ExportShadersBut")->click();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+    files += entry.path().filename().string().rfind("Shader", 0) == 0;
+  EXPECT_EQ(files, 50);
+  auto read = [this](const char* name) {
+    std::ifstream in(folder_.Path() / name, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  // The volume programs share one vertex source; the last fragment source is the
+  // translucent isosurface's.
+  const auto volume = AssembleVolumeShaderSources(ShaderGammaCorrection);
+  EXPECT_EQ(read("Shader18.vert"), volume[VolumeVertexSource] + "\r\n");
+  EXPECT_EQ(read("Shader24.vert"), volume[VolumeVertexSource] + "\r\n");
+  EXPECT_EQ(read("Shader18.frag"), volume[vpTransfer1D] + "\r\n");
+  EXPECT_EQ(read("Shader24.frag"), volume[vpIsoTranslucent] + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "Shader25.vert"));
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST(ShaderExport, ExportedShadersCompile)
     EXPECT_EQ(validator.exitCode(), 0) << entry.path() << "\n"
                                        << validator.readAllStandardOutput().toStdString();
   }
-  EXPECT_EQ(files, 36);
+  EXPECT_EQ(files, 50);
   std::ifstream replaced(folder.Path() / "Shader3.frag", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(replaced), {}};
   EXPECT_NE(text, "stale");

@@ -55,9 +55,9 @@ TTools2DCommands::~TTools2DCommands() = default;
 void TTools2DCommands::ChooseTool(QAction* sender)
 {
   TToolSelection& selection = tools_.Tools().Selection;
-  const uint8_t tag = selection.ToolFor(sender ? Tag(sender) : 0, sender != nullptr);
+  const uint8_t tag =
+      toolsWindow_.ToolChosen(selection.ToolFor(sender ? Tag(sender) : 0, sender != nullptr));
   tools_.SelectTool(tag);
-  toolsWindow_.ToolChosen(tag);
   if (selection.ShowRuler3D && tag == toolRuler) toolsWindow_.ShowRuler3D();
   // The chosen action keeps its check; Orbit chosen in its place gets it.
   if (sender && Tag(sender) == tag) {

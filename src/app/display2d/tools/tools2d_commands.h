@@ -19,8 +19,10 @@ class TRulerScaleDlg;
 class TTools2DWindow {
 public:
   virtual ~TTools2DWindow() = default;
-  // The tool of this tag was just chosen: the window's current tool.
-  virtual void ToolChosen(uint8_t tag) = 0;
+  // The tool of this tag is being chosen: the window makes it its current tool, or
+  // another in its place (a label tool whose volume has no room for labels gives way to
+  // Orbit), and answers the tool it took.
+  virtual uint8_t ToolChosen(uint8_t tag) = 0;
   // The Ruler tool was chosen with the 3D ruler asked for: the 3D ruler is shown.
   virtual void ShowRuler3D() = 0;
   // The 3D ruler's ends were swapped: its crossings, when shown, are measured again.
