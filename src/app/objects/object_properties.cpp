@@ -21,6 +21,13 @@
 
 namespace {
 
+// The date taken as the dialog shows it.
+std::string DateTakenText(const TRadChild& record)
+{
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  return FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale);
+}
+
 constexpr double UnitsPerMM = 10;
 
 QString Text(const std::string& text)
@@ -157,9 +164,7 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
 {
   dialog.SetChild(&record);
   dialog.NameEd->setText(Text(record.name));
-  const TFormatSettings locale = DefaultLocaleFormatSettings();
-  dialog.DateTakenEd->setText(
-      Text(FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale)));
+  dialog.DateTakenEd->setText(Text(DateTakenText(record)));
   if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
     dialog.VoxelNumberLbl->setText(
         Text(Format("Voxels: %d x %d x %d",
@@ -200,9 +205,17 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
 
 void ApplyObjectProperties(const TRadObjPropDlg& dialog, TRadChild& record, bool& redraw)
 {
-  record.name = dialog.NameEd->text().toStdString();
-  TDateTime taken = 0;
-  if (TryParseDateText(dialog.DateTakenEd->text().toStdString(), taken)) record.DateTaken = taken;
+  // A new name or date is a change to save: closing must not lose it without asking. The
+  // date is compared as shown, so a date taken with a time of day is kept when untouched.
+  const std::string name = dialog.NameEd->text().toStdString();
+  const std::string dateText = dialog.DateTakenEd->text().toStdString();
+  TDateTime taken = record.DateTaken;
+  const bool newDate = dateText != DateTakenText(record) && TryParseDateText(dateText, taken);
+  if (name != record.name || newDate) {
+    record.name = name;
+    record.DateTaken = taken;
+    record.SetDirty(true, d_ObjectModified, name);
+  }
   if (auto* volume = dynamic_cast<TRawVolume*>(&record)) {
     vector3 old = volume->PixelSize();
     for (float& component : old)

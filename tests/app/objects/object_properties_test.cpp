@@ -89,6 +89,29 @@ TEST_F(ObjectPropertiesTest, AMeshShowsItsFiguresAndTakesWhatWasTyped)
   EXPECT_EQ(mesh->scannerDir[1], 0.0f) << "an unreadable component is kept";
 }
 
+// A record renamed in Properties has a change to save, so closing asks before losing it; OK
+// with nothing changed leaves the record as saved.
+TEST_F(ObjectPropertiesTest, ARenameIsAChangeToSaveAndOkAloneIsNot)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = static_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_TRUE(Trigger("ActionSave"));
+  ASSERT_FALSE(mesh->Dirty);
+
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBut")->click(); });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_FALSE(mesh->Dirty) << "OK without a change";
+
+  WhenModalShown([](QWidget* dialog) {
+    Type(dialog, "NameEd", QStringLiteral("Skull"));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(mesh->name, "Skull");
+  EXPECT_TRUE(mesh->Dirty) << "the new name is a change to save";
+}
+
 TEST_F(ObjectPropertiesTest, AVolumeIsResizedToTheTypedVoxelSizeAndCancelChangesNothing)
 {
   files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
