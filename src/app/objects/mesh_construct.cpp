@@ -58,10 +58,11 @@ TMeshSurface* CreateConvexHull(TOpenPatients& open, TRadChild& source, const TNe
   if (!source.parent || !SourcePoints(source, points)) return nullptr;
   TVd3Array triangles;
   int32_t result = 0;
-  // The hull cannot be stopped half way; it only reads its own copy of the points.
+  // The hull only reads its own copy of the points; Stop leaves the patient as it was.
   RunLongProcess(
       [&](TLongProcessStruct& s) { result = ConvexHull3D(points, triangles, s.gauge); }, {},
-      {.message = " Constructing convex hull... ", .butCaption = "", .offThread = true});
+      {.message = " Constructing convex hull... ", .offThread = true});
+  if (result == -3) return nullptr;
   if (result == -1) {
     MainServices().PostToConsole("Convex hull could not be computed in 3D: too few points", 1, -1);
     return nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/program/long_run.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/predicates.h"
 
@@ -97,7 +98,8 @@ int32_t ConvexHull3D(TVd3Array& points, TVd3Array& triangles, TProgressGauge* ga
   addFace(1, 2, 3, 0);
   if (gauge) gauge->SetMax(64);
 
-  for (size_t i = 4; i < n; ++i) {
+  size_t i = 4;
+  for (; i < n && LongProcessGoOn(); ++i) {
     if (gauge) {
       const int32_t position = static_cast<int32_t>(i * 64 / n);
       if (position > gauge->Position()) gauge->SetPosition(position);
@@ -121,6 +123,7 @@ int32_t ConvexHull3D(TVd3Array& points, TVd3Array& triangles, TProgressGauge* ga
     }
   }
 
+  if (i < n) return -3;
   triangles.clear();
   triangles.reserve(faces.size() * 3);
   for (const Face& f : faces) {

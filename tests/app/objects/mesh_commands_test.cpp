@@ -373,6 +373,34 @@ TEST_F(MeshCommandsTest, StopEndsALongPivotingRunWithinASecond)
             0);
 }
 
+// The hull of many points on a sphere (every point a corner: seconds of work) stops within
+// a second of Stop on the real cancel window and adds nothing.
+TEST_F(MeshCommandsTest, StopEndsALongHullWithinASecondAndAddsNoMesh)
+{
+  TVd3Array soup;
+  const int n = 60000;
+  for (int i = 0; i < n; ++i) {
+    // A spiral over the sphere: no two points alike, none inside the others' hull.
+    const double z = 1.0 - 2.0 * (i + 0.5) / n, r = std::sqrt(1 - z * z), phi = i * 2.399963;
+    soup.push_back({100 * r * std::cos(phi), 100 * r * std::sin(phi), 100 * z});
+  }
+  AddSoupMesh(soup);
+  const size_t before = Meshes().size();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  {
+    StopClicker user;
+    FromMenu("PopupMeshBool", "ActionMeshConvexHull");
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  EXPECT_FALSE(CancelLongProcessForm->isVisible());
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_EQ(Meshes().size(), before) << "a stopped hull adds no mesh";
+}
+
 TEST_F(MeshCommandsTest, ADepthImageOpenedWithTheDefaultOptionsSaysSo)
 {
   TViffImage image;
