@@ -19,9 +19,3 @@ void ReserveLargeBuffer(std::string& buffer, size_t size)
   buffer.reserve(size);
   AdviseHugePages(buffer.data(), size);
 }
-
-void ReserveLargeBuffer(std::vector<uint16_t>& buffer, size_t count)
-{
-  buffer.reserve(count);
-  AdviseHugePages(buffer.data(), count * sizeof(uint16_t));
-}

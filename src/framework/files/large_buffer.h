@@ -10,8 +10,6 @@
 // fault per 2 MiB instead of one per 4 KiB; the request is advice, and a refusal only
 // costs speed.
 void ReserveLargeBuffer(std::string& buffer, size_t size);
-// The same for room for `count` 16-bit samples.
-void ReserveLargeBuffer(std::vector<uint16_t>& buffer, size_t count);
 // Advises huge pages for the whole huge pages inside [data, data + bytes); nothing for a
 // range under 4 MiB.
 void AdviseHugePages(const void* data, size_t bytes);

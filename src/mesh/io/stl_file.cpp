@@ -6,6 +6,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/large_buffer.h"
 #include "framework/files/mapped_file.h"
+#include "mesh/build/corner_weld.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
 #include "mesh/io/mesh_file_common.h"
@@ -20,19 +21,14 @@ bool SameCorner(const TCorner& a, const TCorner& b)
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// Gathers the kept facets as half-edges, equal corners made one vertex (+0 and -0 count
-// as equal), vertices numbered in order of first use. The corners are looked up in an
-// open-addressing table of vertex numbers as the facets arrive, so no facet list is held.
+// Gathers the kept facets as half-edges, equal corners made one vertex as the facets
+// arrive, so no facet list is held.
 class TCornerMerger {
 public:
-  explicit TCornerMerger(size_t facets)
+  // A closed mesh has about half as many vertices as facets.
+  explicit TCornerMerger(size_t facets) : weld_(facets / 2 + 1)
   {
     ReserveLargeVector(edges_, 3 * facets);
-    // A closed mesh has about half as many vertices as facets.
-    ReserveLargeVector(positions_, facets / 2 + 1);
-    const size_t slots = TableSizeFor(facets / 2 + 1);
-    ReserveLargeVector(slots_, slots);
-    slots_.assign(slots, kEmpty);
   }
 
   // Appends a facet unless two of its corners are equal or a coordinate is NaN; an
@@ -47,78 +43,27 @@ public:
     if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
     if (edges_.size() + 3 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       throw EMeshFileFormat("too many facets");
-    for (const TCorner& c : f) edges_.push_back({VertexOf(c), TwinOpen, 0});
+    for (const TCorner& c : f) edges_.push_back({weld_.VertexOf(c), TwinOpen, 0});
   }
 
   bool Empty() const { return edges_.empty(); }
 
   void MoveInto(TMeshSurface& mesh, float scale)
   {
-    slots_ = {};
+    const std::vector<TCorner>& positions = weld_.Points();
     mesh.edges = std::move(edges_);
     mesh.groupingTris.assign(mesh.edges.size() / 3, 0);
-    mesh.SetVerticesLength(static_cast<int32_t>(positions_.size()));
-    for (size_t v = 0; v < positions_.size(); ++v) {
-      mesh.vertices[v].x = positions_[v][0] * scale;
-      mesh.vertices[v].y = positions_[v][1] * scale;
-      mesh.vertices[v].z = positions_[v][2] * scale;
+    mesh.SetVerticesLength(static_cast<int32_t>(positions.size()));
+    for (size_t v = 0; v < positions.size(); ++v) {
+      mesh.vertices[v].x = positions[v][0] * scale;
+      mesh.vertices[v].y = positions[v][1] * scale;
+      mesh.vertices[v].z = positions[v][2] * scale;
     }
   }
 
 private:
-  static constexpr int32_t kEmpty = -1;
-
-  static size_t TableSizeFor(size_t vertices)
-  {
-    size_t n = 1024;
-    while (n < 2 * vertices) n *= 2;
-    return n;
-  }
-  static size_t Hash(const TCorner& c)
-  {
-    uint32_t b[3];
-    for (size_t k = 0; k < 3; ++k) {
-      const float x = c[k] + 0.0f;  // -0 hashes as +0
-      std::memcpy(&b[k], &x, 4);
-    }
-    uint64_t h = (uint64_t{b[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{b[1]} * 0xC2B2AE3D27D4EB4Full) ^
-                 (uint64_t{b[2]} * 0x165667B19E3779F9ull);
-    return static_cast<size_t>(h ^ (h >> 29));
-  }
-
-  int32_t VertexOf(const TCorner& c)
-  {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Hash(c) & mask;; i = (i + 1) & mask) {
-      const int32_t v = slots_[i];
-      if (v == kEmpty) {
-        slots_[i] = static_cast<int32_t>(positions_.size());
-        positions_.push_back(c);
-        if (2 * positions_.size() > slots_.size()) Grow();
-        return static_cast<int32_t>(positions_.size() - 1);
-      }
-      if (SameCorner(positions_[static_cast<size_t>(v)], c)) return v;
-    }
-  }
-
-  void Grow()
-  {
-    std::vector<int32_t> old;
-    ReserveLargeVector(old, slots_.size() * 2);
-    old.assign(slots_.size() * 2, kEmpty);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (int32_t v : old) {
-      if (v == kEmpty) continue;
-      size_t i = Hash(positions_[static_cast<size_t>(v)]) & mask;
-      while (slots_[i] != kEmpty) i = (i + 1) & mask;
-      slots_[i] = v;
-    }
-  }
-
   TMeshEdgeArray edges_;
-  std::vector<TCorner> positions_;
-  std::vector<int32_t> slots_;  // vertex numbers, kEmpty where free; a power of two long
+  TCornerWeld<float> weld_;
 };
 
 bool StartsWithSolid(std::string_view s)

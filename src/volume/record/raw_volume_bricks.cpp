@@ -86,7 +86,7 @@ bool TVoxelBricksBuilder::Start(uint16_t nx, uint16_t ny, uint16_t nz, uint8_t b
   if (stored > MaxStoredVoxels) return false;
   try {
     lut_ = AddressTable(nx, ny, nz);
-    ReserveLargeBuffer(voxels_, stored);
+    ReserveLargeVector(voxels_, stored);
   } catch (const std::bad_alloc&) {
     *this = TVoxelBricksBuilder();
     return false;
