@@ -190,7 +190,13 @@ void TView3D::SetupCoreOpenGL()
   glDisable(GL_PROGRAM_POINT_SIZE);
   // One shadow-map texture for the whole run: a second set-up (the ambient-occlusion
   // bake calls this again) keeps it rather than leaking a new name each time.
-  if (!ShadowMapTexture) ShadowMapTexture = TGLTexture::Generate();
+  // Bound once as the 2D texture it always is: GL makes the object at the first bind, and
+  // the name is then a texture from its making rather than from the first lit mesh drawn.
+  if (!ShadowMapTexture) {
+    ShadowMapTexture = TGLTexture::Generate();
+    glBindTexture(GL_TEXTURE_2D, ShadowMapTexture.Name());
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   ProjectionStack->LoadIdentity();
   ModelViewStack->LoadIdentity();
 }
