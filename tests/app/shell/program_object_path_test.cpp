@@ -3,9 +3,10 @@
 // opened through the File menu and drawn in the 3D view, the view turned and zoomed, the
 // scan's area and volume read in its Properties, an isosurface and a slice made from the
 // volume through the Object menu, Pack and Save, Close All (no question), the patients
-// file opened again with its records and their names, and a damaged mesh refused with a
-// message while the patient stays as it was. Every step is real input to the real
-// program (xdotool); each waits for the window, picture or file it leads to.
+// file opened again with its records and their names, the scan's triangles deleted and
+// brought back by Undo, and a damaged mesh refused with a message while the patient stays
+// as it was. Every step is real input to the real program (xdotool); each waits for the
+// window, picture or file it leads to.
 
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,21 @@ TEST_F(ProgramObjectPath, AScanAndACtVolumeAreSeenMeasuredSavedAndOpenedAgain)
   EXPECT_EQ(CopiedField(reopenedProperties, 300, 21), "Mesh 2");
   Keys(reopenedProperties, "Escape");
   ASSERT_TRUE(Gone("^Properties$"));
+
+  // The scan's row, then its page's Triangle Selection > Delete Inverted Selection: with
+  // nothing selected every triangle goes; Object > Undo brings them back.
+  Click(main_, 150, 131);
+  Click(main_, 308, 303);
+  Xdo("sleep 0.5 key --delay 120 Up Right Return");
+  TShot deleted;
+  ASSERT_TRUE(WaitForPicture([](const TShot& s) { return VividPixels(s, kView3D) == 0; }, deleted))
+      << "the scan's triangles were not deleted";
+  // The menu opens on its first enabled item, "Undo: Deletion".
+  Keys(main_, "alt+o Return");
+  TShot restored;
+  ASSERT_TRUE(WaitForPicture([](const TShot& s) { return VividPixels(s, kView3D) > 300; },
+                             restored))
+      << "Undo did not bring the scan's triangles back";
 
   // A damaged mesh: refused with a message; the patient keeps its records.
   OpenThroughFileMenu(9, "Open Mesh", damaged);
