@@ -15,9 +15,11 @@
 #include "render/gl_names.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
+#include "render/primitive_meshes.h"
 #include "render/matrix_stack.h"
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
+#include "render/shader_programs.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/soft_ray_present.h"
 
@@ -51,7 +53,9 @@ TView3D::~TView3D()
       ActivateRenderingContextMain();
       frame_->Release();
       TRawVolume::Delete3DShaders();
+      DeleteShaderPrograms();
       DeleteSoftRayPresenter();
+      DeletePrimitiveMeshes();
       MainFramebuffer.Reset();
       ShadowMapTexture.Reset();
       font3D_.reset();
