@@ -3,7 +3,6 @@
 // region growing through a sponge on the 256^3 raw volume named by MORVANE_BENCH_GROW_RAW.
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -85,10 +84,11 @@ BENCHMARK(BM_RegionGrowHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RegionGrowSponge(benchmark::State& state)
 {
   std::ifstream in(EnvFile("MORVANE_BENCH_GROW_RAW"), std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(size_t{2} << 24, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
   auto v = std::make_unique<TRawVolume>();
   v->xnum = v->ynum = v->znum = 256;
-  if (bytes.size() != size_t{2} << 24 || v->RestructureToBricksMetaBricks(bytes, 0, 2, nullptr) != EC_NoError) {
+  if (!in || v->RestructureToBricksMetaBricks(bytes, 0, 2, nullptr) != EC_NoError) {
     state.SkipWithError("set MORVANE_BENCH_GROW_RAW (region_grow_vs_skimage.sh)");
     return;
   }

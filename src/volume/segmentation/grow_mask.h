@@ -5,49 +5,26 @@
 // small region costs a few slabs and a large one spreads its admission tests over the
 // cores. Private to the region growing.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
-#include "framework/program/long_process.h"
-
-// Calls work(i) for every i in [0, count) on every core, items taken in blocks of `block`
-// by whichever thread is free. With mayStop the calling thread, which takes part, asks
-// LongProcessGoOn between its blocks (the others cannot ask: the run's state belongs to
-// its thread); false, some items left undone, once asked to stop.
-template <class Work>
-bool ShareOverCores(size_t count, size_t block, bool mayStop, Work&& work)
-{
-  const size_t threads =
-      std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), (count + block - 1) / block);
-  std::atomic<size_t> next{0};
-  std::atomic<bool> stop{false};
-  auto take = [&](bool asks) {
-    for (size_t start; !stop && (start = next.fetch_add(block)) < count;) {
-      for (size_t i = start; i < std::min(start + block, count); ++i) work(i);
-      if (asks && !LongProcessGoOn()) stop = true;
-    }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads > 0 ? threads - 1 : 0);
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(take, false);
-    take(mayStop);
-  }
-  return !stop;
-}
+#include "framework/files/large_buffer.h"
+#include "volume/segmentation/grow_crew.h"
 
 class TGrowMask {
 public:
-  TGrowMask(int32_t nx, int32_t ny, int32_t nz)
-      : nx_(nx), ny_(ny), words_((static_cast<size_t>(nx) + 63) / 64),
+  TGrowMask(TGrowCrew& crew, int32_t nx, int32_t ny, int32_t nz)
+      : crew_(crew),
+        nx_(nx), ny_(ny), words_((static_cast<size_t>(nx) + 63) / 64),
         slabSlices_(std::max<int32_t>(1, static_cast<int32_t>(kSlabVoxels / (static_cast<int64_t>(nx) * ny)))),
         ready_(static_cast<size_t>((nz + slabSlices_ - 1) / slabSlices_), 0),
-        nz_(nz),
-        bits_(words_ * static_cast<size_t>(ny) * static_cast<size_t>(nz), 0)
-  {}
+        nz_(nz)
+  {
+    const size_t words = words_ * static_cast<size_t>(ny) * static_cast<size_t>(nz);
+    ReserveLargeVector(bits_, words);
+    bits_.resize(words);
+  }
 
   uint64_t* Row(int32_t y, int32_t z) { return bits_.data() + RowIndex(y, z) * words_; }
 
@@ -61,7 +38,7 @@ public:
     const int32_t z0 = static_cast<int32_t>(slab) * slabSlices_;
     const int32_t z1 = std::min(z0 + slabSlices_, nz_);
     const size_t rows = static_cast<size_t>(z1 - z0) * static_cast<size_t>(ny_);
-    const bool done = ShareOverCores(rows, kRowsPerBlock, true, [&](size_t i) {
+    const bool done = crew_.Share(rows, kRowsPerBlock, true, [&](size_t i) {
       const int32_t y = static_cast<int32_t>(i % static_cast<size_t>(ny_));
       const int32_t z = z0 + static_cast<int32_t>(i / static_cast<size_t>(ny_));
       uint64_t* row = Row(y, z);
@@ -128,6 +105,7 @@ private:
     return static_cast<size_t>(y) + static_cast<size_t>(ny_) * static_cast<size_t>(z);
   }
 
+  TGrowCrew& crew_;
   int32_t nx_, ny_;
   size_t words_;
   int32_t slabSlices_;

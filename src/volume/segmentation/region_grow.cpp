@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "volume/segmentation/grow_mask.h"
 #include "volume/record/raw_volume.h"
@@ -140,12 +141,13 @@ public:
   void Run(const Voxel& seed, const Admit& admit)
   {
     const std::vector<Voxel> offsets = Neighbours(RGSpreadDir);
-    TGrowMask open(v.xnum, v.ynum, v.znum);
+    TGrowCrew crew;
+    TGrowMask open(crew, v.xnum, v.ynum, v.znum);
     auto isOpen = [&](int32_t x, int32_t y, int32_t z) { return !Selected(x, y, z) && admit(x, y, z); };
     std::vector<Span> runs;
     switch (FillRuns(seed, offsets, open, isOpen, runs)) {
       case Fill::Stopped: return;
-      case Fill::Complete: WriteRuns(runs); return;
+      case Fill::Complete: WriteRuns(crew, runs); return;
       case Fill::TooLarge: break;
     }
     // Give the runs' voxels back to the mask: the queue tests them again.
@@ -171,9 +173,9 @@ public:
   }
 
 private:
-  // Voxels x0..x1 of row (y, z).
+  // Voxels x0..x1 of row (y, z); a side holds at most 65535 voxels.
   struct Span {
-    int32_t x0, x1, y, z;
+    uint16_t x0, x1, y, z;
   };
   enum class Fill { Complete, TooLarge, Stopped };
 
@@ -198,11 +200,14 @@ private:
     }
     const int64_t limit = int64_t(RGMaxVoxels) + 1;
     int64_t count = 0;
+    // Room for runs of four voxels on average, reserved, not touched, so that a large region
+    // rarely moves the list.
+    ReserveLargeVector(runs, size_t(std::min<int64_t>(limit, int64_t(v.theVoxels16.size()) / 4)) + 1);
     // Claims the open run through x (x alone without x neighbours), the seed even when closed.
     auto claim = [&](uint64_t* row, int32_t x, int32_t y, int32_t z) {
       TGrowMask::Clear(row, x);
       const int32_t x0 = ext ? open.TakeLeft(row, x) : x, x1 = ext ? open.TakeRight(row, x) : x;
-      runs.push_back({x0, x1, y, z});
+      runs.push_back({uint16_t(x0), uint16_t(x1), uint16_t(y), uint16_t(z)});
       count += x1 - x0 + 1;
     };
     if (!open.Ready(seed[2], isOpen)) return Fill::Stopped;
@@ -228,9 +233,9 @@ private:
   }
 
   // Selects the runs' voxels, the runs shared over the cores (each writes its own bytes).
-  void WriteRuns(const std::vector<Span>& runs)
+  void WriteRuns(TGrowCrew& crew, const std::vector<Span>& runs)
   {
-    ShareOverCores(runs.size(), 256, false, [&](size_t i) {
+    crew.Share(runs.size(), 256, false, [&](size_t i) {
       const Span& r = runs[i];
       const size_t row = size_t(ay[r.y]) + az[r.z];
       for (int32_t x = r.x0; x <= r.x1; ++x) labels[row + ax[x]] |= mask;

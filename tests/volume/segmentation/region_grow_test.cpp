@@ -257,7 +257,9 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
   for (int z = 0; z < Z; ++z)
     for (int y = 0; y < Y; ++y)
       for (int x = 0; x < X; ++x)
-        if (v->theLabelVoxels[v->VoxelAddress(x, y, z)]) ASSERT_TRUE(in[at(x, y, z)]);
+        if (v->theLabelVoxels[v->VoxelAddress(x, y, z)]) {
+          ASSERT_TRUE(in[at(x, y, z)]);
+        }
   v->ClearLabels();
   RGMaxVoxels = X * Y * Z;
   LongProcessStop = true;
