@@ -53,7 +53,7 @@ public:
   static constexpr int32_t kBisectionSteps = 6;
 
   TFramePolicy(const V& vox, const TFrameOptions& options)
-      : vox_(vox), o_(options), cutoff_(CutoffOf(options.level)), field_(vox)
+      : vox_(vox), o_(options), cutoff_(CutoffOf(options.level)), field_(vox), gradient_(vox)
   {}
 
   uint16_t Read(int32_t x, int32_t y, int32_t z) const
@@ -166,9 +166,9 @@ private:
     vectord3 gAnchor{};
     if (dm * (val1 - L) < 0) {
       anchor = a1;
-      GradientAt(vox_, a1, gAnchor);
+      gradient_.GradientAt(a1, gAnchor);
     } else {
-      GradientAt(vox_, a0, gAnchor);
+      gradient_.GradientAt(a0, gAnchor);
     }
     float h = static_cast<float>(kSlideStartStep);
     for (int32_t s = 0; s < kSlideSteps; ++s) {
@@ -178,7 +178,7 @@ private:
       float ft = 0.0f;
       if (field_.ValueAtPoint(trial, ft) && dm * (ft - L) < 0) {
         anchor = trial;
-        GradientAt(vox_, trial, gAnchor);
+        gradient_.GradientAt(trial, gAnchor);
       }
       h = static_cast<float>(h * 0.5);
     }
@@ -197,7 +197,7 @@ private:
       }
     }
     vectord3 g{};
-    GradientAt(vox_, xpt, g);
+    gradient_.GradientAt(xpt, g);
     Store(v, xpt, VectorNormalize3D(g));
   }
 
@@ -232,4 +232,5 @@ private:
   TFrameOptions o_;
   int32_t cutoff_;  // floor(L), kept within -1..65535
   TTricubicField<V> field_;
+  TSobelField<V> gradient_;
 };
